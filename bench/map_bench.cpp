@@ -6,9 +6,9 @@
 #include "data/mapperfile.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
-#include "main/core/quickfilterstate.h"
 #include "main/spots/map/circlemap.h"
 #include "main/spots/map/maplayers.h"
+#include "main/spots/rules/quickfilterstate.h"
 #include "qtbenchmain.h"
 
 #include <QDir>

@@ -453,7 +453,9 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
     // Speech: made at its start-up stage; silent until then and without an engine.
     window.hooks.speech = std::make_unique<FrameSpeech>(window, g);
     // Alert pop-ups.
-    auto *popups = new AlertPopups(g, w->quickFilter(), w);
+    auto *popups = new AlertPopups(g, w);
+    QObject::connect(popups, &AlertPopups::callsClicked, &s.quickFilter,
+                     &QuickFilterState::filterByCalls);
     QObject::connect(popups, &AlertPopups::tune, popups, [radio](qint32 f) {
         if (radio)
             radio->SetFrequencyDirect(f);

@@ -29,6 +29,7 @@
 #include "main/spots/notifyrules/notifyrules.h"
 #include "main/spots/ruleeditor/ruleeditor.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
+#include "main/spots/rules/optionflags.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/sendspot.h"
 #include "main/spots/spotintake.h"
@@ -224,10 +225,10 @@ public:
         : m_w(window), m_services(services), m_g(g)
     {}
 
-    void openRuleEditor(QWidget *parent) override
+    bool openRuleEditor(QWidget *parent, const spots::ruleeditor::RuleToEdit &rule) override
     {
-        spots::ruleeditor::Form11 editor(m_g, m_g.SpotListDb, parent);
-        editor.exec();
+        spots::ruleeditor::Form11 editor(m_g, m_g.SpotListDb, rule, parent);
+        return editor.exec() == QDialog::Accepted;
     }
     void stopRulePass() override
     {
@@ -535,6 +536,16 @@ public:
         dialog.exec();
         return true;
     }
+    bool restoreQuickFilter() override
+    {
+        return UnpackSpotBandFilter(m_g, m_s.quickFilter) &&
+               UnpackSpotModeFilter(m_g, m_s.quickFilter);
+    }
+    void keepQuickFilter() override
+    {
+        PackSpotBandFilter(m_g, m_s.quickFilter);
+        PackSpotModeFilter(m_g, m_s.quickFilter);
+    }
 
 private:
     MDIForm1 &m_w;
@@ -564,7 +575,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     kind.defaultPlacement = QRect(2232, 1506, 9180, 5640);
     kind.create = [w, services, &g, programFolder]() -> QWidget * {
         auto *manager = new Form6(
-            g, w->quickFilter(), w->alertQueues(),
+            g, services->quickFilter, w->alertQueues(),
             std::make_unique<StationSpotManagerServices>(*w, *services, g, programFolder));
         radio::HoldServers(*manager, radio::SharedServer::Nimbrel | radio::SharedServer::Dunmere);
         return manager;

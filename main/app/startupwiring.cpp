@@ -86,6 +86,7 @@
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTimer>
+#include <future>
 
 namespace velorin {
 
@@ -366,7 +367,8 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
                                            std::make_shared<StationTrackerServices>(s));
     WireModeWindows(window, g, s, *radio);
     s.dxTracker = [w] { return radio::tracker::LoadedTrackerMeters(w->opener()); };
-    radio::map::RegisterMapWindows(window, g, *radio, std::make_shared<StationMapServices>(s));
+    radio::map::RegisterMapWindows(window, g, *radio, s.quickFilter,
+                                   std::make_shared<StationMapServices>(s));
     modes::analyzer::RegisterSpectrumWindow(window, g, *radio);
 }
 
@@ -579,6 +581,33 @@ private:
     const ProgramFolders m_folders;
 };
 
+// The servers' programs start on a worker thread while the databases are
+// prepared: each start forks this large process and waits for the exec.
+// Every attach waits for that start first, so it finds the programs started.
+class ServersStartedAhead
+{
+public:
+    ServersStartedAhead() = default;
+    ServersStartedAhead(const ServersStartedAhead &) = delete;
+    ServersStartedAhead &operator=(const ServersStartedAhead &) = delete;
+    ~ServersStartedAhead() { wait(); }
+
+    void start(QList<radio::BusServerSpec> specs)
+    {
+        wait();
+        m_start = std::async(std::launch::async,
+                             [specs = std::move(specs)] { radio::startBusServers(specs); });
+    }
+    void wait()
+    {
+        if (m_start.valid())
+            m_start.get();
+    }
+
+private:
+    std::future<void> m_start;
+};
+
 // The servers and the callsign control the station's services hold; the
 // station web binds to each as it comes up.
 class StationServers final : public ServerStages
@@ -589,19 +618,24 @@ public:
     {}
     void startServersAhead() override
     {
-        radio::startBusServers({radio::NimbrelServerTraits::spec(),
-                                radio::TavrixServerTraits::spec(),
-                                radio::DunmereServerTraits::spec()});
+        m_ahead.start({radio::NimbrelServerTraits::spec(), radio::TavrixServerTraits::spec(),
+                       radio::DunmereServerTraits::spec()});
     }
-    int createWebServer() override { return CreateConnector(m_s.cctWeb); }
+    int createWebServer() override
+    {
+        m_ahead.wait();
+        return CreateConnector(m_s.cctWeb);
+    }
     int createRigServer() override
     {
+        m_ahead.wait();
         const int error = CreateConnector(m_s.cctTavrix);
         m_s.radio->setServer(rigServer(m_s));
         return error;
     }
     int initTnc() override
     {
+        m_ahead.wait();
         const int error = CreateConnector(m_s.cctTNC);
         if (std::shared_ptr<DunmereProxy> tnc = m_s.cctTNC->clsTNC()) {
             MDIForm1 *w = &m_w;
@@ -650,7 +684,7 @@ public:
             web->NimbrelOK();
         }
         const bool intakeRunning = s->spotIntake != nullptr;
-        StartSpotIntake(*s, m_g, m_w.quickFilter(), m_w.internet());
+        StartSpotIntake(*s, m_g, s->quickFilter, m_w.internet());
         // The web requests of the spot intake show on the connection pane.
         if (!intakeRunning && s->spotIntake)
             QObject::connect(
@@ -742,6 +776,7 @@ private:
     Globals &m_g;
     const ProgramFolders m_folders;
     QPair<QVariant, QVariant> m_applied;
+    ServersStartedAhead m_ahead;
 };
 
 // The log import's and export's commands; the Import window's last choice

@@ -3,6 +3,7 @@
 #include "main/core/hookmembers.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/latestcontacts.h"
+#include "main/spots/rules/quickfilterstate.h"
 #include "main/spots/sendspot.h"
 
 #include <QObject>
@@ -58,6 +59,10 @@ public:
     ~StationServices() override;
 
     AlertQueues &alertQueues;
+    // The spot quick filter of the program, read and changed by the spot
+    // windows and the alert pop-ups. Declared first of what is held here so
+    // the rules that read it go before it.
+    QuickFilterState quickFilter;
 
     std::unique_ptr<radio::RigConnector> cctTavrix;
     std::unique_ptr<radio::WebConnector> cctWeb;

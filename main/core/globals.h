@@ -13,6 +13,7 @@
 #include "main/core/labelprinterstate.h"
 #include "main/core/openlogbook.h"
 #include "main/core/radiofrequency.h"
+#include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
 
 namespace velorin {
@@ -574,7 +575,7 @@ struct Globals
     QString CDDXSource;
     QString CDDrive;
     qint16 SplitPosition = 0;
-    qint16 SpotSelectedFolder = 0;
+    SpotFolderChoice SpotFolders;
     bool QSLPortrait = false;
     QString QSLDefaultScript;
     qint16 QSLCardPaper = 0;
@@ -607,9 +608,6 @@ struct Globals
     bool LookupSpotter = false;
     bool SpotterAuto = false;
 
-    // Log window grid: the selected-contacts view that reports and printing
-    // follow.
-    bool ShowSelectedActive = false;
     // The label printers the print server offers.
     LabelPrinterState &labelPrinters() { return LabelPrinterOwner; }
     const LabelPrinterState &labelPrinters() const { return LabelPrinterOwner; }
@@ -685,7 +683,6 @@ struct Globals
     bool CATAutoSwitch1 = false;
     bool CATAutoSwitch2 = false;
     bool CATAutoSwitch3 = false;
-    QString FolderCycleFilter;
     QString DXAtlasParms;
     QString SpeakControl;
     QString SpeakGreeting;
@@ -793,7 +790,6 @@ struct Globals
     QString UtcTimeText; // "HHMM", kept by the main tick
     qint32 UtcTimeNumber = 0;
     VoiceFlags Voice;
-    QList<TuneHistoryEntry> TuneHistory; // oldest first, at most ten
     bool BackupInProgress = false;
     // --- Main window frame: start-up, main tick, openers (mainwindow/) ---
     bool ShuttingDown = false;
@@ -834,13 +830,9 @@ struct Globals
     qint32 WatchResponse = 0; // 1 pop-up, 2 mail, 4 sound; this run only
     // --- DX spot manager window (spots/manager/) ---
     bool SpotManagerOpen = false;
-    // --- Notify rule editor (spots/ruleeditor/, spots/notifyrules/) ---
-    // Hand-over to the rule editor: the opener sets them, the editor reports
-    // back through RuleDialogCancelled (false: the rule was written).
-    bool NewRuleMode = false;
+    // --- Notify rules (spots/notifyrules/) ---
+    // The name the next new rule is offered, for this run.
     QString NewRuleName = QStringLiteral("New Rule #1");
-    qint64 EditRuleID = 0;
-    bool RuleDialogCancelled = true;
     // The value a small value dialog opens on and the answer it leaves.
     QString DialogReturnText;
     // --- Cluster connections (spots/cluster/) ---
@@ -863,11 +855,11 @@ struct Globals
     // Program Settings and the status pane switch it).
     bool LiveServiceEnabled = false;
     bool bClipAlternateMode = false; // the last clip playback used the alternate setting
-    qint32 ClipCount = 0;         // clips the site holds for a call (the instant web page)
-    bool bTNCConnected = false;   // the TNC answered on its port
-    bool bTNCPortPending = false; // the TNC port is still to be opened
-    bool bDialUpDone = false;     // the connection step of start-up has finished
-    bool bSMeterSent = false;     // the last S-meter upload was acknowledged
+    qint32 ClipCount = 0;            // clips the site holds for a call (the instant web page)
+    bool bTNCConnected = false;      // the TNC answered on its port
+    bool bTNCPortPending = false;    // the TNC port is still to be opened
+    bool bDialUpDone = false;        // the connection step of start-up has finished
+    bool bSMeterSent = false;        // the last S-meter upload was acknowledged
     bool bCallDataOK = false, bCallDataOKForPage = false; // a callsign look-up finished
     qint32 lLoTWPerCent = 0;                              // percent of the running LoTW download
     qint32 lUploadProgress = 0;                           // percent of the running site transfer

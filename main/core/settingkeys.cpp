@@ -36,6 +36,13 @@ struct FocusCallSettingFields
     static void *webPageFollows(FocusCallState &focus) { return &focus.m_webPageFollows; }
 };
 
+// The stored spot folder choices the table fills and writes.
+struct SpotFolderSettingFields
+{
+    static void *selected(SpotFolderChoice &folders) { return &folders.m_selected; }
+    static void *cycle(SpotFolderChoice &folders) { return &folders.m_cycle; }
+};
+
 namespace {
 
 // The public DX-cluster web sites behind the default web-cluster pages. The
@@ -275,6 +282,8 @@ using NoInit = NoInitRule;
 
 #define F(T, m) [](Globals &g) -> void * { return static_cast<T *>(&g.m); }
 #define LogField(m) [](Globals &g) -> void * { return OpenLogbookSettingFields::m(g.Log); }
+#define FolderField(m)                                                                             \
+    [](Globals &g) -> void * { return SpotFolderSettingFields::m(g.SpotFolders); }
 
 // The current radio's letter is the one key of the radio's record: loaded at
 // the start, saved at the exit.
@@ -674,7 +683,7 @@ const SettingKey Table[] = {
     {.position = 373, .key = "CDDXSource", .kind = K::Text, .defaultText = "none", .field = F(QString, CDDXSource)},
     {.position = 374, .key = "CDDrive", .kind = K::Text, .defaultText = "", .field = F(QString, CDDrive)},
     {.position = 375, .key = "SplitPosition", .kind = K::Int16, .defaultText = "0", .field = F(qint16, SplitPosition)},
-    {.position = 376, .key = "SpotSelectedFolder", .kind = K::Int16, .defaultText = "3", .field = F(qint16, SpotSelectedFolder)},
+    {.position = 376, .key = "SpotSelectedFolder", .kind = K::Int16, .defaultText = "3", .field = FolderField(selected)},
     {.position = 377, .key = "QSLPortrait", .kind = K::Boolean, .defaultText = "False", .field = F(bool, QSLPortrait)},
     {.position = 378, .key = "QSLDefaultScript", .kind = K::Text, .defaultText = "", .field = F(QString, QSLDefaultScript)},
     {.position = 379, .key = "QSLCardPaper", .kind = K::Int16, .defaultText = "0", .field = F(qint16, QSLCardPaper)},
@@ -769,7 +778,7 @@ const SettingKey Table[] = {
     {.position = 464, .key = "CATAutoSwitch2", .kind = K::Boolean, .defaultText = "True", .field = F(bool, CATAutoSwitch2)},
     {.position = 465, .key = "CATAutoSwitch3", .kind = K::Boolean, .defaultText = "True", .field = F(bool, CATAutoSwitch3)},
     {.position = 466, .key = "MoveOutside", .kind = K::Text, .defaultText = "||", .field = F(QString, MoveOutside)},
-    {.position = 467, .key = "FolderCycleFilter", .kind = K::Text, .defaultText = "", .field = F(QString, FolderCycleFilter)},
+    {.position = 467, .key = "FolderCycleFilter", .kind = K::Text, .defaultText = "", .field = FolderField(cycle)},
     {.position = 468, .key = "DXAtlasParms", .kind = K::Text, .defaultText = "|N|Y||", .field = F(QString, DXAtlasParms)},
     {.position = 469, .key = "SpeakControl", .kind = K::Text, .defaultText = "|", .field = F(QString, SpeakControl)},
     {.position = 470, .key = "SpeakGreeting", .kind = K::Text, .defaultText = nullptr, .field = F(QString, SpeakGreeting), .defaultFn = speakGreeting},

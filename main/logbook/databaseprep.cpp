@@ -66,11 +66,19 @@ bool Usable(const QString &path, QString *damage, DatabaseCheck check = Database
     return state == DatabaseFileState::Valid;
 }
 
+// How far a database is read at start: through after a run that did not end
+// cleanly (a write may have been cut off), only opened after a clean one, so
+// a large file starts quickly.
+DatabaseCheck StartCheck(const DatabasePrepOptions &o)
+{
+    return o.lastRunEndedCleanly ? DatabaseCheck::Open : DatabaseCheck::Quick;
+}
+
 // Reports a damaged file once; true when the file can be used.
 bool Usable(const QString &path, const DatabasePrepOptions &o)
 {
     QString damage;
-    const bool usable = Usable(path, &damage);
+    const bool usable = Usable(path, &damage, StartCheck(o));
     if (!damage.isEmpty())
         Warn(o, damage);
     return usable;
@@ -325,9 +333,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     // A damaged logbook is told once: here when the start goes on without
     // it, else as the reason the start ends.
     QString logbookDamage;
-    const bool logbookUsable =
-        Usable(g.Log.path(), &logbookDamage,
-               o.lastRunEndedCleanly ? DatabaseCheck::Open : DatabaseCheck::Quick);
+    const bool logbookUsable = Usable(g.Log.path(), &logbookDamage, StartCheck(o));
 
     stage(32, "Updating databases by adding fields if necessary");
     DatabaseFieldsResult added;

@@ -314,7 +314,7 @@ bool ContactSave::SaveEditFields()
 void ContactSave::AfterSave(qint64 id)
 {
     // A saved contact ends the selected-contacts view.
-    if (m_g.ShowSelectedActive)
+    if (m_w.m_grid->selectedViewActive())
         m_w.m_grid->EndShowSelected();
     m_w.sCall = m_w.m_call->text();
     m_w.m_seams->makeQuery(m_g.Log.logName(), true, m_w.sCall);

@@ -4,8 +4,6 @@
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/logviewstate.h"
-#include "main/core/optionflags.h"
-#include "main/core/quickfilterstate.h"
 #include "main/core/rigrequests.h"
 #include "main/core/settingsstore.h"
 #include "main/core/storedmessages.h"
@@ -160,9 +158,8 @@ private:
 };
 
 MDIForm1::MDIForm1(Globals &g, QWidget *parent)
-    : QMainWindow(parent), m_g(g), m_quickFilter(std::make_unique<QuickFilterState>()),
-      m_alertQueues(std::make_unique<AlertQueues>()), m_logView(std::make_unique<LogViewState>()),
-      m_internet(std::make_unique<InternetState>())
+    : QMainWindow(parent), m_g(g), m_alertQueues(std::make_unique<AlertQueues>()),
+      m_logView(std::make_unique<LogViewState>()), m_internet(std::make_unique<InternetState>())
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Velorin"));
@@ -461,7 +458,7 @@ void MDIForm1::stage8()
         m_g.ModemPort = QStringLiteral("xxxx");
     m_modemPort = m_g.ModemPort;
     DebugTrace(QStringLiteral("Modem port is ") + m_modemPort);
-    if (!UnpackSpotBandFilter(m_g, *m_quickFilter) || !UnpackSpotModeFilter(m_g, *m_quickFilter))
+    if (!hooks.spotManager->restoreQuickFilter())
         DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
     m_logView->setAllContacts(m_g.LogAllContacts);
     m_logView->setSidePanel(m_g.ALShortcut);
@@ -792,8 +789,7 @@ void MDIForm1::closeRadioAndSave()
     m_timer1->stop();
     traceClosing();
     emit closingDecided();
-    PackSpotBandFilter(m_g, *m_quickFilter);
-    PackSpotModeFilter(m_g, *m_quickFilter);
+    hooks.spotManager->keepQuickFilter();
     // The main tool bar's status is kept empty over an exit; a settings
     // dialog's save keeps it as loaded.
     m_g.ToolbarStatus.clear();

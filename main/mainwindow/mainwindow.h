@@ -29,7 +29,6 @@ namespace velorin {
 struct Globals;
 class AlertQueues;
 class InternetState;
-class QuickFilterState;
 class LogViewState;
 class SettingsStore;
 class CommandBars;
@@ -71,9 +70,6 @@ public:
     // The seams to the subsystems built elsewhere; set before load().
     StartupHooks hooks;
 
-    // The spot quick filter of the program: restored at start-up and kept
-    // at exit here, read and changed by the spot windows.
-    QuickFilterState &quickFilter() const { return *m_quickFilter; }
     // The announcements, pop-ups and alert mail waiting for the operator.
     AlertQueues &alertQueues() const { return *m_alertQueues; }
     // What the log window shows: restored with the settings and kept at
@@ -297,7 +293,6 @@ private:
     void traceAlways(const QString &text) const;
 
     Globals &m_g;
-    std::unique_ptr<QuickFilterState> m_quickFilter;
     std::unique_ptr<AlertQueues> m_alertQueues;
     std::unique_ptr<LogViewState> m_logView;
     std::unique_ptr<InternetState> m_internet;

@@ -169,6 +169,8 @@ class UnwiredSpotManager final : public SpotManagerLinks
 public:
     void stopSpotManagerWave() override {}
     bool spotDialogCommand(int) override { return false; }
+    bool restoreQuickFilter() override { return true; }
+    void keepQuickFilter() override {}
 };
 
 class UnwiredLogbook final : public LogbookCommands

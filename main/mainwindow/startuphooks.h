@@ -250,9 +250,14 @@ public:
     // The spot dialogs of the main window (Spotter Distance, 1092); true
     // when handled.
     virtual bool spotDialogCommand(int commandId) = 0;
+    // The spot quick filter from its settings (start-up stage 8); false
+    // when a position could not be read. And back into them at the exit.
+    virtual bool restoreQuickFilter() = 0;
+    virtual void keepQuickFilter() = 0;
 };
 
-// No spot manager: nothing to stop or list, no dialog.
+// No spot manager: nothing to stop or list, no dialog, no quick filter to
+// restore or keep.
 std::unique_ptr<SpotManagerLinks> UnwiredSpotManagerLinks();
 bool IsUnwired(const SpotManagerLinks &links);
 

@@ -50,7 +50,7 @@ bool waitForService(QDBusConnection &bus, const QString &service, int timeoutMs,
 }
 
 // Services whose program startBusServers started and no attach has waited
-// for yet, with the time since (the main thread's only).
+// for yet, with the time since (one thread at a time: an attach follows the start).
 QHash<QString, QElapsedTimer> &startedServices()
 {
     static QHash<QString, QElapsedTimer> started;

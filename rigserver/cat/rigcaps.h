@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <span>
 
 namespace tavrix::cat {
 
@@ -16,6 +17,17 @@ enum class CatCWStyle {
 // The sideband a radio's CW is on, as the clients read it ("Y", "N", "S").
 enum class CwSideband : char { Upper = 'Y', Lower = 'N', Either = 'S' };
 
+// The makers of the clients' model menu, 1..12.
+inline constexpr int MenuMakerCount = 12;
+
+// Where a model stands in the clients' model menu: its maker (1..12) and its
+// place in that maker's list (1..); maker 0 for a model the menu leaves out.
+struct MenuPlace
+{
+    int maker = 0;
+    int place = 0;
+};
+
 // What the server knows of one rig model: its name, the port settings it
 // uses out of the box, its protocol family, what the clients read of it and
 // where it departs from the rest of its family. A field an entry leaves out
@@ -24,6 +36,7 @@ struct RigCaps
 {
     // The model text: shown in the clients' lists, the key of the lookups.
     const char *model = "";
+    MenuPlace menu;
     int baudRate = 0;
     int stopBits = 0;
     char parity = 'N';
@@ -87,6 +100,13 @@ struct RigCaps
     bool fiveByteStatus = false; // five bytes of status flags, not six
 };
 
+// A menu model without a catalogue row of its own.
+struct MenuOnlyModel
+{
+    const char *model;
+    MenuPlace menu;
+};
+
 // The catalogue's models, rows 1..RigModelCount.
 inline constexpr int RigModelCount = 64;
 
@@ -96,5 +116,7 @@ const RigCaps &rigCapsAt(int row);
 const RigCaps &rigCapsOfModel(const QString &model);
 // No rig chosen: no model, nothing particular, no signal-meter value.
 const RigCaps &noRigCaps();
+// The menu models the catalogue has no row for.
+std::span<const MenuOnlyModel> menuOnlyModels();
 
 } // namespace tavrix::cat

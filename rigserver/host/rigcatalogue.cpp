@@ -1,8 +1,10 @@
 #include "rigserver/host/rigcatalogue.h"
 
 #include <QSerialPort>
+#include <QStringList>
 
 #include <cmath>
+#include <map>
 
 namespace tavrix {
 
@@ -44,11 +46,6 @@ template <size_t N> QString listEntry(const char *const (&list)[N], int which)
     if (which < 1 || which > int(N))
         return {};
     return QString::fromLatin1(list[which - 1]);
-}
-
-QString prefixed(const char *prefix, const QString &entry)
-{
-    return entry.isEmpty() ? entry : QLatin1String(prefix) + entry;
 }
 
 struct IcomAddress
@@ -132,120 +129,95 @@ QString rigManufacturer(int maker)
     return listEntry(makers, maker);
 }
 
+namespace {
+
+// Each maker's model menu in its order, built once from the models' entries.
+const std::array<QStringList, ManufacturerCount + 1> &MakerMenus()
+{
+    static const std::array<QStringList, ManufacturerCount + 1> menus = [] {
+        std::array<std::map<int, QString>, ManufacturerCount + 1> placed;
+        for (int row = 1; row <= RigSize; ++row) {
+            const cat::RigCaps &caps = cat::rigCapsAt(row);
+            if (caps.menu.maker > 0)
+                placed[caps.menu.maker][caps.menu.place] = QString::fromLatin1(caps.model);
+        }
+        for (const cat::MenuOnlyModel &only : cat::menuOnlyModels())
+            placed[only.menu.maker][only.menu.place] = QString::fromLatin1(only.model);
+        std::array<QStringList, ManufacturerCount + 1> lists;
+        for (int maker = 1; maker <= ManufacturerCount; ++maker)
+            for (const auto &[place, model] : placed[maker])
+                lists[maker] << model;
+        return lists;
+    }();
+    return menus;
+}
+
+QString menuEntry(int maker, int which)
+{
+    return which >= 1 ? MakerMenus()[maker].value(which - 1) : QString();
+}
+
+} // namespace
+
 QString yaesuModel(int which)
 {
-    static const char *const models[] = {
-        "100D", "450",    "480",          "747GX",  "757GX, II",     "817/57/97",
-        "840",  "847",    "900",          "920",    "950",           "990 ROM 1.3+",
-        "991",  "1000",   "1000 ROM 1-5", "1000mp", "1000mp Mark V", "1000D",
-        "2000", "dx1200", "dx5000",       "dx9000", "-Generic"};
-    return prefixed("FT", listEntry(models, which));
+    return menuEntry(1, which);
 }
 
 QString kenwoodModel(int which)
 {
-    static const char *const models[] = {"TS-440s", "TS-480",     "TS-570",
-                                         "TS-590S", "TS-850/950", "TS-870",
-                                         "TS-990",  "TS-2000",    "Kenwood Generic"};
-    return listEntry(models, which);
+    return menuEntry(2, which);
 }
 
 QString icomModel(int which)
 {
-    static const char *const models[] = {"271",
-                                         "275",
-                                         "375",
-                                         "471",
-                                         "475",
-                                         "575",
-                                         "706",
-                                         "706MKII",
-                                         "706MKIIg",
-                                         "707",
-                                         "718",
-                                         "725",
-                                         "726",
-                                         "729",
-                                         "735",
-                                         "736",
-                                         "737",
-                                         "738",
-                                         "746",
-                                         "746PRO",
-                                         "751A",
-                                         "756",
-                                         "756PRO, II, III",
-                                         "761",
-                                         "765",
-                                         "775",
-                                         "781",
-                                         "820",
-                                         "821",
-                                         "910",
-                                         "970",
-                                         "1271",
-                                         "1275",
-                                         "7000",
-                                         "7200",
-                                         "7300",
-                                         "7410",
-                                         "7600",
-                                         "7700",
-                                         "7800",
-                                         "9100"};
-    return prefixed("IC", listEntry(models, which));
+    return menuEntry(3, which);
 }
 
 QString elecraftModel(int which)
 {
-    static const char *const models[] = {"K2", "K3/KX3", "K3 Dual Rx"};
-    return listEntry(models, which);
+    return menuEntry(4, which);
 }
 
 QString collinsModel(int which)
 {
-    static const char *const models[] = {"KWM380"};
-    return listEntry(models, which);
+    return menuEntry(5, which);
 }
 
 QString tenTecModel(int which)
 {
-    static const char *const models[] = {"Pegasus", "Orion", "Omni VI+", "Omni VII"};
-    return listEntry(models, which);
+    return menuEntry(6, which);
 }
 
 QString alincoModel(int which)
 {
-    static const char *const models[] = {"DX-77", "DX-SR8"};
-    return listEntry(models, which);
+    return menuEntry(7, which);
 }
 
+// The one model whatever the number.
 QString hrdModel(int)
 {
-    return QStringLiteral("Ham Radio Deluxe");
+    return menuEntry(8, 1);
 }
 
 QString flexRadioModel(int which)
 {
-    static const char *const models[] = {"PowerSDR", "SmartSDR"};
-    return listEntry(models, which);
+    return menuEntry(9, which);
 }
 
 QString afreetModel(int which)
 {
-    static const char *const models[] = {"Omni-Rig 1", "Omni-Rig 2"};
-    return listEntry(models, which);
+    return menuEntry(10, which);
 }
 
 QString quorvaneModel(int which)
 {
-    static const char *const models[] = {"Velorin VP"};
-    return listEntry(models, which);
+    return menuEntry(11, which);
 }
 
 QString fennorModel(int)
 {
-    return QStringLiteral("fldigi");
+    return menuEntry(12, 1);
 }
 
 QString remoteModel(int)
@@ -264,65 +236,22 @@ int countModels(QString (*list)(int))
 QString rigModel(int maker, int model)
 {
     switch (maker) {
-    case 1:
-        return yaesuModel(model);
-    case 2:
-        return kenwoodModel(model);
-    case 3:
-        return icomModel(model);
-    case 4:
-        return elecraftModel(model);
-    case 5:
-        return collinsModel(model);
-    case 6:
-        return tenTecModel(model);
-    case 7:
-        return alincoModel(model);
     case 8:
         return hrdModel(model);
-    case 9:
-        return flexRadioModel(model);
-    case 10:
-        return afreetModel(model);
-    case 11:
-        return quorvaneModel(model);
     case 12:
         return fennorModel(model);
     default:
-        return QStringLiteral("none");
+        if (maker < 1 || maker > ManufacturerCount)
+            return QStringLiteral("none");
+        return menuEntry(maker, model);
     }
 }
 
 int rigNumberModels(int maker)
 {
-    switch (maker) {
-    case 1:
-        return countModels(yaesuModel);
-    case 2:
-        return countModels(kenwoodModel);
-    case 3:
-        return countModels(icomModel);
-    case 4:
-        return countModels(elecraftModel);
-    case 5:
-        return countModels(collinsModel);
-    case 6:
-        return countModels(tenTecModel);
-    case 7:
-        return countModels(alincoModel);
-    case 8:
-        return 1;
-    case 9:
-        return 2;
-    case 10:
-        return 2;
-    case 11:
-        return 1;
-    case 12:
-        return 1;
-    default:
+    if (maker < 1 || maker > ManufacturerCount)
         return 0;
-    }
+    return int(MakerMenus()[maker].size());
 }
 
 int icomAddressForModel(const QString &modelWithoutIc)

@@ -55,7 +55,7 @@ private:
 QString rigFamilyLabel(int family);
 
 // Makers 1..12 ("Yaesu" .. "Fennor"); empty outside.
-constexpr int ManufacturerCount = 12;
+constexpr int ManufacturerCount = cat::MenuMakerCount;
 QString rigManufacturer(int maker);
 
 // Model lists per maker; empty text outside a list. HRD and Fennor ignore the

@@ -1,4 +1,5 @@
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -170,6 +171,116 @@ TEST(RigMakers, NamesCountsAndOutOfRangeAnswers)
     EXPECT_EQ(rigModel(1, 20), QStringLiteral("FTdx1200"));
     EXPECT_EQ(rigModel(1, 24), QString());
     EXPECT_EQ(countModels(remoteModel), 0);
+}
+
+// The menus as stored settings name their models: every text, in its order,
+// byte for byte.
+TEST(RigMakers, TheMenusListTheModelsAsTheSettingsStoredThem)
+{
+    const QList<QPair<int, QStringList>> menus = {
+        {1,
+         {"FT100D", "FT450",    "FT480",          "FT747GX",  "FT757GX, II",     "FT817/57/97",
+          "FT840",  "FT847",    "FT900",          "FT920",    "FT950",           "FT990 ROM 1.3+",
+          "FT991",  "FT1000",   "FT1000 ROM 1-5", "FT1000mp", "FT1000mp Mark V", "FT1000D",
+          "FT2000", "FTdx1200", "FTdx5000",       "FTdx9000", "FT-Generic"}},
+        {2,
+         {"TS-440s", "TS-480", "TS-570", "TS-590S", "TS-850/950", "TS-870", "TS-990", "TS-2000",
+          "Kenwood Generic"}},
+        {3,
+         {"IC271",
+          "IC275",
+          "IC375",
+          "IC471",
+          "IC475",
+          "IC575",
+          "IC706",
+          "IC706MKII",
+          "IC706MKIIg",
+          "IC707",
+          "IC718",
+          "IC725",
+          "IC726",
+          "IC729",
+          "IC735",
+          "IC736",
+          "IC737",
+          "IC738",
+          "IC746",
+          "IC746PRO",
+          "IC751A",
+          "IC756",
+          "IC756PRO, II, III",
+          "IC761",
+          "IC765",
+          "IC775",
+          "IC781",
+          "IC820",
+          "IC821",
+          "IC910",
+          "IC970",
+          "IC1271",
+          "IC1275",
+          "IC7000",
+          "IC7200",
+          "IC7300",
+          "IC7410",
+          "IC7600",
+          "IC7700",
+          "IC7800",
+          "IC9100"}},
+        {4, {"K2", "K3/KX3", "K3 Dual Rx"}},
+        {5, {"KWM380"}},
+        {6, {"Pegasus", "Orion", "Omni VI+", "Omni VII"}},
+        {7, {"DX-77", "DX-SR8"}},
+        {8, {"Ham Radio Deluxe"}},
+        {9, {"PowerSDR", "SmartSDR"}},
+        {10, {"Omni-Rig 1", "Omni-Rig 2"}},
+        {11, {"Velorin VP"}},
+        {12, {"fldigi"}},
+    };
+    int listed = 0;
+    for (const auto &[maker, models] : menus) {
+        QStringList built;
+        for (int which = 1; which <= rigNumberModels(maker); ++which)
+            built << rigModel(maker, which);
+        EXPECT_EQ(built, models) << maker;
+        EXPECT_TRUE(rigModel(maker, rigNumberModels(maker) + 1).isEmpty() ||
+                    rigNumberModels(maker) == 1)
+            << maker;
+        listed += int(models.size());
+    }
+    EXPECT_EQ(listed, 90);
+    const QList<QString (*)(int)> lists = {
+        yaesuModel,  kenwoodModel, icomModel,      elecraftModel, collinsModel,  tenTecModel,
+        alincoModel, hrdModel,     flexRadioModel, afreetModel,   quorvaneModel, fennorModel};
+    for (int maker = 1; maker <= ManufacturerCount; ++maker)
+        EXPECT_EQ(lists[maker - 1](1), menus[maker - 1].second.first()) << maker;
+}
+
+// The menu's models and the catalogue's rows come from one table: a row the
+// menu does not offer is one of three, and a menu model without a row is
+// driven by the Icom generic row or by none.
+TEST(RigMakers, MenuModelsAndCatalogueRowsShareTheirNames)
+{
+    const RigTable table;
+    QStringList menu;
+    for (int maker = 1; maker <= ManufacturerCount; ++maker)
+        for (int which = 1; which <= rigNumberModels(maker); ++which)
+            menu << rigModel(maker, which);
+    QStringList notInMenu;
+    for (int row = 1; row <= RigSize; ++row)
+        if (!menu.contains(table.cell(row, ColModel)))
+            notInMenu << table.cell(row, ColModel);
+    EXPECT_EQ(notInMenu, (QStringList{"Icom Generic", "IC751", "K3"}));
+    QStringList withoutRow;
+    for (const QString &model : std::as_const(menu))
+        if (QString::fromLatin1(cat::rigCapsOfModel(model).model).isEmpty())
+            withoutRow << model;
+    EXPECT_EQ(withoutRow.size(), 29);
+    EXPECT_EQ(withoutRow.filter(QRegularExpression(QStringLiteral("^IC"))).size(), 26);
+    EXPECT_TRUE(withoutRow.contains(QStringLiteral("FT480")));
+    EXPECT_TRUE(withoutRow.contains(QStringLiteral("Omni-Rig 1")));
+    EXPECT_TRUE(withoutRow.contains(QStringLiteral("Omni-Rig 2")));
 }
 
 // Each maker's list, model 1 first, gives these rows.

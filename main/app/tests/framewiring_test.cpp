@@ -1,5 +1,6 @@
 #include "main/app/awardwiring.h"
 #include "main/app/startupwiring.h"
+#include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
 #include "main/app/tests/programhome.h"
 #include "main/awards/awardcontacts.h"
@@ -10,7 +11,6 @@
 #include "main/core/globalsettings.h"
 #include "main/core/hookmembers.h"
 #include "main/core/logviewstate.h"
-#include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
@@ -25,6 +25,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/popups/alertpopups.h"
 #include "main/mainwindow/programicon.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/stretchplayer.h"
@@ -37,6 +38,7 @@
 #include "main/radio/assigncurrentrig.h"
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/manager/managerlogic.h"
+#include "main/spots/rules/quickfilterstate.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
 
@@ -80,6 +82,7 @@ struct LoadedFrame
     TempFolder home;
     Globals g;
     std::unique_ptr<MDIForm1> window;
+    StationServices *services = nullptr;
     QStringList boxes;
     QList<QUrl> opened;
     QStringList started;
@@ -95,7 +98,7 @@ struct LoadedFrame
                          QStringLiteral("True"));
         g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
                          QStringLiteral("False"));
-        velorin::testing::WireProgramWindow(window, g);
+        services = &velorin::testing::WireProgramWindow(window, g);
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
         // Programs the frame would start (fldigi) are only noted.
         velorin::testing::TestDesktopOf(*window).on.startProgram = [this](const QString &path) {
@@ -170,6 +173,17 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     for (QWidget *top : QApplication::topLevelWidgets())
         shown = shown || (top->objectName() == QLatin1String("PopupControl1") && top->isVisible());
     EXPECT_TRUE(shown);
+
+    // A click on a spot alert's calls makes them the spot list's filter.
+    f.window->hooks.frame->popMessage(QStringLiteral("|CALLA|14.025|CALLB|7.012|"));
+    PopupWindow *alert = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *popup = qobject_cast<PopupWindow *>(top); popup && popup->isVisible())
+            alert = popup;
+    ASSERT_TRUE(alert);
+    QTest::mouseClick(alert, Qt::LeftButton, {}, alert->layout().items.at(2).rect.center());
+    EXPECT_EQ(f.services->quickFilter.filter().watchCalls, QStringLiteral("CALLA,CALLB,"));
+    EXPECT_TRUE(f.services->quickFilter.filter().engaged);
 
     const bool noAudio = f.g.NoAudio;
     f.window->commandBars().action(CommandId::ToggleNoAudio)->trigger();
@@ -1005,7 +1019,7 @@ TEST(FrameWiring, TheMapsBandFilterMenuMarksTheBandChosenInTheDialog)
             }
     });
     settings->trigger();
-    EXPECT_TRUE(f.window->quickFilter().filter().bands[5]);
+    EXPECT_TRUE(f.services->quickFilter.filter().bands[5]);
     EXPECT_TRUE(Eventually([&] { return twenty->isChecked(); }));
     EXPECT_FALSE(current->isChecked());
 }

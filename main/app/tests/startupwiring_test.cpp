@@ -11,7 +11,6 @@
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/logviewstate.h"
-#include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
@@ -46,11 +45,14 @@
 #include "main/spots/cluster/telnetwindow.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/panelhost.h"
+#include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
+#include "main/spots/rules/quickfilterstate.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
 #include "main/website/listmanager.h"
@@ -781,6 +783,32 @@ TEST(WiredStartup, ARuleTuningToASpotSendsTheSpotManagerBehindTheDxTracker)
     web.TelnetClose();
 }
 
+// The quick filter starts as its settings say, from a string of the older
+// layout too, and goes back as the operator left it at the exit.
+TEST(WiredStartup, TheQuickFilterComesFromItsSettingsAndGoesBackAtTheExit)
+{
+    WiredStart start;
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MyCall"),
+                           QStringLiteral("K1ABC"));
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter"),
+                           QStringLiteral("11111111111111"));
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    EXPECT_TRUE(start.services->quickFilter.filter().bands[12]);
+    EXPECT_FALSE(start.services->quickFilter.filter().engaged);
+    start.services->quickFilter.update([](SpotQuickFilter &f) {
+        f.bands[0] = false;
+        f.engaged = true;
+        f.phone = false;
+    });
+    start.window->close();
+    EXPECT_EQ(start.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter")),
+              QStringLiteral("101111111111111"));
+    EXPECT_EQ(start.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMMFilter")),
+              QStringLiteral("011"));
+}
+
 // A band button of the Bands panel turns the Quick Filter on and tells so
 // in an information box.
 TEST(WiredStartup, TheQuickFilterNoticeIsAnInformationBox)
@@ -797,7 +825,7 @@ TEST(WiredStartup, TheQuickFilterNoticeIsAnInformationBox)
     start.window->OpenSpotManager();
     auto *manager = start.window->findChild<spots::manager::Form6 *>();
     ASSERT_TRUE(manager && manager->bandsPanel());
-    QuickFilterState &filter = start.window->quickFilter();
+    QuickFilterState &filter = start.services->quickFilter;
     filter.update([](SpotQuickFilter &q) { q.engaged = false; });
     QTest::mouseClick(manager->bandsPanel()->bandButton(5), Qt::LeftButton);
     EXPECT_TRUE(filter.filter().engaged);
@@ -834,7 +862,7 @@ TEST(WiredStartup, ASpokenAnnouncementPlaysItsSoundFile)
     auto *wave = manager->findChild<QMediaPlayer *>(QStringLiteral("Wave1"));
     ASSERT_TRUE(wave) << "the sound file was not played";
     EXPECT_EQ(wave->source(), QUrl::fromLocalFile(note));
-    EXPECT_TRUE(manager->announcerReady());
+    EXPECT_TRUE(manager->announcer().ready());
 }
 
 // Spots whose text names a mode the band plan's data segment does not: the
@@ -1085,8 +1113,8 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     EXPECT_TRUE(ticksUntil([&] {
         return radio.frequencyHz == 14025000 && radio.split && radio.vfoBHz == 14030000;
     })) << radio.frequencyHz
-        << " " << radio.split << " " << radio.vfoBHz << " " << g.TuneHistory.size() << " "
-        << cell.x() << "," << cell.y() << " " << grid->viewport()->width() << "x"
+        << " " << radio.split << " " << radio.vfoBHz << " " << manager->tuner().history().size()
+        << " " << cell.x() << "," << cell.y() << " " << grid->viewport()->width() << "x"
         << grid->viewport()->height();
 
     // The radio's telephone keys move in the grid: 4 first, 2 next, 1 last,
@@ -1149,7 +1177,7 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
                 << g.Rig().lFrequency;
         }
     }
-    EXPECT_EQ(g.TuneHistory.size(), 6);
+    EXPECT_EQ(manager->tuner().history().size(), 6);
 
     // With sunrise and sunset asked for, the header says when at the station.
     g.ShowSunriseSunset = true;
@@ -1283,7 +1311,7 @@ TEST(WiredStartup, SpotManagerFollowsAStoredBatchAndTheBandWithoutATimer)
     // The band: the quick filter follows the rig; the radio goes from 20 m
     // to 40 m. One turn of the loop that waits for nothing shows each band.
     WritableRig(g).sBand = GetBandFromFrequency(g, 1402500);
-    QuickFilterState &filter = start.window->quickFilter();
+    QuickFilterState &filter = start.services->quickFilter;
     filter.update([](SpotQuickFilter &q) { q.currentBand = true; });
     manager->ToggleQuickFilter();
     ASSERT_TRUE(filter.filter().engaged);

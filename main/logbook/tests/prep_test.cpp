@@ -201,6 +201,73 @@ TEST_F(Prep, ALogbookDamagedInsideIsCaughtAfterAnUncleanEnd)
     EXPECT_TRUE(run(true).ok);
 }
 
+// The band plan and the spot list follow the logbook's rule: read through
+// after an unclean end, only opened after a clean one.
+TEST_F(Prep, DatabasesDamagedInsideAreCaughtAfterAnUncleanEnd)
+{
+    ASSERT_TRUE(run(true).ok);
+    const struct
+    {
+        const char *name;
+        QString path;
+        QString fill;
+        bool endsTheStart;
+    } cases[] = {
+        {"band plan", g.BandPlanDb,
+         QStringLiteral("INSERT INTO BandDetails (Band, Mode) VALUES (20, ?)"), true},
+        {"spot list", g.SpotListDb, QStringLiteral("INSERT INTO spots (note) VALUES (?)"),
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            DbConnection db(c.path);
+            QSqlDatabase d = db.db();
+            d.transaction();
+            QSqlQuery q(d);
+            ASSERT_TRUE(q.prepare(c.fill));
+            for (int i = 0; i < 3000; ++i) {
+                q.addBindValue(QString(200, QLatin1Char('x')));
+                ASSERT_TRUE(q.exec());
+            }
+            d.commit();
+        }
+        QFile f(c.path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray whole = f.readAll();
+        f.seek(whole.size() / 2);
+        f.write(QByteArray(4096, '\xff'));
+        f.close();
+        ASSERT_EQ(CheckDatabaseFile(c.path, nullptr, DatabaseCheck::Open),
+                  DatabaseFileState::Valid);
+        ASSERT_EQ(CheckDatabaseFile(c.path), DatabaseFileState::Corrupt);
+        QFile read(c.path);
+        ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+        const QByteArray damaged = read.readAll();
+        read.close();
+
+        warnings.clear();
+        const DatabasePrepResult unclean = run(false);
+        EXPECT_EQ(unclean.ok, !c.endsTheStart);
+        if (c.endsTheStart)
+            EXPECT_EQ(unclean.stage, 4);
+        EXPECT_EQ(warnings.filter(c.path).size(), 1)
+            << warnings.join(QLatin1Char('\n')).toStdString();
+        QFile after(c.path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), damaged) << "a damaged file is left as it was";
+        after.close();
+
+        warnings.clear();
+        EXPECT_TRUE(run(true).ok);
+        EXPECT_TRUE(warnings.filter(c.path).isEmpty())
+            << warnings.join(QLatin1Char('\n')).toStdString();
+        // The next case starts from a sound file.
+        QFile::remove(c.path);
+        ASSERT_TRUE(run(true).ok);
+    }
+}
+
 TEST_F(Prep, PendingRestoreReplacesLogbookAndKeepsTheOldOne)
 {
     ASSERT_TRUE(run().ok);

@@ -545,11 +545,11 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
     select(grid, 0);
     select(grid, 1);
     grid.popupItem(QStringLiteral("puShowSelected"))->trigger();
-    ASSERT_TRUE(g.ShowSelectedActive);
+    ASSERT_TRUE(grid.selectedViewActive());
     window->setCallAsTyped(QStringLiteral("DL1ABC"));
     window->Timer1_Timer();
     ASSERT_TRUE(window->contactSave().LogContact()) << boxes.join('|').toStdString();
-    EXPECT_FALSE(g.ShowSelectedActive);
+    EXPECT_FALSE(grid.selectedViewActive());
     EXPECT_FALSE(grid.showsSelected());
     EXPECT_FALSE(grid.popupItem(QStringLiteral("puShowSelected"))->isChecked());
 

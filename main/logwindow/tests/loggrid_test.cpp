@@ -79,6 +79,16 @@ protected:
         window->setBoxText("Bandtext", band);
         window->setBoxText("Modetext", mode);
     }
+    // The window open on all contacts of four calls.
+    void openOnFourContacts()
+    {
+        for (const char *call : {"K1AB", "K2AB", "K3AB", "K4AB"})
+            add({call, "Main", "2024-01-01T10:00:00Z"});
+        logView.setAllContacts(true);
+        open();
+        query("");
+        ASSERT_EQ(grid().model().rowCount(), 4);
+    }
     int captionColumn(const QString &caption)
     {
         const auto &cols = grid().model().columns();
@@ -950,12 +960,7 @@ TEST_F(LogGridTest, KeyboardRowChangeFillsTheEntityOfTheRowsCall)
 // selected, so the next change works on all of them again.
 TEST_F(LogGridTest, ReloadAfterABulkChangeKeepsTheSelection)
 {
-    for (const char *call : {"K1AB", "K2AB", "K3AB", "K4AB"})
-        add({call, "Main", "2024-01-01T10:00:00Z"});
-    logView.setAllContacts(true);
-    open();
-    query("");
-    ASSERT_EQ(grid().model().rowCount(), 4);
+    ASSERT_NO_FATAL_FAILURE(openOnFourContacts());
     selectRows({0, 1, 3});
     const QList<qint64> chosen = grid().selectedIds();
     ASSERT_EQ(chosen.size(), 3);
@@ -968,6 +973,42 @@ TEST_F(LogGridTest, ReloadAfterABulkChangeKeepsTheSelection)
     EXPECT_EQ(after, expected);
     EXPECT_EQ(grid().model().idAt(grid().currentRow()), chosen.last());
     EXPECT_EQ(grid().model().value(0, "his_name").toString(), QStringLiteral("Op"));
+}
+
+// Show Selected lists only the contacts chosen when it was turned on; without
+// a selection it stays off, and turning it off lists all contacts again.
+TEST_F(LogGridTest, ShowSelectedListsOnlyTheChosenContactsUntilTurnedOff)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFourContacts());
+    QAction *item = grid().popupItem(QStringLiteral("puShowSelected"));
+    ASSERT_NE(item, nullptr);
+
+    grid().view()->clearSelection();
+    item->trigger();
+    EXPECT_FALSE(grid().selectedViewActive());
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_EQ(grid().model().rowCount(), 4);
+
+    selectRows({1, 3});
+    QList<qint64> chosen = grid().selectedIds();
+    ASSERT_EQ(chosen.size(), 2);
+    item->trigger();
+    EXPECT_TRUE(grid().selectedViewActive());
+    EXPECT_TRUE(grid().showsSelected());
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_FALSE(logView.allContacts());
+    QList<qint64> listed = shown();
+    std::sort(listed.begin(), listed.end());
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(listed, chosen);
+
+    item->trigger();
+    EXPECT_FALSE(grid().selectedViewActive());
+    EXPECT_FALSE(grid().showsSelected());
+    EXPECT_FALSE(item->isChecked());
+    logView.setAllContacts(true);
+    query("");
+    EXPECT_EQ(grid().model().rowCount(), 4);
 }
 
 // The log a switch makes current, or a window opens on: the contacts of the

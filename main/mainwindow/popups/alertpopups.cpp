@@ -1,7 +1,6 @@
 #include "main/mainwindow/popups/alertpopups.h"
 
 #include "main/core/globals.h"
-#include "main/core/quickfilterstate.h"
 #include "main/core/tracelog.h"
 
 #include <QFontMetrics>
@@ -154,9 +153,7 @@ void PopupWindow::hideEvent(QHideEvent *event)
     emit stateChanged();
 }
 
-AlertPopups::AlertPopups(Globals &g, QuickFilterState &filter, QObject *parent)
-    : QObject(parent), m_g(g), m_filter(filter)
-{}
+AlertPopups::AlertPopups(Globals &g, QObject *parent) : QObject(parent), m_g(g) {}
 
 AlertPopups::~AlertPopups()
 {
@@ -221,12 +218,7 @@ void AlertPopups::clicked(int index)
     }
     if (item.role != PopupItem::Role::Calls)
         return;
-    // The clicked calls filter the spot list.
-    m_filter.update([&item](SpotQuickFilter &f) {
-        f.watchCalls = PopupClickCalls(item.text);
-        f.watchMode = false;
-        f.engaged = true;
-    });
+    emit callsClicked(PopupClickCalls(item.text));
 }
 
 } // namespace velorin

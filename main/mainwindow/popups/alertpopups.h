@@ -11,7 +11,6 @@ class QTimer;
 namespace velorin {
 
 struct Globals;
-class QuickFilterState;
 
 // The alert pop-up: a small frameless window kept above the others that
 // draws its items, fades in, hides after its display time and may be
@@ -53,7 +52,7 @@ class AlertPopups : public QObject
 {
     Q_OBJECT
 public:
-    AlertPopups(Globals &g, QuickFilterState &filter, QObject *parent = nullptr);
+    explicit AlertPopups(Globals &g, QObject *parent = nullptr);
     ~AlertPopups() override;
 
     void PopMessage(const QString &what);
@@ -64,6 +63,8 @@ public:
 signals:
     // For the direct frequency setter of the radio control.
     void tune(qint32 frequency);
+    // The clicked calls ("CALL,CALL,"), for the spot list to show them.
+    void callsClicked(const QString &calls);
     // The spot manager rebuilds its list for the new watch list.
     void watchListChanged();
 
@@ -73,7 +74,6 @@ private:
     void recordPosition();
 
     Globals &m_g;
-    QuickFilterState &m_filter;
     QPointer<PopupWindow> m_popup;
 };
 

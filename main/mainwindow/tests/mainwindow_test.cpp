@@ -1,7 +1,6 @@
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/logviewstate.h"
-#include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
@@ -61,12 +60,21 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogAllContacts"),
                        QStringLiteral("True"));
     MDIForm1 w(f.g);
+    // The quick filter is restored from the loaded settings, and what it
+    // keeps at the exit is what the exit saves.
+    QStringList restoredFrom;
+    SpotManagerFake(w).on.restoreQuickFilter = [&] {
+        restoredFrom.append(f.g.DXSMBFilter);
+        return true;
+    };
+    SpotManagerFake(w).on.keepQuickFilter = [&] {
+        f.g.DXSMBFilter = QStringLiteral("111111111111110");
+    };
     w.load();
     w.show();
     EXPECT_EQ(w.objectName(), QStringLiteral("MDIForm1"));
     EXPECT_NE(w.findChild<QMdiArea *>(), nullptr);
-    EXPECT_TRUE(w.quickFilter().filter().bands[12]);
-    EXPECT_FALSE(w.quickFilter().filter().engaged);
+    EXPECT_EQ(restoredFrom, QStringList{QStringLiteral("11111111111111")});
     // The keying speed of the last run is the one in use, and the one the
     // operator keyed at last goes back.
     EXPECT_EQ(f.g.CwElementMs, 48);

@@ -605,6 +605,8 @@ struct TestSpotManagerLinks final : SpotManagerLinks
     {
         std::function<void()> stopSpotManagerWave;
         std::function<bool(int commandId)> spotDialogCommand;
+        std::function<bool()> restoreQuickFilter;
+        std::function<void()> keepQuickFilter;
     } on;
     // What the window held before: it answers what `on` leaves unset.
     std::unique_ptr<SpotManagerLinks> base;
@@ -619,6 +621,17 @@ struct TestSpotManagerLinks final : SpotManagerLinks
     {
         return on.spotDialogCommand ? on.spotDialogCommand(commandId)
                                     : base->spotDialogCommand(commandId);
+    }
+    bool restoreQuickFilter() override
+    {
+        return on.restoreQuickFilter ? on.restoreQuickFilter() : base->restoreQuickFilter();
+    }
+    void keepQuickFilter() override
+    {
+        if (on.keepQuickFilter)
+            on.keepQuickFilter();
+        else
+            base->keepQuickFilter();
     }
 };
 

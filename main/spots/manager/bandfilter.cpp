@@ -1,6 +1,6 @@
 #include "main/spots/manager/bandfilter.h"
 
-#include "main/core/quickfilterstate.h"
+#include "main/spots/rules/quickfilterstate.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

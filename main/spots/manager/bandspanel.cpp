@@ -1,7 +1,7 @@
 #include "main/spots/manager/bandspanel.h"
 
 #include "main/core/globals.h"
-#include "main/core/quickfilterstate.h"
+#include "main/spots/rules/quickfilterstate.h"
 
 #include <QGridLayout>
 #include <QTabWidget>

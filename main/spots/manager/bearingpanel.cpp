@@ -1,8 +1,8 @@
 #include "main/spots/manager/bearingpanel.h"
 
 #include "main/core/globals.h"
-#include "main/core/quickfilterstate.h"
 #include "main/radio/radiorules.h"
+#include "main/spots/rules/quickfilterstate.h"
 
 #include <QGridLayout>
 

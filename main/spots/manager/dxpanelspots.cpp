@@ -200,9 +200,9 @@ void dxPanelSpots::RefreshFolderList1()
         else if (!IsTrashNode(item))
             setIcon(item, item->childCount() > 0 ? (item->isExpanded() ? Open : Closed) : Leaf);
     }
-    if (m_nodes.size() < m_g.SpotSelectedFolder)
-        m_g.SpotSelectedFolder = 1;
-    selectNode(m_g.SpotSelectedFolder);
+    if (m_nodes.size() < m_g.SpotFolders.selected())
+        m_g.SpotFolders.select(1);
+    selectNode(m_g.SpotFolders.selected());
     // Saved states again, now that every sub-folder is there; a folder that
     // shows a count keeps the state its count gave it.
     for (int i = 0; i < rows.size(); ++i)
@@ -278,7 +278,7 @@ QString dxPanelSpots::GetTreeVText(int) const
 
 void dxPanelSpots::goToSelected()
 {
-    m_g.SpotSelectedFolder = qint16(selectedIndex());
+    m_g.SpotFolders.select(selectedIndex());
     if (!host())
         return;
     QString folder = FolderFromNodeText(GetTreeVText());
@@ -289,7 +289,7 @@ void dxPanelSpots::NextFolder()
 {
     if (m_nodes.isEmpty())
         return;
-    const QString filter = ValidFolderCycleFilter(m_g.FolderCycleFilter);
+    const QString filter = ValidFolderCycleFilter(m_g.SpotFolders.cycle());
     selectNode(NextFolderNode(shape(), selectedIndex(), filter));
     goToSelected();
 }
@@ -298,7 +298,7 @@ void dxPanelSpots::PreviousFolder()
 {
     if (m_nodes.isEmpty())
         return;
-    const QString filter = ValidFolderCycleFilter(m_g.FolderCycleFilter);
+    const QString filter = ValidFolderCycleFilter(m_g.SpotFolders.cycle());
     selectNode(PreviousFolderNode(shape(), selectedIndex(), filter));
     goToSelected();
 }
@@ -313,7 +313,7 @@ void dxPanelSpots::nodeClicked(QTreeWidgetItem *item)
         if (host())
             host()->UpdateFolderFilter(folder);
     }
-    m_g.SpotSelectedFolder = qint16(selectedIndex());
+    m_g.SpotFolders.select(selectedIndex());
     if (host())
         host()->FixCaption();
 }
@@ -408,7 +408,7 @@ void dxPanelSpots::dropSpot(const QPoint &pos, qint64 spotId)
     QString error;
     if (!FileSpot(m_g.SpotListDb, spotId, key, keep, &error))
         m_prompts.message(QStringLiteral("The spot could not be filed: ") + error);
-    QString current = nodeKey(m_g.SpotSelectedFolder);
+    QString current = nodeKey(m_g.SpotFolders.selected());
     if (host())
         host()->UpdateFolderFilter(current);
 }
@@ -481,7 +481,7 @@ void dxPanelSpots::deleteFolder()
         m_prompts.message(QStringLiteral("The folder was not deleted: ") + error);
         return;
     }
-    m_g.SpotSelectedFolder = 1;
+    m_g.SpotFolders.select(1);
     const bool wasCurrent = m_g.SpotList->currentFolder() == name;
     if (host())
         host()->BuildSpotListQuery(m_g.GridIndex);

@@ -252,7 +252,7 @@ void Dialog21::goToSelected()
     }
     const int index = item->data(0, Qt::UserRole).toInt();
     m_panel.selectNode(index);
-    m_g.SpotSelectedFolder = qint16(index);
+    m_g.SpotFolders.select(index);
     QString folder = FolderFromNodeText(m_panel.GetTreeVText());
     if (m_host)
         m_host->UpdateFolderFilter(folder);
@@ -295,7 +295,7 @@ Dialog22::Dialog22(Globals &g, const dxPanelSpots &panel, QWidget *parent) : QDi
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QString filter = ValidFolderCycleFilter(m_g.FolderCycleFilter);
+    const QString filter = ValidFolderCycleFilter(m_g.SpotFolders.cycle());
     for (int index : panel.shape().displayOrder()) {
         const QTreeWidgetItem *node = panel.node(index);
         auto *item = new QListWidgetItem(FolderFromNodeText(node->text(0)).trimmed(), m_list);
@@ -318,7 +318,7 @@ void Dialog22::store()
     for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->checkState() == Qt::Checked)
             ticked << m_list->item(i)->data(Qt::UserRole).toInt();
-    m_g.FolderCycleFilter = FolderCycleFilterOf(ticked);
+    m_g.SpotFolders.setCycle(FolderCycleFilterOf(ticked));
 }
 
 } // namespace velorin::spots::manager

@@ -6,32 +6,35 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
-#include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/textpanes.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logoperations.h"
+#include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/gridlayout.h"
+#include "main/spots/manager/incomingpanes.h"
+#include "main/spots/manager/selectionrelease.h"
+#include "main/spots/manager/spotannouncer.h"
+#include "main/spots/manager/spotcommandset.h"
 #include "main/spots/manager/spotdialogs.h"
+#include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotshortcutbar.h"
+#include "main/spots/manager/spottuner.h"
+#include "main/spots/manager/stationinfofetch.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/rules/spotlistbuilder.h"
 #include "main/spots/spotintake.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QSqlQuery>
@@ -41,7 +44,6 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolBox>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -101,11 +103,18 @@ void Form6::Services::stopClip() {}
 
 Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
              std::unique_ptr<Services> services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_filter(filter), m_queues(queues), m_s(std::move(services))
+    : QWidget(parent), m_g(g), m_filter(filter), m_queues(queues), m_s(std::move(services)),
+      m_tuner(std::make_unique<SpotTuner>(m_g, *m_s))
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_announcer = new SpotAnnouncer(m_g, m_queues, *m_s, this);
+    m_infoFetch = new StationInfoFetch(*m_s, this);
+    connect(m_infoFetch, &StationInfoFetch::fetched, this, [this](const StationInfo &info) {
+        m_info->showStation(info.call, info.card, info.bio, info.comments, info.news, info.activity,
+                            ActivityLabel(info.activity), m_selectedTab);
+    });
     if (m_g.ShuttingDown)
         return; // a window opened while the program ends stays empty
     m_outside = IsWindowOutside(m_g, qint32(OutsideWindowToken::DXSpotManager));
@@ -117,50 +126,18 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     m_list = m_s->rules() ? &m_s->rules()->spotList()
                           : new spots::SpotListBuilder(m_g, m_filter, m_queues, this);
     m_model = new SpotListModel(this);
-    m_g.TuneHistory.clear();
     buildWindow();
-    buildCommands();
-    applyGridFont();
+    m_grid->applySpotFont();
     SetStatusStyle(m_g.DXSMStatusStyle);
     m_g.SpotManagerOpen = true;
-    if (m_g.SpotSelectedFolder == 0)
-        m_g.SpotSelectedFolder = 1;
+    if (m_g.SpotFolders.selected() == 0)
+        m_g.SpotFolders.select(1);
     m_folders->RefreshFolderList1();
     loadSettings();
     followGridLook();
 
     if (m_s->intake()) {
-        const auto paneOf = [this](SpotIntake::Pane pane) {
-            return pane == SpotIntake::Pane::Web      ? m_webText
-                   : pane == SpotIntake::Pane::Telnet ? m_telnetText
-                                                      : m_tncText;
-        };
-        connect(m_s->intake(), &SpotIntake::paneChanged, this,
-                [paneOf](SpotIntake::Pane pane, const QString &text) {
-                    QTextEdit *edit = paneOf(pane);
-                    edit->setPlainText(text);
-                    // The web pane's newest page is on top; the others grow at the end.
-                    edit->moveCursor(pane == SpotIntake::Pane::Web ? QTextCursor::Start
-                                                                   : QTextCursor::End);
-                });
-        // The packet and telnet panes take each chunk as it comes, once they
-        // show what the intake shows (their design word until text came).
-        const auto follow = [this, paneOf](SpotIntake::Pane pane) {
-            QTextEdit *edit = paneOf(pane);
-            edit->setPlainText(m_s->intake()->paneText(pane));
-            edit->moveCursor(QTextCursor::End);
-            m_paneFollows[pane == SpotIntake::Pane::Telnet ? 0 : 1] = true;
-        };
-        for (const SpotIntake::Pane pane : {SpotIntake::Pane::Telnet, SpotIntake::Pane::Packet})
-            if (!m_s->intake()->paneText(pane).isEmpty())
-                follow(pane);
-        connect(m_s->intake(), &SpotIntake::paneAppended, this,
-                [this, paneOf, follow](SpotIntake::Pane pane, const QString &text, qsizetype size) {
-                    if (!m_paneFollows[pane == SpotIntake::Pane::Telnet ? 0 : 1])
-                        follow(pane);
-                    else
-                        AppendKeepingNewest(*paneOf(pane), text, size);
-                });
+        m_panes->follow(*m_s->intake());
         // The caption names a cluster source once its spot lines came.
         connect(m_s->intake(), &SpotIntake::sourceSeen, this, [this](SpotIntake::Pane source) {
             bool &seen = source == SpotIntake::Pane::Telnet ? m_telnetSeen : m_packetSeen;
@@ -199,9 +176,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
         m_status->showMessage(m_s->intake()->statusText());
 
     m_layoutPath = GridLayoutPath(m_g.DataPath, m_s->programPath());
-    applyGridLayout();
-    m_waveFileFailed = !QFileInfo::exists(dataFile(QStringLiteral("audio/comb3.wav")));
-    m_done = true;
+    if (QString error; !m_grid->loadLayout(m_layoutPath, &error))
+        m_status->showMessage(error + QStringLiteral("; the grid's own columns are shown"));
     m_webStopped = false;
     personaliseHeaderPage();
     m_refreshGridNow = true;
@@ -211,18 +187,13 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     connect(m_timer2, &QTimer::timeout, this, &Form6::timer2Tick);
     connect(&m_queues, &AlertQueues::announcementsQueued, this, &Form6::followAnnouncements);
     connect(&m_queues, &AlertQueues::popupsQueued, this, &Form6::followAnnouncements);
-    m_release = new QTimer(this);
-    m_release->setSingleShot(true);
-    connect(m_release, &QTimer::timeout, this, &Form6::releaseSelection);
-    restartRelease();
-    if (m_s->clockBeat()) {
-        connect(m_s->clockBeat(), &QTimer::timeout, this, &Form6::UpdateClockLabel);
-    } else {
-        m_timer3 = new QTimer(this);
-        m_timer3->setSingleShot(true);
-        connect(m_timer3, &QTimer::timeout, this, &Form6::UpdateClockLabel);
-        m_timer3->start();
-    }
+    m_release = new SelectionRelease(m_g, m_timer2->interval(), this);
+    connect(m_release, &SelectionRelease::released, this, &Form6::releaseSelection);
+    m_release->restart();
+    if (m_s->clockBeat())
+        connect(m_s->clockBeat(), &QTimer::timeout, m_header, &SpotHeader::updateClock);
+    else
+        m_header->runOwnClock();
     m_minute = new QTimer(this);
     m_minute->setSingleShot(true);
     connect(m_minute, &QTimer::timeout, this, &Form6::pumpTick);
@@ -240,12 +211,12 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     connect(&spotList, &SpotListState::spotToSelectAsked, this, &Form6::pumpTick);
 
     m_loading = false;
-    applyGridMerge();
+    m_grid->mergeCells(m_gridMerge);
     FixCaption();
     QString folder = m_g.SpotList->currentFolder().isEmpty() ? QStringLiteral("Inbox")
                                                              : m_g.SpotList->currentFolder();
     UpdateFolderFilter(folder);
-    UpdateClockLabel();
+    m_header->updateClock();
     updateCommands();
 }
 
@@ -269,97 +240,39 @@ void Form6::buildWindow()
     m_bars->setNativeMenuBar(false);
     layout->setMenuBar(m_bars);
 
-    m_header = new QWidget(this);
-    m_header->setObjectName(QStringLiteral("Picture1"));
-    m_header->setAutoFillBackground(true);
-    auto *head = new QGridLayout(m_header);
-    auto label = [this](const char *name, const QString &text = {}) {
-        auto *l = new QLabel(text, m_header);
-        l->setObjectName(QLatin1String(name));
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    };
-    m_announce = label("Announce");
-    QFont big = m_announce->font();
-    big.setPointSize(big.pointSize() + 4);
-    m_announce->setFont(big);
-    m_announce1 = label("Announce1");
-    m_label1 = label("Label1");
-    m_label5 = label("Label5");
-    m_country = label("CountryLabel", QStringLiteral("No spots"));
-    m_elapsed = label("elapsed");
-    m_clock = new QLabel(m_header);
-    m_clock->setObjectName(QStringLiteral("Label6"));
-    m_clock->setTextFormat(Qt::RichText);
-    m_busy = new QProgressBar(m_header);
-    m_busy->setObjectName(QStringLiteral("Button1"));
-    m_busy->setRange(0, 0);
-    m_busy->hide();
-    auto *bearings = new QHBoxLayout;
-    bearings->addWidget(m_label1);
-    bearings->addWidget(m_label5);
-    bearings->addStretch();
-    head->addWidget(m_announce, 0, 0);
-    head->addLayout(bearings, 0, 1);
-    head->addWidget(m_clock, 0, 2, 3, 1);
-    head->addWidget(m_announce1, 1, 0, 1, 2);
-    head->addWidget(m_country, 2, 0);
-    head->addWidget(m_busy, 2, 0);
-    head->addWidget(m_elapsed, 2, 1);
+    m_header = new SpotHeader(m_g, this);
     layout->addWidget(m_header);
 
-    m_picture2 = new QSplitter(Qt::Horizontal, this);
-    m_picture2->setObjectName(QStringLiteral("Picture2"));
-    buildShortcutBar();
+    auto *picture2 = new QSplitter(Qt::Horizontal, this);
+    picture2->setObjectName(QStringLiteral("Picture2"));
+    m_shortcutBar = new SpotShortcutBar(*picture2);
+    connect(m_shortcutBar, &SpotShortcutBar::placeSelected, this, &Form6::placeSelected);
     createSidePanels();
-    rebuildShortcutBar();
+    m_shortcutBar->rebuild();
 
-    m_mainArea = new QStackedWidget(m_picture2);
-    m_splitter3 = new QSplitter(Qt::Vertical);
-    m_splitter3->setObjectName(QStringLiteral("Splitter3"));
-    m_splitter1 = new QSplitter(Qt::Vertical, m_splitter3);
-    m_splitter1->setObjectName(QStringLiteral("Splitter1"));
-    m_splitter2 = new QSplitter(Qt::Horizontal, m_splitter3);
-    m_splitter2->setObjectName(QStringLiteral("Splitter2"));
-    m_grid = new QTableView(m_splitter1);
-    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
-    m_grid->setModel(m_model);
-    MakePickOnlyGrid(*m_grid);
-    m_grid->setItemDelegate(new SpotGridDelegate(m_grid));
-    m_grid->setVerticalHeader(new RecordSelector(m_grid));
-    m_grid->verticalHeader()->hide();
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Rows are dragged onto the Folders and Notes panels.
-    m_grid->setDragEnabled(true);
-    m_grid->setDragDropMode(QAbstractItemView::DragOnly);
+    m_mainArea = new QStackedWidget(picture2);
+    m_grid = new SpotGrid(m_g, *m_model, nullptr);
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
-    m_grid->viewport()->setMouseTracking(true);
-    auto pane = [](QWidget *parent, const char *name, const char *text) {
-        auto *e = new QTextEdit(parent);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        e->setAcceptRichText(false);
-        e->setFont(QFont(QStringLiteral("Courier New"), 9));
-        e->setPlainText(QLatin1String(text));
-        return e;
-    };
-    m_webText = pane(m_splitter1, "WebText", "Internet");
-    m_telnetText = pane(m_splitter2, "TelnetText", "Telnet");
-    m_tncText = pane(m_splitter2, "TNCText", "Packet");
-    for (QTextEdit *e : {m_webText, m_telnetText, m_tncText})
+    m_panes = new IncomingPanes(*m_grid, nullptr);
+    for (QTextEdit *e : m_panes->panes())
         e->installEventFilter(this);
     m_browser = new QTextBrowser;
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
     m_browser->setOpenLinks(false);
-    m_mainArea->addWidget(m_splitter3);
+    m_mainArea->addWidget(m_panes);
     m_mainArea->addWidget(m_browser);
-    m_picture2->setStretchFactor(1, 1);
-    layout->addWidget(m_picture2, 1);
+    picture2->setStretchFactor(1, 1);
+    layout->addWidget(picture2, 1);
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     layout->addWidget(m_status);
+
+    m_commands = new SpotCommandSet(*this);
+    m_commands->buildMenus(*m_bars);
+    connect(m_commands, &SpotCommandSet::triggered, this, &Form6::execute);
+    connect(m_commands, &SpotCommandSet::aboutToShow, this, &Form6::updateCommands);
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &now, const QModelIndex &) {
@@ -420,46 +333,28 @@ void Form6::loadSettings()
         return setting(QLatin1String(key), QLatin1String(def))
                    .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     };
-    setSideBarShown(flag("FolderShows", "False"));
+    m_shortcutBar->setShown(flag("FolderShows", "False"));
     m_header->setVisible(flag("StatusShows", "True"));
     const QString text = setting(QStringLiteral("DXSMText"), QStringLiteral("50:80:50:Y:N"));
-    m_paneLayout = ParseDXSMText(text);
-    ShowIncomingText(m_paneLayout.incomingShown);
-    m_status->setVisible(!m_paneLayout.statusHidden);
-    const PaneHeights h =
-        ParseDXSMHeight(setting(QStringLiteral("DXSMHeight"), QStringLiteral("800:800:800")));
-    m_telnetText->setProperty("storedHeight", h.telnet);
-    m_webText->setProperty("storedHeight", h.web);
-    m_tncText->setProperty("storedHeight", h.packet);
+    const PaneLayout panes = ParseDXSMText(text);
+    m_panes->restore(panes.splits, ParseDXSMHeight(setting(QStringLiteral("DXSMHeight"),
+                                                           QStringLiteral("800:800:800"))));
+    ShowIncomingText(panes.incomingShown);
+    m_status->setVisible(!panes.statusHidden);
     if (m_reverse == QLatin1String("1"))
-        applyHeaderLabels();
-    loadShortcutState();
+        m_header->setReversed(true);
+    m_shortcutBar->restore(setting(QStringLiteral("DXSMShortcutStatus")),
+                           setting(QStringLiteral("DXSMShortcutCount"), QStringLiteral("1")),
+                           m_g.DXShortcut);
     if (m_g.SplitPosition <= 100)
         m_g.SplitPosition = 2020;
-    // The side bar's width (twips at 15 per pixel) is set once the splitter
-    // has its real width: sizes given before would be shared out by weight.
-    m_sideBarWidth = m_g.SplitPosition / 15;
-    m_picture2->installEventFilter(this);
-    applySideBarWidth();
-}
-
-void Form6::applySideBarWidth()
-{
-    const int total = m_picture2->width() - m_picture2->handleWidth();
-    if (m_sideBarWidth <= 0 || m_shortcutBar->isHidden() || !m_picture2->isVisible() ||
-        total <= m_sideBarWidth)
-        return;
-    m_picture2->setSizes({m_sideBarWidth, total - m_sideBarWidth});
-    m_sideBarWidth = 0;
+    m_shortcutBar->restoreWidth(m_g.SplitPosition);
 }
 
 void Form6::keepSideBarWidth()
 {
-    // A bar hidden, not laid out yet or not given its width yet has no width
-    // to keep: the stored one stays.
-    const int width = m_picture2->sizes().value(0);
-    if (!m_shortcutBar->isHidden() && m_sideBarWidth == 0 && width > 0)
-        m_g.SplitPosition = qint16(qBound(101, width * 15, 32000));
+    if (const std::optional<int> width = m_shortcutBar->widthToKeep())
+        m_g.SplitPosition = qint16(*width);
 }
 
 QWidget *Form6::hostWindow() const
@@ -469,7 +364,8 @@ QWidget *Form6::hostWindow() const
 
 void Form6::saveSettings()
 {
-    saveShortcutState();
+    saveSetting(QStringLiteral("DXSMShortcutStatus"), m_shortcutBar->statusText());
+    saveSetting(QStringLiteral("DXSMShortcutCount"), m_shortcutBar->largeButtons());
     saveSetting(QStringLiteral("SelectedSpotSource"), m_selectedSpotSource);
     // The window's own state: a maximised main window holds a normal one.
     if (hostWindow()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
@@ -481,28 +377,11 @@ void Form6::saveSettings()
     saveSetting(QStringLiteral("SpotsWindowState"), 0);
     saveSetting(QStringLiteral("FolderShows"), Yn(m_shortcutBar->isVisible()));
     saveSetting(QStringLiteral("StatusShows"), Yn(m_header->isVisible()));
-    auto percent = [](const QSplitter *s) {
-        const QList<int> sizes = s->sizes();
-        const int total = sizes.value(0) + sizes.value(1);
-        return total > 0 ? int(std::lround(100.0 * sizes.value(0) / total)) : 100;
-    };
-    std::array<int, 3> splits{m_paneLayout.splits};
-    if (m_showIncoming && isVisible())
-        splits = {percent(m_splitter1), percent(m_splitter2), percent(m_splitter3)};
-    else if (!m_showIncoming)
-        splits = {100, m_paneLayout.splits[1], 100};
+    const bool shown = m_panes->shown();
     saveSetting(QStringLiteral("DXSMText"),
-                FormatDXSMText(splits, !m_status->isHidden(), m_showIncoming));
-    PaneHeights h;
-    h.telnet = m_telnetText->property("storedHeight").toDouble();
-    h.web = m_webText->property("storedHeight").toDouble();
-    h.packet = m_tncText->property("storedHeight").toDouble();
-    if (m_showIncoming && isVisible()) {
-        h.telnet = m_telnetText->height() * 15;
-        h.web = m_webText->height() * 15;
-        h.packet = m_tncText->height() * 15;
-    }
-    saveSetting(QStringLiteral("DXSMHeight"), FormatDXSMHeight(h));
+                FormatDXSMText(m_panes->splitsToKeep(isVisible()), !m_status->isHidden(), shown));
+    saveSetting(QStringLiteral("DXSMHeight"),
+                FormatDXSMHeight(m_panes->heightsToKeep(isVisible())));
 }
 
 void Form6::closeEvent(QCloseEvent *event)
@@ -514,28 +393,30 @@ void Form6::closeEvent(QCloseEvent *event)
         return;
     }
     if (busy()) {
-        m_busy->hide();
+        m_header->setBusy(false);
         event->ignore();
         showMessage(QStringLiteral("Spot processing now, please wait."));
         return;
     }
     m_closing = true;
     m_timer2->stop();
-    if (m_timer3)
-        m_timer3->stop();
+    m_header->setClockRunning(false);
     if (m_s->clockBeat())
-        disconnect(m_s->clockBeat(), nullptr, this, nullptr);
-    m_release->stop();
+        disconnect(m_s->clockBeat(), nullptr, m_header, nullptr);
+    m_release->setRunning(false);
     m_minute->stop();
     m_hold = true;
     saveSettings();
-    if (m_s->intake())
+    if (m_s->intake()) {
         disconnect(m_s->intake(), nullptr, this, nullptr);
+        disconnect(m_s->intake(), nullptr, m_panes, nullptr);
+    }
     if (m_s->rules())
         disconnect(m_s->rules(), nullptr, this, nullptr);
     disconnect(m_list, nullptr, this, nullptr);
     disconnect(m_g.SpotList.get(), nullptr, this, nullptr);
-    saveGridLayout();
+    if (QString error; !m_grid->saveLayout(m_layoutPath, &error))
+        m_status->showMessage(QStringLiteral("The grid layout was not saved: ") + error);
     m_folders->SaveTreeState();
     QString noteError;
     if (!m_notes->save(&noteError) && !noteError.isEmpty())
@@ -558,7 +439,10 @@ void Form6::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     CaptionHostWindow(*this);
     m_closing = false;
-    scheduleRelease();
+    if (m_header)
+        m_header->setClockRunning(true);
+    if (m_release)
+        m_release->setRunning(true);
     if (m_model)
         m_model->setLinkColumns(m_g.DXSMSingleClick == 1 && m_g.DXSMHideUnderlines == 0);
 }
@@ -566,43 +450,6 @@ void Form6::showEvent(QShowEvent *event)
 void Form6::showMessage(const QString &text)
 {
     m_s->message(text);
-}
-
-// --- Grid layout ------------------------------------------------------------
-
-void Form6::applyGridLayout()
-{
-    QString error;
-    const std::optional<GridLayout> layout =
-        LoadGridLayout(m_layoutPath, QStringLiteral("user"), &error);
-    if (!error.isEmpty())
-        m_status->showMessage(error + QStringLiteral("; the grid's own columns are shown"));
-    // A layout with fewer than 16 columns is taken as damaged: the clean one stands.
-    if (!layout || layout->columns.size() < 16)
-        return;
-    QHeaderView *h = m_grid->horizontalHeader();
-    int visual = 0;
-    for (const GridLayoutColumn &c : layout->columns) {
-        const int logical = m_model->columnOfField(c.field);
-        if (logical < 0)
-            continue;
-        h->moveSection(h->visualIndex(logical), visual++);
-        if (c.width > 0)
-            h->resizeSection(logical, c.width);
-    }
-}
-
-void Form6::saveGridLayout()
-{
-    GridLayout layout;
-    const QHeaderView *h = m_grid->horizontalHeader();
-    for (int visual = 0; visual < h->count(); ++visual) {
-        const int logical = h->logicalIndex(visual);
-        layout.columns.append({m_model->fieldOfColumn(logical), h->sectionSize(logical)});
-    }
-    QString error;
-    if (!SaveGridLayout(m_layoutPath, QStringLiteral("user"), layout, &error))
-        m_status->showMessage(QStringLiteral("The grid layout was not saved: ") + error);
 }
 
 } // namespace velorin::spots::manager

@@ -4,12 +4,11 @@
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/panelhost.h"
 #include "main/spots/manager/sidepanel.h"
+#include "main/spots/manager/spotgrid.h"
 #include "main/spots/rules/spotlistquery.h"
 #include "main/spots/spotterdata.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -19,13 +18,8 @@
 
 class QAction;
 class QDialog;
-class QLabel;
 class QMenu;
 class QMenuBar;
-class QMediaPlayer;
-class QAudioOutput;
-class QPrinter;
-class QProgressBar;
 class QSplitter;
 class QStackedWidget;
 class QStatusBar;
@@ -33,8 +27,6 @@ class QTableView;
 class QTextBrowser;
 class QTextEdit;
 class QTimer;
-class QToolBox;
-class QToolButton;
 
 namespace velorin {
 class AlertQueues;
@@ -64,6 +56,14 @@ class ContinentPanel;
 class BearingPanel;
 class AwardsPanel;
 class WatchPanel;
+class IncomingPanes;
+class SelectionRelease;
+class SpotAnnouncer;
+class SpotCommandSet;
+class SpotHeader;
+class SpotShortcutBar;
+class SpotTuner;
+class StationInfoFetch;
 
 // The DX Spot Manager: the spot list of the current folder in the rules'
 // colours, the selected spot's header, the commands of its bars, keys and
@@ -192,7 +192,7 @@ public:
     void execute(int id);
     // Sets ticks and enabled states of every command.
     void updateCommands();
-    QAction *command(int id) const { return m_commands.value(id); }
+    QAction *command(int id) const;
     QMenu *contextMenu();
     bool keyDown(int key, int modifiers);
     void keyUp(int key, int modifiers);
@@ -215,10 +215,7 @@ public:
     void moveSelection(int move);
     QString currentField(const QString &field) const;
     SpotListModel *model() const { return m_model; }
-    QTableView *grid() const { return m_grid; }
-
-    // The tip over a row of the grid, in the operator's tip style.
-    QString cellTip(int row) const;
+    SpotGrid *grid() const { return m_grid; }
 
     // --- Tuning ---
     void TuneToSelectedSpot(bool keepFrequency);
@@ -247,10 +244,8 @@ public:
     void OpenSpotterDistance(); // modal, from the operator's command
     void FolderView() override;
     void Printme6();
-    void printList(QPrinter &printer) const;
     void ShowPropagation(const QString &call);
     void StopWave();
-    void VoicePurgeHook();
 
     // --- The pump and the timers (tests call them) ---
     // The window's share of the spot pump: the band the list follows, the
@@ -265,9 +260,6 @@ public:
     // The release and announcement timer; it runs while it has announcements,
     // pop-ups, a pause or an information refresh to serve.
     void timer2Tick();
-    void UpdateClockLabel();
-    // A clip of the wave player has played.
-    void clipDone() { m_done = true; }
 
     // --- Side panels ---
     void MarkQuickFilterChanged() override;
@@ -283,27 +275,21 @@ public:
     void openDupeRules();
     void openClusterCommand();
     QString dupeRule() const { return m_dupeRule; }
-    // The shortcut bar's expand menu and what its entries do.
-    QMenu *shortcutMenu();
-    void runShortcutCommand(int command);
-    bool shortcutShown(int id) const;
-    int largeButtons() const { return m_largeButtons; }
+    SpotShortcutBar &shortcutBar() const { return *m_shortcutBar; }
+    SpotAnnouncer &announcer() const { return *m_announcer; }
+    SpotTuner &tuner() const { return *m_tuner; }
 
     // State read by tests and other windows.
     bool hold() const { return m_hold; }
     bool webStopped() const { return m_webStopped; }
     bool busy() const;
     int selectedSpotSource() const { return m_selectedSpotSource; }
-    RadioFrequency prevFrequency() const { return m_prevFrequency; }
     qint64 selectedSpot() const { return m_selectedSpot; }
     bool gridMerge() const { return m_gridMerge; }
-    bool showIncoming() const { return m_showIncoming; }
+    bool showIncoming() const;
     bool moveColumns() const { return m_moveColumns; }
     QString reverse() const { return m_reverse; }
     int statusStyle() const { return m_statusStyle; }
-    qint16 spotBearing() const { return m_spotBearing; }
-    void setSpotBearing(qint16 b) { m_spotBearing = b; }
-    bool rotorOK() const { return m_rotorOK; }
     // The band of the list's last quick-filter rebuild; 1000 for none.
     int quickFilterBand() const { return m_lastSpotListBand; }
     QuickFilterState &quickFilter() override { return m_filter; }
@@ -313,8 +299,6 @@ public:
     BearingPanel *bearingPanel() const { return m_bearingPanel; }
     AwardsPanel *awardsPanel() const { return m_awardsPanel; }
     WatchPanel *watchPanel() const { return m_watchPanel; }
-    QString lastSpoken() const { return m_holdAnnounce; }
-    bool announcerReady() const { return m_done; }
 
 signals:
     void listRefreshed();
@@ -326,16 +310,9 @@ protected:
 
 private:
     void buildWindow();
-    // The shortcut bar: its column with the expand button, the items shown
-    // in their order, and the state the settings keep.
-    void buildShortcutBar();
-    void rebuildShortcutBar();
-    void setSideBarShown(bool shown);
-    void loadShortcutState();
-    void saveShortcutState() const;
-    int placeOf(const QWidget *panel) const;
-    // The side bar's stored width, once the splitter beside it has its own.
-    void applySideBarWidth();
+    // A side panel of the shortcut bar was selected.
+    void placeSelected(int place);
+    // The side bar's width into "SplitPosition".
     void keepSideBarWidth();
     // The frame this window sits in: its sub-window in the main window, or
     // its own window when outside.
@@ -352,55 +329,35 @@ private:
     bool confirm(const QString &text) override;
     int run(QDialog &dialog) override;
     SidePanelHost *findHost() override;
-    void buildCommands();
-    QAction *addCommand(QMenu *menu, int id, const QString &caption, bool checkable = false);
     void loadSettings();
     void saveSettings();
     void rowChanged();
     void headerClicked(int column);
     void gridClicked();
     void toggleHold();
-    void addToTracker(int row);
+    // The selected spot as a meter of the open DX Tracker.
+    void trackSelectedSpot();
+    // The commands Back to Previous Spot and Add Spot to Notepad.
+    void backToPreviousSpot();
+    void addSpotToNotepad();
     void stopWeb();
     // The watch list over the rows now shown; its alerts join the queues.
     void scanWatchList();
-    void applyGridMerge();
-    void applyGridFont();
-    void applyGridLayout();
-    void saveGridLayout();
-    void applyHeaderLabels();
     void placeHeaderPage(bool empty);
     void personaliseHeaderPage();
-    void rebuildTuneHistoryMenu();
-    // The rotor commands: to the selected spot's heading less the rotor's
-    // offset, or the other way round the globe.
-    void turnRotor(bool longPath);
-    // Every rotor turn of the window: the rotor is turned only when one is
-    // set up (or the station is remote), and the bearing is spoken.
-    void turnRotorTo(qint16 rotor, qint16 heading);
     // The current spot on DX Atlas while it follows the tuned spots.
     bool showSpotOnDXAtlas();
-    // The DX Tracker's meter of the tuned spot.
-    void followOnTracker(RadioFrequency frequency);
     // The selected spot's age in the header.
     void showSpotAge();
     // The Spots Settings' dividers, selection bar, colours and call
     // underlines, once each time they change.
     void followGridLook();
-    // Timer2 runs while the announcer or the pop-ups have something to do.
-    bool announcerHasWork() const;
+    // Timer2 runs while the announcer, the pop-ups or the information page
+    // have something to do.
+    bool timer2HasWork() const;
     void followAnnouncements();
-    // The selection's release after the idle time of "DXSMReleaseTime",
-    // counted in Timer2's ticks from the operator's last click.
-    void restartRelease();
-    void scheduleRelease();
+    // The selection's release: the list's top spot, no focus call.
     void releaseSelection();
-    void playNextAnnouncement();
-    void speakAnnouncementQueue();
-    // Plays a span of a sound file (end 0: to its end) on the window's player.
-    void playWave(const QString &file, qint32 start, qint32 end);
-    void speakSelectedSpot(const QString &call, const QString &freq, const QString &note,
-                           const QString &spotter);
     // A list the builder handed on: the grid shows it, keeping its spot.
     void showList(const spots::SpotListQuery &query);
     // The list again with the quick filter as it is, for the radio's band.
@@ -430,10 +387,8 @@ private:
     bool m_webStopped = false;
     bool m_refreshGridNow = true;
     bool m_folderCountsStale = false; // shown when the Folders bar is
-    bool m_rotorOK = false;
     bool m_dxAtlasFollow = false;
     bool m_moveColumns = false;
-    bool m_showIncoming = false;
     bool m_gridMerge = false;
     bool m_gridClicked = false;
     bool m_inRowChange = false;
@@ -460,83 +415,39 @@ private:
     BearingPanel *m_bearingPanel = nullptr;
     AwardsPanel *m_awardsPanel = nullptr;
     WatchPanel *m_watchPanel = nullptr;
-    qint16 m_spotBearing = 0;
     QPointer<QWidget> m_foregroundWnd;
-    RadioFrequency m_prevFrequency = 0;
-    QString m_prevMode;
     qint64 m_selectedSpot = 0;
     qint64 m_lastRowSpot = 0; // the spot of the last row change
     QString m_reverse = QStringLiteral("0");
     QString m_dupeRule;
-    PaneLayout m_paneLayout;
     QString m_currentFolder;
     QString m_rerunKey;
     bool m_rerunPending = false;
-    QString m_holdAnnounce;
     QString m_layoutPath;
     bool m_pumping = false;
     // Release timer and announcer.
-    QElapsedTimer m_sinceActivity; // since the operator's last click
-    quint64 m_releaseRevision = 0; // the settings' revision the release read
-    qint32 m_releaseTime = 0;
-    bool m_done = true;
-    bool m_announcePause = false;
-    int m_pauseTicks = 0;
-    bool m_waveFileFailed = false;
+    SpotAnnouncer *m_announcer = nullptr;
+    const std::unique_ptr<SpotTuner> m_tuner;
 
     // Controls.
     QMenuBar *m_bars = nullptr;
-    QHash<int, QAction *> m_commands;
-    QMenu *m_tuneHistory = nullptr;
-    QWidget *m_header = nullptr;
-    QLabel *m_announce = nullptr;
-    QLabel *m_announce1 = nullptr;
-    QLabel *m_label1 = nullptr;
-    QLabel *m_label5 = nullptr;
-    QLabel *m_country = nullptr;
-    QLabel *m_elapsed = nullptr;
-    QLabel *m_clock = nullptr;
-    QProgressBar *m_busy = nullptr;
-    QSplitter *m_picture2 = nullptr;
-    QToolBox *m_shortcutBar = nullptr;
-    QWidget *m_shortcutColumn = nullptr;
-    QToolButton *m_shortcutExpand = nullptr;
-    struct ShortcutPlace
-    {
-        QWidget *panel;
-        int id;
-        QString caption;
-        bool shown = true;
-    };
-    QList<ShortcutPlace> m_places; // the ten side panels in the bar's order
-    int m_largeButtons = 1;
-    bool m_rebuildingBar = false;
+    SpotCommandSet *m_commands = nullptr;
+    SpotHeader *m_header = nullptr;
+    SpotShortcutBar *m_shortcutBar = nullptr; // the ten side panels
     QStackedWidget *m_mainArea = nullptr;
-    QSplitter *m_splitter1 = nullptr;
-    QSplitter *m_splitter2 = nullptr;
-    QSplitter *m_splitter3 = nullptr;
-    QTableView *m_grid = nullptr;
-    QTextEdit *m_webText = nullptr;
-    QTextEdit *m_telnetText = nullptr;
-    QTextEdit *m_tncText = nullptr;
-    // The telnet and packet panes show the intake's text and take its chunks.
-    std::array<bool, 2> m_paneFollows{};
+    IncomingPanes *m_panes = nullptr;
+    SpotGrid *m_grid = nullptr;
     QTextBrowser *m_browser = nullptr;
     dxPanelSpots *m_folders = nullptr;
     dxPanelNotes *m_notes = nullptr;
     dxPanelInfo *m_info = nullptr;
     int m_selectedTab = 0;
-    int m_infoAsks = 0;     // the station information asked for last
-    int m_sideBarWidth = 0; // pixels still to give the side bar; 0: given
+    StationInfoFetch *m_infoFetch = nullptr;
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;
-    QTimer *m_timer3 = nullptr;  // the clock label's own, without a beat
-    QTimer *m_release = nullptr; // the selection's release
-    QTimer *m_minute = nullptr;  // the selected spot's age
+    SelectionRelease *m_release = nullptr;
+    QTimer *m_minute = nullptr; // the selected spot's age
     QMetaObject::Connection m_pumpTurns;
-    QMediaPlayer *m_wave = nullptr;
-    QAudioOutput *m_waveOut = nullptr;
-    qint32 m_clipEnd = 0;
 };
 
 } // namespace velorin::spots::manager

@@ -5,25 +5,27 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
-#include "main/core/timezones.h"
 #include "main/spots/manager/dxpanelinfo.h"
+#include "main/spots/manager/incomingpanes.h"
+#include "main/spots/manager/selectionrelease.h"
+#include "main/spots/manager/spotannouncer.h"
+#include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotinfo.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotshortcutbar.h"
+#include "main/spots/manager/spottuner.h"
+#include "main/spots/manager/stationinfofetch.h"
 #include "main/spots/rules/spotlistquery.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPointer>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolBox>
 #include <algorithm>
 #include <cmath>
 
@@ -43,19 +45,18 @@ void Form6::rowChanged()
     if (m_g.ShuttingDown || m_inRowChange)
         return;
     m_inRowChange = true;
-    m_country->setText(QString());
+    m_header->clearCountry();
     // Until a spot is chosen the list's first is its current one.
     const int row = std::max(currentRow(), 0);
     if (m_model->rowCount() == 0) {
-        m_announce->setText(QStringLiteral("waiting for spots..."));
-        for (QLabel *l : {m_announce1, m_label1, m_label5, m_elapsed})
-            l->setText(QString());
+        m_header->showNoSpot();
         m_inRowChange = false;
         return;
     }
     const QString freq = m_model->text(row, QStringLiteral("freqstr"));
     const QString call = m_model->text(row, QStringLiteral("dx")).trimmed();
-    m_announce->setText(call + QStringLiteral(" on ") + freq);
+    SpotHeaderText header;
+    header.announce = call + QStringLiteral(" on ") + freq;
     const double lat = m_model->value(row, QStringLiteral("latitude")).toDouble();
     const double lon = m_model->value(row, QStringLiteral("longitude")).toDouble();
     const double myLat = m_g.MyLatitude.toDouble();
@@ -77,10 +78,11 @@ void Form6::rowChanged()
         bearingText = (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number);
     }
     m_g.focus().setExactBearing(LeadingValue(bearingText));
-    m_spotBearing = qint16(std::nearbyint(m_g.focus().bearing()));
-    m_label1->setText(bearingText + kDegree);
-    m_label5->setText(QLatin1Char('/') + QString::number(ReciprocalBearing(m_spotBearing)) +
-                      kDegree);
+    const qint16 spotBearing = qint16(std::nearbyint(m_g.focus().bearing()));
+    m_tuner->setSpotBearing(spotBearing);
+    header.bearing = bearingText + kDegree;
+    header.reciprocal =
+        QLatin1Char('/') + QString::number(ReciprocalBearing(spotBearing)) + kDegree;
 
     const QVariant dxcc = m_model->value(row, QStringLiteral("dxcc"));
     if (!dxcc.isNull()) {
@@ -94,7 +96,7 @@ void Form6::rowChanged()
         if (cb && cb->ambiguous(call))
             line += QStringLiteral(" (???)");
         line += QLatin1Char(' ') + cbText(call, "QuickPrefixContinent") + QStringLiteral("  ") +
-                QString::number(m_spotBearing) + kDegree + QStringLiteral("  ") +
+                QString::number(spotBearing) + kDegree + QStringLiteral("  ") +
                 QString::number(distance) + QLatin1Char(' ') +
                 (m_g.KM ? QStringLiteral("km") : QStringLiteral("mi")) + QStringLiteral("  CQ ") +
                 cbText(call, "QuickPrefixCQZone") + QStringLiteral("  ITU ") +
@@ -104,20 +106,21 @@ void Form6::rowChanged()
         if (m_g.ShowSunriseSunset)
             line += QStringLiteral("; Rise ") + cbText(call, "SunriseText") +
                     QStringLiteral("; Set ") + cbText(call, "SunsetText");
-        m_country->setText(line);
+        header.country = line;
     }
     const QString time = HeaderTimeText(m_model->text(row, QStringLiteral("webtime")));
     const QString note = m_model->text(row, QStringLiteral("note")).trimmed();
     const QString spotter = m_model->text(row, QStringLiteral("from")).trimmed();
     if (m_g.SpeechAvailable && m_g.Voice.VoiceSpotManager && !m_loading && !m_refreshing)
-        speakSelectedSpot(call, freq, note, spotter);
-    m_announce1->setText(note + QStringLiteral(" (tnx ") +
-                         HeaderSpotterText(spotter, m_model->text(row, QStringLiteral("source"))) +
-                         QStringLiteral(") at ") + time + QLatin1Char('Z'));
+        m_announcer->speakSelectedSpot(call, freq, note, spotter);
+    header.note = note + QStringLiteral(" (tnx ") +
+                  HeaderSpotterText(spotter, m_model->text(row, QStringLiteral("source"))) +
+                  QStringLiteral(") at ") + time + QLatin1Char('Z');
+    m_header->showSpot(header);
     if (m_g.AutoTune && !m_loading && !m_refreshing && isActiveWindow())
         TuneToSelectedSpot(false);
     m_inRowChange = false;
-    if (m_shortcutBar->isVisible() && m_shortcutBar->currentWidget() == m_places.value(0).panel) {
+    if (m_shortcutBar->isVisible() && m_shortcutBar->currentPanel() == m_shortcutBar->panelAt(0)) {
         m_infoRefresh = true;
         followAnnouncements();
     }
@@ -132,7 +135,7 @@ void Form6::rowChanged()
             SetSpotSticky();
     }
     if (m_g.DXSMSingleClick == 1 && m_gridClicked) {
-        restartRelease();
+        m_release->restart();
         m_gridClicked = false;
         auto focus = [this, row](const QString &c) {
             SetFocusCallSign(m_g, c);
@@ -149,93 +152,12 @@ void Form6::rowChanged()
     }
 }
 
-void Form6::applyHeaderLabels()
-{
-    // The two label arrangements: bearings after the call, or before it.
-    auto *grid = qobject_cast<QGridLayout *>(m_header->layout());
-    if (!grid)
-        return;
-    const bool second = m_reverse == QLatin1String("1");
-    m_label1->setAlignment(second ? Qt::AlignLeft : Qt::AlignRight);
-    m_elapsed->setAlignment(second ? Qt::AlignRight : Qt::AlignLeft);
-}
-
-void Form6::UpdateClockLabel()
-{
-    const QPalette p = m_header->palette();
-    const QColor back = p.color(QPalette::Window);
-    QColor text = m_announce->palette().color(QPalette::WindowText);
-    if (back == Qt::black)
-        text = Qt::yellow;
-    const QString utc = (QStringLiteral("00") + m_g.UtcTimeText).right(4);
-    const QTime local = CurrentLocalDateTime().time();
-    const QString utcText = utc.left(2) + QLatin1Char(':') + utc.right(2) + QLatin1Char(':') +
-                            local.toString(QStringLiteral("ss"));
-    const QString html =
-        QStringLiteral("<div style='border:1px solid #767676;padding:4px;font-family:Arial;"
-                       "color:%1;background:%2'><b>%3</b><br>%4</div>")
-            .arg(text.name(), back.name(), utcText, local.toString(QStringLiteral("HH:mm:ss")));
-    if (html != m_clock->text()) {
-        m_clock->setText(html);
-        // A label of fixed size takes new text without a new layout of the
-        // header; the size moves only when the text's width does.
-        const QSize size = m_clock->sizeHint();
-        if (size != m_clock->minimumSize() || size != m_clock->maximumSize())
-            m_clock->setFixedSize(size);
-    }
-    // The next call just after the next whole second.
-    if (m_timer3 && !m_closing)
-        m_timer3->start(1000 - local.msec() + 5);
-}
-
 void Form6::SetStatusStyle(int style)
 {
-    QColor announce, others, label1, background;
-    bool bold = true;
-    const QColor windowText = palette().color(QPalette::WindowText);
-    switch (style) {
-    case 1:
-        announce = others = label1 = Qt::yellow;
-        bold = false;
-        background = Qt::black;
-        break;
-    case 2:
-        announce = others = label1 = windowText;
-        background = QColor(0xC0, 0xC0, 0xC0);
-        break;
-    case 3:
-        announce = others = label1 = windowText;
-        background = Qt::white;
-        break;
-    case 4:
-        announce = label1 = QColor(0, 102, 153);
-        others = windowText;
-        background = QColor(0xF4, 0xF8, 0xFC);
-        break;
-    default:
-        break;
-    }
-    if (announce.isValid()) {
-        auto colour = [](QLabel *l, const QColor &c) {
-            QPalette pal = l->palette();
-            pal.setColor(QPalette::WindowText, c);
-            l->setPalette(pal);
-        };
-        colour(m_announce, announce);
-        QFont f = m_announce->font();
-        f.setBold(bold);
-        m_announce->setFont(f);
-        for (QLabel *l : {m_announce1, m_country, m_elapsed})
-            colour(l, others);
-        colour(m_label1, label1);
-        colour(m_label5, label1);
-        QPalette pal = m_header->palette();
-        pal.setColor(QPalette::Window, background);
-        m_header->setPalette(pal);
-    }
+    m_header->setStyle(style);
     m_statusStyle = style;
     m_g.DXSMStatusStyle = qint16(style);
-    UpdateClockLabel();
+    m_header->updateClock();
 }
 
 void Form6::FixCaption()
@@ -253,17 +175,12 @@ void Form6::FixCaption()
 
 void Form6::ShowIncomingText(bool show)
 {
-    m_showIncoming = show;
-    m_splitter2->setVisible(show);
-    m_webText->setVisible(show);
-    if (show) {
-        auto place = [](QSplitter *s, int percent) {
-            s->setSizes({percent * 10, (100 - percent) * 10});
-        };
-        place(m_splitter1, m_paneLayout.splits[0]);
-        place(m_splitter2, m_paneLayout.splits[1]);
-        place(m_splitter3, m_paneLayout.splits[2]);
-    }
+    m_panes->setShown(show);
+}
+
+bool Form6::showIncoming() const
+{
+    return m_panes->shown();
 }
 
 void Form6::personaliseHeaderPage()
@@ -335,63 +252,7 @@ void Form6::GetInfo(const QString &call)
         in.photo = text("Photo");
         in.biography = text("Biography");
     }
-    const QString folder = dataFile(QStringLiteral("html"));
-    const QString newsCache = folder + QStringLiteral("/dx.txt");
-    QPointer<Form6> self(this);
-    const int ask = ++m_infoAsks;
-    // Shown once the site's answers are in; information asked for since wins.
-    const auto show = [self, ask, folder](const SpotInfoInput &in, const QString &news) {
-        if (!self || self->m_infoAsks != ask)
-            return;
-        const QString card = InfoBlockHtml(in);
-        QDir().mkpath(folder);
-        auto write = [&folder](const char *name, const QString &page) {
-            QSaveFile f(folder + QLatin1Char('/') + QLatin1String(name));
-            if (f.open(QIODevice::WriteOnly)) {
-                f.write((page + QStringLiteral("\r\n")).toUtf8());
-                f.commit();
-            }
-        };
-        const QString bio = BiographyPage(in);
-        const QString comments = CommentsPage(in.comments);
-        write("wb3.htm", bio);
-        write("wb.htm", comments);
-        const std::optional<QString> bulletin = BulletinFor(news, in.call.toUpper());
-        const QString newsPage = bulletin ? BulletinPage(in.call, *bulletin) : QString();
-        write("wb2.htm", newsPage);
-        const std::optional<QString> shownNews =
-            bulletin ? std::optional<QString>(newsPage) : std::nullopt;
-        const auto withActivity = [self, ask, call = in.call, card, bio, comments,
-                                   shownNews](const QString &answer) {
-            if (!self || self->m_infoAsks != ask)
-                return;
-            const ActivityRecords records = ParseSpotActivity(answer);
-            self->m_info->showStation(call, card, bio, comments, shownNews, records,
-                                      ActivityLabel(records), self->m_selectedTab);
-        };
-        self->m_s->spotActivity(in.call.toUpper(), withActivity);
-    };
-    const auto withNews = [self, newsCache, show](const SpotInfoInput &in) {
-        if (!self)
-            return;
-        const QDateTime now = QDateTime::currentDateTime();
-        bool stale = false;
-        const QString kept = LoadDXNews(newsCache, now, [&stale]() -> std::optional<QString> {
-            stale = true;
-            return std::nullopt;
-        });
-        if (!stale)
-            return show(in, kept);
-        self->m_s->dxNewsLater([newsCache, now, in, show](const QString &news) {
-            show(in, LoadDXNews(newsCache, now, [news]() -> std::optional<QString> {
-                     return news.isEmpty() ? std::nullopt : std::optional<QString>(news);
-                 }));
-        });
-    };
-    m_s->spotCommentsLater(in.call, [in, withNews](const QString &comments) mutable {
-        in.comments = comments;
-        withNews(in);
-    });
+    m_infoFetch->fetch(in, dataFile(QStringLiteral("html")));
 }
 
 } // namespace velorin::spots::manager

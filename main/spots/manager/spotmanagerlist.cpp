@@ -5,6 +5,8 @@
 #include "main/logbook/logoperations.h"
 #include "main/spots/manager/awardspanel.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/incomingpanes.h"
+#include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotinfo.h"
@@ -14,9 +16,7 @@
 #include "main/spots/rules/watchscan.h"
 #include "main/spots/spotintake.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QHeaderView>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScopedValueRollback>
@@ -26,7 +26,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTextBrowser>
-#include <QTextDocument>
 
 // The spot manager's list: the rows the list's builder hands on, the
 // selected spot kept across each requery, the folder shown, the commands on
@@ -118,7 +117,7 @@ void Form6::RefreshData1()
             m_status->showMessage(QStringLiteral("The spot list could not be read: ") + error);
     }
     placeHeaderPage(m_model->rowCount() == 0);
-    applyGridMerge();
+    m_grid->mergeCells(m_gridMerge);
     // The requery returns to the spot that was current.
     if (!key.isEmpty())
         selectRow(m_model->findRow(QStringLiteral("index"), key));
@@ -148,7 +147,7 @@ void Form6::scanWatchList()
 
 void Form6::placeHeaderPage(bool empty)
 {
-    m_mainArea->setCurrentWidget(empty ? static_cast<QWidget *>(m_browser) : m_splitter3);
+    m_mainArea->setCurrentWidget(empty ? static_cast<QWidget *>(m_browser) : m_panes);
 }
 
 void Form6::RefreshSpotGrid()
@@ -204,7 +203,7 @@ void Form6::afterRulePass()
         selectRow(m_model->findRow(QStringLiteral("index"), key));
     if (currentRow() < 0)
         selectRow(0);
-    m_done = true;
+    m_announcer->readyAgain();
     m_g.SpotList->tell(SpotListState::MapSpots);
 }
 
@@ -297,122 +296,12 @@ void Form6::headerClicked(int column)
     updateCommands();
 }
 
-QString Form6::cellTip(int row) const
-{
-    const int mode = m_g.TDBGridShift == 1 ? m_g.AltTooltips : 1;
-    switch (mode) {
-    case 0:
-        return {};
-    case 2:
-        return RuleNameForColours(m_g.SpotListDb,
-                                  m_model->value(row, QStringLiteral("color")).toLongLong(),
-                                  m_model->value(row, QStringLiteral("forecolor")).toLongLong());
-    case 3:
-        return WorkedStatusText(m_g.Log.path(), m_model->text(row, QStringLiteral("dx")).trimmed(),
-                                m_model->value(row, QStringLiteral("band")).toInt(),
-                                m_model->text(row, QStringLiteral("mode")));
-    default:
-        return m_model->text(row, QStringLiteral("dx")).trimmed() + QLatin1Char(' ') +
-               m_model->text(row, QStringLiteral("freqstr")) + QStringLiteral(" tnx ") +
-               m_model->text(row, QStringLiteral("from")).trimmed() + QLatin1Char(' ') +
-               m_model->text(row, QStringLiteral("note")).trimmed();
-    }
-}
-
-void Form6::applyGridMerge()
-{
-    m_grid->clearSpans();
-    if (!m_gridMerge)
-        return;
-    for (const QString &caption : MergedColumnCaptions()) {
-        int column = -1;
-        for (size_t i = 0; i < GridColumns().size(); ++i)
-            if (caption.compare(QLatin1String(GridColumns()[i].caption), Qt::CaseInsensitive) == 0)
-                column = int(i);
-        if (column < 0)
-            continue;
-        int start = 0;
-        const int rows = m_model->rowCount();
-        for (int r = 1; r <= rows; ++r) {
-            const bool same = r < rows && m_model->index(r, column).data() ==
-                                              m_model->index(start, column).data();
-            if (same)
-                continue;
-            if (r - start > 1)
-                m_grid->setSpan(start, column, r - start, 1);
-            start = r;
-        }
-    }
-}
-
-void Form6::applyGridFont()
-{
-    QFont f(m_g.SpotFontName.isEmpty() ? QStringLiteral("Arial") : m_g.SpotFontName,
-            m_g.SpotFontSize > 0 ? m_g.SpotFontSize : 8);
-    f.setBold(m_g.SpotFontBold);
-    f.setItalic(m_g.SpotFontItalic);
-    m_grid->setFont(f);
-    m_grid->resizeRowsToContents();
-}
-
-void Form6::printList(QPrinter &printer) const
-{
-    // The list's caption and the column heads make the table's head, which
-    // every page repeats.
-    const QHeaderView *h = m_grid->horizontalHeader();
-    QString html = QStringLiteral("<table border='1' cellspacing='0' cellpadding='2' width='100%' "
-                                  "style='font-size:7pt'><thead><tr><th colspan='%1' "
-                                  "style='font-size:10pt'>Velorin DX Spot List</th></tr><tr>")
-                       .arg(h->count());
-    for (int v = 0; v < h->count(); ++v)
-        html += QStringLiteral("<th>") +
-                m_model->headerData(h->logicalIndex(v), Qt::Horizontal, Qt::DisplayRole)
-                    .toString()
-                    .toHtmlEscaped() +
-                QStringLiteral("</th>");
-    html += QStringLiteral("</tr></thead>");
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        html += QStringLiteral("<tr>");
-        for (int v = 0; v < h->count(); ++v)
-            html += QStringLiteral("<td>") +
-                    m_model->index(r, h->logicalIndex(v)).data().toString().toHtmlEscaped() +
-                    QStringLiteral("</td>");
-        html += QStringLiteral("</tr>");
-    }
-    html += QStringLiteral("</table>");
-    // Each page: the table's head again, and the footer with "Spot List",
-    // the page number and the day of printing.
-    QPainter painter(&printer);
-    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QFontMetricsF metrics(QFont(), &printer);
-    const qreal footer = metrics.height() * 2;
-    QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&printer);
-    doc.setHtml(html);
-    const QSizeF body(area.width(), area.height() - footer);
-    doc.setPageSize(body);
-    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    painter.setFont(QFont());
-    for (int page = 0; page < doc.pageCount(); ++page) {
-        if (page > 0)
-            printer.newPage();
-        painter.save();
-        painter.translate(0, -page * body.height());
-        doc.drawContents(&painter, QRectF(QPointF(0, page * body.height()), body));
-        painter.restore();
-        const QRectF line(0, body.height() + footer / 2, body.width(), footer / 2);
-        painter.drawText(line, Qt::AlignLeft, QStringLiteral("Spot List"));
-        painter.drawText(line, Qt::AlignHCenter, QString::number(page + 1));
-        painter.drawText(line, Qt::AlignRight, date);
-    }
-}
-
 void Form6::Printme6()
 {
     QPrintPreviewDialog preview(this);
     preview.setWindowTitle(QStringLiteral("Spot List Print Preview"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *printer) { printList(*printer); });
+            [this](QPrinter *printer) { m_grid->printList(*printer); });
     preview.exec();
 }
 

@@ -15,16 +15,18 @@
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/folderdialogs.h"
 #include "main/spots/manager/spotdialogs.h"
+#include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/spotterdistancedata.h"
+#include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/spotlistbuilder.h"
 #include "main/spots/spotintake.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSplitter>
 #include <QTableView>
-#include <QToolBox>
 #include <QToolTip>
 
 // The spot manager's side panels, the quick filter they narrow the list
@@ -41,6 +43,8 @@ struct SidePanelPlace
 };
 
 namespace {
+
+constexpr int kWatchPlace = 6;
 
 // Side panels, in the shortcut bar's order: caption, id, panel, the title of
 // its caption strip and whether it has a panel menu (the filter panels
@@ -63,8 +67,20 @@ void Form6::createSidePanels()
     for (const SidePanelPlace &p : kSidePanels) {
         QWidget *panel = createSidePanel(p);
         panel->setProperty("shortcutId", p.id);
-        m_places.append({panel, p.id, QLatin1String(p.caption)});
+        m_shortcutBar->addPlace(panel, p.id, QLatin1String(p.caption));
     }
+}
+
+void Form6::placeSelected(int place)
+{
+    if (!m_loading && place >= 0) {
+        m_g.DXShortcut = qint16(place);
+        if (place == kWatchPlace && m_watchPanel)
+            if (auto *text = m_watchPanel->findChild<QLineEdit *>(QStringLiteral("Text1")))
+                text->setFocus();
+    }
+    if (m_awardsPanel)
+        m_awardsPanel->SyncPreFilterButtons();
 }
 
 QWidget *Form6::createSidePanel(const SidePanelPlace &place)
@@ -106,7 +122,8 @@ QWidget *Form6::makeSidePanel(const QString &name)
         return m_continentPanel = new ContinentPanel(m_g, host);
     if (name == QLatin1String("dxPanelDir")) {
         m_bearingPanel = new BearingPanel(m_g, host);
-        connect(m_bearingPanel, &BearingPanel::turnRotorAsked, this, &Form6::turnRotorTo);
+        connect(m_bearingPanel, &BearingPanel::turnRotorAsked, this,
+                [this](qint16 rotor, qint16 heading) { m_tuner->turnRotorTo(rotor, heading); });
         return m_bearingPanel;
     }
     if (name == QLatin1String("dxPanelDXCC")) {
@@ -168,14 +185,10 @@ void Form6::MarkQuickFilterChanged()
 
 void Form6::FolderView()
 {
-    const bool show = m_shortcutBar->isHidden();
     // A bar shown again takes the width it was left at.
-    if (show)
-        m_sideBarWidth = m_g.SplitPosition / 15;
-    else
+    if (!m_shortcutBar->isHidden())
         keepSideBarWidth();
-    setSideBarShown(show);
-    applySideBarWidth();
+    m_shortcutBar->toggle(m_g.SplitPosition);
 }
 
 void Form6::ToggleQuickFilter()

@@ -4,13 +4,14 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/incomingpanes.h"
+#include "main/spots/manager/selectionrelease.h"
+#include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotshortcutbar.h"
 
-#include <QLabel>
-#include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QTimer>
-#include <QToolBox>
 #include <utility>
 
 // The spot manager's share of the spot pump. The server events and the
@@ -48,8 +49,7 @@ void Form6::pumpTick()
     if (!m_userHold)
         m_hold = m_g.SpotList->hold();
     const bool working = busy();
-    m_busy->setVisible(working && !m_webStopped);
-    m_country->setVisible(!m_busy->isVisible());
+    m_header->setBusy(working && !m_webStopped);
     // With the quick filter on, the list follows the radio's band.
     if (m_filter.filter().engaged && int(LeadingValue(m_g.Rig().sBand)) != m_lastSpotListBand)
         requeryForQuickFilter();
@@ -66,7 +66,7 @@ void Form6::pumpTick()
     // Program Settings took another spot font: the grid shows it at once.
     if (m_g.SpotFontChanged && !m_g.SpotList->hold()) {
         m_g.SpotFontChanged = false;
-        applyGridFont();
+        m_grid->applySpotFont();
         RefreshSpotGrid();
     }
     if (!m_g.SpotList->hold() && !m_webStopped)
@@ -84,8 +84,7 @@ void Form6::pumpTick()
         m_folderCountsStale = false;
         m_folders->UpdateFolderCounts();
     }
-    if (m_g.Settings && m_g.Settings->revision() != m_releaseRevision)
-        scheduleRelease();
+    m_release->followSettings();
 }
 
 void Form6::showSpotAge()
@@ -95,8 +94,7 @@ void Form6::showSpotAge()
     const QString age = row < 0 ? QString()
                                 : SpotAgeLabel(utc.time().hour(), utc.time().minute(),
                                                m_model->text(row, QStringLiteral("webtime")));
-    if (m_elapsed->text() != age)
-        m_elapsed->setText(age);
+    m_header->setAge(age);
     // The age moves on by the minute; the next look comes with it.
     if (!m_minute->isActive())
         m_minute->start(60000 - (utc.time().second() * 1000 + utc.time().msec()) + 50);
@@ -107,7 +105,7 @@ void Form6::followGridLook()
     const SpotGridLook look = SpotGridLookOf(m_g);
     if (m_appliedLook != look) {
         m_appliedLook = look;
-        ApplySpotGridLook(*m_grid, {m_webText, m_tncText, m_telnetText}, look);
+        ApplySpotGridLook(*m_grid, m_panes->panes(), look);
     }
     // The underlines follow the single-click choice; the hide choice alone
     // waits for it or for the window's next showing.

@@ -11,7 +11,11 @@
 #include "main/radio/rigdesk.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/incomingpanes.h"
+#include "main/spots/manager/selectionrelease.h"
+#include "main/spots/manager/spotcommandset.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spottuner.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/spotfields.h"
 #include "main/spots/spotintake.h"
@@ -35,11 +39,6 @@ namespace velorin::spots::manager {
 namespace {
 
 constexpr int kVkSpace = 32, kVkDelete = 46, kVkShift = 16, kVkAlt = 18;
-
-int BandNumber(const QString &band)
-{
-    return int(LeadingValue(band));
-}
 
 } // namespace
 
@@ -66,59 +65,19 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
         showMessage(QStringLiteral("No data in data1."));
         return;
     }
-    const CurrentRadio &r = m_g.Rig();
-    radio::RigDesk desk(m_g);
-    m_prevFrequency = r.lFrequency;
-    m_prevMode = r.sMode;
-    SetFocusCallSign(m_g, m_model->text(row, QStringLiteral("dx")).trimmed());
-    m_g.focus().setBearing(m_spotBearing);
-    const QString note = m_model->text(row, QStringLiteral("note")).toLower();
-    const qint32 freq = m_model->value(row, QStringLiteral("frequency")).toInt();
-    Radio &radio = m_s->radio();
-    if (!keepFrequency) {
-        const QString mode = SpotTuneMode(note, freq, m_model->text(row, QStringLiteral("mode")),
-                                          m_g.ModeUseSpotHint);
-        if (!mode.isEmpty()) {
-            desk.commandMode(mode);
-        }
-        const qint32 base = r.lPendingFrequency != 0 ? r.lPendingFrequency : freq;
-        radio.setFrequencyDirect(freq);
-        const SplitHint hint = SplitFromNote(note, base);
-        if (hint.value == 0) {
-            desk.splitOn(false);
-            if (m_g.Synchronize) {
-                radio.setSplitFreq(freq, true, true);
-                if (m_g.ModeTracking)
-                    radio.copyAtoB();
-            }
-            if (m_g.EnableDualReceiver)
-                radio.setRxDual(QStringLiteral("Off"));
-            radio.endSplitFreq();
-        } else {
-            if (radio.checkForDualRx())
-                desk.splitOnlyFrequency(false);
-            desk.tuneSplit(0);
-            desk.splitOn(true);
-            desk.tuneSplit(hint.frequency);
-            if (hint.frequency > 0) {
-                if (m_g.EnableDualReceiver)
-                    radio.setRxDual(QStringLiteral("On"));
-                radio.setSplitFrequencyDirect(hint.frequency);
-                desk.tuneSplit(0);
-            }
-        }
-        // Band, tune history and antennas follow a real tune only: with the
-        // frequency kept there is no spot frequency to follow.
-        desk.bandKnown(GetBandFromFrequency(m_g, freq));
-        m_lastSpotListBand = qint16(BandNumber(r.sBand));
-        AddToTuneHistory(m_g.TuneHistory, GetFocusCallSign(m_g), freq, r.lPendingSplit);
-        rebuildTuneHistoryMenu();
+    const SpotTuner::Tuned tuned =
+        m_tuner->tune({m_model->text(row, QStringLiteral("dx")).trimmed(),
+                       m_model->text(row, QStringLiteral("note")).toLower(),
+                       m_model->value(row, QStringLiteral("frequency")).toInt(),
+                       m_model->text(row, QStringLiteral("mode"))},
+                      keepFrequency);
+    if (tuned.band) {
+        m_lastSpotListBand = *tuned.band;
+        m_commands->showTuneHistory(m_tuner->history());
     }
-    m_g.focus().handOver(FocusHandOver::Spot);
-    followOnTracker(keepFrequency ? 0 : freq);
-    if (!keepFrequency)
-        m_rotorOK = radio.initRadioRotorAntennas(m_g.AntennaBand) > 0;
-    desk.tune(0);
+    // The spot manager stays in front of the tracker.
+    if (tuned.tracked)
+        hostWindow()->raise();
     ReturnFocusToGrid();
     if (m_dxAtlasFollow)
         showSpotOnDXAtlas();
@@ -135,69 +94,17 @@ bool Form6::showSpotOnDXAtlas()
                             m_model->value(row, QStringLiteral("color")).toInt());
 }
 
-// The tracker's meter of the spot becomes its current one; the spot
-// manager stays in front of the tracker.
-void Form6::followOnTracker(RadioFrequency frequency)
+void Form6::trackSelectedSpot()
 {
-    DXTrackerMeters *tracker = m_g.DXTrackerActive ? m_s->dxTracker() : nullptr;
-    if (!tracker)
+    const int row = currentRow();
+    if (!m_tuner->track({m_model->value(row, QStringLiteral("dx")).toString(),
+                         m_model->value(row, QStringLiteral("frequency")).toInt(),
+                         m_model->value(row, QStringLiteral("color")).toInt(),
+                         m_model->value(row, QStringLiteral("pinstyle")).toInt() != 0}))
         return;
-    const qint16 meter = tracker->GetBinFromFrequency(
-        frequency > 0 ? frequency : m_g.Rig().lFrequency, GetFocusCallSign(m_g));
-    tracker->ReDoMeters();
-    if (meter > 0)
-        tracker->CurrentMeter(meter, false);
-    hostWindow()->raise();
-}
-
-// The spot as a meter of the open DX Tracker, in the spot's rule colour and
-// pin shape; the tracker keeps its current meter unless the spot is the one
-// the radio is on.
-void Form6::addToTracker(int row)
-{
-    spots::DXTrackerMeters *tracker = m_g.DXTrackerActive ? m_s->dxTracker() : nullptr;
-    if (!tracker)
-        return;
-    qint16 position = tracker->GetScanPosition();
-    const qint32 colour = m_model->value(row, QStringLiteral("color")).toInt();
-    const RadioFrequency frequency = m_model->value(row, QStringLiteral("frequency")).toInt();
-    const QString call = m_model->value(row, QStringLiteral("dx")).toString();
-    tracker->SetMe(
-        qint16(colour & 0xFF), qint16((colour >> 8) & 0xFF), qint16((colour >> 16) & 0xFF),
-        m_model->value(row, QStringLiteral("pinstyle")).toInt() != 0, frequency, call, 0);
-    if (position > 0) {
-        tracker->ReDoMeters();
-        if (frequency == m_g.Rig().lFrequency && call == GetFocusCallSign(m_g))
-            position = tracker->GetLatestMeter();
-        tracker->CurrentMeter(position, false);
-    }
     QWidget *host = hostWindow();
     host->raise();
     host->activateWindow();
-}
-
-void Form6::turnRotor(bool longPath)
-{
-    const int heading = radio::RotorHeading(m_spotBearing, m_g.Antennas.AntennaOffset);
-    m_g.focus().setExactBearing(heading);
-    turnRotorTo(m_g.Antennas.CurrentRotorCode,
-                qint16(longPath ? radio::LongPathHeading(heading) : heading));
-}
-
-void Form6::turnRotorTo(qint16 rotor, qint16 heading)
-{
-    RotorLink link;
-    link.setTrackRotor = [this](bool track) { m_s->radio().setTrackRotor(track); };
-    link.setRotorAzimuth = [this](qint16 r, qint16 a) -> std::optional<qint16> {
-        m_s->radio().turnRotor(r, a);
-        return qint16(1);
-    };
-    link.speakSetBearing = [this](qint16 a) {
-        if (m_g.Voice.VoiceSetBearing)
-            m_s->speak(SetBearingSpeech(a));
-    };
-    CheckHooksSet(link);
-    TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, heading);
 }
 
 void Form6::ReturnFocusToGrid()
@@ -217,29 +124,13 @@ void Form6::ReturnFocusToGrid()
     m_grid->setFocus();
 }
 
-void Form6::rebuildTuneHistoryMenu()
-{
-    m_tuneHistory->clear();
-    for (int id = 10000; id <= 10010; ++id)
-        delete m_commands.take(id);
-    const QList<TuneHistoryEntry> &h = m_g.TuneHistory;
-    for (int row = int(h.size()), i = 1; row >= 1; --row, ++i)
-        addCommand(m_tuneHistory, 10000 + row,
-                   QLatin1Char('&') + QString::number(i) + QStringLiteral("    ") +
-                       h.at(row - 1).call);
-    updateCommands();
-}
-
 bool Form6::keyDown(int key, int modifiers)
 {
-    radio::RigDesk desk(m_g);
     const int rows = m_model->rowCount();
     switch (key) {
     case 'Z':
-        if (modifiers == 2 && m_prevFrequency > 0) {
-            desk.tune(m_prevFrequency);
-            desk.newMode(m_prevMode);
-        }
+        if (modifiers == 2)
+            m_tuner->tuneBack();
         return false;
     case 'Y':
         if (modifiers == 2)
@@ -264,7 +155,7 @@ bool Form6::keyDown(int key, int modifiers)
     case 'O':
     case 'A':
         if (modifiers == 4)
-            turnRotor(key == 'A');
+            m_tuner->turnRotor(key == 'A');
         return false;
     case 'D':
         if (modifiers == 4)
@@ -329,17 +220,12 @@ void Form6::keyUp(int key, int modifiers)
 bool Form6::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_picture2) {
-        if (type == QEvent::Resize || type == QEvent::Show)
-            applySideBarWidth();
-        return QWidget::eventFilter(watched, event);
-    }
     if (watched == m_grid->viewport() && type == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex at = m_grid->indexAt(help->pos());
         if (!at.isValid() || !m_g.DisplayToolTips)
             return false;
-        QToolTip::showText(help->globalPos(), cellTip(at.row()), m_grid->viewport());
+        QToolTip::showText(help->globalPos(), m_grid->tip(at.row()), m_grid->viewport());
         return true;
     }
     if (watched == m_grid->viewport() && type == QEvent::MouseMove) {
@@ -356,7 +242,7 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_grid->viewport() && type == QEvent::MouseButtonPress) {
         if (m_model->rowCount() > 0) {
             m_gridClicked = true;
-            restartRelease();
+            m_release->restart();
         }
         return false;
     }
@@ -387,7 +273,7 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
     if (code == 0)
         return false;
     // Ctrl+X in a text pane opens the command dialog on release.
-    if (watched == m_webText || watched == m_telnetText || watched == m_tncText) {
+    if (m_panes->panes().contains(qobject_cast<QTextEdit *>(watched))) {
         if (type == QEvent::KeyRelease && code == 'X' && vk.shift == 2)
             openClusterCommand();
         return false;

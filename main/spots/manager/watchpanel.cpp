@@ -1,8 +1,8 @@
 #include "main/spots/manager/watchpanel.h"
 
 #include "main/core/globals.h"
-#include "main/core/quickfilterstate.h"
 #include "main/spots/manager/sidepanel.h"
+#include "main/spots/rules/quickfilterstate.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>

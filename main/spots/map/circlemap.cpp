@@ -5,7 +5,6 @@
 #include "main/canvas/canvasobject.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
-#include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
@@ -15,6 +14,7 @@
 #include "main/radio/rigdesk.h"
 #include "main/spots/map/maplayers.h"
 #include "main/spots/map/mappins.h"
+#include "main/spots/rules/quickfilterstate.h"
 #include "platform/filecase.h"
 
 #include <QAction>

@@ -28,9 +28,9 @@ const QString DetailOpener = QStringLiteral("OpenDetailMap");
 class RadioMapLinks final : public MapLinks
 {
 public:
-    RadioMapLinks(MDIForm1 &window, Globals &g, RadioControl &radio,
+    RadioMapLinks(MDIForm1 &window, Globals &g, RadioControl &radio, QuickFilterState &filter,
                   std::shared_ptr<MapServices> services)
-        : m_w(window), m_g(g), m_radio(radio), m_services(std::move(services))
+        : m_w(window), m_g(g), m_radio(radio), m_filter(filter), m_services(std::move(services))
     {
         Q_ASSERT(m_services);
     }
@@ -78,7 +78,7 @@ public:
     }
     void showBandFilterDialog() override
     {
-        spots::manager::Form68 dialog(m_w.quickFilter(), &m_w);
+        spots::manager::Form68 dialog(m_filter, &m_w);
         dialog.exec();
     }
     void message(const QString &text) override
@@ -95,12 +95,13 @@ private:
     MDIForm1 &m_w;
     Globals &m_g;
     RadioControl &m_radio;
+    QuickFilterState &m_filter;
     const std::shared_ptr<MapServices> m_services;
 };
 
 } // namespace
 
-void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
+void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio, QuickFilterState &filter,
                         std::shared_ptr<MapServices> services)
 {
     Q_ASSERT(services);
@@ -116,10 +117,10 @@ void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         return QRect(g.MainWindowWidth / 10, g.MainWindowHeight / 10, 0, 0);
     };
     kind.zeroPlaceIsDefault = true;
-    kind.create = [w, &g, r, services]() -> QWidget * {
+    kind.create = [w, &g, r, &filter, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open great circle map window"));
         auto *f =
-            new Form8(g, w->quickFilter(), std::make_unique<RadioMapLinks>(*w, g, *r, services));
+            new Form8(g, filter, std::make_unique<RadioMapLinks>(*w, g, *r, filter, services));
         radio::HoldServers(*f, radio::SharedServer::Tavrix);
         if (TavrixProxy *rig = r->server())
             QObject::connect(rig, &TavrixProxy::RotorPosition, f,

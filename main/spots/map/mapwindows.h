@@ -8,6 +8,10 @@
 
 class QObject;
 
+namespace velorin {
+class QuickFilterState;
+}
+
 namespace velorin::radio::map {
 
 // What the map windows need beyond the radio control: the callsign
@@ -27,8 +31,8 @@ public:
 // Registers the great circle map ("OpenMap", Form8 / Form84, placement
 // "Map") and the Detail Map (Form19, placement "DetailMap") with the main
 // window's openers and ties the map to the radio server's rotor.
-// Every window opened shares `services`.
-void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
+// Every window opened shares `services` and follows `filter`.
+void RegisterMapWindows(MDIForm1 &window, Globals &g, RadioControl &radio, QuickFilterState &filter,
                         std::shared_ptr<MapServices> services);
 
 } // namespace velorin::radio::map

@@ -189,7 +189,6 @@ void Form10::load()
         EnableRuleButtons(false);
     }
     m_rules->setCurrentRow(0);
-    m_g.NewRuleMode = true;
 
     if (m_g.DisplayToolTips) {
         const std::pair<QWidget *, const char *> tips[] = {
@@ -453,18 +452,14 @@ void Form10::newRule()
         for (int r = 0; r < m_list.count(); ++r)
             names << m_list.name(r);
         m_g.NewRuleName = NextNewRuleName(names);
-        m_g.NewRuleMode = true;
         SaveProfileRules();
-    } else {
-        m_g.NewRuleMode = true;
     }
-    m_g.RuleDialogCancelled = true;
-    m_s->openRuleEditor(this);
+    const bool written = m_s->openRuleEditor(this, {.isNew = true, .name = m_g.NewRuleName});
     {
         DbConnection c(m_g.SpotListDb);
         rows = c.isOpen() ? ResponseRowCount(c.db()) : 0;
     }
-    if (rows > 0 && !m_g.RuleDialogCancelled) {
+    if (rows > 0 && written) {
         LoadProfileRules();
         EnableRuleButtons(true);
         selectRuleLine(0);
@@ -477,16 +472,16 @@ void Form10::modifyRule()
     const int line = m_rules->currentRow();
     if (line < 0 || line >= m_list.count())
         return;
-    m_g.NewRuleMode = false;
-    m_g.RuleDialogCancelled = true;
     SaveProfileRules();
+    qint64 id = 0;
     ReadFirstRow(m_g.SpotListDb,
                  QStringLiteral("SELECT ID1 FROM response WHERE Expansion4 = ? ORDER BY ID1 "
                                 "LIMIT 1 OFFSET ?"),
                  {m_g.CurrentRuleProfile, line},
-                 [&](const QSqlQuery &q) { m_g.EditRuleID = q.value(0).toLongLong(); });
-    m_s->openRuleEditor(this);
-    if (m_list.count() > 0 && !m_g.RuleDialogCancelled)
+                 [&](const QSqlQuery &q) { id = q.value(0).toLongLong(); });
+    const bool written =
+        m_s->openRuleEditor(this, {.isNew = false, .name = m_g.NewRuleName, .id = id});
+    if (m_list.count() > 0 && written)
         LoadProfileRules();
     m_rules->setCurrentRow(-1);
     selectRuleLine(line);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/spots/notifyrules/rulelist.h"
+#include "main/spots/ruleeditor/ruletoedit.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -47,8 +48,8 @@ public:
     {
     public:
         virtual ~Services() = default;
-        // The rule editor, modal; it reads and writes the hand-over globals.
-        virtual void openRuleEditor(QWidget *parent) = 0;
+        // The rule editor on `rule`, modal; true when it saved the rule.
+        virtual bool openRuleEditor(QWidget *parent, const ruleeditor::RuleToEdit &rule) = 0;
         // Ends a running rule pass (its changes roll back), so that the
         // window's writes to the spots do not wait on it.
         virtual void stopRulePass() = 0;

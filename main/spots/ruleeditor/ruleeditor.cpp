@@ -46,8 +46,8 @@ SpotValueDialogs &RuleEditorSpotDialogs()
     return dialogs;
 }
 
-Form11::Form11(Globals &g, const QString &spotListPath, QWidget *parent)
-    : QDialog(parent), m_g(g), m_path(spotListPath)
+Form11::Form11(Globals &g, const QString &spotListPath, const RuleToEdit &rule, QWidget *parent)
+    : QDialog(parent), m_g(g), m_path(spotListPath), m_rule(rule)
 {
     setObjectName(QStringLiteral("Form11"));
     setModal(true);
@@ -122,10 +122,7 @@ Form11::Form11(Globals &g, const QString &spotListPath, QWidget *parent)
     connect(m_text, &QTextBrowser::anchorClicked, this,
             [this](const QUrl &url) { openLink(url.toString()); });
     connect(m_ok, &QPushButton::clicked, this, &Form11::okClicked);
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        m_g.RuleDialogCancelled = true;
-        reject();
-    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     load();
 }
 
@@ -134,7 +131,7 @@ void Form11::load()
     m_ok->setEnabled(false);
     m_ageMinutes = 0;
     m_lines = RuleDescriptionLines();
-    m_name->setText(m_g.NewRuleName);
+    m_name->setText(m_rule.name);
     // A new rule starts from fixed values, never from the rule edited last.
     m_state = RuleEditState();
     const auto conditionPhrases = ConditionPhrases(m_g.KM);
@@ -146,7 +143,7 @@ void Form11::load()
         m_lines.actions[i] = {actionPhrases[i].lead, actionPhrases[i].placeholder,
                               QStringLiteral("And"), false, ActionKind(i)};
 
-    if (m_g.NewRuleMode) {
+    if (m_rule.isNew) {
         setWindowTitle(QStringLiteral("New Notify Rule"));
     } else {
         setWindowTitle(QStringLiteral("Modify Notify Rule"));
@@ -154,7 +151,7 @@ void Form11::load()
         {
             DbConnection c(m_path);
             if (c.isOpen())
-                row = LoadRuleForEdit(c.db(), m_g.EditRuleID, &m_loadError);
+                row = LoadRuleForEdit(c.db(), m_rule.id, &m_loadError);
             else
                 m_loadError = c.errorText();
         }
@@ -488,8 +485,8 @@ void Form11::okClicked()
         rule.actionUsed[i] = m_lines.actions[i].isTicked();
     rule.state = m_state;
     SaveRuleInput input;
-    input.newRule = m_g.NewRuleMode;
-    input.ruleId = m_g.EditRuleID;
+    input.newRule = m_rule.isNew;
+    input.ruleId = m_rule.id;
     input.actionForwardText = m_lines.actions[6].valueText();
     input.ageText = m_lines.conditions[8].valueText();
     input.ageMinutes = m_ageMinutes;
@@ -504,11 +501,9 @@ void Form11::okClicked()
             error = c.errorText();
     }
     if (!saved) {
-        m_g.RuleDialogCancelled = true;
         message(QStringLiteral("The rule could not be saved: ") + error);
         return;
     }
-    m_g.RuleDialogCancelled = false;
     accept();
 }
 

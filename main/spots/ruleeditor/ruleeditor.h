@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/spots/ruleeditor/ruledescriptionlines.h"
 #include "main/spots/ruleeditor/ruleeditstate.h"
+#include "main/spots/ruleeditor/ruletoedit.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
 
 #include <QDialog>
@@ -19,14 +20,14 @@ namespace velorin::spots::ruleeditor {
 
 // The rule editor: ticks conditions and actions, sets their values through
 // the links of the description and writes the rule into table response.
-// Reads NewRuleMode, NewRuleName and EditRuleID from the globals; OK after a
-// successful save sets RuleDialogCancelled to false, Cancel to true.
+// It opens on `rule`; it is accepted only when OK saved the rule.
 class Form11 : public QDialog
 {
     Q_OBJECT
 
 public:
-    Form11(Globals &g, const QString &spotListPath, QWidget *parent = nullptr);
+    Form11(Globals &g, const QString &spotListPath, const RuleToEdit &rule,
+           QWidget *parent = nullptr);
 
     // Shows a value dialog modally (exec); tests answer the dialog instead.
     std::function<void(QDialog &dialog)> showModal;
@@ -58,6 +59,7 @@ private:
 
     Globals &m_g;
     QString m_path;
+    RuleToEdit m_rule;
     RuleEditState m_state;
     RuleDescriptionLines m_lines;
     int m_ageMinutes = 0;

@@ -1,8 +1,8 @@
 #include "main/spots/rules/spotlistbuilder.h"
 
 #include "main/core/globals.h"
-#include "main/core/quickfilterstate.h"
 #include "main/logbook/dbconnection.h"
+#include "main/spots/rules/quickfilterstate.h"
 #include "main/spots/rules/watchscan.h"
 
 namespace velorin::spots {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "main/core/globals.h"
-#include "main/core/quickfilterstate.h"
 #include "main/spots/neededspots.h"
+#include "main/spots/rules/quickfilterstate.h"
 
 #include <QString>
 #include <QStringList>

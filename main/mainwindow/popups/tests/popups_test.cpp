@@ -3,7 +3,6 @@
 #include <QTest>
 
 #include "main/core/globals.h"
-#include "main/core/quickfilterstate.h"
 #include "main/mainwindow/popups/alertpopups.h"
 
 namespace velorin {
@@ -99,12 +98,12 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
 {
     Globals g;
     g.PopupInfo = QStringLiteral("||black|255|Y|5|");
-    QuickFilterState filter;
-    AlertPopups popups(g, filter);
+    AlertPopups popups(g);
     QList<qint32> tuned;
-    int rebuilt = 0;
+    QStringList clickedCalls;
     QObject::connect(&popups, &AlertPopups::tune, [&](qint32 f) { tuned.append(f); });
-    QObject::connect(&filter, &QuickFilterState::changed, [&] { ++rebuilt; });
+    QObject::connect(&popups, &AlertPopups::callsClicked,
+                     [&](const QString &calls) { clickedCalls.append(calls); });
     popups.PopMessage(QStringLiteral("|CALLA|14.025|CALLB|7.012|"));
     PopupWindow *w = popups.current();
     ASSERT_TRUE(w);
@@ -115,15 +114,12 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
     QTest::mouseClick(w, Qt::LeftButton, {}, items.at(3).rect.center());
     EXPECT_EQ(tuned, QList<qint32>{1402500});
     QTest::mouseClick(w, Qt::LeftButton, {}, items.at(2).rect.center());
-    EXPECT_EQ(filter.filter().watchCalls, QStringLiteral("CALLA,CALLB,"));
-    EXPECT_FALSE(filter.filter().watchMode); // the calls filter the list
-    EXPECT_TRUE(filter.filter().engaged);
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(clickedCalls, QStringList{QStringLiteral("CALLA,CALLB,")});
     // The title and the empty background leave the watch list alone.
     QTest::mouseClick(w, Qt::LeftButton, {}, items.at(4).rect.center());
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(2, w->height() - 2));
-    EXPECT_EQ(filter.filter().watchCalls, QStringLiteral("CALLA,CALLB,"));
-    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(clickedCalls, QStringList{QStringLiteral("CALLA,CALLB,")});
+    EXPECT_EQ(tuned, QList<qint32>{1402500});
 
     w->move(812, 604);
     emit w->stateChanged();
@@ -135,7 +131,7 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
     EXPECT_EQ(popups.current()->layout().position, QPoint(812, 604));
     QTest::mouseClick(popups.current(), Qt::LeftButton, {},
                       popups.current()->layout().items.at(2).rect.center());
-    EXPECT_EQ(filter.filter().watchCalls, QStringLiteral("CALLA,CALLB,"));
+    EXPECT_EQ(clickedCalls, QStringList{QStringLiteral("CALLA,CALLB,")});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "spotmanagerfixture.h"
 
+#include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/ruleengine.h"
 
@@ -192,7 +193,7 @@ TEST_F(Form6Test, RotorCommandsTurnTheRotorOfTheSelectedSpot)
     s.on.speak = [this](const QString &text) { calls << text; };
     Form6 &f = open(s);
     for (const Case &c : cases) {
-        f.setSpotBearing(c.bearing);
+        f.tuner().setSpotBearing(c.bearing);
         g.Antennas.AntennaOffset = c.offset;
         g.pRotorEnabled = c.rotorEnabled;
         g.bRemote = c.remote;

@@ -55,7 +55,7 @@ protected:
         addFolder(QStringLiteral("O'Brien"), sf);
         addFolder(QStringLiteral("Sub"), QStringLiteral("O'Brien"));
         addFolder(QStringLiteral("Tracker Sub"), QStringLiteral("DX Tracker"));
-        g.SpotSelectedFolder = 3;
+        g.SpotFolders.select(3);
     }
     void addFolder(const QString &name, const QString &parent, int count = 0)
     {
@@ -180,7 +180,7 @@ TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
     EXPECT_EQ(p.node(7)->text(0), QStringLiteral("Rare (EU)"));
     EXPECT_FALSE(p.node(7)->font(0).bold());
     EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Rare (EU)"));
-    EXPECT_EQ(g.SpotSelectedFolder, 7);
+    EXPECT_EQ(g.SpotFolders.selected(), 7);
     EXPECT_TRUE(folderRows().contains(QStringLiteral("Rare (EU)|Spot Folders|0")));
     EXPECT_EQ(w->model()->rowCount(), 1);
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Folder: Rare (EU)")));
@@ -274,7 +274,7 @@ TEST_F(SidePanelTest, RenameAndDeleteKeepSpotsRulesAndSubFoldersTogether)
                                   "folder'"))
                   .size(),
               2);
-    EXPECT_EQ(g.SpotSelectedFolder, 1);
+    EXPECT_EQ(g.SpotFolders.selected(), 1);
     EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Inbox"));
     EXPECT_EQ(dxPanelSpots::iconOf(p.node(4)), 101);
 
@@ -440,14 +440,14 @@ TEST_F(SidePanelTest, GoToFolderPreferencesAndTheFolderCycle)
     w->execute(1046);
     EXPECT_EQ(dialogs.last(), QStringLiteral("Dialog21"));
     EXPECT_EQ(p.selectedIndex(), 7);
-    EXPECT_EQ(g.SpotSelectedFolder, 7);
+    EXPECT_EQ(g.SpotFolders.selected(), 7);
     EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Rare (EU)"));
     dialogStep = [](QDialog &d) { Click(&d, "CancelButton"); };
     w->execute(1046);
     EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Rare (EU)"));
 
     // Preferences: ticks from the filter, OK writes display order.
-    g.FolderCycleFilter = QStringLiteral("|12|8|");
+    g.SpotFolders.setCycle(QStringLiteral("|12|8|"));
     dialogStep = [](QDialog &d) {
         QListWidget *list = static_cast<Dialog22 &>(d).list();
         ASSERT_EQ(list->count(), 10);
@@ -465,7 +465,7 @@ TEST_F(SidePanelTest, GoToFolderPreferencesAndTheFolderCycle)
         Click(&d, "OKButton");
     };
     w->execute(1045);
-    EXPECT_EQ(g.FolderCycleFilter, QStringLiteral("|3|6|9|"));
+    EXPECT_EQ(g.SpotFolders.cycle(), QStringLiteral("|3|6|9|"));
 
     // Next and Previous through the filter, with the keys too.
     p.selectNode(3);
@@ -478,10 +478,10 @@ TEST_F(SidePanelTest, GoToFolderPreferencesAndTheFolderCycle)
     EXPECT_EQ(p.selectedIndex(), 3);
     EXPECT_TRUE(w->keyDown('L', 3));
     EXPECT_EQ(p.selectedIndex(), 9);
-    EXPECT_EQ(g.SpotSelectedFolder, 9);
+    EXPECT_EQ(g.SpotFolders.selected(), 9);
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Folder: Sub")));
     // A damaged filter visits every folder.
-    g.FolderCycleFilter = QStringLiteral("junk");
+    g.SpotFolders.setCycle(QStringLiteral("junk"));
     w->execute(1043);
     EXPECT_EQ(p.selectedIndex(), 1);
 }

@@ -3,9 +3,11 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/folderdialogs.h"
+#include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/spotintake.h"
@@ -84,14 +86,14 @@ TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
     EXPECT_EQ(w->selectedSpot(), m.value(2, QStringLiteral("id")).toLongLong());
 
     // Tips: the spot's details, or by the tip style the rule or the log.
-    EXPECT_EQ(w->cellTip(2), QStringLiteral("JA1ABC 14025.00 tnx W3LPL up 5"));
+    EXPECT_EQ(w->grid()->tip(2), QStringLiteral("JA1ABC 14025.00 tnx W3LPL up 5"));
     g.TDBGridShift = 1;
     g.AltTooltips = 0;
-    EXPECT_EQ(w->cellTip(2), QString());
+    EXPECT_EQ(w->grid()->tip(2), QString());
     g.AltTooltips = 2;
-    EXPECT_EQ(w->cellTip(1), QStringLiteral("no color based rule"));
+    EXPECT_EQ(w->grid()->tip(1), QStringLiteral("no color based rule"));
     g.AltTooltips = 3;
-    EXPECT_EQ(w->cellTip(2), QStringLiteral("JA1ABC not worked on this band and mode"));
+    EXPECT_EQ(w->grid()->tip(2), QStringLiteral("JA1ABC not worked on this band and mode"));
     // A watched call in the list alerts after the refresh.
     filter.update([](SpotQuickFilter &q) { q.watchMode = true; });
     g.WatchResponse = 1;
@@ -167,7 +169,8 @@ TEST_F(Form6Test, EveryCommandActsAsItsTableSays)
              return messages.value(0) ==
                     QLatin1String("Ham CAP is not installed, or version too old");
          }},
-        {1038, [&] { return f.prevFrequency() == 0; }, [&] { return calls.isEmpty() || true; }},
+        {1038, [&] { return f.tuner().prevFrequency() == 0; },
+         [&] { return calls.isEmpty() || true; }},
         {1026, [&] { return true; }, [&] { return true; }},
     };
     for (const Case &c : cases) {
@@ -285,12 +288,12 @@ TEST_F(Form6Test, TuningFollowsTheNoteAndKeepsTheRadioWithCtrlAlt)
     f.TuneToSelectedSpot(false);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("SetFrequencyDirect(1402500)"),
                                   QStringLiteral("SetSplitFrequencyDirect(1405000)")}));
-    EXPECT_EQ(f.prevFrequency(), 700000);
+    EXPECT_EQ(f.tuner().prevFrequency(), 700000);
     EXPECT_TRUE(g.Rig().bSplitOn);
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("JA1ABC"));
-    ASSERT_EQ(g.TuneHistory.size(), 1);
+    ASSERT_EQ(f.tuner().history().size(), 1);
     EXPECT_EQ(g.Rig().sBand, QStringLiteral("20M"));
-    EXPECT_TRUE(f.rotorOK());
+    EXPECT_TRUE(f.tuner().rotorOK());
     EXPECT_TRUE(f.command(1029)->isEnabled());
     EXPECT_EQ(f.command(10001)->text(), QStringLiteral("&1    JA1ABC"));
 
@@ -308,7 +311,7 @@ TEST_F(Form6Test, TuningFollowsTheNoteAndKeepsTheRadioWithCtrlAlt)
     f.TuneToSelectedSpot(true);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(g.Rig().sBand, QStringLiteral("40M"));
-    EXPECT_EQ(g.TuneHistory.size(), 1);
+    EXPECT_EQ(f.tuner().history().size(), 1);
 
     // The tune history entry tunes again.
     calls.clear();
@@ -346,9 +349,9 @@ TEST_F(Form6Test, KeysOfTheWindow)
                                   QStringLiteral("SetSplitFrequencyDirect(702500)")}));
     // Ctrl+Z goes back to the frequency before the tune at the next report.
     QTest::keyClick(f.grid(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(g.Rig().lPendingFrequency, f.prevFrequency());
+    EXPECT_EQ(g.Rig().lPendingFrequency, f.tuner().prevFrequency());
     // Alt+O: rotor to bearing minus offset, on a station with a rotor.
-    f.setSpotBearing(10);
+    f.tuner().setSpotBearing(10);
     g.Antennas.AntennaOffset = 20;
     g.Antennas.CurrentRotorCode = 1;
     g.pRotorEnabled = true;
@@ -461,7 +464,7 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
     EXPECT_EQ(popups, QStringList{QStringLiteral("K1AB on 20")});
     f.timer2Tick(); // the clip has not ended
     EXPECT_EQ(clips.size(), 1);
-    f.clipDone();
+    f.announcer().readyAgain();
     f.timer2Tick(); // "~": a pause of six ticks, nothing played
     for (int i = 0; i < 6; ++i)
         f.timer2Tick();
@@ -469,7 +472,7 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
     f.timer2Tick();
     EXPECT_EQ(clips.last(), QStringLiteral("comb3.wav:16490-16910"));
     g.SpotList->setHold(true);
-    f.clipDone();
+    f.announcer().readyAgain();
     SetAnnouncements(queues, QStringLiteral("ABC"));
     f.timer2Tick();
     EXPECT_TRUE(queues.announcements().isEmpty());
@@ -546,7 +549,7 @@ TEST_F(Form6Test, PrintsTheListToPdf)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(home.file(QStringLiteral("spots.pdf")));
-    f.printList(printer);
+    f.grid()->printList(printer);
     EXPECT_GT(QFileInfo(home.file(QStringLiteral("spots.pdf"))).size(), 500);
 }
 

@@ -3,6 +3,8 @@
 #include "main/core/focuscall.h"
 #include "main/core/rigwrite.h"
 #include "main/spots/manager/dxpanelnotes.h"
+#include "main/spots/manager/spotannouncer.h"
+#include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/watchpanel.h"
 #include "testsupport/pdftools.h"
 
@@ -162,12 +164,12 @@ TEST_F(Form6Test, APhoneAnnouncementCallsOnceAndWaitsForTheNextPass)
     queues.announce(QStringLiteral("JA1ABC"), AlertQueues::AnnounceDestination::Phone);
     f.timer2Tick();
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(f.announcerReady()) << "no call placed: ready for a later tick";
+    EXPECT_TRUE(f.announcer().ready()) << "no call placed: ready for a later tick";
     canCall = true;
     f.timer2Tick();
     f.timer2Tick();
     EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(f.announcerReady());
+    EXPECT_FALSE(f.announcer().ready());
     EXPECT_EQ(queues.announcements(), QStringLiteral("JA1ABC")) << "the phone hears it";
 }
 
@@ -218,7 +220,7 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
     Form6 *f = &open();
     auto *bar = f->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
     ASSERT_EQ(bar->count(), 10);
-    QMenu *menu = f->shortcutMenu();
+    QMenu *menu = f->shortcutBar().menu();
     QStringList top;
     for (QAction *a : menu->actions())
         top << QStringLiteral("%1 %2").arg(a->data().toInt()).arg(a->isEnabled());
@@ -232,19 +234,19 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
     EXPECT_TRUE(addRemove->actions().at(5)->isChecked());
     delete menu;
 
-    f->runShortcutCommand(809); // Awards hidden
-    f->runShortcutCommand(308);
-    f->runShortcutCommand(308);
+    f->shortcutBar().runCommand(809); // Awards hidden
+    f->shortcutBar().runCommand(308);
+    f->shortcutBar().runCommand(308);
     EXPECT_EQ(bar->count(), 9);
-    EXPECT_FALSE(f->shortcutShown(409));
-    EXPECT_EQ(f->largeButtons(), 3);
-    f->execute(1035);           // the bar shown
-    f->runShortcutCommand(401); // Notes selected: place 9, not index 8
+    EXPECT_FALSE(f->shortcutBar().shown(409));
+    EXPECT_EQ(f->shortcutBar().largeButtons(), 3);
+    f->execute(1035);                 // the bar shown
+    f->shortcutBar().runCommand(401); // Notes selected: place 9, not index 8
     EXPECT_EQ(g.DXShortcut, 9);
-    f->runShortcutCommand(408); // Watch: its call box takes the focus
+    f->shortcutBar().runCommand(408); // Watch: its call box takes the focus
     EXPECT_EQ(g.DXShortcut, 6);
     EXPECT_EQ(f->focusWidget(), f->watchPanel()->findChild<QLineEdit *>(QStringLiteral("Text1")));
-    f->runShortcutCommand(401);
+    f->shortcutBar().runCommand(401);
     f->close();
     EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMShortcutStatus")),
               QStringLiteral("||406|400|402|403|405|408|410|411|401"));
@@ -254,8 +256,8 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
     f = &open();
     bar = f->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
     EXPECT_EQ(bar->count(), 9);
-    EXPECT_FALSE(f->shortcutShown(409));
-    EXPECT_EQ(f->largeButtons(), 3);
+    EXPECT_FALSE(f->shortcutBar().shown(409));
+    EXPECT_EQ(f->shortcutBar().largeButtons(), 3);
     EXPECT_EQ(bar->currentWidget(), static_cast<QWidget *>(f->notesPanel()))
         << "the place kept, not the index";
 }
@@ -274,7 +276,7 @@ TEST_F(Form6Test, EveryPrintedPageHasTheHeadAndTheFooter)
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = home.file(QStringLiteral("spots.pdf"));
     printer.setOutputFileName(pdf);
-    f.printList(printer);
+    f.grid()->printList(printer);
     QMap<int, QStringList> pages;
     for (const velorin::testing::PdfWord &word : velorin::testing::ReadPdfWords(pdf))
         pages[word.page] << word.text;

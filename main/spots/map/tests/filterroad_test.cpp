@@ -1,12 +1,12 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/alertqueues.h"
-#include "main/core/quickfilterstate.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/tests/testspotservices.h"
 #include "main/spots/map/tests/mapfixture.h"
+#include "main/spots/rules/quickfilterstate.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "main/core/globals.h"
-#include "main/core/quickfilterstate.h"
 #include "main/core/rigwrite.h"
 #include "main/spots/map/circlemap.h"
+#include "main/spots/rules/quickfilterstate.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "testsupport/tempfolder.h"
 

@@ -5,6 +5,7 @@
 #include "main/radio/tests/testradiolinks.h"
 #include "main/spots/map/circlemap.h"
 #include "main/spots/map/mapwindows.h"
+#include "main/spots/rules/quickfilterstate.h"
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
@@ -56,6 +57,7 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
     velorin::testing::PrivateBus bus;
     ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    QuickFilterState filter; // outlives the window
     velorin::testing::MainWindowFixture f;
     velorin::testing::UseScratchHome(f.tmp);
     auto w = f.makeWindow();
@@ -92,7 +94,7 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
     f.g.Antennas.RotorReady[0] = true;
     f.g.Antennas.CurrentRotorCode = code;
 
-    map::RegisterMapWindows(*w, f.g, *radio, std::make_shared<TestMapServices>());
+    map::RegisterMapWindows(*w, f.g, *radio, filter, std::make_shared<TestMapServices>());
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenMap")));
     auto *m = FormContent<map::Form8>(w->opener().loadedForm(QStringLiteral("Form8")));
     ASSERT_TRUE(m);
@@ -125,12 +127,13 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
 // when no place of its own is stored, and where it was left after that.
 TEST(DetailMapWindow, OpensAtItsDefaultPlaceThenWhereItWasLeft)
 {
+    QuickFilterState filter; // outlives the window
     velorin::testing::MainWindowFixture f;
     velorin::testing::UseScratchHome(f.tmp);
     auto w = f.makeWindow();
     f.start(*w, 1);
     auto *radio = new RadioControl(f.g, *w, std::make_unique<TestRadioControlLinks>());
-    map::RegisterMapWindows(*w, f.g, *radio, std::make_shared<TestMapServices>());
+    map::RegisterMapWindows(*w, f.g, *radio, filter, std::make_shared<TestMapServices>());
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDetailMap")));
     QWidget *host = w->opener().loadedForm(QStringLiteral("Form19"));
     ASSERT_TRUE(host);

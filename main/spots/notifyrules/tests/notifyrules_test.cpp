@@ -20,6 +20,7 @@
 using namespace velorin;
 using namespace velorin::spots;
 using namespace velorin::spots::notifyrules;
+using velorin::spots::ruleeditor::RuleToEdit;
 
 namespace {
 
@@ -29,7 +30,7 @@ struct TestNotifyServices final : Form10::Services, Form10::Prompts
 {
     struct
     {
-        std::function<void(QWidget *parent)> openRuleEditor;
+        std::function<bool(QWidget *parent, const RuleToEdit &rule)> openRuleEditor;
         std::function<void()> stopRulePass;
         std::function<void()> reloadActiveRules;
         std::function<void()> applyRules;
@@ -56,7 +57,10 @@ struct TestNotifyServices final : Form10::Services, Form10::Prompts
         if (f)
             f(std::forward<A>(a)...);
     }
-    void openRuleEditor(QWidget *parent) override { Call(on.openRuleEditor, parent); }
+    bool openRuleEditor(QWidget *parent, const RuleToEdit &rule) override
+    {
+        return on.openRuleEditor && on.openRuleEditor(parent, rule);
+    }
     void stopRulePass() override { Call(on.stopRulePass); }
     void reloadActiveRules() override { Call(on.reloadActiveRules); }
     void applyRules() override { Call(on.applyRules); }
@@ -116,9 +120,9 @@ protected:
     std::unique_ptr<Form10> open()
     {
         TestNotifyServices s;
-        s.on.openRuleEditor = [this](QWidget *) {
-            if (editor)
-                editor();
+        s.on.openRuleEditor = [this](QWidget *, const RuleToEdit &rule) {
+            handed.append(rule);
+            return editor && editor(rule);
         };
         s.on.reloadActiveRules = [this] { ++reloads; };
         s.on.applyRules = [this] {
@@ -197,22 +201,23 @@ protected:
     // The stand-in editor: a new rule named as proposed, or the changed row.
     void editorWrites(const QString &suffix = QString())
     {
-        editor = [this, suffix] {
-            if (g.NewRuleMode) {
-                addRule({{"RuleName", g.NewRuleName + suffix}, {"RuleNumber", 99}},
+        editor = [this, suffix](const RuleToEdit &rule) {
+            if (rule.isNew) {
+                addRule({{"RuleName", rule.name + suffix}, {"RuleNumber", 99}},
                         g.CurrentRuleProfile == "Notification Off" ? "Normal"
                                                                    : g.CurrentRuleProfile);
             } else {
                 exec(spotList(),
                      "UPDATE response SET RuleName = RuleName || ' changed' WHERE ID1 = ?",
-                     {g.EditRuleID});
+                     {rule.id});
             }
-            g.RuleDialogCancelled = false;
+            return true;
         };
     }
 
     Globals g;
-    std::function<void()> editor;
+    std::function<bool(const RuleToEdit &rule)> editor; // true: the rule was written
+    QList<RuleToEdit> handed;                           // to the editor, in order
     std::function<void(const QString &, const QString &, const QString &,
                        std::function<void(const QString &)>)>
         mail;
@@ -235,7 +240,7 @@ TEST_F(Form10Test, EmptyTableShowsNoneDefinedAndHoldsSpotsWhileOpen)
     EXPECT_EQ(lines(*w, "List2"), QStringList{"Notification Off"});
     EXPECT_EQ(list(*w, "List2")->currentRow(), 0);
     EXPECT_EQ(enabled(*w), "5,13,14");
-    EXPECT_TRUE(g.NewRuleMode);
+    EXPECT_TRUE(handed.isEmpty()); // the editor opens on New or Modify only
     EXPECT_EQ(g.NewRuleName, "New Rule #1");
     button(*w, 9)->click();
     EXPECT_FALSE(g.SpotList->hold());
@@ -280,9 +285,12 @@ TEST_F(Form10Test, NewRuleProposesTheNextNumberAndListsTheEditorsRow)
     editorWrites();
     button(*w, 1)->click();
     EXPECT_EQ(g.NewRuleName, "New Rule #8");
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_TRUE(handed[0].isNew);
+    EXPECT_EQ(handed[0].name, "New Rule #8");
     EXPECT_EQ(lines(*w, "List1"), (QStringList{"New Rule #3+", "My New Rule #7+", "New Rule #8+"}));
     // Cancel in the editor changes nothing.
-    editor = [] {};
+    editor = [](const RuleToEdit &) { return false; };
     button(*w, 1)->click();
     EXPECT_EQ(list(*w, "List1")->count(), 3);
     button(*w, 8)->click();
@@ -302,7 +310,8 @@ TEST_F(Form10Test, ModifyCopyTickRemoveAndMoveAgainstTheRows)
     editorWrites();
     l->setCurrentRow(1);
     button(*w, 2)->click();
-    EXPECT_FALSE(g.NewRuleMode);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_FALSE(handed[0].isNew);
     EXPECT_EQ(l->currentRow(), 1);
     EXPECT_EQ(lines(*w, "List1"), (QStringList{"A+", "Beacons changed+", "C+"}));
 

@@ -41,9 +41,12 @@ void SelectFolder(QDialog &d, const QString &name)
 class Form11Test : public EditorFixture
 {
 protected:
+    // The rule the next open() shows.
+    RuleToEdit rule{.isNew = false, .name = QStringLiteral("New Rule #1")};
+
     std::unique_ptr<Form11> open()
     {
-        auto f = std::make_unique<Form11>(g, spotList());
+        auto f = std::make_unique<Form11>(g, spotList(), rule);
         f->message = [this](const QString &text) { messages << text; };
         f->confirm = [this](const QString &text) {
             messages << text;
@@ -80,9 +83,8 @@ TEST_F(Form11Test, NewRuleBuiltByClickingEveryValue)
 {
     // The editor before opened a rule with every announcement value set: a
     // new rule must not inherit them.
-    g.NewRuleMode = true;
-    g.NewRuleName = QStringLiteral("New Rule #4");
-    g.RuleDialogCancelled = true;
+    rule.isNew = true;
+    rule.name = QStringLiteral("New Rule #4");
     auto f = open();
     EXPECT_EQ(f->windowTitle(), u"New Notify Rule"_qs);
     EXPECT_EQ(Child<QLineEdit>(*f, "Text1")->text(), u"New Rule #4"_qs);
@@ -174,7 +176,7 @@ TEST_F(Form11Test, NewRuleBuiltByClickingEveryValue)
     SetText(*f, "Text1", u"Everything"_qs);
     ok->click();
     EXPECT_FALSE(f->isVisible());
-    EXPECT_FALSE(g.RuleDialogCancelled);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
     ASSERT_EQ(ruleCount(), 1);
 
     velorin::DbConnection c(spotList());
@@ -278,8 +280,8 @@ TEST_F(Form11Test, DescriptionTextsOfStoredRules)
          "this spot a priority level"_qs},
     };
     for (const Case &c : cases) {
-        g.NewRuleMode = false;
-        g.EditRuleID = addRule(c.row);
+        rule.isNew = false;
+        rule.id = addRule(c.row);
         auto f = open();
         EXPECT_EQ(f->windowTitle(), u"Modify Notify Rule"_qs);
         EXPECT_EQ(description(*f), c.text);
@@ -300,9 +302,9 @@ TEST_F(Form11Test, ModifyKeepsTickNumberAndOtherRules)
                                {"Action1", 1},
                                {"AnnounceType", 15},
                                {"Expansion4", "Contest"}});
-    g.NewRuleMode = false;
-    g.NewRuleName = u"New Rule #9"_qs;
-    g.EditRuleID = id;
+    rule.isNew = false;
+    rule.name = u"New Rule #9"_qs;
+    rule.id = id;
     auto f = open();
     auto *conditions = Child<QListWidget>(*f, "List1");
     EXPECT_EQ(Child<QLineEdit>(*f, "Text1")->text(), u"Beacons"_qs);
@@ -319,7 +321,7 @@ TEST_F(Form11Test, ModifyKeepsTickNumberAndOtherRules)
         LeaveDialog(d, Leave::Ok);
     });
     Child(*f, "Command1")->click();
-    EXPECT_FALSE(g.RuleDialogCancelled);
+    EXPECT_EQ(f->result(), QDialog::Accepted);
     const QVariantHash v = row(id);
     EXPECT_EQ(v.value("RuleUsed").toInt(), 0);
     EXPECT_EQ(v.value("RuleNumber").toInt(), 3);
@@ -338,12 +340,12 @@ TEST_F(Form11Test, NewRuleStartsFromFixedValuesAfterAModify)
                                {"AnnounceDestination", 1},
                                {"WorkedKey", "17 K1ABC"},
                                {"priority", 9}});
-    g.NewRuleMode = false;
-    g.EditRuleID = id;
+    rule.isNew = false;
+    rule.id = id;
     auto f = open();
     EXPECT_TRUE(f->state().EditAnnounceNewDX);
     f->close();
-    g.NewRuleMode = true;
+    rule.isNew = true;
     f = open();
     EXPECT_FALSE(f->state().EditAnnounceNewDX);
     EXPECT_EQ(f->state().EditAnnounceDestination, 0);
@@ -355,7 +357,7 @@ TEST_F(Form11Test, NewRuleStartsFromFixedValuesAfterAModify)
 
 TEST_F(Form11Test, OkRefusesWithoutConditionOrActionAndCancelWritesNothing)
 {
-    g.NewRuleMode = true;
+    rule.isNew = true;
     auto f = open();
     auto *conditions = Child<QListWidget>(*f, "List1");
     Tick(Child<QListWidget>(*f, "List2"), 3);
@@ -366,12 +368,12 @@ TEST_F(Form11Test, OkRefusesWithoutConditionOrActionAndCancelWritesNothing)
     EXPECT_EQ(messages, (QStringList{u"Please specify a condition for this rule."_qs,
                                      u"Please specify an action for this rule."_qs}));
     EXPECT_TRUE(f->isVisible());
-    EXPECT_TRUE(g.RuleDialogCancelled); // a refused OK is no OK
+    EXPECT_NE(f->result(), QDialog::Accepted); // a refused OK is no OK
     Tick(Child<QListWidget>(*f, "List2"), 0);
     click(*f, Action(0), [](QDialog &d) { LeaveDialog(d, Leave::Cancel, "Button2", "Button1"); });
     EXPECT_EQ(f->state().EditColorNumber, 0xFFFFFF); // white stands after Cancel
     Child(*f, "Command2")->click();
-    EXPECT_TRUE(g.RuleDialogCancelled);
+    EXPECT_NE(f->result(), QDialog::Accepted);
     EXPECT_EQ(ruleCount(), 0);
 }
 
@@ -379,8 +381,8 @@ TEST_F(Form11Test, OkRefusesWithoutConditionOrActionAndCancelWritesNothing)
 // and nothing is written.
 TEST_F(Form11Test, OkRefusesARuleWithoutNameOrWithAnUnsetValue)
 {
-    g.NewRuleMode = true;
-    g.NewRuleName.clear();
+    rule.isNew = true;
+    rule.name.clear();
     auto f = open();
     Tick(Child<QListWidget>(*f, "List1"), 0);
     Tick(Child<QListWidget>(*f, "List2"), 2);
@@ -409,8 +411,8 @@ TEST_F(Form11Test, OkRefusesARuleWithoutNameOrWithAnUnsetValue)
 TEST_F(Form11Test, MissingRuleShowsNothingAndChangesNothing)
 {
     const qint64 other = addRule({{"RuleName", "Other"}, {"Used0", 1}, {"Action2", 1}});
-    g.NewRuleMode = false;
-    g.EditRuleID = other + 5;
+    rule.isNew = false;
+    rule.id = other + 5;
     auto f = open();
     EXPECT_FALSE(f->loadError().isEmpty());
     EXPECT_FALSE(Child(*f, "Command1")->isEnabled());
@@ -420,7 +422,7 @@ TEST_F(Form11Test, MissingRuleShowsNothingAndChangesNothing)
 
 TEST_F(Form11Test, JoinWordsAndActionOrder)
 {
-    g.NewRuleMode = true;
+    rule.isNew = true;
     auto f = open();
     auto *conditions = Child<QListWidget>(*f, "List1");
     auto *actions = Child<QListWidget>(*f, "List2");
@@ -460,7 +462,7 @@ TEST_F(Form11Test, JoinWordsAndActionOrder)
 
 TEST_F(Form11Test, AnswersStoredByKind)
 {
-    g.NewRuleMode = true;
+    rule.isNew = true;
     auto f = open();
     auto *conditions = Child<QListWidget>(*f, "List1");
     auto *actions = Child<QListWidget>(*f, "List2");
@@ -510,8 +512,7 @@ TEST_F(Form11Test, AnswersStoredByKind)
 
 TEST_F(Form11Test, FailedSaveIsToldAndNotReportedAsOk)
 {
-    g.NewRuleMode = true;
-    g.RuleDialogCancelled = true;
+    rule.isNew = true;
     auto f = open();
     Child<QLineEdit>(*f, "Text1")->setText(u"JA"_qs);
     Tick(Child<QListWidget>(*f, "List1"), 0);
@@ -525,5 +526,5 @@ TEST_F(Form11Test, FailedSaveIsToldAndNotReportedAsOk)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().startsWith(u"The rule could not be saved: "_qs));
     EXPECT_TRUE(f->isVisible());
-    EXPECT_TRUE(g.RuleDialogCancelled);
+    EXPECT_NE(f->result(), QDialog::Accepted);
 }

@@ -1,7 +1,7 @@
-#include "main/core/optionflags.h"
+#include "main/spots/rules/optionflags.h"
 
 #include "main/core/globals.h"
-#include "main/core/quickfilterstate.h"
+#include "main/spots/rules/quickfilterstate.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "main/core/quickfilterstate.h"
+#include "main/spots/rules/quickfilterstate.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -38,6 +38,21 @@ TEST(QuickFilterState, WatchCallsLoseLineBreaksAndAQuietChangeIsNotTold)
     state.update([](SpotQuickFilter &f) { f.watchCalls = QStringLiteral("DL1\nF5"); });
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(state.filter().watchCalls, QStringLiteral("DL1F5"));
+}
+
+TEST(QuickFilterState, CallsToFilterByEngageTheFilterInOneChange)
+{
+    QuickFilterState state;
+    state.update([](SpotQuickFilter &f) {
+        f.watchCalls = QStringLiteral("OLD");
+        f.watchMode = true;
+    });
+    QSignalSpy changed(&state, &QuickFilterState::changed);
+    state.filterByCalls(QStringLiteral("CALLA,\r\nCALLB,"));
+    EXPECT_EQ(state.filter().watchCalls, QStringLiteral("CALLA,CALLB,"));
+    EXPECT_FALSE(state.filter().watchMode); // the calls filter the list
+    EXPECT_TRUE(state.filter().engaged);
+    EXPECT_EQ(changed.count(), 1);
 }
 
 } // namespace

@@ -1,10 +1,19 @@
-#include "main/core/quickfilterstate.h"
+#include "main/spots/rules/quickfilterstate.h"
 
 namespace velorin {
 
 QuickFilterState::QuickFilterState(QObject *parent) : QObject(parent) {}
 
 QuickFilterState::~QuickFilterState() = default;
+
+void QuickFilterState::filterByCalls(const QString &calls)
+{
+    update([&calls](SpotQuickFilter &f) {
+        f.watchCalls = calls;
+        f.watchMode = false;
+        f.engaged = true;
+    });
+}
 
 void QuickFilterState::normalise()
 {

@@ -88,6 +88,10 @@ public:
         normalise();
     }
 
+    // The spot list shows just `calls` ("CALL,CALL,"): they filter instead
+    // of alerting, and the filter engages.
+    void filterByCalls(const QString &calls);
+
 signals:
     // The record changed: the spot list requeries and the map re-reads its
     // pins.

@@ -1,6 +1,6 @@
 #include "main/core/globals.h"
-#include "main/core/optionflags.h"
-#include "main/core/quickfilterstate.h"
+#include "main/spots/rules/optionflags.h"
+#include "main/spots/rules/quickfilterstate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,108 @@
+#include "main/logwindow/grid/currentcontactcommands.h"
+
+#include "main/core/globals.h"
+#include "main/logbook/mainlogdates.h"
+#include "main/logwindow/grid/contactreports.h"
+#include "main/logwindow/grid/gridselection.h"
+#include "main/logwindow/grid/loggridhost.h"
+#include "main/logwindow/grid/loggridquery.h"
+#include "main/logwindow/grid/qslmarks.h"
+#include "main/logwindow/logwindowport.h"
+#include "main/radio/rigdesk.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QMessageBox>
+
+namespace velorin {
+
+namespace {
+
+// The UTC time now to the minute: the end time stamped from the keyboard.
+QDateTime MinuteNow()
+{
+    QDateTime t = QDateTime::currentDateTimeUtc();
+    t.setTime(QTime(t.time().hour(), t.time().minute()));
+    return t;
+}
+
+} // namespace
+
+void CurrentContactCommands::stampEndTime()
+{
+    const qint64 id = m_selection.currentId();
+    if (id < 0)
+        return;
+    QString error;
+    if (WriteContactColumns(m_host.g.Log.path(), id,
+                            {{QStringLiteral("time_end"), MainLogDateTimeText(MinuteNow())}},
+                            &error))
+        m_host.g.Log.markChanged();
+    else if (!error.isEmpty())
+        m_host.message(QStringLiteral("The end time was not stored.\n\n") + error,
+                       QMessageBox::Warning);
+    m_query.reloadKeeping(id);
+}
+
+void CurrentContactCommands::markQsl(QslItem item, QAction &action)
+{
+    const bool set = !action.isChecked();
+    action.setChecked(set);
+    const qint64 id = m_selection.currentId();
+    if (id >= 0) {
+        QString error;
+        if (WriteContactColumns(m_host.g.Log.path(), id,
+                                QslItemWrite(item, set, QDate::currentDate()), &error))
+            m_host.g.Log.tellLogbookChanged();
+        else if (!error.isEmpty())
+            m_host.message(QStringLiteral("The QSL status was not stored.\n\n") + error,
+                           QMessageBox::Warning);
+    }
+    m_query.reloadKeeping(id);
+}
+
+void CurrentContactCommands::markEqslReceived()
+{
+    const qint64 id = m_selection.currentId();
+    if (id >= 0)
+        WriteContactColumns(m_host.g.Log.path(), id,
+                            {{QStringLiteral("qsl_received_via"), QStringLiteral("eQSL")}});
+    m_query.reloadKeeping(id);
+}
+
+void CurrentContactCommands::tune()
+{
+    radio::RigDesk desk(m_host.g);
+    const int row = m_selection.currentRow();
+    if (row < 0)
+        return;
+    const QVariant rx = m_model.value(row, QStringLiteral("rx_frequency"));
+    bool ok = false;
+    const qint32 f = rx.toString().remove(QLatin1Char('.')).toInt(&ok);
+    if (rx.isNull() || !ok || f <= 0)
+        return;
+    desk.tune(f);
+    const QVariant tx = m_model.value(row, QStringLiteral("tx_frequency"));
+    const qint32 t = tx.toString().remove(QLatin1Char('.')).toInt(&ok);
+    if (!tx.isNull() && ok && t > 0 && t != f)
+        desk.tuneSplit(t);
+    else
+        desk.endSplit();
+}
+
+void CurrentContactCommands::edit()
+{
+    if (!m_model.hasQuery())
+        return;
+    LogWindowPort &w = m_host.window;
+    m_host.openWindow(QStringLiteral("QSOEdit"));
+    m_model.refresh();
+    m_query.showRecordCount();
+    // The edit may have added a mode to the mode table.
+    w.FillModeList();
+    w.ClearEditBoxes();
+    w.setBoxText(QStringLiteral("Calltext"), QString());
+    w.CopyPreviousContact(CarryFrom::CurrentRow);
+}
+
+} // namespace velorin

@@ -1,0 +1,154 @@
+#include "main/logwindow/grid/gridclipboard.h"
+
+#include "main/core/globals.h"
+#include "main/core/widgets/busypointer.h"
+#include "main/logwindow/grid/callhistorytree.h"
+#include "main/logwindow/grid/gridselection.h"
+#include "main/logwindow/grid/loggridhost.h"
+#include "main/logwindow/grid/loggridquery.h"
+#include "main/logwindow/logwindowport.h"
+#include "main/logwindow/logwindowservices.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+
+namespace velorin {
+
+GridClipboard::GridClipboard(const LogGridHost &host, QTableView &view, const LogGridModel &model,
+                             GridSelection &selection, LogGridQuery &query,
+                             CallHistoryTree &history)
+    : m_host(host), m_view(view), m_model(model), m_selection(selection), m_query(query),
+      m_history(history), m_contacts(host.g.Log.path())
+{}
+
+bool GridClipboard::gridHasFocus() const
+{
+    return m_view.hasFocus();
+}
+
+void GridClipboard::copy()
+{
+    if (gridHasFocus() && m_selection.count() > 0) {
+        const BusyPointer busy;
+        m_contacts.copy(m_selection.ids());
+        if (m_host.g.Devel)
+            m_host.message(m_contacts.clipboard(), QMessageBox::NoIcon, QMessageBox::Ok);
+        return;
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        QApplication::clipboard()->setText(e->selectedText());
+}
+
+void GridClipboard::cut()
+{
+    if (gridHasFocus()) {
+        if (m_selection.count() == 0)
+            return; // nothing chosen: nothing moves
+        const BusyPointer busy;
+        const TransferResult r = m_contacts.cut(m_selection.ids());
+        if (!r.ok()) {
+            m_host.message(QStringLiteral("The QSO's were not cut.\n\n") + r.error,
+                           QMessageBox::Warning);
+            return;
+        }
+        m_query.requery();
+        m_query.showRecordCount();
+        m_host.services.refreshLatestContacts();
+        return;
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+        if (!e->hasSelectedText())
+            return;
+        QApplication::clipboard()->setText(e->selectedText());
+        e->del();
+    }
+}
+
+void GridClipboard::paste()
+{
+    if (gridHasFocus()) {
+        const BusyPointer busy;
+        const TransferResult r = m_contacts.paste(m_host.g.Log.logName());
+        if (!r.ok())
+            m_host.message(QStringLiteral("The QSO's were not pasted.\n\n") + r.error,
+                           QMessageBox::Warning);
+        m_query.reloadKeeping(m_selection.currentId());
+        m_query.showRecordCount();
+        m_host.services.refreshLatestContacts();
+        return;
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        e->insert(QApplication::clipboard()->text());
+}
+
+void GridClipboard::deleteSelected()
+{
+    const int n = m_selection.count();
+    if (gridHasFocus() && n > 0 &&
+        m_host.message(QStringLiteral("Delete %1 selected records?").arg(n), QMessageBox::Question,
+                       QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+        m_view.setFocus();
+        const BusyPointer busy;
+        const QList<qint64> ids = m_selection.ids();
+        QStringList calls;
+        for (const qint64 id : ids)
+            calls << m_model.value(m_model.rowOfId(id), QStringLiteral("call")).toString();
+        const int row = m_selection.currentRow();
+        const qint64 above = row > 0 ? m_model.idAt(row - 1) : -1;
+        const TransferResult r = m_contacts.remove(ids);
+        if (!r.ok())
+            m_host.message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error,
+                           QMessageBox::Warning);
+        else
+            m_host.g.Log.markChanged();
+        if (row >= 0) {
+            m_query.requery();
+            if (above >= 0 && !ids.contains(above))
+                m_selection.setCurrentRow(m_model.rowOfId(above));
+        }
+        m_query.showRecordCount();
+        // After the landing: its row change must not refill the entry.
+        if (r.ok())
+            emit contactsDeleted(calls);
+    }
+    m_host.services.refreshLatestContacts();
+    m_history.changed();
+    m_history.fill();
+}
+
+void GridClipboard::selectAll()
+{
+    if (!gridHasFocus()) {
+        QWidget *w = QApplication::focusWidget();
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            QWidget *box = qobject_cast<QWidget *>(e->parent());
+            const QString name =
+                (box && !m_host.window.entryBox(e->objectName()) ? box->objectName()
+                                                                 : e->objectName());
+            if (!name.toLower().contains(QLatin1String("modetext")))
+                e->setSelection(0, 100);
+        }
+        return;
+    }
+    m_selection.selectAll();
+}
+
+void GridClipboard::discardCut()
+{
+    const QList<qint64> held = m_contacts.held();
+    if (held.isEmpty())
+        return;
+    if (m_host.message(
+            QStringLiteral("Discard %1 cut QSO's that were not pasted?").arg(held.size()),
+            QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    const TransferResult r = m_contacts.discard(held);
+    if (!r.ok())
+        m_host.message(QStringLiteral("The cut QSO's were not discarded.\n\n") + r.error,
+                       QMessageBox::Warning);
+}
+
+} // namespace velorin

@@ -1,0 +1,188 @@
+#include "main/spots/manager/spotheader.h"
+
+#include "main/core/globals.h"
+#include "main/core/timezones.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace velorin::spots::manager {
+
+SpotHeader::SpotHeader(const Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
+{
+    setObjectName(QStringLiteral("Picture1"));
+    setAutoFillBackground(true);
+    auto *head = new QGridLayout(this);
+    m_announce = label("Announce");
+    QFont big = m_announce->font();
+    big.setPointSize(big.pointSize() + 4);
+    m_announce->setFont(big);
+    m_announce1 = label("Announce1");
+    m_label1 = label("Label1");
+    m_label5 = label("Label5");
+    m_country = label("CountryLabel", QStringLiteral("No spots"));
+    m_elapsed = label("elapsed");
+    m_clock = new QLabel(this);
+    m_clock->setObjectName(QStringLiteral("Label6"));
+    m_clock->setTextFormat(Qt::RichText);
+    m_busy = new QProgressBar(this);
+    m_busy->setObjectName(QStringLiteral("Button1"));
+    m_busy->setRange(0, 0);
+    m_busy->hide();
+    auto *bearings = new QHBoxLayout;
+    bearings->addWidget(m_label1);
+    bearings->addWidget(m_label5);
+    bearings->addStretch();
+    head->addWidget(m_announce, 0, 0);
+    head->addLayout(bearings, 0, 1);
+    head->addWidget(m_clock, 0, 2, 3, 1);
+    head->addWidget(m_announce1, 1, 0, 1, 2);
+    head->addWidget(m_country, 2, 0);
+    head->addWidget(m_busy, 2, 0);
+    head->addWidget(m_elapsed, 2, 1);
+}
+
+QLabel *SpotHeader::label(const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, this);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+void SpotHeader::showSpot(const SpotHeaderText &text)
+{
+    m_announce->setText(text.announce);
+    m_label1->setText(text.bearing);
+    m_label5->setText(text.reciprocal);
+    if (!text.country.isEmpty())
+        m_country->setText(text.country);
+    m_announce1->setText(text.note);
+}
+
+void SpotHeader::showNoSpot()
+{
+    m_announce->setText(QStringLiteral("waiting for spots..."));
+    for (QLabel *l : {m_announce1, m_label1, m_label5, m_elapsed})
+        l->setText(QString());
+}
+
+void SpotHeader::clearCountry()
+{
+    m_country->setText(QString());
+}
+
+void SpotHeader::setAge(const QString &age)
+{
+    if (m_elapsed->text() != age)
+        m_elapsed->setText(age);
+}
+
+void SpotHeader::setBusy(bool busy)
+{
+    m_busy->setVisible(busy);
+    m_country->setVisible(!m_busy->isVisible());
+}
+
+void SpotHeader::showCountry()
+{
+    m_country->show();
+}
+
+void SpotHeader::setReversed(bool reversed)
+{
+    m_label1->setAlignment(reversed ? Qt::AlignLeft : Qt::AlignRight);
+    m_elapsed->setAlignment(reversed ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+void SpotHeader::runOwnClock()
+{
+    m_ownClock = new QTimer(this);
+    m_ownClock->setSingleShot(true);
+    connect(m_ownClock, &QTimer::timeout, this, &SpotHeader::updateClock);
+    m_ownClock->start();
+}
+
+void SpotHeader::updateClock()
+{
+    const QColor back = palette().color(QPalette::Window);
+    QColor text = m_announce->palette().color(QPalette::WindowText);
+    if (back == Qt::black)
+        text = Qt::yellow;
+    const QString utc = (QStringLiteral("00") + m_g.UtcTimeText).right(4);
+    const QTime local = CurrentLocalDateTime().time();
+    const QString utcText = utc.left(2) + QLatin1Char(':') + utc.right(2) + QLatin1Char(':') +
+                            local.toString(QStringLiteral("ss"));
+    const QString html =
+        QStringLiteral("<div style='border:1px solid #767676;padding:4px;font-family:Arial;"
+                       "color:%1;background:%2'><b>%3</b><br>%4</div>")
+            .arg(text.name(), back.name(), utcText, local.toString(QStringLiteral("HH:mm:ss")));
+    if (html != m_clock->text()) {
+        m_clock->setText(html);
+        // A label of fixed size takes new text without a new layout of the
+        // header; the size moves only when the text's width does.
+        const QSize size = m_clock->sizeHint();
+        if (size != m_clock->minimumSize() || size != m_clock->maximumSize())
+            m_clock->setFixedSize(size);
+    }
+    // The next call just after the next whole second.
+    if (m_ownClock && m_clockRunning)
+        m_ownClock->start(1000 - local.msec() + 5);
+}
+
+void SpotHeader::setClockRunning(bool running)
+{
+    m_clockRunning = running;
+    if (!running && m_ownClock)
+        m_ownClock->stop();
+}
+
+void SpotHeader::setStyle(int style)
+{
+    QColor announce, others, label1, background;
+    bool bold = true;
+    const QColor windowText = parentWidget()->palette().color(QPalette::WindowText);
+    switch (style) {
+    case 1:
+        announce = others = label1 = Qt::yellow;
+        bold = false;
+        background = Qt::black;
+        break;
+    case 2:
+        announce = others = label1 = windowText;
+        background = QColor(0xC0, 0xC0, 0xC0);
+        break;
+    case 3:
+        announce = others = label1 = windowText;
+        background = Qt::white;
+        break;
+    case 4:
+        announce = label1 = QColor(0, 102, 153);
+        others = windowText;
+        background = QColor(0xF4, 0xF8, 0xFC);
+        break;
+    default:
+        return;
+    }
+    auto colour = [](QLabel *l, const QColor &c) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, c);
+        l->setPalette(pal);
+    };
+    colour(m_announce, announce);
+    QFont f = m_announce->font();
+    f.setBold(bold);
+    m_announce->setFont(f);
+    for (QLabel *l : {m_announce1, m_country, m_elapsed})
+        colour(l, others);
+    colour(m_label1, label1);
+    colour(m_label5, label1);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background);
+    setPalette(pal);
+}
+
+} // namespace velorin::spots::manager

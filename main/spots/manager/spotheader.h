@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+namespace velorin {
+struct Globals;
+} // namespace velorin
+
+namespace velorin::spots::manager {
+
+// What the header says of the selected spot.
+struct SpotHeaderText
+{
+    QString announce; // call on frequency
+    QString bearing;
+    QString reciprocal;
+    QString note;    // the spotter's note, the spotter and the time
+    QString country; // the entity line; empty when the spot has no entity
+};
+
+// The spot manager's header over the selected spot: the call, the bearings,
+// the entity line, the spotter's note, the spot's age, the busy bar and the
+// clock, in one of four colour styles.
+class SpotHeader : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SpotHeader(const Globals &g, QWidget *parent);
+
+    void showSpot(const SpotHeaderText &text);
+    void showNoSpot();
+    void clearCountry();
+    void setAge(const QString &age);
+    // The busy bar over the entity line while spots are processed.
+    void setBusy(bool busy);
+    void showCountry();
+    // Styles 1..4; others keep the colours.
+    void setStyle(int style);
+    // The bearings after the call, or before it.
+    void setReversed(bool reversed);
+
+    // The clock label; without the main window's beat the header keeps its
+    // own, once a second, until the clock is stopped.
+    void updateClock();
+    void runOwnClock();
+    void setClockRunning(bool running);
+
+private:
+    QLabel *label(const char *name, const QString &text = {});
+
+    const Globals &m_g;
+    QLabel *m_announce = nullptr;
+    QLabel *m_announce1 = nullptr;
+    QLabel *m_label1 = nullptr;
+    QLabel *m_label5 = nullptr;
+    QLabel *m_country = nullptr;
+    QLabel *m_elapsed = nullptr;
+    QLabel *m_clock = nullptr;
+    QProgressBar *m_busy = nullptr;
+    QTimer *m_ownClock = nullptr;
+    bool m_clockRunning = true;
+};
+
+} // namespace velorin::spots::manager

@@ -1,0 +1,85 @@
+#include "main/spots/manager/stationinfofetch.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPointer>
+#include <QSaveFile>
+
+namespace velorin::spots::manager {
+
+StationInfoFetch::StationInfoFetch(Form6::Services &services, QObject *parent)
+    : QObject(parent), m_s(services)
+{}
+
+void StationInfoFetch::fetch(const SpotInfoInput &in, const QString &htmlFolder)
+{
+    const int ask = ++m_asks;
+    QPointer<StationInfoFetch> self(this);
+    m_s.spotCommentsLater(
+        in.call, [self, in = SpotInfoInput(in), ask, htmlFolder](const QString &comments) mutable {
+            if (!self)
+                return;
+            in.comments = comments;
+            self->withComments(in, ask, htmlFolder);
+        });
+}
+
+void StationInfoFetch::withComments(SpotInfoInput in, int ask, const QString &htmlFolder)
+{
+    const QString newsCache = htmlFolder + QStringLiteral("/dx.txt");
+    const QDateTime now = QDateTime::currentDateTime();
+    bool stale = false;
+    const QString kept = LoadDXNews(newsCache, now, [&stale]() -> std::optional<QString> {
+        stale = true;
+        return std::nullopt;
+    });
+    if (!stale)
+        return withNews(in, kept, ask, htmlFolder);
+    QPointer<StationInfoFetch> self(this);
+    m_s.dxNewsLater([self, newsCache, now, in, ask, htmlFolder](const QString &news) {
+        if (self)
+            self->withNews(in,
+                           LoadDXNews(newsCache, now,
+                                      [news]() -> std::optional<QString> {
+                                          return news.isEmpty() ? std::nullopt
+                                                                : std::optional<QString>(news);
+                                      }),
+                           ask, htmlFolder);
+    });
+}
+
+void StationInfoFetch::withNews(const SpotInfoInput &in, const QString &news, int ask,
+                                const QString &htmlFolder)
+{
+    if (ask != m_asks)
+        return;
+    StationInfo info;
+    info.call = in.call;
+    info.card = InfoBlockHtml(in);
+    QDir().mkpath(htmlFolder);
+    auto write = [&htmlFolder](const char *name, const QString &page) {
+        QSaveFile f(htmlFolder + QLatin1Char('/') + QLatin1String(name));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write((page + QStringLiteral("\r\n")).toUtf8());
+            f.commit();
+        }
+    };
+    info.bio = BiographyPage(in);
+    info.comments = CommentsPage(in.comments);
+    write("wb3.htm", info.bio);
+    write("wb.htm", info.comments);
+    const std::optional<QString> bulletin = BulletinFor(news, in.call.toUpper());
+    const QString newsPage = bulletin ? BulletinPage(in.call, *bulletin) : QString();
+    write("wb2.htm", newsPage);
+    if (bulletin)
+        info.news = newsPage;
+    QPointer<StationInfoFetch> self(this);
+    m_s.spotActivity(in.call.toUpper(), [self, ask, info](const QString &answer) mutable {
+        if (!self || self->m_asks != ask)
+            return;
+        info.activity = ParseSpotActivity(answer);
+        emit self->fetched(info);
+    });
+}
+
+} // namespace velorin::spots::manager

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "main/spots/manager/spotinfo.h"
+#include "main/spots/manager/spotmanager.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+namespace velorin::spots::manager {
+
+// The station page of the Spot Info panel, once all its parts are in.
+struct StationInfo
+{
+    QString call;
+    QString card;
+    QString bio;
+    QString comments;
+    std::optional<QString> news; // the call's bulletin page, when the news has one
+    ActivityRecords activity;
+};
+
+// Fetches a station's page without waiting: the site's comments on the
+// call, the DX news (the cached copy while it is fresh) and the spot
+// activity, each answered later. The pages are written to the html folder;
+// a station asked for since wins.
+class StationInfoFetch : public QObject
+{
+    Q_OBJECT
+
+public:
+    StationInfoFetch(Form6::Services &services, QObject *parent);
+
+    void fetch(const SpotInfoInput &in, const QString &htmlFolder);
+
+signals:
+    void fetched(const StationInfo &info);
+
+private:
+    void withComments(SpotInfoInput in, int ask, const QString &htmlFolder);
+    void withNews(const SpotInfoInput &in, const QString &news, int ask, const QString &htmlFolder);
+
+    Form6::Services &m_s;
+    int m_asks = 0; // the station asked for last
+};
+
+} // namespace velorin::spots::manager
