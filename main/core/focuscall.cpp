@@ -6,12 +6,12 @@ namespace velorin {
 
 void SetFocusCallSign(Globals &g, const QString &call)
 {
-    g.focus().choose(call, g.ContactInProgress);
+    g.focus().choose(call);
 }
 
 QString GetFocusCallSign(const Globals &g)
 {
-    return g.focus().current(g.ContactInProgress);
+    return g.focus().current();
 }
 
 bool IsWindowOutside(const Globals &g, qint32 window)

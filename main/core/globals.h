@@ -7,9 +7,11 @@
 #include <array>
 #include <memory>
 
+#include "main/core/contestserial.h"
 #include "main/core/currentradio.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/labelprinterstate.h"
 #include "main/core/morsekeyboardnotices.h"
 #include "main/core/openlogbook.h"
 #include "main/core/outsidewindowset.h"
@@ -262,8 +264,6 @@ struct Globals
     WindowPlaces &places() { return PlacesOwner; }
     const WindowPlaces &places() const { return PlacesOwner; }
     WindowPlaces PlacesOwner;
-    // Whether a contact is being entered, and the outside windows.
-    bool ContactInProgress = false;
     // The windows that open outside the main window.
     OutsideWindowSet &outside() { return OutsideOwner; }
     const OutsideWindowSet &outside() const { return OutsideOwner; }
@@ -390,7 +390,10 @@ struct Globals
     QString CWMessage7;
     QString CWMessage8;
     bool FahrnsworthOn = false;
-    qint32 ContestCounter = 0;
+    // The contest serial ("ContestCounter").
+    ContestSerial &contestSerial() { return ContestSerialOwner; }
+    const ContestSerial &contestSerial() const { return ContestSerialOwner; }
+    ContestSerial ContestSerialOwner;
     QString CWWinKeyer;
     QString CWWinKeyerA;
     QString CWWinKeyerB;
@@ -592,8 +595,10 @@ struct Globals
     bool LookupSpotter = false;
     bool SpotterAuto = false;
 
-    // Log window grid: a Dymo label queue is known.
-    bool DymoReady = false;
+    // The label printers the print server offers.
+    LabelPrinterState &labelPrinters() { return LabelPrinterOwner; }
+    const LabelPrinterState &labelPrinters() const { return LabelPrinterOwner; }
+    LabelPrinterState LabelPrinterOwner;
     // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
     double PSKSpeed = 0;
 
@@ -642,7 +647,6 @@ struct Globals
     bool KM = false;
     bool ToneOn = false;
     qint16 Sidetone = 0;
-    bool IWPLookupNow = false;
     bool LogDupeAlert = false;
     qint32 LogLookupType = 0;
     qint32 LogStartTimeType = 0;
@@ -836,11 +840,11 @@ struct Globals
     // Program Settings and the status pane switch it).
     bool LiveServiceEnabled = false;
     bool bClipAlternateMode = false; // the last clip playback used the alternate setting
-    qint32 ClipCount = 0;         // clips the site holds for a call (the instant web page)
-    bool bTNCConnected = false;   // the TNC answered on its port
-    bool bTNCPortPending = false; // the TNC port is still to be opened
-    bool bDialUpDone = false;     // the connection step of start-up has finished
-    bool bSMeterSent = false;     // the last S-meter upload was acknowledged
+    qint32 ClipCount = 0;            // clips the site holds for a call (the instant web page)
+    bool bTNCConnected = false;      // the TNC answered on its port
+    bool bTNCPortPending = false;    // the TNC port is still to be opened
+    bool bDialUpDone = false;        // the connection step of start-up has finished
+    bool bSMeterSent = false;        // the last S-meter upload was acknowledged
     bool bCallDataOK = false, bCallDataOKForPage = false; // a callsign look-up finished
     qint32 lLoTWPerCent = 0;                              // percent of the running LoTW download
     qint32 lUploadProgress = 0;                           // percent of the running site transfer

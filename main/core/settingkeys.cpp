@@ -24,6 +24,18 @@ struct OpenLogbookSettingFields
     static void *allLogSelected(OpenLogbook &log) { return &log.m_v.allLogSelected; }
 };
 
+// The stored contest serial.
+struct ContestSerialSettingField
+{
+    static void *value(ContestSerial &serial) { return &serial.m_value; }
+};
+
+// The stored switches of the focus call.
+struct FocusCallSettingFields
+{
+    static void *webPageFollows(FocusCallState &focus) { return &focus.m_webPageFollows; }
+};
+
 // The stored spot folder choices the table fills and writes.
 struct SpotFolderSettingFields
 {
@@ -496,7 +508,7 @@ const SettingKey Table[] = {
     {.position = 203, .key = "CWMessage7", .kind = K::Text, .defaultText = "qrl?", .field = F(QString, CWMessage7)},
     {.position = 204, .key = "CWMessage8", .kind = K::Text, .defaultText = "73 de '*", .field = F(QString, CWMessage8)},
     {.position = 205, .key = "FahrnsworthOn", .kind = K::Boolean, .defaultText = "True", .field = F(bool, FahrnsworthOn)},
-    {.position = 206, .key = "ContestCounter", .kind = K::Int32, .defaultText = "1", .field = F(qint32, ContestCounter)},
+    {.position = 206, .key = "ContestCounter", .kind = K::Int32, .defaultText = "1", .field = [](Globals &g) -> void * { return ContestSerialSettingField::value(g.contestSerial()); }},
     {.position = 207, .key = "CWWinKeyer", .kind = K::Text, .defaultText = "ON=0;MinWPM=10;Weight=50;Ratio=50;Mode=0;Hang=1.0;Swap=0;Output=0;Tone=800;", .field = F(QString, CWWinKeyer)},
     {.position = 208, .key = "CWWinKeyerA", .kind = K::Text, .defaultText = "", .field = F(QString, CWWinKeyerA)},
     {.position = 209, .key = "CWWinKeyerB", .kind = K::Text, .defaultText = "", .field = F(QString, CWWinKeyerB)},
@@ -744,7 +756,7 @@ const SettingKey Table[] = {
     {.position = 440, .key = "KM", .kind = K::Boolean, .defaultText = "False", .field = F(bool, KM)},
     {.position = 441, .key = "ToneOn", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ToneOn)},
     {.position = 442, .key = "Sidetone", .kind = K::Int16, .defaultText = "0", .field = F(qint16, Sidetone)},
-    {.position = 443, .key = "IWPLookupNow", .kind = K::Boolean, .defaultText = "False", .field = F(bool, IWPLookupNow)},
+    {.position = 443, .key = "IWPLookupNow", .kind = K::Boolean, .defaultText = "False", .field = [](Globals &g) -> void * { return FocusCallSettingFields::webPageFollows(g.focus()); }},
     {.position = 444, .key = "LogDupeAlert", .kind = K::Boolean, .defaultText = "False", .field = F(bool, LogDupeAlert)},
     {.position = 445, .key = "LogLookupType", .kind = K::Int32, .defaultText = "1", .field = F(qint32, LogLookupType)},
     {.position = 446, .key = "LogStartTimeType", .kind = K::Int32, .defaultText = "2", .field = F(qint32, LogStartTimeType)},

@@ -22,6 +22,7 @@
 #include "main/logbook/repairmarks.h"
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
+#include "main/logwindow/contactsave.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
@@ -173,7 +174,8 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         log->grid()->Execute(1058);
         EXPECT_EQ(pages, QStringList{QStringLiteral("Backup Periodic")});
         log->setBoxText(QStringLiteral("Calltext"), QStringLiteral("dl1abc"));
-        EXPECT_TRUE(log->LogContact()) << start.warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log->contactSave().LogContact())
+            << start.warnings.join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(start.services->latestContacts.size(), 1);
         EXPECT_EQ(start.services->latestContacts[0].call, QStringLiteral("DL1ABC"));
 

@@ -15,15 +15,32 @@ TEST(FocusCall, ContactInProgressHoldsTheNewCallBack)
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
     EXPECT_EQ(g.focus().latest(), QStringLiteral("K1ABC"));
 
-    g.ContactInProgress = true;
+    g.focus().setContactInProgress(true);
     SetFocusCallSign(g, QString());
     EXPECT_EQ(g.focus().latest(), QStringLiteral("K1ABC"));
     SetFocusCallSign(g, QStringLiteral(" dl1xyz "));
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral(" dl1xyz "));
 
-    g.ContactInProgress = false;
+    g.focus().setContactInProgress(false);
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("K1ABC"));
+}
+
+// A contact's start and end are told once each, with the new state; a copy
+// carries the state and tells no one.
+TEST(FocusCall, ContactInProgressIsToldWhenItChanges)
+{
+    Globals g;
+    QSignalSpy told(&g.focus(), &FocusCallState::contactInProgressChanged);
+    g.focus().setContactInProgress(true);
+    g.focus().setContactInProgress(true);
+    const Globals copy = g;
+    EXPECT_TRUE(copy.focus().contactInProgress());
+    g.focus().setContactInProgress(false);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0][0].toBool());
+    EXPECT_FALSE(told[1][0].toBool());
+    EXPECT_FALSE(g.focus().contactInProgress());
 }
 
 // A new focus call is told once, with the call; one that waits while a
@@ -35,7 +52,7 @@ TEST(FocusCall, ChangesAndHandOversAreToldWithTheCall)
     QSignalSpy handed(&g.focus(), &FocusCallState::handedOver);
     SetFocusCallSign(g, QStringLiteral("K1ABC"));
     SetFocusCallSign(g, QStringLiteral("K1ABC"));
-    g.ContactInProgress = true;
+    g.focus().setContactInProgress(true);
     SetFocusCallSign(g, QStringLiteral("DL1XYZ"));
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toString(), QStringLiteral("K1ABC"));

@@ -9,6 +9,7 @@
 #include "main/logcompanions/logstyle/stylefieldmodel.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/help/popuphelp.h"
 
@@ -448,7 +449,7 @@ void Form35::SaveStyleAs()
         return;
     m_newStyle.clear();
     applyGridFlags(true);
-    m_log->SaveCurrentLogStyle();
+    m_log->logStyle().SaveCurrentLogStyle();
     m_log->update();
     m_table->viewport()->update();
     setCaption(m_g.Log.style());

@@ -379,14 +379,14 @@ TEST_F(SpotterFixture, HoldLockAndTheAutomaticHoldOfAContact)
     w->execute(1021);
     EXPECT_FALSE(w->bHold || w->bUserHold);
 
-    g.ContactInProgress = true;
+    g.focus().setContactInProgress(true);
     w->automaticHold();
     EXPECT_TRUE(w->bHold && w->bAutoHold);
     w->execute(1021);
     EXPECT_FALSE(w->bHold);
     EXPECT_FALSE(w->bUserHold) << "a contact leaves the operator's choice alone";
     w->execute(1021);
-    g.ContactInProgress = false;
+    g.focus().setContactInProgress(false);
     w->automaticHold();
     EXPECT_FALSE(w->bHold) << "back to what the operator chose";
 
