@@ -612,10 +612,11 @@ public:
     StationServers(StationServices &s, MDIForm1 &window, Globals &g, ProgramFolders folders)
         : m_s(s), m_w(window), m_g(g), m_folders(std::move(folders))
     {}
-    void startServersAhead() override
+    void startServersAhead() override { m_ahead.start(aheadSpecs()); }
+    void endServersAhead() override
     {
-        m_ahead.start({radio::NimbrelServerTraits::spec(), radio::TavrixServerTraits::spec(),
-                       radio::DunmereServerTraits::spec()});
+        m_ahead.wait();
+        radio::closeServersStartedAhead(aheadSpecs());
     }
     int createWebServer() override
     {
@@ -772,6 +773,11 @@ private:
     Globals &m_g;
     const ProgramFolders m_folders;
     QPair<QVariant, QVariant> m_applied;
+    static QList<radio::BusServerSpec> aheadSpecs()
+    {
+        return {radio::NimbrelServerTraits::spec(), radio::TavrixServerTraits::spec(),
+                radio::DunmereServerTraits::spec()};
+    }
     ServersStartedAhead m_ahead;
 };
 

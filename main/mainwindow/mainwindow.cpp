@@ -270,8 +270,10 @@ void MDIForm1::load()
         m_loaded = true;
         PaintBackground(false);
     } catch (const StartupError &e) {
+        hooks.servers->endServersAhead();
         failurePath(e.number(), e.text(), e.source());
     } catch (const std::exception &e) {
+        hooks.servers->endServersAhead();
         failurePath(ApplicationError, QString::fromLocal8Bit(e.what()), QStringLiteral("Velorin"));
     }
 }

@@ -149,6 +149,7 @@ class UnwiredServers final : public ServerStages
 {
 public:
     void startServersAhead() override {}
+    void endServersAhead() override {}
     int createWebServer() override { return CannotCreateObject; }
     int createRigServer() override { return CannotCreateObject; }
     int initTnc() override { return CannotCreateObject; }

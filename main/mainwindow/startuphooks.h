@@ -213,6 +213,8 @@ public:
     // The servers the start will attach come up side by side while the
     // databases are prepared; each attach then only waits for its own.
     virtual void startServersAhead() = 0;
+    // A start that failed before its attaches: the servers started ahead end.
+    virtual void endServersAhead() = 0;
     // The server connectors: the connector error number, 0 when the server
     // was created or shared.
     virtual int createWebServer() = 0;

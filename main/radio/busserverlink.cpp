@@ -148,6 +148,16 @@ void startBusServers(const QList<BusServerSpec> &specs)
     }
 }
 
+void closeServersStartedAhead(const QList<BusServerSpec> &specs)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    for (const BusServerSpec &spec : specs)
+        if (takeStartedAhead(spec) && waitForService(bus, spec.service, spec.startTimeoutMs))
+            closeLeftoverServer(spec.service);
+}
+
 void releaseBusServer(const QString &service)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -31,6 +31,9 @@ std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec);
 // so that several servers come up side by side; the attach that follows waits
 // for the program started here instead of starting another.
 void startBusServers(const QList<BusServerSpec> &specs);
+// A start that ends before its attaches closes the servers it started ahead,
+// once each is on the bus, so that none waits for a client that never comes.
+void closeServersStartedAhead(const QList<BusServerSpec> &specs);
 // Tells the server this process no longer holds it.
 void releaseBusServer(const QString &service);
 

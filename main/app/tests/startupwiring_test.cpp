@@ -32,6 +32,7 @@
 #include "main/mainwindow/popups/alertpopups.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/radio/busserverlink.h"
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/radiosettings.h"
 #include "main/radio/morse/morsewindow.h"
@@ -464,6 +465,13 @@ TEST(WiredStartup, ADamagedBandPlanEndsTheStartAtItsStageWithoutAFailureBox)
         start.home.readFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/BandPlan.db")),
         junk);
     EXPECT_FALSE(start.services->cctTavrix) << "no server is started";
+    // The servers started beside the check do not wait on for a client.
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    for (const radio::BusServerSpec &spec :
+         {radio::NimbrelServerTraits::spec(), radio::TavrixServerTraits::spec(),
+          radio::DunmereServerTraits::spec()})
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !bus->isServiceRegistered(spec.service); }, 5000))
+            << spec.service.toStdString();
 }
 
 // The start itself makes the radio's next report the first one, whatever

@@ -72,6 +72,7 @@ struct TestServerStages final : ServerStages
         else
             base->startServersAhead();
     }
+    void endServersAhead() override { base->endServersAhead(); }
     int createWebServer() override
     {
         return on.createWebServer ? on.createWebServer() : base->createWebServer();
