@@ -9,6 +9,7 @@
 
 #include "main/core/currentradio.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/fontchanges.h"
 #include "main/core/openlogbook.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/spotfolderchoice.h"
@@ -222,7 +223,6 @@ struct Globals
     double UtcOffsetHours = -7;
     // --- Station settings: values the dialog keeps in memory only ---
     bool CWMacrosChanged = false;     // the Morse keyboard reloads its message keys
-    bool CodeFontChanged = false;     // the Morse keyboard reads its code font again
     bool CallbookChanged = false;     // the main tick hands the callsign control its settings again
     bool OpenRttyOptionsPage = false; // once set, plain openings start on "Modes RTTY Options"
     qint16 OpenDigitalWindow = 0;     // 1 the RTTY window is open, 2 the PSK window
@@ -834,15 +834,11 @@ struct Globals
     bool ClusterTerminalActive = false;
     qint32 ClusterSpotAgeSeconds = 0;
     LastClusterSpot LastSpot;
-    bool TelnetFontChanged = false;
-    bool PacketFontChanged = false;
     bool DigitalModeWindowActive = false;
     // --- Log window contact entry (logwindow/) ---
     // --- Program Settings (settings/) ---
-    // Raised by the dialog's OK; each window's timer applies its font and clears it.
-    bool SpotFontChanged = false;
-    bool LogFontChanged = false;
-    bool WebClusterFontChanged = false;
+    // Told by the dialog's OK; each window follows its own font. Copies share it.
+    std::shared_ptr<FontChanges> Fonts = std::make_shared<FontChanges>();
     bool ForceOrlimb = false; // this run only, never stored
     qint32 LastRawSMeter = 0; // the radio server's latest raw reading
     // --- Main window commands: station services, recorder, site (mainwindow/) ---
