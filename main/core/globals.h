@@ -7,13 +7,23 @@
 #include <array>
 #include <memory>
 
+#include "main/core/contestserial.h"
 #include "main/core/currentradio.h"
+#include "main/core/digitalmodestate.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/fontchanges.h"
+#include "main/core/labelprinterstate.h"
+#include "main/core/morsekeyboardnotices.h"
 #include "main/core/openlogbook.h"
+#include "main/core/outsidewindowset.h"
 #include "main/core/radiofrequency.h"
+#include "main/core/radioserverstate.h"
+#include "main/core/radioswitches.h"
+#include "main/core/spectrumreceiver.h"
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
+#include "main/core/waslookupactivity.h"
+#include "main/core/windowplaces.h"
 
 namespace velorin {
 
@@ -189,13 +199,13 @@ struct Globals
     // read it here and ask for changes through RigRequests.
     const CurrentRadio &Rig() const { return m_rig; }
     AntennaRotorState Antennas;
-    bool bRadioOffline = false; // the radio-waiting dialog took the radio offline
     bool bExpressSetupOpen = false;
     bool BandSpotterActive = false; // the band spotter window is the active one
     qint16 TunerSignalLevel = 0;    // the Tuner's last S-meter reading
     qint16 SetUpCWInterval = 0;     // the CW interval the first radio set-up fixed
-    qint16 iCWPitch = 0;
-    qint16 iMeterPhone = 0, iMeterExternal = 0, iMeterWeb = 0;
+    // Polling and S-meter readings of the radio server; copies of the state
+    // share them.
+    std::shared_ptr<RadioServerState> RadioServer = std::make_shared<RadioServerState>();
     bool TuneRequested = false;
     qint16 RadioRetryDelay = 5;
     qint16 StartupRadioDelay = 5;
@@ -203,30 +213,26 @@ struct Globals
     bool SplitChangePending = false;
     bool pRotorEnabled = false;
     qint16 RotorTarget = 0; // the heading last sent to a rotor
-    // Error number of the last server connector that failed; 0 = none.
-    qint16 LastConnectorError = 0;
 
     // Spectrum window.
     bool SpectrumEnabled = true;
     QString SpectrumView;         // the picture last chosen: "waterfall", "amplitude", ...
     bool SpectrumMarkers = false; // the pitch marker switch, kept for this run
-    // The display follows receiver A (true) or the sub receiver B; the split
-    // keys and the spectrum window set it.
-    bool SpectrumOnReceiverA = true;
-    // Asks the next frequency report to switch dual receive on again when
-    // the display follows receiver B.
-    bool ReceiverSelectionChanged = false;
+    // The receiver the display follows; copies of the state share it.
+    std::shared_ptr<SpectrumReceiver> SpectrumRx = std::make_shared<SpectrumReceiver>();
     qint16 EdspLevel = 0;
     QString EdspMode;
 
     // Time and date.
     double UtcOffsetHours = -7;
     // --- Station settings: values the dialog keeps in memory only ---
-    bool CWMacrosChanged = false;     // the Morse keyboard reloads its message keys
-    bool CallbookChanged = false;     // the main tick hands the callsign control its settings again
-    bool OpenRttyOptionsPage = false; // once set, plain openings start on "Modes RTTY Options"
-    qint16 OpenDigitalWindow = 0;     // 1 the RTTY window is open, 2 the PSK window
-    bool LogAllCaps = false;          // "logAllCaps": the log writes its text in capitals
+    // The Morse keyboard hears saved CW messages here; copies share it.
+    std::shared_ptr<MorseKeyboardNotices> MorseNotices = std::make_shared<MorseKeyboardNotices>();
+    bool CallbookChanged = false; // the main tick hands the callsign control its settings again
+    // The open modem window and whether it is the active one; copies of the
+    // state share it.
+    std::shared_ptr<DigitalModeState> DigitalMode = std::make_shared<DigitalModeState>();
+    bool LogAllCaps = false; // "logAllCaps": the log writes its text in capitals
     qint32 CurrentYear = 0;
     qint32 CurrentMonth = 0;
     qint32 CurrentDay = 0;
@@ -254,14 +260,14 @@ struct Globals
     FocusCallState &focus() { return FocusOwner; }
     const FocusCallState &focus() const { return FocusOwner; }
     FocusCallState FocusOwner;
-    // Whether a contact is being entered, and the outside windows.
-    bool ContactInProgress = false;
-    // The call or prefix a window hands to the next window it opens (the
-    // entity editor reads it; the spot windows' hand-off call).
-    QString QueryCall;
-    // The DXCC number chosen in the Select Entity dialog.
-    qint16 SelectedEntityDxcc = 0;
-    QString MoveOutside = QStringLiteral("||");
+    // Where the log companions and award windows were closed last.
+    WindowPlaces &places() { return PlacesOwner; }
+    const WindowPlaces &places() const { return PlacesOwner; }
+    WindowPlaces PlacesOwner;
+    // The windows that open outside the main window.
+    OutsideWindowSet &outside() { return OutsideOwner; }
+    const OutsideWindowSet &outside() const { return OutsideOwner; }
+    OutsideWindowSet OutsideOwner;
 
     // Automatic time update of the station settings; off at every start.
     bool TimeAutoUpdate = false;
@@ -384,7 +390,10 @@ struct Globals
     QString CWMessage7;
     QString CWMessage8;
     bool FahrnsworthOn = false;
-    qint32 ContestCounter = 0;
+    // The contest serial ("ContestCounter").
+    ContestSerial &contestSerial() { return ContestSerialOwner; }
+    const ContestSerial &contestSerial() const { return ContestSerialOwner; }
+    ContestSerial ContestSerialOwner;
     QString CWWinKeyer;
     QString CWWinKeyerA;
     QString CWWinKeyerB;
@@ -476,9 +485,7 @@ struct Globals
     QString EQSLParms;
     bool SetLogTime = false;
     qint16 LogPreferred = 0;
-    qint32 MiniLogLeft = 0;
     qint16 MiniLogStyle = 0;
-    qint32 MiniLogTop = 0;
     qint16 DetailMapWindowState = 0;
     qint32 DetailMapLeft = 0;
     qint32 DetailMapTop = 0;
@@ -493,10 +500,6 @@ struct Globals
     qint32 AwardWACTop = 0;
     qint32 AwardWASLeft = 0;
     qint32 AwardWASTop = 0;
-    qint32 AwardDXCCLeft = 0;
-    qint32 AwardDXCCTop = 0;
-    qint32 AwardDXCCSumLeft = 0;
-    qint32 AwardDXCCSumTop = 0;
     bool AwardDXCCSumOpen = false;
     bool LogLookupFullName = false;
     bool LogLookupAuto = false;
@@ -512,24 +515,12 @@ struct Globals
     qint32 BandSpotterLeft = 0;
     qint32 BandSpotterHeight = 0;
     qint32 BandSpotterWidth = 0;
-    qint32 SearchTop = 0;
-    qint32 SearchLeft = 0;
     bool SearchAdvanced = false;
-    qint32 EditQSOTop = 0;
-    qint32 EditQSOLeft = 0;
-    qint32 EditQSOHeight = 0;
-    qint32 EditQSOWidth = 0;
-    // QSO Edit: the answer of its delete confirmation (0 delete, 1 keep) and
-    // the contact its single delete removed, for outside programs.
-    qint16 iDeleteAnswer = 0;
+    // QSO Edit: the contact its single delete removed, for outside programs.
     struct DeletedContact
     {
         QString logName, call, frequency, date, time;
     } DeletedContactNotice;
-    qint32 LogDefaultsTop = 0;
-    qint32 LogDefaultsLeft = 0;
-    qint32 LogDefaultsHeight = 0;
-    qint32 LogDefaultsWidth = 0;
 
     // Log options, background picture and diagnostics.
     bool SupressDeleteWarning = false;
@@ -604,8 +595,10 @@ struct Globals
     bool LookupSpotter = false;
     bool SpotterAuto = false;
 
-    // Log window grid: a Dymo label queue is known.
-    bool DymoReady = false;
+    // The label printers the print server offers.
+    LabelPrinterState &labelPrinters() { return LabelPrinterOwner; }
+    const LabelPrinterState &labelPrinters() const { return LabelPrinterOwner; }
+    LabelPrinterState LabelPrinterOwner;
     // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
     double PSKSpeed = 0;
 
@@ -625,10 +618,11 @@ struct Globals
     qint16 QSLIndexCardH = 0;
     qint16 QSLIndexCardV = 0;
     QString WASStatusParms;
-    // Set while the WAS status window looks a call up, and while the instant
-    // web page does: each one's timer waits for the other (bWASLookupBusy,
-    // bInstantWebBusy).
-    bool WASLookupBusy = false;
+    // The WAS status window's look-ups, and whether the instant web page is
+    // building: each one's timer waits for the other.
+    WasLookupActivity &wasLookup() { return WasLookupOwner; }
+    const WasLookupActivity &wasLookup() const { return WasLookupOwner; }
+    WasLookupActivity WasLookupOwner;
     bool InstantWebBusy = false;
     QString TelnetURL;
     qint16 TelnetCurrentURL = 0;
@@ -653,7 +647,6 @@ struct Globals
     bool KM = false;
     bool ToneOn = false;
     qint16 Sidetone = 0;
-    bool IWPLookupNow = false;
     bool LogDupeAlert = false;
     qint32 LogLookupType = 0;
     qint32 LogStartTimeType = 0;
@@ -790,7 +783,6 @@ struct Globals
     bool ShuttingDown = false;
     bool StationReady = false;
     bool SettingsDialogOpen = false;
-    bool RadioPollOn = true;
     bool RigRetryStopped = false;
     // The label designer is loaded (the main tick closes it on a Dymo sheet).
     bool LabelDesignerLoaded = false;
@@ -834,39 +826,32 @@ struct Globals
     bool ClusterTerminalActive = false;
     qint32 ClusterSpotAgeSeconds = 0;
     LastClusterSpot LastSpot;
-    bool DigitalModeWindowActive = false;
     // --- Log window contact entry (logwindow/) ---
     // --- Program Settings (settings/) ---
     // Told by the dialog's OK; each window follows its own font. Copies share it.
     std::shared_ptr<FontChanges> Fonts = std::make_shared<FontChanges>();
     bool ForceOrlimb = false; // this run only, never stored
-    qint32 LastRawSMeter = 0; // the radio server's latest raw reading
     // --- Main window commands: station services, recorder, site (mainwindow/) ---
     // The station web site service is on (from "VelorinLive" at start-up;
     // Program Settings and the status pane switch it).
     bool LiveServiceEnabled = false;
     bool bClipAlternateMode = false; // the last clip playback used the alternate setting
-    qint32 ClipCount = 0;         // clips the site holds for a call (the instant web page)
-    bool bTNCConnected = false;   // the TNC answered on its port
-    bool bTNCPortPending = false; // the TNC port is still to be opened
-    bool bDialUpDone = false;     // the connection step of start-up has finished
-    bool bSMeterSent = false;     // the last S-meter upload was acknowledged
+    qint32 ClipCount = 0;            // clips the site holds for a call (the instant web page)
+    bool bTNCConnected = false;      // the TNC answered on its port
+    bool bTNCPortPending = false;    // the TNC port is still to be opened
+    bool bDialUpDone = false;        // the connection step of start-up has finished
+    bool bSMeterSent = false;        // the last S-meter upload was acknowledged
     bool bCallDataOK = false, bCallDataOKForPage = false; // a callsign look-up finished
     qint32 lLoTWPerCent = 0;                              // percent of the running LoTW download
     qint32 lUploadProgress = 0;                           // percent of the running site transfer
     // --- Main window commands (mainwindow/commands/) ---
     bool bMenuBusy = false;
     bool bDXSMMenuSelected = false; // the "DX Spot Manager" menu item is highlighted
-    bool bSplitDown = false;        // split offsets go below the receive frequency
-    bool bReapplyFrequency = false; // re-tune at the next apply so a new mode takes effect
-    bool bModeTracking = false;     // the operator's mode-tracking switch
-    bool bVoiceKeyerActive = false; // a voice keyer message was started from the bars
-    bool bPreviewFlag = false;      // the QSL card designer opens on its preview
+    // Mode tracking, split direction and voice keyer of the bars; copies
+    // of the state share them.
+    std::shared_ptr<RadioSwitches> Switches = std::make_shared<RadioSwitches>();
+    bool bPreviewFlag = false; // the QSL card designer opens on its preview
     // --- QSL card designer (designers/qsl/) ---
-    // The log window's request to show the card of one contact: its call and
-    // MainLog id, read by the designer's activation.
-    QString sCardRequestCall;
-    qint32 lCardRequestId = 0;
     QString QSLTemplatesURL;  // the maker's page of shared QSL templates
     QString QSLTemplatesMail; // where submitted QSL templates go
     // --- DX tracker and band spotter (radio/tracker/) ---

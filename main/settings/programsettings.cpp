@@ -539,8 +539,8 @@ void ProgramSettingsDialog::buildPages()
     AddPageRow(p, QString(), m_s9);
     AddPageRow(p, QString(), m_s940);
     connect(button(p, QStringLiteral("Set S-Meter")), &QPushButton::clicked, this, [this] {
-        m_g.SMeterCalibrationMobile =
-            WithSMeterPoint(m_g.SMeterCalibrationMobile, m_g.LastRawSMeter, m_s9->isChecked());
+        m_g.SMeterCalibrationMobile = WithSMeterPoint(
+            m_g.SMeterCalibrationMobile, m_g.RadioServer->phoneMeter(), m_s9->isChecked());
         m_s940->setEnabled(true);
         m_s940->setChecked(true);
         m_s9->setEnabled(false);
@@ -626,7 +626,8 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     m_programs[2]->setText(GlobalSettingText(m_g, QStringLiteral("Ext2Parms")));
     m_mixw->setText(PathBeforeBar(m_g.MixWParms));
     for (size_t i = 0; i < m_outside.size(); ++i)
-        m_outside[i]->setChecked(OutsideChoiceTicked(m_g.MoveOutside, OutsideWindowChoices()[i]));
+        m_outside[i]->setChecked(
+            OutsideChoiceTicked(m_g.outside().text(), OutsideWindowChoices()[i]));
     const QString atlas = m_g.DXAtlasParms;
     m_dxAtlasEnabled->setChecked(atlas.mid(1, 1) == QLatin1String("Y"));
     m_dxAtlas->setText(atlas.size() < 6 ? QString() : atlas.mid(5, atlas.size() - 6));

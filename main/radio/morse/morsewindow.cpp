@@ -52,6 +52,10 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
 {
     setObjectName(QStringLiteral("MorseCode"));
     setWindowTitle(QStringLiteral("Morse Code"));
+    connect(g.MorseNotices.get(), &MorseKeyboardNotices::messagesChanged, this, [this] {
+        SetMessageToolTips();
+        SetMessageCaptions();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -415,11 +419,6 @@ void MorseWindow::tick()
             Label4->setText(QString::number(left));
     }
     ToneLabel->setVisible(m_g.ToneOn);
-    if (m_g.CWMacrosChanged) {
-        m_g.CWMacrosChanged = false;
-        SetMessageToolTips();
-        SetMessageCaptions();
-    }
     const QString focus = m_links->focusCall();
     if (focus != m_lastFocusCall) {
         m_lastFocusCall = focus;
@@ -428,8 +427,8 @@ void MorseWindow::tick()
             SetMessageToolTips();
         m_links->setDXCall(focus);
     }
-    if (Text1->text().toInt() != m_g.ContestCounter)
-        Text1->setText(CounterText(m_g.ContestCounter));
+    if (Text1->text().toInt() != m_g.contestSerial().value())
+        Text1->setText(CounterText(m_g.contestSerial().value()));
 }
 
 void MorseWindow::stampActivity()
@@ -488,7 +487,7 @@ void MorseWindow::activated()
         SetMessageToolTips();
         sendmex->setToolTip(QStringLiteral("Type ahead buffer"));
     }
-    Text1->setText(CounterText(m_g.ContestCounter));
+    Text1->setText(CounterText(m_g.contestSerial().value()));
     m_firstActivation = false;
     emit holdRadioPoll();
     m_g.SpotList->setHold(true);

@@ -306,7 +306,7 @@ void TunerWindow::buildToolbars()
     tool(QStringLiteral("tbToolbars"))->setCheckable(true);
     connect(puRightMenu, &QMenu::aboutToShow, this, [this] {
         tool(QStringLiteral("tbToolbars"))->setChecked(m_g.TunerShowToolbars);
-        tool(QStringLiteral("tbOutside"))->setChecked(m_g.MoveOutside.contains(u"|4|"));
+        tool(QStringLiteral("tbOutside"))->setChecked(m_g.outside().text().contains(u"|4|"));
     });
     connect(puRightMenu, &QMenu::triggered, this,
             [this](QAction *a) { menuCommand(a->objectName()); });
@@ -529,7 +529,7 @@ void TunerWindow::bandspreadMouse(int action, int x, int y)
     }
     if (action != 3)
         return;
-    m_g.DigitalModeWindowActive = false;
+    m_g.DigitalMode->setWindowActive(false);
     startTuningClick();
     iDialSegment = CoverageSegmentOfBand(iBandspreadBand);
     if (const BandspreadSegment *s = BandspreadSegmentForCode(iBandspreadBand)) {

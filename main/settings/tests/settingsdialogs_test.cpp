@@ -343,7 +343,7 @@ TEST(ProgramSettings, ControlsShowTheSettingsAndOkWritesThemBack)
                  {"LogEventModel", "Check21", true},    {"HamCapAlwaysOnTop", "CheckBox1", true}};
     for (const auto &c : cases)
         SetGlobalFlag(st.g, QLatin1String(c.key), c.stored);
-    st.g.MoveOutside = QStringLiteral("||65|");
+    st.g.outside().setText(QStringLiteral("||65|"));
     {
         ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         for (const auto &c : cases) {
@@ -366,7 +366,7 @@ TEST(ProgramSettings, ControlsShowTheSettingsAndOkWritesThemBack)
     }
     for (const auto &c : cases)
         EXPECT_EQ(GlobalSettingFlag(st.g, QLatin1String(c.key)), !c.stored) << "OK " << c.key;
-    EXPECT_EQ(st.g.MoveOutside, QStringLiteral("||65||23|"));
+    EXPECT_EQ(st.g.outside().text(), QStringLiteral("||65||23|"));
 }
 
 TEST(ProgramSettings, AFailedProgramCheckAppliesNothing)
@@ -681,12 +681,12 @@ TEST(ProgramSettings, SMeterPointsFollowTheInstructions)
     EXPECT_TRUE(s9->isEnabled() && s940->isEnabled());
 
     s9->click();
-    st.g.LastRawSMeter = 97;
+    st.g.RadioServer->setPhoneMeter(97);
     set->click();
     EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("97|212"));
     EXPECT_TRUE(s940->isChecked());
     EXPECT_FALSE(s9->isEnabled());
-    st.g.LastRawSMeter = 201;
+    st.g.RadioServer->setPhoneMeter(201);
     set->click();
     EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("97|201"));
     reset->click();
@@ -1034,22 +1034,22 @@ TEST(OutsideWindows, TickingDxSpotManagerMovesTheOpenWindowOutAndBack)
         ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
         Named<QCheckBox>(&d, "Check23")->setChecked(outside);
         d.accept();
-        EXPECT_EQ(st.g.MoveOutside.contains(QStringLiteral("|6|")), outside);
+        EXPECT_EQ(st.g.outside().text().contains(QStringLiteral("|6|")), outside);
         EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form76")) != nullptr, outside);
         EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form6")) != nullptr, !outside);
     }
     // Rows without a registered window change the list only.
     std::array<bool, OutsideChoiceCount> all{};
     all.fill(true);
-    st.g.MoveOutside = QStringLiteral("||");
+    st.g.outside().setText(QStringLiteral("||"));
     ApplyOutsideWindowChoices(st.g, all, &w.opener());
-    EXPECT_EQ(st.g.MoveOutside,
+    EXPECT_EQ(st.g.outside().text(),
               QStringLiteral("|||1||6||49||57||62||7||23||2||4||8||100||400||107||45|"));
     all.fill(false);
     all[1] = true;
-    st.g.MoveOutside = QStringLiteral("||1||100||1||107|");
+    st.g.outside().setText(QStringLiteral("||1||100||1||107|"));
     ApplyOutsideWindowChoices(st.g, all, nullptr);
-    EXPECT_EQ(st.g.MoveOutside, QStringLiteral("||6|"));
+    EXPECT_EQ(st.g.outside().text(), QStringLiteral("||6|"));
 }
 
 TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)

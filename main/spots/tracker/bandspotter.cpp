@@ -394,7 +394,7 @@ void Form62::TakeHoldFrequency()
 void Form62::toggleHold()
 {
     bHold = !bHold;
-    if (!m_g.ContactInProgress)
+    if (!m_g.focus().contactInProgress())
         bUserHold = bHold;
     if (bHold)
         TakeHoldFrequency();
@@ -402,12 +402,12 @@ void Form62::toggleHold()
 
 void Form62::automaticHold()
 {
-    if (m_g.ContactInProgress && !bAutoHold) {
+    if (m_g.focus().contactInProgress() && !bAutoHold) {
         bAutoHold = true;
         bHold = true;
         TakeHoldFrequency();
         SetUpSpots();
-    } else if (!m_g.ContactInProgress && bAutoHold) {
+    } else if (!m_g.focus().contactInProgress() && bAutoHold) {
         bAutoHold = false;
         if (!bUserHold)
             bHold = false;
@@ -990,7 +990,7 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
     }
     if (action != 1 || !(keyFlags & canvas::Pic::KeyLeft))
         return;
-    m_g.DigitalModeWindowActive = false;
+    m_g.DigitalMode->setWindowActive(false);
     desk.modemTuning(false);
     if (hit >= 0 && vSpotLabels[hit].frequency >= 1) {
         const DrawnLabel l = vSpotLabels[hit];
@@ -1038,7 +1038,7 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
 
 void Form62::keyPressEvent(QKeyEvent *event)
 {
-    m_g.DigitalModeWindowActive = false;
+    m_g.DigitalMode->setWindowActive(false);
     m_links->keyPressed(*event);
     event->accept();
 }

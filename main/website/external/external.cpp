@@ -185,7 +185,7 @@ void External::deliver()
 void External::meterTick()
 {
     if (m_held || m_called)
-        emit NewSMeter(m_g.iMeterExternal);
+        emit NewSMeter(m_g.RadioServer->externalMeter());
 }
 
 bool External::event(QEvent *e)
@@ -304,7 +304,7 @@ QString External::GetVelorinMode()
 QString External::GetVelorinSMeter()
 {
     // The reading kept for the station web site, not the phone meter's.
-    return QString::number(m_g.iMeterWeb);
+    return QString::number(m_g.RadioServer->webMeter());
 }
 
 qint32 External::SetSplitStatus(const QString &On_Off)

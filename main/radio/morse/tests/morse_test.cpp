@@ -284,7 +284,7 @@ TEST_F(MorseFixture, EchoIsCutAndStampsActivity)
 
 TEST_F(MorseFixture, CounterHangCountdownAndChangedMessagesFollowOnTheTick)
 {
-    g.ContestCounter = 0;
+    g.contestSerial().set(0);
     g.CWTimeoutDelay = 5;
     qint32 left = 5;
     TestMorseLinks links;
@@ -294,7 +294,7 @@ TEST_F(MorseFixture, CounterHangCountdownAndChangedMessagesFollowOnTheTick)
     w->tick();
     EXPECT_TRUE(w->Text1->text().isEmpty()) << "no counter below 1";
     EXPECT_FALSE(w->Label4->isEnabled()) << "grey while the whole hang is left";
-    g.ContestCounter = 42;
+    g.contestSerial().set(42);
     left = 3;
     w->tick();
     EXPECT_EQ(w->Text1->text(), QStringLiteral("42"));
@@ -306,9 +306,7 @@ TEST_F(MorseFixture, CounterHangCountdownAndChangedMessagesFollowOnTheTick)
 
     // New messages from the Station Settings reach captions and tool tips.
     g.CWMessage3 = QStringLiteral("test de '*");
-    g.CWMacrosChanged = true;
-    w->tick();
-    EXPECT_FALSE(g.CWMacrosChanged);
+    g.MorseNotices->tellMessagesChanged();
     EXPECT_EQ(w->button(5)->toolTip(), QStringLiteral("test de K1ABC"));
     EXPECT_TRUE(w->button(5)->text().startsWith(QStringLiteral("F5: test")));
 }
