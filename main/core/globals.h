@@ -11,6 +11,7 @@
 #include "main/core/currentradio.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/fontchanges.h"
 #include "main/core/labelprinterstate.h"
 #include "main/core/morsekeyboardnotices.h"
 #include "main/core/openlogbook.h"
@@ -227,7 +228,6 @@ struct Globals
     // --- Station settings: values the dialog keeps in memory only ---
     // The Morse keyboard hears saved CW messages here; copies share it.
     std::shared_ptr<MorseKeyboardNotices> MorseNotices = std::make_shared<MorseKeyboardNotices>();
-    bool CodeFontChanged = false; // the Morse keyboard reads its code font again
     bool CallbookChanged = false; // the main tick hands the callsign control its settings again
     // The open modem window and whether it is the active one; copies of the
     // state share it.
@@ -826,14 +826,10 @@ struct Globals
     bool ClusterTerminalActive = false;
     qint32 ClusterSpotAgeSeconds = 0;
     LastClusterSpot LastSpot;
-    bool TelnetFontChanged = false;
-    bool PacketFontChanged = false;
     // --- Log window contact entry (logwindow/) ---
     // --- Program Settings (settings/) ---
-    // Raised by the dialog's OK; each window's timer applies its font and clears it.
-    bool SpotFontChanged = false;
-    bool LogFontChanged = false;
-    bool WebClusterFontChanged = false;
+    // Told by the dialog's OK; each window follows its own font. Copies share it.
+    std::shared_ptr<FontChanges> Fonts = std::make_shared<FontChanges>();
     bool ForceOrlimb = false; // this run only, never stored
     // --- Main window commands: station services, recorder, site (mainwindow/) ---
     // The station web site service is on (from "VelorinLive" at start-up;

@@ -7,6 +7,7 @@
 #include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
@@ -113,6 +114,14 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     connect(m_timer, &QTimer::timeout, this, &Form23::Timer1_Timer);
     connect(&m_g.focus(), &FocusCallState::handedOver, this,
             [this](const QString &, FocusHandOver from) { focusHandedOver(from); });
+    connect(m_g.Fonts.get(), &FontChanges::changed, this, [this](FontUse which) {
+        if (which != FontUse::Log)
+            return;
+        m_seams->applyFonts();
+        m_grid->SetGridColumnWidths();
+        m_grid->setMovingColumns(false);
+        m_style->SaveCurrentLogStyle();
+    });
     connect(&m_g.focus(), &FocusCallState::workedBeforePicked, this, [this](qint64 id) {
         m_pickedContact = id;
         QMetaObject::invokeMethod(this, &Form23::takeHandOvers, Qt::QueuedConnection);
@@ -930,13 +939,6 @@ void Form23::Timer1_Timer()
     if (m_grid->takeColumnsMoved() || bPositionChange) {
         bPositionChange = false;
         m_seams->applyLayout();
-    }
-    if (m_g.LogFontChanged) {
-        m_g.LogFontChanged = false;
-        m_seams->applyFonts();
-        m_grid->SetGridColumnWidths();
-        m_grid->setMovingColumns(false);
-        m_style->SaveCurrentLogStyle();
     }
     takePickedContact();
     FollowOwnChanges();

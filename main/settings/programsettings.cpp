@@ -2,6 +2,7 @@
 
 #include "main/settings/backgroundpreview.h"
 
+#include "main/core/fontchanges.h"
 #include "main/core/globals.h"
 #include "main/core/phonelinkstate.h"
 #include "main/core/settingkeys.h"
@@ -31,6 +32,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
+#include <vector>
 
 namespace velorin::settings {
 
@@ -70,7 +72,7 @@ const PageNode ProgramNodes[] = {
 };
 
 // Font rows top to bottom: label, description box, picker, key prefix,
-// where the keys are written at once.
+// where the keys are written at once, the windows told of a change.
 struct FontRow
 {
     const char *label;
@@ -80,22 +82,17 @@ struct FontRow
     const char *defName;
     int defSize;
     bool writesKeys;
+    FontUse use;
 };
 const FontRow FontRows[6] = {
-    {"Log", "Text56", "Command8", "LogFont", "Arial", 10, false},
-    {"Morse Code", "Text58", "Command10", "CodeFont", "Arial", 10, true},
-    {"Packet Cluster", "Text54", "Command6", "PacketFont", "Courier New", 8, true},
-    {"DX Spot Manager", "Text55", "Command7", "SpotFont", "Arial", 8, true},
-    {"Internet/Telnet Cluster", "Text57", "Command9", "WebClusterFont", "Arial", 8, false},
-    {"Telnet", "Text1", "Command2", "TelnetFont", "Courier New", 8, true},
+    {"Log", "Text56", "Command8", "LogFont", "Arial", 10, false, FontUse::Log},
+    {"Morse Code", "Text58", "Command10", "CodeFont", "Arial", 10, true, FontUse::Code},
+    {"Packet Cluster", "Text54", "Command6", "PacketFont", "Courier New", 8, true, FontUse::Packet},
+    {"DX Spot Manager", "Text55", "Command7", "SpotFont", "Arial", 8, true, FontUse::Spot},
+    {"Internet/Telnet Cluster", "Text57", "Command9", "WebClusterFont", "Arial", 8, false,
+     FontUse::WebCluster},
+    {"Telnet", "Text1", "Command2", "TelnetFont", "Courier New", 8, true, FontUse::Telnet},
 };
-
-bool *FontNotice(Globals &g, int row)
-{
-    bool *notices[6] = {&g.LogFontChanged,  &g.CodeFontChanged,       &g.PacketFontChanged,
-                        &g.SpotFontChanged, &g.WebClusterFontChanged, &g.TelnetFontChanged};
-    return notices[row];
-}
 
 const struct
 {
@@ -687,7 +684,6 @@ void ProgramSettingsDialog::showFontDescriptions()
 
 void ProgramSettingsDialog::pickFont(int row)
 {
-    *FontNotice(m_g, row) = false;
     FontChoice &f = m_fonts[size_t(row)];
     QFont initial(f.name, f.size, f.bold ? QFont::Bold : QFont::Normal, f.italic);
     bool ok = false;
@@ -912,6 +908,7 @@ void ProgramSettingsDialog::accept()
     m_g.Devel = m_devel->isChecked();
     m_s->setLiveStatus(m_velorinLive->isChecked());
 
+    std::vector<FontUse> fontsChanged;
     for (int row = 0; row < 6; ++row) {
         FontChoice &f = m_fonts[size_t(row)];
         if (!f.changed)
@@ -929,7 +926,7 @@ void ProgramSettingsDialog::accept()
                 SetGlobalSetting(m_g, key, values[i]);
         }
         f.changed = false;
-        *FontNotice(m_g, row) = true;
+        fontsChanged.push_back(FontRows[row].use);
     }
 
     if (m_g.Devel)
@@ -978,6 +975,9 @@ void ProgramSettingsDialog::accept()
     const PhoneLinkState *state = m_s->mobileState();
     if (mobile && m_autoConnect->isChecked() && state && state->GetMobileStatus() == 0)
         m_s->setMobile(port);
+    // The windows take their new fonts once everything else is stored.
+    for (const FontUse use : fontsChanged)
+        m_g.Fonts->tell(use);
     QDialog::accept();
 }
 

@@ -16,6 +16,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/rigwrite.h"
 #include "main/logbook/mainlogdates.h"
@@ -659,10 +660,12 @@ TEST_F(Form23Test, NewFontsEndColumnMovingAndKeepTheLogsStyle)
         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE LogList SET log_style = 'Contest' "
                                           "WHERE log_name = 'Main'")));
     }
-    g.LogFontChanged = true;
+    g.Fonts->tell(FontUse::Log);
+    EXPECT_FALSE(w.grid()->movingColumns()) << "taken at once, without a tick";
+    w.grid()->setMovingColumns(true);
     w.Timer1_Timer();
-    EXPECT_FALSE(g.LogFontChanged);
-    EXPECT_FALSE(w.grid()->movingColumns());
+    EXPECT_TRUE(w.grid()->movingColumns()) << "taken once";
+    w.grid()->setMovingColumns(false);
     DbConnection c(g.Log.path());
     QSqlQuery q(c.db());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT log_style FROM LogList WHERE log_name = 'Main'")));

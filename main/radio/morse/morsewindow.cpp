@@ -1,5 +1,6 @@
 #include "main/radio/morse/morsewindow.h"
 
+#include "main/core/fontchanges.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -171,6 +172,10 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
     m_timer = new QTimer(this);
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &MorseWindow::tick);
+    connect(m_g.Fonts.get(), &FontChanges::changed, this, [this](FontUse which) {
+        if (which == FontUse::Code)
+            readCodeFont(false);
+    });
     m_timer->start();
     resize(5430 / 15, 3975 / 15);
     // Narrower or lower than this the buttons and boxes no longer fit.
@@ -412,10 +417,6 @@ void MorseWindow::tick()
             Label4->setEnabled(true);
         if (Label4->text().toInt() != left)
             Label4->setText(QString::number(left));
-    }
-    if (m_g.CodeFontChanged) {
-        m_g.CodeFontChanged = false;
-        readCodeFont(false);
     }
     ToneLabel->setVisible(m_g.ToneOn);
     const QString focus = m_links->focusCall();

@@ -1,3 +1,4 @@
+#include "main/core/fontchanges.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/phonelinkstate.h"
@@ -17,6 +18,7 @@
 #include "main/settings/spotssettings.h"
 #include "main/settings/telnetnodelist.h"
 #include "main/settings/tncportsettings.h"
+#include "main/spots/cluster/packetcluster.h"
 #include "netservers/dunmere/dunmereserver.h"
 #include "platform/httpclient.h"
 #include "testsupport/ptypair.h"
@@ -47,6 +49,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWhatsThis>
@@ -554,24 +557,24 @@ TEST(ProgramSettings, OkWritesTheAnnouncementsInTheirOrderAndForcedSiteLinkDrops
     EXPECT_TRUE(st.g.IncludeSmeterData) << "the stored choice holds again";
 }
 
-TEST(ProgramSettings, FontPickersClearTheNoticeAndTakeTheChosenFont)
+TEST(ProgramSettings, FontPickersTakeTheChosenFontAndOkTellsEachOnce)
 {
     Station st;
     ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
+    QSignalSpy told(st.g.Fonts.get(), &FontChanges::changed);
     const struct
     {
         const char *picker, *box;
-        bool *notice;
+        FontUse use;
         bool outlineOnly;
-    } rows[] = {{"Command8", "Text56", &st.g.LogFontChanged, false},
-                {"Command10", "Text58", &st.g.CodeFontChanged, false},
-                {"Command6", "Text54", &st.g.PacketFontChanged, true},
-                {"Command7", "Text55", &st.g.SpotFontChanged, false},
-                {"Command9", "Text57", &st.g.WebClusterFontChanged, false},
-                {"Command2", "Text1", &st.g.TelnetFontChanged, false}};
+    } rows[] = {{"Command8", "Text56", FontUse::Log, false},
+                {"Command10", "Text58", FontUse::Code, false},
+                {"Command6", "Text54", FontUse::Packet, true},
+                {"Command7", "Text55", FontUse::Spot, false},
+                {"Command9", "Text57", FontUse::WebCluster, false},
+                {"Command2", "Text1", FontUse::Telnet, false}};
     for (const auto &r : rows) {
         for (const bool take : {false, true}) {
-            *r.notice = true;
             const QString before = Named<QLineEdit>(&d, r.box)->text();
             bool outline = false;
             QTimer::singleShot(0, [&] {
@@ -583,15 +586,72 @@ TEST(ProgramSettings, FontPickersClearTheNoticeAndTakeTheChosenFont)
             QPushButton *picker = Named<QPushButton>(&d, r.picker);
             ASSERT_NE(picker, nullptr) << r.picker;
             picker->click();
-            EXPECT_FALSE(*r.notice) << r.picker;
+            EXPECT_EQ(told.count(), 0) << "a pick alone tells no window " << r.picker;
             EXPECT_EQ(outline, r.outlineOnly) << r.picker;
             if (!take)
                 EXPECT_EQ(Named<QLineEdit>(&d, r.box)->text(), before) << r.picker;
         }
     }
     d.accept();
-    for (const auto &r : rows)
-        EXPECT_TRUE(*r.notice) << "OK announces every chosen font " << r.picker;
+    ASSERT_EQ(told.count(), int(std::size(rows))) << "OK announces every chosen font once";
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(told.at(int(i)).at(0).value<FontUse>(), rows[i].use) << rows[i].picker;
+}
+
+// Counts the font changes a widget is sent.
+struct FontChangeCount : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        count += e->type() == QEvent::FontChange ? 1 : 0;
+        return false;
+    }
+};
+
+// A font chosen in the dialog reaches its open window at OK, once, while the
+// window's own timer stands still; another font leaves the window alone.
+TEST(ProgramSettings, OkHandsTheNewFontToItsWindowAtOnce)
+{
+    Station st;
+    cluster::Form3 packet(st.g, {});
+    for (QTimer *t : packet.findChildren<QTimer *>())
+        t->stop();
+    auto *remote = packet.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
+    ASSERT_NE(remote, nullptr);
+    FontChangeCount fontChanges;
+    remote->installEventFilter(&fontChanges);
+    const QFont before = remote->font();
+
+    // Picks a font `grow` points larger than the window's, in italics, and
+    // answers what the font dialog took.
+    const auto chooseAndAccept = [&](const char *picker, int grow) {
+        QFont taken;
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
+        QTimer::singleShot(0, [&] {
+            auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(fonts, nullptr);
+            QFont wanted = fonts->currentFont();
+            wanted.setPointSize(before.pointSize() + grow);
+            wanted.setItalic(true);
+            fonts->setCurrentFont(wanted);
+            taken = fonts->currentFont();
+            fonts->accept();
+        });
+        Named<QPushButton>(&d, picker)->click();
+        d.accept();
+        return taken;
+    };
+    chooseAndAccept("Command2", 11);
+    EXPECT_EQ(fontChanges.count, 0) << "the telnet font is not the packet window's";
+    EXPECT_EQ(remote->font(), before);
+
+    const QFont chosen = chooseAndAccept("Command6", 7);
+    ASSERT_NE(chosen.pointSize(), before.pointSize());
+    EXPECT_EQ(fontChanges.count, 1);
+    EXPECT_EQ(remote->font().family(), chosen.family());
+    EXPECT_EQ(remote->font().pointSize(), chosen.pointSize());
+    EXPECT_TRUE(remote->font().italic());
 }
 
 TEST(ProgramSettings, SMeterPointsFollowTheInstructions)

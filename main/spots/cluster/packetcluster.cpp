@@ -1,6 +1,7 @@
 #include "main/spots/cluster/packetcluster.h"
 
 #include "dunmereproxy.h"
+#include "main/core/fontchanges.h"
 #include "main/core/globals.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
@@ -47,6 +48,10 @@ Form3::Form3(Globals &g, Services services, QWidget *parent)
         for (const char *name : {"tbPacketConnect", "tbPacketTune", "tbPacketCommand"})
             findChild<QAction *>(QString::fromLatin1(name))->setEnabled(false);
     applyFonts();
+    connect(m_g.Fonts.get(), &FontChanges::changed, this, [this](FontUse which) {
+        if (which == FontUse::Packet)
+            applyFonts();
+    });
     m_command->setToolTip(m_command->text() == QLatin1String("CONV")
                               ? QStringLiteral("Go to Converse Mode")
                               : QStringLiteral("Go to Command Mode"));
@@ -181,10 +186,6 @@ void Form3::dxSpot(const QString &text)
 
 void Form3::tick()
 {
-    if (m_g.PacketFontChanged) {
-        applyFonts();
-        m_g.PacketFontChanged = false;
-    }
     if (m_spotClock) {
         ++m_g.ClusterSpotAgeSeconds;
         m_age->setText(SpotAgeText(m_g.ClusterSpotAgeSeconds));

@@ -1,5 +1,6 @@
 #include "main/spots/cluster/telnetwindow.h"
 
+#include "main/core/fontchanges.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -59,6 +60,12 @@ Form64::Form64(Globals &g, Services services, QWidget *parent)
         m_echo = m_g.Echo1;
     }
     parseNodes();
+    connect(m_g.Fonts.get(), &FontChanges::changed, this, [this](FontUse which) {
+        if (which != FontUse::Telnet)
+            return;
+        loadSettings();
+        applyFonts();
+    });
     // A connection made before the window opened counts as the automatic start.
     m_autoStarted = m_g.TelnetConnected;
     const bool linkUp = m_g.TelnetConnected;
@@ -454,11 +461,6 @@ void Form64::tick()
 {
     if (m_hold->isChecked() != m_g.SpotList->hold())
         toggleHold();
-    if (m_g.TelnetFontChanged) {
-        loadSettings();
-        applyFonts();
-        m_g.TelnetFontChanged = false;
-    }
     // Text held back while the hold was on shows once it is off.
     if (!m_g.SpotList->hold() && !m_displayBuffer.isEmpty())
         showTelnetText(std::exchange(m_displayBuffer, QString()));

@@ -4,6 +4,7 @@
 #include "main/core/alertqueues.h"
 #include "main/core/eventloopturn.h"
 #include "main/core/focuscall.h"
+#include "main/core/fontchanges.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/textpanes.h"
@@ -128,6 +129,13 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     m_model = new SpotListModel(this);
     buildWindow();
     m_grid->applySpotFont();
+    connect(m_g.Fonts.get(), &FontChanges::changed, this, [this](FontUse which) {
+        if (which != FontUse::Spot || m_closing || m_g.ShuttingDown)
+            return;
+        m_spotFontOwed = true;
+        if (!m_pumping)
+            takeOwedSpotFont();
+    });
     SetStatusStyle(m_g.DXSMStatusStyle);
     m_g.SpotManagerOpen = true;
     if (m_g.SpotFolders.selected() == 0)

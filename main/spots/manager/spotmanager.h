@@ -349,6 +349,8 @@ private:
     bool showSpotOnDXAtlas();
     // The selected spot's age in the header.
     void showSpotAge();
+    // A spot font Program Settings changed, once the spots are not held.
+    void takeOwedSpotFont();
     // The Spots Settings' dividers, selection bar, colours and call
     // underlines, once each time they change.
     void followGridLook();
@@ -393,6 +395,7 @@ private:
     bool m_gridClicked = false;
     bool m_inRowChange = false;
     bool m_refreshing = false;
+    bool m_spotFontOwed = false; // a new spot font waits for the hold to end
     bool m_infoRefresh = false;
     bool m_telnetSeen = false;
     bool m_packetSeen = false;

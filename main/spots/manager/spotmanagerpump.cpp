@@ -39,6 +39,16 @@ void Form6::requeryForQuickFilter()
     BuildSpotListQuery(m_g.GridIndex);
 }
 
+void Form6::takeOwedSpotFont()
+{
+    // Held spots keep the font they were drawn in.
+    if (!m_spotFontOwed || m_g.SpotList->hold())
+        return;
+    m_spotFontOwed = false;
+    m_grid->applySpotFont();
+    RefreshSpotGrid();
+}
+
 void Form6::pumpTick()
 {
     // A look never runs inside another (a rebuild may let events run), nor
@@ -63,12 +73,7 @@ void Form6::pumpTick()
         m_refreshGridNow = false;
         RefreshSpotGrid();
     }
-    // Program Settings took another spot font: the grid shows it at once.
-    if (m_g.SpotFontChanged && !m_g.SpotList->hold()) {
-        m_g.SpotFontChanged = false;
-        m_grid->applySpotFont();
-        RefreshSpotGrid();
-    }
+    takeOwedSpotFont();
     if (!m_g.SpotList->hold() && !m_webStopped)
         showSpotAge();
     if (!m_g.SpotList->hold())

@@ -1,6 +1,7 @@
 #include "main/radio/morse/morselogic.h"
 #include "main/radio/morse/morsewindow.h"
 
+#include "main/core/fontchanges.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -338,9 +339,7 @@ TEST(MorseWindowSettings, CodeFontWindowStateAndTheMessageEditor)
         g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeFontSize"), 14);
         g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeFontItalic"),
                          QStringLiteral("True"));
-        g.CodeFontChanged = true;
-        w.tick();
-        EXPECT_FALSE(g.CodeFontChanged);
+        g.Fonts->tell(FontUse::Code);
         EXPECT_EQ(w.sendmex->font().family(), QStringLiteral("Courier"));
         EXPECT_EQ(w.sendmex2->font().pointSize(), 14);
         EXPECT_TRUE(w.sendmex->font().italic());

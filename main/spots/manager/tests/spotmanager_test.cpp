@@ -1,4 +1,5 @@
 #include "main/core/focuscall.h"
+#include "main/core/fontchanges.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
@@ -766,9 +767,9 @@ TEST_F(Form6Test, AnotherWindowsStationSelectsItsSpotByCallAndFrequency)
     EXPECT_EQ(calls, QStringList());
 }
 
-// Program Settings' OK raises the flag after storing the spot font; the
-// window's pump takes it once spots are not held.
-TEST_F(Form6Test, ANewSpotFontReachesTheGridAtThePumpsNextTick)
+// Program Settings' OK tells the stored spot font: the grid takes it at once,
+// or while spots are held at the pump's first turn after the hold, and once.
+TEST_F(Form6Test, ANewSpotFontReachesTheGridOnceSpotsAreNotHeld)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
     Form6 &f = open();
@@ -779,17 +780,21 @@ TEST_F(Form6Test, ANewSpotFontReachesTheGridAtThePumpsNextTick)
     g.SpotFontBold = true;
     g.SpotFontItalic = true;
     g.SpotList->setHold(true);
-    g.SpotFontChanged = true;
+    g.Fonts->tell(FontUse::Spot);
     f.pumpTick();
-    EXPECT_TRUE(g.SpotFontChanged) << "held spots keep the old font";
-    EXPECT_NE(grid->font().pointSize(), 14);
+    EXPECT_NE(grid->font().pointSize(), 14) << "held spots keep the old font";
     g.SpotList->setHold(false);
     f.pumpTick();
-    EXPECT_FALSE(g.SpotFontChanged);
     EXPECT_EQ(grid->font().family(), QStringLiteral("Courier New"));
     EXPECT_EQ(grid->font().pointSize(), 14);
     EXPECT_TRUE(grid->font().bold());
     EXPECT_TRUE(grid->font().italic());
+    EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
+    g.SpotFontSize = 11;
+    f.pumpTick();
+    EXPECT_EQ(grid->font().pointSize(), 14) << "taken once";
+    g.Fonts->tell(FontUse::Spot);
+    EXPECT_EQ(grid->font().pointSize(), 11) << "not held: at once, without the pump";
     EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
 }
 
