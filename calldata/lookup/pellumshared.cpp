@@ -1,6 +1,7 @@
 #include "calldata/lookup/pellumshared.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace velorin::calldata {
 
@@ -39,8 +40,9 @@ void WriteDataLog(const QString &text)
 
 QString Slashed(const QString &call)
 {
-    // Most calls hold no backslash: they are shared, not copied.
-    if (!call.contains(QLatin1Char('\\')))
+    // Most calls hold no backslash: they are shared, not copied. A call is
+    // a few characters: read in place, not through a text search.
+    if (std::none_of(call.cbegin(), call.cend(), [](QChar c) { return c == u'\\'; }))
         return call;
     QString k = call;
     k.replace(QLatin1Char('\\'), QLatin1Char('/'));

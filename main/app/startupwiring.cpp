@@ -102,17 +102,13 @@ constexpr int ShutDownRigWaitMs = 2000;
 // server held by both stays) and answers the connector error number.
 template <typename Connector> int CreateConnector(std::unique_ptr<Connector> &slot)
 {
-    Globals &process = globals(); // the error box keeps the number there
-    process.LastConnectorError = 0;
     auto fresh = std::make_unique<Connector>();
     const bool created = fresh->server() != nullptr;
+    const int shown = fresh->failureNumber();
     slot = std::move(fresh);
     if (created)
         return 0;
-    const int number =
-        process.LastConnectorError > 0 ? process.LastConnectorError : radio::CannotCreateServer;
-    process.LastConnectorError = 0;
-    return number;
+    return shown > 0 ? shown : radio::CannotCreateServer;
 }
 
 std::shared_ptr<TavrixProxy> rigServer(const StationServices &s)

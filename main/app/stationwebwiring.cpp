@@ -418,9 +418,9 @@ FlashInputs StationWeb::flashInputs() const
     in.txFrequency = m_g.Rig().lSplitFrequency;
     in.splitOn = m_g.Rig().bSplitOn;
     in.radioMode = m_g.Rig().sMode;
-    if (m_g.OpenDigitalWindow == 1)
+    if (m_g.DigitalMode->openWindow() == 1)
         in.flashMode = QStringLiteral("RTTY");
-    else if (m_g.OpenDigitalWindow == 2) {
+    else if (m_g.DigitalMode->openWindow() == 2) {
         // The PSK window's own mode ("PSK63", "QPSK31"), not the RTTY setting.
         if (const auto *psk = modes::psk::LoadedPskWindow(m_w.opener()))
             in.flashMode = psk->sCurrentRTTYMode;

@@ -287,53 +287,76 @@ const std::array<LogViewAwardColumn, LogViewAwardCount> &LogViewAwardColumns()
 
 QVector<LogViewRow> ReadLogViewRows(QSqlDatabase &db, bool *ok)
 {
-    // The award columns come as one number, a bit each: far fewer values
-    // to read on a large log.
+    // The award columns are read as stored and judged here: sixteen
+    // expressions a row cost the statement more than the reading.
     QStringList awards;
-    int bit = 0;
     for (const LogViewAwardColumn &a : LogViewAwardColumns())
-        awards << QStringLiteral("((COALESCE(%1, 0) <> 0) << %2)")
-                      .arg(QuoteIdentifier(QLatin1String(a.field)))
-                      .arg(bit++);
+        awards << QuoteIdentifier(QLatin1String(a.field));
     // Straight on the SQLite handle: a large log's rows are read without
     // the driver's per-value copies.
     SqliteStatement q(db, QStringLiteral("SELECT rowid, Prefix, Country, DXCC, CallLink, Call, "
                                          "WrkDate, Band, Mode, %1 FROM LogView70 ORDER BY rowid")
-                              .arg(awards.join(QStringLiteral(" | "))));
+                              .arg(awards.join(QStringLiteral(", "))));
+    constexpr int FirstAward = 9;
     // Entity names, prefixes, modes and dates repeat from row to row: one
-    // shared copy of each instead of a new text per row.
-    QHash<QByteArray, QString> seen[4];
-    auto shared = [&](int column, QHash<QByteArray, QString> &texts) -> QString {
+    // shared copy of each instead of a new text per row. The rows come in
+    // entity order, so the text of the row before is tried first.
+    struct SharedTexts
+    {
+        QHash<QByteArray, QString> seen;
+        QByteArray lastBytes;
+        QString last;
+    } texts[4];
+    auto shared = [&](int column, SharedTexts &t) -> QString {
         if (q.kind(column) != SqliteStatement::Kind::Text)
             return Text(q.value(column));
         const QByteArrayView bytes = q.utf8(column);
-        const auto it = texts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
-        if (it != texts.cend())
-            return *it;
+        if (!t.last.isNull() && bytes == t.lastBytes)
+            return t.last;
+        const auto it = t.seen.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (it != t.seen.cend()) {
+            t.lastBytes = it.key();
+            t.last = *it;
+            return t.last;
+        }
         const QString text = QString::fromUtf8(bytes);
-        texts.insert(bytes.toByteArray(), text);
+        t.lastBytes = bytes.toByteArray();
+        t.last = text;
+        t.seen.insert(t.lastBytes, text);
         return text;
+    };
+    // A tick as "COALESCE(column, 0) <> 0" reads it: any text is one.
+    auto ticked = [&](int column) {
+        switch (q.kind(column)) {
+        case SqliteStatement::Kind::Null:
+            return false;
+        case SqliteStatement::Kind::Integer:
+            return q.integer(column) != 0;
+        case SqliteStatement::Kind::Real:
+            return q.real(column) != 0;
+        case SqliteStatement::Kind::Text:
+            break;
+        }
+        return true;
     };
     QVector<LogViewRow> rows;
     SqliteStatement count(db, QStringLiteral("SELECT count(*) FROM LogView70"));
     if (count.next())
         rows.reserve(count.integer(0));
     while (q.next()) {
-        LogViewRow r;
+        LogViewRow &r = rows.emplace_back();
         r.rowId = q.integer(0);
-        r.prefix = shared(1, seen[0]);
-        r.country = shared(2, seen[1]);
+        r.prefix = shared(1, texts[0]);
+        r.country = shared(2, texts[1]);
         r.dxcc = Nullable(q.value(3));
         r.callLink = Nullable(q.value(4));
         r.call = Text(q.value(5));
-        r.wrkDate = q.kind(6) == SqliteStatement::Kind::Text ? QVariant(shared(6, seen[2]))
+        r.wrkDate = q.kind(6) == SqliteStatement::Kind::Text ? QVariant(shared(6, texts[2]))
                                                              : Nullable(q.value(6));
         r.band = Nullable(q.value(7));
-        r.mode = shared(8, seen[3]);
-        const qint64 bits = q.integer(9);
+        r.mode = shared(8, texts[3]);
         for (int i = 0; i < LogViewAwardCount; ++i)
-            r.awards[i] = (bits >> i) & 1;
-        rows.append(std::move(r));
+            r.awards[i] = ticked(FirstAward + i);
     }
     const bool fine = q.isValid() && q.error().isEmpty();
     if (!fine) {

@@ -44,14 +44,16 @@ SqlText AwardBits(const AwardContext &c)
 }
 
 // The whole view in one statement: the contacts in their order with their
-// entity's name and prefix and every award column ticked.
+// entity's name and prefix, every award column 0. A tick that rode along
+// would be one more value a row to sort; the few contacts with a link are
+// ticked afterwards.
 SqlText FillStatement(const AwardContext &c)
 {
     const auto &columns = LogViewAwardColumns();
-    QStringList fields, ticks;
+    QStringList fields, zeros;
     for (int i = 0; i < LogViewAwardCount; ++i) {
         fields << QuoteIdentifier(QLatin1String(columns[i].field));
-        ticks << QStringLiteral("COALESCE((a.bits >> %1) & 1, 0)").arg(i);
+        zeros << QStringLiteral("0");
     }
     SqlText t;
     t << QStringLiteral("INSERT INTO LogView70 (Prefix, Country, DXCC, CallLink, Call, WrkDate, "
@@ -61,7 +63,7 @@ SqlText FillStatement(const AwardContext &c)
       << RoundedBand(QStringLiteral("c.v"))
       << QStringLiteral(", c.mode, %1 FROM (SELECT id, dxcc, call, time_start, mode, country, "
                         "CAST(band AS REAL) AS v FROM MainLog NOT INDEXED WHERE 1 = 1")
-             .arg(ticks.join(QStringLiteral(", ")));
+             .arg(zeros.join(QStringLiteral(", ")));
     if (!c.view.worked)
         t << ConfirmedCondition();
     t << ContactLogCondition(c.scope, QStringLiteral("log_name"));
@@ -69,11 +71,23 @@ SqlText FillStatement(const AwardContext &c)
     t << QStringLiteral(") c LEFT JOIN (SELECT DXCC, prefix, Country FROM (SELECT DXCC, prefix, "
                         "Country, ROW_NUMBER() OVER (PARTITION BY DXCC ORDER BY Country COLLATE "
                         "NOCASE, rowid) AS n FROM bandplan.prefixes) WHERE n = 1) e ON e.DXCC = "
-                        "c.dxcc LEFT JOIN (")
-      << AwardBits(c)
-      << QStringLiteral(") a ON a.CallLink = c.id ORDER BY c.country COLLATE NOCASE, c.call "
-                        "COLLATE NOCASE, ")
+                        "c.dxcc ORDER BY c.country COLLATE NOCASE, c.call COLLATE NOCASE, ")
       << TimeOrder(QStringLiteral("c.time_start")) << QStringLiteral(", c.id");
+    return t;
+}
+
+// Every award column of a contact with a submitted link in the view's slots.
+SqlText TickStatement(const AwardContext &c)
+{
+    const auto &columns = LogViewAwardColumns();
+    QStringList ticks;
+    for (int i = 0; i < LogViewAwardCount; ++i)
+        ticks << QStringLiteral("%1 = (a.bits >> %2) & 1")
+                     .arg(QuoteIdentifier(QLatin1String(columns[i].field)))
+                     .arg(i);
+    SqlText t;
+    t << QStringLiteral("UPDATE LogView70 SET %1 FROM (").arg(ticks.join(QStringLiteral(", ")))
+      << AwardBits(c) << QStringLiteral(") a WHERE LogView70.CallLink = a.CallLink");
     return t;
 }
 
@@ -104,7 +118,8 @@ LogViewBuildResult BuildLogViewTable(const AwardContext &c, const Progress &prog
     }
     QSqlQuery q(db);
     bool fine = q.exec(QStringLiteral("DELETE FROM LogView70")) &&
-                Exec(db, FillStatement(c), &result.error);
+                Exec(db, FillStatement(c), &result.error) &&
+                Exec(db, TickStatement(c), &result.error);
     if (fine && progress && !progress(1.0)) {
         result.cancelled = true;
         fine = false;

@@ -62,6 +62,7 @@ struct CurrentRadio
     bool bDualRxOff = true;
     bool bSplitOnlyFreq = false;
     bool bModeCommanded = false;
+    bool bRetunePending = false; // the frequency is set again so a new mode takes effect
     QString sPendingBandwidth;
     qint16 iEDSPBandwidth = 0;
     QString sEDSPMode;

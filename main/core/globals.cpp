@@ -68,8 +68,7 @@ void InitGlobals(Globals &g)
     g.SpectrumEnabled = true;
     g.SpectrumView = QStringLiteral("waterfall");
     g.SpectrumMarkers = false;
-    g.SpectrumOnReceiverA = true;
-    g.ReceiverSelectionChanged = false;
+    g.SpectrumRx->setOnReceiverA(true);
     g.EdspLevel = 0;
     g.EdspMode.clear();
 

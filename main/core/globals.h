@@ -8,10 +8,15 @@
 #include <memory>
 
 #include "main/core/currentradio.h"
+#include "main/core/digitalmodestate.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/lastclusterspot.h"
+#include "main/core/morsekeyboardnotices.h"
 #include "main/core/openlogbook.h"
 #include "main/core/radiofrequency.h"
+#include "main/core/radioserverstate.h"
+#include "main/core/radioswitches.h"
+#include "main/core/spectrumreceiver.h"
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
 
@@ -179,13 +184,13 @@ struct Globals
     // read it here and ask for changes through RigRequests.
     const CurrentRadio &Rig() const { return m_rig; }
     AntennaRotorState Antennas;
-    bool bRadioOffline = false; // the radio-waiting dialog took the radio offline
     bool bExpressSetupOpen = false;
     bool BandSpotterActive = false; // the band spotter window is the active one
     qint16 TunerSignalLevel = 0;    // the Tuner's last S-meter reading
     qint16 SetUpCWInterval = 0;     // the CW interval the first radio set-up fixed
-    qint16 iCWPitch = 0;
-    qint16 iMeterPhone = 0, iMeterExternal = 0, iMeterWeb = 0;
+    // Polling and S-meter readings of the radio server; copies of the state
+    // share them.
+    std::shared_ptr<RadioServerState> RadioServer = std::make_shared<RadioServerState>();
     bool TuneRequested = false;
     qint16 RadioRetryDelay = 5;
     qint16 StartupRadioDelay = 5;
@@ -193,31 +198,27 @@ struct Globals
     bool SplitChangePending = false;
     bool pRotorEnabled = false;
     qint16 RotorTarget = 0; // the heading last sent to a rotor
-    // Error number of the last server connector that failed; 0 = none.
-    qint16 LastConnectorError = 0;
 
     // Spectrum window.
     bool SpectrumEnabled = true;
     QString SpectrumView;         // the picture last chosen: "waterfall", "amplitude", ...
     bool SpectrumMarkers = false; // the pitch marker switch, kept for this run
-    // The display follows receiver A (true) or the sub receiver B; the split
-    // keys and the spectrum window set it.
-    bool SpectrumOnReceiverA = true;
-    // Asks the next frequency report to switch dual receive on again when
-    // the display follows receiver B.
-    bool ReceiverSelectionChanged = false;
+    // The receiver the display follows; copies of the state share it.
+    std::shared_ptr<SpectrumReceiver> SpectrumRx = std::make_shared<SpectrumReceiver>();
     qint16 EdspLevel = 0;
     QString EdspMode;
 
     // Time and date.
     double UtcOffsetHours = -7;
     // --- Station settings: values the dialog keeps in memory only ---
-    bool CWMacrosChanged = false;     // the Morse keyboard reloads its message keys
-    bool CodeFontChanged = false;     // the Morse keyboard reads its code font again
-    bool CallbookChanged = false;     // the main tick hands the callsign control its settings again
-    bool OpenRttyOptionsPage = false; // once set, plain openings start on "Modes RTTY Options"
-    qint16 OpenDigitalWindow = 0;     // 1 the RTTY window is open, 2 the PSK window
-    bool LogAllCaps = false;          // "logAllCaps": the log writes its text in capitals
+    // The Morse keyboard hears saved CW messages here; copies share it.
+    std::shared_ptr<MorseKeyboardNotices> MorseNotices = std::make_shared<MorseKeyboardNotices>();
+    bool CodeFontChanged = false; // the Morse keyboard reads its code font again
+    bool CallbookChanged = false; // the main tick hands the callsign control its settings again
+    // The open modem window and whether it is the active one; copies of the
+    // state share it.
+    std::shared_ptr<DigitalModeState> DigitalMode = std::make_shared<DigitalModeState>();
+    bool LogAllCaps = false; // "logAllCaps": the log writes its text in capitals
     qint32 CurrentYear = 0;
     qint32 CurrentMonth = 0;
     qint32 CurrentDay = 0;
@@ -781,7 +782,6 @@ struct Globals
     bool ShuttingDown = false;
     bool StationReady = false;
     bool SettingsDialogOpen = false;
-    bool RadioPollOn = true;
     bool RigRetryStopped = false;
     // The label designer is loaded (the main tick closes it on a Dymo sheet).
     bool LabelDesignerLoaded = false;
@@ -820,7 +820,6 @@ struct Globals
     LastClusterSpot LastSpot;
     bool TelnetFontChanged = false;
     bool PacketFontChanged = false;
-    bool DigitalModeWindowActive = false;
     // --- Log window contact entry (logwindow/) ---
     // --- Program Settings (settings/) ---
     // Raised by the dialog's OK; each window's timer applies its font and clears it.
@@ -828,7 +827,6 @@ struct Globals
     bool LogFontChanged = false;
     bool WebClusterFontChanged = false;
     bool ForceOrlimb = false; // this run only, never stored
-    qint32 LastRawSMeter = 0; // the radio server's latest raw reading
     // --- Main window commands: station services, recorder, site (mainwindow/) ---
     // The station web site service is on (from "VelorinLive" at start-up;
     // Program Settings and the status pane switch it).
@@ -845,11 +843,10 @@ struct Globals
     // --- Main window commands (mainwindow/commands/) ---
     bool bMenuBusy = false;
     bool bDXSMMenuSelected = false; // the "DX Spot Manager" menu item is highlighted
-    bool bSplitDown = false;        // split offsets go below the receive frequency
-    bool bReapplyFrequency = false; // re-tune at the next apply so a new mode takes effect
-    bool bModeTracking = false;     // the operator's mode-tracking switch
-    bool bVoiceKeyerActive = false; // a voice keyer message was started from the bars
-    bool bPreviewFlag = false;      // the QSL card designer opens on its preview
+    // Mode tracking, split direction and voice keyer of the bars; copies
+    // of the state share them.
+    std::shared_ptr<RadioSwitches> Switches = std::make_shared<RadioSwitches>();
+    bool bPreviewFlag = false; // the QSL card designer opens on its preview
     // --- QSL card designer (designers/qsl/) ---
     // The log window's request to show the card of one contact: its call and
     // MainLog id, read by the designer's activation.

@@ -30,6 +30,8 @@ public:
     virtual void newMode(const QString &mode) = 0;
     virtual void commandMode(const QString &mode) = 0;
     virtual void markModeCommanded() = 0;
+    // The next apply sets the frequency again, so a mode asked takes effect.
+    virtual void retune() = 0;
     // Mode tracking: the band plan's mode is not set while it holds.
     virtual void holdMode(bool hold) = 0;
     // Closing: the mode change asked waits for the radio's answer.

@@ -979,7 +979,8 @@ void Form23::takeHandOvers()
 {
     // While a message box asks (this window's or another's), the clock takes
     // the call up after it.
-    if (m_unloaded || !m_timer->isActive() || m_g.SpotList->hold() || QApplication::activeModalWidget())
+    if (m_unloaded || !m_timer->isActive() || m_g.SpotList->hold() ||
+        QApplication::activeModalWidget())
         return;
     takePickedContact();
     newDxFocus();
@@ -1234,7 +1235,7 @@ void Form23::followModemWindowMode()
 {
     // While the PSK or RTTY window is the one in use, the mode box shows the
     // mode it logs, also when the radio reports nothing new.
-    if (m_g.Rig().iModemWindow > 0 && m_g.DigitalModeWindowActive && m_g.LogFromRadio) {
+    if (m_g.Rig().iModemWindow > 0 && m_g.DigitalMode->windowActive() && m_g.LogFromRadio) {
         const QString mode = GetDigitalLogMode();
         if (!mode.isEmpty() && m_mode->currentText().compare(mode, Qt::CaseInsensitive) != 0)
             showModeInBox(mode);

@@ -443,8 +443,8 @@ void MainTick::radioPane()
     if (iface != QLatin1String("none") && m_g.Rig().bRadioOK && m_g.StationReady) {
         // The server polls the radio while nothing else holds the port
         // (the FCC data conversion pauses it); asked only on a change.
-        m_hooks.radio->setRadioPolling(m_g.RadioPollOn);
-        if (m_g.RadioPollOn) {
+        m_hooks.radio->setRadioPolling(m_g.RadioServer->pollingOn());
+        if (m_g.RadioServer->pollingOn()) {
             m_hooks.radio->askRigMode();
             if (iface.toLower() == QLatin1String("none")) {
                 if (!paneText.contains(QStringLiteral("Not Selected"))) {

@@ -939,14 +939,14 @@ void MDIForm1::routeFrameCommands()
             return;
         m_tick->s.bOpenRTTY.pending = true;
         if (m_g.UseMMTTY < 3)
-            m_g.DigitalModeWindowActive = true;
+            m_g.DigitalMode->setWindowActive(true);
     });
     t.route(1028, [this](int) {
         // From a key, F6 belongs to the digital window the operator works in.
         const QString form = activeFormName();
-        const bool rtty = m_g.OpenDigitalWindow == 1 &&
+        const bool rtty = m_g.DigitalMode->openWindow() == 1 &&
                           (form == QLatin1String("Form400") || form == QLatin1String("Form104"));
-        const bool psk = m_g.OpenDigitalWindow == 2 &&
+        const bool psk = m_g.DigitalMode->openWindow() == 2 &&
                          (form == QLatin1String("Form401") || form == QLatin1String("Form402"));
         if ((rtty || psk) && !m_g.bDXSMMenuSelected) {
             if (QWidget *target = m_opener->loadedForm(form)) {

@@ -22,6 +22,7 @@ public:
     void newMode(const QString &) override {}
     void commandMode(const QString &) override {}
     void markModeCommanded() override {}
+    void retune() override {}
     void holdMode(bool) override {}
     void awaitModeConfirm() override {}
     void bandwidth(const QString &) override {}

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace velorin::radio {
 
@@ -48,6 +49,11 @@ RadioControl::RadioControl(Globals &g, MDIForm1 &window, std::unique_ptr<RadioCo
     m_timerForExt->setSingleShot(true);
     connect(m_timerForExt, &QTimer::timeout, this, &RadioControl::externalChange);
     window.installEventFilter(this);
+    // The spectrum window's choice of receiver A asks the next frequency
+    // report to switch dual receive on again should the split keys turn the
+    // display to receiver B meanwhile.
+    connect(g.SpectrumRx.get(), &SpectrumReceiver::selected, this,
+            [this](bool onReceiverA) { bDualRxRecheckOwed = onReceiverA; });
 }
 
 RadioControl::~RadioControl() = default;
@@ -71,7 +77,6 @@ void RadioControl::setServer(std::shared_ptr<TavrixProxy> server)
     connect(p, &TavrixProxy::SendMacro, this, &RadioControl::cmnTavrix_SendMacro);
     connect(p, &TavrixProxy::RigSplit, this, &RadioControl::cmnTavrix_RigSplit);
     connect(p, &TavrixProxy::RigSignalStrength, this, &RadioControl::cmnTavrix_RigSignalStrength);
-    connect(p, &TavrixProxy::NewCWPitch, this, &RadioControl::cmnTavrix_NewCWPitch);
     connect(p, &TavrixProxy::RigMode, this, &RadioControl::cmnTavrix_RigMode);
     connect(p, qOverload<bool>(&TavrixProxy::TavrixOK), this, &RadioControl::cmnTavrix_TavrixOK);
     connect(p, &TavrixProxy::RigCheckEXETimeout, this, &RadioControl::cmnTavrix_RigCheckEXETimeout);
@@ -212,9 +217,9 @@ void RadioControl::cmnTavrix_NewFrequency(qint32 frequency)
     if (r.lPendingFrequency > 0 || r.lPendingSplit > 0 || r.bEndSplitPending || r.bDualRxPending)
         ApplyPendingRadioRequests();
     // The spectrum window turned to the sub receiver: dual receive back on.
-    if (m_g.ReceiverSelectionChanged) {
-        m_g.ReceiverSelectionChanged = false;
-        if (m_g.EnableDualReceiver && !m_g.SpectrumOnReceiverA && !m_g.Rig().bTunedOnMain && m_rig)
+    if (std::exchange(bDualRxRecheckOwed, false)) {
+        if (m_g.EnableDualReceiver && !m_g.SpectrumRx->onReceiverA() && !m_g.Rig().bTunedOnMain &&
+            m_rig)
             m_rig->SetRxDual(QStringLiteral("on"));
     }
     SetBw();
@@ -615,7 +620,7 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
         case VK::PageDown:
         case VK::PageUp: {
             const bool b = keyCode == VK::PageUp;
-            m_g.SpectrumOnReceiverA = !b;
+            m_g.SpectrumRx->setOnReceiverA(!b);
             if (CheckForDualRX() == -1)
                 r.bSplitOnlyFreq = true;
             if (m_rig)
@@ -639,7 +644,7 @@ qint16 RadioControl::HandleSplitKey(qint16 keyCode, qint16 shift)
             result = 0;
             break;
         case VK::Home:
-            m_g.SpectrumOnReceiverA = true;
+            m_g.SpectrumRx->setOnReceiverA(true);
             r.lPendingSplit = r.lFrequency;
             r.bSplitOnlyFreq = false;
             result = 0;
@@ -691,9 +696,9 @@ void RadioControl::ApplyCommandTuning()
         }
         r.bSplitOn = false;
     }
-    if (bRetuneRequested || m_g.bReapplyFrequency) {
+    if (bRetuneRequested || r.bRetunePending) {
         bRetuneRequested = false;
-        m_g.bReapplyFrequency = false;
+        r.bRetunePending = false;
         SetFrequencyDirect(r.lFrequency);
     }
     if (r.lPendingFrequency > 0) {
@@ -755,7 +760,6 @@ void RadioControl::RadioSelect(const QString &radio)
     }
     MainTick &tick = m_w.tick();
     tick.s.bRigFault = false;
-    m_g.bRadioOffline = false;
     UpdateRigToolbar(r.sRadioLetter.toUpper());
     m_w.statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + r.sRadioLetter +
                                                             QStringLiteral(" Waiting..."));

@@ -197,7 +197,6 @@ public:
     void cmnTavrix_SendMacro(qint32 which);
     void cmnTavrix_RigSplit(qint16 value);
     void cmnTavrix_RigSignalStrength(qint16 value);
-    void cmnTavrix_NewCWPitch(qint16 pitch);
     void cmnTavrix_RigMode(const QString &mode);
     void cmnTavrix_TavrixOK(bool status);
     void cmnTavrix_RigCheckEXETimeout();
@@ -261,6 +260,7 @@ public:
 
     // The main window's own radio state.
     bool bFirstReport = true;
+    bool bDualRxRecheckOwed = false; // the spectrum window chose a receiver
     QString sLastBand;
     // The 1 ms timer through which outside programs learn of changes.
     QTimer *TimerForExt() const { return m_timerForExt; }

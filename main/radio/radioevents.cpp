@@ -52,11 +52,6 @@ void RadioControl::cmnTavrix_NewCWBuffer(qint32 count)
     lCWBufferCount = count;
 }
 
-void RadioControl::cmnTavrix_NewCWPitch(qint16 pitch)
-{
-    m_g.iCWPitch = pitch;
-}
-
 void RadioControl::cmnTavrix_SendMacro(qint32 which)
 {
     m_w.SendStoredMessage(which);
@@ -160,7 +155,7 @@ void RadioControl::cmnTavrix_TavrixOK(bool status)
     tick.s.bRigOK = status;
     tick.s.bRigOKPending = status;
     tick.s.bRadioIniting = false;
-    m_g.RadioPollOn = status;
+    m_g.RadioServer->setPollingOn(status);
     WritableRig(m_g).bServerReady = status;
     if (status && m_rig)
         m_rig->SetDevel(m_g.Devel || m_g.LogTavrix);
@@ -193,7 +188,6 @@ void RadioControl::cmnTavrix_RigStatusAfterInit(bool status)
     AssignCurrentRig(QStringLiteral("Z"));
     r.sRigPort = QStringLiteral("none");
     r.sRigModel = QStringLiteral("none");
-    m_g.bRadioOffline = false;
     UpdateRigToolbar(r.sRadioLetter.toUpper());
 }
 
@@ -255,9 +249,8 @@ void RadioControl::cmnTavrix_RigSignalStrength(qint16 value)
 {
     const bool phone = m_links->phoneMeterWanted();
     if (phone) {
-        m_g.iMeterPhone = value;
         // Program Settings' phone S-meter calibration reads the latest reading.
-        m_g.LastRawSMeter = value;
+        m_g.RadioServer->setPhoneMeter(value);
         sMeterRaw = QString::number(value);
         const QString calibration = m_g.SMeterCalibrationMobile.isEmpty()
                                         ? QStringLiteral("128|212")
@@ -274,7 +267,7 @@ void RadioControl::cmnTavrix_RigSignalStrength(qint16 value)
             DebugTrace(QStringLiteral("S-meter calibration cannot scale: ") + calibration);
         }
     }
-    m_g.iMeterExternal = value;
+    m_g.RadioServer->setExternalMeter(value);
     if (m_g.IncludeSmeterData) {
         if (sMeterMin.isEmpty()) {
             sMeterMin = QStringLiteral("255");
@@ -290,7 +283,7 @@ void RadioControl::cmnTavrix_RigSignalStrength(qint16 value)
         ++lMeterCount;
         iMeterSum += value;
         sMeterAverage = QString::number(iMeterSum / lMeterCount);
-        m_g.iMeterWeb = value;
+        m_g.RadioServer->setWebMeter(value);
     } else {
         lMeterCount = 0;
         iMeterSum = 0;

@@ -57,6 +57,11 @@ void RigDesk::markModeCommanded()
     WritableRig(m_g).bModeCommanded = true;
 }
 
+void RigDesk::retune()
+{
+    WritableRig(m_g).bRetunePending = true;
+}
+
 void RigDesk::holdMode(bool hold)
 {
     WritableRig(m_g).bModeHold = hold;

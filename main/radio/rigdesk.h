@@ -25,6 +25,7 @@ public:
     void newMode(const QString &mode) override;
     void commandMode(const QString &mode) override;
     void markModeCommanded() override;
+    void retune() override;
     void holdMode(bool hold) override;
     void awaitModeConfirm() override;
     void bandwidth(const QString &width) override;

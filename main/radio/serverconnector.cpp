@@ -4,8 +4,6 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "main/core/globals.h"
-
 namespace velorin::radio {
 
 QString connectorErrorText(const QString &serverName, const ConnectorFailure &failure)
@@ -31,7 +29,6 @@ void ShowConnectorError(const QString &serverName, const ConnectorFailure &failu
     // would stand behind it.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
-    globals().LastConnectorError = qint16(failure.number);
 }
 
 } // namespace velorin::radio

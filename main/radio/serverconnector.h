@@ -15,7 +15,7 @@ struct ConnectorFailure
 };
 
 // The error box of a failed creation ("Error <n> <source> <description>
-// (<server>)"); remembers the number in LastConnectorError. With `hideSplash`
+// (<server>)"). With `hideSplash`
 // an active splash window is hidden first so the box is not covered.
 void ShowConnectorError(const QString &serverName, const ConnectorFailure &failure,
                         bool hideSplash);
@@ -36,8 +36,10 @@ public:
         if (!s_server) {
             ConnectorFailure failure;
             s_server = Traits::create(failure);
-            if (!s_server && failure.number > 0)
+            if (!s_server && failure.number > 0) {
                 ShowConnectorError(Traits::serverName(), failure, Traits::hidesSplash);
+                m_failureNumber = failure.number;
+            }
         }
         ++s_count;
     }
@@ -54,6 +56,9 @@ public:
     // A new reference to the shared server; empty when it was never created.
     std::shared_ptr<Server> server() const { return s_server; }
 
+    // The error number this connector's creation showed; 0 when none.
+    qint32 failureNumber() const { return m_failureNumber; }
+
     static qint32 connectorCount() { return s_count; }
     static std::shared_ptr<Server> sharedServer() { return s_server; }
 
@@ -61,6 +66,7 @@ private:
     // Class-wide by design: every connector of the kind shares them.
     static inline std::shared_ptr<Server> s_server;
     static inline qint32 s_count = 0;
+    qint32 m_failureNumber = 0;
 };
 
 } // namespace velorin::radio

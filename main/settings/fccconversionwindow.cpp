@@ -110,7 +110,7 @@ Form52::Form52(Globals &g, Prompts prompts, QWidget *parent)
     m_find->setEnabled(QFileInfo::exists(m_database));
     radio::RigDesk(m_g).serverReady(false);
     // The radio is not polled meanwhile: the radio pane says "Radio Pause".
-    m_g.RadioPollOn = false;
+    m_g.RadioServer->setPollingOn(false);
 
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getOpenFileName(
@@ -140,7 +140,7 @@ void Form52::done(int result)
 {
     *m_stop = true;
     radio::RigDesk(m_g).serverReady(true);
-    m_g.RadioPollOn = true;
+    m_g.RadioServer->setPollingOn(true);
     QDialog::done(result);
 }
 

@@ -542,8 +542,8 @@ void ProgramSettingsDialog::buildPages()
     AddPageRow(p, QString(), m_s9);
     AddPageRow(p, QString(), m_s940);
     connect(button(p, QStringLiteral("Set S-Meter")), &QPushButton::clicked, this, [this] {
-        m_g.SMeterCalibrationMobile =
-            WithSMeterPoint(m_g.SMeterCalibrationMobile, m_g.LastRawSMeter, m_s9->isChecked());
+        m_g.SMeterCalibrationMobile = WithSMeterPoint(
+            m_g.SMeterCalibrationMobile, m_g.RadioServer->phoneMeter(), m_s9->isChecked());
         m_s940->setEnabled(true);
         m_s940->setChecked(true);
         m_s9->setEnabled(false);

@@ -172,7 +172,7 @@ void FollowLiveRecord(Globals &g, const LiveRecord &r, RadioSyncPorts &ports)
         desk.tuneSplit(0);
         if (g.Synchronize) {
             ports.setSplitFreq(rig.lFrequency, true, true);
-            if (g.bModeTracking)
+            if (g.Switches->modeTracking())
                 ports.copyAtoB();
         }
         ports.endSplitFreq();

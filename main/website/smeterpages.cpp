@@ -259,8 +259,8 @@ void SmeterPages::saveDesign()
 void SmeterPages::setPoint()
 {
     QString refusal;
-    const std::optional<QString> calibration =
-        CalibratedWith(m_ctx.g.SMeterCalibration, m_ctx.g.iMeterWeb, m_s9->isChecked(), &refusal);
+    const std::optional<QString> calibration = CalibratedWith(
+        m_ctx.g.SMeterCalibration, m_ctx.g.RadioServer->webMeter(), m_s9->isChecked(), &refusal);
     if (!calibration) {
         m_ctx.tell(refusal, QMessageBox::Warning);
         return;

@@ -262,7 +262,7 @@ TEST(ModesWiring, TheRttyCommandOpensTheWindowForTheRttyEngineOnly)
     f.window->OpenRTTY();
     modes::rtty::Form400 *w = f.rtty();
     ASSERT_TRUE(w);
-    EXPECT_EQ(f.g.OpenDigitalWindow, 1);
+    EXPECT_EQ(f.g.DigitalMode->openWindow(), 1);
     EXPECT_EQ(f.g.Rig().iModemWindow, 1);
     f.window->OpenRTTY();
     EXPECT_EQ(f.window->findChildren<modes::rtty::Form400 *>().size(), 1);
@@ -284,7 +284,7 @@ TEST(ModesWiring, TheRttyCommandOpensTheWindowForTheRttyEngineOnly)
     // Station settings asking it to unload: it closes on its own tick.
     w->setProperty("bUnloadMe", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.rtty(); }, 5000));
-    EXPECT_EQ(f.g.OpenDigitalWindow, 0);
+    EXPECT_EQ(f.g.DigitalMode->openWindow(), 0);
 }
 
 TEST(ModesWiring, EitherModemWindowOpensAtASizeThatShowsEveryControl)
@@ -313,7 +313,7 @@ TEST(ModesWiring, EitherModemWindowOpensAtASizeThatShowsEveryControl)
                 << content->height();
         }
         modes::CloseHost(content);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.OpenDigitalWindow == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.g.DigitalMode->openWindow() == 0; }, 5000));
     }
 }
 
@@ -350,12 +350,12 @@ TEST(ModesWiring, EngineChoiceTwoOpensThePskWindowWhichHandsOverToRtty)
     f.window->OpenRTTY();
     ASSERT_TRUE(psk());
     EXPECT_FALSE(f.rtty());
-    EXPECT_EQ(f.g.OpenDigitalWindow, 2);
+    EXPECT_EQ(f.g.DigitalMode->openWindow(), 2);
 
     // Station settings asking it to close: it closes on its own tick.
     psk()->setProperty("bMMVARIExit", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !psk(); }, 5000));
-    EXPECT_EQ(f.g.OpenDigitalWindow, 0);
+    EXPECT_EQ(f.g.DigitalMode->openWindow(), 0);
 
     // Switch to RTTY: the engine choice and the main tick's request.
     f.window->OpenRTTY();

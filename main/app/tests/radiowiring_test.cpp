@@ -267,7 +267,7 @@ TEST(WiredStartup, RadioPauseStopsTheServersPollingOfTheRadio)
     ASSERT_TRUE(start.ticksUntil([&] { return pane() == QStringLiteral("Rig A Online"); }))
         << pane().toStdString();
 
-    start.g.RadioPollOn = false;
+    start.g.RadioServer->setPollingOn(false);
     ASSERT_TRUE(start.ticksUntil([&] { return pane() == QStringLiteral("Radio Pause"); }));
     // What was under way when the pause came has gone out by now.
     QTest::qWait(700);
@@ -280,7 +280,7 @@ TEST(WiredStartup, RadioPauseStopsTheServersPollingOfTheRadio)
     }
     EXPECT_TRUE(sim.radio().received.isEmpty()) << sim.radio().received.constData();
 
-    start.g.RadioPollOn = true;
+    start.g.RadioServer->setPollingOn(true);
     EXPECT_TRUE(start.ticksUntil([&] {
         return pane() == QStringLiteral("Rig A Online") && !sim.radio().received.isEmpty();
     })) << pane().toStdString();
@@ -558,13 +558,13 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
     WritableRig(g).bTunedOnMain = false;
     WritableRig(g).bDualRxPending = true;
     WritableRig(g).bDualRxOff = false;
-    g.DigitalModeWindowActive = true;
+    g.DigitalMode->setWindowActive(true);
     BusSpy spy;
     ASSERT_TRUE(spy.ready());
     QTest::mouseClick(tuner->Pic3->viewport(), Qt::LeftButton, {}, QPoint(300, 20));
     EXPECT_EQ(tuner->iDialSegment, 5);
     EXPECT_TRUE(g.Rig().bTunedOnMain);
-    EXPECT_FALSE(g.DigitalModeWindowActive);
+    EXPECT_FALSE(g.DigitalMode->windowActive());
     EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14250000; })) << radio.frequencyHz;
     EXPECT_EQ(g.LastBandFrequency[4], 1425000);
     EXPECT_TRUE(ticksUntil([&] { return !g.Rig().bDualRxPending; }));

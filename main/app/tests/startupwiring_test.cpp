@@ -146,7 +146,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_TRUE(onBus("org.quorvane.Dunmere"));
         EXPECT_EQ(start.window->hooks.servers->createRigServer(), 0);
         EXPECT_EQ(velorin::radio::RigConnector::connectorCount(), 1);
-        EXPECT_EQ(globals().LastConnectorError, 0);
+        EXPECT_EQ(start.services->cctTavrix->failureNumber(), 0);
         ASSERT_NE(start.services->Pellum, nullptr);
         EXPECT_TRUE(QFile::exists(start.data("Databases/LoTWUsers.db")));
         QFile pellumLog(start.data("Logs/Pellumlog.txt"));
@@ -375,7 +375,7 @@ TEST(WiredStartup, MissingServerProgramsAreShownAndTheStartupCompletes)
             EXPECT_EQ(boxes.texts[i], QStringLiteral("Error 429 org.quorvane.%1 The server program "
                                                      "was not found. (%1)")
                                           .arg(QLatin1String(servers[i])));
-        EXPECT_EQ(globals().LastConnectorError, 0);
+        EXPECT_EQ(start.services->cctTavrix->failureNumber(), 429);
         EXPECT_TRUE(start.comesReady()) << "missing servers count as answered";
         // The answer comes later, by callback, also without a server.
         std::optional<bool> connected;

@@ -459,6 +459,40 @@ TEST(LogViewBuild, OneRowPerContactWithTheSubmittedAwards)
     EXPECT_TRUE(empty.rows.isEmpty());
 }
 
+// An award column counts as ticked when it holds anything but NULL or zero,
+// whatever form a hand or an old program left it in.
+TEST(LogViewBuild, StoredTicksOfEveryFormReadAsTheyCompareWithZero)
+{
+    AwardFixture f;
+    f.addContact(Qso{});
+    ASSERT_TRUE(BuildLogViewTable(f.context()).ok);
+    const struct
+    {
+        QVariant stored;
+        bool ticked;
+    } cases[] = {
+        {QVariant(), false},
+        {0, false},
+        {1, true},
+        {-3, true},
+        {0.0, false},
+        {0.5, true},
+        {QStringLiteral("0"), false}, // the column's affinity stores it as 0
+        {QStringLiteral("yes"), true},
+        {QStringLiteral(""), true},
+    };
+    for (const auto &c : cases) {
+        f.exec(QStringLiteral("UPDATE LogView70 SET \"CW\" = ?, \"2\" = ?"), {c.stored, c.stored});
+        bool ok = false;
+        const QVector<LogViewRow> rows = ReadLogViewRows(f.context().logbookPath, &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(rows.size(), 1);
+        std::array<bool, LogViewAwardCount> expected{};
+        expected[2] = expected[15] = c.ticked;
+        EXPECT_EQ(rows[0].awards, expected) << c.stored.toString().toStdString();
+    }
+}
+
 TEST(LogViewBuild, MissingBandPlanIsAnErrorNotAnEmptyFile)
 {
     AwardFixture f;

@@ -27,6 +27,7 @@ public:
         r.bModeCommanded = true;
     }
     void markModeCommanded() override { r.bModeCommanded = true; }
+    void retune() override { r.bRetunePending = true; }
     void holdMode(bool hold) override { r.bModeHold = hold; }
     void awaitModeConfirm() override { r.bModeWaitConfirm = true; }
     void bandwidth(const QString &width) override { r.sPendingBandwidth = width; }

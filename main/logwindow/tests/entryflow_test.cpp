@@ -445,7 +445,7 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     WritableRig(g).sModemMode = QStringLiteral("PSK31");
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("RTTY"));
-    g.DigitalModeWindowActive = true;
+    g.DigitalMode->setWindowActive(true);
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("PSK"));
     globals().TraceFile.reset();

@@ -69,20 +69,21 @@ QString voiceKeyerCaption(int id, const QStringList &labels, const QString &curr
 
 bool modeHoldsForBars(const Globals &g)
 {
-    return g.OpenDigitalWindow == 0 || !g.DigitalModeWindowActive;
+    return g.DigitalMode->openWindow() == 0 || !g.DigitalMode->windowActive();
 }
 
 } // namespace
 
 void RefreshModeTracking(Globals &g, RigRequests &rig, CommandControlState &c)
 {
-    if ((g.OpenDigitalWindow > 0 && g.DigitalModeWindowActive) || g.bModeTracking) {
+    if ((g.DigitalMode->openWindow() > 0 && g.DigitalMode->windowActive()) ||
+        g.Switches->modeTracking()) {
         c.checked = true;
         rig.holdMode(true);
-    } else if (g.OpenDigitalWindow == 0) {
+    } else if (g.DigitalMode->openWindow() == 0) {
         c.checked = false;
         rig.holdMode(false);
-        g.DigitalModeWindowActive = false;
+        g.DigitalMode->setWindowActive(false);
     }
 }
 
@@ -129,7 +130,7 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
         if (g.VoiceKeyerLabels.isEmpty())
             return;
         c.caption = voiceKeyerCaption(id, g.VoiceKeyerLabels.split(QLatin1Char('|')), c.caption);
-        if (!g.bVoiceKeyerActive)
+        if (!g.Switches->voiceKeyerActive())
             c.checked = false;
         return;
     }
@@ -247,7 +248,7 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
         c.checked = g.NoAudio;
         return;
     case 1164:
-        c.checked = g.bVoiceKeyerActive;
+        c.checked = g.Switches->voiceKeyerActive();
         return;
     case 1047:
     case 1048:

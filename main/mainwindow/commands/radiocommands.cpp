@@ -188,11 +188,11 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
         return true;
     }
     if (const QString mode = ModeButtonText(id); !mode.isEmpty()) {
-        g.bReapplyFrequency = true;
+        rig.retune();
         rig.commandMode(mode);
         p.applyPending();
         if (id != 1130)
-            g.DigitalModeWindowActive = false;
+            g.DigitalMode->setWindowActive(false);
         return true;
     }
     if (id == 1133) {
@@ -202,14 +202,14 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
     }
     if (const RadioFrequency offset = SplitButtonOffset(id)) {
         rig.splitOn(true);
-        rig.tuneSplit(g.bSplitDown ? r.lFrequency - offset : r.lFrequency + offset);
+        rig.tuneSplit(g.Switches->splitDown() ? r.lFrequency - offset : r.lFrequency + offset);
         p.applyPending();
         return true;
     }
     if (const qint16 key = VoiceKeyerKey(id)) {
         if (g.VoiceKeyerLabels.isEmpty())
             return true;
-        g.bVoiceKeyerActive = true;
+        g.Switches->setVoiceKeyerActive(true);
         p.handleMessageKey(key, 1);
         checks.setChecked(id, true);
         return true;
@@ -226,8 +226,8 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
     }
     switch (id) {
     case 1212:
-        g.bSplitDown = !g.bSplitDown;
-        checks.setChecked(1212, g.bSplitDown);
+        g.Switches->setSplitDown(!g.Switches->splitDown());
+        checks.setChecked(1212, g.Switches->splitDown());
         // Only a split that is on is mirrored to the other side.
         if (r.bSplitOn && r.lSplitFrequency > 0) {
             rig.tuneSplit(r.lFrequency + (r.lFrequency - r.lSplitFrequency));
@@ -253,12 +253,12 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
         if (!checks.checked(1211)) {
             checks.setChecked(1211, true);
             rig.holdMode(true);
-            g.bModeTracking = true;
+            g.Switches->setModeTracking(true);
         } else {
             checks.setChecked(1211, false);
             rig.holdMode(false);
-            g.bModeTracking = false;
-            g.DigitalModeWindowActive = false;
+            g.Switches->setModeTracking(false);
+            g.DigitalMode->setWindowActive(false);
         }
         return true;
     case 1213:

@@ -13,13 +13,13 @@ VoiceKeyerPtt::VoiceKeyerPtt(Globals &g, QObject *parent) : QObject(parent), m_g
 void VoiceKeyerPtt::playbackChanged(bool playing)
 {
     if (playing) {
-        if (m_g.bVoiceKeyerActive && !m_keyed && !m_g.VoiceKeyerLabels.isEmpty()) {
+        if (m_g.Switches->voiceKeyerActive() && !m_keyed && !m_g.VoiceKeyerLabels.isEmpty()) {
             m_keyed = true;
             emit setPTT(true);
         }
         return;
     }
-    m_g.bVoiceKeyerActive = false;
+    m_g.Switches->setVoiceKeyerActive(false);
     if (m_keyed) {
         m_keyed = false;
         emit setPTT(false);

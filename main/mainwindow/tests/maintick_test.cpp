@@ -56,7 +56,7 @@ TEST(MainTick, ConnectedRadioShowsItsNameOnline)
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig IC-7300 Shack Online"));
     EXPECT_EQ(s.radioPicture(), PanePicture::On);
 
-    s.f.g.RadioPollOn = false;
+    s.f.g.RadioServer->setPollingOn(false);
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(s.radioPane(), QStringLiteral("Radio Pause"));
     EXPECT_EQ(s.radioPicture(), PanePicture::Off);
@@ -109,13 +109,13 @@ TEST(MainTick, TheRadioPaneTellsTheRadioServer)
     ASSERT_FALSE(polling.isEmpty());
     EXPECT_TRUE(polling.last());
 
-    g.RadioPollOn = false;
+    g.RadioServer->setPollingOn(false);
     const int asked = modesAsked;
     s.tick();
     EXPECT_FALSE(polling.last());
     EXPECT_EQ(modesAsked, asked) << "no mode asked of a paused radio";
     EXPECT_EQ(s.radioPane(), QStringLiteral("Radio Pause"));
-    g.RadioPollOn = true;
+    g.RadioServer->setPollingOn(true);
     s.tick();
     EXPECT_TRUE(polling.last());
     EXPECT_EQ(s.radioPane(), QStringLiteral("Rig A Online"));

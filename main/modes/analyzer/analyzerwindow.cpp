@@ -255,7 +255,7 @@ Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
     bMarkerOn = false;
     geometry = DisplayGeometry::forPixels(Audio1->width(), Audio1->height());
     m_links->setPassiveCWPitch(m_g.Rig().iCWPassivePitch);
-    if (m_g.SpectrumOnReceiverA)
+    if (m_g.SpectrumRx->onReceiverA())
         SelectMainReceiver();
     else
         SelectSubReceiver();
@@ -297,6 +297,8 @@ Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
     // The marks follow the spot list at the tick, which also waits out a hold.
     connect(m_g.SpotList.get(), &SpotListState::spectrumSpotsChanged, this,
             [this] { m_spotMarksStale = true; });
+    // The split keys turn the display to the other receiver.
+    connect(m_g.SpectrumRx.get(), &SpectrumReceiver::receiverChanged, this, &Form1::followReceiver);
 }
 
 Form1::~Form1() = default;
@@ -554,7 +556,7 @@ RadioView Form1::radioView() const
     RadioView r;
     r.frequency = m_g.Rig().lFrequency;
     r.split = m_g.Rig().lSplitFrequency;
-    r.onReceiverA = m_g.SpectrumOnReceiverA;
+    r.onReceiverA = m_g.SpectrumRx->onReceiverA();
     r.cwPitch = m_links->cwPitch();
     r.rttyOffset = DigitalOffsetHz(m_g);
     return r;
@@ -571,7 +573,7 @@ qint32 Form1::shownFrequency(qint32 reported)
 {
     const bool rttyMode = sMode.toUpper() == m_g.RTTYMode.toUpper();
     const QString plan = rttyMode ? m_links->bandPlanMode(reported) : QString();
-    return ShownRadioFrequency(reported, sMode, m_g.RTTYMode, plan, m_g.OpenDigitalWindow,
+    return ShownRadioFrequency(reported, sMode, m_g.RTTYMode, plan, m_g.DigitalMode->openWindow(),
                                DigitalOffsetHz(m_g));
 }
 
@@ -1205,10 +1207,24 @@ void Form1::ClearSplitMarker()
     radio::RigDesk(m_g).endSplit();
 }
 
+void Form1::followReceiver(bool onA)
+{
+    if (m_choosingReceiver || m_closed)
+        return;
+    if (!onA && !toolChecked(QStringLiteral("rxb")))
+        SelectSubReceiver();
+    else if (onA && !toolChecked(QStringLiteral("rxa")))
+        SelectMainReceiver();
+    else
+        return;
+    ShowScalesAndMarker();
+    DrawSplitMarker();
+}
+
 void Form1::SelectMainReceiver()
 {
-    m_g.ReceiverSelectionChanged = true;
-    m_g.SpectrumOnReceiverA = true;
+    const QScopedValueRollback<bool> choosing(m_choosingReceiver, true);
+    m_g.SpectrumRx->select(true);
     setToolChecked(QStringLiteral("rxb"), false);
     setToolChecked(QStringLiteral("rxa"), true);
     Audio1->SetChannel(m_g.SpectrumMono ? 3 : 0);
@@ -1216,17 +1232,16 @@ void Form1::SelectMainReceiver()
 
 void Form1::SelectSubReceiver()
 {
+    const QScopedValueRollback<bool> choosing(m_choosingReceiver, true);
     if (m_g.SpectrumMono) {
-        m_g.ReceiverSelectionChanged = true;
-        m_g.SpectrumOnReceiverA = true;
+        m_g.SpectrumRx->select(true);
         Audio1->SetChannel(3);
         setToolChecked(QStringLiteral("rxa"), true);
         setToolChecked(QStringLiteral("rxb"), false);
         return;
     }
     const bool dual = m_links->checkForDualRx();
-    m_g.ReceiverSelectionChanged = false;
-    m_g.SpectrumOnReceiverA = false;
+    m_g.SpectrumRx->select(false);
     bDualRx = dual;
     Audio1->SetChannel(dual ? 2 : 0);
     setToolChecked(QStringLiteral("rxa"), false);
@@ -1338,7 +1353,7 @@ void Form1::ToggleSplit()
 
 void Form1::setBandwidth(const QString &width)
 {
-    if (m_g.SpectrumOnReceiverA)
+    if (m_g.SpectrumRx->onReceiverA())
         radio::RigDesk(m_g).bandwidth(width);
     else
         m_links->setBandwidthB(width);
@@ -1359,7 +1374,7 @@ void Form1::stepTune(qint32 step)
 {
     const CurrentRadio &r = m_g.Rig();
     radio::RigDesk desk(m_g);
-    if (!m_g.SpectrumOnReceiverA) {
+    if (!m_g.SpectrumRx->onReceiverA()) {
         if (qint64(r.lSplitFrequency) + step > 0 && r.lSplitFrequency > 0)
             m_links->setSplitFrequencyDirect(r.lSplitFrequency + step);
         return;
@@ -1393,7 +1408,7 @@ void Form1::StepTuneDown()
 
 void Form1::UndoFrequencyChange()
 {
-    if (!m_g.SpectrumOnReceiverA || history.empty())
+    if (!m_g.SpectrumRx->onReceiverA() || history.empty())
         return;
     const qint32 v = *history.undo();
     if (v > 0)
@@ -1522,17 +1537,6 @@ void Form1::continueTick(bool)
 {
     const CurrentRadio &r = m_g.Rig();
     radio::RigDesk desk(m_g);
-    // The receiver flag changed elsewhere (the split keys).
-    if (!toolChecked(QStringLiteral("rxb")) && !m_g.SpectrumOnReceiverA) {
-        SelectSubReceiver();
-        ShowScalesAndMarker();
-        DrawSplitMarker();
-    }
-    if (!toolChecked(QStringLiteral("rxa")) && m_g.SpectrumOnReceiverA) {
-        SelectMainReceiver();
-        ShowScalesAndMarker();
-        DrawSplitMarker();
-    }
     if (!bStarted && !offerInputWhenMissing()) {
         Audio1->Start();
         bStarted = true;
@@ -1551,7 +1555,11 @@ void Form1::continueTick(bool)
         lLastSplitFrequency = 0;
         if (bSplitOn) {
             setToolChecked(QStringLiteral("spl"), true);
-            m_g.SpectrumOnReceiverA = true;
+            {
+                // The sub receiver is chosen below.
+                const QScopedValueRollback<bool> choosing(m_choosingReceiver, true);
+                m_g.SpectrumRx->setOnReceiverA(true);
+            }
             DrawSplitMarker();
             const bool dual = bDualRx;
             SelectSubReceiver();
@@ -1590,7 +1598,7 @@ void Form1::continueTick(bool)
         CurrentSplit->setText(bDualRx || bSplitOn
                                   ? SplitOffsetText(lNewSplitFrequency, lLastFrequency)
                                   : QStringLiteral(" 0"));
-        if (!m_g.SpectrumOnReceiverA)
+        if (!m_g.SpectrumRx->onReceiverA())
             DrawSpotMarks();
     }
     if (bFocusText) {

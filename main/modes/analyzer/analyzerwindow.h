@@ -137,6 +137,8 @@ public:
     void ClearSplitMarker();
     void SelectMainReceiver();
     void SelectSubReceiver();
+    // Brings the receiver tools in line with a receiver chosen elsewhere.
+    void followReceiver(bool onA);
     void SpectrumTimer_Timer();
     void DrawSplitMarker();
     void ShowMainFrequency(qint32 frequency);
@@ -243,6 +245,7 @@ private:
     qint16 m_scanDirection = -1;
     bool m_radioBound = true;
     bool m_closed = false;
+    bool m_choosingReceiver = false; // the window itself sets the receiver
     bool m_placed = false;
     bool m_deviceChanging = false;
     bool m_inTick = false;

@@ -59,8 +59,9 @@ Form101::Form101(Globals &g, MacroEditorCaller caller, QWidget *parent)
     // The engine the operator chose; the open modem window's own when one
     // is open, so the editor writes the file that window reads.
     if (g.UseMMTTY == 1 || g.UseMMTTY == 2) {
-        const int window =
-            g.OpenDigitalWindow == 1 || g.OpenDigitalWindow == 2 ? g.OpenDigitalWindow : g.UseMMTTY;
+        const int window = g.DigitalMode->openWindow() == 1 || g.DigitalMode->openWindow() == 2
+                               ? g.DigitalMode->openWindow()
+                               : g.UseMMTTY;
         m_engine = ModemEngine(window);
         const QString program = *m_engine == ModemEngine::Rtty ? g.MMTTYPath : g.MMVARIPath;
         m_store.emplace(*m_engine, EngineFilesFolder(*m_engine, program, g.DataPath));

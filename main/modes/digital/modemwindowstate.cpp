@@ -8,17 +8,17 @@ namespace velorin::modes {
 void SetOpenDigitalWindow(Globals &g, int window)
 {
     radio::RigDesk desk(g);
-    g.OpenDigitalWindow = qint16(window);
+    g.DigitalMode->setOpenWindow(qint16(window));
     desk.modemWindow(window);
     if (window == 0) {
-        g.DigitalModeWindowActive = false;
+        g.DigitalMode->setWindowActive(false);
         desk.modemMode({});
     }
 }
 
 void ModemWindowActivated(Globals &g)
 {
-    g.DigitalModeWindowActive = true;
+    g.DigitalMode->setWindowActive(true);
     radio::RigDesk(g).modemTuning(true);
 }
 

@@ -1064,7 +1064,7 @@ void Form401::runCommand(int id)
         break;
     case 1065:
         // At "Modes RTTY Options", now and at every later plain opening.
-        m_g.OpenRttyOptionsPage = true;
+        m_g.DigitalMode->setRttyOptionsPage(true);
         m_links->stationSettings();
         break;
     case 1070: {
@@ -1130,7 +1130,7 @@ void Form401::mmvariSettings()
 
 bool Form401::Form_KeyDown(QKeyEvent &event)
 {
-    m_g.DigitalModeWindowActive = true;
+    m_g.DigitalMode->setWindowActive(true);
     return sendFunctionKeyMacro(event);
 }
 
@@ -1139,7 +1139,7 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     // A click anywhere on the window makes it the modem window in use.
     if (type == QEvent::MouseButtonPress)
-        m_g.DigitalModeWindowActive = true;
+        m_g.DigitalMode->setWindowActive(true);
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         if (!isKeyToHandle(watched, event, TXWindow))
             return false;
@@ -1211,7 +1211,7 @@ void Form401::closingSequence()
         keyRadio(false);
     m_engine->close(!m_handOver, transmitting);
     SaveSettingsVARI();
-    m_g.DigitalModeWindowActive = false;
+    m_g.DigitalMode->setWindowActive(false);
     HandOverIfAsked(m_handOver, [this] { m_links->handOver(); });
 }
 

@@ -118,7 +118,7 @@ public:
         m_w.m_links->startEngine(std::move(done));
     }
     void message(const QString &text) override { m_w.m_links->message(text); }
-    bool handsOn() override { return m_w.m_g.OpenDigitalWindow == 1; }
+    bool handsOn() override { return m_w.m_g.DigitalMode->openWindow() == 1; }
 
 private:
     Form400 &m_w;
@@ -368,7 +368,7 @@ void Form400::buildControls()
         ModemWindowActivated(m_g);
     });
     connect(watch, &ActivationWatch::deactivated, this,
-            [this] { m_g.DigitalModeWindowActive = false; });
+            [this] { m_g.DigitalMode->setWindowActive(false); });
 }
 
 void Form400::buildCommandBars()
@@ -1137,7 +1137,7 @@ void Form400::runCommand(int id, int parentBar)
         Text1->setTextColor(m_settings.txText);
         break;
     case 1065:
-        m_g.OpenRttyOptionsPage = true;
+        m_g.DigitalMode->setRttyOptionsPage(true);
         m_links->stationSettings();
         break;
     case 1066:

@@ -51,6 +51,10 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
 {
     setObjectName(QStringLiteral("MorseCode"));
     setWindowTitle(QStringLiteral("Morse Code"));
+    connect(g.MorseNotices.get(), &MorseKeyboardNotices::messagesChanged, this, [this] {
+        SetMessageToolTips();
+        SetMessageCaptions();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -414,11 +418,6 @@ void MorseWindow::tick()
         readCodeFont(false);
     }
     ToneLabel->setVisible(m_g.ToneOn);
-    if (m_g.CWMacrosChanged) {
-        m_g.CWMacrosChanged = false;
-        SetMessageToolTips();
-        SetMessageCaptions();
-    }
     const QString focus = m_links->focusCall();
     if (focus != m_lastFocusCall) {
         m_lastFocusCall = focus;

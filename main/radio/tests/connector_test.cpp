@@ -97,7 +97,6 @@ TEST(ServerConnector, AReferenceHandedOutOutlivesTheLastConnector)
 TEST(ServerConnector, AFailedCreationIsShownCountedAndRetried)
 {
     FakeServer::created = FakeServer::released = 0;
-    velorin::globals().LastConnectorError = 0;
     FakeTraits::fail = true;
     ErrorBoxCatcher boxes;
     {
@@ -108,15 +107,16 @@ TEST(ServerConnector, AFailedCreationIsShownCountedAndRetried)
         ASSERT_EQ(boxes.texts.size(), 2);
         EXPECT_EQ(boxes.texts[0], QStringLiteral("Error 429 org.quorvane.Fake not there (Fake)"));
         EXPECT_EQ(boxes.titles[0], QStringLiteral("Error"));
-        EXPECT_EQ(velorin::globals().LastConnectorError, 429);
+        EXPECT_EQ(first.failureNumber(), 429);
+        EXPECT_EQ(second.failureNumber(), 429);
         FakeTraits::fail = false;
         FakeConnector third;
         EXPECT_TRUE(third.server());
+        EXPECT_EQ(third.failureNumber(), 0);
         EXPECT_FALSE(first.server() == nullptr);
     }
     EXPECT_EQ(FakeServer::created, 1);
     EXPECT_EQ(FakeServer::released, 1);
-    velorin::globals().LastConnectorError = 0;
 }
 
 // The splash screen never takes the focus: shown, it still gives way to
@@ -142,7 +142,6 @@ TEST(ServerConnector, AShownSplashGivesWayToTheWebServersBoxAndTheRadiosBoxStand
     EXPECT_TRUE(splash.isVisible());
     ShowConnectorError(QStringLiteral("Nimbrel"), failure, true);
     EXPECT_FALSE(splash.isVisible());
-    velorin::globals().LastConnectorError = 0;
 }
 
 TEST(ServerConnector, AMissingWebServerHidesTheSplashBeforeItsBox)
@@ -162,7 +161,6 @@ TEST(ServerConnector, AMissingWebServerHidesTheSplashBeforeItsBox)
     EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Error 429 org.quorvane.Nimbrel ")));
     EXPECT_TRUE(boxes.texts[0].endsWith(QStringLiteral(" (Nimbrel)")));
     EXPECT_FALSE(splash.isVisible());
-    velorin::globals().LastConnectorError = 0;
 }
 
 } // namespace

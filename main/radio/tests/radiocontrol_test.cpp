@@ -389,6 +389,45 @@ TEST_F(RadioControlTest, FollowsTheRadioAndCarriesOutAPendingRequestOnce)
     EXPECT_EQ(f.g.Rig().lFrequency, 2103000);
 }
 
+// The spectrum window's choice of a receiver is heard at the radio's next
+// frequency report: when the split keys turned the display to receiver B
+// meanwhile, dual receive goes on again, once. Without a choice, or after
+// the window chose receiver B itself, a report leaves dual receive alone.
+TEST_F(RadioControlTest, TheSpectrumWindowsReceiverChoiceReappliesDualReceiveOnce)
+{
+    startRadio();
+    f.g.EnableDualReceiver = true;
+    WritableRig(f.g).bTunedOnMain = false;
+    settle();
+    const auto dualCallsAfterReport = [this] {
+        radio->cmnTavrix_NewFrequency(f.g.Rig().lFrequency);
+        radio->server()->GetVersion().waitForFinished();
+        EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+        const QStringList calls = spy->calls(QStringLiteral("SetRxDual"));
+        spy->clear();
+        return calls;
+    };
+    const QStringList none;
+    const QStringList on{QStringLiteral("SetRxDual(on)")};
+
+    f.g.SpectrumRx->setOnReceiverA(false); // the split keys alone
+    EXPECT_EQ(dualCallsAfterReport(), none);
+
+    f.g.SpectrumRx->select(true);
+    f.g.SpectrumRx->setOnReceiverA(false);
+    EXPECT_EQ(dualCallsAfterReport(), on);
+    EXPECT_EQ(dualCallsAfterReport(), none) << "once";
+
+    f.g.SpectrumRx->select(false);
+    EXPECT_EQ(dualCallsAfterReport(), none);
+
+    f.g.SpectrumRx->select(true); // and the display stays on receiver A
+    EXPECT_EQ(dualCallsAfterReport(), none);
+    f.g.SpectrumRx->setOnReceiverA(false);
+    EXPECT_EQ(dualCallsAfterReport(), none) << "the choice was spent by the report";
+    f.g.SpectrumRx->setOnReceiverA(true);
+}
+
 // While a modem window tunes, the radio's own frequency needs no command; a
 // frequency another window queued still reaches the radio.
 TEST_F(RadioControlTest, AModemWindowsTuningLetsOtherWindowsRequestsThrough)
@@ -751,9 +790,9 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     };
     radio->cmnTavrix_CWCharacterSent(QStringLiteral("CQ"));
     f.g.SMeterCalibrationMobile = QStringLiteral("128|212");
-    EXPECT_EQ(f.g.LastRawSMeter, 0);
+    EXPECT_EQ(f.g.RadioServer->phoneMeter(), 0);
     radio->cmnTavrix_RigSignalStrength(150);
-    EXPECT_EQ(f.g.LastRawSMeter, 150); // what the phone meter's calibration reads
+    EXPECT_EQ(f.g.RadioServer->phoneMeter(), 150); // what the phone meter's calibration reads
     f.g.SMeterCalibrationMobile = QStringLiteral("0|0");
     radio->cmnTavrix_RigSignalStrength(150);
     f.g.SMeterCalibrationMobile = QStringLiteral("abc");
@@ -763,7 +802,7 @@ TEST_F(RadioControlTest, ServerEventsKeepTheStateAndRefuseNonsense)
     // Without the phone link the last reading stays.
     links->on.pushToPhone = nullptr;
     radio->cmnTavrix_RigSignalStrength(60);
-    EXPECT_EQ(f.g.LastRawSMeter, 20);
+    EXPECT_EQ(f.g.RadioServer->phoneMeter(), 20);
 
     // The focus call of a linked program waits for the next tick; only the
     // last one counts.
@@ -1031,7 +1070,7 @@ TEST_F(RadioControlTest, BarCommandsTuneSplitSwitchModesAndKeyTheRadio)
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(1403000,false,false)")))
         << spy->calls().join('\n').toStdString();
     EXPECT_TRUE(QTest::qWaitFor([this] { return rig->split && rig->vfoBHz == 14030000; }, Wait));
-    f.g.bSplitDown = true;
+    f.g.Switches->setSplitDown(true);
     settle();
     bars.action(1134)->trigger();
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(1402400,false,false)")));

@@ -529,7 +529,7 @@ void TunerWindow::bandspreadMouse(int action, int x, int y)
     }
     if (action != 3)
         return;
-    m_g.DigitalModeWindowActive = false;
+    m_g.DigitalMode->setWindowActive(false);
     startTuningClick();
     iDialSegment = CoverageSegmentOfBand(iBandspreadBand);
     if (const BandspreadSegment *s = BandspreadSegmentForCode(iBandspreadBand)) {

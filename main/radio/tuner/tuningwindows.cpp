@@ -48,11 +48,11 @@ public:
         if (TavrixProxy *rig = m_radio.server())
             rig->SetRxDual(on);
     }
-    bool modemWindowActive() override { return m_g.DigitalModeWindowActive; }
+    bool modemWindowActive() override { return m_g.DigitalMode->windowActive(); }
     // The spectrum window turns back to receiver A, and a split sets both VFOs.
     void stopSubRxWatch() override
     {
-        m_g.SpectrumOnReceiverA = true;
+        m_g.SpectrumRx->setOnReceiverA(true);
         WritableRig(m_g).bSplitOnlyFreq = false;
     }
     void moveOutside() override

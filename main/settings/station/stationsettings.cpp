@@ -731,7 +731,7 @@ void frmOptions::load(const QString &showThisPanel)
 
     // The first page.
     QString request = showThisPanel;
-    const QString first = ChooseFirstPage(request, g.OpenRttyOptionsPage);
+    const QString first = ChooseFirstPage(request, g.DigitalMode->rttyOptionsPage());
     ShowSettingsPage(first);
     for (QTreeWidgetItemIterator it(TreeV); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toString() == first) {
@@ -1241,7 +1241,8 @@ void frmOptions::tellDigitalWindows(int engine)
         bool close = false;
         switch (engine) {
         case 0:
-            close = (rtty && m_g.OpenDigitalWindow == 1) || (psk && m_g.OpenDigitalWindow == 2);
+            close = (rtty && m_g.DigitalMode->openWindow() == 1) ||
+                    (psk && m_g.DigitalMode->openWindow() == 2);
             break;
         case 1:
             close = psk;
@@ -1370,7 +1371,6 @@ bool frmOptions::Apply()
         g.DateFormat = 2;
     else
         g.DateFormat = 3;
-    g.CWMacrosChanged = bMacrosChanged;
     g.MyContinent = c<QComboBox>("Combo1")->currentText();
     g.FKeyCodeFastInterval = m_fastInterval;
     g.FKeyCodeSlowInterval = m_slowInterval;
@@ -1519,6 +1519,9 @@ bool frmOptions::Apply()
     setStored(QStringLiteral("logAllCaps"), g.LogAllCaps);
     if (g.Settings)
         g.Settings->sync();
+    // The Morse keyboard's captions show the call saved above.
+    if (bMacrosChanged)
+        g.MorseNotices->tellMessagesChanged();
     // 37.
     accept();
     return true;

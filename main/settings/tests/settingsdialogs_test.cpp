@@ -621,12 +621,12 @@ TEST(ProgramSettings, SMeterPointsFollowTheInstructions)
     EXPECT_TRUE(s9->isEnabled() && s940->isEnabled());
 
     s9->click();
-    st.g.LastRawSMeter = 97;
+    st.g.RadioServer->setPhoneMeter(97);
     set->click();
     EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("97|212"));
     EXPECT_TRUE(s940->isChecked());
     EXPECT_FALSE(s9->isEnabled());
-    st.g.LastRawSMeter = 201;
+    st.g.RadioServer->setPhoneMeter(201);
     set->click();
     EXPECT_EQ(st.g.SMeterCalibrationMobile, QStringLiteral("97|201"));
     reset->click();

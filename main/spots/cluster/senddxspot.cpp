@@ -152,7 +152,7 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     const bool service = m_g.SpotDestination & spots::ToStationService;
     m_longComment->setVisible(service);
     findChild<QLabel *>(QStringLiteral("Label3"))->setVisible(service);
-    if (m_g.DigitalModeWindowActive && m_g.OpenDigitalWindow == 1)
+    if (m_g.DigitalMode->windowActive() && m_g.DigitalMode->openWindow() == 1)
         m_note->setText(QStringLiteral("RTTY"));
     m_destinations->setText(SpotDestinationText(m_g.SpotDestination));
     m_lastRx = 0;

@@ -47,7 +47,7 @@ void Form6::gridDoubleClicked()
     m_gridClicked = false;
     if (m_model->rowCount() == 0)
         return;
-    m_g.DigitalModeWindowActive = false;
+    m_g.DigitalMode->setWindowActive(false);
     radio::RigDesk(m_g).modemTuning(false);
     TuneToSelectedSpot(m_gridControl == 1);
     if (m_folders) // the tree's caption and the stored count alike

@@ -68,6 +68,21 @@ qint64 NumberAt(const SqliteStatement &q, int column)
     return Int(q.value(column));
 }
 
+double RealAt(const SqliteStatement &q, int column)
+{
+    switch (q.kind(column)) {
+    case SqliteStatement::Kind::Null:
+        return 0;
+    case SqliteStatement::Kind::Integer:
+        return double(q.integer(column));
+    case SqliteStatement::Kind::Real:
+        return q.real(column);
+    case SqliteStatement::Kind::Text:
+        break;
+    }
+    return q.value(column).toDouble();
+}
+
 struct Rule
 {
     bool used = false;
@@ -277,17 +292,21 @@ Q_DECLARE_TYPEINFO(velorin::spots::Spot, Q_RELOCATABLE_TYPE);
 namespace velorin::spots {
 namespace {
 
-Spot ReadSpot(const SqliteStatement &q)
+// A NULL leaves its field empty: every reading of a spot field takes an
+// empty field as it takes NULL, and most fields of the walk's read are NULL.
+void ReadSpot(const SqliteStatement &q, Spot &s)
 {
-    Spot s;
     int i = 0;
     s.id = NumberAt(q, i++);
     for (QVariant *v :
          {&s.dx,       &s.frequency, &s.note,       &s.from,      &s.webtime,     &s.webdate,
           &s.source,   &s.dxcc,      &s.dxccNumber, &s.continent, &s.spotterCont, &s.band,
           &s.distance, &s.mode,      &s.datehere,   &s.prefix,    &s.zone,        &s.grid,
-          &s.lotw,     &s.folder,    &s.index,      &s.qsx})
-        *v = q.value(i++);
+          &s.lotw,     &s.folder,    &s.index,      &s.qsx}) {
+        if (q.kind(i) != SqliteStatement::Kind::Null)
+            *v = q.value(i);
+        ++i;
+    }
     s.stored.values.folder = s.folder;
     s.stored.values.qsx = s.qsx;
     // The written columns, each read once: a whole number as it stands,
@@ -315,9 +334,8 @@ Spot ReadSpot(const SqliteStatement &q)
     s.email = n[13];
     s.page = n[14];
     s.priority = n[15];
-    s.latitude = q.value(i++).toDouble();
-    s.longitude = q.value(i++).toDouble();
-    return s;
+    s.latitude = RealAt(q, i++);
+    s.longitude = RealAt(q, i++);
 }
 
 // The kHz text with one decimal of the forward action: 1402500 -> "14025.0".
@@ -437,7 +455,7 @@ bool Pass::readSpots(const QString &sql, QList<Spot> &into)
 {
     SqliteStatement q(m_db, sql);
     while (q.next())
-        into.append(ReadSpot(q));
+        ReadSpot(q, into.emplaceBack());
     if (q.error().isEmpty())
         return true;
     m_out.error = q.error();

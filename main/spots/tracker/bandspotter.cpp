@@ -990,7 +990,7 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
     }
     if (action != 1 || !(keyFlags & canvas::Pic::KeyLeft))
         return;
-    m_g.DigitalModeWindowActive = false;
+    m_g.DigitalMode->setWindowActive(false);
     desk.modemTuning(false);
     if (hit >= 0 && vSpotLabels[hit].frequency >= 1) {
         const DrawnLabel l = vSpotLabels[hit];
@@ -1038,7 +1038,7 @@ void Form62::canvasMouse(int action, int keyFlags, int x, int y)
 
 void Form62::keyPressEvent(QKeyEvent *event)
 {
-    m_g.DigitalModeWindowActive = false;
+    m_g.DigitalMode->setWindowActive(false);
     m_links->keyPressed(*event);
     event->accept();
 }

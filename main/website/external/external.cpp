@@ -186,7 +186,7 @@ void External::sendSpotLines(const QString &lines)
 void External::meterTick()
 {
     if (m_held || m_called)
-        emit NewSMeter(m_g.iMeterExternal);
+        emit NewSMeter(m_g.RadioServer->externalMeter());
 }
 
 bool External::event(QEvent *e)
@@ -305,7 +305,7 @@ QString External::GetVelorinMode()
 QString External::GetVelorinSMeter()
 {
     // The reading kept for the station web site, not the phone meter's.
-    return QString::number(m_g.iMeterWeb);
+    return QString::number(m_g.RadioServer->webMeter());
 }
 
 qint32 External::SetSplitStatus(const QString &On_Off)

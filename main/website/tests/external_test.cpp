@@ -251,9 +251,9 @@ TEST(External, SMeterReadingsAreTheRadiosWhetherOrNotAPhoneListens)
     ExternalHost host(f.g, f.ports, &f.timerForExt);
     External *a = host.create();
     QSignalSpy meter(a, &External::NewSMeter);
-    f.g.iMeterExternal = 150;
-    f.g.iMeterWeb = 77;
-    f.g.iMeterPhone = 0;
+    f.g.RadioServer->setExternalMeter(150);
+    f.g.RadioServer->setWebMeter(77);
+    f.g.RadioServer->setPhoneMeter(0);
     a->runTick();
     ASSERT_EQ(meter.size(), 1);
     EXPECT_EQ(meter.first().at(0).toInt(), 150);

@@ -1009,14 +1009,14 @@ TEST(LiveSettings, SmeterAndVoip)
     QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
     EXPECT_TRUE(t.told.last().contains(QStringLiteral("No S-meter reading")));
     EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("128|212"));
-    globals().iMeterWeb = 120;
+    globals().RadioServer->setWebMeter(120);
     QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
     EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("120|212"));
     EXPECT_TRUE(t.get<QRadioButton>("Option9")->isChecked());
-    globals().iMeterWeb = 100;
+    globals().RadioServer->setWebMeter(100);
     QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
     EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("120|212"));
-    globals().iMeterWeb = 205;
+    globals().RadioServer->setWebMeter(205);
     QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
     EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("120|205"));
     QTest::mouseClick(t.get<QPushButton>("Button42"), Qt::LeftButton);

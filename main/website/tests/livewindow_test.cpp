@@ -166,7 +166,7 @@ TEST(LiveSite, FollowingARecordTunesAndSplits)
         Globals g;
         SetFocusCallSign(g, QStringLiteral("K0OLD"));
         g.Synchronize = c.synchronize;
-        g.bModeTracking = c.modeTracking;
+        g.Switches->setModeTracking(c.modeTracking);
         g.EnableDualReceiver = c.dualReceiver;
         QStringList log;
         TestRadioSyncPorts p;

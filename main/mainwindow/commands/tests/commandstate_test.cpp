@@ -86,8 +86,8 @@ TEST(CommandState, ModesWithAndWithoutADigitalWindow)
     WritableRig(g).sMode = QStringLiteral("CW");
     EXPECT_TRUE(refreshed(1124, g).checked);
     EXPECT_FALSE(refreshed(1126, g).checked);
-    g.OpenDigitalWindow = 1;
-    g.DigitalModeWindowActive = true;
+    g.DigitalMode->setOpenWindow(1);
+    g.DigitalMode->setWindowActive(true);
     EXPECT_FALSE(refreshed(1124, g).checked);
     WritableRig(g).sMode = QStringLiteral("rTTy");
     const CommandControlState rtty = refreshed(1130, g);
@@ -99,21 +99,21 @@ TEST(CommandState, ModeTrackingFollowsTheDigitalWindows)
 {
     Globals g;
     velorin::testing::RecordedRigRequests rig(g);
-    g.OpenDigitalWindow = 1;
-    g.DigitalModeWindowActive = true;
+    g.DigitalMode->setOpenWindow(1);
+    g.DigitalMode->setWindowActive(true);
     CommandControlState c;
     RefreshModeTracking(g, rig, c);
     EXPECT_TRUE(c.checked);
     EXPECT_TRUE(g.Rig().bModeHold);
     // Open but not holding the mode: nothing changes.
-    g.DigitalModeWindowActive = false;
+    g.DigitalMode->setWindowActive(false);
     RefreshModeTracking(g, rig, c);
     EXPECT_TRUE(c.checked);
-    g.OpenDigitalWindow = 0;
+    g.DigitalMode->setOpenWindow(0);
     RefreshModeTracking(g, rig, c);
     EXPECT_FALSE(c.checked);
     EXPECT_FALSE(g.Rig().bModeHold);
-    g.bModeTracking = true;
+    g.Switches->setModeTracking(true);
     RefreshModeTracking(g, rig, c);
     EXPECT_TRUE(c.checked);
 }
@@ -131,7 +131,7 @@ TEST(CommandState, VoiceKeyerCaptionsFromAShortLabelList)
     EXPECT_EQ(refreshed(1155, g, {}, old).caption, QStringLiteral("F3: "));
     EXPECT_EQ(refreshed(1156, g, {}, old).caption, QStringLiteral("old"));
     EXPECT_FALSE(refreshed(1156, g, {}, old).checked);
-    g.bVoiceKeyerActive = true;
+    g.Switches->setVoiceKeyerActive(true);
     EXPECT_TRUE(refreshed(1156, g, {}, old).checked);
     g.LiveServiceEnabled = false;
     EXPECT_FALSE(refreshed(1161, g).enabled);

@@ -140,10 +140,10 @@ TEST(CommandDispatcher, WindowsReachTheirOpenersAndDeferredOnesComeOnTheThirdTic
     f.g.UseMMTTY = 3;
     w->executeCommand(1201);
     EXPECT_TRUE(w->tick().s.bOpenRTTY.pending);
-    EXPECT_FALSE(f.g.DigitalModeWindowActive);
+    EXPECT_FALSE(f.g.DigitalMode->windowActive());
     f.g.UseMMTTY = 1;
     w->executeCommand(1201);
-    EXPECT_TRUE(f.g.DigitalModeWindowActive);
+    EXPECT_TRUE(f.g.DigitalMode->windowActive());
 
     // The spot manager from the menu: deferred.
     w->executeCommand(1028);

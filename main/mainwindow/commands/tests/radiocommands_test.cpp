@@ -117,7 +117,7 @@ TEST(RadioCommands, SplitOffsetsGoUpOrDownAndDirectionMirrorsOnlyASplitThatIsOn)
     EXPECT_TRUE(up.g.Rig().bSplitOn);
 
     FakeRadio down;
-    down.g.bSplitDown = true;
+    down.g.Switches->setSplitDown(true);
     down.run(1136);
     EXPECT_EQ(down.g.Rig().lPendingSplit, 1402000);
 
@@ -130,13 +130,13 @@ TEST(RadioCommands, SplitOffsetsGoUpOrDownAndDirectionMirrorsOnlyASplitThatIsOn)
     WritableRig(mirror.g).lSplitFrequency = 1402700;
     mirror.run(1212);
     EXPECT_EQ(mirror.calls, QStringList{QStringLiteral("apply 0 0 1402300")});
-    EXPECT_TRUE(mirror.g.bSplitDown);
+    EXPECT_TRUE(mirror.g.Switches->splitDown());
     EXPECT_TRUE(mirror.marks.value(1212));
 
     // Without a split only the direction changes: no split at twice the frequency.
     FakeRadio none;
     none.run(1212);
-    EXPECT_TRUE(none.g.bSplitDown);
+    EXPECT_TRUE(none.g.Switches->splitDown());
     EXPECT_TRUE(none.calls.isEmpty());
     EXPECT_EQ(none.g.Rig().lPendingSplit, 0);
 }
@@ -145,13 +145,13 @@ TEST(RadioCommands, ModesRetuneAndOnlyRttyKeepsTheDigitalWindow)
 {
     for (int id = 1124; id <= 1130; ++id) {
         FakeRadio r;
-        r.g.DigitalModeWindowActive = true;
+        r.g.DigitalMode->setWindowActive(true);
         r.run(id);
         EXPECT_TRUE(r.g.Rig().bModeCommanded);
         EXPECT_EQ(r.g.Rig().sNewMode, ModeButtonText(id));
-        EXPECT_TRUE(r.g.bReapplyFrequency) << "cleared by the radio control's apply";
+        EXPECT_TRUE(r.g.Rig().bRetunePending) << "cleared by the radio control's apply";
         EXPECT_EQ(r.calls.size(), 1);
-        EXPECT_EQ(r.g.DigitalModeWindowActive, id == 1130) << id;
+        EXPECT_EQ(r.g.DigitalMode->windowActive(), id == 1130) << id;
     }
     EXPECT_EQ(ModeButtonText(1125), QStringLiteral("CWR"));
 }
@@ -171,14 +171,14 @@ TEST(RadioCommands, KeysRotorPttAndRadios)
     r.run(1161);
     EXPECT_EQ(r.calls, (QStringList{"ptt 1", "ptt 0", "rotor 3 0", "rotor 3 315", "stop 3",
                                     "select B", "select Z", "key 112 1", "key 120 1"}));
-    EXPECT_TRUE(r.g.bVoiceKeyerActive);
+    EXPECT_TRUE(r.g.Switches->voiceKeyerActive());
     EXPECT_TRUE(r.marks.value(1161));
 
     FakeRadio silent;
     silent.g.VoiceKeyerLabels.clear();
     silent.run(1154);
     EXPECT_TRUE(silent.calls.isEmpty());
-    EXPECT_FALSE(silent.g.bVoiceKeyerActive);
+    EXPECT_FALSE(silent.g.Switches->voiceKeyerActive());
 }
 
 TEST(RadioCommands, OutsideProgramsReleaseThePortOnlyWhenAskedAndWhenThere)
@@ -251,14 +251,14 @@ TEST(RadioCommands, SmartSdrSplitFollowsItsTable)
 TEST(RadioCommands, ModeTrackingHoldsTheModeUntilSwitchedOff)
 {
     FakeRadio r;
-    r.g.DigitalModeWindowActive = true;
+    r.g.DigitalMode->setWindowActive(true);
     r.run(1211);
     EXPECT_TRUE(r.g.Rig().bModeHold);
-    EXPECT_TRUE(r.g.bModeTracking);
-    EXPECT_TRUE(r.g.DigitalModeWindowActive);
+    EXPECT_TRUE(r.g.Switches->modeTracking());
+    EXPECT_TRUE(r.g.DigitalMode->windowActive());
     r.run(1211);
     EXPECT_FALSE(r.g.Rig().bModeHold);
-    EXPECT_FALSE(r.g.bModeTracking);
-    EXPECT_FALSE(r.g.DigitalModeWindowActive);
+    EXPECT_FALSE(r.g.Switches->modeTracking());
+    EXPECT_FALSE(r.g.DigitalMode->windowActive());
     EXPECT_FALSE(RunRadioCommand(1050, r.g, r.p, r.checks));
 }

@@ -62,7 +62,7 @@ TEST(VoiceKeyer, PttFollowsThePlayerEvenWithTheBarHidden)
     k.w->commandBars().toolBar(11)->hide();
     k.w->executeCommand(1155);
     EXPECT_EQ(k.played, QStringList{"F3.mp3"});
-    EXPECT_TRUE(k.f.g.bVoiceKeyerActive);
+    EXPECT_TRUE(k.f.g.Switches->voiceKeyerActive());
     EXPECT_TRUE(k.w->commandBars().action(1155)->isChecked());
     EXPECT_TRUE(k.ptt.isEmpty()) << "keyed when the message starts, not before";
     k.w->reportVoicePlayback(true);
@@ -70,7 +70,7 @@ TEST(VoiceKeyer, PttFollowsThePlayerEvenWithTheBarHidden)
     // No refresh runs; the end of the message lets go of the transmitter.
     k.w->reportVoicePlayback(false);
     EXPECT_EQ(k.ptt, (QStringList{"on", "off"}));
-    EXPECT_FALSE(k.f.g.bVoiceKeyerActive);
+    EXPECT_FALSE(k.f.g.Switches->voiceKeyerActive());
     EXPECT_FALSE(k.w->commandBars().action(1155)->isChecked());
 }
 
@@ -101,5 +101,5 @@ TEST(VoiceKeyer, OtherPlaybackNeverKeysTheTransmitter)
     k.w->tick().refreshCommandStates();
     k.w->tick().refreshCommandStates();
     EXPECT_TRUE(k.ptt.isEmpty());
-    EXPECT_TRUE(k.f.g.bVoiceKeyerActive) << "the message has not started yet";
+    EXPECT_TRUE(k.f.g.Switches->voiceKeyerActive()) << "the message has not started yet";
 }

@@ -328,7 +328,7 @@ TEST_F(SpectrumFixture, StepCommandsOnEachReceiver)
     WritableRig(g).lSplitFrequency = Base + 500;
     w->MonitorSubReceiver();
     EXPECT_TRUE(w->tool(QStringLiteral("rxb"))->isChecked());
-    EXPECT_FALSE(g.SpectrumOnReceiverA);
+    EXPECT_FALSE(g.SpectrumRx->onReceiverA());
     const int position = w->history.position();
     calls.clear();
     w->StepTuneDown();
@@ -350,7 +350,7 @@ TEST_F(SpectrumFixture, TheSubReceiverOfAOneReceiverRadioStartsAtTheMainFrequenc
     calls.clear();
     g.SpectrumMono = true;
     w->SelectSubReceiver();
-    EXPECT_TRUE(g.SpectrumOnReceiverA);
+    EXPECT_TRUE(g.SpectrumRx->onReceiverA());
     EXPECT_TRUE(w->tool(QStringLiteral("rxa"))->isChecked());
     EXPECT_FALSE(w->tool(QStringLiteral("rxb"))->isChecked());
 }
@@ -632,7 +632,7 @@ TEST_F(SpectrumFixture, RadioReportsShowOnceAndCarryTheRttyOffset)
     w->lLastSplitFrequency = Base + 100;
     w->cmnTavrix_NewSplitFrequency(Base + 100);
     EXPECT_FALSE(w->bSplitChanged);
-    g.OpenDigitalWindow = 1;
+    g.DigitalMode->setOpenWindow(1);
     w->cmnTavrix_NewSplitFrequency(Base + 200);
     EXPECT_TRUE(w->bSplitChanged);
     EXPECT_EQ(w->lNewSplitFrequency, Base + 412);
@@ -670,7 +670,7 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
                                   QStringLiteral("freq %1").arg(Base)}));
     EXPECT_TRUE(w->tool(QStringLiteral("spl"))->isChecked());
     EXPECT_TRUE(w->tool(QStringLiteral("rxb"))->isChecked());
-    EXPECT_FALSE(g.SpectrumOnReceiverA);
+    EXPECT_FALSE(g.SpectrumRx->onReceiverA());
 
     // The split read-out, also for the split frequency shown before.
     w->cmnTavrix_NewSplitFrequency(Base + 100);
@@ -723,12 +723,17 @@ TEST_F(SpectrumFixture, TheTimerFollowsTheRadiosSplitAndTheMainWindow)
     EXPECT_TRUE(w->tool(QStringLiteral("spl"))->isChecked());
     EXPECT_TRUE(w->tool(QStringLiteral("rxa"))->isChecked());
 
-    // The split keys turned the display to receiver B.
+    // The split keys turned the display to receiver B: the window follows
+    // at once, and its tick keeps it there.
     WritableRig(g).bSplitOn = false;
     tick();
-    g.SpectrumOnReceiverA = false;
+    g.SpectrumRx->setOnReceiverA(false);
+    EXPECT_TRUE(w->tool(QStringLiteral("rxb"))->isChecked());
+    EXPECT_FALSE(w->tool(QStringLiteral("rxa"))->isChecked());
     tick();
     EXPECT_TRUE(w->tool(QStringLiteral("rxb"))->isChecked());
+    g.SpectrumRx->setOnReceiverA(true);
+    EXPECT_TRUE(w->tool(QStringLiteral("rxa"))->isChecked());
 }
 
 TEST_F(SpectrumFixture, WithoutARadioTheWaterfallKeepsItsPicture)
@@ -756,14 +761,14 @@ TEST_F(SpectrumFixture, ANewDeviceSettlesForASecondBeforeTheTickGoesOn)
 {
     open();
     g.SpectrumDevice = 7; // a device that does not exist
-    g.SpectrumOnReceiverA = false;
+    g.SpectrumRx->setOnReceiverA(false);
     tick();
     EXPECT_EQ(audio::audioSettings().device.load(), 7);
     EXPECT_EQ(w->lDeviceInUse, 0);
     tick(); // no tick runs meanwhile
-    EXPECT_FALSE(g.SpectrumOnReceiverA);
+    EXPECT_FALSE(g.SpectrumRx->onReceiverA());
     ASSERT_TRUE(QTest::qWaitFor([this] { return w->lDeviceInUse == 7; }, 3000));
-    EXPECT_TRUE(g.SpectrumOnReceiverA);
+    EXPECT_TRUE(g.SpectrumRx->onReceiverA());
     EXPECT_TRUE(w->tool(QStringLiteral("rxa"))->isChecked());
 }
 

@@ -128,7 +128,7 @@ TEST(MacroEditor, SavesWhereTheWindowReadsAndRenamesItsButton)
 {
     Station s;
     s.g.UseMMTTY = 1;
-    s.g.OpenDigitalWindow = 1;
+    s.g.DigitalMode->setOpenWindow(1);
     QStringList captions;
     MacroEditorCaller caller{9};
     {

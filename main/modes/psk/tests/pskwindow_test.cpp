@@ -119,7 +119,7 @@ TEST(PskWindow, OpeningSelectsAPskModemAndCloseRequestCloses)
     ASSERT_TRUE(f.opened());
     const auto selected = f.peer.callsOf(QStringLiteral("modem.set_by_name"));
     EXPECT_EQ(selected.last().params, QStringList{QStringLiteral("BPSK31")});
-    EXPECT_EQ(f.g.OpenDigitalWindow, 2);
+    EXPECT_EQ(f.g.DigitalMode->openWindow(), 2);
     EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("PSK31"));
     EXPECT_EQ(f.g.Rig().sModemMode, QStringLiteral("PSK31")) << "the log window logs it";
     EXPECT_EQ(f.w->sVARIPath, f.g.DataPath + QStringLiteral("/MMVARI/"))
@@ -142,7 +142,7 @@ TEST(PskWindow, OpeningSelectsAPskModemAndCloseRequestCloses)
 
     f.w->setProperty("bMMVARIExit", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.w->isVisible(); }, 5000));
-    EXPECT_EQ(f.g.OpenDigitalWindow, 0);
+    EXPECT_EQ(f.g.DigitalMode->openWindow(), 0);
     EXPECT_TRUE(f.g.Rig().sModemMode.isEmpty());
     EXPECT_EQ(f.store().value(QStringLiteral("SoundCard"), QStringLiteral("ID")), QString())
         << "no stored device: no name, the number kept";
@@ -289,7 +289,7 @@ TEST(PskWindow, StationSettingsFromTheWindowStartOnTheRttyOptions)
     QStringList firstPages;
     l.on.stationSettings = [&f, &firstPages] {
         QString none;
-        firstPages << station::ChooseFirstPage(none, f.g.OpenRttyOptionsPage);
+        firstPages << station::ChooseFirstPage(none, f.g.DigitalMode->rttyOptionsPage());
     };
     f.w = std::make_unique<Form401>(f.g, std::make_unique<TestModemLinks>(l),
                                     [](bool input) { return input ? Inputs : Outputs; });

@@ -98,7 +98,7 @@ TEST(RttyWindow, OpeningSelectsRttyAndMarksTheWindowOpen)
     const auto selected = f.peer.callsOf(QStringLiteral("modem.set_by_name"));
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected[0].params, QStringList{QStringLiteral("RTTY")});
-    EXPECT_EQ(f.g.OpenDigitalWindow, 1);
+    EXPECT_EQ(f.g.DigitalMode->openWindow(), 1);
     EXPECT_EQ(f.g.Rig().iModemWindow, 1);
     EXPECT_EQ(f.w->sMMTTYPath, f.g.DataPath + QStringLiteral("/MMTTY/"))
         << "no engine program: the data folder's MMTTY";
@@ -107,17 +107,17 @@ TEST(RttyWindow, OpeningSelectsRttyAndMarksTheWindowOpen)
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_FALSE(f.g.DigitalModeWindowActive);
+    EXPECT_FALSE(f.g.DigitalMode->windowActive());
     WritableRig(f.g).bModemTuning = false;
     f.w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
-    EXPECT_TRUE(f.g.DigitalModeWindowActive);
+    EXPECT_TRUE(f.g.DigitalMode->windowActive());
     EXPECT_TRUE(f.g.Rig().bModemTuning);
 
     // Told to unload by the station settings: it closes on its next tick.
     f.w->setProperty("bUnloadMe", true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.w->isVisible(); }, 5000));
-    EXPECT_EQ(f.g.OpenDigitalWindow, 0);
+    EXPECT_EQ(f.g.DigitalMode->openWindow(), 0);
     EXPECT_EQ(f.g.Rig().iModemWindow, 0);
 }
 

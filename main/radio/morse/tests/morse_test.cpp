@@ -305,9 +305,7 @@ TEST_F(MorseFixture, CounterHangCountdownAndChangedMessagesFollowOnTheTick)
 
     // New messages from the Station Settings reach captions and tool tips.
     g.CWMessage3 = QStringLiteral("test de '*");
-    g.CWMacrosChanged = true;
-    w->tick();
-    EXPECT_FALSE(g.CWMacrosChanged);
+    g.MorseNotices->tellMessagesChanged();
     EXPECT_EQ(w->button(5)->toolTip(), QStringLiteral("test de K1ABC"));
     EXPECT_TRUE(w->button(5)->text().startsWith(QStringLiteral("F5: test")));
 }

@@ -117,7 +117,7 @@ struct TunerFixture : ::testing::Test
         TestTunerLinks links;
         links.on.setFrequencyDirect = [this](qint32 f) { sent.push_back(f); };
         links.on.setSplitFrequencyDirect = [this](qint32 f) { splitSent.push_back(f); };
-        links.on.modemWindowActive = [this] { return g.DigitalModeWindowActive; };
+        links.on.modemWindowActive = [this] { return g.DigitalMode->windowActive(); };
         w = std::make_unique<TunerWindow>(g, std::make_unique<TestTunerLinks>(links), false);
     }
     int bandspreadLeft() const
@@ -253,7 +253,7 @@ TEST_F(TunerFixture, ModePadsShowTheModemWindowThenTheRadioAgain)
     EXPECT_TRUE(checked("padUSBx"));
 
     WritableRig(g).iModemWindow = 1;
-    g.DigitalModeWindowActive = true;
+    g.DigitalMode->setWindowActive(true);
     w->tick();
     w->tick();
     EXPECT_TRUE(checked("padRTTY"));
@@ -261,7 +261,7 @@ TEST_F(TunerFixture, ModePadsShowTheModemWindowThenTheRadioAgain)
 
     // The modem window closed, the radio still in USB: the pads follow it again.
     WritableRig(g).iModemWindow = 0;
-    g.DigitalModeWindowActive = false;
+    g.DigitalMode->setWindowActive(false);
     w->tick();
     EXPECT_TRUE(checked("padUSBx"));
     EXPECT_FALSE(checked("padRTTY"));

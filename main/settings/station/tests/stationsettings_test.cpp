@@ -365,12 +365,12 @@ TEST_F(StationSettings, FirstPageFollowsTheRequests)
         {"Callbook US", true, "Callbook US", "Callbook US"},
     };
     for (const auto &c : cases) {
-        g.OpenRttyOptionsPage = c.rtty;
+        g.DigitalMode->setRttyOptionsPage(c.rtty);
         frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links),
                      QString::fromLatin1(c.panel));
         EXPECT_EQ(shownPage(d), QString::fromLatin1(c.page)) << c.panel;
         EXPECT_EQ(d.currentPageKey(), QString::fromLatin1(c.node)) << c.panel;
-        EXPECT_EQ(g.OpenRttyOptionsPage, c.rtty);
+        EXPECT_EQ(g.DigitalMode->rttyOptionsPage(), c.rtty);
     }
     // Group nodes without a page of their own empty the page area.
     frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
@@ -738,9 +738,10 @@ TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)
     find<QLineEdit>(d, "Text62")->setText(QStringLiteral("3"));
     find<QListWidget>(d, "List2")->item(0)->setSelected(true);
     g.RTTYOffset = 170;
+    QSignalSpy macrosTold(g.MorseNotices.get(), &MorseKeyboardNotices::messagesChanged);
     ASSERT_TRUE(d.Apply());
     EXPECT_EQ(g.CWMessageHK1, QStringLiteral("cq de K1ABC k"));
-    EXPECT_TRUE(g.CWMacrosChanged);
+    EXPECT_EQ(macrosTold.count(), 1);
     EXPECT_EQ(g.RTTYOffset, 170);
     EXPECT_EQ(g.FKeyCodeFastInterval, 25);
     EXPECT_EQ(g.FKeyCodeSlowInterval, 83);
@@ -766,8 +767,9 @@ TEST_F(StationSettings, MacroEditsCountAfterTheDialogIsActivatedAgain)
     ASSERT_TRUE(d.isActiveWindow());
     EXPECT_TRUE(d.macrosChanged());
     find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    QSignalSpy macrosTold(g.MorseNotices.get(), &MorseKeyboardNotices::messagesChanged);
     ASSERT_TRUE(d.Apply());
-    EXPECT_TRUE(g.CWMacrosChanged);
+    EXPECT_EQ(macrosTold.count(), 1);
     EXPECT_EQ(g.CWMessageHK2, QStringLiteral("tu 73"));
 }
 

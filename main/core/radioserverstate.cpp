@@ -1,0 +1,9 @@
+#include "main/core/radioserverstate.h"
+
+namespace velorin {
+
+RadioServerState::RadioServerState(QObject *parent) : QObject(parent) {}
+
+RadioServerState::~RadioServerState() = default;
+
+} // namespace velorin

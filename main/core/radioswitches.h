@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+namespace velorin {
+
+// The operator's radio switches on the command bars: mode tracking, the
+// direction of split offsets, and a voice keyer message started from the
+// bars. The radio commands set them; the bars and the live site read them.
+class RadioSwitches : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RadioSwitches(QObject *parent = nullptr);
+    ~RadioSwitches() override;
+
+    // The band plan's mode is not set while the operator tracks the mode.
+    bool modeTracking() const { return m_modeTracking; }
+    void setModeTracking(bool on);
+
+    // Split offsets go below the receive frequency.
+    bool splitDown() const { return m_splitDown; }
+    void setSplitDown(bool down);
+
+    // The message playing was started from the bars: it keys the transmitter.
+    bool voiceKeyerActive() const { return m_voiceKeyerActive; }
+    void setVoiceKeyerActive(bool active);
+
+signals:
+    void modeTrackingChanged(bool on);
+    void splitDownChanged(bool down);
+    void voiceKeyerActiveChanged(bool active);
+
+private:
+    bool m_modeTracking = false;
+    bool m_splitDown = false;
+    bool m_voiceKeyerActive = false;
+};
+
+} // namespace velorin

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+namespace velorin {
+
+// The receiver the spectrum display follows: receiver A or the sub receiver
+// B. The spectrum window and the radio's split keys set it; the spectrum
+// window hears a change made elsewhere and the radio control hears the
+// window's own choice, which it acts on at the radio's next frequency report.
+class SpectrumReceiver : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SpectrumReceiver(QObject *parent = nullptr);
+    ~SpectrumReceiver() override;
+
+    bool onReceiverA() const { return m_onReceiverA; }
+    void setOnReceiverA(bool onA);
+
+    // The spectrum window's own choice of receiver.
+    void select(bool onA);
+
+signals:
+    void receiverChanged(bool onReceiverA);
+    void selected(bool onReceiverA);
+
+private:
+    bool m_onReceiverA = true;
+};
+
+} // namespace velorin
