@@ -83,7 +83,7 @@ public:
     }
     void editEntity(const QString &prefix) override
     {
-        settings::OpenEntityEditorOn(*m_l.w, *m_l.g, prefix);
+        settings::OpenEntityEditorOn(*m_l.w, prefix);
     }
     bool openUrl(const QUrl &url) override { return m_l.openUrl(url); }
     bool handleFunctionKey(const QKeyEvent &key) override
@@ -268,7 +268,7 @@ public:
     void showCall(const QString &call) override { m_l.showCall(call); }
     void editEntity(const QString &prefix) override
     {
-        settings::OpenEntityEditorOn(*m_l.w, *m_l.g, prefix);
+        settings::OpenEntityEditorOn(*m_l.w, prefix);
     }
     void inform(const QString &text) override { m_l.inform(text); }
 

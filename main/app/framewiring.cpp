@@ -172,7 +172,7 @@ public:
         if (m_radio)
             m_radio->SetFrequencyDirect(f);
         // No radio reports back: fldigi's frequency is the radio's.
-        if (!m_g.ContactInProgress)
+        if (!m_g.focus().contactInProgress())
             radio::RigDesk(m_g).frequencyKnown(f);
     }
     void setCurrentBand(const QString &band) override { radio::RigDesk(m_g).bandKnown(band); }

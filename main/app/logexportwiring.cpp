@@ -54,8 +54,8 @@ private:
 void WireLogExport(MDIForm1 &window, Globals &g)
 {
     MDIForm1 *w = &window;
-    const auto openEditor = [w, &g](const QString &prefix) {
-        settings::OpenEntityEditorOn(*w, g, prefix);
+    const auto openEditor = [w](const QString &prefix) {
+        settings::OpenEntityEditorOn(*w, prefix);
     };
     const auto grid = [&window](const char *opener, const char *caption, const char *form,
                                 std::function<QWidget *()> create) {

@@ -54,7 +54,7 @@ public:
         QList<settings::Form55::Choice> choices;
         for (const EntityCandidate &c : candidates)
             choices.append({c.country, c.dxcc});
-        const qint16 dxcc = settings::SelectEntity(m_g, choices, QApplication::activeWindow());
+        const qint16 dxcc = settings::SelectEntity(choices, QApplication::activeWindow());
         for (qsizetype i = 0; i < candidates.size(); ++i)
             if (candidates.at(i).dxcc == dxcc)
                 return int(i);
@@ -183,7 +183,7 @@ bool StationLogWindowServices::openWindow(const QString &name, const QString &pa
                                        .value(log->grid()->currentRow(), QStringLiteral("call"))
                                        .toString()
                                  : QString();
-        return designers::qsl::RequestQslCard(m_w, m_g, call, page.toInt());
+        return designers::qsl::RequestQslCard(m_w, call, page.toInt());
     }
     return false;
 }

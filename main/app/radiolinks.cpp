@@ -6,6 +6,7 @@
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/logwindow/contacttiming.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/maintick.h"
@@ -121,12 +122,12 @@ public:
     void holdLogStart() override
     {
         if (Form23 *log = LiveLogWindow(m_w))
-            log->HoldStartForLinkedContact();
+            log->timing().HoldStartForLinkedContact();
     }
     QString takeLogStart() override
     {
         Form23 *log = LiveLogWindow(m_w);
-        return log ? log->TakeHeldStart() : QString();
+        return log ? log->timing().TakeHeldStart() : QString();
     }
     // The radio's telephone keys ask about the spot manager.
     bool spotManagerOpen() override { return m_g.SpotManagerOpen; }

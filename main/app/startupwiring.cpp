@@ -474,7 +474,7 @@ public:
     DesignerPicturePrinter(MDIForm1 &window, Globals &g) : m_w(window), m_g(g) {}
     void printPicture(const QImage &picture) override
     {
-        designers::qsl::PrintPictureInDesigner(m_w, m_g, picture);
+        designers::qsl::PrintPictureInDesigner(m_w, picture);
     }
 
 private:

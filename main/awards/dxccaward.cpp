@@ -335,10 +335,11 @@ void Form70::place()
 {
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
-    const int left = m_saved.left.value_or(
-        m_g.AwardDXCCSumLeft != 0 ? m_g.AwardDXCCSumLeft : area.width() * TwipsPerPixel / 3);
-    const int top = m_saved.top.value_or(
-        m_g.AwardDXCCSumTop != 0 ? m_g.AwardDXCCSumTop : area.height() * TwipsPerPixel / 8);
+    const WindowPlace &kept = m_g.places().of(PlacedWindow::AwardDxccSummary);
+    const int left =
+        m_saved.left.value_or(kept.left != 0 ? kept.left : area.width() * TwipsPerPixel / 3);
+    const int top =
+        m_saved.top.value_or(kept.top != 0 ? kept.top : area.height() * TwipsPerPixel / 8);
     const int width = m_saved.width.value_or(DefaultWidth);
     const int height = m_saved.height.value_or(AwardWindowDesignHeight);
     host()->setGeometry(Px(left), Px(top), Px(width), Px(height));
@@ -425,8 +426,7 @@ void Form70::Form_Activate()
 
 void Form70::closeEvent(QCloseEvent *event)
 {
-    m_g.AwardDXCCSumLeft = twipsLeft();
-    m_g.AwardDXCCSumTop = twipsTop();
+    m_g.places().keepCorner(PlacedWindow::AwardDxccSummary, twipsLeft(), twipsTop());
     // While the order preview is on the grid holds only part of the table.
     if (!m_check1->isChecked() && !busy())
         m_award->saveSelections();

@@ -177,7 +177,8 @@ Form54::Form54(Globals &g, std::unique_ptr<Form54Services> services, QWidget *pa
     connect(&m_watcher, &QFutureWatcherBase::finished, this, &Form54::rebuildDone);
     m_frame = new AwardWindowFrame(this);
     connect(m_frame, &AwardWindowFrame::firstShown, this, [this] {
-        PlaceSummaryWindow(this, m_frame->host(), m_g.AwardDXCCSumLeft, m_g.AwardDXCCSumTop);
+        const WindowPlace &kept = m_g.places().of(PlacedWindow::AwardDxccSummary);
+        PlaceSummaryWindow(this, m_frame->host(), kept.left, kept.top);
     });
     connect(m_frame, &AwardWindowFrame::activated, this, [this] { Form_Activate(); });
     m_timer->start();
@@ -575,8 +576,7 @@ void Form54::closeEvent(QCloseEvent *event)
 {
     m_g.EntityStatusAll = m_check2->isChecked();
     const QRect t = m_frame->twipsGeometry();
-    m_g.AwardDXCCSumLeft = t.x();
-    m_g.AwardDXCCSumTop = t.y();
+    m_g.places().keepCorner(PlacedWindow::AwardDxccSummary, t.x(), t.y());
     m_timer->stop();
     event->accept();
 }

@@ -176,10 +176,9 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
     connect(m_frame, &AwardWindowFrame::firstShown, this, [this] {
         const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         const QSize area = screen ? screen->geometry().size() : QSize(1024, 768);
-        const int left =
-            m_g.AwardDXCCLeft != 0 ? m_g.AwardDXCCLeft : area.width() * TwipsPerPixel / 3;
-        const int top =
-            m_g.AwardDXCCTop != 0 ? m_g.AwardDXCCTop : area.height() * TwipsPerPixel / 8;
+        const WindowPlace &kept = m_g.places().of(PlacedWindow::AwardDxcc);
+        const int left = kept.left != 0 ? kept.left : area.width() * TwipsPerPixel / 3;
+        const int top = kept.top != 0 ? kept.top : area.height() * TwipsPerPixel / 8;
         host()->move(left / TwipsPerPixel, top / TwipsPerPixel);
         if (host() != this)
             host()->resize(m_content + (host()->size() - host()->contentsRect().size()));
@@ -751,8 +750,7 @@ bool Form49::eventFilter(QObject *watched, QEvent *event)
 void Form49::Form_QueryUnload()
 {
     const QRect t = host()->geometry();
-    m_g.AwardDXCCTop = t.y() * TwipsPerPixel;
-    m_g.AwardDXCCLeft = t.x() * TwipsPerPixel;
+    m_g.places().keepCorner(PlacedWindow::AwardDxcc, t.x() * TwipsPerPixel, t.y() * TwipsPerPixel);
     m_g.EntityStatusSize = m_compact ? 1 : 0;
     if (m_compact)
         m_g.EntityStatusWidth = qint16(std::min(width() * TwipsPerPixel, 32767));

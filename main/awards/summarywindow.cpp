@@ -110,7 +110,8 @@ void SummaryWindow::open()
 {
     m_frame = new AwardWindowFrame(this);
     connect(m_frame, &AwardWindowFrame::firstShown, this, [this] {
-        PlaceSummaryWindow(this, m_frame->host(), m_g.AwardDXCCSumLeft, m_g.AwardDXCCSumTop);
+        const WindowPlace &kept = m_g.places().of(PlacedWindow::AwardDxccSummary);
+        PlaceSummaryWindow(this, m_frame->host(), kept.left, kept.top);
     });
     m_sheets->drawBlank();
     refresh();
@@ -143,8 +144,7 @@ void SummaryWindow::Check1_Click()
 void SummaryWindow::closeEvent(QCloseEvent *event)
 {
     const QRect t = m_frame->twipsGeometry();
-    m_g.AwardDXCCSumTop = t.y();
-    m_g.AwardDXCCSumLeft = t.x();
+    m_g.places().keepCorner(PlacedWindow::AwardDxccSummary, t.x(), t.y());
     event->accept();
 }
 

@@ -190,7 +190,7 @@ void Form86::TextEdited(const QString &text)
 {
     if (text.size() < 2)
         return;
-    m_g.WASLookupBusy = true;
+    const WasLookupActivity::Scope lookup(m_g.wasLookup());
     LookupState(text.toUpper(), false);
 }
 
@@ -198,12 +198,11 @@ void Form86::Timer1_Timer()
 {
     if (m_g.focus().call() == sLastFocusCall || m_g.InstantWebBusy)
         return;
-    m_g.WASLookupBusy = true;
+    const WasLookupActivity::Scope lookup(m_g.wasLookup());
     sLastFocusCall = m_g.focus().call();
     m_text->setText(sLastFocusCall);
     if (bAutoLookup)
         LookupState(sLastFocusCall, false);
-    m_g.WASLookupBusy = false;
 }
 
 void Form86::List1_Click(int index)
@@ -238,7 +237,7 @@ void Form86::Pic1_MouseAction(int action, int x, int y)
 
 void Form86::LookupState(const QString &callText, bool fromList)
 {
-    m_g.WASLookupBusy = true;
+    const WasLookupActivity::Scope lookup(m_g.wasLookup());
     const QString call = callText.toUpper();
     if (!fromList)
         iDXCC = m_s->quickDxccNumber(call).trimmed().toInt();
@@ -281,7 +280,6 @@ void Form86::LookupState(const QString &callText, bool fromList)
     sLastFocusCall = m_g.focus().call();
     if (!call.isEmpty())
         SetFocusCallSign(m_g, call);
-    m_g.WASLookupBusy = false;
 }
 
 // --- The picture --------------------------------------------------------------------

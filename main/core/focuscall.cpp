@@ -6,32 +6,22 @@ namespace velorin {
 
 void SetFocusCallSign(Globals &g, const QString &call)
 {
-    g.focus().choose(call, g.ContactInProgress);
+    g.focus().choose(call);
 }
 
 QString GetFocusCallSign(const Globals &g)
 {
-    return g.focus().current(g.ContactInProgress);
+    return g.focus().current();
 }
-
-namespace {
-QString token(qint32 window)
-{
-    return QLatin1Char('|') + QString::number(window) + QLatin1Char('|');
-}
-} // namespace
 
 bool IsWindowOutside(const Globals &g, qint32 window)
 {
-    return g.MoveOutside.contains(token(window));
+    return g.outside().contains(window);
 }
 
 void ToggleWindowOutside(Globals &g, qint32 window)
 {
-    if (IsWindowOutside(g, window))
-        g.MoveOutside.replace(token(window), QStringLiteral("||")); // neighbours keep their bars
-    else
-        g.MoveOutside += token(window);
+    g.outside().toggle(window);
 }
 
 } // namespace velorin

@@ -29,16 +29,26 @@ void FocusCallState::copyValues(const FocusCallState &other)
     m_bearingDegrees = other.m_bearingDegrees;
     m_workedBeforeCall = other.m_workedBeforeCall;
     m_workedBeforeOpen = other.m_workedBeforeOpen;
+    m_contactInProgress = other.m_contactInProgress;
+    m_webPageFollows = other.m_webPageFollows;
     m_station = other.m_station;
 }
 
-void FocusCallState::choose(const QString &call, bool contactInProgress)
+void FocusCallState::choose(const QString &call)
 {
     if (call.isEmpty())
         return;
     m_latest = call;
-    if (!contactInProgress)
+    if (!m_contactInProgress)
         setCall(call);
+}
+
+void FocusCallState::setContactInProgress(bool inProgress)
+{
+    if (inProgress == m_contactInProgress)
+        return;
+    m_contactInProgress = inProgress;
+    emit contactInProgressChanged(m_contactInProgress);
 }
 
 void FocusCallState::setCall(const QString &call)

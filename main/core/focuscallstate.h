@@ -44,10 +44,20 @@ public:
     // chosen last, which waits while one is.
     const QString &call() const { return m_call; }
     const QString &latest() const { return m_latest; }
-    QString current(bool contactInProgress) const { return contactInProgress ? m_latest : m_call; }
+    QString current() const { return m_contactInProgress ? m_latest : m_call; }
     // A call chosen elsewhere: it waits in latest() while a contact is
     // entered. An empty call changes nothing.
-    void choose(const QString &call, bool contactInProgress);
+    void choose(const QString &call);
+
+    // A contact is being entered (timed in the log window): the focus call
+    // stands still meanwhile and the spot windows hold.
+    bool contactInProgress() const { return m_contactInProgress; }
+    void setContactInProgress(bool inProgress);
+
+    // The Instant Web Page follows the focus call ("IWPLookupNow"): a
+    // setting, which a look-up in the log window also turns on.
+    bool webPageFollows() const { return m_webPageFollows; }
+    void setWebPageFollows(bool follows) { m_webPageFollows = follows; }
     void setCall(const QString &call);
     void setLatest(const QString &call) { m_latest = call; }
 
@@ -84,11 +94,15 @@ public:
 signals:
     // The focus call changed.
     void changed(const QString &call);
+    void contactInProgressChanged(bool inProgress);
     void handedOver(const QString &call, velorin::FocusHandOver from);
     void workedBeforeCallChanged(const QString &call);
     void workedBeforePicked(qint64 contactId);
 
 private:
+    // The settings table reads and writes the stored switch.
+    friend struct FocusCallSettingFields;
+
     void copyValues(const FocusCallState &other);
 
     QString m_call;
@@ -99,6 +113,8 @@ private:
     qint16 m_bearingDegrees = 0;
     QString m_workedBeforeCall;
     bool m_workedBeforeOpen = false;
+    bool m_contactInProgress = false;
+    bool m_webPageFollows = false;
     WorkedBeforeStation m_station;
 };
 

@@ -7,18 +7,23 @@
 #include <array>
 #include <memory>
 
+#include "main/core/contestserial.h"
 #include "main/core/currentradio.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/labelprinterstate.h"
 #include "main/core/lastclusterspot.h"
 #include "main/core/morsekeyboardnotices.h"
 #include "main/core/openlogbook.h"
+#include "main/core/outsidewindowset.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/radioserverstate.h"
 #include "main/core/radioswitches.h"
 #include "main/core/spectrumreceiver.h"
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
+#include "main/core/waslookupactivity.h"
+#include "main/core/windowplaces.h"
 
 namespace velorin {
 
@@ -246,14 +251,14 @@ struct Globals
     FocusCallState &focus() { return FocusOwner; }
     const FocusCallState &focus() const { return FocusOwner; }
     FocusCallState FocusOwner;
-    // Whether a contact is being entered, and the outside windows.
-    bool ContactInProgress = false;
-    // The call or prefix a window hands to the next window it opens (the
-    // entity editor reads it; the spot windows' hand-off call).
-    QString QueryCall;
-    // The DXCC number chosen in the Select Entity dialog.
-    qint16 SelectedEntityDxcc = 0;
-    QString MoveOutside = QStringLiteral("||");
+    // Where the log companions and award windows were closed last.
+    WindowPlaces &places() { return PlacesOwner; }
+    const WindowPlaces &places() const { return PlacesOwner; }
+    WindowPlaces PlacesOwner;
+    // The windows that open outside the main window.
+    OutsideWindowSet &outside() { return OutsideOwner; }
+    const OutsideWindowSet &outside() const { return OutsideOwner; }
+    OutsideWindowSet OutsideOwner;
 
     // Automatic time update of the station settings; off at every start.
     bool TimeAutoUpdate = false;
@@ -376,7 +381,10 @@ struct Globals
     QString CWMessage7;
     QString CWMessage8;
     bool FahrnsworthOn = false;
-    qint32 ContestCounter = 0;
+    // The contest serial ("ContestCounter").
+    ContestSerial &contestSerial() { return ContestSerialOwner; }
+    const ContestSerial &contestSerial() const { return ContestSerialOwner; }
+    ContestSerial ContestSerialOwner;
     QString CWWinKeyer;
     QString CWWinKeyerA;
     QString CWWinKeyerB;
@@ -468,9 +476,7 @@ struct Globals
     QString EQSLParms;
     bool SetLogTime = false;
     qint16 LogPreferred = 0;
-    qint32 MiniLogLeft = 0;
     qint16 MiniLogStyle = 0;
-    qint32 MiniLogTop = 0;
     qint16 DetailMapWindowState = 0;
     qint32 DetailMapLeft = 0;
     qint32 DetailMapTop = 0;
@@ -485,10 +491,6 @@ struct Globals
     qint32 AwardWACTop = 0;
     qint32 AwardWASLeft = 0;
     qint32 AwardWASTop = 0;
-    qint32 AwardDXCCLeft = 0;
-    qint32 AwardDXCCTop = 0;
-    qint32 AwardDXCCSumLeft = 0;
-    qint32 AwardDXCCSumTop = 0;
     bool AwardDXCCSumOpen = false;
     bool LogLookupFullName = false;
     bool LogLookupAuto = false;
@@ -504,24 +506,12 @@ struct Globals
     qint32 BandSpotterLeft = 0;
     qint32 BandSpotterHeight = 0;
     qint32 BandSpotterWidth = 0;
-    qint32 SearchTop = 0;
-    qint32 SearchLeft = 0;
     bool SearchAdvanced = false;
-    qint32 EditQSOTop = 0;
-    qint32 EditQSOLeft = 0;
-    qint32 EditQSOHeight = 0;
-    qint32 EditQSOWidth = 0;
-    // QSO Edit: the answer of its delete confirmation (0 delete, 1 keep) and
-    // the contact its single delete removed, for outside programs.
-    qint16 iDeleteAnswer = 0;
+    // QSO Edit: the contact its single delete removed, for outside programs.
     struct DeletedContact
     {
         QString logName, call, frequency, date, time;
     } DeletedContactNotice;
-    qint32 LogDefaultsTop = 0;
-    qint32 LogDefaultsLeft = 0;
-    qint32 LogDefaultsHeight = 0;
-    qint32 LogDefaultsWidth = 0;
 
     // Log options, background picture and diagnostics.
     bool SupressDeleteWarning = false;
@@ -596,8 +586,10 @@ struct Globals
     bool LookupSpotter = false;
     bool SpotterAuto = false;
 
-    // Log window grid: a Dymo label queue is known.
-    bool DymoReady = false;
+    // The label printers the print server offers.
+    LabelPrinterState &labelPrinters() { return LabelPrinterOwner; }
+    const LabelPrinterState &labelPrinters() const { return LabelPrinterOwner; }
+    LabelPrinterState LabelPrinterOwner;
     // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
     double PSKSpeed = 0;
 
@@ -617,10 +609,11 @@ struct Globals
     qint16 QSLIndexCardH = 0;
     qint16 QSLIndexCardV = 0;
     QString WASStatusParms;
-    // Set while the WAS status window looks a call up, and while the instant
-    // web page does: each one's timer waits for the other (bWASLookupBusy,
-    // bInstantWebBusy).
-    bool WASLookupBusy = false;
+    // The WAS status window's look-ups, and whether the instant web page is
+    // building: each one's timer waits for the other.
+    WasLookupActivity &wasLookup() { return WasLookupOwner; }
+    const WasLookupActivity &wasLookup() const { return WasLookupOwner; }
+    WasLookupActivity WasLookupOwner;
     bool InstantWebBusy = false;
     QString TelnetURL;
     qint16 TelnetCurrentURL = 0;
@@ -645,7 +638,6 @@ struct Globals
     bool KM = false;
     bool ToneOn = false;
     qint16 Sidetone = 0;
-    bool IWPLookupNow = false;
     bool LogDupeAlert = false;
     qint32 LogLookupType = 0;
     qint32 LogStartTimeType = 0;
@@ -832,11 +824,11 @@ struct Globals
     // Program Settings and the status pane switch it).
     bool LiveServiceEnabled = false;
     bool bClipAlternateMode = false; // the last clip playback used the alternate setting
-    qint32 ClipCount = 0;         // clips the site holds for a call (the instant web page)
-    bool bTNCConnected = false;   // the TNC answered on its port
-    bool bTNCPortPending = false; // the TNC port is still to be opened
-    bool bDialUpDone = false;     // the connection step of start-up has finished
-    bool bSMeterSent = false;     // the last S-meter upload was acknowledged
+    qint32 ClipCount = 0;            // clips the site holds for a call (the instant web page)
+    bool bTNCConnected = false;      // the TNC answered on its port
+    bool bTNCPortPending = false;    // the TNC port is still to be opened
+    bool bDialUpDone = false;        // the connection step of start-up has finished
+    bool bSMeterSent = false;        // the last S-meter upload was acknowledged
     bool bCallDataOK = false, bCallDataOKForPage = false; // a callsign look-up finished
     qint32 lLoTWPerCent = 0;                              // percent of the running LoTW download
     qint32 lUploadProgress = 0;                           // percent of the running site transfer
@@ -848,10 +840,6 @@ struct Globals
     std::shared_ptr<RadioSwitches> Switches = std::make_shared<RadioSwitches>();
     bool bPreviewFlag = false; // the QSL card designer opens on its preview
     // --- QSL card designer (designers/qsl/) ---
-    // The log window's request to show the card of one contact: its call and
-    // MainLog id, read by the designer's activation.
-    QString sCardRequestCall;
-    qint32 lCardRequestId = 0;
     QString QSLTemplatesURL;  // the maker's page of shared QSL templates
     QString QSLTemplatesMail; // where submitted QSL templates go
     // --- DX tracker and band spotter (radio/tracker/) ---

@@ -24,6 +24,18 @@ struct OpenLogbookSettingFields
     static void *allLogSelected(OpenLogbook &log) { return &log.m_v.allLogSelected; }
 };
 
+// The stored contest serial.
+struct ContestSerialSettingField
+{
+    static void *value(ContestSerial &serial) { return &serial.m_value; }
+};
+
+// The stored switches of the focus call.
+struct FocusCallSettingFields
+{
+    static void *webPageFollows(FocusCallState &focus) { return &focus.m_webPageFollows; }
+};
+
 // The stored spot folder choices the table fills and writes.
 struct SpotFolderSettingFields
 {
@@ -270,6 +282,9 @@ using NoInit = NoInitRule;
 
 #define F(T, m) [](Globals &g) -> void * { return static_cast<T *>(&g.m); }
 #define LogField(m) [](Globals &g) -> void * { return OpenLogbookSettingFields::m(g.Log); }
+#define Outside() [](Globals &g) -> void * { return &g.outside().storedText(); }
+#define Place(w, e)                                                                                \
+    [](Globals &g) -> void * { return &g.places().edge(PlacedWindow::w, &WindowPlace::e); }
 #define FolderField(m)                                                                             \
     [](Globals &g) -> void * { return SpotFolderSettingFields::m(g.SpotFolders); }
 
@@ -493,7 +508,7 @@ const SettingKey Table[] = {
     {.position = 203, .key = "CWMessage7", .kind = K::Text, .defaultText = "qrl?", .field = F(QString, CWMessage7)},
     {.position = 204, .key = "CWMessage8", .kind = K::Text, .defaultText = "73 de '*", .field = F(QString, CWMessage8)},
     {.position = 205, .key = "FahrnsworthOn", .kind = K::Boolean, .defaultText = "True", .field = F(bool, FahrnsworthOn)},
-    {.position = 206, .key = "ContestCounter", .kind = K::Int32, .defaultText = "1", .field = F(qint32, ContestCounter)},
+    {.position = 206, .key = "ContestCounter", .kind = K::Int32, .defaultText = "1", .field = [](Globals &g) -> void * { return ContestSerialSettingField::value(g.contestSerial()); }},
     {.position = 207, .key = "CWWinKeyer", .kind = K::Text, .defaultText = "ON=0;MinWPM=10;Weight=50;Ratio=50;Mode=0;Hang=1.0;Swap=0;Output=0;Tone=800;", .field = F(QString, CWWinKeyer)},
     {.position = 208, .key = "CWWinKeyerA", .kind = K::Text, .defaultText = "", .field = F(QString, CWWinKeyerA)},
     {.position = 209, .key = "CWWinKeyerB", .kind = K::Text, .defaultText = "", .field = F(QString, CWWinKeyerB)},
@@ -584,9 +599,9 @@ const SettingKey Table[] = {
     {.position = 290, .key = "EQSLParms", .kind = K::Text, .defaultText = nullptr, .field = F(QString, EQSLParms), .defaultFn = eqslParms},
     {.position = 291, .key = "SetLogTime", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SetLogTime)},
     {.position = 292, .key = "LogPreferred", .kind = K::Int16, .defaultText = "1", .field = F(qint16, LogPreferred), .noInit = NoInit::Zero},
-    {.position = 293, .key = "MiniLogLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MiniLogLeft), .noInit = NoInit::Zero},
+    {.position = 293, .key = "MiniLogLeft", .kind = K::Int32, .defaultText = "0", .field = Place(MiniLog, left), .noInit = NoInit::Zero},
     {.position = 294, .key = "MiniLogStyle", .kind = K::Int16, .defaultText = "1", .field = F(qint16, MiniLogStyle), .noInit = NoInit::Default},
-    {.position = 295, .key = "MiniLogTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MiniLogTop), .noInit = NoInit::Zero},
+    {.position = 295, .key = "MiniLogTop", .kind = K::Int32, .defaultText = "0", .field = Place(MiniLog, top), .noInit = NoInit::Zero},
     {.position = 296, .key = "DetailMapWindowState", .kind = K::Int16, .defaultText = "0", .field = F(qint16, DetailMapWindowState), .noInit = NoInit::Zero},
     {.position = 297, .key = "DetailMapLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DetailMapLeft), .noInit = NoInit::Zero},
     {.position = 298, .key = "DetailMapTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DetailMapTop), .noInit = NoInit::Zero},
@@ -601,10 +616,10 @@ const SettingKey Table[] = {
     {.position = 307, .key = "AwardWACTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, AwardWACTop), .noInit = NoInit::Zero},
     {.position = 308, .key = "AwardWASLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, AwardWASLeft), .noInit = NoInit::Zero},
     {.position = 309, .key = "AwardWASTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, AwardWASTop), .noInit = NoInit::Zero},
-    {.position = 310, .key = "AwardDXCCLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, AwardDXCCLeft), .noInit = NoInit::Zero},
-    {.position = 311, .key = "AwardDXCCTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, AwardDXCCTop), .noInit = NoInit::Zero},
-    {.position = 312, .key = "AwardDXCCSumLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, AwardDXCCSumLeft), .noInit = NoInit::Zero},
-    {.position = 313, .key = "AwardDXCCSumTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, AwardDXCCSumTop), .noInit = NoInit::Zero},
+    {.position = 310, .key = "AwardDXCCLeft", .kind = K::Int32, .defaultText = "0", .field = Place(AwardDxcc, left), .noInit = NoInit::Zero},
+    {.position = 311, .key = "AwardDXCCTop", .kind = K::Int32, .defaultText = "0", .field = Place(AwardDxcc, top), .noInit = NoInit::Zero},
+    {.position = 312, .key = "AwardDXCCSumLeft", .kind = K::Int32, .defaultText = "0", .field = Place(AwardDxccSummary, left), .noInit = NoInit::Zero},
+    {.position = 313, .key = "AwardDXCCSumTop", .kind = K::Int32, .defaultText = "0", .field = Place(AwardDxccSummary, top), .noInit = NoInit::Zero},
     {.position = 314, .key = "AwardDXCCSumOpen", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AwardDXCCSumOpen), .noInit = NoInit::Keep},
     {.position = 315, .key = "LogLookupFullName", .kind = K::Boolean, .defaultText = "False", .field = F(bool, LogLookupFullName), .noInit = NoInit::Zero},
     {.position = 316, .key = "LogLookupAuto", .kind = K::Boolean, .defaultText = "True", .field = F(bool, LogLookupAuto), .noInit = NoInit::Default},
@@ -622,17 +637,17 @@ const SettingKey Table[] = {
     {.position = 328, .key = "BandSpotterLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, BandSpotterLeft), .noInit = NoInit::Zero},
     {.position = 329, .key = "BandSpotterHeight", .kind = K::Int32, .defaultText = "0", .field = F(qint32, BandSpotterHeight), .noInit = NoInit::Zero},
     {.position = 330, .key = "BandSpotterWidth", .kind = K::Int32, .defaultText = "0", .field = F(qint32, BandSpotterWidth), .noInit = NoInit::Zero},
-    {.position = 331, .key = "SearchTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SearchTop), .noInit = NoInit::Zero},
-    {.position = 332, .key = "SearchLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SearchLeft), .noInit = NoInit::Zero},
+    {.position = 331, .key = "SearchTop", .kind = K::Int32, .defaultText = "0", .field = Place(Search, top), .noInit = NoInit::Zero},
+    {.position = 332, .key = "SearchLeft", .kind = K::Int32, .defaultText = "0", .field = Place(Search, left), .noInit = NoInit::Zero},
     {.position = 333, .key = "SearchAdvanced", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SearchAdvanced), .noInit = NoInit::Zero},
-    {.position = 334, .key = "EditQSOTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, EditQSOTop), .noInit = NoInit::Zero},
-    {.position = 335, .key = "EditQSOLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, EditQSOLeft), .noInit = NoInit::Zero},
-    {.position = 336, .key = "EditQSOHeight", .kind = K::Int32, .defaultText = "0", .field = F(qint32, EditQSOHeight), .noInit = NoInit::Zero},
-    {.position = 337, .key = "EditQSOWidth", .kind = K::Int32, .defaultText = "0", .field = F(qint32, EditQSOWidth), .noInit = NoInit::Zero},
-    {.position = 338, .key = "LogDefaultsTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, LogDefaultsTop), .noInit = NoInit::Zero},
-    {.position = 339, .key = "LogDefaultsLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, LogDefaultsLeft), .noInit = NoInit::Zero},
-    {.position = 340, .key = "LogDefaultsHeight", .kind = K::Int32, .defaultText = "0", .field = F(qint32, LogDefaultsHeight), .noInit = NoInit::Zero},
-    {.position = 341, .key = "LogDefaultsWidth", .kind = K::Int32, .defaultText = "0", .field = F(qint32, LogDefaultsWidth), .noInit = NoInit::Zero},
+    {.position = 334, .key = "EditQSOTop", .kind = K::Int32, .defaultText = "0", .field = Place(EditQso, top), .noInit = NoInit::Zero},
+    {.position = 335, .key = "EditQSOLeft", .kind = K::Int32, .defaultText = "0", .field = Place(EditQso, left), .noInit = NoInit::Zero},
+    {.position = 336, .key = "EditQSOHeight", .kind = K::Int32, .defaultText = "0", .field = Place(EditQso, height), .noInit = NoInit::Zero},
+    {.position = 337, .key = "EditQSOWidth", .kind = K::Int32, .defaultText = "0", .field = Place(EditQso, width), .noInit = NoInit::Zero},
+    {.position = 338, .key = "LogDefaultsTop", .kind = K::Int32, .defaultText = "0", .field = Place(LogDefaults, top), .noInit = NoInit::Zero},
+    {.position = 339, .key = "LogDefaultsLeft", .kind = K::Int32, .defaultText = "0", .field = Place(LogDefaults, left), .noInit = NoInit::Zero},
+    {.position = 340, .key = "LogDefaultsHeight", .kind = K::Int32, .defaultText = "0", .field = Place(LogDefaults, height), .noInit = NoInit::Zero},
+    {.position = 341, .key = "LogDefaultsWidth", .kind = K::Int32, .defaultText = "0", .field = Place(LogDefaults, width), .noInit = NoInit::Zero},
     // Log options, background picture and diagnostics
     {.position = 342, .key = "SupressDeleteWarning", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SupressDeleteWarning)},
     {.position = 343, .key = "TNCForceCmd", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TNCForceCmd)},
@@ -741,7 +756,7 @@ const SettingKey Table[] = {
     {.position = 440, .key = "KM", .kind = K::Boolean, .defaultText = "False", .field = F(bool, KM)},
     {.position = 441, .key = "ToneOn", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ToneOn)},
     {.position = 442, .key = "Sidetone", .kind = K::Int16, .defaultText = "0", .field = F(qint16, Sidetone)},
-    {.position = 443, .key = "IWPLookupNow", .kind = K::Boolean, .defaultText = "False", .field = F(bool, IWPLookupNow)},
+    {.position = 443, .key = "IWPLookupNow", .kind = K::Boolean, .defaultText = "False", .field = [](Globals &g) -> void * { return FocusCallSettingFields::webPageFollows(g.focus()); }},
     {.position = 444, .key = "LogDupeAlert", .kind = K::Boolean, .defaultText = "False", .field = F(bool, LogDupeAlert)},
     {.position = 445, .key = "LogLookupType", .kind = K::Int32, .defaultText = "1", .field = F(qint32, LogLookupType)},
     {.position = 446, .key = "LogStartTimeType", .kind = K::Int32, .defaultText = "2", .field = F(qint32, LogStartTimeType)},
@@ -765,7 +780,7 @@ const SettingKey Table[] = {
     {.position = 463, .key = "CATAutoSwitch1", .kind = K::Boolean, .defaultText = "True", .field = F(bool, CATAutoSwitch1)},
     {.position = 464, .key = "CATAutoSwitch2", .kind = K::Boolean, .defaultText = "True", .field = F(bool, CATAutoSwitch2)},
     {.position = 465, .key = "CATAutoSwitch3", .kind = K::Boolean, .defaultText = "True", .field = F(bool, CATAutoSwitch3)},
-    {.position = 466, .key = "MoveOutside", .kind = K::Text, .defaultText = "||", .field = F(QString, MoveOutside)},
+    {.position = 466, .key = "MoveOutside", .kind = K::Text, .defaultText = "||", .field = Outside()},
     {.position = 467, .key = "FolderCycleFilter", .kind = K::Text, .defaultText = "", .field = FolderField(cycle)},
     {.position = 468, .key = "DXAtlasParms", .kind = K::Text, .defaultText = "|N|Y||", .field = F(QString, DXAtlasParms)},
     {.position = 469, .key = "SpeakControl", .kind = K::Text, .defaultText = "|", .field = F(QString, SpeakControl)},
@@ -861,6 +876,8 @@ const SettingKey Table[] = {
 
 #undef F
 #undef LogField
+#undef Place
+#undef Outside
 
 template <typename T> T &fieldOf(const SettingKey &key, Globals &g)
 {

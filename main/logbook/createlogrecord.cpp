@@ -55,7 +55,7 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
     const QDateTime started = QDateTime::currentDateTimeUtc();
     if (r.call.trimmed().size() < 3)
         return CallTooShort;
-    g.ContactInProgress = false;
+    g.focus().setContactInProgress(false);
 
     const qint64 tx = qint64(LeadingNumber(r.txFrequencyHz) / 10);
     const qint64 rx = qint64(LeadingNumber(r.rxFrequencyHz) / 10);

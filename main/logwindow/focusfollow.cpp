@@ -4,6 +4,8 @@
 // window works a call.
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/logwindow/calllookup.h"
+#include "main/logwindow/contacttiming.h"
 #include "main/logwindow/entrycolours.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -28,7 +30,7 @@ void Form23::newDxFocus()
         return;
     const bool take = asked || (focus.size() > 2 && m_g.LogUseFocusCall == 0 && !IsNoCall(sCall) &&
                                 focus != sCall && (startBoxBlack() || !m_g.LogFromRadio));
-    const bool pendingInContact = focusChanged && m_g.ContactInProgress &&
+    const bool pendingInContact = focusChanged && m_g.focus().contactInProgress() &&
                                   !m_g.focus().latest().isEmpty() &&
                                   m_g.focus().latest() != m_call->text();
     if (!take && !pendingInContact) {
@@ -37,7 +39,7 @@ void Form23::newDxFocus()
     }
     tDXCall = focus;
     m_spotHandedOver = false;
-    if (!m_call->text().isEmpty() && m_g.ContactInProgress) {
+    if (!m_call->text().isEmpty() && m_g.focus().contactInProgress()) {
         const int answer = message(QStringLiteral("DX Focus changed, but QSO already started.\n\n"
                                                   "Use new DX Focus for Advanced Log?"),
                                    QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
@@ -45,10 +47,10 @@ void Form23::newDxFocus()
             m_focusHandedOver = false;
             return;
         }
-        m_g.ContactInProgress = false;
+        m_g.focus().setContactInProgress(false);
         sNow.clear();
         m_stamp = QDateTime();
-        setStartBoxesToClock();
+        m_timing->setStartBoxesToClock();
         ClearEditBoxes();
         SetFocusCallSign(m_g, m_g.focus().latest());
         setBoxText(QStringLiteral("Calltext"), GetFocusCallSign(m_g));
@@ -74,9 +76,9 @@ void Form23::newDxFocus()
     if (m_logView.allContacts() && !m_g.focus().workedBeforeOpen()) {
         m_grid->resyncTo(m_grid->currentId());
         if (m_call->text().size() >= 3)
-            LogLookup();
+            m_lookup->LogLookup();
     } else if (!m_logView.allContacts() && m_g.LogLookupAuto) {
-        LookupCall();
+        m_lookup->LookupCall();
     }
     m_call->setSelection(0, 100);
     trace(QStringLiteral("AL DX call: ") + m_call->text() + QStringLiteral(" DX name: ") +

@@ -47,7 +47,7 @@ void Form23::ForgetDeletedCalls(const QStringList &calls)
 {
     // The row the grid landed on filled the entry from the deleted one's
     // call box; a contact on the air keeps what the operator typed.
-    if (!m_g.ContactInProgress) {
+    if (!m_g.focus().contactInProgress()) {
         ClearEditBoxes();
         setCallAsTyped(QString());
         sCall.clear();

@@ -11,13 +11,17 @@
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/spotretest.h"
+#include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/callcomments.h"
+#include "main/logwindow/calllookup.h"
 #include "main/logwindow/contactrow.h"
+#include "main/logwindow/contactsave.h"
+#include "main/logwindow/contacttiming.h"
 #include "main/logwindow/countylist.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
@@ -25,9 +29,10 @@
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/eqslsubmission.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindowkeys.h"
 #include "main/logwindow/panels/sidepanelhost.h"
-#include "main/logwindow/savedcontactposts.h"
+#include "main/logwindow/rigreports.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/rigdesk.h"
@@ -87,12 +92,16 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     : QWidget(parent), m_g(g), m_logView(view), m_s(std::move(services)), m_seams(ownSeams())
 {
     Q_ASSERT(m_s);
+    m_lookup = std::make_unique<CallLookup>(m_g, *this);
+    m_timing = std::make_unique<ContactTiming>(m_g, *this);
+    m_save = std::make_unique<ContactSave>(m_g, *this, *m_lookup, *m_timing);
+    m_style = std::make_unique<LogStyleView>(m_g, *this);
+    m_rigReports = std::make_unique<RigReports>(m_g, *this);
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
     buildBoxes();
     attachGrid();
     m_eqsl = new EqslSubmission(m_g, *m_s, *this);
-    m_posts = std::make_unique<SavedContactPosts>(m_g, *m_s);
     connectKeys();
     FollowLogbook();
     // The grid shows the mark.
@@ -113,7 +122,7 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     if (!m_g.NoRadio) {
         m_rig = std::make_unique<radio::RigConnector>();
         if (auto server = m_rig->server())
-            bindRigServer(server.get());
+            m_rigReports->bindRigServer(server.get());
     }
     if (m_s->pellum()) {
         connect(m_s->pellum(), &calldata::PellumControl::eQSLStatus, this,
@@ -133,9 +142,9 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     }
     bShownLocalTime = m_g.UseLocalTime;
     showEntryMode();
-    setStartBoxesToClock();
+    m_timing->setStartBoxesToClock();
     Form_Load();
-    FillEditDefaults();
+    m_lookup->FillEditDefaults();
     // The load is over; the chooser waits for the first activation.
     bLoading = false;
 }
@@ -271,7 +280,7 @@ void Form23::buildBoxes()
     });
     connect(qobject_cast<QLineEdit *>(m_boxes.value(QStringLiteral("Bandtext"))),
             &QLineEdit::textEdited, this, [this] { m_bandTyped = true; });
-    connect(m_mode, &QComboBox::activated, this, &Form23::Modetext_Click);
+    connect(m_mode, &QComboBox::activated, m_rigReports.get(), &RigReports::Modetext_Click);
     for (const char *box : {"His_RSTtext", "My_RSTtext"}) {
         auto *e = qobject_cast<QLineEdit *>(m_boxes.value(QLatin1String(box)));
         const bool his = QLatin1String(box) == QLatin1String("His_RSTtext");
@@ -376,7 +385,7 @@ void Form23::SetEditField(const QString &field, const QString &value)
         fillEmpty(value.toUpper());
         break;
     case FillRule::Serial:
-        if (m_g.ContestCounter > 0)
+        if (m_g.contestSerial().value() > 0)
             setBoxText(d->box, QString());
         fillEmpty(value);
         break;
@@ -447,7 +456,7 @@ void Form23::Calltext_GotFocus()
     bGridClicked = false;
     if (m_g.LogFromRadio &&
         EntryColour(m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack &&
-        m_g.ContactInProgress)
+        m_g.focus().contactInProgress())
         return;
     EnterEditField(m_call, m_labels.value(QStringLiteral("Calltext")));
     sUndoText = m_call->text();
@@ -467,10 +476,10 @@ void Form23::Calltext_LostFocus()
     if (!call.isEmpty() && m_g.LogLookupType == 2 && bStartNow) {
         if (call.size() > 2 && !call.contains(QLatin1Char('*')))
             m_g.focus().setCall(call);
-        LookupCall();
+        m_lookup->LookupCall();
     }
-    if (m_g.ContestCounter > 0)
-        SetEditField(QStringLiteral("serial_sent"), QString::number(m_g.ContestCounter));
+    if (m_g.contestSerial().value() > 0)
+        SetEditField(QStringLiteral("serial_sent"), QString::number(m_g.contestSerial().value()));
 }
 
 bool Form23::startBoxBlack() const
@@ -575,7 +584,7 @@ void Form23::connectKeys()
         tcall = tDXCall = call;
         if (!call.contains(QLatin1Char('*')))
             SetFocusCallSign(m_g, call);
-        LookupCall();
+        m_lookup->LookupCall();
     });
     connect(m_keys, &LogWindowKeys::callQueryAsked, this, [this](const QString &call) {
         tcall = call;
@@ -590,22 +599,23 @@ void Form23::connectKeys()
     };
     connect(m_keys, &LogWindowKeys::invalidCall, this, invalidCall);
     connect(m_keys, &LogWindowKeys::logAsked, this, [this, invalidCall] {
-        if (!ValidateCall())
+        if (!m_save->ValidateCall())
             return;
         // A call too short to log is taken as the focus, and said.
         if (m_call->text().trimmed().size() < 3)
             return invalidCall();
         m_g.focus().setCall(m_call->text());
-        LogContact();
+        m_save->LogContact();
     });
-    connect(m_keys, &LogWindowKeys::timingStartAsked, this, &Form23::StartContactTiming);
+    connect(m_keys, &LogWindowKeys::timingStartAsked, this,
+            [this] { m_timing->StartContactTiming(); });
     connect(m_keys, &LogWindowKeys::nextStationAsked, this, [this] {
-        LogNextStation();
-        ResetContactTiming();
+        m_save->LogNextStation();
+        m_timing->ResetContactTiming();
     });
     connect(m_keys, &LogWindowKeys::logLookupAsked, this, [this] {
         setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
-        LogLookup();
+        m_lookup->LogLookup();
     });
 }
 
@@ -644,8 +654,8 @@ void Form23::boxGotFocus(const QString &box)
     if (!m_call->text().isEmpty() && bStartNow && m_g.LogStartTimeType == 1 &&
         boxText(box) != m_call->text()) {
         bStartNow = false;
-        m_g.ContactInProgress = true;
-        StartContactTiming();
+        m_g.focus().setContactInProgress(true);
+        m_timing->StartContactTiming();
     }
 }
 
@@ -874,7 +884,7 @@ void Form23::Timer1_Timer()
         }
         const QString &hhmm = m_clockHHmm;
         if (sNow.isEmpty() && boxText(QStringLiteral("Time_starttext")) != hhmm)
-            setStartBoxesToClock();
+            m_timing->setStartBoxesToClock();
         // The end boxes change once a minute: setting the same text again
         // would lay it out and paint it anew on every tick.
         const std::pair<QString, QString> ends[] = {
@@ -897,21 +907,21 @@ void Form23::Timer1_Timer()
         m_g.Rig().lFrequency > 0) {
         if (m_g.Rig().sRigModel == QLatin1String("none") || m_g.Rig().sRigModel.isEmpty())
             radio::RigDesk(m_g).splitOn(false);
-        ShowRxFrequency(m_g.Rig().lFrequency);
-        ShowSplitFrequency(m_g.Rig().lSplitFrequency);
+        m_rigReports->ShowRxFrequency(m_g.Rig().lFrequency);
+        m_rigReports->ShowSplitFrequency(m_g.Rig().lSplitFrequency);
         if (!m_g.Rig().sMode.isEmpty())
-            FollowRadioMode(m_g.Rig().sMode);
+            m_rigReports->FollowRadioMode(m_g.Rig().sMode);
         lShownFrequency = m_g.Rig().lFrequency;
         lShownSplitFrequency = m_g.Rig().lSplitFrequency;
     }
     if (m_g.UseLocalTime != bShownLocalTime)
         localTimeSwitched();
-    showSplitTransmitFrequency();
-    if (sSerialTemplate.contains(QLatin1Char('#')) && m_g.ContestCounter >= 1 &&
-        m_g.ContestCounter != lSerialApplied) {
+    m_rigReports->showSplitTransmitFrequency();
+    if (sSerialTemplate.contains(QLatin1Char('#')) && m_g.contestSerial().value() >= 1 &&
+        m_g.contestSerial().value() != lSerialApplied) {
         QString t = sSerialTemplate;
         SetEditField(sSerialField,
-                     t.replace(QLatin1Char('#'), QString::number(m_g.ContestCounter)));
+                     t.replace(QLatin1Char('#'), QString::number(m_g.contestSerial().value())));
     }
     if (m_g.Log.logName() != m_shownLogName) {
         showLogName();
@@ -926,12 +936,12 @@ void Form23::Timer1_Timer()
         m_seams->applyFonts();
         m_grid->SetGridColumnWidths();
         m_grid->setMovingColumns(false);
-        SaveCurrentLogStyle();
+        m_style->SaveCurrentLogStyle();
     }
     takePickedContact();
     FollowOwnChanges();
     newDxFocus();
-    followModemWindowMode();
+    m_rigReports->followModemWindowMode();
 }
 
 void Form23::focusMoved()
@@ -1011,14 +1021,6 @@ void Form23::localTimeSwitched()
     setBoxText(QStringLiteral("Date_Starttext"), entryDateText(moment.date()));
 }
 
-void Form23::serialToRadio()
-{
-    if (m_rigServer)
-        QMetaObject::invokeMethod(
-            m_rigServer, "SetSerialNumber", Qt::DirectConnection,
-            Q_ARG(QString, radio::SerialNumberText(m_g.ContestCounter, m_g.SerialLength)));
-}
-
 void Form23::PlayDupeAlert()
 {
     if (bWaveReady)
@@ -1049,215 +1051,110 @@ void Form23::showEntryMode()
             SetEntryColour(w, m_g.LogFromRadio ? EntryBlack : EntryRed);
 }
 
-void Form23::bindRigServer(QObject *server)
+int Form23::message(const QString &text, int icon, int buttons)
 {
-    if (!server)
+    return SpokenMessage(*m_s, this, text, icon, buttons);
+}
+
+bool Form23::settingFlag(const char *key) const
+{
+    return SettingsFlag(m_g.Settings.get(), key);
+}
+
+void Form23::trace(const QString &text) const
+{
+    DebugTrace(text);
+}
+
+void Form23::AcceptCallEntry()
+{
+    const QString t = m_call->text();
+    if (IsNoCall(t))
         return;
-    m_rigServer = server;
-    connect(server, SIGNAL(NewFrequency(qint32)), this, SLOT(cmnTavrix_NewFrequency(qint32)));
-    connect(server, SIGNAL(NewSplitFrequency(qint32)), this,
-            SLOT(cmnTavrix_NewSplitFrequency(qint32)));
-    connect(server, SIGNAL(RigMode(QString)), this, SLOT(cmnTavrix_RigMode(QString)));
-    connect(server, SIGNAL(RigChanged()), this, SLOT(cmnTavrix_RigChanged()));
+    setBoxText(QStringLiteral("Calltext"), t.toUpper());
+    sCall = t.toUpper();
+    SetFocusCallSign(m_g, sCall);
+    bModeApplied = false;
 }
 
-namespace {
-
-// RTTY marks the mark frequency; the offset shows the carrier the log keeps.
-RadioFrequency WithRttyOffset(const Globals &g, RadioFrequency f, bool modemOpen,
-                              const QString &planMode)
+QDateTime Form23::entryNow() const
 {
-    const bool rtty = g.RTTYMode.compare(g.Rig().sMode, Qt::CaseInsensitive) == 0 &&
-                      planMode == QLatin1String("RTTY");
-    if (rtty || modemOpen)
-        return f + DigitalOffsetHz(g) / 10;
-    return f;
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    if (!m_g.UseLocalTime)
+        return utc;
+    QDateTime local = utc.addSecs(qint64(m_g.UtcOffsetHours * 3600));
+    local.setTimeSpec(Qt::UTC);
+    return local;
 }
 
-} // namespace
-
-RadioFrequency Form23::withRttyOffset(qint32 frequency)
+QString Form23::entryDateText(const QDate &d) const
 {
-    // The band plan is read once: the radio reports its frequency many
-    // times a second.
-    if (!m_planLoaded && !m_g.RTTYMode.isEmpty()) {
-        DbConnection conn(m_g.BandPlanDb);
-        m_planLoaded = conn.isOpen() && m_plan.load(conn.db());
-    }
-    return WithRttyOffset(m_g, frequency, m_g.Rig().iModemWindow > 0, m_plan.lookup(frequency));
+    if (d == m_dateTextDay && m_g.DateFormat == m_dateTextStyle)
+        return m_dateText;
+    // The operator's date style; a style without text reads back as ISO.
+    const QString t = FormatDateByStyle(d, m_g.DateFormat, QLocale::c());
+    m_dateTextDay = d;
+    m_dateTextStyle = m_g.DateFormat;
+    m_dateText = t.isEmpty() ? d.toString(Qt::ISODate) : t;
+    return m_dateText;
 }
 
-void Form23::cmnTavrix_NewFrequency(qint32 frequency)
+EntrySnapshot Form23::snapshot() const
 {
-    if (m_g.LogFromRadio)
-        ShowRxFrequency(withRttyOffset(frequency));
+    EntrySnapshot s;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        s.insert(it.key(), boxText(it.key()));
+    return s;
 }
 
-void Form23::cmnTavrix_NewSplitFrequency(qint32 frequency)
+void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
 {
-    if (m_g.LogFromRadio)
-        ShowSplitFrequency(withRttyOffset(frequency));
+    m_eqsl->submit(id, askedFor);
 }
 
-void Form23::cmnTavrix_RigMode(const QString &mode)
+void Form23::PellumControl1_eQSLStatus(const QString &status)
 {
-    m_radioMode = mode;
-    if (!m_g.LogFromRadio)
+    m_eqsl->statusAnswered(status);
+}
+
+void Form23::PellumControl1_WebStatus(const QString &status)
+{
+    if (m_g.IgnoreInternetErrors)
         return;
-    // A mode the box shows already is not applied again: the reports the
-    // operator typed stay.
-    QString shown = m_g.Rig().iModemWindow > 0
-                        ? ModemLogMode(m_g.RTTYLogMode, mode, m_g.Rig().sModemMode, m_g.PSKSpeed)
-                        : mode;
-    if (shown == QLatin1String("cwr"))
-        shown = QStringLiteral("cw");
-    if (shown == QLatin1String("rttyu"))
-        shown = QStringLiteral("rtty");
-    if (shown.compare(boxText(QStringLiteral("Modetext")), Qt::CaseInsensitive) == 0)
+    const bool failed = status.contains(QLatin1String("error"), Qt::CaseInsensitive);
+    m_s->internet().setOffline(failed);
+    // Back online only the picture changes: the main tick words the pane.
+    emit netPaneChanged(failed ? 402 : 404, failed ? QStringLiteral("Net Waiting...") : QString());
+}
+
+void Form23::InternetCheckAnswered(bool connected)
+{
+    if (connected)
         return;
-    FollowRadioMode(mode);
+    m_s->internet().setOffline(true);
+    if (m_s->pellum())
+        m_s->pellum()->SetWebConnectionStatus(false);
+    emit netPaneChanged(402, QString());
 }
 
-void Form23::cmnTavrix_RigChanged()
+void Form23::FillEntityBoxes(const QString &call)
 {
-    setBoxText(QStringLiteral("Transmittertext"), m_g.Rig().sRigName);
+    m_lookup->FillEntityBoxes(call);
 }
 
-void Form23::ShowRxFrequency(RadioFrequency f)
+qint64 Form23::lastSavedId() const
 {
-    if (f != lRxFrequency) {
-        m_bandTyped = false;
-        m_rxFrequencyText = FormatFrequency(f, m_g.FrequencyFormat);
-        setBoxText(QStringLiteral("Rx_Frequencytext"), m_rxFrequencyText);
-        lRxFrequency = f;
-    }
-    if (!m_g.Rig().bSplitOn && m_g.LogFromRadio) {
-        setBoxText(QStringLiteral("Tx_Frequencytext"), m_rxFrequencyText);
-        if (bSatMode)
-            return setBand(QStringLiteral("SAT"), true);
-        const auto tx = ReadFrequencyBox(m_rxFrequencyText);
-        const QString band = GetBandFromFrequency(m_g, tx.value_or(0));
-        const bool newBand = boxText(QStringLiteral("Bandtext")) != band;
-        setBand(band, false);
-        // The history tree follows the new band.
-        if (newBand)
-            CallTree();
-    }
+    return m_save->lastSavedId();
 }
 
-void Form23::ShowSplitFrequency(RadioFrequency f)
+void Form23::ShowCallComments(const QString &call)
 {
-    if (f == 0)
-        return;
-    if ((!m_g.Rig().bSplitOn && m_g.Rig().lPendingSplit < 1) || !m_g.LogFromRadio) {
-        setBoxText(QStringLiteral("Tx_Frequencytext"), boxText(QStringLiteral("Rx_Frequencytext")));
-        lTxFrequency = 0;
-    } else {
-        const QString t = FormatFrequency(f, m_g.FrequencyFormat);
-        if (boxText(QStringLiteral("Tx_Frequencytext")) != t)
-            setBoxText(QStringLiteral("Tx_Frequencytext"), t);
-        lTxFrequency = f;
-    }
-    if (bSatMode)
-        setBand(QStringLiteral("SAT"), true);
-    else if (lTxFrequency > 0)
-        setBand(GetBandFromFrequency(m_g, lTxFrequency), false);
+    m_callComments->show(call);
 }
 
-void Form23::Modetext_Click()
+void Form23::clearCallComments()
 {
-    radio::RigDesk(m_g).modeKnown(m_mode->currentText());
-    if (!sFixedMode.isEmpty())
-        sFixedMode = m_mode->currentText();
-}
-
-QString Form23::GetDigitalLogMode()
-{
-    const QString mode =
-        ModemLogMode(m_g.RTTYLogMode, m_radioMode, m_g.Rig().sModemMode, m_g.PSKSpeed);
-    // The trace tells when the modem window's own mode changes what is logged.
-    if (m_g.RTTYLogMode.trimmed().compare(QLatin1String("mmvari mode"), Qt::CaseInsensitive) == 0 &&
-        mode != sLastModemMode) {
-        trace(QStringLiteral("RTTY Mode now: ") + mode);
-        sLastModemMode = mode;
-    }
-    return mode;
-}
-
-int Form23::showModeInBox(const QString &mode)
-{
-    int i = m_mode->findText(mode, Qt::MatchFixedString);
-    if (i >= 0) {
-        m_mode->setCurrentIndex(i);
-        return 1;
-    }
-    // A mode as another program names it ("BPSK31"): the logbook's own is
-    // shown.
-    i = m_mode->findText(LogbookShortMode(mode, ModeNameTable(m_g.BandPlanDb)),
-                         Qt::MatchFixedString);
-    if (i >= 0) {
-        m_mode->setCurrentIndex(i);
-        return 2;
-    }
-    m_mode->setEditText(mode.toUpper());
-    return 0;
-}
-
-void Form23::FollowRadioMode(const QString &modeIn)
-{
-    if (!m_g.LogFromRadio)
-        return;
-    QString mode = modeIn;
-    // An RTTY or PSK window logs its own mode; "same as radio" is the mode
-    // the radio reported last.
-    if (m_g.Rig().iModemWindow > 0)
-        mode = GetDigitalLogMode();
-    if (!sFixedMode.isEmpty())
-        mode = sFixedMode;
-    if (mode == QLatin1String("cwr"))
-        mode = QStringLiteral("cw");
-    if (mode == QLatin1String("rttyu"))
-        mode = QStringLiteral("rtty");
-    if (mode == sAppliedMode && bModeApplied)
-        return;
-    // A mode found under another name leaves the radio's mode as reported.
-    const int shown = showModeInBox(mode);
-    if (shown == 1)
-        Modetext_Click();
-    else if (shown == 2 && !sFixedMode.isEmpty())
-        sFixedMode = m_mode->currentText();
-    SetDefaultRSTs(QString(), QString(), m_mode->currentText().toUpper());
-    sAppliedMode = mode;
-    bModeApplied = true;
-}
-
-void Form23::followModemWindowMode()
-{
-    // While the PSK or RTTY window is the one in use, the mode box shows the
-    // mode it logs, also when the radio reports nothing new.
-    if (m_g.Rig().iModemWindow > 0 && m_g.DigitalMode->windowActive() && m_g.LogFromRadio) {
-        const QString mode = GetDigitalLogMode();
-        if (!mode.isEmpty() && m_mode->currentText().compare(mode, Qt::CaseInsensitive) != 0)
-            showModeInBox(mode);
-    } else {
-        m_mode->setEnabled(true);
-    }
-}
-
-void Form23::showSplitTransmitFrequency()
-{
-    if (!m_g.LogFromRadio || !m_g.Rig().bSplitOn || m_g.Rig().lSplitFrequency <= 0)
-        return;
-    // The same carrier rule as the radio's own split report.
-    const QString t =
-        FormatFrequency(withRttyOffset(m_g.Rig().lSplitFrequency), m_g.FrequencyFormat);
-    const QString tx = QStringLiteral("Tx_Frequencytext");
-    if (t.isEmpty() || t == boxText(tx))
-        return;
-    setBoxText(tx, t);
-    if (bSatMode)
-        return setBand(QStringLiteral("SAT"), true);
-    setBand(GetBandFromFrequency(m_g, ReadFrequencyBox(t).value_or(0)), false);
+    m_callComments->clear();
 }
 
 } // namespace velorin

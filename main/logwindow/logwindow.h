@@ -40,10 +40,14 @@ class RigConnector;
 }
 
 class CallComments;
+class CallLookup;
+class ContactSave;
+class ContactTiming;
 class EqslSubmission;
 class LogGrid;
+class LogStyleView;
 class LogWindowKeys;
-class SavedContactPosts;
+class RigReports;
 class SidePanelHost;
 
 // The log window: the entry of one contact in its boxes, the look-ups while
@@ -71,45 +75,27 @@ public:
     // contest serial runs, the sent serial.
     void SetEditField(const QString &field, const QString &value);
 
-    // The log command: checks the call, stores the contact and keeps or
-    // clears the entry. True when the contact was stored.
-    bool LogContact();
-    bool ValidateCall();
     void AcceptCallEntry() override;
 
-    // The look-up of the typed call: entity boxes, callbook boxes, comments.
-    void LookupCall();
-    void LogLookup();
+    // The parts the window hands its work to: the look-ups as a call is
+    // typed, the save of a contact and its timing.
+    CallLookup &lookup() { return *m_lookup; }
+    ContactSave &contactSave() { return *m_save; }
+    ContactTiming &timing() { return *m_timing; }
+    // The log style the window shows (logwindow's frame).
+    LogStyleView &logStyle() { return *m_style; }
+    // What the radio server reports into the entry.
+    RigReports &rigReports() { return *m_rigReports; }
+
     void FillEntityBoxes(const QString &call) override;
-    // Fills the callbook boxes of the typed call; with `lookup` the callbook
-    // is asked, without waiting when it is on the web. `then` runs once the
-    // boxes are filled (or the answer was dropped because the call changed).
-    void FillContactRecord(bool lookup, std::function<void()> then = {});
-    void FillEditDefaults();
     // Fills the boxes of the station from its latest contact in this log.
     void CopyPreviousContact(CarryFrom from) override;
     void ShowCallComments(const QString &call) override;
     void clearCallComments() override;
 
-    void LogNextStation();
     void ClearEditBoxes() override;
-    void StartContactTiming();
-    void ResetContactTiming();
-    // A linked program's focus call starts the contact at this minute; its
-    // contact, logged later, takes that start ("HHMM", empty when none was
-    // held) and the hold ends.
-    void HoldStartForLinkedContact();
-    QString TakeHeldStart();
     // The main window's Edit and Find commands reach these by name.
     Q_INVOKABLE void UndoText();
-
-    // Radio events (the radio server's sink binds them).
-    void bindRigServer(QObject *server);
-    void ShowRxFrequency(RadioFrequency f);
-    void ShowSplitFrequency(RadioFrequency f);
-    void FollowRadioMode(const QString &mode);
-    // A mode chosen in the mode box, by the operator or by code.
-    void Modetext_Click();
 
     // The callsign control's answers: an eQSL upload's and the web state.
     void PellumControl1_eQSLStatus(const QString &status);
@@ -151,17 +137,6 @@ public:
     void Form_Load();
     void Form_QueryUnload();
     void resizeme();
-    // The style of a log: its grid layout, colours and labels.
-    void GetLogStyle(const QString &logName);
-    // The grid's "Photo" and "YL" columns: added at the end when missing, and
-    // then kept in the current style's stored layout.
-    void EnsurePhotoColumn();
-    void EnsureYLColumn();
-    // The log font to the grid, the call box and the window; the style's
-    // layout keeps it; the entry fields and the window are laid out again.
-    void SetGridFont();
-    // Records the style in use as the current log's style.
-    void SaveCurrentLogStyle();
     // The mode box's list from the mode table, and the table's CW and phone
     // groups that the reports follow.
     void FillModeList() override;
@@ -257,9 +232,8 @@ public:
     LogWindowSeams &seams() { return *m_seams; }
     // Puts other seams in (a test watching them); the ones in place come back.
     std::unique_ptr<LogWindowSeams> replaceSeams(std::unique_ptr<LogWindowSeams> seams);
-    bool bInContact() const { return m_g.ContactInProgress; }
-    qint64 lastSavedId() const { return m_lastSavedId; }
-    QString lastRadioMode() const { return m_radioMode; }
+    bool bInContact() const { return m_g.focus().contactInProgress(); }
+    qint64 lastSavedId() const;
     QTimer *Timer1() const { return m_timer; }
     QStatusBar *StatusBar1() const { return m_status; }
     LogWindowServices &services() override { return *m_s; }
@@ -302,16 +276,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 
-private slots:
-    void cmnTavrix_NewFrequency(qint32 frequency);
-    void cmnTavrix_NewSplitFrequency(qint32 frequency);
-    void cmnTavrix_RigMode(const QString &mode);
-    void cmnTavrix_RigChanged();
-
 private:
-    // A reported frequency with the RTTY offset where the mode or a modem
-    // window asks for it.
-    RadioFrequency withRttyOffset(qint32 frequency);
+    // The parts work on the entry boxes and the state of the window.
+    friend class CallLookup;
+    friend class ContactSave;
+    friend class ContactTiming;
+    friend class LogStyleView;
+    friend class RigReports;
+
     void buildBoxes();
     void attachGrid();
     QWidget *createSidePane();
@@ -320,8 +292,6 @@ private:
     void unloadSidePane();
     void placeHost();
     void readFrameSettings();
-    void applyStyleLayout();
-    void ensureGridColumn(const QString &caption);
     // What the window's keys ask of the entry.
     void connectKeys();
     // Connects the grid to the logbook's notices.
@@ -338,34 +308,10 @@ private:
     void boxLostFocus(const QString &box);
     bool keyInBox(QObject *box, QKeyEvent *key);
 
-    // Store the entry; `after` hears whether it was stored, which may come
-    // later when the look-up on logging waits for the web. The return tells
-    // whether it was stored at once.
-    bool AddEntryToLog(std::function<void(bool stored)> after = {});
-    bool MakeNewQSO(bool lookup, std::function<void(bool stored)> then = {});
-    bool storeNewQSO(const QDateTime &started);
-    // While a save waits for its look-up the entry boxes take no input.
-    void setEntryHeld(bool held);
-    void fillZones(const QString &call);
-    void fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
-                          std::function<void()> then);
-    bool SaveEditFields();
-    void ResolveAmbiguousEntity(const QString &call);
-    void AfterSave(qint64 id);
     void speakKey(int key);
     void focusMoved();
     void workedBeforeHandOff();
     void localTimeSwitched();
-    // The radio server keys the contest serial the entry now shows.
-    void serialToRadio();
-    // The mode to log while an RTTY or PSK window is open.
-    QString GetDigitalLogMode();
-    // Shows a mode in the mode box: 1 an entry of the list was selected, 2
-    // the logbook's own name of the mode was, 0 the mode shows as typed.
-    int showModeInBox(const QString &mode);
-    // While split is on, the transmit box shows the split frequency.
-    void showSplitTransmitFrequency();
-    void followModemWindowMode();
     void Rx_Frequencytext_LostFocus();
     void Tx_Frequencytext_LostFocus();
     void showLogName();
@@ -375,7 +321,6 @@ private:
     std::optional<QString> normaliseTypedFrequencies();
     void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);
     void Statetext_Validate();
-    void advanceSerial();
     // The heading and, with the station's position, the distance to `dx`.
     void showHeading(int heading, std::optional<calldata::GeoPoint> dx = std::nullopt);
     void newDxFocus();
@@ -386,7 +331,6 @@ private:
     void takeHandOvers();
     void takePickedContact();
     void showEntryMode();
-    void setStartBoxesToClock();
     QDateTime entryNow() const;
     QString entryDateText(const QDate &d) const;
     int message(const QString &text, int icon, int buttons = 0x400);
@@ -406,8 +350,6 @@ private:
     bool m_textQueryWaiting = false;
     const std::unique_ptr<LogWindowServices> m_s;
     QHash<QString, QWidget *> m_boxes;
-    QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
-    bool m_savePending = false;           // a save waits for its look-up
     QHash<QString, QLabel *> m_labels;
     QLineEdit *m_call = nullptr;
     QComboBox *m_mode = nullptr;
@@ -419,24 +361,19 @@ private:
     QList<QLabel *> m_panes;
     QTimer *m_timer = nullptr;
     std::unique_ptr<radio::RigConnector> m_rig;
-    QPointer<QObject> m_rigServer;
 
     bool bStartNow = false;
-    bool bLoggingNow = false;
     bool bCallSetByCode = false;
     bool bModeApplied = false;
     bool bLogChanged = false;
     bool bHisRSTHasFocus = false;
     bool bMyRSTHasFocus = false;
-    QString sAppliedMode;
-    QString sLastModemMode; // the modem window's mode last traced
     QString sFixedMode;
     QString sSerialField;
     QString sSerialTemplate;
     QString sUndoText;
     QString tcall, tDXCall;
     std::optional<qint64> m_pickedContact; // picked in the Worked Before window
-    QString m_radioMode;
     QString m_rxFrequencyText;
     qint32 lSerialApplied = 0;
     RadioFrequency lRxFrequency = 0;
@@ -453,10 +390,13 @@ private:
     mutable QDate m_dateTextDay;
     mutable qint32 m_dateTextStyle = -1;
     mutable QString m_dateText;
-    qint64 m_lastSavedId = -1;
     EqslSubmission *m_eqsl = nullptr;
     std::unique_ptr<CallComments> m_callComments;
-    std::unique_ptr<SavedContactPosts> m_posts;
+    std::unique_ptr<CallLookup> m_lookup;
+    std::unique_ptr<ContactTiming> m_timing;
+    std::unique_ptr<ContactSave> m_save;
+    std::unique_ptr<LogStyleView> m_style;
+    std::unique_ptr<RigReports> m_rigReports;
     QWidget *m_undoBox = nullptr;
     QPointer<QWidget> oLastActiveControl;
     QString sLastSpokenControl;
@@ -478,10 +418,7 @@ private:
     NamedLayoutStore m_layouts;
     EntryArrangement m_arrangement;
     AwardModeGroups m_modeGroups; // the mode table's groups, read with the mode list
-    BandPlanIndex m_plan;         // read at the first radio report
-    bool m_planLoaded = false;
-    qint16 m_liveStatusBefore = 0; // the live status a timed contact replaced
-    QFont m_windowFont;            // what the arrangement measures in
+    QFont m_windowFont;           // what the arrangement measures in
     bool m_placed = false;
     bool m_openedOnLog = false; // the first activation has shown the log
     bool m_unloaded = false;

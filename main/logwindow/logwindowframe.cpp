@@ -6,12 +6,15 @@
 #include "main/core/focuscall.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/logwindow/calllookup.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowkeys.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/rigreports.h"
 #include "main/logwindow/splitterpos.h"
 
 #include <QAction>
@@ -45,7 +48,6 @@ namespace velorin {
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
-const QString kAllFields = QStringLiteral("All Fields");
 
 // The log style editor's choice whether the window shows the QSO history.
 qint32 ShowHistorySetting(const Globals &g)
@@ -208,12 +210,12 @@ void Form23::Form_Load()
     trace(QStringLiteral("Grid layout: ") + m_layouts.path());
     QString error;
     const QStringList names = m_layouts.names(&error);
-    if (error.isEmpty() && !names.contains(kAllFields) && !m_g.DataPath.isEmpty() &&
-        !m_layouts.store(kAllFields, BuiltInGridLayout(), &error))
+    if (error.isEmpty() && !names.contains(kBuiltInLogStyle) && !m_g.DataPath.isEmpty() &&
+        !m_layouts.store(kBuiltInLogStyle, BuiltInGridLayout(), &error))
         trace(QStringLiteral("AL Load error: ") + error + QStringLiteral(" at 2"));
     m_grid->fillStyleChooser();
-    GetLogStyle(m_g.Log.logName());
-    SetGridFont();
+    m_style->GetLogStyle(m_g.Log.logName());
+    m_style->SetGridFont();
     // Tips of the boxes the operator fills most.
     if (m_g.DisplayToolTips) {
         m_call->setToolTip(QStringLiteral("Call of station worked"));
@@ -338,7 +340,7 @@ void Form23::Form_QueryUnload()
     if (!m_g.Log.style().isEmpty() && !m_g.DataPath.isEmpty() &&
         !m_layouts.store(m_g.Log.style(), m_grid->currentLayout(), &error))
         trace(QStringLiteral("AL QUn err: ") + error);
-    SaveCurrentLogStyle();
+    m_style->SaveCurrentLogStyle();
     m_logView.setWindowOpen(false);
     sCall.clear();
     save("ALNotesSplitter", lNotesSplitterPos);
@@ -398,92 +400,6 @@ void Form23::Splitter20_Moved()
         lNotesSplitterPos = pos;
 }
 
-// --- Log styles ----------------------------------------------------------
-
-void Form23::applyStyleLayout()
-{
-    // The style's grid layout, the built-in one for "All Fields" when the
-    // file cannot give it.
-    std::optional<QJsonObject> layout = m_layouts.load(m_g.Log.style());
-    if (!layout && m_g.Log.style() == kAllFields)
-        layout = BuiltInGridLayout();
-    if (layout)
-        m_grid->applyLayout(*layout);
-    EnsurePhotoColumn();
-    EnsureYLColumn();
-    const std::optional<QVariantMap> row = LogStyleRow(m_g.Log.path(), m_g.Log.style());
-    const StyleLook look = ReadStyleLook(row.value_or(QVariantMap{}));
-    lEditColor = look.editColor;
-    lGridFore = look.gridFore;
-    lGridBack = look.gridBack;
-    lGridOdd = look.gridOdd;
-    if (look.labelAbove)
-        bLabelAbove = *look.labelAbove;
-    QPalette p = m_area->palette();
-    p.setColor(QPalette::Window, FromBgr(lEditColor));
-    m_area->setPalette(p);
-}
-
-void Form23::EnsurePhotoColumn()
-{
-    ensureGridColumn(QStringLiteral("Photo"));
-}
-
-void Form23::EnsureYLColumn()
-{
-    ensureGridColumn(QStringLiteral("YL"));
-}
-
-// A column the grid lacked is added and kept in the style's stored layout.
-void Form23::ensureGridColumn(const QString &caption)
-{
-    if (!m_grid->addColumnIfMissing(caption))
-        return;
-    QString error;
-    if (!m_g.Log.style().isEmpty() && !m_g.DataPath.isEmpty() &&
-        !m_layouts.store(m_g.Log.style(), m_grid->currentLayout(), &error))
-        trace(QStringLiteral("AL column err: ") + error);
-}
-
-void Form23::GetLogStyle(const QString &logName)
-{
-    const QString path = m_g.Log.path();
-    m_g.Log.setStyle(
-        ResolveLogStyle(LogStyleOf(path, logName), m_layouts.names(),
-                        [&path](const QString &s) { return LogStyleRow(path, s).has_value(); }));
-    // The chooser follows without answering.
-    const bool loading = bLoading;
-    bLoading = true;
-    QComboBox *chooser = m_grid->styleChooser();
-    const int i = chooser->findText(m_g.Log.style(), Qt::MatchExactly);
-    chooser->setCurrentIndex(i >= 0 ? i : chooser->count() - 1);
-    bLoading = loading;
-    applyStyleLayout();
-    m_grid->applyStyleLook();
-}
-
-void Form23::SetGridFont()
-{
-    m_grid->view()->setFont(LogGridFont(m_g));
-    QString error;
-    if (!m_g.Log.style().isEmpty() && !m_g.DataPath.isEmpty() &&
-        !m_layouts.store(m_g.Log.style(), m_grid->currentLayout(), &error))
-        trace(QStringLiteral("AL GL err: ") + error);
-    // A style stored for the first time joins the chooser.
-    if (m_grid->styleChooser()->findText(m_g.Log.style(), Qt::MatchExactly) < 0)
-        m_grid->fillStyleChooser();
-    m_grid->view()->viewport()->update();
-    QFont call = m_call->font();
-    if (!m_g.LogFontName.isEmpty())
-        call.setFamily(m_g.LogFontName);
-    if (m_g.LogFontSize > 0)
-        call.setPointSize(m_g.LogFontSize);
-    m_call->setFont(call);
-    m_windowFont = measureFont();
-    ArrangeEditFields();
-    resizeme();
-}
-
 QFont Form23::measureFont() const
 {
     // The captions are measured in the log font they are shown in.
@@ -493,20 +409,6 @@ QFont Form23::measureFont() const
     if (m_g.LogFontSize > 0)
         f.setPointSize(m_g.LogFontSize);
     return f;
-}
-
-void Form23::SaveCurrentLogStyle()
-{
-    QString log = m_g.Log.logName();
-    bool reverted = false;
-    const bool stored = SaveLogStyleOf(m_g.Log.path(), log, m_g.Log.style(), &reverted);
-    if (reverted) {
-        message(m_g.Log.logName() + QStringLiteral(" not found. Reverting to 'Main'."),
-                QMessageBox::Information, QMessageBox::Ok);
-        m_g.Log.setLogName(log);
-    }
-    if (stored)
-        m_g.Log.tellLogbookChanged();
 }
 
 void Form23::SetModeAndRST(const QString &sent, const QString &received, QString &mode)
@@ -531,7 +433,7 @@ void Form23::SetModeAndRST(const QString &sent, const QString &received, QString
     if (m_mode->count() > 0) {
         m_mode->setCurrentIndex(i);
         // A mode chosen by code counts as picked, as a click would.
-        Modetext_Click();
+        m_rigReports->Modetext_Click();
     }
 }
 
@@ -603,7 +505,7 @@ void Form23::ArrangeEditFields()
     m_comments->setFont(boxFont);
     m_comments->setVisible(m_arrangement.gridCommentShown);
     m_defaultsIntoEmptyOnly = true;
-    FillEditDefaults();
+    m_lookup->FillEditDefaults();
     m_defaultsIntoEmptyOnly = false;
     // The tab order: line by line, then the comment, the grid and mK1.
     QWidget *previous = nullptr;

@@ -7,10 +7,14 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
+#include "main/logwindow/calllookup.h"
 #include "main/logwindow/carryover.h"
+#include "main/logwindow/contactsave.h"
+#include "main/logwindow/contacttiming.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 
@@ -37,18 +41,18 @@ void Form23::attachGrid()
 {
     m_grid = new LogGrid(*this, m_g, *m_s);
     // What the grid's commands ask of the entry.
-    connect(m_grid, &LogGrid::logContactAsked, this, [this] { LogContact(); });
-    connect(m_grid, &LogGrid::lookupAsked, this, &Form23::LookupCall);
-    connect(m_grid, &LogGrid::logLookupAsked, this, &Form23::LogLookup);
-    connect(m_grid, &LogGrid::nextStationAsked, this, &Form23::LogNextStation);
-    connect(m_grid, &LogGrid::timingStartAsked, this, &Form23::StartContactTiming);
-    connect(m_grid, &LogGrid::timingResetAsked, this, &Form23::ResetContactTiming);
+    connect(m_grid, &LogGrid::logContactAsked, this, [this] { m_save->LogContact(); });
+    connect(m_grid, &LogGrid::lookupAsked, this, [this] { m_lookup->LookupCall(); });
+    connect(m_grid, &LogGrid::logLookupAsked, this, [this] { m_lookup->LogLookup(); });
+    connect(m_grid, &LogGrid::nextStationAsked, this, [this] { m_save->LogNextStation(); });
+    connect(m_grid, &LogGrid::timingStartAsked, this, [this] { m_timing->StartContactTiming(); });
+    connect(m_grid, &LogGrid::timingResetAsked, this, [this] { m_timing->ResetContactTiming(); });
     connect(m_grid, &LogGrid::eqslUploadAsked, this,
             [this](qint64 id) { SubmitEQSLRecord(id, true); });
     connect(m_grid, &LogGrid::dupeAlert, this, &Form23::PlayDupeAlert);
     connect(m_grid, &LogGrid::satelliteModeToggled, this, &Form23::ToggleSatelliteMode);
     connect(m_grid, &LogGrid::styleSavedAs, this, [this] {
-        SaveCurrentLogStyle();
+        m_style->SaveCurrentLogStyle();
         ArrangeEditFields();
     });
     connect(m_grid, &LogGrid::contactsDeleted, this, &Form23::ForgetDeletedCalls);
@@ -124,7 +128,7 @@ public:
     void applyFonts() override
     {
         if (built())
-            m_w.SetGridFont();
+            m_w.m_style->SetGridFont();
     }
     void speakFieldName(const QString &name) override
     {
@@ -243,10 +247,10 @@ void Form23::Combo1_Click()
     // Another style shows other fields: QSO Edit starts again at its first.
     m_logView.setEditRow(0);
     // The grid layout of the style's name, then the style's colours and the font.
-    applyStyleLayout();
+    m_style->applyStyleLayout();
     m_grid->applyStyleLook();
     m_seams->applyFonts();
-    SaveCurrentLogStyle();
+    m_style->SaveCurrentLogStyle();
     m_panes[0]->setText(QStringLiteral("Log Style: ") + style);
     update();
 }
@@ -262,7 +266,7 @@ void Form23::ClearEditBoxes()
                                   "serial_senttext",  "calltext",       "transmittertext",
                                   "receivertext",     "modetext"};
     const bool automatic = m_g.LogFromRadio;
-    const bool inContact = m_g.ContactInProgress;
+    const bool inContact = m_g.focus().contactInProgress();
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
         const QString lower = it.key().toLower();
         QWidget *w = it.value();
@@ -322,7 +326,8 @@ void Form23::CopyPreviousContact(CarryFrom from)
     // A contact deleted meanwhile gives nothing, without a word.
     if (!q.next())
         return;
-    for (const auto &[field, value] : CarriedFields(q.record(), m_call->text(), m_g.ContestCounter))
+    for (const auto &[field, value] :
+         CarriedFields(q.record(), m_call->text(), m_g.contestSerial().value()))
         // No field name reaches the YL box.
         if (field != QLatin1String("yl"))
             SetEditField(field, value);

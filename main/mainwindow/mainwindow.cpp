@@ -633,7 +633,7 @@ bool MDIForm1::reopenStep()
 {
     const ReopenChoice c = NextReopen(
         m_reopen, m_notepadParms,
-        setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt(), m_g.MoveOutside);
+        setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt(), m_g.outside().text());
     if (c.kind == ReopenChoice::Kind::Done)
         return false;
     {

@@ -236,7 +236,7 @@ bool WindowOpener::open(const QString &opener, bool mayGoOutside)
     }
     bool outside = false;
     for (const QString &t : k->tokens)
-        outside = outside || IsOutside(m_g.MoveOutside, t.toInt());
+        outside = outside || IsOutside(m_g.outside().text(), t.toInt());
     outside = mayGoOutside && outside && !k->outsideForm.isEmpty();
     if (k->openOwnWay)
         return k->openOwnWay(outside);
@@ -245,7 +245,7 @@ bool WindowOpener::open(const QString &opener, bool mayGoOutside)
         closeForm(other);
     QWidget *host = showForm(*k, outside || k->topLevel);
     if (k->tokens.contains(QStringLiteral("65")))
-        m_g.MoveOutside.replace(QStringLiteral("65"), QStringLiteral("23"));
+        m_g.outside().renumberQuickLog();
     if (!host)
         return false;
     emit windowShown(opener, host);

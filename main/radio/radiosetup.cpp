@@ -100,7 +100,7 @@ qint16 RadioControl::SetUpRig()
     rig->SetRigRefreshFactor(m_g.RigRefreshFactor);
     rig->SetAllowEvents(m_g.RigEventsOK);
     rig->SetRemoteOn(m_g.bRemote);
-    rig->SetSerialNumber(SerialNumberText(m_g.ContestCounter, m_g.SerialLength));
+    rig->SetSerialNumber(SerialNumberText(m_g.contestSerial().value(), m_g.SerialLength));
     rig->SetOperatingSystem(m_g.OSPlatformNumber);
     rig->SetCWSideband(r.sCWSideband);
     r.sRigPort = CleanRigPort(r.sRigPort);

@@ -41,7 +41,7 @@ QTreeWidget *FlatList(const char *name, QWidget *parent)
 
 } // namespace
 
-Form48::Form48(const Globals &g, EntityStore &store, const MasterPrefix &masterPrefix,
+Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &masterPrefix,
                Prompts prompts, QWidget *parent)
     : QDialog(parent), m_store(store), m_prompts(std::move(prompts))
 {
@@ -158,7 +158,7 @@ Form48::Form48(const Globals &g, EntityStore &store, const MasterPrefix &masterP
 
     for (const EntityRow &e : m_store.entities())
         addEntityItem(e.id, e.fields.country, e.fields.deleted);
-    const QString master = masterPrefix ? masterPrefix(g.QueryCall) : QString();
+    const QString master = masterPrefix ? masterPrefix(call) : QString();
     std::optional<qint32> start = master.isEmpty() ? std::nullopt : m_store.entityByPrefix(master);
     QTreeWidgetItem *first = start ? entityItem(*start) : nullptr;
     if (!first)
@@ -454,7 +454,8 @@ void Form48::removePrefix()
     ShowEntity(m_entityId);
 }
 
-void OpenEntityEditor(Globals &g, const Form48::MasterPrefix &masterPrefix, QWidget *parent)
+void OpenEntityEditor(const Globals &g, const QString &call,
+                      const Form48::MasterPrefix &masterPrefix, QWidget *parent)
 {
     EntityStore store;
     QString error;
@@ -463,7 +464,7 @@ void OpenEntityEditor(Globals &g, const Form48::MasterPrefix &masterPrefix, QWid
         prompts.notice(error, QMessageBox::Warning);
         return;
     }
-    Form48 window(g, store, masterPrefix, prompts, parent);
+    Form48 window(call, store, masterPrefix, prompts, parent);
     window.exec();
 }
 

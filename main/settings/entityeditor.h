@@ -23,15 +23,15 @@ class EntityStore;
 struct EditedLink;
 
 // "Entity Editor": the operator's editor of the entity tables, opened on
-// the entity of QueryCall's master prefix.
+// the entity of the given call's master prefix.
 class Form48 : public QDialog
 {
     Q_OBJECT
 
 public:
     using MasterPrefix = std::function<QString(const QString &call)>;
-    Form48(const Globals &g, EntityStore &store, const MasterPrefix &masterPrefix, Prompts prompts,
-           QWidget *parent = nullptr);
+    Form48(const QString &call, EntityStore &store, const MasterPrefix &masterPrefix,
+           Prompts prompts, QWidget *parent = nullptr);
 
     bool SaveEntity();
     void ShowEntity(qint32 id);
@@ -71,7 +71,8 @@ private:
     QPushButton *m_apply;
 };
 
-// Command 1075: the editor on the entity of QueryCall.
-void OpenEntityEditor(Globals &g, const Form48::MasterPrefix &masterPrefix, QWidget *parent);
+// Command 1075: the editor on the entity of `call`.
+void OpenEntityEditor(const Globals &g, const QString &call,
+                      const Form48::MasterPrefix &masterPrefix, QWidget *parent);
 
 } // namespace velorin::settings

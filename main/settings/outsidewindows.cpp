@@ -74,7 +74,7 @@ void ApplyOutsideWindowChoices(Globals &g, const std::array<bool, OutsideChoiceC
     for (size_t i = 0; i < rows.size(); ++i) {
         const OutsideWindowChoice &row = rows[i];
         bool changed = false;
-        g.MoveOutside = WithOutsideChoice(g.MoveOutside, row.token, ticked[i], &changed);
+        g.outside().setText(WithOutsideChoice(g.outside().text(), row.token, ticked[i], &changed));
         if (!changed || !opener)
             continue;
         // The list is changed already, so the opener closes the found form

@@ -629,7 +629,8 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     m_programs[2]->setText(GlobalSettingText(m_g, QStringLiteral("Ext2Parms")));
     m_mixw->setText(PathBeforeBar(m_g.MixWParms));
     for (size_t i = 0; i < m_outside.size(); ++i)
-        m_outside[i]->setChecked(OutsideChoiceTicked(m_g.MoveOutside, OutsideWindowChoices()[i]));
+        m_outside[i]->setChecked(
+            OutsideChoiceTicked(m_g.outside().text(), OutsideWindowChoices()[i]));
     const QString atlas = m_g.DXAtlasParms;
     m_dxAtlasEnabled->setChecked(atlas.mid(1, 1) == QLatin1String("Y"));
     m_dxAtlas->setText(atlas.size() < 6 ? QString() : atlas.mid(5, atlas.size() - 6));

@@ -15,9 +15,11 @@ void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g,
 {
     Q_ASSERT(calls);
     MDIForm1 *w = &window;
-    const auto editor = [w, &g, calls] {
+    const auto *handed = new EntityEditorCall(w);
+    const auto editor = [w, &g, calls, handed] {
         OpenEntityEditor(
-            g, [calls](const QString &call) { return calls->quickMasterPrefix(call); }, w);
+            g, handed->call(),
+            [calls](const QString &call) { return calls->quickMasterPrefix(call); }, w);
     };
     WindowOpener &opener = window.opener();
     // The modal windows run inside their opener; no child window stays.
@@ -42,15 +44,16 @@ void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g,
     grid.create = [&g, w]() -> QWidget * {
         auto *form = new Form53(g);
         QObject::connect(form, &Form53::openEditor, form,
-                         [w, &g](const QString &prefix) { OpenEntityEditorOn(*w, g, prefix); });
+                         [w](const QString &prefix) { OpenEntityEditorOn(*w, prefix); });
         return form;
     };
     opener.registerWindow(grid);
 }
 
-bool OpenEntityEditorOn(MDIForm1 &window, Globals &g, const QString &prefix)
+bool OpenEntityEditorOn(MDIForm1 &window, const QString &prefix)
 {
-    g.QueryCall = prefix;
+    if (auto *handed = window.findChild<EntityEditorCall *>(QString(), Qt::FindDirectChildrenOnly))
+        handed->setCall(prefix);
     return window.opener().open(QStringLiteral("OpenEntityEditor"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <memory>
 
@@ -25,8 +26,24 @@ public:
 void RegisterReferenceDataWindows(MDIForm1 &window, Globals &g,
                                   std::shared_ptr<CallResolution> calls);
 
-// The Entity Editor, modal, on the entity of `prefix`: the prefix is handed
-// over in QueryCall, where the editor's commands find it again.
-bool OpenEntityEditorOn(MDIForm1 &window, Globals &g, const QString &prefix);
+// The call the Entity Editor opens on, a child of the main window: the
+// prefix handed over last, so the menu command reopens on it.
+class EntityEditorCall : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EntityEditorCall(QObject *parent) : QObject(parent) {}
+
+    const QString &call() const { return m_call; }
+    void setCall(const QString &call) { m_call = call; }
+
+private:
+    QString m_call;
+};
+
+// The Entity Editor, modal, on the entity of `prefix`; the menu command
+// opens on it again until another prefix is handed over.
+bool OpenEntityEditorOn(MDIForm1 &window, const QString &prefix);
 
 } // namespace velorin::settings

@@ -23,13 +23,13 @@ QList<Form55::Choice> LinkedChoices(const EntityStore &store, const QString &mas
 
 } // namespace
 
-Form55::Form55(Globals &g, const EntityStore &store, const MasterPrefix &masterPrefix,
+Form55::Form55(const Globals &g, const EntityStore &store, const MasterPrefix &masterPrefix,
                QWidget *parent)
-    : Form55(g, LinkedChoices(store, masterPrefix ? masterPrefix(g.focus().call()) : QString()),
+    : Form55(LinkedChoices(store, masterPrefix ? masterPrefix(g.focus().call()) : QString()),
              parent)
 {}
 
-Form55::Form55(Globals &g, const QList<Choice> &choices, QWidget *parent) : QDialog(parent), m_g(g)
+Form55::Form55(const QList<Choice> &choices, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form55"));
     setWindowTitle(QStringLiteral("Select Entity"));
@@ -78,7 +78,7 @@ Form55::~Form55()
 void Form55::select(QListWidgetItem *item)
 {
     if (item)
-        m_g.SelectedEntityDxcc = static_cast<qint16>(item->data(Qt::UserRole).toInt());
+        m_selectedDxcc = static_cast<qint16>(item->data(Qt::UserRole).toInt());
 }
 
 void Form55::done(int result)
@@ -90,7 +90,7 @@ void Form55::done(int result)
     QDialog::done(result);
 }
 
-qint16 SelectEntity(Globals &g, const QString &bandPlanPath,
+qint16 SelectEntity(const Globals &g, const QString &bandPlanPath,
                     const Form55::MasterPrefix &masterPrefix, QWidget *parent)
 {
     EntityStore store;
@@ -100,16 +100,16 @@ qint16 SelectEntity(Globals &g, const QString &bandPlanPath,
     if (dialog.List1()->count() == 0)
         return 0;
     dialog.exec();
-    return g.SelectedEntityDxcc;
+    return dialog.selectedDxcc();
 }
 
-qint16 SelectEntity(Globals &g, const QList<Form55::Choice> &choices, QWidget *parent)
+qint16 SelectEntity(const QList<Form55::Choice> &choices, QWidget *parent)
 {
     if (choices.isEmpty())
         return 0;
-    Form55 dialog(g, choices, parent);
+    Form55 dialog(choices, parent);
     dialog.exec();
-    return g.SelectedEntityDxcc;
+    return dialog.selectedDxcc();
 }
 
 } // namespace velorin::settings

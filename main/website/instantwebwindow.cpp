@@ -187,7 +187,7 @@ bool Form7::qualifies(const QString &call) const
 void Form7::RefreshCallBox()
 {
     QString text;
-    if (m_g.ContactInProgress)
+    if (m_g.focus().contactInProgress())
         text = m_callBox->text().toUpper();
     else if (qualifies(m_g.focus().call()))
         text = m_g.focus().call();
@@ -236,7 +236,7 @@ QString Form7::candidateCall()
     const QString held = m_g.focus().call();
     if (qualifies(held))
         m_lastGoodFocusCall = held;
-    if (!m_g.ContactInProgress || m_useHeldFocusCall) {
+    if (!m_g.focus().contactInProgress() || m_useHeldFocusCall) {
         if (held.isEmpty())
             return m_lastGoodFocusCall;
         return qualifies(held) ? held : QString();
@@ -246,7 +246,7 @@ QString Form7::candidateCall()
 
 QString Form7::pageCall() const
 {
-    if (!m_g.ContactInProgress || m_useHeldFocusCall)
+    if (!m_g.focus().contactInProgress() || m_useHeldFocusCall)
         return qualifies(m_g.focus().call()) ? m_g.focus().call() : QString();
     return m_g.focus().latest();
 }
@@ -256,7 +256,7 @@ void Form7::tick()
     if (m_building)
         return;
     const QString candidate = candidateCall();
-    if (!m_buildRequested || m_g.WASLookupBusy) {
+    if (!m_buildRequested || m_g.wasLookup().busy()) {
         m_tickCount = 0;
     } else if (++m_tickCount >= 2) {
         m_tickCount = 0;
@@ -268,8 +268,8 @@ void Form7::tick()
         m_useHeldFocusCall = false;
         m_g.focus().setLatest(candidate);
     }
-    if (candidate != m_lastBuiltCall && m_g.IWPLookupNow && m_tickCount == 0 &&
-        !candidate.isEmpty() && !m_g.WASLookupBusy && m_g.bCallDataOKForPage) {
+    if (candidate != m_lastBuiltCall && m_g.focus().webPageFollows() && m_tickCount == 0 &&
+        !candidate.isEmpty() && !m_g.wasLookup().busy() && m_g.bCallDataOKForPage) {
         m_g.bCallDataOKForPage = false;
         AddToHistory(candidate);
         StartIntroPage(candidate);
@@ -305,7 +305,7 @@ void Form7::BuildPagesForCall()
     GatherInputs in;
     in.liveActive = frame.liveActive;
     in.orlimbActive = frame.orlimbActive;
-    in.contactEntryActive = m_g.ContactInProgress;
+    in.contactEntryActive = m_g.focus().contactInProgress();
     in.focusCall = GetFocusCallSign(m_g);
     const PersonalInputs personal = m_l->personal();
     in.showBio = personal.showBio;
@@ -458,7 +458,7 @@ bool Form7::execute(int id)
     case 1023: {
         const QString typed = m_callBox->text().toUpper();
         SetFocusCallSign(m_g, typed);
-        const QString call = m_g.ContactInProgress
+        const QString call = m_g.focus().contactInProgress()
                                  ? typed
                                  : (qualifies(m_g.focus().call()) ? m_g.focus().call() : QString());
         AddToHistory(call);
@@ -470,7 +470,7 @@ bool Form7::execute(int id)
         m_historyIndex = std::max(1, m_historyIndex - 1);
         if (!m_history.value(m_historyIndex - 1).isEmpty())
             SetFocusCallSign(m_g, m_history.value(m_historyIndex - 1));
-        m_g.IWPLookupNow = true;
+        m_g.focus().setWebPageFollows(true);
         refreshEnabled();
         return true;
     case 1025:
@@ -487,7 +487,7 @@ bool Form7::execute(int id)
     case 1027: {
         m_l->forgetLastLookups();
         m_lastBuiltCall.clear();
-        const QString call = m_g.ContactInProgress
+        const QString call = m_g.focus().contactInProgress()
                                  ? m_g.focus().latest()
                                  : (qualifies(m_g.focus().call()) ? m_g.focus().call() : QString());
         StartIntroPage(call);

@@ -417,7 +417,7 @@ TEST(FrameWiring, ShiftF12OpensTheSpectrumAnalyzerInsideWhateverTheOutsideSet)
 {
     LoadedFrame f;
     f.window->Form_Activate();
-    f.g.MoveOutside = QStringLiteral("||1|");
+    f.g.outside().setText(QStringLiteral("||1|"));
     f.window->executeCommand(1026);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return f.window->opener().loadedForm(QStringLiteral("Form75")) != nullptr; }));
@@ -454,7 +454,7 @@ TEST(FrameWiring, AwardViewCommandsOpenTheirWindows)
     // The reopening's names and the outside twin.
     EXPECT_TRUE(f.window->opener().isRegistered(QStringLiteral("Form49")));
     EXPECT_TRUE(f.window->opener().isRegistered(QStringLiteral("Form27")));
-    f.g.MoveOutside = QStringLiteral("||49|");
+    f.g.outside().setText(QStringLiteral("||49|"));
     f.window->executeCommand(1185);
     QWidget *outside = f.window->opener().loadedForm(QStringLiteral("Form77"));
     ASSERT_TRUE(outside);
@@ -624,7 +624,7 @@ TEST(FrameWiring, ClockAndWorkedBeforeOpenAtTheirFirstPlaceAndKeepTheirLast)
     EXPECT_EQ(stored("ClockWidth"), 600 * 15);
     EXPECT_EQ(stored("ClockHeight"), 120 * 15);
     // Outside the frame, the size it was left with.
-    f.g.MoveOutside = QStringLiteral("||107|");
+    f.g.outside().setText(QStringLiteral("||107|"));
     f.window->executeCommand(1209);
     QWidget *outside = f.window->opener().loadedForm(QStringLiteral("Form106"));
     ASSERT_TRUE(outside);
@@ -686,7 +686,7 @@ TEST(FrameWiring, ADialogClosingLeavesTheWindowThatOpenedItActive)
     EXPECT_EQ(f.window->windowIcon().cacheKey(), icon);
     for (QMdiSubWindow *sub : mdi->subWindowList())
         EXPECT_EQ(sub->windowIcon().cacheKey(), icon) << sub->objectName().toStdString();
-    f.g.MoveOutside = QStringLiteral("||4|");
+    f.g.outside().setText(QStringLiteral("||4|"));
     ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenTuner")));
     QWidget *outside = f.window->opener().loadedForm(QStringLiteral("Form83"));
     ASSERT_TRUE(outside);

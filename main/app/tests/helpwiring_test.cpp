@@ -226,7 +226,7 @@ TEST(HelpWiring, F1InOutsideAndModemWindows)
                          .arg(f.opened.size() - before)
                          .arg(f.lastPage());
     };
-    f.g.MoveOutside = QStringLiteral("|4|23|");
+    f.g.outside().setText(QStringLiteral("|4|23|"));
     f.command(1025);
     check("Form83", "::/Tuner.htm");
     f.command(1030);

@@ -141,10 +141,10 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     control.SetFrequencyDirect(1403000);
     EXPECT_TRUE(ticksUntil([&] { return radio.frequencyHz == 14030000 && radio.modeDigit == 3; }))
         << radio.frequencyHz << " " << radio.modeDigit;
-    start.g.ContactInProgress = true;
+    start.g.focus().setContactInProgress(true);
     control.SetFrequencyDirect(1410000);
     EXPECT_EQ(g.Rig().lParkedFrequency, 1410000);
-    start.g.ContactInProgress = false;
+    start.g.focus().setContactInProgress(false);
     EXPECT_EQ(spy.calls().filter(QStringLiteral("SetBandRelay(15M")).size(), 1);
 
     // No Radio: the pane no longer shows the frequency of the radio left,

@@ -22,6 +22,7 @@
 #include "main/logbook/repairmarks.h"
 #include "main/logcompanions/findqso/findqso.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
+#include "main/logwindow/contactsave.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
@@ -173,7 +174,8 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         log->grid()->Execute(1058);
         EXPECT_EQ(pages, QStringList{QStringLiteral("Backup Periodic")});
         log->setBoxText(QStringLiteral("Calltext"), QStringLiteral("dl1abc"));
-        EXPECT_TRUE(log->LogContact()) << start.warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log->contactSave().LogContact())
+            << start.warnings.join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(start.services->latestContacts.size(), 1);
         EXPECT_EQ(start.services->latestContacts[0].call, QStringLiteral("DL1ABC"));
 
@@ -1676,7 +1678,7 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
     EXPECT_TRUE(FormContent<website::vlListManager>(
         start.window->opener().loadedForm(QStringLiteral("vlListManager"))));
     // Outside: the twin replaces the window in the frame.
-    g.MoveOutside = QStringLiteral("|45|");
+    g.outside().setText(QStringLiteral("|45|"));
     start.window->commandBars().action(1148)->trigger();
     EXPECT_TRUE(
         FormContent<website::Form20>(start.window->opener().loadedForm(QStringLiteral("Form45"))));
@@ -1691,7 +1693,7 @@ TEST(WiredStartup, ReleasedKeysShowTheirWindowsInsideAndTheCwMessages)
 {
     WiredStart start;
     WindowOpener &opener = start.window->opener();
-    start.g.MoveOutside = QStringLiteral("|1||49|");
+    start.g.outside().setText(QStringLiteral("|1||49|"));
     start.window->show();
     QTest::keyRelease(start.window.get(), Qt::Key_F12, Qt::ShiftModifier);
     EXPECT_TRUE(opener.loadedForm(QStringLiteral("Form1")));

@@ -195,7 +195,7 @@ TEST(Form27, RefreshTwiceDeletedAndAllLogs)
     EXPECT_TRUE(w.refreshButton()->isDefault());
     w.move(300, 200);
     w.close();
-    EXPECT_NEAR(g.AwardDXCCSumLeft, 300 * 15, 150);
+    EXPECT_NEAR(g.places().of(velorin::PlacedWindow::AwardDxccSummary).left, 300 * 15, 150);
 }
 
 TEST(Form27, MissingBandPlanIsNamedNotTheLogbook)

@@ -734,8 +734,8 @@ TEST(WazSummary, WindowRefreshesWithoutTraces)
     EXPECT_EQ(w.pic(2)->bitmap(QStringLiteral("template")), template2);
     w.move(300, 200);
     w.close();
-    EXPECT_EQ(g.AwardDXCCSumLeft, w.geometry().x() * 15);
-    EXPECT_EQ(g.AwardDXCCSumTop, w.geometry().y() * 15);
+    EXPECT_EQ(g.places().of(velorin::PlacedWindow::AwardDxccSummary).left, w.geometry().x() * 15);
+    EXPECT_EQ(g.places().of(velorin::PlacedWindow::AwardDxccSummary).top, w.geometry().y() * 15);
 }
 
 // Every label shows its whole text and keeps clear of its box.

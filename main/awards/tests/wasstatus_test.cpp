@@ -412,6 +412,7 @@ struct StatusWindow
     AwardFixture f;
     velorin::Globals g;
     QStringList callbook;
+    QList<bool> busyWhileAsked; // the look-up's busy mark as the callbook is asked
     QList<AwardContactsRequest> requests;
     QStringList informed;
     std::unique_ptr<Form86> w;
@@ -440,6 +441,7 @@ struct StatusWindow
         };
         s->on.callbookState = [this](const QString &call) {
             callbook << call;
+            busyWhileAsked << g.wasLookup().busy();
             return call == QLatin1String("W9NEW") ? QStringLiteral("IL") : QString();
         };
         s->on.showContacts = [this](const AwardContactsRequest &r) { requests << r; };
@@ -518,7 +520,7 @@ TEST(WasStatusWindow, LookupColoursTheStateAndDrillsDown)
     EXPECT_EQ(w.iDXCC, 291);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("WAS Status: TX"));
     EXPECT_EQ(s.g.focus().call(), QStringLiteral("W5A"));
-    EXPECT_FALSE(s.g.WASLookupBusy);
+    EXPECT_FALSE(s.g.wasLookup().busy());
     // Rows Mixed, RTTY, 160m, 6m; columns BAS, SSB, CW, 20.
     struct Cell
     {
@@ -558,6 +560,8 @@ TEST(WasStatusWindow, CallbookListAndEntities)
     Form86 &w = s.open();
     w.LookupState(QStringLiteral("W9NEW"), false);
     EXPECT_EQ(s.callbook, QStringList{QStringLiteral("W9NEW")});
+    EXPECT_EQ(s.busyWhileAsked, QList<bool>{true}) << "the instant web page waits meanwhile";
+    EXPECT_FALSE(s.g.wasLookup().busy());
     EXPECT_EQ(w.sState, QStringLiteral("IL"));
     w.LookupState(QStringLiteral("W9NONE"), false);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("WAS Status: Call Not Found"));

@@ -260,13 +260,12 @@ TEST(Form70, FirstOpeningPlacesItselfShowsMixedAndWritesItsStateOnClose)
     EXPECT_EQ(w.settings(), QStringLiteral("600|450|%1|%2||1011111111110000|")
                                 .arg(Px(AwardWindowDesignHeight) * 15)
                                 .arg(Px(10535) * 15));
-    EXPECT_EQ(w.g.AwardDXCCSumLeft, 600);
-    EXPECT_EQ(w.g.AwardDXCCSumTop, 450);
+    EXPECT_EQ(w.g.places().of(velorin::PlacedWindow::AwardDxccSummary).left, 600);
+    EXPECT_EQ(w.g.places().of(velorin::PlacedWindow::AwardDxccSummary).top, 450);
 
     // The shared award position when nothing of its own is saved.
     WindowFixture again;
-    again.g.AwardDXCCSumLeft = 3000;
-    again.g.AwardDXCCSumTop = 1500;
+    again.g.places().keepCorner(velorin::PlacedWindow::AwardDxccSummary, 3000, 1500);
     again.open();
     EXPECT_EQ(again.sub->pos(), QPoint(200, 100));
 }
@@ -339,7 +338,7 @@ TEST(Form70, SavedStateRoundTripsAndBadStatesGiveDefaults)
         w.sub->showMaximized();
         w.sub->close();
         EXPECT_EQ(w.settings(), QStringLiteral("garbage|x|"));
-        EXPECT_EQ(w.g.AwardDXCCSumLeft, 0);
+        EXPECT_EQ(w.g.places().of(velorin::PlacedWindow::AwardDxccSummary).left, 0);
     }
     velorin::globals().TraceFile.reset();
 }

@@ -15,15 +15,32 @@ TEST(FocusCall, ContactInProgressHoldsTheNewCallBack)
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
     EXPECT_EQ(g.focus().latest(), QStringLiteral("K1ABC"));
 
-    g.ContactInProgress = true;
+    g.focus().setContactInProgress(true);
     SetFocusCallSign(g, QString());
     EXPECT_EQ(g.focus().latest(), QStringLiteral("K1ABC"));
     SetFocusCallSign(g, QStringLiteral(" dl1xyz "));
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral(" dl1xyz "));
 
-    g.ContactInProgress = false;
+    g.focus().setContactInProgress(false);
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("K1ABC"));
+}
+
+// A contact's start and end are told once each, with the new state; a copy
+// carries the state and tells no one.
+TEST(FocusCall, ContactInProgressIsToldWhenItChanges)
+{
+    Globals g;
+    QSignalSpy told(&g.focus(), &FocusCallState::contactInProgressChanged);
+    g.focus().setContactInProgress(true);
+    g.focus().setContactInProgress(true);
+    const Globals copy = g;
+    EXPECT_TRUE(copy.focus().contactInProgress());
+    g.focus().setContactInProgress(false);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0][0].toBool());
+    EXPECT_FALSE(told[1][0].toBool());
+    EXPECT_FALSE(g.focus().contactInProgress());
 }
 
 // A new focus call is told once, with the call; one that waits while a
@@ -35,7 +52,7 @@ TEST(FocusCall, ChangesAndHandOversAreToldWithTheCall)
     QSignalSpy handed(&g.focus(), &FocusCallState::handedOver);
     SetFocusCallSign(g, QStringLiteral("K1ABC"));
     SetFocusCallSign(g, QStringLiteral("K1ABC"));
-    g.ContactInProgress = true;
+    g.focus().setContactInProgress(true);
     SetFocusCallSign(g, QStringLiteral("DL1XYZ"));
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toString(), QStringLiteral("K1ABC"));
@@ -81,19 +98,19 @@ TEST(FocusCall, WorkedBeforeHandsBackOnce)
 TEST(OutsideWindows, WholeTokensToggleInPlace)
 {
     Globals g;
-    g.MoveOutside = QStringLiteral("|23|");
+    g.outside().setText(QStringLiteral("|23|"));
     EXPECT_FALSE(IsWindowOutside(g, 2));
-    g.MoveOutside = QStringLiteral("|||2|");
+    g.outside().setText(QStringLiteral("|||2|"));
     EXPECT_TRUE(IsWindowOutside(g, 2));
 
-    g.MoveOutside = QStringLiteral("||");
+    g.outside().setText(QStringLiteral("||"));
     ToggleWindowOutside(g, 23);
-    EXPECT_EQ(g.MoveOutside, QStringLiteral("|||23|"));
+    EXPECT_EQ(g.outside().text(), QStringLiteral("|||23|"));
     ToggleWindowOutside(g, 23);
-    EXPECT_EQ(g.MoveOutside, QStringLiteral("||||"));
+    EXPECT_EQ(g.outside().text(), QStringLiteral("||||"));
     EXPECT_FALSE(IsWindowOutside(g, 23));
 
-    g.MoveOutside = QStringLiteral("|6||23||6|");
+    g.outside().setText(QStringLiteral("|6||23||6|"));
     ToggleWindowOutside(g, 6);
     EXPECT_FALSE(IsWindowOutside(g, 6));
     EXPECT_TRUE(IsWindowOutside(g, 23));

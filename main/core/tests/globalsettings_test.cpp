@@ -23,7 +23,7 @@ TEST(LoadGlobalSettings, EmptyStoreGivesDefaults)
     GlobalsFixture f;
     MainWindowPlacement p;
     ASSERT_TRUE(LoadGlobalSettings(*f.store, f.g, p));
-    EXPECT_EQ(f.g.MoveOutside, QStringLiteral("||"));
+    EXPECT_EQ(f.g.outside().text(), QStringLiteral("||"));
     EXPECT_EQ(f.g.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(f.g.DXSMBFilter, QStringLiteral("10000000000000"));
     EXPECT_EQ(f.g.DXSMMFilter, QStringLiteral("111"));
@@ -166,7 +166,7 @@ TEST(SaveGlobalSettings, RoundTripThroughTheLoader)
 {
     GlobalsFixture f;
     f.g.MyCall = QStringLiteral("K1ABC");
-    f.g.MoveOutside = QStringLiteral("|||23|");
+    f.g.outside().setText(QStringLiteral("|||23|"));
     f.g.Devel = true;
     f.g.focus().setCall(QStringLiteral("VP2E/K1ABC"));
     f.g.DXSMBFilter = QStringLiteral("111111111111110");
@@ -178,7 +178,7 @@ TEST(SaveGlobalSettings, RoundTripThroughTheLoader)
     MainWindowPlacement p;
     ASSERT_TRUE(LoadGlobalSettings(*store, loaded, p));
     EXPECT_EQ(loaded.MyCall, f.g.MyCall);
-    EXPECT_EQ(loaded.MoveOutside, f.g.MoveOutside);
+    EXPECT_EQ(loaded.outside().text(), f.g.outside().text());
     EXPECT_TRUE(loaded.Devel);
     EXPECT_EQ(loaded.focus().call(), f.g.focus().call());
     EXPECT_EQ(loaded.DXSMBFilter, f.g.DXSMBFilter);

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QSet>
+#include <QSize>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -670,7 +671,7 @@ TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
     EXPECT_EQ(p.width, 100);
     EXPECT_EQ(g.lLoadedMainWidth, 100);
     EXPECT_EQ(g.CWStep, 5);
-    EXPECT_EQ(g.MoveOutside, QStringLiteral("|6|"));
+    EXPECT_EQ(g.outside().text(), QStringLiteral("|6|"));
     EXPECT_EQ(g.DXSMStatusStyle, 2); // halves go to the even neighbour
     EXPECT_EQ(g.LogOrder, 4);
     EXPECT_TRUE(g.Echo1);
@@ -757,4 +758,57 @@ TEST(SettingKeys, SecretsAreHeldSealedFromTheLoadOn)
     EXPECT_EQ(
         f.store->openSealed(QStringLiteral("Settings"), QStringLiteral("TelnetURL"), g.TelnetURL),
         QStringLiteral("node.example|7300@Node^{{login:#``pw,with,commas%"));
+}
+
+TEST(SettingKeys, WindowPlacesAreStoredUnderTheWindowsOwnKeys)
+{
+    struct Case
+    {
+        PlacedWindow window;
+        const char *key;
+        bool sized; // the window keeps its width and height too
+    } cases[] = {
+        {PlacedWindow::Search, "Search", false},
+        {PlacedWindow::EditQso, "EditQSO", true},
+        {PlacedWindow::LogDefaults, "LogDefaults", true},
+        {PlacedWindow::MiniLog, "MiniLog", false},
+        {PlacedWindow::AwardDxcc, "AwardDXCC", false},
+        {PlacedWindow::AwardDxccSummary, "AwardDXCCSum", false},
+    };
+    Fixture f;
+    Globals out = f.fresh();
+    int base = 0;
+    for (const Case &c : cases) {
+        base += 100;
+        out.places().keep(c.window, {base + 1, base + 2, base + 3, base + 4});
+    }
+    ASSERT_TRUE(SaveGlobalSettings(*f.store, out, MainWindowPlacement{}));
+
+    const Globals in = f.load();
+    base = 0;
+    for (const Case &c : cases) {
+        base += 100;
+        const QString key = QLatin1String(c.key);
+        EXPECT_EQ(f.store->get(kSettingsSection, key + "Left"), QString::number(base + 1)) << c.key;
+        EXPECT_EQ(f.store->get(kSettingsSection, key + "Top"), QString::number(base + 2)) << c.key;
+        const WindowPlace &p = in.places().of(c.window);
+        EXPECT_EQ(p.left, base + 1) << c.key;
+        EXPECT_EQ(p.top, base + 2) << c.key;
+        if (c.sized) {
+            EXPECT_EQ(f.store->get(kSettingsSection, key + "Width"), QString::number(base + 3));
+            EXPECT_EQ(f.store->get(kSettingsSection, key + "Height"), QString::number(base + 4));
+            EXPECT_EQ(QSize(p.width, p.height), QSize(base + 3, base + 4)) << c.key;
+        } else {
+            EXPECT_EQ(f.store->get(kSettingsSection, key + "Width", QStringLiteral("none")),
+                      QStringLiteral("none"))
+                << c.key;
+            EXPECT_EQ(QSize(p.width, p.height), QSize(0, 0)) << c.key;
+        }
+    }
+    // One key's text lands on its own edge only.
+    Globals reset = f.fresh();
+    reset.places().keep(PlacedWindow::EditQso, {1, 2, 3, 4});
+    ASSERT_TRUE(SetSettingField(keyNamed("EditQSOLeft"), reset, QStringLiteral("0")));
+    EXPECT_EQ(reset.places().of(PlacedWindow::EditQso).left, 0);
+    EXPECT_EQ(reset.places().of(PlacedWindow::EditQso).top, 2);
 }

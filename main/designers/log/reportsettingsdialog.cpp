@@ -511,7 +511,7 @@ void Form31::load()
         // Letter until the print server answers; a Dymo printer without
         // its label folder keeps the Dymo sheet.
         m_g.LabelSheetSize = 0;
-        if (labelTab && !m_g.DymoReady)
+        if (labelTab && !m_g.labelPrinters().dymoReady())
             askDymo([this](bool dymo) {
                 const QString folder =
                     m_g.QSLDymoLabel.left(m_g.QSLDymoLabel.lastIndexOf(QLatin1Char('/')) + 1);

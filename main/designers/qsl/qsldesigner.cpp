@@ -321,15 +321,16 @@ void Form28::Form_Activate()
     iReportGrid = m_g.ReportGridFormat;
     StatusBar1->clearMessage();
     bWasActivated = true;
-    if (!m_g.sCardRequestCall.isEmpty()) {
+    QslCardRequest &request = cardRequest();
+    if (request.pending()) {
         bIgnoreListClick = true;
         m_printing->LeaveAllLogs(*this);
         if (m_links->logSelectionCount() > 1) {
             m_g.Report.useSelection = true;
-            m_g.sCardRequestCall.clear();
+            request.clear();
         }
         m_printing->OpenQsoSource(*this);
-        lStartRecord = m_printing->ContactPosition(*this, m_g.lCardRequestId);
+        lStartRecord = m_printing->ContactPosition(*this, request.id);
         bShowPreviewWindow = true;
         m_printing->PrintPreview(*this);
         bIgnoreListClick = false;
@@ -375,7 +376,7 @@ bool Form28::Form_QueryUnload()
     if (bNoPrinter)
         return true;
     m_g.QSLCardPaper = m_printing->PreviewPaperSize(*this);
-    m_g.sCardRequestCall.clear();
+    cardRequest().clear();
     if (!savedOrLet(QStringLiteral("Save QSL Design Changes?"),
                     QStringLiteral("The QSL design was not saved, so the designer stays open.")))
         return false;

@@ -4,6 +4,7 @@
 #include "main/designers/common/designerform.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/qsl/qslcardprinting.h"
+#include "main/designers/qsl/qslcardrequest.h"
 #include "main/designers/qsl/qslfields.h"
 #include "main/designers/qsl/qsllayout.h"
 
@@ -37,6 +38,8 @@ public:
     virtual QList<qint64> logSelectionIds() = 0;
     // Opens a file or address with the desktop's program for it.
     virtual bool shellOpen(const QString &target) = 0;
+    // The log window's card request, taken at the designer's activations.
+    virtual QslCardRequest &cardRequest() = 0;
 };
 
 // The QSL Card Designer: the card canvas with its tools, field picker,
@@ -105,6 +108,7 @@ public:
     double cardPixelsWide() const; // the canvas control's width in pixels
     double cardPixelsHigh() const;
     const EntityPictureSource &entityPictures() const { return m_links->entityPictures; }
+    QslCardRequest &cardRequest() const { return m_links->cardRequest(); }
 
     // --- State (names as card printing knows them) ---
     QString sQSLScript;

@@ -35,8 +35,9 @@ const QString Opener = QStringLiteral("OpenQslDesigner");
 class FrameQslLinks final : public FrameDesignerLinks<QslDesignerLinks>
 {
 public:
-    FrameQslLinks(MDIForm1 &window, Globals &g, std::shared_ptr<QslDesignerServices> services)
-        : FrameDesignerLinks(window, g), m_services(std::move(services))
+    FrameQslLinks(MDIForm1 &window, Globals &g, std::shared_ptr<QslDesignerServices> services,
+                  QslCardRequestHolder &request)
+        : FrameDesignerLinks(window, g), m_services(std::move(services)), m_request(request)
     {
         pictureEntitiesOf(m_services);
     }
@@ -53,10 +54,17 @@ public:
             return QDesktopServices::openUrl(QUrl(target));
         return ShellOpenFile(target);
     }
+    QslCardRequest &cardRequest() override { return m_request.request; }
 
 private:
     const std::shared_ptr<QslDesignerServices> m_services;
+    QslCardRequestHolder &m_request; // a child of the main window, which outlives the designer
 };
+
+QslCardRequestHolder *CardRequestOf(MDIForm1 &window)
+{
+    return window.findChild<QslCardRequestHolder *>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 } // namespace
 
@@ -74,26 +82,30 @@ void RegisterQslDesigner(MDIForm1 &window, Globals &g,
     kind.opener = Opener;
     kind.caption = QStringLiteral("QSL Card Designer");
     kind.insideForm = QStringLiteral("Form28");
-    kind.create = [w, &g, services]() -> QWidget * {
-        return new Form28(g, std::make_unique<FrameQslLinks>(*w, g, services), MakeCardPrinting());
+    auto *request = new QslCardRequestHolder(w);
+    kind.create = [w, &g, services, request]() -> QWidget * {
+        return new Form28(g, std::make_unique<FrameQslLinks>(*w, g, services, *request),
+                          MakeCardPrinting());
     };
     window.opener().registerWindow(kind);
 }
 
-bool RequestQslCard(MDIForm1 &window, Globals &g, const QString &call, qint32 id)
+bool RequestQslCard(MDIForm1 &window, const QString &call, qint32 id)
 {
-    g.sCardRequestCall = call;
-    g.lCardRequestId = id;
+    QslCardRequestHolder *holder = CardRequestOf(window);
+    if (!holder)
+        return false;
+    holder->request = {call, id};
     return window.opener().open(Opener);
 }
 
-bool PrintPictureInDesigner(MDIForm1 &window, Globals &g, const QImage &picture)
+bool PrintPictureInDesigner(MDIForm1 &window, const QImage &picture)
 {
-    if (picture.isNull())
+    QslCardRequestHolder *holder = CardRequestOf(window);
+    if (picture.isNull() || !holder)
         return false;
     // A request without a contact: the card alone, no report rows.
-    g.sCardRequestCall = QStringLiteral("xyzzy");
-    g.lCardRequestId = 0;
+    holder->request = {QStringLiteral("xyzzy"), 0};
     if (!window.opener().open(Opener))
         return false;
     Form28 *w = LoadedQslDesigner(window);

@@ -583,8 +583,8 @@ CardRunDesign CardPrintingService::designOf(Form28 &w) const
     }
     d.designMode = w.windowTitle().contains(QLatin1String("Designer"));
     const Globals &g = w.globals();
-    d.cardRequest = !g.sCardRequestCall.isEmpty();
-    d.requestId = g.lCardRequestId;
+    d.cardRequest = w.cardRequest().pending();
+    d.requestId = w.cardRequest().id;
     d.offsetH = g.QSLIndexCardH;
     d.offsetV = g.QSLIndexCardV;
     return d;

@@ -143,11 +143,11 @@ TEST_F(CreateLogRecordTest, EdgeCases)
 
 TEST_F(CreateLogRecordTest, ShortCallsAndFailuresStoreNothingAndSaySo)
 {
-    g.ContactInProgress = true;
+    g.focus().setContactInProgress(true);
     LogRecordRequest shortCall;
     shortCall.call = QStringLiteral("K1");
     EXPECT_EQ(CreateLogRecord(shortCall, context()), CallTooShort);
-    EXPECT_TRUE(g.ContactInProgress);
+    EXPECT_TRUE(g.focus().contactInProgress());
 
     ASSERT_TRUE(Exec(logbook, {QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MainLog "
                                               "BEGIN SELECT RAISE(ABORT, 'disk refuses'); END")}));

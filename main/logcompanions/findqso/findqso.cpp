@@ -230,8 +230,9 @@ void Dialog8::loadState()
 void Dialog8::placeOnScreen()
 {
     // Positions are kept in twips; 0 means "not set".
-    const int top = m_g.SearchTop != 0 ? m_g.SearchTop : m_g.MainWindowHeight / 10;
-    const int left = m_g.SearchLeft != 0 ? m_g.SearchLeft : m_g.MainWindowWidth / 5;
+    const WindowPlace &kept = m_g.places().of(PlacedWindow::Search);
+    const int top = kept.top != 0 ? kept.top : m_g.MainWindowHeight / 10;
+    const int left = kept.left != 0 ? kept.left : m_g.MainWindowWidth / 5;
     QList<QRect> areas;
     for (const QScreen *s : QGuiApplication::screens())
         areas << s->availableGeometry();
@@ -487,8 +488,8 @@ void Dialog8::finishClosing()
         // stays where the search put it.
         grid().view()->clearSelection();
     }
-    m_g.SearchTop = qRound(double(geometry().y()) * TwipsPerPixel);
-    m_g.SearchLeft = qRound(double(geometry().x()) * TwipsPerPixel);
+    m_g.places().keepCorner(PlacedWindow::Search, qRound(double(geometry().x()) * TwipsPerPixel),
+                            qRound(double(geometry().y()) * TwipsPerPixel));
 }
 
 bool Dialog8::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 #include "main/logcompanions/logstyle/stylefieldmodel.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/help/popuphelp.h"
 
@@ -305,15 +306,15 @@ void Form35::Form_Load()
     showSwatch(m_backSwatch, lBackColor);
     showSwatch(m_oddSwatch, lOddColor);
     takeCurrentStyleRow();
+    const WindowPlace &kept = m_g.places().of(PlacedWindow::LogDefaults);
+    const bool sized = kept.width > 0 && kept.height > 0;
     const QSize size =
-        m_g.LogDefaultsWidth > 0 && m_g.LogDefaultsHeight > 0
-            ? QSize(m_g.LogDefaultsWidth / TwipsPerPixel, m_g.LogDefaultsHeight / TwipsPerPixel)
-            : sizeHint();
+        sized ? QSize(kept.width / TwipsPerPixel, kept.height / TwipsPerPixel) : sizeHint();
     // The inside of the window, as it is kept at the close (the frame the
     // window manager adds is not known before the first showing).
-    if (m_g.LogDefaultsLeft != 0 || m_g.LogDefaultsTop != 0)
-        setGeometry(QRect(QPoint(m_g.LogDefaultsLeft, m_g.LogDefaultsTop) / TwipsPerPixel, size));
-    else if (m_g.LogDefaultsWidth > 0 && m_g.LogDefaultsHeight > 0)
+    if (kept.left != 0 || kept.top != 0)
+        setGeometry(QRect(QPoint(kept.left, kept.top) / TwipsPerPixel, size));
+    else if (sized)
         resize(size);
     LoadStyleTable();
 }
@@ -448,7 +449,7 @@ void Form35::SaveStyleAs()
         return;
     m_newStyle.clear();
     applyGridFlags(true);
-    m_log->SaveCurrentLogStyle();
+    m_log->logStyle().SaveCurrentLogStyle();
     m_log->update();
     m_table->viewport()->update();
     setCaption(m_g.Log.style());
@@ -689,10 +690,10 @@ void Form35::closing()
         return;
     m_closed = true;
     const QRect r = geometry();
-    m_g.LogDefaultsTop = r.y() * TwipsPerPixel;
-    m_g.LogDefaultsWidth = r.width() * TwipsPerPixel;
-    m_g.LogDefaultsHeight = r.height() * TwipsPerPixel;
-    m_g.LogDefaultsLeft = r.x() * TwipsPerPixel;
+    m_g.places().keep(PlacedWindow::LogDefaults, {.left = r.x() * TwipsPerPixel,
+                                                  .top = r.y() * TwipsPerPixel,
+                                                  .width = r.width() * TwipsPerPixel,
+                                                  .height = r.height() * TwipsPerPixel});
     QString error;
     if (!DropNewStyleRows(m_g.Log.path(), &error))
         DebugTrace(QStringLiteral("Log style editor: the unsaved new style stays: ") + error);

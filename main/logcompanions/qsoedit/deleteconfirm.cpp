@@ -44,38 +44,34 @@ Dialog6::Dialog6(Globals &g, QWidget *parent)
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     resize(5295 / TwipsPerPixel, 2760 / TwipsPerPixel);
-    connect(ok, &QPushButton::clicked, this, [this] { answer(0); });
-    connect(cancel, &QPushButton::clicked, this, [this] { answer(1); });
+    connect(ok, &QPushButton::clicked, this, [this] { answer(true); });
+    connect(cancel, &QPushButton::clicked, this, [this] { answer(false); });
 }
 
-void Dialog6::answer(qint16 value)
+void Dialog6::answer(bool remove)
 {
     m_g.SupressDeleteWarning = m_check->isChecked();
-    m_g.iDeleteAnswer = value;
-    value == 0 ? accept() : reject();
+    remove ? accept() : reject();
 }
 
 void Dialog6::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        answer(1);
+        answer(false);
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
-bool ConfirmContactDelete(Globals &g, QWidget *parent, const std::function<void()> &showDialog)
+bool AskContactDelete(Globals &g, QWidget *parent)
 {
-    g.iDeleteAnswer = 1;
-    if (g.SupressDeleteWarning)
-        return true;
-    if (showDialog) {
-        showDialog();
-    } else {
-        Dialog6 dialog(g, parent);
-        dialog.exec();
-    }
-    return g.iDeleteAnswer == 0;
+    Dialog6 dialog(g, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool ConfirmContactDelete(const Globals &g, const std::function<bool()> &ask)
+{
+    return g.SupressDeleteWarning || ask();
 }
 
 } // namespace velorin

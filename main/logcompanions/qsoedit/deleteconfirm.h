@@ -10,8 +10,9 @@ namespace velorin {
 struct Globals;
 
 // The question before QSO Edit deletes the contact it shows, with the
-// choice to ask no more. OK answers 0 (delete), Cancel 1 (keep); both take
-// the check box into SupressDeleteWarning. The close box answers nothing.
+// choice to ask no more. OK accepts (delete), Cancel rejects (keep); both
+// take the check box into SupressDeleteWarning. The close box keeps the
+// contact and leaves the setting as it was.
 class Dialog6 : public QDialog
 {
     Q_OBJECT
@@ -26,13 +27,16 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void answer(qint16 value);
+    void answer(bool remove);
 
     Globals &m_g;
     QCheckBox *m_check;
 };
 
-// Asks unless the question is switched off; true when the contact may go.
-bool ConfirmContactDelete(Globals &g, QWidget *parent, const std::function<void()> &showDialog);
+// Shows the question over `parent`; true when OK closed it.
+bool AskContactDelete(Globals &g, QWidget *parent);
+// Asks through `ask` unless the question is switched off; true when the
+// contact may go.
+bool ConfirmContactDelete(const Globals &g, const std::function<bool()> &ask);
 
 } // namespace velorin

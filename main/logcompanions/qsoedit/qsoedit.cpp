@@ -111,21 +111,20 @@ Form34::Form34(Globals &g, LogViewState &view, std::unique_ptr<QsoEditServices> 
 
     bBusy = false;
     m_g.SpotList->setHold(true);
+    const WindowPlace &kept = m_g.places().of(PlacedWindow::EditQso);
     QSize size(4965 / TwipsPerPixel, 4380 / TwipsPerPixel);
-    if (m_g.EditQSOWidth > 0)
-        size.setWidth(m_g.EditQSOWidth / TwipsPerPixel);
-    if (m_g.EditQSOHeight > 0)
-        size.setHeight(m_g.EditQSOHeight / TwipsPerPixel);
+    if (kept.width > 0)
+        size.setWidth(kept.width / TwipsPerPixel);
+    if (kept.height > 0)
+        size.setHeight(kept.height / TwipsPerPixel);
     resize(size);
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    move(m_g.EditQSOLeft != 0 ? m_g.EditQSOLeft / TwipsPerPixel
-                              : area.center().x() - 4965 / TwipsPerPixel / 2,
-         m_g.EditQSOTop != 0 ? m_g.EditQSOTop / TwipsPerPixel
-                             : area.center().y() - 4380 / TwipsPerPixel / 2);
+    move(kept.left != 0 ? kept.left / TwipsPerPixel : area.center().x() - 4965 / TwipsPerPixel / 2,
+         kept.top != 0 ? kept.top / TwipsPerPixel : area.center().y() - 4380 / TwipsPerPixel / 2);
 
     LoadQSOGrid();
-    if (m_g.EditQSOHeight <= 0)
+    if (kept.height <= 0)
         fitToFields();
     bQSOChanged = false;
     m_modes->addItems(ModeShortNames(m_g.BandPlanDb));
@@ -729,7 +728,7 @@ void Form34::DeleteShownContact()
     LogGrid *lg = logGrid();
     if (!lg || lg->model().rowCount() == 0)
         return;
-    if (!ConfirmContactDelete(m_g, this, [this] { m_s->deleteConfirmation(m_g, this); }))
+    if (!ConfirmContactDelete(m_g, [this] { return m_s->deleteConfirmation(m_g, this); }))
         return;
     const qint64 id = lg->currentId();
     const QVariantMap contact = ReadContact(m_g.Log.path(), id);
@@ -1017,11 +1016,12 @@ void Form34::resizeEvent(QResizeEvent *event)
 
 void Form34::done(int result)
 {
-    m_g.EditQSOTop = y() * TwipsPerPixel;
-    m_g.EditQSOWidth = width() * TwipsPerPixel;
     // The operator's height, without the room the ADIF fields took.
-    m_g.EditQSOHeight = (height() - m_adifExtraHeight) * TwipsPerPixel;
-    m_g.EditQSOLeft = x() * TwipsPerPixel;
+    m_g.places().keep(PlacedWindow::EditQso,
+                      {.left = x() * TwipsPerPixel,
+                       .top = y() * TwipsPerPixel,
+                       .width = width() * TwipsPerPixel,
+                       .height = (height() - m_adifExtraHeight) * TwipsPerPixel});
     if (const int row = currentFieldRow(); row >= 0)
         m_logView.setEditRow(row);
     m_g.SpotList->setHold(false);
@@ -1046,10 +1046,9 @@ int QsoEditServices::messageBox(QWidget *parent, const QString &text, int icon, 
                               QMessageBox::StandardButtons(buttons));
 }
 
-void QsoEditServices::deleteConfirmation(Globals &g, QWidget *parent)
+bool QsoEditServices::deleteConfirmation(Globals &g, QWidget *parent)
 {
-    Dialog6 dialog(g, parent);
-    dialog.exec();
+    return AskContactDelete(g, parent);
 }
 
 } // namespace velorin

@@ -40,9 +40,9 @@ public:
     // Message boxes over `parent`, title "Velorin"; tests answer them. The
     // log window's own boxes, or the program's without one.
     virtual int messageBox(QWidget *parent, const QString &text, int icon, int buttons);
-    // Shows the delete confirmation over `parent`; it leaves its answer in
-    // iDeleteAnswer.
-    virtual void deleteConfirmation(Globals &g, QWidget *parent);
+    // Shows the delete confirmation over `parent`; true when the contact
+    // may go.
+    virtual bool deleteConfirmation(Globals &g, QWidget *parent);
     // The Prefix Grid: entity number (0 for no pick) and country.
     virtual std::pair<qint16, QString> pickEntity(const QString &wpx) = 0;
     // The QSL manager picked from GoList for a call.

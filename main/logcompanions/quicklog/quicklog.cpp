@@ -309,8 +309,9 @@ void Form65::placeHost()
     QWidget *host = hostWindow();
     if (!host)
         return;
-    const int left = m_g.MiniLogLeft != 0 ? m_g.MiniLogLeft : m_g.MainWindowWidth / 2;
-    const int top = m_g.MiniLogTop != 0 ? m_g.MiniLogTop : 1000;
+    const WindowPlace &kept = m_g.places().of(PlacedWindow::MiniLog);
+    const int left = kept.left != 0 ? kept.left : m_g.MainWindowWidth / 2;
+    const int top = kept.top != 0 ? kept.top : 1000;
     host->move(Px(left), Px(top));
 }
 
@@ -320,10 +321,9 @@ void Form65::closeEvent(QCloseEvent *event)
         m_closed = true;
         m_timer->stop();
         m_g.MiniLogStyle = LayoutStyle;
-        if (const QWidget *host = hostWindow()) {
-            m_g.MiniLogTop = Twips(host->pos().y());
-            m_g.MiniLogLeft = Twips(host->pos().x());
-        }
+        if (const QWidget *host = hostWindow())
+            m_g.places().keepCorner(PlacedWindow::MiniLog, Twips(host->pos().x()),
+                                    Twips(host->pos().y()));
     }
     QWidget::closeEvent(event);
 }

@@ -17,7 +17,7 @@ class Form65;
 
 // The Quick Log as the openers know it: Form65 inside, Form81 outside,
 // tokens 65 and 23 (outside with the log window too). It places itself
-// (MiniLogLeft, MiniLogTop), so the opener keeps no placement for it.
+// (the settings MiniLogLeft, MiniLogTop), so the opener keeps no placement for it.
 WindowKind QuickLogKind(Globals &g, std::function<std::unique_ptr<QuickLogServices>()> services);
 
 // Registers the Quick Log as "OpenBasicLog": the Quick Log command, the

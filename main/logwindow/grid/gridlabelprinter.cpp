@@ -44,8 +44,7 @@ GridLabelPrinter::GridLabelPrinter(Globals &g, LogWindowServices &services, QWid
     m_s.askPrintQueues(this, [this](const QList<PrintQueue> &queues) {
         m_dymoQueue = ChooseLabelQueue(queues, LabelMaker::Dymo);
         m_brotherQueue = ChooseLabelQueue(queues, LabelMaker::Brother);
-        if (!m_g.DymoReady)
-            m_g.DymoReady = !m_dymoQueue.isEmpty();
+        m_g.labelPrinters().dymoQueueFound(!m_dymoQueue.isEmpty());
         m_queuesKnown = true;
         emit queuesAnswered();
     });

@@ -333,7 +333,7 @@ void LogGrid::refreshPopup()
     state.hasQuery = m_model->hasQuery();
     if (state.hasQuery) {
         state.rows = m_model->rowCount() > 0;
-        state.outside = m_g.MoveOutside.contains(QLatin1String("|23|"));
+        state.outside = m_g.outside().text().contains(QLatin1String("|23|"));
         state.localTime = m_g.UseLocalTime;
         state.satelliteMode = m_w.satelliteMode();
         state.showsSelected = m_query->narrowing().selectedOnly;
@@ -479,10 +479,10 @@ void LogGrid::Execute(int id)
         break;
     case 1029:
         if (m_host.startBoxBlack()) {
-            m_g.ContactInProgress = true;
+            m_g.focus().setContactInProgress(true);
             emit timingStartAsked();
         } else if (m_g.LogFromRadio) {
-            m_g.ContactInProgress = false;
+            m_g.focus().setContactInProgress(false);
             emit timingResetAsked();
             SetFocusCallSign(m_g, m_host.boxText(QStringLiteral("Calltext")));
         }
@@ -547,9 +547,9 @@ void LogGrid::updateCommands()
     state.allLogs = m_g.Log.allLogsView();
     state.allContacts = m_host.logView.allContacts();
     state.fromRadio = m_g.LogFromRadio;
-    state.inProgress = m_g.ContactInProgress;
+    state.inProgress = m_g.focus().contactInProgress();
     state.eqslReady = eqslPasswordSet(true) && m_model->rowCount() > 0;
-    state.dymoReady = m_g.DymoReady;
+    state.dymoReady = m_g.labelPrinters().dymoReady();
     state.brotherReady = m_output->brotherReady();
     state.sidePaneShows = m_w.sidePaneShows();
     m_menus->showCommandState(state);

@@ -212,7 +212,7 @@ TEST_F(CarryOverTest, TheCurrentRowModeReadsTheRowTheGridStandsOn)
     EXPECT_EQ(w.grid()->currentRow(), 0) << "the grid stays on the row it read";
 
     // Another call in the box: the row gives nothing but the serial.
-    g.ContestCounter = 25;
+    g.contestSerial().set(25);
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABD"));
     w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("typed"));
     w.CopyPreviousContact(CarryFrom::CurrentRow);

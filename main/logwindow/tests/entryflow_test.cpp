@@ -8,6 +8,9 @@
 #include "main/core/rigwrite.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/mainlogdates.h"
+#include "main/logwindow/calllookup.h"
+#include "main/logwindow/contactsave.h"
+#include "main/logwindow/contacttiming.h"
 #include "main/logwindow/grid/loggrid.h"
 
 #include <QAction>
@@ -84,7 +87,7 @@ TEST_F(EntryFlowTest, ReportsMoveOnByTheModeTablesGroups)
     edit("His_RSTtext")->clear();
     edit("My_RSTtext")->clear();
     mode()->setCurrentText(QStringLiteral("HSCW"));
-    window->LogNextStation();
+    window->contactSave().LogNextStation();
     EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
 }
 
@@ -126,7 +129,7 @@ TEST_F(EntryFlowTest, NextStationStartsWithTheModesReportsAndTheStationsOwnCall)
     window->setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
     window->setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("579"));
     window->setBoxText(QStringLiteral("My_RSTtext"), QStringLiteral("559"));
-    ASSERT_TRUE(window->LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(window->contactSave().LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
     EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
     EXPECT_EQ(edit("My_RSTtext")->text(), QStringLiteral("599"));
@@ -134,7 +137,7 @@ TEST_F(EntryFlowTest, NextStationStartsWithTheModesReportsAndTheStationsOwnCall)
     window->Timer1_Timer();
     window->setBoxText(QStringLiteral("Calltext"), QStringLiteral("G3XYZ"));
     window->setBoxText(QStringLiteral("My_Calltext"), QStringLiteral("k1abc/p"));
-    ASSERT_TRUE(window->LogContact());
+    ASSERT_TRUE(window->contactSave().LogContact());
     const auto r = rows();
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[0]["his_rst"], QStringLiteral("579"));
@@ -193,11 +196,12 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     open();
     window->Form_Activate();
     for (const char *call : {"K1ABC", "W1AW"}) {
-        window->LogNextStation();
+        window->contactSave().LogNextStation();
         window->setCallAsTyped(QString::fromLatin1(call));
         window->setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Hiram"));
         window->Timer1_Timer();
-        ASSERT_TRUE(window->LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->contactSave().LogContact())
+            << boxes.join(QLatin1Char('|')).toStdString();
     }
     // "Leave Data": the entry still shows W1AW, the focus call is W1AW.
     ASSERT_EQ(edit("Calltext")->text(), QStringLiteral("W1AW"));
@@ -228,7 +232,7 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     window->Form_Activate();
     window->setCallAsTyped(QStringLiteral("K1ABC"));
     window->Timer1_Timer();
-    ASSERT_TRUE(window->LogContact());
+    ASSERT_TRUE(window->contactSave().LogContact());
     LogGrid &again = *window->grid();
     window->MakeQuery(g.Log.logName(), false, all);
     again.view()->setFocus();
@@ -277,7 +281,7 @@ TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
         g.LogUseFocusCall = c.useFocusCall;
         open();
         window->Form_Activate();
-        window->LogNextStation();
+        window->contactSave().LogNextStation();
         window->Timer1_Timer();
         ASSERT_TRUE(edit("Calltext")->text().isEmpty());
         SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
@@ -313,7 +317,7 @@ TEST_F(EntryFlowTest, ACallLeftWithoutALookUpGivesWayToTheFocusCall)
         g.LogUseFocusCall = c.useFocusCall;
         open();
         window->Form_Activate();
-        window->LogNextStation();
+        window->contactSave().LogNextStation();
         window->Timer1_Timer();
         SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
         g.focus().handOver(FocusHandOver::Window);
@@ -347,12 +351,12 @@ TEST_F(EntryFlowTest, NextStationFocusesWhereTheEntryStarts)
     QApplication::setActiveWindow(window.get());
     window->Form_Activate();
     edit("His_Nametext")->setFocus();
-    window->LogNextStation();
+    window->contactSave().LogNextStation();
     EXPECT_EQ(window->focusWidget(), edit("Calltext"));
 
     g.LogFromRadio = false;
     edit("His_Nametext")->setFocus();
-    window->LogNextStation();
+    window->contactSave().LogNextStation();
     const QString first = window->arrangement().tabOrder.value(0);
     ASSERT_TRUE(first.contains(QLatin1String("text")));
     ASSERT_NE(first, QLatin1String("Calltext"));
@@ -368,7 +372,7 @@ TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
     addContact(g.Log.logName(), QStringLiteral("K1ABC"));
     open();
     window->Form_Activate();
-    window->LogNextStation();
+    window->contactSave().LogNextStation();
     window->Timer1_Timer();
     ASSERT_GT(window->grid()->model().rowCount(), 0);
     SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
@@ -433,7 +437,7 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     EXPECT_EQ(mode()->currentText(), QStringLiteral("PSK63"));
     window->setCallAsTyped(QStringLiteral("K1ABC"));
     window->Timer1_Timer();
-    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(window->contactSave().LogContact()) << boxes.join('|').toStdString();
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows().first().value("mode").toString(), QStringLiteral("PSK63"));
     WritableRig(g).sModemMode = QStringLiteral("RTTY-45");
@@ -544,7 +548,7 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
     ASSERT_TRUE(grid.selectedViewActive());
     window->setCallAsTyped(QStringLiteral("DL1ABC"));
     window->Timer1_Timer();
-    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(window->contactSave().LogContact()) << boxes.join('|').toStdString();
     EXPECT_FALSE(grid.selectedViewActive());
     EXPECT_FALSE(grid.showsSelected());
     EXPECT_FALSE(grid.popupItem(QStringLiteral("puShowSelected"))->isChecked());
@@ -554,11 +558,11 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
         window->LogAllContacts();
     ASSERT_EQ(grid.model().rowCount(), 4);
     window->setCallAsTyped(QStringLiteral("W1AW"));
-    window->LookupCall();
+    window->lookup().LookupCall();
     EXPECT_FALSE(logView.allContacts());
     EXPECT_EQ(grid.model().rowCount(), 0);
     window->Timer1_Timer();
-    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(window->contactSave().LogContact()) << boxes.join('|').toStdString();
     EXPECT_TRUE(logView.allContacts());
     EXPECT_EQ(grid.model().rowCount(), 5);
 }
@@ -572,7 +576,7 @@ TEST_F(EntryFlowTest, TheStationsBoxesFollowTheRadioSetUp)
     for (const char *name : {"Shack", ""}) {
         WritableRig(g).sRigName = QLatin1String(name);
         open();
-        window->FillEditDefaults();
+        window->lookup().FillEditDefaults();
         const QString rig = *name ? QStringLiteral("Shack") : QStringLiteral("TS-2000");
         EXPECT_EQ(edit("Transmittertext")->text(), rig);
         EXPECT_EQ(edit("Receivertext")->text(), rig);
@@ -595,9 +599,9 @@ TEST_F(EntryFlowTest, TheLiveStatusFollowsATimedContact)
     } cases[] = {{3, 3}, {4, 0}, {0, 0}};
     for (const auto &c : cases) {
         internet.setLiveStatus(c.before);
-        window->StartContactTiming();
+        window->timing().StartContactTiming();
         EXPECT_EQ(internet.liveStatus(), 4);
-        window->ResetContactTiming();
+        window->timing().ResetContactTiming();
         EXPECT_EQ(internet.liveStatus(), c.after) << c.before;
     }
     EXPECT_EQ(flashes, 6);

@@ -433,7 +433,7 @@ TEST_F(LabelQueueRun, DymoRunPrintsOneLabelSizedPageALabelAndMarksOnlyItsContact
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 5; }));
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
-    ASSERT_TRUE(g.DymoReady);
+    ASSERT_TRUE(g.labelPrinters().dymoReady());
     grid().updateCommands();
     EXPECT_TRUE(grid().command(1032)->isEnabled());
     select({a1, a2, b1, b2});
@@ -493,7 +493,7 @@ TEST_F(LabelQueueRun, WithoutADymoQueueTheOldMessageAndNothingChanges)
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 1; }));
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
-    EXPECT_FALSE(g.DymoReady); // only the PDF queue
+    EXPECT_FALSE(g.labelPrinters().dymoReady()); // only the PDF queue
     grid().updateCommands();
     EXPECT_FALSE(grid().command(1032)->isEnabled());
     EXPECT_FALSE(grid().command(1040)->isEnabled());

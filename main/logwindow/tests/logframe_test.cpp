@@ -5,6 +5,7 @@
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/windowopener.h"
@@ -496,7 +497,7 @@ TEST_F(LogFrameTest, SavingTheStyleOfAVanishedLogRevertsToMain)
     g.Log.setLogName(QStringLiteral("Gone"));
     g.Log.setStyle(QStringLiteral("Contest"));
     QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
-    w.SaveCurrentLogStyle();
+    w.logStyle().SaveCurrentLogStyle();
     EXPECT_EQ(boxes, QStringList{"Gone not found. Reverting to 'Main'."});
     EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(written.count(), 1);
@@ -799,7 +800,7 @@ TEST_F(LogFrameTest, FontIntoTheStyleLayoutAndColumnWidths)
     Form23 &w = open();
     g.LogFontName = QStringLiteral("DejaVu Sans Mono");
     g.LogFontSize = 13;
-    w.SetGridFont();
+    w.logStyle().SetGridFont();
     const QJsonObject font =
         layouts().load(QStringLiteral("All Fields"))->value(QStringLiteral("font")).toObject();
     EXPECT_EQ(font.value(QStringLiteral("family")).toString(), QStringLiteral("DejaVu Sans Mono"));
@@ -859,7 +860,7 @@ TEST_F(LogFrameTest, EntryAreaRightClickShowsTheGridMenuWithThreeCommandsOff)
 
 TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
 {
-    g.MoveOutside = QStringLiteral("|23|");
+    g.outside().setText(QStringLiteral("|23|"));
     set("LogLeft", 1500);
     set("LogTop", 1200);
     set("LogWidth", 9000);

@@ -7,10 +7,13 @@
 #include "main/core/rigwrite.h"
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/core/widgets/sendemail.h"
+#include "main/logwindow/calllookup.h"
+#include "main/logwindow/contactsave.h"
 #include "main/logwindow/grid/contacttransfer.h"
 #include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/rigreports.h"
 #include "testsupport/smtpsink.h"
 
 #include <QAction>
@@ -309,7 +312,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     grid().setShowsSelected(true);
     grid().setModeBandOnly(true);
     window->setBoxText("Calltext", "K1ABC");
-    window->LookupCall();
+    window->lookup().LookupCall();
     EXPECT_EQ(shown(), QList<qint64>{k1});
     EXPECT_FALSE(logView.allContacts());
     EXPECT_TRUE(grid().lookupShowedAll());
@@ -318,7 +321,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     EXPECT_FALSE(grid().command(1025)->isChecked());
 
     // Next Station: the grid no longer shows the last call's contacts.
-    window->LogNextStation();
+    window->contactSave().LogNextStation();
     EXPECT_TRUE(window->boxText("Calltext").isEmpty());
     EXPECT_TRUE(shown().isEmpty());
 
@@ -326,7 +329,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     logView.setAllContacts(true);
     query("");
     grid().setCurrentRow(0);
-    window->LogNextStation();
+    window->contactSave().LogNextStation();
     EXPECT_EQ(shown().size(), 3);
     EXPECT_EQ(grid().currentId(), newest);
 
@@ -334,7 +337,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     g.focus().setWorkedBeforeOpen(true);
     grid().setLookupShowedAll(false);
     window->setBoxText("Calltext", "W1AW");
-    window->LookupCall();
+    window->lookup().LookupCall();
     EXPECT_TRUE(logView.allContacts());
     EXPECT_FALSE(grid().lookupShowedAll());
     EXPECT_EQ(shown().size(), 3);
@@ -627,7 +630,7 @@ TEST_F(LogGridTest, CommandStatesFollowOtherWindowsOnTheWindowsClock)
         bool checkedWhenSet;
     };
     const Case cases[] = {{1025, [this](bool on) { logView.setAllContacts(on); }, true},
-                          {1029, [this](bool on) { g.ContactInProgress = on; }, true},
+                          {1029, [this](bool on) { g.focus().setContactInProgress(on); }, true},
                           {1028, [this](bool on) { g.LogFromRadio = on; }, false},
                           {1024, [this](bool on) { g.Log.setAllLogsView(on); }, true}};
     for (const bool set : {true, false}) {
@@ -698,13 +701,13 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     // The radio moving to another band refills the tree; a move within the
     // band leaves it.
     InsertContacts(g.Log.path(), {{"K11QQ", "Main", "2024-02-02T00:00:00Z"}});
-    window->ShowRxFrequency(702500);
+    window->rigReports().ShowRxFrequency(702500);
     EXPECT_EQ(window->boxText("Bandtext"), QStringLiteral("40M"));
     EXPECT_EQ(t->topLevelItemCount(), 13);
     InsertContacts(g.Log.path(), {{"K11QR", "Main", "2024-02-03T00:00:00Z"}});
-    window->ShowRxFrequency(703000);
+    window->rigReports().ShowRxFrequency(703000);
     EXPECT_EQ(t->topLevelItemCount(), 13);
-    window->ShowRxFrequency(1402500);
+    window->rigReports().ShowRxFrequency(1402500);
     EXPECT_EQ(window->boxText("Bandtext"), QStringLiteral("20M"));
     EXPECT_EQ(t->topLevelItemCount(), 14);
 }
@@ -1198,7 +1201,7 @@ TEST_F(LogGridTest, LabelCommandsComeOnWhenThePrintServerAnswers)
              {"lw", "DYMO LabelWriter 450"},
              {"ql", "Brother QL-570 Foomatic/ptouch-ql (recommended)"}});
     EXPECT_TRUE(grid().labelQueuesKnown());
-    EXPECT_TRUE(g.DymoReady);
+    EXPECT_TRUE(g.labelPrinters().dymoReady());
     EXPECT_TRUE(grid().command(1032)->isEnabled());
     EXPECT_TRUE(grid().command(1040)->isEnabled());
 }
@@ -1209,7 +1212,7 @@ TEST_F(LogGridTest, NoPrintServerLeavesTheLabelCommandsOff)
 {
     open();
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
-    EXPECT_FALSE(g.DymoReady);
+    EXPECT_FALSE(g.labelPrinters().dymoReady());
     EXPECT_FALSE(grid().command(1032)->isEnabled());
     EXPECT_FALSE(grid().command(1040)->isEnabled());
 }

@@ -1,10 +1,14 @@
 #include "calldata/tests/serviceserver.h"
 #include "calldata/tests/webcallbook.h"
 #include "logwindowfixture.h"
+#include "main/logwindow/calllookup.h"
+#include "main/logwindow/contactsave.h"
+#include "main/logwindow/contacttiming.h"
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrycolours.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowopener.h"
+#include "main/logwindow/rigreports.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
@@ -57,7 +61,7 @@ protected:
         Form23 &w = open();
         type("Calltext", call);
         w.AcceptCallEntry();
-        w.StartContactTiming();
+        w.timing().StartContactTiming();
         EXPECT_TRUE(w.bInContact());
         w.Timer1_Timer();
         return w;
@@ -120,7 +124,7 @@ TEST_F(Form23Test, TheWebStateOfTheLookUpShowsOnTheMainWindowsNetPane)
 
     // Connected: the look-up asks and nothing changes.
     call->setText(QStringLiteral("DL1ABC"));
-    form->LookupCall();
+    form->lookup().LookupCall();
     EXPECT_EQ(asked, 1);
     QTest::qWait(20);
     EXPECT_FALSE(internet.offline());
@@ -130,7 +134,7 @@ TEST_F(Form23Test, TheWebStateOfTheLookUpShowsOnTheMainWindowsNetPane)
     // only; the boxes are filled all the same.
     connected = false;
     call->setText(QStringLiteral("JA1ABC"));
-    form->LookupCall();
+    form->lookup().LookupCall();
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(form->boxText(QStringLiteral("DXCCtext")), QStringLiteral("339"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return internet.offline(); }, 2000));
@@ -161,7 +165,7 @@ TEST_F(Form23Test, TypedCallIsLookedUpAndEnterStoresOneWholeRow)
 {
     g.UseLocalTime = true;
     g.UtcOffsetHours = -5;
-    g.ContestCounter = 41;
+    g.contestSerial().set(41);
     g.SerialLength = 3;
     Form23 &w = open();
     type("Calltext", QStringLiteral("dl1abc"));
@@ -201,7 +205,7 @@ TEST_F(Form23Test, TypedCallIsLookedUpAndEnterStoresOneWholeRow)
     EXPECT_LE(start, QDateTime::currentDateTimeUtc());
     EXPECT_EQ(w.lastSavedId(), c["id"].toLongLong());
     // The next serial, padded; "Leave Data" keeps the entry.
-    EXPECT_EQ(g.ContestCounter, 42);
+    EXPECT_EQ(g.contestSerial().value(), 42);
     EXPECT_EQ(edit("Serial_Senttext")->text(), QStringLiteral("042"));
     EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("DL1ABC"));
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
@@ -216,7 +220,7 @@ TEST_F(Form23Test, TheStationSiteLogReceivesTheStoredContact)
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("JA1XYZ"));
     w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Taro"));
     w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("21025.00"));
-    ASSERT_TRUE(w.LogContact());
+    ASSERT_TRUE(w.contactSave().LogContact());
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted[0].id, w.lastSavedId());
     EXPECT_EQ(posted[0].call, QStringLiteral("JA1XYZ"));
@@ -257,7 +261,7 @@ TEST_F(Form23Test, AnOwnLocalSpotFollowsTheSaveWhenAskedFor)
         w.setBoxText(QStringLiteral("Rx_Frequencytext"), QString::fromLatin1(c.rx));
         w.setBoxText(QStringLiteral("Time_starttext"), QStringLiteral("1200"));
         w.setBoxText(QStringLiteral("Date_Starttext"), QStringLiteral("17 Dec 2026"));
-        ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(spots.size(), c.calls);
         if (c.calls) {
             EXPECT_EQ(spots[0].first, c.take);
@@ -309,7 +313,7 @@ TEST_F(Form23Test, BadInputIsRefusedWithTheEntryAndSerialKept)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
-        g.ContestCounter = 7;
+        g.contestSerial().set(7);
         g.LogFromRadio = !c.manual;
         if (c.refusingLogbook)
             exec(g.Log.path(), QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MainLog "
@@ -319,10 +323,10 @@ TEST_F(Form23Test, BadInputIsRefusedWithTheEntryAndSerialKept)
         w.setBoxText(QStringLiteral("Serial_Senttext"), QStringLiteral("7"));
         if (c.box)
             w.setBoxText(QString::fromLatin1(c.box), c.text);
-        EXPECT_FALSE(w.LogContact());
+        EXPECT_FALSE(w.contactSave().LogContact());
         EXPECT_TRUE(rows().isEmpty());
         ASSERT_EQ(boxes.size(), 1);
-        EXPECT_EQ(g.ContestCounter, 7);
+        EXPECT_EQ(g.contestSerial().value(), 7);
         EXPECT_EQ(edit("Serial_Senttext")->text(), QStringLiteral("7"));
         if (c.box) {
             EXPECT_EQ(w.boxText(QString::fromLatin1(c.box)), c.text);
@@ -333,7 +337,7 @@ TEST_F(Form23Test, BadInputIsRefusedWithTheEntryAndSerialKept)
             exec(g.Log.path(), QStringLiteral("DROP TRIGGER refuse"));
             // With the logbook writable again the same entry is stored whole.
             boxes.clear();
-            EXPECT_TRUE(w.LogContact());
+            EXPECT_TRUE(w.contactSave().LogContact());
             ASSERT_EQ(rows().size(), 1);
             EXPECT_EQ(rows()[0]["comment"], c.text);
         }
@@ -361,7 +365,7 @@ TEST_F(Form23Test, AnAmbiguousPrefixStoresTheEntityPicked)
     };
     Form23 &w = open(std::move(s));
     w.setBoxText(QStringLiteral("Calltext"), call);
-    ASSERT_TRUE(w.LogContact());
+    ASSERT_TRUE(w.contactSave().LogContact());
     ASSERT_EQ(listed.size(), 3);
     const auto r = rows();
     ASSERT_EQ(r.size(), 1);
@@ -389,7 +393,7 @@ TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
     Form23 &w = open(std::move(s));
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("UA3ABC"));
     w.setBoxText(QStringLiteral("Gridsquaretext"), QStringLiteral("KO84"));
-    w.LookupCall();
+    w.lookup().LookupCall();
     EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Ivan"));
     EXPECT_TRUE(edit("QTHtext")->text().startsWith(QStringLiteral("Moscow, MO ")));
     EXPECT_EQ(edit("Gridsquaretext")->text(), QStringLiteral("KO84")); // typed: kept
@@ -453,7 +457,7 @@ TEST_F(Form23Test, ARadioModeTheBoxShowsKeepsTheTypedReports)
 {
     tavrix::clsTavrix rig(rigOptions());
     Form23 &w = open();
-    w.bindRigServer(&rig);
+    w.rigReports().bindRigServer(&rig);
     w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
     w.setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("559"));
     w.setBoxText(QStringLiteral("My_RSTtext"), QStringLiteral("449"));
@@ -471,7 +475,7 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
 {
     tavrix::clsTavrix rig(rigOptions());
     Form23 &w = open();
-    w.bindRigServer(&rig);
+    w.rigReports().bindRigServer(&rig);
 
     emit rig.NewFrequency(702500);
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("7025.00"));
@@ -581,7 +585,7 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
     Form23 &w = open(std::move(s));
     for (const char *call : {"DL1ABC", "G3XYZ"}) {
         w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
-        ASSERT_TRUE(w.LogContact());
+        ASSERT_TRUE(w.contactSave().LogContact());
     }
     // The uploads start once each save has finished.
     EXPECT_TRUE(uploads.isEmpty());
@@ -695,7 +699,7 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
         w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
         w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("14025.00"));
         w.setBoxText(QStringLiteral("Tx_Frequencytext"), QStringLiteral("14030.00"));
-        ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
     }
     ASSERT_EQ(posts.size(), 3);
     EXPECT_EQ(posts[0], QStringLiteral("K1ABC logged DL1ABC on 14025.00 QSX 5.00 CW #DX "
@@ -713,12 +717,12 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
 TEST_F(Form23Test, TheNextContestSerialReachesTheRadioServer)
 {
     tavrix::clsTavrix rig(rigOptions());
-    g.ContestCounter = 7;
+    g.contestSerial().set(7);
     g.SerialLength = 3;
     Form23 &w = open();
-    w.bindRigServer(&rig);
+    w.rigReports().bindRigServer(&rig);
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
-    ASSERT_TRUE(w.LogContact());
+    ASSERT_TRUE(w.contactSave().LogContact());
     EXPECT_EQ(rig.state().CWSerialNumber, QStringLiteral("008"));
 }
 
@@ -766,7 +770,7 @@ TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
 
     // A message box's text is spoken before it shows.
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("new"));
-    EXPECT_FALSE(w.LogContact());
+    EXPECT_FALSE(w.contactSave().LogContact());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(dialogs, boxes);
     // A plain box is closed with Escape only: "Press Escape to continue."
@@ -778,7 +782,7 @@ TEST_F(Form23Test, SwitchingLocalTimeMidContactKeepsTheStoredStart)
     g.UtcOffsetHours = -5;
     Form23 &w = open();
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
-    w.StartContactTiming();
+    w.timing().StartContactTiming();
     const QString utcStart = edit("Time_starttext")->text();
     const QString localStart = QTime::fromString(utcStart, QStringLiteral("HHmm"))
                                    .addSecs(-5 * 3600)
@@ -793,7 +797,7 @@ TEST_F(Form23Test, SwitchingLocalTimeMidContactKeepsTheStoredStart)
     EXPECT_EQ(edit("Time_starttext")->text(), utcStart);
     g.UseLocalTime = true;
     w.Timer1_Timer();
-    ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
     const auto r = rows();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(ParseMainLogDateTime(r[0]["time_start"].toString()).toString(QStringLiteral("HHmm")),
@@ -887,7 +891,7 @@ TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
     for (const char *box : {"Rx_Frequencytext", "Tx_Frequencytext", "His_RSTtext"})
         edit(box)->setFocus();
     EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("40M"));
-    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join('|').toStdString();
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows()[0]["band"], QStringLiteral("40M"));
     EXPECT_EQ(rows()[0]["rx_frequency"].toLongLong(), 1402500);
@@ -895,14 +899,14 @@ TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
     // Saved straight from the box, without leaving it.
     type("Calltext", QStringLiteral("dl2abc"));
     type("Rx_Frequencytext", QStringLiteral("7.012"));
-    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join('|').toStdString();
     EXPECT_EQ(rows().last()["rx_frequency"].toLongLong(), 701200);
 
     // 140.25 kHz is no amateur frequency.
     type("Calltext", QStringLiteral("dl3abc"));
     type("Rx_Frequencytext", QStringLiteral("14025"));
     edit("Calltext")->setFocus();
-    EXPECT_FALSE(w.LogContact());
+    EXPECT_FALSE(w.contactSave().LogContact());
     EXPECT_EQ(rows().size(), 2);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("lies in no amateur band")));
@@ -940,7 +944,7 @@ TEST_F(Form23Test, AWaitingFocusCallStillAsksAfterAKeyboardQuery)
     Form23 &w = open();
     type("Calltext", QStringLiteral("DL1ABC"));
     w.AcceptCallEntry();
-    w.StartContactTiming();
+    w.timing().StartContactTiming();
     w.Timer1_Timer();
     SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
     boxAnswer = 0x10000; // No
@@ -964,7 +968,7 @@ TEST_F(Form23Test, EnterWithoutACallAndDigitsTypedIntoTheNameAreRefused)
     boxes.clear();
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
     w.setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("5x"));
-    EXPECT_FALSE(w.LogContact());
+    EXPECT_FALSE(w.contactSave().LogContact());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("\"5x\" is no signal report")));
     EXPECT_TRUE(rows().isEmpty());
@@ -992,7 +996,7 @@ TEST_F(Form23Test, TheCallShowsItsEntityDistanceAndKeepsThemOnLeaving)
     // Another call: the boxes follow it.
     type("Calltext", QStringLiteral("ja1abc"));
     EXPECT_EQ(edit("DXCCtext")->text(), QStringLiteral("339"));
-    ASSERT_TRUE(w.LogContact());
+    ASSERT_TRUE(w.contactSave().LogContact());
     EXPECT_EQ(rows()[0]["dxcc"].toInt(), 339);
     EXPECT_EQ(rows()[0]["cqzone"], QStringLiteral("25"));
 }
@@ -1033,7 +1037,7 @@ TEST_F(Form23Test, AModeFromALinkedProgramIsShownAsTheLogbooksOwn)
     EXPECT_EQ(g.Rig().sMode, QStringLiteral("BPSK31"));
     EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("PSK"));
     type("Calltext", QStringLiteral("dl1abc"));
-    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join('|').toStdString();
     EXPECT_EQ(rows()[0]["mode"], QStringLiteral("PSK31"));
     EXPECT_EQ(g.Rig().sMode, QStringLiteral("BPSK31"));
 }
@@ -1080,7 +1084,7 @@ TEST_F(WebCallbookTest, AnAnswerForACorrectedCallFillsNothing)
 {
     Form23 &w = open();
     type("Calltext", QStringLiteral("K1AAA"));
-    w.LookupCall();
+    w.lookup().LookupCall();
     EXPECT_TRUE(edit("His_Nametext")->text().isEmpty()); // not yet: the window went on
     // The operator corrects the call before the callbook answers.
     edit("Calltext")->setText(QStringLiteral("K1AAB"));
@@ -1092,7 +1096,7 @@ TEST_F(WebCallbookTest, AnAnswerForACorrectedCallFillsNothing)
 
     // Asked again and left alone, the call gets its name.
     edit("Calltext")->setText(QStringLiteral("K1AAA"));
-    w.LookupCall();
+    w.lookup().LookupCall();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !edit("His_Nametext")->text().isEmpty(); }, 10000));
     EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Ann"));
 }
@@ -1104,9 +1108,9 @@ TEST_F(WebCallbookTest, ASecondEnterWhileTheLookupIsOutStoresNothing)
     g.LogLookupType = 4;
     Form23 &w = open();
     type("Calltext", QStringLiteral("K1AAA"));
-    EXPECT_FALSE(w.LogContact()); // waits for the callbook
+    EXPECT_FALSE(w.contactSave().LogContact()); // waits for the callbook
     EXPECT_FALSE(edit("Calltext")->isEnabled());
-    EXPECT_FALSE(w.LogContact());
+    EXPECT_FALSE(w.contactSave().LogContact());
     EXPECT_TRUE(rows().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 1; }, 10000));
     QTest::qWait(100);

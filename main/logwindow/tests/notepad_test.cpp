@@ -145,11 +145,11 @@ TEST_F(NotepadTest, CallNotesFollowTheFocusCallAndAnEmptyNoteDeletesItsRow)
     EXPECT_EQ(n.focusPageCall(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(noteRows(QStringLiteral("K1ABC")), 1);
     // A call picked while a contact is logged leaves the page on the contact.
-    g.ContactInProgress = true;
+    g.focus().setContactInProgress(true);
     SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
     n.Timer1_Timer();
     EXPECT_EQ(n.focusPageCall(), QStringLiteral("DL1ABC"));
-    g.ContactInProgress = false;
+    g.focus().setContactInProgress(false);
     closeNotepad();
 
     // After a restart, in another log, the note shows.

@@ -3,6 +3,7 @@
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
+#include "main/logwindow/logstyleview.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -110,7 +111,7 @@ TEST_F(StyleChooserTest, PhotoAndYLColumnsJoinTheStoredLayout)
     QStringList stored = captions();
     EXPECT_EQ(stored.mid(stored.size() - 2), (QStringList{"Photo", "YL"}));
     EXPECT_EQ(stored.size(), columns.size() + 2);
-    window->GetLogStyle(QStringLiteral("Main"));
+    window->logStyle().GetLogStyle(QStringLiteral("Main"));
     EXPECT_EQ(captions().size(), columns.size() + 2) << "no second column";
 }
 

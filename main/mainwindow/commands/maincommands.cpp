@@ -120,7 +120,7 @@ public:
     {
         return contentOf(m_w.opener().loadedForm(name));
     }
-    QString moveOutside() const override { return m_g.MoveOutside; }
+    QString moveOutside() const override { return m_g.outside().text(); }
     QString dataFolder() const override { return m_dataFolder; }
     void openWindow(const QString &opener) const override { m_w.opener().open(opener); }
     void message(const QString &text) const override

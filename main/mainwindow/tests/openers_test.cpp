@@ -36,7 +36,7 @@ TEST_P(OpenerSide, WindowOpensInsideOrOutsideByTheOutsideWindowSet)
     MainWindowFixture f;
     auto w = f.makeWindow();
     f.start(*w, 0);
-    f.g.MoveOutside = QString::fromLatin1(GetParam().moveOutside);
+    f.g.outside().setText(QString::fromLatin1(GetParam().moveOutside));
     ASSERT_TRUE(w->OpenMap());
     QWidget *inside = w->opener().loadedForm(QStringLiteral("Form8"));
     QWidget *outside = w->opener().loadedForm(QStringLiteral("Form84"));
@@ -74,7 +74,7 @@ TEST(Opener, AnOutsideWindowGoesWithTheMainWindow)
     MainWindowFixture f;
     auto w = f.makeWindow();
     f.start(*w, 0);
-    f.g.MoveOutside = QStringLiteral("|8|");
+    f.g.outside().setText(QStringLiteral("|8|"));
     ASSERT_TRUE(w->OpenMap());
     QPointer<QWidget> outside = w->opener().loadedForm(QStringLiteral("Form84"));
     ASSERT_TRUE(outside);
@@ -93,13 +93,13 @@ TEST(Opener, OpeningAgainRaisesAndChangingTheSetMovesTheWindow)
     ASSERT_TRUE(w->OpenMap());
     EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form8")), first) << "not reloaded";
 
-    f.g.MoveOutside = QStringLiteral("|8|");
+    f.g.outside().setText(QStringLiteral("|8|"));
     ASSERT_TRUE(w->OpenMap());
     QCoreApplication::processEvents();
     EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
     EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form84")), nullptr);
 
-    f.g.MoveOutside = QStringLiteral("||");
+    f.g.outside().setText(QStringLiteral("||"));
     ASSERT_TRUE(w->OpenMap());
     QCoreApplication::processEvents();
     EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form84")), nullptr);
@@ -113,7 +113,7 @@ TEST_P(OpenerSide, AWindowClosingItselfClosesItsFrame)
     MainWindowFixture f;
     auto w = f.makeWindow();
     f.start(*w, 0);
-    f.g.MoveOutside = QString::fromLatin1(GetParam().moveOutside);
+    f.g.outside().setText(QString::fromLatin1(GetParam().moveOutside));
     ASSERT_TRUE(w->OpenMap());
     const QString form = GetParam().outside ? QStringLiteral("Form84") : QStringLiteral("Form8");
     QPointer<QWidget> host = w->opener().loadedForm(form);
@@ -146,7 +146,7 @@ TEST_P(OpenerSide, AWindowGoesWithTheMainWindowInsideOrOutside)
     MainWindowFixture f;
     auto w = f.makeWindow();
     f.start(*w, 0);
-    f.g.MoveOutside = QString::fromLatin1(GetParam().moveOutside);
+    f.g.outside().setText(QString::fromLatin1(GetParam().moveOutside));
     ASSERT_TRUE(w->OpenMap());
     QPointer<QWidget> host = w->opener().loadedForm(GetParam().outside ? QStringLiteral("Form84")
                                                                        : QStringLiteral("Form8"));
@@ -165,7 +165,7 @@ TEST_P(OpenerSide, AWindowsOwnCaptionShowsOnItsFrame)
     MainWindowFixture f;
     auto w = f.makeWindow();
     f.start(*w, 0);
-    f.g.MoveOutside = QString::fromLatin1(GetParam().moveOutside);
+    f.g.outside().setText(QString::fromLatin1(GetParam().moveOutside));
     ASSERT_TRUE(w->OpenMap());
     QWidget *host = w->opener().loadedForm(GetParam().outside ? QStringLiteral("Form84")
                                                               : QStringLiteral("Form8"));
@@ -211,14 +211,14 @@ TEST(Opener, AWindowThatIsNotBuiltYetOpensNothing)
 TEST(Opener, PlacementIsKeptInTheWindowsKeysAndASavedPlaceOffScreenIsMended)
 {
     MainWindowFixture f;
-    f.g.MoveOutside = QStringLiteral("|8|");
+    f.g.outside().setText(QStringLiteral("|8|"));
     f.setSetting("MapLeft", QStringLiteral("-2000000"));
     f.setSetting("MapTop", QStringLiteral("-2000000"));
     f.setSetting("MapWidth", QStringLiteral("6000"));
     f.setSetting("MapHeight", QStringLiteral("4500"));
     auto w = f.makeWindow();
     f.start(*w, 0);
-    f.g.MoveOutside = QStringLiteral("|8|");
+    f.g.outside().setText(QStringLiteral("|8|"));
     ASSERT_TRUE(w->OpenMap());
     QWidget *map = w->opener().loadedForm(QStringLiteral("Form84"));
     ASSERT_NE(map, nullptr);
@@ -262,7 +262,7 @@ TEST(Opener, AWindowsOwnSizeStandsWithoutAStoredPlacement)
             return content;
         };
         w->opener().registerWindow(k);
-        f.g.MoveOutside = outside ? QStringLiteral("|97|") : QStringLiteral("||");
+        f.g.outside().setText(outside ? QStringLiteral("|97|") : QStringLiteral("||"));
         ASSERT_TRUE(w->opener().open(QStringLiteral("OpenSized")));
         QWidget *host =
             w->opener().loadedForm(outside ? QStringLiteral("Form98") : QStringLiteral("Form97"));

@@ -106,7 +106,7 @@ TEST(WheelRoute, TheOutsideBandSpotterTakesTheWheelToo)
     auto w = f.makeWindow();
     RegisterSpotter(*w);
     f.start(*w, 0);
-    f.g.MoveOutside = QStringLiteral("|62|");
+    f.g.outside().setText(QStringLiteral("|62|"));
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenBandSpotter")));
     QWidget *host = w->opener().loadedForm(QStringLiteral("Form79"));
     ASSERT_TRUE(host);

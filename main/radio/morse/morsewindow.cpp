@@ -426,8 +426,8 @@ void MorseWindow::tick()
             SetMessageToolTips();
         m_links->setDXCall(focus);
     }
-    if (Text1->text().toInt() != m_g.ContestCounter)
-        Text1->setText(CounterText(m_g.ContestCounter));
+    if (Text1->text().toInt() != m_g.contestSerial().value())
+        Text1->setText(CounterText(m_g.contestSerial().value()));
 }
 
 void MorseWindow::stampActivity()
@@ -486,7 +486,7 @@ void MorseWindow::activated()
         SetMessageToolTips();
         sendmex->setToolTip(QStringLiteral("Type ahead buffer"));
     }
-    Text1->setText(CounterText(m_g.ContestCounter));
+    Text1->setText(CounterText(m_g.contestSerial().value()));
     m_firstActivation = false;
     emit holdRadioPoll();
     m_g.SpotList->setHold(true);

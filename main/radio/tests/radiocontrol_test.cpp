@@ -156,7 +156,7 @@ protected:
 TEST_F(RadioControlTest, SetUpRigHandsTheServerTheRadioAndItsOptions)
 {
     configureRadioA();
-    f.g.ContestCounter = 7;
+    f.g.contestSerial().set(7);
     f.g.SerialLength = 3;
     f.g.LPTControlParms = QStringLiteral("OFF|1|LPT1:");
     WritableRig(f.g).sRigAddress = QStringLiteral("5E");
@@ -495,7 +495,7 @@ TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetFreq(5000)")));
     EXPECT_TRUE(spy->calls(QStringLiteral("SetMode")).filter(QStringLiteral("UNK")).isEmpty());
 
-    f.g.ContactInProgress = true;
+    f.g.focus().setContactInProgress(true);
     settle();
     radio->SetFrequencyDirect(1410000);
     EXPECT_EQ(f.g.Rig().lParkedFrequency, 1410000);

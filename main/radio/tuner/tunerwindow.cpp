@@ -306,7 +306,7 @@ void TunerWindow::buildToolbars()
     tool(QStringLiteral("tbToolbars"))->setCheckable(true);
     connect(puRightMenu, &QMenu::aboutToShow, this, [this] {
         tool(QStringLiteral("tbToolbars"))->setChecked(m_g.TunerShowToolbars);
-        tool(QStringLiteral("tbOutside"))->setChecked(m_g.MoveOutside.contains(u"|4|"));
+        tool(QStringLiteral("tbOutside"))->setChecked(m_g.outside().text().contains(u"|4|"));
     });
     connect(puRightMenu, &QMenu::triggered, this,
             [this](QAction *a) { menuCommand(a->objectName()); });

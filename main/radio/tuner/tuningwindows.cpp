@@ -58,10 +58,7 @@ public:
     void moveOutside() override
     {
         // The window asking is closed by the opener: move on the next turn.
-        if (IsOutside(m_g.MoveOutside, 4))
-            m_g.MoveOutside.replace(QStringLiteral("|4|"), QStringLiteral("||"));
-        else
-            m_g.MoveOutside.prepend(QStringLiteral("|4|"));
+        m_g.outside().toggle(4);
         MDIForm1 *w = &m_w;
         QTimer::singleShot(0, w, [w] { w->OpenTuner(); });
     }
@@ -169,7 +166,7 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     tunerKind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open tuner window"));
         auto *t = new tuner::TunerWindow(g, std::make_unique<RadioTunerLinks>(*w, g, *r, services),
-                                         IsOutside(g.MoveOutside, 4));
+                                         IsOutside(g.outside().text(), 4));
         HoldServers(*t, SharedServer::Tavrix | SharedServer::Nimbrel);
         if (TavrixProxy *rig = r->server())
             QObject::connect(rig, &TavrixProxy::RigSignalStrength, t,

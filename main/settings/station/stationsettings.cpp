@@ -673,7 +673,7 @@ void frmOptions::load(const QString &showThisPanel)
     m_slowInterval = g.FKeyCodeSlowInterval;
     for (int i = 0; i < 10; ++i)
         c<QLineEdit>(MacroBoxes[i])->setText(*macroSetting(g, i));
-    c<QLineEdit>("Text32")->setText(QString::number(g.ContestCounter));
+    c<QLineEdit>("Text32")->setText(QString::number(g.contestSerial().value()));
     if (g.Sidetone == 0)
         c<QRadioButton>("Option16")->setChecked(true);
     else if (g.Sidetone == 1 || g.Sidetone == 2)
@@ -1421,7 +1421,7 @@ bool frmOptions::Apply()
     for (int i = 0; i < 10; ++i)
         *macroSetting(g, i) = ExpandMacro(c<QLineEdit>(MacroBoxes[i])->text(), g.MyCall);
     g.FahrnsworthOn = c<QCheckBox>("Check1")->isChecked();
-    g.ContestCounter = leadingWholeNumber(c<QLineEdit>("Text32")->text());
+    g.contestSerial().set(leadingWholeNumber(c<QLineEdit>("Text32")->text()));
     g.Send0AsT = c<QCheckBox>("Check6")->isChecked();
     // 16. Callbook drives and sources.
     const QString usDrive = c<QComboBox>("Combo5")->currentText();
@@ -1455,13 +1455,13 @@ bool frmOptions::Apply()
     // 18 - 20. Log style.
     g.LogFromRadio = c<QRadioButton>("Option9")->isChecked();
     g.LogPreferred = c<QRadioButton>("Option7")->isChecked() ? 0 : 1;
-    g.MoveOutside = MoveOutsideForLog(g.MoveOutside, g.LogPreferred);
+    g.outside().setText(MoveOutsideForLog(g.outside().text(), g.LogPreferred));
     g.LogUseFocusCall = c<QRadioButton>("Option11")->isChecked()   ? 0
                         : c<QRadioButton>("Option12")->isChecked() ? 1
                                                                    : 2;
     // 21. The radio server.
     m_links->tellRadio({g.MyCall, g.Sidetone, g.CwElementMs, g.FKeyCodeFastInterval,
-                        g.FahrnsworthOn, SerialText(g.ContestCounter, g.SerialLength)});
+                        g.FahrnsworthOn, SerialText(g.contestSerial().value(), g.SerialLength)});
     // 22.
     m_links->markClockPane();
     // 23, 24. Dupe alert, mode tracking and GoList.

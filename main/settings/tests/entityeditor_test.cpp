@@ -30,11 +30,11 @@ protected:
         EntityStoreTest::SetUp();
         if (HasFatalFailure())
             return;
-        g.QueryCall = QStringLiteral("VE3XX");
+        call = QStringLiteral("VE3XX");
     }
     std::unique_ptr<Form48> open()
     {
-        auto w = std::make_unique<Form48>(g, store, Master, op.prompts());
+        auto w = std::make_unique<Form48>(call, store, Master, op.prompts());
         w->show();
         return w;
     }
@@ -50,7 +50,7 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           tree->visualItemRect(items.last()).center());
     }
-    velorin::Globals g;
+    QString call; // the call the editor opens on
     ScriptedOperator op;
 };
 
@@ -100,7 +100,7 @@ TEST_F(Editor, RetireAndRestoreALinkWithItsYearAndSpecialMark)
 TEST_F(Editor, MasterFlagOfADxccNumber)
 {
     // Guantanamo Bay given Canada's number cannot become its master too.
-    g.QueryCall = QStringLiteral("KG4AA");
+    call = QStringLiteral("KG4AA");
     auto w = open();
     ASSERT_EQ(w->shownEntity(), 2);
     child<QLineEdit>(*w, "Text5")->setText(QStringLiteral("1"));
@@ -116,7 +116,7 @@ TEST_F(Editor, MasterFlagOfADxccNumber)
     // the one that keeps it is refused.
     ASSERT_TRUE(
         Rows(path, QStringLiteral("UPDATE prefixes SET DXCC = 1, use = 1 WHERE ID = 2")).isEmpty());
-    g.QueryCall = QStringLiteral("VE3XX");
+    call = QStringLiteral("VE3XX");
     w = open();
     child<QLineEdit>(*w, "Text6")->setText(QStringLiteral("4"));
     EXPECT_FALSE(w->SaveEntity());

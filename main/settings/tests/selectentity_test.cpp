@@ -35,7 +35,7 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
     for (const Case &c : cases) {
         velorin::Globals g;
         g.focus().setCall(QStringLiteral("KG4AA"));
-        g.SelectedEntityDxcc = 7;
+        qint16 answered = 7;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         {
             Form55 dialog(g, store, KG4);
@@ -43,7 +43,7 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
             ASSERT_EQ(list->count(), 2);
             EXPECT_EQ(list->item(0)->text(), QStringLiteral("Guantanamo Bay"));
             EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
-            EXPECT_EQ(g.SelectedEntityDxcc, 105);
+            EXPECT_EQ(dialog.selectedDxcc(), 105);
             dialog.show();
             const QRect second = list->visualItemRect(list->item(1));
             switch (c.how) {
@@ -61,8 +61,9 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
             }
             EXPECT_FALSE(dialog.isVisible());
             EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            answered = dialog.selectedDxcc();
         }
-        EXPECT_EQ(g.SelectedEntityDxcc, c.dxcc);
+        EXPECT_EQ(answered, c.dxcc);
         QApplication::restoreOverrideCursor();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
@@ -71,20 +72,19 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
     g.focus().setCall(QStringLiteral("VE3XX"));
     Form55 dialog(g, store, KG4);
     ASSERT_EQ(dialog.List1()->count(), 1);
-    EXPECT_EQ(g.SelectedEntityDxcc, 1);
+    EXPECT_EQ(dialog.selectedDxcc(), 1);
     EXPECT_EQ(dialog.List1()->item(0)->text(), QStringLiteral("Canada"));
 }
 
 TEST(SelectEntity, ChoicesOfTheCallBeingSavedAreListedAndTheSecondIsKept)
 {
-    velorin::Globals g;
     const QList<velorin::settings::Form55::Choice> choices = {{QStringLiteral("Spain"), 281},
                                                               {QStringLiteral("Balearic Is."), 21}};
-    velorin::settings::Form55 dialog(g, choices);
+    velorin::settings::Form55 dialog(choices);
     ASSERT_EQ(dialog.List1()->count(), 2);
     EXPECT_EQ(dialog.List1()->item(1)->text(), QStringLiteral("Balearic Is."));
     dialog.List1()->setCurrentRow(1);
     dialog.reject();
-    EXPECT_EQ(g.SelectedEntityDxcc, 21);
-    EXPECT_EQ(velorin::settings::SelectEntity(g, {}, nullptr), 0);
+    EXPECT_EQ(dialog.selectedDxcc(), 21);
+    EXPECT_EQ(velorin::settings::SelectEntity({}, nullptr), 0);
 }

@@ -340,7 +340,7 @@ TEST(ProgramSettings, ControlsShowTheSettingsAndOkWritesThemBack)
                  {"LogEventModel", "Check21", true},    {"HamCapAlwaysOnTop", "CheckBox1", true}};
     for (const auto &c : cases)
         SetGlobalFlag(st.g, QLatin1String(c.key), c.stored);
-    st.g.MoveOutside = QStringLiteral("||65|");
+    st.g.outside().setText(QStringLiteral("||65|"));
     {
         ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         for (const auto &c : cases) {
@@ -363,7 +363,7 @@ TEST(ProgramSettings, ControlsShowTheSettingsAndOkWritesThemBack)
     }
     for (const auto &c : cases)
         EXPECT_EQ(GlobalSettingFlag(st.g, QLatin1String(c.key)), !c.stored) << "OK " << c.key;
-    EXPECT_EQ(st.g.MoveOutside, QStringLiteral("||65||23|"));
+    EXPECT_EQ(st.g.outside().text(), QStringLiteral("||65||23|"));
 }
 
 TEST(ProgramSettings, AFailedProgramCheckAppliesNothing)
@@ -974,22 +974,22 @@ TEST(OutsideWindows, TickingDxSpotManagerMovesTheOpenWindowOutAndBack)
         ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
         Named<QCheckBox>(&d, "Check23")->setChecked(outside);
         d.accept();
-        EXPECT_EQ(st.g.MoveOutside.contains(QStringLiteral("|6|")), outside);
+        EXPECT_EQ(st.g.outside().text().contains(QStringLiteral("|6|")), outside);
         EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form76")) != nullptr, outside);
         EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form6")) != nullptr, !outside);
     }
     // Rows without a registered window change the list only.
     std::array<bool, OutsideChoiceCount> all{};
     all.fill(true);
-    st.g.MoveOutside = QStringLiteral("||");
+    st.g.outside().setText(QStringLiteral("||"));
     ApplyOutsideWindowChoices(st.g, all, &w.opener());
-    EXPECT_EQ(st.g.MoveOutside,
+    EXPECT_EQ(st.g.outside().text(),
               QStringLiteral("|||1||6||49||57||62||7||23||2||4||8||100||400||107||45|"));
     all.fill(false);
     all[1] = true;
-    st.g.MoveOutside = QStringLiteral("||1||100||1||107|");
+    st.g.outside().setText(QStringLiteral("||1||100||1||107|"));
     ApplyOutsideWindowChoices(st.g, all, nullptr);
-    EXPECT_EQ(st.g.MoveOutside, QStringLiteral("||6|"));
+    EXPECT_EQ(st.g.outside().text(), QStringLiteral("||6|"));
 }
 
 TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)

@@ -27,7 +27,7 @@ void Form6::releaseSelection()
 {
     if (m_model->rowCount() > 0)
         selectRow(0);
-    if (!m_g.ContactInProgress)
+    if (!m_g.focus().contactInProgress())
         SetFocusCallSign(m_g, QString());
 }
 

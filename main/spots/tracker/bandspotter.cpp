@@ -394,7 +394,7 @@ void Form62::TakeHoldFrequency()
 void Form62::toggleHold()
 {
     bHold = !bHold;
-    if (!m_g.ContactInProgress)
+    if (!m_g.focus().contactInProgress())
         bUserHold = bHold;
     if (bHold)
         TakeHoldFrequency();
@@ -402,12 +402,12 @@ void Form62::toggleHold()
 
 void Form62::automaticHold()
 {
-    if (m_g.ContactInProgress && !bAutoHold) {
+    if (m_g.focus().contactInProgress() && !bAutoHold) {
         bAutoHold = true;
         bHold = true;
         TakeHoldFrequency();
         SetUpSpots();
-    } else if (!m_g.ContactInProgress && bAutoHold) {
+    } else if (!m_g.focus().contactInProgress() && bAutoHold) {
         bAutoHold = false;
         if (!bUserHold)
             bHold = false;

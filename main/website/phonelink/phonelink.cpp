@@ -309,11 +309,11 @@ void PhoneLink::mobile(const QStringList &f)
     const qint32 rx = PhoneNumber(f.value(1));
     const qint32 tx = PhoneNumber(f.value(2));
     if (rx > 0) {
-        m_g.ContactInProgress = false;
+        m_g.focus().setContactInProgress(false);
         m_p->setFrequencyDirect(rx);
         m_snapshot.frequency = rx;
     }
-    m_g.ContactInProgress = false;
+    m_g.focus().setContactInProgress(false);
     if (tx > 0 && PhoneNumber(f.value(3)) == 1) {
         const bool dual = m_g.EnableDualReceiver;
         m_g.EnableDualReceiver = false;

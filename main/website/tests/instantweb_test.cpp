@@ -732,7 +732,7 @@ TEST(InstantWebWindow, FollowsOnlyWithOptionAndGoodLookUp)
     f.g.focus().setCall(QStringLiteral("G4XYZ"));
     w->tick();
     EXPECT_EQ(w->lastBuiltCall(), "K1ABC"); // option off
-    f.g.IWPLookupNow = true;
+    f.g.focus().setWebPageFollows(true);
     w->tick();
     EXPECT_EQ(w->lastBuiltCall(), "K1ABC"); // no good look-up yet
     f.g.bCallDataOKForPage = true;
@@ -764,7 +764,7 @@ TEST(InstantWebWindow, BackAndForward)
     w->execute(1024);
     EXPECT_EQ(w->historyIndex(), 2);
     EXPECT_EQ(f.g.focus().call(), "K1ABC");
-    EXPECT_TRUE(f.g.IWPLookupNow);
+    EXPECT_TRUE(f.g.focus().webPageFollows());
     w->execute(1024);
     w->execute(1024);
     EXPECT_EQ(w->historyIndex(), 1);

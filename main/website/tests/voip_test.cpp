@@ -720,7 +720,8 @@ TEST(Voip, OffersAreAnsweredOnlyAsTheyCanBeCarried)
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
         EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
-        EXPECT_FALSE(f.link->lineBusy());
+        // sipp may end on our answer before the stack has told us the call is over.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, kCallWaitMs));
     }
 }
 

@@ -373,7 +373,7 @@ TEST_F(ReportSettingsTest, DymoChoiceFollowsTheLateAnswer)
     const QString empty = dir.makeFolder("Empty");
     g.QSLDymoLabel = empty + "/QSL.label";
     g.LabelSheetSize = 2;
-    g.DymoReady = false;
+    ASSERT_FALSE(g.labelPrinters().dymoReady());
     auto again = open();
     EXPECT_EQ(g.LabelSheetSize, 0);
     answerDymo(true);

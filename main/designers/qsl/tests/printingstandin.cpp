@@ -74,16 +74,17 @@ public:
     void PrintPreview(Form28 &w) override
     {
         const Globals &g = w.globals();
-        if (!w.bShowPreviewWindow || g.lCardRequestId == 0) {
+        const QslCardRequest &request = w.cardRequest();
+        if (!w.bShowPreviewWindow || request.id == 0) {
             w.notice(NotYet, QMessageBox::Information);
             return;
         }
         DbConnection c(g.Log.path());
-        QString contact = g.sCardRequestCall;
+        QString contact = request.call;
         if (c.isOpen()) {
             QSqlQuery q(c.db());
             q.prepare(QStringLiteral("SELECT call, time_start FROM MainLog WHERE id = ?"));
-            q.addBindValue(g.lCardRequestId);
+            q.addBindValue(request.id);
             if (q.exec() && q.next())
                 contact = q.value(0).toString() + QStringLiteral(", ") +
                           ParseMainLogDateTime(q.value(1).toString())

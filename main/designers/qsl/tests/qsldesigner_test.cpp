@@ -108,8 +108,7 @@ TEST(QslDesigner, CardRequestShowsItsContactAtEveryActivation)
 {
     Designer d;
     d.g.Log.setPath(MakeSmallLogbook(d.folder));
-    d.g.sCardRequestCall = QStringLiteral("K1ABC");
-    d.g.lCardRequestId = 8;
+    d.cardRequest = {QStringLiteral("K1ABC"), 8};
     Form28 &w = d.open();
     EXPECT_TRUE(w.bShowPreviewWindow);
     EXPECT_EQ(w.lStartRecord, 2); // K1ABC 05-01, K1ABC 05-02, W9XYZ
@@ -126,7 +125,7 @@ TEST(QslDesigner, CardRequestShowsItsContactAtEveryActivation)
     d.selections = 3;
     w.Form_Activate();
     EXPECT_TRUE(d.g.Report.useSelection);
-    EXPECT_TRUE(d.g.sCardRequestCall.isEmpty());
+    EXPECT_FALSE(d.cardRequest.pending());
     d.printing->calls.clear();
     w.Form_Activate();
     EXPECT_TRUE(d.printing->calls.isEmpty());

@@ -68,6 +68,7 @@ struct QslLinksOn : designers::testing::DesignerLinksOn
     std::function<int()> logSelectionCount;
     std::function<QList<qint64>()> logSelectionIds;
     std::function<bool(const QString &target)> shellOpen;
+    QslCardRequest *cardRequest = nullptr; // unset: the links' own
 };
 
 // The QSL designer's links as a test answers them; unset, nothing chosen,
@@ -85,6 +86,9 @@ struct TestQslDesignerLinks final
         return on.logSelectionIds ? on.logSelectionIds() : QList<qint64>();
     }
     bool shellOpen(const QString &target) override { return on.shellOpen && on.shellOpen(target); }
+    QslCardRequest &cardRequest() override { return on.cardRequest ? *on.cardRequest : ownRequest; }
+
+    QslCardRequest ownRequest;
 };
 
 // A designer on its own global state, with the operator's answers at hand.
@@ -96,6 +100,7 @@ struct Designer : designers::testing::DesignerDriver<Designer>
     int selections = 0; // contacts selected in the log window
     QStringList opened; // what the shell was asked to open
     int reportSettings = 0;
+    QslCardRequest cardRequest; // the log window's request
 
     Designer()
     {
@@ -114,6 +119,7 @@ struct Designer : designers::testing::DesignerDriver<Designer>
             return picture;
         };
         l->on.logSelectionCount = [this] { return selections; };
+        l->on.cardRequest = &cardRequest;
         l->on.shellOpen = [this](const QString &target) {
             opened << target;
             return true;

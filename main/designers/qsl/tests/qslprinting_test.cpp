@@ -1401,13 +1401,12 @@ TEST(QslPrinting, ACardRequestForSeveralContactsShowsTheSelectionOnTheFilterSwit
 
     d.selections = 2;
     d.selection = {2, 5};
-    d.g.sCardRequestCall = QStringLiteral("AA1");
-    d.g.lCardRequestId = 2;
+    d.cardRequest = {QStringLiteral("AA1"), 2};
     w.Form_Activate();
     EXPECT_FALSE(allLogs->isChecked());
     EXPECT_TRUE(filter->isChecked());
     EXPECT_TRUE(d.g.Report.useSelection);
-    EXPECT_TRUE(d.g.sCardRequestCall.isEmpty());
+    EXPECT_FALSE(d.cardRequest.pending());
     EXPECT_EQ(list->count(), 2);
     // A later activation keeps showing it.
     w.Form_Deactivate();

@@ -86,11 +86,13 @@ TEST(QslDesignerWindow, OneDesignerInsideTheFrameReopenedByItsOpener)
     EXPECT_EQ(opener.loadedForms().count(QStringLiteral("Form28")), 1);
 
     // A card request keeps its contact for the designer's activation.
-    EXPECT_TRUE(RequestQslCard(*f.window, f.g, QStringLiteral("K1ABC"), 42));
-    EXPECT_EQ(f.g.sCardRequestCall, QStringLiteral("K1ABC"));
-    EXPECT_EQ(f.g.lCardRequestId, 42);
+    EXPECT_TRUE(RequestQslCard(*f.window, QStringLiteral("K1ABC"), 42));
+    EXPECT_EQ(w->cardRequest().call, QStringLiteral("K1ABC"));
+    EXPECT_EQ(w->cardRequest().id, 42);
+    const auto *request = f.window->findChild<QslCardRequestHolder *>();
+    ASSERT_TRUE(request);
     ASSERT_TRUE(opener.closeForm(QStringLiteral("Form28")));
-    EXPECT_TRUE(f.g.sCardRequestCall.isEmpty());
+    EXPECT_FALSE(request->request.pending());
 }
 
 // Without a print queue the designer opens as any other window.
@@ -111,7 +113,7 @@ TEST(QslDesignerWindow, ThePhotoViewersPictureBecomesTheCard)
     Frame f;
     QImage picture(60, 40, QImage::Format_RGB32);
     picture.fill(Qt::green);
-    ASSERT_TRUE(PrintPictureInDesigner(*f.window, f.g, picture));
+    ASSERT_TRUE(PrintPictureInDesigner(*f.window, picture));
     f.settle();
     Form28 *w = LoadedQslDesigner(*f.window);
     ASSERT_TRUE(w);
@@ -121,6 +123,6 @@ TEST(QslDesignerWindow, ThePhotoViewersPictureBecomesTheCard)
     EXPECT_EQ(w->Pic1->ObjectLeft(1), 0);
     EXPECT_EQ(w->Pic1->ObjectWidth(1), 60);
     EXPECT_TRUE(QFile::exists(f.home.file(QStringLiteral("bmps/") + name + ".bmp")));
-    EXPECT_EQ(f.g.sCardRequestCall, QStringLiteral("xyzzy"));
+    EXPECT_EQ(w->cardRequest().call, QStringLiteral("xyzzy"));
     EXPECT_EQ(w->Pic1->ObjectIndex(QStringLiteral("report")), 0);
 }

@@ -561,12 +561,12 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     QObject::connect(&w, &Form91::showInLog, [&shown](const QString &call) { shown << call; });
     g.focus().setCall(QStringLiteral("DL1ABC"));
     logView.setAllContacts(true);
-    g.ContactInProgress = true;
+    g.focus().setContactInProgress(true);
     w.ShowInLog();
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.focus().latest(), QStringLiteral("K1AB"));
     EXPECT_FALSE(logView.allContacts());
-    g.ContactInProgress = false;
+    g.focus().setContactInProgress(false);
     w.ShowInLog();
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1AB"));
     EXPECT_EQ(shown, QStringList({QStringLiteral("K1AB"), QStringLiteral("K1AB")}));

@@ -324,8 +324,7 @@ TEST_F(FindQsoTest, DoneAsksAboutAnUnwrittenStampWithThreeAnswers)
 TEST_F(FindQsoTest, ClosingKeepsThePlaceAndEscapeIsDone)
 {
     add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
-    g.SearchTop = 0;
-    g.SearchLeft = 0;
+    g.places().keepCorner(PlacedWindow::Search, 0, 0);
     g.MainWindowHeight = 9000;
     g.MainWindowWidth = 15000;
     openLog(0);
@@ -335,8 +334,8 @@ TEST_F(FindQsoTest, ClosingKeepsThePlaceAndEscapeIsDone)
     QTest::keyClick(&dialog(), Qt::Key_Escape);
     EXPECT_EQ(boxes, QStringList{"Save QSL/Export settings?"});
     EXPECT_FALSE(dialog().isVisible());
-    EXPECT_EQ(g.SearchLeft, 40 * 15);
-    EXPECT_EQ(g.SearchTop, 60 * 15);
+    EXPECT_EQ(g.places().of(PlacedWindow::Search).left, 40 * 15);
+    EXPECT_EQ(g.places().of(PlacedWindow::Search).top, 60 * 15);
     // Five openings in a row: the window stays where it was left, whatever
     // frame the desktop puts around it.
     for (int i = 0; i < 5; ++i) {

@@ -33,7 +33,7 @@ struct TestQsoEditServices final : QsoEditServices
         std::function<Form23 *()> logWindow;
         CallFacts facts;
         std::function<int(const QString &text, int icon, int buttons)> messageBox;
-        std::function<void()> deleteConfirmation;
+        std::function<bool()> deleteConfirmation;
         std::function<std::pair<qint16, QString>(const QString &wpx)> pickEntity;
         std::function<QString(const QString &call)> goListManager;
     } on;
@@ -45,11 +45,10 @@ struct TestQsoEditServices final : QsoEditServices
         return on.messageBox ? on.messageBox(text, icon, buttons)
                              : QsoEditServices::messageBox(parent, text, icon, buttons);
     }
-    void deleteConfirmation(Globals &g, QWidget *parent) override
+    bool deleteConfirmation(Globals &g, QWidget *parent) override
     {
-        if (on.deleteConfirmation)
-            return on.deleteConfirmation();
-        QsoEditServices::deleteConfirmation(g, parent);
+        return on.deleteConfirmation ? on.deleteConfirmation()
+                                     : QsoEditServices::deleteConfirmation(g, parent);
     }
     std::pair<qint16, QString> pickEntity(const QString &wpx) override
     {
@@ -118,7 +117,7 @@ protected:
         };
         s.on.deleteConfirmation = [this] {
             ++confirmations;
-            g.iDeleteAnswer = confirmAnswer;
+            return confirmAnswer == 0;
         };
         return s;
     }
@@ -649,9 +648,8 @@ TEST(DeleteConfirmationTest, AnswersAndTheRememberedChoice)
         Dialog6 d(g);
         d.show();
         d.Check1()->setChecked(true);
-        g.iDeleteAnswer = 1;
         QTest::keyClick(&d, Qt::Key_Escape);
-        EXPECT_EQ(g.iDeleteAnswer, 1);
+        EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_TRUE(g.SupressDeleteWarning) << "Cancel still switches the question off";
     }
     {
@@ -659,20 +657,23 @@ TEST(DeleteConfirmationTest, AnswersAndTheRememberedChoice)
         EXPECT_TRUE(d.Check1()->isChecked());
         d.Check1()->setChecked(false);
         d.findChild<QPushButton *>("OKButton")->click();
-        EXPECT_EQ(g.iDeleteAnswer, 0);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_FALSE(g.SupressDeleteWarning);
     }
     {
         Dialog6 d(g);
         d.show();
-        g.iDeleteAnswer = 1;
+        d.setResult(QDialog::Accepted);
         d.Check1()->setChecked(true);
-        d.close(); // the close box answers nothing
-        EXPECT_EQ(g.iDeleteAnswer, 1);
+        d.close(); // the close box keeps the contact
+        EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_FALSE(g.SupressDeleteWarning);
     }
     g.SupressDeleteWarning = true;
-    EXPECT_TRUE(ConfirmContactDelete(g, nullptr, [] { FAIL() << "no question when off"; }));
+    EXPECT_TRUE(ConfirmContactDelete(g, [] {
+        ADD_FAILURE() << "no question when off";
+        return false;
+    }));
 }
 
 namespace {

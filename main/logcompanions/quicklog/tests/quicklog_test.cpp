@@ -682,12 +682,11 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     f.start(*w, 1);
     f.g.DisplayToolTips = true;
     f.g.MiniLogStyle = 3;
-    f.g.MiniLogLeft = 1500;
-    f.g.MiniLogTop = 0;
+    f.g.places().keepCorner(PlacedWindow::MiniLog, 1500, 0);
     f.g.RstCwSent = f.g.RstCwReceived = QStringLiteral("599");
     f.g.RstPhoneSent = f.g.RstPhoneReceived = QStringLiteral("59");
     setClock(9, 5);
-    f.g.MoveOutside = QStringLiteral("||");
+    f.g.outside().setText(QStringLiteral("||"));
     auto *radio =
         new radio::RadioControl(f.g, *w, std::make_unique<radio::TestRadioControlLinks>());
     tavrix::TavrixOptions options;
@@ -740,13 +739,13 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
                      QStringLiteral("0000 UTC")));
 
     // The log window's twin takes the Quick Log outside as well.
-    f.g.MoveOutside = QStringLiteral("||23|");
+    f.g.outside().setText(QStringLiteral("||23|"));
     ASSERT_TRUE(w->commands().execute(1198));
     EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form65")), nullptr);
     EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form81")), nullptr);
     EXPECT_EQ(f.g.MiniLogStyle, 3);
-    EXPECT_EQ(f.g.MiniLogLeft, 1500);
-    EXPECT_EQ(f.g.MiniLogTop, 1005);
+    EXPECT_EQ(f.g.places().of(PlacedWindow::MiniLog).left, 1500);
+    EXPECT_EQ(f.g.places().of(PlacedWindow::MiniLog).top, 1005);
     Form65 *twin = quicklog::LiveQuickLog(*w);
     ASSERT_NE(twin, nullptr);
     EXPECT_TRUE(twin->outsideTwin());

@@ -283,7 +283,7 @@ TEST_F(MorseFixture, EchoIsCutAndStampsActivity)
 
 TEST_F(MorseFixture, CounterHangCountdownAndChangedMessagesFollowOnTheTick)
 {
-    g.ContestCounter = 0;
+    g.contestSerial().set(0);
     g.CWTimeoutDelay = 5;
     qint32 left = 5;
     TestMorseLinks links;
@@ -293,7 +293,7 @@ TEST_F(MorseFixture, CounterHangCountdownAndChangedMessagesFollowOnTheTick)
     w->tick();
     EXPECT_TRUE(w->Text1->text().isEmpty()) << "no counter below 1";
     EXPECT_FALSE(w->Label4->isEnabled()) << "grey while the whole hang is left";
-    g.ContestCounter = 42;
+    g.contestSerial().set(42);
     left = 3;
     w->tick();
     EXPECT_EQ(w->Text1->text(), QStringLiteral("42"));

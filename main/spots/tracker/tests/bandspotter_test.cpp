@@ -379,14 +379,14 @@ TEST_F(SpotterFixture, HoldLockAndTheAutomaticHoldOfAContact)
     w->execute(1021);
     EXPECT_FALSE(w->bHold || w->bUserHold);
 
-    g.ContactInProgress = true;
+    g.focus().setContactInProgress(true);
     w->automaticHold();
     EXPECT_TRUE(w->bHold && w->bAutoHold);
     w->execute(1021);
     EXPECT_FALSE(w->bHold);
     EXPECT_FALSE(w->bUserHold) << "a contact leaves the operator's choice alone";
     w->execute(1021);
-    g.ContactInProgress = false;
+    g.focus().setContactInProgress(false);
     w->automaticHold();
     EXPECT_FALSE(w->bHold) << "back to what the operator chose";
 
@@ -658,7 +658,7 @@ struct SpotterArea
         kind.defaultPlacementNow = [this] { return SpotterDefaultPlacement(g); };
         kind.create = [this]() -> QWidget * {
             return new Form62(g, std::make_unique<TestSpotterLinks>(),
-                              IsOutside(g.MoveOutside, 62));
+                              IsOutside(g.outside().text(), 62));
         };
         kind.openOwnWay = [this](bool outside) {
             return OpenBandSpotter(opener, g, outside, wasOutside);
@@ -754,7 +754,7 @@ TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
     Settle();
 
     // The other side: every band spotter closes, one opens there.
-    g.MoveOutside = QStringLiteral("|62|");
+    g.outside().setText(QStringLiteral("|62|"));
     ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
     const QList<QWidget *> hosts = opener.loadedHosts();
     ASSERT_EQ(hosts.size(), 1);

@@ -1,6 +1,4 @@
-// The log window's look-ups of the typed call: the entity, zones and
-// callbook boxes, the style's defaults and the call's comments.
-#include "main/logwindow/logwindow.h"
+#include "main/logwindow/calllookup.h"
 
 #include "calldata/entity/geometry.h"
 #include "calldata/lookup/pellumcontrol.h"
@@ -20,6 +18,7 @@
 #include "main/logwindow/entrycolours.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/styledefaults.h"
 #include "main/radio/radiorules.h"
@@ -35,43 +34,43 @@
 
 namespace velorin {
 
-void Form23::LookupCall()
+void CallLookup::LookupCall()
 {
-    const QString t = m_call->text();
+    const QString t = m_w.m_call->text();
     if (IsNoCall(t))
         return;
     if (!t.contains(QLatin1Char('*')) && t.size() > 2)
         m_g.focus().setCall(t);
-    sCall = t.toUpper();
-    tcall = sCall;
-    tDXCall = m_g.focus().call();
+    m_w.sCall = t.toUpper();
+    m_w.tcall = m_w.sCall;
+    m_w.tDXCall = m_g.focus().call();
     // Every look-up shows the call's contacts, however it was started (keys,
     // leaving the call box, a new focus call, the command bars).
-    m_grid->endNarrowing();
+    m_w.m_grid->endNarrowing();
     if (!m_g.focus().workedBeforeOpen()) {
-        m_grid->setLookupShowedAll(m_logView.allContacts());
-        m_logView.setAllContacts(false);
+        m_w.m_grid->setLookupShowedAll(m_w.m_logView.allContacts());
+        m_w.m_logView.setAllContacts(false);
     }
-    m_grid->ShowCallContacts();
+    m_w.m_grid->ShowCallContacts();
     LogLookup();
-    m_g.IWPLookupNow = true;
-    ShowCallComments(sCall);
+    m_g.focus().setWebPageFollows(true);
+    m_w.ShowCallComments(m_w.sCall);
 }
 
-void Form23::LogLookup()
+void CallLookup::LogLookup()
 {
-    setBoxText(QStringLiteral("Calltext"), m_call->text().trimmed().toUpper());
-    sCall = m_call->text();
-    FillEntityBoxes(m_call->text());
+    m_w.setBoxText(QStringLiteral("Calltext"), m_w.m_call->text().trimmed().toUpper());
+    m_w.sCall = m_w.m_call->text();
+    FillEntityBoxes(m_w.m_call->text());
     FillContactRecord(true);
-    SetFocusCallSign(m_g, m_call->text());
+    SetFocusCallSign(m_g, m_w.m_call->text());
 }
 
-void Form23::FillEntityBoxes(const QString &callIn)
+void CallLookup::FillEntityBoxes(const QString &callIn)
 {
-    if (callIn.trimmed().isEmpty() || callIn.contains(QLatin1Char('*')) || !m_s->pellum())
+    if (callIn.trimmed().isEmpty() || callIn.contains(QLatin1Char('*')) || !m_w.m_s->pellum())
         return;
-    calldata::PellumControl &p = *m_s->pellum();
+    calldata::PellumControl &p = *m_w.m_s->pellum();
     // The call asked about: a grid row moved into the entry by the keyboard
     // has not reached the call box yet.
     const QString call = callIn.trimmed();
@@ -79,32 +78,33 @@ void Form23::FillEntityBoxes(const QString &callIn)
     const double lon = p.GetQuickPrefixLongitude(call).toDouble();
     const int heading = int(
         std::floor(p.GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble()));
-    showHeading(heading, calldata::GeoPoint{lat, lon});
+    m_w.showHeading(heading, calldata::GeoPoint{lat, lon});
     // The quick entity of the typed call gives way to this fill only when it
     // is for that call; a grid row of another call leaves it alone.
-    if (call.compare(m_call->text().trimmed(), Qt::CaseInsensitive) == 0) {
-        for (auto it = m_quickEntity.cbegin(); it != m_quickEntity.cend(); ++it)
-            if (boxText(it.key()) == it.value())
-                setBoxText(it.key(), QString());
-        m_quickEntity.clear();
+    if (call.compare(m_w.m_call->text().trimmed(), Qt::CaseInsensitive) == 0) {
+        for (auto it = m_w.m_quickEntity.cbegin(); it != m_w.m_quickEntity.cend(); ++it)
+            if (m_w.boxText(it.key()) == it.value())
+                m_w.setBoxText(it.key(), QString());
+        m_w.m_quickEntity.clear();
     }
     m_g.focus().setBearingDegrees(qint16(heading));
     p.ClearQuickCheckCall();
     p.GetQuickMasterPrefix(call);
-    SetEditField(QStringLiteral("Continent"), p.GetQuickPrefixContinent(call));
-    SetEditField(QStringLiteral("dxcc"), p.GetQuickPrefixDXCCNumber(call));
+    m_w.SetEditField(QStringLiteral("Continent"), p.GetQuickPrefixContinent(call));
+    m_w.SetEditField(QStringLiteral("dxcc"), p.GetQuickPrefixDXCCNumber(call));
     fillZones(call);
-    SetEditField(QStringLiteral("wpx_prefix"), p.GetPrefixWPX(call).toString());
-    SetEditField(QStringLiteral("beam_heading"), QString::number(heading));
-    SetEditField(QStringLiteral("country"),
-                 p.GetQuickPrefixCountry(call).section(QLatin1Char(':'), 0, 0));
-    SetDefaultRSTs(boxText(QStringLiteral("His_RSTtext")), boxText(QStringLiteral("My_RSTtext")),
-                   m_mode->currentText());
+    m_w.SetEditField(QStringLiteral("wpx_prefix"), p.GetPrefixWPX(call).toString());
+    m_w.SetEditField(QStringLiteral("beam_heading"), QString::number(heading));
+    m_w.SetEditField(QStringLiteral("country"),
+                     p.GetQuickPrefixCountry(call).section(QLatin1Char(':'), 0, 0));
+    m_w.SetDefaultRSTs(m_w.boxText(QStringLiteral("His_RSTtext")),
+                       m_w.boxText(QStringLiteral("My_RSTtext")), m_w.m_mode->currentText());
     if (m_g.Rig().sRigModel != QLatin1String("none") && !m_g.Rig().sRigModel.isEmpty()) {
-        if (lRxFrequency > 0)
-            setBoxText(QStringLiteral("Bandtext"),
-                       GetBandFromFrequency(m_g, lTxFrequency > 0 ? lTxFrequency : lRxFrequency));
-        const QString band = boxText(QStringLiteral("Bandtext"));
+        if (m_w.lRxFrequency > 0)
+            m_w.setBoxText(QStringLiteral("Bandtext"),
+                           GetBandFromFrequency(m_g, m_w.lTxFrequency > 0 ? m_w.lTxFrequency
+                                                                          : m_w.lRxFrequency));
+        const QString band = m_w.boxText(QStringLiteral("Bandtext"));
         if (!band.isEmpty() && !m_g.AntennasDb.isEmpty()) {
             const QString n = QString::number(LeadingNumber(band), 'g', 6)
                                   .remove(QRegularExpression("^0(?=\\.)"));
@@ -120,18 +120,18 @@ void Form23::FillEntityBoxes(const QString &callIn)
                     "ON a.number = b.preferred WHERE b.band = ? AND b.preferred > 0"));
                 q.addBindValue(n + dir);
                 if (q.exec() && q.next())
-                    setBoxText(box, q.value(0).toString());
+                    m_w.setBoxText(box, q.value(0).toString());
             }
         }
     }
     FillEditDefaults();
 }
 
-void Form23::fillZones(const QString &call)
+void CallLookup::fillZones(const QString &call)
 {
-    if (!m_s->pellum())
+    if (!m_w.m_s->pellum())
         return;
-    calldata::PellumControl &p = *m_s->pellum();
+    calldata::PellumControl &p = *m_w.m_s->pellum();
     // The callbook's zones once the call has been looked up; until then the
     // prefix's, so that the window never waits for the web here. The
     // callbook's answer replaces the prefix's zone it stood in for, never a
@@ -140,54 +140,54 @@ void Form23::fillZones(const QString &call)
     const auto zone = [&](const char *field, const QString &prefixZone, const QString &looked) {
         const EntryBoxDef *d = EntryBoxForField(QLatin1String(field));
         if (!held || !d) {
-            SetEditField(QLatin1String(field), CallbookAnswer(prefixZone));
+            m_w.SetEditField(QLatin1String(field), CallbookAnswer(prefixZone));
             return;
         }
-        const QString shown = boxText(d->box);
+        const QString shown = m_w.boxText(d->box);
         if (shown.isEmpty() || shown == CallbookAnswer(prefixZone))
-            setBoxText(d->box, CallbookAnswer(looked));
+            m_w.setBoxText(d->box, CallbookAnswer(looked));
     };
     const QString cq = p.GetQuickPrefixCQZone(call), itu = p.GetQuickPrefixITUZone(call);
     zone("cqzone", cq, held ? p.RecordCQZone() : QString());
     zone("ituzone", itu, held ? p.RecordITUZone() : QString());
 }
 
-void Form23::FillContactRecord(bool lookup, std::function<void()> then)
+void CallLookup::FillContactRecord(bool lookup, std::function<void()> then)
 {
-    if (m_s->pellum())
-        m_s->pellum()->ClearQuickCheckCall();
-    QString call = m_call->text();
+    if (m_w.m_s->pellum())
+        m_w.m_s->pellum()->ClearQuickCheckCall();
+    QString call = m_w.m_call->text();
     call.remove(QLatin1Char('*'));
-    setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
-    const QString temp = m_call->text();
+    m_w.setBoxText(QStringLiteral("Calltext"), m_w.m_call->text().toUpper());
+    const QString temp = m_w.m_call->text();
     // Whether the web is there is asked on every look-up, also for a call
     // changed meanwhile; the look-up does not wait for the answer.
     if (lookup)
-        emit internetCheckWanted();
-    if (!lookup || temp != sCall) {
+        emit m_w.internetCheckWanted();
+    if (!lookup || temp != m_w.sCall) {
         if (then)
             then();
         return;
     }
-    m_s->callbook(call, [self = QPointer<Form23>(this), call, temp,
-                         then = std::move(then)](std::optional<CallbookRecord> rec) {
+    m_w.m_s->callbook(call, [this, self = QPointer<Form23>(&m_w), call, temp,
+                             then = std::move(then)](std::optional<CallbookRecord> rec) {
         if (!self)
             return;
         // The answer belongs to the call that was asked: a call changed
         // meanwhile keeps its own boxes.
-        if (self->m_call->text() == temp)
-            self->fillZones(call);
-        if (!rec || self->m_call->text() != temp) {
+        if (m_w.m_call->text() == temp)
+            fillZones(call);
+        if (!rec || m_w.m_call->text() != temp) {
             if (then)
                 then();
             return;
         }
-        self->fillFromCallbook(call, temp, *rec, then);
+        fillFromCallbook(call, temp, *rec, then);
     });
 }
 
-void Form23::fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
-                              std::function<void()> then)
+void CallLookup::fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
+                                  std::function<void()> then)
 {
     // A source's "not found" is no answer.
     for (QString *f :
@@ -195,30 +195,30 @@ void Form23::fillFromCallbook(const QString &call, const QString &temp, Callbook
           &rec.gridSquare, &rec.iota, &rec.qslManager, &rec.address, &rec.country, &rec.bearing})
         *f = CallbookAnswer(*f);
     const auto empty = [this](const char *box) {
-        return boxText(QLatin1String(box)).trimmed().isEmpty();
+        return m_w.boxText(QLatin1String(box)).trimmed().isEmpty();
     };
     const auto fill = [&](const char *box, const QString &value) {
         if (empty(box) && !value.isEmpty())
-            setBoxText(QLatin1String(box), value);
+            m_w.setBoxText(QLatin1String(box), value);
     };
     if (empty("His_Nametext"))
-        setBoxText(QStringLiteral("His_Nametext"),
-                   ToProperCase(m_g.LogLookupFullName ? rec.fullName : rec.firstName));
+        m_w.setBoxText(QStringLiteral("His_Nametext"),
+                       ToProperCase(m_g.LogLookupFullName ? rec.fullName : rec.firstName));
     if (empty("QTHtext") && !rec.city.trimmed().isEmpty()) {
         QString country = rec.country;
-        if (m_s->pellum())
-            country = m_s->pellum()->GetQuickPrefixCountry(call);
+        if (m_w.m_s->pellum())
+            country = m_w.m_s->pellum()->GetQuickPrefixCountry(call);
         const int size = MainLogTextSize(m_g.Log.path(), QStringLiteral("qth"));
         QString qth = ComposeQth(ToProperCase(rec.city.trimmed()), rec.state.trimmed(), country);
-        setBoxText(QStringLiteral("QTHtext"), size > 0 ? qth.left(size) : qth);
+        m_w.setBoxText(QStringLiteral("QTHtext"), size > 0 ? qth.left(size) : qth);
     }
     const QString state = rec.state.trimmed();
     if (empty("Statetext") && !state.isEmpty()) {
-        setBoxText(QStringLiteral("Statetext"), state);
-        if (m_county->currentText().isEmpty()) {
-            Statetext_Validate();
+        m_w.setBoxText(QStringLiteral("Statetext"), state);
+        if (m_w.m_county->currentText().isEmpty()) {
+            m_w.Statetext_Validate();
             if (state.size() == 2)
-                m_county->setEditText(rec.county.trimmed());
+                m_w.m_county->setEditText(rec.county.trimmed());
         }
     }
     fill("His_Emailtext", rec.email.trimmed());
@@ -230,34 +230,33 @@ void Form23::fillFromCallbook(const QString &call, const QString &temp, Callbook
     if (empty("QSL_Managertext") && m_g.GoListUse) {
         QString managers;
         if (platform::GoFindMgr(temp, managers) != 0)
-            trace(QStringLiteral("AL GoList: ") + temp + QStringLiteral(" has managers"));
+            m_w.trace(QStringLiteral("AL GoList: ") + temp + QStringLiteral(" has managers"));
     }
     QString heading = rec.bearing.trimmed();
-    if (!m_g.LookUpBearingsInCallbook && m_s->pellum())
-        heading = QString::number(int(m_s->pellum()->GetPrefixBearingToDX(call).toDouble()));
+    if (!m_g.LookUpBearingsInCallbook && m_w.m_s->pellum())
+        heading = QString::number(int(m_w.m_s->pellum()->GetPrefixBearingToDX(call).toDouble()));
     m_g.focus().setBearingDegrees(qint16(LeadingNumber(heading)));
-    showHeading(m_g.focus().bearingDegrees());
+    m_w.showHeading(m_g.focus().bearingDegrees());
     if (!heading.isEmpty())
-        setBoxText(QStringLiteral("Beam_Headingtext"),
-                   QString::number(m_g.focus().bearingDegrees()));
+        m_w.setBoxText(QStringLiteral("Beam_Headingtext"),
+                       QString::number(m_g.focus().bearingDegrees()));
     if (!empty("QSL_Addresstext")) {
         if (then)
             then();
         return;
     }
-    const QString manager = boxText(QStringLiteral("QSL_Managertext"));
-    const auto address = [self = QPointer<Form23>(this), temp, manager,
+    const QString manager = m_w.boxText(QStringLiteral("QSL_Managertext"));
+    const auto address = [this, self = QPointer<Form23>(&m_w), temp, manager,
                           then](const QString &street, const QString &country) {
         if (!self)
             return;
         // The boxes are still the asked call's.
-        if (self->m_call->text() == temp) {
-            const QString block = ComposeQslAddress(self->sCall, manager, street, country);
+        if (m_w.m_call->text() == temp) {
+            const QString block = ComposeQslAddress(m_w.sCall, manager, street, country);
             if (block.size() > 4) {
-                const int size =
-                    MainLogTextSize(self->m_g.Log.path(), QStringLiteral("qsl_address"));
-                self->setBoxText(QStringLiteral("QSL_Addresstext"),
-                                 size > 0 ? block.left(size) : block);
+                const int size = MainLogTextSize(m_g.Log.path(), QStringLiteral("qsl_address"));
+                m_w.setBoxText(QStringLiteral("QSL_Addresstext"),
+                               size > 0 ? block.left(size) : block);
             }
         }
         if (then)
@@ -266,50 +265,40 @@ void Form23::fillFromCallbook(const QString &call, const QString &temp, Callbook
     if (!ManagerGivesAddress(manager))
         return address(rec.address, rec.country);
     // The manager's address: a second look-up, also without waiting.
-    m_s->callbook(manager, [address](std::optional<CallbookRecord> mgr) {
+    m_w.m_s->callbook(manager, [address](std::optional<CallbookRecord> mgr) {
         address(mgr ? mgr->address : QString(), mgr ? mgr->country : QString());
     });
 }
 
-void Form23::FillEditDefaults()
+void CallLookup::FillEditDefaults()
 {
     if (m_g.LogFromRadio &&
-        EntryColour(m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack)
+        EntryColour(m_w.m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack)
         return;
     if (const auto defaults =
-            ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.ContestCounter)) {
+            ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.contestSerial().value())) {
         // A style without a mode of its own leaves the mode to the radio.
-        sFixedMode.clear();
+        m_w.sFixedMode.clear();
         for (const StyleDefault &d : *defaults) {
             if (d.field.compare(QLatin1String("mode"), Qt::CaseInsensitive) == 0)
-                sFixedMode = d.stored;
+                m_w.sFixedMode = d.stored;
             if (d.serial) {
-                sSerialField = d.field;
-                sSerialTemplate = d.stored;
+                m_w.sSerialField = d.field;
+                m_w.sSerialTemplate = d.stored;
             }
-            SetEditField(d.field, d.value);
+            m_w.SetEditField(d.field, d.value);
         }
     }
     // The station's own equipment from the current radio set-up.
-    SetEditField(QStringLiteral("tx_power"), m_g.Rig().sRigPower);
+    m_w.SetEditField(QStringLiteral("tx_power"), m_g.Rig().sRigPower);
     if (m_g.Rig().sAmplifier != QLatin1String("none"))
-        SetEditField(QStringLiteral("amplifier"), m_g.Rig().sAmplifier);
+        m_w.SetEditField(QStringLiteral("amplifier"), m_g.Rig().sAmplifier);
     // The name the operator gave the radio, else its model.
     if (m_g.Rig().sRigModel != QLatin1String("none") && !m_g.Rig().sRigModel.isEmpty()) {
         const QString rig = m_g.Rig().sRigName.isEmpty() ? m_g.Rig().sRigModel : m_g.Rig().sRigName;
-        SetEditField(QStringLiteral("transmitter"), rig);
-        SetEditField(QStringLiteral("receiver"), rig);
+        m_w.SetEditField(QStringLiteral("transmitter"), rig);
+        m_w.SetEditField(QStringLiteral("receiver"), rig);
     }
-}
-
-void Form23::ShowCallComments(const QString &call)
-{
-    m_callComments->show(call);
-}
-
-void Form23::clearCallComments()
-{
-    m_callComments->clear();
 }
 
 } // namespace velorin

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "main/core/frequency.h"
+#include "main/core/radiofrequency.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace velorin {
+
+struct Globals;
+class Form23;
+
+// What the radio server reports into the log window's entry: the receive
+// and split frequencies with their band, and the mode; and the contest
+// serial the window sends back.
+class RigReports : public QObject
+{
+    Q_OBJECT
+
+public:
+    RigReports(Globals &g, Form23 &window);
+
+    // Radio events (the radio server's sink binds them).
+    void bindRigServer(QObject *server);
+    void ShowRxFrequency(RadioFrequency f);
+    void ShowSplitFrequency(RadioFrequency f);
+    void FollowRadioMode(const QString &mode);
+    // A mode chosen in the mode box, by the operator or by code.
+    void Modetext_Click();
+    // While split is on, the transmit box shows the split frequency.
+    void showSplitTransmitFrequency();
+    // While a modem window is in use the mode box shows the mode it logs.
+    void followModemWindowMode();
+    // The radio server keys the contest serial the entry now shows.
+    void serialToRadio();
+
+private slots:
+    void cmnTavrix_NewFrequency(qint32 frequency);
+    void cmnTavrix_NewSplitFrequency(qint32 frequency);
+    void cmnTavrix_RigMode(const QString &mode);
+    void cmnTavrix_RigChanged();
+
+private:
+    // A reported frequency with the RTTY offset where the mode or a modem
+    // window asks for it.
+    RadioFrequency withRttyOffset(qint32 frequency);
+    // The mode to log while an RTTY or PSK window is open.
+    QString GetDigitalLogMode();
+    // Shows a mode in the mode box: 1 an entry of the list was selected, 2
+    // the logbook's own name of the mode was, 0 the mode shows as typed.
+    int showModeInBox(const QString &mode);
+
+    Globals &m_g;
+    Form23 &m_w;
+    QPointer<QObject> m_rigServer;
+    QString m_radioMode;
+    QString sAppliedMode;
+    QString sLastModemMode; // the modem window's mode last traced
+    BandPlanIndex m_plan;   // read at the first radio report
+    bool m_planLoaded = false;
+};
+
+} // namespace velorin
