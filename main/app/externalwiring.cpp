@@ -10,6 +10,7 @@
 #include "main/mainwindow/mainwindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/rules/ruleengine.h"
 #include "main/spots/sendspot.h"
 #include "main/website/external/externalhost.h"
 #include "nimbrelproxy.h"
@@ -169,6 +170,14 @@ void CreateExternalHost(MDIForm1 &window, StationServices &services, Globals &g)
                                             s->radio ? s->radio->TimerForExt() : nullptr, w);
     host->setObjectName(QStringLiteral("ExternalHost"));
     host->publish(QDBusConnection::sessionBus());
+}
+
+void FollowRuleEngineLines(MDIForm1 &window, StationServices &services)
+{
+    auto *host = window.findChild<external::ExternalHost *>();
+    if (host && services.ruleEngine)
+        QObject::connect(services.ruleEngine.get(), &spots::RuleEngine::externalSpotLines, host,
+                         &external::ExternalHost::passSpotLines, Qt::UniqueConnection);
 }
 
 } // namespace velorin

@@ -11,5 +11,7 @@ namespace velorin {
 void WireExternal(MDIForm1 &window, StationServices &services, Globals &g);
 // The External object on the session bus, made once.
 void CreateExternalHost(MDIForm1 &window, StationServices &services, Globals &g);
+// The cluster lines the spot rules choose reach the External objects.
+void FollowRuleEngineLines(MDIForm1 &window, StationServices &services);
 
 } // namespace velorin

@@ -682,6 +682,7 @@ public:
         }
         const bool intakeRunning = s->spotIntake != nullptr;
         StartSpotIntake(*s, m_g, s->quickFilter, m_w.internet());
+        FollowRuleEngineLines(m_w, *s);
         // The web requests of the spot intake show on the connection pane.
         if (!intakeRunning && s->spotIntake)
             QObject::connect(

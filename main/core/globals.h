@@ -13,6 +13,7 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/fontchanges.h"
 #include "main/core/labelprinterstate.h"
+#include "main/core/lastclusterspot.h"
 #include "main/core/morsekeyboardnotices.h"
 #include "main/core/openlogbook.h"
 #include "main/core/outsidewindowset.h"
@@ -53,16 +54,6 @@ struct TuneHistoryEntry
     QString call;
     RadioFrequency frequency = 0;
     RadioFrequency split = 0; // 0: no split
-};
-
-// The last cluster spot a terminal window showed; the Tune commands read it.
-struct LastClusterSpot
-{
-    double frequencyKHz = 0; // 0: none shown yet
-    QString frequencyText;   // as shown
-    qint32 splitOffset = 0;  // kHz; 1000 or more in size: a transmit frequency in kHz
-    QString modeHint;        // "RTTY" after a line that names it; emptied by a tune
-    QString note;            // the last spot's text, for a mode it names
 };
 
 // One radio's set-up; radios A to D keep theirs in sections "RigA".."RigD".
@@ -801,17 +792,12 @@ struct Globals
     bool TelnetConnected = false;
     // --- Notify rule engine (spots/rules/) ---
     // (Its alert queues are AlertQueues, held by the main window.)
-    qint16 NewInboxSpotCount = 0;
-    bool NewSpotsTested = false;
     bool RulesSuspended = false;
     // The spot list's conditions without "spots.", for the band spotter; the
     // list's own SQL travels with each build of the list.
     QString BandSpotterFilter;
     QVariantList BandSpotterBinds; // the values of BandSpotterFilter's "?" marks
-    QString ExternalSpotText;      // cluster lines for outside programs
-    QString OutgoingSpotLine;
-    QString WebSpotQuery;
-    bool DXTrackerActive = false; // the DX Tracker was activated and is open
+    bool DXTrackerActive = false;  // the DX Tracker was activated and is open
     bool ExternalPresent = false;
     QString CurrentRadioBand;
     qint32 WatchResponse = 0; // 1 pop-up, 2 mail, 4 sound; this run only
@@ -823,8 +809,6 @@ struct Globals
     // The value a small value dialog opens on and the answer it leaves.
     QString DialogReturnText;
     // --- Cluster connections (spots/cluster/) ---
-    bool ClusterTerminalActive = false;
-    qint32 ClusterSpotAgeSeconds = 0;
     LastClusterSpot LastSpot;
     // --- Log window contact entry (logwindow/) ---
     // --- Program Settings (settings/) ---

@@ -7,6 +7,7 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/cluster/packetcluster.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "testsupport/tempfolder.h"
@@ -112,11 +113,13 @@ TEST(ClusterWiring, TheTerminalsOpenAtTheirDefaultPlaceAndFollowTheirActivation)
     auto *packetSub = qobject_cast<QMdiSubWindow *>(packet);
     auto *webSub = qobject_cast<QMdiSubWindow *>(web);
     ASSERT_TRUE(packetSub && webSub);
+    auto *terminal = packet->findChild<cluster::Form3 *>();
+    ASSERT_TRUE(terminal);
     mdi->setActiveSubWindow(packetSub);
     EXPECT_TRUE(QTest::qWaitFor([&] { return boxes() == 1; }, 5000));
-    EXPECT_TRUE(g.ClusterTerminalActive);
+    EXPECT_TRUE(terminal->terminalActive());
     mdi->setActiveSubWindow(webSub);
-    EXPECT_FALSE(g.ClusterTerminalActive);
+    EXPECT_FALSE(terminal->terminalActive());
     mdi->setActiveSubWindow(packetSub);
     QTest::qWait(50);
     EXPECT_EQ(boxes(), 1) << "one box at a time";

@@ -1005,7 +1005,8 @@ TEST(WiredStartup, TheTelnetWindowsTuneTakesTheModeTheSpotNames)
         EXPECT_TRUE(start.ticksUntil([&] { return g.Rig().lFrequency == 720000; }));
         node.send(QByteArray(c.line) + "\r\n");
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return qint64(std::llround(g.LastSpot.frequencyKHz * 1000)) == c.hz; }, kWaitMs))
+            [&] { return qint64(std::llround(g.LastSpot.frequencyKHz() * 1000)) == c.hz; },
+            kWaitMs))
             << c.line;
         QToolBar *bar = telnet->findChild<QToolBar *>();
         ASSERT_TRUE(bar && bar->widgetForAction(tune));

@@ -187,8 +187,7 @@ void Form3::dxSpot(const QString &text)
 void Form3::tick()
 {
     if (m_spotClock) {
-        ++m_g.ClusterSpotAgeSeconds;
-        m_age->setText(SpotAgeText(m_g.ClusterSpotAgeSeconds));
+        m_age->setText(SpotAgeText(m_g.LastSpot.ageOneSecond()));
     } else {
         m_age->clear();
     }
@@ -364,7 +363,7 @@ void Form3::findMarker()
 void Form3::clearTxPane()
 {
     m_local->clear();
-    if (m_g.ClusterTerminalActive)
+    if (m_active)
         m_local->setFocus();
 }
 
@@ -468,13 +467,13 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// Every activation: the fonts the settings changed, the terminal flag, and
+// Every activation: the fonts the settings changed, the active flag, and
 // a word when no TNC port is set up.
 void Form3::activate()
 {
     if (m_local->font() != PaneFontFromSettings(m_g, QStringLiteral("Packet")))
         applyFonts();
-    m_g.ClusterTerminalActive = true;
+    m_active = true;
     if (m_g.TNCPort == QLatin1String("none") && !(m_noPortBox && m_noPortBox->isVisible())) {
         // Shown without waiting: activation must not block in a nested loop.
         auto *box =
@@ -493,7 +492,7 @@ void Form3::showEvent(QShowEvent *event)
         return;
     m_firstShow = false;
     FollowActivation(
-        *this, [this] { activate(); }, [this] { m_g.ClusterTerminalActive = false; });
+        *this, [this] { activate(); }, [this] { m_active = false; });
 }
 
 void Form3::closeEvent(QCloseEvent *event)
@@ -501,7 +500,7 @@ void Form3::closeEvent(QCloseEvent *event)
     if (DunmereProxy *tnc = server())
         disconnect(tnc, nullptr, this, nullptr);
     m_timer->stop();
-    m_g.ClusterTerminalActive = false;
+    m_active = false;
     QWidget::closeEvent(event);
 }
 

@@ -50,6 +50,8 @@ public:
     ~Form3() override;
 
     void tick();
+    // Its sub-window is the main window's active one.
+    bool terminalActive() const { return m_active; }
     void toggleHold();
     void tuneToLastSpot();
     void announceSpot();
@@ -104,6 +106,7 @@ private:
     // A waiting label blinks until its tab has been seen, then stays.
     bool m_wwvBlink = false, m_noteBlink = false;
     bool m_firstShow = true;
+    bool m_active = false;
     QPointer<QMessageBox> m_noPortBox; // one "TNC connection not found." at a time
     int m_usedKey = 0; // a key-down the window or the radio used: its key-up is not passed on
 

@@ -108,24 +108,18 @@ std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyForm
 
 void RememberShownSpot(Globals &g, const ShownSpot &spot)
 {
-    g.LastSpot.frequencyKHz = spot.frequencyKHz;
-    g.LastSpot.frequencyText = spot.frequencyText;
-    g.LastSpot.splitOffset = spot.splitOffset;
-    g.LastSpot.note = spot.note;
-    if (spot.mentionsRtty)
-        g.LastSpot.modeHint = QStringLiteral("RTTY");
-    g.ClusterSpotAgeSeconds = 0;
+    g.LastSpot.remember(spot.frequencyKHz, spot.splitOffset, spot.note, spot.mentionsRtty);
 }
 
 bool FileTuneToLastSpot(Globals &g, const BandPlanIndex &plan)
 {
-    if (g.LastSpot.frequencyKHz <= 1)
+    if (g.LastSpot.frequencyKHz() <= 1)
         return false;
     const CurrentRadio &r = g.Rig();
     radio::RigDesk desk(g);
-    const qint32 tune = qint32(std::llround(g.LastSpot.frequencyKHz * 100));
+    const qint32 tune = qint32(std::llround(g.LastSpot.frequencyKHz() * 100));
     desk.tune(tune);
-    const qint32 offset = g.LastSpot.splitOffset;
+    const qint32 offset = g.LastSpot.splitOffset();
     if (offset == 0) {
         desk.tuneSplit(0);
         desk.endSplit();
@@ -137,10 +131,9 @@ bool FileTuneToLastSpot(Globals &g, const BandPlanIndex &plan)
     }
     // A commanded mode is what the next frequency report sets, instead of
     // the band plan's mode of the new frequency.
-    QString mode = g.LastSpot.modeHint;
-    g.LastSpot.modeHint.clear();
+    QString mode = g.LastSpot.takeModeHint();
     if (mode.isEmpty())
-        mode = spots::SpotTuneMode(g.LastSpot.note, tune, plan.lookup(tune), g.ModeUseSpotHint);
+        mode = spots::SpotTuneMode(g.LastSpot.note(), tune, plan.lookup(tune), g.ModeUseSpotHint);
     if (!mode.isEmpty()) {
         desk.commandMode(mode);
     }

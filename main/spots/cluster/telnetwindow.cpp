@@ -336,7 +336,6 @@ void Form64::activate()
 {
     if (m_local->font().family() != m_font.family())
         applyFonts();
-    m_g.ClusterTerminalActive = true;
     parseNodes();
     if (!m_autoStarted && m_g.TelnetAutoStart) {
         m_autoStarted = true;
@@ -465,8 +464,7 @@ void Form64::tick()
     if (!m_g.SpotList->hold() && !m_displayBuffer.isEmpty())
         showTelnetText(std::exchange(m_displayBuffer, QString()));
     if (m_spotShown) {
-        ++m_g.ClusterSpotAgeSeconds;
-        m_age->setText(SpotAgeText(m_g.ClusterSpotAgeSeconds));
+        m_age->setText(SpotAgeText(m_g.LastSpot.ageOneSecond()));
     } else {
         m_age->clear();
     }
@@ -614,7 +612,7 @@ void Form64::showEvent(QShowEvent *event)
     CaptionHostWindow(*this);
     ShowInKeptState(HostWindowOf(this), m_windowState);
     FollowActivation(
-        *this, [this] { activate(); }, [this] { m_g.ClusterTerminalActive = false; });
+        *this, [this] { activate(); }, [] {});
 }
 
 void Form64::closeEvent(QCloseEvent *event)
@@ -635,7 +633,6 @@ void Form64::closeEvent(QCloseEvent *event)
     if (NimbrelProxy *web = server())
         disconnect(web, nullptr, this, nullptr);
     m_timer->stop();
-    m_g.ClusterTerminalActive = false;
     // Its Hold ends with it: the main tick lets no window's hold go.
     if (m_g.SpotList->manualHold()) {
         m_g.SpotList->setManualHold(false);

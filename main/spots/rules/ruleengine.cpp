@@ -61,8 +61,6 @@ bool RuleEngine::applySpotRules()
         m_again = true;
         return true;
     }
-    m_g.NewSpotsTested = false;
-    m_g.NewInboxSpotCount = 0;
     if (m_g.RulesSuspended)
         return false;
     if (!m_g.SpotNotify) {
@@ -247,17 +245,12 @@ void RuleEngine::apply(const RulePassOutcome &o)
     m_queues.queueMail(o.mailLines);
     if (o.folderCountsChanged)
         g.SpotList->tell(SpotListState::FolderCounts);
-    g.NewInboxSpotCount = qint16(o.newInboxSpots);
-    g.NewSpotsTested = o.newSpotsTested;
-    for (const QString &line : o.packetLines) {
-        g.OutgoingSpotLine = line;
+    for (const QString &line : o.packetLines)
         m_hooks->sendTextToTnc(line + QStringLiteral("\n\r"));
-    }
-    for (const QString &query : o.webQueries) {
-        g.WebSpotQuery = query;
+    for (const QString &query : o.webQueries)
         m_hooks->postMessage(g.WebClusterSendSpot, query);
-    }
-    g.ExternalSpotText += o.externalText;
+    if (!o.externalText.isEmpty())
+        emit externalSpotLines(o.externalText);
     for (const UploadSpot &u : o.uploads) {
         const SpotterFacts facts = m_hooks->spotterFacts(u.from, u.dx);
         m_hooks->postMessage(

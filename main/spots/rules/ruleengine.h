@@ -91,6 +91,8 @@ signals:
     void passFinished(bool completed);
     // The Awards panel's tab count, after a list built with its filter.
     void awardCounted(const QString &award, const QString &countText);
+    // Cluster lines a pass chose for outside programs.
+    void externalSpotLines(const QString &lines);
 
 private:
     void start();

@@ -79,7 +79,7 @@ struct RulePassOutcome
     // Forwards, done on the window thread.
     QStringList packetLines; // OutgoingSpotLine values
     QStringList webQueries;  // WebSpotQuery values
-    QString externalText;    // appended to ExternalSpotText
+    QString externalText;    // handed to outside programs
     QList<TrackerMark> tracker;
     QList<UploadSpot> uploads;
     QString phoneText; // the one push of the pass, empty when none

@@ -139,6 +139,41 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
     EXPECT_TRUE(posted.isEmpty());
 }
 
+TEST_F(RuleEngineTest, LinesForOutsideProgramsComeOnceBySignal)
+{
+    addRule({{"RuleName", "Forward"},
+             {"Used0", 1},
+             {"Condition0", "QQ2*"},
+             {"Action6", 1},
+             {"spotforwardtype", 3}});
+    RuleEngine engine(g, filter, queues,
+                      std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    engine.loadActiveRules();
+    engine.buildSpotListQuery(0);
+    storeLines(
+        {QStringLiteral("DX de QQ9ZZ:     14025.0  QQ2BB        cq                    1400Z"),
+         QStringLiteral("DX de QQ8YY:      7010.0  QQ5XYZ       tnx                   1401Z")});
+    QSignalSpy lines(&engine, &RuleEngine::externalSpotLines);
+    g.ExternalPresent = false; // no outside program: nothing to hand on
+    ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
+    EXPECT_EQ(lines.size(), 0);
+
+    storeLines(
+        {QStringLiteral("DX de QQ7XX:     21010.0  QQ2CC        up 1                  1402Z")});
+    g.ExternalPresent = true;
+    ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
+    ASSERT_EQ(lines.size(), 1);
+    // One line, as the cluster wrote it, marked as handed on.
+    EXPECT_EQ(
+        lines.first().first().toString(),
+        QStringLiteral("DX de ~QQ7XX:    21010.0  QQ2CC        up 1                           "
+                       "1402Z\r\n"));
+
+    // A pass over spots already tested hands on nothing again.
+    ASSERT_TRUE(runPass(engine));
+    EXPECT_EQ(lines.size(), 1);
+}
+
 TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
 {
     addRule({{"Action0", 1}, {"ColorNumber", 3}});

@@ -165,11 +165,6 @@ void External::runTick()
 void External::deliver()
 {
     const bool delivers = !m_host || m_host->heldCount() == 0;
-    if (delivers && !m_g.ExternalSpotText.isEmpty()) {
-        const QString lines = m_g.ExternalSpotText;
-        m_g.ExternalSpotText.clear();
-        emit NewSpotExt(lines);
-    }
     if (m_g.focus().call() != m_lastFocusCall) {
         m_lastFocusCall = m_g.focus().call();
         emit NewFocusCall(m_lastFocusCall);
@@ -180,6 +175,12 @@ void External::deliver()
         n = {};
         emit LogRecordDeleted(d.logName, d.call, d.frequency, d.date, d.time);
     }
+}
+
+void External::sendSpotLines(const QString &lines)
+{
+    if (m_live)
+        emit NewSpotExt(lines);
 }
 
 void External::meterTick()

@@ -81,15 +81,17 @@ public:
     bool CheckCloseOK() const { return m_closeOK; }
     bool held() const { return m_held; }
     // The host whose own object this is: its tick delivers the program-wide
-    // spot lines and deletion notice only while the host holds no other
-    // (without a host: always).
+    // deletion notice only while the host holds no other (without a host:
+    // always).
     void setDeliveryHost(const ExternalHost *host) { m_host = host; }
 
     // The 500 ms tick and the change tick (public for tests).
     void runTick();
     void changeTick();
-    // Spot lines, the focus call and a deletion notice, when they changed.
+    // The focus call and a deletion notice, when they changed.
     void deliver();
+    // Cluster lines the spot rules hand to outside programs.
+    void sendSpotLines(const QString &lines);
     // The S-meter reading, to a held object or once a program has called.
     void meterTick();
     bool called() const { return m_called; }

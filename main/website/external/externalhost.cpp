@@ -69,6 +69,18 @@ int ExternalHost::heldCount() const
     return n;
 }
 
+void ExternalHost::passSpotLines(const QString &lines)
+{
+    for (const Held &h : m_held) {
+        if (h.object) {
+            h.object->sendSpotLines(lines);
+            return;
+        }
+    }
+    if (m_own)
+        m_own->sendSpotLines(lines);
+}
+
 void ExternalHost::updateAlive()
 {
     m_g.ExternalPresent = !m_g.ShuttingDown && (m_own || heldCount() > 0);

@@ -47,6 +47,9 @@ public:
     int heldBy(const QString &holder) const;
     void release(External *object);
     int heldCount() const;
+    // Hands cluster lines to the oldest object a program holds, else to the
+    // program's own one.
+    void passSpotLines(const QString &lines);
 
 public slots:
     // The caller's own object; it ends when the caller leaves the bus. The

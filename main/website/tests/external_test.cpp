@@ -270,7 +270,8 @@ TEST(External, SpotsReachOneHeldObjectAndAliveWhileAnyLives)
     QSignalSpy sa(a, &External::NewSpotExt), sb(b, &External::NewSpotExt),
         so(host.own(), &External::NewSpotExt);
     QSignalSpy ma(a, &External::NewSMeter), mo(host.own(), &External::NewSMeter);
-    f.g.ExternalSpotText = "DX de W1AW: 14025.0 K1ABC\r\n";
+    const QString spot = QStringLiteral("DX de W1AW: 14025.0 K1ABC\r\n");
+    host.passSpotLines(spot);
     host.own()->runTick();
     a->runTick();
     b->runTick();
@@ -279,7 +280,9 @@ TEST(External, SpotsReachOneHeldObjectAndAliveWhileAnyLives)
     EXPECT_EQ(mo.size(), 0);
     EXPECT_EQ(so.size(), 0); // outside programs hold objects: they get it
     EXPECT_EQ(sa.size() + sb.size(), 1);
-    EXPECT_TRUE(f.g.ExternalSpotText.isEmpty());
+    // The oldest held object, with the lines whole.
+    ASSERT_EQ(sa.size(), 1);
+    EXPECT_EQ(sa.first().at(0).toString(), spot);
     // A deletion notice likewise, once.
     QSignalSpy da(a, &External::LogRecordDeleted), db(b, &External::LogRecordDeleted);
     f.g.DeletedContactNotice = {"Main", "K1ABC", "14025000", "1 Jan 2024", "12:00:00"};
@@ -291,8 +294,7 @@ TEST(External, SpotsReachOneHeldObjectAndAliveWhileAnyLives)
     host.release(b);
     EXPECT_TRUE(f.g.ExternalPresent);
     // Without held objects the program's own object delivers.
-    f.g.ExternalSpotText = "line\r\n";
-    host.own()->runTick();
+    host.passSpotLines(QStringLiteral("line\r\n"));
     EXPECT_EQ(so.size(), 1);
 }
 

@@ -58,9 +58,10 @@ TEST(ShownSpot, LinesToPanelAndTuneRequest)
         EXPECT_EQ(spot->splitOffset, c.split);
         EXPECT_EQ(spot->frequencyText, FormatFrequency(c.tune, 0));
         Globals g;
-        g.ClusterSpotAgeSeconds = 99;
+        for (int second = 0; second < 99; ++second)
+            g.LastSpot.ageOneSecond();
         RememberShownSpot(g, *spot);
-        EXPECT_EQ(g.ClusterSpotAgeSeconds, 0);
+        EXPECT_EQ(g.LastSpot.ageSeconds(), 0);
         ASSERT_TRUE(FileTuneToLastSpot(g, BandPlanIndex()));
         EXPECT_EQ(g.Rig().lPendingFrequency, c.tune);
         EXPECT_EQ(g.Rig().lPendingSplit, c.splitTo);
@@ -81,7 +82,7 @@ TEST(ShownSpot, RejectedLinesModeHintAndAge)
     RememberShownSpot(g, *ReadShownSpot(QStringLiteral("DX de A1AA: 14010.0 K1ABC CW 1235Z"), 0));
     ASSERT_TRUE(FileTuneToLastSpot(g, BandPlanIndex()));
     EXPECT_EQ(g.Rig().sNewMode, QStringLiteral("RTTY"));
-    EXPECT_TRUE(g.LastSpot.modeHint.isEmpty());
+    EXPECT_TRUE(g.LastSpot.modeHint().isEmpty());
 
     const std::pair<int, const char *> ages[] = {{0, "   0:00"},    {59, "   0:59"},
                                                  {247, "   4:07"},  {600, "   10:00"},

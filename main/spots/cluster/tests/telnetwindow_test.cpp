@@ -153,7 +153,7 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
     w.tick();
     EXPECT_EQ(label(w, "Announce"), QStringLiteral("JA9ABC on ") + FormatFrequency(1419900, 0));
     EXPECT_EQ(label(w, "Announce1"), QStringLiteral("CQ WW up 1 (tnx K9ZZ)"));
-    EXPECT_EQ(g.ClusterSpotAgeSeconds, 0);
+    EXPECT_EQ(g.LastSpot.ageSeconds(), 0);
     w.tick();
     EXPECT_EQ(label(w, "Age"), QStringLiteral("   0:01"));
     w.tuneToLastSpot();
