@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "main/core/analyzerreceiver.h"
 #include "main/core/contestserial.h"
 #include "main/core/currentradio.h"
 #include "main/core/digitalmodestate.h"
@@ -20,7 +21,6 @@
 #include "main/core/radiofrequency.h"
 #include "main/core/radioserverstate.h"
 #include "main/core/radioswitches.h"
-#include "main/core/spectrumreceiver.h"
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
 #include "main/core/waslookupactivity.h"
@@ -210,7 +210,7 @@ struct Globals
     QString SpectrumView;         // the picture last chosen: "waterfall", "amplitude", ...
     bool SpectrumMarkers = false; // the pitch marker switch, kept for this run
     // The receiver the display follows; copies of the state share it.
-    std::shared_ptr<SpectrumReceiver> SpectrumRx = std::make_shared<SpectrumReceiver>();
+    std::shared_ptr<AnalyzerReceiver> SpectrumRx = std::make_shared<AnalyzerReceiver>();
     qint16 EdspLevel = 0;
     QString EdspMode;
 

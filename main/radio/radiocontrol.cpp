@@ -52,7 +52,7 @@ RadioControl::RadioControl(Globals &g, MDIForm1 &window, std::unique_ptr<RadioCo
     // The spectrum window's choice of receiver A asks the next frequency
     // report to switch dual receive on again should the split keys turn the
     // display to receiver B meanwhile.
-    connect(g.SpectrumRx.get(), &SpectrumReceiver::selected, this,
+    connect(g.SpectrumRx.get(), &AnalyzerReceiver::selected, this,
             [this](bool onReceiverA) { bDualRxRecheckOwed = onReceiverA; });
 }
 

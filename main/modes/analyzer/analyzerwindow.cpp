@@ -298,7 +298,7 @@ Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
     connect(m_g.SpotList.get(), &SpotListState::spectrumSpotsChanged, this,
             [this] { m_spotMarksStale = true; });
     // The split keys turn the display to the other receiver.
-    connect(m_g.SpectrumRx.get(), &SpectrumReceiver::receiverChanged, this, &Form1::followReceiver);
+    connect(m_g.SpectrumRx.get(), &AnalyzerReceiver::receiverChanged, this, &Form1::followReceiver);
 }
 
 Form1::~Form1() = default;

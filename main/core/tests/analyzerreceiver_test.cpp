@@ -1,5 +1,5 @@
+#include "main/core/analyzerreceiver.h"
 #include "main/core/globals.h"
-#include "main/core/spectrumreceiver.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -11,11 +11,11 @@ namespace {
 // A change is told only when the receiver changes; the window's own choice
 // is told every time, even of the receiver already followed, since the radio
 // acts on the choice.
-TEST(SpectrumReceiver, ChangesAreToldOnceAndChoicesAlways)
+TEST(AnalyzerReceiver, ChangesAreToldOnceAndChoicesAlways)
 {
-    SpectrumReceiver rx;
-    QSignalSpy changes(&rx, &SpectrumReceiver::receiverChanged);
-    QSignalSpy choices(&rx, &SpectrumReceiver::selected);
+    AnalyzerReceiver rx;
+    QSignalSpy changes(&rx, &AnalyzerReceiver::receiverChanged);
+    QSignalSpy choices(&rx, &AnalyzerReceiver::selected);
     EXPECT_TRUE(rx.onReceiverA());
     rx.setOnReceiverA(true);
     EXPECT_EQ(changes.size(), 0);
@@ -35,7 +35,7 @@ TEST(SpectrumReceiver, ChangesAreToldOnceAndChoicesAlways)
 // Copies of the program's state (tests keep one to restore) share the
 // receiver, the modem window state, the radio switches and the Morse
 // keyboard's notices, as they share the spot list.
-TEST(SpectrumReceiver, CopiesOfTheStateShareTheOwners)
+TEST(AnalyzerReceiver, CopiesOfTheStateShareTheOwners)
 {
     Globals g;
     const Globals copy = g;

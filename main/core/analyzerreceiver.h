@@ -8,13 +8,13 @@ namespace velorin {
 // B. The spectrum window and the radio's split keys set it; the spectrum
 // window hears a change made elsewhere and the radio control hears the
 // window's own choice, which it acts on at the radio's next frequency report.
-class SpectrumReceiver : public QObject
+class AnalyzerReceiver : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SpectrumReceiver(QObject *parent = nullptr);
-    ~SpectrumReceiver() override;
+    explicit AnalyzerReceiver(QObject *parent = nullptr);
+    ~AnalyzerReceiver() override;
 
     bool onReceiverA() const { return m_onReceiverA; }
     void setOnReceiverA(bool onA);
