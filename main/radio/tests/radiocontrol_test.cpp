@@ -1090,9 +1090,11 @@ TEST_F(RadioControlTest, BarCommandsTuneSplitSwitchModesAndKeyTheRadio)
     radio->ApplyCommandTuning();
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(0,false,false)")))
         << spy->calls().join('\n').toStdString();
-    EXPECT_TRUE(f.g.Rig().bSplitOn);
     EXPECT_EQ(f.g.Rig().lPendingSplit, 0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return rig->split; }, Wait));
+    // A split report the server sent before the radio switched may come
+    // between; the record follows the radio's own report.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig().bSplitOn; }, Wait));
     radio->requests().endSplit();
     radio->ApplyCommandTuning();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !rig->split; }, Wait));
