@@ -31,6 +31,7 @@ struct TestNotepadServices final : NotepadServices
         std::function<void(qint32 frequency)> setFrequencyDirect;
         std::function<Form23 *()> logWindow;
         std::function<std::optional<QStringList>()> currentSpot;
+        bool spotManagerOpen = false;
         std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
         std::function<void(const QString &text)> message;
         radio::KeyHandlers keys;
@@ -46,6 +47,7 @@ struct TestNotepadServices final : NotepadServices
     {
         return on.currentSpot ? on.currentSpot() : std::nullopt;
     }
+    bool spotManagerOpen() override { return on.spotManagerOpen; }
     std::optional<QString> askText(QWidget *parent, const QString &prompt,
                                    const QString &preset) override
     {
