@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "main/core/analyzerreceiver.h"
+#include "main/core/backupstate.h"
 #include "main/core/contestserial.h"
 #include "main/core/currentradio.h"
 #include "main/core/currentreport.h"
@@ -19,14 +20,19 @@
 #include "main/core/morsekeyboardnotices.h"
 #include "main/core/openlogbook.h"
 #include "main/core/outsidewindowset.h"
+#include "main/core/popuplook.h"
+#include "main/core/psktuning.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/radioserverstate.h"
 #include "main/core/radioswitches.h"
 #include "main/core/reportsettings.h"
+#include "main/core/soundswitches.h"
+#include "main/core/spectrumsettings.h"
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
 #include "main/core/spotlookupswitches.h"
 #include "main/core/spotmanagerchoices.h"
+#include "main/core/timezonestate.h"
 #include "main/core/waslookupactivity.h"
 #include "main/core/windowplaces.h"
 
@@ -133,15 +139,11 @@ struct Globals
     // its boxes show red and keep what the operator types. Station Settings'
     // "Time Entry" and the log window's manual-entry tool switch it.
     bool LogFromRadio = true;
-    qint16 BackupCounter = 0;
     QString ReportQslLetterA;
     QString ReportQslLetterB;
     qint32 ReportStartNumber = 1;
     CurrentReport Report;
     ReportSettings Reports;
-    // Which folder the backup folder dialog picks: 1 periodic, 2 exit,
-    // 3 spot list, 4 manual logbook backup.
-    qint32 BackupFolderKind = 0;
     QString QslAmplifierText;
     QString LabelAntennaText;
     QString RstCwSent, RstCwReceived;
@@ -176,15 +178,14 @@ struct Globals
 
     // Spectrum window.
     bool SpectrumEnabled = true;
-    QString SpectrumView;         // the picture last chosen: "waterfall", "amplitude", ...
-    bool SpectrumMarkers = false; // the pitch marker switch, kept for this run
+    SpectrumSettings Spectrum;
     // The receiver the display follows; copies of the state share it.
     std::shared_ptr<AnalyzerReceiver> SpectrumRx = std::make_shared<AnalyzerReceiver>();
     qint16 EdspLevel = 0;
     QString EdspMode;
 
     // Time and date.
-    double UtcOffsetHours = -7;
+    TimeZoneState TimeZone;
     // --- Station settings: values the dialog keeps in memory only ---
     // The Morse keyboard hears saved CW messages here; copies share it.
     std::shared_ptr<MorseKeyboardNotices> MorseNotices = std::make_shared<MorseKeyboardNotices>();
@@ -289,7 +290,6 @@ struct Globals
     qint32 RTTYOffset = 0;
     // The PSK window's carrier in hertz, the offset while it is open: kept
     // apart, so the RTTY offset stays the operator's setting.
-    qint32 PSKOffset = 1500;
     bool EntityStatusAuto = false;
     qint16 EntityStatusSize = 0;
     qint16 EntityStatusWidth = 0;
@@ -414,7 +414,6 @@ struct Globals
     bool IWPHeader = false;
     bool ShowBio = false;
     bool ShowWeather = false;
-    bool NoAudio = false;
     qint32 ALShortcut = 0; // as last saved; LogViewState keeps it while the program runs
     QString LPTControlParms;
 
@@ -522,7 +521,6 @@ struct Globals
     bool MapShowSpots = false;
     bool MapShowBeacons = false;
     bool MapTrackRotor = false;
-    qint16 FFTGain = 0;
     QVariant Form70Settings;
 
     // Fonts, notify rules and spotters.
@@ -542,8 +540,7 @@ struct Globals
     LabelPrinterState &labelPrinters() { return LabelPrinterOwner; }
     const LabelPrinterState &labelPrinters() const { return LabelPrinterOwner; }
     LabelPrinterState LabelPrinterOwner;
-    // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
-    double PSKSpeed = 0;
+    PskTuning Psk;
 
     // Report settings and printing.
     QString QSLMessage;
@@ -567,8 +564,7 @@ struct Globals
     bool IgnoreInternetErrors = false;
     bool BackupWhenChanges = false;
     bool BackupOnShutdown = false;
-    QString BackupLogManualPath;
-    QString BackupSpotsManualPath;
+    BackupState Backups;
     QString BackupLogAutoPath;
     QString BackupLogShutdownPath;
     qint16 BackupLogAutoPrompt = 0;
@@ -641,7 +637,6 @@ struct Globals
     qint32 FrequencyFormat = 0;
     qint32 DateFormat = 0;
     bool AudioUpload = false;
-    qint32 SpectrumDevice = 0;
     bool SpectrumMono = false;
     bool AudioSpectrum = false;
     QString vlLiveFocus;
@@ -652,7 +647,7 @@ struct Globals
     qint32 AudioRecordLevel = 0;
     qint32 SoundCardIdx = 0;
     QString VoiceKeyerLabels;
-    QString PopupInfo;
+    PopupLook Popup;
     bool TwitterEnable = false;
 
     // Digital-mode programs.
@@ -697,21 +692,18 @@ struct Globals
     // --- Core helpers: band memory, time, voice flags, tune history, backup ---
     std::array<RadioFrequency, 28> LastBandFrequency{}; // one per bandspread segment, never saved
     QString AntennaBand;                                // "75M" for upper 80 m
-    qint32 UtcBiasMinutes = 0;
-    qint32 StandardBiasMinutes = 0;
-    qint32 DaylightBiasMinutes = 0;
-    bool DaylightNow = false;
-    QString TimeZoneName;
     QString UtcTimeText; // "HHMM", kept by the main tick
     qint32 UtcTimeNumber = 0;
     VoiceFlags Voice;
-    bool BackupInProgress = false;
     // --- Main window frame: start-up, main tick, openers (mainwindow/) ---
     bool ShuttingDown = false;
     bool StationReady = false;
     bool SettingsDialogOpen = false;
     bool RigRetryStopped = false;
     bool SpeechAvailable = false;
+    // The label designer is loaded (the main tick closes it on a Dymo sheet).
+    bool LabelDesignerLoaded = false;
+    SoundSwitches Sound;
     qint16 CaptionHeightDelta = 0; // twips
     qint16 OSPlatformNumber = 2;
     qint32 MainWindowHeight = 0; // twips, as the main window stands
@@ -760,7 +752,6 @@ struct Globals
     qint32 lLoTWPerCent = 0;                              // percent of the running LoTW download
     qint32 lUploadProgress = 0;                           // percent of the running site transfer
     // --- Main window commands (mainwindow/commands/) ---
-    bool bMenuBusy = false;
     bool bDXSMMenuSelected = false; // the "DX Spot Manager" menu item is highlighted
     // Mode tracking, split direction and voice keyer of the bars; copies
     // of the state share them.

@@ -49,6 +49,32 @@ struct ReportSettingFields
     static auto &of(ReportSettings &reports) { return reports.m; }
 };
 
+// The stored analyzer input and gain the table fills and writes.
+struct SpectrumSettingFields
+{
+    static void *device(SpectrumSettings &spectrum) { return &spectrum.m_device; }
+    static void *gain(SpectrumSettings &spectrum) { return &spectrum.m_gain; }
+};
+
+// The stored pop-up look the table fills and writes.
+struct PopupSettingField
+{
+    static void *info(PopupLook &popup) { return &popup.m_info; }
+};
+
+// The stored No Audio switch the table fills and writes.
+struct SoundSettingFields
+{
+    static void *noAudio(SoundSwitches &sound) { return &sound.m_noAudio; }
+};
+
+// The stored manual backup folders the table fills and writes.
+struct BackupSettingFields
+{
+    static void *logManualPath(BackupState &backups) { return &backups.m_logManualPath; }
+    static void *spotsManualPath(BackupState &backups) { return &backups.m_spotsManualPath; }
+};
+
 // The spot manager's stored choices.
 struct SpotManagerSettingFields
 {
@@ -314,6 +340,8 @@ using NoInit = NoInitRule;
 #define ReportField(m) [](Globals &g) -> void * { return &ReportSettingFields::of(g.Reports).m; }
 #define FolderField(m)                                                                             \
     [](Globals &g) -> void * { return SpotFolderSettingFields::m(g.SpotFolders); }
+#define BackupField(m) [](Globals &g) -> void * { return BackupSettingFields::m(g.Backups); }
+#define SpectrumField(m) [](Globals &g) -> void * { return SpectrumSettingFields::m(g.Spectrum); }
 #define ManagerField(m)                                                                            \
     [](Globals &g) -> void * { return SpotManagerSettingFields::m(g.SpotManager); }
 #define LookupField(m)                                                                             \
@@ -606,7 +634,7 @@ const SettingKey Table[] = {
     {.position = 267, .key = "IWPHeader", .kind = K::Boolean, .defaultText = "True", .field = F(bool, IWPHeader)},
     {.position = 268, .key = "ShowBio", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ShowBio)},
     {.position = 269, .key = "ShowWeather", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ShowWeather)},
-    {.position = 270, .key = "NoAudio", .kind = K::Boolean, .defaultText = "False", .field = F(bool, NoAudio), .role = Role::Staged},
+    {.position = 270, .key = "NoAudio", .kind = K::Boolean, .defaultText = "False", .field = [](Globals &g) -> void * { return SoundSettingFields::noAudio(g.Sound); }, .role = Role::Staged},
     {.position = 271, .key = "DXShortcut", .kind = K::Int32, .defaultText = "0", .field = ManagerField(shortcut), .role = Role::Staged},
     {.position = 272, .key = "ALShortcut", .kind = K::Int32, .defaultText = "0", .field = F(qint32, ALShortcut), .role = Role::Staged},
     {.position = 273, .key = "LPTControlParms", .kind = K::Text, .defaultText = "OFF|1|LPT1:", .field = F(QString, LPTControlParms)},
@@ -732,7 +760,7 @@ const SettingKey Table[] = {
     {.position = 388, .key = "MapShowSpots", .kind = K::Boolean, .defaultText = "True", .field = F(bool, MapShowSpots), .noInit = NoInit::Zero},
     {.position = 389, .key = "MapShowBeacons", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MapShowBeacons), .noInit = NoInit::Zero},
     {.position = 390, .key = "MapTrackRotor", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MapTrackRotor), .noInit = NoInit::Keep},
-    {.position = 391, .key = "FFTGain", .kind = K::Int16, .defaultText = "3", .field = F(qint16, FFTGain)},
+    {.position = 391, .key = "FFTGain", .kind = K::Int16, .defaultText = "3", .field = SpectrumField(gain)},
     {.position = 392, .key = "Form70Settings", .kind = K::Variant, .defaultText = "", .field = F(QVariant, Form70Settings)},
     // Fonts, notify rules and spotters
     {.position = 393, .key = "LogFontName", .kind = K::Text, .defaultText = "Arial", .field = F(QString, LogFontName)},
@@ -776,8 +804,8 @@ const SettingKey Table[] = {
     {.position = 429, .key = "IgnoreInternetErrors", .kind = K::Boolean, .defaultText = "False", .field = F(bool, IgnoreInternetErrors)},
     {.position = 430, .key = "BackupWhenChanges", .kind = K::Boolean, .defaultText = "False", .field = F(bool, BackupWhenChanges)},
     {.position = 431, .key = "BackupOnShutdown", .kind = K::Boolean, .defaultText = "False", .field = F(bool, BackupOnShutdown)},
-    {.position = 432, .key = "BackupLogManualPath", .kind = K::Text, .defaultText = nullptr, .field = F(QString, BackupLogManualPath), .defaultFn = backupFolder},
-    {.position = 433, .key = "BackupSpotsManualPath", .kind = K::Text, .defaultText = nullptr, .field = F(QString, BackupSpotsManualPath), .defaultFn = backupFolder},
+    {.position = 432, .key = "BackupLogManualPath", .kind = K::Text, .defaultText = nullptr, .field = BackupField(logManualPath), .defaultFn = backupFolder},
+    {.position = 433, .key = "BackupSpotsManualPath", .kind = K::Text, .defaultText = nullptr, .field = BackupField(spotsManualPath), .defaultFn = backupFolder},
     {.position = 434, .key = "BackupLogAutoPath", .kind = K::Text, .defaultText = nullptr, .field = F(QString, BackupLogAutoPath), .defaultFn = backupFolder},
     {.position = 435, .key = "BackupLogShutdownPath", .kind = K::Text, .defaultText = nullptr, .field = F(QString, BackupLogShutdownPath), .defaultFn = backupFolder},
     {.position = 436, .key = "BackupLogAutoPrompt", .kind = K::Int16, .defaultText = "1", .field = F(qint16, BackupLogAutoPrompt)},
@@ -852,7 +880,7 @@ const SettingKey Table[] = {
     {.position = 502, .key = "FrequencyFormat", .kind = K::Int32, .defaultText = "2", .field = F(qint32, FrequencyFormat)},
     {.position = 503, .key = "DateFormat", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DateFormat)},
     {.position = 504, .key = "AudioUpload", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AudioUpload)},
-    {.position = 505, .key = "SpectrumDevice", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SpectrumDevice)},
+    {.position = 505, .key = "SpectrumDevice", .kind = K::Int32, .defaultText = "0", .field = SpectrumField(device)},
     {.position = 506, .key = "SpectrumMono", .kind = K::Boolean, .defaultText = "True", .field = F(bool, SpectrumMono)},
     {.position = 507, .key = "AudioSpectrum", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AudioSpectrum)},
     {.position = 508, .key = "vlLiveFocus", .kind = K::Text, .defaultText = "W1AW", .field = F(QString, vlLiveFocus)},
@@ -863,7 +891,7 @@ const SettingKey Table[] = {
     {.position = 513, .key = "AudioRecordLevel", .kind = K::Int32, .defaultText = "50", .field = F(qint32, AudioRecordLevel)},
     {.position = 514, .key = "SoundCardIDX", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SoundCardIdx), .readKey = "SoundCardIdx"},
     {.position = 515, .key = "VoiceKeyerLabels", .kind = K::Text, .defaultText = "A|B|C|D|E|F|G|H|I|", .field = F(QString, VoiceKeyerLabels)},
-    {.position = 516, .key = "PopupInfo", .kind = K::Text, .defaultText = "||black|255|Y|5|", .field = F(QString, PopupInfo), .noInit = NoInit::Keep},
+    {.position = 516, .key = "PopupInfo", .kind = K::Text, .defaultText = "||black|255|Y|5|", .field = [](Globals &g) -> void * { return PopupSettingField::info(g.Popup); }, .noInit = NoInit::Keep},
     {.position = 517, .key = "TwitterEnable", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TwitterEnable)},
     // Digital-mode programs
     {.position = 518, .key = "UseMMTTY", .kind = K::Int32, .defaultText = "0", .field = F(qint32, UseMMTTY), .role = Role::Staged},

@@ -543,7 +543,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
         s.TraceFile = std::shared_ptr<TraceLog>(&trace, [](TraceLog *) {});
         s.lLoadedMainWidth = 777;
         s.DXSMBack = 99;
-        s.PopupInfo = QStringLiteral("kept");
+        s.Popup.restyle(QStringLiteral("kept"));
         return s;
     };
     const Globals before = prepared();
@@ -565,7 +565,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
     EXPECT_FALSE(g.ShowGrayline);
     EXPECT_EQ(g.LogPreferred, 0);
     EXPECT_EQ(g.DXSMBack, 99);
-    EXPECT_EQ(g.PopupInfo, QStringLiteral("kept"));
+    EXPECT_EQ(g.Popup.info(), QStringLiteral("kept"));
     int counted[4] = {};
     for (const SettingKey &k : SettingKeys()) {
         if (!k.field || k.role == SettingRole::Staged || k.role == SettingRole::WriterOnly ||
