@@ -8,7 +8,10 @@
 #include <memory>
 
 #include "main/core/analyzerreceiver.h"
+#include "main/core/awardwindowlayouts.h"
+#include "main/core/companionswitches.h"
 #include "main/core/contestserial.h"
+#include "main/core/ctyfileage.h"
 #include "main/core/currentradio.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/focuscallstate.h"
@@ -16,6 +19,7 @@
 #include "main/core/labelprinterstate.h"
 #include "main/core/lastclusterspot.h"
 #include "main/core/morsekeyboardnotices.h"
+#include "main/core/notepadplace.h"
 #include "main/core/openlogbook.h"
 #include "main/core/outsidewindowset.h"
 #include "main/core/radiofrequency.h"
@@ -325,9 +329,6 @@ struct Globals
     // The PSK window's carrier in hertz, the offset while it is open: kept
     // apart, so the RTTY offset stays the operator's setting.
     qint32 PSKOffset = 1500;
-    bool EntityStatusAuto = false;
-    qint16 EntityStatusSize = 0;
-    qint16 EntityStatusWidth = 0;
     QString ModemPort;
     qint16 LogUseFocusCall = 0;
     bool RemoteDataLookupOnLog = false;
@@ -476,7 +477,6 @@ struct Globals
     QString EQSLParms;
     bool SetLogTime = false;
     qint16 LogPreferred = 0;
-    qint16 MiniLogStyle = 0;
     qint16 DetailMapWindowState = 0;
     qint32 DetailMapLeft = 0;
     qint32 DetailMapTop = 0;
@@ -506,7 +506,6 @@ struct Globals
     qint32 BandSpotterLeft = 0;
     qint32 BandSpotterHeight = 0;
     qint32 BandSpotterWidth = 0;
-    bool SearchAdvanced = false;
     // QSO Edit: the contact its single delete removed, for outside programs.
     struct DeletedContact
     {
@@ -514,7 +513,7 @@ struct Globals
     } DeletedContactNotice;
 
     // Log options, background picture and diagnostics.
-    bool SupressDeleteWarning = false;
+    CompanionSwitches Companions;
     bool TNCForceCmd = false;
     bool LogEventModel = false;
     bool DisplayBackgroundPicture = false;
@@ -522,7 +521,6 @@ struct Globals
     qint16 DisplayPictureScale = 0;
     QString DisplayPicturePosition;
     bool LogTavrix = false;
-    bool EntityStatusAll = false;
     qint16 LeaveQSOData = 0;
 
     // CW keying speeds.
@@ -569,7 +567,7 @@ struct Globals
     bool MapShowBeacons = false;
     bool MapTrackRotor = false;
     qint16 FFTGain = 0;
-    QVariant Form70Settings;
+    AwardWindowLayouts AwardLayouts;
 
     // Fonts, notify rules and spotters.
     QString LogFontName;
@@ -608,7 +606,6 @@ struct Globals
     QString LogQuery; // the report filter; every run starts without one
     qint16 QSLIndexCardH = 0;
     qint16 QSLIndexCardV = 0;
-    QString WASStatusParms;
     // The WAS status window's look-ups, and whether the instant web page is
     // building: each one's timer waits for the other.
     WasLookupActivity &wasLookup() { return WasLookupOwner; }
@@ -634,14 +631,14 @@ struct Globals
     qint16 BackupLogAutoPrompt = 0;
     qint16 BackupLogShutdownPrompt = 0;
     qint16 BackupAutoType = 0;
-    QVariant CTYDateLastUsed;
+    CtyFileLastUsed CtyLastUsed;
     bool KM = false;
     bool ToneOn = false;
     qint16 Sidetone = 0;
     bool LogDupeAlert = false;
     qint32 LogLookupType = 0;
     qint32 LogStartTimeType = 0;
-    QString NotepadParms;
+    NotepadPlace Notepad;
 
     // Outside programs.
     QString MixWParms;
