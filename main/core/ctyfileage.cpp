@@ -30,4 +30,13 @@ bool CheckCtyDatAge(const QString &path, QDateTime &lastUsed, const CtyPrompts &
     return true;
 }
 
+bool CtyFileLastUsed::accept(const QString &path, const CtyPrompts &prompts)
+{
+    QDateTime lastUsed = date();
+    if (!CheckCtyDatAge(path, lastUsed, prompts))
+        return false;
+    m_ctyDateLastUsed = lastUsed;
+    return true;
+}
+
 } // namespace velorin

@@ -9,7 +9,10 @@
 
 #include "main/core/analyzerreceiver.h"
 #include "main/core/backupstate.h"
+#include "main/core/awardwindowlayouts.h"
+#include "main/core/companionswitches.h"
 #include "main/core/contestserial.h"
+#include "main/core/ctyfileage.h"
 #include "main/core/currentradio.h"
 #include "main/core/currentreport.h"
 #include "main/core/digitalmodestate.h"
@@ -18,6 +21,7 @@
 #include "main/core/labelprinterstate.h"
 #include "main/core/lastclusterspot.h"
 #include "main/core/morsekeyboardnotices.h"
+#include "main/core/notepadplace.h"
 #include "main/core/openlogbook.h"
 #include "main/core/outsidewindowset.h"
 #include "main/core/popuplook.h"
@@ -290,9 +294,6 @@ struct Globals
     qint32 RTTYOffset = 0;
     // The PSK window's carrier in hertz, the offset while it is open: kept
     // apart, so the RTTY offset stays the operator's setting.
-    bool EntityStatusAuto = false;
-    qint16 EntityStatusSize = 0;
-    qint16 EntityStatusWidth = 0;
     QString ModemPort;
     qint16 LogUseFocusCall = 0;
     bool RemoteDataLookupOnLog = false;
@@ -437,7 +438,6 @@ struct Globals
     QString EQSLParms;
     bool SetLogTime = false;
     qint16 LogPreferred = 0;
-    qint16 MiniLogStyle = 0;
     qint16 DetailMapWindowState = 0;
     qint32 DetailMapLeft = 0;
     qint32 DetailMapTop = 0;
@@ -466,7 +466,6 @@ struct Globals
     qint32 BandSpotterLeft = 0;
     qint32 BandSpotterHeight = 0;
     qint32 BandSpotterWidth = 0;
-    bool SearchAdvanced = false;
     // QSO Edit: the contact its single delete removed, for outside programs.
     struct DeletedContact
     {
@@ -474,7 +473,7 @@ struct Globals
     } DeletedContactNotice;
 
     // Log options, background picture and diagnostics.
-    bool SupressDeleteWarning = false;
+    CompanionSwitches Companions;
     bool TNCForceCmd = false;
     bool LogEventModel = false;
     bool DisplayBackgroundPicture = false;
@@ -482,7 +481,6 @@ struct Globals
     qint16 DisplayPictureScale = 0;
     QString DisplayPicturePosition;
     bool LogTavrix = false;
-    bool EntityStatusAll = false;
     qint16 LeaveQSOData = 0;
 
     // CW keying speeds.
@@ -521,7 +519,7 @@ struct Globals
     bool MapShowSpots = false;
     bool MapShowBeacons = false;
     bool MapTrackRotor = false;
-    QVariant Form70Settings;
+    AwardWindowLayouts AwardLayouts;
 
     // Fonts, notify rules and spotters.
     QString LogFontName;
@@ -545,7 +543,6 @@ struct Globals
     // Report settings and printing.
     QString QSLMessage;
     QString LogComplexOrder;
-    QString WASStatusParms;
     // The WAS status window's look-ups, and whether the instant web page is
     // building: each one's timer waits for the other.
     WasLookupActivity &wasLookup() { return WasLookupOwner; }
@@ -570,14 +567,14 @@ struct Globals
     qint16 BackupLogAutoPrompt = 0;
     qint16 BackupLogShutdownPrompt = 0;
     qint16 BackupAutoType = 0;
-    QVariant CTYDateLastUsed;
+    CtyFileLastUsed CtyLastUsed;
     bool KM = false;
     bool ToneOn = false;
     qint16 Sidetone = 0;
     bool LogDupeAlert = false;
     qint32 LogLookupType = 0;
     qint32 LogStartTimeType = 0;
-    QString NotepadParms;
+    NotepadPlace Notepad;
 
     // Outside programs.
     QString MixWParms;

@@ -674,7 +674,7 @@ bool MDIForm1::SaveOpenWindows()
     if (loaded.contains(QStringLiteral("Form74")))
         m_notepadParms += QLatin1Char('Y');
     // The settings' own save writes the global after this.
-    m_g.NotepadParms = m_notepadParms;
+    m_g.Notepad.keep(m_notepadParms);
     if (m_g.Settings && !m_g.LoadErrorDetected) {
         WriteOpenWindowFlags(*m_g.Settings, m_reopen);
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NotepadParms"),

@@ -225,7 +225,7 @@ TEST(FrameWiring, TheAwardCommandOpensOneDxccAwardWindow)
     f.window->executeCommand(1188);
     EXPECT_EQ(f.window->findChildren<awards::Form70 *>().size(), 1);
     host->close();
-    EXPECT_TRUE(f.g.Form70Settings.toString().endsWith(QStringLiteral("|1011111111110000|")));
+    EXPECT_TRUE(f.g.AwardLayouts.form70Settings().endsWith(QStringLiteral("|1011111111110000|")));
 }
 
 // Every window of every award opens from its menu command, once.

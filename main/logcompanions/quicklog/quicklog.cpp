@@ -250,7 +250,7 @@ void Form65::Form_Load()
 {
     FillModeList();
     m_band->addItems(QuickLogBands(outsideTwin()));
-    LayoutStyle = m_g.MiniLogStyle;
+    LayoutStyle = m_g.Companions.miniLogStyle();
     // The layout replaces the width; an unknown layout keeps it.
     setFixedSize(px(QSize(2000, 4545)));
     ShownFocusCall.clear();
@@ -319,7 +319,7 @@ void Form65::closeEvent(QCloseEvent *event)
     if (!m_closed) {
         m_closed = true;
         m_timer->stop();
-        m_g.MiniLogStyle = LayoutStyle;
+        m_g.Companions.keepMiniLogStyle(LayoutStyle);
         if (const QWidget *host = hostWindow())
             m_g.places().keepCorner(PlacedWindow::MiniLog, Twips(host->pos().x()),
                                     Twips(host->pos().y()));

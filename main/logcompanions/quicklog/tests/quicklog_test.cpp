@@ -116,7 +116,7 @@ protected:
     {
         LogWindowTest::SetUp();
         SetClock(g, 9, 5);
-        g.MiniLogStyle = 1;
+        g.Companions.keepMiniLogStyle(1);
         g.DisplayToolTips = true;
         g.LogUseFocusCall = 2; // the clock leaves the call box alone
         g.LogStartTimeType = 2;
@@ -236,7 +236,7 @@ TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
                           {3, 7395, 1080, true, {120, 285}},
                           {4, 7395, 825, false, {120, 85}}};
     for (const Case &c : cases) {
-        g.MiniLogStyle = c.style;
+        g.Companions.keepMiniLogStyle(c.style);
         Form65 &w = openTwin();
         // The design grown to the font: never smaller, nothing cut.
         EXPECT_GE(w.width(), Px(c.width)) << c.style;
@@ -246,10 +246,10 @@ TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
         EXPECT_GE(line(w, "Calltext")->y(), Px(c.call.y()));
         ExpectNothingCut(w, c.style);
         w.close();
-        EXPECT_EQ(g.MiniLogStyle, c.style);
+        EXPECT_EQ(g.Companions.miniLogStyle(), c.style);
     }
 
-    g.MiniLogStyle = 1;
+    g.Companions.keepMiniLogStyle(1);
     Form65 &w = openTwin();
     QMenu *menu = w.puFormat();
     auto tool = [menu](const char *name) {
@@ -272,7 +272,7 @@ TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
     quick.reset();
 
     // An unknown layout arranges nothing: the width set at load stays.
-    g.MiniLogStyle = 9;
+    g.Companions.keepMiniLogStyle(9);
     Form65 &odd = openTwin();
     EXPECT_GE(odd.width(), Px(2000));
 }
@@ -683,7 +683,7 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     };
     f.start(*w, 1);
     f.g.DisplayToolTips = true;
-    f.g.MiniLogStyle = 3;
+    f.g.Companions.keepMiniLogStyle(3);
     f.g.places().keepCorner(PlacedWindow::MiniLog, 1500, 0);
     f.g.RstCwSent = f.g.RstCwReceived = QStringLiteral("599");
     f.g.RstPhoneSent = f.g.RstPhoneReceived = QStringLiteral("59");
@@ -745,7 +745,7 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     ASSERT_TRUE(w->commands().execute(1198));
     EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form65")), nullptr);
     EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form81")), nullptr);
-    EXPECT_EQ(f.g.MiniLogStyle, 3);
+    EXPECT_EQ(f.g.Companions.miniLogStyle(), 3);
     EXPECT_EQ(f.g.places().of(PlacedWindow::MiniLog).left, 1500);
     EXPECT_EQ(f.g.places().of(PlacedWindow::MiniLog).top, 1005);
     Form65 *twin = quicklog::LiveQuickLog(*w);
