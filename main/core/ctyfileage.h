@@ -27,7 +27,9 @@ bool CheckCtyDatAge(const QString &path, QDateTime &lastUsed, const CtyPrompts &
 class CtyFileLastUsed
 {
 public:
-    QDateTime date() const { return m_ctyDateLastUsed.toDateTime(); }
+    // The stored text is the locale's short date and time, as the settings
+    // writer stores dates; a date-time value is taken as it is.
+    QDateTime date() const;
     // The check above against the date kept here; an accepted file's date
     // is kept.
     bool accept(const QString &path, const CtyPrompts &prompts);
