@@ -66,7 +66,8 @@ public:
         const auto tnc = PacketNodeServer(m_s);
         if (!tnc)
             return;
-        tnc->InitializeTNCPort(m_g.TNCPort, m_g.TNCBaud, m_g.TNCParity, m_g.TNCData, m_g.TNCStop);
+        tnc->InitializeTNCPort(m_g.TNCPort.port(), m_g.TNCBaud, m_g.TNCParity, m_g.TNCData,
+                               m_g.TNCStop);
         tnc->SetTNCType(m_g.TNCModel);
         if (m_g.CommandCtlc)
             tnc->GoToCommandMode();

@@ -116,14 +116,15 @@ public:
             return qint16(1);
         };
         CheckHooksSet(link);
-        TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, degrees);
+        TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.MapTrackRotor, rotor,
+                    degrees);
     }
     void setRotorStop(qint16 rotor) override
     {
         if (TavrixProxy *rig = server())
             rig->SetRotorStop(rotor);
     }
-    void clearMapRotorTurn() override { m_g.Antennas.PendingMapBearing = 0; }
+    void clearMapRotorTurn() override { m_g.Antennas.clearMapBearing(); }
     void smartSdrUseTx(bool sliceB) override
     {
         if (TavrixProxy *rig = server())

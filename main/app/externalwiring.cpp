@@ -103,8 +103,8 @@ public:
             return qint16(1);
         };
         CheckHooksSet(link);
-        TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor,
-                    m_g.Antennas.RotorNumber, degrees);
+        TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.MapTrackRotor,
+                    m_g.Antennas.rotorNumber(), degrees);
     }
     void telnetSend(const QString &text) override
     {

@@ -94,7 +94,7 @@ public:
     void handOver() override
     {
         // Each window hands over to the other.
-        m_g.UseMMTTY = m_modem == Modem::Rtty ? 2 : 1;
+        m_g.UseMMTTY.choose(m_modem == Modem::Rtty ? 2 : 1);
         m_w.tick().s.bOpenRTTY.pending = true;
     }
     QString chooseTextFile(QWidget *parent, const QString &folder) override

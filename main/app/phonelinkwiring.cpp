@@ -76,12 +76,12 @@ public:
     void rotorStop() override
     {
         if (TavrixProxy *r = RigServer(&m_s))
-            r->SetRotorStop(m_g.Antennas.RotorNumber);
+            r->SetRotorStop(m_g.Antennas.rotorNumber());
     }
     void rotorAzimuth(qint16 degrees) override
     {
         if (TavrixProxy *r = RigServer(&m_s))
-            r->SetRotorAzimuth(m_g.Antennas.RotorNumber, degrees);
+            r->SetRotorAzimuth(m_g.Antennas.rotorNumber(), degrees);
     }
     void keyDown() override { OnRigServer(&m_s, &TavrixProxy::KeyDown)(); }
     void keyUp() override { OnRigServer(&m_s, &TavrixProxy::KeyUp)(); }

@@ -438,7 +438,7 @@ FlashInputs StationWeb::flashInputs() const
         in.rotorBearing = m_s.radio->iRotorBearing;
     }
     in.liveStatus = m_w.internet().liveStatus();
-    in.rotorEnabled = m_g.pRotorEnabled;
+    in.rotorEnabled = m_g.Antennas.rotorEnabled();
     in.dxBearing = m_g.focus().bearingDegrees();
     in.recording = m_recorder && m_recorder->RecordingNow();
     in.autoRecord = m_g.AutoRecord;
@@ -458,8 +458,9 @@ FlashInputs StationWeb::flashInputs() const
                  QString::number(m_g.UtcYear);
     in.utcTime = m_g.UtcTimeText;
     in.utcOffset = QString::number(m_g.TimeZone.utcOffsetHours());
-    in.antenna = m_g.Antennas.TxAntennaDescription.isEmpty() ? QStringLiteral("Not specified")
-                                                             : m_g.Antennas.TxAntennaDescription;
+    in.antenna = m_g.Antennas.txAntennaDescription().isEmpty()
+                     ? QStringLiteral("Not specified")
+                     : m_g.Antennas.txAntennaDescription();
     in.rig = m_g.Rig().sRigName.isEmpty() ? m_g.Rig().sRigModel : m_g.Rig().sRigName;
     in.version = m_g.VersionText;
     in.spotHold = m_g.SpotList->hold();

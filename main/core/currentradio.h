@@ -83,22 +83,6 @@ struct CurrentRadio
     bool bTunedOnMain = true;
 };
 
-// The antennas and rotor of the current band, shared with the map, the
-// rotor keys and the spot manager.
-struct AntennaRotorState
-{
-    QString RxAntennaDescription;
-    QString TxAntennaDescription;
-    qint16 RotorNumber = 0;
-    qint16 AntennaOffset = 0;
-    qint16 CurrentRotorCode = 0;
-    std::array<bool, 4> RotorReady{};
-    std::array<qint16, 4> RotorCodes{};
-    qint16 RotorStopBearing = 0;
-    qint16 PendingMapBearing = 0;
-    QString sRotorPort = QStringLiteral("none");
-};
-
 // Whether a radio is chosen for the commands that act on one (bands, modes,
 // split, PTT, CW): a model other than "none".
 inline bool RadioChosen(const CurrentRadio &r)

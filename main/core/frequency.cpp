@@ -215,7 +215,7 @@ BandOfFrequency BandFromFrequency(RadioFrequency frequency)
 QString GetBandFromFrequency(Globals &g, RadioFrequency frequency)
 {
     BandOfFrequency result = BandFromFrequency(frequency);
-    g.AntennaBand = result.antennaBand;
+    g.Antennas.setAntennaBand(result.antennaBand);
     return result.band;
 }
 

@@ -54,7 +54,7 @@ void InitGlobals(Globals &g)
     g.RstRttySent = g.RstRttyReceived = rst599;
     g.RstAmFmSent = g.RstAmFmReceived = rst59;
 
-    g.CwElementMs = 100;
+    g.Keying.setCwElementMs(100);
 
     WritableRig(g) = CurrentRadio{};
     g.Antennas = AntennaRotorState{};
@@ -63,7 +63,6 @@ void InitGlobals(Globals &g)
     g.StartupRadioDelay = 5;
     g.TxOnVfoA = true;
     g.SplitChangePending = false;
-    g.pRotorEnabled = false;
 
     g.SpectrumEnabled = true;
     g.Spectrum.startRun();

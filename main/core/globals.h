@@ -8,16 +8,19 @@
 #include <memory>
 
 #include "main/core/analyzerreceiver.h"
-#include "main/core/backupstate.h"
+#include "main/core/antennarotorstate.h"
 #include "main/core/awardwindowlayouts.h"
+#include "main/core/backupstate.h"
 #include "main/core/companionswitches.h"
 #include "main/core/contestserial.h"
 #include "main/core/ctyfileage.h"
 #include "main/core/currentradio.h"
 #include "main/core/currentreport.h"
+#include "main/core/digitalenginechoice.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/fontchanges.h"
+#include "main/core/keyingspeed.h"
 #include "main/core/labelprinterstate.h"
 #include "main/core/lastclusterspot.h"
 #include "main/core/morsekeyboardnotices.h"
@@ -30,6 +33,7 @@
 #include "main/core/radioserverstate.h"
 #include "main/core/radioswitches.h"
 #include "main/core/reportsettings.h"
+#include "main/core/riglink.h"
 #include "main/core/soundswitches.h"
 #include "main/core/spectrumsettings.h"
 #include "main/core/spotfolderchoice.h"
@@ -37,6 +41,8 @@
 #include "main/core/spotlookupswitches.h"
 #include "main/core/spotmanagerchoices.h"
 #include "main/core/timezonestate.h"
+#include "main/core/tncportchoice.h"
+#include "main/core/tunerwindowstate.h"
 #include "main/core/waslookupactivity.h"
 #include "main/core/windowplaces.h"
 
@@ -157,7 +163,7 @@ struct Globals
     QString RstAmFmSent, RstAmFmReceived;
 
     // CW and keys.
-    qint16 CwElementMs = 100;
+    KeyingSpeed Keying;
     std::array<qint16, 12> MessageKeyCodes{};
 
     // Radio state: the current radio, antennas and rotor of its band. The
@@ -167,8 +173,6 @@ struct Globals
     AntennaRotorState Antennas;
     bool bExpressSetupOpen = false;
     bool BandSpotterActive = false; // the band spotter window is the active one
-    qint16 TunerSignalLevel = 0;    // the Tuner's last S-meter reading
-    qint16 SetUpCWInterval = 0;     // the CW interval the first radio set-up fixed
     // Polling and S-meter readings of the radio server; copies of the state
     // share them.
     std::shared_ptr<RadioServerState> RadioServer = std::make_shared<RadioServerState>();
@@ -177,8 +181,6 @@ struct Globals
     qint16 StartupRadioDelay = 5;
     bool TxOnVfoA = true;
     bool SplitChangePending = false;
-    bool pRotorEnabled = false;
-    qint16 RotorTarget = 0; // the heading last sent to a rotor
 
     // Spectrum window.
     bool SpectrumEnabled = true;
@@ -248,7 +250,6 @@ struct Globals
     // The log grid's All Contacts as last saved; LogViewState keeps it
     // while the program runs.
     bool LogAllContacts = false;
-    bool bRemote = false; // "VoIPRemote": the current radio is a remote one
     bool ButtonText = false;
     QString ToolbarStatus;
     QString BandbarStatus;
@@ -260,9 +261,8 @@ struct Globals
     QString SplitbarStatus;
     QString AudioStatus;
     QString LiveControlStatus;
-    QString TunerToolbarStatus;
-    bool TunerShowToolbars = false;
-    qint16 TunerSize = 0;
+    // The Tuner window's place, size, pads and dial marks.
+    TunerWindowState Tuner;
     bool ShowToolbar = false;
     bool ShowBandbar = false;
     bool ShowBandPlusbar = false;
@@ -302,7 +302,7 @@ struct Globals
     QString DXSMMFilter;
     bool RestoreDXCall = false;
     QString TNCModel;
-    QString TNCPort;
+    TncPortChoice TNCPort;
     QString TNCBaud;
     QString TNCData;
     QString TNCParity;
@@ -330,7 +330,6 @@ struct Globals
     QVariant MyLatitude;
 
     // Tuning dial, telnet cluster and CW.
-    bool Form4HamBands = false;
     bool TelnetAutoStart = false;
     bool TelnetAutoSend = false;
     bool TelnetNeverDisconnect = false;
@@ -350,7 +349,6 @@ struct Globals
     ContestSerial &contestSerial() { return ContestSerialOwner; }
     const ContestSerial &contestSerial() const { return ContestSerialOwner; }
     ContestSerial ContestSerialOwner;
-    QString CWWinKeyer;
     QString CWWinKeyerA;
     QString CWWinKeyerB;
     QString CWWinKeyerC;
@@ -419,21 +417,11 @@ struct Globals
     QString LPTControlParms;
 
     // Window placement and view choices.
-    qint32 TunerLeft = 0;
-    qint32 TunerTop = 0;
-    qint32 TunerLargeHeight = 0;
-    qint32 TunerLargeWidth = 0;
-    qint32 TunerMeterHeight = 0;
-    qint32 TunerMeterWidth = 0;
-    qint32 TunerSmallHeight = 0;
-    qint32 TunerSmallWidth = 0;
     qint32 MapLeft = 0;
     qint32 MapTop = 0;
     qint32 MapWidth = 0;
     qint32 MapHeight = 0;
     qint16 MapScale = 0;
-    bool TunerSizeSmall = false;
-    bool TunerMeterOnly = false;
     QString LogAddLocalSpot;
     QString EQSLParms;
     bool SetLogTime = false;
@@ -485,9 +473,6 @@ struct Globals
 
     // CW keying speeds.
     qint16 CodeInterval = 0;
-    qint16 CodeSpeed = 0;
-    qint16 FKeyCodeFastInterval = 0;
-    qint16 FKeyCodeSlowInterval = 0;
 
     // Spot sources, spot retention and maps.
     bool AutoWebUpdate = false;
@@ -607,12 +592,12 @@ struct Globals
     bool RigEventsOK = false;
     bool Synchronize = false;
     bool EnableDualReceiver = false;
-    QString RadioIP;
+    // The current radio's address, port, keyer and whether it is remote.
+    RigLink Link;
     QString RadioIPA;
     QString RadioIPB;
     QString RadioIPC;
     QString RadioIPD;
-    QString RadioPort;
     QString RadioPortA;
     QString RadioPortB;
     QString RadioPortC;
@@ -648,7 +633,7 @@ struct Globals
     bool TwitterEnable = false;
 
     // Digital-mode programs.
-    qint32 UseMMTTY = 0;
+    DigitalEngineChoice UseMMTTY;
     QString MMTTYPath;
     QString FldigiPath;
     qint32 FldigiPort = 7362; // fldigi's XML-RPC server on this machine
@@ -688,7 +673,6 @@ struct Globals
     qint32 SkinIndex = 0;
     // --- Core helpers: band memory, time, voice flags, tune history, backup ---
     std::array<RadioFrequency, 28> LastBandFrequency{}; // one per bandspread segment, never saved
-    QString AntennaBand;                                // "75M" for upper 80 m
     QString UtcTimeText; // "HHMM", kept by the main tick
     qint32 UtcTimeNumber = 0;
     VoiceFlags Voice;

@@ -30,6 +30,54 @@ struct ContestSerialSettingField
     static void *value(ContestSerial &serial) { return &serial.m_value; }
 };
 
+// The stored keying speeds.
+struct KeyingSpeedSettingFields
+{
+    static void *codeSpeed(KeyingSpeed &k) { return &k.m_codeSpeed; }
+    static void *fast(KeyingSpeed &k) { return &k.m_fastInterval; }
+    static void *slow(KeyingSpeed &k) { return &k.m_slowInterval; }
+};
+
+// The stored address of the current radio.
+struct RigLinkSettingFields
+{
+    static void *ip(RigLink &l) { return &l.m_radioIP; }
+    static void *port(RigLink &l) { return &l.m_radioPort; }
+    static void *winKeyer(RigLink &l) { return &l.m_cwWinKeyer; }
+    static void *remote(RigLink &l) { return &l.m_remote; }
+};
+
+// The stored port of the packet TNC.
+struct TncPortSettingField
+{
+    static void *port(TncPortChoice &c) { return &c.m_port; }
+};
+
+// The stored digital mode engine.
+struct DigitalEngineSettingField
+{
+    static void *engine(DigitalEngineChoice &c) { return &c.m_engine; }
+};
+
+// The stored place and look of the Tuner window.
+struct TunerSettingFields
+{
+    static void *left(TunerWindowState &s) { return &s.m_left; }
+    static void *top(TunerWindowState &s) { return &s.m_top; }
+    static void *size(TunerWindowState &s) { return &s.m_size; }
+    static void *sizeSmall(TunerWindowState &s) { return &s.m_sizeSmall; }
+    static void *meterOnly(TunerWindowState &s) { return &s.m_meterOnly; }
+    static void *largeWidth(TunerWindowState &s) { return &s.m_largeWidth; }
+    static void *largeHeight(TunerWindowState &s) { return &s.m_largeHeight; }
+    static void *smallWidth(TunerWindowState &s) { return &s.m_smallWidth; }
+    static void *smallHeight(TunerWindowState &s) { return &s.m_smallHeight; }
+    static void *meterWidth(TunerWindowState &s) { return &s.m_meterWidth; }
+    static void *meterHeight(TunerWindowState &s) { return &s.m_meterHeight; }
+    static void *toolbarStatus(TunerWindowState &s) { return &s.m_toolbarStatus; }
+    static void *showToolbars(TunerWindowState &s) { return &s.m_showToolbars; }
+    static void *hamBands(TunerWindowState &s) { return &s.m_hamBands; }
+};
+
 // The stored switches of the focus call.
 struct FocusCallSettingFields
 {
@@ -197,11 +245,11 @@ QString eqslParms(const Globals &g)
 }
 QString radioIp(const Globals &g)
 {
-    return g.RadioIP;
+    return g.Link.radioIP();
 }
 QString radioPort(const Globals &g)
 {
-    return g.RadioPort;
+    return g.Link.radioPort();
 }
 QString ctyDate(const Globals &)
 {
@@ -377,6 +425,9 @@ using NoInit = NoInitRule;
     [](Globals &g) -> void * { return AwardLayoutSettingFields::m(g.AwardLayouts); }
 #define CompanionField(m)                                                                          \
     [](Globals &g) -> void * { return CompanionSettingFields::m(g.Companions); }
+#define LinkField(m) [](Globals &g) -> void * { return RigLinkSettingFields::m(g.Link); }
+#define TunerField(m) [](Globals &g) -> void * { return TunerSettingFields::m(g.Tuner); }
+#define KeyingField(m) [](Globals &g) -> void * { return KeyingSpeedSettingFields::m(g.Keying); }
 #define ManagerField(m)                                                                            \
     [](Globals &g) -> void * { return SpotManagerSettingFields::m(g.SpotManager); }
 #define LookupField(m)                                                                             \
@@ -398,7 +449,7 @@ const SettingKey Table[] = {
     {.position = 2, .key = "MainLeft", .kind = K::Float, .defaultText = "100", .field = nullptr, .role = Role::Placement, .noInit = NoInit::Keep},
     {.position = 3, .key = "MainTop", .kind = K::Float, .defaultText = "100", .field = nullptr, .role = Role::Placement, .noInit = NoInit::Keep},
     {.position = 4, .key = "MainWidth", .kind = K::Int32, .defaultText = "100", .field = nullptr, .role = Role::Placement, .noInit = NoInit::Keep},
-    {.position = 5, .key = "VoIPRemote", .kind = K::Boolean, .defaultText = "False", .field = F(bool, bRemote), .role = Role::Staged},
+    {.position = 5, .key = "VoIPRemote", .kind = K::Boolean, .defaultText = "False", .field = LinkField(remote), .role = Role::Staged},
     {.position = 6, .key = "MainHeight", .kind = K::Int16, .defaultText = "0", .field = nullptr, .role = Role::Placement, .noInit = NoInit::Keep},
     {.position = 7, .key = "ButtonText", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ButtonText), .role = Role::Staged},
     {.position = 8, .key = "ToolbarStatus", .kind = K::Text, .defaultText = "1,-1,-1,1,1", .field = F(QString, ToolbarStatus), .role = Role::Staged},
@@ -411,9 +462,9 @@ const SettingKey Table[] = {
     {.position = 15, .key = "SplitbarStatus", .kind = K::Text, .defaultText = "1,-1,-1,1,10", .field = F(QString, SplitbarStatus), .role = Role::Staged},
     {.position = 16, .key = "AudioStatus", .kind = K::Text, .defaultText = "1,-1,-1,0,10", .field = F(QString, AudioStatus), .role = Role::Staged},
     {.position = 17, .key = "LiveControlStatus", .kind = K::Text, .defaultText = "1,-1,-1,0,10", .field = F(QString, LiveControlStatus), .role = Role::Staged},
-    {.position = 18, .key = "TunerToolbarStatus", .kind = K::Text, .defaultText = "1,-1,-1,1,-1,-1,1,-1,-1", .field = F(QString, TunerToolbarStatus), .role = Role::Staged},
-    {.position = 19, .key = "TunerShowToolbars", .kind = K::Boolean, .defaultText = "True", .field = F(bool, TunerShowToolbars), .role = Role::Staged},
-    {.position = 20, .key = "TunerSize", .kind = K::Int16, .defaultText = "1", .field = F(qint16, TunerSize), .role = Role::Staged},
+    {.position = 18, .key = "TunerToolbarStatus", .kind = K::Text, .defaultText = "1,-1,-1,1,-1,-1,1,-1,-1", .field = TunerField(toolbarStatus), .role = Role::Staged},
+    {.position = 19, .key = "TunerShowToolbars", .kind = K::Boolean, .defaultText = "True", .field = TunerField(showToolbars), .role = Role::Staged},
+    {.position = 20, .key = "TunerSize", .kind = K::Int16, .defaultText = "1", .field = TunerField(size), .role = Role::Staged},
     {.position = 21, .key = "ShowToolbar", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ShowToolbar), .role = Role::Staged},
     {.position = 22, .key = "ShowBandbar", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ShowBandbar), .role = Role::Staged},
     {.position = 23, .key = "ShowBandPlusbar", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ShowBandPlusbar), .role = Role::Staged},
@@ -560,7 +611,7 @@ const SettingKey Table[] = {
     {.position = 163, .key = "DXSMStatusStyle", .kind = K::Int16, .defaultText = "1", .field = ManagerField(statusStyle), .noInit = NoInit::Default},
     {.position = 164, .key = "RestoreDXCall", .kind = K::Boolean, .defaultText = "True", .field = F(bool, RestoreDXCall)},
     {.position = 165, .key = "TNCModel", .kind = K::Text, .defaultText = "none", .field = F(QString, TNCModel)},
-    {.position = 166, .key = "TNCPort", .kind = K::Text, .defaultText = "none", .field = F(QString, TNCPort)},
+    {.position = 166, .key = "TNCPort", .kind = K::Text, .defaultText = "none", .field = [](Globals &g) -> void * { return TncPortSettingField::port(g.TNCPort); }},
     {.position = 167, .key = "TNCBaud", .kind = K::Text, .defaultText = "9600", .field = F(QString, TNCBaud)},
     {.position = 168, .key = "TNCData", .kind = K::Text, .defaultText = "8", .field = F(QString, TNCData)},
     {.position = 169, .key = "TNCParity", .kind = K::Text, .defaultText = "N", .field = F(QString, TNCParity)},
@@ -586,7 +637,7 @@ const SettingKey Table[] = {
     {.position = 188, .key = "MyLongitude", .kind = K::Variant, .defaultText = "0", .field = F(QVariant, MyLongitude)},
     {.position = 189, .key = "MyLatitude", .kind = K::Variant, .defaultText = "0", .field = F(QVariant, MyLatitude)},
     // Tuning dial, telnet cluster and CW
-    {.position = 190, .key = "Form4HamBands", .kind = K::Boolean, .defaultText = "True", .field = F(bool, Form4HamBands)},
+    {.position = 190, .key = "Form4HamBands", .kind = K::Boolean, .defaultText = "True", .field = TunerField(hamBands)},
     {.position = 191, .key = "TelnetAutoStart", .kind = K::Boolean, .defaultText = "True", .field = F(bool, TelnetAutoStart)},
     {.position = 192, .key = "TelnetAutoSend", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TelnetAutoSend)},
     {.position = 193, .key = "TelnetNeverDisconnect", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TelnetNeverDisconnect)},
@@ -603,7 +654,7 @@ const SettingKey Table[] = {
     {.position = 204, .key = "CWMessage8", .kind = K::Text, .defaultText = "73 de '*", .field = F(QString, CWMessage8)},
     {.position = 205, .key = "FahrnsworthOn", .kind = K::Boolean, .defaultText = "True", .field = F(bool, FahrnsworthOn)},
     {.position = 206, .key = "ContestCounter", .kind = K::Int32, .defaultText = "1", .field = [](Globals &g) -> void * { return ContestSerialSettingField::value(g.contestSerial()); }},
-    {.position = 207, .key = "CWWinKeyer", .kind = K::Text, .defaultText = "ON=0;MinWPM=10;Weight=50;Ratio=50;Mode=0;Hang=1.0;Swap=0;Output=0;Tone=800;", .field = F(QString, CWWinKeyer)},
+    {.position = 207, .key = "CWWinKeyer", .kind = K::Text, .defaultText = "ON=0;MinWPM=10;Weight=50;Ratio=50;Mode=0;Hang=1.0;Swap=0;Output=0;Tone=800;", .field = LinkField(winKeyer)},
     {.position = 208, .key = "CWWinKeyerA", .kind = K::Text, .defaultText = "", .field = F(QString, CWWinKeyerA)},
     {.position = 209, .key = "CWWinKeyerB", .kind = K::Text, .defaultText = "", .field = F(QString, CWWinKeyerB)},
     {.position = 210, .key = "CWWinKeyerC", .kind = K::Text, .defaultText = "", .field = F(QString, CWWinKeyerC)},
@@ -674,21 +725,21 @@ const SettingKey Table[] = {
     {.position = 272, .key = "ALShortcut", .kind = K::Int32, .defaultText = "0", .field = F(qint32, ALShortcut), .role = Role::Staged},
     {.position = 273, .key = "LPTControlParms", .kind = K::Text, .defaultText = "OFF|1|LPT1:", .field = F(QString, LPTControlParms)},
     // Window placement and view choices
-    {.position = 274, .key = "TunerLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, TunerLeft), .noInit = NoInit::Zero},
-    {.position = 275, .key = "TunerTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, TunerTop), .noInit = NoInit::Zero},
-    {.position = 276, .key = "TunerLargeHeight", .kind = K::Int32, .defaultText = "0", .field = F(qint32, TunerLargeHeight), .noInit = NoInit::Keep},
-    {.position = 277, .key = "TunerLargeWidth", .kind = K::Int32, .defaultText = "0", .field = F(qint32, TunerLargeWidth), .noInit = NoInit::Keep},
-    {.position = 278, .key = "TunerMeterHeight", .kind = K::Int32, .defaultText = "0", .field = F(qint32, TunerMeterHeight), .noInit = NoInit::Keep},
-    {.position = 279, .key = "TunerMeterWidth", .kind = K::Int32, .defaultText = "0", .field = F(qint32, TunerMeterWidth), .noInit = NoInit::Keep},
-    {.position = 280, .key = "TunerSmallHeight", .kind = K::Int32, .defaultText = "0", .field = F(qint32, TunerSmallHeight), .noInit = NoInit::Keep},
-    {.position = 281, .key = "TunerSmallWidth", .kind = K::Int32, .defaultText = "0", .field = F(qint32, TunerSmallWidth), .noInit = NoInit::Keep},
+    {.position = 274, .key = "TunerLeft", .kind = K::Int32, .defaultText = "0", .field = TunerField(left), .noInit = NoInit::Zero},
+    {.position = 275, .key = "TunerTop", .kind = K::Int32, .defaultText = "0", .field = TunerField(top), .noInit = NoInit::Zero},
+    {.position = 276, .key = "TunerLargeHeight", .kind = K::Int32, .defaultText = "0", .field = TunerField(largeHeight), .noInit = NoInit::Keep},
+    {.position = 277, .key = "TunerLargeWidth", .kind = K::Int32, .defaultText = "0", .field = TunerField(largeWidth), .noInit = NoInit::Keep},
+    {.position = 278, .key = "TunerMeterHeight", .kind = K::Int32, .defaultText = "0", .field = TunerField(meterHeight), .noInit = NoInit::Keep},
+    {.position = 279, .key = "TunerMeterWidth", .kind = K::Int32, .defaultText = "0", .field = TunerField(meterWidth), .noInit = NoInit::Keep},
+    {.position = 280, .key = "TunerSmallHeight", .kind = K::Int32, .defaultText = "0", .field = TunerField(smallHeight), .noInit = NoInit::Keep},
+    {.position = 281, .key = "TunerSmallWidth", .kind = K::Int32, .defaultText = "0", .field = TunerField(smallWidth), .noInit = NoInit::Keep},
     {.position = 282, .key = "MapLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MapLeft), .noInit = NoInit::Zero},
     {.position = 283, .key = "MapTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MapTop), .noInit = NoInit::Zero},
     {.position = 284, .key = "MapWidth", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MapWidth), .noInit = NoInit::Zero},
     {.position = 285, .key = "MapHeight", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MapHeight), .noInit = NoInit::Zero},
     {.position = 286, .key = "MapScale", .kind = K::Int16, .defaultText = "0", .field = F(qint16, MapScale), .noInit = NoInit::Zero},
-    {.position = 287, .key = "TunerSizeSmall", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TunerSizeSmall), .noInit = NoInit::Zero},
-    {.position = 288, .key = "TunerMeterOnly", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TunerMeterOnly), .noInit = NoInit::Zero},
+    {.position = 287, .key = "TunerSizeSmall", .kind = K::Boolean, .defaultText = "False", .field = TunerField(sizeSmall), .noInit = NoInit::Zero},
+    {.position = 288, .key = "TunerMeterOnly", .kind = K::Boolean, .defaultText = "False", .field = TunerField(meterOnly), .noInit = NoInit::Zero},
     {.position = 289, .key = "LogAddLocalSpot", .kind = K::Text, .defaultText = "NWorked and logged", .field = F(QString, LogAddLocalSpot), .noInit = NoInit::Default},
     {.position = 290, .key = "EQSLParms", .kind = K::Text, .defaultText = nullptr, .field = F(QString, EQSLParms), .defaultFn = eqslParms},
     {.position = 291, .key = "SetLogTime", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SetLogTime)},
@@ -756,9 +807,9 @@ const SettingKey Table[] = {
     {.position = 352, .key = "LeaveQSOData", .kind = K::Int16, .defaultText = "1", .field = F(qint16, LeaveQSOData)},
     // CW keying speeds
     {.position = 353, .key = "CodeInterval", .kind = K::Int16, .defaultText = "67", .field = F(qint16, CodeInterval)},
-    {.position = 354, .key = "CodeSpeed", .kind = K::Int16, .defaultText = "20", .field = F(qint16, CodeSpeed)},
-    {.position = 355, .key = "FKeyCodeFastInterval", .kind = K::Int16, .defaultText = "40", .field = F(qint16, FKeyCodeFastInterval)},
-    {.position = 356, .key = "FKeyCodeSlowInterval", .kind = K::Int16, .defaultText = "50", .field = F(qint16, FKeyCodeSlowInterval)},
+    {.position = 354, .key = "CodeSpeed", .kind = K::Int16, .defaultText = "20", .field = KeyingField(codeSpeed)},
+    {.position = 355, .key = "FKeyCodeFastInterval", .kind = K::Int16, .defaultText = "40", .field = KeyingField(fast)},
+    {.position = 356, .key = "FKeyCodeSlowInterval", .kind = K::Int16, .defaultText = "50", .field = KeyingField(slow)},
     // Spot sources, spot retention and maps
     {.position = 357, .key = "AutoTune", .kind = K::Boolean, .defaultText = "False", .field = ManagerField(autoTune)},
     {.position = 358, .key = "AutoWebUpdate", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AutoWebUpdate)},
@@ -887,12 +938,12 @@ const SettingKey Table[] = {
     {.position = 475, .key = "RigEventsOK", .kind = K::Boolean, .defaultText = "False", .field = F(bool, RigEventsOK)},
     {.position = 476, .key = "Synchronize", .kind = K::Boolean, .defaultText = "False", .field = F(bool, Synchronize), .afterRead = resetSynchronize},
     {.position = 477, .key = "EnableDualReceiver", .kind = K::Boolean, .defaultText = "True", .field = F(bool, EnableDualReceiver), .afterRead = traceDualReceiver},
-    {.position = 478, .key = "RadioIP", .kind = K::Text, .defaultText = "169.254.1.1", .field = F(QString, RadioIP)},
+    {.position = 478, .key = "RadioIP", .kind = K::Text, .defaultText = "169.254.1.1", .field = LinkField(ip)},
     {.position = 479, .key = "RadioIPA", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioIPA), .defaultFn = radioIp},
     {.position = 480, .key = "RadioIPB", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioIPB), .defaultFn = radioIp},
     {.position = 481, .key = "RadioIPC", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioIPC), .defaultFn = radioIp},
     {.position = 482, .key = "RadioIPD", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioIPD), .defaultFn = radioIp},
-    {.position = 483, .key = "RadioPort", .kind = K::Text, .defaultText = "4999", .field = F(QString, RadioPort)},
+    {.position = 483, .key = "RadioPort", .kind = K::Text, .defaultText = "4999", .field = LinkField(port)},
     {.position = 484, .key = "RadioPortA", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioPortA), .defaultFn = radioPort},
     {.position = 485, .key = "RadioPortB", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioPortB), .defaultFn = radioPort},
     {.position = 486, .key = "RadioPortC", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioPortC), .defaultFn = radioPort},
@@ -929,7 +980,7 @@ const SettingKey Table[] = {
     {.position = 516, .key = "PopupInfo", .kind = K::Text, .defaultText = "||black|255|Y|5|", .field = [](Globals &g) -> void * { return PopupSettingField::info(g.Popup); }, .noInit = NoInit::Keep},
     {.position = 517, .key = "TwitterEnable", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TwitterEnable)},
     // Digital-mode programs
-    {.position = 518, .key = "UseMMTTY", .kind = K::Int32, .defaultText = "0", .field = F(qint32, UseMMTTY), .role = Role::Staged},
+    {.position = 518, .key = "UseMMTTY", .kind = K::Int32, .defaultText = "0", .field = [](Globals &g) -> void * { return DigitalEngineSettingField::engine(g.UseMMTTY); }, .role = Role::Staged},
     {.position = 519, .key = "MMTTYPath", .kind = K::Text, .defaultText = "C:\\Program Files (x86)\\MMTTY\\MMTTY.exe", .field = F(QString, MMTTYPath)},
     {.position = 520, .key = "FldigiPath", .kind = K::Text, .defaultText = "/usr/bin/fldigi", .field = F(QString, FldigiPath)},
     {.position = 521, .key = "MMVARIPath", .kind = K::Text, .defaultText = "C:\\Program Files (x86)\\MMVARI\\MMVARI.exe", .field = F(QString, MMVARIPath)},
@@ -973,6 +1024,9 @@ const SettingKey Table[] = {
 #undef Place
 #undef Outside
 #undef ReportField
+#undef KeyingField
+#undef LinkField
+#undef TunerField
 #undef ManagerField
 #undef LookupField
 

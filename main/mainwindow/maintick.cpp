@@ -298,7 +298,7 @@ void MainTick::focusCallStep()
 // uses the same port; then the node's port is let go with a word.
 void MainTick::packetNodeStep()
 {
-    const QString port = m_g.TNCPort;
+    const QString port = m_g.TNCPort.port();
     if (!m_g.bTNCPortPending || !m_g.StationReady || port.isEmpty() ||
         port.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
         return;
@@ -321,7 +321,7 @@ void MainTick::packetNodeStep()
         m_hooks.speech->speakDialog(text, true, false);
         m_links->warn(text);
     }
-    m_g.TNCPort = QStringLiteral("none");
+    m_g.TNCPort.release();
 }
 
 // The wheel and direct tuning follow the band spotter while it is the

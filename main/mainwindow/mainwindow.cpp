@@ -307,7 +307,7 @@ void MDIForm1::runStages()
         m_g.CaptionHeightDelta = qint16((title - 19) * TwipsPerPixel);
         // The keying speed of the last run is the one in use.
         if (m_g.CodeInterval > 0)
-            m_g.CwElementMs = m_g.CodeInterval;
+            m_g.Keying.setCwElementMs(m_g.CodeInterval);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     } catch (...) {
     }
@@ -476,7 +476,7 @@ void MDIForm1::stage9()
     RepairBarStatus(m_options);
     KeepBarStatus(m_options, m_g);
     // The station settings dialog changes both while the program runs.
-    m_g.UseMMTTY = m_options.UseMMTTY;
+    m_g.UseMMTTY.choose(m_options.UseMMTTY);
     m_g.LogAllCaps = m_options.logAllCaps;
     m_g.MainWindowHeight = height() * TwipsPerPixel;
     m_g.MainWindowWidth = width() * TwipsPerPixel;
@@ -795,7 +795,7 @@ void MDIForm1::closeRadioAndSave()
     // The main tool bar's status is kept empty over an exit; a settings
     // dialog's save keeps it as loaded.
     m_g.ToolbarStatus.clear();
-    m_g.CodeInterval = m_g.CwElementMs;
+    m_g.CodeInterval = m_g.Keying.cwElementMs();
     if (!m_g.MyCall.isEmpty() && !SaveGlobalSettings())
         DebugTrace(QStringLiteral("SaveGlobalSettings failed"));
     // Radio "Z" is no radio: the record's model reads "none" from here on.
@@ -824,7 +824,7 @@ void MDIForm1::traceClosing()
     for (int rotor = 1; rotor <= 4; ++rotor)
         DebugTrace(QStringLiteral("Rotor %1 is %2")
                        .arg(rotor)
-                       .arg(m_g.Antennas.RotorReady[size_t(rotor - 1)] ? 1 : 0));
+                       .arg(m_g.Antennas.rotorReady(size_t(rotor - 1)) ? 1 : 0));
     DebugTrace(QStringLiteral("Velorin stopped"));
 }
 
@@ -932,10 +932,10 @@ void MDIForm1::routeFrameCommands()
     t.route(1036, deferred(&MainTick::State::bOpenMap, "OpenMap"));
     t.route(1037, [this](int) { m_tick->s.bRunMixW.pending = true; });
     t.route(1201, [this](int id) {
-        if (m_g.UseMMTTY <= 0 || !windowAvailable(QStringLiteral("OpenRTTY"), id))
+        if (m_g.UseMMTTY.engine() <= 0 || !windowAvailable(QStringLiteral("OpenRTTY"), id))
             return;
         m_tick->s.bOpenRTTY.pending = true;
-        if (m_g.UseMMTTY < 3)
+        if (m_g.UseMMTTY.engine() < 3)
             m_g.DigitalMode->setWindowActive(true);
     });
     t.route(1028, [this](int) {
@@ -1343,9 +1343,9 @@ void MDIForm1::StatusBar_PaneClick(int id)
                 t.lRigRetryAt = 0;
                 m_g.RigRetryStopped = false;
                 // The rotors' ports are set up again with the radio.
-                m_g.Antennas.RotorReady.fill(false);
-                m_g.pRotorEnabled = true;
-                m_g.Antennas.RotorNumber = 0;
+                m_g.Antennas.forgetRotorPorts();
+                m_g.Antennas.enableRotor(true);
+                m_g.Antennas.dropRotor();
             }
         } else if (m_g.Rig().bServerReady && m_g.Rig().bRadioOK) {
             tell(rig + QStringLiteral("online."));
@@ -1387,7 +1387,7 @@ bool MDIForm1::OpenInstantWebPage()
 bool MDIForm1::OpenRTTY()
 {
     bool shown = false;
-    switch (m_g.UseMMTTY) {
+    switch (m_g.UseMMTTY.engine()) {
     case 1: // the RTTY terminal
         shown = m_opener->open(QStringLiteral("OpenRTTY"));
         break;

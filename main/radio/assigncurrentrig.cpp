@@ -52,9 +52,7 @@ void AssignCurrentRig(Globals &g, const QString &letter)
         r.sWinKeyer = *keyers[x];
         // The current radio's address, port and keyer are also the
         // program-wide ones that other windows read and the settings keep.
-        g.RadioIP = r.sRadioIP;
-        g.RadioPort = r.sRadioPort;
-        g.CWWinKeyer = r.sWinKeyer;
+        g.Link.adopt(r.sRadioIP, r.sRadioPort, r.sWinKeyer);
     } else if (r.sRadioLetter == QLatin1String("Z")) {
         const QString none = QStringLiteral("none");
         r.lFrequency = 0;

@@ -32,13 +32,10 @@ QString describe(const QVariant &description)
 qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
 {
     AntennaRotorState &a = m_g.Antennas;
-    a.RotorNumber = 0;
-    a.RotorStopBearing = 0;
-    a.RxAntennaDescription.clear();
-    a.TxAntennaDescription.clear();
+    a.clearBand();
     DatabaseConnection antennas(m_g.AntennasDb);
     if (!antennas.ok()) {
-        a.CurrentRotorCode = 0;
+        a.setCurrentRotorCode(0);
         return 0;
     }
     QSqlQuery q(antennas.db());
@@ -60,48 +57,41 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
     if (rx > 0) {
         if (firstRow(q, antennaSql, rx)) {
             DebugTrace(QStringLiteral("RX Ant init: current rotor # is ") + q.value(0).toString());
-            a.RotorNumber = qint16(q.value(0).toInt());
-            a.AntennaOffset = qint16(q.value(1).toInt());
-            a.RxAntennaDescription = describe(q.value(2));
+            a.useRxAntenna(qint16(q.value(0).toInt()), qint16(q.value(1).toInt()),
+                           describe(q.value(2)));
         } else if (firstRow(q, antennaSql, tx)) {
             DebugTrace(QStringLiteral("TX Ant init: current rotor # is ") + q.value(0).toString());
-            a.RotorNumber = qint16(q.value(0).toInt());
-            a.AntennaOffset = qint16(q.value(1).toInt());
-            a.TxAntennaDescription = describe(q.value(2));
+            a.useTxAntenna(qint16(q.value(0).toInt()), qint16(q.value(1).toInt()),
+                           describe(q.value(2)));
         }
         DebugTrace(QStringLiteral("Rotor init: pRotorEnabled = ") +
-                   (m_g.pRotorEnabled ? QStringLiteral("True") : QStringLiteral("False")));
-        if (a.RotorNumber > 0) {
-            m_g.pRotorEnabled = true;
-            const qint16 k = a.RotorNumber;
+                   (a.rotorEnabled() ? QStringLiteral("True") : QStringLiteral("False")));
+        if (a.rotorNumber() > 0) {
+            a.enableRotor(true);
+            const qint16 k = a.rotorNumber();
             if (!firstRow(q,
                           QStringLiteral("SELECT Description, StopBearing FROM rotors "
                                          "WHERE Number = ?"),
                           k)) {
                 DebugTrace(QStringLiteral("Rotor init failed: %1 not found").arg(k));
                 // No rotor of an earlier band may be turned in its place.
-                a.CurrentRotorCode = 0;
+                a.setCurrentRotorCode(0);
             } else {
                 const QString description = q.value(0).toString();
-                a.RotorStopBearing = qint16(q.value(1).toInt());
+                a.setRotorStopBearing(qint16(q.value(1).toInt()));
                 DebugTrace(QStringLiteral("Rotor init: current # is %1").arg(k));
                 DebugTrace(QStringLiteral("Rotor init: current desc is ") + description);
                 if (k >= 1 && k <= 4) {
                     const size_t i = size_t(k - 1);
-                    a.CurrentRotorCode = a.RotorCodes[i];
+                    a.setCurrentRotorCode(a.rotorCode(i));
                     auto initialise = [&] {
-                        a.CurrentRotorCode =
-                            m_rig ? answer(m_rig->RotorInit(description), "RotorInit").value_or(0)
-                                  : 0;
-                        a.RotorCodes[i] = a.CurrentRotorCode;
-                        a.RotorReady[i] = a.CurrentRotorCode != 0;
+                        a.rotorOpened(
+                            i, m_rig
+                                   ? answer(m_rig->RotorInit(description), "RotorInit").value_or(0)
+                                   : 0);
                     };
-                    auto fail = [&] {
-                        a.CurrentRotorCode = 0;
-                        a.RotorCodes[i] = 0;
-                        a.RotorReady[i] = false;
-                    };
-                    if (a.RotorReady[i]) {
+                    auto fail = [&] { a.rotorOpened(i, 0); };
+                    if (a.rotorReady(i)) {
                         SetRotorPort(k);
                     } else if (description == QLatin1String("ARSWIN")) {
                         if (m_rig &&
@@ -119,22 +109,22 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
                         fail();
                     }
                 } else {
-                    a.CurrentRotorCode = 0; // only rotors 1 to 4 exist
+                    a.setCurrentRotorCode(0); // only rotors 1 to 4 exist
                 }
-                if (a.CurrentRotorCode > 0 && m_rig) {
+                if (a.currentRotorCode() > 0 && m_rig) {
                     const QString position =
-                        answer(m_rig->GetRotorPosition(a.CurrentRotorCode), "GetRotorPosition")
+                        answer(m_rig->GetRotorPosition(a.currentRotorCode()), "GetRotorPosition")
                             .value_or(QString());
-                    a.PendingMapBearing = qint16(720 + std::nearbyint(LeadingNumber(position)));
+                    a.askMapBearing(qint16(720 + std::nearbyint(LeadingNumber(position))));
                 }
             }
         } else {
-            a.CurrentRotorCode = 0;
+            a.setCurrentRotorCode(0);
         }
     }
     if (tx > 0 && firstRow(q, antennaSql, tx))
-        a.TxAntennaDescription = describe(q.value(2));
-    return a.RotorNumber;
+        a.setTxAntennaDescription(describe(q.value(2)));
+    return a.rotorNumber();
 }
 
 } // namespace velorin::radio

@@ -102,8 +102,8 @@ qint16 RadioControl::SendCWMacro(qint16 message, qint16 shift)
 {
     const QString caption = m_links->activeWindowCaption();
     if (caption != QLatin1String("Morse Code") && m_rig) {
-        m_rig->SetCWInterval(m_g.FKeyCodeSlowInterval);
-        m_rig->SetFastCWInterval(m_g.FKeyCodeFastInterval);
+        m_rig->SetCWInterval(m_g.Keying.fKeyCodeSlowInterval());
+        m_rig->SetFastCWInterval(m_g.Keying.fKeyCodeFastInterval());
     }
     // The whole hang time is left from now.
     vCWTimer = QDateTime::currentDateTime();

@@ -239,7 +239,7 @@ void RadioControl::followBand(qint32 frequency, bool switchRelay)
         return;
     // The spot manager tuning to a spot sets them itself after its refresh.
     if (!m_g.SpotList->gridRefreshOwed())
-        InitRadioRotorAntennas(m_g.AntennaBand);
+        InitRadioRotorAntennas(m_g.Antennas.antennaBand());
     sLastBand = r.sBand;
     if (switchRelay && BandRelayFollowsBand(m_g.LPTControlParms) && m_rig)
         m_rig->SetBandRelay(r.sBand.trimmed(), 1);
@@ -755,7 +755,7 @@ void RadioControl::RadioSelect(const QString &radio)
         if (anyRemote && m_links->voipLineBusy())
             m_links->hangUpVoIP();
         if (radio != QLatin1String("Z"))
-            m_g.bRemote = false;
+            m_g.Link.setRemote(false);
         AssignCurrentRig(radio);
     }
     MainTick &tick = m_w.tick();
@@ -779,7 +779,7 @@ void RadioControl::UpdateRigToolbar(const QString &letter)
             a->setChecked(false);
     for (size_t x = 0; x < 4; ++x)
         if (QAction *a = bars.action(RadioToolbarIds[x]))
-            a->setEnabled(m_g.Rigs[x].CurrentRig != QLatin1String("none") || m_g.bRemote);
+            a->setEnabled(m_g.Rigs[x].CurrentRig != QLatin1String("none") || m_g.Link.remote());
     if (m_g.Rig().sRigModel == QLatin1String("none"))
         if (QAction *a = bars.action(1068))
             a->setChecked(true);

@@ -82,33 +82,34 @@ qint16 RadioControl::HandleFunctionKey(qint16 &keyCode, qint16 shift)
 
 void RadioControl::changeMessageSpeed(bool raise)
 {
-    m_g.FKeyCodeSlowInterval = raise ? RaisedMessageInterval(m_g.FKeyCodeSlowInterval)
-                                     : LoweredMessageInterval(m_g.FKeyCodeSlowInterval);
+    const qint16 slow = m_g.Keying.fKeyCodeSlowInterval();
+    m_g.Keying.setSlowMessageInterval(raise ? RaisedMessageInterval(slow)
+                                            : LoweredMessageInterval(slow));
 }
 
 void RadioControl::rotorTowardsFocus(qint16 shift, qint16 &result)
 {
-    AntennaRotorState &a = m_g.Antennas;
-    if (a.CurrentRotorCode != 0 && a.RotorNumber != 0) {
+    const AntennaRotorState &a = m_g.Antennas;
+    if (a.currentRotorCode() != 0 && a.rotorNumber() != 0) {
         const auto bearing = m_links->bearingToCall(m_g.focus().call());
         if (!bearing)
             return;
         m_g.focus().setBearing(std::floor(*bearing));
-        const qint32 heading = RotorHeading(m_g.focus().bearingDegrees(), a.AntennaOffset);
+        const qint32 heading = RotorHeading(m_g.focus().bearingDegrees(), a.antennaOffset());
         if (!m_rig)
             return;
         if (shift == ShiftMask::None)
-            result = answer(m_rig->SetRotorAzimuth(a.CurrentRotorCode, qint16(heading)),
+            result = answer(m_rig->SetRotorAzimuth(a.currentRotorCode(), qint16(heading)),
                             "SetRotorAzimuth")
                          .value_or(result);
         else if (shift == ShiftMask::Ctrl)
-            result =
-                answer(m_rig->SetRotorAzimuth(a.CurrentRotorCode, qint16(LongPathHeading(heading))),
-                       "SetRotorAzimuth")
-                    .value_or(result);
+            result = answer(m_rig->SetRotorAzimuth(a.currentRotorCode(),
+                                                   qint16(LongPathHeading(heading))),
+                            "SetRotorAzimuth")
+                         .value_or(result);
         else if (shift == ShiftMask::Alt)
             result =
-                answer(m_rig->SetRotorStop(a.CurrentRotorCode), "SetRotorStop").value_or(result);
+                answer(m_rig->SetRotorStop(a.currentRotorCode()), "SetRotorStop").value_or(result);
         return;
     }
     const qint32 bearing = m_g.focus().bearingDegrees();

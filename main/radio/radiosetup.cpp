@@ -41,13 +41,12 @@ void RadioControl::portConflict(const QString &text)
 
 void RadioControl::PassCwSettings()
 {
-    if (m_g.SetUpCWInterval == 0)
-        m_g.SetUpCWInterval = m_g.FKeyCodeSlowInterval;
+    const qint16 interval = m_g.Keying.fixSetUpCWInterval();
     if (TavrixProxy *rig = m_rig.get(); rig && !m_g.ShuttingDown) {
         rig->SetMyCall(m_g.MyCall);
         rig->SetSidetoneMode(m_g.Sidetone);
-        rig->SetCWInterval(m_g.SetUpCWInterval);
-        rig->SetFastCWInterval(m_g.FKeyCodeFastInterval);
+        rig->SetCWInterval(interval);
+        rig->SetFastCWInterval(m_g.Keying.fKeyCodeFastInterval());
         rig->SetFarnsworthOn(m_g.FahrnsworthOn);
     }
 }
@@ -99,7 +98,7 @@ qint16 RadioControl::SetUpRig()
     rig->SetNoRigTimeout(m_g.NoRigTimeout);
     rig->SetRigRefreshFactor(m_g.RigRefreshFactor);
     rig->SetAllowEvents(m_g.RigEventsOK);
-    rig->SetRemoteOn(m_g.bRemote);
+    rig->SetRemoteOn(m_g.Link.remote());
     rig->SetSerialNumber(SerialNumberText(m_g.contestSerial().value(), m_g.SerialLength));
     rig->SetOperatingSystem(m_g.OSPlatformNumber);
     rig->SetCWSideband(r.sCWSideband);
@@ -110,13 +109,13 @@ qint16 RadioControl::SetUpRig()
         r.sRigModel == QLatin1String("Ham Radio Deluxe") || r.sRigModel == QLatin1String("fldigi");
     if (r.sRigModel.compare(QLatin1String("velorin vp"), Qt::CaseInsensitive) == 0 ||
         r.sRigPort.compare(QLatin1String("remote ip"), Qt::CaseInsensitive) == 0) {
-        m_g.bRemote = true;
+        m_g.Link.setRemote(true);
         rig->InitRadioSocket(qint32(std::nearbyint(LeadingNumber(r.sRadioPort))), r.sRadioIP);
         rig->SetSelectedRigNumber(QDBusVariant(r.sRadioLetter));
         r.bRadioOK = false;
         m_w.tick().s.bRadioIniting = false;
     } else {
-        m_g.bRemote = false;
+        m_g.Link.setRemote(false);
         bool bGotPort = false;
         const qint32 count =
             answer(rig->GetNumberSerialPorts(), "GetNumberSerialPorts").value_or(0);
@@ -145,15 +144,15 @@ qint16 RadioControl::SetUpRig()
                    (bGotPort ? QStringLiteral("True") : QStringLiteral("False")));
         if (bGotPort) {
             if (!special && r.sRigPort != QLatin1String("none")) {
-                if (r.sRigPort == m_g.TNCPort) {
+                if (r.sRigPort == m_g.TNCPort.port()) {
                     portConflict(QStringLiteral("TNC on port ") + r.sRigPort +
                                  QStringLiteral(" disconnected due to port conflict with radio."));
-                    m_g.TNCPort = QStringLiteral("none");
+                    m_g.TNCPort.release();
                 }
-                if (r.sRigPort == m_g.Antennas.sRotorPort) {
+                if (r.sRigPort == m_g.Antennas.rotorPort()) {
                     portConflict(QStringLiteral("Rotor on port ") + r.sRigPort +
                                  QStringLiteral(" disconnected due to port conflict with radio."));
-                    m_g.pRotorEnabled = false;
+                    m_g.Antennas.enableRotor(false);
                 }
                 rig->setPortNo(r.sRigPort);
                 if (r.sRigBaud.isEmpty()) {
@@ -322,7 +321,7 @@ void RadioControl::SetPTTPort()
 {
     CurrentRadio &r = WritableRig(m_g);
     TavrixProxy *rig = m_rig.get();
-    if (m_g.bRemote)
+    if (m_g.Link.remote())
         r.iPTTControl = 1;
     if (!rig)
         return;
@@ -353,7 +352,7 @@ bool RadioControl::SetRotorPort(qint16 rotor)
     AntennaRotorState &a = m_g.Antennas;
     DatabaseConnection antennas(m_g.AntennasDb);
     if (!antennas.ok()) {
-        m_g.pRotorEnabled = false;
+        a.enableRotor(false);
         return false;
     }
     QSqlQuery q(antennas.db());
@@ -362,7 +361,7 @@ bool RadioControl::SetRotorPort(qint16 rotor)
                                  "WHERE Number = ?"),
                   rotor)) {
         DebugTrace(QStringLiteral("SetRotorPort: rotor %1 not found").arg(rotor));
-        m_g.pRotorEnabled = false;
+        a.enableRotor(false);
         return false;
     }
     const QString port = q.value(0).toString();
@@ -370,8 +369,8 @@ bool RadioControl::SetRotorPort(qint16 rotor)
     const QString type = description.toUpper();
     if ((port.isEmpty() || port.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) &&
         type != QLatin1String("ARSWIN") && !type.contains(QLatin1String("PSTROTATOR"))) {
-        m_g.pRotorEnabled = false;
-        a.sRotorPort = QStringLiteral("none");
+        a.enableRotor(false);
+        a.setRotorPort(QStringLiteral("none"));
         return false;
     }
     if (type.contains(QLatin1String("PSTROTATOR"))) {
@@ -399,11 +398,11 @@ bool RadioControl::SetRotorPort(qint16 rotor)
         const QString pstAddress = setting(ipKey, defaultAddress);
         if (m_rig)
             m_rig->InitRotor(pstPort, pstAddress);
-        return m_g.pRotorEnabled;
+        return a.rotorEnabled();
     }
     if (type == QLatin1String("ARSWIN"))
-        return m_g.pRotorEnabled;
-    a.sRotorPort = port;
+        return a.rotorEnabled();
+    a.setRotorPort(port);
     // Every radio's port counts, radio D's too.
     static const char *const letters[] = {"A", "B", "C", "D"};
     for (size_t x = 0; x < m_g.Rigs.size(); ++x) {
@@ -414,19 +413,19 @@ bool RadioControl::SetRotorPort(qint16 rotor)
                              QLatin1String(letters[x]) + QLatin1Char('.');
         m_w.hooks.speech->speakDialog(text, true, false);
         warn(text);
-        m_g.pRotorEnabled = false;
-        a.sRotorPort = QStringLiteral("none");
-        a.RotorNumber = 0;
+        a.enableRotor(false);
+        a.setRotorPort(QStringLiteral("none"));
+        a.dropRotor();
         return false;
     }
     if (m_rig) {
         m_rig->SetRotorPortNumber(rotor);
         const QString hand = description == QLatin1String("M2") ? QStringLiteral("RTS") : QString();
-        if (rotor >= 1 && rotor <= 4 && !a.RotorReady[size_t(rotor - 1)])
+        if (rotor >= 1 && rotor <= 4 && !a.rotorReady(size_t(rotor - 1)))
             m_rig->RotorPortInit(port, q.value(2).toString(), q.value(3).toString(),
                                  qint16(q.value(4).toInt()), hand);
     }
-    m_g.pRotorEnabled = true;
+    a.enableRotor(true);
     return true;
 }
 
@@ -479,8 +478,8 @@ void RadioControl::cmnTavrix_NewCWSpeed(qint32 speed)
         DebugTrace(QStringLiteral("NewCWSpeed: speed %1 ignored").arg(speed));
         return;
     }
-    m_g.CodeSpeed = qint16(speed);
-    m_g.CwElementMs = *interval;
+    m_g.Keying.setCwElementMs(*interval);
+    m_g.Keying.setCodeSpeed(qint16(speed));
     if (m_rig)
         m_rig->SetCWInterval(*interval);
 }

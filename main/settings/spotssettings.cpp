@@ -483,7 +483,7 @@ void SpotsSettingsDialog::load()
         m_esc->setChecked(true);
 
     sTNCModel = m_g.TNCModel;
-    sTNCPort = m_g.TNCPort;
+    sTNCPort = m_g.TNCPort.port();
     sTNCBaud = m_g.TNCBaud;
     sTNCStop = GlobalSettingText(m_g, QStringLiteral("TNCStop"));
     sTNCData = GlobalSettingText(m_g, QStringLiteral("TNCData"));
@@ -648,7 +648,7 @@ void SpotsSettingsDialog::accept()
     SetGlobalFlag(m_g, QStringLiteral("CommandCtlc"), m_ctlc->isChecked());
     SetGlobalFlag(m_g, QStringLiteral("CommandEsc"), m_esc->isChecked());
     m_g.TNCModel = sTNCModel;
-    m_g.TNCPort = sTNCPort;
+    m_g.TNCPort.choose(sTNCPort);
     m_g.TNCBaud = sTNCBaud;
     SetGlobalSetting(m_g, QStringLiteral("TNCParity"), sTNCParity);
     SetGlobalSetting(m_g, QStringLiteral("TNCData"), sTNCData);

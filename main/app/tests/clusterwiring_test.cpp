@@ -82,7 +82,7 @@ TEST(ClusterWiring, TheTerminalsOpenAtTheirDefaultPlaceAndFollowTheirActivation)
     velorin::testing::UseScratchHome(home);
     Globals g;
     g.Settings = velorin::testing::ScratchSettings(home);
-    g.TNCPort = QStringLiteral("none");
+    g.TNCPort.release();
     MDIForm1 window(g);
     auto *s = new StationServices(&window, window.alertQueues());
     s->cctWeb = std::make_unique<radio::WebConnector>();

@@ -255,10 +255,10 @@ TEST(ModesWiring, TheRttyCommandOpensTheWindowForTheRttyEngineOnly)
 {
     LoadedFrame f;
     ASSERT_TRUE(f.window->opener().isRegistered(QStringLiteral("OpenRTTY")));
-    f.g.UseMMTTY = 2; // the PSK engine: not this window
+    f.g.UseMMTTY.choose(2); // the PSK engine: not this window
     f.window->OpenRTTY();
     EXPECT_FALSE(f.rtty());
-    f.g.UseMMTTY = 1;
+    f.g.UseMMTTY.choose(1);
     f.window->OpenRTTY();
     modes::rtty::Form400 *w = f.rtty();
     ASSERT_TRUE(w);
@@ -294,7 +294,7 @@ TEST(ModesWiring, EitherModemWindowOpensAtASizeThatShowsEveryControl)
     f.window->show();
     for (int engine : {1, 2}) {
         SCOPED_TRACE(engine == 1 ? "RTTY" : "PSK");
-        f.g.UseMMTTY = engine;
+        f.g.UseMMTTY.choose(engine);
         f.window->OpenRTTY();
         QWidget *content = engine == 1 ? static_cast<QWidget *>(f.rtty())
                                        : modes::psk::LoadedPskWindow(f.window->opener());
@@ -320,7 +320,7 @@ TEST(ModesWiring, EitherModemWindowOpensAtASizeThatShowsEveryControl)
 TEST(ModesWiring, TheRttyCommandGoesThroughTheMainTickAndTheEngineChoice)
 {
     LoadedFrame f;
-    f.g.UseMMTTY = 1;
+    f.g.UseMMTTY.choose(1);
     // The main window in use, its start-up and express set-up behind it.
     f.window->tick().s.bNoTimer = false;
     f.window->tick().s.bWasActivated = true;
@@ -334,7 +334,7 @@ TEST(ModesWiring, TheRttyCommandGoesThroughTheMainTickAndTheEngineChoice)
     // hand-over): not this window.
     f.rtty()->window()->close();
     ASSERT_FALSE(f.rtty());
-    f.g.UseMMTTY = 2;
+    f.g.UseMMTTY.choose(2);
     f.window->tick().s.bOpenRTTY.pending = true;
     for (int i = 0; i < 4; ++i)
         f.window->tick().Timer1_Timer();
@@ -346,7 +346,7 @@ TEST(ModesWiring, EngineChoiceTwoOpensThePskWindowWhichHandsOverToRtty)
     LoadedFrame f;
     ASSERT_TRUE(f.window->opener().isRegistered(QStringLiteral("OpenPSK")));
     const auto psk = [&] { return modes::psk::LoadedPskWindow(f.window->opener()); };
-    f.g.UseMMTTY = 2;
+    f.g.UseMMTTY.choose(2);
     f.window->OpenRTTY();
     ASSERT_TRUE(psk());
     EXPECT_FALSE(f.rtty());
@@ -364,7 +364,7 @@ TEST(ModesWiring, EngineChoiceTwoOpensThePskWindowWhichHandsOverToRtty)
     f.window->tick().s.bWasActivated = true;
     f.window->tick().s.bExpressDone = true;
     psk()->runCommand(1091);
-    EXPECT_EQ(f.g.UseMMTTY, 1);
+    EXPECT_EQ(f.g.UseMMTTY.engine(), 1);
     EXPECT_TRUE(f.window->tick().s.bOpenRTTY.pending);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !psk(); }, 5000));
     for (int i = 0; i < 4 && !f.rtty(); ++i)
@@ -376,7 +376,7 @@ TEST(ModesWiring, ThePskWindowsStationSettingsOpenAtTheRttyOptions)
 {
     LoadedFrame f;
     const auto psk = [&] { return modes::psk::LoadedPskWindow(f.window->opener()); };
-    f.g.UseMMTTY = 2;
+    f.g.UseMMTTY.choose(2);
     f.window->OpenRTTY();
     ASSERT_TRUE(psk());
     QStringList pages;

@@ -231,7 +231,7 @@ TEST(HelpWiring, F1InOutsideAndModemWindows)
     check("Form83", "::/Tuner.htm");
     f.command(1030);
     check("Form85", "::/Log.htm");
-    f.g.UseMMTTY = 1;
+    f.g.UseMMTTY.choose(1);
     f.window->OpenRTTY();
     // Without fldigi the window says so in a box of its own.
     QTest::qWait(500);

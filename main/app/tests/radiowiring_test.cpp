@@ -132,8 +132,8 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     radio.frequencyHz = 21025000;
     EXPECT_TRUE(ticksUntil([&] { return g.Rig().lFrequency == 2102500; }));
     EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetBandRelay(15M,1)")));
-    EXPECT_EQ(g.Antennas.RxAntennaDescription, QStringLiteral("Tribander"));
-    EXPECT_EQ(g.Antennas.RotorNumber, 1);
+    EXPECT_EQ(g.Antennas.rxAntennaDescription(), QStringLiteral("Tribander"));
+    EXPECT_EQ(g.Antennas.rotorNumber(), 1);
     EXPECT_TRUE(spy.calls().contains(QStringLiteral("RotorInit(PstRotator)")));
 
     // A direct tune; then, while a contact is entered, only a parked one.
@@ -673,7 +673,7 @@ TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
     EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetCWInterval(80)")));
     morse->command(1036)->trigger();
     EXPECT_TRUE(spy.waitForCall(QStringLiteral("SetCWInterval(48)")));
-    EXPECT_EQ(start.g.CodeSpeed, 25);
+    EXPECT_EQ(start.g.Keying.codeSpeed(), 25);
 
     // The Tuner command is deferred to the main tick.
     ASSERT_TRUE(start.window->hooks.radio->radioCommand(1025));
@@ -758,7 +758,7 @@ TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)
     BusSpy spy;
     ASSERT_TRUE(spy.ready());
     radio::RadioControl &control = *start.services->radio;
-    start.g.Antennas.RotorNumber = 2;
+    start.g.Antennas.useRxAntenna(2, 0, QString());
     control.cmnTavrix_RotorStatus(true, QStringLiteral("Rotor 2 failed."));
     QPointer<QDialog> prompt;
     ASSERT_TRUE(start.ticksUntil([&] {
@@ -766,7 +766,7 @@ TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)
         return !prompt.isNull();
     }));
     EXPECT_TRUE(spy.calls(QStringLiteral("RotorInit")).isEmpty()) << "not before the answer";
-    EXPECT_EQ(start.g.Antennas.RotorNumber, 2);
+    EXPECT_EQ(start.g.Antennas.rotorNumber(), 2);
     // Later ticks while it is open ask no second time.
     for (int i = 0; i < 3; ++i)
         start.window->tick().Timer1_Timer();
@@ -774,7 +774,7 @@ TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)
     prompt->done(QDialog::Accepted);
     EXPECT_TRUE(spy.waitFor(QStringLiteral("RotorInit")));
     EXPECT_EQ(spy.calls(QStringLiteral("RotorInit")), QStringList{QStringLiteral("RotorInit()")});
-    EXPECT_EQ(start.g.Antennas.RotorNumber, 0);
+    EXPECT_EQ(start.g.Antennas.rotorNumber(), 0);
     EXPECT_FALSE(control.bRotorError);
     start.window->close();
 }

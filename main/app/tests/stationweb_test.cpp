@@ -418,7 +418,7 @@ TEST(StationWebWiring, WithThePskWindowOpenTheLiveStatusNamesItsMode)
         "</data></array>";
     fldigi.values[QStringLiteral("main.get_trx_status")] = "rx";
     w.g.FldigiPort = fldigi.serverPort();
-    w.g.UseMMTTY = 2;
+    w.g.UseMMTTY.choose(2);
     w.window->OpenRTTY();
     auto *psk = modes::psk::LoadedPskWindow(w.window->opener());
     ASSERT_TRUE(psk);

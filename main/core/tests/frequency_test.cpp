@@ -146,7 +146,7 @@ TEST(BandFromFrequency, EdgesBelongToTheBand)
         SCOPED_TRACE(c.f);
         Globals g;
         EXPECT_EQ(GetBandFromFrequency(g, c.f), QLatin1String(c.band));
-        EXPECT_EQ(g.AntennaBand, QLatin1String(c.antenna));
+        EXPECT_EQ(g.Antennas.antennaBand(), QLatin1String(c.antenna));
     }
 }
 

@@ -214,14 +214,14 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
          "Settings", "MailMyName", "Ann", field("MailMyName"), "Ann"},
         {"radio D's keyer text has its own key",
          [](Globals &g) {
-             g.CWWinKeyer = QStringLiteral("ON=1;");
+             g.Link.setCwWinKeyer(QStringLiteral("ON=1;"));
              g.CWWinKeyerC = QString();
              g.CWWinKeyerD = QStringLiteral("K3");
          },
          "Settings", "CWWinKeyerD", "K3", [](const Globals &g) { return g.CWWinKeyerD; }, "K3"},
         {"each radio's keyer text comes back as its own",
          [](Globals &g) {
-             g.CWWinKeyer = QStringLiteral("K3");
+             g.Link.setCwWinKeyer(QStringLiteral("K3"));
              g.CWWinKeyerA = QStringLiteral("x");
              g.CWWinKeyerB.clear();
              g.CWWinKeyerC = QStringLiteral("K3");
@@ -478,7 +478,7 @@ TEST(SettingKeys, EmptyStoreLoadsEveryDefault)
         {"BackupLogShutdownPath", backup},
         {"EQSLParms", QStringLiteral("|")},
         {"SpeakGreeting", QStringLiteral("Welcome to VELORIN")},
-        {"RadioIPC", g.RadioIP},
+        {"RadioIPC", g.Link.radioIP()},
         {"RadioPortA", QStringLiteral("4999")},
         {"CTYDateLastUsed",
          QLocale().toString(QDate::currentDate().addDays(-1000), QLocale::ShortFormat)},
@@ -512,8 +512,7 @@ TEST(SettingKeys, EmptyStoreLoadsEveryDefault)
         Globals expected = f.fresh();
         expected.MyCall = g.MyCall;
         expected.MyName = g.MyName;
-        expected.RadioIP = g.RadioIP;
-        expected.RadioPort = g.RadioPort;
+        expected.Link.adopt(g.Link.radioIP(), g.Link.radioPort(), expected.Link.cwWinKeyer());
         ASSERT_TRUE(SetSettingField(k, expected, SettingDefault(k, expected)));
         EXPECT_EQ(valueText(k, g), valueText(k, expected)) << k.key;
     }

@@ -135,7 +135,7 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
         return;
     }
     if (id >= 1166 && id <= 1174) {
-        c.enabled = g.pRotorEnabled;
+        c.enabled = g.Antennas.rotorEnabled();
         return;
     }
     if (id >= 1064 && id <= 1067) {
@@ -145,8 +145,8 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
     }
     switch (id) {
     case 1219:
-        c.visible = g.bRemote;
-        if (g.bRemote)
+        c.visible = g.Link.remote();
+        if (g.Link.remote())
             c.checked = in.voipLineUp;
         c.enabled = voipUsable;
         c.tooltip = c.enabled ? QStringLiteral("Connect/disconnect to Velorin VoIP.")
@@ -176,7 +176,7 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
         c.enabled = in.subWindowsShown;
         return;
     case 1201:
-        c.visible = g.UseMMTTY > 0;
+        c.visible = g.UseMMTTY.engine() > 0;
         return;
     case 1206:
         c.shortcut = g.HelpIsF1 ? QStringLiteral("F1") : QString();

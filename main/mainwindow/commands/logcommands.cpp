@@ -55,8 +55,8 @@ void logSync(Globals &g, LogCommandPorts &p)
         return;
     }
     p.busyCursor(true);
-    const QString addedType = g.bRemote ? QStringLiteral("3") : QStringLiteral("1");
-    const QString updatedType = g.bRemote ? QStringLiteral("4") : QStringLiteral("2");
+    const QString addedType = g.Link.remote() ? QStringLiteral("3") : QStringLiteral("1");
+    const QString updatedType = g.Link.remote() ? QStringLiteral("4") : QStringLiteral("2");
     // The added contacts first, then the changed ones; the report waits for both.
     LogCommandPorts *ports = &p;
     p.getSyncLog(addedType, [ports, updatedType](int added) {

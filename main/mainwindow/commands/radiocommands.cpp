@@ -215,7 +215,7 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
         return true;
     }
     if (const int heading = CompassHeading(id); heading >= 0) {
-        p.turnRotorTo(g.Antennas.CurrentRotorCode, qint16(heading));
+        p.turnRotorTo(g.Antennas.currentRotorCode(), qint16(heading));
         return true;
     }
     for (const OutsideProgram &prog : OutsidePrograms) {
@@ -265,7 +265,7 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
         p.setPTT(!p.pttOn());
         return true;
     case 1166:
-        p.setRotorStop(g.Antennas.CurrentRotorCode);
+        p.setRotorStop(g.Antennas.currentRotorCode());
         p.clearMapRotorTurn();
         return true;
     case 1214:

@@ -445,9 +445,10 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
     s.f.g.RigRetryStopped = true;
     s.w->tick().s.lRigRetryAt = 999;
-    s.f.g.Antennas.RotorReady = {true, true, false, true};
-    s.f.g.Antennas.RotorNumber = 2;
-    s.f.g.pRotorEnabled = false;
+    for (const std::size_t ready : {0, 1, 3})
+        s.f.g.Antennas.rotorOpened(ready, qint16(ready + 1));
+    s.f.g.Antennas.useRxAntenna(2, 0, QString());
+    s.f.g.Antennas.enableRotor(false);
     s.w->StatusBar_PaneClick(MainStatusBar::Radio);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Rig (IC-7300) is online."),
                                   QStringLiteral("Rig (IC-7300) is offline."),
@@ -456,9 +457,9 @@ TEST(StatusPaneClick, RadioPaneReportsTheRadioAndDataPanesDoNothing)
     EXPECT_FALSE(s.f.g.RigRetryStopped);
     EXPECT_EQ(s.w->tick().s.lRigRetryAt, 0);
     // The retry sets the rotors up again too.
-    EXPECT_EQ(s.f.g.Antennas.RotorReady, (std::array<bool, 4>{}));
-    EXPECT_TRUE(s.f.g.pRotorEnabled);
-    EXPECT_EQ(s.f.g.Antennas.RotorNumber, 0);
+    EXPECT_EQ(s.f.g.Antennas.rotorsReady(), (std::array<bool, 4>{}));
+    EXPECT_TRUE(s.f.g.Antennas.rotorEnabled());
+    EXPECT_EQ(s.f.g.Antennas.rotorNumber(), 0);
 }
 
 TEST(StatusPaneClick, LivePaneSwitchesTheProgramsValueAndTheStoredOne)
@@ -806,7 +807,7 @@ TEST(MainTick, PacketNodePortIsSetUpUnlessARadioUsesIt)
         SpeechFake(*s.w).on.speakDialog = [&](const QString &text, bool, bool) { spoken << text; };
         for (int i = 0; i < 3; ++i)
             s.f.g.Rigs[i].RigPort = c.radioPorts[i];
-        s.f.g.TNCPort = port;
+        s.f.g.TNCPort.choose(port);
         s.f.boxes.clear();
         s.w->tick().Timer1_Timer();
         EXPECT_EQ(setUps, 0) << "not before the server has answered";
@@ -816,7 +817,7 @@ TEST(MainTick, PacketNodePortIsSetUpUnlessARadioUsesIt)
         EXPECT_EQ(setUps, c.setUps);
         EXPECT_EQ(s.f.boxes, c.boxes);
         EXPECT_EQ(spoken, c.boxes);
-        EXPECT_EQ(s.f.g.TNCPort, c.boxes.isEmpty() ? port : QStringLiteral("none"));
+        EXPECT_EQ(s.f.g.TNCPort.port(), c.boxes.isEmpty() ? port : QStringLiteral("none"));
         EXPECT_FALSE(s.f.g.bTNCPortPending);
     }
 }
@@ -944,7 +945,7 @@ struct BusyTick
         t.s.vLastSecond = -1;
         t.s.bStartLogEdit = true;
         t.s.bRigOKPending = true;
-        g.TNCPort = QStringLiteral("/dev/ttyUSB1");
+        g.TNCPort.choose(QStringLiteral("/dev/ttyUSB1"));
         g.bTNCPortPending = true;
         g.CallbookChanged = true;
         t.s.bStartupPending = true;

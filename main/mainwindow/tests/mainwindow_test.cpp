@@ -77,8 +77,8 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     EXPECT_EQ(restoredFrom, QStringList{QStringLiteral("11111111111111")});
     // The keying speed of the last run is the one in use, and the one the
     // operator keyed at last goes back.
-    EXPECT_EQ(f.g.CwElementMs, 48);
-    f.g.CwElementMs = 60;
+    EXPECT_EQ(f.g.Keying.cwElementMs(), 48);
+    f.g.Keying.setCwElementMs(60);
     // The log view starts as the last run left it; what this run leaves goes back.
     EXPECT_TRUE(w.logView().allContacts());
     w.logView().setAllContacts(false);
@@ -485,7 +485,8 @@ TEST(MDIForm1, ClosingTracesTheStationInOrderWhileTracing)
         f.setSetting("TNCPort", QStringLiteral("/dev/ttyS0"));
         auto w = f.makeWindow();
         w->load();
-        f.g.Antennas.RotorReady = {true, false, false, true};
+        for (const std::size_t ready : {0, 3})
+            f.g.Antennas.rotorOpened(ready, qint16(ready + 1));
         int asked = 0;
         ServerFake(*w).on.serverVersions = [&asked] {
             ++asked;

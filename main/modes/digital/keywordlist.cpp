@@ -22,7 +22,8 @@ Form102::Form102(const Globals &g, QPlainTextEdit *editorText, QWidget *parent)
     : QDialog(parent), m_editor(editorText)
 {
     setObjectName(QStringLiteral("Form102"));
-    setWindowTitle(g.UseMMTTY == 2 ? QStringLiteral("PSK Macros") : QStringLiteral("RTTY Macros"));
+    setWindowTitle(g.UseMMTTY.engine() == 2 ? QStringLiteral("PSK Macros")
+                                            : QStringLiteral("RTTY Macros"));
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListView1"));
     m_list->setRootIsDecorated(false);
@@ -33,9 +34,9 @@ Form102::Form102(const Globals &g, QPlainTextEdit *editorText, QWidget *parent)
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &Form102::insertKeyword);
 
     const QList<MacroKeyword> none;
-    const QList<MacroKeyword> &rows = g.UseMMTTY == 1   ? RttyMacroKeywords()
-                                      : g.UseMMTTY == 2 ? PskMacroKeywords()
-                                                        : none;
+    const QList<MacroKeyword> &rows = g.UseMMTTY.engine() == 1   ? RttyMacroKeywords()
+                                      : g.UseMMTTY.engine() == 2 ? PskMacroKeywords()
+                                                                 : none;
     int number = 0;
     for (const MacroKeyword &k : rows) {
         auto *item = new QTreeWidgetItem(m_list, {k.keyword, k.comment});

@@ -58,10 +58,10 @@ Form101::Form101(Globals &g, MacroEditorCaller caller, QWidget *parent)
 
     // The engine the operator chose; the open modem window's own when one
     // is open, so the editor writes the file that window reads.
-    if (g.UseMMTTY == 1 || g.UseMMTTY == 2) {
+    if (g.UseMMTTY.engine() == 1 || g.UseMMTTY.engine() == 2) {
         const int window = g.DigitalMode->openWindow() == 1 || g.DigitalMode->openWindow() == 2
                                ? g.DigitalMode->openWindow()
-                               : g.UseMMTTY;
+                               : g.UseMMTTY.engine();
         m_engine = ModemEngine(window);
         const QString program = *m_engine == ModemEngine::Rtty ? g.MMTTYPath : g.MMVARIPath;
         m_store.emplace(*m_engine, EngineFilesFolder(*m_engine, program, g.DataPath));

@@ -42,7 +42,7 @@ public:
     bool saveSettings() override { return m_window.SaveGlobalSettings(); }
     void clearRigFault() override { m_window.tick().s.bRigFault = false; }
     void reapplyKeying() override { m_radio.SetCWPort(); }
-    void resetRotorPorts() override { m_g.Antennas.RotorReady.fill(false); }
+    void resetRotorPorts() override { m_g.Antennas.forgetRotorPorts(); }
     QString myCall() override { return m_myCall; }
     QString antennasPath() override { return m_antennas; }
     void showHelp(const QString &topic) override { emit m_window.tick().showHelp(topic); }
@@ -148,7 +148,7 @@ void PromptRotorError(RadioControl &radio, MDIForm1 &window, Globals &g)
         if (TavrixProxy *rig = radio.server())
             rig->RotorInit(QString());
         // The band's antenna chooses the rotor again.
-        g.Antennas.RotorNumber = 0;
+        g.Antennas.dropRotor();
         radio.bRotorError = false;
     });
     d->open();

@@ -561,7 +561,7 @@ QStringList Form61::rotorPortChoices() const
     for (const Radio &x : m_radio)
         held << PortWithoutMark(x.port && x.port->count() > 0 ? x.port->currentText()
                                                               : x.currentPort);
-    held << m_g.TNCPort;
+    held << m_g.TNCPort.port();
     // The modem's port is never a rotor's.
     QStringList ports{QStringLiteral("none")};
     for (const QString &p : m_serialPorts)
@@ -1009,7 +1009,7 @@ void Form61::load()
         x.keyPort->addItem(QStringLiteral("Radio port"));
         for (int i = 0; i < x.port->count(); ++i) {
             const QString item = x.port->itemText(i);
-            if (item != s.RigPort && item != m_g.TNCPort)
+            if (item != s.RigPort && item != m_g.TNCPort.port())
                 x.keyPort->addItem(item);
         }
         x.keyPort->addItems(parallel);
@@ -1039,8 +1039,8 @@ void Form61::load()
                 x.pttPort->addItem(p);
         // A port the modem, the TNC, the rotor or the current keying holds
         // cannot switch the transmitter.
-        const QStringList held{m_g.ModemPort, PortWithoutMark(m_g.Rig().sCWPort), m_g.TNCPort,
-                               m_g.Antennas.sRotorPort};
+        const QStringList held{m_g.ModemPort, PortWithoutMark(m_g.Rig().sCWPort),
+                               m_g.TNCPort.port(), m_g.Antennas.rotorPort()};
         x.pttSerial->addItem(QStringLiteral("none"));
         for (const QString &p : m_serialPorts)
             if (!held.contains(PortWithoutMark(p)))
@@ -1087,7 +1087,7 @@ void Form61::load()
                       m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("CWisCWR"),
                                         QStringLiteral("0")) == QLatin1String("1"));
     fillWinKeyerPages(m_g.CWWinKeyerA.contains(QLatin1String("ON=1")) ? m_g.CWWinKeyerA
-                                                                      : m_g.CWWinKeyer);
+                                                                      : m_g.Link.cwWinKeyer());
     keyerChosen(0);
     const QString &relay = m_g.LPTControlParms;
     const qsizetype bar = relay.lastIndexOf(QLatin1Char('|'));
@@ -1236,7 +1236,7 @@ void Form61::okClicked()
     const QString now = m_g.Rig().sRadioLetter;
     m_hooks->assignCurrentRig(now);
     const int current = kLetters.indexOf(now);
-    m_g.CWWinKeyer = current >= 0 && now.size() == 1 ? *keyerText(m_g, current) : QString();
+    m_g.Link.setCwWinKeyer(current >= 0 && now.size() == 1 ? *keyerText(m_g, current) : QString());
     WritableRig(m_g).lPendingFrequency = m_g.Rig().lFrequency;
     WritableRig(m_g).lFrequency = 0;
     m_hooks->clearRigFault();
@@ -1245,7 +1245,7 @@ void Form61::okClicked()
     WritableRig(m_g).bSignalMeterOn =
         current >= 0 && now.size() == 1 && m_g.Rigs[current].SignalLevelMeterOn;
     m_server.setSignalMeterOn(m_g.Rig().bSignalMeterOn);
-    m_g.TunerSignalLevel = 0;
+    m_g.Tuner.setTunerSignalLevel(0);
     m_hooks->resetRotorPorts();
     if (!m_hooks->saveSettings())
         say(QStringLiteral("The settings could not be saved."));

@@ -162,7 +162,7 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
             Splitter1->setSizes({echo, both - echo});
     });
 
-    const int speed = StartSpeed(m_g.CodeSpeed);
+    const int speed = StartSpeed(m_g.Keying.codeSpeed());
     Label1->setText(QString::number(speed));
     iCWDotInterval = qint16(DotInterval(speed));
     ToneLabel->setVisible(m_g.ToneOn);
@@ -172,6 +172,8 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
     m_timer = new QTimer(this);
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &MorseWindow::tick);
+    // A speed changed elsewhere (the keyer's own speed keys) shows here.
+    connect(&m_g.Keying, &KeyingSpeed::codeSpeedChanged, this, &MorseWindow::showSpeed);
     connect(m_g.Fonts.get(), &FontChanges::changed, this, [this](FontUse which) {
         if (which == FontUse::Code)
             readCodeFont(false);
@@ -372,7 +374,7 @@ void MorseWindow::runCommand(int id)
             setSpeed(*s);
         break;
     }
-    m_g.CodeSpeed = qint16(Label1->text().toInt());
+    m_g.Keying.setCodeSpeed(qint16(Label1->text().toInt()));
 }
 
 void MorseWindow::cmnTavrix_CWCharacterSent(const QString &cw)
@@ -399,14 +401,17 @@ void MorseWindow::SetMessageCaptions()
     }
 }
 
+void MorseWindow::showSpeed(qint16 wpm)
+{
+    if (wpm < 2 || Label1->text().toInt() == wpm)
+        return;
+    const int s = StartSpeed(wpm);
+    Label1->setText(QString::number(s));
+    iCWDotInterval = qint16(DotInterval(s));
+}
+
 void MorseWindow::tick()
 {
-    // A speed changed elsewhere (the keyer's own speed keys) shows here.
-    if (m_g.CodeSpeed >= 2 && Label1->text().toInt() != m_g.CodeSpeed) {
-        const int s = StartSpeed(m_g.CodeSpeed);
-        Label1->setText(QString::number(s));
-        iCWDotInterval = qint16(DotInterval(s));
-    }
     // The hang countdown: grey while the whole hang time is left.
     const qint32 delay = m_g.CWTimeoutDelay;
     const qint32 left = m_links->hangCountdown();

@@ -110,6 +110,7 @@ private:
     QString setting(const char *key, const QString &fallback) const;
     QWidget *host() const;
     void setSpeed(int wpm);
+    void showSpeed(qint16 wpm);
     void sendOrHold(const QString &text);
     void toEnd();
     QString message(int n) const;

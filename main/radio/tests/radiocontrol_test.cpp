@@ -206,7 +206,7 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
          {QStringLiteral("GetNumberSerialPorts()"), portSet},
          {}},
         {"TNC on the radio's port",
-         [this, port] { f.g.TNCPort = port; },
+         [this, port] { f.g.TNCPort.choose(port); },
          1,
          {portSet},
          {},
@@ -214,8 +214,8 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
              QStringLiteral(" disconnected due to port conflict with radio.")},
         {"rotor on the radio's port",
          [this, port] {
-             f.g.Antennas.sRotorPort = port;
-             f.g.pRotorEnabled = true;
+             f.g.Antennas.setRotorPort(port);
+             f.g.Antennas.enableRotor(true);
          },
          1,
          {portSet},
@@ -279,8 +279,8 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         configureRadioA();
-        f.g.TNCPort = QStringLiteral("none");
-        f.g.Antennas.sRotorPort = QStringLiteral("none");
+        f.g.TNCPort.release();
+        f.g.Antennas.setRotorPort(QStringLiteral("none"));
         f.g.LPTControlParms = QStringLiteral("OFF|1|LPT1:");
         WritableRig(f.g).bServerReady = true;
         boxes.clear();
@@ -303,7 +303,7 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
             EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("Z"));
         }
     }
-    EXPECT_FALSE(f.g.pRotorEnabled);
+    EXPECT_FALSE(f.g.Antennas.rotorEnabled());
 }
 
 // A radio that answered and then lost its port (the cable pulled, the adapter
@@ -546,16 +546,15 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     output.on.voicePlay = [&played](const QString &file) { played << file; };
     output.on.voiceStop = [&stops] { ++stops; };
     f.g.HelpIsF1 = true;
-    f.g.FKeyCodeSlowInterval = 50;
-    f.g.FKeyCodeFastInterval = 40;
+    f.g.Keying.setMessageIntervals(40, 50);
     f.g.CWMessage1 = QStringLiteral("qsl de '*");
     // Alt+F10 three times raises the message speed step by step.
     for (qint16 expected : {46, 43, 40}) {
         QTest::keyClick(w.get(), Qt::Key_F10, Qt::AltModifier);
-        EXPECT_EQ(f.g.FKeyCodeSlowInterval, expected);
+        EXPECT_EQ(f.g.Keying.fKeyCodeSlowInterval(), expected);
     }
     QTest::keyClick(w.get(), Qt::Key_F9, Qt::AltModifier);
-    EXPECT_EQ(f.g.FKeyCodeSlowInterval, 43);
+    EXPECT_EQ(f.g.Keying.fKeyCodeSlowInterval(), 43);
 
     // F3 in CW sends message 3 at the message speed to the chosen radio; a
     // TS-2000 without a keyer of its own keys it from text (KY).
@@ -683,9 +682,8 @@ TEST_F(RadioControlTest, F11TurnsTheRotorOrTellsTheBearing)
         QTest::keyClick(w.get(), Qt::Key_F11, c.mods);
         EXPECT_EQ(boxes, QStringList{c.box});
     }
-    f.g.Antennas.CurrentRotorCode = 3;
-    f.g.Antennas.RotorNumber = 1;
-    f.g.Antennas.AntennaOffset = 30;
+    f.g.Antennas.useRxAntenna(1, 30, QString());
+    f.g.Antennas.setCurrentRotorCode(3);
     f.g.focus().setCall(QStringLiteral("JA1ABC"));
     links->on.bearingToCall = [](const QString &) { return std::optional<double>(10.7); };
     settle();
@@ -881,18 +879,18 @@ TEST_F(RadioControlTest, BandFollowingWaitsForThePendingSpotGridRefresh)
     ASSERT_EQ(f.g.Rig().sBand, QStringLiteral("20M"));
     settle();
     radio->InitRadioRotorAntennas(QStringLiteral("20M"));
-    ASSERT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Yagi"));
+    ASSERT_EQ(f.g.Antennas.rxAntennaDescription(), QStringLiteral("Yagi"));
 
     f.g.SpotList->setGridRefreshOwed(true);
     rig->frequencyHz = 21025000;
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetBandRelay(15M,1)")));
     EXPECT_EQ(f.g.Rig().sBand, QStringLiteral("15M"));
-    EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Yagi"));
+    EXPECT_EQ(f.g.Antennas.rxAntennaDescription(), QStringLiteral("Yagi"));
 
     f.g.SpotList->setGridRefreshOwed(false);
     rig->frequencyHz = 7025000;
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetBandRelay(40M,1)")));
-    EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Dipole"));
+    EXPECT_EQ(f.g.Antennas.rxAntennaDescription(), QStringLiteral("Dipole"));
 }
 
 TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
@@ -909,30 +907,30 @@ TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
 
     EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("20M")), 1);
     const AntennaRotorState &a = f.g.Antennas;
-    EXPECT_EQ(a.RxAntennaDescription, QStringLiteral("Yagi"));
-    EXPECT_EQ(a.TxAntennaDescription, QStringLiteral("Not specified"));
-    EXPECT_EQ(a.AntennaOffset, 20);
-    EXPECT_EQ(a.RotorStopBearing, 180);
+    EXPECT_EQ(a.rxAntennaDescription(), QStringLiteral("Yagi"));
+    EXPECT_EQ(a.txAntennaDescription(), QStringLiteral("Not specified"));
+    EXPECT_EQ(a.antennaOffset(), 20);
+    EXPECT_EQ(a.rotorStopBearing(), 180);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("RotorInit(PstRotator)")));
 
     // Only a transmit antenna: no rotor work.
-    f.g.Antennas.CurrentRotorCode = 5;
+    f.g.Antennas.setCurrentRotorCode(5);
     EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("15M")), 0);
-    EXPECT_EQ(a.TxAntennaDescription, QStringLiteral("Not specified"));
-    EXPECT_EQ(a.CurrentRotorCode, 5);
+    EXPECT_EQ(a.txAntennaDescription(), QStringLiteral("Not specified"));
+    EXPECT_EQ(a.currentRotorCode(), 5);
     // A rotor missing from the table, or numbered above 4, turns nothing.
     EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("40M")), 9);
-    EXPECT_EQ(a.CurrentRotorCode, 0);
-    f.g.Antennas.CurrentRotorCode = 5;
+    EXPECT_EQ(a.currentRotorCode(), 0);
+    f.g.Antennas.setCurrentRotorCode(5);
     EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("10M")), 7);
-    EXPECT_EQ(a.CurrentRotorCode, 0);
+    EXPECT_EQ(a.currentRotorCode(), 0);
     // A serial rotor on radio D's port is refused.
     boxes.clear();
     EXPECT_EQ(radio->InitRadioRotorAntennas(QStringLiteral("17M")), 0);
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Rotor on port /dev/ttyS9 disconnected due to "
                                                 "port conflict with radio D.")});
-    EXPECT_EQ(a.CurrentRotorCode, 0);
-    EXPECT_FALSE(f.g.pRotorEnabled);
+    EXPECT_EQ(a.currentRotorCode(), 0);
+    EXPECT_FALSE(f.g.Antennas.rotorEnabled());
 }
 
 // A second PstRotator instance is reached at its own address and port; the
@@ -982,13 +980,13 @@ TEST_F(RadioControlTest, SeventyCentimetresFindTheirAntennas)
     ASSERT_TRUE(config::SeedAntennas(f.g.AntennasDb, &error)) << error.toStdString();
     sql(QStringLiteral("UPDATE antennas SET Description = 'Collinear' WHERE Number = 1"));
     radio->InitRadioRotorAntennas(QStringLiteral(".7M"));
-    EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Collinear"));
-    EXPECT_EQ(f.g.Antennas.TxAntennaDescription, QStringLiteral("Collinear"));
+    EXPECT_EQ(f.g.Antennas.rxAntennaDescription(), QStringLiteral("Collinear"));
+    EXPECT_EQ(f.g.Antennas.txAntennaDescription(), QStringLiteral("Collinear"));
     sql(QStringLiteral("UPDATE bands SET Band = '0.7R', Preferred = '2' WHERE Band = '.7R'"));
     sql(QStringLiteral("UPDATE antennas SET Description = 'Yagi' WHERE Number = 2"));
     radio->InitRadioRotorAntennas(QStringLiteral(".7M"));
-    EXPECT_EQ(f.g.Antennas.RxAntennaDescription, QStringLiteral("Yagi"));
-    EXPECT_EQ(f.g.Antennas.TxAntennaDescription, QStringLiteral("Collinear"));
+    EXPECT_EQ(f.g.Antennas.rxAntennaDescription(), QStringLiteral("Yagi"));
+    EXPECT_EQ(f.g.Antennas.txAntennaDescription(), QStringLiteral("Collinear"));
 }
 
 TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)

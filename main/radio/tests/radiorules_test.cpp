@@ -162,8 +162,8 @@ TEST(AssignCurrentRig, LettersCopyTheirSetupAndZEmptiesTheRecord)
     EXPECT_EQ(g.Rig().sRigModel, QStringLiteral("TS-2000"));
     EXPECT_EQ(g.Rig().sRigPort, QStringLiteral("COM3"));
     // The radio's address, port and keyer become the program-wide ones.
-    EXPECT_EQ(g.RadioIP, QStringLiteral("192.0.2.7"));
-    EXPECT_EQ(g.CWWinKeyer, QString());
+    EXPECT_EQ(g.Link.radioIP(), QStringLiteral("192.0.2.7"));
+    EXPECT_EQ(g.Link.cwWinKeyer(), QString());
 
     WritableRig(g).lFrequency = 1402500;
     AssignCurrentRig(g, QStringLiteral("Z"));
@@ -179,7 +179,7 @@ TEST(AssignCurrentRig, LettersCopyTheirSetupAndZEmptiesTheRecord)
 
     AssignCurrentRig(g, QStringLiteral("C"));
     EXPECT_EQ(g.Rig().sWinKeyer, QStringLiteral("ON=1;C"));
-    EXPECT_EQ(g.CWWinKeyer, QStringLiteral("ON=1;C"));
+    EXPECT_EQ(g.Link.cwWinKeyer(), QStringLiteral("ON=1;C"));
     AssignCurrentRig(g, QStringLiteral("D"));
     EXPECT_EQ(g.Rig().sWinKeyer, QStringLiteral("ON=1;D"));
     EXPECT_EQ(g.Rig().sRigModel, QStringLiteral("K3"));

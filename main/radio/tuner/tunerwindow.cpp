@@ -117,15 +117,15 @@ TunerWindow::TunerWindow(Globals &g, std::unique_ptr<TunerLinks> links, bool out
     buildControls();
     buildToolbars();
     loadDials();
-    bSmallSize = m_g.TunerSizeSmall;
-    iTunerSize = m_g.TunerMeterOnly ? 3 : (bSmallSize ? 2 : 1);
+    bSmallSize = m_g.Tuner.tunerSizeSmall();
+    iTunerSize = m_g.Tuner.tunerMeterOnly() ? 3 : (bSmallSize ? 2 : 1);
     const CurrentRadio &r = WritableRig(m_g);
     PlaceCoveragePointer(!m_outside && r.bSplitOn ? r.lSplitFrequency : r.lFrequency);
     ShowWWVMarkers();
     ShowBeaconMarkers();
     repaintCoverage();
     repaintBandspread();
-    tool(QStringLiteral("cHamBands"))->setChecked(m_g.Form4HamBands);
+    tool(QStringLiteral("cHamBands"))->setChecked(m_g.Tuner.form4HamBands());
     tool(QStringLiteral("cWWV"))->setChecked(SessionOverlays().wwv);
     tool(QStringLiteral("cBeacons"))->setChecked(SessionOverlays().beacons);
     tool(QStringLiteral("cBroadcast"))->setChecked(SessionOverlays().broadcast);
@@ -138,10 +138,10 @@ TunerWindow::TunerWindow(Globals &g, std::unique_ptr<TunerLinks> links, bool out
         Pic3->setToolTip(QStringLiteral("Bandspread Tuning Dial for Ham bands"));
     }
     restorePads();
-    if (!m_g.TunerShowToolbars)
+    if (!m_g.Tuner.tunerShowToolbars())
         for (QToolBar *bar : {padMode, padSplit, padKeyPad})
             bar->hide();
-    qint16 size = m_g.TunerSize;
+    qint16 size = m_g.Tuner.tunerSize();
     ApplyTunerSize(size);
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
@@ -305,7 +305,7 @@ void TunerWindow::buildToolbars()
     tool(QStringLiteral("tbOutside"))->setCheckable(true);
     tool(QStringLiteral("tbToolbars"))->setCheckable(true);
     connect(puRightMenu, &QMenu::aboutToShow, this, [this] {
-        tool(QStringLiteral("tbToolbars"))->setChecked(m_g.TunerShowToolbars);
+        tool(QStringLiteral("tbToolbars"))->setChecked(m_g.Tuner.tunerShowToolbars());
         tool(QStringLiteral("tbOutside"))->setChecked(m_g.outside().text().contains(u"|4|"));
     });
     connect(puRightMenu, &QMenu::triggered, this,
@@ -349,7 +349,7 @@ void TunerWindow::loadDials()
 void TunerWindow::repaintCoverage()
 {
     Pic2->CopyBitmap(QStringLiteral("scale"), QString());
-    if (m_g.Form4HamBands)
+    if (m_g.Tuner.form4HamBands())
         Pic2->DrawBitmapTransparent(QStringLiteral("hambands"), 0, 0);
     if (SessionOverlays().broadcast)
         Pic2->DrawBitmapTransparent(QStringLiteral("broadcast"), 0, 0);
@@ -579,7 +579,8 @@ void TunerWindow::overlayTool(const QString &name)
         a->setChecked(flag);
     };
     if (name == QLatin1String("cHamBands")) {
-        toggle("cHamBands", m_g.Form4HamBands);
+        m_g.Tuner.setForm4HamBands(!m_g.Tuner.form4HamBands());
+        tool(QStringLiteral("cHamBands"))->setChecked(m_g.Tuner.form4HamBands());
     } else if (name == QLatin1String("cBroadcast")) {
         toggle("cBroadcast", o.broadcast);
     } else if (name == QLatin1String("cWWV")) {
@@ -593,7 +594,8 @@ void TunerWindow::overlayTool(const QString &name)
         ShowBeaconMarkers();
     } else if (name == QLatin1String("cAll") || name == QLatin1String("cClear")) {
         const bool on = name == QLatin1String("cAll");
-        m_g.Form4HamBands = o.broadcast = o.wwv = o.beacons = on;
+        o.broadcast = o.wwv = o.beacons = on;
+        m_g.Tuner.setForm4HamBands(on);
         for (const char *t : {"cHamBands", "cBroadcast", "cWWV", "cBeacons"})
             tool(QLatin1String(t))->setChecked(on);
         ShowBeaconMarkers();
@@ -708,9 +710,10 @@ void TunerWindow::menuCommand(const QString &name)
     } else if (name == QLatin1String("tbOutside")) {
         m_links->moveOutside();
     } else if (name == QLatin1String("tbToolbars")) {
-        m_g.TunerShowToolbars = !m_g.TunerShowToolbars;
+        const bool show = !m_g.Tuner.tunerShowToolbars();
+        m_g.Tuner.setTunerShowToolbars(show);
         for (QToolBar *bar : {padMode, padSplit, padKeyPad})
-            bar->setVisible(m_g.TunerShowToolbars);
+            bar->setVisible(show);
         ReapplyTunerLayout();
     } else if (name == QLatin1String("tbrReset")) {
         ResetTunerToolbars();
@@ -719,13 +722,13 @@ void TunerWindow::menuCommand(const QString &name)
 
 void TunerWindow::ResetTunerToolbars()
 {
-    m_g.TunerToolbarStatus = QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1");
-    padPlacement = ParseToolbarStatus(m_g.TunerToolbarStatus);
+    m_g.Tuner.setTunerToolbarStatus(QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1"));
+    padPlacement = ParseToolbarStatus(m_g.Tuner.tunerToolbarStatus());
     for (QToolBar *bar : {padKeyPad, padSplit, padMode}) {
         addToolBar(Qt::TopToolBarArea, bar);
     }
     bNoPadInArea1 = false;
-    m_g.TunerShowToolbars = true;
+    m_g.Tuner.setTunerShowToolbars(true);
     for (QToolBar *bar : {padMode, padSplit, padKeyPad})
         bar->show();
     tool(QStringLiteral("tbToolbars"))->setChecked(true);
@@ -734,7 +737,7 @@ void TunerWindow::ResetTunerToolbars()
 
 void TunerWindow::restorePads()
 {
-    padPlacement = ParseToolbarStatus(m_g.TunerToolbarStatus);
+    padPlacement = ParseToolbarStatus(m_g.Tuner.tunerToolbarStatus());
     QToolBar *bars[] = {padKeyPad, padSplit, padMode};
     bNoPadInArea1 = true;
     for (int i = 0; i < 3; ++i) {
@@ -747,7 +750,7 @@ void TunerWindow::restorePads()
 
 bool TunerWindow::padRowShown() const
 {
-    return m_g.TunerShowToolbars && !bNoPadInArea1;
+    return m_g.Tuner.tunerShowToolbars() && !bNoPadInArea1;
 }
 
 // --- Sizes ---
@@ -761,17 +764,7 @@ QWidget *TunerWindow::host() const
 
 void TunerWindow::saveSize()
 {
-    const qint32 h = host()->height() * 15, w = host()->width() * 15;
-    if (m_g.TunerSizeSmall) {
-        m_g.TunerSmallHeight = h;
-        m_g.TunerSmallWidth = w;
-    } else if (m_g.TunerMeterOnly) {
-        m_g.TunerMeterHeight = h;
-        m_g.TunerMeterWidth = w;
-    } else {
-        m_g.TunerLargeHeight = h;
-        m_g.TunerLargeWidth = w;
-    }
+    m_g.Tuner.rememberSize(host()->width() * 15, host()->height() * 15);
 }
 
 void TunerWindow::stepSize(bool rememberSize)
@@ -786,7 +779,7 @@ void TunerWindow::ApplyTunerSize(qint16 &mode)
 {
     if (mode > 3)
         mode = 1;
-    m_g.TunerSize = mode;
+    m_g.Tuner.setTunerSize(mode);
     if (mode >= 1 && mode <= 3)
         showLayout(TunerLayout(mode));
     Pic1->lower();
@@ -802,8 +795,7 @@ void TunerWindow::showLayout(TunerLayout layout)
 {
     const bool large = layout == TunerLayout::Large;
     const bool meter = layout == TunerLayout::Meter;
-    m_g.TunerSizeSmall = layout == TunerLayout::Small;
-    m_g.TunerMeterOnly = meter;
+    m_g.Tuner.showLayout(layout == TunerLayout::Small, meter);
     Pic1->setVisible(large || meter);
     Pic2->setVisible(large);
     Pic3->setVisible(!meter);
@@ -866,12 +858,13 @@ void TunerWindow::setWindowSize(TunerLayout layout)
     if (h->windowState() & Qt::WindowMaximized)
         return;
     RememberedSizes r;
-    r.largeWidth = m_g.TunerLargeWidth;
-    r.largeHeight = m_g.TunerLargeHeight;
-    r.smallWidth = m_g.TunerSmallWidth;
-    r.smallHeight = m_g.TunerSmallHeight;
-    r.meterWidth = m_g.TunerMeterWidth;
-    r.meterHeight = m_g.TunerMeterHeight;
+    const TunerWindowState &kept = m_g.Tuner;
+    r.largeWidth = kept.tunerLargeWidth();
+    r.largeHeight = kept.tunerLargeHeight();
+    r.smallWidth = kept.tunerSmallWidth();
+    r.smallHeight = kept.tunerSmallHeight();
+    r.meterWidth = kept.tunerMeterWidth();
+    r.meterHeight = kept.tunerMeterHeight();
     const LayoutSize s = TunerLayoutSize(layout, r, padRowShown(), ScreenScale, 0);
     h->resize(Px(s.width), Px(s.height));
 }
@@ -908,7 +901,7 @@ void TunerWindow::tick()
         if (r.bSplitOn && !m_outside)
             PlaceCoveragePointer(r.lSplitFrequency);
     }
-    const int gauge = 2 * int(m_g.TunerSignalLevel);
+    const int gauge = 2 * int(m_g.Tuner.tunerSignalLevel());
     if (gauge >= -32768 && gauge <= 32767)
         Pic1->SetGaugeValue(QStringLiteral("gauMeter"), gauge);
     const bool modem = r.iModemWindow > 0 && m_links->modemWindowActive();
@@ -940,7 +933,7 @@ void TunerWindow::tick()
 
 void TunerWindow::cmnTavrix_RigSignalStrength(qint16 value)
 {
-    m_g.TunerSignalLevel = value;
+    m_g.Tuner.setTunerSignalLevel(value);
 }
 
 void TunerWindow::wheel(int angleDelta, bool shift)
@@ -1063,23 +1056,22 @@ void TunerWindow::showEvent(QShowEvent *event)
     // A place never kept: centred on the main window's width, 500 twips down.
     QWidget *h = host();
     QPoint at = h->pos();
-    if (m_g.TunerLeft == 0)
+    if (m_g.Tuner.tunerLeft() == 0)
         at.setX(std::max(0, (m_g.MainWindowWidth / 15 - h->width()) / 2));
-    if (m_g.TunerTop == 0)
+    if (m_g.Tuner.tunerTop() == 0)
         at.setY(500 / 15);
     h->move(at);
 }
 
 void TunerWindow::closeEvent(QCloseEvent *event)
 {
-    m_g.TunerLeft = host()->x() * 15;
-    m_g.TunerTop = host()->y() * 15;
-    m_g.TunerMeterOnly = iTunerSize == 3;
+    m_g.Tuner.placeAt(host()->x() * 15, host()->y() * 15);
+    m_g.Tuner.setMeterOnly(iTunerSize == 3);
     saveSize();
     QToolBar *bars[] = {padKeyPad, padSplit, padMode};
     for (int i = 0; i < 3; ++i)
         padPlacement[size_t(3 * i)] = AreaCode(toolBarArea(bars[i]));
-    m_g.TunerToolbarStatus = FormatToolbarStatus(padPlacement);
+    m_g.Tuner.setTunerToolbarStatus(FormatToolbarStatus(padPlacement));
     event->accept();
 }
 

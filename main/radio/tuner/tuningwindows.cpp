@@ -97,7 +97,7 @@ public:
     }
     void setCWInterval(qint16 interval) override
     {
-        m_g.CwElementMs = interval;
+        m_g.Keying.setCwElementMs(interval);
         if (TavrixProxy *rig = m_radio.server())
             rig->SetCWInterval(interval);
     }

@@ -601,11 +601,11 @@ void frmOptions::load(const QString &showThisPanel)
     if (g.MMTTYSendMode >= 0 && g.MMTTYSendMode <= 2)
         c<QRadioButton>(std::array{"RadioButton2", "RadioButton3", "RadioButton4"}[g.MMTTYSendMode])
             ->setChecked(true);
-    if (g.UseMMTTY >= 0 && g.UseMMTTY <= 3)
+    if (g.UseMMTTY.engine() >= 0 && g.UseMMTTY.engine() <= 3)
         c<QRadioButton>(std::array{"RadioButton10", "RadioButton11", "RadioButton12",
-                                   "RadioButton13"}[g.UseMMTTY])
+                                   "RadioButton13"}[g.UseMMTTY.engine()])
             ->setChecked(true);
-    if (g.UseMMTTY == 3)
+    if (g.UseMMTTY.engine() == 3)
         ShowEnginePathControls();
 
     c<QCheckBox>("Check2")->setChecked(g.UseLocalTime);
@@ -669,8 +669,8 @@ void frmOptions::load(const QString &showThisPanel)
 
     // CW pages.
     m_cwStep = g.CWStep;
-    m_fastInterval = g.FKeyCodeFastInterval;
-    m_slowInterval = g.FKeyCodeSlowInterval;
+    m_fastInterval = g.Keying.fKeyCodeFastInterval();
+    m_slowInterval = g.Keying.fKeyCodeSlowInterval();
     for (int i = 0; i < 10; ++i)
         c<QLineEdit>(MacroBoxes[i])->setText(*macroSetting(g, i));
     c<QLineEdit>("Text32")->setText(QString::number(g.contestSerial().value()));
@@ -1359,7 +1359,7 @@ bool frmOptions::Apply()
     c<QLineEdit>("Text1")->setText(c<QLineEdit>("Text1")->text().toUpper());
     const int engine = engineChoice();
     if (engine >= 0) {
-        g.UseMMTTY = engine;
+        g.UseMMTTY.choose(engine);
         tellDigitalWindows(engine);
     }
     // 5 - 8.
@@ -1372,8 +1372,7 @@ bool frmOptions::Apply()
     else
         g.DateFormat = 3;
     g.MyContinent = c<QComboBox>("Combo1")->currentText();
-    g.FKeyCodeFastInterval = m_fastInterval;
-    g.FKeyCodeSlowInterval = m_slowInterval;
+    g.Keying.setMessageIntervals(m_fastInterval, m_slowInterval);
     // 9. Identity.
     auto trimmed = [this](const char *name) { return c<QLineEdit>(name)->text().trimmed(); };
     g.MyCall = trimmed("Text1").toUpper();
@@ -1460,8 +1459,9 @@ bool frmOptions::Apply()
                         : c<QRadioButton>("Option12")->isChecked() ? 1
                                                                    : 2;
     // 21. The radio server.
-    m_links->tellRadio({g.MyCall, g.Sidetone, g.CwElementMs, g.FKeyCodeFastInterval,
-                        g.FahrnsworthOn, SerialText(g.contestSerial().value(), g.SerialLength)});
+    m_links->tellRadio({g.MyCall, g.Sidetone, g.Keying.cwElementMs(),
+                        g.Keying.fKeyCodeFastInterval(), g.FahrnsworthOn,
+                        SerialText(g.contestSerial().value(), g.SerialLength)});
     // 22.
     m_links->markClockPane();
     // 23, 24. Dupe alert, mode tracking and GoList.

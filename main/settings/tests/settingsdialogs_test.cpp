@@ -1194,7 +1194,7 @@ TEST(SpotsSettings, OkReopensTheTncPortOnAPtyAndRefusesRadioPorts)
     }
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], pty.rigEnd() + QStringLiteral(",4800,E,7,1"));
-    EXPECT_EQ(st.g.TNCPort, pty.rigEnd() + QLatin1Char(':'));
+    EXPECT_EQ(st.g.TNCPort.port(), pty.rigEnd() + QLatin1Char(':'));
     EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("TNCParity")), QStringLiteral("E"));
     EXPECT_EQ(saves, 1);
 

@@ -44,7 +44,7 @@ Form3::Form3(Globals &g, Services services, QWidget *parent)
         connect(tnc, &DunmereProxy::DXFromNode, this, &Form3::dxSpot);
     }
     showLinkTools(m_g.PacketNodeConnected);
-    if (m_g.TNCPort == QLatin1String("none"))
+    if (m_g.TNCPort.none())
         for (const char *name : {"tbPacketConnect", "tbPacketTune", "tbPacketCommand"})
             findChild<QAction *>(QString::fromLatin1(name))->setEnabled(false);
     applyFonts();
@@ -474,7 +474,7 @@ void Form3::activate()
     if (m_local->font() != PaneFontFromSettings(m_g, QStringLiteral("Packet")))
         applyFonts();
     m_active = true;
-    if (m_g.TNCPort == QLatin1String("none") && !(m_noPortBox && m_noPortBox->isVisible())) {
+    if (m_g.TNCPort.none() && !(m_noPortBox && m_noPortBox->isVisible())) {
         // Shown without waiting: activation must not block in a nested loop.
         auto *box =
             new QMessageBox(QMessageBox::Information, QStringLiteral("Velorin"),

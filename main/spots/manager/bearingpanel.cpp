@@ -78,9 +78,9 @@ void BearingPanel::rotateClicked()
 {
     for (int i = 0; i < 8; ++i)
         if (m_sectors[size_t(i)]->isPressedOn()) {
-            const qint16 h = RotateHeading(45 * i, m_g.Antennas.AntennaOffset);
-            m_g.RotorTarget = h;
-            emit turnRotorAsked(m_g.Antennas.RotorNumber, h);
+            const qint16 h = RotateHeading(45 * i, m_g.Antennas.antennaOffset());
+            m_g.Antennas.aimRotor(h);
+            emit turnRotorAsked(m_g.Antennas.rotorNumber(), h);
             return;
         }
 }

@@ -67,7 +67,7 @@ SpotTuner::Tuned SpotTuner::tune(const TunedSpot &spot, bool keepFrequency)
     m_g.focus().handOver(FocusHandOver::Spot);
     tuned.tracked = followOnTracker(keepFrequency ? 0 : freq);
     if (!keepFrequency)
-        m_rotorOK = radio.initRadioRotorAntennas(m_g.AntennaBand) > 0;
+        m_rotorOK = radio.initRadioRotorAntennas(m_g.Antennas.antennaBand()) > 0;
     desk.tune(0);
     return tuned;
 }
@@ -130,15 +130,15 @@ bool SpotTuner::track(const TrackedSpot &spot)
 
 void SpotTuner::turnRotor(bool longPath)
 {
-    const int heading = radio::RotorHeading(m_spotBearing, m_g.Antennas.AntennaOffset);
+    const int heading = radio::RotorHeading(m_spotBearing, m_g.Antennas.antennaOffset());
     m_g.focus().setExactBearing(heading);
-    turnRotorTo(m_g.Antennas.CurrentRotorCode,
+    turnRotorTo(m_g.Antennas.currentRotorCode(),
                 qint16(longPath ? radio::LongPathHeading(heading) : heading));
 }
 
 void SpotTuner::stopRotor()
 {
-    m_s.radio().stopRotor(m_g.Antennas.CurrentRotorCode);
+    m_s.radio().stopRotor(m_g.Antennas.currentRotorCode());
 }
 
 void SpotTuner::turnRotorTo(qint16 rotor, qint16 heading)
@@ -154,7 +154,8 @@ void SpotTuner::turnRotorTo(qint16 rotor, qint16 heading)
             m_s.speak(SetBearingSpeech(a));
     };
     CheckHooksSet(link);
-    TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, heading);
+    TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.MapTrackRotor, rotor,
+                heading);
 }
 
 } // namespace velorin::spots::manager

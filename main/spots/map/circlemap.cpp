@@ -158,7 +158,7 @@ Form8::Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> lin
     setChecks();
     for (QMenu *menu : {puMapContext, puView, puRotor, PopupBand1})
         menu->setToolTipsVisible(m_g.DisplayToolTips);
-    if (m_g.Antennas.RotorNumber == 0)
+    if (m_g.Antennas.rotorNumber() == 0)
         noRotorPanel();
     // The spot manager's quick filter changed: the pins follow on the next
     // turn, once the writer's action is done.
@@ -585,8 +585,8 @@ void Form8::DrawBearingLine(int markerIndex)
 bool Form8::rotorPresent() const
 {
     const auto &a = m_g.Antennas;
-    return a.RotorNumber != 0 && a.RotorNumber >= 1 && a.RotorNumber <= 4 &&
-           a.RotorReady[size_t(a.RotorNumber - 1)];
+    return a.rotorNumber() != 0 && a.rotorNumber() >= 1 && a.rotorNumber() <= 4 &&
+           a.rotorReady(size_t(a.rotorNumber() - 1));
 }
 
 void Form8::SetRotorHeading(int value)
@@ -598,18 +598,18 @@ void Form8::SetRotorHeading(int value)
         fitMapPicture();
         return;
     }
-    if (m_g.Antennas.RotorNumber <= 0) {
+    if (m_g.Antennas.rotorNumber() <= 0) {
         showRotorPanel(false, QStringLiteral("No Rotor"));
         fitMapPicture();
         return;
     }
     const RotorHeadingStep step =
-        SetRotorHeadingStep(m_rotor, value, m_g.Antennas.AntennaOffset, m_geo.beamWidth);
+        SetRotorHeadingStep(m_rotor, value, m_g.Antennas.antennaOffset(), m_geo.beamWidth);
     if (step.turn) {
-        m_links->turnRotorTo(m_g.Antennas.CurrentRotorCode, qint16(step.azimuth));
-        m_g.RotorTarget = qint16(step.azimuth);
+        m_links->turnRotorTo(m_g.Antennas.currentRotorCode(), qint16(step.azimuth));
+        m_g.Antennas.aimRotor(qint16(step.azimuth));
     }
-    showRotorPanel(true, QStringLiteral("Rotor ") + QString::number(m_g.Antennas.RotorNumber) +
+    showRotorPanel(true, QStringLiteral("Rotor ") + QString::number(m_g.Antennas.rotorNumber()) +
                              QStringLiteral(" OK"));
     m_needle = step.needle;
     m_needle1 = step.needle1;
@@ -668,7 +668,7 @@ void Form8::GoToTargetBearing()
 
 void Form8::StopRotor()
 {
-    m_links->setRotorStop(m_g.Antennas.CurrentRotorCode);
+    m_links->setRotorStop(m_g.Antennas.currentRotorCode());
 }
 
 void Form8::cmnTavrix_RotorPosition(int bearing)
@@ -768,7 +768,7 @@ void Form8::zoomCommand()
         Pic1->CopyBitmap(Hold, QString());
         Pic1->ResetView();
         SetRotorHeading(m_rotor.rotorTarget + 720);
-        if (m_g.Antennas.RotorNumber > 0)
+        if (m_g.Antennas.rotorNumber() > 0)
             enableRotorTools(true);
         m_lastFocusCall.clear();
     } else {
@@ -812,7 +812,7 @@ void Form8::newMapAtPointer()
 
 void Form8::execute(int id)
 {
-    const int shownBase = m_rotor.rotorHeading + m_g.Antennas.AntennaOffset;
+    const int shownBase = m_rotor.rotorHeading + m_g.Antennas.antennaOffset();
     switch (id) {
     case 1020:
         ToggleSpotFilter();
@@ -1074,22 +1074,23 @@ void Form8::timerTick()
     focusSearch();
     followBand();
     const auto &a = m_g.Antennas;
-    if (a.RxAntennaDescription != m_lastRxAntenna || a.TxAntennaDescription != m_lastTxAntenna) {
-        if (a.RxAntennaDescription == a.TxAntennaDescription) {
-            m_panels[2]->setText(QStringLiteral("Ant: ") + a.RxAntennaDescription);
+    if (a.rxAntennaDescription() != m_lastRxAntenna ||
+        a.txAntennaDescription() != m_lastTxAntenna) {
+        if (a.rxAntennaDescription() == a.txAntennaDescription()) {
+            m_panels[2]->setText(QStringLiteral("Ant: ") + a.rxAntennaDescription());
             m_panels[3]->clear();
         } else {
-            m_panels[2]->setText(QStringLiteral("Rx: ") + a.RxAntennaDescription);
-            m_panels[3]->setText(QStringLiteral("Tx: ") + a.TxAntennaDescription);
+            m_panels[2]->setText(QStringLiteral("Rx: ") + a.rxAntennaDescription());
+            m_panels[3]->setText(QStringLiteral("Tx: ") + a.txAntennaDescription());
         }
-        m_lastRxAntenna = a.RxAntennaDescription;
-        m_lastTxAntenna = a.TxAntennaDescription;
+        m_lastRxAntenna = a.rxAntennaDescription();
+        m_lastTxAntenna = a.txAntennaDescription();
         if (rotorPresent()) {
-            if (m_g.Antennas.PendingMapBearing >= 720) {
+            if (m_g.Antennas.pendingMapBearing() >= 720) {
                 deleteGauges();
                 SetUpRotorGauges();
-                SetRotorHeading(m_g.Antennas.PendingMapBearing);
-                m_g.Antennas.PendingMapBearing = 0;
+                SetRotorHeading(m_g.Antennas.pendingMapBearing());
+                m_g.Antennas.clearMapBearing();
             }
             enableRotorTools(true);
             fitMapPicture();

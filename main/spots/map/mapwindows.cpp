@@ -52,7 +52,8 @@ public:
             return qint16(1);
         };
         CheckHooksSet(link);
-        TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor, rotor, azimuth);
+        TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.MapTrackRotor, rotor,
+                    azimuth);
     }
     void setRotorStop(qint16 rotor) override
     {

@@ -175,7 +175,7 @@ TEST(BandOfFrequency, EdgesAntennaBandAndAnnouncedNumber)
     Globals g;
     for (const Case &c : cases) {
         EXPECT_EQ(GetBandFromFrequency(g, c.f), QLatin1String(c.band)) << c.f;
-        EXPECT_EQ(g.AntennaBand, QLatin1String(c.antenna)) << c.f;
+        EXPECT_EQ(g.Antennas.antennaBand(), QLatin1String(c.antenna)) << c.f;
         EXPECT_EQ(AnnouncedBand(c.f), QLatin1String(c.spoken)) << c.f;
     }
     EXPECT_EQ(AnnouncedFrequency(702500), QStringLiteral("7.025"));

@@ -378,7 +378,7 @@ qint32 External::SetRadioState(const QString &radio_on)
 
 qint32 External::SetCWSend(const QString &cw_characters)
 {
-    m_p->setCWInterval(m_g.CwElementMs);
+    m_p->setCWInterval(m_g.Keying.cwElementMs());
     m_p->sendCW(cw_characters);
     return NoError;
 }
@@ -388,7 +388,7 @@ qint32 External::SetCWSpeed(qint32 WPM)
     const auto ms = CwElementMsForWpm(WPM);
     if (!ms)
         return InvalidTimeDate;
-    m_g.CwElementMs = *ms;
+    m_g.Keying.setCwElementMs(*ms);
     return NoError;
 }
 

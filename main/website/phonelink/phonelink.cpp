@@ -341,7 +341,7 @@ void PhoneLink::mobile(const QStringList &f)
 void PhoneLink::key(bool down)
 {
     m_keyDown = down;
-    if (m_g.CWWinKeyer.contains(QStringLiteral("ON=1"))) {
+    if (m_g.Link.cwWinKeyer().contains(QStringLiteral("ON=1"))) {
         m_p->sendCW(down ? QStringLiteral("[") : QStringLiteral("]"));
         return;
     }
@@ -382,7 +382,7 @@ void PhoneLink::macro(const QStringList &f)
         m_p->setPTT(false);
         break;
     case MacroRequest::RotorStop:
-        if (m_g.pRotorEnabled)
+        if (m_g.Antennas.rotorEnabled())
             m_p->rotorStop();
         break;
     case MacroRequest::Rotor:
@@ -397,7 +397,7 @@ void PhoneLink::macro(const QStringList &f)
         break;
     case MacroRequest::CwSpeed:
         if (const auto ms = PhoneCwElementMs(r.number)) {
-            m_g.CodeSpeed = qint16(r.number);
+            m_g.Keying.setCodeSpeed(qint16(r.number));
             m_p->setCWInterval(*ms);
         }
         break;

@@ -323,7 +323,7 @@ TEST(External, RadioMembers)
     EXPECT_EQ(x.SetFocusCall("K1A"), 0);
     EXPECT_EQ(f.g.focus().call(), "K1A");
     EXPECT_EQ(x.SetCWSpeed(16), 0);
-    EXPECT_EQ(f.g.CwElementMs, 75);
+    EXPECT_EQ(f.g.Keying.cwElementMs(), 75);
     EXPECT_EQ(x.SetCWSpeed(51), 1003);
     EXPECT_EQ(x.SetVelorinWindowState(3), 1004);
     EXPECT_EQ(x.SetVoiceSpeak("hello"), 1015);

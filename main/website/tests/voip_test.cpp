@@ -291,7 +291,7 @@ TEST(Voip, TakenPortGivesTheNext)
 TEST(Voip, RemoteStationRegistersTwoAbove)
 {
     VoipFixture f;
-    f.g.bRemote = true;
+    f.g.Link.setRemote(true);
     f.g.pVoIPEnabled = false; // nothing starts; the extension is still worked out
     f.link->startAndRegister("1234", "example.org", "pw");
     EXPECT_EQ(f.link->extension(), "1236");

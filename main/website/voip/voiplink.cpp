@@ -162,7 +162,8 @@ void VoipLink::startAndRegister(const QString &extension, const QString &domain,
     m_extension = extension;
     m_domain = domain;
     m_password = password;
-    if (const std::optional<qint64> number = ExtensionNumber(extension); m_g.bRemote && number)
+    if (const std::optional<qint64> number = ExtensionNumber(extension);
+        m_g.Link.remote() && number)
         m_extension = QString::number(*number + 2);
     DebugTrace(QStringLiteral("VoIP likes extension ") + m_extension);
     // Who may call: through the registrar when we register, else the
@@ -171,7 +172,7 @@ void VoipLink::startAndRegister(const QString &extension, const QString &domain,
     CallerPolicy callers;
     const QString host = SipDomainHost(m_domain);
     callers.registrar = !m_extension.isEmpty() && !host.isEmpty();
-    callers.ownExtensions = OwnPeerExtensions(m_extension, m_g.bRemote);
+    callers.ownExtensions = OwnPeerExtensions(m_extension, m_g.Link.remote());
     if (m_g.Settings)
         callers.allowed = ParseAllowedAddresses(m_g.Settings->get(
             QStringLiteral("Settings"), AllowedCallersKey, AllowedCallersDefault));
@@ -354,15 +355,15 @@ void VoipLink::VoIPCallMobile()
     const std::optional<qint64> extension = ExtensionNumber(m_extension);
     if (!extension)
         return;
-    const QString target = QString::number(m_g.bRemote ? *extension - 1 : *extension + 1);
+    const QString target = QString::number(m_g.Link.remote() ? *extension - 1 : *extension + 1);
     int in = 0, out = 0;
-    devicesFor(m_g.bRemote ? QStringLiteral("A") : m_g.Rig().sRadioLetter, &in, &out);
+    devicesFor(m_g.Link.remote() ? QStringLiteral("A") : m_g.Rig().sRadioLetter, &in, &out);
     dialTarget(target, in, out, true);
 }
 
 void VoipLink::CallHomeStation()
 {
-    if (!m_g.pVoIPEnabled || !m_g.bRemote)
+    if (!m_g.pVoIPEnabled || !m_g.Link.remote())
         return;
     const std::optional<qint64> extension = ExtensionNumber(m_extension);
     if (!extension)

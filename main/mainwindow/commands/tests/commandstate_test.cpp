@@ -155,7 +155,7 @@ TEST(CommandState, StationServiceAndPlayerRules)
     g.Sound.setNoAudio(true);
     EXPECT_FALSE(refreshed(1144, g, in).enabled);
     EXPECT_TRUE(refreshed(1147, g).checked);
-    g.bRemote = false;
+    g.Link.setRemote(false);
     EXPECT_FALSE(refreshed(1219, g).visible);
     EXPECT_EQ(refreshed(1219, g).tooltip, QStringLiteral("Are Velorin Live and VoIP enabled?"));
     // The VoIP line: mute usable once registered, the call shown while up.
@@ -251,11 +251,11 @@ TEST(CommandState, TheRttyEntryShowsEnabledOnceAnEngineIsChosen)
     QMenu menu;
     QAction *rtty = menu.addAction(QStringLiteral("RTTY"));
     rtty->setProperty("commandId", 1201);
-    g.UseMMTTY = 0;
+    g.UseMMTTY.choose(0);
     refresh.refreshMenu(&menu);
     EXPECT_FALSE(rtty->isVisible());
     refresh.refreshMenu(&menu);
-    g.UseMMTTY = 1;
+    g.UseMMTTY.choose(1);
     refresh.refreshMenu(&menu);
     EXPECT_TRUE(rtty->isVisible());
     EXPECT_TRUE(rtty->isEnabled());

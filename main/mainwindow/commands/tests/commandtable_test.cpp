@@ -132,14 +132,14 @@ TEST(CommandDispatcher, WindowsReachTheirOpenersAndDeferredOnesComeOnTheThirdTic
     rtty.insideForm = QStringLiteral("Form400");
     rtty.create = [] { return new QLabel(QStringLiteral("rtty")); };
     w->opener().registerWindow(rtty);
-    f.g.UseMMTTY = 0;
+    f.g.UseMMTTY.choose(0);
     w->executeCommand(1201);
     EXPECT_FALSE(w->tick().s.bOpenRTTY.pending);
-    f.g.UseMMTTY = 3;
+    f.g.UseMMTTY.choose(3);
     w->executeCommand(1201);
     EXPECT_TRUE(w->tick().s.bOpenRTTY.pending);
     EXPECT_FALSE(f.g.DigitalMode->windowActive());
-    f.g.UseMMTTY = 1;
+    f.g.UseMMTTY.choose(1);
     w->executeCommand(1201);
     EXPECT_TRUE(f.g.DigitalMode->windowActive());
 

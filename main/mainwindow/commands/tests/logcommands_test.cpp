@@ -97,7 +97,7 @@ TEST(LogCommands, LogSyncAsksForAddedThenChangedContactsAndReportsBoth)
     };
     for (const Case &c : cases) {
         FakeStation s;
-        s.g.bRemote = c.remote;
+        s.g.Link.setRemote(c.remote);
         s.siteCounts = c.counts;
         s.run(1208);
         const QStringList expected = QStringList{"busy 1"} + c.syncs +

@@ -159,7 +159,7 @@ TEST(RadioCommands, ModesRetuneAndOnlyRttyKeepsTheDigitalWindow)
 TEST(RadioCommands, KeysRotorPttAndRadios)
 {
     FakeRadio r;
-    r.g.Antennas.CurrentRotorCode = 3;
+    r.g.Antennas.setCurrentRotorCode(3);
     r.run(1213);
     r.run(1213);
     r.run(1167);

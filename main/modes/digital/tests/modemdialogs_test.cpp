@@ -127,7 +127,7 @@ TEST(ColorsAndFonts, ColoursOutOfRangeTakeTheDefault)
 TEST(MacroEditor, SavesWhereTheWindowReadsAndRenamesItsButton)
 {
     Station s;
-    s.g.UseMMTTY = 1;
+    s.g.UseMMTTY.choose(1);
     s.g.DigitalMode->setOpenWindow(1);
     QStringList captions;
     MacroEditorCaller caller{9};
@@ -154,7 +154,7 @@ TEST(MacroEditor, SavesWhereTheWindowReadsAndRenamesItsButton)
 TEST(MacroEditor, NoEngineChosenSaysSoAndRenamesNothing)
 {
     Station s;
-    s.g.UseMMTTY = 3; // fldigi alone
+    s.g.UseMMTTY.choose(3); // fldigi alone
     QStringList captions, messages;
     MacroEditorCaller caller{1};
     Form101 editor(s.g, caller);
@@ -174,7 +174,7 @@ TEST(MacroEditor, NoEngineChosenSaysSoAndRenamesNothing)
 TEST(KeywordList, InsertPutsTheChosenKeywordAtTheEditorsCaret)
 {
     Station s;
-    s.g.UseMMTTY = 1;
+    s.g.UseMMTTY.choose(1);
     QPlainTextEdit text;
     text.setPlainText(QStringLiteral("CQ  K"));
     QTextCursor c = text.textCursor();
@@ -188,7 +188,7 @@ TEST(KeywordList, InsertPutsTheChosenKeywordAtTheEditorsCaret)
     list.findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
     EXPECT_EQ(text.toPlainText(), QStringLiteral("CQ %m K"));
 
-    s.g.UseMMTTY = 2;
+    s.g.UseMMTTY.choose(2);
     Form102 psk(s.g, &text);
     EXPECT_EQ(psk.list()->topLevelItemCount(), 19);
 }

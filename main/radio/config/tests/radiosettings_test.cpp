@@ -382,7 +382,7 @@ TEST(Form61, EachRadioKeepsItsOwnKeyerAndTheBandRelayIsStoredBeforeSetUp)
     QString relayAtSetUp, keyerAtSetUp;
     s.hooks.on.setUpRig = [&] {
         relayAtSetUp = s.g.LPTControlParms;
-        keyerAtSetUp = s.g.CWWinKeyer;
+        keyerAtSetUp = s.g.Link.cwWinKeyer();
         return 1;
     };
     auto w = s.open();
@@ -478,7 +478,7 @@ TEST(Form61, WinKeyerTextRoundTrip)
     EXPECT_EQ(s.g.CWWinKeyerA,
               QStringLiteral("ON=1;MinWPM=12;Weight=55;Ratio=33;Mode=Ultimatic;Hang=1.3;Swap=1;"
                              "Output=4;Tone=666;"));
-    EXPECT_EQ(s.g.CWWinKeyer, s.g.CWWinKeyerA);
+    EXPECT_EQ(s.g.Link.cwWinKeyer(), s.g.CWWinKeyerA);
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("CWSerialInit COM1: 1200")));
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetCWWinKeyer ") + s.g.CWWinKeyerA));
 }

@@ -179,7 +179,7 @@ struct MorseFixture : ::testing::Test
 
     void SetUp() override
     {
-        g.CodeSpeed = 20;
+        g.Keying.setCodeSpeed(20);
         g.CWMessage2 = QStringLiteral("'*");
         g.MyCall = QStringLiteral("K1ABC");
         TestMorseLinks links;
@@ -239,8 +239,30 @@ TEST_F(MorseFixture, MessagesAbortAndSpeed)
         w->command(id)->trigger();
         EXPECT_EQ(w->Label1->text(), QString::number(speed)) << id;
         EXPECT_EQ(intervals.last(), interval) << id;
-        EXPECT_EQ(g.CodeSpeed, speed) << id;
+        EXPECT_EQ(g.Keying.codeSpeed(), speed) << id;
     }
+}
+
+// A speed set elsewhere (the radio's own speed keys, the phone link) shows
+// at once; a speed below 2 is no speed, and above 50 shows as 50.
+TEST_F(MorseFixture, ASpeedSetElsewhereShowsAtOnce)
+{
+    struct Case
+    {
+        qint16 wpm;
+        const char *shown;
+        qint16 dotInterval;
+    };
+    for (const Case &c : {Case{25, "25", 48}, Case{1, "25", 48}, Case{64, "50", 24},
+                          Case{50, "50", 24}, Case{30, "30", 40}}) {
+        g.Keying.setCodeSpeed(c.wpm);
+        EXPECT_EQ(w->Label1->text(), QLatin1String(c.shown)) << c.wpm;
+        EXPECT_EQ(w->iCWDotInterval, c.dotInterval) << c.wpm;
+    }
+    // The window's own speed keys store the speed and it stays shown.
+    w->command(1034)->trigger();
+    EXPECT_EQ(g.Keying.codeSpeed(), 15);
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("15"));
 }
 
 TEST_F(MorseFixture, NeverSmallerThanItsLayoutNeeds)

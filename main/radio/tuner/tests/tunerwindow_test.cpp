@@ -106,9 +106,9 @@ struct TunerFixture : ::testing::Test
 
     void SetUp() override
     {
-        g.TunerToolbarStatus = QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1");
-        g.TunerShowToolbars = true;
-        g.TunerSize = 1;
+        g.Tuner.setTunerToolbarStatus(QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1"));
+        g.Tuner.setTunerShowToolbars(true);
+        g.Tuner.setTunerSize(1);
         WritableRig(g).lFrequency = 1402500;
         open();
     }
@@ -302,27 +302,27 @@ TEST_F(TunerFixture, SizesAndToolbarPlacementPersist)
     qint16 mode = 5;
     w->ApplyTunerSize(mode);
     EXPECT_EQ(mode, 1);
-    EXPECT_EQ(g.TunerSize, 1);
-    EXPECT_FALSE(g.TunerSizeSmall);
+    EXPECT_EQ(g.Tuner.tunerSize(), 1);
+    EXPECT_FALSE(g.Tuner.tunerSizeSmall());
     w->stepSize(true);
-    EXPECT_TRUE(g.TunerSizeSmall);
+    EXPECT_TRUE(g.Tuner.tunerSizeSmall());
     w->stepSize(true);
-    EXPECT_TRUE(g.TunerMeterOnly);
+    EXPECT_TRUE(g.Tuner.tunerMeterOnly());
     w->stepSize(true);
     EXPECT_EQ(w->iTunerSize, 1);
 
     w.reset();
-    g.TunerToolbarStatus = QStringLiteral("2,5,6,3,-1,-1,4,0,0");
+    g.Tuner.setTunerToolbarStatus(QStringLiteral("2,5,6,3,-1,-1,4,0,0"));
     open();
     EXPECT_TRUE(w->bNoPadInArea1);
     EXPECT_EQ(w->toolBarArea(w->padKeyPad), Qt::BottomToolBarArea);
     w->close();
-    EXPECT_EQ(g.TunerToolbarStatus, QStringLiteral("2,5,6,3,-1,-1,4,0,0"));
+    EXPECT_EQ(g.Tuner.tunerToolbarStatus(), QStringLiteral("2,5,6,3,-1,-1,4,0,0"));
 
-    g.TunerToolbarStatus = QStringLiteral("garbage");
+    g.Tuner.setTunerToolbarStatus(QStringLiteral("garbage"));
     open();
     w->close();
-    EXPECT_EQ(g.TunerToolbarStatus, QStringLiteral("1,0,0,1,0,0,1,0,0"));
+    EXPECT_EQ(g.Tuner.tunerToolbarStatus(), QStringLiteral("1,0,0,1,0,0,1,0,0"));
 }
 
 namespace {
@@ -338,9 +338,9 @@ struct BeaconTuner : TunerFixture
 
     void SetUp() override
     {
-        g.TunerToolbarStatus = QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1");
-        g.TunerShowToolbars = true;
-        g.TunerSize = 1;
+        g.Tuner.setTunerToolbarStatus(QStringLiteral("1,-1,-1,1,-1,-1,1,-1,-1"));
+        g.Tuner.setTunerShowToolbars(true);
+        g.Tuner.setTunerSize(1);
         WritableRig(g).lFrequency = 1402500;
         SessionOverlays() = {};
         TestTunerLinks links;
@@ -468,14 +468,14 @@ TEST_F(TunerFixture, OverlaysLeaveTheScaleShowing)
                 n += shown.pixel(x, y) == qRgb(255, 255, 255);
         return n;
     };
-    g.Form4HamBands = false;
+    g.Tuner.setForm4HamBands(false);
     w->show();
     w->PlaceCoveragePointer(1402500);
     const int plain = whitePixels();
     ASSERT_GT(plain, 1000);
     w->overlayTool(QStringLiteral("cHamBands"));
     w->overlayTool(QStringLiteral("cBroadcast"));
-    ASSERT_TRUE(g.Form4HamBands);
+    ASSERT_TRUE(g.Tuner.form4HamBands());
     const int covered = whitePixels();
     EXPECT_GT(covered, plain * 9 / 10);
     EXPECT_LE(covered, plain);
@@ -493,8 +493,7 @@ TEST_F(TunerFixture, AnUnkeptPlaceCentresOnTheMainWindow)
     g.MainWindowWidth = 1200 * 15;
     for (const Case &c : {Case{0, 0, {-1, 500 / 15}}, Case{150, 0, {40, 500 / 15}},
                           Case{0, 300, {-1, 70}}, Case{150, 300, {40, 70}}}) {
-        g.TunerLeft = c.left;
-        g.TunerTop = c.top;
+        g.Tuner.placeAt(c.left, c.top);
         open();
         w->move(40, 70);
         w->show();

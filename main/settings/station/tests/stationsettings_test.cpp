@@ -702,8 +702,7 @@ TEST_F(StationSettings, ModesEditorWorksOnACopyUntilOk)
 TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)
 {
     Globals &g = globals();
-    g.FKeyCodeFastInterval = 40;
-    g.FKeyCodeSlowInterval = 66;
+    g.Keying.setMessageIntervals(40, 66);
     frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     auto *fast = find<QLineEdit>(d, "Text28");
     auto *slow = find<QLineEdit>(d, "Text42");
@@ -743,8 +742,8 @@ TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)
     EXPECT_EQ(g.CWMessageHK1, QStringLiteral("cq de K1ABC k"));
     EXPECT_EQ(macrosTold.count(), 1);
     EXPECT_EQ(g.RTTYOffset, 170);
-    EXPECT_EQ(g.FKeyCodeFastInterval, 25);
-    EXPECT_EQ(g.FKeyCodeSlowInterval, 83);
+    EXPECT_EQ(g.Keying.fKeyCodeFastInterval(), 25);
+    EXPECT_EQ(g.Keying.fKeyCodeSlowInterval(), 83);
     ASSERT_EQ(radio.size(), 1);
     EXPECT_EQ(radio[0].fastCwInterval, 25);
     EXPECT_EQ(radio[0].serialNumber, QStringLiteral("007"));
@@ -889,7 +888,7 @@ TEST_F(StationSettings, AllLogsCompareWholeNamesAndRefuseAnEmptyChoice)
 TEST_F(StationSettings, GoListAndEnginesOnLinux)
 {
     Globals &g = globals();
-    g.UseMMTTY = 3;
+    g.UseMMTTY.choose(3);
     g.FldigiPath = QStringLiteral("/usr/bin/fldigi");
     g.MMTTYPath = QStringLiteral("/opt/mmtty");
     frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
@@ -912,7 +911,7 @@ TEST_F(StationSettings, GoListAndEnginesOnLinux)
         QStringLiteral("Velorin: GoList database not found, disabling feature.")));
     EXPECT_FALSE(g.GoListUse);
     EXPECT_EQ(g.GoListPath, QStringLiteral("/home/op/golist/"));
-    EXPECT_EQ(g.UseMMTTY, 1);
+    EXPECT_EQ(g.UseMMTTY.engine(), 1);
 }
 
 TEST_F(StationSettings, TheFldigiPortIsASettingAndBadTextKeepsIt)

@@ -183,7 +183,7 @@ TEST_F(Form6Test, RotorCommandsTurnTheRotorOfTheSelectedSpot)
         {360, 0, true, false, 1032, turn(360), 360}, {360, 0, true, false, 1033, turn(180), 360},
         {90, 0, false, true, 1032, turn(90), 90},    {90, 0, false, false, 1033, {}, 90},
     };
-    g.Antennas.CurrentRotorCode = 3;
+    g.Antennas.setCurrentRotorCode(3);
     g.MapTrackRotor = true;
     g.Voice.VoiceSetBearing = true;
     TestServices s = services();
@@ -194,9 +194,9 @@ TEST_F(Form6Test, RotorCommandsTurnTheRotorOfTheSelectedSpot)
     Form6 &f = open(s);
     for (const Case &c : cases) {
         f.tuner().setSpotBearing(c.bearing);
-        g.Antennas.AntennaOffset = c.offset;
-        g.pRotorEnabled = c.rotorEnabled;
-        g.bRemote = c.remote;
+        g.Antennas.useRxAntenna(g.Antennas.rotorNumber(), c.offset, QString());
+        g.Antennas.enableRotor(c.rotorEnabled);
+        g.Link.setRemote(c.remote);
         g.focus().setExactBearing(0);
         calls.clear();
         f.execute(c.command);

@@ -376,19 +376,18 @@ TEST(RotateHeading, OffsetsBroughtIntoRangeOnce)
 TEST_F(QuickFilterPanelsTest, RotateHereTurnsTheRotorOfTheAntenna)
 {
     Form6 &f = open();
-    g.Antennas.RotorNumber = 2;
-    g.Antennas.AntennaOffset = -50;
+    g.Antennas.useRxAntenna(2, -50, QString());
     f.bearingPanel()->sectorClicked(7, Qt::NoModifier);
     f.bearingPanel()->sectorClicked(1, Qt::ControlModifier);
     EXPECT_EQ(f.bearingPanel()->rotateButton()->text(), QStringLiteral("Rotate 45"));
-    g.pRotorEnabled = false;
+    g.Antennas.enableRotor(false);
     f.bearingPanel()->rotateButton()->click();
     EXPECT_TRUE(calls.isEmpty()); // no rotor on this antenna
-    g.pRotorEnabled = true;
+    g.Antennas.enableRotor(true);
     f.bearingPanel()->sectorClicked(1, Qt::ControlModifier);
     f.bearingPanel()->rotateButton()->click();
     EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(2,5)")});
-    EXPECT_EQ(g.RotorTarget, 5);
+    EXPECT_EQ(g.Antennas.rotorTarget(), 5);
 }
 
 // The side bar comes back at the width it was left at, whatever the window's

@@ -354,9 +354,9 @@ TEST_F(Form6Test, KeysOfTheWindow)
     EXPECT_EQ(g.Rig().lPendingFrequency, f.tuner().prevFrequency());
     // Alt+O: rotor to bearing minus offset, on a station with a rotor.
     f.tuner().setSpotBearing(10);
-    g.Antennas.AntennaOffset = 20;
-    g.Antennas.CurrentRotorCode = 1;
-    g.pRotorEnabled = true;
+    g.Antennas.useRxAntenna(g.Antennas.rotorNumber(), 20, QString());
+    g.Antennas.setCurrentRotorCode(1);
+    g.Antennas.enableRotor(true);
     calls.clear();
     QTest::keyClick(f.grid(), Qt::Key_O, Qt::AltModifier);
     QTest::keyClick(f.grid(), Qt::Key_A, Qt::AltModifier);

@@ -267,7 +267,7 @@ TEST_F(MapFixture, RotorGoDxStopAndReports)
     f->execute(1023);
     EXPECT_EQ(stops, QList<int>{1});
     // A reported position moves only the needles.
-    g.Antennas.AntennaOffset = 20;
+    g.Antennas.useRxAntenna(g.Antennas.rotorNumber(), 20, g.Antennas.rxAntennaDescription());
     f->cmnTavrix_RotorPosition(350);
     EXPECT_EQ(turns.size(), 1);
     EXPECT_EQ(f->shownHeading(), 10);
@@ -284,7 +284,7 @@ TEST_F(MapFixture, RotorGoDxStopAndReports)
 
 TEST_F(MapFixture, NoRotorDisablesTheRotorTools)
 {
-    g.Antennas.RotorNumber = 0;
+    g.Antennas.dropRotor();
     auto f = open();
     EXPECT_EQ(f->panelText(5), "No Rotor");
     EXPECT_FALSE(f->rotorPictureReady());
@@ -356,18 +356,18 @@ TEST_F(MapFixture, TimerStepsFollowSpotsFocusBandAndAntennas)
     f->timerTick();
     EXPECT_NE(g.focus().bearing(), 5);
     // Antennas: panels and the rotor set up with the reported bearing.
-    g.Antennas.RxAntennaDescription = "Yagi";
-    g.Antennas.TxAntennaDescription = "Yagi";
-    g.Antennas.PendingMapBearing = 720 + 123;
+    g.Antennas.useRxAntenna(g.Antennas.rotorNumber(), g.Antennas.antennaOffset(), "Yagi");
+    g.Antennas.setTxAntennaDescription("Yagi");
+    g.Antennas.askMapBearing(720 + 123);
     f->timerTick();
     EXPECT_EQ(f->panelText(3), "Ant: Yagi");
     EXPECT_EQ(f->panelText(4), "");
     EXPECT_EQ(f->shownHeading(), 123);
     EXPECT_TRUE(f->rotorPictureReady());
-    EXPECT_EQ(g.Antennas.PendingMapBearing, 0);
+    EXPECT_EQ(g.Antennas.pendingMapBearing(), 0);
     EXPECT_TRUE(turns.isEmpty());
-    g.Antennas.TxAntennaDescription = "Dipole";
-    g.Antennas.RotorNumber = 0;
+    g.Antennas.setTxAntennaDescription("Dipole");
+    g.Antennas.dropRotor();
     f->timerTick();
     EXPECT_EQ(f->panelText(3), "Rx: Yagi");
     EXPECT_EQ(f->panelText(4), "Tx: Dipole");

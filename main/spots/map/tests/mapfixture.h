@@ -119,9 +119,8 @@ struct MapFixture : ::testing::Test
         g.DrawNewMap = true;
         g.NumberMapPins = 25;
         g.TimeZone.useOffset(-5);
-        g.Antennas.RotorNumber = 1;
-        g.Antennas.RotorReady[0] = true;
-        g.Antennas.CurrentRotorCode = 1;
+        g.Antennas.useRxAntenna(1, g.Antennas.antennaOffset(), QString());
+        g.Antennas.rotorOpened(0, 1);
         WritableRig(g).sBand = QStringLiteral("20M");
     }
 

@@ -89,10 +89,10 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
     init.waitForFinished();
     const qint16 code = init.value();
     ASSERT_GT(code, 0);
-    f.g.pRotorEnabled = true;
-    f.g.Antennas.RotorNumber = 1;
-    f.g.Antennas.RotorReady[0] = true;
-    f.g.Antennas.CurrentRotorCode = code;
+    f.g.Antennas.enableRotor(true);
+    f.g.Antennas.useRxAntenna(1, f.g.Antennas.antennaOffset(), QString());
+    f.g.Antennas.rotorOpened(0, 1);
+    f.g.Antennas.setCurrentRotorCode(code);
 
     map::RegisterMapWindows(*w, f.g, *radio, filter, std::make_shared<TestMapServices>());
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenMap")));
