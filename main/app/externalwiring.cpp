@@ -103,7 +103,7 @@ public:
             return qint16(1);
         };
         CheckHooksSet(link);
-        TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.MapTrackRotor,
+        TurnRotorTo(link, m_g.bRemote, m_g.pRotorEnabled, m_g.Map.trackRotor(),
                     m_g.Antennas.RotorNumber, degrees);
     }
     void telnetSend(const QString &text) override

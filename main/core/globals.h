@@ -8,21 +8,30 @@
 #include <memory>
 
 #include "main/core/analyzerreceiver.h"
+#include "main/core/bandspotterlook.h"
+#include "main/core/bandspotterwindows.h"
+#include "main/core/clusterlinkstate.h"
 #include "main/core/contestserial.h"
 #include "main/core/currentradio.h"
 #include "main/core/digitalmodestate.h"
+#include "main/core/dxtrackerstate.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/fontchanges.h"
 #include "main/core/labelprinterstate.h"
 #include "main/core/lastclusterspot.h"
+#include "main/core/mapview.h"
 #include "main/core/morsekeyboardnotices.h"
 #include "main/core/openlogbook.h"
 #include "main/core/outsidewindowset.h"
+#include "main/core/quickfilterdigits.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/radioserverstate.h"
 #include "main/core/radioswitches.h"
+#include "main/core/ruleprofilechoice.h"
 #include "main/core/spotfolderchoice.h"
+#include "main/core/spotgridquery.h"
 #include "main/core/spotliststate.h"
+#include "main/core/telnetnodechoice.h"
 #include "main/core/waslookupactivity.h"
 #include "main/core/windowplaces.h"
 
@@ -191,7 +200,6 @@ struct Globals
     const CurrentRadio &Rig() const { return m_rig; }
     AntennaRotorState Antennas;
     bool bExpressSetupOpen = false;
-    bool BandSpotterActive = false; // the band spotter window is the active one
     qint16 TunerSignalLevel = 0;    // the Tuner's last S-meter reading
     qint16 SetUpCWInterval = 0;     // the CW interval the first radio set-up fixed
     // Polling and S-meter readings of the radio server; copies of the state
@@ -240,9 +248,6 @@ struct Globals
     // Other program-wide values.
     QString VersionText;
     QString OptionsErrorTitle;
-    QString MapDocument;
-    double MapReferenceLatitude = 35;
-    double MapReferenceLongitude = -100;
     double Pi = 0;
     bool DXAtlasEnabled = true;
 
@@ -332,8 +337,6 @@ struct Globals
     qint16 LogUseFocusCall = 0;
     bool RemoteDataLookupOnLog = false;
     bool LookUpBearingsInCallbook = false;
-    QString DXSMBFilter;
-    QString DXSMMFilter;
     qint16 DXSMStatusStyle = 0;
     bool RestoreDXCall = false;
     QString TNCModel;
@@ -398,7 +401,6 @@ struct Globals
     bool OpenWindowsOnStart = false;
     QString MyURL;
     QString PingHost;
-    qint16 GridIndex = 0;
     bool AllowPings = false;
     QString WebClusterURL;
     QString WebClusterURLCustom;
@@ -469,7 +471,6 @@ struct Globals
     qint32 MapTop = 0;
     qint32 MapWidth = 0;
     qint32 MapHeight = 0;
-    qint16 MapScale = 0;
     bool TunerSizeSmall = false;
     bool TunerMeterOnly = false;
     QString LogAddLocalSpot;
@@ -477,7 +478,6 @@ struct Globals
     bool SetLogTime = false;
     qint16 LogPreferred = 0;
     qint16 MiniLogStyle = 0;
-    qint16 DetailMapWindowState = 0;
     qint32 DetailMapLeft = 0;
     qint32 DetailMapTop = 0;
     qint32 DetailMapWidth = 0;
@@ -495,13 +495,10 @@ struct Globals
     bool LogLookupFullName = false;
     bool LogLookupAuto = false;
     bool LogSidebarAttached = true;
-    qint16 DXTrackerSplitter = 0;
     qint32 DXTrackerTop = 0;
     qint32 DXTrackerLeft = 0;
     qint32 DXTrackerHeight = 0;
     qint32 DXTrackerWidth = 0;
-    bool BandSpotterData = false;
-    qint16 BandSpotterBW = 0;
     qint32 BandSpotterTop = 0;
     qint32 BandSpotterLeft = 0;
     qint32 BandSpotterHeight = 0;
@@ -543,9 +540,7 @@ struct Globals
     qint16 MinSpotsRetain = 0;
     bool SelectLatest = false;
     QString RigAntChoice;
-    bool ShowGrayline = false;
     bool ShowSunriseSunset = false;
-    bool ShowMapAngles = false;
 
     // Callbook sources and designers.
     QString CDSource;
@@ -554,6 +549,14 @@ struct Globals
     QString CDDrive;
     qint16 SplitPosition = 0;
     SpotFolderChoice SpotFolders;
+    MapView Map;
+    QuickFilterDigits QuickFilterStored;
+    SpotGridQuery SpotGrid;
+    RuleProfileChoice NotifyRules;
+    BandSpotterWindows BandSpotters;
+    BandSpotterLook BandSpotterDrawing;
+    DXTrackerState DXTracker;
+    TelnetNodeChoice TelnetNode;
     bool QSLPortrait = false;
     QString QSLDefaultScript;
     qint16 QSLCardPaper = 0;
@@ -565,9 +568,6 @@ struct Globals
     QString QRZPassword;
     bool TimeAtBeacon = false;
     bool TimeAtInterval = false;
-    bool MapShowSpots = false;
-    bool MapShowBeacons = false;
-    bool MapTrackRotor = false;
     qint16 FFTGain = 0;
     QVariant Form70Settings;
 
@@ -581,8 +581,6 @@ struct Globals
     bool WebClusterFontBold = false;
     bool WebClusterFontItalic = false;
     bool ModeUseSpotHint = false;
-    bool SpotNotify = false;
-    QString CurrentRuleProfile;
     bool LookupSpotter = false;
     bool SpotterAuto = false;
 
@@ -616,9 +614,7 @@ struct Globals
     WasLookupActivity WasLookupOwner;
     bool InstantWebBusy = false;
     QString TelnetURL;
-    qint16 TelnetCurrentURL = 0;
     bool TimeAtStartup = false;
-    bool DrawNewMap = false;
 
     // Program-wide options and backups.
     bool HelpIsF1 = true;
@@ -788,24 +784,17 @@ struct Globals
     // The spot list's holds, folders and changes; copies of the state (tests
     // keep one to restore) share it, as they share the settings store.
     std::shared_ptr<SpotListState> SpotList = std::make_shared<SpotListState>();
-    bool PacketNodeConnected = false;
-    bool TelnetConnected = false;
+    // The packet and telnet links' states, shared by copies like the spot list.
+    std::shared_ptr<ClusterLinkState> Cluster = std::make_shared<ClusterLinkState>();
     // --- Notify rule engine (spots/rules/) ---
     // (Its alert queues are AlertQueues, held by the main window.)
     bool RulesSuspended = false;
-    // The spot list's conditions without "spots.", for the band spotter; the
-    // list's own SQL travels with each build of the list.
-    QString BandSpotterFilter;
-    QVariantList BandSpotterBinds; // the values of BandSpotterFilter's "?" marks
-    bool DXTrackerActive = false;  // the DX Tracker was activated and is open
     bool ExternalPresent = false;
     QString CurrentRadioBand;
     qint32 WatchResponse = 0; // 1 pop-up, 2 mail, 4 sound; this run only
     // --- DX spot manager window (spots/manager/) ---
     bool SpotManagerOpen = false;
     // --- Notify rules (spots/notifyrules/) ---
-    // The name the next new rule is offered, for this run.
-    QString NewRuleName = QStringLiteral("New Rule #1");
     // The value a small value dialog opens on and the answer it leaves.
     QString DialogReturnText;
     // --- Cluster connections (spots/cluster/) ---
@@ -838,19 +827,6 @@ struct Globals
     // --- QSL card designer (designers/qsl/) ---
     QString QSLTemplatesURL;  // the maker's page of shared QSL templates
     QString QSLTemplatesMail; // where submitted QSL templates go
-    // --- DX tracker and band spotter (radio/tracker/) ---
-    bool DXTrackerLoaded = false; // other windows add meters only while it is set
-    // Band spotters: 0 none, 1 the MDI child, 2 the outside window open; how
-    // many are counted open and the highest number a caption carried.
-    qint16 BandSpotterState = 0;
-    qint16 BandSpotterCount = 0;
-    qint16 BandSpotterHighestNumber = 0;
-    bool BandSpotterLoadedBefore = false; // later windows of the run start held
-    // The label font every band spotter draws with ("BandSpotterFontSize",
-    // "BandSpotterFontBold").
-    qint32 BandSpotterFontSize = 10;
-    bool BandSpotterFontBold = true;
-
 private:
     friend struct RigWriteAccess;
     CurrentRadio m_rig;

@@ -36,7 +36,7 @@ void Form6::requeryForQuickFilter()
 {
     m_lastSpotListBand = qint16(LeadingValue(m_g.Rig().sBand));
     m_g.CurrentRadioBand = m_g.Rig().sBand;
-    BuildSpotListQuery(m_g.GridIndex);
+    BuildSpotListQuery(m_g.SpotGrid.order());
 }
 
 void Form6::takeOwedSpotFont()
