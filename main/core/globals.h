@@ -31,6 +31,8 @@
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotgridquery.h"
 #include "main/core/spotliststate.h"
+#include "main/core/spotlookupswitches.h"
+#include "main/core/spotmanagerchoices.h"
 #include "main/core/telnetnodechoice.h"
 #include "main/core/waslookupactivity.h"
 #include "main/core/windowplaces.h"
@@ -323,7 +325,6 @@ struct Globals
     QString CustomPTTCATA; // radio A only
 
     // Spot manager, RTTY, Entity Status, TNC and station identity.
-    qint16 AltTooltips = 0;
     QString RTTYMode;
     QString RTTYLogMode;
     qint32 RTTYOffset = 0;
@@ -337,7 +338,6 @@ struct Globals
     qint16 LogUseFocusCall = 0;
     bool RemoteDataLookupOnLog = false;
     bool LookUpBearingsInCallbook = false;
-    qint16 DXSMStatusStyle = 0;
     bool RestoreDXCall = false;
     QString TNCModel;
     QString TNCPort;
@@ -402,7 +402,6 @@ struct Globals
     QString MyURL;
     QString PingHost;
     bool AllowPings = false;
-    QString WebClusterURL;
     QString WebClusterURLCustom;
     QString WebClusterURLAnn;
     QString WebClusterURLWWV;
@@ -454,7 +453,6 @@ struct Globals
     bool ShowBio = false;
     bool ShowWeather = false;
     bool NoAudio = false;
-    qint32 DXShortcut = 0;
     qint32 ALShortcut = 0; // as last saved; LogViewState keeps it while the program runs
     QString LPTControlParms;
 
@@ -529,7 +527,6 @@ struct Globals
     qint16 FKeyCodeSlowInterval = 0;
 
     // Spot sources, spot retention and maps.
-    bool AutoTune = false;
     bool AutoWebUpdate = false;
     bool WebClusterEnable = false;
     bool AutoSendoraUpdate = false;
@@ -547,7 +544,6 @@ struct Globals
     QString CDDXDrive;
     QString CDDXSource;
     QString CDDrive;
-    qint16 SplitPosition = 0;
     SpotFolderChoice SpotFolders;
     MapView Map;
     QuickFilterDigits QuickFilterStored;
@@ -581,8 +577,6 @@ struct Globals
     bool WebClusterFontBold = false;
     bool WebClusterFontItalic = false;
     bool ModeUseSpotHint = false;
-    bool LookupSpotter = false;
-    bool SpotterAuto = false;
 
     // The label printers the print server offers.
     LabelPrinterState &labelPrinters() { return LabelPrinterOwner; }
@@ -681,7 +675,6 @@ struct Globals
     QString RadioPortC;
     QString RadioPortD;
     QString QSLDymoLabel;
-    qint16 TDBGridShift = 0;
 
     // Station web site, audio and display formats.
     bool VelorinLive = false;
@@ -724,9 +717,8 @@ struct Globals
 
     // Read at start-up, written by others: the VoIP devices and levels (Live
     // Settings), two reopen flags (the close's record of open windows), the
-    // spot font and skin (Program Settings). "TimeUpdateInterval" and
-    // "SpotWASCountyLookup" are never written back; "PagerEnabled" is always
-    // on after loading.
+    // spot font and skin (Program Settings). "TimeUpdateInterval" is never
+    // written back; "PagerEnabled" is always on after loading.
     qint32 pVoIPInA = 0;
     qint32 pVoIPOutA = 0;
     qint32 pVoIPInB = 0;
@@ -752,7 +744,6 @@ struct Globals
     qint16 SpotFontSize = 0;
     bool SpotFontBold = false;
     bool SpotFontItalic = false;
-    bool SpotWASCountyLookup = false;
     qint32 SkinIndex = 0;
     // --- Core helpers: band memory, time, voice flags, tune history, backup ---
     std::array<RadioFrequency, 28> LastBandFrequency{}; // one per bandspread segment, never saved
@@ -790,13 +781,10 @@ struct Globals
     // (Its alert queues are AlertQueues, held by the main window.)
     bool RulesSuspended = false;
     bool ExternalPresent = false;
-    QString CurrentRadioBand;
-    qint32 WatchResponse = 0; // 1 pop-up, 2 mail, 4 sound; this run only
     // --- DX spot manager window (spots/manager/) ---
-    bool SpotManagerOpen = false;
+    SpotManagerChoices SpotManager;
+    SpotLookupSwitches LookupSwitches;
     // --- Notify rules (spots/notifyrules/) ---
-    // The value a small value dialog opens on and the answer it leaves.
-    QString DialogReturnText;
     // --- Cluster connections (spots/cluster/) ---
     LastClusterSpot LastSpot;
     // --- Log window contact entry (logwindow/) ---
