@@ -73,10 +73,9 @@ void BM_BandSpotterSpotPass(benchmark::State &state)
     Globals g;
     g.SpotListDb = SpotList();
     WritableRig(g).lFrequency = kCentre;
-    g.BandSpotterBW = kSpanKHz;
+    g.BandSpotterDrawing.setSpan(kSpanKHz);
     g.DXSMBack = 16777215;
-    g.BandSpotterFilter = kFilter;
-    g.BandSpotterBinds = {QStringLiteral("Inbox")};
+    g.SpotGrid.keepBandSpotterQuery(kFilter, {QStringLiteral("Inbox")});
     radio::tracker::Form62 spotter(g, {}, false);
     spotter.resize(260, 600);
     spotter.show();

@@ -100,12 +100,12 @@ struct MapWindow
             });
         g.MyLatitude = QStringLiteral("40");
         g.MyLongitude = QStringLiteral("-75");
-        g.MapScale = 100;
-        g.ShowGrayline = true;
-        g.MapShowSpots = true;
-        g.MapShowBeacons = true;
-        g.ShowMapAngles = true;
-        g.DrawNewMap = true;
+        g.Map.setScale(100);
+        g.Map.setShowGrayline(true);
+        g.Map.setShowSpots(true);
+        g.Map.setShowBeacons(true);
+        g.Map.setShowMapAngles(true);
+        g.Map.askRedraw();
         g.NumberMapPins = 25;
         form = std::make_unique<Form8>(g, filter, std::make_unique<BeaconLinks>());
         form->Timer1->stop();

@@ -177,8 +177,8 @@ public:
         m_g.Log.setPath(m_dir.filePath(QStringLiteral("Logbook.db")));
         m_g.DataPath = m_dir.path();
         m_g.TimeZone.useOffset(0);
-        m_g.CurrentRuleProfile = QStringLiteral("Bench");
-        m_g.SpotNotify = true;
+        m_g.NotifyRules.chooseProfile(QStringLiteral("Bench"));
+        m_g.NotifyRules.setSpotNotify(true);
         m_g.Settings =
             std::make_shared<SettingsStore>(m_dir.filePath(QStringLiteral("Velorin.ini")),
                                             platform::DataProtection::Backend::KeyFileOnly);

@@ -143,7 +143,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     // The Packet Cluster command: a node not marked connected has its server
     // asked to confirm first (its answer hands it the station's call).
     window.commands().route(1098, [services, w, &g](int) {
-        if (const auto tnc = PacketNodeServer(*services); tnc && !g.PacketNodeConnected)
+        if (const auto tnc = PacketNodeServer(*services); tnc && !g.Cluster->packetNodeConnected())
             tnc->CheckDunmereOK();
         w->opener().open(QStringLiteral("OpenPacketCluster"));
     });

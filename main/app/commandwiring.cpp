@@ -116,7 +116,7 @@ public:
             return qint16(1);
         };
         CheckHooksSet(link);
-        TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.MapTrackRotor, rotor,
+        TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(), rotor,
                     degrees);
     }
     void setRotorStop(qint16 rotor) override
@@ -192,7 +192,7 @@ public:
     void rebuildSpotListQuery() override
     {
         if (m_s.ruleEngine)
-            m_s.ruleEngine->buildSpotListQuery(m_g.GridIndex);
+            m_s.ruleEngine->buildSpotListQuery(m_g.SpotGrid.order());
     }
     void getSyncLog(const QString &changeType, std::function<void(int contacts)> done) override
     {

@@ -302,7 +302,7 @@ void StartRuleEngine(StationServices &s, Globals &g, const QuickFilterState &fil
                                                        std::make_unique<StationRuleHooks>(s, g));
     s.ruleEngine->loadActiveRules();
     // Passes wait for the first list.
-    s.ruleEngine->buildSpotListQuery(g.GridIndex);
+    s.ruleEngine->buildSpotListQuery(g.SpotGrid.order());
 }
 
 void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &filter,

@@ -916,11 +916,11 @@ void StationWeb::bindPacketNode()
     connect(p, &DunmereProxy::RawDataFromNode, this, [this, &bar](const QString &message) {
         switch (m_node.take(message, m_g.MyCall)) {
         case PacketNodeWatch::Change::Connected:
-            m_g.PacketNodeConnected = true;
+            m_g.Cluster->setPacketNodeConnected(true);
             bar.setPanePicture(MainStatusBar::Tnc, PanePicture::Neutral);
             break;
         case PacketNodeWatch::Change::Disconnected:
-            m_g.PacketNodeConnected = false;
+            m_g.Cluster->setPacketNodeConnected(false);
             bar.setPanePicture(MainStatusBar::Tnc, PanePicture::On);
             break;
         case PacketNodeWatch::Change::None:

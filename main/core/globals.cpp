@@ -95,9 +95,7 @@ void InitGlobals(Globals &g)
 
     g.VersionText = QStringLiteral(VELORIN_VERSION_TEXT);
     g.OptionsErrorTitle = QStringLiteral("Velorin Error");
-    g.MapDocument.clear();
-    g.MapReferenceLatitude = 35;
-    g.MapReferenceLongitude = -100;
+    g.Map.showDocument(QString());
     g.Pi = 4 * std::atan(1.0);
     g.DXAtlasEnabled = true;
 }

@@ -12,34 +12,43 @@
 #include "main/core/awardwindowlayouts.h"
 #include "main/core/backupstate.h"
 #include "main/core/companionswitches.h"
+#include "main/core/bandspotterlook.h"
+#include "main/core/bandspotterwindows.h"
+#include "main/core/clusterlinkstate.h"
 #include "main/core/contestserial.h"
 #include "main/core/ctyfileage.h"
 #include "main/core/currentradio.h"
 #include "main/core/currentreport.h"
 #include "main/core/digitalenginechoice.h"
 #include "main/core/digitalmodestate.h"
+#include "main/core/dxtrackerstate.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/fontchanges.h"
 #include "main/core/keyingspeed.h"
 #include "main/core/labelprinterstate.h"
 #include "main/core/lastclusterspot.h"
+#include "main/core/mapview.h"
 #include "main/core/morsekeyboardnotices.h"
 #include "main/core/notepadplace.h"
 #include "main/core/openlogbook.h"
 #include "main/core/outsidewindowset.h"
 #include "main/core/popuplook.h"
 #include "main/core/psktuning.h"
+#include "main/core/quickfilterdigits.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/radioserverstate.h"
 #include "main/core/radioswitches.h"
 #include "main/core/reportsettings.h"
 #include "main/core/riglink.h"
+#include "main/core/ruleprofilechoice.h"
 #include "main/core/soundswitches.h"
 #include "main/core/spectrumsettings.h"
 #include "main/core/spotfolderchoice.h"
+#include "main/core/spotgridquery.h"
 #include "main/core/spotliststate.h"
 #include "main/core/spotlookupswitches.h"
 #include "main/core/spotmanagerchoices.h"
+#include "main/core/telnetnodechoice.h"
 #include "main/core/timezonestate.h"
 #include "main/core/tncportchoice.h"
 #include "main/core/tunerwindowstate.h"
@@ -172,7 +181,6 @@ struct Globals
     const CurrentRadio &Rig() const { return m_rig; }
     AntennaRotorState Antennas;
     bool bExpressSetupOpen = false;
-    bool BandSpotterActive = false; // the band spotter window is the active one
     // Polling and S-meter readings of the radio server; copies of the state
     // share them.
     std::shared_ptr<RadioServerState> RadioServer = std::make_shared<RadioServerState>();
@@ -216,9 +224,6 @@ struct Globals
     // Other program-wide values.
     QString VersionText;
     QString OptionsErrorTitle;
-    QString MapDocument;
-    double MapReferenceLatitude = 35;
-    double MapReferenceLongitude = -100;
     double Pi = 0;
     bool DXAtlasEnabled = true;
 
@@ -298,8 +303,6 @@ struct Globals
     qint16 LogUseFocusCall = 0;
     bool RemoteDataLookupOnLog = false;
     bool LookUpBearingsInCallbook = false;
-    QString DXSMBFilter;
-    QString DXSMMFilter;
     bool RestoreDXCall = false;
     QString TNCModel;
     TncPortChoice TNCPort;
@@ -361,7 +364,6 @@ struct Globals
     bool OpenWindowsOnStart = false;
     QString MyURL;
     QString PingHost;
-    qint16 GridIndex = 0;
     bool AllowPings = false;
     QString WebClusterURLCustom;
     QString WebClusterURLAnn;
@@ -421,12 +423,10 @@ struct Globals
     qint32 MapTop = 0;
     qint32 MapWidth = 0;
     qint32 MapHeight = 0;
-    qint16 MapScale = 0;
     QString LogAddLocalSpot;
     QString EQSLParms;
     bool SetLogTime = false;
     qint16 LogPreferred = 0;
-    qint16 DetailMapWindowState = 0;
     qint32 DetailMapLeft = 0;
     qint32 DetailMapTop = 0;
     qint32 DetailMapWidth = 0;
@@ -443,13 +443,10 @@ struct Globals
     bool LogLookupFullName = false;
     bool LogLookupAuto = false;
     bool LogSidebarAttached = true;
-    qint16 DXTrackerSplitter = 0;
     qint32 DXTrackerTop = 0;
     qint32 DXTrackerLeft = 0;
     qint32 DXTrackerHeight = 0;
     qint32 DXTrackerWidth = 0;
-    bool BandSpotterData = false;
-    qint16 BandSpotterBW = 0;
     qint32 BandSpotterTop = 0;
     qint32 BandSpotterLeft = 0;
     qint32 BandSpotterHeight = 0;
@@ -485,9 +482,7 @@ struct Globals
     qint16 MinSpotsRetain = 0;
     bool SelectLatest = false;
     QString RigAntChoice;
-    bool ShowGrayline = false;
     bool ShowSunriseSunset = false;
-    bool ShowMapAngles = false;
 
     // Callbook sources and designers.
     QString CDSource;
@@ -495,15 +490,20 @@ struct Globals
     QString CDDXSource;
     QString CDDrive;
     SpotFolderChoice SpotFolders;
+    MapView Map;
+    QuickFilterDigits QuickFilterStored;
+    SpotGridQuery SpotGrid;
+    RuleProfileChoice NotifyRules;
+    BandSpotterWindows BandSpotters;
+    BandSpotterLook BandSpotterDrawing;
+    DXTrackerState DXTracker;
+    TelnetNodeChoice TelnetNode;
     QString GoListPath;
     bool GoListUse = false;
     bool GoListQuiet = false;
     QString QRZPassword;
     bool TimeAtBeacon = false;
     bool TimeAtInterval = false;
-    bool MapShowSpots = false;
-    bool MapShowBeacons = false;
-    bool MapTrackRotor = false;
     AwardWindowLayouts AwardLayouts;
 
     // Fonts, notify rules and spotters.
@@ -516,8 +516,6 @@ struct Globals
     bool WebClusterFontBold = false;
     bool WebClusterFontItalic = false;
     bool ModeUseSpotHint = false;
-    bool SpotNotify = false;
-    QString CurrentRuleProfile;
 
     // The label printers the print server offers.
     LabelPrinterState &labelPrinters() { return LabelPrinterOwner; }
@@ -535,9 +533,7 @@ struct Globals
     WasLookupActivity WasLookupOwner;
     bool InstantWebBusy = false;
     QString TelnetURL;
-    qint16 TelnetCurrentURL = 0;
     bool TimeAtStartup = false;
-    bool DrawNewMap = false;
 
     // Program-wide options and backups.
     bool HelpIsF1 = true;
@@ -695,23 +691,16 @@ struct Globals
     // The spot list's holds, folders and changes; copies of the state (tests
     // keep one to restore) share it, as they share the settings store.
     std::shared_ptr<SpotListState> SpotList = std::make_shared<SpotListState>();
-    bool PacketNodeConnected = false;
-    bool TelnetConnected = false;
+    // The packet and telnet links' states, shared by copies like the spot list.
+    std::shared_ptr<ClusterLinkState> Cluster = std::make_shared<ClusterLinkState>();
     // --- Notify rule engine (spots/rules/) ---
     // (Its alert queues are AlertQueues, held by the main window.)
     bool RulesSuspended = false;
-    // The spot list's conditions without "spots.", for the band spotter; the
-    // list's own SQL travels with each build of the list.
-    QString BandSpotterFilter;
-    QVariantList BandSpotterBinds; // the values of BandSpotterFilter's "?" marks
-    bool DXTrackerActive = false;  // the DX Tracker was activated and is open
     bool ExternalPresent = false;
     // --- DX spot manager window (spots/manager/) ---
     SpotManagerChoices SpotManager;
     SpotLookupSwitches LookupSwitches;
     // --- Notify rules (spots/notifyrules/) ---
-    // The name the next new rule is offered, for this run.
-    QString NewRuleName = QStringLiteral("New Rule #1");
     // --- Cluster connections (spots/cluster/) ---
     LastClusterSpot LastSpot;
     // --- Log window contact entry (logwindow/) ---
@@ -741,19 +730,6 @@ struct Globals
     // --- QSL card designer (designers/qsl/) ---
     QString QSLTemplatesURL;  // the maker's page of shared QSL templates
     QString QSLTemplatesMail; // where submitted QSL templates go
-    // --- DX tracker and band spotter (radio/tracker/) ---
-    bool DXTrackerLoaded = false; // other windows add meters only while it is set
-    // Band spotters: 0 none, 1 the MDI child, 2 the outside window open; how
-    // many are counted open and the highest number a caption carried.
-    qint16 BandSpotterState = 0;
-    qint16 BandSpotterCount = 0;
-    qint16 BandSpotterHighestNumber = 0;
-    bool BandSpotterLoadedBefore = false; // later windows of the run start held
-    // The label font every band spotter draws with ("BandSpotterFontSize",
-    // "BandSpotterFontBold").
-    qint32 BandSpotterFontSize = 10;
-    bool BandSpotterFontBold = true;
-
 private:
     friend struct RigWriteAccess;
     CurrentRadio m_rig;

@@ -91,6 +91,58 @@ struct SpotFolderSettingFields
     static void *cycle(SpotFolderChoice &folders) { return &folders.m_cycle; }
 };
 
+// The stored map switches, scale and window state.
+struct MapViewSettingFields
+{
+    static void *drawNewMap(MapView &m) { return &m.m_drawNewMap; }
+    static void *scale(MapView &m) { return &m.m_mapScale; }
+    static void *showBeacons(MapView &m) { return &m.m_showBeacons; }
+    static void *showSpots(MapView &m) { return &m.m_showSpots; }
+    static void *trackRotor(MapView &m) { return &m.m_trackRotor; }
+    static void *showGrayline(MapView &m) { return &m.m_showGrayline; }
+    static void *showMapAngles(MapView &m) { return &m.m_showMapAngles; }
+    static void *detailWindowState(MapView &m) { return &m.m_detailWindowState; }
+};
+
+// The stored digits of the spot manager's quick filter.
+struct QuickFilterDigitFields
+{
+    static void *bands(QuickFilterDigits &d) { return &d.m_bands; }
+    static void *modes(QuickFilterDigits &d) { return &d.m_modes; }
+};
+
+// The stored sort order of the spot grid.
+struct SpotGridQueryFields
+{
+    static void *order(SpotGridQuery &q) { return &q.m_gridIndex; }
+};
+
+// The stored notification rule profile and switch.
+struct RuleProfileFields
+{
+    static void *profile(RuleProfileChoice &r) { return &r.m_profile; }
+    static void *spotNotify(RuleProfileChoice &r) { return &r.m_spotNotify; }
+};
+
+// The band spotter's stored span and data switch.
+struct BandSpotterLookFields
+{
+    static void *span(BandSpotterLook &l) { return &l.m_bandSpotterBW; }
+    static void *extendedData(BandSpotterLook &l) { return &l.m_bandSpotterData; }
+};
+
+// The DX tracker's stored pane height.
+struct DXTrackerFields
+{
+    static void *splitter(DXTrackerState &d) { return &d.m_splitter; }
+};
+
+// The stored telnet node number.
+struct TelnetNodeFields
+{
+    static void *current(TelnetNodeChoice &n) { return &n.m_current; }
+};
+
 // The stored report and designer settings the table fills and writes.
 struct ReportSettingFields
 {
@@ -419,6 +471,8 @@ using NoInit = NoInitRule;
 #define ReportField(m) [](Globals &g) -> void * { return &ReportSettingFields::of(g.Reports).m; }
 #define FolderField(m)                                                                             \
     [](Globals &g) -> void * { return SpotFolderSettingFields::m(g.SpotFolders); }
+// A stored value an owner held in Globals keeps private.
+#define Owned(fields, owner, m) [](Globals &g) -> void * { return fields::m(g.owner); }
 #define BackupField(m) [](Globals &g) -> void * { return BackupSettingFields::m(g.Backups); }
 #define SpectrumField(m) [](Globals &g) -> void * { return SpectrumSettingFields::m(g.Spectrum); }
 #define AwardField(m)                                                                              \
@@ -606,8 +660,8 @@ const SettingKey Table[] = {
     {.position = 158, .key = "RemoteDataLookupOnLog", .kind = K::Boolean, .defaultText = "False", .field = F(bool, RemoteDataLookupOnLog)},
     {.position = 159, .key = "DXCall", .kind = K::Text, .defaultText = "", .field = nullptr, .role = Role::FocusCall},
     {.position = 160, .key = "LookUpBearingsInCallbook", .kind = K::Boolean, .defaultText = "True", .field = F(bool, LookUpBearingsInCallbook)},
-    {.position = 161, .key = "DXSMBFilter", .kind = K::Text, .defaultText = "10000000000000", .field = F(QString, DXSMBFilter), .noInit = NoInit::Default, .isValid = bandFilter},
-    {.position = 162, .key = "DXSMMFilter", .kind = K::Text, .defaultText = "111", .field = F(QString, DXSMMFilter), .noInit = NoInit::Keep, .isValid = modeFilter},
+    {.position = 161, .key = "DXSMBFilter", .kind = K::Text, .defaultText = "10000000000000", .field = Owned(QuickFilterDigitFields, QuickFilterStored, bands), .noInit = NoInit::Default, .isValid = bandFilter},
+    {.position = 162, .key = "DXSMMFilter", .kind = K::Text, .defaultText = "111", .field = Owned(QuickFilterDigitFields, QuickFilterStored, modes), .noInit = NoInit::Keep, .isValid = modeFilter},
     {.position = 163, .key = "DXSMStatusStyle", .kind = K::Int16, .defaultText = "1", .field = ManagerField(statusStyle), .noInit = NoInit::Default},
     {.position = 164, .key = "RestoreDXCall", .kind = K::Boolean, .defaultText = "True", .field = F(bool, RestoreDXCall)},
     {.position = 165, .key = "TNCModel", .kind = K::Text, .defaultText = "none", .field = F(QString, TNCModel)},
@@ -666,7 +720,7 @@ const SettingKey Table[] = {
     {.position = 215, .key = "OpenWindowsOnStart", .kind = K::Boolean, .defaultText = "True", .field = F(bool, OpenWindowsOnStart), .noInit = NoInit::Zero, .afterRead = noWindows},
     {.position = 216, .key = "MyURL", .kind = K::Text, .defaultText = "", .field = F(QString, MyURL)},
     {.position = 217, .key = "PingHost", .kind = K::Text, .defaultText = "", .field = F(QString, PingHost)},
-    {.position = 218, .key = "GridIndex", .kind = K::Int16, .defaultText = "0", .field = F(qint16, GridIndex)},
+    {.position = 218, .key = "GridIndex", .kind = K::Int16, .defaultText = "0", .field = Owned(SpotGridQueryFields, SpotGrid, order)},
     {.position = 219, .key = "AllowPings", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AllowPings)},
     {.position = 220, .key = "WebClusterURL", .kind = K::Text, .defaultText = nullptr, .field = ManagerField(webClusterUrl), .defaultFn = webClusterUrl},
     {.position = 221, .key = "WebClusterURLCustom", .kind = K::Text, .defaultText = nullptr, .field = F(QString, WebClusterURLCustom), .defaultFn = webClusterUrlCustom, .afterRead = repairCustomUrl},
@@ -737,7 +791,7 @@ const SettingKey Table[] = {
     {.position = 283, .key = "MapTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MapTop), .noInit = NoInit::Zero},
     {.position = 284, .key = "MapWidth", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MapWidth), .noInit = NoInit::Zero},
     {.position = 285, .key = "MapHeight", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MapHeight), .noInit = NoInit::Zero},
-    {.position = 286, .key = "MapScale", .kind = K::Int16, .defaultText = "0", .field = F(qint16, MapScale), .noInit = NoInit::Zero},
+    {.position = 286, .key = "MapScale", .kind = K::Int16, .defaultText = "0", .field = Owned(MapViewSettingFields, Map, scale), .noInit = NoInit::Zero},
     {.position = 287, .key = "TunerSizeSmall", .kind = K::Boolean, .defaultText = "False", .field = TunerField(sizeSmall), .noInit = NoInit::Zero},
     {.position = 288, .key = "TunerMeterOnly", .kind = K::Boolean, .defaultText = "False", .field = TunerField(meterOnly), .noInit = NoInit::Zero},
     {.position = 289, .key = "LogAddLocalSpot", .kind = K::Text, .defaultText = "NWorked and logged", .field = F(QString, LogAddLocalSpot), .noInit = NoInit::Default},
@@ -747,7 +801,7 @@ const SettingKey Table[] = {
     {.position = 293, .key = "MiniLogLeft", .kind = K::Int32, .defaultText = "0", .field = Place(MiniLog, left), .noInit = NoInit::Zero},
     {.position = 294, .key = "MiniLogStyle", .kind = K::Int16, .defaultText = "1", .field = CompanionField(miniLogStyle), .noInit = NoInit::Default},
     {.position = 295, .key = "MiniLogTop", .kind = K::Int32, .defaultText = "0", .field = Place(MiniLog, top), .noInit = NoInit::Zero},
-    {.position = 296, .key = "DetailMapWindowState", .kind = K::Int16, .defaultText = "0", .field = F(qint16, DetailMapWindowState), .noInit = NoInit::Zero},
+    {.position = 296, .key = "DetailMapWindowState", .kind = K::Int16, .defaultText = "0", .field = Owned(MapViewSettingFields, Map, detailWindowState), .noInit = NoInit::Zero},
     {.position = 297, .key = "DetailMapLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DetailMapLeft), .noInit = NoInit::Zero},
     {.position = 298, .key = "DetailMapTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DetailMapTop), .noInit = NoInit::Zero},
     {.position = 299, .key = "DetailMapWidth", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DetailMapWidth), .noInit = NoInit::Zero},
@@ -771,13 +825,13 @@ const SettingKey Table[] = {
     {.position = 317, .key = "LogSidebarAttached", .kind = K::Boolean, .defaultText = "True", .field = F(bool, LogSidebarAttached), .noInit = NoInit::Keep},
     {.position = 318, .key = "CurrentLogName", .kind = K::Text, .defaultText = "Main", .field = LogField(logName), .noInit = NoInit::Default},
     {.position = 319, .key = "Logbook", .kind = K::Text, .defaultText = "", .field = LogField(chosenPath), .role = Role::Staged},
-    {.position = 320, .key = "DXTrackerSplitter", .kind = K::Int16, .defaultText = "0", .field = F(qint16, DXTrackerSplitter), .noInit = NoInit::Zero},
+    {.position = 320, .key = "DXTrackerSplitter", .kind = K::Int16, .defaultText = "0", .field = Owned(DXTrackerFields, DXTracker, splitter), .noInit = NoInit::Zero},
     {.position = 321, .key = "DXTrackerTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DXTrackerTop), .noInit = NoInit::Zero},
     {.position = 322, .key = "DXTrackerLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DXTrackerLeft), .noInit = NoInit::Zero},
     {.position = 323, .key = "DXTrackerHeight", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DXTrackerHeight), .noInit = NoInit::Zero},
     {.position = 324, .key = "DXTrackerWidth", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DXTrackerWidth), .noInit = NoInit::Zero},
-    {.position = 325, .key = "BandSpotterData", .kind = K::Boolean, .defaultText = "False", .field = F(bool, BandSpotterData), .noInit = NoInit::Zero},
-    {.position = 326, .key = "BandSpotterBW", .kind = K::Int16, .defaultText = "20", .field = F(qint16, BandSpotterBW), .noInit = NoInit::Default},
+    {.position = 325, .key = "BandSpotterData", .kind = K::Boolean, .defaultText = "False", .field = Owned(BandSpotterLookFields, BandSpotterDrawing, extendedData), .noInit = NoInit::Zero},
+    {.position = 326, .key = "BandSpotterBW", .kind = K::Int16, .defaultText = "20", .field = Owned(BandSpotterLookFields, BandSpotterDrawing, span), .noInit = NoInit::Default},
     {.position = 327, .key = "BandSpotterTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, BandSpotterTop), .noInit = NoInit::Zero},
     {.position = 328, .key = "BandSpotterLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, BandSpotterLeft), .noInit = NoInit::Zero},
     {.position = 329, .key = "BandSpotterHeight", .kind = K::Int32, .defaultText = "0", .field = F(qint32, BandSpotterHeight), .noInit = NoInit::Zero},
@@ -822,9 +876,9 @@ const SettingKey Table[] = {
     {.position = 365, .key = "MinSpotsRetain", .kind = K::Int16, .defaultText = "25", .field = F(qint16, MinSpotsRetain)},
     {.position = 366, .key = "SelectLatest", .kind = K::Boolean, .defaultText = "True", .field = F(bool, SelectLatest)},
     {.position = 367, .key = "RigAntChoice", .kind = K::Text, .defaultText = "000000000", .field = F(QString, RigAntChoice)},
-    {.position = 368, .key = "ShowGrayline", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ShowGrayline), .noInit = NoInit::Zero},
+    {.position = 368, .key = "ShowGrayline", .kind = K::Boolean, .defaultText = "True", .field = Owned(MapViewSettingFields, Map, showGrayline), .noInit = NoInit::Zero},
     {.position = 369, .key = "ShowSunriseSunset", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ShowSunriseSunset), .noInit = NoInit::Keep},
-    {.position = 370, .key = "ShowMapAngles", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ShowMapAngles)},
+    {.position = 370, .key = "ShowMapAngles", .kind = K::Boolean, .defaultText = "True", .field = Owned(MapViewSettingFields, Map, showMapAngles)},
     // Callbook sources and designers
     {.position = 371, .key = "CDSource", .kind = K::Text, .defaultText = "fcc via internet", .field = F(QString, CDSource)},
     {.position = 372, .key = "CDDXDrive", .kind = K::Text, .defaultText = "", .field = F(QString, CDDXDrive)},
@@ -843,9 +897,9 @@ const SettingKey Table[] = {
     {.position = 385, .key = "QRZPassword", .kind = K::Text, .defaultText = "", .field = F(QString, QRZPassword)},
     {.position = 386, .key = "TimeAtBeacon", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TimeAtBeacon)},
     {.position = 387, .key = "TimeatInterval", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TimeAtInterval), .readKey = "TimeAtInterval"},
-    {.position = 388, .key = "MapShowSpots", .kind = K::Boolean, .defaultText = "True", .field = F(bool, MapShowSpots), .noInit = NoInit::Zero},
-    {.position = 389, .key = "MapShowBeacons", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MapShowBeacons), .noInit = NoInit::Zero},
-    {.position = 390, .key = "MapTrackRotor", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MapTrackRotor), .noInit = NoInit::Keep},
+    {.position = 388, .key = "MapShowSpots", .kind = K::Boolean, .defaultText = "True", .field = Owned(MapViewSettingFields, Map, showSpots), .noInit = NoInit::Zero},
+    {.position = 389, .key = "MapShowBeacons", .kind = K::Boolean, .defaultText = "False", .field = Owned(MapViewSettingFields, Map, showBeacons), .noInit = NoInit::Zero},
+    {.position = 390, .key = "MapTrackRotor", .kind = K::Boolean, .defaultText = "False", .field = Owned(MapViewSettingFields, Map, trackRotor), .noInit = NoInit::Keep},
     {.position = 391, .key = "FFTGain", .kind = K::Int16, .defaultText = "3", .field = SpectrumField(gain)},
     {.position = 392, .key = "Form70Settings", .kind = K::Variant, .defaultText = "", .field = AwardField(form70Settings)},
     // Fonts, notify rules and spotters
@@ -858,8 +912,8 @@ const SettingKey Table[] = {
     {.position = 399, .key = "WebClusterFontBold", .kind = K::Boolean, .defaultText = "False", .field = F(bool, WebClusterFontBold)},
     {.position = 400, .key = "WebClusterFontItalic", .kind = K::Boolean, .defaultText = "False", .field = F(bool, WebClusterFontItalic)},
     {.position = 401, .key = "ModeUseSpotHint", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ModeUseSpotHint)},
-    {.position = 402, .key = "SpotNotify", .kind = K::Boolean, .defaultText = "True", .field = F(bool, SpotNotify)},
-    {.position = 403, .key = "CurrentRuleProfile", .kind = K::Text, .defaultText = "", .field = F(QString, CurrentRuleProfile)},
+    {.position = 402, .key = "SpotNotify", .kind = K::Boolean, .defaultText = "True", .field = Owned(RuleProfileFields, NotifyRules, spotNotify)},
+    {.position = 403, .key = "CurrentRuleProfile", .kind = K::Text, .defaultText = "", .field = Owned(RuleProfileFields, NotifyRules, profile)},
     {.position = 404, .key = "LookupSpotter", .kind = K::Boolean, .defaultText = "True", .field = LookupField(lookupSpotter)},
     {.position = 405, .key = "SpotterAuto", .kind = K::Boolean, .defaultText = "True", .field = LookupField(spotterAuto)},
     // Report settings and printing
@@ -880,9 +934,9 @@ const SettingKey Table[] = {
     {.position = 420, .key = "WASStatusParms", .kind = K::Text, .defaultText = "", .field = AwardField(wasStatusParms), .noInit = NoInit::Keep},
     {.position = 421, .key = "AllLogSelected", .kind = K::Text, .defaultText = "", .field = LogField(allLogSelected)},
     {.position = 422, .key = "TelnetURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, TelnetURL), .defaultFn = telnetUrl},
-    {.position = 423, .key = "TelnetCurrentURL", .kind = K::Int16, .defaultText = "0", .field = F(qint16, TelnetCurrentURL)},
+    {.position = 423, .key = "TelnetCurrentURL", .kind = K::Int16, .defaultText = "0", .field = Owned(TelnetNodeFields, TelnetNode, current)},
     {.position = 424, .key = "TimeAtStartup", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TimeAtStartup)},
-    {.position = 425, .key = "DrawNewMap", .kind = K::Boolean, .defaultText = "True", .field = F(bool, DrawNewMap)},
+    {.position = 425, .key = "DrawNewMap", .kind = K::Boolean, .defaultText = "True", .field = Owned(MapViewSettingFields, Map, drawNewMap)},
     // Program-wide options and backups
     {.position = 426, .key = "HelpIsF1", .kind = K::Boolean, .defaultText = "True", .field = F(bool, HelpIsF1)},
     {.position = 427, .key = "ExpressSetupOff", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ExpressSetupOff), .noInit = NoInit::Zero},
@@ -1023,6 +1077,7 @@ const SettingKey Table[] = {
 #undef LogField
 #undef Place
 #undef Outside
+#undef Owned
 #undef ReportField
 #undef KeyingField
 #undef LinkField

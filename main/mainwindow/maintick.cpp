@@ -328,12 +328,12 @@ void MainTick::packetNodeStep()
 // window the operator works in.
 void MainTick::bandSpotterFocus()
 {
-    if (m_g.BandSpotterState < 1) {
-        m_g.BandSpotterActive = false;
+    if (m_g.BandSpotters.state() < 1) {
+        m_g.BandSpotters.setActive(false);
         return;
     }
     const QString form = m_links->activeFormName();
-    m_g.BandSpotterActive = form == QLatin1String("Form62") || form == QLatin1String("Form79");
+    m_g.BandSpotters.setActive(form == QLatin1String("Form62") || form == QLatin1String("Form79"));
 }
 
 bool MainTick::rigStatusSpoken() const

@@ -150,7 +150,7 @@ public:
     explicit WheelTaker(const MDIForm1 &w) : m_w(w) {}
     QWidget *target() override
     {
-        return WheelTakingForm(*m_w.m_opener, m_w.activeFormName(), m_w.m_g.BandSpotterActive);
+        return WheelTakingForm(*m_w.m_opener, m_w.activeFormName(), m_w.m_g.BandSpotters.active());
     }
 
 private:
@@ -1284,8 +1284,8 @@ void MDIForm1::StatusBar_PaneClick(int id)
         // The node list and the node chosen as they are now: the Telnet
         // window may have moved to another node since the start.
         const TelnetNode node = ChooseTelnetNode(
-            OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL), m_g.TelnetCurrentURL);
-        m_g.TelnetCurrentURL = qint16(node.currentUrl);
+            OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL), m_g.TelnetNode.current());
+        m_g.TelnetNode.choose(qint16(node.currentUrl));
         if (m_status->paneText(MainStatusBar::Telnet) == QLatin1String("Telnet On")) {
             if (ask(QStringLiteral("Telnet is connected to ") + node.node +
                     QStringLiteral(".\n\nDisconnect now?"))) {

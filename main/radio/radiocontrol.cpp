@@ -495,7 +495,7 @@ void RadioControl::SetFrequencyDirect(qint32 frequency)
 {
     CurrentRadio &r = WritableRig(m_g);
     qint32 f = frequency;
-    if (m_g.focus().contactInProgress() && !m_g.BandSpotterActive) {
+    if (m_g.focus().contactInProgress() && !m_g.BandSpotters.active()) {
         r.lParkedFrequency = f;
         return;
     }

@@ -171,9 +171,9 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
         services.pushSpotToPhone(announcement);
     if (on(ToEmail) && active())
         services.sendAlertMail(announcement);
-    if (on(ToPacket) && g.PacketNodeConnected && !entry.packetLine.isEmpty())
+    if (on(ToPacket) && g.Cluster->packetNodeConnected() && !entry.packetLine.isEmpty())
         services.sendTextToTnc(entry.packetLine + QChar(10) + QChar(13));
-    if (on(ToTelnet) && g.TelnetConnected && !entry.telnetLine.isEmpty())
+    if (on(ToTelnet) && g.Cluster->telnetConnected() && !entry.telnetLine.isEmpty())
         services.telnetSend(entry.telnetLine);
     if (on(ToWebCluster) && !entry.webClusterQuery.isEmpty() && active())
         services.postMessage(g.WebClusterSendSpot, entry.webClusterQuery);

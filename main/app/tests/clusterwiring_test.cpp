@@ -36,7 +36,7 @@ TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
     velorin::testing::TestClusterNode node("Please enter your call: ");
     g.MyCall = QStringLiteral("W1AW");
     g.TelnetURL = QStringLiteral("127.0.0.1|%1@LOOP^{{Please enter your call:#").arg(node.port());
-    g.TelnetCurrentURL = 1;
+    g.TelnetNode.choose(1);
     g.TelnetAutoStart = true;
 
     MDIForm1 window(g);
@@ -52,7 +52,7 @@ TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.received() == "W1AW\r\n"; }, 10000))
         << node.received().toStdString();
-    EXPECT_TRUE(g.TelnetConnected);
+    EXPECT_TRUE(g.Cluster->telnetConnected());
     // The frame names the node the window is on.
     EXPECT_EQ(window.opener().loadedForm(QStringLiteral("Form64"))->windowTitle(),
               QStringLiteral("Telnet (LOOP)"));
@@ -67,7 +67,7 @@ TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
     }
     window.opener().closeAll();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !node.hasClient(); }, 10000));
-    EXPECT_FALSE(g.TelnetConnected);
+    EXPECT_FALSE(g.Cluster->telnetConnected());
 }
 
 // Without a stored place the terminals open a tenth of the main window in

@@ -967,13 +967,13 @@ TEST(FrameWiring, TheDetailMapAndTheTelnetWindowComeBackInTheirKeptState)
     host("Form19")->showMaximized();
     host("Form19")->close();
     ASSERT_TRUE(Eventually([&] { return !host("Form19"); }));
-    EXPECT_EQ(f.g.DetailMapWindowState, 2);
+    EXPECT_EQ(f.g.Map.detailWindowState(), 2);
     ASSERT_TRUE(opener.open(QStringLiteral("OpenDetailMap")));
     ASSERT_TRUE(Eventually([&] { return host("Form19") && host("Form19")->isMaximized(); }));
     host("Form19")->showNormal();
     host("Form19")->close();
     ASSERT_TRUE(Eventually([&] { return !host("Form19"); }));
-    EXPECT_EQ(f.g.DetailMapWindowState, 0);
+    EXPECT_EQ(f.g.Map.detailWindowState(), 0);
 
     f.g.TelnetAutoStart = false;
     f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetWindowState"), 2);

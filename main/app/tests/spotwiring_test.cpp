@@ -190,8 +190,8 @@ TEST(SpotWiring, TheRulesWaitForTheSpotManagerToBeOpen)
     g.SpotListDb = lists.spotList();
     g.Log.setPath(lists.logbook());
     g.BandPlanDb = lists.bandPlan();
-    g.SpotNotify = true;
-    g.CurrentRuleProfile = QStringLiteral("Test");
+    g.NotifyRules.setSpotNotify(true);
+    g.NotifyRules.chooseProfile(QStringLiteral("Test"));
     g.Log.setLogName(QStringLiteral("Main"));
     lists.addRule({{"Action0", 1}, {"ColorNumber", 3}});
     lists.addSpot({});

@@ -710,7 +710,7 @@ TEST(WiredStartup, ANewNotifyProfileSurvivesARestart)
                 ask->accept();
             });
             rules->findChild<QPushButton *>(QStringLiteral("Command11"))->click();
-            EXPECT_EQ(g.CurrentRuleProfile, QStringLiteral("Contest"));
+            EXPECT_EQ(g.NotifyRules.currentRuleProfile(), QStringLiteral("Contest"));
             // The rule editor's row, standing in for its window.
             {
                 DbConnection c(g.SpotListDb);
@@ -726,7 +726,7 @@ TEST(WiredStartup, ANewNotifyProfileSurvivesARestart)
         });
         manager->keyDown('U', 4);
         ASSERT_TRUE(done);
-        EXPECT_TRUE(g.SpotNotify);
+        EXPECT_TRUE(g.NotifyRules.spotNotify());
         start.window->close();
     }
     ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
@@ -735,8 +735,8 @@ TEST(WiredStartup, ANewNotifyProfileSurvivesARestart)
     again.window->load();
     ASSERT_FALSE(again.window->startupFailed()) << again.trace().toStdString();
     ASSERT_TRUE(again.comesReady());
-    EXPECT_EQ(again.g.CurrentRuleProfile, QStringLiteral("Contest"));
-    EXPECT_TRUE(again.g.SpotNotify);
+    EXPECT_EQ(again.g.NotifyRules.currentRuleProfile(), QStringLiteral("Contest"));
+    EXPECT_TRUE(again.g.NotifyRules.spotNotify());
     ASSERT_TRUE(again.ticksUntil([&] { return bool(again.services->ruleEngine); }));
     again.services->ruleEngine->loadActiveRules();
     EXPECT_FALSE(again.services->ruleEngine->activeRules().noRules());
@@ -763,7 +763,7 @@ TEST(WiredStartup, ARuleTuningToASpotSendsTheSpotManagerBehindTheDxTracker)
             "Condition0, Action5) VALUES ('JA tune', 1, 1, 1, 'Normal', 1, 'JA*', 1)")))
             << q.lastError().text().toStdString();
     }
-    g.CurrentRuleProfile = QStringLiteral("Normal");
+    g.NotifyRules.chooseProfile(QStringLiteral("Normal"));
     start.services->ruleEngine->loadActiveRules();
     ASSERT_TRUE(start.window->opener().open(QStringLiteral("OpenDXTracker")));
     start.window->OpenSpotManager();
@@ -772,7 +772,7 @@ TEST(WiredStartup, ARuleTuningToASpotSendsTheSpotManagerBehindTheDxTracker)
     QWidget *managerFrame = HostWindowOf(manager);
     ASSERT_TRUE(managerFrame);
     start.window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(managerFrame));
-    ASSERT_TRUE(start.ticksUntil([&] { return g.DXTrackerActive; }));
+    ASSERT_TRUE(start.ticksUntil([&] { return g.DXTracker.active(); }));
     const auto bottom = [&] {
         const QList<QMdiSubWindow *> order =
             start.window->mdiArea()->subWindowList(QMdiArea::StackingOrder);

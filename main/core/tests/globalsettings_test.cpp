@@ -25,8 +25,8 @@ TEST(LoadGlobalSettings, EmptyStoreGivesDefaults)
     ASSERT_TRUE(LoadGlobalSettings(*f.store, f.g, p));
     EXPECT_EQ(f.g.outside().text(), QStringLiteral("||"));
     EXPECT_EQ(f.g.Log.logName(), QStringLiteral("Main"));
-    EXPECT_EQ(f.g.DXSMBFilter, QStringLiteral("10000000000000"));
-    EXPECT_EQ(f.g.DXSMMFilter, QStringLiteral("111"));
+    EXPECT_EQ(f.g.QuickFilterStored.bands(), QStringLiteral("10000000000000"));
+    EXPECT_EQ(f.g.QuickFilterStored.modes(), QStringLiteral("111"));
     EXPECT_TRUE(f.g.HelpIsF1);
     EXPECT_FALSE(f.g.Devel);
     EXPECT_EQ(p.height, 0);
@@ -77,8 +77,8 @@ TEST(LoadGlobalSettings, SwitchesOverrideTheStore)
     fresh.NoInit = true;
     LoadGlobalSettings(*f.store, fresh, p);
     EXPECT_EQ(fresh.Log.logName(), QStringLiteral("Main"));
-    EXPECT_EQ(fresh.DXSMBFilter, QStringLiteral("10000000000000"));
-    EXPECT_TRUE(fresh.DXSMMFilter.isEmpty());
+    EXPECT_EQ(fresh.QuickFilterStored.bands(), QStringLiteral("10000000000000"));
+    EXPECT_TRUE(fresh.QuickFilterStored.modes().isEmpty());
     EXPECT_FALSE(fresh.OpenWindowsOnStart);
 }
 
@@ -169,7 +169,7 @@ TEST(SaveGlobalSettings, RoundTripThroughTheLoader)
     f.g.outside().setText(QStringLiteral("|||23|"));
     f.g.Devel = true;
     f.g.focus().setCall(QStringLiteral("VP2E/K1ABC"));
-    f.g.DXSMBFilter = QStringLiteral("111111111111110");
+    f.g.QuickFilterStored.keepBands(QStringLiteral("111111111111110"));
     f.g.OpenWindowsOnStart = true;
     f.g.RestoreDXCall = true;
     ASSERT_TRUE(SaveGlobalSettings(*f.store, f.g, {}));
@@ -181,6 +181,6 @@ TEST(SaveGlobalSettings, RoundTripThroughTheLoader)
     EXPECT_EQ(loaded.outside().text(), f.g.outside().text());
     EXPECT_TRUE(loaded.Devel);
     EXPECT_EQ(loaded.focus().call(), f.g.focus().call());
-    EXPECT_EQ(loaded.DXSMBFilter, f.g.DXSMBFilter);
+    EXPECT_EQ(loaded.QuickFilterStored.bands(), f.g.QuickFilterStored.bands());
     EXPECT_TRUE(loaded.OpenWindowsOnStart);
 }

@@ -103,8 +103,8 @@ void setSample(const SettingKey &key, Globals &g, int index)
 // the announcements marker, and a focus call that is restored.
 void setSpecialSamples(Globals &g)
 {
-    g.DXSMBFilter = QStringLiteral("101010101010101");
-    g.DXSMMFilter = QStringLiteral("010");
+    g.QuickFilterStored.keepBands(QStringLiteral("101010101010101"));
+    g.QuickFilterStored.keepModes(QStringLiteral("010"));
     WritableRig(g).sRadioLetter = QStringLiteral("C");
     g.WebClusterURLAnn = QStringLiteral("https://example.org/ann.aspx?a=7");
     g.RestoreDXCall = true;
@@ -560,9 +560,9 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
     EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(g.LogAddLocalSpot, QStringLiteral("NWorked and logged"));
     EXPECT_EQ(g.Rig().sRadioLetter, QStringLiteral("A"));
-    EXPECT_EQ(g.DXSMBFilter, QStringLiteral("10000000000000"));
+    EXPECT_EQ(g.QuickFilterStored.bands(), QStringLiteral("10000000000000"));
     EXPECT_FALSE(g.OpenWindowsOnStart);
-    EXPECT_FALSE(g.ShowGrayline);
+    EXPECT_FALSE(g.Map.showGrayline());
     EXPECT_EQ(g.LogPreferred, 0);
     EXPECT_EQ(g.DXSMBack, 99);
     EXPECT_EQ(g.Popup.info(), QStringLiteral("kept"));

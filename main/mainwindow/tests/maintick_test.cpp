@@ -540,12 +540,12 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
     };
     s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
     EXPECT_EQ(last, QStringLiteral("Telnet is closed.\n\nConnect to N1ONE now?"));
-    EXPECT_EQ(s.f.g.TelnetCurrentURL, 1);
+    EXPECT_EQ(s.f.g.TelnetNode.current(), 1);
     // The Telnet window moved to the second node: the pane asks about that one.
-    s.f.g.TelnetCurrentURL = 2;
+    s.f.g.TelnetNode.choose(2);
     s.w->StatusBar_PaneClick(MainStatusBar::Telnet);
     EXPECT_EQ(last, QStringLiteral("Telnet is closed.\n\nConnect to N2TWO now?"));
-    s.f.g.TelnetCurrentURL = 1;
+    s.f.g.TelnetNode.choose(1);
     EXPECT_EQ(port, 0) << "Cancel connects nothing";
     EXPECT_EQ(s.w->opener().loadedForm(QStringLiteral("Form64")), nullptr);
     answer = QMessageBox::Ok;
@@ -742,17 +742,17 @@ TEST(MainTick, TheBandSpotterHasTheFocusWhileItIsTheActiveWindow)
     Started s;
     QString active = QStringLiteral("Form62");
     TestLinksOf(s.w->tick()).on.activeFormName = [&active] { return active; };
-    s.f.g.BandSpotterActive = true;
+    s.f.g.BandSpotters.setActive(true);
     s.w->tick().Timer1_Timer();
-    EXPECT_FALSE(s.f.g.BandSpotterActive) << "no band spotter open";
-    s.f.g.BandSpotterState = 2;
+    EXPECT_FALSE(s.f.g.BandSpotters.active()) << "no band spotter open";
+    s.f.g.BandSpotters.opened(true);
     active = QStringLiteral("Form79");
     s.w->tick().Timer1_Timer();
-    EXPECT_TRUE(s.f.g.BandSpotterActive);
+    EXPECT_TRUE(s.f.g.BandSpotters.active());
     s.f.g.SpotList->setHold(true); // the step runs before the held spots end the tick
     active = QStringLiteral("Form23");
     s.w->tick().Timer1_Timer();
-    EXPECT_FALSE(s.f.g.BandSpotterActive);
+    EXPECT_FALSE(s.f.g.BandSpotters.active());
 }
 
 TEST(MainTick, ADymoSheetClosesTheLabelDesigner)
@@ -931,7 +931,7 @@ struct BusyTick
         ReplaceTickRequest(t, &MainTick::closeLabelDesigner,
                            [this] { done << QStringLiteral("label designer"); });
 
-        g.BandSpotterState = 1;
+        g.BandSpotters.opened(false);
         t.s.bOpenMap = {true, 2};
         g.Sound.setSpeechAvailable(true);
         WritableRig(g).sRadioLetter = QStringLiteral("A");

@@ -64,11 +64,11 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     // keeps at the exit is what the exit saves.
     QStringList restoredFrom;
     SpotManagerFake(w).on.restoreQuickFilter = [&] {
-        restoredFrom.append(f.g.DXSMBFilter);
+        restoredFrom.append(f.g.QuickFilterStored.bands());
         return true;
     };
     SpotManagerFake(w).on.keepQuickFilter = [&] {
-        f.g.DXSMBFilter = QStringLiteral("111111111111110");
+        f.g.QuickFilterStored.keepBands(QStringLiteral("111111111111110"));
     };
     w.load();
     w.show();

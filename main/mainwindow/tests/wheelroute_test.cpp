@@ -84,7 +84,7 @@ TEST(WheelRoute, TheWheelOverTheFrameReachesTheActiveBandSpotter)
     ASSERT_EQ(w->activeFormName(), QStringLiteral("Form62"));
     QWidget *frame = w->mdiArea()->viewport();
 
-    f.g.BandSpotterActive = true;
+    f.g.BandSpotters.setActive(true);
     Turn(frame, 2);
     EXPECT_EQ(spotter->notches, 2);
     Turn(spotter, -1);
@@ -95,7 +95,7 @@ TEST(WheelRoute, TheWheelOverTheFrameReachesTheActiveBandSpotter)
     Turn(&menu, 3);
     EXPECT_EQ(spotter->notches, 1) << "a menu keeps its wheel";
 
-    f.g.BandSpotterActive = false;
+    f.g.BandSpotters.setActive(false);
     Turn(frame, 2);
     EXPECT_EQ(spotter->notches, 1);
 }

@@ -751,14 +751,14 @@ void Form1::addTrackerEntry(bool fromKey)
 {
     spots::DXTrackerMeters *tracker = m_links->tracker();
     if (fromKey) {
-        if (!m_g.DXTrackerLoaded || !tracker)
+        if (!m_g.DXTracker.loaded() || !tracker)
             return;
         tracker->ZOrder(1);
         tracker->SetMe(255, 0, 0, false, 0, TrackerLabel, 0);
     } else {
         if (auto *w = dynamic_cast<QWidget *>(tracker))
             w->setCursor(Qt::CrossCursor);
-        if (!tracker || !m_g.DXTrackerActive)
+        if (!tracker || !m_g.DXTracker.active())
             return;
         const CurrentRadio &r = m_g.Rig();
         if (r.bSplitOn)

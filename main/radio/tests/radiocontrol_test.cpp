@@ -503,7 +503,7 @@ TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
     EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
     EXPECT_TRUE(spy->calls(QStringLiteral("SetFreq")).isEmpty());
     // Tuning from the active band spotter goes out at once.
-    f.g.BandSpotterActive = true;
+    f.g.BandSpotters.setActive(true);
     radio->SetFrequencyDirect(1410000);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetFreq(1410000)")));
 }

@@ -1002,7 +1002,7 @@ bool TunerWindow::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::WindowActivate) {
             // The Tuner takes the wheel from the band spotter and the
             // keyboard focus goes to the size button on the next tick.
-            m_g.BandSpotterActive = false;
+            m_g.BandSpotters.setActive(false);
             bRefocus = true;
         }
         return QMainWindow::eventFilter(watched, event);

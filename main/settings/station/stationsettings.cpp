@@ -1394,13 +1394,13 @@ bool frmOptions::Apply()
     // 10. Location.
     if (c<QLineEdit>("Text6")->text() != g.MyLongitude.toString() ||
         c<QLineEdit>("Text7")->text() != g.MyLatitude.toString())
-        g.DrawNewMap = true;
+        g.Map.askRedraw();
     // A grid square alone gives the position: headings and distances
     // would otherwise count from 0/0.
     const StationPosition at = PositionOrGridCentre(c<QLineEdit>("Text7")->text(),
                                                     c<QLineEdit>("Text6")->text(), g.MyGridSquare);
     if (at.fromGridSquare)
-        g.DrawNewMap = true;
+        g.Map.askRedraw();
     g.MyLongitude = at.longitude;
     g.MyLatitude = at.latitude;
     // 11. E-mail.

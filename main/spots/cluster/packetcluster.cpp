@@ -43,7 +43,10 @@ Form3::Form3(Globals &g, Services services, QWidget *parent)
         connect(tnc, &DunmereProxy::PrivateNoteFromNode, this, &Form3::privateNote);
         connect(tnc, &DunmereProxy::DXFromNode, this, &Form3::dxSpot);
     }
-    showLinkTools(m_g.PacketNodeConnected);
+    showLinkTools(m_g.Cluster->packetNodeConnected());
+    // The TNC's own answers also make and end the link.
+    connect(m_g.Cluster.get(), &ClusterLinkState::packetNodeConnectedChanged, this,
+            &Form3::showLinkTools);
     if (m_g.TNCPort.none())
         for (const char *name : {"tbPacketConnect", "tbPacketTune", "tbPacketCommand"})
             findChild<QAction *>(QString::fromLatin1(name))->setEnabled(false);
@@ -159,7 +162,6 @@ void Form3::applyFonts()
 
 void Form3::showLinkTools(bool connected)
 {
-    m_toolsConnected = connected;
     for (const char *name :
          {"tbPacketDisconnect", "tbPacketSD", "tbPacketSU", "tbPacketAnnounce", "tbPacketSWWV"})
         findChild<QAction *>(QString::fromLatin1(name))->setEnabled(connected);
@@ -215,8 +217,6 @@ void Form3::tick()
         if (!m_dx.isEmpty())
             showSpot(std::exchange(m_dx, QString()));
     }
-    if (m_toolsConnected != m_g.PacketNodeConnected)
-        showLinkTools(m_g.PacketNodeConnected);
 }
 
 void Form3::showRawData(const QString &text)
@@ -231,13 +231,13 @@ void Form3::showRawData(const QString &text)
                 m_g.CommandEsc ? tnc->GoToCommandModeEsc() : tnc->GoToCommandMode();
         m_linkLabel->setText(QStringLiteral("Monitoring"));
         // A disconnect in any letter case ends the link: no spot goes to a dead one.
-        m_g.PacketNodeConnected = false;
+        m_g.Cluster->setPacketNodeConnected(false);
         showLinkTools(false);
         emit packetPane(kPaneOnline, QString());
     }
     if (link.connected) {
         m_linkLabel->setText(QStringLiteral("Connected to ") + m_g.PacketNode);
-        m_g.PacketNodeConnected = true;
+        m_g.Cluster->setPacketNodeConnected(true);
         showLinkTools(true);
         emit packetPane(kPaneOnline, QStringLiteral("TNC Online"));
     }

@@ -101,7 +101,6 @@ private:
     std::unique_ptr<radio::Connector> m_connector;
     QString m_raw, m_wwv, m_note, m_dx;
     bool m_spotClock = false;
-    bool m_toolsConnected = false;
     bool m_wwvWaiting = false, m_noteWaiting = false;
     // A waiting label blinks until its tab has been seen, then stays.
     bool m_wwvBlink = false, m_noteBlink = false;

@@ -56,7 +56,7 @@ Form64::Form64(Globals &g, Services services, QWidget *parent)
     m_echo = true;
     m_style = WindowSetting(m_g, QStringLiteral("TelnetStyle"), QStringLiteral("1")).toInt();
     if (m_g.TelnetURL.isEmpty()) {
-        m_g.TelnetCurrentURL = 1;
+        m_g.TelnetNode.choose(1);
         m_echo = m_g.Echo1;
     }
     parseNodes();
@@ -67,9 +67,9 @@ Form64::Form64(Globals &g, Services services, QWidget *parent)
         applyFonts();
     });
     // A connection made before the window opened counts as the automatic start.
-    m_autoStarted = m_g.TelnetConnected;
-    const bool linkUp = m_g.TelnetConnected;
-    m_g.TelnetConnected = false;
+    m_autoStarted = m_g.Cluster->telnetConnected();
+    const bool linkUp = m_g.Cluster->telnetConnected();
+    m_g.Cluster->setTelnetConnected(false);
     m_connected = false;
     m_g.SpotList->setHold(false);
     m_connector = std::make_unique<radio::WebConnector>();
@@ -281,7 +281,7 @@ void Form64::setLinkTools(bool up)
 
 void Form64::setCaption(bool naming)
 {
-    const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL);
+    const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetNode.current());
     setWindowTitle(naming && node ? QStringLiteral("Telnet (") + node->name + QLatin1Char(')')
                                   : QStringLiteral("Telnet (no connection)"));
 }
@@ -323,7 +323,7 @@ void Form64::connectTelnetNode(int n)
     m_remote->clear();
     if (NimbrelProxy *web = server())
         web->TelnetClose();
-    m_g.TelnetCurrentURL = qint16(n);
+    m_g.TelnetNode.choose(qint16(n));
     startConnection(m_nodes[size_t(n - 1)]);
     m_local->setFocus();
     setCaption(true);
@@ -339,7 +339,7 @@ void Form64::activate()
     parseNodes();
     if (!m_autoStarted && m_g.TelnetAutoStart) {
         m_autoStarted = true;
-        if (const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL))
+        if (const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetNode.current()))
             startConnection(*node);
         else
             m_status->showMessage(QStringLiteral("No telnet node chosen"));
@@ -357,7 +357,7 @@ void Form64::disconnectTelnet()
     }
     m_checkIn.stop();
     setLinkTools(false);
-    m_g.TelnetConnected = false;
+    m_g.Cluster->setTelnetConnected(false);
 }
 
 void Form64::send(const QString &text)
@@ -399,9 +399,9 @@ void Form64::showTelnetText(const QString &chunk)
         // Neither the password nor the received text goes into the trace.
         DebugTrace(QStringLiteral("Telnet list: ") +
                    TelnetListForTrace(OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL)));
-        const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL);
+        const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetNode.current());
         DebugTrace(QStringLiteral("Telnet auto checkin: %1; %2; %3; %4")
-                       .arg(m_g.TelnetCurrentURL)
+                       .arg(m_g.TelnetNode.current())
                        .arg(node ? node->name : QString(), node ? node->loginPrompt : QString(),
                             m_g.MyCall));
     }
@@ -417,7 +417,7 @@ void Form64::telnetError(const QString &message)
     DebugTrace(QStringLiteral("Telnet: ") + message);
     if (message == QLatin1String("Connected")) {
         setLinkTools(true);
-        m_g.TelnetConnected = true;
+        m_g.Cluster->setTelnetConnected(true);
         setCaption(true);
         m_connected = true;
         return;
@@ -434,7 +434,7 @@ void Form64::telnetError(const QString &message)
     if (message == QLatin1String("Closed")) {
         // The node ended the session: said, and Connect is usable again.
         if (m_connected) {
-            const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL);
+            const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetNode.current());
             const QString dropped = QStringLiteral("The node %1 dropped the connection.")
                                         .arg(node ? node->name : QStringLiteral("cluster"));
             m_status->showMessage(dropped);
@@ -446,7 +446,7 @@ void Form64::telnetError(const QString &message)
         m_checkIn.stop();
         setLinkTools(false);
     }
-    m_g.TelnetConnected = false;
+    m_g.Cluster->setTelnetConnected(false);
     setCaption(false);
 }
 
@@ -486,7 +486,7 @@ void Form64::tick()
     }
     if (NimbrelProxy *web = server())
         web->TelnetClose();
-    if (const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetCurrentURL))
+    if (const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetNode.current()))
         startConnection(*node);
     m_lastReceivedMs = m_services.clock();
 }

@@ -484,7 +484,7 @@ void dxPanelSpots::deleteFolder()
     m_g.SpotFolders.select(1);
     const bool wasCurrent = m_g.SpotList->currentFolder() == name;
     if (host())
-        host()->BuildSpotListQuery(m_g.GridIndex);
+        host()->BuildSpotListQuery(m_g.SpotGrid.order());
     RefreshFolderList1();
     // A list of a folder that is gone shows Inbox instead.
     if (wasCurrent && host()) {

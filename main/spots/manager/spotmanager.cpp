@@ -167,7 +167,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     if (m_s->rules())
         connect(m_s->rules(), &RuleEngine::passFinished, this, [this] { afterRulePass(); });
 
-    BuildSpotListQuery(m_g.GridIndex);
+    BuildSpotListQuery(m_g.SpotGrid.order());
     m_g.SpotList->setGridRefreshOwed(true);
     if (m_model->rowCount() == 0) {
         bool empty = false;

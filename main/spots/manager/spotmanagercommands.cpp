@@ -100,7 +100,7 @@ void Form6::execute(int id)
              DeleteSpots(w.m_g.SpotListDb, w.m_g);
              w.SelectWebSource(id);
              w.m_g.SpotList->setLastWebSpotNumber(0);
-             w.BuildSpotListQuery(w.m_g.GridIndex);
+             w.BuildSpotListQuery(w.m_g.SpotGrid.order());
          }},
         {1088, 1091, [](Form6 &w, int id) { w.m_g.SpotManager.chooseAltTooltips(id - 1088); }},
         {TuneHistoryCommand, TuneHistoryCommand + MaxTuneHistory,
@@ -159,7 +159,7 @@ void Form6::execute(int id)
         {1062, 1062,
          [](Form6 &w, int) {
              DeleteSpots(w.m_g.SpotListDb, w.m_g);
-             w.BuildSpotListQuery(w.m_g.GridIndex);
+             w.BuildSpotListQuery(w.m_g.SpotGrid.order());
          }},
         {1063, 1063,
          [](Form6 &w, int) {
@@ -292,14 +292,14 @@ void Form6::updateCommands()
     tick(1066, !m_status->isHidden());
     tick(1072, m_reverse == QLatin1String("1"));
     for (const auto &[id, order] : SortCommands)
-        tick(id, m_g.GridIndex == order);
+        tick(id, m_g.SpotGrid.order() == order);
     for (int i = 0; i < 4; ++i)
         tick(1088 + i, m_g.SpotManager.AltTooltips() == i);
     tick(1093, m_moveColumns);
     tick(1095, IsWindowOutside(m_g, qint32(OutsideWindowToken::DXSpotManager)));
     tick(1097, m_model->value(currentRow(), QStringLiteral("keep")).toInt() != 0);
     tick(1104, m_g.SpotManager.AutoTune());
-    enable(1106, m_g.GridIndex != 0);
+    enable(1106, m_g.SpotGrid.order() != 0);
 }
 
 void Form6::GetWebSpots()

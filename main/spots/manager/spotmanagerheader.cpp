@@ -168,7 +168,7 @@ void Form6::FixCaption()
     s.autoServiceUpdate = m_g.AutoSendoraUpdate;
     s.telnetSeen = m_telnetSeen;
     s.packetSeen = m_packetSeen;
-    s.ruleProfile = m_g.CurrentRuleProfile;
+    s.ruleProfile = m_g.NotifyRules.currentRuleProfile();
     s.folderNodeText = m_currentFolder.isEmpty() ? QStringLiteral("Inbox") : m_currentFolder;
     setWindowTitle(SpotManagerCaption(s));
 }

@@ -179,7 +179,7 @@ void Form6::UpdateFolderFilter(QString &folderText)
     if (row < 0 && m_model->rowCount() > 0)
         row = 0;
     const QString key = m_model->text(row, QStringLiteral("index"));
-    BuildSpotListQuery(m_g.GridIndex);
+    BuildSpotListQuery(m_g.SpotGrid.order());
     if (!key.isEmpty())
         selectRow(m_model->findRow(QStringLiteral("index"), key));
     m_grid->setUpdatesEnabled(true);
@@ -224,7 +224,7 @@ void Form6::RerunSpotRules(bool evenWithEmptyList)
         // A pass builds the list again as it ends; without one the list is
         // rebuilt here, so that it shows the rules as they are now.
         if (!passRuns) {
-            BuildSpotListQuery(m_g.GridIndex);
+            BuildSpotListQuery(m_g.SpotGrid.order());
             afterRulePass();
         }
     }
@@ -289,7 +289,7 @@ void Form6::headerClicked(int column)
     const QString key = currentField(QStringLiteral("index"));
     const QString caption =
         m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toLower();
-    BuildSpotListQuery(HeaderSortOrder(caption, m_g.GridIndex));
+    BuildSpotListQuery(HeaderSortOrder(caption, m_g.SpotGrid.order()));
     selectRow(m_model->findRow(QStringLiteral("index"), key));
     m_grid->setFocus();
     m_grid->horizontalScrollBar()->setValue(scroll);

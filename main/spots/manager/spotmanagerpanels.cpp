@@ -299,7 +299,7 @@ void Form6::openDupeRules()
             GetWebSpots();
         if (m_g.SendoraSpotEnable)
             GetSendoraSpots();
-        BuildSpotListQuery(m_g.GridIndex);
+        BuildSpotListQuery(m_g.SpotGrid.order());
     });
     runDialog(dialog);
 }
@@ -307,7 +307,7 @@ void Form6::openDupeRules()
 void Form6::openClusterCommand()
 {
     Dialog16::Links links;
-    links.telnetConnected = m_g.TelnetConnected;
+    links.telnetConnected = m_g.Cluster->telnetConnected();
     CheckHooksSet(links);
     Dialog16 dialog(links, this);
     connect(&dialog, &Dialog16::telnetSend, this,

@@ -35,7 +35,7 @@ void Form6::followQuickFilter()
 void Form6::requeryForQuickFilter()
 {
     m_lastSpotListBand = qint16(LeadingValue(m_g.Rig().sBand));
-    BuildSpotListQuery(m_g.GridIndex);
+    BuildSpotListQuery(m_g.SpotGrid.order());
 }
 
 void Form6::takeOwedSpotFont()

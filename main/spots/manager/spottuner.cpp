@@ -98,7 +98,7 @@ void SpotTuner::tuneFromHistory(int entry, const QString &caption)
 
 bool SpotTuner::followOnTracker(RadioFrequency frequency)
 {
-    DXTrackerMeters *tracker = m_g.DXTrackerActive ? m_s.dxTracker() : nullptr;
+    DXTrackerMeters *tracker = m_g.DXTracker.active() ? m_s.dxTracker() : nullptr;
     if (!tracker)
         return false;
     const qint16 meter = tracker->GetBinFromFrequency(
@@ -113,7 +113,7 @@ bool SpotTuner::followOnTracker(RadioFrequency frequency)
 // meter unless the spot is the one the radio is on.
 bool SpotTuner::track(const TrackedSpot &spot)
 {
-    DXTrackerMeters *tracker = m_g.DXTrackerActive ? m_s.dxTracker() : nullptr;
+    DXTrackerMeters *tracker = m_g.DXTracker.active() ? m_s.dxTracker() : nullptr;
     if (!tracker)
         return false;
     qint16 position = tracker->GetScanPosition();
@@ -154,7 +154,7 @@ void SpotTuner::turnRotorTo(qint16 rotor, qint16 heading)
             m_s.speak(SetBearingSpeech(a));
     };
     CheckHooksSet(link);
-    TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.MapTrackRotor, rotor,
+    TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(), rotor,
                 heading);
 }
 

@@ -141,11 +141,11 @@ Form8::Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> lin
         m_selectedFolderOnly =
             stored.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || stored.toInt() != 0;
     }
-    m_showAngles = m_g.ShowMapAngles;
-    if (m_g.MapScale != UsableMapScale(m_g.MapScale) && m_g.MapScale != 0)
+    m_showAngles = m_g.Map.showMapAngles();
+    if (m_g.Map.scale() != UsableMapScale(m_g.Map.scale()) && m_g.Map.scale() != 0)
         TraceAlways(QStringLiteral("Great circle map: MapScale %1 is out of range, 100 used")
-                        .arg(m_g.MapScale));
-    m_geo.scale = UsableMapScale(m_g.MapScale);
+                        .arg(m_g.Map.scale()));
+    m_geo.scale = UsableMapScale(m_g.Map.scale());
     m_numberMapPins = m_g.NumberMapPins > 0 ? m_g.NumberMapPins : 25;
     RedoMap();
     // As designed, or larger where the bars and the whole map need more, so
@@ -325,12 +325,12 @@ QString Form8::cachePath() const
 
 void Form8::setChecks()
 {
-    m_commands.value(1032)->setChecked(m_g.MapShowBeacons);
+    m_commands.value(1032)->setChecked(m_g.Map.showBeacons());
     m_commands.value(1031)->setChecked(m_spotsOn);
-    m_commands.value(1033)->setChecked(m_g.ShowGrayline);
+    m_commands.value(1033)->setChecked(m_g.Map.showGrayline());
     m_commands.value(1034)->setChecked(m_showAngles);
     m_commands.value(1028)->setChecked(m_mapHeld);
-    m_commands.value(1043)->setChecked(m_g.MapTrackRotor);
+    m_commands.value(1043)->setChecked(m_g.Map.trackRotor());
     m_commands.value(1044)->setChecked(!m_selectedFolderOnly);
     m_commands.value(1045)->setChecked(m_selectedFolderOnly);
     m_commands.value(1020)->setChecked(m_filter.filter().engaged);
@@ -343,7 +343,7 @@ void Form8::RedoMap()
     const double lat = StationCoordinate(m_g.MyLatitude, 90, "MyLatitude");
     const double lon = StationCoordinate(m_g.MyLongitude, 360, "MyLongitude");
     m_geo = MapGeometry::ForScale(m_geo.scale, lat, lon);
-    m_spotsOn = m_g.MapShowSpots;
+    m_spotsOn = m_g.Map.showSpots();
     m_centredOnHome = true;
     Pic1->setBackColor(0xFFFFFF);
     Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
@@ -351,7 +351,7 @@ void Form8::RedoMap()
     Pic1->SetBitmap(QStringLiteral("globe"), GlobePicture(m_geo));
     // A cache that does not load, or was drawn for another size, is redrawn.
     bool cached = false;
-    if (!m_g.DrawNewMap && Pic1->LoadBitmap(cachePath(), Device)) {
+    if (!m_g.Map.drawNewMap() && Pic1->LoadBitmap(cachePath(), Device)) {
         const QImage loaded = Pic1->bitmap(Device);
         cached = loaded.width() == m_geo.canvasSize() && loaded.height() == m_geo.canvasSize();
         if (!cached)
@@ -361,18 +361,18 @@ void Form8::RedoMap()
         Pic1->CopyBitmap(Device, Raw);
         Pic1->CopyBitmap(Device, Work);
     } else {
-        m_g.DrawNewMap = true;
+        m_g.Map.askRedraw();
     }
     m_centreX = RoundEven(m_geo.centreX);
     m_centreY = RoundEven(m_geo.centreY);
     SetUpRotorGauges();
     ShowSpotFilterState();
-    m_grayLineOn = m_g.ShowGrayline;
+    m_grayLineOn = m_g.Map.showGrayline();
     m_homeLatSaved = m_geo.homeLat;
     m_homeLonSaved = m_geo.homeLon;
-    if (m_g.DrawNewMap) {
+    if (m_g.Map.drawNewMap()) {
         if (DrawBaseMap(true))
-            m_g.DrawNewMap = false;
+            m_g.Map.drawn();
     } else {
         ComposeMap();
     }
@@ -434,7 +434,7 @@ void Form8::ComposeMap()
     if (m_grayLineOn)
         Pic1->DrawBitmapTransparent(GrayLine, 0, 0);
     Pic1->CopyBitmap(QString(), Work);
-    if (m_g.MapShowBeacons) {
+    if (m_g.Map.showBeacons()) {
         DrawBeacons();
         Pic1->CopyBitmap(Work, QString());
         Pic1->DrawBitmapTransparent(Beacons, 0, 0);
@@ -509,7 +509,7 @@ void Form8::DrawSpotPins()
 
 void Form8::DrawBeacons()
 {
-    if (!m_g.MapShowBeacons)
+    if (!m_g.Map.showBeacons())
         return;
     Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
     Pic1->ClearObjects();
@@ -698,9 +698,9 @@ void Form8::ToggleSpotFilter()
 
 void Form8::ToggleGrayLine()
 {
-    m_g.ShowGrayline = !m_g.ShowGrayline;
-    m_grayLineOn = m_g.ShowGrayline;
-    m_commands.value(1033)->setChecked(m_g.ShowGrayline);
+    m_g.Map.setShowGrayline(!m_g.Map.showGrayline());
+    m_grayLineOn = m_g.Map.showGrayline();
+    m_commands.value(1033)->setChecked(m_g.Map.showGrayline());
     DrawBaseMap(false);
     m_lastFocusCall.clear();
 }
@@ -708,7 +708,7 @@ void Form8::ToggleGrayLine()
 void Form8::ZoomMapToWindow()
 {
     m_geo.scale = UsableMapScale(RoundEven(height() * Twips * 100.0 / 6840 - 20));
-    m_g.DrawNewMap = true;
+    m_g.Map.askRedraw();
     Pic1->ClearObjects();
     RedoMap();
 }
@@ -747,8 +747,8 @@ QString Form8::DetailAtlasPage() const
 
 void Form8::clearMap()
 {
-    m_g.MapShowBeacons = false;
-    m_g.MapShowSpots = false;
+    m_g.Map.setShowBeacons(false);
+    m_g.Map.setShowSpots(false);
     m_spotsOn = false;
     Pic1->ClearObjects();
     m_tooltips.clear();
@@ -786,7 +786,7 @@ void Form8::homeCommand()
     m_centredOnHome = true;
     m_geo.homeLat = m_homeLatSaved;
     m_geo.homeLon = m_homeLonSaved;
-    m_grayLineOn = m_g.ShowGrayline;
+    m_grayLineOn = m_g.Map.showGrayline();
     m_centreX = RoundEven(m_geo.centreX);
     m_centreY = RoundEven(m_geo.centreY);
     DrawBaseMap(false);
@@ -848,13 +848,13 @@ void Form8::execute(int id)
         ZoomMapToWindow();
         break;
     case 1031:
-        m_g.MapShowSpots = !m_g.MapShowSpots;
-        m_spotsOn = m_g.MapShowSpots;
+        m_g.Map.setShowSpots(!m_g.Map.showSpots());
+        m_spotsOn = m_g.Map.showSpots();
         ComposeMap();
         m_mapHeld = false;
         break;
     case 1032:
-        m_g.MapShowBeacons = !m_g.MapShowBeacons;
+        m_g.Map.setShowBeacons(!m_g.Map.showBeacons());
         ComposeMap();
         m_mapHeld = false;
         m_lastFocusCall.clear();
@@ -864,9 +864,9 @@ void Form8::execute(int id)
         break;
     case 1034:
         m_showAngles = !m_showAngles;
-        m_g.ShowMapAngles = m_showAngles;
+        m_g.Map.setShowMapAngles(m_showAngles);
         Pic1->ClearObjects();
-        m_g.DrawNewMap = true;
+        m_g.Map.askRedraw();
         RedoMap();
         m_lastFocusCall.clear();
         break;
@@ -893,7 +893,7 @@ void Form8::execute(int id)
         SetRotorHeading(shownBase - 45);
         break;
     case 1043:
-        m_g.MapTrackRotor = !m_g.MapTrackRotor;
+        m_g.Map.setTrackRotor(!m_g.Map.trackRotor());
         break;
     case 1044:
     case 1045:
@@ -1104,7 +1104,7 @@ void Form8::timerTick()
 
 void Form8::BeaconChange(const QString &call)
 {
-    if (!m_g.MapShowBeacons)
+    if (!m_g.Map.showBeacons())
         return;
     const int index = Pic1->ObjectIndex(QStringLiteral("Beacon ") + call);
     if (m_g.SpotList->beaconWatch() && index > 0)
@@ -1159,8 +1159,8 @@ void Form8::closeEvent(QCloseEvent *event)
     if (m_g.Settings)
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMSelectedFolder"),
                            m_selectedFolderOnly ? QStringLiteral("True") : QStringLiteral("False"));
-    m_g.MapScale = qint16(m_geo.scale);
-    m_g.ShowMapAngles = m_showAngles;
+    m_g.Map.setScale(qint16(m_geo.scale));
+    m_g.Map.setShowMapAngles(m_showAngles);
     KeepBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("CircleMap"));
     Timer1->stop();
     QWidget::closeEvent(event);

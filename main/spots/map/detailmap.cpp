@@ -57,7 +57,7 @@ bool Form19::pageShown() const
 
 void Form19::activatePage()
 {
-    const QString page = m_g.MapDocument;
+    const QString page = m_g.Map.document();
     if (page == m_lastPage)
         return;
     m_lastPage = page;
@@ -83,14 +83,14 @@ bool Form19::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
         activatePage();
     if (event->type() == QEvent::Show && std::exchange(m_firstShow, false))
-        ShowInKeptState(HostWindowOf(this), m_g.DetailMapWindowState);
+        ShowInKeptState(HostWindowOf(this), m_g.Map.detailWindowState());
     return QWidget::event(event);
 }
 
 void Form19::closeEvent(QCloseEvent *event)
 {
     // Kept whatever the state; the settings written at exit store it.
-    m_g.DetailMapWindowState = qint16(KeptWindowState(HostWindowOf(this)));
+    m_g.Map.keepDetailWindowState(qint16(KeptWindowState(HostWindowOf(this))));
     QWidget::closeEvent(event);
 }
 

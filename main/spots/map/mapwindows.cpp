@@ -52,7 +52,7 @@ public:
             return qint16(1);
         };
         CheckHooksSet(link);
-        TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.MapTrackRotor, rotor,
+        TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(), rotor,
                     azimuth);
     }
     void setRotorStop(qint16 rotor) override
@@ -71,7 +71,7 @@ public:
     }
     void showAtlasPage(const QString &page) override
     {
-        m_g.MapDocument = page;
+        m_g.Map.showDocument(page);
         if (!m_w.opener().open(DetailOpener))
             return;
         if (auto *d = FormContent<Form19>(m_w.opener().loadedForm(QStringLiteral("Form19"))))

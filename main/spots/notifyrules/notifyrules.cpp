@@ -115,8 +115,8 @@ Form10::Form10(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
     connect(m_cmd[7], &QPushButton::clicked, this, [this] { moveRule(1); });
     connect(m_cmd[8], &QPushButton::clicked, this, [this] {
         const int line = m_profiles->currentRow();
-        m_g.CurrentRuleProfile = profileText(line);
-        m_g.SpotNotify = line != 0;
+        m_g.NotifyRules.chooseProfile(profileText(line));
+        m_g.NotifyRules.setSpotNotify(line != 0);
         SaveProfileRules();
         m_s->storeChoice();
         accept();
@@ -127,7 +127,7 @@ Form10::Form10(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
     connect(m_cmd[12], &QPushButton::clicked, this, &Form10::removeProfile);
     connect(m_cmd[13], &QPushButton::clicked, this, &Form10::copyProfile);
     connect(m_cmd[14], &QPushButton::clicked, this, &Form10::renameProfile);
-    connect(m_on, &QRadioButton::clicked, this, [this] { m_g.SpotNotify = true; });
+    connect(m_on, &QRadioButton::clicked, this, [this] { m_g.NotifyRules.setSpotNotify(true); });
     connect(m_rules, &QListWidget::currentRowChanged, this, [this] { ruleListClicked(); });
     connect(m_rules, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (!m_filling)
@@ -185,7 +185,7 @@ void Form10::load()
         LoadProfileRules();
     } else {
         showNoneDefined();
-        m_g.NewRuleName = QStringLiteral("New Rule #1");
+        m_g.NotifyRules.restartRuleNames();
         EnableRuleButtons(false);
     }
     m_rules->setCurrentRow(0);
@@ -211,8 +211,8 @@ void Form10::load()
         m_cmd[10]->setEnabled(false);
         m_cmd[5]->setEnabled(false);
     }
-    m_on->setChecked(m_g.SpotNotify);
-    m_off->setChecked(!m_g.SpotNotify);
+    m_on->setChecked(m_g.NotifyRules.spotNotify());
+    m_off->setChecked(!m_g.NotifyRules.spotNotify());
     FillProfileList();
 
     selectCurrentProfile();
@@ -224,13 +224,14 @@ void Form10::load()
 int Form10::selectCurrentProfile()
 {
     int line = 0;
-    if (m_g.SpotNotify) {
-        line =
-            m_g.CurrentRuleProfile.isEmpty() ? -1 : profileLines().indexOf(m_g.CurrentRuleProfile);
+    if (m_g.NotifyRules.spotNotify()) {
+        line = m_g.NotifyRules.currentRuleProfile().isEmpty()
+                   ? -1
+                   : profileLines().indexOf(m_g.NotifyRules.currentRuleProfile());
         // No profile to notify by: the switch says so too.
         if (line < 0) {
             line = 0;
-            m_g.SpotNotify = false;
+            m_g.NotifyRules.setSpotNotify(false);
             m_off->setChecked(true);
         }
     }
@@ -300,7 +301,7 @@ void Form10::LoadProfileRules()
         DbConnection c(m_g.SpotListDb);
         if (!c.isOpen() || ResponseRowCount(c.db()) <= 0)
             return;
-        rows = ReadProfileRows(c.db(), m_g.CurrentRuleProfile);
+        rows = ReadProfileRows(c.db(), m_g.NotifyRules.currentRuleProfile());
     }
     m_filling = true;
     m_rules->clear();
@@ -331,8 +332,8 @@ bool Form10::SaveProfileRules()
     bool ok = false;
     {
         DbConnection c(m_g.SpotListDb);
-        ok = c.isOpen() &&
-             notifyrules::SaveProfileRules(c.db(), m_g.CurrentRuleProfile, m_list, &error);
+        ok = c.isOpen() && notifyrules::SaveProfileRules(
+                               c.db(), m_g.NotifyRules.currentRuleProfile(), m_list, &error);
         if (!c.isOpen())
             error = c.errorText();
     }
@@ -451,10 +452,11 @@ void Form10::newRule()
         QStringList names;
         for (int r = 0; r < m_list.count(); ++r)
             names << m_list.name(r);
-        m_g.NewRuleName = NextNewRuleName(names);
+        m_g.NotifyRules.nameNewRule(NextNewRuleName(names));
         SaveProfileRules();
     }
-    const bool written = m_s->openRuleEditor(this, {.isNew = true, .name = m_g.NewRuleName});
+    const bool written =
+        m_s->openRuleEditor(this, {.isNew = true, .name = m_g.NotifyRules.newRuleName()});
     {
         DbConnection c(m_g.SpotListDb);
         rows = c.isOpen() ? ResponseRowCount(c.db()) : 0;
@@ -477,10 +479,10 @@ void Form10::modifyRule()
     ReadFirstRow(m_g.SpotListDb,
                  QStringLiteral("SELECT ID1 FROM response WHERE Expansion4 = ? ORDER BY ID1 "
                                 "LIMIT 1 OFFSET ?"),
-                 {m_g.CurrentRuleProfile, line},
+                 {m_g.NotifyRules.currentRuleProfile(), line},
                  [&](const QSqlQuery &q) { id = q.value(0).toLongLong(); });
-    const bool written =
-        m_s->openRuleEditor(this, {.isNew = false, .name = m_g.NewRuleName, .id = id});
+    const bool written = m_s->openRuleEditor(
+        this, {.isNew = false, .name = m_g.NotifyRules.newRuleName(), .id = id});
     if (m_list.count() > 0 && written)
         LoadProfileRules();
     m_rules->setCurrentRow(-1);
@@ -507,7 +509,7 @@ void Form10::removeRule()
     RemoveRule(m_list, line);
     if (m_list.count() == 0) {
         showNoneDefined();
-        m_g.NewRuleName = QStringLiteral("New Rule #1");
+        m_g.NotifyRules.restartRuleNames();
         m_text->setPlainText(QStringLiteral("Click New to create new Rule"));
         EnableRuleButtons(false);
         m_cmd[1]->setEnabled(true);
@@ -570,11 +572,11 @@ void Form10::applyNow()
 {
     const BusyCursorScope busy;
     const int line = m_profiles->currentRow();
-    m_g.CurrentRuleProfile = profileText(line);
-    m_g.SpotNotify = line != 0;
+    m_g.NotifyRules.chooseProfile(profileText(line));
+    m_g.NotifyRules.setSpotNotify(line != 0);
     ClearRuleEffects();
     if (m_off->isChecked())
-        m_g.SpotNotify = false;
+        m_g.NotifyRules.setSpotNotify(false);
     SaveProfileRules();
     m_s->storeChoice();
     m_s->reloadActiveRules();
@@ -602,7 +604,7 @@ void Form10::newProfile()
                 QMessageBox::Information);
         return;
     }
-    m_g.CurrentRuleProfile = *answer;
+    m_g.NotifyRules.chooseProfile(*answer);
     m_ignoreClicks = true;
     m_profiles->addItem(*answer);
     m_profiles->setFocus();
@@ -610,7 +612,7 @@ void Form10::newProfile()
     m_ignoreClicks = false;
     m_cmd[1]->setEnabled(true);
     showNoneDefined();
-    m_g.NewRuleName = QStringLiteral("New Rule #1");
+    m_g.NotifyRules.restartRuleNames();
     m_text->setPlainText(QStringLiteral("Click New to add a new rule"));
 }
 
@@ -633,7 +635,7 @@ void Form10::removeProfile()
                 QMessageBox::Warning);
         return;
     }
-    m_g.CurrentRuleProfile.clear();
+    m_g.NotifyRules.forgetProfile();
     FillProfileList();
     selectProfileLine(0);
     m_filling = true;
@@ -644,7 +646,7 @@ void Form10::removeProfile()
 
 void Form10::copyProfile()
 {
-    const QString name = QStringLiteral("Copy of ") + m_g.CurrentRuleProfile;
+    const QString name = QStringLiteral("Copy of ") + m_g.NotifyRules.currentRuleProfile();
     bool taken = profileLines().contains(name);
     {
         DbConnection c(m_g.SpotListDb);
@@ -666,7 +668,7 @@ void Form10::copyProfile()
                 QMessageBox::Warning);
         return;
     }
-    m_g.CurrentRuleProfile = name;
+    m_g.NotifyRules.chooseProfile(name);
     m_profiles->addItem(name);
     selectProfileLine(m_profiles->count() - 1);
 }
@@ -682,8 +684,9 @@ void Form10::renameProfile()
         message(QStringLiteral("Please create a new Profile."), QMessageBox::NoIcon);
         return;
     }
-    const std::optional<QString> answer = input(QStringLiteral("Enter new name for this profile:"),
-                                                QStringLiteral("Velorin"), m_g.CurrentRuleProfile);
+    const std::optional<QString> answer =
+        input(QStringLiteral("Enter new name for this profile:"), QStringLiteral("Velorin"),
+              m_g.NotifyRules.currentRuleProfile());
     if (!answer || answer->isEmpty())
         return;
     bool taken = *answer == kNotificationOff;
@@ -699,7 +702,8 @@ void Form10::renameProfile()
     bool ok = false;
     {
         DbConnection c(m_g.SpotListDb);
-        ok = c.isOpen() && RenameProfile(c.db(), m_g.CurrentRuleProfile, *answer, &error);
+        ok = c.isOpen() &&
+             RenameProfile(c.db(), m_g.NotifyRules.currentRuleProfile(), *answer, &error);
     }
     if (!ok) {
         message(QStringLiteral("The profile could not be renamed: %1").arg(error),
@@ -709,9 +713,9 @@ void Form10::renameProfile()
     // The working copy follows the rows it came from.
     for (RuleRow &row : m_list.rows)
         if (row.size() > rcol::Expansion4 &&
-            row.at(rcol::Expansion4).toString() == m_g.CurrentRuleProfile)
+            row.at(rcol::Expansion4).toString() == m_g.NotifyRules.currentRuleProfile())
             row[rcol::Expansion4] = *answer;
-    m_g.CurrentRuleProfile = *answer;
+    m_g.NotifyRules.chooseProfile(*answer);
     FillProfileList();
     const int line = profileLines().indexOf(*answer);
     if (line >= 0)
@@ -724,7 +728,7 @@ void Form10::chooseProfile(int line)
         return;
     SaveProfileRules();
     m_text->clear();
-    m_g.CurrentRuleProfile = profileText(line);
+    m_g.NotifyRules.chooseProfile(profileText(line));
     LoadProfileRules();
     if (line == 0) {
         for (int n : {1, 12, 13, 14})

@@ -40,7 +40,7 @@ QMenu *Form10::profileMenu()
             } else if (name == QLatin1String("puEmail") && selected) {
                 ExportProfile(true);
             } else if (name == QLatin1String("puImport")) {
-                m_g.SpotNotify = true;
+                m_g.NotifyRules.setSpotNotify(true);
                 ImportProfile();
             }
         });
@@ -69,7 +69,7 @@ void Form10::ExportProfile(bool mail)
     {
         DbConnection c(m_g.SpotListDb);
         if (c.isOpen())
-            rows = ReadProfileRows(c.db(), m_g.CurrentRuleProfile, &read);
+            rows = ReadProfileRows(c.db(), m_g.NotifyRules.currentRuleProfile(), &read);
     }
     if (!read) {
         message(QStringLiteral("The rules could not be read."), QMessageBox::Warning);
@@ -266,7 +266,7 @@ void Form10::ImportProfile()
         return;
     }
     if (result.rules > 0)
-        m_g.CurrentRuleProfile = result.profile;
+        m_g.NotifyRules.chooseProfile(result.profile);
     FillProfileList();
     const int line = selectCurrentProfile();
     chooseProfile(line);

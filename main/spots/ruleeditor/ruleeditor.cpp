@@ -491,7 +491,7 @@ void Form11::okClicked()
     input.actionForwardText = m_lines.actions[6].valueText();
     input.ageText = m_lines.conditions[8].valueText();
     input.ageMinutes = m_ageMinutes;
-    input.currentProfile = m_g.CurrentRuleProfile;
+    input.currentProfile = m_g.NotifyRules.currentRuleProfile();
     QString error;
     std::optional<qint64> saved;
     {

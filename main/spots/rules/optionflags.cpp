@@ -43,29 +43,29 @@ QString pack(std::initializer_list<bool> flags)
 
 bool UnpackSpotBandFilter(Globals &g, QuickFilterState &filter)
 {
-    if (g.DXSMBFilter.isEmpty())
+    if (g.QuickFilterStored.bands().isEmpty())
         return true;
     // Strings of the older layout have no filter-engaged position.
-    if (g.DXSMBFilter.size() == 14)
-        g.DXSMBFilter.append(QLatin1Char('0'));
+    g.QuickFilterStored.widenOldBands();
     bool ok = true;
     filter.update([&g, &ok](SpotQuickFilter &f) {
         std::vector<std::pair<int, bool *>> positions{{1, &f.currentBand}};
         for (int i = 0; i < SpotQuickFilter::BandCount; ++i)
             positions.emplace_back(i + 2, &f.bands[static_cast<size_t>(i)]);
         positions.emplace_back(15, &f.engaged);
-        ok = applyAll(g.DXSMBFilter, positions, g.Devel);
+        ok = applyAll(g.QuickFilterStored.bands(), positions, g.Devel);
     });
     return ok;
 }
 
 bool UnpackSpotModeFilter(Globals &g, QuickFilterState &filter)
 {
-    if (g.DXSMMFilter.isEmpty())
+    if (g.QuickFilterStored.modes().isEmpty())
         return true;
     bool ok = true;
     filter.update([&g, &ok](SpotQuickFilter &f) {
-        ok = applyAll(g.DXSMMFilter, {{1, &f.phone}, {3, &f.cw}, {2, &f.rtty}}, g.Devel);
+        ok = applyAll(g.QuickFilterStored.modes(), {{1, &f.phone}, {3, &f.cw}, {2, &f.rtty}},
+                      g.Devel);
     });
     return ok;
 }
@@ -74,14 +74,14 @@ void PackSpotBandFilter(Globals &g, const QuickFilterState &filter)
 {
     const SpotQuickFilter &f = filter.filter();
     const auto &b = f.bands;
-    g.DXSMBFilter = pack({f.currentBand, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9],
-                          b[10], b[11], b[12], f.engaged});
+    g.QuickFilterStored.keepBands(pack({f.currentBand, b[0], b[1], b[2], b[3], b[4], b[5], b[6],
+                                        b[7], b[8], b[9], b[10], b[11], b[12], f.engaged}));
 }
 
 void PackSpotModeFilter(Globals &g, const QuickFilterState &filter)
 {
     const SpotQuickFilter &f = filter.filter();
-    g.DXSMMFilter = pack({f.phone, f.rtty, f.cw});
+    g.QuickFilterStored.keepModes(pack({f.phone, f.rtty, f.cw}));
 }
 
 } // namespace velorin

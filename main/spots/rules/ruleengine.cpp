@@ -48,7 +48,8 @@ RuleEngine::~RuleEngine()
 void RuleEngine::loadActiveRules()
 {
     DbConnection c(m_g.SpotListDb);
-    m_rules = c.isOpen() ? LoadActiveRules(c.db(), m_g.CurrentRuleProfile) : ActiveRuleTable();
+    m_rules = c.isOpen() ? LoadActiveRules(c.db(), m_g.NotifyRules.currentRuleProfile())
+                         : ActiveRuleTable();
 }
 
 bool RuleEngine::applySpotRules()
@@ -63,7 +64,7 @@ bool RuleEngine::applySpotRules()
     }
     if (m_g.RulesSuspended)
         return false;
-    if (!m_g.SpotNotify) {
+    if (!m_g.NotifyRules.spotNotify()) {
         if (!m_g.SpotList->hold())
             m_hooks->cleanUpSpots();
         return false;
@@ -78,7 +79,7 @@ bool RuleEngine::applySpotRules()
 void RuleEngine::listAfterStore()
 {
     if (!running())
-        m_spotList.build(m_g.GridIndex);
+        m_spotList.build(m_g.SpotGrid.order());
 }
 
 bool RuleEngine::bulletinWanted() const
@@ -172,9 +173,9 @@ void RuleEngine::start()
     in.kilometres = m_g.KM;
     in.spotDestination = m_g.SpotDestination;
     in.phoneAlerts = m_g.PagerEnabled;
-    in.packetConnected = m_g.PacketNodeConnected;
+    in.packetConnected = m_g.Cluster->packetNodeConnected();
     in.externalPresent = m_g.ExternalPresent;
-    in.trackerActive = m_g.DXTrackerActive && m_hooks->dxTracker();
+    in.trackerActive = m_g.DXTracker.active() && m_hooks->dxTracker();
     in.activeConnection = m_hooks->activeConnection();
     in.spotHold = m_g.SpotList->hold();
     in.frequencyFormat = m_g.FrequencyFormat;
@@ -209,7 +210,7 @@ void RuleEngine::finish()
     else if (!m_last.error.isEmpty())
         DebugTrace(QStringLiteral("Rule pass: ") + m_last.error);
     // The list shows what the pass changed and the spots stored meanwhile.
-    m_spotList.build(m_g.GridIndex);
+    m_spotList.build(m_g.SpotGrid.order());
     emit passFinished(m_last.completed);
     if (m_again) {
         m_again = false;
@@ -256,7 +257,7 @@ void RuleEngine::apply(const RulePassOutcome &o)
         m_hooks->postMessage(
             SpotUploadAddress(g.StationSiteHost, SpotUploadXml(u, facts, g.MyCall)), {});
     }
-    DXTrackerMeters *tracker = g.DXTrackerActive ? m_hooks->dxTracker() : nullptr;
+    DXTrackerMeters *tracker = g.DXTracker.active() ? m_hooks->dxTracker() : nullptr;
     applyTracker(o, tracker);
     if (o.tuneFrequency) {
         const QString focus = g.focus().latest(); // as it was before this tune

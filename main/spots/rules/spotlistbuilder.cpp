@@ -17,7 +17,7 @@ SpotListBuilder::~SpotListBuilder() = default;
 SpotListQuery SpotListBuilder::build(int orderCode)
 {
     SpotListFilter f = SpotListFilterOf(m_g, m_filter.filter());
-    m_g.GridIndex = qint16(orderCode);
+    m_g.SpotGrid.setOrder(qint16(orderCode));
     const AwardPanelFilter awardPanel = AwardPanelOf(m_g, m_filter.filter());
     if (const std::optional<Award> award = ListedAward(awardPanel)) {
         NeededSpotContext context;
@@ -39,8 +39,8 @@ SpotListQuery SpotListBuilder::build(int orderCode)
         }
     }
     m_query = BuildSpotListQuery(orderCode, f);
-    m_g.BandSpotterFilter = m_query.spotterFilter;
-    m_g.BandSpotterBinds = m_query.binds.mid(f.awardBinds.size());
+    m_g.SpotGrid.keepBandSpotterQuery(m_query.spotterFilter,
+                                      m_query.binds.mid(f.awardBinds.size()));
     if (f.watchMode && m_g.SpotManager.WatchResponse() > 0)
         QueueWatchAlerts(m_queues,
                          ScanWatchList(connection(), m_query.sql, m_query.binds, f.watchList,

@@ -43,11 +43,11 @@ TEST(UnpackSpotBandFilter, Cases)
         Globals g;
         QuickFilterState filter;
         g.Devel = c.devel;
-        g.DXSMBFilter = QString::fromLatin1(c.stored);
+        g.QuickFilterStored.keepBands(QString::fromLatin1(c.stored));
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(UnpackSpotBandFilter(g, filter), c.ok);
         EXPECT_EQ(bandFlags(filter), QString::fromLatin1(c.flags));
-        EXPECT_EQ(g.DXSMBFilter, QString::fromLatin1(c.after));
+        EXPECT_EQ(g.QuickFilterStored.bands(), QString::fromLatin1(c.after));
     }
 }
 
@@ -55,7 +55,7 @@ TEST(UnpackSpotModeFilter, Cases)
 {
     Globals g;
     QuickFilterState filter;
-    g.DXSMMFilter = QStringLiteral("1x1");
+    g.QuickFilterStored.keepModes(QStringLiteral("1x1"));
     filter.update([](SpotQuickFilter &f) { f.rtty = true; });
     EXPECT_TRUE(UnpackSpotModeFilter(g, filter));
     EXPECT_TRUE(filter.filter().phone);
@@ -69,7 +69,7 @@ TEST(UnpackSpotModeFilter, Cases)
 
     Globals all;
     QuickFilterState every;
-    all.DXSMMFilter = QStringLiteral("111");
+    all.QuickFilterStored.keepModes(QStringLiteral("111"));
     UnpackSpotModeFilter(all, every);
     EXPECT_TRUE(every.filter().phone && every.filter().rtty && every.filter().cw);
 }
@@ -78,13 +78,13 @@ TEST(PackSpotFilters, FifteenAndThreeDigits)
 {
     Globals g;
     QuickFilterState filter;
-    g.DXSMBFilter = QStringLiteral("11111111111111");
+    g.QuickFilterStored.keepBands(QStringLiteral("11111111111111"));
     UnpackSpotBandFilter(g, filter);
     filter.update([](SpotQuickFilter &f) {
         f.band60m = true; // has no position: lost at shutdown
     });
     PackSpotBandFilter(g, filter);
-    EXPECT_EQ(g.DXSMBFilter, QStringLiteral("111111111111110"));
+    EXPECT_EQ(g.QuickFilterStored.bands(), QStringLiteral("111111111111110"));
 
     filter.update([](SpotQuickFilter &f) {
         f.phone = false;
@@ -92,5 +92,5 @@ TEST(PackSpotFilters, FifteenAndThreeDigits)
         f.cw = false;
     });
     PackSpotModeFilter(g, filter);
-    EXPECT_EQ(g.DXSMMFilter, QStringLiteral("010"));
+    EXPECT_EQ(g.QuickFilterStored.modes(), QStringLiteral("010"));
 }

@@ -33,9 +33,9 @@ protected:
         g.SpotListDb = spotList();
         g.Log.setPath(logbook());
         g.BandPlanDb = bandPlan();
-        g.SpotNotify = true;
+        g.NotifyRules.setSpotNotify(true);
         g.PagerEnabled = true;
-        g.CurrentRuleProfile = QStringLiteral("Test");
+        g.NotifyRules.chooseProfile(QStringLiteral("Test"));
         g.Log.setLogName(QStringLiteral("Main"));
         g.StationSiteHost = QStringLiteral("service.example");
         g.MyCall = QStringLiteral("QQ0OP");
@@ -193,10 +193,10 @@ TEST_F(RuleEngineTest, EntryChecksAndNoPassInsideAnother)
         RuleEngine off(g, filter, queues,
                        std::make_unique<velorin::spots::fakes::TestRuleHooks>(h));
         off.loadActiveRules();
-        g.SpotNotify = false;
+        g.NotifyRules.setSpotNotify(false);
         EXPECT_FALSE(off.applySpotRules());
         EXPECT_EQ(cleanUps, 1);
-        g.SpotNotify = true;
+        g.NotifyRules.setSpotNotify(true);
     }
     QSignalSpy done(&engine, &RuleEngine::passFinished);
     ASSERT_TRUE(engine.applySpotRules());
@@ -255,7 +255,7 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
     int toBack = 0;
     hooks.on.dxTracker = [&tracker] { return &tracker; };
     hooks.on.spotManagerToBack = [&toBack] { ++toBack; };
-    g.DXTrackerActive = true;
+    g.DXTracker.activate();
     WritableRig(g).lFrequency = 1402500;
     g.focus().setCall(QStringLiteral("QQ5EE"));
     g.focus().setLatest(QStringLiteral("QQ5EE"));
@@ -275,7 +275,7 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
 
     // A closed tracker is left alone, and the pass does not ask for it.
     tracker.calls.clear();
-    g.DXTrackerActive = false;
+    g.DXTracker.deactivate();
     addSpot({{"dx", "QQ1CC"}});
     ASSERT_TRUE(runPass(engine));
     EXPECT_TRUE(tracker.calls.isEmpty());

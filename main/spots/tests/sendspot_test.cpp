@@ -101,8 +101,8 @@ TEST_F(SendSpotTest, ToTheTelnetNodeAPtyTncTheWebClusterAndTheLocalList)
     cluster.setPage("/SendSpot.aspx", "ok");
 
     g.SpotDestination = ToWebCluster | ToPacket | ToLocalList | ToTelnet;
-    g.PacketNodeConnected = true;
-    g.TelnetConnected = true;
+    g.Cluster->setPacketNodeConnected(true);
+    g.Cluster->setTelnetConnected(true);
     g.WebClusterSendSpot = cluster.base() + QStringLiteral("/SendSpot.aspx?");
     WritableRig(g).lFrequency = 1402550;
     services->on.dialog = [] {

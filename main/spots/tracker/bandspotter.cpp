@@ -95,28 +95,27 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
     setObjectName(outside ? QStringLiteral("Form79") : QStringLiteral("Form62"));
     setProperty("outside", outside);
     setWindowTitle(BandSpotterCaption);
-    m_g.BandSpotterState = outside ? 2 : 1;
+    m_g.BandSpotters.opened(outside);
     const CurrentRadio &r = m_g.Rig();
     radio::RigDesk desk(m_g);
     if (r.lFrequency == 0)
         desk.frequencyKnown(1402500);
     lFollowFrequency = lSetFrequency = r.lFrequency;
-    if (m_g.BandSpotterLoadedBefore) {
+    if (m_g.BandSpotters.firstLoad()) {
+        bUserHold = false;
+    } else {
         bHold = true;
         bUserHold = true;
-    } else {
-        m_g.BandSpotterLoadedBefore = true;
-        bUserHold = false;
     }
     iLabelLeft = 60;
     lFontNumber = setting(QStringLiteral("BandSpotterFont"), QStringLiteral("12")).toInt();
     if (const auto size =
             FontSizeFromText(setting(QStringLiteral("BandSpotterFontSize"), QStringLiteral("10"))))
-        m_g.BandSpotterFontSize = *size;
-    lLabelHeight = m_g.BandSpotterFontSize + 2;
-    m_g.BandSpotterFontBold =
+        m_g.BandSpotterDrawing.setFontSize(*size);
+    lLabelHeight = m_g.BandSpotterDrawing.fontSize() + 2;
+    m_g.BandSpotterDrawing.setFontBold(
         setting(QStringLiteral("BandSpotterFontBold"), QStringLiteral("True")).toLower() !=
-        QLatin1String("false");
+        QLatin1String("false"));
     lStack = setting(QStringLiteral("BandSpotterStack"), QStringLiteral("0")).toInt() == 1 ? 1 : 0;
     bShowTools = setting(QStringLiteral("BandSpotterTools"), QStringLiteral("True")).toLower() !=
                  QLatin1String("false");
@@ -132,8 +131,8 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
         selectModeTab(r.sMode);
     }
     ShowFrequencyLabel(r.lFrequency);
-    iSpan = SpanOrDefault(m_g.BandSpotterBW);
-    bExtendedData = m_g.BandSpotterData;
+    iSpan = SpanOrDefault(m_g.BandSpotterDrawing.span());
+    bExtendedData = m_g.BandSpotterDrawing.extendedData();
     m_spots = std::make_unique<DbConnection>(m_g.SpotListDb);
     if (!m_spots->isOpen())
         DebugTrace(QStringLiteral("Band spotter: no spot list: ") + m_spots->errorText());
@@ -147,7 +146,8 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
     });
     auto *watch = new ActivationWatch(this);
     connect(watch, &ActivationWatch::activated, this, [this] { activate(); });
-    connect(watch, &ActivationWatch::deactivated, this, [this] { m_g.BandSpotterActive = false; });
+    connect(watch, &ActivationWatch::deactivated, this,
+            [this] { m_g.BandSpotters.setActive(false); });
     refreshCommands();
 }
 
@@ -317,7 +317,7 @@ int Form62::canvasWidth() const
 
 void Form62::activate()
 {
-    m_g.BandSpotterActive = true;
+    m_g.BandSpotters.setActive(true);
 }
 
 void Form62::closeEvent(QCloseEvent *event)
@@ -326,18 +326,17 @@ void Form62::closeEvent(QCloseEvent *event)
         return;
     KeepBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("BandSpotter"));
     SpectrumTimer->stop();
-    m_g.BandSpotterState = 0;
-    m_g.BandSpotterCount = qint16(m_g.BandSpotterCount - 1);
-    m_g.BandSpotterActive = false;
+    m_g.BandSpotters.closed();
     if (caption() == BandSpotterCaption) {
         KeepHostPlace(this, {m_g.BandSpotterTop, m_g.BandSpotterLeft, m_g.BandSpotterHeight,
                              m_g.BandSpotterWidth});
-        m_g.BandSpotterBW = qint16(iSpan);
-        m_g.BandSpotterData = bExtendedData;
+        m_g.BandSpotterDrawing.setSpan(qint16(iSpan));
+        m_g.BandSpotterDrawing.setExtendedData(bExtendedData);
     }
-    saveSetting(QStringLiteral("BandSpotterFontSize"), m_g.BandSpotterFontSize);
-    saveSetting(QStringLiteral("BandSpotterFontBold"),
-                m_g.BandSpotterFontBold ? QStringLiteral("True") : QStringLiteral("False"));
+    saveSetting(QStringLiteral("BandSpotterFontSize"), m_g.BandSpotterDrawing.fontSize());
+    saveSetting(QStringLiteral("BandSpotterFontBold"), m_g.BandSpotterDrawing.fontBold()
+                                                           ? QStringLiteral("True")
+                                                           : QStringLiteral("False"));
     saveSetting(QStringLiteral("BandSpotterStack"), lStack);
     saveSetting(QStringLiteral("BandSpotterTools"),
                 bShowTools ? QStringLiteral("True") : QStringLiteral("False"));
@@ -506,7 +505,7 @@ void Form62::openFonts()
 {
     Dialog30 dialog(m_g, this);
     m_links->runDialog(dialog);
-    lLabelHeight = m_g.BandSpotterFontSize + 2;
+    lLabelHeight = m_g.BandSpotterDrawing.fontSize() + 2;
 }
 
 // --- The spot pass ----------------------------------------------------------------------
@@ -555,8 +554,8 @@ void Form62::spotPass()
     }
     QList<SpotterSpot> spots;
     if (m_spots && m_spots->isOpen() && c > 100000) {
-        const SpotterQuery query =
-            BandSpotterQuery(m_g.BandSpotterFilter, m_g.BandSpotterBinds, low, high);
+        const SpotterQuery query = BandSpotterQuery(m_g.SpotGrid.bandSpotterFilter(),
+                                                    m_g.SpotGrid.bandSpotterBinds(), low, high);
         SqliteStatement q(m_spots->db(), query.sql);
         for (int i = 0; i < query.binds.size(); ++i)
             q.bind(i, query.binds[i]);
@@ -602,7 +601,8 @@ void Form62::paintLabels(QImage &image, const QList<SpotterLabel> &labels)
     const double half = lLabelHeight / 2.0;
     // The rows are the font size plus two pixels: the size counts pixels here.
     const QFont font = canvas::CanvasFont(canvas::FontNameFromCode(QString::number(lFontNumber)),
-                                          m_g.BandSpotterFontSize * 0.75, m_g.BandSpotterFontBold);
+                                          m_g.BandSpotterDrawing.fontSize() * 0.75,
+                                          m_g.BandSpotterDrawing.fontBold());
     const int ascent = QFontMetrics(font).ascent();
     const int boxWidth = bExtendedData ? std::max(1, HostOf(this)->width())
                                        : int(std::nearbyint(lLabelHeight * 80.0 / 12));

@@ -17,12 +17,12 @@ Dialog30::Dialog30(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     setWindowTitle(QStringLiteral("Band Spotter Fonts"));
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Size"), this), 0, 0);
-    FlatEdit1 = new QLineEdit(QString::number(m_g.BandSpotterFontSize), this);
+    FlatEdit1 = new QLineEdit(QString::number(m_g.BandSpotterDrawing.fontSize()), this);
     FlatEdit1->setObjectName(QStringLiteral("FlatEdit1"));
     grid->addWidget(FlatEdit1, 0, 1);
     CheckBox1 = new QCheckBox(QStringLiteral("Bold   "), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(m_g.BandSpotterFontBold);
+    CheckBox1->setChecked(m_g.BandSpotterDrawing.fontBold());
     grid->addWidget(CheckBox1, 1, 1);
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setObjectName(QStringLiteral("Command1"));
@@ -42,8 +42,8 @@ void Dialog30::apply()
 {
     // An empty or unreadable size would make the labels vanish: keep the old one.
     if (const auto size = FontSizeFromText(FlatEdit1->text()))
-        m_g.BandSpotterFontSize = *size;
-    m_g.BandSpotterFontBold = CheckBox1->isChecked();
+        m_g.BandSpotterDrawing.setFontSize(*size);
+    m_g.BandSpotterDrawing.setFontBold(CheckBox1->isChecked());
 }
 
 } // namespace velorin::radio::tracker

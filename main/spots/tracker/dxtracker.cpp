@@ -134,14 +134,14 @@ Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
     Timer1 = RunningTimer(this, QStringLiteral("Timer1"), 100, [this] { scanTick(); });
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] { activate(); });
     m_loaded = true;
-    m_g.DXTrackerLoaded = true;
+    m_g.DXTracker.load();
 }
 
 Form57::~Form57()
 {
     if (m_loaded) {
-        m_g.DXTrackerLoaded = false;
-        m_g.DXTrackerActive = false;
+        m_g.DXTracker.unload();
+        m_g.DXTracker.deactivate();
     }
 }
 
@@ -184,8 +184,8 @@ void Form57::buildControls()
     QFont labels = font();
     labels.setPointSize(10);
     const int meter =
-        m_g.DXTrackerSplitter != 0
-            ? std::max(20, (m_g.DXTrackerSplitter - 30) / kPixelTwips - 20)
+        m_g.DXTracker.splitter() != 0
+            ? std::max(20, (m_g.DXTracker.splitter() - 30) / kPixelTwips - 20)
             : DefaultMeterStripHeight(900 / kPixelTwips, QFontMetrics(labels).height());
     Splitter1->setSizes({200, meter});
 
@@ -321,7 +321,7 @@ int Form57::meterWidth() const
 
 void Form57::activate()
 {
-    m_g.DXTrackerActive = true;
+    m_g.DXTracker.activate();
     bHoldMeters = false;
     bHoldFrequency = false;
     bSplitScan = m_g.Rig().bSplitOn;
@@ -356,18 +356,18 @@ void Form57::closeEvent(QCloseEvent *event)
     if (!FirstClose(*event, m_closed))
         return;
     KeepBarArrangement(*this, m_g.Settings.get(), QStringLiteral("Tracker"));
-    m_g.DXTrackerActive = false;
+    m_g.DXTracker.deactivate();
     KeepHostPlace(this,
                   {m_g.DXTrackerTop, m_g.DXTrackerLeft, m_g.DXTrackerHeight, m_g.DXTrackerWidth});
     // The divider and the threshold line come back where the operator left them.
-    m_g.DXTrackerSplitter = qint16(std::min(32767, (Pic2->height() + 20) * kPixelTwips + 30));
+    m_g.DXTracker.keepSplitter(qint16(std::min(32767, (Pic2->height() + 20) * kPixelTwips + 30)));
     if (m_g.Settings && meterHeight() > 0)
         m_g.Settings->save(QStringLiteral("Settings"), QString::fromLatin1(ThresholdKey),
                            Pic2->ObjectTop(1) * 1000 / meterHeight());
     Timer1->stop();
     m_meters.clear();
     iScanPosition = 1;
-    m_g.DXTrackerLoaded = false;
+    m_g.DXTracker.unload();
     if (bBeaconScan)
         m_g.SpotList->setBeaconWatch(false);
 }

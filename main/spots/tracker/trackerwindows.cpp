@@ -177,7 +177,7 @@ bool OpenBandSpotter(WindowOpener &opener, Globals &g, bool outside, bool &wasOu
         for (QWidget *host : opener.loadedHosts())
             if (host->windowTitle().contains(SpotterCaption))
                 host->close();
-        g.BandSpotterCount = 0;
+        g.BandSpotters.forgetCount();
         wasOutside = outside;
     }
     bool mainOpen = false;
@@ -191,18 +191,16 @@ bool OpenBandSpotter(WindowOpener &opener, Globals &g, bool outside, bool &wasOu
         if (host->windowTitle().contains(SpotterCaption + u' '))
             ++numbered;
     }
-    if (g.BandSpotterCount < 0)
-        g.BandSpotterCount = 0;
-    if (g.BandSpotterCount != 0 && mainOpen) {
-        ++g.BandSpotterCount;
+    if (g.BandSpotters.count() != 0 && mainOpen) {
+        g.BandSpotters.countOne();
         const QString caption =
-            SpotterCaption + u' ' + QString::number(g.BandSpotterHighestNumber + 1);
+            SpotterCaption + u' ' + QString::number(g.BandSpotters.highestNumber() + 1);
         QWidget *extra = opener.showExtra(SpotterOpener, outside, caption);
         if (!extra)
             return false;
-        ++g.BandSpotterHighestNumber;
+        g.BandSpotters.numberExtra();
         extra->resize(reference->size());
-        extra->move(SpotterPlace(reference->frameGeometry(), g.BandSpotterCount - 1,
+        extra->move(SpotterPlace(reference->frameGeometry(), g.BandSpotters.count() - 1,
                                  VisibleAreaOf(reference)));
     } else {
         if (!opener.showKind(SpotterOpener, outside))
@@ -210,15 +208,12 @@ bool OpenBandSpotter(WindowOpener &opener, Globals &g, bool outside, bool &wasOu
         for (QWidget *host : opener.loadedHosts())
             if (host->windowTitle() == SpotterCaption)
                 FitInside(*host, VisibleAreaOf(host));
-        if (numbered > 0 || mainOpen) {
-            ++g.BandSpotterCount;
-        } else {
-            g.BandSpotterCount = 1;
-            g.BandSpotterHighestNumber = 1;
-        }
+        if (numbered > 0 || mainOpen)
+            g.BandSpotters.countOne();
+        else
+            g.BandSpotters.countFirst();
     }
-    if (g.BandSpotterHighestNumber < g.BandSpotterCount)
-        g.BandSpotterHighestNumber = g.BandSpotterCount;
+    g.BandSpotters.raiseNumberToCount();
     return true;
 }
 

@@ -417,7 +417,7 @@ qint32 External::SetRotorDirection(qint16 Where)
 
 qint32 External::SetTelnetUnformattedSend(const QString &telnetdata)
 {
-    if (!m_g.TelnetConnected)
+    if (!m_g.Cluster->telnetConnected())
         return SpeechNotSupported;
     m_p->telnetSend(telnetdata);
     return NoError;
@@ -425,7 +425,7 @@ qint32 External::SetTelnetUnformattedSend(const QString &telnetdata)
 
 bool External::GetTelnetConnected()
 {
-    return m_g.TelnetConnected;
+    return m_g.Cluster->telnetConnected();
 }
 
 qint32 External::SetPacketUnformattedSend(const QString &packetdata)

@@ -523,7 +523,7 @@ TEST_F(SpectrumFixture, SpaceAndADoubleClickHandEntriesToTheTracker)
     QTest::keyClick(w.get(), Qt::Key_Space);
     EXPECT_TRUE(tracker.calls.isEmpty()); // no tracker loaded
 
-    g.DXTrackerLoaded = true;
+    g.DXTracker.load();
     QTest::keyClick(w.get(), Qt::Key_Space);
     EXPECT_EQ(tracker.calls, (QStringList{QStringLiteral("z 1"),
                                           QStringLiteral("set 255 0 0 0 0 Spectrum Analyzer 0"),
@@ -532,7 +532,7 @@ TEST_F(SpectrumFixture, SpaceAndADoubleClickHandEntriesToTheTracker)
     tracker.calls.clear();
     w->Audio1_DblClick();
     EXPECT_TRUE(tracker.calls.isEmpty()); // loaded, not yet active
-    g.DXTrackerActive = true;
+    g.DXTracker.activate();
     WritableRig(g).lPendingFrequency = Base + 20;
     WritableRig(g).lSplitFrequency = Base + 500;
     tracker.latest = 0;

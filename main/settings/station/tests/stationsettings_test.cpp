@@ -254,7 +254,7 @@ TEST_F(StationSettings, FirstStartTypedValuesAreStoredAndPassedOn)
     EXPECT_FALSE(g.SettingsDialogOpen);
     EXPECT_EQ(g.MyCall, QStringLiteral("K1ABC"));
     EXPECT_EQ(g.MyLatitude.toString(), QStringLiteral("41.7"));
-    EXPECT_TRUE(g.DrawNewMap);
+    EXPECT_TRUE(g.Map.drawNewMap());
     ASSERT_EQ(radio.size(), 1);
     EXPECT_EQ(radio[0].myCall, QStringLiteral("K1ABC"));
     EXPECT_EQ(radio[0].serialNumber, QStringLiteral("001")); // counter 1, length 3

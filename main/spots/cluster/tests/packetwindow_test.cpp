@@ -128,7 +128,7 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
     };
 
     fake.write("*** CONNECTED to GB7DJK\r\n");
-    ASSERT_TRUE(ticksUntil([&] { return g.PacketNodeConnected; }));
+    ASSERT_TRUE(ticksUntil([&] { return g.Cluster->packetNodeConnected(); }));
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
               QStringLiteral("Connected to GB7DJK"));
     EXPECT_EQ(w.findChild<QAction *>(QStringLiteral("tbPacketCommand"))->text(),
@@ -172,7 +172,7 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
 
     // A disconnect not in capitals ends the link at once.
     fake.write("*** Disconnected from GB7DJK\r\n");
-    ASSERT_TRUE(ticksUntil([&] { return !g.PacketNodeConnected; }));
+    ASSERT_TRUE(ticksUntil([&] { return !g.Cluster->packetNodeConnected(); }));
     EXPECT_EQ(w.findChild<QAction *>(QStringLiteral("tbPacketCommand"))->text(),
               QStringLiteral("CONV"));
 
@@ -208,6 +208,32 @@ TEST(PacketWindow, LinkMessagesSetThePacketPane)
     EXPECT_EQ(pane[0], (std::pair<int, QString>{404, QStringLiteral("TNC Online")}));
     EXPECT_EQ(pane[1].first, 404);
     EXPECT_TRUE(pane[1].second.isNull()) << "a disconnect leaves the text";
+}
+
+// The TNC's own answers make and end the link outside the window: its link
+// tools follow at once, without waiting for its tick.
+TEST(PacketWindow, LinkToolsFollowTheLinkSetElsewhere)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    Form3 w(g, {});
+    auto *disconnect = w.findChild<QAction *>(QStringLiteral("tbPacketDisconnect"));
+    auto *command = w.findChild<QAction *>(QStringLiteral("tbPacketCommand"));
+    ASSERT_TRUE(disconnect && command);
+    struct Case
+    {
+        bool connected;
+        const char *commandText;
+    };
+    const Case cases[] = {{true, "CMD"}, {true, "CMD"}, {false, "CONV"}, {true, "CMD"}};
+    for (const Case &c : cases) {
+        g.Cluster->setPacketNodeConnected(c.connected);
+        EXPECT_EQ(disconnect->isEnabled(), c.connected);
+        EXPECT_EQ(command->text(), QString::fromLatin1(c.commandText));
+    }
 }
 
 // A personal message's label blinks with the tick until its tab has been

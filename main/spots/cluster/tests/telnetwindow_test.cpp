@@ -87,7 +87,8 @@ protected:
     }
     bool connectedTo(Form64 &w, velorin::testing::TestClusterNode &node)
     {
-        return QTest::qWaitFor([&] { return node.hasClient() && g.TelnetConnected; }, kWaitMs) &&
+        return QTest::qWaitFor([&] { return node.hasClient() && g.Cluster->telnetConnected(); },
+                               kWaitMs) &&
                w.isConnected();
     }
     QString pane(Form64 &w)
@@ -121,7 +122,7 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
     w.connectTelnetNode(2);
     ASSERT_TRUE(connectedTo(w, nodeB));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (NODEB)"));
-    EXPECT_EQ(g.TelnetCurrentURL, 2);
+    EXPECT_EQ(g.TelnetNode.current(), 2);
 
     // Telnet negotiation first, then the prompt.
     nodeB.send(QByteArray("\xff\xfb\x01\xff\xfd\x03", 6) +
@@ -175,7 +176,9 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
     EXPECT_FALSE(connectTool->isEnabled());
     nodeB.closeClient();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !g.TelnetConnected && w.windowTitle() == "Telnet (no connection)"; },
+        [&] {
+            return !g.Cluster->telnetConnected() && w.windowTitle() == "Telnet (no connection)";
+        },
         kWaitMs));
     EXPECT_TRUE(pane(w).contains("The node NODEB dropped the connection."));
     EXPECT_TRUE(connectTool->isEnabled());
@@ -183,8 +186,8 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
     // The window's own state stays: it is what the keep-alive reconnects by.
     EXPECT_TRUE(w.isConnected());
     w.connectTelnetNode(2);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return nodeB.connections() == 2 && g.TelnetConnected; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return nodeB.connections() == 2 && g.Cluster->telnetConnected(); }, kWaitMs));
 }
 
 // With keep-alive on and a silent node: one empty line after 120 s, a new
@@ -269,14 +272,14 @@ TEST_F(TelnetWindowTest, ANodeThatClosesIsReconnectedByTheKeepAlive)
     nodeA.send("Welcome\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("Welcome"); }, kWaitMs));
     nodeA.closeClient();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !g.TelnetConnected && pane(w).contains("dropped"); },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !g.Cluster->telnetConnected() && pane(w).contains("dropped"); }, kWaitMs));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (no connection)"));
     now += 131'000;
     w.tick();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return nodeA.connections() == 2 && nodeA.hasClient(); }, kWaitMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return g.TelnetConnected; }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return g.Cluster->telnetConnected(); }, kWaitMs));
 
     // Disconnect by the operator: no reconnection however long it is quiet.
     w.disconnectTelnet();
@@ -320,7 +323,7 @@ TEST_F(TelnetWindowTest, BadPortsUnreachableNodeAndTheConnectMenu)
                    m.contains("error", Qt::CaseInsensitive);
         },
         kWaitMs));
-    EXPECT_FALSE(g.TelnetConnected);
+    EXPECT_FALSE(g.Cluster->telnetConnected());
 
     // Hold: the window's tool follows a hold set elsewhere.
     g.SpotList->setHold(true);

@@ -167,7 +167,7 @@ TEST_F(Form6Test, ClusterCommandsReachTheTelnetNodeAndThePtyTnc)
 
     // Only the telnet link: Telnet is chosen, a command typed in small
     // letters goes as it stands.
-    g.TelnetConnected = true;
+    g.Cluster->setTelnetConnected(true);
     dialogStep = [](QDialog &d) {
         EXPECT_FALSE(d.findChild<QRadioButton *>(QStringLiteral("Option1"))->isEnabled());
         EXPECT_TRUE(d.findChild<QRadioButton *>(QStringLiteral("Option2"))->isChecked());
@@ -202,7 +202,7 @@ TEST_F(Form6Test, ClusterCommandsReachTheTelnetNodeAndThePtyTnc)
 
     // No link at all: nothing to choose, Send stays off; an empty line is
     // never sent.
-    g.TelnetConnected = false;
+    g.Cluster->setTelnetConnected(false);
     Dialog16::Links none;
     Dialog16 idle(none);
     EXPECT_FALSE(idle.findChild<QAbstractButton *>(QStringLiteral("Command1"))->isEnabled());

@@ -184,7 +184,7 @@ TEST_F(Form6Test, RotorCommandsTurnTheRotorOfTheSelectedSpot)
         {90, 0, false, true, 1032, turn(90), 90},    {90, 0, false, false, 1033, {}, 90},
     };
     g.Antennas.setCurrentRotorCode(3);
-    g.MapTrackRotor = true;
+    g.Map.setTrackRotor(true);
     g.Voice.VoiceSetBearing = true;
     TestServices s = services();
     s.on.radio.setTrackRotor = [this](bool track) {
@@ -219,8 +219,8 @@ TEST_F(Form6Test, AfterNotifyRulesTheListIsRebuiltAndKeepsItsSpot)
         const char *what;
     };
     for (const Case c : {Case{false, "no pass"}, Case{true, "a pass"}}) {
-        g.SpotNotify = c.notify;
-        g.CurrentRuleProfile = QStringLiteral("Test");
+        g.NotifyRules.setSpotNotify(c.notify);
+        g.NotifyRules.chooseProfile(QStringLiteral("Test"));
         spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
         TestServices s = servicesWithIntake();
         s.on.rules = &rules;

@@ -531,7 +531,7 @@ TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
     SetMail(queues, QStringLiteral("rule mail"));
     SetAnnouncements(queues, QStringLiteral("r"));
     QSignalSpy mailWaiting(&queues, &AlertQueues::mailWaiting);
-    f.BuildSpotListQuery(g.GridIndex);
+    f.BuildSpotListQuery(g.SpotGrid.order());
     EXPECT_EQ(queues.popups(), QStringLiteral("|RULE||VK0EK|21025.00|JA1ABC|14200.00|"));
     EXPECT_TRUE(queues.mail().startsWith(QStringLiteral("rule mailVelorin Watch found:")));
     EXPECT_TRUE(queues.mail().contains(

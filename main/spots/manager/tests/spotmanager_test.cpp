@@ -135,17 +135,17 @@ TEST_F(Form6Test, EveryCommandActsAsItsTableSays)
          [&] { return f.statusStyle() == 4 && g.SpotManager.DXSMStatusStyle() == 4; }},
         {1072, [&] { return f.reverse() == QLatin1String("0"); },
          [&] { return f.reverse() == QLatin1String("1") && f.command(1072)->isChecked(); }},
-        {1075, [&] { return g.GridIndex == 0 && !f.command(1106)->isEnabled(); },
+        {1075, [&] { return g.SpotGrid.order() == 0 && !f.command(1106)->isEnabled(); },
          [&] {
-             return g.GridIndex == 2 && f.command(1075)->isChecked() &&
+             return g.SpotGrid.order() == 2 && f.command(1075)->isChecked() &&
                     f.command(1106)->isEnabled();
          }},
         {1080, [&] { return true; },
          [&] {
-             return g.GridIndex == 6 && f.command(1080)->isChecked() &&
+             return g.SpotGrid.order() == 6 && f.command(1080)->isChecked() &&
                     f.command(1083)->isChecked();
          }},
-        {1106, [&] { return true; }, [&] { return g.GridIndex == 0; }},
+        {1106, [&] { return true; }, [&] { return g.SpotGrid.order() == 0; }},
         {1090, [&] { return g.SpotManager.AltTooltips() == 0; },
          [&] { return g.SpotManager.AltTooltips() == 2; }},
         {1093, [&] { return !f.moveColumns(); }, [&] { return f.moveColumns(); }},
@@ -637,8 +637,8 @@ TEST_F(Form6Test, FilterResetAndTheQuickFilterPrompt)
 
 TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
 {
-    g.SpotNotify = true;
-    g.CurrentRuleProfile = QStringLiteral("Test");
+    g.NotifyRules.setSpotNotify(true);
+    g.NotifyRules.chooseProfile(QStringLiteral("Test"));
     db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
@@ -673,8 +673,8 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
 // folder on show lists none of them.
 TEST_F(Form6Test, EditedRulesRunAlsoWithAnEmptyList)
 {
-    g.SpotNotify = true;
-    g.CurrentRuleProfile = QStringLiteral("Test");
+    g.NotifyRules.setSpotNotify(true);
+    g.NotifyRules.chooseProfile(QStringLiteral("Test"));
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
             {{QStringLiteral("foldername"), QStringLiteral("Contest")}});
     spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
@@ -706,7 +706,7 @@ TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
     f.execute(1105);
     EXPECT_TRUE(tracker.calls.isEmpty()) << "no tracker open";
 
-    g.DXTrackerActive = true;
+    g.DXTracker.activate();
     f.execute(1105);
     EXPECT_EQ(tracker.calls,
               (QStringList{QStringLiteral("SetMe 1 2 3 1 1402500 JA1ABC 0"),

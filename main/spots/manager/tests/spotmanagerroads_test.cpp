@@ -52,7 +52,7 @@ TEST_F(Form6Test, TheStatusBarShowsTheRequestsAndTheHeaderTheSpotsAge)
     g.SpotList->setHold(true);
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"),
             {{QStringLiteral("webtime"), UtcTimeAgo(90)}});
-    f.BuildSpotListQuery(g.GridIndex);
+    f.BuildSpotListQuery(g.SpotGrid.order());
     f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("ZS6XY")));
     f.pumpTick();
     EXPECT_EQ(label("elapsed"), age);
@@ -135,7 +135,7 @@ TEST_F(Form6Test, TuningMovesTheDxTrackerToTheSpotsMeter)
     f.TuneToSelectedSpot(false);
     EXPECT_TRUE(tracker.calls.isEmpty()) << "no tracker open";
 
-    g.DXTrackerActive = true;
+    g.DXTracker.activate();
     f.TuneToSelectedSpot(false);
     EXPECT_EQ(tracker.calls,
               (QStringList{QStringLiteral("GetBinFromFrequency 1402500 JA1ABC"),

@@ -35,7 +35,7 @@ TEST_F(MapFixture, FirstOpeningDrawsAndCachesTheSecondReadsNoCoastline)
         auto f = open();
         EXPECT_EQ(f->coastlineReads(), 1);
         EXPECT_TRUE(QFileInfo(f->cachePath()).isFile());
-        EXPECT_FALSE(g.DrawNewMap);
+        EXPECT_FALSE(g.Map.drawNewMap());
         EXPECT_EQ(f->Pic1->CanvasWidth(), 440);
         EXPECT_TRUE(messages.isEmpty());
         if (qEnvironmentVariableIsSet("VELORIN_MAP_SHOT"))
@@ -51,8 +51,8 @@ TEST_F(MapFixture, AnUnreadableCacheOrOneOfAnotherSizeIsRedrawn)
     open();
     dir.writeFile(QStringLiteral("BMPs/circlemap.bmp"), "not a bitmap");
     EXPECT_EQ(open()->coastlineReads(), 1);
-    EXPECT_FALSE(g.DrawNewMap);
-    g.MapScale = 120; // the cache is of scale 100
+    EXPECT_FALSE(g.Map.drawNewMap());
+    g.Map.setScale(120); // the cache is of scale 100
     EXPECT_EQ(open()->coastlineReads(), 1);
     EXPECT_EQ(open()->coastlineReads(), 0);
 }
@@ -63,7 +63,7 @@ TEST_F(MapFixture, AMissingCoastlineFileIsReportedAndTheWindowStaysUsable)
     auto f = open();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QStringLiteral("Can't find ") + dir.path() + "/Maps/MAPPER.PNT");
-    EXPECT_TRUE(g.DrawNewMap);
+    EXPECT_TRUE(g.Map.drawNewMap());
     f->execute(1026);
     f->canvasMouse(0, 0, 5, 5);
 }
@@ -77,21 +77,21 @@ TEST_F(MapFixture, ATruncatedCoastlineFileDrawsWhatItHolds)
     auto f = open();
     EXPECT_EQ(f->coastlineReads(), 1);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_FALSE(g.DrawNewMap);
+    EXPECT_FALSE(g.Map.drawNewMap());
 }
 
 TEST_F(MapFixture, BadStationSettingsAndScaleAreSkipped)
 {
     g.MyLatitude = QStringLiteral("52,5");
     g.MyLongitude = QStringLiteral("-1,25");
-    g.MapScale = 9000;
+    g.Map.setScale(9000);
     auto f = open();
     EXPECT_DOUBLE_EQ(f->geometry().homeLat, 52.5);
     EXPECT_DOUBLE_EQ(f->geometry().homeLon, -1.25);
     EXPECT_EQ(f->geometry().scale, 100);
     g.MyLatitude = QStringLiteral("north");
     g.MyLongitude = QStringLiteral("500");
-    g.DrawNewMap = true;
+    g.Map.askRedraw();
     auto other = open();
     EXPECT_DOUBLE_EQ(other->geometry().homeLat, 0);
     EXPECT_DOUBLE_EQ(other->geometry().homeLon, 0);
@@ -194,7 +194,7 @@ TEST_F(MapFixture, AClickOnAPinTunesToThatSpotAndSelectsIt)
 
 TEST_F(MapFixture, TheGreyLineShownIsOfNowUntilTheMapIsRedrawn)
 {
-    g.ShowGrayline = true;
+    g.Map.setShowGrayline(true);
     auto f = open();
     f->clock = [] { return QDateTime(QDate(2026, 6, 21), QTime(12, 0)); };
     f->execute(1026);
@@ -202,7 +202,7 @@ TEST_F(MapFixture, TheGreyLineShownIsOfNowUntilTheMapIsRedrawn)
     ASSERT_FALSE(noon.isNull());
     // Spots Settings unticks the grey line while the map is open: the map
     // keeps its layer until it is redrawn, and the layer keeps moving.
-    g.ShowGrayline = false;
+    g.Map.setShowGrayline(false);
     f->clock = [] { return QDateTime(QDate(2026, 6, 21), QTime(0, 30)); };
     f->execute(1026);
     EXPECT_NE(f->Pic1->bitmap(QStringLiteral("bmpGrayLineFilled")), noon);
@@ -298,10 +298,10 @@ TEST_F(MapFixture, ViewCommandsAndKeys)
 {
     auto f = open();
     f->execute(1031);
-    EXPECT_FALSE(g.MapShowSpots);
+    EXPECT_FALSE(g.Map.showSpots());
     EXPECT_FALSE(f->command(1031)->isChecked());
     f->execute(1032);
-    EXPECT_TRUE(g.MapShowBeacons);
+    EXPECT_TRUE(g.Map.showBeacons());
     EXPECT_GT(f->Pic1->ObjectIndex("Beacon 4U1UN"), 0);
     EXPECT_GT(f->Pic1->ObjectIndex("Beacon OH2B"), 0);
     EXPECT_EQ(f->Pic1->ObjectCount(), 2);
@@ -311,18 +311,18 @@ TEST_F(MapFixture, ViewCommandsAndKeys)
     f->execute(1028);
     EXPECT_FALSE(f->mapHeld());
     f->execute(1027);
-    EXPECT_FALSE(g.MapShowBeacons);
+    EXPECT_FALSE(g.Map.showBeacons());
     EXPECT_EQ(f->Pic1->ObjectCount(), 0);
     f->execute(1044);
     EXPECT_TRUE(f->command(1045)->isChecked());
     f->execute(1044);
     EXPECT_TRUE(f->command(1044)->isChecked());
-    const bool track = g.MapTrackRotor;
+    const bool track = g.Map.trackRotor();
     f->execute(1043);
-    EXPECT_NE(g.MapTrackRotor, track);
+    EXPECT_NE(g.Map.trackRotor(), track);
     const int reads = f->coastlineReads();
     f->execute(1034); // angles: a new base map
-    EXPECT_FALSE(g.ShowMapAngles);
+    EXPECT_FALSE(g.Map.showMapAngles());
     EXPECT_EQ(f->coastlineReads(), reads + 1);
     QTest::keyClick(f.get(), Qt::Key_B, Qt::AltModifier);
     EXPECT_TRUE(filter.filter().engaged);
@@ -437,7 +437,7 @@ TEST_F(MapFixture, DetailMapOpensTheRegionsShippedPageOnAFreshStart)
     f->itemClicked("coDetail");
     ASSERT_EQ(atlasPage, "United States.pdf");
     Form19 d(g);
-    g.MapDocument = atlasPage;
+    g.Map.showDocument(atlasPage);
     d.activatePage();
     EXPECT_TRUE(d.pageShown()) << d.missing->text().toStdString();
 }
@@ -466,7 +466,7 @@ TEST_F(MapFixture, ABarMovedIsFoundWhereItWasLeftAfterARestart)
 TEST_F(MapFixture, DetailMapSaysWhenAPageIsMissing)
 {
     Form19 d(g);
-    g.MapDocument = "United States.pdf";
+    g.Map.showDocument("United States.pdf");
     d.activatePage();
     EXPECT_FALSE(d.pageShown());
     EXPECT_TRUE(d.missing->text().contains("United States.pdf"));
@@ -476,8 +476,8 @@ TEST_F(MapFixture, DetailMapSaysWhenAPageIsMissing)
 
 TEST_F(MapFixture, BeaconsFollowTheTransmittingOneAndAClickStopsIt)
 {
-    g.MapShowBeacons = true;
-    g.MapShowSpots = false;
+    g.Map.setShowBeacons(true);
+    g.Map.setShowSpots(false);
     auto f = open();
     const int index = f->Pic1->ObjectIndex("Beacon 4U1UN");
     ASSERT_GT(index, 0);
@@ -527,5 +527,5 @@ TEST_F(MapFixture, HomeRedrawsWithoutTheCacheAndResizeFitsTheScaleToTheWindow)
     EXPECT_EQ(f->Pic1->CanvasWidth(), 360);
     EXPECT_EQ(f->coastlineReads(), 3);
     f->close();
-    EXPECT_EQ(g.MapScale, 80);
+    EXPECT_EQ(g.Map.scale(), 80);
 }

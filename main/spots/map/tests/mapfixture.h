@@ -111,12 +111,12 @@ struct MapFixture : ::testing::Test
         }
         g.MyLatitude = QStringLiteral("40");
         g.MyLongitude = QStringLiteral("-75");
-        g.MapScale = 100;
-        g.ShowGrayline = false;
-        g.MapShowSpots = true;
-        g.MapShowBeacons = false;
-        g.ShowMapAngles = true;
-        g.DrawNewMap = true;
+        g.Map.setScale(100);
+        g.Map.setShowGrayline(false);
+        g.Map.setShowSpots(true);
+        g.Map.setShowBeacons(false);
+        g.Map.setShowMapAngles(true);
+        g.Map.askRedraw();
         g.NumberMapPins = 25;
         g.TimeZone.useOffset(-5);
         g.Antennas.useRxAntenna(1, g.Antennas.antennaOffset(), QString());

@@ -113,8 +113,8 @@ protected:
     {
         g.SpotListDb = spotList();
         g.DataPath = tmp.path();
-        g.CurrentRuleProfile = QStringLiteral("Test");
-        g.SpotNotify = true;
+        g.NotifyRules.chooseProfile(QStringLiteral("Test"));
+        g.NotifyRules.setSpotNotify(true);
     }
 
     std::unique_ptr<Form10> open()
@@ -126,11 +126,11 @@ protected:
         };
         s.on.reloadActiveRules = [this] { ++reloads; };
         s.on.applyRules = [this] {
-            if (!g.SpotNotify)
+            if (!g.NotifyRules.spotNotify())
                 return;
             RulePassInput in = input();
             DbConnection c(spotList());
-            in.rules = LoadActiveRules(c.db(), g.CurrentRuleProfile);
+            in.rules = LoadActiveRules(c.db(), g.NotifyRules.currentRuleProfile());
             RunRulePass(c.db(), in);
         };
         s.on.spotsQueriedNow = [this] { ++queried; };
@@ -204,8 +204,9 @@ protected:
         editor = [this, suffix](const RuleToEdit &rule) {
             if (rule.isNew) {
                 addRule({{"RuleName", rule.name + suffix}, {"RuleNumber", 99}},
-                        g.CurrentRuleProfile == "Notification Off" ? "Normal"
-                                                                   : g.CurrentRuleProfile);
+                        g.NotifyRules.currentRuleProfile() == "Notification Off"
+                            ? "Normal"
+                            : g.NotifyRules.currentRuleProfile());
             } else {
                 exec(spotList(),
                      "UPDATE response SET RuleName = RuleName || ' changed' WHERE ID1 = ?",
@@ -231,7 +232,7 @@ protected:
 
 TEST_F(Form10Test, EmptyTableShowsNoneDefinedAndHoldsSpotsWhileOpen)
 {
-    g.CurrentRuleProfile.clear();
+    g.NotifyRules.forgetProfile();
     auto w = open();
     EXPECT_EQ(w->windowTitle(), "Notify Rules");
     EXPECT_TRUE(g.SpotList->hold());
@@ -241,7 +242,7 @@ TEST_F(Form10Test, EmptyTableShowsNoneDefinedAndHoldsSpotsWhileOpen)
     EXPECT_EQ(list(*w, "List2")->currentRow(), 0);
     EXPECT_EQ(enabled(*w), "5,13,14");
     EXPECT_TRUE(handed.isEmpty()); // the editor opens on New or Modify only
-    EXPECT_EQ(g.NewRuleName, "New Rule #1");
+    EXPECT_EQ(g.NotifyRules.newRuleName(), "New Rule #1");
     button(*w, 9)->click();
     EXPECT_FALSE(g.SpotList->hold());
     EXPECT_FALSE(g.SpotList->windowHold());
@@ -269,10 +270,10 @@ TEST_F(Form10Test, OpensOnTheCurrentProfileWithDescriptionAndButtons)
 
     // A profile name differing only in case is no match.
     w->reject();
-    g.CurrentRuleProfile = "test";
+    g.NotifyRules.chooseProfile("test");
     w = open();
     EXPECT_EQ(list(*w, "List2")->currentRow(), 0);
-    EXPECT_FALSE(g.SpotNotify);
+    EXPECT_FALSE(g.NotifyRules.spotNotify());
     EXPECT_TRUE(lines(*w, "List1").isEmpty());
 }
 
@@ -284,7 +285,7 @@ TEST_F(Form10Test, NewRuleProposesTheNextNumberAndListsTheEditorsRow)
     auto w = open();
     editorWrites();
     button(*w, 1)->click();
-    EXPECT_EQ(g.NewRuleName, "New Rule #8");
+    EXPECT_EQ(g.NotifyRules.newRuleName(), "New Rule #8");
     ASSERT_EQ(handed.size(), 1);
     EXPECT_TRUE(handed[0].isNew);
     EXPECT_EQ(handed[0].name, "New Rule #8");
@@ -296,8 +297,8 @@ TEST_F(Form10Test, NewRuleProposesTheNextNumberAndListsTheEditorsRow)
     button(*w, 8)->click();
     EXPECT_EQ(stored(), (QStringList{"Keep|1|3|Contest", "New Rule #3|1|0|Test",
                                      "My New Rule #7|1|1|Test", "New Rule #8|1|2|Test"}));
-    EXPECT_EQ(g.CurrentRuleProfile, "Test");
-    EXPECT_TRUE(g.SpotNotify);
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Test");
+    EXPECT_TRUE(g.NotifyRules.spotNotify());
 }
 
 TEST_F(Form10Test, ModifyCopyTickRemoveAndMoveAgainstTheRows)
@@ -362,7 +363,7 @@ TEST_F(Form10Test, RemovingTheLastRuleLeavesNoneDefinedAndOtherProfiles)
               "Click New to create new Rule");
     EXPECT_EQ(enabled(*w), "1,12,13,14");
     EXPECT_EQ(stored(), QStringList{"Other|1|2|Contest"});
-    EXPECT_EQ(g.NewRuleName, "New Rule #1");
+    EXPECT_EQ(g.NotifyRules.newRuleName(), "New Rule #1");
     editorWrites();
     button(*w, 1)->click();
     EXPECT_EQ(lines(*w, "List1"), QStringList{"New Rule #1+"});
@@ -403,7 +404,7 @@ TEST_F(Form10Test, ApplyNowClearsEffectsAndRunsTheRules)
     // With Off chosen the effects go and no rule runs.
     w->findChild<QRadioButton *>("Option2")->setChecked(true);
     button(*w, 5)->click();
-    EXPECT_FALSE(g.SpotNotify);
+    EXPECT_FALSE(g.NotifyRules.spotNotify());
     EXPECT_EQ(rows(), (QStringList{"QQ1AA|0|0|0|0|0", "QQ2BB|0|0|0|0|0", "QQ1CC|0|0|0|0|1"}));
     // Clear All takes the effects only.
     w->findChild<QRadioButton *>("Option1")->click();
@@ -427,15 +428,15 @@ TEST_F(Form10Test, ProfilesNewCopyRenameRemoveAndChoose)
     EXPECT_EQ(messages.last(), "Profile name Contest is already used.");
     answers = {"Fresh"};
     button(*w, 11)->click();
-    EXPECT_EQ(g.CurrentRuleProfile, "Fresh");
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Fresh");
     EXPECT_EQ(lines(*w, "List2").last(), "Fresh");
     EXPECT_EQ(lines(*w, "List1"), QStringList{"None defined"});
 
     profiles->setCurrentRow(1); // back to Test
-    EXPECT_EQ(g.CurrentRuleProfile, "Test");
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Test");
     EXPECT_EQ(lines(*w, "List1"), (QStringList{"A+", "B+"}));
     button(*w, 13)->click();
-    EXPECT_EQ(g.CurrentRuleProfile, "Copy of Test");
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Copy of Test");
     EXPECT_EQ(lines(*w, "List1"), (QStringList{"A+", "B+"}));
     profiles->setCurrentRow(1);
     button(*w, 13)->click(); // a second copy would double the first
@@ -448,7 +449,7 @@ TEST_F(Form10Test, ProfilesNewCopyRenameRemoveAndChoose)
     EXPECT_EQ(messages.last(), "Test already exists.");
     answers = {"Renamed"};
     button(*w, 14)->click();
-    EXPECT_EQ(g.CurrentRuleProfile, "Renamed");
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Renamed");
     EXPECT_EQ(lines(*w, "List2"),
               (QStringList{"Notification Off", "Renamed", "Contest", "Copy of Test"}));
     EXPECT_EQ(lines(*w, "List1"), (QStringList{"A+", "B+"}));
@@ -464,14 +465,14 @@ TEST_F(Form10Test, ProfilesNewCopyRenameRemoveAndChoose)
     EXPECT_EQ(column("SELECT count(*) FROM response WHERE Expansion4 = 'Renamed'"),
               QStringList{"0"});
     EXPECT_EQ(profiles->currentRow(), 0);
-    EXPECT_EQ(g.CurrentRuleProfile, "Notification Off");
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Notification Off");
     EXPECT_FALSE(button(*w, 12)->isEnabled());
     EXPECT_FALSE(button(*w, 1)->isEnabled());
 
     // OK on "Notification Off" turns notification off and keeps every rule.
     button(*w, 8)->click();
-    EXPECT_FALSE(g.SpotNotify);
-    EXPECT_EQ(g.CurrentRuleProfile, "Notification Off");
+    EXPECT_FALSE(g.NotifyRules.spotNotify());
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Notification Off");
     EXPECT_EQ(column("SELECT count(*) FROM response"), QStringList{"3"});
 }
 
@@ -507,10 +508,10 @@ TEST_F(Form10Test, ExportThenImportTwiceWithAudioAndFolders)
     QFile::copy(folder + "/rules.zip", inbox + "/rules.zip");
     chosenFile = inbox + "/rules.zip";
     menu->findChild<QAction *>("puImport")->trigger();
-    EXPECT_EQ(g.CurrentRuleProfile, "Import Test");
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Import Test");
     EXPECT_EQ(lines(*w, "List1"), (QStringList{"Loud+", "Plain+"}));
     menu->findChild<QAction *>("puImport")->trigger();
-    EXPECT_EQ(g.CurrentRuleProfile, "Import(2) Test");
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Import(2) Test");
     EXPECT_EQ(list(*w, "List2")->currentItem()->text(), "Import(2) Test");
     // The sound lands in the program's sound folder; the second import finds
     // it there unchanged and asks nothing.
@@ -525,7 +526,7 @@ TEST_F(Form10Test, ExportThenImportTwiceWithAudioAndFolders)
         EXPECT_FALSE(m.contains("Replace")) << m.toStdString();
     EXPECT_EQ(column("SELECT parent FROM folders WHERE foldername = 'Rare Ones'"),
               QStringList{"Inbox"});
-    EXPECT_TRUE(g.SpotNotify);
+    EXPECT_TRUE(g.NotifyRules.spotNotify());
 }
 
 TEST_F(Form10Test, ExportRefusesTextTheFileCannotCarry)
@@ -559,7 +560,7 @@ TEST_F(Form10Test, ImportOfAHandMadeArchiveAndOfBadOnes)
         WriteArchive(tmp.file("hand.zip"), {{"hand.tmp", line.toLatin1() + "\r\n"}}, &error));
     chosenFile = tmp.file("hand.zip");
     menu->findChild<QAction *>("puImport")->trigger();
-    EXPECT_EQ(g.CurrentRuleProfile, "Import Beacon List");
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Import Beacon List");
     EXPECT_EQ(column("SELECT RuleName, RuleUsed, Condition0, Used0, Condition10 FROM response"),
               QStringList{"Beacons|1|*/B|1|as specified"});
 
@@ -630,7 +631,7 @@ TEST_F(Form10Test, AHostileArchiveWritesOnlyTheNamedSoundsAndAsksBeforeReplacing
     chosenFile = in + "/shared.zip";
     messages.clear();
     menu->findChild<QAction *>("puImport")->trigger();
-    EXPECT_EQ(g.CurrentRuleProfile, "Import Shared");
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Import Shared");
     EXPECT_EQ(tmp.readFile("audio/dx.wav"), "RIFF-mine");
     EXPECT_EQ(tmp.readFile("in/.bashrc"), "mine");
     EXPECT_EQ(QDir(in).entryList(QDir::Files | QDir::Hidden),
@@ -647,7 +648,7 @@ TEST_F(Form10Test, AHostileArchiveWritesOnlyTheNamedSoundsAndAsksBeforeReplacing
     // Agreeing replaces it.
     confirmAnswer = true;
     menu->findChild<QAction *>("puImport")->trigger();
-    EXPECT_EQ(g.CurrentRuleProfile, "Import(2) Shared");
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Import(2) Shared");
     EXPECT_EQ(tmp.readFile("audio/dx.wav"), "RIFF-theirs");
 }
 
@@ -695,13 +696,13 @@ TEST_F(Form10Test, EmailProfileReachesTheSmtpSinkWithTheArchive)
 TEST_F(Form10Test, NoProfileToNotifyByShowsTheSwitchOffAndOkStoresTheChoice)
 {
     addRule({{"RuleName", "A"}});
-    g.CurrentRuleProfile.clear();
-    g.SpotNotify = true;
+    g.NotifyRules.forgetProfile();
+    g.NotifyRules.setSpotNotify(true);
     int stores = 0;
     {
         auto w = open();
         EXPECT_EQ(list(*w, "List2")->currentRow(), 0);
-        EXPECT_FALSE(g.SpotNotify);
+        EXPECT_FALSE(g.NotifyRules.spotNotify());
         EXPECT_TRUE(w->findChild<QRadioButton *>(QStringLiteral("Option2"))->isChecked());
     }
     TestNotifyServices s;
@@ -712,6 +713,6 @@ TEST_F(Form10Test, NoProfileToNotifyByShowsTheSwitchOffAndOkStoresTheChoice)
     list(w, "List2")->setCurrentRow(1);
     button(w, 8)->click();
     EXPECT_EQ(stores, 1);
-    EXPECT_EQ(g.CurrentRuleProfile, QStringLiteral("Test"));
-    EXPECT_TRUE(g.SpotNotify);
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), QStringLiteral("Test"));
+    EXPECT_TRUE(g.NotifyRules.spotNotify());
 }

@@ -35,7 +35,7 @@ protected:
         g.DataPath = tmp.path();
         g.SpotListDb = spotList();
         g.BandPlanDb = bandPlan();
-        g.CurrentRuleProfile = QStringLiteral("Contest");
+        g.NotifyRules.chooseProfile(QStringLiteral("Contest"));
         g.DisplayToolTips = true;
         g.KM = true;
     }

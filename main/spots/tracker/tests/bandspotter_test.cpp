@@ -234,12 +234,13 @@ struct SpotterFixture : ::testing::Test
         g.SpotListDb = velorin::testing::MakeSpotList(folder);
         WritableRig(g).lFrequency = 1402000;
         WritableRig(g).sBand = QStringLiteral("20M");
-        g.BandSpotterBW = 20;
+        g.BandSpotterDrawing.setSpan(20);
         g.DXSMBack = 16777215;
         g.LicenseClass = 3;
         // The spot manager's list filter: open spots of the Inbox.
-        g.BandSpotterFilter = QStringLiteral(" coalesce(hide, 0) = 0 AND Foldername = ? ");
-        g.BandSpotterBinds = {QStringLiteral("Inbox")};
+        g.SpotGrid.keepBandSpotterQuery(
+            QStringLiteral(" coalesce(hide, 0) = 0 AND Foldername = ? "),
+            {QStringLiteral("Inbox")});
         w = open();
     }
     std::unique_ptr<Form62> open(bool outside = false)
@@ -293,13 +294,13 @@ TEST_F(SpotterFixture, TheFirstWindowFollowsTheRadioAndLaterOnesStartHeld)
     EXPECT_EQ(w->lFollowFrequency, 1402000);
     EXPECT_EQ(w->FreqLabel1->text(), QStringLiteral("14020.00"));
     EXPECT_EQ(w->iSpan, 20);
-    EXPECT_EQ(g.BandSpotterState, 1);
+    EXPECT_EQ(g.BandSpotters.state(), 1);
     auto second = open(true);
     EXPECT_TRUE(second->bHold && second->bUserHold);
-    EXPECT_EQ(g.BandSpotterState, 2);
+    EXPECT_EQ(g.BandSpotters.state(), 2);
     second->close();
     w->close();
-    g.BandSpotterBW = 7;
+    g.BandSpotterDrawing.setSpan(7);
     w = open();
     EXPECT_TRUE(w->bHold) << "reopened in the same run: held";
     EXPECT_EQ(w->iSpan, 20) << "a width the view does not offer: the default";
@@ -325,12 +326,11 @@ TEST_F(SpotterFixture, SpotsOfTheListFilterShowAsLabelsInFrequencyOrder)
     Exec(g.SpotListDb, QStringLiteral("INSERT INTO spots (frequency) VALUES (0)"));
     w->SetUpSpots();
     EXPECT_EQ(drawnCalls(), (QStringList{"K1AA", "", "DL1ABC"}));
-    EXPECT_TRUE(g.BandSpotterFilter.startsWith(QStringLiteral(" coalesce")))
+    EXPECT_TRUE(g.SpotGrid.bandSpotterFilter().startsWith(QStringLiteral(" coalesce")))
         << "the shared filter is left as it was";
 
     // An empty list filter shows every folder under the Inbox and Band Edges.
-    g.BandSpotterFilter.clear();
-    g.BandSpotterBinds.clear();
+    g.SpotGrid.keepBandSpotterQuery(QString(), {});
     Exec(g.SpotListDb, QStringLiteral("INSERT INTO folders (foldername, parent) VALUES "
                                       "('Edge Sub', 'Band Edges')"));
     spot(QStringLiteral("VK9X"), 1402500, QStringLiteral("Edge Sub"));
@@ -338,7 +338,7 @@ TEST_F(SpotterFixture, SpotsOfTheListFilterShowAsLabelsInFrequencyOrder)
     EXPECT_TRUE(drawnCalls().contains(QStringLiteral("W2HID")));
     EXPECT_TRUE(drawnCalls().contains(QStringLiteral("VK9X")));
     EXPECT_FALSE(drawnCalls().contains(QStringLiteral("N3DEL")));
-    EXPECT_TRUE(g.BandSpotterFilter.isEmpty()) << "never \"1=1\" for the whole program";
+    EXPECT_TRUE(g.SpotGrid.bandSpotterFilter().isEmpty()) << "never \"1=1\" for the whole program";
 }
 
 TEST_F(SpotterFixture, StackingLiftsLabelsAboveTheOneBelow)
@@ -503,9 +503,11 @@ struct TestWheelTarget final : WheelTarget
 // wheel over the spotter itself does.
 TEST_F(SpotterFixture, TheWheelTurnedOverAnotherWindowTunesTheActiveSpotter)
 {
-    g.BandSpotterActive = true;
+    g.BandSpotters.setActive(true);
     auto target = std::make_unique<TestWheelTarget>();
-    target->on.target = [this]() -> QWidget * { return g.BandSpotterActive ? w.get() : nullptr; };
+    target->on.target = [this]() -> QWidget * {
+        return g.BandSpotters.active() ? w.get() : nullptr;
+    };
     WheelRoute route(std::move(target));
     qApp->installEventFilter(&route);
     QWidget other;
@@ -518,7 +520,7 @@ TEST_F(SpotterFixture, TheWheelTurnedOverAnotherWindowTunesTheActiveSpotter)
     EXPECT_EQ(w->lFollowFrequency - before, 200) << "two notches of the Shift step";
     EXPECT_EQ(tuned.last(), w->lFollowFrequency);
 
-    g.BandSpotterActive = false;
+    g.BandSpotters.setActive(false);
     QWheelEvent again(QPointF(5, 5), other.mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&other, &again);
@@ -585,12 +587,12 @@ TEST_F(SpotterFixture, FontsDialogKeepsAnUnusableSize)
     for (const char *text : {"", "abc", "0"}) {
         fontSize = QLatin1String(text);
         w->execute(1043);
-        EXPECT_EQ(g.BandSpotterFontSize, 10) << text;
+        EXPECT_EQ(g.BandSpotterDrawing.fontSize(), 10) << text;
         EXPECT_EQ(w->lLabelHeight, 12) << text;
     }
     fontSize = QStringLiteral("14");
     w->execute(1043);
-    EXPECT_EQ(g.BandSpotterFontSize, 14);
+    EXPECT_EQ(g.BandSpotterDrawing.fontSize(), 14);
     EXPECT_EQ(w->lLabelHeight, 16);
     w->execute(1041);
     EXPECT_EQ(w->lFontNumber, 12);
@@ -702,13 +704,13 @@ TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
     SpotterArea f(QSize(1400, 800));
     Globals &g = f.g;
     WritableRig(g).lFrequency = 1402000;
-    g.BandSpotterBW = 20;
+    g.BandSpotterDrawing.setSpan(20);
     WindowOpener &opener = f.opener;
     QMdiArea &area = f.area;
 
     ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
-    EXPECT_EQ(g.BandSpotterCount, 1);
-    EXPECT_EQ(g.BandSpotterHighestNumber, 1);
+    EXPECT_EQ(g.BandSpotters.count(), 1);
+    EXPECT_EQ(g.BandSpotters.highestNumber(), 1);
     QWidget *first = opener.loadedHosts().first();
     ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
     ASSERT_TRUE(opener.open(QStringLiteral("OpenBandSpotter")));
@@ -716,7 +718,7 @@ TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
     for (QWidget *h : opener.loadedHosts())
         captions << h->windowTitle();
     EXPECT_EQ(captions, (QStringList{"Band Spotter", "Band Spotter 2", "Band Spotter 3"}));
-    EXPECT_EQ(g.BandSpotterCount, 3);
+    EXPECT_EQ(g.BandSpotters.count(), 3);
     QWidget *third = opener.loadedHosts().last();
     EXPECT_EQ(third->y(), first->y());
     EXPECT_EQ(third->x(), first->x() + 2 * first->width());
@@ -740,17 +742,17 @@ TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
     for (qsizetype i = all.size() - 1; i >= 3; --i)
         all[i]->close();
     Settle();
-    ASSERT_EQ(g.BandSpotterCount, 3);
+    ASSERT_EQ(g.BandSpotters.count(), 3);
 
     // Only the first window keeps its span and label mode for the next run.
     auto content = [](QWidget *host) { return FormContent<Form62>(host); };
     content(third)->execute(1024);
     third->close();
-    EXPECT_EQ(g.BandSpotterCount, 2);
-    EXPECT_EQ(g.BandSpotterBW, 20);
+    EXPECT_EQ(g.BandSpotters.count(), 2);
+    EXPECT_EQ(g.BandSpotterDrawing.span(), 20);
     content(first)->execute(1031);
     first->close();
-    EXPECT_EQ(g.BandSpotterBW, 50);
+    EXPECT_EQ(g.BandSpotterDrawing.span(), 50);
     Settle();
 
     // The other side: every band spotter closes, one opens there.
@@ -760,7 +762,7 @@ TEST(BandSpotterOpener, FurtherWindowsAreNumberedBesideTheFirst)
     ASSERT_EQ(hosts.size(), 1);
     EXPECT_EQ(hosts.first()->objectName(), QStringLiteral("Form79"));
     EXPECT_EQ(hosts.first()->windowTitle(), QStringLiteral("Band Spotter"));
-    EXPECT_EQ(g.BandSpotterCount, 1);
-    EXPECT_EQ(g.BandSpotterHighestNumber, 1);
+    EXPECT_EQ(g.BandSpotters.count(), 1);
+    EXPECT_EQ(g.BandSpotters.highestNumber(), 1);
     opener.closeAll();
 }

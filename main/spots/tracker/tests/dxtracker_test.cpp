@@ -202,7 +202,7 @@ TEST_F(TrackerFixture, DividerAndThresholdComeBackOnReopen)
 {
     w->close();
     w.reset();
-    g.DXTrackerSplitter = 0;
+    g.DXTracker.keepSplitter(0);
     g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
                                                  platform::DataProtection::Backend::KeyFileOnly);
     open(false);
@@ -469,13 +469,13 @@ TEST_F(TrackerFixture, ReportsWaitForTheFirstActivation)
     fresh.cmnTavrix_RigSignalStrength(200);
     EXPECT_EQ(fresh.lLastMainFrequency, 0);
     EXPECT_EQ(fresh.meters()[0].level, 0);
-    EXPECT_TRUE(g.DXTrackerLoaded);
-    EXPECT_FALSE(g.DXTrackerActive);
+    EXPECT_TRUE(g.DXTracker.loaded());
+    EXPECT_FALSE(g.DXTracker.active());
     fresh.resize(520, 420);
     fresh.show();
     Settle();
     fresh.activate();
-    EXPECT_TRUE(g.DXTrackerActive);
+    EXPECT_TRUE(g.DXTracker.active());
     fresh.cmnTavrix_NewFrequency(1402600);
     EXPECT_EQ(fresh.lLastMainFrequency, 1402812);
     EXPECT_EQ(fresh.lMainPointerPixel, 1) << "above the scale";
@@ -486,8 +486,8 @@ TEST_F(TrackerFixture, ReportsWaitForTheFirstActivation)
     EXPECT_EQ(fresh.lLastSplitFrequency, 1402500);
     EXPECT_EQ(fresh.lSplitPointerPixel, int(std::nearbyint(fresh.vCenterPixel)));
     fresh.close();
-    EXPECT_FALSE(g.DXTrackerActive);
-    EXPECT_FALSE(g.DXTrackerLoaded);
+    EXPECT_FALSE(g.DXTracker.active());
+    EXPECT_FALSE(g.DXTracker.loaded());
 }
 
 // Reopened at the start, before the radio's first report: the chart has no

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+namespace velorin {
+
+// The links to the DX clusters: the packet node over the TNC and the telnet
+// node. Readers follow each link's state by its signal; only the windows and
+// the TNC's answers that see a link come and go set it.
+class ClusterLinkState : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ClusterLinkState(QObject *parent = nullptr);
+    ~ClusterLinkState() override;
+
+    bool packetNodeConnected() const { return m_packetNodeConnected; }
+    void setPacketNodeConnected(bool connected);
+
+    bool telnetConnected() const { return m_telnetConnected; }
+    void setTelnetConnected(bool connected);
+
+signals:
+    void packetNodeConnectedChanged(bool connected);
+    void telnetConnectedChanged(bool connected);
+
+private:
+    bool m_packetNodeConnected = false;
+    bool m_telnetConnected = false;
+};
+
+} // namespace velorin
