@@ -122,7 +122,7 @@ public:
         const auto *web = m_window.findChild<StationWeb *>(QString(), Qt::FindDirectChildrenOnly);
         return web && web->tncConnected();
     }
-    bool speechAvailable() override { return m_g.SpeechAvailable; }
+    bool speechAvailable() override { return m_g.Sound.speechAvailable(); }
     void speak(const QString &text) override { m_window.hooks.speech->voiceSpeak(text); }
     void purge() override { m_window.hooks.speech->voicePurge(); }
     QWidget *mainWindow() override { return &m_window; }

@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "main/core/analyzerreceiver.h"
+#include "main/core/backupstate.h"
 #include "main/core/clipmodes.h"
 #include "main/core/contestserial.h"
 #include "main/core/currentradio.h"
+#include "main/core/currentreport.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/externalpresence.h"
 #include "main/core/focuscallstate.h"
@@ -23,15 +25,21 @@
 #include "main/core/morsekeyboardnotices.h"
 #include "main/core/openlogbook.h"
 #include "main/core/outsidewindowset.h"
+#include "main/core/popuplook.h"
+#include "main/core/psktuning.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/radioserverstate.h"
 #include "main/core/radioswitches.h"
 #include "main/core/recordersettings.h"
+#include "main/core/reportsettings.h"
 #include "main/core/smeterupload.h"
+#include "main/core/soundswitches.h"
+#include "main/core/spectrumsettings.h"
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
 #include "main/core/spotlookupswitches.h"
 #include "main/core/spotmanagerchoices.h"
+#include "main/core/timezonestate.h"
 #include "main/core/waslookupactivity.h"
 #include "main/core/windowplaces.h"
 
@@ -95,40 +103,6 @@ struct RigSetup
     bool NoCWOnExit = false;
 };
 
-// The report settings the exports and reports read: the QSO range (1-based
-// positions in a query's result, both inclusive), the report filter already
-// translated to SQL with its values to bind, and the selection flag ("Use
-// Selections From Advanced Log").
-// The report filter as the operator gave it in Report Settings: the call
-// pattern, the two dates as typed, and whether the QSL conditions belong to
-// it. The filter texts are built from these parts; they are what the dialog
-// shows again.
-struct ReportFilter
-{
-    bool set = false; // the dialog confirmed a filter this run
-    QString call;     // "" for every call
-    QString startDate, endDate;
-};
-
-struct ReportSettings
-{
-    qint32 firstQso = 1;
-    qint32 lastQso = 0;
-    QString filterSql; // a condition over MainLog fields; empty: none
-    QVariantList filterValues;
-    bool useSelection = false;
-    // The page Report Settings shows first (0 filter, 1 QSL, 2 label, 3 log,
-    // 4 report grid), set by the window that opens it.
-    qint16 ReportMode = 0;
-    // Position (from 1) of the contact picked in a designer's contact list.
-    qint32 SelectedQSONumber = 0;
-    bool OrderByLog = false; // LogOrder 4: the log window's order
-    // The values the QSL Sent and QSL Received conditions ask for.
-    QString QSLSentValue = QStringLiteral("P");
-    QString QSLReceivedValue = QStringLiteral("N");
-    ReportFilter filter;
-};
-
 // The process-wide state of the main program. Every window reads and writes
 // it on the user-interface thread; the settings loader overwrites the members
 // that have a settings key.
@@ -172,16 +146,11 @@ struct Globals
     // its boxes show red and keep what the operator types. Station Settings'
     // "Time Entry" and the log window's manual-entry tool switch it.
     bool LogFromRadio = true;
-    qint16 BackupCounter = 0;
     QString ReportQslLetterA;
     QString ReportQslLetterB;
     qint32 ReportStartNumber = 1;
-    ReportSettings Report;
-    // Which folder the backup folder dialog picks: 1 periodic, 2 exit,
-    // 3 spot list, 4 manual logbook backup.
-    qint32 BackupFolderKind = 0;
-    qint16 LabelStartRow = 1;
-    qint16 LabelStartColumn = 1;
+    CurrentReport Report;
+    ReportSettings Reports;
     QString QslAmplifierText;
     QString LabelAntennaText;
     QString RstCwSent, RstCwReceived;
@@ -216,15 +185,14 @@ struct Globals
 
     // Spectrum window.
     bool SpectrumEnabled = true;
-    QString SpectrumView;         // the picture last chosen: "waterfall", "amplitude", ...
-    bool SpectrumMarkers = false; // the pitch marker switch, kept for this run
+    SpectrumSettings Spectrum;
     // The receiver the display follows; copies of the state share it.
     std::shared_ptr<AnalyzerReceiver> SpectrumRx = std::make_shared<AnalyzerReceiver>();
     qint16 EdspLevel = 0;
     QString EdspMode;
 
     // Time and date.
-    double UtcOffsetHours = -7;
+    TimeZoneState TimeZone;
     // --- Station settings: values the dialog keeps in memory only ---
     // The Morse keyboard hears saved CW messages here; copies share it.
     std::shared_ptr<MorseKeyboardNotices> MorseNotices = std::make_shared<MorseKeyboardNotices>();
@@ -312,8 +280,6 @@ struct Globals
     qint32 RotorPstRotatorPort = 0;
     bool RunInSystemTray = false;
     bool DisplayToolTips = false;
-    QString PhotoFolder;
-    bool ReportCredit = false;
     bool ModeTracking = false;
     qint16 DXSMSelector = 0;
     qint32 DXSMHLines = 0;
@@ -322,7 +288,6 @@ struct Globals
     qint32 SendoraSpotFilter = 0;
     qint32 DXSMFore = 0;
     qint32 DXSMBack = 0;
-    qint16 ReportGridFormat = 0;
     QString TenTecPath;
     QString CustomPTTCATA; // radio A only
 
@@ -332,7 +297,6 @@ struct Globals
     qint32 RTTYOffset = 0;
     // The PSK window's carrier in hertz, the offset while it is open: kept
     // apart, so the RTTY offset stays the operator's setting.
-    qint32 PSKOffset = 1500;
     bool EntityStatusAuto = false;
     qint16 EntityStatusSize = 0;
     qint16 EntityStatusWidth = 0;
@@ -458,7 +422,6 @@ struct Globals
     bool IWPHeader = false;
     bool ShowBio = false;
     bool ShowWeather = false;
-    bool NoAudio = false;
     qint32 ALShortcut = 0; // as last saved; LogViewState keeps it while the program runs
     QString LPTControlParms;
 
@@ -492,7 +455,6 @@ struct Globals
     qint32 QSLDesignerTop = 0;
     qint32 LabelDesignerLeft = 0;
     qint32 LabelDesignerTop = 0;
-    qint16 LabelSheetSize = 0;
     qint32 AwardWACLeft = 0;
     qint32 AwardWACTop = 0;
     qint32 AwardWASLeft = 0;
@@ -558,11 +520,6 @@ struct Globals
     QString CDDXSource;
     QString CDDrive;
     SpotFolderChoice SpotFolders;
-    bool QSLPortrait = false;
-    QString QSLDefaultScript;
-    qint16 QSLCardPaper = 0;
-    QString LogDefaultScript;
-    QString LabelDefaultScript;
     QString GoListPath;
     bool GoListUse = false;
     bool GoListQuiet = false;
@@ -572,7 +529,6 @@ struct Globals
     bool MapShowSpots = false;
     bool MapShowBeacons = false;
     bool MapTrackRotor = false;
-    qint16 FFTGain = 0;
     QVariant Form70Settings;
 
     // Fonts, notify rules and spotters.
@@ -592,24 +548,11 @@ struct Globals
     LabelPrinterState &labelPrinters() { return LabelPrinterOwner; }
     const LabelPrinterState &labelPrinters() const { return LabelPrinterOwner; }
     LabelPrinterState LabelPrinterOwner;
-    // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
-    double PSKSpeed = 0;
+    PskTuning Psk;
 
     // Report settings and printing.
-    qint16 AveryLabel = 0;
-    bool ConvertPtoYQSL = false;
-    bool ConvertPtoYLabel = false;
-    bool QSLNotPrinted = false;
-    bool QSLNotSent = false;
-    bool QSLNotReceived = false;
     QString QSLMessage;
-    qint16 LogOrder = 0;
     QString LogComplexOrder;
-    bool OrderByCall = false;
-    bool OrderByDate = false;
-    QString LogQuery; // the report filter; every run starts without one
-    qint16 QSLIndexCardH = 0;
-    qint16 QSLIndexCardV = 0;
     QString WASStatusParms;
     // The WAS status window's look-ups, and whether the instant web page is
     // building: each one's timer waits for the other.
@@ -631,8 +574,7 @@ struct Globals
     bool IgnoreInternetErrors = false;
     bool BackupWhenChanges = false;
     bool BackupOnShutdown = false;
-    QString BackupLogManualPath;
-    QString BackupSpotsManualPath;
+    BackupState Backups;
     QString BackupLogAutoPath;
     QString BackupLogShutdownPath;
     qint16 BackupLogAutoPrompt = 0;
@@ -688,7 +630,6 @@ struct Globals
     QString RadioPortB;
     QString RadioPortC;
     QString RadioPortD;
-    QString QSLDymoLabel;
 
     // Station web site, audio and display formats.
     bool VelorinLive = false;
@@ -702,13 +643,12 @@ struct Globals
     qint32 FrequencyFormat = 0;
     qint32 DateFormat = 0;
     bool AudioUpload = false;
-    qint32 SpectrumDevice = 0;
     bool SpectrumMono = false;
     bool AudioSpectrum = false;
     QString GmailAddress;
     bool CalendarEnabled = false;
     RecorderSettings Recorder;
-    QString PopupInfo;
+    PopupLook Popup;
     bool TwitterEnable = false;
 
     // Digital-mode programs.
@@ -752,23 +692,18 @@ struct Globals
     // --- Core helpers: band memory, time, voice flags, tune history, backup ---
     std::array<RadioFrequency, 28> LastBandFrequency{}; // one per bandspread segment, never saved
     QString AntennaBand;                                // "75M" for upper 80 m
-    qint32 UtcBiasMinutes = 0;
-    qint32 StandardBiasMinutes = 0;
-    qint32 DaylightBiasMinutes = 0;
-    bool DaylightNow = false;
-    QString TimeZoneName;
     QString UtcTimeText; // "HHMM", kept by the main tick
     qint32 UtcTimeNumber = 0;
     VoiceFlags Voice;
-    bool BackupInProgress = false;
     // --- Main window frame: start-up, main tick, openers (mainwindow/) ---
     bool ShuttingDown = false;
     bool StationReady = false;
     bool SettingsDialogOpen = false;
     bool RigRetryStopped = false;
+    bool SpeechAvailable = false;
     // The label designer is loaded (the main tick closes it on a Dymo sheet).
     bool LabelDesignerLoaded = false;
-    bool SpeechAvailable = false;
+    SoundSwitches Sound;
     qint16 CaptionHeightDelta = 0; // twips
     qint16 OSPlatformNumber = 2;
     qint32 MainWindowHeight = 0; // twips, as the main window stands
@@ -807,7 +742,6 @@ struct Globals
     // The site service and its VoIP line as switched on.
     LiveService Live;
     // --- Main window commands (mainwindow/commands/) ---
-    bool bMenuBusy = false;
     bool bDXSMMenuSelected = false; // the "DX Spot Manager" menu item is highlighted
     // Mode tracking, split direction and voice keyer of the bars; copies
     // of the state share them.

@@ -569,7 +569,7 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
 
 void Form23::speakKey(int key)
 {
-    if (!m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")))
+    if (!m_g.Sound.speechAvailable() || !m_g.SpeakControl.contains(QLatin1String("|al|")))
         return;
     // Letter keys report the capital's code and the number row the digit's.
     if (key < 0x20 || key > 0x7E)
@@ -961,7 +961,7 @@ void Form23::focusMoved()
         else if (auto *c = qobject_cast<QComboBox *>(active); c && c->lineEdit())
             c->lineEdit()->selectAll();
     }
-    if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
+    if (m_g.Sound.speechAvailable() && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
         active->objectName() != sLastSpokenControl) {
         sLastSpokenControl = active->objectName();
         m_seams->speakFieldName(sLastSpokenControl.toLower());
@@ -1011,7 +1011,7 @@ void Form23::localTimeSwitched()
     // A stamped start moves into the new time base; the stored start stays.
     QDateTime moment;
     if (!sNow.isEmpty() && m_stamp.isValid()) {
-        const qint64 offset = qint64(m_g.UtcOffsetHours * 3600);
+        const qint64 offset = qint64(m_g.TimeZone.utcOffsetHours() * 3600);
         m_stamp = m_stamp.addSecs(m_g.UseLocalTime ? offset : -offset);
         sNow = entryDateText(m_stamp.date()) + QLatin1Char(' ') +
                m_stamp.toString(QStringLiteral("HH:mm:ss"));
@@ -1084,7 +1084,7 @@ QDateTime Form23::entryNow() const
     const QDateTime utc = QDateTime::currentDateTimeUtc();
     if (!m_g.UseLocalTime)
         return utc;
-    QDateTime local = utc.addSecs(qint64(m_g.UtcOffsetHours * 3600));
+    QDateTime local = utc.addSecs(qint64(m_g.TimeZone.utcOffsetHours() * 3600));
     local.setTimeSpec(Qt::UTC);
     return local;
 }

@@ -137,7 +137,7 @@ template <class Condition> bool Eventually(Condition condition)
 TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
 {
     LoadedFrame f;
-    EXPECT_EQ(f.g.QSLDymoLabel, f.g.DataPath + QStringLiteral("/QSL/QSL (30252, 30320).label"));
+    EXPECT_EQ(f.g.Reports.QSLDymoLabel(), f.g.DataPath + QStringLiteral("/QSL/QSL (30252, 30320).label"));
 
     QAction *wb4Command = f.window->commandBars().action(CommandId::WorkedBefore);
     ASSERT_TRUE(wb4Command);
@@ -185,9 +185,9 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     EXPECT_EQ(f.services->quickFilter.filter().watchCalls, QStringLiteral("CALLA,CALLB,"));
     EXPECT_TRUE(f.services->quickFilter.filter().engaged);
 
-    const bool noAudio = f.g.NoAudio;
+    const bool noAudio = f.g.Sound.noAudio();
     f.window->commandBars().action(CommandId::ToggleNoAudio)->trigger();
-    EXPECT_EQ(f.g.NoAudio, !noAudio);
+    EXPECT_EQ(f.g.Sound.noAudio(), !noAudio);
 
     // Speech without an engine is silent; a purge still empties the announcements.
     SetAnnouncements(f.window->alertQueues(), QStringLiteral("'AB"));
@@ -831,7 +831,7 @@ TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
     EXPECT_EQ(wave->end(), 0) << "the whole file";
     EXPECT_EQ(f.window->alertQueues().announcements(), QStringLiteral("A"));
 
-    f.g.NoAudio = true;
+    f.g.Sound.setNoAudio(true);
     f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_TRUE(f.window->alertQueues().announcements().isEmpty());
     EXPECT_EQ(wave->file(), note);
@@ -923,7 +923,7 @@ TEST(FrameWiring, TheGridsReadOutCutsInWhileTheLogWindowIsTheActiveChild)
     int purges = 0;
     SpeechFake(*f.window).on.voicePurge = [&purges] { ++purges; };
     SpeechFake(*f.window).on.speakQueued = [&said](const QString &text) { said << text; };
-    f.g.SpeechAvailable = true;
+    f.g.Sound.setSpeechAvailable(true);
     f.g.SpeakControl = QStringLiteral("|al|");
     f.window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));

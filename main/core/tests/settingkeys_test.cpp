@@ -260,7 +260,7 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
          "MaxDaysRetain", "1", field("MaxDaysRetain"), "60"},
         {"MaxDaysRetain of 2 stays", [](Globals &g) { g.MaxDaysRetain = 2; }, "Settings",
          "MaxDaysRetain", "2", field("MaxDaysRetain"), "2"},
-        {"AveryLabel 0 is repaired", [](Globals &g) { g.AveryLabel = 0; }, "Settings", "AveryLabel",
+        {"AveryLabel 0 is repaired", [](Globals &g) { g.Reports.setAveryLabel(0); }, "Settings", "AveryLabel",
          "0", field("AveryLabel"), "5261"},
         {"UseExternalAudioEditor True becomes 1",
          [](Globals &g) { g.UseExternalAudioEditor = QStringLiteral("True"); }, "Settings",
@@ -282,7 +282,7 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
         {"PagerEnabled starts on and is not written", [](Globals &g) { g.PagerEnabled = false; },
          "Settings", "PagerEnabled", nullptr, field("PagerEnabled"), "True"},
         {"LogQuery is written, never read",
-         [](Globals &g) { g.LogQuery = QStringLiteral("call='K1ABC'"); }, "Settings", "LogQuery",
+         [](Globals &g) { g.Reports.setLogQuery(QStringLiteral("call='K1ABC'")); }, "Settings", "LogQuery",
          "call='K1ABC'", field("LogQuery"), ""},
         {"custom page naming text moves to the default",
          [](Globals &g) { g.WebClusterURLCustom = QStringLiteral("http://h/text/p"); }, "Settings",
@@ -550,7 +550,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
         s.TraceFile = std::shared_ptr<TraceLog>(&trace, [](TraceLog *) {});
         s.lLoadedMainWidth = 777;
         s.DXSMBack = 99;
-        s.PopupInfo = QStringLiteral("kept");
+        s.Popup.restyle(QStringLiteral("kept"));
         return s;
     };
     const Globals before = prepared();
@@ -572,7 +572,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
     EXPECT_FALSE(g.ShowGrayline);
     EXPECT_EQ(g.LogPreferred, 0);
     EXPECT_EQ(g.DXSMBack, 99);
-    EXPECT_EQ(g.PopupInfo, QStringLiteral("kept"));
+    EXPECT_EQ(g.Popup.info(), QStringLiteral("kept"));
     int counted[4] = {};
     for (const SettingKey &k : SettingKeys()) {
         if (!k.field || k.role == SettingRole::Staged || k.role == SettingRole::WriterOnly ||
@@ -680,7 +680,7 @@ TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
     EXPECT_EQ(g.CWStep, 5);
     EXPECT_EQ(g.outside().text(), QStringLiteral("|6|"));
     EXPECT_EQ(g.SpotManager.DXSMStatusStyle(), 2); // halves go to the even neighbour
-    EXPECT_EQ(g.LogOrder, 4);
+    EXPECT_EQ(g.Reports.LogOrder(), 4);
     EXPECT_TRUE(g.Echo1);
     EXPECT_FALSE(g.Echo2);
     EXPECT_EQ(replaced.size(), 12);

@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         LogWindowTest::SetUp();
-        g.SpeechAvailable = false;
+        g.Sound.setSpeechAvailable(false);
         ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_USCOUNTY),
                                 g.DataPath + QStringLiteral("/Databases/uscounty.db")));
     }
@@ -487,7 +487,7 @@ TEST_F(QsoEditTest, ADeleteTheLogbookRefusesIsNotAnnouncedAsDone)
     add(W1aw());
     add({"K1AAA", "Main", "2021-01-01T10:00:00Z"});
     g.SupressDeleteWarning = true;
-    g.SpeechAvailable = true;
+    g.Sound.setSpeechAvailable(true);
     g.SpeakControl = QStringLiteral("|al|");
     QStringList spoken;
     TestLogWindowServices s = services();

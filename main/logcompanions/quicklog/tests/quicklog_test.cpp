@@ -141,7 +141,7 @@ protected:
         };
         s.on.offerBackup = [this] {
             ++offers;
-            g.BackupCounter = 0;
+            g.Backups.restartCount();
         };
         return s;
     }
@@ -355,7 +355,7 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(w.LastSavedCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(w.ShownFocusCall, QStringLiteral("DL1ABC"));
-    EXPECT_EQ(g.BackupCounter, 1);
+    EXPECT_EQ(g.Backups.counter(), 1);
     EXPECT_EQ(written.count(), 1);
     EXPECT_EQ(listed.count(), 1); // an open log window lists it
     EXPECT_TRUE(boxes.isEmpty());
@@ -365,7 +365,7 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
     save(w);
     ASSERT_EQ(boxes, QStringList{QStringLiteral("Create a second log entry for DL1ABC?")});
     EXPECT_EQ(rows().size(), 1);
-    EXPECT_EQ(g.BackupCounter, 1);
+    EXPECT_EQ(g.Backups.counter(), 1);
     boxAnswer = QMessageBox::Ok;
     save(w);
     EXPECT_EQ(rows().size(), 2);
@@ -442,7 +442,7 @@ TEST_F(QuickLogTest, AFailedStoreIsReportedKeepsTheBoxesAndCountsNothing)
     EXPECT_EQ(w.caption(), QStringLiteral("Quick Log"));
     EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("DL1ABC"));
     EXPECT_FALSE(w.callLogged());
-    EXPECT_EQ(g.BackupCounter, 0);
+    EXPECT_EQ(g.Backups.counter(), 0);
     EXPECT_EQ(offers, 0);
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
     EXPECT_TRUE(w.LastSavedCall.isEmpty());
@@ -597,7 +597,8 @@ TEST_F(QuickLogTest, LocalSpotAndBackupOffer)
     boxAnswer = QMessageBox::Ok; // a second entry of the same call
     g.SpotDestination = 5;
     g.BackupAutoType = 3;
-    g.BackupCounter = 8;
+    for (int i = 0; i < 8; ++i)
+        g.Backups.countContact(0);
     g.LogAddLocalSpot = QStringLiteral("Y");
     Form65 &w = openTwin(std::move(s));
     fill(w, QStringLiteral("DL1ABC"));
@@ -605,18 +606,19 @@ TEST_F(QuickLogTest, LocalSpotAndBackupOffer)
     EXPECT_EQ(destinations, QList<qint16>{8});
     EXPECT_EQ(g.SpotDestination, 5);
     EXPECT_EQ(offers, 0);
-    EXPECT_EQ(g.BackupCounter, 9);
+    EXPECT_EQ(g.Backups.counter(), 9);
     // A small y adds no spot; the tenth contact brings the offer.
     g.LogAddLocalSpot = QStringLiteral("yes");
     line(w, "Calltext")->setText(QStringLiteral("DL1ABC"));
     save(w);
     EXPECT_EQ(destinations.size(), 1);
     EXPECT_EQ(offers, 1);
-    EXPECT_EQ(g.BackupCounter, 0);
+    EXPECT_EQ(g.Backups.counter(), 0);
     // Manual entry: no spot; a counter past 10 brings no offer.
     g.LogAddLocalSpot = QStringLiteral("Y");
     g.LogFromRadio = false;
-    g.BackupCounter = 11;
+    for (int i = 0; i < 11; ++i)
+        g.Backups.countContact(0);
     line(w, "Calltext")->setText(QStringLiteral("DL1ABC"));
     save(w);
     EXPECT_EQ(destinations.size(), 1);
