@@ -408,7 +408,7 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
     // The service switch as the operator last set it (start-up, the status
     // pane, Program Settings).
     window.hooks.setLiveStatus = [previous = window.hooks.setLiveStatus, &g](bool live) {
-        g.LiveServiceEnabled = live;
+        g.Live.switchOn(live);
         if (previous)
             previous(live);
     };

@@ -3,6 +3,7 @@
 #include "dunmereproxy.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
+#include "main/app/stationwebwiring.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/speechtext.h"
@@ -115,6 +116,11 @@ public:
     {
         if (auto tnc = PacketNodeServer(m_s))
             tnc->SendTextToTNC(text);
+    }
+    bool packetConnected() override
+    {
+        const auto *web = m_window.findChild<StationWeb *>(QString(), Qt::FindDirectChildrenOnly);
+        return web && web->tncConnected();
     }
     bool speechAvailable() override { return m_g.Sound.speechAvailable(); }
     void speak(const QString &text) override { m_window.hooks.speech->voiceSpeak(text); }

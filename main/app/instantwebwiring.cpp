@@ -110,7 +110,7 @@ public:
         f.serviceHost = m_site.siteAccess().host;
         f.factbookHost = QStringLiteral("www.cia.gov");
         f.mapsHost = QStringLiteral("www.quorvane.com");
-        f.liveActive = m_g.LiveServiceEnabled;
+        f.liveActive = m_g.Live.enabled();
         f.orlimbActive = false; // the Orlimb window does not exist on Linux
         f.localFactbookMaps = !m_g.FactbookMapsMissing;
         return f;
@@ -256,6 +256,7 @@ QWidget *CreateInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices
         {IsWindowOutside(g, qint32(OutsideWindowToken::InstantWebPage))});
     radio::HoldServers(*page, radio::SharedServer::Nimbrel);
     callData->setWindow(page);
+    QObject::connect(&web, &StationWeb::callDataArrived, page, &website::Form7::callDataArrived);
     return page;
 }
 

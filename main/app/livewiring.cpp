@@ -231,7 +231,7 @@ public:
     // station web site is switched on.
     bool siteAccountSet() override
     {
-        return m_g.LiveServiceEnabled && !m_site.siteAccess().accountCall.trimmed().isEmpty();
+        return m_g.Live.enabled() && !m_site.siteAccess().accountCall.trimmed().isEmpty();
     }
     // Shown without waiting: the periodic backup may run from the main tick.
     void offerLogUpload(const QString &archive) override

@@ -40,7 +40,7 @@ public:
     }
     void setSplitFrequencyDirect(qint32 frequency) override
     {
-        OnRadio(&m_s, &radio::RadioControl::SetSplitFrequencyDirect)(frequency);
+        OnRadio(&m_s, &radio::RadioControl::SetSplitFrequencyOneReceiver)(frequency);
     }
     void endSplit() override { OnRigServer(&m_s, &TavrixProxy::EndSplitFreq)(); }
     void setPTT(bool on) override { OnRadio(&m_s, &radio::RadioControl::SetPTT)(on); }
@@ -174,6 +174,8 @@ phonelink::PhoneLink &WirePhoneLink(MDIForm1 &window, StationWeb &web, StationSe
 {
     auto *link = new phonelink::PhoneLink(
         g, std::make_unique<StationPhoneLinkPorts>(window, web, services, g), &window);
+    QObject::connect(&web, &StationWeb::meterUploadAcknowledged, link,
+                     &phonelink::PhoneLink::meterUploadAcknowledged);
     return *link;
 }
 

@@ -459,7 +459,7 @@ public:
     {
         auto *link = m_w.findChild<voip::VoipLink *>();
         const bool keyed = m_services.radio && m_services.radio->bPTT;
-        if (!link || m_w.internet().voipConnected() || keyed || !m_g.pVoIPEnabled)
+        if (!link || m_w.internet().voipConnected() || keyed || !m_g.Live.voipEnabled())
             return false;
         link->VoIPCallMobile();
         return true;

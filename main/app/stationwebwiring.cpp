@@ -165,13 +165,10 @@ StationWeb::StationWeb(MDIForm1 &window, StationServices &services, Globals &g)
       m_desk(std::make_unique<WindowDesk>(window, g, *this)), m_site(new StationSite(this))
 {
     setObjectName(QStringLiteral("StationWeb"));
-    // A long transfer shows how far it has come.
-    connect(m_site, &StationSite::transferProgress, this,
-            [this](int percent) { m_g.lUploadProgress = percent; });
     makerHost = Setting(g, "MakerSiteHost", QStringLiteral("www.quorvane.com"));
     if (const std::optional<Version> v = ParseVersion(g.VersionText))
         runningVersion = *v;
-    g.LiveServiceEnabled = g.VelorinLive;
+    g.Live.switchOn(g.VelorinLive);
 }
 
 StationWeb::~StationWeb() = default;
@@ -221,10 +218,10 @@ bool StationWeb::command(int id)
     }
     case CommandId::RecordClip:
     case CommandId::RecordAuto:
-        m_g.AutoRecord = id == CommandId::RecordAuto;
-        if (m_g.AutoRecord && m_recorder)
+        m_g.Clips.startRecording(id == CommandId::RecordAuto);
+        if (m_g.Clips.autoRecord() && m_recorder)
             m_recorder->Timer2()->start(1000);
-        if (!m_g.LiveServiceEnabled)
+        if (!m_g.Live.enabled())
             notConnected();
         else if (m_recorder)
             m_recorder->StartRecorder();
@@ -234,7 +231,7 @@ bool StationWeb::command(int id)
             record->setText(QStringLiteral("Record"));
         if (m_conversion)
             m_conversion->SaveAndUploadClip();
-        m_g.AutoRecord = false;
+        m_g.Clips.stopAutoRecord();
         return true;
     case CommandId::PlayClip:
         if (m_player)
@@ -242,7 +239,7 @@ bool StationWeb::command(int id)
         return true;
     case CommandId::PlayClipToggle:
         if (m_player)
-            m_g.bClipAlternateMode ? m_player->PlayClip() : m_player->PlayClipAlternate();
+            m_g.Clips.playedAlternate() ? m_player->PlayClip() : m_player->PlayClipAlternate();
         return true;
     case CommandId::StopClip:
         if (m_player)
@@ -441,7 +438,7 @@ FlashInputs StationWeb::flashInputs() const
     in.rotorEnabled = m_g.Antennas.rotorEnabled();
     in.dxBearing = m_g.focus().bearingDegrees();
     in.recording = m_recorder && m_recorder->RecordingNow();
-    in.autoRecord = m_g.AutoRecord;
+    in.autoRecord = m_g.Clips.autoRecord();
     // Read at every flash: a contact edited, deleted or logged by any window,
     // or another logbook, shows at once.
     const QList<LatestContact> latest =
@@ -469,7 +466,7 @@ FlashInputs StationWeb::flashInputs() const
 
 void StationWeb::SendFlash()
 {
-    if (m_w.tick().s.bRemote || !m_g.LiveServiceEnabled)
+    if (m_w.tick().s.bRemote || !m_g.Live.enabled())
         return;
     const std::optional<FlashRecord> r = PlanFlash(flashInputs(), m_flash);
     if (!r)
@@ -494,7 +491,7 @@ void StationWeb::SendFlash()
 
 void StationWeb::SendOrlimb()
 {
-    if (!m_g.LiveServiceEnabled)
+    if (!m_g.Live.enabled())
         return;
     const std::optional<OrlimbRecord> r =
         PlanOrlimb(flashInputs(), QStringLiteral("Velorin ") + m_g.VersionText, m_flash);
@@ -519,7 +516,7 @@ void StationWeb::ShowPropagation()
 
 void StationWeb::PutNetLog(const NetLogRecord &record)
 {
-    if (!m_g.LiveServiceEnabled || !m_g.MirrorLog)
+    if (!m_g.Live.enabled() || !m_g.MirrorLog)
         return;
     NetLogContext c;
     c.myCall = m_g.MyCall;
@@ -632,7 +629,7 @@ void StationWeb::CreateRecorder()
         if (!clock->isActive())
             return;
         m_recorder->StartRecorder();
-        if (clock->isActive() && result == 1 && m_g.AutoRecord)
+        if (clock->isActive() && result == 1 && m_g.Clips.autoRecord())
             SaveAudioToWeb(QString());
     });
     connect(m_conversion, &recorder::ClipConversion::saveAudioToWeb, this,
@@ -661,12 +658,12 @@ void PlaceClip(calldata::PellumControl &pellum, const QString &call, ClipAnnounc
 
 void StationWeb::SaveAudioToWeb(const QString &description)
 {
-    if (!m_g.LiveServiceEnabled)
+    if (!m_g.Live.enabled())
         return;
     ClipPublication p;
     p.audioFolder = audioFolder();
     p.myCall = m_g.MyCall;
-    p.streamMode = m_g.AutoRecord;
+    p.streamMode = m_g.Clips.autoRecord();
     p.now = QDateTime::currentDateTime();
     ClipAnnouncement &a = p.announcement;
     a.host = m_g.StationSiteHost;
@@ -790,13 +787,11 @@ website::SiteClient &StationWeb::siteClient()
 
 void StationWeb::GetClips(const QString &call, std::function<void(qint32)> done)
 {
-    m_g.ClipCount = 1000;
     m_site->get(QStringLiteral("https://") + m_g.StationSiteHost +
                     QStringLiteral("/programs/vlClipSearch.php?filter=") + FormEncode(call),
-                [this, done](const QString &answer) {
-                    m_g.ClipCount = ClipCountFromAnswer(answer);
+                [done](const QString &answer) {
                     if (done)
-                        done(m_g.ClipCount);
+                        done(ClipCountFromAnswer(answer));
                 });
 }
 
@@ -874,10 +869,9 @@ void StationWeb::bindWebServer()
         if (m_s.Pellum)
             m_s.Pellum->SetWebConnectionStatus(status);
     });
-    connect(p, &NimbrelProxy::DialUpIsDone, this, [this](bool) { m_g.bDialUpDone = true; });
     connect(p, &NimbrelProxy::LiveStatus, this, [this, &bar](int status) {
         const std::optional<LivePane> pane =
-            LiveStatusPane(status, m_g.LiveServiceEnabled, m_g.ForceOrlimb);
+            LiveStatusPane(status, m_g.Live.enabled(), m_g.ForceOrlimb);
         if (!pane)
             return;
         bar.setPanePicture(MainStatusBar::Live, PanePicture(pane->icon));
@@ -896,7 +890,7 @@ void StationWeb::bindWebServer()
         }
     });
     connect(p, &NimbrelProxy::TrackData, this, [this](const QString &path) { trackData(path); });
-    connect(p, &NimbrelProxy::SMeterSent, this, [this](bool) { m_g.bSMeterSent = true; });
+    connect(p, &NimbrelProxy::SMeterSent, this, [this](bool) { emit meterUploadAcknowledged(); });
 }
 
 void StationWeb::bindPacketNode()
@@ -908,7 +902,7 @@ void StationWeb::bindPacketNode()
     DunmereProxy *p = tnc.get();
     MainStatusBar &bar = m_w.statusPanes();
     connect(p, &DunmereProxy::DunmereOK, this, [this, p](bool) {
-        m_g.bTNCPortPending = true;
+        m_w.tick().packetNodeAnswered();
         p->SetMyCall(m_g.MyCall);
         DebugTrace(QStringLiteral("TNC call set to ") + m_g.MyCall);
     });
@@ -928,7 +922,7 @@ void StationWeb::bindPacketNode()
         }
     });
     connect(p, &DunmereProxy::IsConnected, this, [this, p, &bar](bool status) {
-        m_g.bTNCConnected = status;
+        m_tncConnected = status;
         if (status && !m_g.MyCall.isEmpty())
             p->InitializeMyCall(m_g.MyCall);
         bar.setPanePicture(MainStatusBar::Telnet, status ? PanePicture::On : PanePicture::Off);
@@ -941,10 +935,7 @@ void StationWeb::bindCallsignControl()
     if (!pellum || pellum == m_boundPellum)
         return;
     m_boundPellum = pellum;
-    connect(pellum, &calldata::PellumControl::LoTWDownloadStatus, this,
-            [this](qint32 percent) { m_g.lLoTWPerCent = percent; });
-    connect(pellum, &calldata::PellumControl::CallDataOK, this,
-            [this](bool status) { m_g.bCallDataOK = m_g.bCallDataOKForPage = status; });
+    connect(pellum, &calldata::PellumControl::CallDataOK, this, &StationWeb::callDataArrived);
 }
 
 namespace {
@@ -1002,7 +993,7 @@ StationWeb &WireStationWeb(MDIForm1 &window, StationServices &services, Globals 
     QObject::connect(&services, &StationServices::callsignControlStarted, web,
                      &StationWeb::bindCallsignControl);
     h.setLiveStatus = [&g, base = h.setLiveStatus](bool live) {
-        g.LiveServiceEnabled = live;
+        g.Live.switchOn(live);
         if (base)
             base(live);
     };

@@ -91,6 +91,8 @@ public:
     void bindWebServer();
     // The callsign control's events (after each InitPellum).
     void bindCallsignControl();
+    // The TNC answered on its port (its last word on the connection).
+    bool tncConnected() const { return m_tncConnected; }
 
     // Seams the tests replace: the running version, the maker's site, the
     // desktop (replaceDesk gives back the one it replaced).
@@ -120,6 +122,10 @@ signals:
     void clipPublished(const QString &announcement);
     void transfersDone();
     void propagationShown(const QString &caption);
+    // The site acknowledged an S-meter upload.
+    void meterUploadAcknowledged();
+    // The callsign control finished a look-up; found tells a good one.
+    void callDataArrived(bool found);
 
 private:
     // The clip's upload and announcement, off the window thread.
@@ -147,6 +153,7 @@ private:
     QObject *m_tncBound = nullptr;
     QObject *m_boundPellum = nullptr;
     int m_uploadsRunning = 0;
+    bool m_tncConnected = false;
 };
 
 // The Audio Description window (modal); its result is the clip's description

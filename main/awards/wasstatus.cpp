@@ -196,7 +196,7 @@ void Form86::TextEdited(const QString &text)
 
 void Form86::Timer1_Timer()
 {
-    if (m_g.focus().call() == sLastFocusCall || m_g.InstantWebBusy)
+    if (m_g.focus().call() == sLastFocusCall || m_g.instantWeb().building())
         return;
     const WasLookupActivity::Scope lookup(m_g.wasLookup());
     sLastFocusCall = m_g.focus().call();

@@ -11,10 +11,11 @@
 #include "main/core/antennarotorstate.h"
 #include "main/core/awardwindowlayouts.h"
 #include "main/core/backupstate.h"
-#include "main/core/companionswitches.h"
 #include "main/core/bandspotterlook.h"
 #include "main/core/bandspotterwindows.h"
+#include "main/core/clipmodes.h"
 #include "main/core/clusterlinkstate.h"
+#include "main/core/companionswitches.h"
 #include "main/core/contestserial.h"
 #include "main/core/ctyfileage.h"
 #include "main/core/currentradio.h"
@@ -22,11 +23,15 @@
 #include "main/core/digitalenginechoice.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/dxtrackerstate.h"
+#include "main/core/externalpresence.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/fontchanges.h"
+#include "main/core/instantwebactivity.h"
 #include "main/core/keyingspeed.h"
 #include "main/core/labelprinterstate.h"
 #include "main/core/lastclusterspot.h"
+#include "main/core/liveservice.h"
+#include "main/core/livesitechoices.h"
 #include "main/core/mapview.h"
 #include "main/core/morsekeyboardnotices.h"
 #include "main/core/notepadplace.h"
@@ -38,9 +43,11 @@
 #include "main/core/radiofrequency.h"
 #include "main/core/radioserverstate.h"
 #include "main/core/radioswitches.h"
+#include "main/core/recordersettings.h"
 #include "main/core/reportsettings.h"
 #include "main/core/riglink.h"
 #include "main/core/ruleprofilechoice.h"
+#include "main/core/smeterupload.h"
 #include "main/core/soundswitches.h"
 #include "main/core/spectrumsettings.h"
 #include "main/core/spotfolderchoice.h"
@@ -409,8 +416,9 @@ struct Globals
 
     // Station web site, instant web page and side panels.
     bool IncludeLatestLogged = false;
-    bool IncludeSmeterData = false;
-    bool AutoRecord = false;
+    // Whether S-meter readings go up to the site, and their calibration.
+    SMeterUpload SMeter;
+    ClipModes Clips; // auto recording, and the rate the last clip played at
     bool ShowGoogleMap = false;
     bool IWPHeader = false;
     bool ShowBio = false;
@@ -531,7 +539,9 @@ struct Globals
     WasLookupActivity &wasLookup() { return WasLookupOwner; }
     const WasLookupActivity &wasLookup() const { return WasLookupOwner; }
     WasLookupActivity WasLookupOwner;
-    bool InstantWebBusy = false;
+    InstantWebActivity &instantWeb() { return InstantWebOwner; }
+    const InstantWebActivity &instantWeb() const { return InstantWebOwner; }
+    InstantWebActivity InstantWebOwner;
     QString TelnetURL;
     bool TimeAtStartup = false;
 
@@ -602,29 +612,20 @@ struct Globals
     // Station web site, audio and display formats.
     bool VelorinLive = false;
     bool VelorinLiveEmail = false;
-    bool LiveStatic = false;
-    qint32 ListAnnounce = 0;
-    bool FullLiveSite = false;
-    qint32 LivePanel = 0;
+    LiveSiteChoices LiveSite;
     QVariant UseExternalAudioEditor;
     QString ExternalAudioEditorPath;
     bool AskToUploadLogbook = false;
     bool MirrorLog = false;
-    QString SMeterCalibration;
     QString SMeterCalibrationMobile;
     qint32 FrequencyFormat = 0;
     qint32 DateFormat = 0;
     bool AudioUpload = false;
     bool SpectrumMono = false;
     bool AudioSpectrum = false;
-    QString vlLiveFocus;
     QString GmailAddress;
     bool CalendarEnabled = false;
-    qint32 WaveFormatIdx = 0;
-    qint32 MixerIdx = 0;
-    qint32 AudioRecordLevel = 0;
-    qint32 SoundCardIdx = 0;
-    QString VoiceKeyerLabels;
+    RecorderSettings Recorder;
     PopupLook Popup;
     bool TwitterEnable = false;
 
@@ -657,7 +658,6 @@ struct Globals
     qint32 VoIPOutLevelC = 0;
     qint32 VoIPInLevelD = 0;
     qint32 VoIPOutLevelD = 0;
-    bool pVoIPEnabled = false;
     bool MMTTYOpenOnStart = false;
     bool ClockOpenOnStart = false;
     bool PagerEnabled = false;
@@ -696,7 +696,7 @@ struct Globals
     // --- Notify rule engine (spots/rules/) ---
     // (Its alert queues are AlertQueues, held by the main window.)
     bool RulesSuspended = false;
-    bool ExternalPresent = false;
+    ExternalPresence Externals;
     // --- DX spot manager window (spots/manager/) ---
     SpotManagerChoices SpotManager;
     SpotLookupSwitches LookupSwitches;
@@ -709,18 +709,8 @@ struct Globals
     std::shared_ptr<FontChanges> Fonts = std::make_shared<FontChanges>();
     bool ForceOrlimb = false; // this run only, never stored
     // --- Main window commands: station services, recorder, site (mainwindow/) ---
-    // The station web site service is on (from "VelorinLive" at start-up;
-    // Program Settings and the status pane switch it).
-    bool LiveServiceEnabled = false;
-    bool bClipAlternateMode = false; // the last clip playback used the alternate setting
-    qint32 ClipCount = 0;            // clips the site holds for a call (the instant web page)
-    bool bTNCConnected = false;      // the TNC answered on its port
-    bool bTNCPortPending = false;    // the TNC port is still to be opened
-    bool bDialUpDone = false;        // the connection step of start-up has finished
-    bool bSMeterSent = false;        // the last S-meter upload was acknowledged
-    bool bCallDataOK = false, bCallDataOKForPage = false; // a callsign look-up finished
-    qint32 lLoTWPerCent = 0;                              // percent of the running LoTW download
-    qint32 lUploadProgress = 0;                           // percent of the running site transfer
+    // The site service and its VoIP line as switched on.
+    LiveService Live;
     // --- Main window commands (mainwindow/commands/) ---
     bool bDXSMMenuSelected = false; // the "DX Spot Manager" menu item is highlighted
     // Mode tracking, split direction and voice keyer of the bars; copies

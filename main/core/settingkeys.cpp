@@ -226,6 +226,38 @@ struct SpotLookupSettingFields
     static void *countyLookup(SpotLookupSwitches &s) { return &s.m_countyLookup; }
 };
 
+// The stored choices of the recorder, the S-meter upload, the live site's
+// windows and the service's VoIP switch, and the recorder's auto switch.
+struct RecorderSettingFields
+{
+    static void *card(RecorderSettings &r) { return &r.SoundCardIdx; }
+    static void *line(RecorderSettings &r) { return &r.MixerIdx; }
+    static void *level(RecorderSettings &r) { return &r.AudioRecordLevel; }
+    static void *format(RecorderSettings &r) { return &r.WaveFormatIdx; }
+    static void *keyerLabels(RecorderSettings &r) { return &r.VoiceKeyerLabels; }
+};
+struct SMeterUploadSettingFields
+{
+    static void *included(SMeterUpload &s) { return &s.IncludeSmeterData; }
+    static void *calibration(SMeterUpload &s) { return &s.SMeterCalibration; }
+};
+struct LiveSiteSettingFields
+{
+    static void *fullSite(LiveSiteChoices &l) { return &l.FullLiveSite; }
+    static void *panel(LiveSiteChoices &l) { return &l.LivePanel; }
+    static void *staticPages(LiveSiteChoices &l) { return &l.LiveStatic; }
+    static void *watchedCall(LiveSiteChoices &l) { return &l.vlLiveFocus; }
+    static void *listAnnounce(LiveSiteChoices &l) { return &l.ListAnnounce; }
+};
+struct LiveServiceSettingFields
+{
+    static void *voipEnabled(LiveService &s) { return &s.pVoIPEnabled; }
+};
+struct ClipModeSettingFields
+{
+    static void *autoRecord(ClipModes &c) { return &c.AutoRecord; }
+};
+
 namespace {
 
 // The public DX-cluster web sites behind the default web-cluster pages. The
@@ -416,7 +448,7 @@ void pagerEnabledOn(Globals &g)
 }
 void autoRecordOff(Globals &g)
 {
-    g.AutoRecord = false;
+    g.Clips.stopAutoRecord();
 }
 void resetSynchronize(Globals &g)
 {
@@ -486,6 +518,7 @@ using NoInit = NoInitRule;
     [](Globals &g) -> void * { return SpotManagerSettingFields::m(g.SpotManager); }
 #define LookupField(m)                                                                             \
     [](Globals &g) -> void * { return SpotLookupSettingFields::m(g.LookupSwitches); }
+#define Owned(fields, owner, m) [](Globals &g) -> void * { return fields::m(g.owner); }
 
 // The current radio's letter is the one key of the radio's record: loaded at
 // the start, saved at the exit.
@@ -768,8 +801,8 @@ const SettingKey Table[] = {
     {.position = 262, .key = "Echo4", .kind = K::Boolean, .defaultText = "False", .field = F(bool, Echo4)},
     // Station web site, instant web page and side panels
     {.position = 263, .key = "IncludeLatestLogged", .kind = K::Boolean, .defaultText = "False", .field = F(bool, IncludeLatestLogged)},
-    {.position = 264, .key = "IncludeSmeterData", .kind = K::Boolean, .defaultText = "False", .field = F(bool, IncludeSmeterData)},
-    {.position = 265, .key = "AutoRecord", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AutoRecord), .afterRead = autoRecordOff},
+    {.position = 264, .key = "IncludeSmeterData", .kind = K::Boolean, .defaultText = "False", .field = Owned(SMeterUploadSettingFields, SMeter, included)},
+    {.position = 265, .key = "AutoRecord", .kind = K::Boolean, .defaultText = "False", .field = Owned(ClipModeSettingFields, Clips, autoRecord), .afterRead = autoRecordOff},
     {.position = 266, .key = "ShowGoogleMap", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ShowGoogleMap)},
     {.position = 267, .key = "IWPHeader", .kind = K::Boolean, .defaultText = "True", .field = F(bool, IWPHeader)},
     {.position = 268, .key = "ShowBio", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ShowBio)},
@@ -1007,15 +1040,15 @@ const SettingKey Table[] = {
     // Station web site, audio and display formats
     {.position = 490, .key = "VelorinLive", .kind = K::Boolean, .defaultText = "False", .field = F(bool, VelorinLive)},
     {.position = 491, .key = "VelorinLiveEmail", .kind = K::Boolean, .defaultText = "False", .field = F(bool, VelorinLiveEmail)},
-    {.position = 492, .key = "LiveStatic", .kind = K::Boolean, .defaultText = "False", .field = F(bool, LiveStatic)},
-    {.position = 493, .key = "ListAnnounce", .kind = K::Int32, .defaultText = "0", .field = F(qint32, ListAnnounce)},
-    {.position = 494, .key = "FullLiveSite", .kind = K::Boolean, .defaultText = "False", .field = F(bool, FullLiveSite)},
-    {.position = 495, .key = "LivePanel", .kind = K::Int32, .defaultText = "1", .field = F(qint32, LivePanel)},
+    {.position = 492, .key = "LiveStatic", .kind = K::Boolean, .defaultText = "False", .field = Owned(LiveSiteSettingFields, LiveSite, staticPages)},
+    {.position = 493, .key = "ListAnnounce", .kind = K::Int32, .defaultText = "0", .field = Owned(LiveSiteSettingFields, LiveSite, listAnnounce)},
+    {.position = 494, .key = "FullLiveSite", .kind = K::Boolean, .defaultText = "False", .field = Owned(LiveSiteSettingFields, LiveSite, fullSite)},
+    {.position = 495, .key = "LivePanel", .kind = K::Int32, .defaultText = "1", .field = Owned(LiveSiteSettingFields, LiveSite, panel)},
     {.position = 496, .key = "UseExternalAudioEditor", .kind = K::Variant, .defaultText = "0", .field = F(QVariant, UseExternalAudioEditor), .afterRead = normaliseAudioEditor},
     {.position = 497, .key = "ExternalAudioEditorPath", .kind = K::Text, .defaultText = "", .field = F(QString, ExternalAudioEditorPath), .afterRead = defaultAudioEditorPath},
     {.position = 498, .key = "AskToUploadLogbook", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AskToUploadLogbook)},
     {.position = 499, .key = "MirrorLog", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MirrorLog)},
-    {.position = 500, .key = "SMeterCalibration", .kind = K::Text, .defaultText = "128|212", .field = F(QString, SMeterCalibration)},
+    {.position = 500, .key = "SMeterCalibration", .kind = K::Text, .defaultText = "128|212", .field = Owned(SMeterUploadSettingFields, SMeter, calibration)},
     {.position = 501, .key = "SMeterCalibrationMobile", .kind = K::Text, .defaultText = "128|212", .field = F(QString, SMeterCalibrationMobile)},
     {.position = 502, .key = "FrequencyFormat", .kind = K::Int32, .defaultText = "2", .field = F(qint32, FrequencyFormat)},
     {.position = 503, .key = "DateFormat", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DateFormat)},
@@ -1023,14 +1056,14 @@ const SettingKey Table[] = {
     {.position = 505, .key = "SpectrumDevice", .kind = K::Int32, .defaultText = "0", .field = SpectrumField(device)},
     {.position = 506, .key = "SpectrumMono", .kind = K::Boolean, .defaultText = "True", .field = F(bool, SpectrumMono)},
     {.position = 507, .key = "AudioSpectrum", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AudioSpectrum)},
-    {.position = 508, .key = "vlLiveFocus", .kind = K::Text, .defaultText = "W1AW", .field = F(QString, vlLiveFocus)},
+    {.position = 508, .key = "vlLiveFocus", .kind = K::Text, .defaultText = "W1AW", .field = Owned(LiveSiteSettingFields, LiveSite, watchedCall)},
     {.position = 509, .key = "GmailAddress", .kind = K::Text, .defaultText = "", .field = F(QString, GmailAddress)},
     {.position = 510, .key = "CalendarEnabled", .kind = K::Boolean, .defaultText = "False", .field = F(bool, CalendarEnabled)},
-    {.position = 511, .key = "WaveFormatIDX", .kind = K::Int32, .defaultText = "0", .field = F(qint32, WaveFormatIdx), .readKey = "WaveFormatIdx"},
-    {.position = 512, .key = "MixerIDX", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MixerIdx), .readKey = "MixerIdx"},
-    {.position = 513, .key = "AudioRecordLevel", .kind = K::Int32, .defaultText = "50", .field = F(qint32, AudioRecordLevel)},
-    {.position = 514, .key = "SoundCardIDX", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SoundCardIdx), .readKey = "SoundCardIdx"},
-    {.position = 515, .key = "VoiceKeyerLabels", .kind = K::Text, .defaultText = "A|B|C|D|E|F|G|H|I|", .field = F(QString, VoiceKeyerLabels)},
+    {.position = 511, .key = "WaveFormatIDX", .kind = K::Int32, .defaultText = "0", .field = Owned(RecorderSettingFields, Recorder, format), .readKey = "WaveFormatIdx"},
+    {.position = 512, .key = "MixerIDX", .kind = K::Int32, .defaultText = "0", .field = Owned(RecorderSettingFields, Recorder, line), .readKey = "MixerIdx"},
+    {.position = 513, .key = "AudioRecordLevel", .kind = K::Int32, .defaultText = "50", .field = Owned(RecorderSettingFields, Recorder, level)},
+    {.position = 514, .key = "SoundCardIDX", .kind = K::Int32, .defaultText = "0", .field = Owned(RecorderSettingFields, Recorder, card), .readKey = "SoundCardIdx"},
+    {.position = 515, .key = "VoiceKeyerLabels", .kind = K::Text, .defaultText = "A|B|C|D|E|F|G|H|I|", .field = Owned(RecorderSettingFields, Recorder, keyerLabels)},
     {.position = 516, .key = "PopupInfo", .kind = K::Text, .defaultText = "||black|255|Y|5|", .field = [](Globals &g) -> void * { return PopupSettingField::info(g.Popup); }, .noInit = NoInit::Keep},
     {.position = 517, .key = "TwitterEnable", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TwitterEnable)},
     // Digital-mode programs
@@ -1058,7 +1091,7 @@ const SettingKey Table[] = {
     {.position = 0, .key = "VoIPOutLevelC", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelC), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
     {.position = 0, .key = "VoIPInLevelD", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPInLevelD), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
     {.position = 0, .key = "VoIPOutLevelD", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelD), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPEnabled", .kind = K::Boolean, .defaultText = "False", .field = F(bool, pVoIPEnabled), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
+    {.position = 0, .key = "VoIPEnabled", .kind = K::Boolean, .defaultText = "False", .field = Owned(LiveServiceSettingFields, Live, voipEnabled), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
     {.position = 0, .key = "MMTTYOpenOnStart", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MMTTYOpenOnStart), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
     {.position = 0, .key = "ClockOpenOnStart", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ClockOpenOnStart), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
     {.position = 0, .key = "PagerEnabled", .kind = K::Boolean, .defaultText = "False", .field = F(bool, PagerEnabled), .role = Role::LoaderOnly, .afterRead = pagerEnabledOn},
@@ -1084,6 +1117,7 @@ const SettingKey Table[] = {
 #undef TunerField
 #undef ManagerField
 #undef LookupField
+#undef Owned
 
 template <typename T> T &fieldOf(const SettingKey &key, Globals &g)
 {

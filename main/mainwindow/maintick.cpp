@@ -299,10 +299,10 @@ void MainTick::focusCallStep()
 void MainTick::packetNodeStep()
 {
     const QString port = m_g.TNCPort.port();
-    if (!m_g.bTNCPortPending || !m_g.StationReady || port.isEmpty() ||
+    if (!m_tncPortPending || !m_g.StationReady || port.isEmpty() ||
         port.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
         return;
-    m_g.bTNCPortPending = false;
+    m_tncPortPending = false;
     QStringList conflicts;
     for (int i = 0; i < 3; ++i)
         if (m_g.Rigs[i].RigPort == port)

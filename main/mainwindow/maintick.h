@@ -119,6 +119,10 @@ public:
     // A step of the start (its completion, the reopening of last run's
     // windows) can run now: the next tick need not wait for the timer.
     bool startStepWaiting() const;
+    // The packet-node server has answered: the TNC's port is to open once
+    // the station is ready.
+    void packetNodeAnswered() { m_tncPortPending = true; }
+    bool tncPortPending() const { return m_tncPortPending; }
 
 signals:
     // Opens a window by its opener's name.
@@ -173,6 +177,7 @@ private:
     // The radio set-up's steps queued to the event loop go with the tick.
     QObject m_steps;
     bool m_rigSetUpQueued = false;
+    bool m_tncPortPending = false;
 };
 
 } // namespace velorin

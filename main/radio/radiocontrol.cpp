@@ -547,6 +547,16 @@ void RadioControl::SetFrequencyOnly(qint32 frequency)
 
 void RadioControl::SetSplitFrequencyDirect(qint32 frequency)
 {
+    splitFrequencyDirect(frequency, m_g.EnableDualReceiver);
+}
+
+void RadioControl::SetSplitFrequencyOneReceiver(qint32 frequency)
+{
+    splitFrequencyDirect(frequency, false);
+}
+
+void RadioControl::splitFrequencyDirect(qint32 frequency, bool dualReceiver)
+{
     CurrentRadio &r = WritableRig(m_g);
     r.bTunedOnMain = false;
     qint32 f = frequency;
@@ -563,7 +573,7 @@ void RadioControl::SetSplitFrequencyDirect(qint32 frequency)
     // stands; the band stays the one last known.
     if (m_rig) {
         m_rig->SetSplitFreq(qMax(f, 0), false, false);
-        m_rig->SetRxDual(m_g.EnableDualReceiver ? QStringLiteral("On") : QStringLiteral("Off"));
+        m_rig->SetRxDual(dualReceiver ? QStringLiteral("On") : QStringLiteral("Off"));
     }
     r.bSplitOn = true;
     if (f > 0)

@@ -150,6 +150,9 @@ public:
     void SetFrequencyDirect(qint32 frequency);
     void SetFrequencyOnly(qint32 frequency);
     void SetSplitFrequencyDirect(qint32 frequency);
+    // The same with the second receiver left off, whatever the setting says
+    // (a phone works the split on one receiver).
+    void SetSplitFrequencyOneReceiver(qint32 frequency);
     void SetSplitFrequencyOnly(qint32 frequency);
     qint16 HandleSplitKey(qint16 keyCode, qint16 shift);
     void ApplyCommandTuning();
@@ -275,6 +278,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void splitFrequencyDirect(qint32 frequency, bool dualReceiver);
     bool activated() const;
     bool messageItemKey(const QKeyEvent &event);
     void enableTimerForExt();

@@ -268,7 +268,7 @@ void RadioControl::cmnTavrix_RigSignalStrength(qint16 value)
         }
     }
     m_g.RadioServer->setExternalMeter(value);
-    if (m_g.IncludeSmeterData) {
+    if (m_g.SMeter.included()) {
         if (sMeterMin.isEmpty()) {
             sMeterMin = QStringLiteral("255");
             if (m_rig)

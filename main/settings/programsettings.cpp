@@ -899,11 +899,11 @@ void ProgramSettingsDialog::accept()
     m_g.ForceOrlimb = m_forceOrlimb->isChecked();
     // Forcing the site link leaves the meter readings out; otherwise the
     // stored choice holds again.
-    m_g.IncludeSmeterData =
+    m_g.SMeter.include(
         !m_g.ForceOrlimb && m_g.Settings &&
         SettingToBool(m_g.Settings->get(QStringLiteral("Settings"),
                                         QStringLiteral("IncludeSmeterData"), QStringLiteral("0")))
-            .value_or(false);
+            .value_or(false));
     m_g.Devel = m_devel->isChecked();
     m_s->setLiveStatus(m_velorinLive->isChecked());
 

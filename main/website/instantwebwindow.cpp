@@ -269,8 +269,8 @@ void Form7::tick()
         m_g.focus().setLatest(candidate);
     }
     if (candidate != m_lastBuiltCall && m_g.focus().webPageFollows() && m_tickCount == 0 &&
-        !candidate.isEmpty() && !m_g.wasLookup().busy() && m_g.bCallDataOKForPage) {
-        m_g.bCallDataOKForPage = false;
+        !candidate.isEmpty() && !m_g.wasLookup().busy() && m_callDataWaiting) {
+        m_callDataWaiting = false;
         AddToHistory(candidate);
         StartIntroPage(candidate);
         RefreshCallBox();
@@ -299,30 +299,31 @@ PageFrame Form7::pageFrame() const
 void Form7::BuildPagesForCall()
 {
     m_building = true;
-    m_g.InstantWebBusy = true;
     const QString call = pageCall();
-    PageFrame frame = pageFrame();
-    GatherInputs in;
-    in.liveActive = frame.liveActive;
-    in.orlimbActive = frame.orlimbActive;
-    in.contactEntryActive = m_g.focus().contactInProgress();
-    in.focusCall = GetFocusCallSign(m_g);
-    const PersonalInputs personal = m_l->personal();
-    in.showBio = personal.showBio;
-    in.km = personal.km;
-    in.utcOffsetHours = m_g.TimeZone.utcOffsetHours();
-    in.nowLocal = QDateTime::currentDateTime();
-    in.dataFolder = m_g.DataPath;
-    const LateCallData late = GatherInstantWebData(m_data, call, in, *m_source);
-    if (!late.mapKey.isEmpty())
-        m_panels[2]->setText(late.mapKey);
-    m_lastBuiltCall = call;
-    BuildAllPages(frame);
-    AskLateCallData(late);
-    ShowPage(htmlFolder() + QStringLiteral("/iPersonal.htm"));
-    m_panels[0]->setText(QStringLiteral("Done"));
-    busy(false);
-    m_g.InstantWebBusy = false;
+    {
+        const InstantWebActivity::Build build(m_g.instantWeb());
+        PageFrame frame = pageFrame();
+        GatherInputs in;
+        in.liveActive = frame.liveActive;
+        in.orlimbActive = frame.orlimbActive;
+        in.contactEntryActive = m_g.focus().contactInProgress();
+        in.focusCall = GetFocusCallSign(m_g);
+        const PersonalInputs personal = m_l->personal();
+        in.showBio = personal.showBio;
+        in.km = personal.km;
+        in.utcOffsetHours = m_g.TimeZone.utcOffsetHours();
+        in.nowLocal = QDateTime::currentDateTime();
+        in.dataFolder = m_g.DataPath;
+        const LateCallData late = GatherInstantWebData(m_data, call, in, *m_source);
+        if (!late.mapKey.isEmpty())
+            m_panels[2]->setText(late.mapKey);
+        m_lastBuiltCall = call;
+        BuildAllPages(frame);
+        AskLateCallData(late);
+        ShowPage(htmlFolder() + QStringLiteral("/iPersonal.htm"));
+        m_panels[0]->setText(QStringLiteral("Done"));
+        busy(false);
+    }
     m_building = false;
     emit pagesBuilt(call);
 }

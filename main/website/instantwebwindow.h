@@ -90,6 +90,10 @@ public:
     // The site's clip count for a call, heard after its pages were built:
     // the personal page of that call is written again when it changed.
     void ClipCountHeard(const QString &call, qint32 count);
+    // A callsign look-up has finished (found or not): the page follows a
+    // new focus call only after a good one, and uses each one once.
+    void callDataArrived(bool found) { m_callDataWaiting = found; }
+    bool callDataWaiting() const { return m_callDataWaiting; }
 
 signals:
     // A navigation of the browser has completed (tests wait for these).
@@ -157,6 +161,7 @@ private:
     QStringList m_history{QString()};
     int m_historyIndex = 1;
     bool m_building = false;
+    bool m_callDataWaiting = false;
     bool m_busy = false;
     bool m_largeButtonsApplied = false;
 };

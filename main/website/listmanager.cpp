@@ -86,10 +86,10 @@ vlListManager::vlListManager(Globals &g, std::unique_ptr<ListManagerLinks> links
 
     if (!m_g.Sound.speechAvailable()) {
         alertChoice(QStringLiteral("puVoice"))->setEnabled(false);
-        if (m_g.ListAnnounce == 1)
-            m_g.ListAnnounce = 0;
+        if (m_g.LiveSite.listAnnounce() == 1)
+            m_g.LiveSite.announceListBy(0);
     }
-    setAlertMode(m_g.ListAnnounce);
+    setAlertMode(m_g.LiveSite.listAnnounce());
     Label2->setText(CharactersLeft(Text2->text()));
     connect(new radio::tracker::ActivationWatch(this), &radio::tracker::ActivationWatch::activated,
             this, [this] { activate(); });
@@ -184,7 +184,7 @@ QAction *vlListManager::alertChoice(const QString &name) const
 
 void vlListManager::setAlertMode(int mode)
 {
-    m_g.ListAnnounce = mode;
+    m_g.LiveSite.announceListBy(mode);
     const char *name = mode == 1 ? "puVoice" : mode == 2 ? "puSound" : "puOff";
     if (QAction *a = alertChoice(QLatin1String(name)))
         a->setChecked(true);
@@ -303,11 +303,11 @@ void vlListManager::announce(const QList<WaitingEntry> &arrivals)
 {
     if (arrivals.isEmpty())
         return;
-    if (m_g.ListAnnounce == 1) {
+    if (m_g.LiveSite.listAnnounce() == 1) {
         for (const WaitingEntry &e : arrivals)
             if (!IsMessageEntry(e.call))
                 m_l->voiceSpeak(ArrivalSpeech(e.call, m_o.outside));
-    } else if (m_g.ListAnnounce == 2) {
+    } else if (m_g.LiveSite.listAnnounce() == 2) {
         PlayListBeep();
     }
 }

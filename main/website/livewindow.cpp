@@ -168,7 +168,7 @@ void Form20::buildBar()
     }
     connect(m_viewPopup, &QMenu::aboutToShow, this, [this] {
         const QString shown = m_pane->url().isEmpty() ? m_requested : m_pane->url().toString();
-        m_g.FullLiveSite = ShowsFullLiveSite(shown);
+        m_g.LiveSite.showFullSite(ShowsFullLiveSite(shown));
         refreshChecks();
     });
     for (const ViewCommand &c : kBarCommands) {
@@ -232,14 +232,13 @@ bool Form20::execute(int id)
 void Form20::viewChoice(const QString &name)
 {
     if (name == QLatin1String("puLiveSite")) {
-        m_g.FullLiveSite = true;
+        m_g.LiveSite.showFullSite(true);
     } else if (name == QLatin1String("puStatic") || name == QLatin1String("puDynamic")) {
-        m_g.LiveStatic = name == QLatin1String("puStatic");
+        m_g.LiveSite.showStatic(name == QLatin1String("puStatic"));
     } else {
-        m_g.FullLiveSite = false;
-        m_g.LivePanel = name == QLatin1String("puSmeter")   ? SMeterPanel
-                        : name == QLatin1String("mnuRadio") ? RadioPanel
-                                                            : StatusPanel;
+        m_g.LiveSite.showPanel(name == QLatin1String("puSmeter")   ? SMeterPanel
+                               : name == QLatin1String("mnuRadio") ? RadioPanel
+                                                                   : StatusPanel);
     }
     refreshChecks();
     LoadLivePage();
@@ -247,8 +246,8 @@ void Form20::viewChoice(const QString &name)
 
 void Form20::refreshChecks()
 {
-    const bool full = m_g.FullLiveSite;
-    const int panel = m_g.LivePanel;
+    const bool full = m_g.LiveSite.fullSite();
+    const int panel = m_g.LiveSite.panel();
     const auto set = [this](const char *name, bool checked) {
         if (QAction *a = tool(QLatin1String(name)))
             a->setChecked(checked);
@@ -257,8 +256,8 @@ void Form20::refreshChecks()
     set("puSmeter", panel == SMeterPanel && !full);
     set("puLiveSite", full);
     set("mnuRadio", panel == RadioPanel && !full);
-    set("puDynamic", !m_g.LiveStatic);
-    set("puStatic", m_g.LiveStatic);
+    set("puDynamic", !m_g.LiveSite.staticPages());
+    set("puStatic", m_g.LiveSite.staticPages());
     // The activity page and the full site have no static form.
     const bool refreshChoice = !full && panel != RadioPanel;
     for (const char *name : {"puStatic", "puDynamic"})
@@ -289,7 +288,7 @@ void Form20::load()
         if (!chat.commit())
             DebugTrace(QStringLiteral("Live load error: ") + chat.errorString());
     }
-    m_watchedCall = m_g.vlLiveFocus.toLower();
+    m_watchedCall = m_g.LiveSite.watchedCall().toLower();
     WebBrowser2->setSource(QUrl::fromLocalFile(chatPage));
     if (QAction *a = tool(LiveStatusToolName(m_l->internet().liveStatus())))
         a->setChecked(true);
@@ -407,10 +406,11 @@ void Form20::LoadLivePage()
     busy(true);
     if (m_o.outside) {
         navigate(QString());
-    } else if (m_g.FullLiveSite) {
+    } else if (m_g.LiveSite.fullSite()) {
         m_l->openWeb(FullLiveSiteUrl(host(), m_watchedCall));
     } else {
-        navigate(LivePageUrl(host(), m_watchedCall, m_g.LivePanel, m_g.LiveStatic, sessionId()));
+        navigate(LivePageUrl(host(), m_watchedCall, m_g.LiveSite.panel(),
+                             m_g.LiveSite.staticPages(), sessionId()));
     }
     busy(false);
 }
@@ -419,9 +419,10 @@ void Form20::paneLoaded()
 {
     if (!m_o.outside || m_pane->url().toString().contains(QLatin1String("http")))
         return;
-    const QString address = m_g.FullLiveSite ? FullLiveSiteUrl(host(), m_watchedCall)
-                                             : LivePageUrl(host(), m_watchedCall, m_g.LivePanel,
-                                                           m_g.LiveStatic, sessionId());
+    const QString address = m_g.LiveSite.fullSite()
+                                ? FullLiveSiteUrl(host(), m_watchedCall)
+                                : LivePageUrl(host(), m_watchedCall, m_g.LiveSite.panel(),
+                                              m_g.LiveSite.staticPages(), sessionId());
     // An unknown panel stays blank rather than loading blank for ever.
     if (!address.isEmpty())
         navigate(address);
@@ -463,7 +464,7 @@ void Form20::BuildLiveUserTree()
         const bool chat = IsChatUser(call, m_chatUsers);
         item->setForeground(0, chat ? QColor(Qt::red) : QColor(Qt::black));
         item->setToolTip(0, LiveUserTip(call, true, chat));
-        if (call == m_g.vlLiveFocus)
+        if (call == m_g.LiveSite.watchedCall())
             selected = item;
     }
     TreeView3->sortItems(0, Qt::AscendingOrder);
@@ -496,12 +497,11 @@ void Form20::nodeClicked(QTreeWidgetItem *item)
         return;
     const QString call = item->text(0);
     m_watchedCall = call.toLower();
-    if (m_g.LivePanel == RadioPanel) {
-        m_g.LivePanel = StatusPanel;
-        m_g.FullLiveSite = false;
+    if (m_g.LiveSite.panel() == RadioPanel) {
+        m_g.LiveSite.showPanel(StatusPanel);
         refreshChecks();
     }
-    m_g.vlLiveFocus = call;
+    m_g.LiveSite.watch(call);
     SetFocusCallSign(m_g, call);
     LoadLivePage();
 }
@@ -513,7 +513,7 @@ void Form20::SyncMyRadio()
     m_client->setAccess(m_l->siteAccess());
     const SiteAccess &a = m_client->access();
     busy(true);
-    if (m_g.LivePanel == RadioPanel) {
+    if (m_g.LiveSite.panel() == RadioPanel) {
         m_client->Get(a.url(QStringLiteral("/programs/GetFreq.php?sid=") + sessionId()),
                       [this](const SiteAnswer &answer) {
                           busy(false);
@@ -530,7 +530,7 @@ void Form20::SyncMyRadio()
     }
     const QString address =
         a.url(QStringLiteral("/incoming/") +
-              QString::fromLatin1(QUrl::toPercentEncoding(m_g.vlLiveFocus.toUpper())) +
+              QString::fromLatin1(QUrl::toPercentEncoding(m_g.LiveSite.watchedCall().toUpper())) +
               QStringLiteral("flash.txt"));
     m_client->Get(address, [this, address](const SiteAnswer &answer) {
         if (!answer.text().isEmpty()) {
@@ -546,7 +546,7 @@ void Form20::followFlash(const QString &answer)
     busy(false);
     const std::optional<LiveRecord> record = ParseLiveRecord(answer);
     if (!record || record->rxFrequency <= 0) {
-        say(QStringLiteral("No live record of ") + m_g.vlLiveFocus.toUpper() +
+        say(QStringLiteral("No live record of ") + m_g.LiveSite.watchedCall().toUpper() +
             QStringLiteral(" to follow; the radio was left as it is."));
     } else {
         FollowLiveRecord(m_g, *record, m_l->radio());
@@ -626,11 +626,11 @@ void Form20::mailScreenCapture(const QString &file, QString to)
     };
     CheckHooksSet(mail);
     stationweb::SendCaptureMail(
-        mail,
-        {to, wording.subject,
-         LiveCaptureBody(m_g.LivePanel, FormatFrequency(m_g.Rig().lFrequency, m_g.FrequencyFormat),
-                         m_g.UtcTimeText, m_g.MyName, m_g.MyCall, host()),
-         file, wording.sent, wording.notSent});
+        mail, {to, wording.subject,
+               LiveCaptureBody(m_g.LiveSite.panel(),
+                               FormatFrequency(m_g.Rig().lFrequency, m_g.FrequencyFormat),
+                               m_g.UtcTimeText, m_g.MyName, m_g.MyCall, host()),
+               file, wording.sent, wording.notSent});
 }
 
 } // namespace velorin::website

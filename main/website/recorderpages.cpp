@@ -157,7 +157,7 @@ void RecorderPages::load()
         if (!m_rec->selectDevice(i))
             continue;
         m_card->addItem(m_rec->deviceName(i), i);
-        if (i == g.SoundCardIdx)
+        if (i == g.Recorder.card())
             position = m_card->count() - 1;
     }
     if (m_card->count() > 0) {
@@ -167,12 +167,11 @@ void RecorderPages::load()
     m_line->clear();
     for (int k = 0; k < m_rec->lineCount(); ++k)
         m_line->addItem(m_rec->lineName(k));
-    if (g.MixerIdx > m_rec->lineCount() - 1)
-        g.MixerIdx = m_rec->lineCount() - 1;
-    m_rec->selectLine(qMax(0, g.MixerIdx));
+    g.Recorder.fitLineTo(m_rec->lineCount());
+    m_rec->selectLine(qMax(0, g.Recorder.line()));
     m_line->setCurrentIndex(m_rec->line());
-    m_level->setValue(g.AudioRecordLevel);
-    m_rec->setLevel(g.AudioRecordLevel);
+    m_level->setValue(g.Recorder.level());
+    m_rec->setLevel(g.Recorder.level());
     m_fileType->setCurrentIndex(1);
     chooseFileType();
 
@@ -180,7 +179,7 @@ void RecorderPages::load()
     for (int i = 0; i < 10; ++i)
         colourKey(i);
     m_key[0]->setChecked(true);
-    const QStringList labels = g.VoiceKeyerLabels.split(QLatin1Char('|'));
+    const QStringList labels = g.Recorder.keyerLabels().split(QLatin1Char('|'));
     for (int i = 0; i < 9 && i < labels.size(); ++i)
         m_caption[size_t(i)]->setText(labels.at(i));
 }
@@ -194,23 +193,23 @@ void RecorderPages::loadFormats()
         m_format->addItem(m_rec->formatName());
     }
     m_rec->selectFormat(0);
-    m_format->setCurrentIndex(m_ctx.g.WaveFormatIdx);
+    m_format->setCurrentIndex(m_ctx.g.Recorder.format());
     m_formatsLoaded = true;
 }
 
 void RecorderPages::storeOptions() const
 {
     Globals &g = m_ctx.g;
-    g.AudioRecordLevel = m_level->value();
-    g.MixerIdx = m_line->currentIndex();
+    g.Recorder.setLevel(m_level->value());
+    g.Recorder.chooseLine(m_line->currentIndex());
     // A format list the load did not fill says nothing of the operator's choice.
     if (m_formatsLoaded)
-        g.WaveFormatIdx = m_format->currentIndex();
-    g.SoundCardIdx = m_card->currentIndex() >= 0 ? m_card->currentData().toInt() : 0;
+        g.Recorder.chooseFormat(m_format->currentIndex());
+    g.Recorder.chooseCard(m_card->currentIndex() >= 0 ? m_card->currentData().toInt() : 0);
     QStringList captions;
     for (const QLabel *c : m_caption)
         captions << c->text();
-    g.VoiceKeyerLabels = KeyerLabelsText(captions);
+    g.Recorder.setKeyerLabels(KeyerLabelsText(captions));
 }
 
 void RecorderPages::Timer1_Timer()

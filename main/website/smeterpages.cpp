@@ -77,8 +77,7 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
     g->addWidget(AddLabel(enable, "Label5", QStringLiteral("Observe test results on your site")), 2,
                  0, 1, 2);
     g->setRowStretch(3, 1);
-    connect(m_include, &QCheckBox::clicked, this,
-            [this](bool on) { m_ctx.g.IncludeSmeterData = on; });
+    connect(m_include, &QCheckBox::clicked, this, [this](bool on) { m_ctx.g.SMeter.include(on); });
     connect(test, &QPushButton::clicked, this, [this] { this->test(false); });
     connect(view, &QPushButton::clicked, this, viewSite);
 
@@ -155,7 +154,7 @@ void SmeterPages::loadSettings()
 {
     m_s9->setChecked(true);
     m_s940->setEnabled(false);
-    m_include->setChecked(m_ctx.g.IncludeSmeterData);
+    m_include->setChecked(m_ctx.g.SMeter.included());
 }
 
 void SmeterPages::showDesign(const QString &subcharts)
@@ -175,7 +174,7 @@ void SmeterPages::showDesign(const QString &subcharts)
 
 void SmeterPages::storeOptions() const
 {
-    m_ctx.g.IncludeSmeterData = m_include->isChecked();
+    m_ctx.g.SMeter.include(m_include->isChecked());
 }
 
 int SmeterPages::selectedSwatch() const
@@ -199,12 +198,12 @@ void SmeterPages::pickColor()
 
 void SmeterPages::test(bool fromAppearance)
 {
-    if (!m_ctx.g.LiveServiceEnabled) {
+    if (!m_ctx.g.Live.enabled()) {
         m_ctx.tell(QStringLiteral("Velorin is not connected to the Live server"),
                    QMessageBox::Warning);
         return;
     }
-    if (!m_ctx.g.IncludeSmeterData) {
+    if (!m_ctx.g.SMeter.included()) {
         m_ctx.tell(fromAppearance ? QStringLiteral("Please check the option to include s-meter "
                                                    "data on the Enable S-meter window")
                                   : QStringLiteral("Please check the option to include s-meter "
@@ -260,12 +259,12 @@ void SmeterPages::setPoint()
 {
     QString refusal;
     const std::optional<QString> calibration = CalibratedWith(
-        m_ctx.g.SMeterCalibration, m_ctx.g.RadioServer->webMeter(), m_s9->isChecked(), &refusal);
+        m_ctx.g.SMeter.calibration(), m_ctx.g.RadioServer->webMeter(), m_s9->isChecked(), &refusal);
     if (!calibration) {
         m_ctx.tell(refusal, QMessageBox::Warning);
         return;
     }
-    m_ctx.g.SMeterCalibration = *calibration;
+    m_ctx.g.SMeter.calibrate(*calibration);
     m_s940->setEnabled(true);
     m_s940->setChecked(true);
     m_s9->setEnabled(false);
@@ -276,7 +275,7 @@ void SmeterPages::reset()
     m_s9->setEnabled(true);
     m_s9->setChecked(true);
     m_s940->setEnabled(false);
-    m_ctx.g.SMeterCalibration = QStringLiteral("128|212");
+    m_ctx.g.SMeter.resetCalibration();
 }
 
 } // namespace velorin::website

@@ -114,7 +114,7 @@ VoipPage::VoipPage(LiveSettingsContext &ctx, QWidget *page)
         m_ctx.s.updateVoIPLevels();
     });
     connect(m_enable, &QCheckBox::clicked, this, [this](bool on) {
-        m_ctx.g.pVoIPEnabled = on;
+        m_ctx.g.Live.enableVoip(on);
         SaveSettingValue(kApp, kSection, QStringLiteral("VoIPEnabled"), on);
     });
     connect(m_port, &QLineEdit::editingFinished, this, [this] {
@@ -169,7 +169,7 @@ void VoipPage::showRadio(int radio)
 
 void VoipPage::FillVoIPPage()
 {
-    m_enable->setChecked(m_ctx.g.pVoIPEnabled);
+    m_enable->setChecked(m_ctx.g.Live.voipEnabled());
     m_in->clear();
     m_in->addItem(QStringLiteral("Default Device"));
     m_in->addItems(m_ctx.s.voipInputs());

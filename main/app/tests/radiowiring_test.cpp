@@ -302,7 +302,7 @@ TEST(WiredStartup, ExternalReportsAndTunesTheRadioForOutsidePrograms)
     ASSERT_TRUE(start.comesReady());
     const Globals &g = start.g;
     ASSERT_TRUE(start.ticksUntil([&] { return g.Rig().bRadioOK; }));
-    EXPECT_TRUE(g.ExternalPresent);
+    EXPECT_TRUE(g.Externals.present());
 
     QProcess monitor;
     monitor.start(QStringLiteral("gdbus"),

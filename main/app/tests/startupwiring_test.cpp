@@ -1654,7 +1654,7 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
     EXPECT_TRUE(start.ticksUntil([&] { return radio.frequencyHz == 21030000 && !radio.split; }))
         << radio.frequencyHz << " " << radio.split;
     // The activity page: at the radio's next report.
-    g.LivePanel = 10;
+    g.LiveSite.showPanel(10);
     site.setAnswers({{QStringLiteral("/programs/GetFreq.php"), {QStringLiteral("14030.5")}}});
     live->SyncMyRadio();
     EXPECT_TRUE(start.ticksUntil([&] { return radio.frequencyHz == 14030500; }))

@@ -20,12 +20,20 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/psk/pskwindows.h"
 #include "main/radio/radiocontrol.h"
+#include "main/website/external/external.h"
+#include "main/website/external/externalhost.h"
+#include "main/website/instantwebwindow.h"
+#include "main/website/phonelink/phonelink.h"
 #include "main/website/recordermeter.h"
 #include "main/website/socialpost.h"
 #include "testsupport/pcmsource.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
+
+#include "calldata/lookup/pellumcontrol.h"
+#include "dunmereproxy.h"
+#include "nimbrelproxy.h"
 
 #include <QAction>
 #include <QAudioDecoder>
@@ -301,7 +309,7 @@ TEST(StationWebWiring, PropagationAndTheNetworkLog)
     ASSERT_TRUE(shown.wait(kSiteWaitMs));
     EXPECT_EQ(caption->text(), expected);
 
-    w.g.LiveServiceEnabled = true;
+    w.g.Live.switchOn(true);
     w.g.MirrorLog = true;
     w.g.TwitterEnable = true;
     NetLogRecord r;
@@ -334,7 +342,7 @@ TEST(StationWebWiring, AContactOfAModemWindowOrAnOutsideProgramReachesTheWebLog)
     w.site.setAnswers({{QStringLiteral("/programs/log.php"), {QStringLiteral("Y")}}});
     auto *services = w.window->findChild<StationServices *>();
     ASSERT_TRUE(services && services->createLogRecord);
-    w.g.LiveServiceEnabled = true;
+    w.g.Live.switchOn(true);
     w.g.MirrorLog = true;
     // What the RTTY and PSK windows, fldigi and External hand the record
     // builder.
@@ -452,6 +460,51 @@ TEST(StationWebWiring, WithThePskWindowOpenTheLiveStatusNamesItsMode)
         << records().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(records().join(QLatin1Char('\n')).contains(QStringLiteral("|RTTY|")))
         << records().join(QLatin1Char('\n')).toStdString();
+}
+
+// What the web server, the packet-node server and the callsign control say
+// reaches the one who waits for it: the phone link's next S-meter upload,
+// the main tick's TNC port, External's packet queries and the instant web
+// page's following of the focus call.
+TEST(StationWebWiring, TheServersWordsReachTheirReaders)
+{
+    Wired w;
+    auto *services = w.window->findChild<StationServices *>();
+    ASSERT_TRUE(services);
+    const std::shared_ptr<NimbrelProxy> web = WebServer(*services);
+    const std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(*services);
+    ASSERT_TRUE(web && tnc && services->Pellum);
+    w.web->bindWebServer(); // as the start's greeting does; once per server
+    auto *phone = w.window->findChild<phonelink::PhoneLink *>();
+    auto *outside = w.window->findChild<external::ExternalHost *>();
+    ASSERT_TRUE(phone && outside && outside->own());
+    w.window->opener().open(QStringLiteral("OpenInstantWebPage"));
+    auto *page = w.window->findChild<website::Form7 *>();
+    ASSERT_TRUE(page);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> say;
+        std::function<bool()> heard;
+    };
+    const Case cases[] = {
+        {"an acknowledged S-meter upload", [&] { emit web->SMeterSent(false); },
+         [&] { return phone->meterAcknowledged(); }},
+        {"the packet node's answer", [&] { emit tnc->DunmereOK(false); },
+         [&] { return w.window->tick().tncPortPending(); }},
+        {"the TNC on its port", [&] { emit tnc->IsConnected(true); },
+         [&] { return outside->own()->GetPacketConnected(); }},
+        {"a good look-up", [&] { emit services->Pellum->CallDataOK(true); },
+         [&] { return page->callDataWaiting(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.heard());
+        c.say();
+        EXPECT_TRUE(c.heard());
+    }
+    emit tnc->IsConnected(false);
+    EXPECT_FALSE(outside->own()->GetPacketConnected());
 }
 
 TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIsTheRemote)

@@ -655,10 +655,11 @@ TEST(WasStatusWindow, TimerFollowsTheFocusCall)
     EXPECT_TRUE(w.sState.isEmpty()) << "Auto is off";
     w.tool(QStringLiteral("puAuto"))->trigger();
     s.g.focus().setCall(QStringLiteral("W5B"));
-    s.g.InstantWebBusy = true;
-    w.Timer1_Timer();
-    EXPECT_EQ(w.lookupBox()->text(), QStringLiteral("W5A")) << "the instant page is busy";
-    s.g.InstantWebBusy = false;
+    {
+        const velorin::InstantWebActivity::Build build(s.g.instantWeb());
+        w.Timer1_Timer();
+        EXPECT_EQ(w.lookupBox()->text(), QStringLiteral("W5A")) << "the instant page is busy";
+    }
     s.g.focus().setCall(QStringLiteral("w5a"));
     w.Timer1_Timer();
     EXPECT_EQ(w.sState, QStringLiteral("TX"));

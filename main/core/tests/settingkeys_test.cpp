@@ -239,11 +239,18 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
         {"PagerSendEmailInLieu reaches PagerSendEmailinLieu",
          [](Globals &g) { g.PagerSendEmailinLieu = false; }, "Settings", "PagerSendEmailinLieu",
          "False", field("PagerSendEmailInLieu"), "False"},
-        {"SoundCardIDX reaches SoundCardIdx", [](Globals &g) { g.SoundCardIdx = 2; }, "Settings",
-         "SoundCardIdx", "2", field("SoundCardIDX"), "2"},
-        {"WaveFormatIDX and MixerIDX", [](Globals &g) { g.WaveFormatIdx = 4, g.MixerIdx = 5; },
+        {"SoundCardIDX reaches SoundCardIdx", [](Globals &g) { g.Recorder.chooseCard(2); },
+         "Settings", "SoundCardIdx", "2", field("SoundCardIDX"), "2"},
+        {"WaveFormatIDX and MixerIDX",
+         [](Globals &g) {
+             g.Recorder.chooseFormat(4);
+             g.Recorder.chooseLine(5);
+         },
          "Settings", "MixerIdx", "5",
-         [](const Globals &g) { return QString::number(g.WaveFormatIdx * 10 + g.MixerIdx); }, "45"},
+         [](const Globals &g) {
+             return QString::number(g.Recorder.format() * 10 + g.Recorder.line());
+         },
+         "45"},
         {"radio B keeps its keys in RigB",
          [](Globals &g) { g.Rigs[1].RigPort = QStringLiteral("ttyUSB1"); }, "RigB", "RigPortB",
          "ttyUSB1", [](const Globals &g) { return g.Rigs[1].RigPort; }, "ttyUSB1"},
@@ -267,8 +274,8 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
         {"empty audio editor path gets the editor",
          [](Globals &g) { g.ExternalAudioEditorPath.clear(); }, "Settings",
          "ExternalAudioEditorPath", "", field("ExternalAudioEditorPath"), "/usr/bin/audacity"},
-        {"AutoRecord starts off", [](Globals &g) { g.AutoRecord = true; }, "Settings", "AutoRecord",
-         "True", field("AutoRecord"), "False"},
+        {"AutoRecord starts off", [](Globals &g) { g.Clips.startRecording(true); }, "Settings",
+         "AutoRecord", "True", field("AutoRecord"), "False"},
         {"Synchronize starts off", [](Globals &g) { g.Synchronize = true; }, "Settings",
          "Synchronize", "True", field("Synchronize"), "False"},
         {"PagerNumeric starts off", [](Globals &g) { g.PagerNumeric = true; }, "Settings",

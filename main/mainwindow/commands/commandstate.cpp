@@ -92,10 +92,10 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
 {
     const CurrentRadio &r = g.Rig();
     const int splitDistance = std::abs(r.lSplitFrequency - r.lFrequency);
-    const bool voipUsable = g.pVoIPEnabled && g.LiveServiceEnabled && in.voipRegistered;
+    const bool voipUsable = g.Live.voipEnabled() && g.Live.enabled() && in.voipRegistered;
 
     if (const int code = liveStatusOf(id); code >= 0) {
-        c.enabled = g.LiveServiceEnabled;
+        c.enabled = g.Live.enabled();
         c.checked = in.liveStatus == code;
         return;
     }
@@ -126,10 +126,11 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
     }
     if (VoiceKeyerKey(id)) {
         // The keyer's PTT follows the player, not these refreshes.
-        c.enabled = g.LiveServiceEnabled;
-        if (g.VoiceKeyerLabels.isEmpty())
+        c.enabled = g.Live.enabled();
+        if (g.Recorder.keyerLabels().isEmpty())
             return;
-        c.caption = voiceKeyerCaption(id, g.VoiceKeyerLabels.split(QLatin1Char('|')), c.caption);
+        c.caption =
+            voiceKeyerCaption(id, g.Recorder.keyerLabels().split(QLatin1Char('|')), c.caption);
         if (!g.Switches->voiceKeyerActive())
             c.checked = false;
         return;
@@ -153,7 +154,7 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
                               : QStringLiteral("Are Velorin Live and VoIP enabled?");
         return;
     case 1216:
-        c.enabled = g.LiveServiceEnabled;
+        c.enabled = g.Live.enabled();
         c.checked = in.voipConnected;
         return;
     case 1217:
@@ -182,12 +183,12 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
         c.shortcut = g.HelpIsF1 ? QStringLiteral("F1") : QString();
         return;
     case 1035:
-        c.visible = g.LiveServiceEnabled;
+        c.visible = g.Live.enabled();
         return;
     case 1074:
     case 1148:
     case 1143:
-        c.enabled = g.LiveServiceEnabled;
+        c.enabled = g.Live.enabled();
         return;
     case 1029:
         c.checked = in.largeButtons;
@@ -226,23 +227,23 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
     // The player plays the site's clips: nothing to play without the service.
     case 1144:
         c.checked = in.playerState == QLatin1String("play");
-        c.enabled = !g.Sound.noAudio() && g.LiveServiceEnabled;
+        c.enabled = !g.Sound.noAudio() && g.Live.enabled();
         return;
     case 1146:
         c.checked = in.playerState == QLatin1String("stop");
-        c.enabled = !g.Sound.noAudio() && g.LiveServiceEnabled;
+        c.enabled = !g.Sound.noAudio() && g.Live.enabled();
         return;
     case 1145:
-        c.checked = g.bClipAlternateMode;
-        c.enabled = !g.Sound.noAudio() && g.LiveServiceEnabled;
+        c.checked = g.Clips.playedAlternate();
+        c.enabled = !g.Sound.noAudio() && g.Live.enabled();
         return;
     case 1141:
         c.checked = in.playerState == QLatin1String("record");
-        c.enabled = g.LiveServiceEnabled;
+        c.enabled = g.Live.enabled();
         return;
     case 1142:
-        c.checked = g.AutoRecord;
-        c.enabled = g.LiveServiceEnabled;
+        c.checked = g.Clips.autoRecord();
+        c.enabled = g.Live.enabled();
         return;
     case 1147:
         c.checked = g.Sound.noAudio();

@@ -207,7 +207,7 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
         return true;
     }
     if (const qint16 key = VoiceKeyerKey(id)) {
-        if (g.VoiceKeyerLabels.isEmpty())
+        if (g.Recorder.keyerLabels().isEmpty())
             return true;
         g.Switches->setVoiceKeyerActive(true);
         p.handleMessageKey(key, 1);

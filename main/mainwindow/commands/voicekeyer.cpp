@@ -13,7 +13,7 @@ VoiceKeyerPtt::VoiceKeyerPtt(Globals &g, QObject *parent) : QObject(parent), m_g
 void VoiceKeyerPtt::playbackChanged(bool playing)
 {
     if (playing) {
-        if (m_g.Switches->voiceKeyerActive() && !m_keyed && !m_g.VoiceKeyerLabels.isEmpty()) {
+        if (m_g.Switches->voiceKeyerActive() && !m_keyed && !m_g.Recorder.keyerLabels().isEmpty()) {
             m_keyed = true;
             emit setPTT(true);
         }

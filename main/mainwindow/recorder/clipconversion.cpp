@@ -66,7 +66,7 @@ int ClipConversion::ConvertAudio(std::function<void(int result)> done)
     QFile::remove(file(QStringLiteral("spectrum.txt")));
     const QString recording = m_recorder.recordingFile();
     const QString clip = file(QStringLiteral("output.mp3"));
-    const bool editor = EditorSetting(m_g.UseExternalAudioEditor) != 0 && !m_g.AutoRecord;
+    const bool editor = EditorSetting(m_g.UseExternalAudioEditor) != 0 && !m_g.Clips.autoRecord();
     const auto fail = [&](const QString &text) {
         if (!text.isEmpty())
             emit inform(text);
@@ -83,7 +83,7 @@ int ClipConversion::ConvertAudio(std::function<void(int result)> done)
         // Publishing the previous clip under the new description would be
         // worse than saying so.
         DebugTrace(QStringLiteral("ConvertAudio: the recording could not be copied"));
-        return fail(m_g.AutoRecord
+        return fail(m_g.Clips.autoRecord()
                         ? QString()
                         : QStringLiteral("The recording could not be copied for the clip."));
     }
@@ -124,14 +124,14 @@ void ClipConversion::makeFlashFile()
 
 void ClipConversion::finishConversion()
 {
-    if (!m_g.AutoRecord)
+    if (!m_g.Clips.autoRecord())
         makeFlashFile();
     m_recorder.ring().clearFull();
 }
 
 void ClipConversion::SaveAndUploadClip()
 {
-    if (m_g.AutoRecord) {
+    if (m_g.Clips.autoRecord()) {
         endOfSave();
         return;
     }
@@ -193,24 +193,24 @@ void ClipPlayer::play(double rate)
 
 void ClipPlayer::PlayClip()
 {
-    m_g.bClipAlternateMode = false;
+    m_g.Clips.played(false);
     play(1.0);
 }
 
 void ClipPlayer::PlayClipAlternate()
 {
-    m_g.bClipAlternateMode = true;
+    m_g.Clips.played(true);
     play(0.5);
 }
 
 void ClipPlayer::StopPlayback()
 {
-    m_g.AutoRecord = false;
+    m_g.Clips.stopAutoRecord();
     if (QMediaPlayer *player = m_host->player()) {
         player->stop();
         player->setPlaybackRate(1.0);
     }
-    m_g.bClipAlternateMode = false;
+    m_g.Clips.played(false);
 }
 
 } // namespace velorin::recorder

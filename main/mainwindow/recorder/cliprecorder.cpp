@@ -59,12 +59,12 @@ QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QStrin
 
 QIODevice *OpenRecorderInput(const Globals &g, QObject *owner, QString *error)
 {
-    const int input = InputOfCardLine(DesktopAudioInputs(), g.SoundCardIdx, g.MixerIdx);
+    const int input = InputOfCardLine(DesktopAudioInputs(), g.Recorder.card(), g.Recorder.line());
     if (input == -2) {
         *error = kMixerFailure;
         return nullptr;
     }
-    return OpenSoundCard(input, g.AudioRecordLevel, owner, error);
+    return OpenSoundCard(input, g.Recorder.level(), owner, error);
 }
 
 ClipRecorder::ClipRecorder(Globals &g, QString audioFolder, std::unique_ptr<ClipRecorderHost> host,
@@ -111,7 +111,7 @@ void ClipRecorder::StartRecorder()
         return;
     m_ring.clear();
     // In auto-record mode the piece file is simply overwritten.
-    if (!m_g.AutoRecord)
+    if (!m_g.Clips.autoRecord())
         QFile::remove(recordingFile());
     QString error;
     QIODevice *input = m_host->openInput(this, &error);
@@ -120,7 +120,7 @@ void ClipRecorder::StartRecorder()
         return;
     }
     // A format number the page does not offer leaves the first format.
-    const int format = Mp3BitRate(m_g.WaveFormatIdx) > 0 ? m_g.WaveFormatIdx : 0;
+    const int format = Mp3BitRate(m_g.Recorder.format()) > 0 ? m_g.Recorder.format() : 0;
     const int channels = FormatChannels(Mp3FormatNames().value(format));
     QDir().mkpath(m_folder);
     auto mp3 = std::make_unique<platform::Mp3Encoder>();
@@ -192,7 +192,7 @@ void ClipRecorder::StopRecorder()
     m_left = m_right = 0;
     if (wasRecording)
         emit recordingChanged(false);
-    if (!m_g.AutoRecord)
+    if (!m_g.Clips.autoRecord())
         m_timer2->stop();
 }
 
@@ -201,7 +201,7 @@ void ClipRecorder::Timer2_Timer()
     if (!m_host->windowActivated())
         return;
     ++m_seconds;
-    if (m_g.AutoRecord && m_seconds > 4)
+    if (m_g.Clips.autoRecord() && m_seconds > 4)
         emit pieceCycle();
     emit showSeconds(QString::number(m_seconds));
 }

@@ -811,14 +811,14 @@ TEST(MainTick, PacketNodePortIsSetUpUnlessARadioUsesIt)
         s.f.boxes.clear();
         s.w->tick().Timer1_Timer();
         EXPECT_EQ(setUps, 0) << "not before the server has answered";
-        s.f.g.bTNCPortPending = true;
+        s.w->tick().packetNodeAnswered();
         s.w->tick().Timer1_Timer();
         s.w->tick().Timer1_Timer();
         EXPECT_EQ(setUps, c.setUps);
         EXPECT_EQ(s.f.boxes, c.boxes);
         EXPECT_EQ(spoken, c.boxes);
         EXPECT_EQ(s.f.g.TNCPort.port(), c.boxes.isEmpty() ? port : QStringLiteral("none"));
-        EXPECT_FALSE(s.f.g.bTNCPortPending);
+        EXPECT_FALSE(s.w->tick().tncPortPending());
     }
 }
 
@@ -946,7 +946,7 @@ struct BusyTick
         t.s.bStartLogEdit = true;
         t.s.bRigOKPending = true;
         g.TNCPort.choose(QStringLiteral("/dev/ttyUSB1"));
-        g.bTNCPortPending = true;
+        t.packetNodeAnswered();
         g.CallbookChanged = true;
         t.s.bStartupPending = true;
         g.OpenWindowsOnStart = true;

@@ -428,6 +428,36 @@ TEST_F(RadioControlTest, TheSpectrumWindowsReceiverChoiceReappliesDualReceiveOnc
     f.g.SpectrumRx->setOnReceiverA(true);
 }
 
+// A split set directly switches the second receiver as the setting says; a
+// split from the phone leaves it off and the setting as it was.
+TEST_F(RadioControlTest, ASplitFromThePhoneLeavesTheSecondReceiverOff)
+{
+    startRadio();
+    f.g.EnableDualReceiver = true;
+    settle();
+    struct Case
+    {
+        const char *what;
+        void (RadioControl::*split)(qint32);
+        QString dual;
+    };
+    const Case cases[] = {
+        {"direct", &RadioControl::SetSplitFrequencyDirect, QStringLiteral("SetRxDual(On)")},
+        {"from the phone", &RadioControl::SetSplitFrequencyOneReceiver,
+         QStringLiteral("SetRxDual(Off)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        spy->clear();
+        (radio->*c.split)(1402500);
+        radio->server()->GetVersion().waitForFinished();
+        EXPECT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+        EXPECT_EQ(spy->calls(QStringLiteral("SetRxDual")), QStringList{c.dual});
+        EXPECT_TRUE(f.g.EnableDualReceiver);
+        EXPECT_TRUE(f.g.Rig().bSplitOn);
+    }
+}
+
 // While a modem window tunes, the radio's own frequency needs no command; a
 // frequency another window queued still reaches the radio.
 TEST_F(RadioControlTest, AModemWindowsTuningLetsOtherWindowsRequestsThrough)

@@ -545,7 +545,7 @@ TEST(ProgramSettings, OkWritesTheAnnouncementsInTheirOrderAndForcedSiteLinkDrops
     }
     EXPECT_EQ(st.g.SpeakControl, QStringLiteral("|al|h|gb|dialog|local|"));
     EXPECT_TRUE(st.g.ForceOrlimb);
-    EXPECT_FALSE(st.g.IncludeSmeterData);
+    EXPECT_FALSE(st.g.SMeter.included());
     {
         ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         EXPECT_TRUE(Named<QCheckBox>(&d, "Check40")->isChecked());
@@ -554,7 +554,7 @@ TEST(ProgramSettings, OkWritesTheAnnouncementsInTheirOrderAndForcedSiteLinkDrops
         d.accept();
     }
     EXPECT_FALSE(st.g.ForceOrlimb);
-    EXPECT_TRUE(st.g.IncludeSmeterData) << "the stored choice holds again";
+    EXPECT_TRUE(st.g.SMeter.included()) << "the stored choice holds again";
 }
 
 TEST(ProgramSettings, FontPickersTakeTheChosenFontAndOkTellsEachOnce)

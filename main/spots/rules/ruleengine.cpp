@@ -174,7 +174,7 @@ void RuleEngine::start()
     in.spotDestination = m_g.SpotDestination;
     in.phoneAlerts = m_g.PagerEnabled;
     in.packetConnected = m_g.Cluster->packetNodeConnected();
-    in.externalPresent = m_g.ExternalPresent;
+    in.externalPresent = m_g.Externals.present();
     in.trackerActive = m_g.DXTracker.active() && m_hooks->dxTracker();
     in.activeConnection = m_hooks->activeConnection();
     in.spotHold = m_g.SpotList->hold();

@@ -154,13 +154,13 @@ TEST_F(RuleEngineTest, LinesForOutsideProgramsComeOnceBySignal)
         {QStringLiteral("DX de QQ9ZZ:     14025.0  QQ2BB        cq                    1400Z"),
          QStringLiteral("DX de QQ8YY:      7010.0  QQ5XYZ       tnx                   1401Z")});
     QSignalSpy lines(&engine, &RuleEngine::externalSpotLines);
-    g.ExternalPresent = false; // no outside program: nothing to hand on
+    g.Externals.follow(false); // no outside program: nothing to hand on
     ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
     EXPECT_EQ(lines.size(), 0);
 
     storeLines(
         {QStringLiteral("DX de QQ7XX:     21010.0  QQ2CC        up 1                  1402Z")});
-    g.ExternalPresent = true;
+    g.Externals.follow(true);
     ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
     ASSERT_EQ(lines.size(), 1);
     // One line, as the cluster wrote it, marked as handed on.

@@ -430,7 +430,7 @@ bool External::GetTelnetConnected()
 
 qint32 External::SetPacketUnformattedSend(const QString &packetdata)
 {
-    if (!m_g.bTNCConnected)
+    if (!m_p->packetConnected())
         return TncNotConnected;
     m_p->packetSend(packetdata + QStringLiteral("\n\r"));
     return NoError;
@@ -438,7 +438,7 @@ qint32 External::SetPacketUnformattedSend(const QString &packetdata)
 
 bool External::GetPacketConnected()
 {
-    return m_g.bTNCConnected;
+    return m_p->packetConnected();
 }
 
 QString External::GetUTCTime()

@@ -45,6 +45,8 @@ public:
     // Cluster links.
     virtual void telnetSend(const QString &text) = 0;
     virtual void packetSend(const QString &text) = 0;
+    // The TNC answered on its port.
+    virtual bool packetConnected() = 0;
     // Speech.
     virtual bool speechAvailable() = 0;
     virtual void speak(const QString &text) = 0;

@@ -46,7 +46,7 @@ ExternalHost::~ExternalHost()
     }
     delete m_own;
     m_own = nullptr;
-    m_g.ExternalPresent = false;
+    m_g.Externals.follow(false);
 }
 
 bool ExternalHost::publish(QDBusConnection bus)
@@ -83,7 +83,7 @@ void ExternalHost::passSpotLines(const QString &lines)
 
 void ExternalHost::updateAlive()
 {
-    m_g.ExternalPresent = !m_g.ShuttingDown && (m_own || heldCount() > 0);
+    m_g.Externals.follow(!m_g.ShuttingDown && (m_own || heldCount() > 0));
     followListeners();
 }
 
@@ -144,7 +144,7 @@ void ExternalHost::release(External *object)
     }
     updateAlive();
     if (heldCount() == 0 && !m_own)
-        m_g.ExternalPresent = false;
+        m_g.Externals.follow(false);
 }
 
 QString ExternalHost::pathOf(const External *object) const

@@ -315,10 +315,7 @@ void PhoneLink::mobile(const QStringList &f)
     }
     m_g.focus().setContactInProgress(false);
     if (tx > 0 && PhoneNumber(f.value(3)) == 1) {
-        const bool dual = m_g.EnableDualReceiver;
-        m_g.EnableDualReceiver = false;
         m_p->setSplitFrequencyDirect(tx);
-        m_g.EnableDualReceiver = dual;
         desk.splitOn(true);
         m_snapshot.split = tx;
         m_snapshot.splitOn = true;
@@ -476,18 +473,18 @@ void PhoneLink::webMeter()
         m_meterTicks = 0;
         return;
     }
-    if (!((m_meterTicks > 1 && m_g.bSMeterSent) || m_meterTicks > 40)) {
+    if (!((m_meterTicks > 1 && m_meterAcknowledged) || m_meterTicks > 40)) {
         ++m_meterTicks;
         return;
     }
-    m_g.bSMeterSent = false;
-    if (m_g.IncludeSmeterData) {
+    m_meterAcknowledged = false;
+    if (m_g.SMeter.included()) {
         QString lowest = QStringLiteral("255"), highest = QStringLiteral("0"),
                 average = QStringLiteral("0");
         m_p->meterWindow(lowest, highest, average);
         QString low = QStringLiteral("0"), high = QStringLiteral("0"), avg = QStringLiteral("0");
         if (!(lowest == QLatin1String("255") && highest == QLatin1String("0"))) {
-            const QString cal = m_g.SMeterCalibration;
+            const QString cal = m_g.SMeter.calibration();
             low = QString::number(SMeterScale(lowest.toInt(), cal));
             high = QString::number(SMeterScale(highest.toInt(), cal));
             avg = QString::number(SMeterScale(average.toInt(), cal));

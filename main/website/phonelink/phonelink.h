@@ -27,6 +27,7 @@ public:
     virtual ~PhoneLinkPorts() = default;
     // Radio (10 Hz units).
     virtual void setFrequencyDirect(qint32 frequency) = 0;
+    // A split from the phone leaves the second receiver off.
     virtual void setSplitFrequencyDirect(qint32 frequency) = 0;
     virtual void endSplit() = 0;
     virtual void setPTT(bool on) = 0;
@@ -97,6 +98,9 @@ public:
     // One tick of the 100 ms timer (public for tests).
     void tick();
     void setLimits(const PhoneLinkLimits &limits) { m_limits = limits; }
+    // The site has acknowledged an S-meter upload: the next one goes early.
+    void meterUploadAcknowledged() { m_meterAcknowledged = true; }
+    bool meterAcknowledged() const { return m_meterAcknowledged; }
     // Connections that have not paired yet.
     int unpairedCount() const;
 
@@ -137,6 +141,7 @@ private:
     qint32 m_hold = 0;
     PhoneStatus m_snapshot;
     qint32 m_meterTicks = 0;
+    bool m_meterAcknowledged = false;
     PhoneLinkLimits m_limits;
 };
 

@@ -49,6 +49,7 @@ struct TestExternalPorts final : ExternalPorts
         std::function<void(qint16 degrees)> turnRotor;
         std::function<void(const QString &text)> telnetSend;
         std::function<void(const QString &text)> packetSend;
+        std::function<bool()> packetConnected;
         std::function<bool()> speechAvailable;
         std::function<void(const QString &text)> speak;
         std::function<void()> purge;
@@ -125,6 +126,7 @@ struct TestExternalPorts final : ExternalPorts
         if (on.packetSend)
             on.packetSend(text);
     }
+    bool packetConnected() override { return on.packetConnected && on.packetConnected(); }
     bool speechAvailable() override { return on.speechAvailable ? on.speechAvailable() : false; }
     void speak(const QString &text) override
     {
@@ -264,7 +266,7 @@ TEST(External, SpotsReachOneHeldObjectAndAliveWhileAnyLives)
 {
     Fixture f;
     ExternalHost host(f.g, f.ports, &f.timerForExt);
-    EXPECT_TRUE(f.g.ExternalPresent);
+    EXPECT_TRUE(f.g.Externals.present());
     External *a = host.create();
     External *b = host.create();
     QSignalSpy sa(a, &External::NewSpotExt), sb(b, &External::NewSpotExt),
@@ -290,9 +292,9 @@ TEST(External, SpotsReachOneHeldObjectAndAliveWhileAnyLives)
     b->runTick();
     EXPECT_EQ(da.size() + db.size(), 1);
     host.release(a);
-    EXPECT_TRUE(f.g.ExternalPresent); // b and the program's own still live
+    EXPECT_TRUE(f.g.Externals.present()); // b and the program's own still live
     host.release(b);
-    EXPECT_TRUE(f.g.ExternalPresent);
+    EXPECT_TRUE(f.g.Externals.present());
     // Without held objects the program's own object delivers.
     host.passSpotLines(QStringLiteral("line\r\n"));
     EXPECT_EQ(so.size(), 1);
@@ -665,7 +667,7 @@ TEST(External, OutsideProgramOnTheBus)
         gdbus("/ExternalFactory", "org.quorvane.Velorin.ExternalFactory.Create", {});
     EXPECT_TRUE(made.contains("/External/1")) << made.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&host] { return host.heldCount() == 0; }, 5000));
-    EXPECT_TRUE(f.g.ExternalPresent); // the program's own object lives on
+    EXPECT_TRUE(f.g.Externals.present()); // the program's own object lives on
     c.unregisterService("org.quorvane.Velorin");
 }
 

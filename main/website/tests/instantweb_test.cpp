@@ -735,9 +735,9 @@ TEST(InstantWebWindow, FollowsOnlyWithOptionAndGoodLookUp)
     f.g.focus().setWebPageFollows(true);
     w->tick();
     EXPECT_EQ(w->lastBuiltCall(), "K1ABC"); // no good look-up yet
-    f.g.bCallDataOKForPage = true;
+    w->callDataArrived(true);
     w->tick();
-    EXPECT_FALSE(f.g.bCallDataOKForPage); // used up
+    EXPECT_FALSE(w->callDataWaiting()); // used up
     EXPECT_EQ(w->history().last(), "G4XYZ");
     EXPECT_EQ(w->windowTitle(), "G4XYZ Instant Web Page");
     ASSERT_TRUE(loaded.wait(30000));
@@ -746,9 +746,9 @@ TEST(InstantWebWindow, FollowsOnlyWithOptionAndGoodLookUp)
     EXPECT_EQ(w->lastBuiltCall(), "G4XYZ");
     // A call of two characters or with "*" is never followed.
     f.g.focus().setCall(QStringLiteral("G4*"));
-    f.g.bCallDataOKForPage = true;
+    w->callDataArrived(true);
     w->tick();
-    EXPECT_TRUE(f.g.bCallDataOKForPage);
+    EXPECT_TRUE(w->callDataWaiting());
 }
 
 TEST(InstantWebWindow, BackAndForward)

@@ -169,7 +169,7 @@ int WaitingSeconds(const QString &text)
 TEST(ListManager, PollsMergesByPositionAndAnnounces)
 {
     ListFixture f;
-    f.g.ListAnnounce = 1;
+    f.g.LiveSite.announceListBy(1);
     QElapsedTimer sinceListed;
     sinceListed.start();
     f.setSiteList({f.entry("K1ABC", 7), f.entry("N0XYZ", 3600), f.entry("G4AAA", 3700, true)});
@@ -205,7 +205,7 @@ TEST(ListManager, PollsMergesByPositionAndAnnounces)
     EXPECT_EQ(f.spoken.last(), QStringLiteral("Delta Leema one X ray Yankee Zeu loo  is wait ing"));
 
     // Sound: one beep however many arrive; a list that shrank says nothing.
-    f.g.ListAnnounce = 2;
+    f.g.LiveSite.announceListBy(2);
     QDir().mkpath(f.tmp.file(QStringLiteral("audio")));
     f.tmp.writeFile(QStringLiteral("audio/beep.wav"), QByteArray("RIFF"));
     QSignalSpy beeped(w.get(), &vlListManager::beeped);
@@ -227,7 +227,7 @@ TEST(ListManager, PollsMergesByPositionAndAnnounces)
     f.setSiteList(seven);
     ASSERT_TRUE(Poll(*w));
     EXPECT_EQ(f.messages, QStringList{"File named 'beep.wav' not found in Velorin audio folder."});
-    EXPECT_EQ(f.g.ListAnnounce, 0);
+    EXPECT_EQ(f.g.LiveSite.listAnnounce(), 0);
     EXPECT_TRUE(w->alertChoice(QStringLiteral("puOff"))->isChecked());
 
     // Nothing from the site: none waiting, the rows stay.
@@ -312,7 +312,7 @@ TEST(ListManager, PublishesTheOperatorsChanges)
 TEST(ListManager, KeepsArrivalsAndReportsRefusedPublications)
 {
     ListFixture f;
-    f.g.ListAnnounce = 1;
+    f.g.LiveSite.announceListBy(1);
     f.setSiteList({f.entry("K1ABC", 60), f.entry("N0XYZ", 30)});
     auto w = f.window();
     ASSERT_TRUE(Poll(*w));
@@ -351,13 +351,13 @@ TEST(ListManager, WindowDetails)
 {
     ListFixture f;
     f.g.Sound.setSpeechAvailable(false);
-    f.g.ListAnnounce = 1;
+    f.g.LiveSite.announceListBy(1);
     f.internet.setLiveStatus(10);
     {
         auto w = f.window();
         EXPECT_EQ(w->objectName(), QStringLiteral("vlListManager"));
         EXPECT_FALSE(w->alertChoice(QStringLiteral("puVoice"))->isEnabled());
-        EXPECT_EQ(f.g.ListAnnounce, 0);
+        EXPECT_EQ(f.g.LiveSite.listAnnounce(), 0);
         auto *left = w->findChild<QLabel *>(QStringLiteral("Label2"));
         EXPECT_EQ(left->text(), QStringLiteral("23 characters left"));
         w->endingMessage()->clear();
@@ -384,11 +384,11 @@ TEST(ListManager, WindowDetails)
         EXPECT_EQ(key.size(), 7);
     }
     f.g.Sound.setSpeechAvailable(true);
-    f.g.ListAnnounce = 0;
+    f.g.LiveSite.announceListBy(0);
     auto w = f.window(true);
     EXPECT_EQ(w->objectName(), QStringLiteral("Form100"));
     w->alertChoice(QStringLiteral("puVoice"))->trigger();
-    EXPECT_EQ(f.g.ListAnnounce, 1);
+    EXPECT_EQ(f.g.LiveSite.listAnnounce(), 1);
     EXPECT_EQ(f.spoken, QStringList{"Voice alerts are now on"});
     // Outside: one fetch, wider spelling.
     f.site.setReplies({{QStringLiteral("/w1aw/templates/list.txt"), {Reply{200, ""}}}});

@@ -268,9 +268,9 @@ struct Live
         g.MyLongitude = -72.727;
         g.MyGridSquare = QStringLiteral("FN31pr");
         g.MailMyAddress = QStringLiteral("w1aw@example.org");
-        g.SMeterCalibration = QStringLiteral("128|212");
-        g.VoiceKeyerLabels = QStringLiteral("A|B|C|D|E|F|G|H|I|");
-        g.AudioRecordLevel = 100;
+        g.SMeter.calibrate(QStringLiteral("128|212"));
+        g.Recorder.setKeyerLabels(QStringLiteral("A|B|C|D|E|F|G|H|I|"));
+        g.Recorder.setLevel(100);
         g.VoIPInLevelA = g.VoIPOutLevelA = g.VoIPInLevelB = g.VoIPOutLevelB = 127;
         WritableRig(g).sRadioLetter = QStringLiteral("Z");
         site.setSiteMode(true);
@@ -384,7 +384,7 @@ TEST(LiveSettings, LoadFillsEveryPage)
                      QStringLiteral("UserNote"), QStringLiteral("QRV 20m"));
     SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
                      QStringLiteral("VoIPPort"), 5070);
-    globals().MixerIdx = 7;
+    globals().Recorder.chooseLine(7);
     ASSERT_TRUE(t.open()) << t.told.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(t.w->GetActiveFrameCaption(), QStringLiteral("My Location"));
     EXPECT_EQ(t.get<QTreeWidget>("TreeV")->currentItem()->text(0), QStringLiteral("My Location"));
@@ -404,7 +404,7 @@ TEST(LiveSettings, LoadFillsEveryPage)
               QStringLiteral("W1AW test Tweet from Velorin."));
     EXPECT_EQ(t.get<QComboBox>("Combo1")->currentText(), QStringLiteral("Tone card"));
     EXPECT_EQ(t.get<QComboBox>("Combo2")->count(), 1);
-    EXPECT_EQ(globals().MixerIdx, 0); // beyond the card's lines
+    EXPECT_EQ(globals().Recorder.line(), 0); // beyond the card's lines
     EXPECT_EQ(t.get<QComboBox>("Combo10")->currentText(), QStringLiteral("MP3"));
     EXPECT_EQ(t.get<QComboBox>("Combo9")->count(), 3);
     EXPECT_EQ(t.get<QLabel>("Label1_2")->text(), QStringLiteral("C"));
@@ -436,7 +436,7 @@ TEST(LiveSettings, SilentSiteStopsAtTheOptionRecord)
                      QStringLiteral("UserNote"), QStringLiteral("QRV 20m"));
     SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
                      QStringLiteral("VoIPPort"), 5070);
-    globals().WaveFormatIdx = 2;
+    globals().Recorder.chooseFormat(2);
     EXPECT_FALSE(t.open());
     ASSERT_FALSE(t.told.isEmpty());
     EXPECT_TRUE(t.told.last().startsWith(QStringLiteral("Error at 10: ")))
@@ -449,7 +449,7 @@ TEST(LiveSettings, SilentSiteStopsAtTheOptionRecord)
     QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
     EXPECT_EQ(t.w->result(), QDialog::Accepted);
     EXPECT_EQ(globals().MailMyAddress, QStringLiteral("w1aw@example.org"));
-    EXPECT_EQ(globals().WaveFormatIdx, 2);
+    EXPECT_EQ(globals().Recorder.format(), 2);
     EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 20m"));
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5070"));
 }
@@ -946,9 +946,9 @@ TEST(LiveSettings, RecorderAndKeyer)
     QTest::mouseClick(t.get<QPushButton>("Button19"), Qt::LeftButton);
     EXPECT_EQ(t.get<QLabel>("Label1_1")->text(), QStringLiteral("CQ contest"));
     QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
-    EXPECT_EQ(globals().VoiceKeyerLabels, QStringLiteral("A|CQ contest|C|D|E|F|G|H|I|"));
-    EXPECT_EQ(globals().AudioRecordLevel, 25);
-    EXPECT_EQ(globals().SoundCardIdx, 0);
+    EXPECT_EQ(globals().Recorder.keyerLabels(), QStringLiteral("A|CQ contest|C|D|E|F|G|H|I|"));
+    EXPECT_EQ(globals().Recorder.level(), 25);
+    EXPECT_EQ(globals().Recorder.card(), 0);
 }
 
 // OK asks per pending change; Cancel at a question keeps the window with
@@ -1000,27 +1000,27 @@ TEST(LiveSettings, SmeterAndVoip)
     ASSERT_TRUE(t.open());
     QTest::mouseClick(t.get<QPushButton>("Button48"), Qt::LeftButton);
     EXPECT_EQ(t.told.last(), QStringLiteral("Velorin is not connected to the Live server"));
-    globals().LiveServiceEnabled = true;
+    globals().Live.switchOn(true);
     QTest::mouseClick(t.get<QCheckBox>("Check6"), Qt::LeftButton);
-    EXPECT_TRUE(globals().IncludeSmeterData);
+    EXPECT_TRUE(globals().SMeter.included());
     QTest::mouseClick(t.get<QPushButton>("Button48"), Qt::LeftButton);
     EXPECT_EQ(t.fed, (QList<qint16>{200, 140, 70}));
 
     QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
     EXPECT_TRUE(t.told.last().contains(QStringLiteral("No S-meter reading")));
-    EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("128|212"));
+    EXPECT_EQ(globals().SMeter.calibration(), QStringLiteral("128|212"));
     globals().RadioServer->setWebMeter(120);
     QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
-    EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("120|212"));
+    EXPECT_EQ(globals().SMeter.calibration(), QStringLiteral("120|212"));
     EXPECT_TRUE(t.get<QRadioButton>("Option9")->isChecked());
     globals().RadioServer->setWebMeter(100);
     QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
-    EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("120|212"));
+    EXPECT_EQ(globals().SMeter.calibration(), QStringLiteral("120|212"));
     globals().RadioServer->setWebMeter(205);
     QTest::mouseClick(t.get<QPushButton>("Button41"), Qt::LeftButton);
-    EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("120|205"));
+    EXPECT_EQ(globals().SMeter.calibration(), QStringLiteral("120|205"));
     QTest::mouseClick(t.get<QPushButton>("Button42"), Qt::LeftButton);
-    EXPECT_EQ(globals().SMeterCalibration, QStringLiteral("128|212"));
+    EXPECT_EQ(globals().SMeter.calibration(), QStringLiteral("128|212"));
 
     t.show(QStringLiteral("Audio VoIP"));
     QTest::mouseClick(t.get<QRadioButton>("RadioButton7_1"), Qt::LeftButton);

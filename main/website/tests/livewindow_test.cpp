@@ -318,8 +318,8 @@ struct LiveFixture
         g.Settings =
             std::make_shared<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
                                             platform::DataProtection::Backend::KeyFileOnly);
-        g.LivePanel = 1;
-        g.vlLiveFocus = QStringLiteral("W1AW");
+        g.LiveSite.showPanel(1);
+        g.LiveSite.watch(QStringLiteral("W1AW"));
         g.MyCall = QStringLiteral("W1AW");
         // Nothing listens there: pages fail at once and quietly.
         access.host = QStringLiteral("127.0.0.1:1");
@@ -446,7 +446,7 @@ TEST(LiveWindow, ViewChoicesAddressesAndChecks)
         EXPECT_EQ(Checked(*w), QLatin1String(s.checked)) << s.tool;
         EXPECT_EQ(w->tool(QStringLiteral("puStatic"))->isEnabled(), s.refreshChoice) << s.tool;
     }
-    EXPECT_EQ(f.g.LivePanel, 1);
+    EXPECT_EQ(f.g.LiveSite.panel(), 1);
 
     // The full site goes to the desktop's browser; the pane stays.
     const QString shown = w->requestedPage();
@@ -460,15 +460,15 @@ TEST(LiveWindow, ViewChoicesAddressesAndChecks)
     EXPECT_EQ(f.calls.opened.size(), 2);
     EXPECT_EQ(f.calls.log, QStringList{"SetLiveOnline 1"});
     EXPECT_TRUE(w->execute(1025));
-    EXPECT_FALSE(f.g.FullLiveSite);
+    EXPECT_FALSE(f.g.LiveSite.fullSite());
     EXPECT_FALSE(w->execute(1031));
 
     // The View menu reads the pane: its own pages, or else the full site.
     emit w->viewPopup()->aboutToShow();
-    EXPECT_FALSE(f.g.FullLiveSite);
+    EXPECT_FALSE(f.g.LiveSite.fullSite());
     ASSERT_TRUE(LoadHtml(w->pagePane(), QStringLiteral("<p>elsewhere</p>")));
     emit w->viewPopup()->aboutToShow();
-    EXPECT_TRUE(f.g.FullLiveSite);
+    EXPECT_TRUE(f.g.LiveSite.fullSite());
     EXPECT_TRUE(w->tool(QStringLiteral("puLiveSite"))->isChecked());
 
     // The status tools: one checked, the status taken.
@@ -504,11 +504,11 @@ TEST(LiveWindow, LiveUsersTree)
     }
 
     // A click while the radio page shows: the clicked station's status panel.
-    f.g.LivePanel = 10;
+    f.g.LiveSite.showPanel(10);
     QTreeWidgetItem *k1abc = tree->topLevelItem(0);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(k1abc).center());
-    EXPECT_EQ(f.g.LivePanel, 1);
-    EXPECT_EQ(f.g.vlLiveFocus, QStringLiteral("K1ABC"));
+    EXPECT_EQ(f.g.LiveSite.panel(), 1);
+    EXPECT_EQ(f.g.LiveSite.watchedCall(), QStringLiteral("K1ABC"));
     EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("K1ABC"));
     EXPECT_EQ(w->WatchedCall(), QStringLiteral("k1abc"));
     EXPECT_EQ(w->requestedPage(), QStringLiteral("https://127.0.0.1:1/k1abc/vlindex.php"));
@@ -548,7 +548,7 @@ TEST(LiveWindow, SyncMyRadio)
     EXPECT_TRUE(f.calls.radio.isEmpty()) << "letters are no frequency";
 
     // The activity page: tuned at the radio's next report, split ended.
-    f.g.LivePanel = 10;
+    f.g.LiveSite.showPanel(10);
     const QString getFreq = QStringLiteral("/programs/GetFreq.php");
     site.setAnswers({{getFreq, {QStringLiteral("14025.5")}}});
     ASSERT_TRUE(sync());
@@ -606,7 +606,7 @@ TEST(LiveWindow, CaptureMailedWithThePage)
                           const QString &attachment) {
         return MailClient(mail).send({to, subject, body, attachment});
     };
-    f.g.LivePanel = 3;
+    f.g.LiveSite.showPanel(3);
     f.g.MyName = QStringLiteral("Hiram");
     f.g.FrequencyFormat = 1;
     WritableRig(f.g).lFrequency = 1402500;
@@ -728,7 +728,7 @@ TEST(LiveWindow, PlacementKeyAndOutsideTwin)
     EXPECT_EQ(w->objectName(), QStringLiteral("Form45"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return w->requestedPage().endsWith(QStringLiteral("/w1aw/vlindex.php")); }, kWaitMs));
-    f.g.FullLiveSite = true;
+    f.g.LiveSite.showFullSite(true);
     w->activate();
     EXPECT_EQ(f.calls.log.last(), QStringLiteral("ResetFlashCount 0"));
     EXPECT_TRUE(w->requestedPage().endsWith(QStringLiteral("/w1aw/vlindex.php")))

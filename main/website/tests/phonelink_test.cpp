@@ -496,8 +496,8 @@ TEST(PhoneLink, WebSMeterUploadsOnTime)
     TempFolder tmp;
     Globals g;
     g.VelorinLive = true;
-    g.IncludeSmeterData = true;
-    g.SMeterCalibration = "128|212";
+    g.SMeter.include(true);
+    g.SMeter.calibrate("128|212");
     QStringList posted, fields;
     int cleared = 0;
     QString status;
@@ -524,7 +524,7 @@ TEST(PhoneLink, WebSMeterUploadsOnTime)
     EXPECT_EQ(posted[0], "https://site.example/w1aw/submeter.php?L=M100!&H=X149!&A=V120!");
     EXPECT_EQ(fields, QStringList({"Smeter=149:120:100:"}));
     // Confirmed: the third tick after it.
-    g.bSMeterSent = true;
+    link.meterUploadAcknowledged();
     link.tick();
     link.tick();
     EXPECT_EQ(posted.size(), 1);

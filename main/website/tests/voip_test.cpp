@@ -258,7 +258,7 @@ struct VoipFixture
     {
         g.Settings = std::make_shared<SettingsStore>(
             tmp.file("Velorin.ini"), platform::DataProtection::Backend::KeyFileOnly);
-        g.pVoIPEnabled = true;
+        g.Live.enableVoip(true);
         WritableRig(g).sRadioLetter = "A";
         auto p = std::make_unique<TestVoipPorts>();
         p->on.message = [this](const QString &text, const QString &title) {
@@ -292,7 +292,7 @@ TEST(Voip, RemoteStationRegistersTwoAbove)
 {
     VoipFixture f;
     f.g.Link.setRemote(true);
-    f.g.pVoIPEnabled = false; // nothing starts; the extension is still worked out
+    f.g.Live.enableVoip(false); // nothing starts; the extension is still worked out
     f.link->startAndRegister("1234", "example.org", "pw");
     EXPECT_EQ(f.link->extension(), "1236");
     // Only a bounded run of digits is a number to count on; the largest
@@ -325,7 +325,7 @@ TEST(Voip, RemoteStationRegistersTwoAbove)
 TEST(Voip, AccountFromTheSite)
 {
     VoipFixture f;
-    f.g.pVoIPEnabled = false;
+    f.g.Live.enableVoip(false);
     f.g.Settings->save("Settings", "VoIPDefaultDomain", "sip.example");
     QStringList asked;
     auto p = std::make_unique<TestVoipPorts>();
@@ -730,7 +730,7 @@ TEST(Voip, OffersAreAnsweredOnlyAsTheyCanBeCarried)
 TEST(Voip, AnAnswerWithoutAnAudioLawEndsTheCall)
 {
     CallFixture f;
-    f.g.pVoIPEnabled = true;
+    f.g.Live.enableVoip(true);
     f.link->startAndRegister("", "127.0.0.1", "");
     const quint16 theirs = FreePort();
     QProcess sipp;
@@ -786,7 +786,7 @@ TEST(Voip, DeadAddressIsReported)
     CallFixture f;
     f.link->startAndRegister("", "127.0.0.1", ""); // no account: nothing registers
     const quint16 nobody = FreePort();
-    f.g.pVoIPEnabled = true;
+    f.g.Live.enableVoip(true);
     const QString target = QString("sip:peer@127.0.0.1:%1").arg(nobody);
     ASSERT_TRUE(f.link->agent()->dial(target, -1, -1));
     QSignalSpy failed(f.link->agent(), &SipAgent::callFailed);

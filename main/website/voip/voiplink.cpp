@@ -178,7 +178,7 @@ void VoipLink::startAndRegister(const QString &extension, const QString &domain,
             QStringLiteral("Settings"), AllowedCallersKey, AllowedCallersDefault));
     const quint64 generation = ++m_generation;
     // Switched off, nothing starts: no look-up either.
-    if (!m_g.pVoIPEnabled || !callers.registrar || !QHostAddress(host).isNull()) {
+    if (!m_g.Live.voipEnabled() || !callers.registrar || !QHostAddress(host).isNull()) {
         if (callers.registrar)
             callers.registrarAddresses = {QHostAddress(host)};
         startWith(callers);
@@ -221,7 +221,7 @@ void VoipLink::startWith(const CallerPolicy &callers)
 
 bool VoipLink::StartVoIPAgent()
 {
-    if (!m_g.pVoIPEnabled)
+    if (!m_g.Live.voipEnabled())
         return false;
     emit registration(true);
     const int first =
@@ -349,7 +349,7 @@ void VoipLink::dialTarget(const QString &target, int in, int out, bool announce)
 
 void VoipLink::VoIPCallMobile()
 {
-    if (!m_g.pVoIPEnabled || m_agent->lineBusy() || !m_agent->running())
+    if (!m_g.Live.voipEnabled() || m_agent->lineBusy() || !m_agent->running())
         return;
     // No number, no neighbour to dial.
     const std::optional<qint64> extension = ExtensionNumber(m_extension);
@@ -363,7 +363,7 @@ void VoipLink::VoIPCallMobile()
 
 void VoipLink::CallHomeStation()
 {
-    if (!m_g.pVoIPEnabled || !m_g.Link.remote())
+    if (!m_g.Live.voipEnabled() || !m_g.Link.remote())
         return;
     const std::optional<qint64> extension = ExtensionNumber(m_extension);
     if (!extension)

@@ -121,8 +121,8 @@ TEST(CommandState, ModeTrackingFollowsTheDigitalWindows)
 TEST(CommandState, VoiceKeyerCaptionsFromAShortLabelList)
 {
     Globals g;
-    g.VoiceKeyerLabels = QStringLiteral("A|B|");
-    g.LiveServiceEnabled = true;
+    g.Recorder.setKeyerLabels(QStringLiteral("A|B|"));
+    g.Live.switchOn(true);
     CommandControlState old;
     old.caption = QStringLiteral("old");
     old.checked = true;
@@ -133,7 +133,7 @@ TEST(CommandState, VoiceKeyerCaptionsFromAShortLabelList)
     EXPECT_FALSE(refreshed(1156, g, {}, old).checked);
     g.Switches->setVoiceKeyerActive(true);
     EXPECT_TRUE(refreshed(1156, g, {}, old).checked);
-    g.LiveServiceEnabled = false;
+    g.Live.switchOn(false);
     EXPECT_FALSE(refreshed(1161, g).enabled);
 }
 
@@ -143,7 +143,7 @@ TEST(CommandState, StationServiceAndPlayerRules)
     CommandStateInputs live;
     live.liveStatus = 3;
     EXPECT_FALSE(refreshed(1120, g, live).enabled);
-    g.LiveServiceEnabled = true;
+    g.Live.switchOn(true);
     EXPECT_TRUE(refreshed(1120, g, live).checked);
     EXPECT_FALSE(refreshed(1116, g, live).checked);
     live.liveStatus = 10;
@@ -159,7 +159,7 @@ TEST(CommandState, StationServiceAndPlayerRules)
     EXPECT_FALSE(refreshed(1219, g).visible);
     EXPECT_EQ(refreshed(1219, g).tooltip, QStringLiteral("Are Velorin Live and VoIP enabled?"));
     // The VoIP line: mute usable once registered, the call shown while up.
-    g.pVoIPEnabled = true;
+    g.Live.enableVoip(true);
     CommandStateInputs line;
     EXPECT_FALSE(refreshed(1217, g, line).enabled);
     line.voipRegistered = true;
@@ -275,9 +275,9 @@ TEST(CommandState, EntriesThatCannotActAreGreyed)
         EXPECT_TRUE(refreshed(id, g).enabled) << id;
 
     for (int id : {1144, 1145, 1146}) {
-        g.LiveServiceEnabled = false;
+        g.Live.switchOn(false);
         EXPECT_FALSE(refreshed(id, g).enabled) << id;
-        g.LiveServiceEnabled = true;
+        g.Live.switchOn(true);
         EXPECT_TRUE(refreshed(id, g).enabled) << id;
     }
 

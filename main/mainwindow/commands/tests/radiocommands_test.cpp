@@ -29,7 +29,7 @@ struct FakeRadio
     FakeRadio()
     {
         WritableRig(g).lFrequency = 1402500;
-        g.VoiceKeyerLabels = QStringLiteral("A|B|C|D|E|F|G|H|I|");
+        g.Recorder.setKeyerLabels(QStringLiteral("A|B|C|D|E|F|G|H|I|"));
         p.on.rigRequests = [this]() -> RigRequests & { return requests; };
         p.on.applyPending = [this] {
             calls << QStringLiteral("apply %1 %2 %3")
@@ -175,7 +175,7 @@ TEST(RadioCommands, KeysRotorPttAndRadios)
     EXPECT_TRUE(r.marks.value(1161));
 
     FakeRadio silent;
-    silent.g.VoiceKeyerLabels.clear();
+    silent.g.Recorder.setKeyerLabels(QString());
     silent.run(1154);
     EXPECT_TRUE(silent.calls.isEmpty());
     EXPECT_FALSE(silent.g.Switches->voiceKeyerActive());

@@ -31,7 +31,7 @@ struct Keyer
         f.tmp.makeFolder(QStringLiteral("audio"));
         for (int n = 1; n <= 9; ++n)
             f.tmp.writeFile(QStringLiteral("audio/F%1.mp3").arg(n), "ID3");
-        f.g.VoiceKeyerLabels = QStringLiteral("A|B|C|D|E|F|G|H|I|");
+        f.g.Recorder.setKeyerLabels(QStringLiteral("A|B|C|D|E|F|G|H|I|"));
         w = f.makeWindow();
         velorin::testing::UseTestVoiceOutput(*w).on.voicePlay = [this](const QString &file) {
             played << file.section('/', -1);

@@ -87,7 +87,7 @@ TEST(ClipRecorder, RecordsTemprecInTheChosenFormat)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.formatIdx);
         Recording t;
-        t.g.WaveFormatIdx = c.formatIdx;
+        t.g.Recorder.chooseFormat(c.formatIdx);
         const int blocks = 108; // about five seconds
         t.record(blocks);
         EXPECT_TRUE(t.told.isEmpty());
@@ -148,7 +148,7 @@ TEST(ClipConversion, TheRecordingIsTheClip)
     EXPECT_TRUE(t.told.isEmpty());
 
     // Auto-record pieces are copied only.
-    t.g.AutoRecord = true;
+    t.g.Clips.startRecording(true);
     EXPECT_EQ(conv.ConvertAudio(), 1);
     EXPECT_TRUE(QFile::exists(conv.file(QStringLiteral("output1.swf"))));
     EXPECT_FALSE(QFile::exists(conv.file(QStringLiteral("output.swf"))));

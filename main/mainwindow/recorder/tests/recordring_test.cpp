@@ -83,7 +83,7 @@ TEST(ClipPlayer, WithoutAPlayerTheOperatorIsTold)
     player.PlayClipAlternate();
     ASSERT_EQ(told.size(), 1);
     EXPECT_FALSE(told.first().isEmpty());
-    EXPECT_TRUE(g.bClipAlternateMode);
+    EXPECT_TRUE(g.Clips.playedAlternate());
     player.StopPlayback();
-    EXPECT_FALSE(g.bClipAlternateMode);
+    EXPECT_FALSE(g.Clips.playedAlternate());
 }
