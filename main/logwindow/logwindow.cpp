@@ -34,6 +34,7 @@
 #include "main/logwindow/logwindowkeys.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/rigreports.h"
+#include "main/logwindow/typedfrequencies.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/rigdesk.h"
@@ -98,6 +99,9 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     m_save = std::make_unique<ContactSave>(m_g, *this, *m_lookup, *m_timing);
     m_style = std::make_unique<LogStyleView>(m_g, *this);
     m_rigReports = std::make_unique<RigReports>(m_g, *this);
+    m_frame = std::make_unique<LogWindowFrame>(m_g, m_logView, *this);
+    m_typed = std::make_unique<TypedFrequencies>(m_g, *this);
+    connect(m_frame.get(), &LogWindowFrame::historyShown, this, &Form23::CallTree);
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
     buildBoxes();
@@ -162,9 +166,9 @@ Form23::~Form23()
 {
     // The side panels and the grid reach into the window: they go before
     // the window's parts, the panels first.
-    if (m_sidePane) {
-        m_sidePane->UnloadSidePanels();
-        delete m_sidePane;
+    if (SidePanelHost *pane = m_frame->sidePane()) {
+        pane->UnloadSidePanels();
+        delete pane;
     }
     delete m_grid;
 }
@@ -693,9 +697,9 @@ void Form23::boxLostFocus(const QString &box)
     else if (box == QLatin1String("My_RSTtext"))
         bMyRSTHasFocus = false;
     else if (box == QLatin1String("Rx_Frequencytext"))
-        Rx_Frequencytext_LostFocus();
+        m_typed->Rx_Frequencytext_LostFocus();
     else if (box == QLatin1String("Tx_Frequencytext"))
-        Tx_Frequencytext_LostFocus();
+        m_typed->Tx_Frequencytext_LostFocus();
     else if (box == QLatin1String("TX_Powertext") && !e->text().isEmpty())
         radio::RigDesk(m_g).rigPower(e->text());
 }
@@ -727,95 +731,10 @@ void Form23::focusCallBox()
 
 // --- Frequency boxes ------------------------------------------------------
 
-bool Form23::hasRadio() const
-{
-    return m_g.Rig().sRigModel != QLatin1String("none") && !m_g.Rig().sRigModel.isEmpty() &&
-           m_g.Rig().lFrequency != 0 && m_g.LogFromRadio;
-}
-
 void Form23::setBand(const QString &band, bool red)
 {
     setBoxText(QStringLiteral("Bandtext"), band);
     SetEntryColour(m_boxes.value(QStringLiteral("Bandtext")), red ? EntryRed : EntryBlack);
-}
-
-bool Form23::frequencyEditedSinceEntered(const QString &box) const
-{
-    return m_undoBox != m_boxes.value(box) || boxText(box) != sUndoText;
-}
-
-void Form23::Rx_Frequencytext_LostFocus()
-{
-    if (hasRadio())
-        return;
-    // Passed over unchanged: the band (perhaps typed) stays.
-    if (!frequencyEditedSinceEntered(QStringLiteral("Rx_Frequencytext")))
-        return;
-    QString source = QStringLiteral("Rx_Frequencytext");
-    const QString text = boxText(source);
-    if (LeadingNumber(text) <= 0) {
-        if (m_g.Rig().bSplitOn)
-            return;
-        setBoxText(QStringLiteral("Tx_Frequencytext"), m_rxFrequencyText);
-        source = QStringLiteral("Tx_Frequencytext");
-    } else {
-        if (text.contains(QLatin1Char('.'))) {
-            if (const auto f = ReadTypedFrequency(text))
-                setBoxText(source, FormatFrequency(*f, m_g.FrequencyFormat));
-        }
-        setBoxText(QStringLiteral("Tx_Frequencytext"), boxText(source));
-    }
-    m_bandTyped = false;
-    if (bSatMode)
-        return setBand(QStringLiteral("SAT"), true);
-    const auto f = ReadTypedFrequency(boxText(source));
-    setBand(GetBandFromFrequency(m_g, f.value_or(0)), !m_g.LogFromRadio);
-}
-
-void Form23::Tx_Frequencytext_LostFocus()
-{
-    if (hasRadio())
-        return;
-    if (!frequencyEditedSinceEntered(QStringLiteral("Tx_Frequencytext")))
-        return;
-    const QString text = boxText(QStringLiteral("Tx_Frequencytext"));
-    if (LeadingNumber(text) <= 0)
-        return;
-    auto f = ReadTypedFrequency(text);
-    if (!f)
-        return;
-    if (text.contains(QLatin1Char('.')))
-        setBoxText(QStringLiteral("Tx_Frequencytext"), FormatFrequency(*f, m_g.FrequencyFormat));
-    BandPlanIndex plan;
-    {
-        DbConnection conn(m_g.BandPlanDb);
-        if (conn.isOpen())
-            plan.load(conn.db());
-    }
-    setBoxText(QStringLiteral("Modetext"), plan.lookup(*f));
-    SetDefaultRSTs(QString(), QString(), m_mode->currentText());
-    m_bandTyped = false;
-    if (bSatMode)
-        return setBand(QStringLiteral("SAT"), true);
-    setBand(GetBandFromFrequency(m_g, *f), !m_g.LogFromRadio);
-}
-
-std::optional<QString> Form23::normaliseTypedFrequencies()
-{
-    for (const char *name : {"Rx_Frequencytext", "Tx_Frequencytext"}) {
-        const QString box = QLatin1String(name);
-        const QString text = boxText(box);
-        if (LeadingNumber(text) <= 0)
-            continue;
-        const auto f = ReadTypedFrequency(text);
-        if (!f)
-            continue; // the row builder names what is no frequency
-        if (text.contains(QLatin1Char('.')))
-            setBoxText(box, FormatFrequency(*f, m_g.FrequencyFormat));
-        if (!bSatMode && BandFromFrequency(*f).band == QLatin1String("UNK"))
-            return box;
-    }
-    return std::nullopt;
 }
 
 void Form23::SetDefaultRSTs(const QString &his, const QString &my, const QString &modeText)
@@ -857,8 +776,8 @@ void Form23::showEvent(QShowEvent *event)
     // The first show puts the host where the last close left it.
     if (!m_placed) {
         m_placed = true;
-        placeHost();
-        resizeme();
+        m_frame->placeHost();
+        m_frame->resizeme();
         showLogName();
     }
     if (!m_timer->isActive())
@@ -872,7 +791,7 @@ void Form23::showLogName()
     m_shownLogName = m_g.Log.logName();
     const QString title = QStringLiteral("Log: ") + m_g.Log.logName();
     setWindowTitle(title);
-    if (QWidget *host = hostWindow(); host && host != this)
+    if (QWidget *host = m_frame->hostWindow(); host && host != this)
         host->setWindowTitle(title);
 }
 

@@ -9,6 +9,7 @@
 #include "main/logbook/awardmodegroups.h"
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/entryarrangement.h"
+#include "main/logwindow/logwindowframe.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowseams.h"
 #include "main/logwindow/logwindowservices.h"
@@ -48,6 +49,7 @@ class LogGrid;
 class LogStyleView;
 class LogWindowKeys;
 class RigReports;
+class TypedFrequencies;
 class SidePanelHost;
 
 // The log window: the entry of one contact in its boxes, the look-ups while
@@ -109,7 +111,7 @@ public:
     // The grid of contacts and its commands (logwindow/grid/).
     LogGrid *grid() const override { return m_grid; }
     // The side pane beside the grid: the shortcut bar and its panels.
-    SidePanelHost *sidePane() const { return m_sidePane; }
+    SidePanelHost *sidePane() const { return m_frame->sidePane(); }
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
     void CallTree();
     void LogAllContacts();
@@ -133,10 +135,11 @@ public:
     void dropTextQuery() { m_textQueryWaiting = false; }
     bool textQueryWaiting() const { return m_textQueryWaiting; }
 
-    // The window's frame: load, close, layout.
+    // The window's load and close; the frame they read and store, with its
+    // splitters, side pane and host.
     void Form_Load();
     void Form_QueryUnload();
-    void resizeme();
+    LogWindowFrame &frame() { return *m_frame; }
     // The mode box's list from the mode table, and the table's CW and phone
     // groups that the reports follow.
     void FillModeList() override;
@@ -148,22 +151,16 @@ public:
     void ArrangeEditFields();
     const EntryArrangement &arrangement() const { return m_arrangement; }
     const QList<EditFieldRow> &EditFieldTable() const { return m_arrangement.table; }
-    // The splitters' positions in percent (100: second pane closed).
-    void Splitter1_Moved();
-    void Splitter20_Moved();
-    QSplitter *Splitter1() const { return m_splitter1; }
-    QSplitter *Splitter20() const { return m_splitter20; }
+    QSplitter *Splitter1() const { return m_frame->Splitter1(); }
+    QSplitter *Splitter20() const { return m_frame->Splitter20(); }
     // Opens or closes the side pane (the panels' close buttons, the bar's
     // command); the pane opens at its remembered position.
-    void setSidePaneOpen(bool open) override;
+    void setSidePaneOpen(bool open) override { m_frame->setSidePaneOpen(open); }
     // The side-pane command's check: the window's pane open, or the outside
     // bar showing while the panels live there.
-    bool sidePaneShows() const override;
+    bool sidePaneShows() const override { return m_frame->sidePaneShows(); }
     // The named grid layouts of the log styles ("VelorinLog").
     NamedLayoutStore &layoutStore() override { return m_layouts; }
-    // The host that the operator moves and sizes: the MDI frame or the
-    // outside window.
-    QWidget *hostWindow() const;
     // Twips at the screen's resolution.
     int twipsToPixels(int twips, bool vertical = false) const override;
     int pixelsToTwips(int pixels, bool vertical = false) const;
@@ -206,19 +203,6 @@ public:
     // inert, and the first choice in that time is swallowed.
     bool bLoading = true;
     bool bSkipStyleChoice = true;
-    // Persisted frame state (settings keys of the same meaning).
-    qint32 lSplitterPos = 75;
-    qint32 lNotesSplitterPos = 75;
-    qint32 lLastSplitterPos = 90;
-    qint32 lCommentBoxHeight = 1000;
-    bool bALFolderShows = false;
-    qint32 iorder = 1;
-    qint32 lShowHistory = 0;
-    qint32 lHotTracking = 0;
-    qint32 iWindowState = 0;
-    qint32 lLogTop = 0, lLogLeft = 200, lLogHeight = 5000, lLogWidth = 8000;
-    bool m_sizeStored = false; // a size from an earlier close
-    qint32 lShortcutCount = 1;
     // The style in use.
     bool bLabelAbove = true;
     QString sStyleMode;
@@ -249,15 +233,12 @@ public:
     // Satellite mode on or off: the band box shows "SAT" in red, or the
     // radio's band again.
     void ToggleSatelliteMode();
-    bool sidePaneOpen() const override { return bALFolderShows; }
-    void setSidePaneSplit(int percent) override;
-    int openSidePaneSplit() const override
-    {
-        return lSplitterPos > 0 && lSplitterPos < 100 ? lSplitterPos : 75;
-    }
-    void setSidePaneFlag(bool open) override { bALFolderShows = open; }
+    bool sidePaneOpen() const override { return m_frame->sidePaneOpen(); }
+    void setSidePaneSplit(int percent) override { m_frame->setSidePaneSplit(percent); }
+    int openSidePaneSplit() const override { return m_frame->openSidePaneSplit(); }
+    void setSidePaneFlag(bool open) override { m_frame->setSidePaneFlag(open); }
     std::pair<qint32, qint32> gridColours() const override { return {lGridFore, lGridBack}; }
-    bool historyHotTracking() const override { return lHotTracking != 0; }
+    bool historyHotTracking() const override { return m_frame->historyHotTracking(); }
     void showStatusPane(int pane, const QString &text) override;
 
 signals:
@@ -282,16 +263,12 @@ private:
     friend class ContactSave;
     friend class ContactTiming;
     friend class LogStyleView;
+    friend class LogWindowFrame;
     friend class RigReports;
+    friend class TypedFrequencies;
 
     void buildBoxes();
     void attachGrid();
-    QWidget *createSidePane();
-    void restoreSidePane();
-    std::pair<QString, qint32> sidePaneState() const;
-    void unloadSidePane();
-    void placeHost();
-    void readFrameSettings();
     // What the window's keys ask of the entry.
     void connectKeys();
     // Connects the grid to the logbook's notices.
@@ -312,13 +289,7 @@ private:
     void focusMoved();
     void workedBeforeHandOff();
     void localTimeSwitched();
-    void Rx_Frequencytext_LostFocus();
-    void Tx_Frequencytext_LostFocus();
     void showLogName();
-    bool frequencyEditedSinceEntered(const QString &box) const;
-    // Typed frequencies written as the display style writes them; the box
-    // whose frequency lies in no band, if any.
-    std::optional<QString> normaliseTypedFrequencies();
     void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);
     void Statetext_Validate();
     // The heading and, with the station's position, the distance to `dx`.
@@ -335,7 +306,6 @@ private:
     QString entryDateText(const QDate &d) const;
     int message(const QString &text, int icon, int buttons = 0x400);
     EntrySnapshot snapshot() const;
-    bool hasRadio() const;
     bool startBoxBlack() const;
     // MainLog holds at least one contact, of any log.
     bool LogbookHoldsContacts() const;
@@ -397,6 +367,8 @@ private:
     std::unique_ptr<ContactSave> m_save;
     std::unique_ptr<LogStyleView> m_style;
     std::unique_ptr<RigReports> m_rigReports;
+    std::unique_ptr<LogWindowFrame> m_frame;
+    std::unique_ptr<TypedFrequencies> m_typed;
     QWidget *m_undoBox = nullptr;
     QPointer<QWidget> oLastActiveControl;
     QString sLastSpokenControl;
@@ -411,9 +383,6 @@ private:
     QWidget *m_area = nullptr; // the entry area's content
     QLineEdit *m_text1 = nullptr;
     QFrame *m_line1 = nullptr;
-    QSplitter *m_splitter1 = nullptr;
-    QSplitter *m_splitter20 = nullptr;
-    SidePanelHost *m_sidePane = nullptr;
     LogWindowKeys *m_keys = nullptr;
     NamedLayoutStore m_layouts;
     EntryArrangement m_arrangement;

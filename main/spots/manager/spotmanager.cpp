@@ -22,6 +22,8 @@
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanagerdialogs.h"
+#include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/stationinfofetch.h"
@@ -112,6 +114,28 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     setAttribute(Qt::WA_DeleteOnClose);
     m_announcer = new SpotAnnouncer(m_g, m_queues, *m_s, this);
     m_infoFetch = new StationInfoFetch(*m_s, this);
+    m_dialogs = new SpotManagerDialogs(m_g, m_filter, *m_s, *this, *this);
+    connect(m_dialogs, &SpotManagerDialogs::folderGone, this, &Form6::FixCaption);
+    m_keys = new SpotManagerKeys(m_g, *m_s, *this);
+    connect(m_keys, &SpotManagerKeys::holdToggleAsked, this, &Form6::toggleHold);
+    connect(m_keys, &SpotManagerKeys::webHalted, this, [this] { m_webStopped = true; });
+    connect(m_keys, &SpotManagerKeys::deleteAsked, this, [this] {
+        DeleteSelectedSpot();
+        m_refreshGridNow = true;
+    });
+    connect(m_dialogs, &SpotManagerDialogs::dupeRuleApplied, this, [this](const QString &rule) {
+        m_dupeRule = rule;
+        saveSetting(QStringLiteral("SpotDupeRule"), m_dupeRule);
+    });
+    connect(m_dialogs, &SpotManagerDialogs::spotsReloadAsked, this, [this] {
+        m_g.SpotList->tell(SpotListState::FolderCounts);
+        DeleteSpots(m_g.SpotListDb, m_g);
+        if (m_g.WebClusterEnable)
+            GetWebSpots();
+        if (m_g.SendoraSpotEnable)
+            GetSendoraSpots();
+        BuildSpotListQuery(m_g.GridIndex);
+    });
     connect(m_infoFetch, &StationInfoFetch::fetched, this, [this](const StationInfo &info) {
         m_info->showStation(info.call, info.card, info.bio, info.comments, info.news, info.activity,
                             ActivityLabel(info.activity), m_selectedTab);

@@ -61,6 +61,8 @@ class SelectionRelease;
 class SpotAnnouncer;
 class SpotCommandSet;
 class SpotHeader;
+class SpotManagerDialogs;
+class SpotManagerKeys;
 class SpotShortcutBar;
 class SpotTuner;
 class StationInfoFetch;
@@ -194,8 +196,8 @@ public:
     void updateCommands();
     QAction *command(int id) const;
     QMenu *contextMenu();
-    bool keyDown(int key, int modifiers);
-    void keyUp(int key, int modifiers);
+    // The keys in the grid.
+    SpotManagerKeys &keys() const { return *m_keys; }
 
     // --- List ---
     void RefreshData1();
@@ -240,8 +242,6 @@ public:
     void EngageQuickFilter(QWidget *typingIn = nullptr) override;
     void ResetAllFilters() override;
     void FocusSpotGrid() override;
-    void OpenBandFilter();      // modal, from the operator's command
-    void OpenSpotterDistance(); // modal, from the operator's command
     void FolderView() override;
     void Printme6();
     void ShowPropagation(const QString &call);
@@ -270,10 +270,7 @@ public:
     dxPanelNotes *notesPanel() const { return m_notes; }
     dxPanelInfo *infoPanel() const { return m_info; }
     // The dialogs of the window's commands.
-    void openGoToFolder();
-    void openFolderPreferences();
-    void openDupeRules();
-    void openClusterCommand();
+    SpotManagerDialogs &dialogs() const { return *m_dialogs; }
     QString dupeRule() const { return m_dupeRule; }
     SpotShortcutBar &shortcutBar() const { return *m_shortcutBar; }
     SpotAnnouncer &announcer() const { return *m_announcer; }
@@ -446,6 +443,8 @@ private:
     dxPanelInfo *m_info = nullptr;
     int m_selectedTab = 0;
     StationInfoFetch *m_infoFetch = nullptr;
+    SpotManagerDialogs *m_dialogs = nullptr;
+    SpotManagerKeys *m_keys = nullptr;
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;
     SelectionRelease *m_release = nullptr;

@@ -10,6 +10,7 @@
 #include "main/spots/manager/spotcommandset.h"
 #include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanagerdialogs.h"
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/rules/spotlistquery.h"
@@ -110,9 +111,9 @@ void Form6::execute(int id)
          },
          false},
         {1023, 1023, [](Form6 &w, int) { w.ToggleQuickFilter(); }},
-        {1024, 1024, [](Form6 &w, int) { w.OpenBandFilter(); }},
+        {1024, 1024, [](Form6 &w, int) { w.dialogs().OpenBandFilter(); }},
         {1025, 1025, [](Form6 &w, int) { w.ResetAllFilters(); }},
-        {1103, 1103, [](Form6 &w, int) { w.OpenSpotterDistance(); }},
+        {1103, 1103, [](Form6 &w, int) { w.dialogs().OpenSpotterDistance(); }},
         {1027, 1027, [](Form6 &w, int) { w.toggleHold(); }},
         {1107, 1107, [](Form6 &w, int) { w.toggleHold(); }},
         {1030, 1030,
@@ -148,9 +149,9 @@ void Form6::execute(int id)
              w.m_folders->PreviousFolder();
              w.FixCaption();
          }},
-        {1045, 1045, [](Form6 &w, int) { w.openFolderPreferences(); }},
-        {1046, 1046, [](Form6 &w, int) { w.openGoToFolder(); }},
-        {1064, 1064, [](Form6 &w, int) { w.openDupeRules(); }},
+        {1045, 1045, [](Form6 &w, int) { w.dialogs().openFolderPreferences(*w.foldersPanel()); }},
+        {1046, 1046, [](Form6 &w, int) { w.dialogs().openGoToFolder(*w.foldersPanel()); }},
+        {1064, 1064, [](Form6 &w, int) { w.dialogs().openDupeRules(w.dupeRule()); }},
         {1047, 1047,
          [](Form6 &w, int) {
              w.m_s->cleanUpSpots();
@@ -238,7 +239,7 @@ void Form6::execute(int id)
              if (w.currentRow() >= 0)
                  w.ShowPropagation(w.currentField(QStringLiteral("dx")));
          }},
-        {1294, 1294, [](Form6 &w, int) { w.openClusterCommand(); }},
+        {1294, 1294, [](Form6 &w, int) { w.dialogs().openClusterCommand(); }},
         {1295, 1295, [](Form6 &w, int) { w.addSpotToNotepad(); }},
     };
     for (const Command &c : commands)
