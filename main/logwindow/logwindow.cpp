@@ -27,6 +27,7 @@
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entrycolours.h"
+#include "main/logwindow/entryfocus.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/eqslsubmission.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -101,6 +102,7 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     m_rigReports = std::make_unique<RigReports>(m_g, *this);
     m_frame = std::make_unique<LogWindowFrame>(m_g, m_logView, *this);
     m_typed = std::make_unique<TypedFrequencies>(m_g, *this);
+    m_entryFocus = std::make_unique<EntryFocus>(m_g, *this);
     connect(m_frame.get(), &LogWindowFrame::historyShown, this, &Form23::CallTree);
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
@@ -298,7 +300,7 @@ void Form23::buildBoxes()
         auto *e = qobject_cast<QLineEdit *>(m_boxes.value(QLatin1String(box)));
         const bool his = QLatin1String(box) == QLatin1String("His_RSTtext");
         connect(e, &QLineEdit::textChanged, this, [this, e, his](const QString &t) {
-            if (!(his ? bHisRSTHasFocus : bMyRSTHasFocus))
+            if (!m_entryFocus->reportBoxHasFocus(his))
                 return;
             const QString mode = m_mode->currentText();
             if (ReportComplete(t.size(), IsCwMode(mode), IsPhoneMode(mode)))
@@ -464,37 +466,6 @@ void Form23::Calltext_Change()
     }
 }
 
-void Form23::Calltext_GotFocus()
-{
-    bGridClicked = false;
-    if (m_g.LogFromRadio &&
-        EntryColour(m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack &&
-        m_g.focus().contactInProgress())
-        return;
-    EnterEditField(m_call, m_labels.value(QStringLiteral("Calltext")));
-    sUndoText = m_call->text();
-    m_undoBox = m_call;
-    bStartNow = !m_call->text().isEmpty() && !bChangeBypass;
-    bChangeBypass = false;
-}
-
-void Form23::Calltext_LostFocus()
-{
-    m_g.focus().showWorkedBefore(m_call->text());
-    // Towards the grid, or a call from the history panel: no look-up.
-    if (bGridClicked || bChangeBypass)
-        return;
-    // Country and heading found while typing stay.
-    const QString call = m_call->text();
-    if (!call.isEmpty() && m_g.LogLookupType == 2 && bStartNow) {
-        if (call.size() > 2 && !call.contains(QLatin1Char('*')))
-            m_g.focus().setCall(call);
-        m_lookup->LookupCall();
-    }
-    if (m_g.contestSerial().value() > 0)
-        SetEditField(QStringLiteral("serial_sent"), QString::number(m_g.contestSerial().value()));
-}
-
 bool Form23::startBoxBlack() const
 {
     return EntryColour(m_boxes.value(QStringLiteral("Time_starttext"))) == EntryBlack;
@@ -548,7 +519,7 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusIn:
         if (watched == box)
-            boxGotFocus(name);
+            m_entryFocus->boxGotFocus(name);
         break;
     case QEvent::FocusOut:
         if (watched != box)
@@ -559,34 +530,16 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
             if (QWidget *to = QApplication::focusWidget();
                 to && (to == m_grid->view() || m_grid->view()->isAncestorOf(to)))
                 bGridClicked = true;
-        boxLostFocus(name);
+        m_entryFocus->boxLostFocus(name);
         break;
     case QEvent::KeyPress:
-        if (keyInBox(box, static_cast<QKeyEvent *>(event)))
+        if (m_entryFocus->keyInBox(box, static_cast<QKeyEvent *>(event)))
             return true;
         break;
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void Form23::speakKey(int key)
-{
-    if (!m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")))
-        return;
-    // Letter keys report the capital's code and the number row the digit's.
-    if (key < 0x20 || key > 0x7E)
-        return;
-    m_s->speak(SpellCallPhonetically(QString(QChar(key)).toUpper()), false);
-}
-
-bool Form23::keyInBox(QObject *box, QKeyEvent *key)
-{
-    // Enter, Space and the window's commands reach the window's keys first.
-    if (box == m_call)
-        speakKey(key->key());
-    return box == m_text1 && m_keys->commentClipboardKey(*key);
 }
 
 void Form23::connectKeys()
@@ -630,97 +583,6 @@ void Form23::connectKeys()
         setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
         m_lookup->LogLookup();
     });
-}
-
-void Form23::boxGotFocus(const QString &box)
-{
-    // The box selects its text as it gets the focus; the clock must not select
-    // it again under keys already typed.
-    oLastActiveControl = m_boxes.value(box);
-    if (box == QLatin1String("Calltext")) {
-        QTimer::singleShot(0, m_call, &QLineEdit::selectAll);
-        return Calltext_GotFocus();
-    }
-    if (box == QLatin1String("His_RSTtext"))
-        bHisRSTHasFocus = true;
-    if (box == QLatin1String("My_RSTtext"))
-        bMyRSTHasFocus = true;
-    QWidget *w = m_boxes.value(box);
-    if (box == QLatin1String("YLCheck")) {
-        // The check box has no text to select: black marks its focus.
-        w->setAutoFillBackground(true);
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, Qt::black);
-        w->setPalette(p);
-    }
-    if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        if (box == QLatin1String("His_Nametext"))
-            e->setText(ToProperCase(e->text()));
-        sUndoText = e->text();
-        m_undoBox = e;
-        QTimer::singleShot(0, e, &QLineEdit::selectAll);
-    }
-    // The entry area follows the focus (not for the amplifier and list boxes).
-    if (box != QLatin1String("Amplifiertext") && !qobject_cast<QComboBox *>(w))
-        EnterEditField(w, m_labels.value(box));
-    // The start is stamped when the operator moves on from a typed call.
-    if (!m_call->text().isEmpty() && bStartNow && m_g.LogStartTimeType == 1 &&
-        boxText(box) != m_call->text()) {
-        bStartNow = false;
-        m_g.focus().setContactInProgress(true);
-        m_timing->StartContactTiming();
-    }
-}
-
-void Form23::boxLostFocus(const QString &box)
-{
-    auto *e = qobject_cast<QLineEdit *>(m_boxes.value(box));
-    if (box == QLatin1String("Calltext"))
-        return Calltext_LostFocus();
-    if (box == QLatin1String("YLCheck")) {
-        QWidget *yl = m_boxes.value(box);
-        QPalette p = yl->palette();
-        // Back to the style's box colour.
-        p.setColor(QPalette::Window, canvas::ColourFromNumber(lEditColor));
-        yl->setPalette(p);
-        return;
-    }
-    if (box == QLatin1String("His_Nametext") || box == QLatin1String("QTHtext"))
-        e->setText(ToProperCase(e->text()));
-    else if (box == QLatin1String("IOTAtext"))
-        e->setText(e->text().toUpper());
-    else if (box == QLatin1String("Statetext")) {
-        Statetext_Validate();
-        e->setText(e->text().toUpper());
-    } else if (box == QLatin1String("His_RSTtext"))
-        bHisRSTHasFocus = false;
-    else if (box == QLatin1String("My_RSTtext"))
-        bMyRSTHasFocus = false;
-    else if (box == QLatin1String("Rx_Frequencytext"))
-        m_typed->Rx_Frequencytext_LostFocus();
-    else if (box == QLatin1String("Tx_Frequencytext"))
-        m_typed->Tx_Frequencytext_LostFocus();
-    else if (box == QLatin1String("TX_Powertext") && !e->text().isEmpty())
-        radio::RigDesk(m_g).rigPower(e->text());
-}
-
-void Form23::Statetext_Validate()
-{
-    if (!m_county || !m_county->currentText().isEmpty())
-        return;
-    const QString st = boxText(QStringLiteral("Statetext")).trimmed();
-    m_county->clear();
-    if (st.size() != 2)
-        return;
-    m_county->addItems(CountiesOfState(m_g.DataPath, st));
-    m_county->setCurrentIndex(-1);
-    m_county->setEditText(QString());
-}
-
-void Form23::UndoText()
-{
-    if (auto *e = qobject_cast<QLineEdit *>(m_undoBox))
-        e->setText(sUndoText);
 }
 
 void Form23::focusCallBox()
@@ -801,7 +663,7 @@ void Form23::Timer1_Timer()
         m_seams->applySidebarAttachment();
         bSidebarAttachedBuilt = m_g.LogSidebarAttached;
     }
-    focusMoved();
+    m_entryFocus->focusMoved();
     if (m_g.focus().workedBeforeOpen())
         workedBeforeHandOff();
     if (m_g.LogFromRadio) {
@@ -863,28 +725,6 @@ void Form23::Timer1_Timer()
     FollowOwnChanges();
     newDxFocus();
     m_rigReports->followModemWindowMode();
-}
-
-void Form23::focusMoved()
-{
-    QWidget *active = QApplication::focusWidget();
-    if (!active || !isAncestorOf(active))
-        return;
-    // A list box's editor stands for its list box.
-    if (auto *c = qobject_cast<QComboBox *>(active->parentWidget()); c && c->lineEdit() == active)
-        active = c;
-    if (active != oLastActiveControl) {
-        oLastActiveControl = active;
-        if (auto *e = qobject_cast<QLineEdit *>(active))
-            e->selectAll();
-        else if (auto *c = qobject_cast<QComboBox *>(active); c && c->lineEdit())
-            c->lineEdit()->selectAll();
-    }
-    if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
-        active->objectName() != sLastSpokenControl) {
-        sLastSpokenControl = active->objectName();
-        m_seams->speakFieldName(sLastSpokenControl.toLower());
-    }
 }
 
 void Form23::workedBeforeHandOff()

@@ -9,6 +9,7 @@
 #include "main/logbook/awardmodegroups.h"
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/entryarrangement.h"
+#include "main/logwindow/entryfocus.h"
 #include "main/logwindow/logwindowframe.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowseams.h"
@@ -97,7 +98,7 @@ public:
 
     void ClearEditBoxes() override;
     // The main window's Edit and Find commands reach these by name.
-    Q_INVOKABLE void UndoText();
+    Q_INVOKABLE void UndoText() { m_entryFocus->UndoText(); }
 
     // The callsign control's answers: an eQSL upload's and the web state.
     void PellumControl1_eQSLStatus(const QString &status);
@@ -262,6 +263,7 @@ private:
     friend class CallLookup;
     friend class ContactSave;
     friend class ContactTiming;
+    friend class EntryFocus;
     friend class LogStyleView;
     friend class LogWindowFrame;
     friend class RigReports;
@@ -275,23 +277,14 @@ private:
     void FollowLogbook();
     // The history tree follows what this window stored or changed.
     void FollowOwnChanges();
-    void EnterEditField(QWidget *box, QWidget *label);
     void entryAreaClicked(QMouseEvent *event);
     void clearStationBoxes();
     void Calltext_Change();
-    void Calltext_GotFocus();
-    void Calltext_LostFocus();
-    void boxGotFocus(const QString &box);
-    void boxLostFocus(const QString &box);
-    bool keyInBox(QObject *box, QKeyEvent *key);
 
-    void speakKey(int key);
-    void focusMoved();
     void workedBeforeHandOff();
     void localTimeSwitched();
     void showLogName();
     void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);
-    void Statetext_Validate();
     // The heading and, with the station's position, the distance to `dx`.
     void showHeading(int heading, std::optional<calldata::GeoPoint> dx = std::nullopt);
     void newDxFocus();
@@ -336,12 +329,9 @@ private:
     bool bCallSetByCode = false;
     bool bModeApplied = false;
     bool bLogChanged = false;
-    bool bHisRSTHasFocus = false;
-    bool bMyRSTHasFocus = false;
     QString sFixedMode;
     QString sSerialField;
     QString sSerialTemplate;
-    QString sUndoText;
     QString tcall, tDXCall;
     std::optional<qint64> m_pickedContact; // picked in the Worked Before window
     QString m_rxFrequencyText;
@@ -369,9 +359,7 @@ private:
     std::unique_ptr<RigReports> m_rigReports;
     std::unique_ptr<LogWindowFrame> m_frame;
     std::unique_ptr<TypedFrequencies> m_typed;
-    QWidget *m_undoBox = nullptr;
-    QPointer<QWidget> oLastActiveControl;
-    QString sLastSpokenControl;
+    std::unique_ptr<EntryFocus> m_entryFocus;
     bool bSidebarAttachedBuilt = false;
     bool bShownLocalTime = false;
     QSoundEffect *m_wave = nullptr;

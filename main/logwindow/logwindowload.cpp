@@ -285,15 +285,6 @@ void Form23::ArrangeEditFields()
 
 // --- The entry area ------------------------------------------------------
 
-void Form23::EnterEditField(QWidget *box, QWidget *label)
-{
-    if (!label || !box || !m_area->isAncestorOf(box))
-        return;
-    // The field's label comes into view, with 200 twips before it.
-    const int leftTw = pixelsToTwips(label->x());
-    m_view->horizontalScrollBar()->setValue(leftTw < 400 ? 0 : twipsToPixels(leftTw - 200));
-}
-
 void Form23::entryAreaClicked(QMouseEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {

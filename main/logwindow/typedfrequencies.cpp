@@ -4,6 +4,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logwindow/entryfocus.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/logwindow.h"
 #include "main/radio/radiorules.h"
@@ -20,17 +21,12 @@ bool TypedFrequencies::hasRadio() const
            m_g.Rig().lFrequency != 0 && m_g.LogFromRadio;
 }
 
-bool TypedFrequencies::editedSinceEntered(const QString &box) const
-{
-    return m_w.m_undoBox != m_w.m_boxes.value(box) || m_w.boxText(box) != m_w.sUndoText;
-}
-
 void TypedFrequencies::Rx_Frequencytext_LostFocus()
 {
     if (hasRadio())
         return;
     // Passed over unchanged: the band (perhaps typed) stays.
-    if (!editedSinceEntered(QStringLiteral("Rx_Frequencytext")))
+    if (!m_w.m_entryFocus->editedSinceEntered(QStringLiteral("Rx_Frequencytext")))
         return;
     QString source = QStringLiteral("Rx_Frequencytext");
     const QString text = m_w.boxText(source);
@@ -57,7 +53,7 @@ void TypedFrequencies::Tx_Frequencytext_LostFocus()
 {
     if (hasRadio())
         return;
-    if (!editedSinceEntered(QStringLiteral("Tx_Frequencytext")))
+    if (!m_w.m_entryFocus->editedSinceEntered(QStringLiteral("Tx_Frequencytext")))
         return;
     const QString text = m_w.boxText(QStringLiteral("Tx_Frequencytext"));
     if (LeadingNumber(text) <= 0)

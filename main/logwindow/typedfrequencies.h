@@ -26,7 +26,6 @@ public:
 
 private:
     bool hasRadio() const;
-    bool editedSinceEntered(const QString &box) const;
 
     Globals &m_g;
     Form23 &m_w;
