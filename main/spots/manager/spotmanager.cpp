@@ -16,6 +16,7 @@
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/gridlayout.h"
 #include "main/spots/manager/incomingpanes.h"
+#include "main/spots/manager/selectedspotedits.h"
 #include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotcommandset.h"
@@ -107,7 +108,8 @@ void Form6::Services::stopClip() {}
 Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
              std::unique_ptr<Services> services, QWidget *parent)
     : QWidget(parent), m_g(g), m_filter(filter), m_queues(queues), m_s(std::move(services)),
-      m_tuner(std::make_unique<SpotTuner>(m_g, *m_s))
+      m_tuner(std::make_unique<SpotTuner>(m_g, *m_s)),
+      m_spotEdits(std::make_unique<SelectedSpotEdits>(m_g, *m_s, *this))
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form6"));
@@ -120,7 +122,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     connect(m_keys, &SpotManagerKeys::holdToggleAsked, this, &Form6::toggleHold);
     connect(m_keys, &SpotManagerKeys::webHalted, this, [this] { m_webStopped = true; });
     connect(m_keys, &SpotManagerKeys::deleteAsked, this, [this] {
-        DeleteSelectedSpot();
+        m_spotEdits->DeleteSelectedSpot();
         m_refreshGridNow = true;
     });
     connect(m_dialogs, &SpotManagerDialogs::dupeRuleApplied, this, [this](const QString &rule) {

@@ -63,6 +63,7 @@ class SpotCommandSet;
 class SpotHeader;
 class SpotManagerDialogs;
 class SpotManagerKeys;
+class SelectedSpotEdits;
 class SpotShortcutBar;
 class SpotTuner;
 class StationInfoFetch;
@@ -207,10 +208,8 @@ public:
     // The rules again over the spots not tested yet; with an empty list only
     // when `evenWithEmptyList` (the rules were just edited).
     void RerunSpotRules(bool evenWithEmptyList = false);
-    void DeleteSelectedSpot();
-    void SetSpotSticky();
-    void ClearSpotSticky();
-    void SetSpotPriority(bool ask);
+    // The selected spot's edits in the stored spots.
+    SelectedSpotEdits &spotEdits() const { return *m_spotEdits; }
     int currentRow() const;
     bool selectRow(int row);
     // The telephone keys' moves: 1 last, 2 next, 3 previous, 4 first.
@@ -445,6 +444,7 @@ private:
     StationInfoFetch *m_infoFetch = nullptr;
     SpotManagerDialogs *m_dialogs = nullptr;
     SpotManagerKeys *m_keys = nullptr;
+    const std::unique_ptr<SelectedSpotEdits> m_spotEdits;
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;
     SelectionRelease *m_release = nullptr;

@@ -6,6 +6,7 @@
 #include "main/logbook/logoperations.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/selectedspotedits.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotcommandset.h"
 #include "main/spots/manager/spotheader.h"
@@ -198,13 +199,13 @@ void Form6::execute(int id)
              if (row < 0)
                  return;
              if (w.m_model->value(row, QStringLiteral("keep")).toInt() != 0)
-                 w.ClearSpotSticky();
+                 w.spotEdits().ClearSpotSticky();
              else
-                 w.SetSpotSticky();
+                 w.spotEdits().SetSpotSticky();
          }},
-        {1098, 1098, [](Form6 &w, int) { w.SetSpotPriority(true); }},
-        {1099, 1099, [](Form6 &w, int) { w.SetSpotPriority(false); }},
-        {1102, 1102, [](Form6 &w, int) { w.DeleteSelectedSpot(); }},
+        {1098, 1098, [](Form6 &w, int) { w.spotEdits().SetSpotPriority(true); }},
+        {1099, 1099, [](Form6 &w, int) { w.spotEdits().SetSpotPriority(false); }},
+        {1102, 1102, [](Form6 &w, int) { w.spotEdits().DeleteSelectedSpot(); }},
         {1104, 1104,
          [](Form6 &w, int) {
              w.m_g.AutoTune = !w.m_g.AutoTune;
