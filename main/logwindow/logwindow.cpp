@@ -30,6 +30,7 @@
 #include "main/logwindow/entryfocus.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/eqslsubmission.h"
+#include "main/logwindow/focushandovers.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindowkeys.h"
@@ -103,6 +104,7 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     m_frame = std::make_unique<LogWindowFrame>(m_g, m_logView, *this);
     m_typed = std::make_unique<TypedFrequencies>(m_g, *this);
     m_entryFocus = std::make_unique<EntryFocus>(m_g, *this);
+    m_handOvers = std::make_unique<FocusHandOvers>(m_g, *this);
     connect(m_frame.get(), &LogWindowFrame::historyShown, this, &Form23::CallTree);
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
@@ -118,8 +120,6 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerMs);
     connect(m_timer, &QTimer::timeout, this, &Form23::Timer1_Timer);
-    connect(&m_g.focus(), &FocusCallState::handedOver, this,
-            [this](const QString &, FocusHandOver from) { focusHandedOver(from); });
     connect(m_g.Fonts.get(), &FontChanges::changed, this, [this](FontUse which) {
         if (which != FontUse::Log)
             return;
@@ -127,10 +127,6 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
         m_grid->SetGridColumnWidths();
         m_grid->setMovingColumns(false);
         m_style->SaveCurrentLogStyle();
-    });
-    connect(&m_g.focus(), &FocusCallState::workedBeforePicked, this, [this](qint64 id) {
-        m_pickedContact = id;
-        QMetaObject::invokeMethod(this, &Form23::takeHandOvers, Qt::QueuedConnection);
     });
     FillModeList();
     // The radio server's events reach the window through its own connector.
@@ -665,7 +661,7 @@ void Form23::Timer1_Timer()
     }
     m_entryFocus->focusMoved();
     if (m_g.focus().workedBeforeOpen())
-        workedBeforeHandOff();
+        m_handOvers->workedBeforeHandOff();
     if (m_g.LogFromRadio) {
         const QDateTime now = entryNow();
         if (const qint64 minute = now.toSecsSinceEpoch() / 60; minute != m_clockMinute) {
@@ -721,46 +717,10 @@ void Form23::Timer1_Timer()
         bPositionChange = false;
         m_seams->applyLayout();
     }
-    takePickedContact();
+    m_handOvers->takePickedContact();
     FollowOwnChanges();
-    newDxFocus();
+    m_handOvers->newDxFocus();
     m_rigReports->followModemWindowMode();
-}
-
-void Form23::workedBeforeHandOff()
-{
-    // Each value is taken once: the owner empties what the window took.
-    const WorkedBeforeStation s = m_g.focus().takeStation();
-    const std::pair<const QString *, const char *> handed[] = {
-        {&s.name, "His_Nametext"}, {&s.qth, "QTHtext"}, {&s.email, "His_Emailtext"}};
-    for (const auto &[value, box] : handed)
-        if (!value->isEmpty())
-            setBoxText(QLatin1String(box), *value);
-    if (s.yl)
-        setBoxText(QStringLiteral("YLCheck"), QStringLiteral("1"));
-}
-
-void Form23::focusHandedOver(FocusHandOver from)
-{
-    (from == FocusHandOver::Spot ? m_spotHandedOver : m_focusHandedOver) = true;
-    QMetaObject::invokeMethod(this, &Form23::takeHandOvers, Qt::QueuedConnection);
-}
-
-void Form23::takeHandOvers()
-{
-    // While a message box asks (this window's or another's), the clock takes
-    // the call up after it.
-    if (m_unloaded || !m_timer->isActive() || m_g.SpotList->hold() ||
-        QApplication::activeModalWidget())
-        return;
-    takePickedContact();
-    newDxFocus();
-}
-
-void Form23::takePickedContact()
-{
-    if (m_pickedContact)
-        m_seams->moveGridToContact(*std::exchange(m_pickedContact, std::nullopt));
 }
 
 void Form23::localTimeSwitched()

@@ -10,6 +10,7 @@
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/entryfocus.h"
+#include "main/logwindow/focushandovers.h"
 #include "main/logwindow/logwindowframe.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowseams.h"
@@ -209,10 +210,6 @@ public:
     QString sStyleMode;
     qint32 lEditColor = 0xFFFF00, lGridFore = 0, lGridBack = 0xFFFFFF, lGridOdd = 0xFFFFFF;
     bool pAdvLogHasFocus = false;
-    // A focus call handed over by another window, or by a spot, waits for
-    // the entry.
-    bool m_focusHandedOver = false;
-    bool m_spotHandedOver = false;
     // What the grid, history, side panels and layout do for the entry.
     LogWindowSeams &seams() { return *m_seams; }
     // Puts other seams in (a test watching them); the ones in place come back.
@@ -230,7 +227,9 @@ public:
     void setFilterCall(const QString &call) override { sCall = call; }
     void bypassNextCallChange() override { bChangeBypass = true; }
     bool satelliteMode() const override { return bSatMode; }
-    bool spotCallWaiting() const override { return m_spotHandedOver; }
+    bool spotCallWaiting() const override { return m_handOvers->spotHandedOver(); }
+    // The focus calls and picked contacts other windows hand over.
+    FocusHandOvers &handOvers() { return *m_handOvers; }
     // Satellite mode on or off: the band box shows "SAT" in red, or the
     // radio's band again.
     void ToggleSatelliteMode();
@@ -264,6 +263,7 @@ private:
     friend class ContactSave;
     friend class ContactTiming;
     friend class EntryFocus;
+    friend class FocusHandOvers;
     friend class LogStyleView;
     friend class LogWindowFrame;
     friend class RigReports;
@@ -281,19 +281,11 @@ private:
     void clearStationBoxes();
     void Calltext_Change();
 
-    void workedBeforeHandOff();
     void localTimeSwitched();
     void showLogName();
     void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);
     // The heading and, with the station's position, the distance to `dx`.
     void showHeading(int heading, std::optional<calldata::GeoPoint> dx = std::nullopt);
-    void newDxFocus();
-    // A call another window handed over, taken up once the event that
-    // handed it is done, unless the clock stands or spots are held: then the
-    // clock takes it up.
-    void focusHandedOver(FocusHandOver from);
-    void takeHandOvers();
-    void takePickedContact();
     void showEntryMode();
     QDateTime entryNow() const;
     QString entryDateText(const QDate &d) const;
@@ -333,7 +325,6 @@ private:
     QString sSerialField;
     QString sSerialTemplate;
     QString tcall, tDXCall;
-    std::optional<qint64> m_pickedContact; // picked in the Worked Before window
     QString m_rxFrequencyText;
     qint32 lSerialApplied = 0;
     RadioFrequency lRxFrequency = 0;
@@ -360,6 +351,7 @@ private:
     std::unique_ptr<LogWindowFrame> m_frame;
     std::unique_ptr<TypedFrequencies> m_typed;
     std::unique_ptr<EntryFocus> m_entryFocus;
+    std::unique_ptr<FocusHandOvers> m_handOvers;
     bool bSidebarAttachedBuilt = false;
     bool bShownLocalTime = false;
     QSoundEffect *m_wave = nullptr;

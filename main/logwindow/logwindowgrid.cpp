@@ -291,7 +291,7 @@ void Form23::ClearEditBoxes()
     }
     // The entry starts over: a focus call another window handed over before
     // does not come back into the emptied boxes at the next tick.
-    m_focusHandedOver = false;
+    m_handOvers->setFocusHandedOver(false);
 }
 
 void Form23::CopyPreviousContact(CarryFrom from)

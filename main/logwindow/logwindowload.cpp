@@ -113,7 +113,7 @@ void Form23::Form_Load()
     }());
     m_frame->restoreSidePane();
     bSidebarAttachedBuilt = m_g.LogSidebarAttached;
-    m_focusHandedOver = true; // the first activation takes the focus call
+    m_handOvers->setFocusHandedOver(true); // the first activation takes the focus call
     m_keys->watch(*this);
 }
 
@@ -332,7 +332,7 @@ void Form23::Form_Activate()
     const bool black = startBoxBlack();
     const bool automatic = m_g.LogFromRadio;
     // Read before the clearing below, which drops a focus call still waiting.
-    const bool focusPending = m_focusHandedOver;
+    const bool focusPending = m_handOvers->focusHandedOver();
     // No focus call while the logbook holds contacts (of any log, whatever
     // the grid shows now): the entry stays as it is.
     const bool emptyLogSkip = focus.isEmpty() && LogbookHoldsContacts();
@@ -379,7 +379,7 @@ void Form23::Form_Activate()
         if (!m_grid->model().hasQuery() || IsNoCall(call))
             m_grid->ShowCurrentLog();
     }
-    m_focusHandedOver = false;
+    m_handOvers->setFocusHandedOver(false);
     bLoading = false;
     bSkipStyleChoice = false;
     m_shownLogName.clear();

@@ -739,7 +739,7 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         w.MakeQuery(g.Log.logName(), true, none);
         w.sCall = QLatin1String(c.typed);
         g.focus().setCall(QLatin1String(c.focusCall));
-        w.m_focusHandedOver = c.pending;
+        w.handOvers().setFocusHandedOver(c.pending);
         g.LogUseFocusCall = c.useFocusCall;
         if (*c.request)
             w.requestTextQuery(QLatin1String(c.request));
@@ -754,7 +754,7 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
             EXPECT_EQ(w.grid()->model().query().baseCall, QString());
         }
         EXPECT_FALSE(w.textQueryWaiting());
-        EXPECT_FALSE(w.m_focusHandedOver);
+        EXPECT_FALSE(w.handOvers().focusHandedOver());
         w.Form_Deactivate();
         EXPECT_FALSE(w.pAdvLogHasFocus);
         window.reset();
@@ -782,7 +782,7 @@ TEST_F(LogFrameTest, ActivationWithoutAFocusCallKeepsTheEntryWhileTheLogbookHold
         ASSERT_EQ(w.grid()->model().rowCount(), 0); // the current log is empty
         w.sCall = QStringLiteral("K1ABC");
         g.focus().setCall(QString());
-        w.m_focusHandedOver = false;
+        w.handOvers().setFocusHandedOver(false);
         g.LogUseFocusCall = 0;
         w.Form_Activate();
         EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("K1ABC"));
