@@ -105,6 +105,7 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     m_typed = std::make_unique<TypedFrequencies>(m_g, *this);
     m_entryFocus = std::make_unique<EntryFocus>(m_g, *this);
     m_handOvers = std::make_unique<FocusHandOvers>(m_g, *this);
+    m_activation = std::make_unique<LogWindowActivation>(m_g, *this);
     connect(m_frame.get(), &LogWindowFrame::historyShown, this, &Form23::CallTree);
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());

@@ -11,6 +11,7 @@
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/entryfocus.h"
 #include "main/logwindow/focushandovers.h"
+#include "main/logwindow/logwindowactivation.h"
 #include "main/logwindow/logwindowframe.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowseams.h"
@@ -128,14 +129,12 @@ public:
     void Combo1_Click();
     // Each activation takes over a new focus call or a log request and ends
     // the load (the chooser answers from then on); deactivation notes it.
-    void Form_Activate();
-    void Form_Deactivate();
-    // A call or prefix an award window wants listed: the next activation
-    // that may change the entry lists it; dropped when the log is asked for
-    // the focus call instead.
-    void requestTextQuery(const QString &text);
-    void dropTextQuery() { m_textQueryWaiting = false; }
-    bool textQueryWaiting() const { return m_textQueryWaiting; }
+    void Form_Activate() { m_activation->Form_Activate(); }
+    void Form_Deactivate() { m_activation->Form_Deactivate(); }
+    LogWindowActivation &activation() { return *m_activation; }
+    void requestTextQuery(const QString &text) { m_activation->requestTextQuery(text); }
+    void dropTextQuery() { m_activation->dropTextQuery(); }
+    bool textQueryWaiting() const { return m_activation->textQueryWaiting(); }
 
     // The window's load and close; the frame they read and store, with its
     // splitters, side pane and host.
@@ -209,7 +208,6 @@ public:
     bool bLabelAbove = true;
     QString sStyleMode;
     qint32 lEditColor = 0xFFFF00, lGridFore = 0, lGridBack = 0xFFFFFF, lGridOdd = 0xFFFFFF;
-    bool pAdvLogHasFocus = false;
     // What the grid, history, side panels and layout do for the entry.
     LogWindowSeams &seams() { return *m_seams; }
     // Puts other seams in (a test watching them); the ones in place come back.
@@ -264,6 +262,7 @@ private:
     friend class ContactTiming;
     friend class EntryFocus;
     friend class FocusHandOvers;
+    friend class LogWindowActivation;
     friend class LogStyleView;
     friend class LogWindowFrame;
     friend class RigReports;
@@ -292,8 +291,6 @@ private:
     int message(const QString &text, int icon, int buttons = 0x400);
     EntrySnapshot snapshot() const;
     bool startBoxBlack() const;
-    // MainLog holds at least one contact, of any log.
-    bool LogbookHoldsContacts() const;
     void setBand(const QString &band, bool red);
     void focusCallBox();
     void trace(const QString &text) const;
@@ -301,8 +298,6 @@ private:
 
     Globals &m_g;
     LogViewState &m_logView;
-    QString m_textQuery;
-    bool m_textQueryWaiting = false;
     const std::unique_ptr<LogWindowServices> m_s;
     QHash<QString, QWidget *> m_boxes;
     QHash<QString, QLabel *> m_labels;
@@ -352,6 +347,7 @@ private:
     std::unique_ptr<TypedFrequencies> m_typed;
     std::unique_ptr<EntryFocus> m_entryFocus;
     std::unique_ptr<FocusHandOvers> m_handOvers;
+    std::unique_ptr<LogWindowActivation> m_activation;
     bool bSidebarAttachedBuilt = false;
     bool bShownLocalTime = false;
     QSoundEffect *m_wave = nullptr;
@@ -369,7 +365,6 @@ private:
     AwardModeGroups m_modeGroups; // the mode table's groups, read with the mode list
     QFont m_windowFont;           // what the arrangement measures in
     bool m_placed = false;
-    bool m_openedOnLog = false; // the first activation has shown the log
     bool m_unloaded = false;
     bool m_defaultsIntoEmptyOnly = false;
 };

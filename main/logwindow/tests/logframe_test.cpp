@@ -744,7 +744,7 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         if (*c.request)
             w.requestTextQuery(QLatin1String(c.request));
         w.Form_Activate();
-        EXPECT_TRUE(w.pAdvLogHasFocus);
+        EXPECT_TRUE(w.activation().hasFocus());
         EXPECT_FALSE(w.grid()->movingColumns());
         EXPECT_FALSE(w.bLoading);
         EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QLatin1String(c.callAfter));
@@ -756,7 +756,7 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         EXPECT_FALSE(w.textQueryWaiting());
         EXPECT_FALSE(w.handOvers().focusHandedOver());
         w.Form_Deactivate();
-        EXPECT_FALSE(w.pAdvLogHasFocus);
+        EXPECT_FALSE(w.activation().hasFocus());
         window.reset();
     }
 }
