@@ -219,7 +219,7 @@ public:
             s->on.confirm = [](const QString &) { return true; };
             s->on.runDialog = [](QDialog &) { return 0; };
             s->on.programPath = m_dir.filePath(QStringLiteral("program"));
-            m_window = new manager::Form6(m_g, m_filter, m_queues, std::move(s));
+            m_window = new manager::Form6(m_g, m_filter, m_queues, m_presence, std::move(s));
             m_window->resize(1200, 700);
             m_window->show();
             QObject::connect(m_window.data(), &manager::Form6::listRefreshed, m_window.data(),
@@ -311,6 +311,7 @@ private:
     InternetState m_internet;
     QuickFilterState m_filter;
     AlertQueues m_queues;
+    manager::SpotManagerPresence m_presence;
     TableSpotLookups m_lookups;
     std::unique_ptr<netservers::clsWeb> m_web;
     std::unique_ptr<RuleEngine> m_rules;

@@ -244,6 +244,7 @@ public:
     }
     Form23 *logWindow() override { return LiveLogWindow(m_w); }
     std::optional<QStringList> currentSpot() override { return CurrentSpotForNotepad(m_w); }
+    bool spotManagerOpen() override { return m_s.spotManager.SpotManagerOpen(); }
     void message(const QString &text) override
     {
         if (m_w.messageBox)

@@ -130,7 +130,7 @@ public:
         return log ? log->timing().TakeHeldStart() : QString();
     }
     // The radio's telephone keys ask about the spot manager.
-    bool spotManagerOpen() override { return m_g.SpotManagerOpen; }
+    bool spotManagerOpen() override { return m_s.spotManager.SpotManagerOpen(); }
     void moveSpotGrid(int move) override { MoveSpotManagerGrids(m_w, move); }
     void contextHelp() override { m_w.CWF1_Click(); }
     // Ctrl+S in any window: the own spot, asked for by the operator.

@@ -294,35 +294,35 @@ spots::SpotterLocating SpotterLocator(calldata::PellumControl *pellum)
     };
 }
 
-// The rule editor opens the spot manager's value dialogs; the value travels
-// through DialogReturnText as it does for the spot manager itself.
+// The rule editor opens the spot manager's value dialogs; each opens on the
+// value it is handed and returns the answer it leaves.
 void WireRuleEditorDialogs(Globals &g)
 {
     using Dialog = spots::ruleeditor::SpotValueDialogs::Dialog;
-    auto overText = [&g](auto show) -> Dialog {
-        return [&g, show](QWidget *parent, const QString &value) {
-            g.DialogReturnText = value;
-            show(parent);
-            return g.DialogReturnText;
+    auto answering = [](auto show) -> Dialog {
+        return [show](QWidget *parent, const QString &value) {
+            QString answer = value;
+            show(parent, answer);
+            return answer;
         };
     };
     spots::ruleeditor::SpotValueDialogs &d = spots::ruleeditor::RuleEditorSpotDialogs();
-    d.priority = overText([&g](QWidget *parent) {
-        spots::manager::Form56 dialog(g.DialogReturnText, parent);
+    d.priority = answering([](QWidget *parent, QString &answer) {
+        spots::manager::Form56 dialog(answer, parent);
         dialog.exec();
     });
-    d.mode = overText([&g](QWidget *parent) {
-        spots::manager::Form67 dialog(g.DialogReturnText, parent);
+    d.mode = answering([](QWidget *parent, QString &answer) {
+        spots::manager::Form67 dialog(answer, parent);
         dialog.exec();
     });
-    d.band = overText([&g](QWidget *parent) {
-        spots::manager::Form72 dialog(g.DialogReturnText, g.DisplayToolTips, parent);
+    d.band = answering([&g](QWidget *parent, QString &answer) {
+        spots::manager::Form72 dialog(answer, g.DisplayToolTips, parent);
         dialog.exec();
     });
-    d.distance = overText([&g](QWidget *parent) {
-        spots::manager::Form73 dialog(g, g.DialogReturnText, parent);
+    d.distance = answering([&g](QWidget *parent, QString &answer) {
+        spots::manager::Form73 dialog(g, answer, parent);
         dialog.exec();
-        g.DialogReturnText = dialog.carry();
+        answer = dialog.carry();
     });
 }
 
@@ -575,7 +575,7 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
     kind.defaultPlacement = QRect(2232, 1506, 9180, 5640);
     kind.create = [w, services, &g, programFolder]() -> QWidget * {
         auto *manager = new Form6(
-            g, services->quickFilter, w->alertQueues(),
+            g, services->quickFilter, w->alertQueues(), services->spotManager,
             std::make_unique<StationSpotManagerServices>(*w, *services, g, programFolder));
         radio::HoldServers(*manager, radio::SharedServer::Nimbrel | radio::SharedServer::Dunmere);
         return manager;

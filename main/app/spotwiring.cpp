@@ -66,7 +66,7 @@ public:
 
     // The intake stores spots while the spot manager is closed; the rules
     // test them once it is open again.
-    bool spotManagerLoaded() override { return m_g.SpotManagerOpen; }
+    bool spotManagerLoaded() override { return m_s.spotManager.SpotManagerOpen(); }
     // The web server queues every request and always reports a
     // connection, so a pass does not wait on the bus to ask.
     bool activeConnection() override { return m_web != nullptr; }

@@ -3,6 +3,7 @@
 #include "main/core/hookmembers.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/latestcontacts.h"
+#include "main/spots/manager/spotmanagerpresence.h"
 #include "main/spots/rules/quickfilterstate.h"
 #include "main/spots/sendspot.h"
 
@@ -63,6 +64,7 @@ public:
     // windows and the alert pop-ups. Declared first of what is held here so
     // the rules that read it go before it.
     QuickFilterState quickFilter;
+    spots::manager::SpotManagerPresence spotManager;
 
     std::unique_ptr<radio::RigConnector> cctTavrix;
     std::unique_ptr<radio::WebConnector> cctWeb;

@@ -72,7 +72,7 @@ QString AskAudioDescription(QWidget *owner, Globals &g)
     f.focusCall = GetFocusCallSign(g);
     f.utcDate = g.UtcDateText;
     f.utcTime = g.UtcTimeText;
-    f.band = g.CurrentRadioBand;
+    f.band = g.Rig().sBand;
     f.mode = g.Rig().sMode;
     f.accountCall = g.MyCall;
     f.includeTimeDate = Setting(g, "DescrTimeDate", QStringLiteral("1")) != QLatin1String("0");

@@ -23,6 +23,8 @@
 #include "main/core/radioswitches.h"
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
+#include "main/core/spotlookupswitches.h"
+#include "main/core/spotmanagerchoices.h"
 #include "main/core/waslookupactivity.h"
 #include "main/core/windowplaces.h"
 
@@ -318,7 +320,6 @@ struct Globals
     QString CustomPTTCATA; // radio A only
 
     // Spot manager, RTTY, Entity Status, TNC and station identity.
-    qint16 AltTooltips = 0;
     QString RTTYMode;
     QString RTTYLogMode;
     qint32 RTTYOffset = 0;
@@ -334,7 +335,6 @@ struct Globals
     bool LookUpBearingsInCallbook = false;
     QString DXSMBFilter;
     QString DXSMMFilter;
-    qint16 DXSMStatusStyle = 0;
     bool RestoreDXCall = false;
     QString TNCModel;
     QString TNCPort;
@@ -400,7 +400,6 @@ struct Globals
     QString PingHost;
     qint16 GridIndex = 0;
     bool AllowPings = false;
-    QString WebClusterURL;
     QString WebClusterURLCustom;
     QString WebClusterURLAnn;
     QString WebClusterURLWWV;
@@ -452,7 +451,6 @@ struct Globals
     bool ShowBio = false;
     bool ShowWeather = false;
     bool NoAudio = false;
-    qint32 DXShortcut = 0;
     qint32 ALShortcut = 0; // as last saved; LogViewState keeps it while the program runs
     QString LPTControlParms;
 
@@ -532,7 +530,6 @@ struct Globals
     qint16 FKeyCodeSlowInterval = 0;
 
     // Spot sources, spot retention and maps.
-    bool AutoTune = false;
     bool AutoWebUpdate = false;
     bool WebClusterEnable = false;
     bool AutoSendoraUpdate = false;
@@ -552,7 +549,6 @@ struct Globals
     QString CDDXDrive;
     QString CDDXSource;
     QString CDDrive;
-    qint16 SplitPosition = 0;
     SpotFolderChoice SpotFolders;
     bool QSLPortrait = false;
     QString QSLDefaultScript;
@@ -583,8 +579,6 @@ struct Globals
     bool ModeUseSpotHint = false;
     bool SpotNotify = false;
     QString CurrentRuleProfile;
-    bool LookupSpotter = false;
-    bool SpotterAuto = false;
 
     // The label printers the print server offers.
     LabelPrinterState &labelPrinters() { return LabelPrinterOwner; }
@@ -685,7 +679,6 @@ struct Globals
     QString RadioPortC;
     QString RadioPortD;
     QString QSLDymoLabel;
-    qint16 TDBGridShift = 0;
 
     // Station web site, audio and display formats.
     bool VelorinLive = false;
@@ -728,9 +721,8 @@ struct Globals
 
     // Read at start-up, written by others: the VoIP devices and levels (Live
     // Settings), two reopen flags (the close's record of open windows), the
-    // spot font and skin (Program Settings). "TimeUpdateInterval" and
-    // "SpotWASCountyLookup" are never written back; "PagerEnabled" is always
-    // on after loading.
+    // spot font and skin (Program Settings). "TimeUpdateInterval" is never
+    // written back; "PagerEnabled" is always on after loading.
     qint32 pVoIPInA = 0;
     qint32 pVoIPOutA = 0;
     qint32 pVoIPInB = 0;
@@ -756,7 +748,6 @@ struct Globals
     qint16 SpotFontSize = 0;
     bool SpotFontBold = false;
     bool SpotFontItalic = false;
-    bool SpotWASCountyLookup = false;
     qint32 SkinIndex = 0;
     // --- Core helpers: band memory, time, voice flags, tune history, backup ---
     std::array<RadioFrequency, 28> LastBandFrequency{}; // one per bandspread segment, never saved
@@ -799,15 +790,12 @@ struct Globals
     QVariantList BandSpotterBinds; // the values of BandSpotterFilter's "?" marks
     bool DXTrackerActive = false;  // the DX Tracker was activated and is open
     bool ExternalPresent = false;
-    QString CurrentRadioBand;
-    qint32 WatchResponse = 0; // 1 pop-up, 2 mail, 4 sound; this run only
     // --- DX spot manager window (spots/manager/) ---
-    bool SpotManagerOpen = false;
+    SpotManagerChoices SpotManager;
+    SpotLookupSwitches LookupSwitches;
     // --- Notify rules (spots/notifyrules/) ---
     // The name the next new rule is offered, for this run.
     QString NewRuleName = QStringLiteral("New Rule #1");
-    // The value a small value dialog opens on and the answer it leaves.
-    QString DialogReturnText;
     // --- Cluster connections (spots/cluster/) ---
     LastClusterSpot LastSpot;
     // --- Log window contact entry (logwindow/) ---

@@ -43,6 +43,26 @@ struct SpotFolderSettingFields
     static void *cycle(SpotFolderChoice &folders) { return &folders.m_cycle; }
 };
 
+// The spot manager's stored choices.
+struct SpotManagerSettingFields
+{
+    static void *autoTune(SpotManagerChoices &c) { return &c.m_autoTune; }
+    static void *altTooltips(SpotManagerChoices &c) { return &c.m_altTooltips; }
+    static void *gridShift(SpotManagerChoices &c) { return &c.m_gridShift; }
+    static void *statusStyle(SpotManagerChoices &c) { return &c.m_statusStyle; }
+    static void *shortcut(SpotManagerChoices &c) { return &c.m_shortcut; }
+    static void *splitPosition(SpotManagerChoices &c) { return &c.m_splitPosition; }
+    static void *webClusterUrl(SpotManagerChoices &c) { return &c.m_webClusterUrl; }
+};
+
+// The stored switches of the spot look-ups.
+struct SpotLookupSettingFields
+{
+    static void *lookupSpotter(SpotLookupSwitches &s) { return &s.m_lookupSpotter; }
+    static void *spotterAuto(SpotLookupSwitches &s) { return &s.m_spotterAuto; }
+    static void *countyLookup(SpotLookupSwitches &s) { return &s.m_countyLookup; }
+};
+
 namespace {
 
 // The public DX-cluster web sites behind the default web-cluster pages. The
@@ -287,6 +307,10 @@ using NoInit = NoInitRule;
     [](Globals &g) -> void * { return &g.places().edge(PlacedWindow::w, &WindowPlace::e); }
 #define FolderField(m)                                                                             \
     [](Globals &g) -> void * { return SpotFolderSettingFields::m(g.SpotFolders); }
+#define ManagerField(m)                                                                            \
+    [](Globals &g) -> void * { return SpotManagerSettingFields::m(g.SpotManager); }
+#define LookupField(m)                                                                             \
+    [](Globals &g) -> void * { return SpotLookupSettingFields::m(g.LookupSwitches); }
 
 // The current radio's letter is the one key of the radio's record: loaded at
 // the start, saved at the exit.
@@ -449,7 +473,7 @@ const SettingKey Table[] = {
     {.position = 147, .key = "CWPassivePitchD", .kind = K::Int16, .defaultText = "600", .field = F(qint16, Rigs[3].CWPassivePitch), .rig = 3},
     {.position = 148, .key = "NoCWOnExitD", .kind = K::Boolean, .defaultText = "False", .field = F(bool, Rigs[3].NoCWOnExit), .rig = 3},
     // Spot manager, RTTY, Entity Status, TNC and station identity
-    {.position = 149, .key = "AltTooltips", .kind = K::Int16, .defaultText = "0", .field = F(qint16, AltTooltips)},
+    {.position = 149, .key = "AltTooltips", .kind = K::Int16, .defaultText = "0", .field = ManagerField(altTooltips)},
     {.position = 150, .key = "RTTYMode", .kind = K::Text, .defaultText = "RTTY", .field = F(QString, RTTYMode)},
     {.position = 151, .key = "RTTYLogMode", .kind = K::Text, .defaultText = "RTTY", .field = F(QString, RTTYLogMode)},
     {.position = 152, .key = "RTTYOffset", .kind = K::Int32, .defaultText = "0", .field = F(qint32, RTTYOffset)},
@@ -463,7 +487,7 @@ const SettingKey Table[] = {
     {.position = 160, .key = "LookUpBearingsInCallbook", .kind = K::Boolean, .defaultText = "True", .field = F(bool, LookUpBearingsInCallbook)},
     {.position = 161, .key = "DXSMBFilter", .kind = K::Text, .defaultText = "10000000000000", .field = F(QString, DXSMBFilter), .noInit = NoInit::Default, .isValid = bandFilter},
     {.position = 162, .key = "DXSMMFilter", .kind = K::Text, .defaultText = "111", .field = F(QString, DXSMMFilter), .noInit = NoInit::Keep, .isValid = modeFilter},
-    {.position = 163, .key = "DXSMStatusStyle", .kind = K::Int16, .defaultText = "1", .field = F(qint16, DXSMStatusStyle), .noInit = NoInit::Default},
+    {.position = 163, .key = "DXSMStatusStyle", .kind = K::Int16, .defaultText = "1", .field = ManagerField(statusStyle), .noInit = NoInit::Default},
     {.position = 164, .key = "RestoreDXCall", .kind = K::Boolean, .defaultText = "True", .field = F(bool, RestoreDXCall)},
     {.position = 165, .key = "TNCModel", .kind = K::Text, .defaultText = "none", .field = F(QString, TNCModel)},
     {.position = 166, .key = "TNCPort", .kind = K::Text, .defaultText = "none", .field = F(QString, TNCPort)},
@@ -523,7 +547,7 @@ const SettingKey Table[] = {
     {.position = 217, .key = "PingHost", .kind = K::Text, .defaultText = "", .field = F(QString, PingHost)},
     {.position = 218, .key = "GridIndex", .kind = K::Int16, .defaultText = "0", .field = F(qint16, GridIndex)},
     {.position = 219, .key = "AllowPings", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AllowPings)},
-    {.position = 220, .key = "WebClusterURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, WebClusterURL), .defaultFn = webClusterUrl},
+    {.position = 220, .key = "WebClusterURL", .kind = K::Text, .defaultText = nullptr, .field = ManagerField(webClusterUrl), .defaultFn = webClusterUrl},
     {.position = 221, .key = "WebClusterURLCustom", .kind = K::Text, .defaultText = nullptr, .field = F(QString, WebClusterURLCustom), .defaultFn = webClusterUrlCustom, .afterRead = repairCustomUrl},
     {.position = 222, .key = "WebClusterURLAnn", .kind = K::Text, .defaultText = nullptr, .field = F(QString, WebClusterURLAnn), .defaultFn = webClusterUrlAnnOld, .afterRead = repairAnnUrl},
     {.position = 223, .key = "WebClusterURLWWV", .kind = K::Text, .defaultText = nullptr, .field = F(QString, WebClusterURLWWV), .defaultFn = webClusterUrlWwv},
@@ -576,7 +600,7 @@ const SettingKey Table[] = {
     {.position = 268, .key = "ShowBio", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ShowBio)},
     {.position = 269, .key = "ShowWeather", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ShowWeather)},
     {.position = 270, .key = "NoAudio", .kind = K::Boolean, .defaultText = "False", .field = F(bool, NoAudio), .role = Role::Staged},
-    {.position = 271, .key = "DXShortcut", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DXShortcut), .role = Role::Staged},
+    {.position = 271, .key = "DXShortcut", .kind = K::Int32, .defaultText = "0", .field = ManagerField(shortcut), .role = Role::Staged},
     {.position = 272, .key = "ALShortcut", .kind = K::Int32, .defaultText = "0", .field = F(qint32, ALShortcut), .role = Role::Staged},
     {.position = 273, .key = "LPTControlParms", .kind = K::Text, .defaultText = "OFF|1|LPT1:", .field = F(QString, LPTControlParms)},
     // Window placement and view choices
@@ -666,7 +690,7 @@ const SettingKey Table[] = {
     {.position = 355, .key = "FKeyCodeFastInterval", .kind = K::Int16, .defaultText = "40", .field = F(qint16, FKeyCodeFastInterval)},
     {.position = 356, .key = "FKeyCodeSlowInterval", .kind = K::Int16, .defaultText = "50", .field = F(qint16, FKeyCodeSlowInterval)},
     // Spot sources, spot retention and maps
-    {.position = 357, .key = "AutoTune", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AutoTune)},
+    {.position = 357, .key = "AutoTune", .kind = K::Boolean, .defaultText = "False", .field = ManagerField(autoTune)},
     {.position = 358, .key = "AutoWebUpdate", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AutoWebUpdate)},
     {.position = 359, .key = "WebClusterEnable", .kind = K::Boolean, .defaultText = "False", .field = F(bool, WebClusterEnable)},
     {.position = 360, .key = "AutoSendoraUpdate", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AutoSendoraUpdate)},
@@ -685,7 +709,7 @@ const SettingKey Table[] = {
     {.position = 372, .key = "CDDXDrive", .kind = K::Text, .defaultText = "", .field = F(QString, CDDXDrive)},
     {.position = 373, .key = "CDDXSource", .kind = K::Text, .defaultText = "none", .field = F(QString, CDDXSource)},
     {.position = 374, .key = "CDDrive", .kind = K::Text, .defaultText = "", .field = F(QString, CDDrive)},
-    {.position = 375, .key = "SplitPosition", .kind = K::Int16, .defaultText = "0", .field = F(qint16, SplitPosition)},
+    {.position = 375, .key = "SplitPosition", .kind = K::Int16, .defaultText = "0", .field = ManagerField(splitPosition)},
     {.position = 376, .key = "SpotSelectedFolder", .kind = K::Int16, .defaultText = "3", .field = FolderField(selected)},
     {.position = 377, .key = "QSLPortrait", .kind = K::Boolean, .defaultText = "False", .field = F(bool, QSLPortrait)},
     {.position = 378, .key = "QSLDefaultScript", .kind = K::Text, .defaultText = "", .field = F(QString, QSLDefaultScript)},
@@ -715,8 +739,8 @@ const SettingKey Table[] = {
     {.position = 401, .key = "ModeUseSpotHint", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ModeUseSpotHint)},
     {.position = 402, .key = "SpotNotify", .kind = K::Boolean, .defaultText = "True", .field = F(bool, SpotNotify)},
     {.position = 403, .key = "CurrentRuleProfile", .kind = K::Text, .defaultText = "", .field = F(QString, CurrentRuleProfile)},
-    {.position = 404, .key = "LookupSpotter", .kind = K::Boolean, .defaultText = "True", .field = F(bool, LookupSpotter)},
-    {.position = 405, .key = "SpotterAuto", .kind = K::Boolean, .defaultText = "True", .field = F(bool, SpotterAuto)},
+    {.position = 404, .key = "LookupSpotter", .kind = K::Boolean, .defaultText = "True", .field = LookupField(lookupSpotter)},
+    {.position = 405, .key = "SpotterAuto", .kind = K::Boolean, .defaultText = "True", .field = LookupField(spotterAuto)},
     // Report settings and printing
     {.position = 406, .key = "AveryLabel", .kind = K::Int16, .defaultText = "5261", .field = F(qint16, AveryLabel), .afterRead = repairAveryLabel},
     {.position = 407, .key = "ConvertPtoYQSL", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ConvertPtoYQSL)},
@@ -804,7 +828,7 @@ const SettingKey Table[] = {
     {.position = 486, .key = "RadioPortC", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioPortC), .defaultFn = radioPort},
     {.position = 487, .key = "RadioPortD", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioPortD), .defaultFn = radioPort},
     {.position = 488, .key = "QSLDymoLabel", .kind = K::Text, .defaultText = "", .field = F(QString, QSLDymoLabel)},
-    {.position = 489, .key = "TDBGridShift", .kind = K::Int16, .defaultText = "0", .field = F(qint16, TDBGridShift)},
+    {.position = 489, .key = "TDBGridShift", .kind = K::Int16, .defaultText = "0", .field = ManagerField(gridShift)},
     // Station web site, audio and display formats
     {.position = 490, .key = "VelorinLive", .kind = K::Boolean, .defaultText = "False", .field = F(bool, VelorinLive)},
     {.position = 491, .key = "VelorinLiveEmail", .kind = K::Boolean, .defaultText = "False", .field = F(bool, VelorinLiveEmail)},
@@ -868,7 +892,7 @@ const SettingKey Table[] = {
     {.position = 0, .key = "SpotFontSize", .kind = K::Int16, .defaultText = "8", .field = F(qint16, SpotFontSize), .role = Role::LoaderOnly},
     {.position = 0, .key = "SpotFontBold", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotFontBold), .role = Role::LoaderOnly},
     {.position = 0, .key = "SpotFontItalic", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotFontItalic), .role = Role::LoaderOnly},
-    {.position = 0, .key = "SpotWASCountyLookup", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotWASCountyLookup), .role = Role::LoaderOnly},
+    {.position = 0, .key = "SpotWASCountyLookup", .kind = K::Boolean, .defaultText = "False", .field = LookupField(countyLookup), .role = Role::LoaderOnly},
     {.position = 0, .key = "QSLTemplatesURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesURL), .role = Role::LoaderOnly, .defaultFn = qslTemplatesUrl},
     {.position = 0, .key = "QSLTemplatesMail", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesMail), .role = Role::LoaderOnly, .defaultFn = qslTemplatesMail},
     {.position = 0, .key = "SkinIndex", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SkinIndex), .role = Role::LoaderOnly},};
@@ -878,6 +902,8 @@ const SettingKey Table[] = {
 #undef LogField
 #undef Place
 #undef Outside
+#undef ManagerField
+#undef LookupField
 
 template <typename T> T &fieldOf(const SettingKey &key, Globals &g)
 {

@@ -522,7 +522,7 @@ void SpotsSettingsDialog::load()
         m_timeout->setValue(int(LeadingNumber(fields[5])));
     }
     m_fade->setChecked(fields[4] == QLatin1String("Y"));
-    m_county->setChecked(m_g.SpotWASCountyLookup);
+    m_county->setChecked(m_g.LookupSwitches.SpotWASCountyLookup());
     m_singleClick->setChecked(m_g.DXSMSingleClick != 0);
     const bool classic = GlobalSettingText(m_g, QStringLiteral("TelnetStyle"),
                                            QStringLiteral("1")) == QLatin1String("1");
@@ -670,7 +670,7 @@ void SpotsSettingsDialog::done(int result)
         m_closed = true;
         if (result == QDialog::Rejected)
             m_g.PopupInfo = sSavedPopupInfo;
-        m_g.SpotWASCountyLookup = m_county->isChecked();
+        m_g.LookupSwitches.setCountyLookup(m_county->isChecked());
         SaveSettingNow(m_g, QStringLiteral("TelnetStyle"),
                        m_classic->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
         SaveSettingNow(m_g, QStringLiteral("DXSMReleaseTime"), m_releaseTime->text());

@@ -483,9 +483,10 @@ void SpotIntake::startWebRequests()
         m_internet.online() && !m_hold && !m_serviceBusy)
         getSendoraSpots();
     if (m_fetchPage && !m_hold) {
-        m_wideColumns = m_g.WebClusterURL.toLower().contains(QLatin1String("summit"));
+        m_wideColumns = m_g.SpotManager.WebClusterURL().toLower().contains(QLatin1String("summit"));
         m_fetchPage = false;
-        const QString address = m_oneShotAddress.isEmpty() ? m_g.WebClusterURL : m_oneShotAddress;
+        const QString address =
+            m_oneShotAddress.isEmpty() ? m_g.SpotManager.WebClusterURL() : m_oneShotAddress;
         m_oneShotAddress.clear();
         m_hooks->getWebClusterSpots(address);
         m_webDue = false;
@@ -527,9 +528,9 @@ bool SpotIntake::telnetBatchDue() const
 SpotStoreOptions SpotIntake::storeOptions() const
 {
     SpotStoreOptions o;
-    o.countyLookup = m_g.SpotWASCountyLookup;
-    o.spotterAuto = m_g.SpotterAuto;
-    o.lookupSpotter = m_g.LookupSpotter;
+    o.countyLookup = m_g.LookupSwitches.SpotWASCountyLookup();
+    o.spotterAuto = m_g.LookupSwitches.SpotterAuto();
+    o.lookupSpotter = m_g.LookupSwitches.LookupSpotter();
     o.kilometres = m_g.KM;
     o.myCall = m_g.MyCall;
     o.frequencyFormat = m_g.FrequencyFormat;

@@ -205,12 +205,12 @@ TEST(SpotWiring, TheRulesWaitForTheSpotManagerToBeOpen)
         return lists.column(QStringLiteral("SELECT tested || ':' || ifnull(color, 0) FROM spots"));
     };
 
-    g.SpotManagerOpen = false;
+    s->spotManager.closed();
     EXPECT_FALSE(s->ruleEngine->applySpotRules());
     EXPECT_FALSE(s->ruleEngine->running());
     EXPECT_EQ(tested(), QStringList{QStringLiteral("0:0")});
 
-    g.SpotManagerOpen = true;
+    s->spotManager.opened();
     QSignalSpy done(s->ruleEngine.get(), &spots::RuleEngine::passFinished);
     ASSERT_TRUE(s->ruleEngine->applySpotRules());
     ASSERT_TRUE(done.wait(10000));

@@ -1060,7 +1060,7 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     start.window->OpenSpotManager();
     auto *manager = start.window->findChild<spots::manager::Form6 *>();
     ASSERT_TRUE(manager);
-    EXPECT_TRUE(g.SpotManagerOpen);
+    EXPECT_TRUE(start.services->spotManager.SpotManagerOpen());
 
     velorin::testing::TestClusterNode node;
     NimbrelProxy &web = *start.services->cctWeb->clsWeb();
@@ -1211,7 +1211,8 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("WebClusterSite"),
                            site.base());
     manager->execute(1049);
-    EXPECT_EQ(g.WebClusterURL, site.base() + QStringLiteral("/DxSpots.aspx?count=50&range=2"));
+    EXPECT_EQ(g.SpotManager.WebClusterURL(),
+              site.base() + QStringLiteral("/DxSpots.aspx?count=50&range=2"));
     EXPECT_TRUE(ticksUntil([&] {
         return site.requests().contains("/DxSpots.aspx?count=50&range=2");
     })) << "the page was not asked for";

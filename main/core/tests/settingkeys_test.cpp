@@ -672,7 +672,7 @@ TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
     EXPECT_EQ(g.lLoadedMainWidth, 100);
     EXPECT_EQ(g.CWStep, 5);
     EXPECT_EQ(g.outside().text(), QStringLiteral("|6|"));
-    EXPECT_EQ(g.DXSMStatusStyle, 2); // halves go to the even neighbour
+    EXPECT_EQ(g.SpotManager.DXSMStatusStyle(), 2); // halves go to the even neighbour
     EXPECT_EQ(g.LogOrder, 4);
     EXPECT_TRUE(g.Echo1);
     EXPECT_FALSE(g.Echo2);

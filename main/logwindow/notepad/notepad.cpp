@@ -315,7 +315,7 @@ void Form74::prepareMenu()
     sMenuLine = page->textCursor().block().text();
     lLineFrequency = NoteLineFrequency(sMenuLine);
     tool(QStringLiteral("puTune"))->setEnabled(lLineFrequency > 0);
-    tool(QStringLiteral("puCurrentSpot"))->setEnabled(m_g.SpotManagerOpen);
+    tool(QStringLiteral("puCurrentSpot"))->setEnabled(m_s->spotManagerOpen());
     Form23 *log = m_s->logWindow();
     tool(QStringLiteral("puCurrentLog"))
         ->setEnabled(log && log->grid() && log->grid()->model().rowCount() > 0);

@@ -36,6 +36,8 @@ public:
     // The spot manager grid's current row: "DX Call", "Frequency", "Note",
     // "Time" and "Date"; nullopt when there is none.
     virtual std::optional<QStringList> currentSpot() = 0;
+    // A spot manager is open (its current spot may be asked for).
+    virtual bool spotManagerOpen() = 0;
     // Asks for a text (the tab label) in an input box over `parent`;
     // nullopt for Cancel.
     virtual std::optional<QString> askText(QWidget *parent, const QString &prompt,

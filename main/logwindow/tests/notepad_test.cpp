@@ -31,6 +31,7 @@ struct TestNotepadServices final : NotepadServices
         std::function<void(qint32 frequency)> setFrequencyDirect;
         std::function<Form23 *()> logWindow;
         std::function<std::optional<QStringList>()> currentSpot;
+        std::function<bool()> spotManagerOpen;
         std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
         std::function<void(const QString &text)> message;
         radio::KeyHandlers keys;
@@ -46,6 +47,7 @@ struct TestNotepadServices final : NotepadServices
     {
         return on.currentSpot ? on.currentSpot() : std::nullopt;
     }
+    bool spotManagerOpen() override { return on.spotManagerOpen && on.spotManagerOpen(); }
     std::optional<QString> askText(QWidget *parent, const QString &prompt,
                                    const QString &preset) override
     {
@@ -69,6 +71,7 @@ protected:
         s.on.setFrequencyDirect = [this](qint32 f) { tuned << f; };
         s.on.message = [this](const QString &text) { boxes << text; };
         s.on.askText = [this](const QString &, const QString &) { return answer; };
+        s.on.spotManagerOpen = [this] { return managerOpen; };
         s.on.keys.function = [this](qint16 &key, qint16) {
             keys << QStringLiteral("down %1").arg(key);
             return qint16(key == radio::VK::function(5) ? 0 : 1);
@@ -99,6 +102,7 @@ protected:
     QList<qint32> tuned;
     std::optional<QString> answer;
     QStringList keys;
+    bool managerOpen = false;
 };
 
 TEST_F(NotepadTest, PerLogPagesAndLabelsSurviveARestart)
@@ -296,6 +300,18 @@ TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
     QApplication::sendEvent(n.page(0), &esc);
     EXPECT_FALSE(notepad->isVisible());
     EXPECT_TRUE(g.Settings->get("Settings", "NotepadParms").contains(QLatin1Char('|')));
+}
+
+// The menu's Current Spot asks whether a spot manager is open each time the
+// menu opens.
+TEST_F(NotepadTest, CurrentSpotIsOfferedWhileASpotManagerIsOpen)
+{
+    Form74 &n = openNotepad();
+    for (const bool open : {false, true, false}) {
+        managerOpen = open;
+        n.prepareMenu();
+        EXPECT_EQ(n.tool(QStringLiteral("puCurrentSpot"))->isEnabled(), open) << open;
+    }
 }
 
 // The menu's format items turn the selection over: the item is checked as

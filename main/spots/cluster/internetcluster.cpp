@@ -244,7 +244,7 @@ void Form5::pingSuccess(bool status)
     switch (m_requestKind) {
     case 0:
         if (m_g.WebClusterEnable)
-            web->GetWebClusterSpots(m_g.WebClusterURL);
+            web->GetWebClusterSpots(m_g.SpotManager.WebClusterURL());
         if (m_g.SendoraSpotEnable)
             web->GetSendoraSpots(spots::ServiceSpotListAddress(m_g));
         break;

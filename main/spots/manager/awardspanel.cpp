@@ -118,7 +118,7 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWi
             v->addWidget(text);
             v->addWidget(box);
             connect(box, &QCheckBox::clicked, this, [this](bool on) {
-                m_g.SpotWASCountyLookup = on; // this run only
+                m_g.LookupSwitches.setCountyLookup(on); // this run only
                 ShowStateCountyControls();
                 if (on)
                     m_prompts.message(
@@ -173,7 +173,7 @@ void AwardsPanel::SyncPreFilterButtons()
 
 void AwardsPanel::ShowStateCountyControls()
 {
-    const bool on = m_g.SpotWASCountyLookup;
+    const bool on = m_g.LookupSwitches.SpotWASCountyLookup();
     for (int which = 0; which < 2; ++which) {
         m_needed[size_t(kWas + which)]->setVisible(on);
         m_lookupText[size_t(which)]->setVisible(!on);

@@ -68,7 +68,7 @@ BandsPanel::BandsPanel(Globals &g, PanelHost &host, QWidget *parent)
     m_tabs->addTab(modesPage, QStringLiteral("Modes"));
 
     // Load.
-    button(QStringLiteral("AutoTune"))->setOn(m_g.AutoTune);
+    button(QStringLiteral("AutoTune"))->setOn(m_g.SpotManager.AutoTune());
     showBandButtons();
     if (m_g.DisplayToolTips) {
         const QString header = QStringLiteral("BAND FILTER") + kCrLf;
@@ -224,7 +224,7 @@ void BandsPanel::groupClicked(const QString &caption)
     if (caption == QLatin1String("AutoTune")) {
         const bool on = !self->isPressedOn();
         self->setOn(on);
-        m_g.AutoTune = on;
+        m_g.SpotManager.setAutoTune(on);
         return;
     }
     if (caption == QLatin1String("Sequence") && !m_sequence) {

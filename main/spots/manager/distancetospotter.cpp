@@ -44,7 +44,7 @@ Form73::Form73(Globals &g, const QString &carry, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &Form73::accept);
     connect(cancel, &QPushButton::clicked, this, &Form73::reject);
 
-    m_check1->setChecked(m_g.LookupSpotter);
+    m_check1->setChecked(m_g.LookupSwitches.LookupSpotter());
     const QString v = carry;
     const auto tip = [this](const char *text) {
         if (m_g.DisplayToolTips)
@@ -89,14 +89,14 @@ void Form73::accept()
     else if (m_option1->isChecked())
         value.prepend(QLatin1Char('<'));
     if (m_check1->isChecked()) {
-        m_g.LookupSpotter = true;
+        m_g.LookupSwitches.setLookupSpotter(true);
     } else {
         const QMessageBox::StandardButton b = question(
             QStringLiteral("Do you want to turn Spotter Distance Lookup on?"),
             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (b == QMessageBox::Cancel)
             return;
-        m_g.LookupSpotter = b == QMessageBox::Yes;
+        m_g.LookupSwitches.setLookupSpotter(b == QMessageBox::Yes);
     }
     m_carry = value;
     QDialog::accept();

@@ -72,7 +72,7 @@ void SpotGrid::applySpotFont()
 
 QString SpotGrid::tip(int row) const
 {
-    const int mode = m_g.TDBGridShift == 1 ? m_g.AltTooltips : 1;
+    const int mode = m_g.SpotManager.TDBGridShift() == 1 ? m_g.SpotManager.AltTooltips() : 1;
     switch (mode) {
     case 0:
         return {};

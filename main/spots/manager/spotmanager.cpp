@@ -106,9 +106,9 @@ bool Form6::Services::playClip(const QString &, qint32, qint32)
 void Form6::Services::stopClip() {}
 
 Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
-             std::unique_ptr<Services> services, QWidget *parent)
-    : QWidget(parent), m_g(g), m_filter(filter), m_queues(queues), m_s(std::move(services)),
-      m_tuner(std::make_unique<SpotTuner>(m_g, *m_s)),
+             SpotManagerPresence &presence, std::unique_ptr<Services> services, QWidget *parent)
+    : QWidget(parent), m_g(g), m_filter(filter), m_queues(queues), m_presence(presence),
+      m_s(std::move(services)), m_tuner(std::make_unique<SpotTuner>(m_g, *m_s)),
       m_spotEdits(std::make_unique<SelectedSpotEdits>(m_g, *m_s, *this))
 {
     Q_ASSERT(m_s);
@@ -162,8 +162,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
         if (!m_pumping)
             takeOwedSpotFont();
     });
-    SetStatusStyle(m_g.DXSMStatusStyle);
-    m_g.SpotManagerOpen = true;
+    SetStatusStyle(m_g.SpotManager.DXSMStatusStyle());
+    m_presence.opened();
     if (m_g.SpotFolders.selected() == 0)
         m_g.SpotFolders.select(1);
     m_folders->RefreshFolderList1();
@@ -256,10 +256,10 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
 
 Form6::~Form6()
 {
-    // A window deleted without its close still lets the flag go; a closed one
-    // has done so already (and a twin may have set it again since).
+    // A window deleted without its close still tells it; a closed one has
+    // done so already (and a twin may have opened since).
     if (m_model && !m_closing)
-        m_g.SpotManagerOpen = false;
+        m_presence.closed();
 }
 
 // --- Building --------------------------------------------------------------
@@ -379,16 +379,16 @@ void Form6::loadSettings()
         m_header->setReversed(true);
     m_shortcutBar->restore(setting(QStringLiteral("DXSMShortcutStatus")),
                            setting(QStringLiteral("DXSMShortcutCount"), QStringLiteral("1")),
-                           m_g.DXShortcut);
-    if (m_g.SplitPosition <= 100)
-        m_g.SplitPosition = 2020;
-    m_shortcutBar->restoreWidth(m_g.SplitPosition);
+                           m_g.SpotManager.DXShortcut());
+    if (m_g.SpotManager.SplitPosition() <= 100)
+        m_g.SpotManager.keepSplitPosition(2020);
+    m_shortcutBar->restoreWidth(m_g.SpotManager.SplitPosition());
 }
 
 void Form6::keepSideBarWidth()
 {
     if (const std::optional<int> width = m_shortcutBar->widthToKeep())
-        m_g.SplitPosition = qint16(*width);
+        m_g.SpotManager.keepSplitPosition(*width);
 }
 
 QWidget *Form6::hostWindow() const
@@ -455,7 +455,7 @@ void Form6::closeEvent(QCloseEvent *event)
     QString noteError;
     if (!m_notes->save(&noteError) && !noteError.isEmpty())
         showMessage(QStringLiteral("The note was not saved: ") + noteError);
-    m_g.SpotManagerOpen = false;
+    m_presence.closed();
     m_g.SpotList->setGridRefreshOwed(false);
     m_s->voicePurge();
     StopWave();

@@ -5,6 +5,7 @@
 #include "main/spots/manager/panelhost.h"
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/manager/spotgrid.h"
+#include "main/spots/manager/spotmanagerpresence.h"
 #include "main/spots/rules/spotlistquery.h"
 #include "main/spots/spotterdata.h"
 
@@ -185,9 +186,9 @@ public:
         virtual QString programPath() = 0;
     };
 
-    // `filter` is the program's quick filter, `queues` its alert queues;
-    // both outlive the window.
-    Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
+    // `filter` is the program's quick filter, `queues` its alert queues,
+    // `presence` its record of an open spot manager; all outlive the window.
+    Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues, SpotManagerPresence &presence,
           std::unique_ptr<Services> services, QWidget *parent = nullptr);
     ~Form6() override;
 
@@ -369,6 +370,7 @@ private:
     Globals &m_g;
     QuickFilterState &m_filter;
     AlertQueues &m_queues;
+    SpotManagerPresence &m_presence;
     const std::unique_ptr<Services> m_s;
     bool m_outside = false;
     SpotListModel *m_model = nullptr;

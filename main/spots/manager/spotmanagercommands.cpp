@@ -104,7 +104,7 @@ void Form6::execute(int id)
              w.m_g.SpotList->setLastWebSpotNumber(0);
              w.BuildSpotListQuery(w.m_g.GridIndex);
          }},
-        {1088, 1091, [](Form6 &w, int id) { w.m_g.AltTooltips = qint16(id - 1088); }},
+        {1088, 1091, [](Form6 &w, int id) { w.m_g.SpotManager.chooseAltTooltips(id - 1088); }},
         {TuneHistoryCommand, TuneHistoryCommand + MaxTuneHistory,
          [](Form6 &w, int id) {
              const QAction *entry = w.command(id);
@@ -208,11 +208,11 @@ void Form6::execute(int id)
         {1102, 1102, [](Form6 &w, int) { w.spotEdits().DeleteSelectedSpot(); }},
         {1104, 1104,
          [](Form6 &w, int) {
-             w.m_g.AutoTune = !w.m_g.AutoTune;
+             const bool on = w.m_g.SpotManager.toggleAutoTune();
              // The Bands panel's AutoTune button shows the same choice.
              if (w.m_bandsPanel)
                  if (PanelButton *b = w.m_bandsPanel->button(QStringLiteral("AutoTune")))
-                     b->setOn(w.m_g.AutoTune);
+                     b->setOn(on);
          }},
         {1105, 1105,
          [](Form6 &w, int) {
@@ -296,11 +296,11 @@ void Form6::updateCommands()
     for (const auto &[id, order] : SortCommands)
         tick(id, m_g.GridIndex == order);
     for (int i = 0; i < 4; ++i)
-        tick(1088 + i, m_g.AltTooltips == i);
+        tick(1088 + i, m_g.SpotManager.AltTooltips() == i);
     tick(1093, m_moveColumns);
     tick(1095, IsWindowOutside(m_g, qint32(OutsideWindowToken::DXSpotManager)));
     tick(1097, m_model->value(currentRow(), QStringLiteral("keep")).toInt() != 0);
-    tick(1104, m_g.AutoTune);
+    tick(1104, m_g.SpotManager.AutoTune());
     enable(1106, m_g.GridIndex != 0);
 }
 
@@ -321,7 +321,7 @@ void Form6::SelectWebSource(int id)
 {
     const QString site =
         setting(QStringLiteral("WebClusterSite"), QStringLiteral("http://www.dxsummit.fi"));
-    m_g.WebClusterURL = WebSourceAddress(id, site, m_g.WebClusterURLCustom);
+    m_g.SpotManager.chooseWebCluster(WebSourceAddress(id, site, m_g.WebClusterURLCustom));
     m_selectedSpotSource = id;
     GetWebSpots();
     FixCaption();

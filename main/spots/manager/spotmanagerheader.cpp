@@ -118,7 +118,7 @@ void Form6::rowChanged()
                   HeaderSpotterText(spotter, m_model->text(row, QStringLiteral("source"))) +
                   QStringLiteral(") at ") + time + QLatin1Char('Z');
     m_header->showSpot(header);
-    if (m_g.AutoTune && !m_loading && !m_refreshing && isActiveWindow())
+    if (m_g.SpotManager.AutoTune() && !m_loading && !m_refreshing && isActiveWindow())
         TuneToSelectedSpot(false);
     m_inRowChange = false;
     if (m_shortcutBar->isVisible() && m_shortcutBar->currentPanel() == m_shortcutBar->panelAt(0)) {
@@ -157,7 +157,7 @@ void Form6::SetStatusStyle(int style)
 {
     m_header->setStyle(style);
     m_statusStyle = style;
-    m_g.DXSMStatusStyle = qint16(style);
+    m_g.SpotManager.setStatusStyle(style);
     m_header->updateClock();
 }
 
@@ -165,7 +165,7 @@ void Form6::FixCaption()
 {
     CaptionState s;
     s.autoWebUpdate = m_g.AutoWebUpdate;
-    s.webClusterUrl = m_g.WebClusterURL;
+    s.webClusterUrl = m_g.SpotManager.WebClusterURL();
     s.autoServiceUpdate = m_g.AutoSendoraUpdate;
     s.telnetSeen = m_telnetSeen;
     s.packetSeen = m_packetSeen;

@@ -131,8 +131,8 @@ void Form6::scanWatchList()
 {
     const SpotQuickFilter &f = m_filter.filter();
     // A list the rule engine built has been scanned already.
-    if (std::exchange(m_listScanned, false) || !f.watchMode || m_g.WatchResponse <= 0 ||
-        f.watchCalls.trimmed().isEmpty())
+    if (std::exchange(m_listScanned, false) || !f.watchMode ||
+        m_g.SpotManager.WatchResponse() <= 0 || f.watchCalls.trimmed().isEmpty())
         return;
     QList<WatchRow> rows;
     for (int r = 0; r < m_model->rowCount(); ++r)
@@ -141,8 +141,8 @@ void Form6::scanWatchList()
              m_model->text(r, QStringLiteral("webdate")), m_model->text(r, QStringLiteral("from")),
              m_model->text(r, QStringLiteral("note")),
              m_model->value(r, QStringLiteral("frequency")).toInt()});
-    QueueWatchAlerts(m_queues,
-                     ScanWatchList(rows, f.watchCalls, m_g.WatchResponse, m_g.FrequencyFormat));
+    QueueWatchAlerts(m_queues, ScanWatchList(rows, f.watchCalls, m_g.SpotManager.WatchResponse(),
+                                             m_g.FrequencyFormat));
 }
 
 void Form6::placeHeaderPage(bool empty)
@@ -209,7 +209,7 @@ void Form6::afterRulePass()
 
 void Form6::RerunSpotRules(bool evenWithEmptyList)
 {
-    if (!m_g.SpotManagerOpen || m_g.ShuttingDown)
+    if (!m_presence.SpotManagerOpen() || m_g.ShuttingDown)
         return;
     if (evenWithEmptyList || m_model->rowCount() > 0) {
         m_rerunKey = currentField(QStringLiteral("index"));

@@ -70,7 +70,7 @@ void Form6::createSidePanels()
 void Form6::placeSelected(int place)
 {
     if (!m_loading && place >= 0) {
-        m_g.DXShortcut = qint16(place);
+        m_g.SpotManager.selectShortcut(place);
         if (place == kWatchPlace && m_watchPanel)
             if (auto *text = m_watchPanel->findChild<QLineEdit *>(QStringLiteral("Text1")))
                 text->setFocus();
@@ -184,7 +184,7 @@ void Form6::FolderView()
     // A bar shown again takes the width it was left at.
     if (!m_shortcutBar->isHidden())
         keepSideBarWidth();
-    m_shortcutBar->toggle(m_g.SplitPosition);
+    m_shortcutBar->toggle(m_g.SpotManager.SplitPosition());
 }
 
 void Form6::ToggleQuickFilter()

@@ -35,7 +35,6 @@ void Form6::followQuickFilter()
 void Form6::requeryForQuickFilter()
 {
     m_lastSpotListBand = qint16(LeadingValue(m_g.Rig().sBand));
-    m_g.CurrentRadioBand = m_g.Rig().sBand;
     BuildSpotListQuery(m_g.GridIndex);
 }
 

@@ -183,7 +183,7 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_grid && type == QEvent::KeyPress) {
         if (code == kVkShift && vk.shift == 3)
-            m_g.TDBGridShift = m_g.TDBGridShift == 0 ? 1 : 0;
+            m_g.SpotManager.toggleGridShift();
         if (code == kVkAlt)
             m_gridControl = vk.shift == 6 ? 1 : 0;
     }

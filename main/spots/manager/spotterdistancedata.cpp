@@ -134,8 +134,8 @@ Dialog25::Dialog25(Globals &g, Services services, QWidget *parent)
     m_start->setEnabled(m_db->isOpen());
     m_redo->setEnabled(m_db->isOpen());
     applyOrder(0);
-    m_lookup->setChecked(m_g.LookupSpotter);
-    m_auto->setChecked(m_g.SpotterAuto);
+    m_lookup->setChecked(m_g.LookupSwitches.LookupSpotter());
+    m_auto->setChecked(m_g.LookupSwitches.SpotterAuto());
 }
 
 Dialog25::~Dialog25()
@@ -351,8 +351,8 @@ void Dialog25::done(int result)
     m_stop = true;
     m_running = false;
     QGuiApplication::restoreOverrideCursor();
-    m_g.LookupSpotter = m_lookup->isChecked();
-    m_g.SpotterAuto = m_auto->isChecked();
+    m_g.LookupSwitches.setLookupSpotter(m_lookup->isChecked());
+    m_g.LookupSwitches.setSpotterAuto(m_auto->isChecked());
     QDialog::done(result);
 }
 

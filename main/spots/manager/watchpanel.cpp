@@ -77,9 +77,9 @@ WatchPanel::WatchPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWidg
 
     // Load: the boxes show the responses kept from an earlier load.
     m_loading = true;
-    m_popup->setChecked(m_g.WatchResponse & watch::Popup);
-    m_mail->setChecked(m_g.WatchResponse & watch::Mail);
-    m_audio->setChecked(m_g.WatchResponse & watch::Audio);
+    m_popup->setChecked(m_g.SpotManager.WatchResponse() & watch::Popup);
+    m_mail->setChecked(m_g.SpotManager.WatchResponse() & watch::Mail);
+    m_audio->setChecked(m_g.SpotManager.WatchResponse() & watch::Audio);
     if (m_host.quickFilter().filter().watchMode)
         m_host.quickFilter().update([](SpotQuickFilter &f) { f.watchMode = false; });
     m_loading = false;
@@ -90,7 +90,7 @@ WatchPanel::WatchPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWidg
         connect(check, &QCheckBox::toggled, this, [this, bit](bool on) {
             if (m_loading)
                 return;
-            m_g.WatchResponse = on ? (m_g.WatchResponse | bit) : (m_g.WatchResponse & ~bit);
+            m_g.SpotManager.setWatchResponse(bit, on);
         });
     connect(m_text1, &QTextEdit::textChanged, this, &WatchPanel::callTextChanged);
     connect(m_filter, &QRadioButton::clicked, this, [this] { modeChosen(false); });
@@ -179,7 +179,8 @@ void WatchPanel::dropMime(const QMimeData *mime)
 
 void WatchPanel::testResponse()
 {
-    const WatchAlerts a = TestResponseAlerts(m_g.WatchResponse, m_text1->toPlainText().toUpper());
+    const WatchAlerts a =
+        TestResponseAlerts(m_g.SpotManager.WatchResponse(), m_text1->toPlainText().toUpper());
     if (a.found == 0) {
         m_prompts.message(QStringLiteral("Watch Response not specified."));
         return;
@@ -199,7 +200,7 @@ void WatchPanel::ClearWatch()
         m_mail->setChecked(false);
         m_audio->setChecked(false);
     }
-    m_g.WatchResponse = 0;
+    m_g.SpotManager.clearWatchResponse();
     enableResponses(false);
     m_host.quickFilter().update([](SpotQuickFilter &f) {
         f.watchCalls.clear();

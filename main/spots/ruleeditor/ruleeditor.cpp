@@ -284,10 +284,11 @@ void Form11::editJoinWord()
 
 void Form11::editValue(EditorRow &row, bool condition)
 {
-    QString &text = m_g.DialogReturnText;
+    // The value a dialog opens on and the answer it leaves there.
+    QString text;
     const bool tips = m_g.DisplayToolTips;
     bool rebuild = false;
-    // A non-empty answer in DialogReturnText becomes the value.
+    // A non-empty answer becomes the value.
     auto storeAnswer = [&] {
         if (!text.isEmpty()) {
             row.value = text;

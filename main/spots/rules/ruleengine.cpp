@@ -168,7 +168,7 @@ void RuleEngine::start()
     const AllLogsFilter all = BuildAllLogsFilter(m_g.Log.allLogSelected(), m_g.Log.logName());
     in.allLogs = all.names;
     in.bulletin = bulletinFor();
-    in.lookupSpotter = m_g.LookupSpotter;
+    in.lookupSpotter = m_g.LookupSwitches.LookupSpotter();
     in.kilometres = m_g.KM;
     in.spotDestination = m_g.SpotDestination;
     in.phoneAlerts = m_g.PagerEnabled;

@@ -41,10 +41,10 @@ SpotListQuery SpotListBuilder::build(int orderCode)
     m_query = BuildSpotListQuery(orderCode, f);
     m_g.BandSpotterFilter = m_query.spotterFilter;
     m_g.BandSpotterBinds = m_query.binds.mid(f.awardBinds.size());
-    if (f.watchMode && m_g.WatchResponse > 0)
+    if (f.watchMode && m_g.SpotManager.WatchResponse() > 0)
         QueueWatchAlerts(m_queues,
                          ScanWatchList(connection(), m_query.sql, m_query.binds, f.watchList,
-                                       m_g.WatchResponse, m_g.FrequencyFormat));
+                                       m_g.SpotManager.WatchResponse(), m_g.FrequencyFormat));
     m_g.SpotList->tell(SpotListState::BandSpotterSpots);
     emit built(m_query);
     return m_query;

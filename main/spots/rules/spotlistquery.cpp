@@ -202,7 +202,7 @@ const QStringList &AwardTabs()
 AwardPanelFilter AwardPanelOf(const Globals &g, const SpotQuickFilter &q)
 {
     AwardPanelFilter p;
-    p.onTop = g.DXShortcut == 5;
+    p.onTop = g.SpotManager.DXShortcut() == 5;
     p.award = q.awardTab;
     const qsizetype tab = AwardTabs().indexOf(q.awardTab);
     if (tab < 0)
@@ -222,7 +222,7 @@ SpotListFilter SpotListFilterOf(const Globals &g, const SpotQuickFilter &q)
     SpotListFilter f;
     f.quickFilterOn = q.engaged;
     f.currentBandOnly = q.currentBand;
-    f.currentRadioBand = g.CurrentRadioBand;
+    f.currentRadioBand = g.Rig().sBand;
     // Stored order lacks 60 m: 160, 80, 75, then 40 on.
     for (int i = 0; i < 3; ++i)
         f.bands[size_t(i)] = q.bands[size_t(i)];

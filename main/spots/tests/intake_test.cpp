@@ -45,8 +45,8 @@ protected:
     {
         SpotListFixture::SetUp(); // a failure there skips the test
         g.UtcOffsetHours = 0;
-        g.LookupSpotter = true;
-        g.SpotterAuto = true;
+        g.LookupSwitches.setLookupSpotter(true);
+        g.LookupSwitches.setSpotterAuto(true);
     }
     void TearDown() override { g.SpotList->setHold(false); }
 
@@ -537,7 +537,7 @@ TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
     internet.setOnline(true);
     g.AutoWebUpdate = g.WebClusterEnable = true;
     g.AutoSendoraUpdate = g.SendoraSpotEnable = true;
-    g.WebClusterURL = QStringLiteral("http://www.dxsummit.fi/text");
+    g.SpotManager.chooseWebCluster(QStringLiteral("http://www.dxsummit.fi/text"));
     g.StationSiteHost = QStringLiteral("live.example");
     g.SpotList->setLastWebSpotNumber(4711);
     g.SpotList->tellSpotsDue();

@@ -350,12 +350,13 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
                       std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     filter.update(
         [](SpotQuickFilter &f) { f.watchCalls = QStringLiteral("qq1aa, QQ3CC;QQ4DD O'Brien"); });
-    g.WatchResponse = 0;
+    g.SpotManager.clearWatchResponse();
     filter.update([](SpotQuickFilter &f) { f.watchMode = true; });
     engine.buildSpotListQuery(0);
     EXPECT_TRUE(queues.popups().isEmpty()); // no response ticked
 
-    g.WatchResponse = 7;
+    for (const int bit : {watch::Popup, watch::Mail, watch::Audio})
+        g.SpotManager.setWatchResponse(bit, true);
     velorin::testing::SetMail(queues, QStringLiteral("QQ9ZZ on 14025.00 Rule: rare\r\n"));
     QSignalSpy mailWaiting(&queues, &AlertQueues::mailWaiting);
     engine.buildSpotListQuery(0); // newest first: the 40 m spot of QQ1AA
@@ -377,10 +378,52 @@ TEST_F(RuleEngineTest, EachListRebuildScansTheWatchListAndKeepsWaitingAlerts)
     EXPECT_TRUE(queues.popups().isEmpty());
 }
 
+namespace {
+
+// The calls of the list the engine built, sorted.
+QStringList ListedCalls(RuleEngine &engine)
+{
+    QSqlQuery q(engine.spotListConnection());
+    EXPECT_TRUE(q.prepare(engine.spotList().query().sql)) << q.lastError().text().toStdString();
+    for (const QVariant &b : engine.spotList().query().binds)
+        q.addBindValue(b);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    QStringList calls;
+    while (q.next())
+        calls << q.value(QStringLiteral("dx")).toString();
+    calls.sort();
+    return calls;
+}
+
+} // namespace
+
+// The list for the radio's band follows the band the radio is on, also
+// before any spot manager has opened; without a band it keeps every band.
+TEST_F(RuleEngineTest, TheCurrentBandListFollowsTheRadiosBand)
+{
+    addSpot({{"dx", "QQ1AA"}, {"frequency", 1402500}, {"band", 20}});
+    addSpot({{"dx", "QQ2BB"}, {"frequency", 702500}, {"band", 40}});
+    filter.update([](SpotQuickFilter &f) {
+        f.engaged = true;
+        f.currentBand = true;
+    });
+    RuleEngine engine(g, filter, queues,
+                      std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    const struct
+    {
+        const char *band, *listed;
+    } cases[] = {{"20M", "QQ1AA"}, {"40M", "QQ2BB"}, {"", "QQ1AA QQ2BB"}, {"40M", "QQ2BB"}};
+    for (const auto &c : cases) {
+        WritableRig(g).sBand = QLatin1String(c.band);
+        engine.buildSpotListQuery(0);
+        EXPECT_EQ(ListedCalls(engine).join(QLatin1Char(' ')), QLatin1String(c.listed)) << c.band;
+    }
+}
+
 TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
 {
     addSpot({{"dx", "QQ1AA"}, {"dxccnumber", 291}});
-    g.DXShortcut = 5; // the Awards panel on top
+    g.SpotManager.selectShortcut(5); // the Awards panel on top
     filter.update([](SpotQuickFilter &f) {
         f.awardTab = QStringLiteral("DXCC");
         f.awards[0].mixed = true;
@@ -388,17 +431,7 @@ TEST_F(RuleEngineTest, ANeededSpotFilterThatFailsShowsItsErrorAndNoSpots)
     RuleEngine engine(g, filter, queues,
                       std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     QSignalSpy counted(&engine, &RuleEngine::awardCounted);
-    const auto listed = [this, &engine] {
-        QSqlQuery q(engine.spotListConnection());
-        EXPECT_TRUE(q.prepare(engine.spotList().query().sql)) << q.lastError().text().toStdString();
-        for (const QVariant &b : engine.spotList().query().binds)
-            q.addBindValue(b);
-        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        int rows = 0;
-        while (q.next())
-            ++rows;
-        return rows;
-    };
+    const auto listed = [&engine] { return ListedCalls(engine).size(); };
     engine.buildSpotListQuery(0);
     EXPECT_EQ(listed(), 1); // never worked: needed
     ASSERT_EQ(counted.count(), 1);

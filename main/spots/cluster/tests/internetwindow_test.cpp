@@ -86,7 +86,7 @@ TEST(InternetCluster, PagesFromALocalWebServer)
     site.setPage("/spots.txt", Page(kOlder));
     Globals g;
     g.WebClusterEnable = true;
-    g.WebClusterURL = site.base() + QStringLiteral("/spots.txt");
+    g.SpotManager.chooseWebCluster(site.base() + QStringLiteral("/spots.txt"));
     g.PingHost = QStringLiteral("127.0.0.1");
     int offline = 0;
     Form5::Services services;
@@ -101,11 +101,11 @@ TEST(InternetCluster, PagesFromALocalWebServer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return offline > 0 || !site.requests().isEmpty(); }, 10000));
 
     // Every delivered page shows, whoever asked for it.
-    web.GetWebClusterSpots(g.WebClusterURL);
+    web.GetWebClusterSpots(g.SpotManager.WebClusterURL());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return spotsPane->toPlainText().contains("ZS6ABC"); }, 10000));
     site.setPage("/spots.txt", Page(kNewest));
-    web.GetWebClusterSpots(g.WebClusterURL);
+    web.GetWebClusterSpots(g.SpotManager.WebClusterURL());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return spotsPane->toPlainText().startsWith("W3LPL"); }, 10000));
     EXPECT_TRUE(spotsPane->toPlainText().contains("ZS6ABC"));
@@ -117,7 +117,7 @@ TEST(InternetCluster, PagesFromALocalWebServer)
     w.toggleHold();
     site.setPage("/spots.txt", Page(TableLine("DL1XYZ", "21025.0", "VP8XYZ", "QRX")));
     QSignalSpy delivered(&web, &NimbrelProxy::WebData);
-    web.GetWebClusterSpots(g.WebClusterURL);
+    web.GetWebClusterSpots(g.SpotManager.WebClusterURL());
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.count() > 0; }, 10000));
     EXPECT_FALSE(spotsPane->toPlainText().contains("VP8XYZ"));
     w.toggleHold();

@@ -29,7 +29,7 @@ protected:
         frame = std::make_unique<QMainWindow>();
         area = new QMdiArea(frame.get());
         frame->setCentralWidget(area);
-        w = new Form6(g, filter, queues, std::make_unique<TestServices>(s));
+        w = new Form6(g, filter, queues, presence, std::make_unique<TestServices>(s));
         managerSub = area->addSubWindow(w);
         logBox = new QLineEdit;
         logSub = area->addSubWindow(logBox);

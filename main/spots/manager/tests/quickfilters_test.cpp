@@ -115,7 +115,7 @@ protected:
         s.on.radio.turnRotor = [this](qint16 rotor, qint16 az) {
             calls << QStringLiteral("TurnRotor(%1,%2)").arg(rotor).arg(az);
         };
-        w = new Form6(g, filter, queues, std::make_unique<TestServices>(s));
+        w = new Form6(g, filter, queues, presence, std::make_unique<TestServices>(s));
         w->show();
         return *w;
     }
@@ -139,6 +139,7 @@ protected:
     QuickFilterState filter;
     QSignalSpy filterChanged{&filter, &QuickFilterState::changed};
     AlertQueues queues; // the program's alert queues
+    SpotManagerPresence presence;
     spots::RuleEngine rules{g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>()};
     QPointer<Form6> w;
     QStringList messages, calls;
@@ -394,7 +395,7 @@ TEST_F(QuickFilterPanelsTest, RotateHereTurnsTheRotorOfTheAntenna)
 // size, over restarts.
 TEST_F(QuickFilterPanelsTest, SideBarKeepsItsWidthOverRestarts)
 {
-    g.SplitPosition = 200 * 15;
+    g.SpotManager.keepSplitPosition(200 * 15);
     for (const QSize size : {QSize(900, 600), QSize(400, 500), QSize(1200, 700)}) {
         Form6 &f = open();
         f.resize(size);
@@ -407,14 +408,14 @@ TEST_F(QuickFilterPanelsTest, SideBarKeepsItsWidthOverRestarts)
         f.FolderView();
         EXPECT_EQ(bar->sizes().value(0), 200) << size.width();
         f.close();
-        EXPECT_EQ(g.SplitPosition, 200 * 15) << size.width();
+        EXPECT_EQ(g.SpotManager.SplitPosition(), 200 * 15) << size.width();
         delete w.data();
     }
     // Closed with the side bar hidden: its width is kept all the same.
     {
         Form6 &f = open();
         f.close();
-        EXPECT_EQ(g.SplitPosition, 200 * 15);
+        EXPECT_EQ(g.SpotManager.SplitPosition(), 200 * 15);
         delete w.data();
     }
     // A start with the side bar shown gives it that width at once.
@@ -431,7 +432,7 @@ TEST_F(QuickFilterPanelsTest, SideBarKeepsItsWidthOverRestarts)
 // width for its next showing.
 TEST_F(QuickFilterPanelsTest, SideBarIsKeptInsideAMaximisedMainWindow)
 {
-    g.SplitPosition = 200 * 15;
+    g.SpotManager.keepSplitPosition(200 * 15);
     QMdiArea frame;
     frame.showMaximized();
     for (const int width : {180, 0}) {
@@ -449,8 +450,8 @@ TEST_F(QuickFilterPanelsTest, SideBarIsKeptInsideAMaximisedMainWindow)
         // A bar dragged shut is a hidden bar.
         EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("FolderShows")),
                   width > 0 ? QStringLiteral("True") : QStringLiteral("False"));
-        EXPECT_EQ(g.SplitPosition, (width > 0 ? width : 200) * 15) << width;
-        g.SplitPosition = 200 * 15;
+        EXPECT_EQ(g.SpotManager.SplitPosition(), (width > 0 ? width : 200) * 15) << width;
+        g.SpotManager.keepSplitPosition(200 * 15);
         delete sub;
     }
 }
@@ -525,7 +526,7 @@ TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
     watch.responseBox(1)->click();
     watch.responseBox(2)->click();
     watch.responseBox(4)->click();
-    EXPECT_EQ(g.WatchResponse, 7);
+    EXPECT_EQ(g.SpotManager.WatchResponse(), 7);
     // A rule alert waits: the watch scan and Test Response add to it.
     SetPopups(queues, QStringLiteral("|RULE|"));
     SetMail(queues, QStringLiteral("rule mail"));
@@ -551,7 +552,7 @@ TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
     // Nothing ticked: the one message of the panel.
     for (int bit : {1, 2, 4})
         watch.responseBox(bit)->click();
-    EXPECT_EQ(g.WatchResponse, 0);
+    EXPECT_EQ(g.SpotManager.WatchResponse(), 0);
     watch.testButton()->click();
     EXPECT_EQ(messages.last(), QStringLiteral("Watch Response not specified."));
 
@@ -582,9 +583,9 @@ TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)
     EXPECT_TRUE(filter.filter().awards[0].mixed);
     EXPECT_FALSE(filter.filter().awards[0].cw);
     // Another side panel shown: the award clause leaves the list.
-    g.DXShortcut = 2;
+    g.SpotManager.selectShortcut(2);
     EXPECT_EQ(shown(), Calls("DL1XX JA1ABC K1AB VK0EK ZS6XY"));
-    g.DXShortcut = 5;
+    g.SpotManager.selectShortcut(5);
     f.MarkQuickFilterChanged();
     EXPECT_EQ(shown(), Calls("DL1XX JA1ABC VK0EK ZS6XY"));
     EXPECT_FALSE(awards.countLabel(0)->text().isEmpty());
@@ -607,12 +608,12 @@ TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)
     awards.indicator(3, 2)->click(); // a click changes nothing
     EXPECT_TRUE(awards.indicator(3, 2)->isChecked());
     // WAS and County wait for the state look-up.
-    g.SpotWASCountyLookup = false;
+    g.LookupSwitches.setCountyLookup(false);
     awards.ShowStateCountyControls();
     awards.tabs()->setCurrentIndex(4);
     EXPECT_FALSE(awards.modeButton(4, 0)->isVisibleTo(&awards));
     awards.lookupBox(0)->click();
-    EXPECT_TRUE(g.SpotWASCountyLookup);
+    EXPECT_TRUE(g.LookupSwitches.SpotWASCountyLookup());
     EXPECT_TRUE(awards.modeButton(4, 0)->isVisibleTo(&awards));
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("To disable State/County")));
     awards.ClearDXCCButtons();
@@ -728,13 +729,13 @@ TEST_F(QuickFilterPanelsTest, AutoTuneFromTheMenuShowsOnTheBandsPanel)
     BandsPanel &bands = *f.bandsPanel();
     PanelButton *autoTune = bands.button(QStringLiteral("AutoTune"));
     ASSERT_TRUE(autoTune);
-    g.AutoTune = false;
+    g.SpotManager.setAutoTune(false);
     f.execute(1104);
-    EXPECT_TRUE(g.AutoTune);
+    EXPECT_TRUE(g.SpotManager.AutoTune());
     EXPECT_TRUE(autoTune->isPressedOn() && autoTune->isBold());
     QTest::mouseClick(autoTune, Qt::LeftButton);
-    EXPECT_FALSE(g.AutoTune);
+    EXPECT_FALSE(g.SpotManager.AutoTune());
     EXPECT_FALSE(autoTune->isPressedOn() || autoTune->isBold());
     f.execute(1104);
-    EXPECT_TRUE(g.AutoTune && autoTune->isPressedOn());
+    EXPECT_TRUE(g.SpotManager.AutoTune() && autoTune->isPressedOn());
 }

@@ -39,8 +39,8 @@ protected:
         g.SpotterDistanceDb = home.file(QStringLiteral("Databases/SpotterDistance.db"));
         g.Log.setPath(home.file(QStringLiteral("Databases/Logbook.db")));
         QDir().mkpath(home.file(QStringLiteral("Databases")));
-        g.LookupSpotter = true;
-        g.SpotterAuto = true;
+        g.LookupSwitches.setLookupSpotter(true);
+        g.LookupSwitches.setSpotterAuto(true);
     }
     void add(const QString &path, const QString &call, double distance, int web, int other)
     {
@@ -323,14 +323,14 @@ TEST_F(SpotterDialogTest, MergeTakesOnlyNewCalls)
     // Closing writes the two settings.
     d.findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(false);
     d.reject();
-    EXPECT_FALSE(g.LookupSpotter);
-    EXPECT_TRUE(g.SpotterAuto);
+    EXPECT_FALSE(g.LookupSwitches.LookupSpotter());
+    EXPECT_TRUE(g.LookupSwitches.SpotterAuto());
 }
 
 TEST(Form73, DistanceToSpotter)
 {
     Globals g;
-    g.LookupSpotter = true;
+    g.LookupSwitches.setLookupSpotter(true);
     g.KM = true;
     struct Case
     {
@@ -385,10 +385,10 @@ TEST(Form73, DistanceToSpotter)
     };
     d.accept();
     EXPECT_TRUE(d.carry().isEmpty());
-    EXPECT_TRUE(g.LookupSpotter);
+    EXPECT_TRUE(g.LookupSwitches.LookupSpotter());
     d.accept();
     EXPECT_EQ(d.carry(), QStringLiteral("<300"));
-    EXPECT_FALSE(g.LookupSpotter);
+    EXPECT_FALSE(g.LookupSwitches.LookupSpotter());
 }
 
 } // namespace

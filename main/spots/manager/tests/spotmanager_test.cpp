@@ -52,7 +52,7 @@ TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
     EXPECT_EQ(label("Announce"), QStringLiteral("waiting for spots..."));
     auto *area = w->findChild<QStackedWidget *>();
     EXPECT_EQ(area->currentWidget()->objectName(), QStringLiteral("WebBrowser1"));
-    EXPECT_TRUE(g.SpotManagerOpen);
+    EXPECT_TRUE(presence.SpotManagerOpen());
 
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("up 5"));
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"),
@@ -89,16 +89,16 @@ TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
 
     // Tips: the spot's details, or by the tip style the rule or the log.
     EXPECT_EQ(w->grid()->tip(2), QStringLiteral("JA1ABC 14025.00 tnx W3LPL up 5"));
-    g.TDBGridShift = 1;
-    g.AltTooltips = 0;
+    g.SpotManager.toggleGridShift(); // Ctrl+Shift in the grid: the chosen tips
+    g.SpotManager.chooseAltTooltips(0);
     EXPECT_EQ(w->grid()->tip(2), QString());
-    g.AltTooltips = 2;
+    g.SpotManager.chooseAltTooltips(2);
     EXPECT_EQ(w->grid()->tip(1), QStringLiteral("no color based rule"));
-    g.AltTooltips = 3;
+    g.SpotManager.chooseAltTooltips(3);
     EXPECT_EQ(w->grid()->tip(2), QStringLiteral("JA1ABC not worked on this band and mode"));
     // A watched call in the list alerts after the refresh.
     filter.update([](SpotQuickFilter &q) { q.watchMode = true; });
-    g.WatchResponse = 1;
+    g.SpotManager.setWatchResponse(spots::watch::Popup, true);
     filter.update([](SpotQuickFilter &q) { q.watchCalls = QStringLiteral("zs6xy, VK0EK"); });
     w->RefreshSpotGrid();
     EXPECT_TRUE(queues.popups().startsWith(QStringLiteral("|zs6xy|")));
@@ -167,7 +167,7 @@ TEST_F(Form6Test, EveryCommandActsAsItsTableSays)
         {1069, [&] { return true; }, [&] { return f.statusStyle() == 3; }},
         {1070, [&] { return true; }, [&] { return f.statusStyle() == 2; }},
         {1071, [&] { return true; },
-         [&] { return f.statusStyle() == 4 && g.DXSMStatusStyle == 4; }},
+         [&] { return f.statusStyle() == 4 && g.SpotManager.DXSMStatusStyle() == 4; }},
         {1072, [&] { return f.reverse() == QLatin1String("0"); },
          [&] { return f.reverse() == QLatin1String("1") && f.command(1072)->isChecked(); }},
         {1075, [&] { return g.GridIndex == 0 && !f.command(1106)->isEnabled(); },
@@ -181,10 +181,11 @@ TEST_F(Form6Test, EveryCommandActsAsItsTableSays)
                     f.command(1083)->isChecked();
          }},
         {1106, [&] { return true; }, [&] { return g.GridIndex == 0; }},
-        {1090, [&] { return g.AltTooltips == 0; }, [&] { return g.AltTooltips == 2; }},
+        {1090, [&] { return g.SpotManager.AltTooltips() == 0; },
+         [&] { return g.SpotManager.AltTooltips() == 2; }},
         {1093, [&] { return !f.moveColumns(); }, [&] { return f.moveColumns(); }},
-        {1104, [&] { return !g.AutoTune; },
-         [&] { return g.AutoTune && f.command(1104)->isChecked(); }},
+        {1104, [&] { return !g.SpotManager.AutoTune(); },
+         [&] { return g.SpotManager.AutoTune() && f.command(1104)->isChecked(); }},
         {1023,
          [&] {
              filterChanged.clear();
@@ -276,7 +277,7 @@ TEST_F(Form6Test, StickyPriorityDeleteAndTheWebSourceChangeTheStoredSpots)
     // A web source: its address, its tick, and the spots of the old source go.
     f.execute(1056);
     EXPECT_EQ(f.selectedSpotSource(), 1056);
-    EXPECT_TRUE(g.WebClusterURL.endsWith(QStringLiteral("customRange=506")));
+    EXPECT_TRUE(g.SpotManager.WebClusterURL().endsWith(QStringLiteral("customRange=506")));
     EXPECT_TRUE(f.command(1056)->isChecked());
     EXPECT_FALSE(f.command(1049)->isChecked());
     EXPECT_TRUE(stored(QStringLiteral("dx")).isEmpty());
@@ -335,11 +336,11 @@ TEST_F(Form6Test, TuningFollowsTheNoteAndKeepsTheRadioWithCtrlAlt)
 
     // AutoTune tunes a newly chosen spot, not the same one after a requery.
     calls.clear();
-    g.AutoTune = true;
+    g.SpotManager.setAutoTune(true);
     QApplication::setActiveWindow(&f);
     f.RefreshSpotGrid();
     EXPECT_TRUE(calls.isEmpty());
-    g.AutoTune = false;
+    g.SpotManager.setAutoTune(false);
 
     // Keep frequency: nothing is sent, band, history and antennas stay.
     calls.clear();
@@ -398,7 +399,7 @@ TEST_F(Form6Test, KeysOfTheWindow)
                                   QStringLiteral("TurnRotor(1,170)")}));
     // Ctrl+Shift while in the grid switches the tip style.
     QTest::keyPress(f.grid(), Qt::Key_Shift, Qt::ControlModifier);
-    EXPECT_EQ(g.TDBGridShift, 1);
+    EXPECT_EQ(g.SpotManager.TDBGridShift(), 1);
 }
 
 TEST_F(Form6Test, CloseIsRefusedWhileABatchRunsAndSettingsComeBack)
@@ -428,7 +429,7 @@ TEST_F(Form6Test, CloseIsRefusedWhileABatchRunsAndSettingsComeBack)
     f.execute(1051);
     EXPECT_TRUE(f.close());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !w; }));
-    EXPECT_FALSE(g.SpotManagerOpen);
+    EXPECT_FALSE(presence.SpotManagerOpen());
     SettingsStore &st = *g.Settings;
     const QString S = QStringLiteral("Settings");
     EXPECT_EQ(st.get(S, QStringLiteral("GridMerge")), QStringLiteral("True"));
@@ -641,7 +642,7 @@ TEST_F(Form6Test, OpenedWhileTheProgramEndsItStaysEmpty)
 {
     g.ShuttingDown = true;
     Form6 &f = open();
-    EXPECT_FALSE(g.SpotManagerOpen);
+    EXPECT_FALSE(presence.SpotManagerOpen());
     EXPECT_FALSE(f.model());
     EXPECT_TRUE(f.close());
 }
@@ -770,7 +771,7 @@ TEST_F(Form6Test, AnotherWindowsStationSelectsItsSpotByCallAndFrequency)
     addSpot(QStringLiteral("JA1ABC"), 2102500, QStringLiteral("cq"));
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
     Form6 &f = open();
-    g.AutoTune = true;
+    g.SpotManager.setAutoTune(true);
     struct Case
     {
         const char *call;

@@ -152,7 +152,7 @@ protected:
 
     Form6 &open(const TestServices &s)
     {
-        w = new Form6(g, filter, queues, std::make_unique<TestServices>(s));
+        w = new Form6(g, filter, queues, presence, std::make_unique<TestServices>(s));
         w->show();
         return *w;
     }
@@ -213,6 +213,7 @@ protected:
     QuickFilterState filter;
     QSignalSpy filterChanged{&filter, &QuickFilterState::changed};
     AlertQueues queues; // the program's alert queues
+    SpotManagerPresence presence;
     Globals g;
     QPointer<Form6> w;
     QStringList messages, calls, spoken, popups, clips;

@@ -243,9 +243,9 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
     EXPECT_EQ(f->shortcutBar().largeButtons(), 3);
     f->execute(1035);                 // the bar shown
     f->shortcutBar().runCommand(401); // Notes selected: place 9, not index 8
-    EXPECT_EQ(g.DXShortcut, 9);
+    EXPECT_EQ(g.SpotManager.DXShortcut(), 9);
     f->shortcutBar().runCommand(408); // Watch: its call box takes the focus
-    EXPECT_EQ(g.DXShortcut, 6);
+    EXPECT_EQ(g.SpotManager.DXShortcut(), 6);
     EXPECT_EQ(f->focusWidget(), f->watchPanel()->findChild<QLineEdit *>(QStringLiteral("Text1")));
     f->shortcutBar().runCommand(401);
     f->close();

@@ -21,11 +21,12 @@ namespace {
 
 // The spot manager over the fixture's spot list, as the program opens it.
 std::unique_ptr<Form6> OpenSpotManager(Globals &g, QuickFilterState &filter, AlertQueues &queues,
+                                       spots::manager::SpotManagerPresence &presence,
                                        QStringList &said)
 {
     auto s = std::make_unique<spots::manager::TestServices>();
     s->on.message = [&said](const QString &text) { said << text; };
-    auto manager = std::make_unique<Form6>(g, filter, queues, std::move(s));
+    auto manager = std::make_unique<Form6>(g, filter, queues, presence, std::move(s));
     manager->show();
     return manager;
 }
@@ -55,7 +56,8 @@ TEST_F(MapFixture, APanelChangeRebuildsTheListAndTheMapOnceAndAClosedManagerSees
     });
     auto map = open();
     AlertQueues queues; // outlives the manager
-    std::unique_ptr<Form6> manager = OpenSpotManager(g, filter, queues, messages);
+    spots::manager::SpotManagerPresence presence; // as well
+    std::unique_ptr<Form6> manager = OpenSpotManager(g, filter, queues, presence, messages);
     QCoreApplication::processEvents();
     manager->pumpTick();
     map->timerTick();
@@ -86,7 +88,7 @@ TEST_F(MapFixture, APanelChangeRebuildsTheListAndTheMapOnceAndAClosedManagerSees
     QCoreApplication::processEvents();
     EXPECT_EQ(map->pinReads(), pinReads + 2);
     EXPECT_EQ(map->Pic1->ObjectCount(), 1);
-    manager = OpenSpotManager(g, filter, queues, messages);
+    manager = OpenSpotManager(g, filter, queues, presence, messages);
     EXPECT_EQ(Listed(*manager), QStringList{QStringLiteral("W2AW")});
 }
 
