@@ -337,7 +337,7 @@ public:
     {}
     void setupDymoPrinter() override
     {
-        m_g.QSLDymoLabel = DymoLabelFile(m_g.QSLDymoLabel, m_g.DataPath);
+        m_g.Reports.setQSLDymoLabel(DymoLabelFile(m_g.Reports.QSLDymoLabel(), m_g.DataPath));
     }
     // The caption names the focus call's entity; the callsign control places it.
     void updateMainCaption() override

@@ -41,8 +41,8 @@ void InitGlobals(Globals &g)
     g.ReportQslLetterA = QStringLiteral("P");
     g.ReportQslLetterB = QStringLiteral("N");
     g.ReportStartNumber = 1;
-    g.LabelStartRow = 1;
-    g.LabelStartColumn = 1;
+    g.Reports.setLabelStartRow(1);
+    g.Reports.setLabelStartColumn(1);
     g.QslAmplifierText = QStringLiteral("Yaesu AP-5000");
     g.LabelAntennaText.clear();
 

@@ -10,6 +10,7 @@
 #include "main/core/analyzerreceiver.h"
 #include "main/core/contestserial.h"
 #include "main/core/currentradio.h"
+#include "main/core/currentreport.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/fontchanges.h"
@@ -21,6 +22,7 @@
 #include "main/core/radiofrequency.h"
 #include "main/core/radioserverstate.h"
 #include "main/core/radioswitches.h"
+#include "main/core/reportsettings.h"
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
 #include "main/core/spotlookupswitches.h"
@@ -88,40 +90,6 @@ struct RigSetup
     bool NoCWOnExit = false;
 };
 
-// The report settings the exports and reports read: the QSO range (1-based
-// positions in a query's result, both inclusive), the report filter already
-// translated to SQL with its values to bind, and the selection flag ("Use
-// Selections From Advanced Log").
-// The report filter as the operator gave it in Report Settings: the call
-// pattern, the two dates as typed, and whether the QSL conditions belong to
-// it. The filter texts are built from these parts; they are what the dialog
-// shows again.
-struct ReportFilter
-{
-    bool set = false; // the dialog confirmed a filter this run
-    QString call;     // "" for every call
-    QString startDate, endDate;
-};
-
-struct ReportSettings
-{
-    qint32 firstQso = 1;
-    qint32 lastQso = 0;
-    QString filterSql; // a condition over MainLog fields; empty: none
-    QVariantList filterValues;
-    bool useSelection = false;
-    // The page Report Settings shows first (0 filter, 1 QSL, 2 label, 3 log,
-    // 4 report grid), set by the window that opens it.
-    qint16 ReportMode = 0;
-    // Position (from 1) of the contact picked in a designer's contact list.
-    qint32 SelectedQSONumber = 0;
-    bool OrderByLog = false; // LogOrder 4: the log window's order
-    // The values the QSL Sent and QSL Received conditions ask for.
-    QString QSLSentValue = QStringLiteral("P");
-    QString QSLReceivedValue = QStringLiteral("N");
-    ReportFilter filter;
-};
-
 // The process-wide state of the main program. Every window reads and writes
 // it on the user-interface thread; the settings loader overwrites the members
 // that have a settings key.
@@ -169,12 +137,11 @@ struct Globals
     QString ReportQslLetterA;
     QString ReportQslLetterB;
     qint32 ReportStartNumber = 1;
-    ReportSettings Report;
+    CurrentReport Report;
+    ReportSettings Reports;
     // Which folder the backup folder dialog picks: 1 periodic, 2 exit,
     // 3 spot list, 4 manual logbook backup.
     qint32 BackupFolderKind = 0;
-    qint16 LabelStartRow = 1;
-    qint16 LabelStartColumn = 1;
     QString QslAmplifierText;
     QString LabelAntennaText;
     QString RstCwSent, RstCwReceived;
@@ -305,8 +272,6 @@ struct Globals
     qint32 RotorPstRotatorPort = 0;
     bool RunInSystemTray = false;
     bool DisplayToolTips = false;
-    QString PhotoFolder;
-    bool ReportCredit = false;
     bool ModeTracking = false;
     qint16 DXSMSelector = 0;
     qint32 DXSMHLines = 0;
@@ -315,7 +280,6 @@ struct Globals
     qint32 SendoraSpotFilter = 0;
     qint32 DXSMFore = 0;
     qint32 DXSMBack = 0;
-    qint16 ReportGridFormat = 0;
     QString TenTecPath;
     QString CustomPTTCATA; // radio A only
 
@@ -484,7 +448,6 @@ struct Globals
     qint32 QSLDesignerTop = 0;
     qint32 LabelDesignerLeft = 0;
     qint32 LabelDesignerTop = 0;
-    qint16 LabelSheetSize = 0;
     qint32 AwardWACLeft = 0;
     qint32 AwardWACTop = 0;
     qint32 AwardWASLeft = 0;
@@ -550,11 +513,6 @@ struct Globals
     QString CDDXSource;
     QString CDDrive;
     SpotFolderChoice SpotFolders;
-    bool QSLPortrait = false;
-    QString QSLDefaultScript;
-    qint16 QSLCardPaper = 0;
-    QString LogDefaultScript;
-    QString LabelDefaultScript;
     QString GoListPath;
     bool GoListUse = false;
     bool GoListQuiet = false;
@@ -588,20 +546,8 @@ struct Globals
     double PSKSpeed = 0;
 
     // Report settings and printing.
-    qint16 AveryLabel = 0;
-    bool ConvertPtoYQSL = false;
-    bool ConvertPtoYLabel = false;
-    bool QSLNotPrinted = false;
-    bool QSLNotSent = false;
-    bool QSLNotReceived = false;
     QString QSLMessage;
-    qint16 LogOrder = 0;
     QString LogComplexOrder;
-    bool OrderByCall = false;
-    bool OrderByDate = false;
-    QString LogQuery; // the report filter; every run starts without one
-    qint16 QSLIndexCardH = 0;
-    qint16 QSLIndexCardV = 0;
     QString WASStatusParms;
     // The WAS status window's look-ups, and whether the instant web page is
     // building: each one's timer waits for the other.
@@ -678,7 +624,6 @@ struct Globals
     QString RadioPortB;
     QString RadioPortC;
     QString RadioPortD;
-    QString QSLDymoLabel;
 
     // Station web site, audio and display formats.
     bool VelorinLive = false;
@@ -766,8 +711,6 @@ struct Globals
     bool StationReady = false;
     bool SettingsDialogOpen = false;
     bool RigRetryStopped = false;
-    // The label designer is loaded (the main tick closes it on a Dymo sheet).
-    bool LabelDesignerLoaded = false;
     bool SpeechAvailable = false;
     qint16 CaptionHeightDelta = 0; // twips
     qint16 OSPlatformNumber = 2;

@@ -43,6 +43,12 @@ struct SpotFolderSettingFields
     static void *cycle(SpotFolderChoice &folders) { return &folders.m_cycle; }
 };
 
+// The stored report and designer settings the table fills and writes.
+struct ReportSettingFields
+{
+    static auto &of(ReportSettings &reports) { return reports.m; }
+};
+
 // The spot manager's stored choices.
 struct SpotManagerSettingFields
 {
@@ -271,13 +277,13 @@ void repairMaxDays(Globals &g)
 }
 void repairAveryLabel(Globals &g)
 {
-    if (g.AveryLabel == 0)
-        g.AveryLabel = 5261;
+    if (g.Reports.AveryLabel() == 0)
+        g.Reports.setAveryLabel(5261);
 }
 // Every run starts without a report filter.
 void clearReportFilter(Globals &g)
 {
-    g.LogQuery.clear();
+    g.Reports.setLogQuery(QString());
 }
 void normaliseAudioEditor(Globals &g)
 {
@@ -305,6 +311,7 @@ using NoInit = NoInitRule;
 #define Outside() [](Globals &g) -> void * { return &g.outside().storedText(); }
 #define Place(w, e)                                                                                \
     [](Globals &g) -> void * { return &g.places().edge(PlacedWindow::w, &WindowPlace::e); }
+#define ReportField(m) [](Globals &g) -> void * { return &ReportSettingFields::of(g.Reports).m; }
 #define FolderField(m)                                                                             \
     [](Globals &g) -> void * { return SpotFolderSettingFields::m(g.SpotFolders); }
 #define ManagerField(m)                                                                            \
@@ -359,8 +366,8 @@ const SettingKey Table[] = {
     {.position = 33, .key = "RunInSystemTray", .kind = K::Boolean, .defaultText = "False", .field = F(bool, RunInSystemTray)},
     {.position = 34, .key = "RigNowOn", .kind = K::Text, .defaultText = "A", .field = RigLetterField, .noInit = NoInit::Default, .afterRead = upperCase},
     {.position = 35, .key = "DisplayToolTips", .kind = K::Boolean, .defaultText = "True", .field = F(bool, DisplayToolTips), .noInit = NoInit::Default},
-    {.position = 36, .key = "PhotoFolder", .kind = K::Text, .defaultText = nullptr, .field = F(QString, PhotoFolder), .defaultFn = photoFolder},
-    {.position = 37, .key = "ReportCredit", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ReportCredit), .noInit = NoInit::Default},
+    {.position = 36, .key = "PhotoFolder", .kind = K::Text, .defaultText = nullptr, .field = ReportField(PhotoFolder), .defaultFn = photoFolder},
+    {.position = 37, .key = "ReportCredit", .kind = K::Boolean, .defaultText = "True", .field = ReportField(ReportCredit), .noInit = NoInit::Default},
     {.position = 38, .key = "ModeTracking", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ModeTracking), .noInit = NoInit::Default, .afterRead = traceModeTracking},
     {.position = 39, .key = "DXSMSelector", .kind = K::Int16, .defaultText = "3", .field = F(qint16, DXSMSelector), .noInit = NoInit::Default},
     {.position = 40, .key = "DXSMHLines", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DXSMHLines), .noInit = NoInit::Keep},
@@ -369,7 +376,7 @@ const SettingKey Table[] = {
     {.position = 43, .key = "SendoraSpotFilter", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SendoraSpotFilter), .noInit = NoInit::Keep},
     {.position = 44, .key = "DXSMFore", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DXSMFore), .noInit = NoInit::Keep},
     {.position = 45, .key = "DXSMBack", .kind = K::Int32, .defaultText = "16777215", .field = F(qint32, DXSMBack), .noInit = NoInit::Keep},
-    {.position = 46, .key = "ReportGridFormat", .kind = K::Int16, .defaultText = "1", .field = F(qint16, ReportGridFormat), .noInit = NoInit::Default},
+    {.position = 46, .key = "ReportGridFormat", .kind = K::Int16, .defaultText = "1", .field = ReportField(ReportGridFormat), .noInit = NoInit::Default},
     {.position = 47, .key = "TenTecPath", .kind = K::Text, .defaultText = "c:\\pegasus", .field = F(QString, TenTecPath)},
     {.position = 48, .key = "RigNameA", .kind = K::Text, .defaultText = "", .field = F(QString, Rigs[0].RigName), .rig = 0},
     {.position = 49, .key = "CurrentRigA", .kind = K::Text, .defaultText = "none", .field = F(QString, Rigs[0].CurrentRig), .rig = 0},
@@ -635,7 +642,7 @@ const SettingKey Table[] = {
     {.position = 302, .key = "QSLDesignerTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, QSLDesignerTop), .noInit = NoInit::Zero},
     {.position = 303, .key = "LabelDesignerLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, LabelDesignerLeft), .noInit = NoInit::Zero},
     {.position = 304, .key = "LabelDesignerTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, LabelDesignerTop), .noInit = NoInit::Zero},
-    {.position = 305, .key = "LabelSheetSize", .kind = K::Int16, .defaultText = "0", .field = F(qint16, LabelSheetSize), .noInit = NoInit::Zero},
+    {.position = 305, .key = "LabelSheetSize", .kind = K::Int16, .defaultText = "0", .field = ReportField(LabelSheetSize), .noInit = NoInit::Zero},
     {.position = 306, .key = "AwardWACLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, AwardWACLeft), .noInit = NoInit::Zero},
     {.position = 307, .key = "AwardWACTop", .kind = K::Int32, .defaultText = "0", .field = F(qint32, AwardWACTop), .noInit = NoInit::Zero},
     {.position = 308, .key = "AwardWASLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, AwardWASLeft), .noInit = NoInit::Zero},
@@ -711,11 +718,11 @@ const SettingKey Table[] = {
     {.position = 374, .key = "CDDrive", .kind = K::Text, .defaultText = "", .field = F(QString, CDDrive)},
     {.position = 375, .key = "SplitPosition", .kind = K::Int16, .defaultText = "0", .field = ManagerField(splitPosition)},
     {.position = 376, .key = "SpotSelectedFolder", .kind = K::Int16, .defaultText = "3", .field = FolderField(selected)},
-    {.position = 377, .key = "QSLPortrait", .kind = K::Boolean, .defaultText = "False", .field = F(bool, QSLPortrait)},
-    {.position = 378, .key = "QSLDefaultScript", .kind = K::Text, .defaultText = "", .field = F(QString, QSLDefaultScript)},
-    {.position = 379, .key = "QSLCardPaper", .kind = K::Int16, .defaultText = "0", .field = F(qint16, QSLCardPaper)},
-    {.position = 380, .key = "LogDefaultScript", .kind = K::Text, .defaultText = "", .field = F(QString, LogDefaultScript)},
-    {.position = 381, .key = "LabelDefaultScript", .kind = K::Text, .defaultText = "", .field = F(QString, LabelDefaultScript)},
+    {.position = 377, .key = "QSLPortrait", .kind = K::Boolean, .defaultText = "False", .field = ReportField(QSLPortrait)},
+    {.position = 378, .key = "QSLDefaultScript", .kind = K::Text, .defaultText = "", .field = ReportField(QSLDefaultScript)},
+    {.position = 379, .key = "QSLCardPaper", .kind = K::Int16, .defaultText = "0", .field = ReportField(QSLCardPaper)},
+    {.position = 380, .key = "LogDefaultScript", .kind = K::Text, .defaultText = "", .field = ReportField(LogDefaultScript)},
+    {.position = 381, .key = "LabelDefaultScript", .kind = K::Text, .defaultText = "", .field = ReportField(LabelDefaultScript)},
     {.position = 382, .key = "GoListPath", .kind = K::Text, .defaultText = nullptr, .field = F(QString, GoListPath), .defaultFn = goListPath},
     {.position = 383, .key = "GoListUse", .kind = K::Boolean, .defaultText = "False", .field = F(bool, GoListUse)},
     {.position = 384, .key = "GoListQuiet", .kind = K::Boolean, .defaultText = "True", .field = F(bool, GoListQuiet)},
@@ -742,20 +749,20 @@ const SettingKey Table[] = {
     {.position = 404, .key = "LookupSpotter", .kind = K::Boolean, .defaultText = "True", .field = LookupField(lookupSpotter)},
     {.position = 405, .key = "SpotterAuto", .kind = K::Boolean, .defaultText = "True", .field = LookupField(spotterAuto)},
     // Report settings and printing
-    {.position = 406, .key = "AveryLabel", .kind = K::Int16, .defaultText = "5261", .field = F(qint16, AveryLabel), .afterRead = repairAveryLabel},
-    {.position = 407, .key = "ConvertPtoYQSL", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ConvertPtoYQSL)},
-    {.position = 408, .key = "ConvertPtoYLabel", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ConvertPtoYLabel)},
-    {.position = 409, .key = "QSLNotPrinted", .kind = K::Boolean, .defaultText = "True", .field = F(bool, QSLNotPrinted)},
-    {.position = 410, .key = "QSLNotSent", .kind = K::Boolean, .defaultText = "False", .field = F(bool, QSLNotSent)},
-    {.position = 411, .key = "QSLNotReceived", .kind = K::Boolean, .defaultText = "False", .field = F(bool, QSLNotReceived)},
+    {.position = 406, .key = "AveryLabel", .kind = K::Int16, .defaultText = "5261", .field = ReportField(AveryLabel), .afterRead = repairAveryLabel},
+    {.position = 407, .key = "ConvertPtoYQSL", .kind = K::Boolean, .defaultText = "True", .field = ReportField(ConvertPtoYQSL)},
+    {.position = 408, .key = "ConvertPtoYLabel", .kind = K::Boolean, .defaultText = "True", .field = ReportField(ConvertPtoYLabel)},
+    {.position = 409, .key = "QSLNotPrinted", .kind = K::Boolean, .defaultText = "True", .field = ReportField(QSLNotPrinted)},
+    {.position = 410, .key = "QSLNotSent", .kind = K::Boolean, .defaultText = "False", .field = ReportField(QSLNotSent)},
+    {.position = 411, .key = "QSLNotReceived", .kind = K::Boolean, .defaultText = "False", .field = ReportField(QSLNotReceived)},
     {.position = 412, .key = "QSLMessage", .kind = K::Text, .defaultText = "73 es gud dx!", .field = F(QString, QSLMessage)},
-    {.position = 413, .key = "LogOrder", .kind = K::Int16, .defaultText = "3", .field = F(qint16, LogOrder)},
+    {.position = 413, .key = "LogOrder", .kind = K::Int16, .defaultText = "3", .field = ReportField(LogOrder)},
     {.position = 414, .key = "LogComplexOrder", .kind = K::Text, .defaultText = "", .field = F(QString, LogComplexOrder), .afterRead = clearReportFilter},
-    {.position = 415, .key = "OrderByCall", .kind = K::Boolean, .defaultText = "False", .field = F(bool, OrderByCall)},
-    {.position = 416, .key = "OrderByDate", .kind = K::Boolean, .defaultText = "False", .field = F(bool, OrderByDate)},
-    {.position = 417, .key = "LogQuery", .kind = K::Text, .defaultText = "", .field = F(QString, LogQuery), .role = Role::WriterOnly},
-    {.position = 418, .key = "QSLIndexCardH", .kind = K::Int16, .defaultText = "500", .field = F(qint16, QSLIndexCardH)},
-    {.position = 419, .key = "QSLIndexCardV", .kind = K::Int16, .defaultText = "100", .field = F(qint16, QSLIndexCardV)},
+    {.position = 415, .key = "OrderByCall", .kind = K::Boolean, .defaultText = "False", .field = ReportField(OrderByCall)},
+    {.position = 416, .key = "OrderByDate", .kind = K::Boolean, .defaultText = "False", .field = ReportField(OrderByDate)},
+    {.position = 417, .key = "LogQuery", .kind = K::Text, .defaultText = "", .field = ReportField(LogQuery), .role = Role::WriterOnly},
+    {.position = 418, .key = "QSLIndexCardH", .kind = K::Int16, .defaultText = "500", .field = ReportField(QSLIndexCardH)},
+    {.position = 419, .key = "QSLIndexCardV", .kind = K::Int16, .defaultText = "100", .field = ReportField(QSLIndexCardV)},
     {.position = 420, .key = "WASStatusParms", .kind = K::Text, .defaultText = "", .field = F(QString, WASStatusParms), .noInit = NoInit::Keep},
     {.position = 421, .key = "AllLogSelected", .kind = K::Text, .defaultText = "", .field = LogField(allLogSelected)},
     {.position = 422, .key = "TelnetURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, TelnetURL), .defaultFn = telnetUrl},
@@ -827,7 +834,7 @@ const SettingKey Table[] = {
     {.position = 485, .key = "RadioPortB", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioPortB), .defaultFn = radioPort},
     {.position = 486, .key = "RadioPortC", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioPortC), .defaultFn = radioPort},
     {.position = 487, .key = "RadioPortD", .kind = K::Text, .defaultText = nullptr, .field = F(QString, RadioPortD), .defaultFn = radioPort},
-    {.position = 488, .key = "QSLDymoLabel", .kind = K::Text, .defaultText = "", .field = F(QString, QSLDymoLabel)},
+    {.position = 488, .key = "QSLDymoLabel", .kind = K::Text, .defaultText = "", .field = ReportField(QSLDymoLabel)},
     {.position = 489, .key = "TDBGridShift", .kind = K::Int16, .defaultText = "0", .field = ManagerField(gridShift)},
     // Station web site, audio and display formats
     {.position = 490, .key = "VelorinLive", .kind = K::Boolean, .defaultText = "False", .field = F(bool, VelorinLive)},
@@ -902,6 +909,7 @@ const SettingKey Table[] = {
 #undef LogField
 #undef Place
 #undef Outside
+#undef ReportField
 #undef ManagerField
 #undef LookupField
 

@@ -131,14 +131,19 @@ void FoldQslFolder(Globals &g)
     const QString qsl = platform::SuiteQslFolder(g.DataPath);
     for (const QString &old : platform::FoldQslFolders(g.DataPath)) {
         TraceAlways(old + QStringLiteral(" was folded into ") + qsl);
-        for (QString *path :
-             {&g.QSLDefaultScript, &g.LabelDefaultScript, &g.PhotoFolder, &g.QSLDymoLabel}) {
-            if (path->startsWith(old + QLatin1Char('/')) || *path == old) {
-                const QString moved = qsl + path->mid(old.size());
+        const auto follow = [&](const QString &path) {
+            if (path.startsWith(old + QLatin1Char('/')) || path == old) {
+                const QString moved = qsl + path.mid(old.size());
                 if (QFileInfo::exists(moved))
-                    *path = moved;
+                    return moved;
             }
-        }
+            return path;
+        };
+        ReportSettings &r = g.Reports;
+        r.setQSLDefaultScript(follow(r.QSLDefaultScript()));
+        r.setLabelDefaultScript(follow(r.LabelDefaultScript()));
+        r.setPhotoFolder(follow(r.PhotoFolder()));
+        r.setQSLDymoLabel(follow(r.QSLDymoLabel()));
     }
 }
 

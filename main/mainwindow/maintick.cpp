@@ -228,7 +228,7 @@ void MainTick::MainTickBody()
     }
     radioStep(RadioTickStep::Rotor);
     // Labels on a Dymo printer are not laid out by the label designer.
-    if (m_g.LabelDesignerLoaded && m_g.LabelSheetSize == 2)
+    if (m_g.Report.LabelDesignerLoaded() && m_g.Reports.LabelSheetSize() == 2)
         emit closeLabelDesigner();
 }
 

@@ -137,7 +137,7 @@ template <class Condition> bool Eventually(Condition condition)
 TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
 {
     LoadedFrame f;
-    EXPECT_EQ(f.g.QSLDymoLabel, f.g.DataPath + QStringLiteral("/QSL/QSL (30252, 30320).label"));
+    EXPECT_EQ(f.g.Reports.QSLDymoLabel(), f.g.DataPath + QStringLiteral("/QSL/QSL (30252, 30320).label"));
 
     QAction *wb4Command = f.window->commandBars().action(CommandId::WorkedBefore);
     ASSERT_TRUE(wb4Command);

@@ -253,7 +253,7 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
          "MaxDaysRetain", "1", field("MaxDaysRetain"), "60"},
         {"MaxDaysRetain of 2 stays", [](Globals &g) { g.MaxDaysRetain = 2; }, "Settings",
          "MaxDaysRetain", "2", field("MaxDaysRetain"), "2"},
-        {"AveryLabel 0 is repaired", [](Globals &g) { g.AveryLabel = 0; }, "Settings", "AveryLabel",
+        {"AveryLabel 0 is repaired", [](Globals &g) { g.Reports.setAveryLabel(0); }, "Settings", "AveryLabel",
          "0", field("AveryLabel"), "5261"},
         {"UseExternalAudioEditor True becomes 1",
          [](Globals &g) { g.UseExternalAudioEditor = QStringLiteral("True"); }, "Settings",
@@ -275,7 +275,7 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
         {"PagerEnabled starts on and is not written", [](Globals &g) { g.PagerEnabled = false; },
          "Settings", "PagerEnabled", nullptr, field("PagerEnabled"), "True"},
         {"LogQuery is written, never read",
-         [](Globals &g) { g.LogQuery = QStringLiteral("call='K1ABC'"); }, "Settings", "LogQuery",
+         [](Globals &g) { g.Reports.setLogQuery(QStringLiteral("call='K1ABC'")); }, "Settings", "LogQuery",
          "call='K1ABC'", field("LogQuery"), ""},
         {"custom page naming text moves to the default",
          [](Globals &g) { g.WebClusterURLCustom = QStringLiteral("http://h/text/p"); }, "Settings",
@@ -673,7 +673,7 @@ TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
     EXPECT_EQ(g.CWStep, 5);
     EXPECT_EQ(g.outside().text(), QStringLiteral("|6|"));
     EXPECT_EQ(g.SpotManager.DXSMStatusStyle(), 2); // halves go to the even neighbour
-    EXPECT_EQ(g.LogOrder, 4);
+    EXPECT_EQ(g.Reports.LogOrder(), 4);
     EXPECT_TRUE(g.Echo1);
     EXPECT_FALSE(g.Echo2);
     EXPECT_EQ(replaced.size(), 12);

@@ -170,12 +170,12 @@ void Form32::buildControls()
 
 void Form32::Form_Load()
 {
-    m_g.LabelDesignerLoaded = true;
+    m_g.Report.setLabelDesignerLoaded(true);
     startWaiting();
-    m_g.Report.useSelection = false;
+    m_g.Report.setUseSelection(false);
     StillLoading = true;
     Timer1->stop();
-    iReportGrid = m_g.ReportGridFormat;
+    iReportGrid = m_g.Reports.ReportGridFormat();
     lStartRecord = 1;
     lBackgroundColour = 16777215;
     m_links->restoreMaximizedWindows();
@@ -186,7 +186,7 @@ void Form32::Form_Load()
     List1->setToolTip(tips ? QStringLiteral("List of Label fields") : QString());
     ActiveBar1->setToolTipsShown(tips);
     ActiveBar2->setToolTipsShown(tips);
-    const qint16 stock = m_g.AveryLabel > 0 ? m_g.AveryLabel : qint16(5261);
+    const qint16 stock = m_g.Reports.labelStock();
     m_printing->SetLabelStock(*this, stock);
     AppliedLabelStock = stock;
     loadDefaults();
@@ -199,8 +199,8 @@ void Form32::Form_Load()
     LayoutLabelCanvas();
 
     bool loaded = false;
-    if (!m_g.LabelDefaultScript.isEmpty()) {
-        StartTemplate = sTemplateFile = m_g.LabelDefaultScript;
+    if (!m_g.Reports.LabelDefaultScript().isEmpty()) {
+        StartTemplate = sTemplateFile = m_g.Reports.LabelDefaultScript();
         bool ask = false;
         loaded = m_printing->OpenLabelTemplate(*this, ask);
     }
@@ -230,7 +230,7 @@ void Form32::Form_Load()
 
 void Form32::StartNewDesign()
 {
-    m_g.ReportGridFormat = 1;
+    m_g.Reports.setReportGridFormat(1);
     AddFieldObject(ReportEntry);
     setCaption(QStringLiteral("Label Designer (Template new) Avery Label ") +
                QString::number(AppliedLabelStock));
@@ -319,7 +319,7 @@ void Form32::Form_Activate()
     }
     ResetDrawTools();
     DesignerActive = true;
-    const qint16 stock = m_g.AveryLabel > 0 ? m_g.AveryLabel : qint16(5261);
+    const qint16 stock = m_g.Reports.labelStock();
     if (stock != AppliedLabelStock) {
         AppliedLabelStock = stock;
         if (!StillLoading)
@@ -415,11 +415,11 @@ bool Form32::Form_QueryUnload()
     dropScratchPicture();
     keepPlace(m_g.LabelDesignerLeft, m_g.LabelDesignerTop);
     m_printing->ClosePreview(*this);
-    m_g.LabelDefaultScript = sTemplateFile;
+    m_g.Reports.setLabelDefaultScript(sTemplateFile);
     StartTemplate.clear();
     PreviewRequested = false;
-    m_g.LabelStartRow = 1;
-    m_g.LabelDesignerLoaded = false;
+    m_g.Reports.setLabelStartRow(1);
+    m_g.Report.setLabelDesignerLoaded(false);
     return true;
 }
 

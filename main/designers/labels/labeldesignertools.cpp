@@ -59,7 +59,7 @@ void Form32::SheetPopupOpen(const QString &band)
 
 void Form32::reportSettings(int page)
 {
-    m_g.Report.ReportMode = qint16(page);
+    m_g.Report.openAt(qint16(page));
     m_links->reportSettings();
 }
 

@@ -60,7 +60,7 @@ void SetDesignerCaption(Form32 &w)
     w.setCaption(
         QStringLiteral("Label Designer (Template ") +
         (w.sTemplateFile.isEmpty() ? QStringLiteral("unnamed") : FileNameOf(w.sTemplateFile)) +
-        QStringLiteral(") Avery Label ") + QString::number(w.globals().AveryLabel));
+        QStringLiteral(") Avery Label ") + QString::number(w.globals().Reports.AveryLabel()));
 }
 
 // Lays the run out on `sheets` sheets from where the settings start the
@@ -72,8 +72,8 @@ SheetLayout DrawSheetRun(printing::PrintSurface &prt, const LabelPrintDesign &d,
     SheetDesign sheet;
     sheet.rows = d.layout.rows;
     sheet.columns = d.layout.columns;
-    sheet.startRow = g.LabelStartRow;
-    sheet.startColumn = g.LabelStartColumn;
+    sheet.startRow = g.Reports.LabelStartRow();
+    sheet.startColumn = g.Reports.LabelStartColumn();
     sheet.sheets = sheets;
     sheet.hasReport = d.hasReport;
     sheet.hasMailing = d.mailing.has_value();
@@ -112,7 +112,7 @@ public:
     {
         // The log window's selection as it stands now, not as a copy left
         // in LogTemp by an earlier run.
-        const bool selection = w.globals().Report.useSelection;
+        const bool selection = w.globals().Report.useSelection();
         if (selection)
             ImportLogSelection(w);
         QueryLabelSource(w, selection);
@@ -186,7 +186,7 @@ void LabelPrintingService::SetLabelStock(Form32 &w, qint16 stock)
         m_timer2->start();
     }
     // A stock the sheet's table lacks keeps the layout in force.
-    if (const auto l = printing::LabelStockTable(stock, w.globals().LabelSheetSize)) {
+    if (const auto l = printing::LabelStockTable(stock, w.globals().Reports.LabelSheetSize())) {
         m_layout = *l;
         w.vCardWidth = l->labelWidth;
         w.vCardHeight = l->labelHeight;
@@ -196,8 +196,8 @@ void LabelPrintingService::SetLabelStock(Form32 &w, qint16 stock)
 void LabelPrintingService::Timer2_Timer(Form32 &w)
 {
     const Globals &g = w.globals();
-    if (w.iReportGrid != g.ReportGridFormat) {
-        w.iReportGrid = g.ReportGridFormat;
+    if (w.iReportGrid != g.Reports.ReportGridFormat()) {
+        w.iReportGrid = g.Reports.ReportGridFormat();
         // Only a block the label has is drawn anew; none is added.
         if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0) {
             w.RemoveFieldObject(ReportEntry);
@@ -208,7 +208,7 @@ void LabelPrintingService::Timer2_Timer(Form32 &w)
             w.Pic1->Redraw();
         }
     }
-    const qint16 stock = g.AveryLabel > 0 ? g.AveryLabel : qint16(5261);
+    const qint16 stock = g.Reports.labelStock();
     if (stock != w.AppliedLabelStock) {
         w.AppliedLabelStock = stock;
         if (!w.StillLoading)
@@ -226,7 +226,7 @@ void LabelPrintingService::SizeLabelCanvas(Form32 &w)
     w.Pic1->SelectObject(QString());
     const QString caption = w.windowTitle();
     const qsizetype at = caption.indexOf(QLatin1String("Avery Label"));
-    w.setCaption(caption.left(at + 1 + 11) + QString::number(w.globals().AveryLabel));
+    w.setCaption(caption.left(at + 1 + 11) + QString::number(w.globals().Reports.AveryLabel()));
     w.Pic1->Redraw();
     // A report block added on the new stock takes its default place, not
     // one kept from another label size.
@@ -253,8 +253,8 @@ bool LabelPrintingService::writeDesign(Form32 &w, const QString &path, bool sear
     }
     o.background = w.lBackgroundColour;
     if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0)
-        o.grid = g.ReportGridFormat;
-    o.labelStock = g.AveryLabel > 0 ? w.AppliedLabelStock : 0;
+        o.grid = g.Reports.ReportGridFormat();
+    o.labelStock = g.Reports.AveryLabel() > 0 ? w.AppliedLabelStock : 0;
     o.removeLines = w.bRemoveLines;
     o.removeHeaders = w.bRemoveHeaders;
     o.callFont = w.sCurrentFont;
@@ -409,12 +409,12 @@ bool LabelPrintingService::loadDesign(Form32 &w, const QString &path, int filter
     const QByteArray &content = script->content;
     const canvas::ScriptReadResult &read = script->read;
     const qsl::ReadOptions o = qsl::ReadTemplateOptions(content);
-    const StockChoice stock = LabelStockOfTemplate(o.label, w.AppliedLabelStock, g.LabelSheetSize);
+    const StockChoice stock = LabelStockOfTemplate(o.label, w.AppliedLabelStock, g.Reports.LabelSheetSize());
     w.AppliedLabelStock = qint16(stock.stock);
-    g.AveryLabel = qint16(stock.stock);
+    g.Reports.setAveryLabel(qint16(stock.stock));
     SetLabelStock(w, w.AppliedLabelStock);
     if (o.grid && (*o.grid == 1 || *o.grid == 2))
-        g.ReportGridFormat = qint16(*o.grid);
+        g.Reports.setReportGridFormat(qint16(*o.grid));
     if (o.removeLines)
         w.bRemoveLines = *o.removeLines;
     if (o.removeHeaders)
@@ -553,7 +553,7 @@ int LabelPrintingService::OpenLabelSources(Form32 &w)
 bool LabelPrintingService::ImportLogSelection(Form32 &w)
 {
     const Globals &g = w.globals();
-    if (!g.Report.useSelection)
+    if (!g.Report.useSelection())
         return false;
     const std::optional<QList<qint64>> ids = m_dialogs->logSelectionIds();
     if (!ids)
@@ -578,8 +578,8 @@ int LabelPrintingService::QueryLabelSource(Form32 &w, bool fromLogSelection)
     r.useSelection = fromLogSelection && !r.allLogs;
     r.filterSql = w.LabelFilter;
     r.filterValues = w.LabelFilterValues;
-    r.firstQso = g.Report.firstQso;
-    r.lastQso = g.Report.lastQso;
+    r.firstQso = g.Report.firstQso();
+    r.lastQso = g.Report.lastQso();
     return loadContacts(w, r);
 }
 
@@ -638,7 +638,7 @@ void LabelPrintingService::DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool pr
     box.width = width;
     box.height = height;
     box.text = text;
-    box.gridFormat = w.globals().ReportGridFormat;
+    box.gridFormat = w.globals().Reports.ReportGridFormat();
     box.removeLines = w.bRemoveLines;
     box.removeHeaders = w.bRemoveHeaders;
     box.unfittedSize = 100;
@@ -671,7 +671,7 @@ LabelPrintDesign LabelPrintingService::designOf(Form32 &w)
     const Globals &g = w.globals();
     LabelPrintDesign d;
     d.layout = m_layout;
-    d.paperCode = g.LabelSheetSize == 0 ? 1 : 9;
+    d.paperCode = g.Reports.LabelSheetSize() == 0 ? 1 : 9;
     d.picture = EnlargedDesignPicture(*w.Pic1, *w.Pic2, w.iFactor,
                                       QSize(int(w.canvasPixelsWide()), int(w.canvasPixelsHigh())),
                                       [&w] { w.BuildPrintCopy(); });
@@ -684,8 +684,8 @@ LabelPrintDesign LabelPrintingService::designOf(Form32 &w)
             QRect(pic.ObjectLeft(r), pic.ObjectTop(r), pic.ObjectWidth(r), pic.ObjectHeight(r));
     }
     d.headerHeight = m_headerHeight;
-    d.grid = g.ReportGridFormat == 2 ? 2 : 1;
-    d.credit = g.ReportCredit;
+    d.grid = g.Reports.ReportGridFormat() == 2 ? 2 : 1;
+    d.credit = g.Reports.ReportCredit();
     const auto field = [&pic](const QString &name) {
         const int i = pic.ObjectIndex(name);
         return LabelTextField{name, QPoint(pic.ObjectLeft(i), pic.ObjectTop(i)),

@@ -98,19 +98,19 @@ void Form32::filterToggle()
         ActiveBar2->setChecked(Filter, false);
         LabelFilter.clear();
         LabelFilterValues.clear();
-        m_g.Report.useSelection = false;
+        m_g.Report.setUseSelection(false);
     } else {
         ActiveBar2->setChecked(Filter, true);
-        m_g.Report.useSelection = true;
+        m_g.Report.setUseSelection(true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (!m_printing->ImportLogSelection(*this))
-            m_g.Report.useSelection = false;
+            m_g.Report.setUseSelection(false);
         QApplication::restoreOverrideCursor();
         reportSettings(0);
-        LabelFilter = m_g.Report.filterSql;
-        LabelFilterValues = m_g.Report.filterValues;
+        LabelFilter = m_g.Report.filterSql();
+        LabelFilterValues = m_g.Report.filterValues();
     }
-    labelSourceOrFallback(m_g.Report.useSelection);
+    labelSourceOrFallback(m_g.Report.useSelection());
     m_printing->PrintPreview(*this);
 }
 
@@ -118,20 +118,20 @@ void Form32::filterSettings()
 {
     ActiveBar2->setChecked(Filter, true);
     reportSettings(0);
-    LabelFilter = m_g.Report.filterSql;
-    LabelFilterValues = m_g.Report.filterValues;
+    LabelFilter = m_g.Report.filterSql();
+    LabelFilterValues = m_g.Report.filterValues();
     labelSourceOrFallback(false);
 }
 
 void Form32::labelSettings()
 {
     reportSettings(2);
-    const qint16 stock = m_g.AveryLabel > 0 ? m_g.AveryLabel : qint16(5261);
+    const qint16 stock = m_g.Reports.labelStock();
     if (!windowTitle().contains(QLatin1String("Preview"))) {
         if (stock != AppliedLabelStock)
             bDesignChanged = true;
         AppliedLabelStock = stock;
-        iReportGrid = m_g.ReportGridFormat;
+        iReportGrid = m_g.Reports.ReportGridFormat();
     }
     if (windowTitle().contains(QLatin1String("Design")))
         m_printing->SizeLabelCanvas(*this);
@@ -142,9 +142,9 @@ void Form32::labelSettings()
 void Form32::reportGrid()
 {
     reportSettings(4);
-    if (Pic1->ObjectIndex(QStringLiteral("report")) == 0 || iReportGrid != m_g.ReportGridFormat) {
+    if (Pic1->ObjectIndex(QStringLiteral("report")) == 0 || iReportGrid != m_g.Reports.ReportGridFormat()) {
         bDesignChanged = true;
-        iReportGrid = m_g.ReportGridFormat;
+        iReportGrid = m_g.Reports.ReportGridFormat();
         RemoveFieldObject(ReportEntry);
         AddFieldObject(ReportEntry);
         bIgnoreItemCheck = true;
@@ -216,7 +216,7 @@ void Form32::backToDesigner()
 {
     PreviewRequested = false;
     backToSelect();
-    m_g.Report.useSelection = false;
+    m_g.Report.setUseSelection(false);
     Pic1->setEditObjects(true);
     StatusBar1->clearMessage();
     PreviewOnce = false;
@@ -232,9 +232,9 @@ void Form32::QsoListClick()
         return;
     PreviewOnce = true;
     SelectedQsoBookmark = row->data(Qt::UserRole).toLongLong();
-    m_g.Report.SelectedQSONumber = m_printing->SelectContact(*this, SelectedQsoBookmark);
+    m_g.Report.pickContact(m_printing->SelectContact(*this, SelectedQsoBookmark));
     StatusBar1->showMessage(QStringLiteral("QSO Number ") +
-                            QString::number(m_g.Report.SelectedQSONumber) +
+                            QString::number(m_g.Report.SelectedQSONumber()) +
                             QStringLiteral(" in Call order"));
     if (const int page = m_printing->FindInPreview(*this, row->text()); page > 0) {
         previewZoomMode = 4;

@@ -104,11 +104,11 @@ QStringList OfferedCaptions(const QJsonObject &layout)
 
 ReportOrder OrderOf(const Globals &g)
 {
-    if (g.OrderByCall)
+    if (g.Reports.OrderByCall())
         return ReportOrder::Call;
-    if (g.OrderByDate)
+    if (g.Reports.OrderByDate())
         return ReportOrder::DateTime;
-    if (g.Report.OrderByLog)
+    if (g.Report.OrderByLog())
         return ReportOrder::LogWindow;
     return ReportOrder::AsEntered;
 }
@@ -268,7 +268,7 @@ void Form30::status(const QString &text)
 
 void Form30::load()
 {
-    m_g.Report.useSelection = false;
+    m_g.Report.setUseSelection(false);
     if (m_g.DisplayToolTips) {
         prt1->setToolTip(QStringLiteral("Log preview"));
         List3->setToolTip(QStringLiteral("List items to include in log"));
@@ -319,13 +319,12 @@ void Form30::load()
     }
     Text2->setText(m_s->firstPageText);
 
-    m_g.Report.OrderByLog = false;
-    m_g.OrderByDate = m_g.LogOrder == 1;
-    m_g.OrderByCall = m_g.LogOrder == 2;
-    m_g.Report.OrderByLog = m_g.LogOrder == 4;
+    // The order flags follow the stored order.
+    m_g.Reports.setLogOrder(m_g.Reports.LogOrder());
+    m_g.Report.setOrderByLog(m_g.Reports.LogOrder() == 4);
 
-    if (!m_g.LogDefaultScript.isEmpty()) {
-        openDesign(m_g.LogDefaultScript);
+    if (!m_g.Reports.LogDefaultScript().isEmpty()) {
+        openDesign(m_g.Reports.LogDefaultScript());
     } else if (!m_s->opened) {
         applyDefaultDesign();
     } else {
@@ -530,22 +529,21 @@ PrintedLogQuery Form30::query(bool designer)
     in.emptyColumns = m_s->bEmptyColumns;
     in.designerMode = designer;
     in.allLogs = m_s->bAllLogs;
-    in.useSelection = !designer && m_g.Report.useSelection;
+    in.useSelection = !designer && m_g.Report.useSelection();
     in.logName = m_g.Log.logName();
     in.filterActive = !designer && m_s->filterOn && !in.useSelection;
-    in.filterSql = m_g.Report.filterSql;
-    in.filterValues = m_g.Report.filterValues;
+    in.filterSql = m_g.Report.filterSql();
+    in.filterValues = m_g.Report.filterValues();
     in.order = OrderOf(m_g);
     in.logGridOrder = m_links->logGridOrder();
-    in.first = m_g.Report.firstQso;
-    in.last = m_g.Report.lastQso;
+    in.first = m_g.Report.firstQso();
+    in.last = m_g.Report.lastQso();
     DbConnection c(m_g.Log.path());
     PrintedLogQuery q = c.isOpen() ? BuildPrintedLogQuery(c.db(), in) : PrintedLogQuery{};
     if (!c.isOpen())
         q.noContacts = true;
     if (!q.noContacts && !in.useSelection) {
-        m_g.Report.firstQso = q.first;
-        m_g.Report.lastQso = q.last;
+        m_g.Report.setRange(q.first, q.last);
     }
     if (q.noContacts)
         tell(QStringLiteral("No log entries have been found."), QMessageBox::Information);
@@ -609,7 +607,7 @@ void Form30::RefreshDesignPreview()
 
 void Form30::importLogSelection()
 {
-    if (!m_g.Report.useSelection)
+    if (!m_g.Report.useSelection())
         return;
     const std::optional<QList<qint64>> ids = m_links->logSelection();
     if (!ids)
@@ -639,7 +637,7 @@ void Form30::buildPreview(bool askCap)
         prt->setZoomMode(4);
     else if (ActiveBar1->isChecked(QStringLiteral("miPageLayout")))
         prt->setZoomMode(3);
-    if (m_g.Report.useSelection)
+    if (m_g.Report.useSelection())
         importLogSelection();
 
     PrintedLogQuery q = query(false);
@@ -651,11 +649,10 @@ void Form30::buildPreview(bool askCap)
     const auto fallBack = [&](bool dropSelection) {
         tell(NoRecords, QMessageBox::Information);
         if (dropSelection)
-            m_g.Report.useSelection = false;
+            m_g.Report.setUseSelection(false);
         m_s->filterOn = false;
         ActiveBar1->setChecked(QStringLiteral("miFilter"), false);
-        m_g.Report.firstQso = 1;
-        m_g.Report.lastQso = 0;
+        m_g.Report.setRange(1, 0);
         q = query(false);
         content = contentFor(q, PreviewCap, false, &more, &total);
     };
@@ -672,11 +669,11 @@ void Form30::buildPreview(bool askCap)
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes) {
-            m_g.Report.ReportMode = 0;
+            m_g.Report.openAt(0);
             m_links->openReportSettings();
             m_s->filterOn = true;
             ActiveBar1->setChecked(QStringLiteral("miFilter"), true);
-            if (m_g.Report.useSelection)
+            if (m_g.Report.useSelection())
                 importLogSelection();
             q = query(false);
             if (q.noContacts)
@@ -752,10 +749,10 @@ void Form30::contactClicked(int row)
 {
     if (row < 0 || row >= DBList1->count())
         return;
-    m_g.Report.SelectedQSONumber = row + 1;
-    const QString order = m_g.OrderByCall         ? QStringLiteral(" in Call order")
-                          : m_g.OrderByDate       ? QStringLiteral(" in Time order")
-                          : m_g.Report.OrderByLog ? QStringLiteral(" in Log order")
+    m_g.Report.pickContact(row + 1);
+    const QString order = m_g.Reports.OrderByCall()         ? QStringLiteral(" in Call order")
+                          : m_g.Reports.OrderByDate()       ? QStringLiteral(" in Time order")
+                          : m_g.Report.OrderByLog() ? QStringLiteral(" in Log order")
                                                   : QStringLiteral(" in order as entered");
     Panel2->setText(QStringLiteral("QSO Number ") + QString::number(row + 1) + order);
     // While the document is being laid out its own pages count, not the last
@@ -800,7 +797,7 @@ void Form30::designerMode()
     ActiveBar1->setBandVisible(QStringLiteral("Print"), false);
     ActiveBar1->setChecked(QStringLiteral("miFilter"), false);
     m_s->filterOn = false;
-    m_g.Report.useSelection = false;
+    m_g.Report.setUseSelection(false);
     prt1->show();
     ActiveBar1->RecalcLayout();
     setWindowTitle(m_s->sDesignName.isEmpty()
@@ -829,7 +826,7 @@ void Form30::toolClick(const QString &id)
     printing::PrintSurface *shown = windowTitle().contains(QLatin1String("Designer")) ? prt1 : prt;
     const bool preview = windowTitle().contains(QLatin1String("Previe"));
     if (id == QLatin1String("miLogSettings")) {
-        m_g.Report.ReportMode = 3;
+        m_g.Report.openAt(3);
         m_links->openReportSettings();
         if (preview)
             PrintPreview();
@@ -837,7 +834,7 @@ void Form30::toolClick(const QString &id)
                (id == QLatin1String("miFilter") && !m_s->filterOn)) {
         if (m_builder)
             m_builder->cancel();
-        m_g.Report.ReportMode = 0;
+        m_g.Report.openAt(0);
         m_links->openReportSettings();
         m_s->filterOn = true;
         ActiveBar1->setChecked(QStringLiteral("miFilter"), true);
@@ -848,9 +845,8 @@ void Form30::toolClick(const QString &id)
             m_builder->cancel();
         m_s->filterOn = false;
         ActiveBar1->setChecked(QStringLiteral("miFilter"), false);
-        m_g.Report.useSelection = false;
-        m_g.Report.firstQso = 1;
-        m_g.Report.lastQso = qsoCount();
+        m_g.Report.setUseSelection(false);
+        m_g.Report.setRange(1, qsoCount());
         PrintPreview();
     } else if (id == QLatin1String("puFullPage") || id == QLatin1String("puPageWidth")) {
         const int mode = id == QLatin1String("puFullPage") ? 3 : 4;
@@ -946,7 +942,7 @@ bool Form30::saveDesign()
                                        QString(), &filterIndex)
                    : m_links->saveFile(QStringLiteral("Save Log Design As"), folder,
                                        QStringLiteral("Log Design File (*.ldf)"),
-                                       m_g.LogDefaultScript, &filterIndex);
+                                       m_g.Reports.LogDefaultScript(), &filterIndex);
     if (path.isEmpty())
         return false; // cancelled: the design stays marked as changed
     return saveTo(path, filterIndex);
@@ -986,7 +982,7 @@ bool Form30::saveTo(const QString &chosen, int filterIndex)
              QMessageBox::Warning);
         return false;
     }
-    m_g.LogDefaultScript = path;
+    m_g.Reports.setLogDefaultScript(path);
     m_s->sDesignName = QLatin1Char('(') + LogDesignName(path) + QLatin1Char(')');
     setWindowTitle(DesignerCaption + QLatin1Char(' ') + m_s->sDesignName);
     m_s->bDesignChanged = false;
@@ -999,7 +995,7 @@ void Form30::OpenLogDesignFile()
     path = m_links->openFile(QString(), m_g.DataPath + QStringLiteral("/logs"),
                              QStringLiteral("Log Design Files (*.ldf)"));
     if (path.isEmpty()) {
-        m_g.LogDefaultScript.clear();
+        m_g.Reports.setLogDefaultScript(QString());
         ApplyDesignItems();
         return;
     }
@@ -1039,7 +1035,7 @@ void Form30::openDesign(const QString &path)
     if (List3->count() > 0)
         List3->setCurrentRow(0);
     ApplyDesignItems();
-    m_g.LogDefaultScript = path;
+    m_g.Reports.setLogDefaultScript(path);
 }
 
 // --- Printing ------------------------------------------------------------------------

@@ -304,7 +304,7 @@ void Form31::build()
             return;
         const QString path = m_g.DataPath + QStringLiteral("/QSL/") + List2->item(row)->text();
         if (QFileInfo::exists(path))
-            m_g.QSLDymoLabel = path;
+            m_g.Reports.setQSLDymoLabel(path);
     });
     for (QRadioButton *b : {Option6, Option7, Option10})
         connect(b, &QRadioButton::clicked, this, &Form31::sheetSizeClicked);
@@ -376,7 +376,7 @@ void Form31::fillDymoLabelList()
             const QString upper = f.absoluteFilePath().toUpper();
             if (!upper.contains(QLatin1String(".LWL")) && !upper.contains(QLatin1String(".LABEL")))
                 continue;
-            if (f.absoluteFilePath() == m_g.QSLDymoLabel)
+            if (f.absoluteFilePath() == m_g.Reports.QSLDymoLabel())
                 remembered = List2->count();
             List2->addItem(f.fileName());
         }
@@ -400,8 +400,8 @@ void Form31::labelTabTest()
             Option10->setEnabled(true);
             return;
         }
-        if (m_g.LabelSheetSize == 2)
-            m_g.LabelSheetSize = 0;
+        if (m_g.Reports.LabelSheetSize() == 2)
+            m_g.Reports.setLabelSheetSize(0);
         Option10->setEnabled(false);
         if (Option10->isChecked())
             Option6->setChecked(true);
@@ -410,10 +410,10 @@ void Form31::labelTabTest()
 
 void Form31::showSheetSize()
 {
-    switch (m_g.LabelSheetSize) {
+    switch (m_g.Reports.LabelSheetSize()) {
     case 0:
     case 1:
-        (m_g.LabelSheetSize == 0 ? Option6 : Option7)->setChecked(true);
+        (m_g.Reports.LabelSheetSize() == 0 ? Option6 : Option7)->setChecked(true);
         List2->hide();
         List1->show();
         Check6->show();
@@ -437,10 +437,10 @@ void Form31::load()
     QString iniPath = m_g.DataPath + QStringLiteral("/Settings/LoTW.ini");
     if (m_g.DataPath.contains(QLatin1String("/Program Files/")) && !m_s->programFolder().isEmpty())
         iniPath = m_s->programFolder() + QStringLiteral("/LoTW.ini");
-    Text10->setText(m_g.Report.QSLReceivedValue);
-    Text11->setText(m_g.Report.QSLSentValue);
-    Text4->setText(QString::number(m_g.LabelStartRow));
-    Text9->setText(QString::number(m_g.LabelStartColumn));
+    Text10->setText(m_g.Report.QSLReceivedValue());
+    Text11->setText(m_g.Report.QSLSentValue());
+    Text4->setText(QString::number(m_g.Reports.LabelStartRow()));
+    Text9->setText(QString::number(m_g.Reports.LabelStartColumn()));
     const QString caller = m_s->callerCaption();
     QString exportStart;
     bFromExport = caller.contains(QLatin1String("Export"));
@@ -450,7 +450,7 @@ void Form31::load()
     enableQslFilterControls(!bFromExport);
 
     // 4, 5: the tabs this caller may use.
-    qint16 &mode = m_g.Report.ReportMode;
+    const qint16 mode = m_g.Report.ReportMode();
     QList<int> available = {FilterTab, QslTab, LabelTab, LogTab, GridTab};
     if (caller.contains(QLatin1String("Preview"))) {
         if (mode == 2) {
@@ -459,7 +459,7 @@ void Form31::load()
         } else if (mode == 3) {
             available = {LogTab};
         } else {
-            mode = 0;
+            m_g.Report.openAt(0);
             available = {FilterTab};
         }
     } else if (caller.contains(QLatin1String("Design")) && mode == 4) {
@@ -470,7 +470,7 @@ void Form31::load()
         SSTab1->setTabEnabled(t, available.contains(t));
 
     bLoading = true;
-    Check6->setChecked(m_g.ReportCredit);
+    Check6->setChecked(m_g.Reports.ReportCredit());
 
     // 9, 10: the current log's contacts.
     const qint32 count = CountLogContacts(m_g.Log.path(), m_g.Log.logName());
@@ -479,12 +479,12 @@ void Form31::load()
         Text7->setText(QStringLiteral("0"));
         Text8->setText(QStringLiteral("0"));
     } else {
-        Text7->setText(QString::number(m_g.Report.firstQso));
+        Text7->setText(QString::number(m_g.Report.firstQso()));
         Label9->setText(QStringLiteral("Currently selected QSO is ") +
-                        QString::number(m_g.Report.SelectedQSONumber));
+                        QString::number(m_g.Report.SelectedQSONumber()));
         if (bFromExport)
-            m_g.Report.lastQso = count;
-        Text8->setText(QString::number(m_g.Report.lastQso == 0 ? count : m_g.Report.lastQso));
+            m_g.Report.setLastQso(count);
+        Text8->setText(QString::number(m_g.Report.lastQso() == 0 ? count : m_g.Report.lastQso()));
     }
     lLogQSOCount = count;
 
@@ -507,20 +507,20 @@ void Form31::load()
 
     // 13: the Dymo button is enabled only by the Label tab's own test.
     const bool labelTab = available.contains(LabelTab);
-    if (m_g.LabelSheetSize == 2) {
+    if (m_g.Reports.LabelSheetSize() == 2) {
         // Letter until the print server answers; a Dymo printer without
         // its label folder keeps the Dymo sheet.
-        m_g.LabelSheetSize = 0;
+        m_g.Reports.setLabelSheetSize(0);
         if (labelTab && !m_g.labelPrinters().dymoReady())
             askDymo([this](bool dymo) {
                 const QString folder =
-                    m_g.QSLDymoLabel.left(m_g.QSLDymoLabel.lastIndexOf(QLatin1Char('/')) + 1);
-                if (!dymo || m_g.LabelSheetSize != 0 ||
+                    m_g.Reports.QSLDymoLabel().left(m_g.Reports.QSLDymoLabel().lastIndexOf(QLatin1Char('/')) + 1);
+                if (!dymo || m_g.Reports.LabelSheetSize() != 0 ||
                     !QDir(folder).entryList(QDir::Files).isEmpty())
                     return;
                 tell(QStringLiteral("Please update your Dymo drivers to the latest version."),
                      QMessageBox::NoIcon);
-                m_g.LabelSheetSize = 2;
+                m_g.Reports.setLabelSheetSize(2);
                 showSheetSize();
             });
     }
@@ -529,23 +529,23 @@ void Form31::load()
 
     // 14: the stock list and the saved stock.
     fillLabelStockList();
-    List1->setCurrentRow(LabelStockRow(LabelStockItems(sheetSize()), m_g.AveryLabel));
+    List1->setCurrentRow(LabelStockRow(LabelStockItems(sheetSize()), m_g.Reports.AveryLabel()));
 
     // 15: the filter's own parts come back whole.
-    if (m_g.Report.filter.set) {
-        const ReportFilter &f = m_g.Report.filter;
+    if (m_g.Report.filter().set) {
+        const ReportFilter &f = m_g.Report.filter();
         Text3->setText(f.call == QLatin1String("*") ? QString() : f.call);
         if (!f.startDate.isEmpty())
             Text1->setText(f.startDate);
         if (!f.endDate.isEmpty())
             Text2->setText(f.endDate);
     }
-    Check1->setChecked(m_g.QSLNotReceived);
-    Check2->setChecked(m_g.QSLNotSent);
-    Check3->setChecked(m_g.QSLNotPrinted);
+    Check1->setChecked(m_g.Reports.QSLNotReceived());
+    Check2->setChecked(m_g.Reports.QSLNotSent());
+    Check3->setChecked(m_g.Reports.QSLNotPrinted());
 
     // 17, 19: the order.
-    switch (m_g.LogOrder) {
+    switch (m_g.Reports.LogOrder()) {
     case 1:
         Option1->setChecked(true);
         break;
@@ -559,15 +559,15 @@ void Form31::load()
         Option11->setChecked(true);
         break;
     default:
-        (m_g.OrderByDate ? Option1 : m_g.OrderByCall ? Option2 : Option3)->setChecked(true);
+        (m_g.Reports.OrderByDate() ? Option1 : m_g.Reports.OrderByCall() ? Option2 : Option3)->setChecked(true);
     }
-    Text5->setText(QString::number(m_g.QSLIndexCardH));
-    Text6->setText(QString::number(m_g.QSLIndexCardV));
-    Check4->setChecked(m_g.ConvertPtoYQSL);
-    Check5->setChecked(m_g.ConvertPtoYLabel);
-    Shape1->setVisible(m_g.ReportGridFormat == 2);
-    Shape2->setVisible(m_g.ReportGridFormat == 1);
-    (m_g.QSLPortrait ? Option4 : Option5)->setChecked(true);
+    Text5->setText(QString::number(m_g.Reports.QSLIndexCardH()));
+    Text6->setText(QString::number(m_g.Reports.QSLIndexCardV()));
+    Check4->setChecked(m_g.Reports.ConvertPtoYQSL());
+    Check5->setChecked(m_g.Reports.ConvertPtoYLabel());
+    Shape1->setVisible(m_g.Reports.ReportGridFormat() == 2);
+    Shape2->setVisible(m_g.Reports.ReportGridFormat() == 1);
+    (m_g.Reports.QSLPortrait() ? Option4 : Option5)->setChecked(true);
 
     // 24: the source of the report.
     const int selected = m_s->logSelectionCount();
@@ -591,7 +591,7 @@ void Form31::showEvent(QShowEvent *event)
         return;
     m_activated = true;
     bLoading = false;
-    const int mode = m_g.Report.ReportMode;
+    const int mode = m_g.Report.ReportMode();
     if (mode >= 0 && mode < SSTab1->count() && SSTab1->isTabEnabled(mode)) {
         if (SSTab1->currentIndex() == mode && mode == LabelTab)
             labelTabTest();
@@ -633,25 +633,15 @@ void Form31::confirm()
     const std::optional<qint64> v = offset(Text6, QStringLiteral("Max Vertical offset is 30000."));
 
     Globals &g = m_g;
-    g.ReportCredit = Check6->isChecked();
-    g.QSLNotPrinted = Check3->isChecked();
-    g.QSLNotSent = Check2->isChecked();
-    g.QSLNotReceived = Check1->isChecked();
-    g.Report.QSLSentValue = Text11->text();
-    g.Report.QSLReceivedValue = Text10->text();
-    g.OrderByDate = Option1->isChecked();
-    g.OrderByCall = Option2->isChecked();
-    g.Report.OrderByLog = false;
-    if (Option1->isChecked())
-        g.LogOrder = 1;
-    else if (Option2->isChecked())
-        g.LogOrder = 2;
-    else if (Option3->isChecked())
-        g.LogOrder = 3;
-    else {
-        g.LogOrder = 4;
-        g.Report.OrderByLog = true;
-    }
+    g.Reports.setReportCredit(Check6->isChecked());
+    g.Reports.setQslConditions(Check1->isChecked(), Check2->isChecked(), Check3->isChecked());
+    g.Report.setQslValues(Text11->text(), Text10->text());
+    const qint16 order = Option1->isChecked()   ? 1
+                         : Option2->isChecked() ? 2
+                         : Option3->isChecked() ? 3
+                                                : 4;
+    g.Reports.setLogOrder(order);
+    g.Report.setOrderByLog(order == 4);
 
     ReportFilter parts;
     parts.set = true;
@@ -667,44 +657,40 @@ void Form31::confirm()
     qsl.notPrinted = Check3->isChecked();
     qsl.sentValue = Text11->text();
     const ReportFilterTexts texts = BuildReportFilter(parts, qsl);
-    g.Report.filter = parts;
-    g.LogQuery = texts.logQuery;
-    g.Report.filterSql = texts.sql;
-    g.Report.filterValues = texts.values;
+    g.Report.setFilter(parts, texts.sql, texts.values);
+    g.Reports.setLogQuery(texts.logQuery);
 
     if (h)
-        g.QSLIndexCardH = qint16(*h);
+        g.Reports.setQSLIndexCardH(qint16(*h));
     if (v)
-        g.QSLIndexCardV = qint16(*v);
+        g.Reports.setQSLIndexCardV(qint16(*v));
     if (const auto row = LeadingNumber(Text4->text(), 32767))
-        g.LabelStartRow = qint16(*row);
+        g.Reports.setLabelStartRow(qint16(*row));
     if (const auto column = LeadingNumber(Text9->text(), 32767))
-        g.LabelStartColumn = qint16(*column);
+        g.Reports.setLabelStartColumn(qint16(*column));
     if (List1->isEnabled() && List1->currentItem())
-        g.AveryLabel = qint16(LabelStockNumber(List1->currentItem()->text()));
-    g.ConvertPtoYLabel = Check5->isChecked();
-    g.ConvertPtoYQSL = Check4->isChecked();
-    g.ReportGridFormat = Shape1->isVisibleTo(this) ? 2 : 1;
+        g.Reports.setAveryLabel(qint16(LabelStockNumber(List1->currentItem()->text())));
+    g.Reports.setConvertPtoYLabel(Check5->isChecked());
+    g.Reports.setConvertPtoYQSL(Check4->isChecked());
+    g.Reports.setReportGridFormat(Shape1->isVisibleTo(this) ? 2 : 1);
 
     if (Option9->isChecked()) {
-        g.Report.firstQso = 1;
-        g.Report.lastQso = lLogQSOCount;
-        g.Report.useSelection = true;
+        g.Report.setRange(1, lLogQSOCount);
+        g.Report.setUseSelection(true);
     } else {
         const QsoRange r = ConfirmQsoRange(Text7->text(), Text8->text(), lLogQSOCount,
-                                           {g.Report.firstQso, g.Report.lastQso});
-        g.Report.firstQso = r.first;
-        g.Report.lastQso = r.last;
-        g.Report.useSelection = false;
+                                           {g.Report.firstQso(), g.Report.lastQso()});
+        g.Report.setRange(r.first, r.last);
+        g.Report.setUseSelection(false);
     }
-    g.QSLPortrait = Option4->isChecked();
-    g.LabelSheetSize = qint16(sheetSize());
+    g.Reports.setQSLPortrait(Option4->isChecked());
+    g.Reports.setLabelSheetSize(qint16(sheetSize()));
     accept();
 }
 
 void Form31::done(int result)
 {
-    if (m_g.LabelSheetSize == 2 && m_s->labelDesignerLoaded())
+    if (m_g.Reports.LabelSheetSize() == 2 && m_s->labelDesignerLoaded())
         m_s->closeLabelDesigner();
     QDialog::done(result);
 }

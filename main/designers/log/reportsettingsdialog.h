@@ -43,8 +43,8 @@ public:
 };
 
 // "Report Settings": the one place the report settings record is edited.
-// The caller sets Report.ReportMode and runs it modally; OK writes the
-// whole record, Cancel writes nothing.
+// The caller picks the first page (Report.openAt) and runs it modally; OK
+// writes the whole record, Cancel writes nothing.
 class Form31 : public QDialog
 {
     Q_OBJECT

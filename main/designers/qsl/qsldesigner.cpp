@@ -131,7 +131,7 @@ void Form28::buildControls()
 
 void Form28::Form_Load()
 {
-    m_g.Report.useSelection = false;
+    m_g.Report.setUseSelection(false);
     bTrimGuidesOff = false;
     startWaiting();
     vCardHeight = 5.5;
@@ -139,7 +139,7 @@ void Form28::Form_Load()
     bAwaitingActivate = true;
     iSavedPaperSize = qint16(prtPaperSize);
     Timer1->start();
-    iReportGrid = m_g.ReportGridFormat;
+    iReportGrid = m_g.Reports.ReportGridFormat();
     lStartRecord = 0;
     m_links->restoreMaximizedWindows();
     lBackgroundColour = 16777215;
@@ -156,8 +156,8 @@ void Form28::Form_Load()
     Pic1->setEditObjects(false);
 
     bool loaded = false;
-    if (!m_g.QSLDefaultScript.isEmpty()) {
-        sQSLScript = m_g.QSLDefaultScript;
+    if (!m_g.Reports.QSLDefaultScript().isEmpty()) {
+        sQSLScript = m_g.Reports.QSLDefaultScript();
         bool force = false;
         loaded = m_printing->OpenQslScript(*this, force);
     }
@@ -170,7 +170,7 @@ void Form28::Form_Load()
         notice(QStringLiteral("No log entries have been found."), QMessageBox::Information);
     bFillReport = false;
     iCardExportCount = 1;
-    prtPaperSize = m_g.QSLCardPaper > 0 ? m_g.QSLCardPaper : prtPaperSize;
+    prtPaperSize = m_g.Reports.QSLCardPaper() > 0 ? m_g.Reports.QSLCardPaper() : prtPaperSize;
     bShowPreviewWindow = false;
     endLoad();
 }
@@ -179,10 +179,10 @@ void Form28::StartNewDesign()
 {
     vCardHeight = 3.5;
     vCardWidth = 5.5;
-    m_g.QSLPortrait = false;
+    m_g.Reports.setQSLPortrait(false);
     bDesignPortrait = false;
     iReportGrid = 1;
-    m_g.ReportGridFormat = 2;
+    m_g.Reports.setReportGridFormat(2);
     m_geometry.canvas.setSize(QSize(int(1440 * vCardWidth), int(1440 * vCardHeight)));
     Pic1->setFillStyle(1);
     createDesignBitmaps();
@@ -219,7 +219,7 @@ void Form28::DesignerLayout()
     if (m_inLayout)
         return;
     m_inLayout = true;
-    m_geometry = LayoutDesigner(m_g.QSLPortrait, m_g.QSLIndexCardV, m_g.CaptionHeightDelta,
+    m_geometry = LayoutDesigner(m_g.Reports.QSLPortrait(), m_g.Reports.QSLIndexCardV(), m_g.CaptionHeightDelta,
                                 cardPrintSlots.lSlot1Top);
     vCardHeight = m_geometry.vCardHeight;
     vCardWidth = m_geometry.vCardWidth;
@@ -318,7 +318,7 @@ void Form28::Form_Activate()
         QTimer::singleShot(0, host(), &QWidget::close);
         return;
     }
-    iReportGrid = m_g.ReportGridFormat;
+    iReportGrid = m_g.Reports.ReportGridFormat();
     StatusBar1->clearMessage();
     bWasActivated = true;
     QslCardRequest &request = cardRequest();
@@ -326,7 +326,7 @@ void Form28::Form_Activate()
         bIgnoreListClick = true;
         m_printing->LeaveAllLogs(*this);
         if (m_links->logSelectionCount() > 1) {
-            m_g.Report.useSelection = true;
+            m_g.Report.setUseSelection(true);
             request.clear();
         }
         m_printing->OpenQsoSource(*this);
@@ -375,12 +375,12 @@ bool Form28::Form_QueryUnload()
 {
     if (bNoPrinter)
         return true;
-    m_g.QSLCardPaper = m_printing->PreviewPaperSize(*this);
+    m_g.Reports.setQSLCardPaper(m_printing->PreviewPaperSize(*this));
     cardRequest().clear();
     if (!savedOrLet(QStringLiteral("Save QSL Design Changes?"),
                     QStringLiteral("The QSL design was not saved, so the designer stays open.")))
         return false;
-    m_g.QSLDefaultScript = sTemplateFile;
+    m_g.Reports.setQSLDefaultScript(sTemplateFile);
     dropScratchPicture();
     keepPlace(m_g.QSLDesignerLeft, m_g.QSLDesignerTop);
     m_printing->ClosePreview(*this);

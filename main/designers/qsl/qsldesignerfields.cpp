@@ -177,7 +177,7 @@ void Form28::AddReportObject()
     const QString name = QStringLiteral("report");
     if (!startField(name))
         return;
-    iReportGrid = m_g.ReportGridFormat;
+    iReportGrid = m_g.Reports.ReportGridFormat();
     const KeptFieldLayout &kept = keptLayouts[ReportEntry];
     addBoxField(name, kept.top >= 1, kept, QRect(70, 200, 200, 100), DefaultBoxAttributes());
     const int index = Pic1->ObjectIndex(name);

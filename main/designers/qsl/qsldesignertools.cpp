@@ -83,7 +83,7 @@ void Form28::DesignerPopupOpen(const QString &)
 
 void Form28::reportSettings(int page)
 {
-    m_g.Report.ReportMode = qint16(page);
+    m_g.Report.openAt(qint16(page));
     // The dialog is modal: its choices count as soon as it closes, not at
     // the designer's next activation (the window may have gone meanwhile).
     const QPointer<Form28> self(this);
@@ -138,12 +138,12 @@ int Form28::fitTenths(const QString &text, double boxPixels, const QString &face
 QString Form28::choosePicture()
 {
     const QString path =
-        m_links->openPicture(m_g.PhotoFolder, QStringLiteral("Pictures (*.bmp *.jpg)"));
+        m_links->openPicture(m_g.Reports.PhotoFolder(), QStringLiteral("Pictures (*.bmp *.jpg)"));
     // A cancelled dialog keeps the folder last used.
     if (!path.isEmpty()) {
         const qsizetype cut =
             std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-        m_g.PhotoFolder = path.left(cut + 1);
+        m_g.Reports.setPhotoFolder(path.left(cut + 1));
     }
     return path;
 }

@@ -106,7 +106,7 @@ public:
     void Activated(Form28 &w) override
     {
         // The log window's selection in force shows on the filter switch.
-        if (w.globals().Report.useSelection) {
+        if (w.globals().Report.useSelection()) {
             ensurePage(w);
             m_filterAction->setChecked(true);
         }
@@ -367,10 +367,10 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
         // is off now, be it for a filter or for the log window's selection.
         if (!m_filterAction->isChecked()) {
             m_filter = false;
-            g.Report.useSelection = false;
+            g.Report.setUseSelection(false);
         } else {
             m_filter = true;
-            g.Report.useSelection = w.m_links->logSelectionCount() > 0;
+            g.Report.setUseSelection(w.m_links->logSelectionCount() > 0);
             // Report Settings opens on its filter page; its choices count when it closes.
             m_filterPending = true;
             w.reportSettings(0);
@@ -378,7 +378,7 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
         m_filterAction->setChecked(m_filter);
         // The switch takes every contact the log window selected, also of
         // other logs when it shows all of them.
-        openSource(w, g.Report.useSelection);
+        openSource(w, g.Report.useSelection());
         selectContact(w, 0);
     } else if (is("miAllLogs")) {
         m_allLogs = !m_allLogs;
@@ -414,7 +414,7 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
         w.ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
         m_filter = false;
         m_filterAction->setChecked(false);
-        w.globals().Report.useSelection = false;
+        w.globals().Report.setUseSelection(false);
         w.Pic1->setEditObjects(true);
         PrintPreview(w);
     } else if (is("miFirst")) {
@@ -437,7 +437,7 @@ void CardPrintingService::Timer2_Timer(Form28 &w)
     if (!w.bWasActivated)
         return;
     // An orientation chosen elsewhere: the card turns, its objects stay.
-    const bool portrait = w.globals().QSLPortrait;
+    const bool portrait = w.globals().Reports.QSLPortrait();
     if (portrait != w.bDesignPortrait && !previewShown()) {
         w.bDesignPortrait = portrait;
         w.vCardWidth = portrait ? 3.5 : 5.5;
@@ -447,7 +447,7 @@ void CardPrintingService::Timer2_Timer(Form28 &w)
         w.Pic1->Redraw();
         w.bDesignChanged = true;
     }
-    const qint16 format = w.globals().ReportGridFormat;
+    const qint16 format = w.globals().Reports.ReportGridFormat();
     if ((w.iReportGrid == format || format < 1) && !w.bGetGrid)
         return;
     w.bGetGrid = false;
@@ -498,7 +498,7 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
     ContactSourceRequest r;
     r.currentLog = g.Log.logName();
     r.allLogs = m_allLogs || everyCopiedRow;
-    r.useSelection = g.Report.useSelection;
+    r.useSelection = g.Report.useSelection();
     if (r.useSelection) {
         int missing = 0;
         QString error;
@@ -508,10 +508,10 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
     // With rows selected in the log those rows are the cards, whatever the
     // report filter (its boxes are off for a selection).
     if (m_filter && !r.useSelection) {
-        r.filterSql = g.Report.filterSql;
-        r.filterValues = g.Report.filterValues;
-        r.firstQso = g.Report.firstQso;
-        r.lastQso = g.Report.lastQso;
+        r.filterSql = g.Report.filterSql();
+        r.filterValues = g.Report.filterValues();
+        r.firstQso = g.Report.firstQso();
+        r.lastQso = g.Report.lastQso();
     }
     ContactSource s = LoadCardContacts(g.Log.path(), r);
     if (!s.error.isEmpty())
@@ -585,8 +585,8 @@ CardRunDesign CardPrintingService::designOf(Form28 &w) const
     const Globals &g = w.globals();
     d.cardRequest = w.cardRequest().pending();
     d.requestId = w.cardRequest().id;
-    d.offsetH = g.QSLIndexCardH;
-    d.offsetV = g.QSLIndexCardV;
+    d.offsetH = g.Reports.QSLIndexCardH();
+    d.offsetV = g.Reports.QSLIndexCardV();
     return d;
 }
 
@@ -805,7 +805,7 @@ void CardPrintingService::finishRun(Form28 &w, bool cancelled)
         return;
     }
     Globals &g = w.globals();
-    if (!g.ConvertPtoYQSL)
+    if (!g.Reports.ConvertPtoYQSL())
         return;
     QList<qint64> pending;
     const QList<qint64> &printedIds = run->result().printed;
@@ -878,7 +878,7 @@ bool CardPrintingService::writeDesign(Form28 &w, const QString &path, bool)
     o.removeLines = w.bRemoveLines;
     o.removeHeaders = w.bRemoveHeaders;
     if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0)
-        o.grid = g.ReportGridFormat;
+        o.grid = g.Reports.ReportGridFormat();
     o.height = w.vCardHeight;
     o.width = w.vCardWidth;
     o.callFont = w.sCurrentFont;
@@ -918,7 +918,7 @@ bool CardPrintingService::SaveQslScript(Form28 &w)
     if (!writeDesign(w, target, false))
         return false;
     w.sTemplateFile = target;
-    w.globals().QSLDefaultScript = target;
+    w.globals().Reports.setQSLDefaultScript(target);
     w.bDesignChanged = false;
     return true;
 }
@@ -1115,7 +1115,7 @@ bool CardPrintingService::loadDesign(Form28 &w, const QString &path, int filter)
     if (o.height <= 0 || o.width <= 0)
         w.vCardHeight = 3.5, w.vCardWidth = 5.5;
     w.bDesignPortrait = w.vCardWidth < w.vCardHeight;
-    g.QSLPortrait = w.bDesignPortrait;
+    g.Reports.setQSLPortrait(w.bDesignPortrait);
     if (o.removeLines)
         w.bRemoveLines = *o.removeLines;
     if (o.removeHeaders)
@@ -1123,7 +1123,7 @@ bool CardPrintingService::loadDesign(Form28 &w, const QString &path, int filter)
     if (o.trim)
         w.bTrimGuidesOff = true;
     if (o.grid && (*o.grid == 1 || *o.grid == 2))
-        g.ReportGridFormat = qint16(*o.grid);
+        g.Reports.setReportGridFormat(qint16(*o.grid));
     w.sCurrentFont = o.callFont.value_or(QStringLiteral("Arial"));
     w.Pic1->SetFontName(w.sCurrentFont);
     if (filter == 1)

@@ -175,7 +175,7 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     connect(m_timer, &QTimer::timeout, this, &Form33::runSlices);
 
     // Load.
-    m_g.Report.useSelection = false;
+    m_g.Report.setUseSelection(false);
     m_lotwIni = LotwIniPath(m_g.DataPath);
     QDir().mkpath(QFileInfo(m_lotwIni).absolutePath());
     const QString endDate = ReadIniString(Section, QStringLiteral("enddate"), m_lotwIni);
@@ -345,7 +345,7 @@ void Form33::exportClicked()
     const auto build = [this] {
         ExportSet set;
         QString error;
-        if (!m_g.Report.useSelection) {
+        if (!m_g.Report.useSelection()) {
             ExportChoice c;
             c.allLogs = Option2->isChecked();
             c.currentLog = m_g.Log.logName();
@@ -361,8 +361,8 @@ void Form33::exportClicked()
                     return finishCommand();
                 }
             }
-            c.filterSql = m_g.Report.filterSql;
-            c.filterValues = m_g.Report.filterValues;
+            c.filterSql = m_g.Report.filterSql();
+            c.filterValues = m_g.Report.filterValues();
             if (!LoadExportSet(m_g.Log.path(), BuildExportQuery(c), &set, &error)) {
                 warn(QStringLiteral("The logbook could not be read: ") + error);
                 return finishCommand();
@@ -383,7 +383,7 @@ void Form33::exportClicked()
             }
             m_set = std::move(set);
         }
-        if (m_g.Report.useSelection && m_set.size() == 0 && !(selectedIds && selectedIds())) {
+        if (m_g.Report.useSelection() && m_set.size() == 0 && !(selectedIds && selectedIds())) {
             // Log window closed: the set the window opened on, the current log.
             ExportChoice c;
             c.currentLog = m_g.Log.logName();
@@ -436,8 +436,8 @@ void Form33::exportClicked()
                                  : QString(),
                     QDateTime::currentDateTimeUtc()};
         o.modes = modeTable();
-        o.firstQso = m_g.Report.firstQso;
-        o.lastQso = m_g.Report.lastQso;
+        o.firstQso = m_g.Report.firstQso();
+        o.lastQso = m_g.Report.lastQso();
         m_run = std::make_unique<AdifExportRun>(o, m_set, m_errorCounter);
         QString message;
         if (!m_run->start(&message)) {
@@ -446,8 +446,7 @@ void Form33::exportClicked()
             return finishCommand();
         }
         if (o.contents != ExportContents::ReportFilter) {
-            m_g.Report.firstQso = m_run->firstQso();
-            m_g.Report.lastQso = m_run->lastQso();
+            m_g.Report.setRange(m_run->firstQso(), m_run->lastQso());
         }
         setRunning(true);
         m_timer->start();

@@ -548,18 +548,18 @@ TEST_F(Prep, AQslFolderOfAnotherCaseJoinsTheQslFolder)
     dir.writeFile(QStringLiteral("data/qsl/sheet.lbt"), "labels");
     dir.writeFile(QStringLiteral("data/qsl/logo.bmp"), "older logo");
     dir.writeFile(QStringLiteral("data/QSL/logo.bmp"), "logo");
-    g.QSLDefaultScript = g.DataPath + QStringLiteral("/qsl/card.qtt");
-    g.LabelDefaultScript = g.DataPath + QStringLiteral("/qsl/sheet.lbt");
-    g.PhotoFolder = g.DataPath + QStringLiteral("/qsl/");
+    g.Reports.setQSLDefaultScript(g.DataPath + QStringLiteral("/qsl/card.qtt"));
+    g.Reports.setLabelDefaultScript(g.DataPath + QStringLiteral("/qsl/sheet.lbt"));
+    g.Reports.setPhotoFolder(g.DataPath + QStringLiteral("/qsl/"));
     ASSERT_TRUE(run().ok);
     EXPECT_EQ(dir.readFile(QStringLiteral("data/QSL/card.qtt")), "card");
     EXPECT_EQ(dir.readFile(QStringLiteral("data/QSL/sheet.lbt")), "labels");
     EXPECT_EQ(dir.readFile(QStringLiteral("data/QSL/logo.bmp")), "logo");
     EXPECT_EQ(dir.readFile(QStringLiteral("data/qsl/logo.bmp")), "older logo");
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("data/qsl/card.qtt"))));
-    EXPECT_EQ(g.QSLDefaultScript, g.DataPath + QStringLiteral("/QSL/card.qtt"));
-    EXPECT_EQ(g.LabelDefaultScript, g.DataPath + QStringLiteral("/QSL/sheet.lbt"));
-    EXPECT_EQ(g.PhotoFolder, g.DataPath + QStringLiteral("/QSL/"));
+    EXPECT_EQ(g.Reports.QSLDefaultScript(), g.DataPath + QStringLiteral("/QSL/card.qtt"));
+    EXPECT_EQ(g.Reports.LabelDefaultScript(), g.DataPath + QStringLiteral("/QSL/sheet.lbt"));
+    EXPECT_EQ(g.Reports.PhotoFolder(), g.DataPath + QStringLiteral("/QSL/"));
 
     // Once all is moved the other folder is gone.
     QFile::remove(dir.file(QStringLiteral("data/qsl/logo.bmp")));

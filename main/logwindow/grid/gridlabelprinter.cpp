@@ -60,7 +60,7 @@ void GridLabelPrinter::printDymo(const QList<qint64> &selected)
     // One label run at a time; the first one reports when it is done.
     if (m_running)
         return;
-    const QString path = m_g.QSLDymoLabel;
+    const QString path = m_g.Reports.QSLDymoLabel();
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         tell(QStringLiteral("Can't find Dymo QSL label template."));
         return;
@@ -106,7 +106,7 @@ void GridLabelPrinter::printBrother(const QList<qint64> &selected)
 void GridLabelPrinter::finish(const QList<LabelContact> &contacts, const LabelRun &done)
 {
     m_running = false;
-    if (m_g.ConvertPtoYLabel && MarkPrintedLabelsSent(m_g.Log.path(), contacts, done.printed) > 0)
+    if (m_g.Reports.ConvertPtoYLabel() && MarkPrintedLabelsSent(m_g.Log.path(), contacts, done.printed) > 0)
         m_g.Log.tellLogbookChanged();
     emit runDone();
     if (!done.message.isEmpty())

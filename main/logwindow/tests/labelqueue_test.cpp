@@ -358,8 +358,8 @@ protected:
             FAIL() << "the private cupsd did not start: " << startError.toStdString();
         LogWindowTest::SetUp();
         logBase = int(cups->pageLog().size());
-        g.ConvertPtoYLabel = true;
-        g.QSLDymoLabel = Shipped("QSL (30252, 30320).label");
+        g.Reports.setConvertPtoYLabel(true);
+        g.Reports.setQSLDymoLabel(Shipped("QSL (30252, 30320).label"));
     }
     void TearDown() override
     {
@@ -479,7 +479,7 @@ TEST_F(LabelQueueRun, LabelsOfAQueueThatWentAwayAreNotPrintedNorMarked)
                          {"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "P"});
     c.call = "K1ABC";
     c.pending = true;
-    const LabelRun run = PrintDymoLabels(*sdk, g.QSLDymoLabel, {c});
+    const LabelRun run = PrintDymoLabels(*sdk, g.Reports.QSLDymoLabel(), {c});
     EXPECT_EQ(run.labels, 1);
     EXPECT_TRUE(run.printed.isEmpty());
     EXPECT_EQ(MarkPrintedLabelsSent(g.Log.path(), {c}, run.printed), 0);
@@ -523,7 +523,7 @@ TEST_F(LabelQueueRun, BadDymoTemplatesPrintNothingAndKeepTheLog)
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
     for (const auto &[file, message] : cases) {
         select({id}); // a run's refresh clears the selection
-        g.QSLDymoLabel = tmp.file(file);
+        g.Reports.setQSLDymoLabel(tmp.file(file));
         boxes.clear();
         grid().PrintDymoLabel();
         EXPECT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, 30000));

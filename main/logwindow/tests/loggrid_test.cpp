@@ -349,8 +349,8 @@ TEST_F(LogGridTest, LabelPrintingWithoutAChosenContactSaysSo)
 {
     add({"K1ABC", "Main", "2024-01-03T10:00:00Z", "20M"});
     logView.setAllContacts(true);
-    g.QSLDymoLabel = tmp.file(QStringLiteral("qsl.label"));
-    QFile label(g.QSLDymoLabel);
+    g.Reports.setQSLDymoLabel(tmp.file(QStringLiteral("qsl.label")));
+    QFile label(g.Reports.QSLDymoLabel());
     ASSERT_TRUE(label.open(QIODevice::WriteOnly));
     label.close();
     open();

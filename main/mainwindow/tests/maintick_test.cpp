@@ -767,8 +767,8 @@ TEST(MainTick, ADymoSheetClosesTheLabelDesigner)
     } cases[] = {{true, 2, 1}, {true, 0, 0}, {true, 1, 0}, {false, 2, 0}};
     for (const auto &c : cases) {
         closes = 0;
-        s.f.g.LabelDesignerLoaded = c.loaded;
-        s.f.g.LabelSheetSize = c.sheet;
+        s.f.g.Report.setLabelDesignerLoaded(c.loaded);
+        s.f.g.Reports.setLabelSheetSize(c.sheet);
         s.w->tick().Timer1_Timer();
         EXPECT_EQ(closes, c.closes) << c.loaded << " " << c.sheet;
     }
@@ -954,8 +954,8 @@ struct BusyTick
         t.s.bRigOK = t.s.bWebOK = t.s.bTNCOK = true;
         g.ConnectOnStart = true;
         g.focus().setCall(QStringLiteral("DL1ABC"));
-        g.LabelDesignerLoaded = true;
-        g.LabelSheetSize = 2;
+        g.Report.setLabelDesignerLoaded(true);
+        g.Reports.setLabelSheetSize(2);
     }
 };
 

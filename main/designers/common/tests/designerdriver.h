@@ -94,7 +94,7 @@ template <class Fixture> struct DesignerDriver
         g.MyState = QStringLiteral("CT");
         g.MyZip = QStringLiteral("06111");
         g.DisplayToolTips = true;
-        g.ReportGridFormat = 1;
+        g.Reports.setReportGridFormat(1);
     }
 
     // The links every designer has, answered from the fields above;

@@ -44,8 +44,8 @@ TEST(LabelDesigner, FirstLoadStartsANewDesignWithTheReportBlock)
     EXPECT_EQ(w.ReportTop, 20);
     EXPECT_FALSE(w.DesignChanged);
     EXPECT_FALSE(w.StillLoading);
-    EXPECT_TRUE(d.g.LabelDesignerLoaded);
-    EXPECT_EQ(d.g.ReportGridFormat, 1);
+    EXPECT_TRUE(d.g.Report.LabelDesignerLoaded());
+    EXPECT_EQ(d.g.Reports.ReportGridFormat(), 1);
     EXPECT_EQ(w.ActiveBar1->combo("miFontSize")->count(), 52);
     EXPECT_EQ(w.List1->toolTip(), "List of Label fields");
     EXPECT_TRUE(d.checked("tbQSLSelect"));
@@ -62,8 +62,8 @@ TEST(LabelDesigner, KeptPlaceStockAndDefaultTemplate)
     LabelDesigner d;
     d.g.LabelDesignerLeft = 1500;
     d.g.LabelDesignerTop = 300;
-    d.g.AveryLabel = 5163;
-    d.g.LabelDefaultScript = d.folder.file("gone.lbt");
+    d.g.Reports.setAveryLabel(5163);
+    d.g.Reports.setLabelDefaultScript(d.folder.file("gone.lbt"));
     Form32 &w = d.open();
     EXPECT_EQ(w.pos(), QPoint(100, 20));
     EXPECT_EQ(w.Pic1->size(), QSize(384, 192));
@@ -72,7 +72,7 @@ TEST(LabelDesigner, KeptPlaceStockAndDefaultTemplate)
 
     // A stock changed while the window is open sizes the label at the next
     // activation and marks the design changed.
-    d.g.AveryLabel = 5160;
+    d.g.Reports.setAveryLabel(5160);
     w.Form_Activate();
     EXPECT_EQ(w.Pic1->size(), QSize(252, 96));
     EXPECT_TRUE(w.DesignChanged);
@@ -103,7 +103,7 @@ TEST(LabelDesigner, WithoutAPrinterItOpensAndStays)
     EXPECT_FALSE(w.CloseOnActivate);
     QTest::qWait(50);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(d.g.LabelDesignerLoaded);
+    EXPECT_TRUE(d.g.Report.LabelDesignerLoaded());
 }
 
 TEST(LabelDesigner, ClosingAsksAndKeepsWhatTheNextStartNeeds)
@@ -120,15 +120,15 @@ TEST(LabelDesigner, ClosingAsksAndKeepsWhatTheNextStartNeeds)
     EXPECT_TRUE(d.notices.first().contains("stays open"));
 
     d.printing->savePath = d.folder.file("mine.lbt");
-    d.g.LabelStartRow = 4;
+    d.g.Reports.setLabelStartRow(4);
     w.move(150, 60);
     w.close();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(d.g.LabelDefaultScript, d.folder.file("mine.lbt"));
+    EXPECT_EQ(d.g.Reports.LabelDefaultScript(), d.folder.file("mine.lbt"));
     EXPECT_EQ(d.g.LabelDesignerLeft, 2250);
     EXPECT_EQ(d.g.LabelDesignerTop, 900);
-    EXPECT_EQ(d.g.LabelStartRow, 1);
-    EXPECT_FALSE(d.g.LabelDesignerLoaded);
+    EXPECT_EQ(d.g.Reports.LabelStartRow(), 1);
+    EXPECT_FALSE(d.g.Report.LabelDesignerLoaded());
     EXPECT_TRUE(d.printing->calls.contains("ClosePreview"));
 }
 
@@ -142,7 +142,7 @@ TEST(LabelDesigner, NoSavesNothingAndStillKeepsThePlace)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(d.questions, QStringList{"Save Label Design Changes?"});
     EXPECT_FALSE(d.printing->calls.contains("SaveQslScript"));
-    EXPECT_EQ(d.g.LabelDefaultScript, d.folder.file("old.lbt"));
+    EXPECT_EQ(d.g.Reports.LabelDefaultScript(), d.folder.file("old.lbt"));
     EXPECT_EQ(d.g.LabelDesignerLeft, 1500);
     EXPECT_EQ(d.g.LabelDesignerTop, 1200);
 }
@@ -424,7 +424,7 @@ TEST(LabelFieldObjects, NewFieldsLandClearOfOneAnotherAndTheCallFits)
     };
     for (const Case &c : cases) {
         LabelDesigner d;
-        d.g.AveryLabel = c.stock;
+        d.g.Reports.setAveryLabel(c.stock);
         d.g.MyCall = QStringLiteral("KH6ABC");
         Form32 &w = d.open();
         const QRect label(QPoint(0, 0), w.Pic1->size());

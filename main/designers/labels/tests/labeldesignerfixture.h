@@ -111,7 +111,7 @@ struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
     std::unique_ptr<TestLabelDesignerLinks> links()
     {
         auto l = std::make_unique<TestLabelDesignerLinks>();
-        answerLinks(*l, [this] { reportPages << g.Report.ReportMode; });
+        answerLinks(*l, [this] { reportPages << g.Report.ReportMode(); });
         l->on.openPicture = [this](const QString &) { return picture; };
         return l;
     }

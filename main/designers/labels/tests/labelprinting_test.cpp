@@ -306,7 +306,7 @@ struct RealDesigner : LabelDesigner
 TEST(LabelPrintingService, StockFromTheTablesAndCaption)
 {
     RealDesigner d;
-    d.g.AveryLabel = 5160;
+    d.g.Reports.setAveryLabel(5160);
     Form32 &w = d.openReal();
     EXPECT_DOUBLE_EQ(w.vLabelWidth, 2.625);
     EXPECT_EQ(d.pic().width(), 252);
@@ -315,7 +315,7 @@ TEST(LabelPrintingService, StockFromTheTablesAndCaption)
     for (const char *name : {"bitmap1", "clipboard", "backgroundfill"})
         EXPECT_EQ(d.pic().bitmap(QLatin1String(name)).size(), QSize(252, 96)) << name;
     // The settings move to a stock the Letter table lacks: the layout stays.
-    d.g.AveryLabel = 9000;
+    d.g.Reports.setAveryLabel(9000);
     w.AppliedLabelStock = 9000;
     w.printing().SizeLabelCanvas(w);
     EXPECT_DOUBLE_EQ(w.vLabelWidth, 2.625);
@@ -326,7 +326,7 @@ TEST(LabelPrintingService, StockFromTheTablesAndCaption)
 TEST(LabelPrintingService, SaveOpenRoundTrip)
 {
     RealDesigner d;
-    d.g.AveryLabel = 5161;
+    d.g.Reports.setAveryLabel(5161);
     Form32 &w = d.openReal();
     d.tick(CallEntry, true);
     w.bRemoveLines = true;
@@ -348,14 +348,14 @@ TEST(LabelPrintingService, SaveOpenRoundTrip)
 
     // A second designer with another stock and call opens it.
     RealDesigner e;
-    e.g.AveryLabel = 5160;
+    e.g.Reports.setAveryLabel(5160);
     e.g.MyCall = QStringLiteral("K1ABCDEF");
     Form32 &v = e.openReal();
     e.openAnswer = path + ".lbt";
     v.RemoteOpenQslScript();
     EXPECT_TRUE(e.notices.isEmpty()) << e.notices.join('\n').toStdString();
     EXPECT_EQ(v.AppliedLabelStock, 5161);
-    EXPECT_EQ(e.g.AveryLabel, 5161) << "the report settings follow the template";
+    EXPECT_EQ(e.g.Reports.AveryLabel(), 5161) << "the report settings follow the template";
     EXPECT_DOUBLE_EQ(v.vLabelWidth, 4);
     EXPECT_TRUE(v.bRemoveLines);
     EXPECT_TRUE(e.ticked().contains(CallEntry));
@@ -373,7 +373,7 @@ TEST(LabelPrintingService, SaveOpenRoundTrip)
 TEST(LabelPrintingService, BadTemplatesKeepTheDesign)
 {
     RealDesigner d;
-    d.g.AveryLabel = 5160;
+    d.g.Reports.setAveryLabel(5160);
     Form32 &w = d.openReal();
     d.tick(CallEntry, true);
     w.DesignChanged = false;
@@ -413,7 +413,7 @@ TEST(LabelPrintingService, BadTemplatesKeepTheDesign)
     d.openAnswer = d.saveAnswer;
     w.RemoteOpenQslScript();
     EXPECT_EQ(w.AppliedLabelStock, 5160);
-    EXPECT_EQ(d.g.AveryLabel, 5160);
+    EXPECT_EQ(d.g.Reports.AveryLabel(), 5160);
     ASSERT_EQ(d.notices.size(), 1);
     EXPECT_TRUE(d.notices[0].contains(QLatin1String("9999")));
 }
@@ -545,7 +545,7 @@ TEST(LabelSheetPrint, EveryStockFramedAtItsCellsInPdf)
 TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
 {
     RealDesigner d;
-    d.g.AveryLabel = 5167; // 80 labels a sheet
+    d.g.Reports.setAveryLabel(5167); // 80 labels a sheet
     QStringList calls, sent;
     for (int i = 1; i <= 90; ++i) {
         calls << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
@@ -670,7 +670,7 @@ TEST(LabelTemplate, PictureNamesAndWebPage)
 TEST(LabelPrintingService, Timer2FollowsGridAndStock)
 {
     RealDesigner d;
-    d.g.AveryLabel = 5160;
+    d.g.Reports.setAveryLabel(5160);
     Form32 &w = d.openReal();
     QTimer *timer = w.findChild<QTimer *>(QStringLiteral("Timer2"));
     ASSERT_TRUE(timer);
@@ -680,19 +680,19 @@ TEST(LabelPrintingService, Timer2FollowsGridAndStock)
     // A label without report block gets none when the grid format changes.
     d.tick(ReportEntry, false);
     ASSERT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
-    d.g.ReportGridFormat = 2;
+    d.g.Reports.setReportGridFormat(2);
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
     EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     EXPECT_EQ(w.AppliedReportGrid, 2);
     // With one, it is drawn anew.
     d.tick(ReportEntry, true);
-    d.g.ReportGridFormat = 1;
+    d.g.Reports.setReportGridFormat(1);
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
     EXPECT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     EXPECT_TRUE(d.ticked().contains(ReportEntry));
 
     w.DesignChanged = false;
-    d.g.AveryLabel = 5163;
+    d.g.Reports.setAveryLabel(5163);
     QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
     EXPECT_EQ(w.AppliedLabelStock, 5163);
     EXPECT_DOUBLE_EQ(w.vLabelHeight, 2);
@@ -955,7 +955,7 @@ TEST(LabelPrintingService, OpenedTemplatePaintsItsBackgroundAndFindsBarePictures
 TEST(LabelPrintingService, AllFilesOpensACardTemplateAsStored)
 {
     RealDesigner d;
-    d.g.AveryLabel = 5160;
+    d.g.Reports.setAveryLabel(5160);
     const QString path = d.folder.file(QStringLiteral("card.qtt"));
     ASSERT_FALSE(TemplateWith(d, path, "'Height:3.5\r\n'Width:5.5\r\n'Trim:True\r\n").isEmpty());
     // A card template names no label stock.
@@ -964,7 +964,7 @@ TEST(LabelPrintingService, AllFilesOpensACardTemplateAsStored)
     d.folder.writeFile(QStringLiteral("card.qtt"), text);
 
     RealDesigner e;
-    e.g.AveryLabel = 5163;
+    e.g.Reports.setAveryLabel(5163);
     e.g.MyName = QStringLiteral("Someone Else");
     Form32 &v = e.openReal();
     e.openAnswer = path;
@@ -1005,7 +1005,7 @@ TEST(LabelSheet, PreviewPageTextWhileBuilding)
 TEST(LabelPrintingService, PreviewShowsAtMostTenSheets)
 {
     RealDesigner d;
-    d.g.AveryLabel = 5160; // 30 labels a sheet
+    d.g.Reports.setAveryLabel(5160); // 30 labels a sheet
     QStringList calls;
     for (int i = 0; i < 400; ++i)
         calls << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
@@ -1107,8 +1107,7 @@ TEST(LabelPrintingService, TheSourceFollowsAllLogsAndTheFilter)
     Form32 &w = d.openReal();
     const auto listed = [&w] { return ListedCalls(w); };
     // A report filter set elsewhere is not the designer's until its Filter takes it.
-    d.g.Report.filterSql = QStringLiteral("call = ?");
-    d.g.Report.filterValues = {QStringLiteral("W1AW")};
+    d.g.Report.setFilter({}, QStringLiteral("call = ?"), {QStringLiteral("W1AW")});
     w.DesignerToolClick(QStringLiteral("miPrintpreview"));
     EXPECT_EQ(listed(), (QStringList{"K1ABC", "W1AW"}));
     d.sheetCommand("miAllLogs");
@@ -1122,7 +1121,7 @@ TEST(LabelPrintingService, TheSourceFollowsAllLogsAndTheFilter)
 
     // A filter that finds nothing.
     d.sheetCommand("miFilter"); // off
-    d.g.Report.filterValues = {QStringLiteral("NOBODY")};
+    d.g.Report.setFilter(d.g.Report.filter(), d.g.Report.filterSql(), {QStringLiteral("NOBODY")});
     d.notices.clear();
     d.sheetCommand("miFilter");
     EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."});
@@ -1246,7 +1245,7 @@ private:
 TEST(LabelPrintingService, PageTextIsPaintedBeforeTheSheetsAreDrawn)
 {
     RealDesigner d;
-    d.g.AveryLabel = 5160; // 30 labels a sheet
+    d.g.Reports.setAveryLabel(5160); // 30 labels a sheet
     QStringList calls;
     for (int i = 0; i < 75; ++i)
         calls << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
@@ -1271,7 +1270,7 @@ TEST(LabelPrintingService, PageTextIsPaintedBeforeTheSheetsAreDrawn)
 TEST(LabelPrintingService, ANewStockForgetsTheRemovedReportBlocksPlace)
 {
     RealDesigner d;
-    d.g.AveryLabel = 5163;
+    d.g.Reports.setAveryLabel(5163);
     Form32 &w = d.openReal();
     ASSERT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     d.pic().SetObjectTop(QStringLiteral("report"), 60);
@@ -1280,7 +1279,7 @@ TEST(LabelPrintingService, ANewStockForgetsTheRemovedReportBlocksPlace)
     EXPECT_EQ(d.pic().ObjectTop(d.pic().ObjectIndex(QStringLiteral("report"))), 60)
         << "kept while the stock stays";
     d.tick(ReportEntry, false);
-    d.g.AveryLabel = 5160;
+    d.g.Reports.setAveryLabel(5160);
     w.AppliedLabelStock = 5160;
     w.printing().SizeLabelCanvas(w);
     d.tick(ReportEntry, true);
@@ -1324,11 +1323,11 @@ TEST(LabelPrintingService, ThePreviewCopiesTheLogWindowsSelectionAnew)
     d.w->show();
     Form32 &w = *d.w;
     const auto listed = [&w] { return ListedCalls(w); };
-    d.g.Report.useSelection = true;
+    d.g.Report.setUseSelection(true);
     w.DesignerToolClick(QStringLiteral("miPrintpreview"));
     EXPECT_EQ(listed(), QStringList{"W1AW"});
     d.sheetCommand("miClose");
-    d.g.Report.useSelection = true;
+    d.g.Report.setUseSelection(true);
     selection = {1, 3};
     w.DesignerToolClick(QStringLiteral("miPrintpreview"));
     EXPECT_EQ(listed(), (QStringList{"K1ABC", "N1XX"}));

@@ -21,7 +21,7 @@ class StandIn : public LabelPrinting
 public:
     void SetLabelStock(Form32 &w, qint16 stock) override
     {
-        auto layout = printing::LabelStockTable(stock, w.globals().LabelSheetSize);
+        auto layout = printing::LabelStockTable(stock, w.globals().Reports.LabelSheetSize());
         if (!layout)
             layout = printing::LabelStockTable(5261, 0);
         w.vCardWidth = layout->labelWidth;
@@ -30,7 +30,7 @@ public:
 
     void SizeLabelCanvas(Form32 &w) override
     {
-        const qint16 stock = w.globals().AveryLabel > 0 ? w.globals().AveryLabel : qint16(5261);
+        const qint16 stock = w.globals().Reports.labelStock();
         SetLabelStock(w, stock);
         w.LayoutLabelCanvas();
         const QString file = w.sTemplateFile.isEmpty() ? QStringLiteral("new")

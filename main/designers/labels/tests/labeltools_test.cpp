@@ -430,14 +430,14 @@ TEST(LabelSheetBar, ViewsZoomPagesAndTheQsoList)
     p.foundOnPage = 2;
     w.QsoListClick();
     EXPECT_TRUE(p.calls.contains("SelectContact 7"));
-    EXPECT_EQ(d.g.Report.SelectedQSONumber, 70);
+    EXPECT_EQ(d.g.Report.SelectedQSONumber(), 70);
     EXPECT_EQ(w.StatusBar1->currentMessage(), "QSO Number 70 in Call order");
     EXPECT_TRUE(w.PreviewOnce);
     EXPECT_EQ(w.previewPage, 2);
 
     // A filter that finds nothing is dropped.
     p.sourceCounts = {0, 5};
-    d.g.Report.filterSql = "call = ?";
+    d.g.Report.setFilter({}, "call = ?", d.g.Report.filterValues());
     d.sheetCommand("miFilter");
     EXPECT_EQ(d.reportPages, QList<int>{0});
     EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."});

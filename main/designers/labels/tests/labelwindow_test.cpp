@@ -94,7 +94,7 @@ TEST(LabelDesignerWindow, OneDesignerInsideTheFrameCalledByName)
     w->DesignChanged = false;
 
     ASSERT_TRUE(opener.closeForm(QStringLiteral("Form32")));
-    EXPECT_FALSE(f.g.LabelDesignerLoaded);
+    EXPECT_FALSE(f.g.Report.LabelDesignerLoaded());
 }
 
 TEST(LabelDesignerWindow, TheTemplateInUseReopensAfterARestart)
@@ -121,7 +121,7 @@ TEST(LabelDesignerWindow, TheTemplateInUseReopensAfterARestart)
     EXPECT_TRUE(home.readFile(QStringLiteral("Velorin.ini")).contains("LabelDefaultScript"));
 
     Frame again(&home);
-    EXPECT_EQ(again.g.LabelDefaultScript, path);
+    EXPECT_EQ(again.g.Reports.LabelDefaultScript(), path);
     ASSERT_TRUE(again.window->opener().open(QStringLiteral("OpenLabelDesigner")));
     again.settle();
     Form32 *w = LoadedLabelDesigner(*again.window);

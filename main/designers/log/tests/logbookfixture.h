@@ -20,7 +20,7 @@ protected:
         g.Log.setPath(dir.file(QStringLiteral("Logbook.db")));
         ASSERT_TRUE(CreateEmptyLogbook(g.Log.path()));
         g.Log.setLogName(QStringLiteral("Main"));
-        g.LogOrder = 3;
+        g.Reports.setLogOrder(3);
     }
 
     velorin::testing::TempFolder dir;

@@ -103,7 +103,7 @@ protected:
         if (HasFatalFailure())
             return;
         g.MyCall = QStringLiteral("W1AW");
-        g.LogDefaultScript.clear();
+        g.Reports.setLogDefaultScript(QString());
         addContacts(20);
     }
 
@@ -263,7 +263,7 @@ TEST_F(LogDesignerTest, SavedDesignComesBackAtTheNextOpening)
         f->SaveAsLog();
         EXPECT_FALSE(f->state().bDesignChanged);
         EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Designer (fieldday)"));
-        EXPECT_EQ(g.LogDefaultScript, dir.file(QStringLiteral("fieldday.ldf")));
+        EXPECT_EQ(g.Reports.LogDefaultScript(), dir.file(QStringLiteral("fieldday.ldf")));
         EXPECT_TRUE(close(*f));
     }
     state = std::make_shared<LogDesignerState>(); // a new run
@@ -277,7 +277,7 @@ TEST_F(LogDesignerTest, SavedDesignComesBackAtTheNextOpening)
     // A missing design is told; nothing changes.
     f->openDesign(dir.file(QStringLiteral("gone.ldf")));
     EXPECT_TRUE(notices.last().endsWith(QStringLiteral("gone.ldf not found.")));
-    EXPECT_EQ(g.LogDefaultScript, dir.file(QStringLiteral("fieldday.ldf")));
+    EXPECT_EQ(g.Reports.LogDefaultScript(), dir.file(QStringLiteral("fieldday.ldf")));
 }
 
 TEST_F(LogDesignerTest, OpenAsksToSaveAndCancelStops)
@@ -338,12 +338,11 @@ TEST_F(LogDesignerTest, CapYesTakesTheNewFilter)
         parts.startDate = QStringLiteral("1-Jan-1900");
         parts.endDate = QStringLiteral("1-Jan-2100");
         const ReportFilterTexts t = BuildReportFilter(parts, QslConditions{false});
-        g.Report.filterSql = t.sql;
-        g.Report.filterValues = t.values;
+        g.Report.setFilter({}, t.sql, t.values);
     };
     f->toolClick(QStringLiteral("printpreview"));
     EXPECT_EQ(settingsOpened, 1);
-    EXPECT_EQ(g.Report.ReportMode, 0);
+    EXPECT_EQ(g.Report.ReportMode(), 0);
     EXPECT_EQ(f->contactCalls().size(), 715); // every 7th of 5001 (i % 7 == 3)
     EXPECT_TRUE(f->state().filterOn);
     waitForBuild(*f);
@@ -381,8 +380,7 @@ TEST_F(LogDesignerTest, FilterThatFindsNothingFallsBack)
     auto f = open();
     item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
     onSettings = [this] {
-        g.Report.filterSql = QStringLiteral("call = ?");
-        g.Report.filterValues = {QStringLiteral("NOBODY")};
+        g.Report.setFilter({}, QStringLiteral("call = ?"), {QStringLiteral("NOBODY")});
     };
     answers = {QMessageBox::No};
     f->toolClick(QStringLiteral("miDefineFilter"));
@@ -405,7 +403,7 @@ TEST_F(LogDesignerTest, ContactListFindsThePageAndExportsAreWritten)
     ASSERT_GE(f->printDocument()->PageCount(), 2);
     auto *list = f->findChild<QListWidget *>(QStringLiteral("DBList1"));
     list->setCurrentRow(399);
-    EXPECT_EQ(g.Report.SelectedQSONumber, 400);
+    EXPECT_EQ(g.Report.SelectedQSONumber(), 400);
     EXPECT_EQ(f->printDocument()->PreviewPage(), f->printDocument()->PageCount());
 
     saveFilter = 1;
@@ -450,10 +448,9 @@ TEST_F(LogDesignerTest, RangeIsPrintedToPdfAndTheMainWindowsPreviewReachesIt)
     auto f = open();
     item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
     // The designer's own preview takes the whole log.
-    EXPECT_EQ(g.Report.firstQso, 1);
-    EXPECT_EQ(g.Report.lastQso, 20);
-    g.Report.firstQso = 5;
-    g.Report.lastQso = 7;
+    EXPECT_EQ(g.Report.firstQso(), 1);
+    EXPECT_EQ(g.Report.lastQso(), 20);
+    g.Report.setRange(5, 7);
     ASSERT_TRUE(QMetaObject::invokeMethod(f.get(), "PrintmeLog"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
     EXPECT_EQ(f->contactCalls(), (QStringList{"K4AB", "K5AB", "K6AB"}));

@@ -72,11 +72,11 @@ protected:
         LogbookTest::SetUp();
         if (HasFatalFailure())
             return;
-        g.AveryLabel = 5261;
-        g.QSLIndexCardH = 500;
-        g.QSLIndexCardV = 100;
-        g.ReportGridFormat = 1;
-        g.QSLNotPrinted = true;
+        g.Reports.setAveryLabel(5261);
+        g.Reports.setQSLIndexCardH(500);
+        g.Reports.setQSLIndexCardV(100);
+        g.Reports.setReportGridFormat(1);
+        g.Reports.setQslConditions(false, false, true);
     }
 
     void addContacts(int n, const QString &log = QStringLiteral("Main"))
@@ -157,23 +157,23 @@ TEST_F(ReportSettingsTest, TabsFollowTheCallerAndReportMode)
         {"Export", 0, {true, true, true, true, true}, 0, 0},
     };
     for (const Case &c : cases) {
-        g.Report.ReportMode = c.mode;
+        g.Report.openAt(c.mode);
         auto d = open(QLatin1String(c.caller));
         auto *tabs = child<QTabWidget>(*d, "SSTab1");
         EXPECT_EQ(EnabledTabs(tabs), c.tabs) << c.caller;
-        EXPECT_EQ(g.Report.ReportMode, c.modeAfter) << c.caller;
+        EXPECT_EQ(g.Report.ReportMode(), c.modeAfter) << c.caller;
         EXPECT_EQ(tabs->currentIndex(), c.current) << c.caller;
     }
 }
 
 TEST_F(ReportSettingsTest, LabelDesignerGridConfirmKeepsTheStock)
 {
-    g.Report.ReportMode = 4;
-    g.AveryLabel = 8160;
+    g.Report.openAt(4);
+    g.Reports.setAveryLabel(8160);
     auto d = open(QStringLiteral("Label Designer"));
     EXPECT_FALSE(child<QListWidget>(*d, "List1")->isEnabled());
     d->confirm();
-    EXPECT_EQ(g.AveryLabel, 8160);
+    EXPECT_EQ(g.Reports.AveryLabel(), 8160);
 }
 
 TEST_F(ReportSettingsTest, EmptyLogStoresTheRangeZeroToZero)
@@ -183,8 +183,8 @@ TEST_F(ReportSettingsTest, EmptyLogStoresTheRangeZeroToZero)
     EXPECT_EQ(child<QLineEdit>(*d, "Text7")->text(), QStringLiteral("0"));
     EXPECT_EQ(child<QLineEdit>(*d, "Text8")->text(), QStringLiteral("0"));
     d->confirm();
-    EXPECT_EQ(g.Report.firstQso, 0);
-    EXPECT_EQ(g.Report.lastQso, 0);
+    EXPECT_EQ(g.Report.firstQso(), 0);
+    EXPECT_EQ(g.Report.lastQso(), 0);
     EXPECT_EQ(d->result(), QDialog::Accepted);
 }
 
@@ -198,8 +198,8 @@ TEST_F(ReportSettingsTest, ExportCallerReadsLotwDateAndDisablesQsl)
     EXPECT_FALSE(child<QCheckBox>(*d, "Check3")->isEnabled());
     EXPECT_EQ(child<QLineEdit>(*d, "Text8")->text(), QStringLiteral("12"));
     d->confirm();
-    EXPECT_FALSE(g.LogQuery.contains(QStringLiteral("QSL")));
-    EXPECT_TRUE(g.LogQuery.contains(QStringLiteral("#01-Mar-2026#")));
+    EXPECT_FALSE(g.Reports.LogQuery().contains(QStringLiteral("QSL")));
+    EXPECT_TRUE(g.Reports.LogQuery().contains(QStringLiteral("#01-Mar-2026#")));
 }
 
 // From the export with rows selected in the log window: OK hands the export
@@ -212,9 +212,9 @@ TEST_F(ReportSettingsTest, ExportCallerTakesTheLogWindowsSelection)
     EXPECT_TRUE(child<QRadioButton>(*d, "Option9")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(*d, "Check3")->isEnabled());
     d->confirm();
-    EXPECT_TRUE(g.Report.useSelection);
-    EXPECT_EQ(g.Report.lastQso, 6);
-    EXPECT_FALSE(g.LogQuery.contains(QStringLiteral("QSL")));
+    EXPECT_TRUE(g.Report.useSelection());
+    EXPECT_EQ(g.Report.lastQso(), 6);
+    EXPECT_FALSE(g.Reports.LogQuery().contains(QStringLiteral("QSL")));
 }
 
 TEST_F(ReportSettingsTest, NoLotwIniStartsAt1900)
@@ -231,16 +231,16 @@ TEST_F(ReportSettingsTest, OffsetsAreCappedAndBadOnesKeptOut)
     child<QLineEdit>(*d, "Text4")->setText(QStringLiteral("abc"));
     d->confirm();
     EXPECT_EQ(messages, QStringList{QStringLiteral("Max Horizontal offset is 30000.")});
-    EXPECT_EQ(g.QSLIndexCardH, 30000);
+    EXPECT_EQ(g.Reports.QSLIndexCardH(), 30000);
     EXPECT_EQ(child<QLineEdit>(*d, "Text5")->text(), QStringLiteral("30000"));
-    EXPECT_EQ(g.QSLIndexCardV, 100);
-    EXPECT_EQ(g.LabelStartRow, 0); // letters read as 0, as number boxes do
+    EXPECT_EQ(g.Reports.QSLIndexCardV(), 100);
+    EXPECT_EQ(g.Reports.LabelStartRow(), 0); // letters read as 0, as number boxes do
 }
 
 TEST_F(ReportSettingsTest, FailedDateCheckAndCancelWriteNothing)
 {
     addContacts(5);
-    g.LogOrder = 3;
+    g.Reports.setLogOrder(3);
     auto d = open();
     child<QRadioButton>(*d, "Option2")->click();
     child<QCheckBox>(*d, "Check2")->setChecked(true);
@@ -250,12 +250,12 @@ TEST_F(ReportSettingsTest, FailedDateCheckAndCancelWriteNothing)
               QStringList{QStringLiteral(
                   "Please check for invalid start or end date on Report Filter settings.")});
     EXPECT_TRUE(d->isVisible());
-    EXPECT_FALSE(g.OrderByCall);
-    EXPECT_FALSE(g.QSLNotSent);
-    EXPECT_EQ(g.LogOrder, 3);
+    EXPECT_FALSE(g.Reports.OrderByCall());
+    EXPECT_FALSE(g.Reports.QSLNotSent());
+    EXPECT_EQ(g.Reports.LogOrder(), 3);
     child<QPushButton>(*d, "Command2")->click();
-    EXPECT_FALSE(g.OrderByCall);
-    EXPECT_TRUE(g.LogQuery.isEmpty());
+    EXPECT_FALSE(g.Reports.OrderByCall());
+    EXPECT_TRUE(g.Reports.LogQuery().isEmpty());
 }
 
 TEST_F(ReportSettingsTest, FilterComesBackWhole)
@@ -267,13 +267,13 @@ TEST_F(ReportSettingsTest, FilterComesBackWhole)
         child<QLineEdit>(*d, "Text2")->setText(QStringLiteral("10-Dec-2026"));
         d->confirm();
     }
-    const QString stored = g.LogQuery;
+    const QString stored = g.Reports.LogQuery();
     EXPECT_TRUE(stored.startsWith(QStringLiteral(" Call like 'DL/N0CALL/P' and")));
     auto d = open();
     EXPECT_EQ(child<QLineEdit>(*d, "Text3")->text(), QStringLiteral("DL/N0CALL/P"));
     EXPECT_EQ(child<QLineEdit>(*d, "Text2")->text(), QStringLiteral("10-Dec-2026"));
     d->confirm(); // untouched: the same filter
-    EXPECT_EQ(g.LogQuery, stored);
+    EXPECT_EQ(g.Reports.LogQuery(), stored);
 }
 
 TEST_F(ReportSettingsTest, OrderAndMirrors)
@@ -291,10 +291,10 @@ TEST_F(ReportSettingsTest, OrderAndMirrors)
         auto d = open();
         child<QRadioButton>(*d, c.button)->click();
         d->confirm();
-        EXPECT_EQ(g.LogOrder, c.order);
-        EXPECT_EQ(g.OrderByDate, c.date);
-        EXPECT_EQ(g.OrderByCall, c.call);
-        EXPECT_EQ(g.Report.OrderByLog, c.log);
+        EXPECT_EQ(g.Reports.LogOrder(), c.order);
+        EXPECT_EQ(g.Reports.OrderByDate(), c.date);
+        EXPECT_EQ(g.Reports.OrderByCall(), c.call);
+        EXPECT_EQ(g.Report.OrderByLog(), c.log);
     }
 }
 
@@ -310,17 +310,17 @@ TEST_F(ReportSettingsTest, SelectionFromTheLogWindow)
     EXPECT_FALSE(child<QLineEdit>(*d, "Text7")->isEnabled());
     EXPECT_TRUE(child<QCheckBox>(*d, "Check3")->isEnabled());
     d->confirm();
-    EXPECT_TRUE(g.Report.useSelection);
-    EXPECT_EQ(g.Report.firstQso, 1);
-    EXPECT_EQ(g.Report.lastQso, 9);
-    EXPECT_FALSE(g.LogQuery.isEmpty());
+    EXPECT_TRUE(g.Report.useSelection());
+    EXPECT_EQ(g.Report.firstQso(), 1);
+    EXPECT_EQ(g.Report.lastQso(), 9);
+    EXPECT_FALSE(g.Reports.LogQuery().isEmpty());
 }
 
 TEST_F(ReportSettingsTest, SheetSizesAndStocks)
 {
-    g.LabelSheetSize = 1;
-    g.AveryLabel = 8160;
-    g.Report.ReportMode = 2;
+    g.Reports.setLabelSheetSize(1);
+    g.Reports.setAveryLabel(8160);
+    g.Report.openAt(2);
     auto d = open();
     auto *list = child<QListWidget>(*d, "List1");
     EXPECT_EQ(list->currentRow(), 1);
@@ -329,18 +329,18 @@ TEST_F(ReportSettingsTest, SheetSizesAndStocks)
     EXPECT_EQ(list->currentRow(), 0);
     list->setCurrentRow(16);
     d->confirm();
-    EXPECT_EQ(g.LabelSheetSize, 0);
-    EXPECT_EQ(g.AveryLabel, 8160);
+    EXPECT_EQ(g.Reports.LabelSheetSize(), 0);
+    EXPECT_EQ(g.Reports.AveryLabel(), 8160);
 
     // Dymo without its software: Letter, the button disabled, kept after Cancel.
-    g.LabelSheetSize = 2;
+    g.Reports.setLabelSheetSize(2);
     auto again = open();
     answerDymo(false);
-    EXPECT_EQ(g.LabelSheetSize, 0);
+    EXPECT_EQ(g.Reports.LabelSheetSize(), 0);
     EXPECT_TRUE(child<QRadioButton>(*again, "Option6")->isChecked());
     EXPECT_FALSE(child<QRadioButton>(*again, "Option10")->isEnabled());
     again->reject();
-    EXPECT_EQ(g.LabelSheetSize, 0);
+    EXPECT_EQ(g.Reports.LabelSheetSize(), 0);
 }
 
 // The print server answers after the dialog is up: the Dymo choice comes on
@@ -353,9 +353,9 @@ TEST_F(ReportSettingsTest, DymoChoiceFollowsTheLateAnswer)
         QFile label(qsl + "/QSL (30252).label");
         ASSERT_TRUE(label.open(QIODevice::WriteOnly));
     }
-    g.QSLDymoLabel = qsl + "/QSL (30252).label";
-    g.LabelSheetSize = 0;
-    g.Report.ReportMode = 2;
+    g.Reports.setQSLDymoLabel(qsl + "/QSL (30252).label");
+    g.Reports.setLabelSheetSize(0);
+    g.Report.openAt(2);
     auto d = open();
     auto *dymo = child<QRadioButton>(*d, "Option10");
     ASSERT_FALSE(dymoAnswers.isEmpty());
@@ -371,20 +371,20 @@ TEST_F(ReportSettingsTest, DymoChoiceFollowsTheLateAnswer)
     answerDymo(true); // the dialog is gone: nothing happens
 
     const QString empty = dir.makeFolder("Empty");
-    g.QSLDymoLabel = empty + "/QSL.label";
-    g.LabelSheetSize = 2;
+    g.Reports.setQSLDymoLabel(empty + "/QSL.label");
+    g.Reports.setLabelSheetSize(2);
     ASSERT_FALSE(g.labelPrinters().dymoReady());
     auto again = open();
-    EXPECT_EQ(g.LabelSheetSize, 0);
+    EXPECT_EQ(g.Reports.LabelSheetSize(), 0);
     answerDymo(true);
     EXPECT_EQ(messages, QStringList{"Please update your Dymo drivers to the latest version."});
-    EXPECT_EQ(g.LabelSheetSize, 2);
+    EXPECT_EQ(g.Reports.LabelSheetSize(), 2);
     EXPECT_TRUE(child<QRadioButton>(*again, "Option10")->isChecked());
 }
 
 TEST_F(ReportSettingsTest, DoubleClickOnAStockConfirms)
 {
-    g.AveryLabel = 5261;
+    g.Reports.setAveryLabel(5261);
     auto d = open();
     auto *list = child<QListWidget>(*d, "List1");
     d->findChild<QTabWidget *>()->setCurrentIndex(2);
@@ -392,6 +392,6 @@ TEST_F(ReportSettingsTest, DoubleClickOnAStockConfirms)
     const QRect r = list->visualItemRect(list->item(3));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    EXPECT_EQ(g.AveryLabel, 5263);
+    EXPECT_EQ(g.Reports.AveryLabel(), 5263);
     EXPECT_EQ(d->result(), QDialog::Accepted);
 }

@@ -47,14 +47,14 @@ TEST(QslDesigner, FirstStartIsANewLandscapeCard)
     Designer d;
     d.g.MainWindowHeight = 9000;
     d.g.MainWindowWidth = 12000;
-    d.g.QSLPortrait = true;
+    d.g.Reports.setQSLPortrait(true);
     Form28 &w = d.open();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Designer (Template new)"));
     EXPECT_EQ(d.names(), (QStringList{"Call", "Name", "Adr1", "Adr2", "Csz", "report"}));
     // The fields of a new card, and "Trim Guides!": its guides print.
     EXPECT_EQ(d.ticked(), (QList<int>{0, 1, 2, 3, 4, 9, TrimGuidesEntry}));
-    EXPECT_FALSE(d.g.QSLPortrait);
-    EXPECT_EQ(d.g.ReportGridFormat, 2);
+    EXPECT_FALSE(d.g.Reports.QSLPortrait());
+    EXPECT_EQ(d.g.Reports.ReportGridFormat(), 2);
     EXPECT_FALSE(w.bDesignChanged);
     EXPECT_EQ(w.vCardWidth, 5.5);
     EXPECT_EQ(w.vCardHeight, 3.5);
@@ -84,7 +84,7 @@ TEST(QslDesigner, FirstStartIsANewLandscapeCard)
     // Placed at a tenth of the main window while no place is kept.
     EXPECT_EQ(w.pos(), QPoint(80, 60));
     // A portrait card after the orientation changed.
-    d.g.QSLPortrait = true;
+    d.g.Reports.setQSLPortrait(true);
     w.DesignerLayout();
     EXPECT_EQ(w.Pic1->size(), QSize(336, 528));
     EXPECT_EQ(w.Pic1->pos(), QPoint(24, 12));
@@ -124,7 +124,7 @@ TEST(QslDesigner, CardRequestShowsItsContactAtEveryActivation)
     // Several contacts selected: the log's selection is printed, the request goes.
     d.selections = 3;
     w.Form_Activate();
-    EXPECT_TRUE(d.g.Report.useSelection);
+    EXPECT_TRUE(d.g.Report.useSelection());
     EXPECT_FALSE(d.cardRequest.pending());
     d.printing->calls.clear();
     w.Form_Activate();
@@ -151,20 +151,20 @@ TEST(QslDesigner, ClosingAsksAndKeepsWhatTheNextStartNeeds)
 
     d.printing->savePath = d.folder.file(QStringLiteral("qsl/mine.qtt"));
     EXPECT_TRUE(w.close());
-    EXPECT_EQ(d.g.QSLDefaultScript, d.printing->savePath);
-    EXPECT_EQ(d.g.QSLCardPaper, 9);
+    EXPECT_EQ(d.g.Reports.QSLDefaultScript(), d.printing->savePath);
+    EXPECT_EQ(d.g.Reports.QSLCardPaper(), 9);
     EXPECT_EQ(QPoint(d.g.QSLDesignerLeft, d.g.QSLDesignerTop), QPoint(600, 750));
     EXPECT_FALSE(QFile::exists(d.folder.file(QStringLiteral("temp.bmp"))));
     EXPECT_TRUE(d.printing->calls.contains(QStringLiteral("ClosePreview")));
 
     // The next opening asks card printing for that template, at the kept place.
     Designer next;
-    next.g.QSLDefaultScript = d.g.QSLDefaultScript;
+    next.g.Reports.setQSLDefaultScript(d.g.Reports.QSLDefaultScript());
     next.g.QSLDesignerLeft = d.g.QSLDesignerLeft;
     next.g.QSLDesignerTop = d.g.QSLDesignerTop;
     Form28 &again = next.open();
     EXPECT_EQ(next.printing->calls.first(), QStringLiteral("OpenQslScript 0"));
-    EXPECT_EQ(again.sQSLScript, d.g.QSLDefaultScript);
+    EXPECT_EQ(again.sQSLScript, d.g.Reports.QSLDefaultScript());
     EXPECT_EQ(again.pos(), QPoint(40, 50));
 
     // No, on a design never saved: the next start begins anew.
@@ -172,9 +172,9 @@ TEST(QslDesigner, ClosingAsksAndKeepsWhatTheNextStartNeeds)
     Form28 &f = fresh.open();
     fresh.tick(10, true);
     fresh.answer = QMessageBox::No;
-    fresh.g.QSLDefaultScript = QStringLiteral("stale.qtt");
+    fresh.g.Reports.setQSLDefaultScript(QStringLiteral("stale.qtt"));
     EXPECT_TRUE(f.close());
-    EXPECT_TRUE(fresh.g.QSLDefaultScript.isEmpty());
+    EXPECT_TRUE(fresh.g.Reports.QSLDefaultScript().isEmpty());
     // The frame's second close of its content asks nothing more.
     EXPECT_TRUE(f.close());
     EXPECT_EQ(fresh.questions.size(), 1);

@@ -106,8 +106,8 @@ struct Designer : designers::testing::DesignerDriver<Designer>
     {
         g.MyAddress1 = QStringLiteral("225 Main Street");
         g.MyAddress2 = QStringLiteral("Box 1");
-        g.PhotoFolder = folder.path() + QStringLiteral("/qsl/");
-        g.QSLIndexCardV = 100;
+        g.Reports.setPhotoFolder(folder.path() + QStringLiteral("/qsl/"));
+        g.Reports.setQSLIndexCardV(100);
     }
 
     std::unique_ptr<TestQslDesignerLinks> links()

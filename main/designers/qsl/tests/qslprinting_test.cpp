@@ -498,7 +498,7 @@ struct PrintingDesigner : Designer
     {
         g.Log.setPath(MakeLogbook(folder));
         g.Log.setLogName(QStringLiteral("Main"));
-        g.ConvertPtoYQSL = true;
+        g.Reports.setConvertPtoYQSL(true);
         dialogs.slices = false;
         dialogs.on.openTemplate = [this](const QString &folder, int *filter) {
             dialogFolders << folder;
@@ -594,7 +594,7 @@ TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)
         EXPECT_EQ(SentColumn(d.g.Log.path()), untouched);
         ASSERT_EQ(d.notices.size(), 1);
         EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("The QSL cards were not printed")));
-        d.g.ConvertPtoYQSL = false;
+        d.g.Reports.setConvertPtoYQSL(false);
         d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
         w.DoPrint();
         EXPECT_TRUE(QFile::exists(d.printFile));
@@ -617,7 +617,7 @@ TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)
         PrintingDesigner d;
         d.selection = {9, 4, 6};
         Form28 &w = d.openPrinting();
-        d.g.Report.useSelection = true;
+        d.g.Report.setUseSelection(true);
         w.printing().DoPrintPreview(w);
         d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
         w.DoPrint();
@@ -709,7 +709,7 @@ TEST(QslTemplates, SaveAndOpenKeepTheDesignAndItsOptions)
     w.bTrimGuidesOff = true;
     w.lBackgroundColour = 255;
     w.AddArrlObject();
-    d.g.ReportGridFormat = 2;
+    d.g.Reports.setReportGridFormat(2);
     d.savePath = d.folder.file(QStringLiteral("qsl/mine"));
     w.bDesignChanged = true;
     w.SaveQslScript();
@@ -717,7 +717,7 @@ TEST(QslTemplates, SaveAndOpenKeepTheDesignAndItsOptions)
     const QString file = d.folder.file(QStringLiteral("qsl/mine.qtt"));
     ASSERT_TRUE(QFile::exists(file)) << d.notices.join('|').toStdString();
     EXPECT_FALSE(w.bDesignChanged);
-    EXPECT_EQ(d.g.QSLDefaultScript, file);
+    EXPECT_EQ(d.g.Reports.QSLDefaultScript(), file);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
@@ -739,7 +739,7 @@ TEST(QslTemplates, SaveAndOpenKeepTheDesignAndItsOptions)
     EXPECT_TRUE(o.bRemoveLines);
     EXPECT_TRUE(o.bTrimGuidesOff);
     EXPECT_EQ(o.lBackgroundColour, 255);
-    EXPECT_EQ(other.g.ReportGridFormat, 2);
+    EXPECT_EQ(other.g.Reports.ReportGridFormat(), 2);
     EXPECT_EQ(o.vCardWidth, 5.5);
     EXPECT_EQ(o.sTemplateFile, file);
     EXPECT_EQ(o.windowTitle(), QStringLiteral("QSL Card Designer (Template mine.qtt)"));
@@ -956,16 +956,16 @@ TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOnlyAnExistingBox)
     Form28 &w = d.openPrinting();
     ASSERT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     w.bDesignChanged = false;
-    d.g.ReportGridFormat = w.iReportGrid == 1 ? 2 : 1;
-    ASSERT_TRUE(WaitForEqual([&] { return w.iReportGrid; }, d.g.ReportGridFormat, 5000));
+    d.g.Reports.setReportGridFormat(w.iReportGrid == 1 ? 2 : 1);
+    ASSERT_TRUE(WaitForEqual([&] { return w.iReportGrid; }, d.g.Reports.ReportGridFormat(), 5000));
     EXPECT_TRUE(w.bDesignChanged);
     EXPECT_TRUE(d.ticked().contains(ReportEntry));
 
     w.RemoveReportObject();
     d.tick(ReportEntry, false);
     w.bDesignChanged = false;
-    d.g.ReportGridFormat = w.iReportGrid == 1 ? 2 : 1;
-    ASSERT_TRUE(WaitForEqual([&] { return w.iReportGrid; }, d.g.ReportGridFormat, 5000));
+    d.g.Reports.setReportGridFormat(w.iReportGrid == 1 ? 2 : 1);
+    ASSERT_TRUE(WaitForEqual([&] { return w.iReportGrid; }, d.g.Reports.ReportGridFormat(), 5000));
     EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     EXPECT_FALSE(w.bDesignChanged);
 }
@@ -1273,7 +1273,7 @@ TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
     Form28 &w = d.openPrinting();
     const QStringList before = d.names();
     w.bDesignChanged = false;
-    d.g.QSLPortrait = true;
+    d.g.Reports.setQSLPortrait(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.bDesignPortrait; }, 5000));
     EXPECT_EQ(w.vCardWidth, 3.5);
     EXPECT_EQ(w.vCardHeight, 5.5);
@@ -1292,12 +1292,11 @@ TEST(QslPrinting, TheFilterOfReportSettingsCountsWhenTheDialogCloses)
     ASSERT_EQ(list->count(), 7);
     // The dialog is modal: what it chose is there when the link returns.
     d.onReportSettings = [&d] {
-        d.g.Report.filterSql = QStringLiteral("band = ?");
-        d.g.Report.filterValues = {QStringLiteral("40M")};
+        d.g.Report.setFilter({}, QStringLiteral("band = ?"), {QStringLiteral("40M")});
     };
     w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
     EXPECT_EQ(d.reportSettings, 1);
-    EXPECT_EQ(d.g.Report.ReportMode, 0);
+    EXPECT_EQ(d.g.Report.ReportMode(), 0);
     EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(w.lStartRecord, 0);
     // Switched off: every contact of the log again.
@@ -1317,9 +1316,8 @@ TEST(QslPrinting, TheFilterSwitchWithSelectedRowsPrintsThoseRows)
     auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
     ASSERT_EQ(list->count(), 7);
     d.onReportSettings = [&d] {
-        d.g.Report.useSelection = true;
-        d.g.Report.filterSql = QStringLiteral("qsl_sent = ?");
-        d.g.Report.filterValues = {QStringLiteral("N")};
+        d.g.Report.setUseSelection(true);
+        d.g.Report.setFilter({}, QStringLiteral("qsl_sent = ?"), {QStringLiteral("N")});
     };
     w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
@@ -1331,7 +1329,7 @@ TEST(QslPrinting, TheFilterSwitchWithSelectedRowsPrintsThoseRows)
     // Without a selection the same filter holds: one contact of Main.
     d.selections = 0;
     w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
-    d.onReportSettings = [&d] { d.g.Report.useSelection = false; };
+    d.onReportSettings = [&d] { d.g.Report.setUseSelection(false); };
     w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
     EXPECT_EQ(list->count(), 1);
     EXPECT_TRUE(d.notices.isEmpty());
@@ -1405,7 +1403,7 @@ TEST(QslPrinting, ACardRequestForSeveralContactsShowsTheSelectionOnTheFilterSwit
     w.Form_Activate();
     EXPECT_FALSE(allLogs->isChecked());
     EXPECT_TRUE(filter->isChecked());
-    EXPECT_TRUE(d.g.Report.useSelection);
+    EXPECT_TRUE(d.g.Report.useSelection());
     EXPECT_FALSE(d.cardRequest.pending());
     EXPECT_EQ(list->count(), 2);
     // A later activation keeps showing it.
@@ -1416,7 +1414,7 @@ TEST(QslPrinting, ACardRequestForSeveralContactsShowsTheSelectionOnTheFilterSwit
     // The switch turns the selection off again: the whole log.
     filter->trigger();
     EXPECT_FALSE(filter->isChecked());
-    EXPECT_FALSE(d.g.Report.useSelection);
+    EXPECT_FALSE(d.g.Report.useSelection());
     EXPECT_EQ(d.reportSettings, 0);
     EXPECT_EQ(list->count(), 7);
 }
@@ -1451,7 +1449,7 @@ TEST(QslPrinting, TheFilterSwitchTakesTheWholeSelectionOfTheLogWindow)
     d.selections = 3;
     d.selection = {2, 8, 9};
     w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
-    EXPECT_TRUE(d.g.Report.useSelection);
+    EXPECT_TRUE(d.g.Report.useSelection());
     QStringList calls;
     for (int i = 0; i < list->count(); ++i)
         calls << list->item(i)->text();

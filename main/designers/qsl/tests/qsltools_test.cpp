@@ -161,7 +161,7 @@ TEST(QslTools, APictureIsScaledToTheDraggedWidth)
     EXPECT_EQ(d.object(QStringLiteral("bmp43200")),
               QStringLiteral("7 30 40 100 75 \"%1\" []").arg(path));
     EXPECT_EQ(d.pic().bitmap(QStringLiteral("bmp43200")).size(), QSize(100, 75));
-    EXPECT_EQ(d.g.PhotoFolder, d.folder.file(QStringLiteral("photos/")));
+    EXPECT_EQ(d.g.Reports.PhotoFolder(), d.folder.file(QStringLiteral("photos/")));
     EXPECT_TRUE(d.checked("tbQSLSelect"));
     EXPECT_FALSE(d.w->bPictureTool);
     EXPECT_EQ(d.pic().RenderImage().pixelColor(80, 100), QColor(Qt::darkYellow));
@@ -171,7 +171,7 @@ TEST(QslTools, APictureIsScaledToTheDraggedWidth)
     d.tool("tbQSLPicture");
     d.drag({200, 40}, {300, 90});
     EXPECT_EQ(d.pic().ObjectCount(), 1);
-    EXPECT_EQ(d.g.PhotoFolder, d.folder.file(QStringLiteral("photos/")));
+    EXPECT_EQ(d.g.Reports.PhotoFolder(), d.folder.file(QStringLiteral("photos/")));
     EXPECT_TRUE(d.checked("tbQSLSelect"));
     // A click without a drag asks for no picture.
     d.pictureFolderAsked.clear();

@@ -202,7 +202,7 @@ TEST_F(Window, TheSelectionExportsExactlyTheSelectedRowsInOrder)
 {
     Form33 w(g);
     answer(w);
-    g.Report.useSelection = true;
+    g.Report.setUseSelection(true);
     w.selectedIds = [] { return std::optional<QList<qint64>>(QList<qint64>{3, 1}); };
     w.findChild<QRadioButton *>("Option4")->click();
     exportTo(w, f.dir.filePath("ADIF/sel.txt"));
@@ -214,7 +214,7 @@ TEST_F(Window, TheSelectionExportsExactlyTheSelectedRowsInOrder)
     EXPECT_TRUE(lines[1].startsWith("3\tOther\tK3CC\t20240305\t0905\t\t\t"));
     EXPECT_TRUE(lines[2].startsWith("1\tMain\tK1AA\t"));
     EXPECT_TRUE(said.contains("Tab-delimited export completed: 2 records."));
-    g.Report.useSelection = true;
+    g.Report.setUseSelection(true);
     w.selectedIds = [] { return std::optional<QList<qint64>>(QList<qint64>{}); };
     exportTo(w, f.dir.filePath("ADIF/sel.txt"));
     EXPECT_EQ(said.last(), "No log records selected in Advanced Log window.");
@@ -226,7 +226,7 @@ TEST_F(Window, AllLogsAsksAlsoBeforeTheSelectionIsExported)
 {
     Form33 w(g);
     answer(w);
-    g.Report.useSelection = true;
+    g.Report.setUseSelection(true);
     w.selectedIds = [] { return std::optional<QList<qint64>>(QList<qint64>{1}); };
     w.findChild<QRadioButton *>("Option2")->setChecked(true);
     w.findChild<QRadioButton *>("Option4")->click();
@@ -261,7 +261,7 @@ TEST_F(Window, SelectionWithTheLogWindowClosedTakesTheCurrentLog)
 {
     Form33 w(g);
     answer(w);
-    g.Report.useSelection = true;
+    g.Report.setUseSelection(true);
     w.findChild<QRadioButton *>("Option4")->click();
     exportTo(w, f.dir.filePath("ADIF/closed.txt"));
     EXPECT_TRUE(said.contains("Tab-delimited export completed: 2 records."))
