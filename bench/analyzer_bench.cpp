@@ -71,7 +71,7 @@ void BM_DrawSpotMarks(benchmark::State &state)
     WritableRig(g).lFrequency = kCentre;
     WritableRig(g).sRigModel = QStringLiteral("TS-2000");
     WritableRig(g).sMode = QStringLiteral("USB");
-    g.SpectrumView = QStringLiteral("waterfall");
+    g.Spectrum.showView(QStringLiteral("waterfall"));
     modes::analyzer::Form1 window(g, {});
     window.show();
     window.sMode = QStringLiteral("usb");

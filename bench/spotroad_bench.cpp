@@ -176,7 +176,7 @@ public:
         m_g.SpotListDb = MakeSpotList(m_dir.filePath(QStringLiteral("SpotList.db")));
         m_g.Log.setPath(m_dir.filePath(QStringLiteral("Logbook.db")));
         m_g.DataPath = m_dir.path();
-        m_g.UtcOffsetHours = 0;
+        m_g.TimeZone.useOffset(0);
         m_g.CurrentRuleProfile = QStringLiteral("Bench");
         m_g.SpotNotify = true;
         m_g.Settings =

@@ -56,7 +56,7 @@ void BM_IntakeBytesToRows(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Globals g;
-        g.UtcOffsetHours = 0;
+        g.TimeZone.useOffset(0);
         InternetState internet;
         SpotIntake intake(g, internet,
                           std::make_unique<SpotStore>(FreshSpotList(dir, run++), QString()),

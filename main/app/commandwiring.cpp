@@ -339,7 +339,6 @@ public:
     }
     std::optional<QString> chooseFolder(const QString &preset) override
     {
-        m_g.BackupFolderKind = 4;
         Form108 dialog(4, true, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                        &m_w);
         dialog.setWindowTitle(QStringLiteral("Specify Logbook Backup Folder"));

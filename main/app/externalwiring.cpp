@@ -116,7 +116,7 @@ public:
         if (auto tnc = PacketNodeServer(m_s))
             tnc->SendTextToTNC(text);
     }
-    bool speechAvailable() override { return m_g.SpeechAvailable; }
+    bool speechAvailable() override { return m_g.Sound.speechAvailable(); }
     void speak(const QString &text) override { m_window.hooks.speech->voiceSpeak(text); }
     void purge() override { m_window.hooks.speech->voicePurge(); }
     QWidget *mainWindow() override { return &m_window; }

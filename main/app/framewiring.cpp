@@ -371,11 +371,12 @@ public:
         case CommandId::SpeakTime:
             m_w.hooks.speech->speakTime();
             return true;
-        case CommandId::ToggleNoAudio:
-            m_g.NoAudio = !m_g.NoAudio;
+        case CommandId::ToggleNoAudio: {
+            const bool silent = m_g.Sound.toggleNoAudio();
             if (QAction *a = m_w.commandBars().action(CommandId::ToggleNoAudio))
-                a->setChecked(m_g.NoAudio);
+                a->setChecked(silent);
             return true;
+        }
         case CommandId::ShowDXAtlas:
             showOnDXAtlas(m_g.focus().call(), 0);
             if (!m_atlas && m_w.messageBox)

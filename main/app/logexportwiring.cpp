@@ -115,8 +115,7 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
     }
     case CommandId::BackupSpotData: {
         auto *command = new SpotBackupCommand(g, w, w);
-        command->pickFolder = [w, &g](const QString &preset) -> std::optional<QString> {
-            g.BackupFolderKind = 3;
+        command->pickFolder = [w](const QString &preset) -> std::optional<QString> {
             Form108 dialog(3, true,
                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), w);
             dialog.goTo(preset);

@@ -561,7 +561,7 @@ public:
         if (zone.isValid())
             UpdateTimeData(m_g, zone);
         else // a zone the system cannot name: its offset now
-            m_g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
+            m_g.TimeZone.useOffset(QDateTime::currentDateTime().offsetFromUtc() / 3600.0);
         return true;
     }
     // The log of the last run is the current log again: the caption names it.

@@ -457,7 +457,7 @@ FlashInputs StationWeb::flashInputs() const
                  c.monthName(qBound(1, m_g.UtcMonth, 12), QLocale::ShortFormat) + QLatin1Char('-') +
                  QString::number(m_g.UtcYear);
     in.utcTime = m_g.UtcTimeText;
-    in.utcOffset = QString::number(m_g.UtcOffsetHours);
+    in.utcOffset = QString::number(m_g.TimeZone.utcOffsetHours());
     in.antenna = m_g.Antennas.TxAntennaDescription.isEmpty() ? QStringLiteral("Not specified")
                                                              : m_g.Antennas.TxAntennaDescription;
     in.rig = m_g.Rig().sRigName.isEmpty() ? m_g.Rig().sRigModel : m_g.Rig().sRigName;

@@ -290,7 +290,7 @@ bool Form70::busy() const
 
 void Form70::restoreView()
 {
-    const QString saved = m_g.Form70Settings.toString();
+    const QString saved = m_g.AwardLayouts.form70Settings();
     m_saved = ParseForm70Settings(saved);
     if (!m_saved.problems.isEmpty())
         TraceAlways(QStringLiteral("Form70Settings \"") + saved +
@@ -433,8 +433,8 @@ void Form70::closeEvent(QCloseEvent *event)
     const ViewFlags flags = viewFlags();
     m_award->setSelectionsChanged(false);
     if (!(host()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        m_g.Form70Settings = FormatForm70Settings(twipsLeft(), twipsTop(), twipsHeight(),
-                                                  twipsWidth(), sActiveAwards(), flags);
+        m_g.AwardLayouts.keepForm70Settings(FormatForm70Settings(
+            twipsLeft(), twipsTop(), twipsHeight(), twipsWidth(), sActiveAwards(), flags));
     m_timer1->stop();
     event->accept();
 }

@@ -171,7 +171,7 @@ Form54::Form54(Globals &g, std::unique_ptr<Form54Services> services, QWidget *pa
     buildControls();
     m_modes = ReadWazModes(m_g.BandPlanDb);
     resize(TwipsToPixels(7195), TwipsToPixels(5000));
-    m_check2->setChecked(m_g.EntityStatusAll);
+    m_check2->setChecked(m_g.AwardLayouts.entityStatusAll());
     m_model->setTips(m_g.DisplayToolTips);
     showRows(true, QString());
     connect(&m_watcher, &QFutureWatcherBase::finished, this, &Form54::rebuildDone);
@@ -574,7 +574,7 @@ bool Form54::eventFilter(QObject *watched, QEvent *event)
 
 void Form54::closeEvent(QCloseEvent *event)
 {
-    m_g.EntityStatusAll = m_check2->isChecked();
+    m_g.AwardLayouts.keepEntityStatusAll(m_check2->isChecked());
     const QRect t = m_frame->twipsGeometry();
     m_g.places().keepCorner(PlacedWindow::AwardDxccSummary, t.x(), t.y());
     m_timer->stop();

@@ -153,15 +153,15 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
     setObjectName(QStringLiteral("Form49"));
     setWindowTitle(QStringLiteral("DXCC Entity Status"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_compact = m_g.EntityStatusSize == 1;
+    m_compact = m_g.AwardLayouts.entityStatusSize() == 1;
     m_listOrder = 1;
     m_loading = true;
     buildControls();
     m_model->load(m_g.BandPlanDb, m_listOrder);
     m_modes = ReadAwardModeGroups(m_g.BandPlanDb);
     // A compact window opens at the unit size of its last close.
-    m_widthTwips = m_compact && m_g.EntityStatusWidth > 0 ? 5725 : 3437;
-    m_autoFollow = m_g.EntityStatusAuto;
+    m_widthTwips = m_compact && m_g.AwardLayouts.entityStatusWidth() > 0 ? 5725 : 3437;
+    m_autoFollow = m_g.AwardLayouts.entityStatusAuto();
     tool(QStringLiteral("puAuto"))->setChecked(m_autoFollow);
     tool(QStringLiteral("puAllLogs"))
         ->setChecked(SettingTrue(
@@ -751,10 +751,9 @@ void Form49::Form_QueryUnload()
 {
     const QRect t = host()->geometry();
     m_g.places().keepCorner(PlacedWindow::AwardDxcc, t.x() * TwipsPerPixel, t.y() * TwipsPerPixel);
-    m_g.EntityStatusSize = m_compact ? 1 : 0;
-    if (m_compact)
-        m_g.EntityStatusWidth = qint16(std::min(width() * TwipsPerPixel, 32767));
-    m_g.EntityStatusAuto = m_autoFollow;
+    m_g.AwardLayouts.keepEntityStatusView(m_compact,
+                                          qint16(std::min(width() * TwipsPerPixel, 32767)));
+    m_g.AwardLayouts.keepEntityStatusAuto(m_autoFollow);
     if (m_g.Settings)
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("EntityStatusAllLogs"),
                            tool(QStringLiteral("puAllLogs"))->isChecked());

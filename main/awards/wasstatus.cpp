@@ -35,7 +35,7 @@ Form86::Form86(Globals &g, std::unique_ptr<Form86Services> services, QWidget *pa
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     // Load: the saved parameters, or the defaults of a first opening.
-    m_saved = ParseWasStatusParms(m_g.WASStatusParms);
+    m_saved = ParseWasStatusParms(m_g.AwardLayouts.wasStatusParms());
     saward = m_saved.saward;
     sEndorsements = m_saved.sEndorsements;
     bAutoLookup = m_saved.autoLookup;
@@ -370,8 +370,9 @@ void Form86::Form_QueryUnload()
 {
     WasStatusParms p;
     if (m_frame->minimised()) {
-        const WasStatusParms current = ParseWasStatusParms(m_g.WASStatusParms);
-        if (m_g.WASStatusParms.contains(QLatin1Char('|'))) {
+        const QString &stored = m_g.AwardLayouts.wasStatusParms();
+        const WasStatusParms current = ParseWasStatusParms(stored);
+        if (stored.contains(QLatin1Char('|'))) {
             p.left = current.left;
             p.top = current.top;
             p.width = current.width;
@@ -393,7 +394,7 @@ void Form86::Form_QueryUnload()
     p.sEndorsements = sEndorsements;
     p.autoLookup = bAutoLookup;
     p.showStateList = bShowStateList;
-    m_g.WASStatusParms = FormatWasStatusParms(p);
+    m_g.AwardLayouts.keepWasStatusParms(FormatWasStatusParms(p));
 }
 
 // --- Dialog24 -----------------------------------------------------------------------

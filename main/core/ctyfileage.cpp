@@ -30,4 +30,32 @@ bool CheckCtyDatAge(const QString &path, QDateTime &lastUsed, const CtyPrompts &
     return true;
 }
 
+QDateTime CtyFileLastUsed::date() const
+{
+    if (m_ctyDateLastUsed.typeId() == QMetaType::QDateTime)
+        return m_ctyDateLastUsed.toDateTime();
+    const QString text = m_ctyDateLastUsed.toString().trimmed();
+    if (text.isEmpty())
+        return {};
+    const QLocale locale;
+    QDateTime read = locale.toDateTime(text, QLocale::ShortFormat);
+    if (!read.isValid())
+        read = locale.toDate(text, QLocale::ShortFormat).startOfDay();
+    if (!read.isValid())
+        read = QDateTime::fromString(text, Qt::ISODate);
+    // A two-digit year reads as 19yy; no CTY file is that old.
+    if (read.isValid() && read.date().year() < 1970)
+        read = read.addYears(100);
+    return read;
+}
+
+bool CtyFileLastUsed::accept(const QString &path, const CtyPrompts &prompts)
+{
+    QDateTime lastUsed = date();
+    if (!CheckCtyDatAge(path, lastUsed, prompts))
+        return false;
+    m_ctyDateLastUsed = lastUsed;
+    return true;
+}
+
 } // namespace velorin

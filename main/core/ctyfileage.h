@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 namespace velorin {
@@ -20,5 +21,23 @@ struct CtyPrompts
 // older than the one used last asks first; an accepted file's date is
 // stored in lastUsed. With no date stored the file is not looked at.
 bool CheckCtyDatAge(const QString &path, QDateTime &lastUsed, const CtyPrompts &prompts);
+
+// The date of the CTY file the entity comparison used last. The settings
+// table fills it at the start and writes it at the exit.
+class CtyFileLastUsed
+{
+public:
+    // The stored text is the locale's short date and time, as the settings
+    // writer stores dates; a date-time value is taken as it is.
+    QDateTime date() const;
+    // The check above against the date kept here; an accepted file's date
+    // is kept.
+    bool accept(const QString &path, const CtyPrompts &prompts);
+
+private:
+    friend struct CtyFileSettingField;
+
+    QVariant m_ctyDateLastUsed;
+};
 
 } // namespace velorin

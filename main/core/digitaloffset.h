@@ -9,7 +9,7 @@ namespace velorin {
 // offset.
 inline qint32 DigitalOffsetHz(const Globals &g)
 {
-    return g.DigitalMode->openWindow() == 2 ? g.PSKOffset : g.RTTYOffset;
+    return g.DigitalMode->openWindow() == 2 ? g.Psk.offset() : g.RTTYOffset;
 }
 
 } // namespace velorin

@@ -37,7 +37,7 @@ void InitGlobals(Globals &g)
     g.Log.setStyle(QStringLiteral("All Fields"));
     g.LogEntryLayout = 1;
     g.LogFromRadio = true;
-    g.BackupCounter = 0;
+    g.Backups.restartCount();
     g.ReportQslLetterA = QStringLiteral("P");
     g.ReportQslLetterB = QStringLiteral("N");
     g.ReportStartNumber = 1;
@@ -66,13 +66,12 @@ void InitGlobals(Globals &g)
     g.pRotorEnabled = false;
 
     g.SpectrumEnabled = true;
-    g.SpectrumView = QStringLiteral("waterfall");
-    g.SpectrumMarkers = false;
+    g.Spectrum.startRun();
     g.SpectrumRx->setOnReceiverA(true);
     g.EdspLevel = 0;
     g.EdspMode.clear();
 
-    g.UtcOffsetHours = -7;
+    g.TimeZone.useOffset(-7);
     const QDate today = QDate::currentDate();
     g.CurrentYear = today.year();
     g.CurrentMonth = today.month();

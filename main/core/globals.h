@@ -8,7 +8,11 @@
 #include <memory>
 
 #include "main/core/analyzerreceiver.h"
+#include "main/core/backupstate.h"
+#include "main/core/awardwindowlayouts.h"
+#include "main/core/companionswitches.h"
 #include "main/core/contestserial.h"
+#include "main/core/ctyfileage.h"
 #include "main/core/currentradio.h"
 #include "main/core/currentreport.h"
 #include "main/core/digitalmodestate.h"
@@ -17,16 +21,22 @@
 #include "main/core/labelprinterstate.h"
 #include "main/core/lastclusterspot.h"
 #include "main/core/morsekeyboardnotices.h"
+#include "main/core/notepadplace.h"
 #include "main/core/openlogbook.h"
 #include "main/core/outsidewindowset.h"
+#include "main/core/popuplook.h"
+#include "main/core/psktuning.h"
 #include "main/core/radiofrequency.h"
 #include "main/core/radioserverstate.h"
 #include "main/core/radioswitches.h"
 #include "main/core/reportsettings.h"
+#include "main/core/soundswitches.h"
+#include "main/core/spectrumsettings.h"
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotliststate.h"
 #include "main/core/spotlookupswitches.h"
 #include "main/core/spotmanagerchoices.h"
+#include "main/core/timezonestate.h"
 #include "main/core/waslookupactivity.h"
 #include "main/core/windowplaces.h"
 
@@ -133,15 +143,11 @@ struct Globals
     // its boxes show red and keep what the operator types. Station Settings'
     // "Time Entry" and the log window's manual-entry tool switch it.
     bool LogFromRadio = true;
-    qint16 BackupCounter = 0;
     QString ReportQslLetterA;
     QString ReportQslLetterB;
     qint32 ReportStartNumber = 1;
     CurrentReport Report;
     ReportSettings Reports;
-    // Which folder the backup folder dialog picks: 1 periodic, 2 exit,
-    // 3 spot list, 4 manual logbook backup.
-    qint32 BackupFolderKind = 0;
     QString QslAmplifierText;
     QString LabelAntennaText;
     QString RstCwSent, RstCwReceived;
@@ -176,15 +182,14 @@ struct Globals
 
     // Spectrum window.
     bool SpectrumEnabled = true;
-    QString SpectrumView;         // the picture last chosen: "waterfall", "amplitude", ...
-    bool SpectrumMarkers = false; // the pitch marker switch, kept for this run
+    SpectrumSettings Spectrum;
     // The receiver the display follows; copies of the state share it.
     std::shared_ptr<AnalyzerReceiver> SpectrumRx = std::make_shared<AnalyzerReceiver>();
     qint16 EdspLevel = 0;
     QString EdspMode;
 
     // Time and date.
-    double UtcOffsetHours = -7;
+    TimeZoneState TimeZone;
     // --- Station settings: values the dialog keeps in memory only ---
     // The Morse keyboard hears saved CW messages here; copies share it.
     std::shared_ptr<MorseKeyboardNotices> MorseNotices = std::make_shared<MorseKeyboardNotices>();
@@ -289,10 +294,6 @@ struct Globals
     qint32 RTTYOffset = 0;
     // The PSK window's carrier in hertz, the offset while it is open: kept
     // apart, so the RTTY offset stays the operator's setting.
-    qint32 PSKOffset = 1500;
-    bool EntityStatusAuto = false;
-    qint16 EntityStatusSize = 0;
-    qint16 EntityStatusWidth = 0;
     QString ModemPort;
     qint16 LogUseFocusCall = 0;
     bool RemoteDataLookupOnLog = false;
@@ -414,7 +415,6 @@ struct Globals
     bool IWPHeader = false;
     bool ShowBio = false;
     bool ShowWeather = false;
-    bool NoAudio = false;
     qint32 ALShortcut = 0; // as last saved; LogViewState keeps it while the program runs
     QString LPTControlParms;
 
@@ -438,7 +438,6 @@ struct Globals
     QString EQSLParms;
     bool SetLogTime = false;
     qint16 LogPreferred = 0;
-    qint16 MiniLogStyle = 0;
     qint16 DetailMapWindowState = 0;
     qint32 DetailMapLeft = 0;
     qint32 DetailMapTop = 0;
@@ -467,7 +466,6 @@ struct Globals
     qint32 BandSpotterLeft = 0;
     qint32 BandSpotterHeight = 0;
     qint32 BandSpotterWidth = 0;
-    bool SearchAdvanced = false;
     // QSO Edit: the contact its single delete removed, for outside programs.
     struct DeletedContact
     {
@@ -475,7 +473,7 @@ struct Globals
     } DeletedContactNotice;
 
     // Log options, background picture and diagnostics.
-    bool SupressDeleteWarning = false;
+    CompanionSwitches Companions;
     bool TNCForceCmd = false;
     bool LogEventModel = false;
     bool DisplayBackgroundPicture = false;
@@ -483,7 +481,6 @@ struct Globals
     qint16 DisplayPictureScale = 0;
     QString DisplayPicturePosition;
     bool LogTavrix = false;
-    bool EntityStatusAll = false;
     qint16 LeaveQSOData = 0;
 
     // CW keying speeds.
@@ -522,8 +519,7 @@ struct Globals
     bool MapShowSpots = false;
     bool MapShowBeacons = false;
     bool MapTrackRotor = false;
-    qint16 FFTGain = 0;
-    QVariant Form70Settings;
+    AwardWindowLayouts AwardLayouts;
 
     // Fonts, notify rules and spotters.
     QString LogFontName;
@@ -542,13 +538,11 @@ struct Globals
     LabelPrinterState &labelPrinters() { return LabelPrinterOwner; }
     const LabelPrinterState &labelPrinters() const { return LabelPrinterOwner; }
     LabelPrinterState LabelPrinterOwner;
-    // The speed the PSK engine last reported (dPSKSpeed); "BPSK" logs as PSK<n>.
-    double PSKSpeed = 0;
+    PskTuning Psk;
 
     // Report settings and printing.
     QString QSLMessage;
     QString LogComplexOrder;
-    QString WASStatusParms;
     // The WAS status window's look-ups, and whether the instant web page is
     // building: each one's timer waits for the other.
     WasLookupActivity &wasLookup() { return WasLookupOwner; }
@@ -567,21 +561,20 @@ struct Globals
     bool IgnoreInternetErrors = false;
     bool BackupWhenChanges = false;
     bool BackupOnShutdown = false;
-    QString BackupLogManualPath;
-    QString BackupSpotsManualPath;
+    BackupState Backups;
     QString BackupLogAutoPath;
     QString BackupLogShutdownPath;
     qint16 BackupLogAutoPrompt = 0;
     qint16 BackupLogShutdownPrompt = 0;
     qint16 BackupAutoType = 0;
-    QVariant CTYDateLastUsed;
+    CtyFileLastUsed CtyLastUsed;
     bool KM = false;
     bool ToneOn = false;
     qint16 Sidetone = 0;
     bool LogDupeAlert = false;
     qint32 LogLookupType = 0;
     qint32 LogStartTimeType = 0;
-    QString NotepadParms;
+    NotepadPlace Notepad;
 
     // Outside programs.
     QString MixWParms;
@@ -641,7 +634,6 @@ struct Globals
     qint32 FrequencyFormat = 0;
     qint32 DateFormat = 0;
     bool AudioUpload = false;
-    qint32 SpectrumDevice = 0;
     bool SpectrumMono = false;
     bool AudioSpectrum = false;
     QString vlLiveFocus;
@@ -652,7 +644,7 @@ struct Globals
     qint32 AudioRecordLevel = 0;
     qint32 SoundCardIdx = 0;
     QString VoiceKeyerLabels;
-    QString PopupInfo;
+    PopupLook Popup;
     bool TwitterEnable = false;
 
     // Digital-mode programs.
@@ -697,21 +689,18 @@ struct Globals
     // --- Core helpers: band memory, time, voice flags, tune history, backup ---
     std::array<RadioFrequency, 28> LastBandFrequency{}; // one per bandspread segment, never saved
     QString AntennaBand;                                // "75M" for upper 80 m
-    qint32 UtcBiasMinutes = 0;
-    qint32 StandardBiasMinutes = 0;
-    qint32 DaylightBiasMinutes = 0;
-    bool DaylightNow = false;
-    QString TimeZoneName;
     QString UtcTimeText; // "HHMM", kept by the main tick
     qint32 UtcTimeNumber = 0;
     VoiceFlags Voice;
-    bool BackupInProgress = false;
     // --- Main window frame: start-up, main tick, openers (mainwindow/) ---
     bool ShuttingDown = false;
     bool StationReady = false;
     bool SettingsDialogOpen = false;
     bool RigRetryStopped = false;
     bool SpeechAvailable = false;
+    // The label designer is loaded (the main tick closes it on a Dymo sheet).
+    bool LabelDesignerLoaded = false;
+    SoundSwitches Sound;
     qint16 CaptionHeightDelta = 0; // twips
     qint16 OSPlatformNumber = 2;
     qint32 MainWindowHeight = 0; // twips, as the main window stands
@@ -760,7 +749,6 @@ struct Globals
     qint32 lLoTWPerCent = 0;                              // percent of the running LoTW download
     qint32 lUploadProgress = 0;                           // percent of the running site transfer
     // --- Main window commands (mainwindow/commands/) ---
-    bool bMenuBusy = false;
     bool bDXSMMenuSelected = false; // the "DX Spot Manager" menu item is highlighted
     // Mode tracking, split direction and voice keyer of the bars; copies
     // of the state share them.

@@ -49,6 +49,63 @@ struct ReportSettingFields
     static auto &of(ReportSettings &reports) { return reports.m; }
 };
 
+// The stored analyzer input and gain the table fills and writes.
+struct SpectrumSettingFields
+{
+    static void *device(SpectrumSettings &spectrum) { return &spectrum.m_device; }
+    static void *gain(SpectrumSettings &spectrum) { return &spectrum.m_gain; }
+};
+
+// The stored pop-up look the table fills and writes.
+struct PopupSettingField
+{
+    static void *info(PopupLook &popup) { return &popup.m_info; }
+};
+
+// The stored No Audio switch the table fills and writes.
+struct SoundSettingFields
+{
+    static void *noAudio(SoundSwitches &sound) { return &sound.m_noAudio; }
+};
+
+// The stored manual backup folders the table fills and writes.
+struct BackupSettingFields
+{
+    static void *logManualPath(BackupState &backups) { return &backups.m_logManualPath; }
+    static void *spotsManualPath(BackupState &backups) { return &backups.m_spotsManualPath; }
+};
+
+// The award windows' stored looks.
+struct AwardLayoutSettingFields
+{
+    static void *form70Settings(AwardWindowLayouts &l) { return &l.m_form70Settings; }
+    static void *entityStatusAll(AwardWindowLayouts &l) { return &l.m_entityStatusAll; }
+    static void *entityStatusAuto(AwardWindowLayouts &l) { return &l.m_entityStatusAuto; }
+    static void *entityStatusSize(AwardWindowLayouts &l) { return &l.m_entityStatusSize; }
+    static void *entityStatusWidth(AwardWindowLayouts &l) { return &l.m_entityStatusWidth; }
+    static void *wasStatusParms(AwardWindowLayouts &l) { return &l.m_wasStatusParms; }
+};
+
+// The log companions' stored switches.
+struct CompanionSettingFields
+{
+    static void *searchAdvanced(CompanionSwitches &c) { return &c.m_searchAdvanced; }
+    static void *supressDeleteWarning(CompanionSwitches &c) { return &c.m_supressDeleteWarning; }
+    static void *miniLogStyle(CompanionSwitches &c) { return &c.m_miniLogStyle; }
+};
+
+// The Notepad's stored place.
+struct NotepadPlaceSettingField
+{
+    static void *parms(NotepadPlace &notepad) { return &notepad.m_notepadParms; }
+};
+
+// The stored date of the CTY file used last.
+struct CtyFileSettingField
+{
+    static void *date(CtyFileLastUsed &cty) { return &cty.m_ctyDateLastUsed; }
+};
+
 // The spot manager's stored choices.
 struct SpotManagerSettingFields
 {
@@ -314,6 +371,12 @@ using NoInit = NoInitRule;
 #define ReportField(m) [](Globals &g) -> void * { return &ReportSettingFields::of(g.Reports).m; }
 #define FolderField(m)                                                                             \
     [](Globals &g) -> void * { return SpotFolderSettingFields::m(g.SpotFolders); }
+#define BackupField(m) [](Globals &g) -> void * { return BackupSettingFields::m(g.Backups); }
+#define SpectrumField(m) [](Globals &g) -> void * { return SpectrumSettingFields::m(g.Spectrum); }
+#define AwardField(m)                                                                              \
+    [](Globals &g) -> void * { return AwardLayoutSettingFields::m(g.AwardLayouts); }
+#define CompanionField(m)                                                                          \
+    [](Globals &g) -> void * { return CompanionSettingFields::m(g.Companions); }
 #define ManagerField(m)                                                                            \
     [](Globals &g) -> void * { return SpotManagerSettingFields::m(g.SpotManager); }
 #define LookupField(m)                                                                             \
@@ -484,9 +547,9 @@ const SettingKey Table[] = {
     {.position = 150, .key = "RTTYMode", .kind = K::Text, .defaultText = "RTTY", .field = F(QString, RTTYMode)},
     {.position = 151, .key = "RTTYLogMode", .kind = K::Text, .defaultText = "RTTY", .field = F(QString, RTTYLogMode)},
     {.position = 152, .key = "RTTYOffset", .kind = K::Int32, .defaultText = "0", .field = F(qint32, RTTYOffset)},
-    {.position = 153, .key = "EntityStatusAuto", .kind = K::Boolean, .defaultText = "True", .field = F(bool, EntityStatusAuto), .noInit = NoInit::Keep},
-    {.position = 154, .key = "EntityStatusSize", .kind = K::Int16, .defaultText = "0", .field = F(qint16, EntityStatusSize), .noInit = NoInit::Zero},
-    {.position = 155, .key = "EntityStatusWidth", .kind = K::Int16, .defaultText = "3437", .field = F(qint16, EntityStatusWidth), .noInit = NoInit::Keep},
+    {.position = 153, .key = "EntityStatusAuto", .kind = K::Boolean, .defaultText = "True", .field = AwardField(entityStatusAuto), .noInit = NoInit::Keep},
+    {.position = 154, .key = "EntityStatusSize", .kind = K::Int16, .defaultText = "0", .field = AwardField(entityStatusSize), .noInit = NoInit::Zero},
+    {.position = 155, .key = "EntityStatusWidth", .kind = K::Int16, .defaultText = "3437", .field = AwardField(entityStatusWidth), .noInit = NoInit::Keep},
     {.position = 156, .key = "ModemPort", .kind = K::Text, .defaultText = "", .field = F(QString, ModemPort)},
     {.position = 157, .key = "LogUseFocusCall", .kind = K::Int16, .defaultText = "0", .field = F(qint16, LogUseFocusCall)},
     {.position = 158, .key = "RemoteDataLookupOnLog", .kind = K::Boolean, .defaultText = "False", .field = F(bool, RemoteDataLookupOnLog)},
@@ -606,7 +669,7 @@ const SettingKey Table[] = {
     {.position = 267, .key = "IWPHeader", .kind = K::Boolean, .defaultText = "True", .field = F(bool, IWPHeader)},
     {.position = 268, .key = "ShowBio", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ShowBio)},
     {.position = 269, .key = "ShowWeather", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ShowWeather)},
-    {.position = 270, .key = "NoAudio", .kind = K::Boolean, .defaultText = "False", .field = F(bool, NoAudio), .role = Role::Staged},
+    {.position = 270, .key = "NoAudio", .kind = K::Boolean, .defaultText = "False", .field = [](Globals &g) -> void * { return SoundSettingFields::noAudio(g.Sound); }, .role = Role::Staged},
     {.position = 271, .key = "DXShortcut", .kind = K::Int32, .defaultText = "0", .field = ManagerField(shortcut), .role = Role::Staged},
     {.position = 272, .key = "ALShortcut", .kind = K::Int32, .defaultText = "0", .field = F(qint32, ALShortcut), .role = Role::Staged},
     {.position = 273, .key = "LPTControlParms", .kind = K::Text, .defaultText = "OFF|1|LPT1:", .field = F(QString, LPTControlParms)},
@@ -631,7 +694,7 @@ const SettingKey Table[] = {
     {.position = 291, .key = "SetLogTime", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SetLogTime)},
     {.position = 292, .key = "LogPreferred", .kind = K::Int16, .defaultText = "1", .field = F(qint16, LogPreferred), .noInit = NoInit::Zero},
     {.position = 293, .key = "MiniLogLeft", .kind = K::Int32, .defaultText = "0", .field = Place(MiniLog, left), .noInit = NoInit::Zero},
-    {.position = 294, .key = "MiniLogStyle", .kind = K::Int16, .defaultText = "1", .field = F(qint16, MiniLogStyle), .noInit = NoInit::Default},
+    {.position = 294, .key = "MiniLogStyle", .kind = K::Int16, .defaultText = "1", .field = CompanionField(miniLogStyle), .noInit = NoInit::Default},
     {.position = 295, .key = "MiniLogTop", .kind = K::Int32, .defaultText = "0", .field = Place(MiniLog, top), .noInit = NoInit::Zero},
     {.position = 296, .key = "DetailMapWindowState", .kind = K::Int16, .defaultText = "0", .field = F(qint16, DetailMapWindowState), .noInit = NoInit::Zero},
     {.position = 297, .key = "DetailMapLeft", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DetailMapLeft), .noInit = NoInit::Zero},
@@ -670,7 +733,7 @@ const SettingKey Table[] = {
     {.position = 330, .key = "BandSpotterWidth", .kind = K::Int32, .defaultText = "0", .field = F(qint32, BandSpotterWidth), .noInit = NoInit::Zero},
     {.position = 331, .key = "SearchTop", .kind = K::Int32, .defaultText = "0", .field = Place(Search, top), .noInit = NoInit::Zero},
     {.position = 332, .key = "SearchLeft", .kind = K::Int32, .defaultText = "0", .field = Place(Search, left), .noInit = NoInit::Zero},
-    {.position = 333, .key = "SearchAdvanced", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SearchAdvanced), .noInit = NoInit::Zero},
+    {.position = 333, .key = "SearchAdvanced", .kind = K::Boolean, .defaultText = "False", .field = CompanionField(searchAdvanced), .noInit = NoInit::Zero},
     {.position = 334, .key = "EditQSOTop", .kind = K::Int32, .defaultText = "0", .field = Place(EditQso, top), .noInit = NoInit::Zero},
     {.position = 335, .key = "EditQSOLeft", .kind = K::Int32, .defaultText = "0", .field = Place(EditQso, left), .noInit = NoInit::Zero},
     {.position = 336, .key = "EditQSOHeight", .kind = K::Int32, .defaultText = "0", .field = Place(EditQso, height), .noInit = NoInit::Zero},
@@ -680,7 +743,7 @@ const SettingKey Table[] = {
     {.position = 340, .key = "LogDefaultsHeight", .kind = K::Int32, .defaultText = "0", .field = Place(LogDefaults, height), .noInit = NoInit::Zero},
     {.position = 341, .key = "LogDefaultsWidth", .kind = K::Int32, .defaultText = "0", .field = Place(LogDefaults, width), .noInit = NoInit::Zero},
     // Log options, background picture and diagnostics
-    {.position = 342, .key = "SupressDeleteWarning", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SupressDeleteWarning)},
+    {.position = 342, .key = "SupressDeleteWarning", .kind = K::Boolean, .defaultText = "False", .field = CompanionField(supressDeleteWarning)},
     {.position = 343, .key = "TNCForceCmd", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TNCForceCmd)},
     {.position = 344, .key = "LogEventModel", .kind = K::Boolean, .defaultText = "False", .field = F(bool, LogEventModel)},
     {.position = 345, .key = "DisplayBackgroundPicture", .kind = K::Boolean, .defaultText = "False", .field = F(bool, DisplayBackgroundPicture)},
@@ -689,7 +752,7 @@ const SettingKey Table[] = {
     {.position = 348, .key = "DisplayPicturePosition", .kind = K::Text, .defaultText = "0x0y", .field = F(QString, DisplayPicturePosition)},
     {.position = 349, .key = "Devel", .kind = K::Boolean, .defaultText = "False", .field = F(bool, Devel)},
     {.position = 350, .key = "LogTavrix", .kind = K::Boolean, .defaultText = "False", .field = F(bool, LogTavrix)},
-    {.position = 351, .key = "EntityStatusAll", .kind = K::Boolean, .defaultText = "False", .field = F(bool, EntityStatusAll)},
+    {.position = 351, .key = "EntityStatusAll", .kind = K::Boolean, .defaultText = "False", .field = AwardField(entityStatusAll)},
     {.position = 352, .key = "LeaveQSOData", .kind = K::Int16, .defaultText = "1", .field = F(qint16, LeaveQSOData)},
     // CW keying speeds
     {.position = 353, .key = "CodeInterval", .kind = K::Int16, .defaultText = "67", .field = F(qint16, CodeInterval)},
@@ -732,8 +795,8 @@ const SettingKey Table[] = {
     {.position = 388, .key = "MapShowSpots", .kind = K::Boolean, .defaultText = "True", .field = F(bool, MapShowSpots), .noInit = NoInit::Zero},
     {.position = 389, .key = "MapShowBeacons", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MapShowBeacons), .noInit = NoInit::Zero},
     {.position = 390, .key = "MapTrackRotor", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MapTrackRotor), .noInit = NoInit::Keep},
-    {.position = 391, .key = "FFTGain", .kind = K::Int16, .defaultText = "3", .field = F(qint16, FFTGain)},
-    {.position = 392, .key = "Form70Settings", .kind = K::Variant, .defaultText = "", .field = F(QVariant, Form70Settings)},
+    {.position = 391, .key = "FFTGain", .kind = K::Int16, .defaultText = "3", .field = SpectrumField(gain)},
+    {.position = 392, .key = "Form70Settings", .kind = K::Variant, .defaultText = "", .field = AwardField(form70Settings)},
     // Fonts, notify rules and spotters
     {.position = 393, .key = "LogFontName", .kind = K::Text, .defaultText = "Arial", .field = F(QString, LogFontName)},
     {.position = 394, .key = "LogFontSize", .kind = K::Int16, .defaultText = "8", .field = F(qint16, LogFontSize)},
@@ -763,7 +826,7 @@ const SettingKey Table[] = {
     {.position = 417, .key = "LogQuery", .kind = K::Text, .defaultText = "", .field = ReportField(LogQuery), .role = Role::WriterOnly},
     {.position = 418, .key = "QSLIndexCardH", .kind = K::Int16, .defaultText = "500", .field = ReportField(QSLIndexCardH)},
     {.position = 419, .key = "QSLIndexCardV", .kind = K::Int16, .defaultText = "100", .field = ReportField(QSLIndexCardV)},
-    {.position = 420, .key = "WASStatusParms", .kind = K::Text, .defaultText = "", .field = F(QString, WASStatusParms), .noInit = NoInit::Keep},
+    {.position = 420, .key = "WASStatusParms", .kind = K::Text, .defaultText = "", .field = AwardField(wasStatusParms), .noInit = NoInit::Keep},
     {.position = 421, .key = "AllLogSelected", .kind = K::Text, .defaultText = "", .field = LogField(allLogSelected)},
     {.position = 422, .key = "TelnetURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, TelnetURL), .defaultFn = telnetUrl},
     {.position = 423, .key = "TelnetCurrentURL", .kind = K::Int16, .defaultText = "0", .field = F(qint16, TelnetCurrentURL)},
@@ -776,14 +839,14 @@ const SettingKey Table[] = {
     {.position = 429, .key = "IgnoreInternetErrors", .kind = K::Boolean, .defaultText = "False", .field = F(bool, IgnoreInternetErrors)},
     {.position = 430, .key = "BackupWhenChanges", .kind = K::Boolean, .defaultText = "False", .field = F(bool, BackupWhenChanges)},
     {.position = 431, .key = "BackupOnShutdown", .kind = K::Boolean, .defaultText = "False", .field = F(bool, BackupOnShutdown)},
-    {.position = 432, .key = "BackupLogManualPath", .kind = K::Text, .defaultText = nullptr, .field = F(QString, BackupLogManualPath), .defaultFn = backupFolder},
-    {.position = 433, .key = "BackupSpotsManualPath", .kind = K::Text, .defaultText = nullptr, .field = F(QString, BackupSpotsManualPath), .defaultFn = backupFolder},
+    {.position = 432, .key = "BackupLogManualPath", .kind = K::Text, .defaultText = nullptr, .field = BackupField(logManualPath), .defaultFn = backupFolder},
+    {.position = 433, .key = "BackupSpotsManualPath", .kind = K::Text, .defaultText = nullptr, .field = BackupField(spotsManualPath), .defaultFn = backupFolder},
     {.position = 434, .key = "BackupLogAutoPath", .kind = K::Text, .defaultText = nullptr, .field = F(QString, BackupLogAutoPath), .defaultFn = backupFolder},
     {.position = 435, .key = "BackupLogShutdownPath", .kind = K::Text, .defaultText = nullptr, .field = F(QString, BackupLogShutdownPath), .defaultFn = backupFolder},
     {.position = 436, .key = "BackupLogAutoPrompt", .kind = K::Int16, .defaultText = "1", .field = F(qint16, BackupLogAutoPrompt)},
     {.position = 437, .key = "BackupLogShutdownPrompt", .kind = K::Int16, .defaultText = "1", .field = F(qint16, BackupLogShutdownPrompt)},
     {.position = 438, .key = "BackupAutoType", .kind = K::Int16, .defaultText = "0", .field = F(qint16, BackupAutoType)},
-    {.position = 439, .key = "CTYDateLastUsed", .kind = K::Variant, .defaultText = nullptr, .field = F(QVariant, CTYDateLastUsed), .defaultFn = ctyDate},
+    {.position = 439, .key = "CTYDateLastUsed", .kind = K::Variant, .defaultText = nullptr, .field = [](Globals &g) -> void * { return CtyFileSettingField::date(g.CtyLastUsed); }, .defaultFn = ctyDate},
     {.position = 440, .key = "KM", .kind = K::Boolean, .defaultText = "False", .field = F(bool, KM)},
     {.position = 441, .key = "ToneOn", .kind = K::Boolean, .defaultText = "True", .field = F(bool, ToneOn)},
     {.position = 442, .key = "Sidetone", .kind = K::Int16, .defaultText = "0", .field = F(qint16, Sidetone)},
@@ -791,7 +854,7 @@ const SettingKey Table[] = {
     {.position = 444, .key = "LogDupeAlert", .kind = K::Boolean, .defaultText = "False", .field = F(bool, LogDupeAlert)},
     {.position = 445, .key = "LogLookupType", .kind = K::Int32, .defaultText = "1", .field = F(qint32, LogLookupType)},
     {.position = 446, .key = "LogStartTimeType", .kind = K::Int32, .defaultText = "2", .field = F(qint32, LogStartTimeType)},
-    {.position = 447, .key = "NotepadParms", .kind = K::Text, .defaultText = "", .field = F(QString, NotepadParms)},
+    {.position = 447, .key = "NotepadParms", .kind = K::Text, .defaultText = "", .field = [](Globals &g) -> void * { return NotepadPlaceSettingField::parms(g.Notepad); }},
     // Outside programs
     {.position = 448, .key = "MixWParms", .kind = K::Text, .defaultText = "", .field = F(QString, MixWParms)},
     {.position = 449, .key = "ExtParms", .kind = K::Text, .defaultText = "", .field = F(QString, ExtParms)},
@@ -852,7 +915,7 @@ const SettingKey Table[] = {
     {.position = 502, .key = "FrequencyFormat", .kind = K::Int32, .defaultText = "2", .field = F(qint32, FrequencyFormat)},
     {.position = 503, .key = "DateFormat", .kind = K::Int32, .defaultText = "0", .field = F(qint32, DateFormat)},
     {.position = 504, .key = "AudioUpload", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AudioUpload)},
-    {.position = 505, .key = "SpectrumDevice", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SpectrumDevice)},
+    {.position = 505, .key = "SpectrumDevice", .kind = K::Int32, .defaultText = "0", .field = SpectrumField(device)},
     {.position = 506, .key = "SpectrumMono", .kind = K::Boolean, .defaultText = "True", .field = F(bool, SpectrumMono)},
     {.position = 507, .key = "AudioSpectrum", .kind = K::Boolean, .defaultText = "False", .field = F(bool, AudioSpectrum)},
     {.position = 508, .key = "vlLiveFocus", .kind = K::Text, .defaultText = "W1AW", .field = F(QString, vlLiveFocus)},
@@ -863,7 +926,7 @@ const SettingKey Table[] = {
     {.position = 513, .key = "AudioRecordLevel", .kind = K::Int32, .defaultText = "50", .field = F(qint32, AudioRecordLevel)},
     {.position = 514, .key = "SoundCardIDX", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SoundCardIdx), .readKey = "SoundCardIdx"},
     {.position = 515, .key = "VoiceKeyerLabels", .kind = K::Text, .defaultText = "A|B|C|D|E|F|G|H|I|", .field = F(QString, VoiceKeyerLabels)},
-    {.position = 516, .key = "PopupInfo", .kind = K::Text, .defaultText = "||black|255|Y|5|", .field = F(QString, PopupInfo), .noInit = NoInit::Keep},
+    {.position = 516, .key = "PopupInfo", .kind = K::Text, .defaultText = "||black|255|Y|5|", .field = [](Globals &g) -> void * { return PopupSettingField::info(g.Popup); }, .noInit = NoInit::Keep},
     {.position = 517, .key = "TwitterEnable", .kind = K::Boolean, .defaultText = "False", .field = F(bool, TwitterEnable)},
     // Digital-mode programs
     {.position = 518, .key = "UseMMTTY", .kind = K::Int32, .defaultText = "0", .field = F(qint32, UseMMTTY), .role = Role::Staged},

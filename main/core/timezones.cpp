@@ -223,8 +223,9 @@ void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone, const QDateTime &now)
         return;
     }
     DebugTrace(QStringLiteral("UpdateTimeData 1"));
-    g.UtcBiasMinutes = zone.Bias();
-    g.StandardBiasMinutes = zone.StandardBias();
+    TimeZoneState::Reading reading;
+    reading.bias = zone.Bias();
+    reading.standardBias = zone.StandardBias();
 
     const QDateTime local = now.toTimeZone(zone.zone());
     const QDateTime wallNow = wallClock(local.date(), local.time());
@@ -232,19 +233,18 @@ void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone, const QDateTime &now)
     const QDateTime d = zone.DaylightStartDate(year);
     const QDateTime s = zone.StandardStartDate(year);
     if (!zone.SupportDaylight() || !d.isValid() || !s.isValid())
-        g.DaylightNow = false;
+        reading.daylightNow = false;
     else if (d < s) // northern pattern
-        g.DaylightNow = d < wallNow && wallNow < s;
+        reading.daylightNow = d < wallNow && wallNow < s;
     else // southern: standard time in the middle of the year
-        g.DaylightNow = !(s < wallNow && wallNow < d);
+        reading.daylightNow = !(s < wallNow && wallNow < d);
 
-    g.DaylightBiasMinutes = zone.DaylightBias();
-    g.TimeZoneName = g.DaylightNow ? zone.DaylightShortName() : zone.StandardShortName();
-    g.UtcOffsetHours =
-        -(zone.Bias() + zone.StandardBias() + (g.DaylightNow ? zone.DaylightBias() : 0)) / 60.0;
-    DebugTrace(QStringLiteral("UpdateTimeData exit: name: ") + g.TimeZoneName +
-               QStringLiteral(" Zoffset: ") + QString::number(g.UtcOffsetHours) +
-               QStringLiteral(" offset: ") + QString::number(g.UtcBiasMinutes));
+    reading.daylightBias = zone.DaylightBias();
+    reading.name = reading.daylightNow ? zone.DaylightShortName() : zone.StandardShortName();
+    g.TimeZone.take(reading);
+    DebugTrace(QStringLiteral("UpdateTimeData exit: name: ") + g.TimeZone.name() +
+               QStringLiteral(" Zoffset: ") + QString::number(g.TimeZone.utcOffsetHours()) +
+               QStringLiteral(" offset: ") + QString::number(g.TimeZone.utcBiasMinutes()));
 }
 
 QDateTime CurrentLocalDateTime()

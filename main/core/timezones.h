@@ -79,8 +79,8 @@ qint32 ZoneIdFromName(const QString &standardName);
 // Key name of a zone number ("Pacific Standard Time"), empty outside 2..15.
 QString ZoneKeyFromId(qint32 id);
 
-// Fills the time globals from the zone at `now`: biases, DaylightNow,
-// TimeZoneName and UtcOffsetHours. An invalid zone leaves them unchanged.
+// Takes the zone at `now` into the time-zone state: biases, daylight time,
+// the zone's name and the UTC offset. An invalid zone leaves it unchanged.
 void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone,
                     const QDateTime &now = QDateTime::currentDateTimeUtc());
 

@@ -231,7 +231,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     QStringList workFolders{QFileInfo(g.Log.path()).absolutePath(), databases,
                             ProgramBackupFolder(g.DataPath)};
     for (const QString &backup :
-         {g.BackupLogAutoPath, g.BackupLogShutdownPath, g.BackupLogManualPath})
+         {g.BackupLogAutoPath, g.BackupLogShutdownPath, g.Backups.logManualPath()})
         if (!backup.isEmpty())
             workFolders << backup;
     workFolders.removeDuplicates();

@@ -9,7 +9,6 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
-#include "main/core/zipbackup.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
@@ -172,7 +171,7 @@ bool ContactSave::storeNewQSO(const QDateTime &started)
         return false;
     // Every contact, every 10th or every 100th since the last offer; the
     // offer sets the count back to 0.
-    if (CountContactForBackup(m_g.BackupCounter, m_g.BackupAutoType))
+    if (m_g.Backups.countContact(m_g.BackupAutoType))
         m_w.m_s->offerBackup();
     m_w.m_seams->callTree();
     m_w.trace(QStringLiteral("Makenewqso: %1")
@@ -274,7 +273,7 @@ bool ContactSave::SaveEditFields()
     rs.logName = m_g.Log.logName();
     rs.allCaps = m_w.settingFlag("logAllCaps");
     rs.useLocalTime = m_g.UseLocalTime;
-    rs.utcOffsetHours = m_g.UtcOffsetHours;
+    rs.utcOffsetHours = m_g.TimeZone.utcOffsetHours();
     rs.automaticEntry = m_g.LogFromRadio;
     rs.satMode = m_w.bSatMode;
     rs.stamp = m_w.m_stamp;

@@ -67,7 +67,7 @@ void EntryFocus::Calltext_LostFocus()
 
 void EntryFocus::speakKey(int key)
 {
-    if (!m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")))
+    if (!m_g.Sound.speechAvailable() || !m_g.SpeakControl.contains(QLatin1String("|al|")))
         return;
     // Letter keys report the capital's code and the number row the digit's.
     if (key < 0x20 || key > 0x7E)
@@ -189,7 +189,7 @@ void EntryFocus::focusMoved()
         else if (auto *c = qobject_cast<QComboBox *>(active); c && c->lineEdit())
             c->lineEdit()->selectAll();
     }
-    if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
+    if (m_g.Sound.speechAvailable() && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
         active->objectName() != sLastSpokenControl) {
         sLastSpokenControl = active->objectName();
         m_w.m_seams->speakFieldName(sLastSpokenControl.toLower());

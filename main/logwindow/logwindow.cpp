@@ -731,7 +731,7 @@ void Form23::localTimeSwitched()
     // A stamped start moves into the new time base; the stored start stays.
     QDateTime moment;
     if (!sNow.isEmpty() && m_stamp.isValid()) {
-        const qint64 offset = qint64(m_g.UtcOffsetHours * 3600);
+        const qint64 offset = qint64(m_g.TimeZone.utcOffsetHours() * 3600);
         m_stamp = m_stamp.addSecs(m_g.UseLocalTime ? offset : -offset);
         sNow = entryDateText(m_stamp.date()) + QLatin1Char(' ') +
                m_stamp.toString(QStringLiteral("HH:mm:ss"));
@@ -804,7 +804,7 @@ QDateTime Form23::entryNow() const
     const QDateTime utc = QDateTime::currentDateTimeUtc();
     if (!m_g.UseLocalTime)
         return utc;
-    QDateTime local = utc.addSecs(qint64(m_g.UtcOffsetHours * 3600));
+    QDateTime local = utc.addSecs(qint64(m_g.TimeZone.utcOffsetHours() * 3600));
     local.setTimeSpec(Qt::UTC);
     return local;
 }

@@ -171,8 +171,8 @@ void Form23::SetModeAndRST(const QString &sent, const QString &received, QString
     if (!sStyleMode.isEmpty())
         mode = sStyleMode;
     // Until the PSK engine reports a speed "BPSK" stays as it is.
-    if (mode == QLatin1String("BPSK") && m_g.PSKSpeed > 0)
-        mode = QStringLiteral("PSK") + QString::number(qint64(m_g.PSKSpeed));
+    if (mode == QLatin1String("BPSK") && m_g.Psk.speed() > 0)
+        mode = QStringLiteral("PSK") + QString::number(qint64(m_g.Psk.speed()));
     if (!sent.isEmpty() || !received.isEmpty()) {
         setBoxText(QStringLiteral("My_RSTtext"), received);
         setBoxText(QStringLiteral("His_RSTtext"), sent);

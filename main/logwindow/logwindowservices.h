@@ -66,7 +66,7 @@ public:
     virtual void refreshLatestContacts() = 0;
     // The social post of a stored contact.
     virtual void putTwitter(const QString &text) = 0;
-    // The main window's periodic backup offer (it sets BackupCounter to 0).
+    // The main window's periodic backup offer (it restarts the backup count).
     virtual void offerBackup() = 0;
     // Posts the station's live status (the start and end of a timed contact).
     virtual void sendFlash() = 0;

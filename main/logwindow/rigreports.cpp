@@ -82,7 +82,7 @@ void RigReports::cmnTavrix_RigMode(const QString &mode)
     // A mode the box shows already is not applied again: the reports the
     // operator typed stay.
     QString shown = m_g.Rig().iModemWindow > 0
-                        ? ModemLogMode(m_g.RTTYLogMode, mode, m_g.Rig().sModemMode, m_g.PSKSpeed)
+                        ? ModemLogMode(m_g.RTTYLogMode, mode, m_g.Rig().sModemMode, m_g.Psk.speed())
                         : mode;
     if (shown == QLatin1String("cwr"))
         shown = QStringLiteral("cw");
@@ -150,7 +150,7 @@ void RigReports::Modetext_Click()
 QString RigReports::GetDigitalLogMode()
 {
     const QString mode =
-        ModemLogMode(m_g.RTTYLogMode, m_radioMode, m_g.Rig().sModemMode, m_g.PSKSpeed);
+        ModemLogMode(m_g.RTTYLogMode, m_radioMode, m_g.Rig().sModemMode, m_g.Psk.speed());
     // The m_w.trace tells when the modem window's own mode changes what is logged.
     if (m_g.RTTYLogMode.trimmed().compare(QLatin1String("mmvari mode"), Qt::CaseInsensitive) == 0 &&
         mode != sLastModemMode) {

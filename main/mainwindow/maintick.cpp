@@ -338,7 +338,7 @@ void MainTick::bandSpotterFocus()
 
 bool MainTick::rigStatusSpoken() const
 {
-    return m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|rs|"));
+    return m_g.Sound.speechAvailable() && m_g.SpeakControl.contains(QLatin1String("|rs|"));
 }
 
 void MainTick::speak(const QString &text)
@@ -361,7 +361,7 @@ void MainTick::spokenSteps()
             speak(value);
         }
     }
-    if (m_g.SpeechAvailable && m_g.Rig().sRigModel != s.sLastSpokenRig) {
+    if (m_g.Sound.speechAvailable() && m_g.Rig().sRigModel != s.sLastSpokenRig) {
         s.sLastSpokenRig = m_g.Rig().sRigModel;
         m_hooks.speech->speakCurrentRig();
     }
@@ -609,7 +609,7 @@ void MainTick::clockStep(const QDateTime &t)
     const int offset = t.offsetFromUtc();
     if (s.lastUtcOffsetSeconds && *s.lastUtcOffsetSeconds != offset) {
         if (!m_hooks.databases->updateTimeData())
-            m_g.UtcOffsetHours = offset / 3600.0;
+            m_g.TimeZone.useOffset(offset / 3600.0);
     }
     s.lastUtcOffsetSeconds = offset;
     UpdateUtcTime(m_g, t);

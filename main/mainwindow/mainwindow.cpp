@@ -296,7 +296,7 @@ void MDIForm1::runStages()
     m_tick->s.bNoTimer = true;
     m_status->CreateStatusPanes();
     // The clipboard is the desktop's: what the operator copied elsewhere stays.
-    m_g.SpeechAvailable = true;
+    m_g.Sound.setSpeechAvailable(true);
     m_connectorError = 0;
     m_firstActivationDone = false;
 
@@ -336,7 +336,7 @@ void MDIForm1::runStages()
     stage(143, QStringLiteral("Update Velorin time variables"));
     if (!hooks.databases->updateTimeData())
         // the system's own zone until the time-zone settings take over
-        m_g.UtcOffsetHours = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
+        m_g.TimeZone.useOffset(QDateTime::currentDateTime().offsetFromUtc() / 3600.0);
     stage(144, QStringLiteral("Loading buttons"));
     stage(145, m_stage.text);
     m_g.AllowPings = false;
@@ -373,7 +373,7 @@ void MDIForm1::runStages()
     }
     if (!speech) {
         traceAlways(QStringLiteral("Text to speech initialization has encountered an error."));
-        m_g.SpeechAvailable = false;
+        m_g.Sound.setSpeechAvailable(false);
     }
     // Block E.
     stage25();
@@ -615,7 +615,7 @@ void MDIForm1::Form_Activate()
         }
         hooks.web->checkNewVersion();
         const QString greeting = setting(QStringLiteral("SpeakGreeting"));
-        if (!greeting.isEmpty() && m_g.SpeechAvailable && !m_options.NoAudio)
+        if (!greeting.isEmpty() && m_g.Sound.speechAvailable() && !m_options.NoAudio)
             hooks.speech->speakQueued(greeting);
     }
     m_firstActivationDone = true;
@@ -674,7 +674,7 @@ bool MDIForm1::SaveOpenWindows()
     if (loaded.contains(QStringLiteral("Form74")))
         m_notepadParms += QLatin1Char('Y');
     // The settings' own save writes the global after this.
-    m_g.NotepadParms = m_notepadParms;
+    m_g.Notepad.keep(m_notepadParms);
     if (m_g.Settings && !m_g.LoadErrorDetected) {
         WriteOpenWindowFlags(*m_g.Settings, m_reopen);
         m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NotepadParms"),
@@ -930,12 +930,7 @@ void MDIForm1::routeFrameCommands()
     t.route(1025, deferred(&MainTick::State::bOpenTuner, "OpenTuner"));
     t.route(1034, deferred(&MainTick::State::bOpenInstant, "OpenInstantWebPage"));
     t.route(1036, deferred(&MainTick::State::bOpenMap, "OpenMap"));
-    t.route(1037, [this](int) {
-        if (m_tick->s.bRunMixW.pending)
-            m_g.bMenuBusy = false;
-        else
-            m_tick->s.bRunMixW.pending = true;
-    });
+    t.route(1037, [this](int) { m_tick->s.bRunMixW.pending = true; });
     t.route(1201, [this](int id) {
         if (m_g.UseMMTTY <= 0 || !windowAvailable(QStringLiteral("OpenRTTY"), id))
             return;
@@ -1010,10 +1005,7 @@ void MDIForm1::routeFrameCommands()
         m_g.ButtonText = !m_g.ButtonText;
         m_bars->setButtonText(m_g.ButtonText);
     });
-    t.route({1050, CommandId::Exit}, [this](int) {
-        m_g.bMenuBusy = false;
-        close();
-    });
+    t.route({1050, CommandId::Exit}, [this](int) { close(); });
     t.route(1063, [this](int) { PrintActiveWindow(m_mdi); });
     t.route(CommandId::About, [this](int) {
         frmAbout about(m_g.MyCall, QString(), m_g.Rig().sRigModel, this);

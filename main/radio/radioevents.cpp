@@ -224,7 +224,7 @@ void RadioControl::cmnTavrix_RigSplit(qint16 value)
     WritableRig(m_g).bSplitOn = value == 1;
     const QString t =
         value == 1 ? QStringLiteral("split is now on ") : QStringLiteral("split is now off ");
-    if (t != sSplitAnnounced && !m_g.NoAudio && m_g.SpeechAvailable &&
+    if (t != sSplitAnnounced && !m_g.Sound.noAudio() && m_g.Sound.speechAvailable() &&
         m_g.SpeakControl.contains(QLatin1String("|rs|"))) {
         sSplitAnnounced = t;
         m_w.hooks.speech->speakQueued(t);

@@ -672,12 +672,10 @@ void OpenCtyComparator(Globals &g, QWidget *parent, const Prompts &prompts)
                QMessageBox::Ok;
     };
     CheckHooksSet(check);
-    QDateTime lastUsed = g.CTYDateLastUsed.toDateTime();
-    if (!CheckCtyDatAge(path, lastUsed, check)) {
+    if (!g.CtyLastUsed.accept(path, check)) {
         prompts.notice(notFound, QMessageBox::Information);
         return;
     }
-    g.CTYDateLastUsed = lastUsed;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         prompts.notice(path + QStringLiteral(" cannot be read: ") + file.errorString(),

@@ -343,10 +343,9 @@ void ProgramSettingsDialog::buildPages()
         });
         connect(button(p, QStringLiteral("Browse")), &QPushButton::clicked, this,
                 [this, path, periodic] {
-                    m_g.BackupFolderKind = periodic ? 1 : 2;
                     QString &value = periodic ? sBackupLogAutoPath : sBackupLogShutdownPath;
                     const std::optional<QString> chosen =
-                        m_s->chooseBackupFolder(this, m_g.BackupFolderKind, value);
+                        m_s->chooseBackupFolder(this, periodic ? 1 : 2, value);
                     if (chosen)
                         value = *chosen;
                     path->setText(value);
@@ -435,7 +434,7 @@ void ProgramSettingsDialog::buildPages()
     QPushButton *preview = button(p, QStringLiteral("Preview"));
     preview->setObjectName(QStringLiteral("Button1"));
     connect(preview, &QPushButton::clicked, this, &ProgramSettingsDialog::previewGreeting);
-    if (!m_g.SpeechAvailable)
+    if (!m_g.Sound.speechAvailable())
         for (QWidget *v : {voicePages[0], voicePages[1], voicePages[2], p})
             v->setEnabled(false);
 
@@ -489,7 +488,7 @@ void ProgramSettingsDialog::buildPages()
     connect(m_audio, &QComboBox::activated, this, [this](int index) {
         const int device = m_audio->itemData(index).toInt();
         if (device >= -1)
-            m_g.SpectrumDevice = device;
+            m_g.Spectrum.chooseDevice(device);
     });
 
     p = page(23, "Mobile Ports");
@@ -576,7 +575,7 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     const QStringList inputs = m_s->audioInputs();
     for (int k = 0; k < inputs.size(); ++k) {
         m_audio->addItem(inputs[k], k - 1);
-        if (k - 1 == m_g.SpectrumDevice)
+        if (k - 1 == m_g.Spectrum.device())
             m_audio->setCurrentIndex(k);
     }
     m_pages->selectNode(2);
@@ -864,7 +863,7 @@ void ProgramSettingsDialog::accept()
     m_g.FrequencyFormat = m_frequency[0]->isChecked() ? 0 : m_frequency[1]->isChecked() ? 1 : 2;
     m_g.SpectrumMono = !m_stereo->isChecked();
     if (const int i = m_audio->currentIndex(); i >= 0 && m_audio->itemData(i).toInt() >= 0)
-        m_g.SpectrumDevice = m_audio->itemData(i).toInt();
+        m_g.Spectrum.chooseDevice(m_audio->itemData(i).toInt());
 
     const bool mobile = m_mobileEnabled->isChecked();
     m_mobileKeysWritten = false; // OK writes them from the page below

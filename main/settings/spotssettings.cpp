@@ -461,8 +461,8 @@ void SpotsSettingsDialog::load()
         OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL), m_g.MyCall);
     // A damaged setting is set back to the default look, not left to break
     // the pop-up.
-    m_g.PopupInfo = RepairedPopupInfo(m_g.PopupInfo);
-    sSavedPopupInfo = m_g.PopupInfo;
+    m_g.Popup.restyle(RepairedPopupInfo(m_g.Popup.info()));
+    sSavedPopupInfo = m_g.Popup.info();
     m_pages->RefreshSettingsList();
     m_pages->selectNode(2);
 
@@ -509,7 +509,7 @@ void SpotsSettingsDialog::load()
         m_echo[size_t(k)]->setChecked(
             GlobalSettingFlag(m_g, QStringLiteral("Echo") + QString::number(k + 1)));
 
-    QStringList fields = PopupInfoFields(m_g.PopupInfo);
+    QStringList fields = PopupInfoFields(m_g.Popup.info());
     while (fields.size() < 5)
         fields << QString();
     if (const QString caption = PopupStyleCaption(fields[2]); !caption.isEmpty())
@@ -517,7 +517,7 @@ void SpotsSettingsDialog::load()
     m_transparency->setValue(int(std::lround(LeadingNumber(fields[3]) * 100 / 255)));
     if (fields.size() == 5) {
         m_timeout->setValue(5);
-        m_g.PopupInfo = JoinPopupInfo(fields) + QStringLiteral("5|");
+        m_g.Popup.restyle(JoinPopupInfo(fields) + QStringLiteral("5|"));
     } else {
         m_timeout->setValue(int(LeadingNumber(fields[5])));
     }
@@ -584,13 +584,13 @@ cluster::TelnetNodeTable SpotsSettingsDialog::nodesOnPage() const
 
 QString SpotsSettingsDialog::popupInfoFromPage() const
 {
-    return PopupInfoWithLook(m_g.PopupInfo, m_style->currentText(), m_transparency->value(),
+    return PopupInfoWithLook(m_g.Popup.info(), m_style->currentText(), m_transparency->value(),
                              m_fade->isChecked(), m_timeout->value());
 }
 
 void SpotsSettingsDialog::testPopup()
 {
-    m_g.PopupInfo = popupInfoFromPage();
+    m_g.Popup.restyle(popupInfoFromPage());
     m_s->popMessage(QStringLiteral("|K1ABC|14.245|DL2XYZ|21.003|JA3QRP|14.079|"));
 }
 
@@ -659,7 +659,7 @@ void SpotsSettingsDialog::accept()
     tnc.initializePort(BarePortName(sTNCPort), sTNCBaud, sTNCParity, sTNCData, sTNCStop);
     tnc.setType(sTNCModel);
     // The pop-up's look goes into the full save, not only the next one.
-    m_g.PopupInfo = popupInfoFromPage();
+    m_g.Popup.restyle(popupInfoFromPage());
     m_s->saveAll();
     QDialog::accept();
 }
@@ -669,7 +669,7 @@ void SpotsSettingsDialog::done(int result)
     if (!m_closed) {
         m_closed = true;
         if (result == QDialog::Rejected)
-            m_g.PopupInfo = sSavedPopupInfo;
+            m_g.Popup.restyle(sSavedPopupInfo);
         m_g.LookupSwitches.setCountyLookup(m_county->isChecked());
         SaveSettingNow(m_g, QStringLiteral("TelnetStyle"),
                        m_classic->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));

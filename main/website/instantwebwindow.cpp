@@ -310,7 +310,7 @@ void Form7::BuildPagesForCall()
     const PersonalInputs personal = m_l->personal();
     in.showBio = personal.showBio;
     in.km = personal.km;
-    in.utcOffsetHours = m_g.UtcOffsetHours;
+    in.utcOffsetHours = m_g.TimeZone.utcOffsetHours();
     in.nowLocal = QDateTime::currentDateTime();
     in.dataFolder = m_g.DataPath;
     const LateCallData late = GatherInstantWebData(m_data, call, in, *m_source);

@@ -84,7 +84,7 @@ vlListManager::vlListManager(Globals &g, std::unique_ptr<ListManagerLinks> links
     connect(Timer1, &QTimer::timeout, this, [this] { PollWaitingList(); });
     Timer1->start();
 
-    if (!m_g.SpeechAvailable) {
+    if (!m_g.Sound.speechAvailable()) {
         alertChoice(QStringLiteral("puVoice"))->setEnabled(false);
         if (m_g.ListAnnounce == 1)
             m_g.ListAnnounce = 0;
@@ -207,7 +207,7 @@ void vlListManager::refreshClient()
 
 qint64 vlListManager::nowTag() const
 {
-    return CurrentTimeTag(QDateTime::currentDateTime(), m_g.UtcOffsetHours);
+    return CurrentTimeTag(QDateTime::currentDateTime(), m_g.TimeZone.utcOffsetHours());
 }
 
 QList<WaitingEntry> vlListManager::rows() const
@@ -314,7 +314,7 @@ void vlListManager::announce(const QList<WaitingEntry> &arrivals)
 
 void vlListManager::PlayListBeep()
 {
-    if (m_g.NoAudio)
+    if (m_g.Sound.noAudio())
         return;
     const QString file = m_g.DataPath + QStringLiteral("/audio/beep.wav");
     if (!QFile::exists(file)) {

@@ -487,7 +487,7 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
     EXPECT_EQ(entry(), empty);
 
     // QSO Edit's delete of a call worked once.
-    g.SupressDeleteWarning = true;
+    g.Companions.suppressDeleteWarning(true);
     op.act = [](QWidget *modal) {
         auto *edit = qobject_cast<Form34 *>(modal);
         if (!edit)

@@ -185,9 +185,9 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     EXPECT_EQ(f.services->quickFilter.filter().watchCalls, QStringLiteral("CALLA,CALLB,"));
     EXPECT_TRUE(f.services->quickFilter.filter().engaged);
 
-    const bool noAudio = f.g.NoAudio;
+    const bool noAudio = f.g.Sound.noAudio();
     f.window->commandBars().action(CommandId::ToggleNoAudio)->trigger();
-    EXPECT_EQ(f.g.NoAudio, !noAudio);
+    EXPECT_EQ(f.g.Sound.noAudio(), !noAudio);
 
     // Speech without an engine is silent; a purge still empties the announcements.
     SetAnnouncements(f.window->alertQueues(), QStringLiteral("'AB"));
@@ -225,7 +225,7 @@ TEST(FrameWiring, TheAwardCommandOpensOneDxccAwardWindow)
     f.window->executeCommand(1188);
     EXPECT_EQ(f.window->findChildren<awards::Form70 *>().size(), 1);
     host->close();
-    EXPECT_TRUE(f.g.Form70Settings.toString().endsWith(QStringLiteral("|1011111111110000|")));
+    EXPECT_TRUE(f.g.AwardLayouts.form70Settings().endsWith(QStringLiteral("|1011111111110000|")));
 }
 
 // Every window of every award opens from its menu command, once.
@@ -831,7 +831,7 @@ TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
     EXPECT_EQ(wave->end(), 0) << "the whole file";
     EXPECT_EQ(f.window->alertQueues().announcements(), QStringLiteral("A"));
 
-    f.g.NoAudio = true;
+    f.g.Sound.setNoAudio(true);
     f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_TRUE(f.window->alertQueues().announcements().isEmpty());
     EXPECT_EQ(wave->file(), note);
@@ -923,7 +923,7 @@ TEST(FrameWiring, TheGridsReadOutCutsInWhileTheLogWindowIsTheActiveChild)
     int purges = 0;
     SpeechFake(*f.window).on.voicePurge = [&purges] { ++purges; };
     SpeechFake(*f.window).on.speakQueued = [&said](const QString &text) { said << text; };
-    f.g.SpeechAvailable = true;
+    f.g.Sound.setSpeechAvailable(true);
     f.g.SpeakControl = QStringLiteral("|al|");
     f.window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));

@@ -38,7 +38,7 @@ namespace {
 // A spot list in the scratch home's data folder.
 void MakeSpotList(const velorin::testing::TempFolder &home, Globals &g)
 {
-    g.UtcOffsetHours = 0;
+    g.TimeZone.useOffset(0);
     g.SpotListDb = home.file(QStringLiteral("Documents/Quorvane/Velorin/Databases/SpotList.db"));
     ASSERT_TRUE(CreateSpotList(g.SpotListDb));
     UpdateDatabaseFields(g.SpotListDb, QString());

@@ -859,9 +859,9 @@ TEST(WiredStartup, ASpokenAnnouncementPlaysItsSoundFile)
     auto *manager = start.window->findChild<spots::manager::Form6 *>();
     ASSERT_TRUE(manager);
     Globals &g = start.g;
-    g.SpeechAvailable = true;
+    g.Sound.setSpeechAvailable(true);
     g.SpeakControl = QStringLiteral("|dxsma|");
-    g.NoAudio = false;
+    g.Sound.setNoAudio(false);
     g.SpotList->setHold(false);
     const QString note = start.home.file(QStringLiteral("note.wav"));
     QFile(note).open(QIODevice::WriteOnly);

@@ -302,7 +302,7 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
               1);
     w.printout()->window()->close();
     w.close();
-    EXPECT_TRUE(g.EntityStatusAll);
+    EXPECT_TRUE(g.AwardLayouts.entityStatusAll());
 }
 
 // The bottom row sits half of what the title bar is taller than 19 pixels

@@ -338,7 +338,7 @@ struct EntityWindowSetup
         g.BandPlanDb = f.bandPlan;
         g.Log.setLogName(QStringLiteral("Main"));
         g.MyCall = QStringLiteral("W1AW");
-        g.EntityStatusAuto = true;
+        g.AwardLayouts.keepEntityStatusAuto(true);
     }
 
     std::unique_ptr<Form49Services> services()
@@ -426,7 +426,7 @@ TEST(Form49, FollowsTheFocusCallANewModeAndTheLogGrid)
     EXPECT_EQ(pixel(310, 51), 0u) << "the CW row";
     EXPECT_EQ(pixel(149, 200), 0u) << "the 20 m column";
     w.close();
-    EXPECT_TRUE(s.g.EntityStatusAuto);
+    EXPECT_TRUE(s.g.AwardLayouts.entityStatusAuto());
 }
 
 TEST(Form49, ChartClickAsksForContactsOnlyOnAStatusColour)
@@ -470,8 +470,7 @@ TEST(Form49, ViewsListAndClosingKeepTheirSettings)
 {
     EntityWindowSetup s;
     s.f.addEntity(90, QStringLiteral("9Y"), QStringLiteral("Trinidad & Tobago"));
-    s.g.EntityStatusSize = 1;
-    s.g.EntityStatusWidth = 3437;
+    s.g.AwardLayouts.keepEntityStatusView(true, 3437);
     {
         Form49 w(s.g, s.services());
         EXPECT_TRUE(w.compactView());
@@ -489,11 +488,11 @@ TEST(Form49, ViewsListAndClosingKeepTheirSettings)
         EXPECT_EQ(w.layoutWidthTwips(), 5725);
         w.close();
     }
-    EXPECT_EQ(s.g.EntityStatusSize, 1);
-    const qint16 compactWidth = s.g.EntityStatusWidth;
+    EXPECT_EQ(s.g.AwardLayouts.entityStatusSize(), 1);
+    const qint16 compactWidth = s.g.AwardLayouts.entityStatusWidth();
     EXPECT_GT(compactWidth, 5600);
 
-    s.g.EntityStatusSize = 0;
+    s.g.AwardLayouts.keepEntityStatusView(false, 0);
     Form49 w(s.g, s.services());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -525,15 +524,15 @@ TEST(Form49, ViewsListAndClosingKeepTheirSettings)
     EXPECT_EQ(w.windowTitle(), EntityNotFoundCaption());
     EXPECT_EQ(w.currentEntity(), 90);
     w.close();
-    EXPECT_EQ(s.g.EntityStatusSize, 0);
-    EXPECT_EQ(s.g.EntityStatusWidth, compactWidth) << "the full view keeps the compact width";
+    EXPECT_EQ(s.g.AwardLayouts.entityStatusSize(), 0);
+    EXPECT_EQ(s.g.AwardLayouts.entityStatusWidth(), compactWidth)
+        << "the full view keeps the compact width";
 }
 
 TEST(Form49, OperatorResizeLaysOutOnceAtTheNextTick)
 {
     EntityWindowSetup s;
-    s.g.EntityStatusSize = 1;
-    s.g.EntityStatusWidth = 3437;
+    s.g.AwardLayouts.keepEntityStatusView(true, 3437);
     Form49 w(s.g, s.services());
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -598,8 +597,7 @@ TEST(Form49, CanvasSizeBorderAndTitleBarOfEachView)
     for (const auto &c : cases) {
         EntityWindowSetup s;
         s.g.CaptionHeightDelta = c.captionDelta;
-        s.g.EntityStatusSize = c.compactAtLoad ? 1 : 0;
-        s.g.EntityStatusWidth = 3437;
+        s.g.AwardLayouts.keepEntityStatusView(c.compactAtLoad, 3437);
         Form49 w(s.g, s.services());
         if (c.nextSize)
             w.ToolClick(QStringLiteral("puNext"));

@@ -428,7 +428,7 @@ struct StatusWindow
     Form86 &
     open(const QString &parms = QStringLiteral("0|0|7500|3500|1234567890|ABDEGHIJKLMNOPQRS|0|0|"))
     {
-        g.WASStatusParms = parms;
+        g.AwardLayouts.keepWasStatusParms(parms);
         auto s = std::make_unique<TestForm86Services>();
         s->on.quickDxccNumber = [](const QString &call) {
             if (call.startsWith(QLatin1String("KL7")))
@@ -487,9 +487,10 @@ TEST(WasStatusWindow, FirstOpeningDefaultsAndSavedParameters)
     w.tool(QStringLiteral("puAuto"))->trigger();
     EXPECT_TRUE(w.bAutoLookup);
     w.close();
-    const WasStatusParms p = ParseWasStatusParms(s.g.WASStatusParms);
-    EXPECT_TRUE(s.g.WASStatusParms.endsWith(QStringLiteral("|1234567890|ABDEGHIJKLMNOPQRS|1|0|")))
-        << s.g.WASStatusParms.toStdString();
+    const WasStatusParms p = ParseWasStatusParms(s.g.AwardLayouts.wasStatusParms());
+    EXPECT_TRUE(s.g.AwardLayouts.wasStatusParms().endsWith(
+        QStringLiteral("|1234567890|ABDEGHIJKLMNOPQRS|1|0|")))
+        << s.g.AwardLayouts.wasStatusParms().toStdString();
     EXPECT_EQ(p.width, 7500);
 }
 
@@ -500,7 +501,7 @@ TEST(WasStatusWindow, MinimisedCloseKeepsTheEarlierPlace)
         Form86 &w = s.open(QLatin1String(before));
         w.setWindowState(Qt::WindowMinimized);
         w.Form_QueryUnload();
-        EXPECT_EQ(s.g.WASStatusParms.section(QLatin1Char('|'), 0, 3),
+        EXPECT_EQ(s.g.AwardLayouts.wasStatusParms().section(QLatin1Char('|'), 0, 3),
                   QLatin1String(*before ? "300|450|9000|5000" : "2000|3000|7500|3500"));
     }
 }

@@ -223,7 +223,7 @@ struct WindowFixture
     {
         return f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE ") + where).toInt();
     }
-    QString settings() const { return g.Form70Settings.toString(); }
+    QString settings() const { return g.AwardLayouts.form70Settings(); }
 };
 
 int Px(int twips)
@@ -299,8 +299,8 @@ TEST(Form70, SavedStateRoundTripsAndBadStatesGiveDefaults)
     velorin::globals().TraceFile = trace;
     {
         WindowFixture w;
-        w.g.Form70Settings =
-            QStringLiteral("2400|1500|7500|10530|10000000000000001|0000000000001111|");
+        w.g.AwardLayouts.keepForm70Settings(
+            QStringLiteral("2400|1500|7500|10530|10000000000000001|0000000000001111|"));
         w.open();
         EXPECT_EQ(w.sub->geometry(), QRect(160, 100, 702, 500));
         EXPECT_EQ(w.form->sActiveAwards(), QStringLiteral("10000000000000001"));
@@ -315,7 +315,8 @@ TEST(Form70, SavedStateRoundTripsAndBadStatesGiveDefaults)
     }
     for (const char *flags : {"101111111111000", "10111111111100001"}) {
         WindowFixture w;
-        w.g.Form70Settings = QStringLiteral("2400|1500|7500|10530||%1|").arg(QLatin1String(flags));
+        w.g.AwardLayouts.keepForm70Settings(
+            QStringLiteral("2400|1500|7500|10530||%1|").arg(QLatin1String(flags)));
         w.open();
         EXPECT_TRUE(w.tool("mnuDXCC")->isChecked()) << flags;
         EXPECT_FALSE(w.tool("mnuHide0")->isChecked()) << flags;
@@ -325,7 +326,7 @@ TEST(Form70, SavedStateRoundTripsAndBadStatesGiveDefaults)
     {
         // Unreadable: the default place and size, and a trace line.
         WindowFixture w;
-        w.g.Form70Settings = QStringLiteral("garbage|x|");
+        w.g.AwardLayouts.keepForm70Settings(QStringLiteral("garbage|x|"));
         w.open();
         const QSize screen = w.form->screen()->geometry().size();
         EXPECT_EQ(w.sub->geometry(),

@@ -2,10 +2,13 @@
 #include "main/core/ctyfileage.h"
 #include "main/core/dbconnection.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/inifile.h"
 #include "main/core/internetconnection.h"
 #include "main/core/internetstate.h"
 #include "main/core/maincaption.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tunehistory.h"
 
 #include "testsupport/tempfolder.h"
@@ -171,6 +174,58 @@ TEST(CheckCtyDatAge, DatesDecide)
     EXPECT_TRUE(CheckCtyDatAge(path, last, prompts));
     EXPECT_EQ(last, fileDate);
     EXPECT_EQ(questions, 2);
+}
+
+// The date of the file used last goes through the settings file, which
+// stores the locale's short form; at the next start it must still be a date,
+// or the age check would never ask.
+TEST(CtyFileLastUsed, StoredDateAsksAtTheNextStart)
+{
+    velorin::testing::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("cty.dat"));
+    folder.writeFile(QStringLiteral("cty.dat"), "data");
+    const QDateTime fileDate = QFileInfo(path).lastModified();
+    int questions = 0;
+    CtyPrompts prompts;
+    prompts.warn = [](const QString &) {};
+    prompts.useOlderFile = [&](const QString &) {
+        ++questions;
+        return false;
+    };
+    const QString key = QStringLiteral("CTYDateLastUsed");
+
+    velorin::testing::SettingsFileFixture f;
+    MainWindowPlacement placement;
+    {
+        Globals g;
+        g.DataPath = f.tmp.path();
+        auto s = f.reopen();
+        ASSERT_TRUE(LoadGlobalSettings(*s, g, placement));
+        ASSERT_TRUE(g.CtyLastUsed.accept(path, prompts));
+        auto w = f.reopen();
+        ASSERT_TRUE(SaveGlobalSettingKeys(*w, g, {key}));
+    }
+    Globals next;
+    next.DataPath = f.tmp.path();
+    {
+        auto s = f.reopen();
+        ASSERT_TRUE(LoadGlobalSettings(*s, next, placement));
+    }
+    const QDateTime stored = next.CtyLastUsed.date();
+    ASSERT_TRUE(stored.isValid())
+        << f.reopen()->get(velorin::testing::kSettingsSection, key).toStdString();
+    EXPECT_LE(stored, fileDate); // the stored form keeps minutes, not seconds
+    EXPECT_GT(stored, fileDate.addSecs(-120));
+
+    EXPECT_TRUE(next.CtyLastUsed.accept(path, prompts)); // the same file again: no question
+    EXPECT_EQ(questions, 0);
+
+    QFile older(path);
+    ASSERT_TRUE(older.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(older.setFileTime(fileDate.addDays(-10), QFileDevice::FileModificationTime));
+    older.close();
+    EXPECT_FALSE(next.CtyLastUsed.accept(path, prompts));
+    EXPECT_EQ(questions, 1);
 }
 
 TEST(IniFile, ReadWriteCaseInsensitive)

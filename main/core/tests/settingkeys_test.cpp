@@ -8,6 +8,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <QSize>
@@ -543,7 +544,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
         s.TraceFile = std::shared_ptr<TraceLog>(&trace, [](TraceLog *) {});
         s.lLoadedMainWidth = 777;
         s.DXSMBack = 99;
-        s.PopupInfo = QStringLiteral("kept");
+        s.Popup.restyle(QStringLiteral("kept"));
         return s;
     };
     const Globals before = prepared();
@@ -565,7 +566,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
     EXPECT_FALSE(g.ShowGrayline);
     EXPECT_EQ(g.LogPreferred, 0);
     EXPECT_EQ(g.DXSMBack, 99);
-    EXPECT_EQ(g.PopupInfo, QStringLiteral("kept"));
+    EXPECT_EQ(g.Popup.info(), QStringLiteral("kept"));
     int counted[4] = {};
     for (const SettingKey &k : SettingKeys()) {
         if (!k.field || k.role == SettingRole::Staged || k.role == SettingRole::WriterOnly ||
@@ -811,4 +812,54 @@ TEST(SettingKeys, WindowPlacesAreStoredUnderTheWindowsOwnKeys)
     ASSERT_TRUE(SetSettingField(keyNamed("EditQSOLeft"), reset, QStringLiteral("0")));
     EXPECT_EQ(reset.places().of(PlacedWindow::EditQso).left, 0);
     EXPECT_EQ(reset.places().of(PlacedWindow::EditQso).top, 2);
+}
+
+// The CTY date the table fills decides the comparator's check; a file the
+// check accepts leaves its date to be saved, a refused one the stored date.
+TEST(SettingKeys, TheStoredCtyDateDecidesTheCheckAndKeepsTheAcceptedFile)
+{
+    Fixture f;
+    const QString path = f.tmp.file(QStringLiteral("cty.dat"));
+    f.tmp.writeFile(QStringLiteral("cty.dat"), "data");
+    const QDateTime fileDate = QFileInfo(path).lastModified();
+    const QString older = fileDate.addDays(-3).toString(Qt::ISODate);
+    const QString newer = fileDate.addDays(3).toString(Qt::ISODate);
+    struct Case
+    {
+        const char *what;
+        QString stored;
+        bool fileThere;
+        bool answer; // to "use the older file?"
+        bool accepted;
+        int questions;
+        QDateTime kept; // invalid: no date
+    } cases[] = {
+        {"no date stored: the file is not looked at", QString(), false, false, true, 0, {}},
+        {"an older date: no question", older, true, false, true, 0, fileDate},
+        {"a newer date, Cancel", newer, true, false, false, 1, fileDate.addDays(3)},
+        {"a newer date, OK", newer, true, true, true, 1, fileDate},
+        {"no file", older, false, true, false, 0, fileDate.addDays(-3)},
+    };
+    for (const Case &c : cases) {
+        Globals g = f.fresh();
+        ASSERT_TRUE(SetSettingField(keyNamed("CTYDateLastUsed"), g, c.stored)) << c.what;
+        int questions = 0;
+        CtyPrompts prompts;
+        prompts.warn = [](const QString &) {};
+        prompts.useOlderFile = [&](const QString &) {
+            ++questions;
+            return c.answer;
+        };
+        const QString checked = c.fileThere ? path : f.tmp.file(QStringLiteral("none.dat"));
+        EXPECT_EQ(g.CtyLastUsed.accept(checked, prompts), c.accepted) << c.what;
+        EXPECT_EQ(questions, c.questions) << c.what;
+        EXPECT_EQ(g.CtyLastUsed.date().toSecsSinceEpoch(), c.kept.toSecsSinceEpoch()) << c.what;
+        EXPECT_EQ(g.CtyLastUsed.date().isValid(), c.kept.isValid()) << c.what;
+        if (c.accepted && c.kept.isValid()) {
+            ASSERT_TRUE(SaveGlobalSettings(*f.store, g, MainWindowPlacement{}));
+            EXPECT_EQ(f.store->get(kSettingsSection, QStringLiteral("CTYDateLastUsed")),
+                      QLocale().toString(fileDate, QLocale::ShortFormat))
+                << c.what;
+        }
+    }
 }

@@ -42,10 +42,10 @@ TEST(UpdateTimeData, DaylightDecisionAndOffset)
         ASSERT_TRUE(zone.isValid());
         Globals g;
         UpdateTimeData(g, zone, c.now);
-        EXPECT_EQ(g.DaylightNow, c.daylight);
-        EXPECT_DOUBLE_EQ(g.UtcOffsetHours, c.offset);
+        EXPECT_EQ(g.TimeZone.daylightNow(), c.daylight);
+        EXPECT_DOUBLE_EQ(g.TimeZone.utcOffsetHours(), c.offset);
         if (*c.name) {
-            EXPECT_EQ(g.TimeZoneName, QLatin1String(c.name));
+            EXPECT_EQ(g.TimeZone.name(), QLatin1String(c.name));
         }
     }
 }
@@ -90,11 +90,11 @@ TEST(UpdateTimeData, UnknownZoneKeepsTheGlobals)
     EXPECT_FALSE(zone.isValid());
     EXPECT_FALSE(zone.errorText().isEmpty());
     Globals g;
-    g.UtcOffsetHours = -7;
-    g.TimeZoneName = QStringLiteral("before");
+    g.TimeZone.useOffset(-7);
+    g.TimeZone.take({.name = QStringLiteral("before"), .bias = 420});
     UpdateTimeData(g, zone, utc(2026, 7, 1));
-    EXPECT_EQ(g.UtcOffsetHours, -7);
-    EXPECT_EQ(g.TimeZoneName, QStringLiteral("before"));
+    EXPECT_EQ(g.TimeZone.utcOffsetHours(), -7);
+    EXPECT_EQ(g.TimeZone.name(), QStringLiteral("before"));
 }
 
 TEST(UtcTime, MidnightAndYearChange)
@@ -117,7 +117,7 @@ TEST(UtcTime, MidnightAndYearChange)
         SCOPED_TRACE(c.text);
         // The moment itself decides, not an offset kept from earlier.
         Globals g;
-        g.UtcOffsetHours = c.offset + 1;
+        g.TimeZone.useOffset(c.offset + 1);
         UpdateUtcTime(
             g, QDateTime(c.local.date(), c.local.time(), Qt::OffsetFromUTC, int(c.offset * 3600)));
         EXPECT_EQ(g.UtcTimeText, QLatin1String(c.text));

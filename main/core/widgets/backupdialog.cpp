@@ -137,7 +137,7 @@ private:
         delete m_progress;
         m_progress = nullptr;
         QApplication::restoreOverrideCursor();
-        m_g.BackupInProgress = false;
+        m_g.Backups.end();
         bool written = false;
         if (result.stage == BackupResult::Stage::Cancelled) {
             DebugTrace(QStringLiteral("Backup cancelled; ") + m_archive +
@@ -190,13 +190,12 @@ void BackupDatabases(Globals &g, QWidget *parent, bool silent, const QString &ar
                      const BackupSettings &settings, const BackupUi &ui, BackupDone done)
 {
     // One backup at a time: the window takes input while one runs.
-    if (g.BackupInProgress) {
+    if (!g.Backups.begin()) {
         DebugTrace(QStringLiteral("BackupDatabases: a backup is already running"));
         if (done)
             done(false);
         return;
     }
-    g.BackupInProgress = true;
     auto *job = new BackupJob(g, parent, silent, archivePath, settings, ui, std::move(done));
     job->start();
 }
@@ -220,13 +219,13 @@ void OfferLogbookBackup(Globals &g, QWidget *parent, const BackupSettings &setti
             ui.ask ? ui.ask(question)
                    : QMessageBox::question(parent, kTitle, question,
                                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-        g.BackupCounter = 0;
+        g.Backups.restartCount();
         if (yes)
             BackupDatabases(g, parent, false, archive, settings, ui, std::move(done));
         else if (done)
             done(false);
     } else {
-        g.BackupCounter = 0;
+        g.Backups.restartCount();
         BackupDatabases(g, parent, true, archive, settings, ui, std::move(done));
     }
 }

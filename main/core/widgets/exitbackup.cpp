@@ -166,7 +166,7 @@ void RunExitBackup(Globals &g, QWidget *parent, const ExitBackupUi &ui,
     const ExitBackupPlan plan = PlanExitBackup(g);
     if (!plan.due)
         return done(true);
-    if (g.BackupInProgress) {
+    if (g.Backups.inProgress()) {
         const QString message =
             QStringLiteral("A backup is still running: the exit backup was not made.");
         DebugTrace(message);

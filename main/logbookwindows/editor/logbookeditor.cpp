@@ -554,7 +554,7 @@ void Form89::messageLater(const QString &text, int icon, int buttons,
 
 void Form89::speak(const QString &text)
 {
-    if (m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|")))
+    if (m_g.Sound.speechAvailable() && m_g.SpeakControl.contains(QLatin1String("|al|")))
         m_s->speak(text);
 }
 

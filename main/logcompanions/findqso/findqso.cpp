@@ -213,7 +213,7 @@ void Dialog8::loadState()
     stepButtons();
     m_qslChanged = false;
     placeOnScreen();
-    setAdvanced(m_g.SearchAdvanced);
+    setAdvanced(m_g.Companions.searchAdvanced());
     m_qslSent->setEditText(QStringLiteral(" "));
     m_qslReceived->setEditText(QStringLiteral(" "));
     m_export->setChecked(true);
@@ -268,7 +268,7 @@ void Dialog8::ToggleAdvanced()
 {
     const bool open = !advancedOpen();
     setAdvanced(open);
-    m_g.SearchAdvanced = open;
+    m_g.Companions.keepSearchAdvanced(open);
 }
 
 FindFields Dialog8::fields() const

@@ -27,7 +27,7 @@ Dialog6::Dialog6(Globals &g, QWidget *parent)
     layout->addWidget(label);
     m_check = new QCheckBox(QStringLiteral("&Do not display this window again"));
     m_check->setObjectName(QStringLiteral("Check1"));
-    m_check->setChecked(g.SupressDeleteWarning);
+    m_check->setChecked(g.Companions.deleteWarningSuppressed());
     layout->addWidget(m_check);
     auto *line = new QFrame;
     line->setObjectName(QStringLiteral("Line1"));
@@ -50,7 +50,7 @@ Dialog6::Dialog6(Globals &g, QWidget *parent)
 
 void Dialog6::answer(bool remove)
 {
-    m_g.SupressDeleteWarning = m_check->isChecked();
+    m_g.Companions.suppressDeleteWarning(m_check->isChecked());
     remove ? accept() : reject();
 }
 
@@ -71,7 +71,7 @@ bool AskContactDelete(Globals &g, QWidget *parent)
 
 bool ConfirmContactDelete(const Globals &g, const std::function<bool()> &ask)
 {
-    return g.SupressDeleteWarning || ask();
+    return g.Companions.deleteWarningSuppressed() || ask();
 }
 
 } // namespace velorin

@@ -283,7 +283,7 @@ int Form34::message(const QString &text, int icon, int buttons) const
 
 bool Form34::speechOn() const
 {
-    return m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|al|"));
+    return m_g.Sound.speechAvailable() && m_g.SpeakControl.contains(QLatin1String("|al|"));
 }
 
 void Form34::speak(const QString &text) const

@@ -7,7 +7,6 @@
 #include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
-#include "main/core/zipbackup.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/mainlogdates.h"
@@ -251,7 +250,7 @@ void Form65::Form_Load()
 {
     FillModeList();
     m_band->addItems(QuickLogBands(outsideTwin()));
-    LayoutStyle = m_g.MiniLogStyle;
+    LayoutStyle = m_g.Companions.miniLogStyle();
     // The layout replaces the width; an unknown layout keeps it.
     setFixedSize(px(QSize(2000, 4545)));
     ShownFocusCall.clear();
@@ -320,7 +319,7 @@ void Form65::closeEvent(QCloseEvent *event)
     if (!m_closed) {
         m_closed = true;
         m_timer->stop();
-        m_g.MiniLogStyle = LayoutStyle;
+        m_g.Companions.keepMiniLogStyle(LayoutStyle);
         if (const QWidget *host = hostWindow())
             m_g.places().keepCorner(PlacedWindow::MiniLog, Twips(host->pos().x()),
                                     Twips(host->pos().y()));
@@ -436,8 +435,8 @@ void Form65::Timer1_Timer()
     const QString digits = ClockDigits(m_g.UtcTimeNumber);
     if (digits != ShownTime) {
         ShownTime = digits;
-        const ClockFace face =
-            ClockFaceFor(m_g.UtcDateText, m_g.UtcTimeNumber, m_g.UseLocalTime, m_g.UtcOffsetHours);
+        const ClockFace face = ClockFaceFor(m_g.UtcDateText, m_g.UtcTimeNumber, m_g.UseLocalTime,
+                                            m_g.TimeZone.utcOffsetHours());
         m_time->setText(face.time);
         ShownDate = face.date;
         m_date->setText(ShownDate.trimmed());
@@ -802,7 +801,7 @@ void Form65::addLocalSpot()
 
 void Form65::countForBackup()
 {
-    if (CountContactForBackup(m_g.BackupCounter, m_g.BackupAutoType))
+    if (m_g.Backups.countContact(m_g.BackupAutoType))
         m_s->offerBackup();
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 GridDisplay DisplayOf(const Globals &g)
 {
-    return {g.FrequencyFormat, g.DateFormat, g.UseLocalTime, g.UtcOffsetHours};
+    return {g.FrequencyFormat, g.DateFormat, g.UseLocalTime, g.TimeZone.utcOffsetHours()};
 }
 
 } // namespace
@@ -586,7 +586,7 @@ void LogGridView::startDrag(Qt::DropActions)
 
 void LogGrid::SpeakGridRow()
 {
-    if (!m_g.SpeechAvailable || !m_g.SpeakControl.contains(QLatin1String("|al|")))
+    if (!m_g.Sound.speechAvailable() || !m_g.SpeakControl.contains(QLatin1String("|al|")))
         return;
     QList<SpokenCell> cells;
     const int row = currentRow();

@@ -37,7 +37,7 @@ bool LogGridHost::startBoxBlack() const
 
 void LogGridHost::speak(const QString &text, bool purge) const
 {
-    if (g.SpeechAvailable && g.SpeakControl.contains(QLatin1String("|al|")))
+    if (g.Sound.speechAvailable() && g.SpeakControl.contains(QLatin1String("|al|")))
         services.speak(text, purge);
 }
 

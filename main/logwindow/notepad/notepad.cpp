@@ -138,7 +138,7 @@ Form74::Form74(Globals &g, std::unique_ptr<NotepadServices> services, QWidget *p
     loadPages();
     const QString stored =
         m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("NotepadParms"))
-                     : m_g.NotepadParms;
+                     : m_g.Notepad.notepadParms();
     m_placement = ParseNotepadParms(stored);
     ShowNotePage(m_placement.tab);
     loadFocusNote(m_g.focus().call());
@@ -292,11 +292,11 @@ void Form74::closeEvent(QCloseEvent *event)
         p.tab = m_tabs->currentIndex();
         const QString old = m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
                                                              QStringLiteral("NotepadParms"))
-                                         : m_g.NotepadParms;
-        m_g.NotepadParms = NotepadParmsText(p, old);
+                                         : m_g.Notepad.notepadParms();
+        m_g.Notepad.keep(NotepadParmsText(p, old));
         if (m_g.Settings)
             m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NotepadParms"),
-                               m_g.NotepadParms);
+                               m_g.Notepad.notepadParms());
     }
     m_timer->stop();
     event->accept();

@@ -529,7 +529,7 @@ TEST_F(LogFrameTest, ModeAndReports)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
         w.sStyleMode = QLatin1String(c.styleMode);
-        g.PSKSpeed = c.pskSpeed;
+        g.Psk.reportSpeed(c.pskSpeed);
         QString mode = QLatin1String(c.mode);
         w.SetModeAndRST(QLatin1String(c.sent), QLatin1String(c.received), mode);
         EXPECT_EQ(w.boxText(QStringLiteral("His_RSTtext")), QLatin1String(c.his));

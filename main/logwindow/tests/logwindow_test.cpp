@@ -165,7 +165,7 @@ TEST_F(Form23Test, TheWebStateOfTheLookUpShowsOnTheMainWindowsNetPane)
 TEST_F(Form23Test, TypedCallIsLookedUpAndEnterStoresOneWholeRow)
 {
     g.UseLocalTime = true;
-    g.UtcOffsetHours = -5;
+    g.TimeZone.useOffset(-5);
     g.contestSerial().set(41);
     g.SerialLength = 3;
     Form23 &w = open();
@@ -681,7 +681,8 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
     g.MyCall = QStringLiteral("K1ABC");
     g.StationSiteHost = QStringLiteral("live.example.org");
     g.BackupAutoType = 3; // every 10 contacts
-    g.BackupCounter = 8;
+    for (int i = 0; i < 8; ++i)
+        g.Backups.countContact(0);
     QStringList posts;
     int offers = 0, trees = 0;
     QStringList queried;
@@ -689,7 +690,7 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
     s.on.putTwitter = [&posts](const QString &text) { posts << text; };
     s.on.offerBackup = [&] {
         ++offers;
-        g.BackupCounter = 0;
+        g.Backups.restartCount();
     };
     Form23 &w = open(std::move(s));
     TestLogWindowSeams &seams = WatchSeams(w);
@@ -709,7 +710,7 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
                                        "https://live.example.org/k1abc"));
     // The 10th contact since the last offer is offered a backup, once.
     EXPECT_EQ(offers, 1);
-    EXPECT_EQ(g.BackupCounter, 1);
+    EXPECT_EQ(g.Backups.counter(), 1);
     EXPECT_EQ(queried.first(), QStringLiteral("Main/DL1ABC"));
     // The grid shows each stored contact's call.
     EXPECT_GE(queried.size(), 3);
@@ -731,7 +732,7 @@ TEST_F(Form23Test, TheNextContestSerialReachesTheRadioServer)
 
 TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
 {
-    g.SpeechAvailable = true;
+    g.Sound.setSpeechAvailable(true);
     g.SpeakControl = QStringLiteral("|al|");
     QStringList spoken, dialogs;
     TestLogWindowServices s = services();
@@ -782,7 +783,7 @@ TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
 
 TEST_F(Form23Test, SwitchingLocalTimeMidContactKeepsTheStoredStart)
 {
-    g.UtcOffsetHours = -5;
+    g.TimeZone.useOffset(-5);
     Form23 &w = open();
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
     w.timing().StartContactTiming();

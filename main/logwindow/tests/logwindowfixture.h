@@ -107,7 +107,7 @@ protected:
         g.LogFromRadio = true;
         g.LeaveQSOData = 1;
         g.LogLookupType = 5;
-        g.UtcOffsetHours = 0;
+        g.TimeZone.useOffset(0);
         g.MyLatitude = 40.0;
         g.MyLongitude = -75.0;
         g.RstCwSent = g.RstCwReceived = QStringLiteral("599");

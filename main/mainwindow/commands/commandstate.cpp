@@ -226,15 +226,15 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
     // The player plays the site's clips: nothing to play without the service.
     case 1144:
         c.checked = in.playerState == QLatin1String("play");
-        c.enabled = !g.NoAudio && g.LiveServiceEnabled;
+        c.enabled = !g.Sound.noAudio() && g.LiveServiceEnabled;
         return;
     case 1146:
         c.checked = in.playerState == QLatin1String("stop");
-        c.enabled = !g.NoAudio && g.LiveServiceEnabled;
+        c.enabled = !g.Sound.noAudio() && g.LiveServiceEnabled;
         return;
     case 1145:
         c.checked = g.bClipAlternateMode;
-        c.enabled = !g.NoAudio && g.LiveServiceEnabled;
+        c.enabled = !g.Sound.noAudio() && g.LiveServiceEnabled;
         return;
     case 1141:
         c.checked = in.playerState == QLatin1String("record");
@@ -245,14 +245,14 @@ void UpdateCommandState(int id, CommandControlState &c, const Globals &g,
         c.enabled = g.LiveServiceEnabled;
         return;
     case 1147:
-        c.checked = g.NoAudio;
+        c.checked = g.Sound.noAudio();
         return;
     case 1164:
         c.checked = g.Switches->voiceKeyerActive();
         return;
     case 1047:
     case 1048:
-        c.enabled = g.SpeechAvailable;
+        c.enabled = g.Sound.speechAvailable();
         return;
     case 1063:
         c.enabled = FormIs(in.activeForm,

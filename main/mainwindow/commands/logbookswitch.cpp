@@ -117,13 +117,10 @@ void NewMasterLogbook(Globals &g, LogbookSwitchPorts &p)
                                       g.DataPath + QStringLiteral("/Databases"), true);
     if (path.isEmpty())
         return;
-    if (path == g.Log.path()) {
-        g.bMenuBusy = false;
+    if (path == g.Log.path())
         return;
-    }
     if (QFileInfo::exists(path)) {
         ask(p, QStringLiteral("Logbook already exists."), QMessageBox::Warning, QMessageBox::Ok);
-        g.bMenuBusy = false;
         return;
     }
     QString error;
@@ -146,10 +143,8 @@ void OpenMasterLogbook(Globals &g, LogbookSwitchPorts &p)
 {
     const QString path = p.chooseFile(QStringLiteral("Open Master Logbook"),
                                       g.DataPath + QStringLiteral("/Databases"), false);
-    if (path.isEmpty() || path == g.Log.path()) {
-        g.bMenuBusy = false;
+    if (path.isEmpty() || path == g.Log.path())
         return;
-    }
     if (!adopt(g, p, path))
         return;
     switchTo(g, p, path, true);

@@ -28,16 +28,14 @@ bool confirmTwice(LogCommandPorts &p, const QString &first, const QString &secon
     return true;
 }
 
-void goOffline(Globals &g, InternetState &internet, LogCommandPorts &p)
+void goOffline(InternetState &internet, LogCommandPorts &p)
 {
     const QString q = QStringLiteral("Would you like to hang up the modem before going offline?");
     p.speakDialog(q, true, true);
     const int answer =
         ask(p, q, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel) {
-        g.bMenuBusy = false;
+    if (answer == QMessageBox::Cancel)
         return;
-    }
     if (answer == QMessageBox::Yes)
         p.disconnectModem();
     internet.setOnline(false);
@@ -143,7 +141,7 @@ bool RunLogCommand(int id, Globals &g, InternetState &internet, LogCommandPorts 
         logSync(g, p);
         return true;
     case 1060:
-        goOffline(g, internet, p);
+        goOffline(internet, p);
         return true;
     case 1216:
         p.registerVoIP();

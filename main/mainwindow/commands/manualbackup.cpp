@@ -58,13 +58,13 @@ void ManualBackup::run()
     const QString zip = zipName();
     const QString data = m_g.DataPath;
     const QString programBackup = ProgramBackupFolder(data);
-    DebugTrace(QStringLiteral("BackupLogManualPath(1): ") + m_g.BackupLogManualPath);
+    DebugTrace(QStringLiteral("BackupLogManualPath(1): ") + m_g.Backups.logManualPath());
     enum class Case { Manual, Exit, Default } which;
     QString folder;
     QString question;
-    if (!m_g.BackupLogManualPath.isEmpty()) {
+    if (!m_g.Backups.logManualPath().isEmpty()) {
         which = Case::Manual;
-        folder = m_g.BackupLogManualPath;
+        folder = m_g.Backups.logManualPath();
     } else if (!m_g.BackupLogShutdownPath.isEmpty()) {
         which = Case::Exit;
         folder = m_g.BackupLogShutdownPath;
@@ -103,7 +103,7 @@ void ManualBackup::run()
     }
     // No: the operator picks the folder.
     afterAnswer();
-    QString chosen = m_g.BackupLogManualPath;
+    QString chosen = m_g.Backups.logManualPath();
     if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
         chosen = QDir::homePath();
     DebugTrace(QStringLiteral("sPathReturned(4): ") + chosen);
@@ -115,7 +115,7 @@ void ManualBackup::run()
         return;
     }
     chosen = *picked;
-    m_g.BackupLogManualPath = chosen;
+    m_g.Backups.chooseLogManualFolder(chosen);
     MakeIfProgramBackupFolder(data, chosen);
     if (!IsDiscWriter(chosen) && !QFileInfo(chosen).isDir()) {
         report(QStringLiteral("Folder does not exist."), QMessageBox::Warning);

@@ -166,7 +166,7 @@ void AlertPopups::PopMessage(const QString &what)
     if (m_popup)
         m_popup->close();
     DebugTrace(QStringLiteral("Popup close done"));
-    const PopupLayout l = ComposeSpotAlert(what, m_g.PopupInfo, wrappedHeight);
+    const PopupLayout l = ComposeSpotAlert(what, m_g.Popup.info(), wrappedHeight);
     DebugTrace(QStringLiteral("Popup delay: ") + QString::number(l.displayMs.value_or(5000)));
     DebugTrace(QStringLiteral("Popup show"));
     show(l);
@@ -177,7 +177,7 @@ void AlertPopups::PopStateMessage(const QString &what)
 {
     if (m_popup)
         m_popup->close();
-    const PopupLayout l = ComposeStateNotice(what, m_g.PopupInfo, wrappedHeight);
+    const PopupLayout l = ComposeStateNotice(what, m_g.Popup.info(), wrappedHeight);
     DebugTrace(QStringLiteral("Popup show: ") + what);
     show(l);
     DebugTrace(QStringLiteral("Popup end show"));
@@ -202,7 +202,7 @@ void AlertPopups::show(const PopupLayout &layout)
 void AlertPopups::recordPosition()
 {
     if (m_popup)
-        m_g.PopupInfo = StorePopupPosition(m_g.PopupInfo, m_popup->pos());
+        m_g.Popup.moveTo(m_popup->pos());
 }
 
 void AlertPopups::clicked(int index)

@@ -65,8 +65,6 @@ signals:
     void tune(qint32 frequency);
     // The clicked calls ("CALL,CALL,"), for the spot list to show them.
     void callsClicked(const QString &calls);
-    // The spot manager rebuilds its list for the new watch list.
-    void watchListChanged();
 
 private:
     void show(const PopupLayout &layout);

@@ -213,17 +213,6 @@ PopupLayout ComposeStateNotice(const QString &what, const QString &popupInfo,
     return l;
 }
 
-QString StorePopupPosition(const QString &popupInfo, const QPoint &position)
-{
-    const QString head = QString::number(position.x()) + QLatin1Char('|') +
-                         QString::number(position.y()) + QLatin1Char('|');
-    const qsizetype first = popupInfo.indexOf(QLatin1Char('|'));
-    const qsizetype second = first < 0 ? -1 : popupInfo.indexOf(QLatin1Char('|'), first + 1);
-    if (second < 0)
-        return head;
-    return head + popupInfo.mid(second + 1);
-}
-
 std::optional<qint32> PopupClickFrequency(const QString &itemText)
 {
     if (!itemText.contains(QLatin1Char('.')))

@@ -49,9 +49,6 @@ PopupLayout ComposeSpotAlert(const QString &what, const QString &popupInfo,
 PopupLayout ComposeStateNotice(const QString &what, const QString &popupInfo,
                                const PopupTextHeight &height);
 
-// "PopupInfo" with the pop-up's new position in its first two fields.
-QString StorePopupPosition(const QString &popupInfo, const QPoint &position);
-
 // A click on an item: a frequency text tunes (10 Hz units) ...
 std::optional<qint32> PopupClickFrequency(const QString &itemText);
 // ... and the calls column becomes the watch list ("CALLA,CALLB,").

@@ -12,7 +12,7 @@ MainSpeech::MainSpeech(Globals &g, AlertQueues &queues, SpeechEngine *engine, QO
     : QObject(parent), m_g(g), m_queues(queues), m_engine(engine)
 {
     if (!m_engine) {
-        m_g.SpeechAvailable = false;
+        m_g.Sound.setSpeechAvailable(false);
         return;
     }
     connect(m_engine, &SpeechEngine::started, this, &MainSpeech::onStarted);
@@ -122,19 +122,19 @@ void MainSpeech::SpeakCurrentRig()
 
 void MainSpeech::SpeakDialog(const QString &prompt, bool escapeToClose, bool okToAccept)
 {
-    if (available() && flags().VoiceDialogs && !m_g.NoAudio)
+    if (available() && flags().VoiceDialogs && !m_g.Sound.noAudio())
         SpeakQueued(DialogPhrase(prompt, escapeToClose, okToAccept));
 }
 
 void MainSpeech::SpeakRigMode(const QString &reportedMode)
 {
-    if (available() && flags().VoiceRigStatus && !m_g.NoAudio)
+    if (available() && flags().VoiceRigStatus && !m_g.Sound.noAudio())
         SpeakQueued(ModePhrase(reportedMode));
 }
 
 void MainSpeech::VoiceSpeak(const QString &text)
 {
-    if (available() && !m_g.NoAudio)
+    if (available() && !m_g.Sound.noAudio())
         SpeakQueued(text);
 }
 
@@ -153,7 +153,7 @@ void MainSpeech::VoicePurge()
 
 void MainSpeech::PlayPhoneAnnouncement(const ClipPlayer &player)
 {
-    if (!player.clipFileUsable || m_g.NoAudio) {
+    if (!player.clipFileUsable || m_g.Sound.noAudio()) {
         m_queues.clearAnnouncements();
         return;
     }

@@ -27,7 +27,7 @@ public:
     // The spot announcements come from `queues`, which outlive the speech.
     MainSpeech(Globals &g, AlertQueues &queues, SpeechEngine *engine, QObject *parent = nullptr);
 
-    bool available() const { return m_engine && m_g.SpeechAvailable; }
+    bool available() const { return m_engine && m_g.Sound.speechAvailable(); }
 
     // The single way to the engine: spoken now, or queued while busy.
     void SpeakQueued(const QString &text);

@@ -271,7 +271,7 @@ TEST(MainTick, NothingHappensBeforeTheFirstActivationOrWhileSpotsAreHeld)
 TEST(MainTick, FrequencyPaneAndClockPanes)
 {
     Started s;
-    s.f.g.UtcOffsetHours = 0;
+    s.f.g.TimeZone.useOffset(0);
     TestClockOf(s.w->tick()).on.now = [] {
         return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::UTC);
     };
@@ -310,7 +310,7 @@ TEST(MainTick, DaylightSavingChangeWhileRunningTakesTheZoneDataAgain)
     int refreshed = 0;
     DatabaseFake(*s.w).on.updateTimeData = [&] {
         ++refreshed;
-        s.f.g.UtcOffsetHours = 2;
+        s.f.g.TimeZone.useOffset(2);
         return true;
     };
     const QDate day(2026, 3, 29);
@@ -320,7 +320,7 @@ TEST(MainTick, DaylightSavingChangeWhileRunningTakesTheZoneDataAgain)
     };
     s.w->tick().Timer1_Timer();
     refreshed = 0;
-    s.f.g.UtcOffsetHours = 1;
+    s.f.g.TimeZone.useOffset(1);
     TestClockOf(s.w->tick()).on.now = [day] {
         return QDateTime(day, QTime(1, 59, 59), Qt::OffsetFromUTC, 3600);
     };
@@ -358,7 +358,7 @@ TEST(MainTick, ClockTakesUtcFromTheMomentNotFromAKeptOffset)
         SCOPED_TRACE(c.time);
         TestClockOf(s.w->tick()).on.now = [&c] { return c.local; };
         s.w->tick().s.lastUtcOffsetSeconds = c.local.offsetFromUtc();
-        s.f.g.UtcOffsetHours = c.keptOffsetHours;
+        s.f.g.TimeZone.useOffset(c.keptOffsetHours);
         s.w->tick().Timer1_Timer();
         EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Time), QLatin1String(c.time));
         EXPECT_EQ(s.w->statusPanes().paneText(MainStatusBar::Date), QLatin1String(c.datePane));
@@ -618,7 +618,7 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     QDateTime clock = s.w->tick().s.LastBackupOffer;
     clock = clock.addMSecs(60000 - clock.time().second() * 1000 - clock.time().msec());
     TestClockOf(s.w->tick()).on.now = [&clock] { return clock; };
-    s.f.g.UtcOffsetHours = 0;
+    s.f.g.TimeZone.useOffset(0);
     s.w->internet().setLiveStatus(4); // QSO
     for (int i = 0; i < 9; ++i) {
         s.w->tick().Timer1_Timer();
@@ -706,7 +706,7 @@ TEST(MainTick, SpokenStepsAndTheFldigiPoll)
     speech.on.speakRigFrequency = [&] { said << QStringLiteral("frequency"); };
     frame.on.pollFldigi = [&] { ++polls; };
     TestLinksOf(s.w->tick()).on.activeCaption = [] { return QStringLiteral("Log - Main"); };
-    s.f.g.SpeechAvailable = true;
+    s.f.g.Sound.setSpeechAvailable(true);
     s.f.g.SpeakControl = QStringLiteral("|awc||rs|");
     WritableRig(s.f.g).sRigModel = QStringLiteral("fldigi");
     WritableRig(s.f.g).sRadioLetter = QStringLiteral("A");
@@ -932,7 +932,7 @@ struct BusyTick
 
         g.BandSpotterState = 1;
         t.s.bOpenMap = {true, 2};
-        g.SpeechAvailable = true;
+        g.Sound.setSpeechAvailable(true);
         WritableRig(g).sRadioLetter = QStringLiteral("A");
         WritableRig(g).sRigModel = QStringLiteral("IC-7300");
         WritableRig(g).sRigPort = QStringLiteral("/dev/ttyUSB0");

@@ -140,7 +140,7 @@ TEST(Startup, StartupValuesAreSetWhateverWasStored)
     w->load();
     EXPECT_FALSE(f.g.AllowPings);
     EXPECT_EQ(f.g.ModemPort, QStringLiteral("xxxx"));
-    EXPECT_FALSE(f.g.SpeechAvailable) << "no speech engine yet";
+    EXPECT_FALSE(f.g.Sound.speechAvailable()) << "no speech engine yet";
     EXPECT_TRUE(f.trace().contains(QStringLiteral("Text to speech initialization has "
                                                   "encountered an error.")));
 }

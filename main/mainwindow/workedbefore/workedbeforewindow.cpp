@@ -148,7 +148,8 @@ void Form95::RefreshWorkedBefore()
     m_model->removeRows(0, m_model->rowCount());
     // Dates and times as the log grid shows them.
     const auto shown = [this](const QString &stored) {
-        return ShowContactTime(stored, m_g.DateFormat, m_g.UseLocalTime, m_g.UtcOffsetHours);
+        return ShowContactTime(stored, m_g.DateFormat, m_g.UseLocalTime,
+                               m_g.TimeZone.utcOffsetHours());
     };
     for (const WorkedBeforeRow &r : m_rows) {
         const ShownContactTime start = shown(r.timeStart);

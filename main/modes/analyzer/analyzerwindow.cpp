@@ -240,8 +240,8 @@ Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
     drawScales();
 
     // Load: the device, the window state, the radio and the picture.
-    Audio1->setDevice(qint16(std::clamp<qint32>(m_g.SpectrumDevice, -1, 32767)));
-    lDeviceInUse = m_g.SpectrumDevice;
+    Audio1->setDevice(qint16(std::clamp<qint32>(m_g.Spectrum.device(), -1, 32767)));
+    lDeviceInUse = m_g.Spectrum.device();
     bMonoInUse = m_g.SpectrumMono;
     bFirstActivate = true;
     bLoading = true;
@@ -261,7 +261,7 @@ Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
         SelectSubReceiver();
     bSplitOn = m_g.Rig().bSplitOn;
     setToolChecked(QStringLiteral("spl"), bSplitOn);
-    if (m_g.SpectrumMarkers) {
+    if (m_g.Spectrum.markers()) {
         bMarkerOn = true;
         setToolChecked(QStringLiteral("mar"), true);
     }
@@ -270,7 +270,7 @@ Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
     DrawSplitMarker();
     {
         const QSignalBlocker quiet(Slider1);
-        Slider1->setValue(GainPosition(m_g.FFTGain));
+        Slider1->setValue(GainPosition(m_g.Spectrum.gain()));
     }
     int level = Slider1->value();
     ApplyGainSlider(level);
@@ -715,7 +715,7 @@ void Form1::closeEvent(QCloseEvent *e)
     SpectrumTimer->stop();
     Audio1->Stop();
     savePlacement();
-    m_g.FFTGain = qint16(Slider1->value());
+    m_g.Spectrum.keepGain(qint16(Slider1->value()));
 }
 
 void Form1::activate()
@@ -861,7 +861,7 @@ void Form1::runCommand(const QString &name)
         }
     if (name == QLatin1String("mar")) {
         bMarkerOn = !bMarkerOn;
-        m_g.SpectrumMarkers = bMarkerOn;
+        m_g.Spectrum.switchMarkers(bMarkerOn);
         setToolChecked(QStringLiteral("mar"), bMarkerOn);
         if (!bMarkerOn)
             Audio1->DrawMarker(0);
@@ -1038,7 +1038,7 @@ void Form1::RefreshModeView()
 
 void Form1::ApplyDisplayMode()
 {
-    const DisplayMode *mode = DisplayModeNamed(m_g.SpectrumView);
+    const DisplayMode *mode = DisplayModeNamed(m_g.Spectrum.view());
     if (!mode)
         return;
     Audio1->Mode(mode->view);
@@ -1071,7 +1071,7 @@ void Form1::showPicture(const QString &code)
     for (const DisplayMode &m : DisplayModes())
         if (code == QLatin1String(m.code)) {
             sDisplayCode = code;
-            m_g.SpectrumView = QLatin1String(m.name);
+            m_g.Spectrum.showView(QLatin1String(m.name));
         }
     ApplyDisplayMode();
     ShowScalesAndMarker();
@@ -1513,9 +1513,9 @@ void Form1::SpectrumTimer_Timer()
     const QScopedValueRollback<bool> running(m_inTick, true);
     if (noRadio())
         RefreshModeView();
-    if (lDeviceInUse != m_g.SpectrumDevice || bMonoInUse != m_g.SpectrumMono) {
+    if (lDeviceInUse != m_g.Spectrum.device() || bMonoInUse != m_g.SpectrumMono) {
         setFocus();
-        Audio1->setDevice(qint16(std::clamp<qint32>(m_g.SpectrumDevice, -1, 32767)));
+        Audio1->setDevice(qint16(std::clamp<qint32>(m_g.Spectrum.device(), -1, 32767)));
         m_deviceChanging = true;
         // The rest of the tick runs once the device had a second to settle.
         QTimer::singleShot(1000, this, [this] {
@@ -1523,7 +1523,7 @@ void Form1::SpectrumTimer_Timer()
             if (m_closed)
                 return;
             const QScopedValueRollback<bool> running(m_inTick, true);
-            lDeviceInUse = m_g.SpectrumDevice;
+            lDeviceInUse = m_g.Spectrum.device();
             bMonoInUse = m_g.SpectrumMono;
             SelectMainReceiver();
             continueTick(true);
@@ -1613,7 +1613,7 @@ bool Form1::offerInputWhenMissing()
     for (const QAudioDevice &d : audio::CAudioCtrl::inputDevices())
         names << d.description();
     // A device of -1 is the desktop's default input.
-    if (!names.isEmpty() && m_g.SpectrumDevice < names.size()) {
+    if (!names.isEmpty() && m_g.Spectrum.device() < names.size()) {
         if (inputPicker)
             inputPicker->hide();
         return false;
@@ -1622,7 +1622,7 @@ bool Form1::offerInputWhenMissing()
         inputPicker = new InputPicker(this);
         connect(inputPicker, &InputPicker::picked, this, [this](int index) {
             // The next tick takes the device and starts listening.
-            m_g.SpectrumDevice = index;
+            m_g.Spectrum.chooseDevice(index);
             inputPicker->hide();
         });
     }

@@ -164,7 +164,7 @@ int FocusStationHour(const Globals &g,
 {
     const QString focus = g.focus().call();
     const double offset = focus.isEmpty() || !prefixHoursOffset ? 0 : prefixHoursOffset(focus);
-    return OtherStationHour(QDateTime::currentDateTime(), g.UtcOffsetHours, offset,
+    return OtherStationHour(QDateTime::currentDateTime(), g.TimeZone.utcOffsetHours(), offset,
                             !focus.isEmpty());
 }
 

@@ -317,7 +317,7 @@ void Form401::buildControls()
         if (const auto hz = LeadingNumber(CBRX->currentText()))
             m_engine->setReceiveCarrier(int(*hz));
         if (const auto hz = LeadingNumber(CBTX->currentText()))
-            m_g.PSKOffset = qint32(*hz);
+            m_g.Psk.tuneCarrier(qint32(*hz));
     });
     connect(CBTX, &QComboBox::activated, this, [this] {
         if (const auto hz = LeadingNumber(CBTX->currentText()))
@@ -467,7 +467,7 @@ void Form401::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     ModemWindowActivated(m_g);
     if (const auto hz = LeadingNumber(CBTX->currentText()))
-        m_g.PSKOffset = qint32(*hz);
+        m_g.Psk.tuneCarrier(qint32(*hz));
     if (!m_placed) {
         m_placed = true;
         SetHostCaption(this, windowTitle());
@@ -575,7 +575,7 @@ void Form401::drawView()
         m_viewImage = QImage(XMMVView->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         m_viewImage.fill(Qt::black);
     }
-    DrawPskView(m_viewImage, *m_captured, m_view.displayType, m_g.PSKOffset, HSW->value());
+    DrawPskView(m_viewImage, *m_captured, m_view.displayType, m_g.Psk.offset(), HSW->value());
     XMMVView->setPixmap(QPixmap::fromImage(m_viewImage));
 }
 
@@ -685,7 +685,7 @@ void Form401::onSpeed(int channel, double baud)
     if (channel != 0)
         return;
     CBSpeed->setEditText(ShortestNumber(baud));
-    m_g.PSKSpeed = baud;
+    m_g.Psk.reportSpeed(baud);
 }
 
 void Form401::onMode(const QString &mode)
@@ -696,7 +696,7 @@ void Form401::onMode(const QString &mode)
 void Form401::onTransmitCarrier(int hertz)
 {
     CBTX->setEditText(QString::number(hertz));
-    m_g.PSKOffset = hertz;
+    m_g.Psk.tuneCarrier(hertz);
 }
 
 void Form401::onReceiveCarrier(int channel, int hertz)
@@ -704,7 +704,7 @@ void Form401::onReceiveCarrier(int channel, int hertz)
     if (channel != 0)
         return;
     CBRX->setEditText(QString::number(hertz));
-    m_g.PSKOffset = hertz;
+    m_g.Psk.tuneCarrier(hertz);
 }
 
 void Form401::onNet(bool on)

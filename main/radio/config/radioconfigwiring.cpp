@@ -128,7 +128,7 @@ void PromptRigNotResponding(RadioControl &radio, MDIForm1 &window, Globals &g)
     QObject::connect(d, &Dialog17::selectNoRadio, &radio,
                      [&radio] { radio.RadioSelect(QStringLiteral("Z")); });
     QObject::connect(d, &Dialog17::speak, &window, [&window, &g] {
-        if (g.SpeechAvailable && g.SpeakControl.contains(QLatin1String("|rs|")))
+        if (g.Sound.speechAvailable() && g.SpeakControl.contains(QLatin1String("|rs|")))
             window.hooks.speech->voiceSpeak(QStringLiteral(
                 "rig is not responding.  keep trying?  press enter to keep trying."));
     });

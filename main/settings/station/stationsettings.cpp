@@ -692,7 +692,7 @@ void frmOptions::load(const QString &showThisPanel)
     c<QLineEdit>("Text47")->setText(g.MyCounty);
     c<QLineEdit>("Text6")->setText(g.MyLongitude.toString());
     c<QLineEdit>("Text7")->setText(g.MyLatitude.toString());
-    c<QLineEdit>("Text8")->setText(numberText(g.UtcOffsetHours));
+    c<QLineEdit>("Text8")->setText(numberText(g.TimeZone.utcOffsetHours()));
     c<QLineEdit>("Text38")->setText(g.MyGridSquare);
     c<QLineEdit>("Text39")->setText(g.MyCQZone);
     c<QLineEdit>("Text41")->setText(g.MyITUZone);
@@ -717,7 +717,7 @@ void frmOptions::load(const QString &showThisPanel)
         c<QLineEdit>(box)->setText(QString::number(s->value()));
     }
 
-    c<QLabel>("Label68")->setText(QStringLiteral("The Time Offset assumes ") + g.TimeZoneName +
+    c<QLabel>("Label68")->setText(QStringLiteral("The Time Offset assumes ") + g.TimeZone.name() +
                                   QStringLiteral(" which is derived from your computer's clock."));
     c<QLineEdit>("TextTimeServer")->setText(stored(QStringLiteral("TimeServer"), QString()));
     c<QCheckBox>("CheckTimeSync")->setChecked(g.TimeAutoUpdate);
@@ -1388,7 +1388,7 @@ bool frmOptions::Apply()
     bool offsetOk = false;
     const double offset = trimmed("Text8").toDouble(&offsetOk);
     if (offsetOk)
-        g.UtcOffsetHours = offset;
+        g.TimeZone.useOffset(offset);
     g.MyGridSquare = trimmed("Text38");
     g.MyCQZone = trimmed("Text39") == NotFound ? QString() : trimmed("Text39");
     g.MyITUZone = trimmed("Text41") == NotFound ? QString() : trimmed("Text41");

@@ -532,7 +532,7 @@ TEST(ProgramSettings, LoadShowsUnsetAndOddValuesAsStored)
 TEST(ProgramSettings, OkWritesTheAnnouncementsInTheirOrderAndForcedSiteLinkDropsTheMeter)
 {
     Station st;
-    st.g.SpeechAvailable = true;
+    st.g.Sound.setSpeechAvailable(true);
     st.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("IncludeSmeterData"),
                         QStringLiteral("True"));
     {
@@ -944,7 +944,7 @@ TEST(ProgramSettings, HelpPreviewBackupFolderAndTheMixWPath)
         return folder;
     };
     s.on.storeMixWPath = [&](const QString &path) { stored << path; };
-    st.g.SpeechAvailable = true;
+    st.g.Sound.setSpeechAvailable(true);
     {
         ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
         d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help)->click();
@@ -974,7 +974,6 @@ TEST(ProgramSettings, HelpPreviewBackupFolderAndTheMixWPath)
         browse->click();
         EXPECT_EQ(periodic->text(), st.dir.path());
         EXPECT_EQ(requests, (QList<qint32>{1, 1}));
-        EXPECT_EQ(st.g.BackupFolderKind, 1);
 
         Named<QLineEdit>(&d, "Text2")->setText(QStringLiteral("/opt/mixw/mixw3"));
         d.accept();
@@ -1219,7 +1218,7 @@ TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
 {
     Station st;
     st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
-    st.g.PopupInfo = QStringLiteral("damaged");
+    st.g.Popup.restyle(QStringLiteral("damaged"));
     QStringList shown;
     TestSpotsSettingsServices s;
     s.on.popMessage = [&](const QString &text) { shown << text; };
@@ -1227,7 +1226,7 @@ TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
     s.on.message = [&messages](const QString &text, bool) { messages << text; };
     {
         SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
-        EXPECT_EQ(st.g.PopupInfo, QStringLiteral("||black|255|Y|5|"));
+        EXPECT_EQ(st.g.Popup.info(), QStringLiteral("||black|255|Y|5|"));
         Named<QComboBox>(&d, "ComboBox1")->setCurrentText(QStringLiteral("Red"));
         Named<QSlider>(&d, "Slider1")->setValue(50);
         for (QPushButton *b : d.findChildren<QPushButton *>())
@@ -1235,13 +1234,13 @@ TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
                 b->click();
         ASSERT_EQ(shown.size(), 1);
         EXPECT_TRUE(shown[0].contains(QStringLiteral("|14.245|")));
-        EXPECT_EQ(st.g.PopupInfo, QStringLiteral("||red|127.5|Y|5|"));
+        EXPECT_EQ(st.g.Popup.info(), QStringLiteral("||red|127.5|Y|5|"));
         d.reject();
     }
-    EXPECT_EQ(st.g.PopupInfo, QStringLiteral("||black|255|Y|5|"));
+    EXPECT_EQ(st.g.Popup.info(), QStringLiteral("||black|255|Y|5|"));
     // OK's full save already holds the new look.
     QString saved;
-    s.on.saveAll = [&] { saved = st.g.PopupInfo; };
+    s.on.saveAll = [&] { saved = st.g.Popup.info(); };
     {
         SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
         Named<QComboBox>(&d, "ComboBox1")->setCurrentText(QStringLiteral("Blue"));

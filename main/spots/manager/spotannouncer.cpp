@@ -61,8 +61,9 @@ void SpotAnnouncer::tick()
 
 void SpotAnnouncer::playNext()
 {
-    const bool speech = m_g.SpeechAvailable && m_g.SpeakControl.contains(QLatin1String("|dxsma|"));
-    if ((m_waveFileFailed || m_g.NoAudio) && (!speech || m_g.NoAudio)) {
+    const bool speech =
+        m_g.Sound.speechAvailable() && m_g.SpeakControl.contains(QLatin1String("|dxsma|"));
+    if ((m_waveFileFailed || m_g.Sound.noAudio()) && (!speech || m_g.Sound.noAudio())) {
         // Speech is no way out either: dropped unheard.
         m_queues.clearAnnouncements();
         m_done = true;

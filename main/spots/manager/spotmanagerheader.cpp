@@ -88,8 +88,8 @@ void Form6::rowChanged()
     const QVariant dxcc = m_model->value(row, QStringLiteral("dxcc"));
     if (!dxcc.isNull()) {
         const double offset = cb ? cb->hoursOffset(call) : 0;
-        const QDateTime there =
-            QDateTime::currentDateTime().addSecs(qint64((offset - m_g.UtcOffsetHours) * 3600));
+        const QDateTime there = QDateTime::currentDateTime().addSecs(
+            qint64((offset - m_g.TimeZone.utcOffsetHours()) * 3600));
         QString line = HeaderEntityName(dxcc.toString());
         qint64 distance = qint64(std::floor(calldata::GreatCircleDistance(myLat, myLon, lat, lon)));
         if (m_g.KM)
@@ -112,7 +112,7 @@ void Form6::rowChanged()
     const QString time = HeaderTimeText(m_model->text(row, QStringLiteral("webtime")));
     const QString note = m_model->text(row, QStringLiteral("note")).trimmed();
     const QString spotter = m_model->text(row, QStringLiteral("from")).trimmed();
-    if (m_g.SpeechAvailable && m_g.Voice.VoiceSpotManager && !m_loading && !m_refreshing)
+    if (m_g.Sound.speechAvailable() && m_g.Voice.VoiceSpotManager && !m_loading && !m_refreshing)
         m_announcer->speakSelectedSpot(call, freq, note, spotter);
     header.note = note + QStringLiteral(" (tnx ") +
                   HeaderSpotterText(spotter, m_model->text(row, QStringLiteral("source"))) +

@@ -425,8 +425,9 @@ void Form8::ComposeMap()
     if (m_grayLineOn) {
         const QDateTime now = clock();
         const double hours = now.time().msecsSinceStartOfDay() / 3600000.0;
-        Pic1->SetBitmap(GrayLine, DrawGrayLine(m_geo, m_centreX, m_centreY, m_g.UtcOffsetHours,
-                                               hours, now.date(), m_sun));
+        Pic1->SetBitmap(GrayLine,
+                        DrawGrayLine(m_geo, m_centreX, m_centreY, m_g.TimeZone.utcOffsetHours(),
+                                     hours, now.date(), m_sun));
     }
     if (!Pic1->CopyBitmap(Raw, QString()))
         Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());

@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         SpotListFixture::SetUp(); // a failure there skips the test
-        g.UtcOffsetHours = 0;
+        g.TimeZone.useOffset(0);
         g.LookupSwitches.setLookupSpotter(true);
         g.LookupSwitches.setSpotterAuto(true);
     }

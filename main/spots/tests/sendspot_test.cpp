@@ -42,7 +42,7 @@ protected:
     {
         SpotListFixture::SetUp(); // a failure there skips the test
         g.MyCall = QStringLiteral("W1AW");
-        g.UtcOffsetHours = 0;
+        g.TimeZone.useOffset(0);
         services->on.spotListPath = spotList();
         services->on.lookups = &lookups;
         services->on.applyRules = [this] { ++rulePasses; };

@@ -458,12 +458,12 @@ QString External::GetUTCDate()
 
 QString External::GetUTCOffset()
 {
-    return QString::number(m_g.StandardBiasMinutes);
+    return QString::number(m_g.TimeZone.standardBiasMinutes());
 }
 
 bool External::GetDaylightTimeNow()
 {
-    return m_g.DaylightNow;
+    return m_g.TimeZone.daylightNow();
 }
 
 qint32 External::SetVelorinWindowState(qint32 windowstate)

@@ -66,9 +66,9 @@ struct ListFixture
         g.Settings =
             std::make_shared<SettingsStore>(tmp.file(QStringLiteral("Velorin.ini")),
                                             platform::DataProtection::Backend::KeyFileOnly);
-        g.SpeechAvailable = true;
+        g.Sound.setSpeechAvailable(true);
         g.MyCall = QStringLiteral("W1AW");
-        g.UtcOffsetHours = 0;
+        g.TimeZone.useOffset(0);
         access = W1awAccess(site.webHost(), QStringLiteral("id-1"), 5000);
     }
 
@@ -100,7 +100,10 @@ struct ListFixture
         return w;
     }
 
-    qint64 now() const { return CurrentTimeTag(QDateTime::currentDateTime(), g.UtcOffsetHours); }
+    qint64 now() const
+    {
+        return CurrentTimeTag(QDateTime::currentDateTime(), g.TimeZone.utcOffsetHours());
+    }
     QString listFile() const
     {
         return site.siteFile(QStringLiteral("w1aw"), QStringLiteral("templates/list.txt"));
@@ -347,7 +350,7 @@ TEST(ListManager, KeepsArrivalsAndReportsRefusedPublications)
 TEST(ListManager, WindowDetails)
 {
     ListFixture f;
-    f.g.SpeechAvailable = false;
+    f.g.Sound.setSpeechAvailable(false);
     f.g.ListAnnounce = 1;
     f.internet.setLiveStatus(10);
     {
@@ -380,7 +383,7 @@ TEST(ListManager, WindowDetails)
                 .split(u',');
         EXPECT_EQ(key.size(), 7);
     }
-    f.g.SpeechAvailable = true;
+    f.g.Sound.setSpeechAvailable(true);
     f.g.ListAnnounce = 0;
     auto w = f.window(true);
     EXPECT_EQ(w->objectName(), QStringLiteral("Form100"));

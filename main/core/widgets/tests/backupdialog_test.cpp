@@ -71,16 +71,17 @@ struct Fixture
 TEST(OfferLogbookBackup, InteractiveAsksAndKeepsAllDatabases)
 {
     Fixture f;
-    f.g.BackupCounter = 10;
+    for (int i = 0; i < 10; ++i)
+        f.g.Backups.countContact(0);
     EXPECT_EQ(f.offer(), true);
     EXPECT_EQ(f.questions, QStringList{QStringLiteral("Back up logbook and support databases to ") +
                                        f.defaultArchive()});
     EXPECT_EQ(ArchiveEntries(f.defaultArchive()),
               QStringList({"Antennas.db", "BandPlan.db", "Logbook.db", "SpotList.db",
                            "SpotterDistance.db"}));
-    EXPECT_EQ(f.g.BackupCounter, 0);
+    EXPECT_EQ(f.g.Backups.counter(), 0);
     EXPECT_TRUE(f.uploads.isEmpty());
-    EXPECT_FALSE(f.g.BackupInProgress);
+    EXPECT_FALSE(f.g.Backups.inProgress());
 }
 
 // The periodic backup into the data folder's own backup folder, named by a
@@ -99,9 +100,10 @@ TEST(OfferLogbookBackup, DeclinedOrSilent)
 {
     Fixture f;
     f.answer = false;
-    f.g.BackupCounter = 3;
+    for (int i = 0; i < 3; ++i)
+        f.g.Backups.countContact(0);
     EXPECT_EQ(f.offer(), false);
-    EXPECT_EQ(f.g.BackupCounter, 0);
+    EXPECT_EQ(f.g.Backups.counter(), 0);
     EXPECT_FALSE(QFileInfo::exists(f.defaultArchive()));
 
     f.questions.clear();
@@ -143,7 +145,7 @@ TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
     std::optional<bool> first, second;
     BackupDatabases(f.g, nullptr, false, f.defaultArchive(), f.settings, f.ui,
                     [&first](bool w) { first = w; });
-    EXPECT_TRUE(f.g.BackupInProgress);
+    EXPECT_TRUE(f.g.Backups.inProgress());
     // The dialog leaves room for its whole title beside the frame's buttons.
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *dialog = qobject_cast<QProgressDialog *>(w)) {
@@ -157,7 +159,7 @@ TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
     ASSERT_EQ(second, false); // refused at once
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 20000));
     EXPECT_TRUE(*first);
-    EXPECT_FALSE(f.g.BackupInProgress);
+    EXPECT_FALSE(f.g.Backups.inProgress());
     EXPECT_EQ(ArchiveEntries(f.defaultArchive()).size(), 5);
 }
 

@@ -141,7 +141,7 @@ TEST(ExitBackup, EachChoiceOfTheProgramExitPage)
         EXPECT_EQ(ArchiveEntries(archive), c.entries);
         EXPECT_EQ(QFileInfo::exists(archive), !c.entries.isEmpty());
         EXPECT_TRUE(f.warnings.isEmpty());
-        EXPECT_FALSE(f.g.BackupInProgress);
+        EXPECT_FALSE(f.g.Backups.inProgress());
         EXPECT_FALSE(QFileInfo::exists(f.folder.file(QStringLiteral("Logbook.zip"))))
             << "nothing built loose in the data folder";
     }
@@ -178,14 +178,14 @@ TEST(ExitBackup, FailureIsReportedAndTheClosingGoesOn)
             << f.warnings[0].toStdString();
         EXPECT_FALSE(ArchiveEntries(f.folder.file(QStringLiteral("Logbook.zip"))).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(f.folder.file(QStringLiteral("gone"))));
-        EXPECT_FALSE(f.g.BackupInProgress);
+        EXPECT_FALSE(f.g.Backups.inProgress());
     }
 }
 
 TEST(ExitBackup, ABackupStillRunningIsSaidAndTheClosingGoesOn)
 {
     ExitBackupFixture f;
-    f.g.BackupInProgress = true;
+    ASSERT_TRUE(f.g.Backups.begin());
     EXPECT_EQ(f.run(), true);
     EXPECT_EQ(f.warnings.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(f.defaultArchive()));

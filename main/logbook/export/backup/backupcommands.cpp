@@ -46,7 +46,7 @@ void SpotBackupCommand::done(const QString &failure, bool quiet)
 
 void SpotBackupCommand::BackupSpotData()
 {
-    const QString s = m_g.BackupSpotsManualPath;
+    const QString s = m_g.Backups.spotsManualPath();
     if (s.isEmpty()) {
         ask(QStringLiteral("Back up Spot Data to Velorin Backup directory?"), QMessageBox::Question,
             QMessageBox::Ok | QMessageBox::Cancel, [this](int answer) {
@@ -85,7 +85,7 @@ void SpotBackupCommand::BackupSpotData()
 void SpotBackupCommand::backupTo(const QString &folder, bool storeSetting)
 {
     if (storeSetting) {
-        m_g.BackupSpotsManualPath = folder;
+        m_g.Backups.chooseSpotsManualFolder(folder);
         if (m_g.Settings)
             m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("BackupSpotsManualPath"),
                                folder);
@@ -135,7 +135,7 @@ void RestoreLogFromZip(Globals &g, bool quiet, const QString &startFolder, Resto
 {
     QString folder = startFolder;
     if (folder.isEmpty())
-        folder = g.BackupLogManualPath;
+        folder = g.Backups.logManualPath();
     if (folder.isEmpty())
         folder = ProgramBackupFolder(g.DataPath);
     const QString archive = hooks.openArchive(folder);

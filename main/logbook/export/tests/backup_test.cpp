@@ -280,7 +280,7 @@ TEST_F(SpotBackup, ToTheBackupFolderAndToAPickedFolder)
     said.clear();
     const QString picked = f.dir.filePath("picked");
     QDir().mkpath(picked);
-    g.BackupSpotsManualPath = f.dir.filePath("missing");
+    g.Backups.chooseSpotsManualFolder(f.dir.filePath("missing"));
     SpotBackupCommand cmd(g, nullptr);
     cmd.pickFolder = [&](const QString &preset) {
         EXPECT_EQ(preset, QDir::rootPath());
@@ -288,13 +288,13 @@ TEST_F(SpotBackup, ToTheBackupFolderAndToAPickedFolder)
     };
     run(cmd, QMessageBox::No);
     EXPECT_EQ(ZipNames(picked + "/Spotlist.ZIP"), QStringList{"SpotList.db"});
-    EXPECT_EQ(g.BackupSpotsManualPath, picked);
+    EXPECT_EQ(g.Backups.spotsManualPath(), picked);
     EXPECT_EQ(said.last(), "Spot data backup created successfully");
 }
 
 TEST_F(SpotBackup, AMissingFolderIsReportedAndAnOldArchiveKept)
 {
-    g.BackupSpotsManualPath = f.dir.filePath("gone");
+    g.Backups.chooseSpotsManualFolder(f.dir.filePath("gone"));
     SpotBackupCommand cmd(g, nullptr);
     run(cmd, QMessageBox::Yes);
     EXPECT_TRUE(said.last().contains("does not exist")) << said.last().toStdString();
@@ -311,7 +311,7 @@ TEST_F(SpotBackup, ToADiscImageThroughXorriso)
     if (QStandardPaths::findExecutable("xorriso").isEmpty())
         GTEST_SKIP() << "xorriso is not installed";
     const QString image = f.dir.filePath("disc.iso");
-    g.BackupSpotsManualPath = "stdio:" + image;
+    g.Backups.chooseSpotsManualFolder("stdio:" + image);
     SpotBackupCommand cmd(g, nullptr);
     run(cmd, QMessageBox::Yes);
     EXPECT_EQ(said.last(), "Spot data backup created successfully");
@@ -328,7 +328,7 @@ TEST_F(SpotBackup, WithoutXorrisoTheBurnFails)
     EXPECT_FALSE(burner.Initialise(f.dir.filePath("stage"), f.dir.filePath("no-xorriso"), &e));
     EXPECT_EQ(e.number, 47601);
     EXPECT_EQ(e.description, "Failed to instantiate CDBurn implementation");
-    g.BackupSpotsManualPath = "/dev/sr9";
+    g.Backups.chooseSpotsManualFolder("/dev/sr9");
     SpotBackupCommand cmd(g, nullptr);
     cmd.burnerProgram = f.dir.filePath("no-xorriso");
     run(cmd, QMessageBox::Yes);

@@ -119,7 +119,7 @@ TEST_F(FindQsoTest, AdvancedFieldsCountOnlyWhileTheirPanelIsOpen)
     const qint64 on20 = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M"});
     const qint64 on40 = add({"K1AB", "Main", "2024-01-02T10:00:00Z", "40M"});
     exec(g.Log.path(), "UPDATE MainLog SET comment = ? WHERE id = ?", {"Met O'Brien", on40});
-    g.SearchAdvanced = false;
+    g.Companions.keepSearchAdvanced(false);
     openLog(0);
     EXPECT_TRUE(control<QWidget>("Frame3")->isHidden());
     EXPECT_EQ(control<QComboBox>("Modetext")->itemText(0), "IGNORE");
@@ -130,7 +130,7 @@ TEST_F(FindQsoTest, AdvancedFieldsCountOnlyWhileTheirPanelIsOpen)
     EXPECT_EQ(shown(), (QList<qint64>{on20, on40}));
 
     dialog().ToggleAdvanced();
-    EXPECT_TRUE(g.SearchAdvanced);
+    EXPECT_TRUE(g.Companions.searchAdvanced());
     EXPECT_EQ(control<QPushButton>("Command4")->text(), "<<");
     dialog().Find();
     EXPECT_EQ(shown(), QList<qint64>{on40});
@@ -141,7 +141,7 @@ TEST_F(FindQsoTest, AdvancedFieldsCountOnlyWhileTheirPanelIsOpen)
     EXPECT_EQ(found(), "QSOs found: 0");
 
     dialog().ToggleAdvanced();
-    EXPECT_FALSE(g.SearchAdvanced);
+    EXPECT_FALSE(g.Companions.searchAdvanced());
     EXPECT_EQ(control<QPushButton>("Command4")->text(), ">>");
 }
 
@@ -151,7 +151,7 @@ TEST_F(FindQsoTest, AfterAndBeforeLeaveOutTheGivenDayAndABadDateSearchesNothing)
     add({"K1AB", "Main", "2020-05-01T00:00:00Z"});
     add({"K1AB", "Main", "2020-05-01T23:59:00Z"});
     const qint64 may2 = add({"K1AB", "Main", "2020-05-02T00:00:00Z"});
-    g.SearchAdvanced = true;
+    g.Companions.keepSearchAdvanced(true);
     openLog(0);
     // A refused date still gives the current row the found-row highlight.
     setText("Text2", "1-13-2020");
@@ -183,7 +183,7 @@ TEST_F(FindQsoTest, AnEmptiedQslBoxFindsEmptyAndMissingFlags)
     const qint64 null = add({"K1AB", "Main", "2024-01-02T10:00:00Z", "20M", "CW", "", 291, ""});
     const qint64 empty = add({"K1AB", "Main", "2024-01-03T10:00:00Z"});
     exec(g.Log.path(), "UPDATE MainLog SET qsl_sent = '' WHERE id = ?", {empty});
-    g.SearchAdvanced = true;
+    g.Companions.keepSearchAdvanced(true);
     openLog(0);
     EXPECT_EQ(control<QComboBox>("Combo4")->currentText(), "I");
     dialog().Find();

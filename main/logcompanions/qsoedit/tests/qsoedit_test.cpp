@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         LogWindowTest::SetUp();
-        g.SpeechAvailable = false;
+        g.Sound.setSpeechAvailable(false);
         ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_USCOUNTY),
                                 g.DataPath + QStringLiteral("/Databases/uscounty.db")));
     }
@@ -469,7 +469,7 @@ TEST_F(QsoEditTest, DeleteAsksUnlessSwitchedOffAndOneAltDDeletesOne)
     EXPECT_EQ(g.DeletedContactNotice.frequency, "14025000");
 
     // Switched off: no question, still one contact per press.
-    g.SupressDeleteWarning = true;
+    g.Companions.suppressDeleteWarning(true);
     altKey(Qt::Key_D);
     EXPECT_EQ(confirmations, 2);
     EXPECT_EQ(rows().size(), 2);
@@ -486,8 +486,8 @@ TEST_F(QsoEditTest, ADeleteTheLogbookRefusesIsNotAnnouncedAsDone)
 {
     add(W1aw());
     add({"K1AAA", "Main", "2021-01-01T10:00:00Z"});
-    g.SupressDeleteWarning = true;
-    g.SpeechAvailable = true;
+    g.Companions.suppressDeleteWarning(true);
+    g.Sound.setSpeechAvailable(true);
     g.SpeakControl = QStringLiteral("|al|");
     QStringList spoken;
     TestLogWindowServices s = services();
@@ -516,7 +516,7 @@ TEST_F(QsoEditTest, ADeleteTheLogbookRefusesIsNotAnnouncedAsDone)
 TEST_F(QsoEditTest, DeletingTheLastContactClosesTheWindow)
 {
     add(W1aw());
-    g.SupressDeleteWarning = true;
+    g.Companions.suppressDeleteWarning(true);
     showLog();
     edit();
     form->toolClicked("tbEditDelete");
@@ -643,14 +643,15 @@ TEST_F(QsoEditTest, PrefixGridChoiceFillsNumberAndCountry)
 TEST(DeleteConfirmationTest, AnswersAndTheRememberedChoice)
 {
     Globals g;
-    g.SupressDeleteWarning = false;
+    g.Companions.suppressDeleteWarning(false);
     {
         Dialog6 d(g);
         d.show();
         d.Check1()->setChecked(true);
         QTest::keyClick(&d, Qt::Key_Escape);
         EXPECT_EQ(d.result(), QDialog::Rejected);
-        EXPECT_TRUE(g.SupressDeleteWarning) << "Cancel still switches the question off";
+        EXPECT_TRUE(g.Companions.deleteWarningSuppressed())
+            << "Cancel still switches the question off";
     }
     {
         Dialog6 d(g);
@@ -658,7 +659,7 @@ TEST(DeleteConfirmationTest, AnswersAndTheRememberedChoice)
         d.Check1()->setChecked(false);
         d.findChild<QPushButton *>("OKButton")->click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
-        EXPECT_FALSE(g.SupressDeleteWarning);
+        EXPECT_FALSE(g.Companions.deleteWarningSuppressed());
     }
     {
         Dialog6 d(g);
@@ -667,9 +668,9 @@ TEST(DeleteConfirmationTest, AnswersAndTheRememberedChoice)
         d.Check1()->setChecked(true);
         d.close(); // the close box keeps the contact
         EXPECT_EQ(d.result(), QDialog::Rejected);
-        EXPECT_FALSE(g.SupressDeleteWarning);
+        EXPECT_FALSE(g.Companions.deleteWarningSuppressed());
     }
-    g.SupressDeleteWarning = true;
+    g.Companions.suppressDeleteWarning(true);
     EXPECT_TRUE(ConfirmContactDelete(g, [] {
         ADD_FAILURE() << "no question when off";
         return false;

@@ -116,7 +116,7 @@ protected:
     {
         LogWindowTest::SetUp();
         SetClock(g, 9, 5);
-        g.MiniLogStyle = 1;
+        g.Companions.keepMiniLogStyle(1);
         g.DisplayToolTips = true;
         g.LogUseFocusCall = 2; // the clock leaves the call box alone
         g.LogStartTimeType = 2;
@@ -141,7 +141,7 @@ protected:
         };
         s.on.offerBackup = [this] {
             ++offers;
-            g.BackupCounter = 0;
+            g.Backups.restartCount();
         };
         return s;
     }
@@ -236,7 +236,7 @@ TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
                           {3, 7395, 1080, true, {120, 285}},
                           {4, 7395, 825, false, {120, 85}}};
     for (const Case &c : cases) {
-        g.MiniLogStyle = c.style;
+        g.Companions.keepMiniLogStyle(c.style);
         Form65 &w = openTwin();
         // The design grown to the font: never smaller, nothing cut.
         EXPECT_GE(w.width(), Px(c.width)) << c.style;
@@ -246,10 +246,10 @@ TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
         EXPECT_GE(line(w, "Calltext")->y(), Px(c.call.y()));
         ExpectNothingCut(w, c.style);
         w.close();
-        EXPECT_EQ(g.MiniLogStyle, c.style);
+        EXPECT_EQ(g.Companions.miniLogStyle(), c.style);
     }
 
-    g.MiniLogStyle = 1;
+    g.Companions.keepMiniLogStyle(1);
     Form65 &w = openTwin();
     QMenu *menu = w.puFormat();
     auto tool = [menu](const char *name) {
@@ -272,7 +272,7 @@ TEST_F(QuickLogTest, TheFourLayoutsAndTheLayoutMenu)
     quick.reset();
 
     // An unknown layout arranges nothing: the width set at load stays.
-    g.MiniLogStyle = 9;
+    g.Companions.keepMiniLogStyle(9);
     Form65 &odd = openTwin();
     EXPECT_GE(odd.width(), Px(2000));
 }
@@ -355,7 +355,7 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(w.LastSavedCall, QStringLiteral("DL1ABC"));
     EXPECT_EQ(w.ShownFocusCall, QStringLiteral("DL1ABC"));
-    EXPECT_EQ(g.BackupCounter, 1);
+    EXPECT_EQ(g.Backups.counter(), 1);
     EXPECT_EQ(written.count(), 1);
     EXPECT_EQ(listed.count(), 1); // an open log window lists it
     EXPECT_TRUE(boxes.isEmpty());
@@ -365,7 +365,7 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
     save(w);
     ASSERT_EQ(boxes, QStringList{QStringLiteral("Create a second log entry for DL1ABC?")});
     EXPECT_EQ(rows().size(), 1);
-    EXPECT_EQ(g.BackupCounter, 1);
+    EXPECT_EQ(g.Backups.counter(), 1);
     boxAnswer = QMessageBox::Ok;
     save(w);
     EXPECT_EQ(rows().size(), 2);
@@ -442,7 +442,7 @@ TEST_F(QuickLogTest, AFailedStoreIsReportedKeepsTheBoxesAndCountsNothing)
     EXPECT_EQ(w.caption(), QStringLiteral("Quick Log"));
     EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("DL1ABC"));
     EXPECT_FALSE(w.callLogged());
-    EXPECT_EQ(g.BackupCounter, 0);
+    EXPECT_EQ(g.Backups.counter(), 0);
     EXPECT_EQ(offers, 0);
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
     EXPECT_TRUE(w.LastSavedCall.isEmpty());
@@ -597,7 +597,8 @@ TEST_F(QuickLogTest, LocalSpotAndBackupOffer)
     boxAnswer = QMessageBox::Ok; // a second entry of the same call
     g.SpotDestination = 5;
     g.BackupAutoType = 3;
-    g.BackupCounter = 8;
+    for (int i = 0; i < 8; ++i)
+        g.Backups.countContact(0);
     g.LogAddLocalSpot = QStringLiteral("Y");
     Form65 &w = openTwin(std::move(s));
     fill(w, QStringLiteral("DL1ABC"));
@@ -605,18 +606,19 @@ TEST_F(QuickLogTest, LocalSpotAndBackupOffer)
     EXPECT_EQ(destinations, QList<qint16>{8});
     EXPECT_EQ(g.SpotDestination, 5);
     EXPECT_EQ(offers, 0);
-    EXPECT_EQ(g.BackupCounter, 9);
+    EXPECT_EQ(g.Backups.counter(), 9);
     // A small y adds no spot; the tenth contact brings the offer.
     g.LogAddLocalSpot = QStringLiteral("yes");
     line(w, "Calltext")->setText(QStringLiteral("DL1ABC"));
     save(w);
     EXPECT_EQ(destinations.size(), 1);
     EXPECT_EQ(offers, 1);
-    EXPECT_EQ(g.BackupCounter, 0);
+    EXPECT_EQ(g.Backups.counter(), 0);
     // Manual entry: no spot; a counter past 10 brings no offer.
     g.LogAddLocalSpot = QStringLiteral("Y");
     g.LogFromRadio = false;
-    g.BackupCounter = 11;
+    for (int i = 0; i < 11; ++i)
+        g.Backups.countContact(0);
     line(w, "Calltext")->setText(QStringLiteral("DL1ABC"));
     save(w);
     EXPECT_EQ(destinations.size(), 1);
@@ -681,7 +683,7 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     };
     f.start(*w, 1);
     f.g.DisplayToolTips = true;
-    f.g.MiniLogStyle = 3;
+    f.g.Companions.keepMiniLogStyle(3);
     f.g.places().keepCorner(PlacedWindow::MiniLog, 1500, 0);
     f.g.RstCwSent = f.g.RstCwReceived = QStringLiteral("599");
     f.g.RstPhoneSent = f.g.RstPhoneReceived = QStringLiteral("59");
@@ -743,7 +745,7 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     ASSERT_TRUE(w->commands().execute(1198));
     EXPECT_EQ(w->opener().loadedForm(QStringLiteral("Form65")), nullptr);
     EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form81")), nullptr);
-    EXPECT_EQ(f.g.MiniLogStyle, 3);
+    EXPECT_EQ(f.g.Companions.miniLogStyle(), 3);
     EXPECT_EQ(f.g.places().of(PlacedWindow::MiniLog).left, 1500);
     EXPECT_EQ(f.g.places().of(PlacedWindow::MiniLog).top, 1005);
     Form65 *twin = quicklog::LiveQuickLog(*w);

@@ -152,7 +152,7 @@ TEST(CommandState, StationServiceAndPlayerRules)
     in.playerState = QStringLiteral("play");
     EXPECT_TRUE(refreshed(1144, g, in).checked);
     EXPECT_FALSE(refreshed(1146, g, in).checked);
-    g.NoAudio = true;
+    g.Sound.setNoAudio(true);
     EXPECT_FALSE(refreshed(1144, g, in).enabled);
     EXPECT_TRUE(refreshed(1147, g).checked);
     g.bRemote = false;

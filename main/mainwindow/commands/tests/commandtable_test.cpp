@@ -117,13 +117,11 @@ TEST(CommandDispatcher, WindowsReachTheirOpenersAndDeferredOnesComeOnTheThirdTic
     w->tick().Timer1_Timer();
     EXPECT_NE(w->opener().loadedForm(QStringLiteral("Form8")), nullptr);
 
-    // MixW: twice before the tick starts it once and frees the menu.
+    // MixW: twice before the tick starts it once.
     int mixw = 0;
     ReplaceTickRequest(w->tick(), &MainTick::runMixW, [&mixw] { ++mixw; });
-    f.g.bMenuBusy = true;
     w->executeCommand(1037);
     w->executeCommand(1037);
-    EXPECT_FALSE(f.g.bMenuBusy);
     w->tick().Timer1_Timer();
     w->tick().Timer1_Timer();
     EXPECT_EQ(mixw, 1);

@@ -128,13 +128,11 @@ TEST(LogbookSwitch, AFileThatIsNoLogbookIsRejectedAndNothingChanges)
 TEST(LogbookSwitch, SameFileOrNoChoiceDoesNothing)
 {
     Switch s;
-    s.g.bMenuBusy = true;
     s.chosen = s.g.Log.path();
     OpenMasterLogbook(s.g, s.p);
     NewMasterLogbook(s.g, s.p);
     s.chosen.clear();
     OpenMasterLogbook(s.g, s.p);
-    EXPECT_FALSE(s.g.bMenuBusy);
     EXPECT_TRUE(s.boxes.isEmpty());
     EXPECT_TRUE(s.steps.isEmpty());
     EXPECT_EQ(s.g.Log.logName(), QStringLiteral("Contest"));

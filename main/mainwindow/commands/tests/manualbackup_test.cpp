@@ -68,16 +68,16 @@ TEST(ManualBackup, ZipIsNamedByDroppingOnlyTheExtension)
 TEST(ManualBackup, YesPlacesTheZipInTheManualFolderReplacingTheOldOne)
 {
     Backup b;
-    b.g.BackupLogManualPath = b.tmp.makeFolder(QStringLiteral("usb"));
+    b.g.Backups.chooseLogManualFolder(b.tmp.makeFolder(QStringLiteral("usb")));
     b.tmp.writeFile(QStringLiteral("usb/Club.2024.zip"), "PK old");
     b.answers = {QMessageBox::Yes};
     b.run();
     EXPECT_EQ(b.boxes, QStringList{QStringLiteral("Back up Log and support databases to ") +
-                                   b.g.BackupLogManualPath + QLatin1Char('?')});
+                                   b.g.Backups.logManualPath() + QLatin1Char('?')});
     EXPECT_EQ(b.archives, QStringList(b.tmp.file(QStringLiteral("Club.2024.zip"))));
     EXPECT_EQ(b.tmp.readFile(QStringLiteral("usb/Club.2024.zip")), QByteArray("PK new"));
     EXPECT_FALSE(QFileInfo::exists(b.tmp.file(QStringLiteral("Club.2024.zip")))) << "moved";
-    EXPECT_EQ(QDir(b.g.BackupLogManualPath).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(QDir(b.g.Backups.logManualPath()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 TEST(ManualBackup, BothFoldersEmptyGoesToTheProgramsBackupFolder)
@@ -102,8 +102,11 @@ TEST(ManualBackup, FirstBackupOfANewInstallationMakesTheProgramsBackupFolder)
 {
     for (const bool manual : {true, false}) {
         Backup b;
-        (manual ? b.g.BackupLogManualPath : b.g.BackupLogShutdownPath) =
-            b.tmp.file(QStringLiteral("Backup"));
+        const QString folder = b.tmp.file(QStringLiteral("Backup"));
+        if (manual)
+            b.g.Backups.chooseLogManualFolder(folder);
+        else
+            b.g.BackupLogShutdownPath = folder;
         ASSERT_FALSE(QFileInfo::exists(b.tmp.file(QStringLiteral("Backup"))));
         b.answers = {QMessageBox::Yes};
         b.run();
@@ -117,7 +120,7 @@ TEST(ManualBackup, FirstBackupOfANewInstallationMakesTheProgramsBackupFolder)
 TEST(ManualBackup, MissingFolderSaysSoAndWritesNothing)
 {
     Backup b;
-    b.g.BackupLogManualPath = b.tmp.file(QStringLiteral("gone"));
+    b.g.Backups.chooseLogManualFolder(b.tmp.file(QStringLiteral("gone")));
     b.answers = {QMessageBox::Yes};
     b.run();
     EXPECT_EQ(b.boxes.value(1), QStringLiteral("Folder does not exist."));
@@ -128,34 +131,34 @@ TEST(ManualBackup, MissingFolderSaysSoAndWritesNothing)
 TEST(ManualBackup, NoAsksForAFolderWhichBecomesTheManualFolder)
 {
     Backup b;
-    b.g.BackupLogManualPath = b.tmp.makeFolder(QStringLiteral("usb"));
+    b.g.Backups.chooseLogManualFolder(b.tmp.makeFolder(QStringLiteral("usb")));
     b.picked = b.tmp.makeFolder(QStringLiteral("chosen"));
     b.answers = {QMessageBox::No};
     b.run();
     EXPECT_EQ(b.offered, b.tmp.file(QStringLiteral("usb")));
     EXPECT_EQ(b.archives, QStringList(b.tmp.file(QStringLiteral("Backup/Club.2024.zip"))));
     EXPECT_EQ(b.tmp.readFile(QStringLiteral("chosen/Club.2024.zip")), QByteArray("PK new"));
-    EXPECT_EQ(b.g.BackupLogManualPath, *b.picked);
+    EXPECT_EQ(b.g.Backups.logManualPath(), *b.picked);
 
     // Cancel in the chooser backs nothing up and keeps the manual folder.
     Backup cancelled;
-    cancelled.g.BackupLogManualPath = cancelled.tmp.makeFolder(QStringLiteral("usb"));
+    cancelled.g.Backups.chooseLogManualFolder(cancelled.tmp.makeFolder(QStringLiteral("usb")));
     cancelled.answers = {QMessageBox::No};
     cancelled.run();
     EXPECT_TRUE(cancelled.archives.isEmpty());
     EXPECT_EQ(cancelled.placed, QString());
-    EXPECT_EQ(cancelled.g.BackupLogManualPath, cancelled.tmp.file(QStringLiteral("usb")));
+    EXPECT_EQ(cancelled.g.Backups.logManualPath(), cancelled.tmp.file(QStringLiteral("usb")));
     EXPECT_FALSE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/Club.2024.zip")));
 
     // A manual folder that is gone offers the home folder.
     Backup gone;
-    gone.g.BackupLogManualPath = gone.tmp.file(QStringLiteral("gone"));
+    gone.g.Backups.chooseLogManualFolder(gone.tmp.file(QStringLiteral("gone")));
     gone.picked = gone.tmp.file(QStringLiteral("also gone"));
     gone.answers = {QMessageBox::No};
     gone.run();
     EXPECT_EQ(gone.offered, QDir::homePath());
     EXPECT_EQ(gone.boxes.value(1), QStringLiteral("Folder does not exist."));
-    EXPECT_EQ(gone.g.BackupLogManualPath, *gone.picked);
+    EXPECT_EQ(gone.g.Backups.logManualPath(), *gone.picked);
 }
 
 TEST(ManualBackup, CancelDoesNothing)
@@ -170,7 +173,7 @@ TEST(ManualBackup, CancelDoesNothing)
 TEST(ManualBackup, AFailedMoveIsReportedAndWhatWasThereIsKept)
 {
     Backup b;
-    b.g.BackupLogManualPath = b.tmp.makeFolder(QStringLiteral("usb"));
+    b.g.Backups.chooseLogManualFolder(b.tmp.makeFolder(QStringLiteral("usb")));
     // A folder of the ZIP's name cannot be replaced by a file.
     b.tmp.makeFolder(QStringLiteral("usb/Club.2024.zip"));
     b.tmp.writeFile(QStringLiteral("usb/Club.2024.zip/keep.txt"), "keep");
@@ -181,7 +184,7 @@ TEST(ManualBackup, AFailedMoveIsReportedAndWhatWasThereIsKept)
     EXPECT_TRUE(b.boxes.value(1).contains(QStringLiteral("The backup was kept as ")));
     EXPECT_EQ(b.tmp.readFile(QStringLiteral("usb/Club.2024.zip/keep.txt")), QByteArray("keep"));
     EXPECT_EQ(b.tmp.readFile(QStringLiteral("Club.2024.zip")), QByteArray("PK new")) << "kept";
-    EXPECT_EQ(QDir(b.g.BackupLogManualPath)
+    EXPECT_EQ(QDir(b.g.Backups.logManualPath())
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                   .size(),
               1)

@@ -81,11 +81,22 @@ TEST(PopupLayout, IncompleteSettingsAndOddAlerts)
 
 TEST(PopupLayout, PositionAndClicks)
 {
-    EXPECT_EQ(StorePopupPosition(QStringLiteral("||black|255|Y|5|"), {812, 604}),
-              QStringLiteral("812|604|black|255|Y|5|"));
-    EXPECT_EQ(StorePopupPosition(QStringLiteral("1|2|black|255|Y|5|"), {3, 4}),
-              QStringLiteral("3|4|black|255|Y|5|"));
-    EXPECT_EQ(StorePopupPosition(QStringLiteral("x"), {3, 4}), QStringLiteral("3|4|"));
+    const struct
+    {
+        const char *info;
+        QPoint at;
+        const char *moved;
+    } moves[] = {
+        {"||black|255|Y|5|", {812, 604}, "812|604|black|255|Y|5|"},
+        {"1|2|black|255|Y|5|", {3, 4}, "3|4|black|255|Y|5|"},
+        {"x", {3, 4}, "3|4|"},
+    };
+    for (const auto &c : moves) {
+        PopupLook look;
+        look.restyle(QLatin1String(c.info));
+        look.moveTo(c.at);
+        EXPECT_EQ(look.info(), QLatin1String(c.moved)) << c.info;
+    }
     EXPECT_EQ(PopupClickFrequency(QStringLiteral("14.025\r\n7.012\r\n")), 1402500);
     EXPECT_EQ(PopupClickFrequency(QStringLiteral("14.025.00")), 1402500);
     EXPECT_EQ(PopupClickFrequency(QStringLiteral("CALLA\r\n")), std::nullopt);
@@ -97,7 +108,7 @@ TEST(PopupLayout, PositionAndClicks)
 TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
 {
     Globals g;
-    g.PopupInfo = QStringLiteral("||black|255|Y|5|");
+    g.Popup.restyle(QStringLiteral("||black|255|Y|5|"));
     AlertPopups popups(g);
     QList<qint32> tuned;
     QStringList clickedCalls;
@@ -123,7 +134,7 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
 
     w->move(812, 604);
     emit w->stateChanged();
-    EXPECT_EQ(g.PopupInfo, QStringLiteral("812|604|black|255|Y|5|"));
+    EXPECT_EQ(g.Popup.info(), QStringLiteral("812|604|black|255|Y|5|"));
 
     // A new pop-up replaces the old one where it was left.
     popups.PopStateMessage(QStringLiteral("iPhone is disconnected"));

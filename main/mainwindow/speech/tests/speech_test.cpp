@@ -17,7 +17,7 @@ struct SpeechFixture : ::testing::Test
 {
     SpeechFixture()
     {
-        g.SpeechAvailable = true;
+        g.Sound.setSpeechAvailable(true);
         g.SpeakControl = QStringLiteral("|rs||dialog||awc||gb||sb||iwp|");
         WritableRig(g).sRigModel = QStringLiteral("IC-756PRO");
         g.FrequencyFormat = 2;
@@ -128,7 +128,7 @@ TEST_F(SpeechFixture, SpeakControlAndNoAudioGuardEachKind)
     speech.SpeakRigMode(QStringLiteral("usb"));
     EXPECT_TRUE(engine.spoken.isEmpty());
     g.SpeakControl = QStringLiteral("|awc||gb||dialog||rs|");
-    g.NoAudio = true;
+    g.Sound.setNoAudio(true);
     speech.SpeakDialog(QStringLiteral("x"), true, true);
     speech.VoiceSpeak(QStringLiteral("y"));
     speech.SpeakRigMode(QStringLiteral("usb"));
@@ -174,10 +174,10 @@ TEST_F(SpeechFixture, PurgeStopsTheTextAndEmptiesQueueAndPendingPhrase)
 TEST(SpeechWithoutEngine, IsSilentAndStillClearsAnnouncements)
 {
     Globals g;
-    g.SpeechAvailable = true;
+    g.Sound.setSpeechAvailable(true);
     AlertQueues queues;
     MainSpeech speech(g, queues, nullptr);
-    EXPECT_FALSE(g.SpeechAvailable);
+    EXPECT_FALSE(g.Sound.speechAvailable());
     SetAnnouncements(queues, QStringLiteral("x"));
     speech.SpeakQueued(QStringLiteral("nothing"));
     speech.SpeakTime();
@@ -229,18 +229,18 @@ TEST(PhoneAnnouncement, MarkupSpellsTheWholeQueue)
 TEST(PhoneAnnouncement, NoAudioAndSpotHoldDropTheQueue)
 {
     Globals g;
-    g.SpeechAvailable = true;
+    g.Sound.setSpeechAvailable(true);
     testing::FakeSpeechEngine engine;
     AlertQueues queues;
     MainSpeech speech(g, queues, &engine);
     int played = 0, stopped = 0;
     MainSpeech::ClipPlayer player{true, [&](const AnnouncementClip &) { ++played; },
                                   [&] { ++stopped; }};
-    g.NoAudio = true;
+    g.Sound.setNoAudio(true);
     SetAnnouncements(queues, QStringLiteral("AB"));
     speech.PlayPhoneAnnouncement(player);
     EXPECT_TRUE(queues.announcements().isEmpty());
-    g.NoAudio = false;
+    g.Sound.setNoAudio(false);
     g.SpotList->setHold(true);
     SetAnnouncements(queues, QStringLiteral("AB"));
     speech.PlayPhoneAnnouncement(player);

@@ -108,7 +108,7 @@ TEST_F(WorkedBeforeTest, DatesAndTimesAsTheLogShowsThemAndAllColumnsAtFirst)
     for (const Case &c : {Case{false, 0, "15 Dec 2026 0930"}, Case{true, 2, "15 Dec 2026 1130"},
                           Case{true, -10, "14 Dec 2026 2330"}}) {
         g.UseLocalTime = c.local;
-        g.UtcOffsetHours = c.offset;
+        g.TimeZone.useOffset(c.offset);
         g.focus().showWorkedBefore(QStringLiteral("GS7A"));
         Form95 w(g);
         const QAbstractItemModel *model = w.findChild<QTableView *>("wb1")->model();

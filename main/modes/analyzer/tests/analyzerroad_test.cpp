@@ -70,7 +70,7 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
     StartedFrame frame;
     auto &f = frame.f;
     auto &w = frame.w;
-    f.g.SpectrumView = QStringLiteral("waterfall");
+    f.g.Spectrum.showView(QStringLiteral("waterfall"));
     f.g.SpectrumMono = false;
 
     radio::RigConnector connector;

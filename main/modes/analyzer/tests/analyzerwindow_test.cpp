@@ -109,9 +109,9 @@ struct SpectrumFixture : ::testing::Test
         WritableRig(g).sMode = QStringLiteral("USB");
         g.RTTYOffset = 2125;
         g.RTTYMode = QStringLiteral("RTTY");
-        g.SpectrumView = QStringLiteral("waterfall");
+        g.Spectrum.showView(QStringLiteral("waterfall"));
         g.SpectrumMono = false;
-        g.FFTGain = 3;
+        g.Spectrum.keepGain(3);
         g.MainWindowHeight = 12000;
         g.MainWindowWidth = 15000;
     }
@@ -454,7 +454,7 @@ TEST_F(SpectrumFixture, PopupCommandsLeaveRequestsForTheNextReport)
     w->tool(QStringLiteral("mar"))->trigger();
     EXPECT_EQ(w->lLastFrequency, 0);
     EXPECT_TRUE(w->bMarkerOn);
-    EXPECT_TRUE(g.SpectrumMarkers);
+    EXPECT_TRUE(g.Spectrum.markers());
     EXPECT_EQ(audio::audioSettings().markerPosition.load(), 1);
     w->tool(QStringLiteral("mar"))->trigger();
     EXPECT_EQ(audio::audioSettings().markerPosition.load(), 0);
@@ -497,7 +497,7 @@ TEST_F(SpectrumFixture, LetterKeysRunTheirToolsWithoutTheCommonTail)
         EXPECT_EQ(audio::audioSettings().view.load(), c.view);
         EXPECT_TRUE(w->tool(QLatin1String(c.code))->isChecked());
     }
-    EXPECT_EQ(g.SpectrumView, QStringLiteral("waterfall"));
+    EXPECT_EQ(g.Spectrum.view(), QStringLiteral("waterfall"));
     w->lLastFrequency = Base;
     QTest::keyClick(w.get(), Qt::Key_Z);
     EXPECT_TRUE(w->bFrozen);
@@ -760,7 +760,7 @@ TEST_F(SpectrumFixture, WithoutARadioTheWaterfallKeepsItsPicture)
 TEST_F(SpectrumFixture, ANewDeviceSettlesForASecondBeforeTheTickGoesOn)
 {
     open();
-    g.SpectrumDevice = 7; // a device that does not exist
+    g.Spectrum.chooseDevice(7); // a device that does not exist
     g.SpectrumRx->setOnReceiverA(false);
     tick();
     EXPECT_EQ(audio::audioSettings().device.load(), 7);
@@ -794,7 +794,7 @@ TEST_F(SpectrumFixture, TheGainSliderRunsFromEightHundredToOne)
     EXPECT_TRUE(w->Pic1->hasFocus());
     w->Slider1->setValue(6);
     w->close();
-    EXPECT_EQ(g.FFTGain, 6);
+    EXPECT_EQ(g.Spectrum.gain(), 6);
 }
 
 TEST_F(SpectrumFixture, PlacementIsKeptOnlyFromTheNormalState)

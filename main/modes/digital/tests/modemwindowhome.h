@@ -175,7 +175,7 @@ struct ModemWindowHome
     void tuneForContact(qint32 offsetHz, qint32 frequency, qint32 splitFrequency)
     {
         g.RTTYOffset = offsetHz;
-        g.PSKOffset = offsetHz;
+        g.Psk.tuneCarrier(offsetHz);
         WritableRig(g).lFrequency = frequency;
         WritableRig(g).lSplitFrequency = splitFrequency;
         g.UtcTimeText = QStringLiteral("0905");

@@ -202,21 +202,21 @@ TEST(PskWindow, SpeedModeCarrierAndNetEvents)
     PskWindowOnPeer f;
     f.w->onSpeed(0, 125);
     EXPECT_EQ(f.child<QComboBox>("CBSpeed")->currentText(), QStringLiteral("125"));
-    EXPECT_EQ(f.g.PSKSpeed, 125);
+    EXPECT_EQ(f.g.Psk.speed(), 125);
     f.w->onMode(QStringLiteral("BPSK"));
     EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("BPSK")) << "125 is not the table's 125.0";
     f.w->onSpeed(1, 31.25);
-    EXPECT_EQ(f.g.PSKSpeed, 125) << "channel 1 is ignored";
-    f.g.PSKOffset = 1000;
+    EXPECT_EQ(f.g.Psk.speed(), 125) << "channel 1 is ignored";
+    f.g.Psk.tuneCarrier(1000);
     f.g.RTTYOffset = 2125;
     f.w->onReceiveCarrier(1, 1750);
-    EXPECT_EQ(f.g.PSKOffset, 1000);
+    EXPECT_EQ(f.g.Psk.offset(), 1000);
     EXPECT_NE(f.child<QComboBox>("CBRX")->currentText(), QStringLiteral("1750"));
     f.w->onReceiveCarrier(0, 1750);
-    EXPECT_EQ(f.g.PSKOffset, 1750);
+    EXPECT_EQ(f.g.Psk.offset(), 1750);
     f.w->onTransmitCarrier(1600);
     EXPECT_EQ(f.child<QComboBox>("CBTX")->currentText(), QStringLiteral("1600"));
-    EXPECT_EQ(f.g.PSKOffset, 1600);
+    EXPECT_EQ(f.g.Psk.offset(), 1600);
     EXPECT_EQ(f.g.RTTYOffset, 2125) << "the RTTY offset is the RTTY window's";
     f.w->onNet(false);
     EXPECT_FALSE(f.child<QPushButton>("BtnNET")->isChecked());
@@ -657,7 +657,7 @@ TEST(PskWindow, GrabClearAndBoxesHoldingText)
     EXPECT_EQ(f.child<QLineEdit>("FlatEdit1")->text(), QStringLiteral("Boston"));
 
     // A carrier box holding text sends nothing and keeps the offset.
-    f.g.PSKOffset = 1500;
+    f.g.Psk.tuneCarrier(1500);
     f.peer.calls.clear();
     auto *rx = f.child<QComboBox>("CBRX");
     auto *tx = f.child<QComboBox>("CBTX");
@@ -667,13 +667,13 @@ TEST(PskWindow, GrabClearAndBoxesHoldingText)
     emit tx->activated(0);
     ASSERT_TRUE(f.settled());
     EXPECT_TRUE(f.peer.callsOf(QStringLiteral("modem.set_carrier")).isEmpty());
-    EXPECT_EQ(f.g.PSKOffset, 1500);
+    EXPECT_EQ(f.g.Psk.offset(), 1500);
     rx->setEditText(QStringLiteral("1750"));
     tx->setEditText(QStringLiteral("1600"));
     emit rx->activated(0);
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(f.peer.callsOf(QStringLiteral("modem.set_carrier")).size(), 1);
-    EXPECT_EQ(f.g.PSKOffset, 1600) << "the offset follows the transmit box";
+    EXPECT_EQ(f.g.Psk.offset(), 1600) << "the offset follows the transmit box";
 }
 
 TEST(PskWindow, AReaderScrolledUpKeepsTheViewAndKeysWorkFromAnyControl)
@@ -843,7 +843,7 @@ TEST(PskWindow, RealFldigiTakesTheModemAndSwitches)
     EXPECT_EQ(ask("main.get_lock"), QStringLiteral("1"));
     EXPECT_EQ(ask("modem.get_carrier"), QStringLiteral("1750"));
     // The carrier fldigi reports is the PSK offset; the RTTY one stays.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.g.PSKOffset == 1750; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.g.Psk.offset() == 1750; }, 10000));
     EXPECT_EQ(DigitalOffsetHz(f.g), 1750);
     EXPECT_EQ(f.g.RTTYOffset, 2125);
     f.w->transmitOff();

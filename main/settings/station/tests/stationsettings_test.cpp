@@ -151,7 +151,7 @@ protected:
         LoadGlobalSettings(*store, g, placement);
         g.BandPlanDb = folder.file(QStringLiteral("BandPlan.db"));
         g.Log.setPath(folder.file(QStringLiteral("Logbook.db")));
-        g.TimeZoneName = QStringLiteral("EST");
+        g.TimeZone.take({.name = QStringLiteral("EST"), .bias = 420}); // keeps UTC-7
         {
             DbConnection c(g.BandPlanDb, DbConnection::Mode::CreateIfMissing);
             QSqlQuery q(c.db());

@@ -80,7 +80,7 @@ protected:
         g.SpotListDb = db.spotList();
         g.Log.setPath(db.logbook());
         g.DataPath = home.path();
-        g.UtcOffsetHours = 0;
+        g.TimeZone.useOffset(0);
         g.Settings =
             std::make_shared<SettingsStore>(home.file(QStringLiteral("Velorin.ini")),
                                             platform::DataProtection::Backend::KeyFileOnly);

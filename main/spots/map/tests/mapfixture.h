@@ -118,7 +118,7 @@ struct MapFixture : ::testing::Test
         g.ShowMapAngles = true;
         g.DrawNewMap = true;
         g.NumberMapPins = 25;
-        g.UtcOffsetHours = -5;
+        g.TimeZone.useOffset(-5);
         g.Antennas.RotorNumber = 1;
         g.Antennas.RotorReady[0] = true;
         g.Antennas.CurrentRotorCode = 1;
