@@ -216,7 +216,7 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
     if (empty("Statetext") && !state.isEmpty()) {
         m_w.setBoxText(QStringLiteral("Statetext"), state);
         if (m_w.m_county->currentText().isEmpty()) {
-            m_w.Statetext_Validate();
+            m_w.m_entryFocus->Statetext_Validate();
             if (state.size() == 2)
                 m_w.m_county->setEditText(rec.county.trimmed());
         }

@@ -25,6 +25,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/rigreports.h"
 #include "main/logwindow/savedcontactposts.h"
+#include "main/logwindow/typedfrequencies.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigdesk.h"
 #include "main/spots/sendspot.h"
@@ -232,7 +233,7 @@ bool ContactSave::SaveEditFields()
                        !m_g.Rig().sRigModel.isEmpty() && m_g.Rig().lFrequency != 0 &&
                        m_g.LogFromRadio;
     if (!radio) {
-        if (const std::optional<QString> box = m_w.normaliseTypedFrequencies()) {
+        if (const std::optional<QString> box = m_w.m_typed->normalise()) {
             m_w.message(
                 QStringLiteral("The contact with %1 was not stored.\n\nThe frequency %2 lies "
                                "in no amateur band. Type it in megahertz (14.025) or "

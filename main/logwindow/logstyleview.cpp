@@ -94,7 +94,7 @@ void LogStyleView::SetGridFont()
     m_w.m_call->setFont(call);
     m_w.m_windowFont = m_w.measureFont();
     m_w.ArrangeEditFields();
-    m_w.resizeme();
+    m_w.frame().resizeme();
 }
 
 void LogStyleView::SaveCurrentLogStyle()

@@ -27,13 +27,16 @@
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entrycolours.h"
+#include "main/logwindow/entryfocus.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/eqslsubmission.h"
+#include "main/logwindow/focushandovers.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindowkeys.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/rigreports.h"
+#include "main/logwindow/typedfrequencies.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/rigdesk.h"
@@ -98,6 +101,12 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     m_save = std::make_unique<ContactSave>(m_g, *this, *m_lookup, *m_timing);
     m_style = std::make_unique<LogStyleView>(m_g, *this);
     m_rigReports = std::make_unique<RigReports>(m_g, *this);
+    m_frame = std::make_unique<LogWindowFrame>(m_g, m_logView, *this);
+    m_typed = std::make_unique<TypedFrequencies>(m_g, *this);
+    m_entryFocus = std::make_unique<EntryFocus>(m_g, *this);
+    m_handOvers = std::make_unique<FocusHandOvers>(m_g, *this);
+    m_activation = std::make_unique<LogWindowActivation>(m_g, *this);
+    connect(m_frame.get(), &LogWindowFrame::historyShown, this, &Form23::CallTree);
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
     buildBoxes();
@@ -112,8 +121,6 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerMs);
     connect(m_timer, &QTimer::timeout, this, &Form23::Timer1_Timer);
-    connect(&m_g.focus(), &FocusCallState::handedOver, this,
-            [this](const QString &, FocusHandOver from) { focusHandedOver(from); });
     connect(m_g.Fonts.get(), &FontChanges::changed, this, [this](FontUse which) {
         if (which != FontUse::Log)
             return;
@@ -121,10 +128,6 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
         m_grid->SetGridColumnWidths();
         m_grid->setMovingColumns(false);
         m_style->SaveCurrentLogStyle();
-    });
-    connect(&m_g.focus(), &FocusCallState::workedBeforePicked, this, [this](qint64 id) {
-        m_pickedContact = id;
-        QMetaObject::invokeMethod(this, &Form23::takeHandOvers, Qt::QueuedConnection);
     });
     FillModeList();
     // The radio server's events reach the window through its own connector.
@@ -162,9 +165,9 @@ Form23::~Form23()
 {
     // The side panels and the grid reach into the window: they go before
     // the window's parts, the panels first.
-    if (m_sidePane) {
-        m_sidePane->UnloadSidePanels();
-        delete m_sidePane;
+    if (SidePanelHost *pane = m_frame->sidePane()) {
+        pane->UnloadSidePanels();
+        delete pane;
     }
     delete m_grid;
 }
@@ -294,7 +297,7 @@ void Form23::buildBoxes()
         auto *e = qobject_cast<QLineEdit *>(m_boxes.value(QLatin1String(box)));
         const bool his = QLatin1String(box) == QLatin1String("His_RSTtext");
         connect(e, &QLineEdit::textChanged, this, [this, e, his](const QString &t) {
-            if (!(his ? bHisRSTHasFocus : bMyRSTHasFocus))
+            if (!m_entryFocus->reportBoxHasFocus(his))
                 return;
             const QString mode = m_mode->currentText();
             if (ReportComplete(t.size(), IsCwMode(mode), IsPhoneMode(mode)))
@@ -460,37 +463,6 @@ void Form23::Calltext_Change()
     }
 }
 
-void Form23::Calltext_GotFocus()
-{
-    bGridClicked = false;
-    if (m_g.LogFromRadio &&
-        EntryColour(m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack &&
-        m_g.focus().contactInProgress())
-        return;
-    EnterEditField(m_call, m_labels.value(QStringLiteral("Calltext")));
-    sUndoText = m_call->text();
-    m_undoBox = m_call;
-    bStartNow = !m_call->text().isEmpty() && !bChangeBypass;
-    bChangeBypass = false;
-}
-
-void Form23::Calltext_LostFocus()
-{
-    m_g.focus().showWorkedBefore(m_call->text());
-    // Towards the grid, or a call from the history panel: no look-up.
-    if (bGridClicked || bChangeBypass)
-        return;
-    // Country and heading found while typing stay.
-    const QString call = m_call->text();
-    if (!call.isEmpty() && m_g.LogLookupType == 2 && bStartNow) {
-        if (call.size() > 2 && !call.contains(QLatin1Char('*')))
-            m_g.focus().setCall(call);
-        m_lookup->LookupCall();
-    }
-    if (m_g.contestSerial().value() > 0)
-        SetEditField(QStringLiteral("serial_sent"), QString::number(m_g.contestSerial().value()));
-}
-
 bool Form23::startBoxBlack() const
 {
     return EntryColour(m_boxes.value(QStringLiteral("Time_starttext"))) == EntryBlack;
@@ -544,7 +516,7 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusIn:
         if (watched == box)
-            boxGotFocus(name);
+            m_entryFocus->boxGotFocus(name);
         break;
     case QEvent::FocusOut:
         if (watched != box)
@@ -555,34 +527,16 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
             if (QWidget *to = QApplication::focusWidget();
                 to && (to == m_grid->view() || m_grid->view()->isAncestorOf(to)))
                 bGridClicked = true;
-        boxLostFocus(name);
+        m_entryFocus->boxLostFocus(name);
         break;
     case QEvent::KeyPress:
-        if (keyInBox(box, static_cast<QKeyEvent *>(event)))
+        if (m_entryFocus->keyInBox(box, static_cast<QKeyEvent *>(event)))
             return true;
         break;
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void Form23::speakKey(int key)
-{
-    if (!m_g.Sound.speechAvailable() || !m_g.SpeakControl.contains(QLatin1String("|al|")))
-        return;
-    // Letter keys report the capital's code and the number row the digit's.
-    if (key < 0x20 || key > 0x7E)
-        return;
-    m_s->speak(SpellCallPhonetically(QString(QChar(key)).toUpper()), false);
-}
-
-bool Form23::keyInBox(QObject *box, QKeyEvent *key)
-{
-    // Enter, Space and the window's commands reach the window's keys first.
-    if (box == m_call)
-        speakKey(key->key());
-    return box == m_text1 && m_keys->commentClipboardKey(*key);
 }
 
 void Form23::connectKeys()
@@ -628,97 +582,6 @@ void Form23::connectKeys()
     });
 }
 
-void Form23::boxGotFocus(const QString &box)
-{
-    // The box selects its text as it gets the focus; the clock must not select
-    // it again under keys already typed.
-    oLastActiveControl = m_boxes.value(box);
-    if (box == QLatin1String("Calltext")) {
-        QTimer::singleShot(0, m_call, &QLineEdit::selectAll);
-        return Calltext_GotFocus();
-    }
-    if (box == QLatin1String("His_RSTtext"))
-        bHisRSTHasFocus = true;
-    if (box == QLatin1String("My_RSTtext"))
-        bMyRSTHasFocus = true;
-    QWidget *w = m_boxes.value(box);
-    if (box == QLatin1String("YLCheck")) {
-        // The check box has no text to select: black marks its focus.
-        w->setAutoFillBackground(true);
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, Qt::black);
-        w->setPalette(p);
-    }
-    if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        if (box == QLatin1String("His_Nametext"))
-            e->setText(ToProperCase(e->text()));
-        sUndoText = e->text();
-        m_undoBox = e;
-        QTimer::singleShot(0, e, &QLineEdit::selectAll);
-    }
-    // The entry area follows the focus (not for the amplifier and list boxes).
-    if (box != QLatin1String("Amplifiertext") && !qobject_cast<QComboBox *>(w))
-        EnterEditField(w, m_labels.value(box));
-    // The start is stamped when the operator moves on from a typed call.
-    if (!m_call->text().isEmpty() && bStartNow && m_g.LogStartTimeType == 1 &&
-        boxText(box) != m_call->text()) {
-        bStartNow = false;
-        m_g.focus().setContactInProgress(true);
-        m_timing->StartContactTiming();
-    }
-}
-
-void Form23::boxLostFocus(const QString &box)
-{
-    auto *e = qobject_cast<QLineEdit *>(m_boxes.value(box));
-    if (box == QLatin1String("Calltext"))
-        return Calltext_LostFocus();
-    if (box == QLatin1String("YLCheck")) {
-        QWidget *yl = m_boxes.value(box);
-        QPalette p = yl->palette();
-        // Back to the style's box colour.
-        p.setColor(QPalette::Window, canvas::ColourFromNumber(lEditColor));
-        yl->setPalette(p);
-        return;
-    }
-    if (box == QLatin1String("His_Nametext") || box == QLatin1String("QTHtext"))
-        e->setText(ToProperCase(e->text()));
-    else if (box == QLatin1String("IOTAtext"))
-        e->setText(e->text().toUpper());
-    else if (box == QLatin1String("Statetext")) {
-        Statetext_Validate();
-        e->setText(e->text().toUpper());
-    } else if (box == QLatin1String("His_RSTtext"))
-        bHisRSTHasFocus = false;
-    else if (box == QLatin1String("My_RSTtext"))
-        bMyRSTHasFocus = false;
-    else if (box == QLatin1String("Rx_Frequencytext"))
-        Rx_Frequencytext_LostFocus();
-    else if (box == QLatin1String("Tx_Frequencytext"))
-        Tx_Frequencytext_LostFocus();
-    else if (box == QLatin1String("TX_Powertext") && !e->text().isEmpty())
-        radio::RigDesk(m_g).rigPower(e->text());
-}
-
-void Form23::Statetext_Validate()
-{
-    if (!m_county || !m_county->currentText().isEmpty())
-        return;
-    const QString st = boxText(QStringLiteral("Statetext")).trimmed();
-    m_county->clear();
-    if (st.size() != 2)
-        return;
-    m_county->addItems(CountiesOfState(m_g.DataPath, st));
-    m_county->setCurrentIndex(-1);
-    m_county->setEditText(QString());
-}
-
-void Form23::UndoText()
-{
-    if (auto *e = qobject_cast<QLineEdit *>(m_undoBox))
-        e->setText(sUndoText);
-}
-
 void Form23::focusCallBox()
 {
     m_call->setFocus(Qt::OtherFocusReason);
@@ -727,95 +590,10 @@ void Form23::focusCallBox()
 
 // --- Frequency boxes ------------------------------------------------------
 
-bool Form23::hasRadio() const
-{
-    return m_g.Rig().sRigModel != QLatin1String("none") && !m_g.Rig().sRigModel.isEmpty() &&
-           m_g.Rig().lFrequency != 0 && m_g.LogFromRadio;
-}
-
 void Form23::setBand(const QString &band, bool red)
 {
     setBoxText(QStringLiteral("Bandtext"), band);
     SetEntryColour(m_boxes.value(QStringLiteral("Bandtext")), red ? EntryRed : EntryBlack);
-}
-
-bool Form23::frequencyEditedSinceEntered(const QString &box) const
-{
-    return m_undoBox != m_boxes.value(box) || boxText(box) != sUndoText;
-}
-
-void Form23::Rx_Frequencytext_LostFocus()
-{
-    if (hasRadio())
-        return;
-    // Passed over unchanged: the band (perhaps typed) stays.
-    if (!frequencyEditedSinceEntered(QStringLiteral("Rx_Frequencytext")))
-        return;
-    QString source = QStringLiteral("Rx_Frequencytext");
-    const QString text = boxText(source);
-    if (LeadingNumber(text) <= 0) {
-        if (m_g.Rig().bSplitOn)
-            return;
-        setBoxText(QStringLiteral("Tx_Frequencytext"), m_rxFrequencyText);
-        source = QStringLiteral("Tx_Frequencytext");
-    } else {
-        if (text.contains(QLatin1Char('.'))) {
-            if (const auto f = ReadTypedFrequency(text))
-                setBoxText(source, FormatFrequency(*f, m_g.FrequencyFormat));
-        }
-        setBoxText(QStringLiteral("Tx_Frequencytext"), boxText(source));
-    }
-    m_bandTyped = false;
-    if (bSatMode)
-        return setBand(QStringLiteral("SAT"), true);
-    const auto f = ReadTypedFrequency(boxText(source));
-    setBand(GetBandFromFrequency(m_g, f.value_or(0)), !m_g.LogFromRadio);
-}
-
-void Form23::Tx_Frequencytext_LostFocus()
-{
-    if (hasRadio())
-        return;
-    if (!frequencyEditedSinceEntered(QStringLiteral("Tx_Frequencytext")))
-        return;
-    const QString text = boxText(QStringLiteral("Tx_Frequencytext"));
-    if (LeadingNumber(text) <= 0)
-        return;
-    auto f = ReadTypedFrequency(text);
-    if (!f)
-        return;
-    if (text.contains(QLatin1Char('.')))
-        setBoxText(QStringLiteral("Tx_Frequencytext"), FormatFrequency(*f, m_g.FrequencyFormat));
-    BandPlanIndex plan;
-    {
-        DbConnection conn(m_g.BandPlanDb);
-        if (conn.isOpen())
-            plan.load(conn.db());
-    }
-    setBoxText(QStringLiteral("Modetext"), plan.lookup(*f));
-    SetDefaultRSTs(QString(), QString(), m_mode->currentText());
-    m_bandTyped = false;
-    if (bSatMode)
-        return setBand(QStringLiteral("SAT"), true);
-    setBand(GetBandFromFrequency(m_g, *f), !m_g.LogFromRadio);
-}
-
-std::optional<QString> Form23::normaliseTypedFrequencies()
-{
-    for (const char *name : {"Rx_Frequencytext", "Tx_Frequencytext"}) {
-        const QString box = QLatin1String(name);
-        const QString text = boxText(box);
-        if (LeadingNumber(text) <= 0)
-            continue;
-        const auto f = ReadTypedFrequency(text);
-        if (!f)
-            continue; // the row builder names what is no frequency
-        if (text.contains(QLatin1Char('.')))
-            setBoxText(box, FormatFrequency(*f, m_g.FrequencyFormat));
-        if (!bSatMode && BandFromFrequency(*f).band == QLatin1String("UNK"))
-            return box;
-    }
-    return std::nullopt;
 }
 
 void Form23::SetDefaultRSTs(const QString &his, const QString &my, const QString &modeText)
@@ -857,8 +635,8 @@ void Form23::showEvent(QShowEvent *event)
     // The first show puts the host where the last close left it.
     if (!m_placed) {
         m_placed = true;
-        placeHost();
-        resizeme();
+        m_frame->placeHost();
+        m_frame->resizeme();
         showLogName();
     }
     if (!m_timer->isActive())
@@ -872,7 +650,7 @@ void Form23::showLogName()
     m_shownLogName = m_g.Log.logName();
     const QString title = QStringLiteral("Log: ") + m_g.Log.logName();
     setWindowTitle(title);
-    if (QWidget *host = hostWindow(); host && host != this)
+    if (QWidget *host = m_frame->hostWindow(); host && host != this)
         host->setWindowTitle(title);
 }
 
@@ -882,9 +660,9 @@ void Form23::Timer1_Timer()
         m_seams->applySidebarAttachment();
         bSidebarAttachedBuilt = m_g.LogSidebarAttached;
     }
-    focusMoved();
+    m_entryFocus->focusMoved();
     if (m_g.focus().workedBeforeOpen())
-        workedBeforeHandOff();
+        m_handOvers->workedBeforeHandOff();
     if (m_g.LogFromRadio) {
         const QDateTime now = entryNow();
         if (const qint64 minute = now.toSecsSinceEpoch() / 60; minute != m_clockMinute) {
@@ -940,68 +718,10 @@ void Form23::Timer1_Timer()
         bPositionChange = false;
         m_seams->applyLayout();
     }
-    takePickedContact();
+    m_handOvers->takePickedContact();
     FollowOwnChanges();
-    newDxFocus();
+    m_handOvers->newDxFocus();
     m_rigReports->followModemWindowMode();
-}
-
-void Form23::focusMoved()
-{
-    QWidget *active = QApplication::focusWidget();
-    if (!active || !isAncestorOf(active))
-        return;
-    // A list box's editor stands for its list box.
-    if (auto *c = qobject_cast<QComboBox *>(active->parentWidget()); c && c->lineEdit() == active)
-        active = c;
-    if (active != oLastActiveControl) {
-        oLastActiveControl = active;
-        if (auto *e = qobject_cast<QLineEdit *>(active))
-            e->selectAll();
-        else if (auto *c = qobject_cast<QComboBox *>(active); c && c->lineEdit())
-            c->lineEdit()->selectAll();
-    }
-    if (m_g.Sound.speechAvailable() && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
-        active->objectName() != sLastSpokenControl) {
-        sLastSpokenControl = active->objectName();
-        m_seams->speakFieldName(sLastSpokenControl.toLower());
-    }
-}
-
-void Form23::workedBeforeHandOff()
-{
-    // Each value is taken once: the owner empties what the window took.
-    const WorkedBeforeStation s = m_g.focus().takeStation();
-    const std::pair<const QString *, const char *> handed[] = {
-        {&s.name, "His_Nametext"}, {&s.qth, "QTHtext"}, {&s.email, "His_Emailtext"}};
-    for (const auto &[value, box] : handed)
-        if (!value->isEmpty())
-            setBoxText(QLatin1String(box), *value);
-    if (s.yl)
-        setBoxText(QStringLiteral("YLCheck"), QStringLiteral("1"));
-}
-
-void Form23::focusHandedOver(FocusHandOver from)
-{
-    (from == FocusHandOver::Spot ? m_spotHandedOver : m_focusHandedOver) = true;
-    QMetaObject::invokeMethod(this, &Form23::takeHandOvers, Qt::QueuedConnection);
-}
-
-void Form23::takeHandOvers()
-{
-    // While a message box asks (this window's or another's), the clock takes
-    // the call up after it.
-    if (m_unloaded || !m_timer->isActive() || m_g.SpotList->hold() ||
-        QApplication::activeModalWidget())
-        return;
-    takePickedContact();
-    newDxFocus();
-}
-
-void Form23::takePickedContact()
-{
-    if (m_pickedContact)
-        m_seams->moveGridToContact(*std::exchange(m_pickedContact, std::nullopt));
 }
 
 void Form23::localTimeSwitched()

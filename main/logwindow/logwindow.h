@@ -9,6 +9,10 @@
 #include "main/logbook/awardmodegroups.h"
 #include "main/logwindow/contactrow.h"
 #include "main/logwindow/entryarrangement.h"
+#include "main/logwindow/entryfocus.h"
+#include "main/logwindow/focushandovers.h"
+#include "main/logwindow/logwindowactivation.h"
+#include "main/logwindow/logwindowframe.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowseams.h"
 #include "main/logwindow/logwindowservices.h"
@@ -48,6 +52,7 @@ class LogGrid;
 class LogStyleView;
 class LogWindowKeys;
 class RigReports;
+class TypedFrequencies;
 class SidePanelHost;
 
 // The log window: the entry of one contact in its boxes, the look-ups while
@@ -95,7 +100,7 @@ public:
 
     void ClearEditBoxes() override;
     // The main window's Edit and Find commands reach these by name.
-    Q_INVOKABLE void UndoText();
+    Q_INVOKABLE void UndoText() { m_entryFocus->UndoText(); }
 
     // The callsign control's answers: an eQSL upload's and the web state.
     void PellumControl1_eQSLStatus(const QString &status);
@@ -109,7 +114,7 @@ public:
     // The grid of contacts and its commands (logwindow/grid/).
     LogGrid *grid() const override { return m_grid; }
     // The side pane beside the grid: the shortcut bar and its panels.
-    SidePanelHost *sidePane() const { return m_sidePane; }
+    SidePanelHost *sidePane() const { return m_frame->sidePane(); }
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);
     void CallTree();
     void LogAllContacts();
@@ -124,19 +129,18 @@ public:
     void Combo1_Click();
     // Each activation takes over a new focus call or a log request and ends
     // the load (the chooser answers from then on); deactivation notes it.
-    void Form_Activate();
-    void Form_Deactivate();
-    // A call or prefix an award window wants listed: the next activation
-    // that may change the entry lists it; dropped when the log is asked for
-    // the focus call instead.
-    void requestTextQuery(const QString &text);
-    void dropTextQuery() { m_textQueryWaiting = false; }
-    bool textQueryWaiting() const { return m_textQueryWaiting; }
+    void Form_Activate() { m_activation->Form_Activate(); }
+    void Form_Deactivate() { m_activation->Form_Deactivate(); }
+    LogWindowActivation &activation() { return *m_activation; }
+    void requestTextQuery(const QString &text) { m_activation->requestTextQuery(text); }
+    void dropTextQuery() { m_activation->dropTextQuery(); }
+    bool textQueryWaiting() const { return m_activation->textQueryWaiting(); }
 
-    // The window's frame: load, close, layout.
+    // The window's load and close; the frame they read and store, with its
+    // splitters, side pane and host.
     void Form_Load();
     void Form_QueryUnload();
-    void resizeme();
+    LogWindowFrame &frame() { return *m_frame; }
     // The mode box's list from the mode table, and the table's CW and phone
     // groups that the reports follow.
     void FillModeList() override;
@@ -148,22 +152,16 @@ public:
     void ArrangeEditFields();
     const EntryArrangement &arrangement() const { return m_arrangement; }
     const QList<EditFieldRow> &EditFieldTable() const { return m_arrangement.table; }
-    // The splitters' positions in percent (100: second pane closed).
-    void Splitter1_Moved();
-    void Splitter20_Moved();
-    QSplitter *Splitter1() const { return m_splitter1; }
-    QSplitter *Splitter20() const { return m_splitter20; }
+    QSplitter *Splitter1() const { return m_frame->Splitter1(); }
+    QSplitter *Splitter20() const { return m_frame->Splitter20(); }
     // Opens or closes the side pane (the panels' close buttons, the bar's
     // command); the pane opens at its remembered position.
-    void setSidePaneOpen(bool open) override;
+    void setSidePaneOpen(bool open) override { m_frame->setSidePaneOpen(open); }
     // The side-pane command's check: the window's pane open, or the outside
     // bar showing while the panels live there.
-    bool sidePaneShows() const override;
+    bool sidePaneShows() const override { return m_frame->sidePaneShows(); }
     // The named grid layouts of the log styles ("VelorinLog").
     NamedLayoutStore &layoutStore() override { return m_layouts; }
-    // The host that the operator moves and sizes: the MDI frame or the
-    // outside window.
-    QWidget *hostWindow() const;
     // Twips at the screen's resolution.
     int twipsToPixels(int twips, bool vertical = false) const override;
     int pixelsToTwips(int pixels, bool vertical = false) const;
@@ -206,28 +204,10 @@ public:
     // inert, and the first choice in that time is swallowed.
     bool bLoading = true;
     bool bSkipStyleChoice = true;
-    // Persisted frame state (settings keys of the same meaning).
-    qint32 lSplitterPos = 75;
-    qint32 lNotesSplitterPos = 75;
-    qint32 lLastSplitterPos = 90;
-    qint32 lCommentBoxHeight = 1000;
-    bool bALFolderShows = false;
-    qint32 iorder = 1;
-    qint32 lShowHistory = 0;
-    qint32 lHotTracking = 0;
-    qint32 iWindowState = 0;
-    qint32 lLogTop = 0, lLogLeft = 200, lLogHeight = 5000, lLogWidth = 8000;
-    bool m_sizeStored = false; // a size from an earlier close
-    qint32 lShortcutCount = 1;
     // The style in use.
     bool bLabelAbove = true;
     QString sStyleMode;
     qint32 lEditColor = 0xFFFF00, lGridFore = 0, lGridBack = 0xFFFFFF, lGridOdd = 0xFFFFFF;
-    bool pAdvLogHasFocus = false;
-    // A focus call handed over by another window, or by a spot, waits for
-    // the entry.
-    bool m_focusHandedOver = false;
-    bool m_spotHandedOver = false;
     // What the grid, history, side panels and layout do for the entry.
     LogWindowSeams &seams() { return *m_seams; }
     // Puts other seams in (a test watching them); the ones in place come back.
@@ -245,19 +225,18 @@ public:
     void setFilterCall(const QString &call) override { sCall = call; }
     void bypassNextCallChange() override { bChangeBypass = true; }
     bool satelliteMode() const override { return bSatMode; }
-    bool spotCallWaiting() const override { return m_spotHandedOver; }
+    bool spotCallWaiting() const override { return m_handOvers->spotHandedOver(); }
+    // The focus calls and picked contacts other windows hand over.
+    FocusHandOvers &handOvers() { return *m_handOvers; }
     // Satellite mode on or off: the band box shows "SAT" in red, or the
     // radio's band again.
     void ToggleSatelliteMode();
-    bool sidePaneOpen() const override { return bALFolderShows; }
-    void setSidePaneSplit(int percent) override;
-    int openSidePaneSplit() const override
-    {
-        return lSplitterPos > 0 && lSplitterPos < 100 ? lSplitterPos : 75;
-    }
-    void setSidePaneFlag(bool open) override { bALFolderShows = open; }
+    bool sidePaneOpen() const override { return m_frame->sidePaneOpen(); }
+    void setSidePaneSplit(int percent) override { m_frame->setSidePaneSplit(percent); }
+    int openSidePaneSplit() const override { return m_frame->openSidePaneSplit(); }
+    void setSidePaneFlag(bool open) override { m_frame->setSidePaneFlag(open); }
     std::pair<qint32, qint32> gridColours() const override { return {lGridFore, lGridBack}; }
-    bool historyHotTracking() const override { return lHotTracking != 0; }
+    bool historyHotTracking() const override { return m_frame->historyHotTracking(); }
     void showStatusPane(int pane, const QString &text) override;
 
 signals:
@@ -281,64 +260,37 @@ private:
     friend class CallLookup;
     friend class ContactSave;
     friend class ContactTiming;
+    friend class EntryFocus;
+    friend class FocusHandOvers;
+    friend class LogWindowActivation;
     friend class LogStyleView;
+    friend class LogWindowFrame;
     friend class RigReports;
+    friend class TypedFrequencies;
 
     void buildBoxes();
     void attachGrid();
-    QWidget *createSidePane();
-    void restoreSidePane();
-    std::pair<QString, qint32> sidePaneState() const;
-    void unloadSidePane();
-    void placeHost();
-    void readFrameSettings();
     // What the window's keys ask of the entry.
     void connectKeys();
     // Connects the grid to the logbook's notices.
     void FollowLogbook();
     // The history tree follows what this window stored or changed.
     void FollowOwnChanges();
-    void EnterEditField(QWidget *box, QWidget *label);
     void entryAreaClicked(QMouseEvent *event);
     void clearStationBoxes();
     void Calltext_Change();
-    void Calltext_GotFocus();
-    void Calltext_LostFocus();
-    void boxGotFocus(const QString &box);
-    void boxLostFocus(const QString &box);
-    bool keyInBox(QObject *box, QKeyEvent *key);
 
-    void speakKey(int key);
-    void focusMoved();
-    void workedBeforeHandOff();
     void localTimeSwitched();
-    void Rx_Frequencytext_LostFocus();
-    void Tx_Frequencytext_LostFocus();
     void showLogName();
-    bool frequencyEditedSinceEntered(const QString &box) const;
-    // Typed frequencies written as the display style writes them; the box
-    // whose frequency lies in no band, if any.
-    std::optional<QString> normaliseTypedFrequencies();
     void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);
-    void Statetext_Validate();
     // The heading and, with the station's position, the distance to `dx`.
     void showHeading(int heading, std::optional<calldata::GeoPoint> dx = std::nullopt);
-    void newDxFocus();
-    // A call another window handed over, taken up once the event that
-    // handed it is done, unless the clock stands or spots are held: then the
-    // clock takes it up.
-    void focusHandedOver(FocusHandOver from);
-    void takeHandOvers();
-    void takePickedContact();
     void showEntryMode();
     QDateTime entryNow() const;
     QString entryDateText(const QDate &d) const;
     int message(const QString &text, int icon, int buttons = 0x400);
     EntrySnapshot snapshot() const;
-    bool hasRadio() const;
     bool startBoxBlack() const;
-    // MainLog holds at least one contact, of any log.
-    bool LogbookHoldsContacts() const;
     void setBand(const QString &band, bool red);
     void focusCallBox();
     void trace(const QString &text) const;
@@ -346,8 +298,6 @@ private:
 
     Globals &m_g;
     LogViewState &m_logView;
-    QString m_textQuery;
-    bool m_textQueryWaiting = false;
     const std::unique_ptr<LogWindowServices> m_s;
     QHash<QString, QWidget *> m_boxes;
     QHash<QString, QLabel *> m_labels;
@@ -366,14 +316,10 @@ private:
     bool bCallSetByCode = false;
     bool bModeApplied = false;
     bool bLogChanged = false;
-    bool bHisRSTHasFocus = false;
-    bool bMyRSTHasFocus = false;
     QString sFixedMode;
     QString sSerialField;
     QString sSerialTemplate;
-    QString sUndoText;
     QString tcall, tDXCall;
-    std::optional<qint64> m_pickedContact; // picked in the Worked Before window
     QString m_rxFrequencyText;
     qint32 lSerialApplied = 0;
     RadioFrequency lRxFrequency = 0;
@@ -397,9 +343,11 @@ private:
     std::unique_ptr<ContactSave> m_save;
     std::unique_ptr<LogStyleView> m_style;
     std::unique_ptr<RigReports> m_rigReports;
-    QWidget *m_undoBox = nullptr;
-    QPointer<QWidget> oLastActiveControl;
-    QString sLastSpokenControl;
+    std::unique_ptr<LogWindowFrame> m_frame;
+    std::unique_ptr<TypedFrequencies> m_typed;
+    std::unique_ptr<EntryFocus> m_entryFocus;
+    std::unique_ptr<FocusHandOvers> m_handOvers;
+    std::unique_ptr<LogWindowActivation> m_activation;
     bool bSidebarAttachedBuilt = false;
     bool bShownLocalTime = false;
     QSoundEffect *m_wave = nullptr;
@@ -411,16 +359,12 @@ private:
     QWidget *m_area = nullptr; // the entry area's content
     QLineEdit *m_text1 = nullptr;
     QFrame *m_line1 = nullptr;
-    QSplitter *m_splitter1 = nullptr;
-    QSplitter *m_splitter20 = nullptr;
-    SidePanelHost *m_sidePane = nullptr;
     LogWindowKeys *m_keys = nullptr;
     NamedLayoutStore m_layouts;
     EntryArrangement m_arrangement;
     AwardModeGroups m_modeGroups; // the mode table's groups, read with the mode list
     QFont m_windowFont;           // what the arrangement measures in
     bool m_placed = false;
-    bool m_openedOnLog = false; // the first activation has shown the log
     bool m_unloaded = false;
     bool m_defaultsIntoEmptyOnly = false;
 };

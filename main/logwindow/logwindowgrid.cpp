@@ -59,17 +59,8 @@ void Form23::attachGrid()
     auto *outer = qobject_cast<QVBoxLayout *>(layout());
     outer->insertWidget(0, m_grid->commandBar());
     // The grid beside the side pane, above the comments of earlier contacts.
-    m_splitter1 = new QSplitter(Qt::Horizontal, this);
-    m_splitter1->setObjectName(QStringLiteral("Splitter1"));
-    m_splitter1->addWidget(m_grid->view());
-    m_splitter1->addWidget(createSidePane());
-    m_splitter20 = new QSplitter(Qt::Vertical, this);
-    m_splitter20->setObjectName(QStringLiteral("Splitter20"));
-    m_splitter20->addWidget(m_splitter1);
-    m_splitter20->addWidget(m_comments);
-    outer->insertWidget(outer->indexOf(m_line1) + 1, m_splitter20, 1);
-    connect(m_splitter1, &QSplitter::splitterMoved, this, &Form23::Splitter1_Moved);
-    connect(m_splitter20, &QSplitter::splitterMoved, this, &Form23::Splitter20_Moved);
+    outer->insertWidget(outer->indexOf(m_line1) + 1,
+                        m_frame->buildSplitters(*m_grid->view(), *m_comments), 1);
 
     connect(m_grid->styleChooser(), &QComboBox::currentIndexChanged, this, &Form23::Combo1_Click);
 }
@@ -112,7 +103,7 @@ public:
     {
         if (!built())
             return;
-        m_w.m_sidePane->SwitchSidePanelHost();
+        m_w.sidePane()->SwitchSidePanelHost();
         if (m_w.m_grid->sidePanelsShown())
             m_w.CallTree();
     }
@@ -123,7 +114,7 @@ public:
         if (!built())
             return;
         m_w.ArrangeEditFields();
-        m_w.resizeme();
+        m_w.m_frame->resizeme();
     }
     void applyFonts() override
     {
@@ -137,7 +128,7 @@ public:
     }
 
 private:
-    bool built() const { return m_w.m_grid && m_w.m_sidePane; }
+    bool built() const { return m_w.m_grid && m_w.sidePane(); }
 
     Form23 &m_w;
 };
@@ -300,7 +291,7 @@ void Form23::ClearEditBoxes()
     }
     // The entry starts over: a focus call another window handed over before
     // does not come back into the emptied boxes at the next tick.
-    m_focusHandedOver = false;
+    m_handOvers->setFocusHandedOver(false);
 }
 
 void Form23::CopyPreviousContact(CarryFrom from)

@@ -50,6 +50,7 @@
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/ruleeditor/spotdialoghooks.h"
@@ -724,7 +725,7 @@ TEST(WiredStartup, ANewNotifyProfileSurvivesARestart)
             rules->findChild<QPushButton *>(QStringLiteral("Command8"))->click();
             done = true;
         });
-        manager->keyDown('U', 4);
+        manager->keys().keyDown('U', 4);
         ASSERT_TRUE(done);
         EXPECT_TRUE(g.NotifyRules.spotNotify());
         start.window->close();
@@ -1108,7 +1109,7 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
         EXPECT_EQ(list1->item(0)->text(), QStringLiteral("JA red"));
         rules->findChild<QPushButton *>(QStringLiteral("Command9"))->click();
     });
-    manager->keyDown('U', 4);
+    manager->keys().keyDown('U', 4);
     EXPECT_TRUE(held);
     EXPECT_FALSE(g.SpotList->hold());
     EXPECT_FALSE(g.SpotList->windowHold());

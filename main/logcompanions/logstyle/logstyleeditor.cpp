@@ -389,7 +389,7 @@ bool Form35::SaveStyle()
             area->setPalette(p);
         }
         m_log->bPositionChange = true;
-        m_log->lHotTracking = m_check[4]->isChecked() ? 1 : 0;
+        m_log->frame().setHotTracking(m_check[4]->isChecked());
         m_log->grid()->applyStyleLook();
     }
     return true;
@@ -418,7 +418,7 @@ void Form35::applyGridFlags(bool resize)
     storeLayout();
     m_log->ArrangeEditFields();
     if (resize)
-        m_log->resizeme();
+        m_log->frame().resizeme();
 }
 
 void Form35::SaveStyleAs()

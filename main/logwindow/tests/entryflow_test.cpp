@@ -290,8 +290,8 @@ TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
         QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
         EXPECT_EQ(edit("Calltext")->text(), c.taken ? QStringLiteral("JA1XYZ") : QString());
         if (c.taken) {
-            EXPECT_FALSE(window->m_spotHandedOver);
-            EXPECT_FALSE(window->m_focusHandedOver);
+            EXPECT_FALSE(window->handOvers().spotHandedOver());
+            EXPECT_FALSE(window->handOvers().focusHandedOver());
             EXPECT_TRUE(edit("Countrytext")->text().contains(QStringLiteral("Japan")));
         }
         closeWindow();
@@ -378,7 +378,7 @@ TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
     SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
     g.focus().handOver(FocusHandOver::Window);
     window->grid()->Execute(1027); // Edit QSO, closed again
-    EXPECT_FALSE(window->m_focusHandedOver);
+    EXPECT_FALSE(window->handOvers().focusHandedOver());
     window->Timer1_Timer();
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
 

@@ -329,11 +329,11 @@ TEST_F(LogFrameTest, FirstRunDefaultsAndCloseWritesThem)
     auto *view = w.findChild<QScrollArea *>(QStringLiteral("VSViewPort1"));
     ASSERT_TRUE(view);
     EXPECT_GE(view->viewport()->width(), view->widget()->width());
-    EXPECT_EQ(w.lSplitterPos, 75);
-    EXPECT_EQ(w.lNotesSplitterPos, 75);
-    EXPECT_FALSE(w.bALFolderShows);
+    EXPECT_EQ(w.frame().lSplitterPos(), 75);
+    EXPECT_EQ(w.frame().lNotesSplitterPos(), 75);
+    EXPECT_FALSE(w.sidePaneOpen());
     EXPECT_EQ(splitterPos(w.Splitter1()), 100); // side pane closed
-    EXPECT_EQ(w.iorder, 1);
+    EXPECT_EQ(w.frame().iorder(), 1);
     EXPECT_EQ(w.grid()->qslNowMode(), 0);
     // The built-in style's layout is in the layout file from the first run.
     EXPECT_EQ(layouts().names(), QStringList{"All Fields"});
@@ -362,20 +362,20 @@ TEST_F(LogFrameTest, CloseAndReopenRestoreTheFrame)
     set("ALShortcutCount", 2);
     set("ALQSLNow", 2);
     Form23 &w = open();
-    EXPECT_TRUE(w.bALFolderShows);
+    EXPECT_TRUE(w.sidePaneOpen());
     EXPECT_EQ(splitterPos(w.Splitter1()), 60);
     EXPECT_EQ(logView.shownSidePanels(), QStringLiteral("|400|414|"));
     w.setGeometry(40, 50, 700, 420);
     // The operator drags the side pane wider.
     w.Splitter1()->setSizes({550, 150});
-    w.Splitter1_Moved();
-    const int dragged = w.lSplitterPos;
+    w.frame().Splitter1_Moved();
+    const int dragged = w.frame().lSplitterPos();
     EXPECT_LT(dragged, 80);
     closeWindow();
     Form23 &again = open();
     EXPECT_EQ(again.geometry(), QRect(40, 50, 700, 420));
-    EXPECT_EQ(again.lSplitterPos, dragged);
-    EXPECT_EQ(again.iorder, 3);
+    EXPECT_EQ(again.frame().lSplitterPos(), dragged);
+    EXPECT_EQ(again.frame().iorder(), 3);
     EXPECT_EQ(again.grid()->qslNowMode(), 2);
     // The bar comes back with the two items and two large buttons.
     ASSERT_TRUE(again.sidePane()->history());
@@ -418,11 +418,11 @@ TEST_F(LogFrameTest, JunkSettingsAndLayoutFileGiveDefaults)
     f.write("\x01\x02 not a layout");
     f.close();
     Form23 &w = open();
-    EXPECT_EQ(w.lSplitterPos, 75);
-    EXPECT_EQ(w.lNotesSplitterPos, 75);
-    EXPECT_EQ(w.lLogWidth, 8000);
-    EXPECT_EQ(w.lShortcutCount, 1);
-    EXPECT_EQ(w.iorder, 1);
+    EXPECT_EQ(w.frame().lSplitterPos(), 75);
+    EXPECT_EQ(w.frame().lNotesSplitterPos(), 75);
+    EXPECT_EQ(w.frame().lLogWidth(), 8000);
+    EXPECT_EQ(w.frame().lShortcutCount(), 1);
+    EXPECT_EQ(w.frame().iorder(), 1);
     // Usable: the built-in style's fields stand in the entry area.
     EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_TRUE(w.entryBox(QStringLiteral("Calltext"))->isVisible());
@@ -739,12 +739,12 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
         w.MakeQuery(g.Log.logName(), true, none);
         w.sCall = QLatin1String(c.typed);
         g.focus().setCall(QLatin1String(c.focusCall));
-        w.m_focusHandedOver = c.pending;
+        w.handOvers().setFocusHandedOver(c.pending);
         g.LogUseFocusCall = c.useFocusCall;
         if (*c.request)
             w.requestTextQuery(QLatin1String(c.request));
         w.Form_Activate();
-        EXPECT_TRUE(w.pAdvLogHasFocus);
+        EXPECT_TRUE(w.activation().hasFocus());
         EXPECT_FALSE(w.grid()->movingColumns());
         EXPECT_FALSE(w.bLoading);
         EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QLatin1String(c.callAfter));
@@ -754,9 +754,9 @@ TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)
             EXPECT_EQ(w.grid()->model().query().baseCall, QString());
         }
         EXPECT_FALSE(w.textQueryWaiting());
-        EXPECT_FALSE(w.m_focusHandedOver);
+        EXPECT_FALSE(w.handOvers().focusHandedOver());
         w.Form_Deactivate();
-        EXPECT_FALSE(w.pAdvLogHasFocus);
+        EXPECT_FALSE(w.activation().hasFocus());
         window.reset();
     }
 }
@@ -782,7 +782,7 @@ TEST_F(LogFrameTest, ActivationWithoutAFocusCallKeepsTheEntryWhileTheLogbookHold
         ASSERT_EQ(w.grid()->model().rowCount(), 0); // the current log is empty
         w.sCall = QStringLiteral("K1ABC");
         g.focus().setCall(QString());
-        w.m_focusHandedOver = false;
+        w.handOvers().setFocusHandedOver(false);
         g.LogUseFocusCall = 0;
         w.Form_Activate();
         EXPECT_EQ(w.boxText(QStringLiteral("Calltext")), QStringLiteral("K1ABC"));
@@ -877,7 +877,7 @@ TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
     EXPECT_EQ(twin->geometry(), QRect(100, 80, 600, 400));
     auto *form = twin->findChild<Form23 *>();
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->hostWindow(), twin);
+    EXPECT_EQ(form->frame().hostWindow(), twin);
     twin->setGeometry(120, 90, 640, 420);
     const QPointer<QWidget> closed(twin);
     ASSERT_TRUE(opener.closeForm(QStringLiteral("Form85")));

@@ -518,7 +518,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
     window->grid()->Execute(1038);
     EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_FALSE(pane().history());
-    EXPECT_FALSE(window->bALFolderShows);
+    EXPECT_FALSE(window->sidePaneOpen());
     EXPECT_FALSE(sidePaneChecked());
     EXPECT_EQ(splitter1(), 100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
@@ -536,7 +536,7 @@ TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bar; }));
     EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_FALSE(pane().filter());
-    EXPECT_FALSE(window->bALFolderShows);
+    EXPECT_FALSE(window->sidePaneOpen());
 }
 
 TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)

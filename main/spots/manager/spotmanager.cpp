@@ -16,12 +16,15 @@
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/gridlayout.h"
 #include "main/spots/manager/incomingpanes.h"
+#include "main/spots/manager/selectedspotedits.h"
 #include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotcommandset.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanagerdialogs.h"
+#include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/stationinfofetch.h"
@@ -105,13 +108,36 @@ void Form6::Services::stopClip() {}
 Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
              SpotManagerPresence &presence, std::unique_ptr<Services> services, QWidget *parent)
     : QWidget(parent), m_g(g), m_filter(filter), m_queues(queues), m_presence(presence),
-      m_s(std::move(services)), m_tuner(std::make_unique<SpotTuner>(m_g, *m_s))
+      m_s(std::move(services)), m_tuner(std::make_unique<SpotTuner>(m_g, *m_s)),
+      m_spotEdits(std::make_unique<SelectedSpotEdits>(m_g, *m_s, *this))
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_announcer = new SpotAnnouncer(m_g, m_queues, *m_s, this);
     m_infoFetch = new StationInfoFetch(*m_s, this);
+    m_dialogs = new SpotManagerDialogs(m_g, m_filter, *m_s, *this, *this);
+    connect(m_dialogs, &SpotManagerDialogs::folderGone, this, &Form6::FixCaption);
+    m_keys = new SpotManagerKeys(m_g, *m_s, *this);
+    connect(m_keys, &SpotManagerKeys::holdToggleAsked, this, &Form6::toggleHold);
+    connect(m_keys, &SpotManagerKeys::webHalted, this, [this] { m_webStopped = true; });
+    connect(m_keys, &SpotManagerKeys::deleteAsked, this, [this] {
+        m_spotEdits->DeleteSelectedSpot();
+        m_refreshGridNow = true;
+    });
+    connect(m_dialogs, &SpotManagerDialogs::dupeRuleApplied, this, [this](const QString &rule) {
+        m_dupeRule = rule;
+        saveSetting(QStringLiteral("SpotDupeRule"), m_dupeRule);
+    });
+    connect(m_dialogs, &SpotManagerDialogs::spotsReloadAsked, this, [this] {
+        m_g.SpotList->tell(SpotListState::FolderCounts);
+        DeleteSpots(m_g.SpotListDb, m_g);
+        if (m_g.WebClusterEnable)
+            GetWebSpots();
+        if (m_g.SendoraSpotEnable)
+            GetSendoraSpots();
+        BuildSpotListQuery(m_g.SpotGrid.order());
+    });
     connect(m_infoFetch, &StationInfoFetch::fetched, this, [this](const StationInfo &info) {
         m_info->showStation(info.call, info.card, info.bio, info.comments, info.news, info.activity,
                             ActivityLabel(info.activity), m_selectedTab);

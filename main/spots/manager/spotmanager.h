@@ -62,6 +62,9 @@ class SelectionRelease;
 class SpotAnnouncer;
 class SpotCommandSet;
 class SpotHeader;
+class SpotManagerDialogs;
+class SpotManagerKeys;
+class SelectedSpotEdits;
 class SpotShortcutBar;
 class SpotTuner;
 class StationInfoFetch;
@@ -195,8 +198,8 @@ public:
     void updateCommands();
     QAction *command(int id) const;
     QMenu *contextMenu();
-    bool keyDown(int key, int modifiers);
-    void keyUp(int key, int modifiers);
+    // The keys in the grid.
+    SpotManagerKeys &keys() const { return *m_keys; }
 
     // --- List ---
     void RefreshData1();
@@ -206,10 +209,8 @@ public:
     // The rules again over the spots not tested yet; with an empty list only
     // when `evenWithEmptyList` (the rules were just edited).
     void RerunSpotRules(bool evenWithEmptyList = false);
-    void DeleteSelectedSpot();
-    void SetSpotSticky();
-    void ClearSpotSticky();
-    void SetSpotPriority(bool ask);
+    // The selected spot's edits in the stored spots.
+    SelectedSpotEdits &spotEdits() const { return *m_spotEdits; }
     int currentRow() const;
     bool selectRow(int row);
     // The telephone keys' moves: 1 last, 2 next, 3 previous, 4 first.
@@ -241,8 +242,6 @@ public:
     void EngageQuickFilter(QWidget *typingIn = nullptr) override;
     void ResetAllFilters() override;
     void FocusSpotGrid() override;
-    void OpenBandFilter();      // modal, from the operator's command
-    void OpenSpotterDistance(); // modal, from the operator's command
     void FolderView() override;
     void Printme6();
     void ShowPropagation(const QString &call);
@@ -271,10 +270,7 @@ public:
     dxPanelNotes *notesPanel() const { return m_notes; }
     dxPanelInfo *infoPanel() const { return m_info; }
     // The dialogs of the window's commands.
-    void openGoToFolder();
-    void openFolderPreferences();
-    void openDupeRules();
-    void openClusterCommand();
+    SpotManagerDialogs &dialogs() const { return *m_dialogs; }
     QString dupeRule() const { return m_dupeRule; }
     SpotShortcutBar &shortcutBar() const { return *m_shortcutBar; }
     SpotAnnouncer &announcer() const { return *m_announcer; }
@@ -448,6 +444,9 @@ private:
     dxPanelInfo *m_info = nullptr;
     int m_selectedTab = 0;
     StationInfoFetch *m_infoFetch = nullptr;
+    SpotManagerDialogs *m_dialogs = nullptr;
+    SpotManagerKeys *m_keys = nullptr;
+    const std::unique_ptr<SelectedSpotEdits> m_spotEdits;
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;
     SelectionRelease *m_release = nullptr;

@@ -6,10 +6,12 @@
 #include "main/logbook/logoperations.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/selectedspotedits.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotcommandset.h"
 #include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanagerdialogs.h"
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/rules/spotlistquery.h"
@@ -110,9 +112,9 @@ void Form6::execute(int id)
          },
          false},
         {1023, 1023, [](Form6 &w, int) { w.ToggleQuickFilter(); }},
-        {1024, 1024, [](Form6 &w, int) { w.OpenBandFilter(); }},
+        {1024, 1024, [](Form6 &w, int) { w.dialogs().OpenBandFilter(); }},
         {1025, 1025, [](Form6 &w, int) { w.ResetAllFilters(); }},
-        {1103, 1103, [](Form6 &w, int) { w.OpenSpotterDistance(); }},
+        {1103, 1103, [](Form6 &w, int) { w.dialogs().OpenSpotterDistance(); }},
         {1027, 1027, [](Form6 &w, int) { w.toggleHold(); }},
         {1107, 1107, [](Form6 &w, int) { w.toggleHold(); }},
         {1030, 1030,
@@ -148,9 +150,9 @@ void Form6::execute(int id)
              w.m_folders->PreviousFolder();
              w.FixCaption();
          }},
-        {1045, 1045, [](Form6 &w, int) { w.openFolderPreferences(); }},
-        {1046, 1046, [](Form6 &w, int) { w.openGoToFolder(); }},
-        {1064, 1064, [](Form6 &w, int) { w.openDupeRules(); }},
+        {1045, 1045, [](Form6 &w, int) { w.dialogs().openFolderPreferences(*w.foldersPanel()); }},
+        {1046, 1046, [](Form6 &w, int) { w.dialogs().openGoToFolder(*w.foldersPanel()); }},
+        {1064, 1064, [](Form6 &w, int) { w.dialogs().openDupeRules(w.dupeRule()); }},
         {1047, 1047,
          [](Form6 &w, int) {
              w.m_s->cleanUpSpots();
@@ -197,13 +199,13 @@ void Form6::execute(int id)
              if (row < 0)
                  return;
              if (w.m_model->value(row, QStringLiteral("keep")).toInt() != 0)
-                 w.ClearSpotSticky();
+                 w.spotEdits().ClearSpotSticky();
              else
-                 w.SetSpotSticky();
+                 w.spotEdits().SetSpotSticky();
          }},
-        {1098, 1098, [](Form6 &w, int) { w.SetSpotPriority(true); }},
-        {1099, 1099, [](Form6 &w, int) { w.SetSpotPriority(false); }},
-        {1102, 1102, [](Form6 &w, int) { w.DeleteSelectedSpot(); }},
+        {1098, 1098, [](Form6 &w, int) { w.spotEdits().SetSpotPriority(true); }},
+        {1099, 1099, [](Form6 &w, int) { w.spotEdits().SetSpotPriority(false); }},
+        {1102, 1102, [](Form6 &w, int) { w.spotEdits().DeleteSelectedSpot(); }},
         {1104, 1104,
          [](Form6 &w, int) {
              const bool on = w.m_g.SpotManager.toggleAutoTune();
@@ -238,7 +240,7 @@ void Form6::execute(int id)
              if (w.currentRow() >= 0)
                  w.ShowPropagation(w.currentField(QStringLiteral("dx")));
          }},
-        {1294, 1294, [](Form6 &w, int) { w.openClusterCommand(); }},
+        {1294, 1294, [](Form6 &w, int) { w.dialogs().openClusterCommand(); }},
         {1295, 1295, [](Form6 &w, int) { w.addSpotToNotepad(); }},
     };
     for (const Command &c : commands)

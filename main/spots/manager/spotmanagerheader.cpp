@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/incomingpanes.h"
+#include "main/spots/manager/selectedspotedits.h"
 #include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotheader.h"
@@ -130,9 +131,9 @@ void Form6::rowChanged()
         m_gridClicked = false;
         // The keep field by name: columns may have been moved.
         if (m_model->value(row, QStringLiteral("keep")).toInt() != 0)
-            ClearSpotSticky();
+            m_spotEdits->ClearSpotSticky();
         else
-            SetSpotSticky();
+            m_spotEdits->SetSpotSticky();
     }
     if (m_g.DXSMSingleClick == 1 && m_gridClicked) {
         m_release->restart();

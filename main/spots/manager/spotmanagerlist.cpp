@@ -231,56 +231,6 @@ void Form6::RerunSpotRules(bool evenWithEmptyList)
     m_refreshGridNow = true;
 }
 
-void Form6::DeleteSelectedSpot()
-{
-    const int row = currentRow();
-    if (row < 0)
-        return;
-    const QString key = m_model->text(row, QStringLiteral("index"));
-    if (!DeleteSpotToTrash(m_g.SpotListDb, key))
-        return;
-    // The spot that followed the deleted one is selected.
-    int next = row + 1;
-    if (next >= m_model->rowCount())
-        next = row;
-    const QString nextKey = m_model->text(next, QStringLiteral("index"));
-    RefreshData1();
-    if (!selectRow(m_model->findRow(QStringLiteral("index"), nextKey)))
-        m_grid->setCurrentIndex({});
-    m_g.SpotList->tell(SpotListState::SpectrumSpots | SpotListState::BandSpotterSpots);
-}
-
-void Form6::SetSpotSticky()
-{
-    if (currentRow() >= 0 &&
-        SetSpotKeep(m_g.SpotListDb, currentField(QStringLiteral("index")), true))
-        RefreshSpotGrid();
-}
-
-void Form6::ClearSpotSticky()
-{
-    if (currentRow() >= 0 &&
-        SetSpotKeep(m_g.SpotListDb, currentField(QStringLiteral("index")), false))
-        RefreshSpotGrid();
-}
-
-void Form6::SetSpotPriority(bool ask)
-{
-    if (currentRow() < 0)
-        return;
-    const QString key = currentField(QStringLiteral("index"));
-    const std::optional<double> stored = SpotPriority(m_g.SpotListDb, key);
-    if (!stored)
-        return;
-    QString answer = QStringLiteral("0");
-    if (ask) {
-        answer = m_s->askPriority(QString::number(*stored)).value_or(QStringLiteral("100"));
-    }
-    const std::optional<double> priority = PriorityFromAnswer(answer);
-    if (priority && spots::manager::SetSpotPriority(m_g.SpotListDb, key, *priority))
-        RefreshSpotGrid();
-}
-
 void Form6::headerClicked(int column)
 {
     if (column < 0 || m_moveColumns || m_model->rowCount() == 0)

@@ -6,17 +6,14 @@
 #include "main/panels/convertpanel.h"
 #include "main/panels/idtimerpanel.h"
 #include "main/spots/manager/awardspanel.h"
-#include "main/spots/manager/bandfilter.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/bearingpanel.h"
 #include "main/spots/manager/continentpanel.h"
 #include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/dxpanelspots.h"
-#include "main/spots/manager/folderdialogs.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotshortcutbar.h"
-#include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/spotlistbuilder.h"
@@ -24,7 +21,6 @@
 
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolTip>
@@ -249,77 +245,6 @@ void Form6::ResetAllFilters()
         f->watchCalls.clear();
         f->watchMode = false;
     }
-}
-
-void Form6::OpenBandFilter()
-{
-    Form68 dialog(m_filter, this);
-    runDialog(dialog);
-}
-
-void Form6::OpenSpotterDistance()
-{
-    Dialog25::Services s;
-    s.locate = [this](const QString &call, spots::SpotterAnswer answer) {
-        m_s->locateSpotter(call, std::move(answer));
-    };
-    s.help = [this] { m_s->spotterHelp(); };
-    CheckHooksSet(s);
-    Dialog25 dialog(m_g, s, this);
-    runDialog(dialog);
-}
-
-void Form6::openGoToFolder()
-{
-    Dialog21 dialog(m_g, *m_folders, this, this);
-    runDialog(dialog);
-    FixCaption();
-}
-
-void Form6::openFolderPreferences()
-{
-    Dialog22 dialog(m_g, *m_folders, this);
-    runDialog(dialog);
-}
-
-void Form6::openDupeRules()
-{
-    Form99 dialog(ValidSpotDupeRule(m_dupeRule), this);
-    connect(&dialog, &Form99::applied, this, [this](const SpotDupeRule &rule) {
-        // The rule holds from now on and is kept at once, not only at close.
-        m_dupeRule = rule.toSetting();
-        if (m_s->intake())
-            m_s->intake()->setDupeRule(rule);
-        saveSetting(QStringLiteral("SpotDupeRule"), m_dupeRule);
-    });
-    connect(&dialog, &Form99::reloadAsked, this, [this] {
-        m_g.SpotList->tell(SpotListState::FolderCounts);
-        DeleteSpots(m_g.SpotListDb, m_g);
-        if (m_g.WebClusterEnable)
-            GetWebSpots();
-        if (m_g.SendoraSpotEnable)
-            GetSendoraSpots();
-        BuildSpotListQuery(m_g.SpotGrid.order());
-    });
-    runDialog(dialog);
-}
-
-void Form6::openClusterCommand()
-{
-    Dialog16::Links links;
-    links.telnetConnected = m_g.Cluster->telnetConnected();
-    CheckHooksSet(links);
-    Dialog16 dialog(links, this);
-    connect(&dialog, &Dialog16::telnetSend, this,
-            [this](const QString &text) { m_s->telnetSend(text); });
-    connect(&dialog, &Dialog16::sendTextToTnc, this,
-            [this](const QString &text) { m_s->sendTextToTnc(text); });
-    QPointer<Dialog16> open(&dialog);
-    m_s->tncInitialized([open](bool ready) {
-        if (open)
-            open->setTncInitialized(ready);
-    });
-    runDialog(dialog);
 }
 
 } // namespace velorin::spots::manager

@@ -15,6 +15,8 @@
 #include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotcommandset.h"
 #include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanagerdialogs.h"
+#include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/spotfields.h"
@@ -35,12 +37,6 @@
 // Tuning the radio to a spot, the spot on the DX Tracker and DX Atlas,
 // the rotor, the tune history, and the window's keys and grid mouse.
 namespace velorin::spots::manager {
-
-namespace {
-
-constexpr int kVkSpace = 32, kVkDelete = 46, kVkShift = 16, kVkAlt = 18;
-
-} // namespace
 
 void Form6::gridDoubleClicked()
 {
@@ -124,99 +120,6 @@ void Form6::ReturnFocusToGrid()
     m_grid->setFocus();
 }
 
-bool Form6::keyDown(int key, int modifiers)
-{
-    const int rows = m_model->rowCount();
-    switch (key) {
-    case 'Z':
-        if (modifiers == 2)
-            m_tuner->tuneBack();
-        return false;
-    case 'Y':
-        if (modifiers == 2)
-            openGoToFolder();
-        return false;
-    case 'I':
-        return false;
-    case 'L':
-        if (modifiers == 2 || modifiers == 3) {
-            if (modifiers == 2)
-                m_folders->NextFolder();
-            else
-                m_folders->PreviousFolder();
-            FixCaption();
-            return true;
-        }
-        return false;
-    case 'U':
-        if (modifiers == 4)
-            execute(1063);
-        return false;
-    case 'O':
-    case 'A':
-        if (modifiers == 4)
-            m_tuner->turnRotor(key == 'A');
-        return false;
-    case 'D':
-        if (modifiers == 4)
-            toggleHold();
-        return false;
-    case 'P':
-        if (modifiers == 4)
-            GetWebSpots();
-        return false;
-    case 'S':
-        if (modifiers == 4) {
-            m_s->webOperations(false);
-            m_webStopped = true;
-            if (m_s->intake())
-                m_s->intake()->setStopped(true);
-            m_s->voicePurge();
-            return true;
-        }
-        return false;
-    case 35: // End
-    case 36: // Home
-        if (modifiers == 4) {
-            if (rows > 0)
-                selectRow(key == 35 ? rows - 1 : 0);
-            return true;
-        }
-        return false;
-    case kVkSpace:
-        if (rows > 0 && currentRow() >= 0) {
-            SetFocusCallSign(m_g, currentField(QStringLiteral("dx")));
-            TuneToSelectedSpot(false);
-            return true;
-        }
-        return false;
-    default:
-        break;
-    }
-    qint16 pass = m_s->radio().handleSplitKey(qint16(key), qint16(modifiers));
-    if (pass > 0) {
-        qint16 code = qint16(key);
-        pass = m_s->radio().handleFunctionKey(code, qint16(modifiers));
-    }
-    return pass == 0;
-}
-
-void Form6::keyUp(int key, int modifiers)
-{
-    qint16 code = qint16(key);
-    m_s->radio().handleGlobalKey(code, qint16(modifiers));
-    if (code == 'X' && modifiers == 2) {
-        openClusterCommand();
-    } else if (code == kVkDelete) {
-        DeleteSelectedSpot();
-        m_refreshGridNow = true;
-    } else if (code == 'I' && modifiers == 4) {
-        FolderView();
-    } else if (code == 'Q' && modifiers == 4) {
-        ToggleQuickFilter();
-    }
-}
-
 bool Form6::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -275,7 +178,7 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
     // Ctrl+X in a text pane opens the command dialog on release.
     if (m_panes->panes().contains(qobject_cast<QTextEdit *>(watched))) {
         if (type == QEvent::KeyRelease && code == 'X' && vk.shift == 2)
-            openClusterCommand();
+            m_dialogs->openClusterCommand();
         return false;
     }
     if (watched == m_grid && type == QEvent::KeyPress) {
@@ -292,9 +195,9 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_grid && code != kVkSpace &&
             m_s->radio().handleSplitKey(qint16(code), vk.shift) == 0)
             return true;
-        return keyDown(code, vk.shift);
+        return m_keys->keyDown(code, vk.shift);
     }
-    keyUp(code, vk.shift);
+    m_keys->keyUp(code, vk.shift);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "main/spots/manager/folderdialogs.h"
 #include "main/spots/manager/notetext.h"
 #include "main/spots/manager/spotdialogs.h"
+#include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
@@ -472,11 +473,11 @@ TEST_F(SidePanelTest, GoToFolderPreferencesAndTheFolderCycle)
     w->execute(1043);
     EXPECT_EQ(p.selectedIndex(), 6);
     EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("DX Tracker"));
-    EXPECT_TRUE(w->keyDown('L', 2));
+    EXPECT_TRUE(w->keys().keyDown('L', 2));
     EXPECT_EQ(p.selectedIndex(), 9);
-    EXPECT_TRUE(w->keyDown('L', 2));
+    EXPECT_TRUE(w->keys().keyDown('L', 2));
     EXPECT_EQ(p.selectedIndex(), 3);
-    EXPECT_TRUE(w->keyDown('L', 3));
+    EXPECT_TRUE(w->keys().keyDown('L', 3));
     EXPECT_EQ(p.selectedIndex(), 9);
     EXPECT_EQ(g.SpotFolders.selected(), 9);
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Folder: Sub")));

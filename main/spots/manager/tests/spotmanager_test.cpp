@@ -8,6 +8,7 @@
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "main/spots/rules/ruleengine.h"
@@ -109,6 +110,40 @@ TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
     QFile page(home.file(QStringLiteral("html/spotmanagerheader1.htm")));
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("<b>For K1&lt;X&gt;</b>"));
+}
+
+// The grid's keys change the window's hold and the stored spots through
+// the window itself, as its commands do.
+TEST_F(Form6Test, TheGridKeysChangeTheHoldAndTheStoredSpots)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    Form6 &f = open();
+    ASSERT_EQ(f.model()->rowCount(), 2);
+    f.selectRow(0);
+    const QString second = f.model()->text(1, QStringLiteral("dx"));
+    struct Case
+    {
+        const char *what;
+        std::function<void()> key;
+        std::function<bool()> after;
+    };
+    const std::vector<Case> cases = {
+        {"Alt+D holds the list", [&] { EXPECT_FALSE(f.keys().keyDown('D', 4)); },
+         [&] { return f.hold() && g.SpotList->hold(); }},
+        {"Alt+D again lets it go", [&] { f.keys().keyDown('D', 4); },
+         [&] { return !f.hold() && !g.SpotList->hold(); }},
+        {"Delete trashes the selected spot and selects the next",
+         [&] { f.keys().keyUp(kVkDelete, 0); },
+         [&] {
+             return f.model()->rowCount() == 1 && f.currentField(QStringLiteral("dx")) == second;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.key();
+        EXPECT_TRUE(c.after());
+    }
 }
 
 TEST_F(Form6Test, EveryCommandActsAsItsTableSays)

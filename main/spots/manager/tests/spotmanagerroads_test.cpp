@@ -4,6 +4,7 @@
 #include "main/core/rigwrite.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/spotannouncer.h"
+#include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/watchpanel.h"
 #include "testsupport/pdftools.h"
@@ -202,7 +203,7 @@ TEST_F(Form6Test, TheCaptionNamesAClusterSourceOnceItsSpotLinesCame)
 TEST_F(Form6Test, TheStopKeyStopsTheIntakeAndUpdateRenewsTheQueryTime)
 {
     Form6 &f = open(servicesWithIntake());
-    EXPECT_TRUE(f.keyDown('S', 4));
+    EXPECT_TRUE(f.keys().keyDown('S', 4));
     EXPECT_TRUE(f.webStopped());
     EXPECT_TRUE(intake().stopped());
     EXPECT_TRUE(calls.contains(QStringLiteral("WebOperations(0)")));

@@ -1,0 +1,208 @@
+#include "main/logwindow/entryfocus.h"
+
+#include "main/canvas/canvasattributes.h"
+#include "main/core/conversions.h"
+#include "main/core/focuscallstate.h"
+#include "main/core/globals.h"
+#include "main/core/speechtext.h"
+#include "main/logwindow/calllookup.h"
+#include "main/logwindow/contacttiming.h"
+#include "main/logwindow/countylist.h"
+#include "main/logwindow/entrycolours.h"
+#include "main/logwindow/entryrules.h"
+#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowkeys.h"
+#include "main/logwindow/typedfrequencies.h"
+#include "main/radio/rigdesk.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace velorin {
+
+EntryFocus::EntryFocus(Globals &g, Form23 &window) : m_g(g), m_w(window) {}
+
+bool EntryFocus::editedSinceEntered(const QString &box) const
+{
+    return m_undoBox != m_w.m_boxes.value(box) || m_w.boxText(box) != sUndoText;
+}
+
+void EntryFocus::Calltext_GotFocus()
+{
+    m_w.bGridClicked = false;
+    if (m_g.LogFromRadio &&
+        EntryColour(m_w.m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack &&
+        m_g.focus().contactInProgress())
+        return;
+    EnterEditField(m_w.m_call, m_w.m_labels.value(QStringLiteral("Calltext")));
+    sUndoText = m_w.m_call->text();
+    m_undoBox = m_w.m_call;
+    m_w.bStartNow = !m_w.m_call->text().isEmpty() && !m_w.bChangeBypass;
+    m_w.bChangeBypass = false;
+}
+
+void EntryFocus::Calltext_LostFocus()
+{
+    m_g.focus().showWorkedBefore(m_w.m_call->text());
+    // Towards the grid, or a call from the history panel: no look-up.
+    if (m_w.bGridClicked || m_w.bChangeBypass)
+        return;
+    // Country and heading found while typing stay.
+    const QString call = m_w.m_call->text();
+    if (!call.isEmpty() && m_g.LogLookupType == 2 && m_w.bStartNow) {
+        if (call.size() > 2 && !call.contains(QLatin1Char('*')))
+            m_g.focus().setCall(call);
+        m_w.m_lookup->LookupCall();
+    }
+    if (m_g.contestSerial().value() > 0)
+        m_w.SetEditField(QStringLiteral("serial_sent"),
+                         QString::number(m_g.contestSerial().value()));
+}
+
+void EntryFocus::speakKey(int key)
+{
+    if (!m_g.Sound.speechAvailable() || !m_g.SpeakControl.contains(QLatin1String("|al|")))
+        return;
+    // Letter keys report the capital's code and the number row the digit's.
+    if (key < 0x20 || key > 0x7E)
+        return;
+    m_w.m_s->speak(SpellCallPhonetically(QString(QChar(key)).toUpper()), false);
+}
+
+bool EntryFocus::keyInBox(QObject *box, QKeyEvent *key)
+{
+    // Enter, Space and the window's commands reach the window's keys first.
+    if (box == m_w.m_call)
+        speakKey(key->key());
+    return box == m_w.m_text1 && m_w.m_keys->commentClipboardKey(*key);
+}
+
+void EntryFocus::boxGotFocus(const QString &box)
+{
+    // The box selects its text as it gets the focus; the clock must not select
+    // it again under keys already typed.
+    oLastActiveControl = m_w.m_boxes.value(box);
+    if (box == QLatin1String("Calltext")) {
+        QTimer::singleShot(0, m_w.m_call, &QLineEdit::selectAll);
+        return Calltext_GotFocus();
+    }
+    if (box == QLatin1String("His_RSTtext"))
+        bHisRSTHasFocus = true;
+    if (box == QLatin1String("My_RSTtext"))
+        bMyRSTHasFocus = true;
+    QWidget *w = m_w.m_boxes.value(box);
+    if (box == QLatin1String("YLCheck")) {
+        // The check box has no text to select: black marks its focus.
+        w->setAutoFillBackground(true);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, Qt::black);
+        w->setPalette(p);
+    }
+    if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        if (box == QLatin1String("His_Nametext"))
+            e->setText(ToProperCase(e->text()));
+        sUndoText = e->text();
+        m_undoBox = e;
+        QTimer::singleShot(0, e, &QLineEdit::selectAll);
+    }
+    // The entry area follows the focus (not for the amplifier and list boxes).
+    if (box != QLatin1String("Amplifiertext") && !qobject_cast<QComboBox *>(w))
+        EnterEditField(w, m_w.m_labels.value(box));
+    // The start is stamped when the operator moves on from a typed call.
+    if (!m_w.m_call->text().isEmpty() && m_w.bStartNow && m_g.LogStartTimeType == 1 &&
+        m_w.boxText(box) != m_w.m_call->text()) {
+        m_w.bStartNow = false;
+        m_g.focus().setContactInProgress(true);
+        m_w.m_timing->StartContactTiming();
+    }
+}
+
+void EntryFocus::boxLostFocus(const QString &box)
+{
+    auto *e = qobject_cast<QLineEdit *>(m_w.m_boxes.value(box));
+    if (box == QLatin1String("Calltext"))
+        return Calltext_LostFocus();
+    if (box == QLatin1String("YLCheck")) {
+        QWidget *yl = m_w.m_boxes.value(box);
+        QPalette p = yl->palette();
+        // Back to the style's box colour.
+        p.setColor(QPalette::Window, canvas::ColourFromNumber(m_w.lEditColor));
+        yl->setPalette(p);
+        return;
+    }
+    if (box == QLatin1String("His_Nametext") || box == QLatin1String("QTHtext"))
+        e->setText(ToProperCase(e->text()));
+    else if (box == QLatin1String("IOTAtext"))
+        e->setText(e->text().toUpper());
+    else if (box == QLatin1String("Statetext")) {
+        Statetext_Validate();
+        e->setText(e->text().toUpper());
+    } else if (box == QLatin1String("His_RSTtext"))
+        bHisRSTHasFocus = false;
+    else if (box == QLatin1String("My_RSTtext"))
+        bMyRSTHasFocus = false;
+    else if (box == QLatin1String("Rx_Frequencytext"))
+        m_w.m_typed->Rx_Frequencytext_LostFocus();
+    else if (box == QLatin1String("Tx_Frequencytext"))
+        m_w.m_typed->Tx_Frequencytext_LostFocus();
+    else if (box == QLatin1String("TX_Powertext") && !e->text().isEmpty())
+        radio::RigDesk(m_g).rigPower(e->text());
+}
+
+void EntryFocus::Statetext_Validate()
+{
+    if (!m_w.m_county || !m_w.m_county->currentText().isEmpty())
+        return;
+    const QString st = m_w.boxText(QStringLiteral("Statetext")).trimmed();
+    m_w.m_county->clear();
+    if (st.size() != 2)
+        return;
+    m_w.m_county->addItems(CountiesOfState(m_g.DataPath, st));
+    m_w.m_county->setCurrentIndex(-1);
+    m_w.m_county->setEditText(QString());
+}
+
+void EntryFocus::UndoText()
+{
+    if (auto *e = qobject_cast<QLineEdit *>(m_undoBox))
+        e->setText(sUndoText);
+}
+
+void EntryFocus::focusMoved()
+{
+    QWidget *active = QApplication::focusWidget();
+    if (!active || !m_w.isAncestorOf(active))
+        return;
+    // A list box's editor stands for its list box.
+    if (auto *c = qobject_cast<QComboBox *>(active->parentWidget()); c && c->lineEdit() == active)
+        active = c;
+    if (active != oLastActiveControl) {
+        oLastActiveControl = active;
+        if (auto *e = qobject_cast<QLineEdit *>(active))
+            e->selectAll();
+        else if (auto *c = qobject_cast<QComboBox *>(active); c && c->lineEdit())
+            c->lineEdit()->selectAll();
+    }
+    if (m_g.Sound.speechAvailable() && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
+        active->objectName() != sLastSpokenControl) {
+        sLastSpokenControl = active->objectName();
+        m_w.m_seams->speakFieldName(sLastSpokenControl.toLower());
+    }
+}
+
+void EntryFocus::EnterEditField(QWidget *box, QWidget *label)
+{
+    if (!label || !box || !m_w.m_area->isAncestorOf(box))
+        return;
+    // The field's label comes into view, with 200 twips before it.
+    const int leftTw = m_w.pixelsToTwips(label->x());
+    m_w.m_view->horizontalScrollBar()->setValue(leftTw < 400 ? 0 : m_w.twipsToPixels(leftTw - 200));
+}
+
+} // namespace velorin
