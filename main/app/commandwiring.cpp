@@ -24,6 +24,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/rigdesk.h"
+#include "main/radio/serverrotorlink.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/rules/ruleengine.h"
 #include "nimbrelproxy.h"
@@ -100,21 +101,7 @@ public:
     {
         if (!m_radio)
             return;
-        radio::RadioControl *radio = m_radio;
-        RotorLink link;
-        link.setTrackRotor = [radio](bool track) {
-            if (TavrixProxy *rig = radio->server())
-                rig->SetTrackRotor(track);
-        };
-        // Sent without waiting: the command uses no answer, and a busy radio
-        // server must not hold the window.
-        link.setRotorAzimuth = [radio](qint16 r, qint16 az) -> std::optional<qint16> {
-            TavrixProxy *rig = radio->server();
-            if (!rig)
-                return std::nullopt;
-            rig->SetRotorAzimuth(r, az);
-            return qint16(1);
-        };
+        const RotorLink link = radio::ServerRotorLink(m_radio, *m_w.hooks.speech);
         CheckHooksSet(link);
         TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(), rotor,
                     degrees);
@@ -365,7 +352,6 @@ private:
 
 void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
 {
-    MDIForm1 *w = &window;
     StationServices *services = &s;
     MainCommandPorts ports;
     ports.log = std::make_unique<StationLogPorts>(window, s, g);

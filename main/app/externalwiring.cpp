@@ -10,6 +10,7 @@
 #include "main/logbook/createlogrecord.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/serverrotorlink.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/sendspot.h"
@@ -93,16 +94,7 @@ public:
     qint32 cwBuffer() override { return m_s.radio ? m_s.radio->lCWBufferCount : 0; }
     void turnRotor(qint16 degrees) override
     {
-        StationServices *services = &m_s;
-        RotorLink link;
-        link.setTrackRotor = OnRigServer(services, &TavrixProxy::SetTrackRotor);
-        link.setRotorAzimuth = [services](qint16 rotor, qint16 az) -> std::optional<qint16> {
-            TavrixProxy *r = RigServer(services);
-            if (!r)
-                return std::nullopt;
-            r->SetRotorAzimuth(rotor, az);
-            return qint16(1);
-        };
+        const RotorLink link = radio::ServerRotorLink(m_s.radio, *m_window.hooks.speech);
         CheckHooksSet(link);
         TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(),
                     m_g.Antennas.rotorNumber(), degrees);

@@ -6,6 +6,7 @@
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
+#include "main/radio/serverrotorlink.h"
 #include "main/radio/windowconnectors.h"
 #include "main/spots/manager/bandfilter.h"
 #include "main/spots/map/circlemap.h"
@@ -37,20 +38,7 @@ public:
 
     void turnRotorTo(qint16 rotor, qint16 azimuth) override
     {
-        RadioControl *r = &m_radio;
-        RotorLink link;
-        link.setTrackRotor = [r](bool track) {
-            if (TavrixProxy *rig = r->server())
-                rig->SetTrackRotor(track);
-        };
-        // Sent without waiting: a busy radio server must not hold the map.
-        link.setRotorAzimuth = [r](qint16 n, qint16 az) -> std::optional<qint16> {
-            TavrixProxy *rig = r->server();
-            if (!rig)
-                return std::nullopt;
-            rig->SetRotorAzimuth(n, az);
-            return qint16(1);
-        };
+        const RotorLink link = radio::ServerRotorLink(&m_radio, *m_w.hooks.speech);
         CheckHooksSet(link);
         TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(), rotor,
                     azimuth);

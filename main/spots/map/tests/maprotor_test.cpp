@@ -1,5 +1,6 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/tests/startupfakes.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/testradiolinks.h"
@@ -100,10 +101,13 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
     ASSERT_TRUE(m);
     m->Timer1->stop();
 
+    QList<qint16> announced;
+    SpeechFake(*w).on.speakSetBearing = [&](qint16 d) { announced << d; };
     f.g.focus().setExactBearing(90);
     m->execute(1022);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rotor.azimuth == 90; }, 10000))
         << rotor.received.toStdString();
+    EXPECT_EQ(announced, QList<qint16>{90}); // the bearing is announced as the rotor is sent
     EXPECT_EQ(m->rotorTarget(), 90);
     EXPECT_DOUBLE_EQ(m->Pic1->GaugeValue("gauMeter"), 105);
     EXPECT_DOUBLE_EQ(m->Pic1->GaugeValue("gauMeter1"), 75);
