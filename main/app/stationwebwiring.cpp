@@ -869,6 +869,7 @@ void StationWeb::bindWebServer()
         if (m_s.Pellum)
             m_s.Pellum->SetWebConnectionStatus(status);
     });
+    connect(p, &NimbrelProxy::DialUpIsDone, this, [this](bool) { m_w.tick().dialUpDone(); });
     connect(p, &NimbrelProxy::LiveStatus, this, [this, &bar](int status) {
         const std::optional<LivePane> pane =
             LiveStatusPane(status, m_g.Live.enabled(), m_g.ForceOrlimb);

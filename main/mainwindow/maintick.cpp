@@ -264,6 +264,11 @@ void MainTick::startupCompletion()
     s.ReopenPending = true;
 }
 
+void MainTick::dialUpDone()
+{
+    m_g.StationReady = true;
+}
+
 // Every server has answered (a missing one counts as answered, so the
 // station still comes ready without it).
 void MainTick::serversConfirmed()

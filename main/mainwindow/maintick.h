@@ -123,6 +123,9 @@ public:
     // the station is ready.
     void packetNodeAnswered() { m_tncPortPending = true; }
     bool tncPortPending() const { return m_tncPortPending; }
+    // The web server has finished the dial-up or connection step: the
+    // station is ready whatever the step found.
+    void dialUpDone();
 
 signals:
     // Opens a window by its opener's name.

@@ -488,6 +488,8 @@ TEST(StationWebWiring, TheServersWordsReachTheirReaders)
         std::function<bool()> heard;
     };
     const Case cases[] = {
+        {"the end of the dial-up step", [&] { emit web->DialUpIsDone(false); },
+         [&] { return w.g.StationReady; }},
         {"an acknowledged S-meter upload", [&] { emit web->SMeterSent(false); },
          [&] { return phone->meterAcknowledged(); }},
         {"the packet node's answer", [&] { emit tnc->DunmereOK(false); },
@@ -497,6 +499,7 @@ TEST(StationWebWiring, TheServersWordsReachTheirReaders)
         {"a good look-up", [&] { emit services->Pellum->CallDataOK(true); },
          [&] { return page->callDataWaiting(); }},
     };
+    w.g.StationReady = false; // nothing runs the tick between the cases
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(c.heard());
