@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "main/core/analyzerreceiver.h"
+#include "main/core/analyzersettings.h"
 #include "main/core/antennarotorstate.h"
 #include "main/core/awardwindowlayouts.h"
 #include "main/core/backupstate.h"
@@ -49,7 +50,6 @@
 #include "main/core/ruleprofilechoice.h"
 #include "main/core/smeterupload.h"
 #include "main/core/soundswitches.h"
-#include "main/core/spectrumsettings.h"
 #include "main/core/spotfolderchoice.h"
 #include "main/core/spotgridquery.h"
 #include "main/core/spotliststate.h"
@@ -199,7 +199,7 @@ struct Globals
 
     // Spectrum window.
     bool SpectrumEnabled = true;
-    SpectrumSettings Spectrum;
+    AnalyzerSettings Spectrum;
     // The receiver the display follows; copies of the state share it.
     std::shared_ptr<AnalyzerReceiver> SpectrumRx = std::make_shared<AnalyzerReceiver>();
     qint16 EdspLevel = 0;

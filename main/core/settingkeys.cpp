@@ -150,10 +150,10 @@ struct ReportSettingFields
 };
 
 // The stored analyzer input and gain the table fills and writes.
-struct SpectrumSettingFields
+struct AnalyzerSettingFields
 {
-    static void *device(SpectrumSettings &spectrum) { return &spectrum.m_device; }
-    static void *gain(SpectrumSettings &spectrum) { return &spectrum.m_gain; }
+    static void *device(AnalyzerSettings &spectrum) { return &spectrum.m_device; }
+    static void *gain(AnalyzerSettings &spectrum) { return &spectrum.m_gain; }
 };
 
 // The stored pop-up look the table fills and writes.
@@ -506,7 +506,7 @@ using NoInit = NoInitRule;
 // A stored value an owner held in Globals keeps private.
 #define Owned(fields, owner, m) [](Globals &g) -> void * { return fields::m(g.owner); }
 #define BackupField(m) [](Globals &g) -> void * { return BackupSettingFields::m(g.Backups); }
-#define SpectrumField(m) [](Globals &g) -> void * { return SpectrumSettingFields::m(g.Spectrum); }
+#define SpectrumField(m) [](Globals &g) -> void * { return AnalyzerSettingFields::m(g.Spectrum); }
 #define AwardField(m)                                                                              \
     [](Globals &g) -> void * { return AwardLayoutSettingFields::m(g.AwardLayouts); }
 #define CompanionField(m)                                                                          \

@@ -10,7 +10,7 @@ namespace velorin {
 // run only the picture last chosen ("waterfall", "amplitude", ...) and the
 // pitch marker switch. The analyzer and the program settings change them;
 // the analyzer takes a new input at its next refresh.
-class SpectrumSettings
+class AnalyzerSettings
 {
 public:
     qint32 device() const { return m_device; }
@@ -34,7 +34,7 @@ public:
 
 private:
     // The settings table fills the stored values without telling anyone.
-    friend struct SpectrumSettingFields;
+    friend struct AnalyzerSettingFields;
 
     qint32 m_device = 0;
     qint16 m_gain = 0;
