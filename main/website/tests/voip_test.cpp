@@ -25,6 +25,7 @@
 #include <QUdpSocket>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace velorin;
@@ -68,23 +69,40 @@ struct TestVoipPorts final : VoipPorts
 
 constexpr int kCallWaitMs = 20000;
 
-// A UDP and TCP port nobody holds now (the peers bind both), in the SIP
-// ports' range below 7000. Each test process starts at a random place: the
-// tests run side by side, and two that took the same port in the moment
+// A run of UDP and TCP ports nobody holds now (the peers bind both), in the
+// SIP ports' range below 7000. Each test process starts at a random place:
+// the tests run side by side, and two that took the same port in the moment
 // before their agents bind it would take it from each other.
-quint16 FreePort()
+quint16 FreePorts(int count)
 {
     static quint16 next = quint16(QRandomGenerator::system()->bounded(5100, 6990));
     for (int tries = 0; tries < 400; ++tries) {
-        const quint16 port = next++;
-        if (next >= 6990)
+        if (next + count >= 6990)
             next = 5100;
-        QTcpServer tcp;
-        QUdpSocket udp;
-        if (tcp.listen(QHostAddress::Any, port) && udp.bind(QHostAddress::AnyIPv4, port))
-            return port;
+        const quint16 first = next;
+        next = quint16(next + count);
+        std::vector<std::unique_ptr<QTcpServer>> tcp;
+        std::vector<std::unique_ptr<QUdpSocket>> udp;
+        bool free = true;
+        for (int i = 0; i < count && free; ++i) {
+            tcp.push_back(std::make_unique<QTcpServer>());
+            udp.push_back(std::make_unique<QUdpSocket>());
+            free = tcp.back()->listen(QHostAddress::Any, quint16(first + i)) &&
+                   udp.back()->bind(QHostAddress::AnyIPv4, quint16(first + i));
+        }
+        if (free)
+            return first;
     }
     return 0;
+}
+quint16 FreePort()
+{
+    return FreePorts(1);
+}
+// sipp's media: audio and video, each with its control port above it.
+QString FreeMediaPorts()
+{
+    return QString::number(FreePorts(4));
 }
 
 TEST(VoipCodec, MuLawAndKeys)
@@ -712,11 +730,10 @@ TEST(Voip, OffersAreAnsweredOnlyAsTheyCanBeCarried)
         const quint16 theirs = FreePort();
         QProcess sipp;
         sipp.setWorkingDirectory(f.tmp.path());
-        sipp.start("sipp",
-                   {QString("127.0.0.1:%1").arg(f.ours), "-sf",
-                    QStringLiteral(VOIP_TEST_DATA "/") + QLatin1String(scenario), "-i", "127.0.0.1",
-                    "-p", QString::number(theirs), "-mp", QString::number(FreePort()), "-m", "1",
-                    "-nostdin", "-timeout", "20s", "-trace_err"});
+        sipp.start("sipp", {QString("127.0.0.1:%1").arg(f.ours), "-sf",
+                            QStringLiteral(VOIP_TEST_DATA "/") + QLatin1String(scenario), "-i",
+                            "127.0.0.1", "-p", QString::number(theirs), "-mp", FreeMediaPorts(),
+                            "-m", "1", "-nostdin", "-timeout", "20s", "-trace_err"});
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
         EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
@@ -735,10 +752,9 @@ TEST(Voip, AnAnswerWithoutAnAudioLawEndsTheCall)
     const quint16 theirs = FreePort();
     QProcess sipp;
     sipp.setWorkingDirectory(f.tmp.path());
-    sipp.start("sipp",
-               {"-sf", QStringLiteral(VOIP_TEST_DATA "/sipanswerkeysonzero.xml"), "-i", "127.0.0.1",
-                "-p", QString::number(theirs), "-mp", QString::number(FreePort()), "-m", "1",
-                "-nostdin", "-timeout", "20s", "-trace_err"});
+    sipp.start("sipp", {"-sf", QStringLiteral(VOIP_TEST_DATA "/sipanswerkeysonzero.xml"), "-i",
+                        "127.0.0.1", "-p", QString::number(theirs), "-mp", FreeMediaPorts(), "-m",
+                        "1", "-nostdin", "-timeout", "20s", "-trace_err"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, kCallWaitMs));
     QTest::qWait(300);
     SipAgent *agent = f.link->agent();
@@ -812,8 +828,8 @@ TEST(Voip, WeCallAPeer)
     ASSERT_TRUE(ours && theirs);
     QProcess sipp;
     sipp.setWorkingDirectory(f.tmp.path());
-    sipp.start("sipp", {"-sn", "uas", "-i", "127.0.0.1", "-p", QString::number(theirs), "-m", "1",
-                        "-nostdin", "-timeout", "20s"});
+    sipp.start("sipp", {"-sn", "uas", "-i", "127.0.0.1", "-p", QString::number(theirs), "-mp",
+                        FreeMediaPorts(), "-m", "1", "-nostdin", "-timeout", "20s"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, kCallWaitMs));
     QTest::qWait(300);
     SipAgent *agent = f.link->agent();
