@@ -120,13 +120,6 @@ QString BandOfMeters(const QString &text)
 
 const QStringList Phone = {"AM", "FM", "SSB", "LSB", "USB"};
 
-// A letter as the WAC pass reads it: "N" for null or blanks, else upper case.
-QString WacLetter(const QVariant &v)
-{
-    const QString t = v.toString();
-    return v.isNull() || t.trimmed().isEmpty() ? QStringLiteral("N") : t.toUpper();
-}
-
 CellStatus ClassOf(bool received, bool sent)
 {
     return received ? CellStatus::Confirmed : sent ? CellStatus::Sent : CellStatus::Worked;
@@ -313,10 +306,8 @@ std::optional<WasResult> ComputeWas(const WasRequest &r, QString *error)
         size_t row = 0;
         while (code != QLatin1String(table[row].code))
             ++row;
-        const bool received = q.value(4).toString().toUpper() == QLatin1String("Y");
-        const bool sent = q.value(3).toString().toUpper() == QLatin1String("Y");
         // A card sent lifts a worked state; an unconfirmed contact never lowers one.
-        const CellStatus status = ClassOf(received, sent);
+        const CellStatus status = ClassOf(IsQslYes(q.value(4)), IsQslYes(q.value(3)));
         if (w.fiveBand) {
             const int band = FiveBandIndex(q.value(2).toString());
             if (band >= 0)
@@ -396,8 +387,7 @@ std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
         AreaStatus &s = w.continents[size_t(i)];
         if (s.award == CellStatus::Confirmed)
             continue;
-        const CellStatus status = ClassOf(WacLetter(q.value(3)) == QLatin1String("Y"),
-                                          WacLetter(q.value(2)) == QLatin1String("Y"));
+        const CellStatus status = ClassOf(IsQslYes(q.value(3)), IsQslYes(q.value(2)));
         if (w.fiveBand) {
             const int band = q.value(1).isNull() ? -1 : FiveBandIndex(q.value(1).toString());
             if (band < 0)

@@ -115,12 +115,12 @@ TEST(EntityStats, RebuildPerBandModeAndScope)
         QStringList rows; // Canada, England, Japan, United States
         const char *totals;
     } cases[] = {
-        {"All", "Mixed", false, {"1:1/0/0", "223:1/0/1", "339:0/0/0", "291:5/2/1"}, "7/2/2"},
+        {"All", "Mixed", false, {"1:1/0/1", "223:1/0/1", "339:0/0/0", "291:5/1/1"}, "7/1/3"},
         {"20M", "CW", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:2/0/1"}, "2/0/1"},
-        {"40m", "phone", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:3/2/0"}, "3/2/0"},
+        {"40m", "phone", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:3/1/0"}, "3/1/0"},
         {"Satellite", "Mixed", false, {"1:0/0/0", "223:1/0/1", "339:0/0/0", "291:0/0/0"}, "1/0/1"},
-        {"All", "RTTY", false, {"1:1/0/0", "223:0/0/0", "339:0/0/0", "291:0/0/0"}, "1/0/0"},
-        {"All", "Mixed", true, {"1:1/0/0", "223:2/0/2", "339:0/0/0", "291:5/2/1"}, "8/2/3"},
+        {"All", "RTTY", false, {"1:1/0/1", "223:0/0/0", "339:0/0/0", "291:0/0/0"}, "1/0/1"},
+        {"All", "Mixed", true, {"1:1/0/1", "223:2/0/2", "339:0/0/0", "291:5/1/1"}, "8/1/4"},
     };
     for (const Case &c : cases) {
         EntityStatsRequest r = f.request(QLatin1String(c.band), QLatin1String(c.mode));
@@ -165,10 +165,10 @@ TEST(EntityStats, StatusFiltersListsAndOrders)
         QStringList dxcc;
     } cases[] = {
         {"All", {"1", "223", "339", "291"}},
-        {"confirmed", {"223", "291"}},
-        {"Needed", {"1", "339"}},
+        {"confirmed", {"1", "223", "291"}},
+        {"Needed", {"339"}},
         {"Pending", {}},
-        {"Not Pending", {"1"}},
+        {"Not Pending", {}},
         {"Worked", {"1", "223", "291"}},
         {"Not Worked", {"339"}},
         {"anything", {"1", "223", "339", "291"}},
@@ -233,8 +233,8 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     EXPECT_LE(w.deletedBox()->geometry().right(), w.width());
     EXPECT_EQ(w.panel(1), QStringLiteral("4 Entities Found"));
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 7"));
-    EXPECT_EQ(w.panel(3), QStringLiteral("P: 2"));
-    EXPECT_EQ(w.panel(4), QStringLiteral("C: 2"));
+    EXPECT_EQ(w.panel(3), QStringLiteral("P: 1"));
+    EXPECT_EQ(w.panel(4), QStringLiteral("C: 3"));
 
     // Header directions: Prefix starts descending, the others ascending.
     EXPECT_FALSE(w.direction(0));
@@ -345,11 +345,10 @@ TEST(Form54, BottomRowFollowsTheTallerTitleBar)
     }
 }
 
-TEST(PendingRule, EachViewKeepsItsOwnRule)
+TEST(PendingRule, GridSummaryAndZoneCountAgreeWhateverTheLetterCase)
 {
-    // Each way of leaving the received card, one contact per zone.
-    // The grid takes a blank card but not letter case; the summary and the
-    // zone count take both; nobody takes a missing card.
+    // Each way of leaving the received card, one contact per zone: "N" in
+    // any case is pending, a blank or missing card is not.
     AwardFixture f;
     BandPlanExec(f, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
     struct Case
@@ -357,22 +356,20 @@ TEST(PendingRule, EachViewKeepsItsOwnRule)
         int dxcc;
         const char *zone;
         QVariant sent, received;
-        bool grid, summary;
+        bool pending;
     } cases[] = {
-        {291, "5", QStringLiteral("Y"), QStringLiteral("N"), true, true},
-        {1, "4", QStringLiteral("y"), QStringLiteral("n"), false, true},
-        {223, "14", QStringLiteral("Y"), QVariant(), false, false},
-        {339, "25", QStringLiteral("Y"), QStringLiteral(""), true, true},
-        {223, "33", QStringLiteral("Y"), QStringLiteral("  "), true, true},
+        {291, "5", QStringLiteral("Y"), QStringLiteral("N"), true},
+        {1, "4", QStringLiteral("y"), QStringLiteral("n"), true},
+        {223, "14", QStringLiteral("Y"), QVariant(), false},
+        {339, "25", QStringLiteral("Y"), QStringLiteral(""), false},
+        {223, "33", QStringLiteral("Y"), QStringLiteral("  "), false},
     };
-    int gridPending = 0;
-    int othersPending = 0; // 223's blank card makes the entity pending
+    int expected = 0;
     for (const Case &c : cases) {
         Qso q = StatsQso("K1ABC", c.dxcc, "20M", "CW", c.sent, c.received);
         q.cqzone = QLatin1String(c.zone);
         f.addContact(q);
-        gridPending += c.grid ? 1 : 0;
-        othersPending += c.summary ? 1 : 0;
+        expected += c.pending ? 1 : 0;
     }
     const LogScope scope = LogScope::current(QStringLiteral("Main"));
     WazModes modes;
@@ -388,10 +385,14 @@ TEST(PendingRule, EachViewKeepsItsOwnRule)
     QString error;
     const auto grid = RebuildEntityStats(r, &error);
     ASSERT_TRUE(grid) << error.toStdString();
-    EXPECT_EQ(grid->pending, gridPending) << "Entity Grid";
+    EXPECT_EQ(grid->pending, expected) << "Entity Grid";
     const auto calls = EntityStatsCalls(f.logbook, 223, 2, QStringLiteral("All"),
                                         QStringLiteral("Mixed"), modes, scope, nullptr);
     EXPECT_EQ(calls.value_or(QStringList{QStringLiteral("?")}), QStringList{});
+    EXPECT_EQ(EntityStatsCalls(f.logbook, 1, 2, QStringLiteral("All"), QStringLiteral("Mixed"),
+                               modes, scope, nullptr)
+                  .value_or(QStringList{}),
+              QStringList{QStringLiteral("K1ABC")});
 
     DxccSummaryInput in;
     in.logbookPath = f.logbook;
@@ -402,9 +403,9 @@ TEST(PendingRule, EachViewKeepsItsOwnRule)
     in.total = 4;
     const auto summary = CountDxccSummary(in, &error);
     ASSERT_TRUE(summary) << error.toStdString();
-    EXPECT_EQ(summary->pending, QVector<int>{othersPending}) << "DXCC Summary";
+    EXPECT_EQ(summary->pending, QVector<int>{expected}) << "DXCC Summary";
 
     const auto zones = CountWazZones(f.logbook, QStringLiteral("Mixed"), modes, scope, &error);
     ASSERT_TRUE(zones) << error.toStdString();
-    EXPECT_EQ(zones->pending, QVector<int>{othersPending}) << "WAZ count";
+    EXPECT_EQ(zones->pending, QVector<int>{expected}) << "WAZ count";
 }
