@@ -4,6 +4,8 @@
 #include "main/awards/dxccawardcontroller.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QKeySequence>
 #include <QTemporaryDir>
 
@@ -21,6 +23,13 @@ template <class Hook, class... Args> void Call(const Hook &hook, Args &&...args)
 {
     if (hook)
         hook(std::forward<Args>(args)...);
+}
+
+// The busy pointer is up for the whole program.
+inline bool BusyPointerShown()
+{
+    return QApplication::overrideCursor() &&
+           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
 }
 
 // A window's messages as a test records them; unset, they go nowhere.

@@ -27,6 +27,7 @@
 
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::BusyPointerShown;
 using velorin::awards::testing::Call;
 using velorin::awards::testing::Link;
 using velorin::awards::testing::OtherShortcuts;
@@ -517,7 +518,14 @@ TEST(WasAwardWindow, ContactListPicksAndPreviewState)
     EXPECT_FALSE(w.autoSelectButton()->isEnabled());
     EXPECT_TRUE(w.tool(QStringLiteral("mnuClose"))->isEnabled());
     EXPECT_EQ(w.prt1()->surface()->PageCount(), 1);
+    // Close shows the busy pointer while it brings the menus back.
+    QList<bool> busyWhileClosing;
+    QObject::connect(w.tool(QStringLiteral("mnuView")), &QAction::changed,
+                     [&busyWhileClosing] { busyWhileClosing << BusyPointerShown(); });
     w.tool(QStringLiteral("mnuClose"))->trigger();
+    EXPECT_FALSE(busyWhileClosing.isEmpty());
+    EXPECT_FALSE(busyWhileClosing.contains(false));
+    EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_FALSE(w.prt1()->isVisible());
     EXPECT_TRUE(w.awardBox()->isEnabled());
     EXPECT_FALSE(w.tool(QStringLiteral("mnuClose"))->isEnabled());
