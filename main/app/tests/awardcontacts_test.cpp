@@ -162,8 +162,8 @@ int BestStatus(const QList<const Qso *> &all)
 }
 
 // What a WAS status cell counts, written out from the award's rules.
-bool WasCounts(const Qso &x, const QString &band, const QString &key, const QStringList &phone,
-               const QStringList &digital)
+bool WasCellCounts(const Qso &x, const QString &band, const QString &key, const QStringList &phone,
+                   const QStringList &digital)
 {
     const QString mode = QString::fromUtf8(x.mode);
     const QString power = QString::fromUtf8(x.power);
@@ -218,7 +218,7 @@ TEST_F(AwardClick, EveryWasStatusCellListsTheContactsItCounts)
                 for (const Qso &x : Contacts())
                     if (x.dxcc == dxcc &&
                         QString::fromUtf8(x.state).toUpper() == QLatin1String(state) &&
-                        WasCounts(x, cell.band, cell.modeKey, phone, digital))
+                        WasCellCounts(x, cell.band, cell.modeKey, phone, digital))
                         counted << &x;
                 const QString where = QStringLiteral("%1 row %2 column %3 (%4,%5)")
                                           .arg(QLatin1String(state), rows.at(r).caption)
