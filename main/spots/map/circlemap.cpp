@@ -101,17 +101,6 @@ const char *const RotorTools[] = {"tbMapCCW",  "tbMapCW",   "tbMapGoCW", "tbMapG
                                   "tbMapStop", "tbMapGoDX", "tbMapLong", "mnu30CCW",
                                   "mnu15CCW",  "mnu15CW",   "mnu30CW",   "tbRotor"};
 
-// The gauge parameters of the canvas for a needle from the map centre that
-// points to the compass bearing of its value.
-QString NeedleParameters(const MapGeometry &g)
-{
-    return QStringLiteral("Left=0;Top=0;X=%1;Y=%2;Length=%3;MinValue=0;MaxValue=360;"
-                          "MinAngle=90;MaxAngle=-270;ForeColor=RGB(255,255,0);PenWidth=2;")
-        .arg(g.centreX)
-        .arg(g.centreY)
-        .arg(g.radius - 5);
-}
-
 double StationCoordinate(const QVariant &stored, double limit, const char *what)
 {
     const double v = CoordinateValue(stored.toString());
@@ -620,8 +609,9 @@ void Form8::SetRotorHeading(int value)
 
 void Form8::SetUpRotorGauges()
 {
-    Pic1->CreateGauge(Needle, QString(), NeedleParameters(m_geo), QString());
-    Pic1->CreateGauge(Needle1, QString(), NeedleParameters(m_geo), QString());
+    const QString needle = NeedleGaugeParameters(GaugeSetupText(m_geo));
+    Pic1->CreateGauge(Needle, QString(), needle, QString());
+    Pic1->CreateGauge(Needle1, QString(), needle, QString());
     Pic1->ShowBitmap(Device);
     m_gaugeShown = true;
     SetRotorHeading(m_rotor.rotorTarget + 720);
