@@ -686,8 +686,28 @@ TEST(Form70, ClosingARecordSheetMarksTheReportedContacts)
     EXPECT_FALSE(w.child<QWidget>("prt1Pane")->isVisible());
 }
 
+namespace {
+
+// Whether the busy pointer was up each time the watched widget was shown.
+class BusyAtShow : public QObject
+{
+public:
+    explicit BusyAtShow(QWidget *widget) { widget->installEventFilter(this); }
+    QList<bool> seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            seen << BusyPointerShown();
+        return false;
+    }
+};
+
+} // namespace
+
 // Close of a record sheet, answered either way, brings the entity grid back
-// to its first row.
+// to its first row. The sheet is drawn under the busy pointer.
 TEST(Form70, ClosingARecordSheetReturnsTheGridToItsFirstRow)
 {
     for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
@@ -700,8 +720,11 @@ TEST(Form70, ClosingARecordSheetReturnsTheGridToItsFirstRow)
         const int last = w.model()->rowCount() - 1;
         ASSERT_GT(last, 0);
         w.grid1()->goToRow(last);
+        const BusyAtShow drawing(w.child<QWidget>("prt1Pane"));
         w.run("mnuARRLRecordSheet");
         ASSERT_TRUE(w.child<QWidget>("prt1Pane")->isVisible());
+        EXPECT_EQ(drawing.seen, QList<bool>{true});
+        EXPECT_FALSE(QApplication::overrideCursor());
         w.answers = {answer};
         w.run("mnuClose");
         EXPECT_FALSE(w.child<QWidget>("prt1Pane")->isVisible());

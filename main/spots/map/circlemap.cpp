@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/statepicture.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
@@ -382,6 +383,7 @@ bool Form8::DrawBaseMap(bool saveToCache)
                          file.errorString());
         return false;
     }
+    const BusyPointer busy;
     const data::MapperContents coast = data::DecodeMapperFile(file.readAll());
     ++m_coastlineReads;
     if (coast.badRecords > 0 || coast.trailingBytes > 0 || coast.points.empty())
@@ -408,6 +410,8 @@ bool Form8::DrawBaseMap(bool saveToCache)
 
 void Form8::ComposeMap()
 {
+    // The grey line and the spot pins are drawn afresh.
+    const BusyPointer busy;
     Pic1->setBackColor(0xFFFFFF);
     // The layer follows the window's switch, which takes the setting at every
     // redraw: a grey line painted is always one of now.

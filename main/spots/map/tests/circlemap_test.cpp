@@ -7,6 +7,7 @@
 #include "testsupport/accessiblemenus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
@@ -280,6 +281,23 @@ TEST_F(MapFixture, RotorGoDxStopAndReports)
     g.focus().setExactBearing(270);
     f->execute(1035); // long path: 450 comes back to 90 - offset
     EXPECT_EQ(turns.last().second, 70);
+}
+
+// Drawing the base map and composing its layers (grey line, spot pins)
+// show the busy pointer, and leave the normal one.
+TEST_F(MapFixture, RedrawingTheMapShowsTheBusyPointer)
+{
+    auto f = open();
+    QList<bool> busy;
+    QObject::connect(f->Pic1, &canvas::Pic::Repaint, [&busy] {
+        busy << (QApplication::overrideCursor() &&
+                 QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    });
+    f->ToggleGrayLine();
+    f->ToggleGrayLine();
+    ASSERT_FALSE(busy.isEmpty());
+    EXPECT_FALSE(busy.contains(false));
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 // The needles are set up from the sixteen-field text and point from the
