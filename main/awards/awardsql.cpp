@@ -165,8 +165,9 @@ QString SentRule(const RuleColumns &c)
 
 QString PendingRule(const RuleColumns &c)
 {
-    return QStringLiteral("(") + SentRule(c) + QStringLiteral(" AND ") + c.column("qsl_received") +
-           QStringLiteral(" = 'N' COLLATE NOCASE)");
+    const QString received = c.column("qsl_received");
+    return QStringLiteral("(") + SentRule(c) + QStringLiteral(" AND (") + received +
+           QStringLiteral(" IS NULL OR ") + received + QStringLiteral(" <> 'Y' COLLATE NOCASE))");
 }
 
 bool IsQslYes(const QVariant &mark)

@@ -111,12 +111,13 @@ SqlText MillenniumCondition(const RuleColumns &c = {});
 QString LotwCondition(const RuleColumns &c = {});
 
 // The QSL marks as every award window reads them. They are ADIF
-// enumerations, so letter case plays no part; a null or blank mark is no
-// mark. Bare conditions, for WHERE, SUM and MAX alike:
+// enumerations, so letter case plays no part. Bare conditions, for WHERE,
+// SUM and MAX alike:
 // - confirmed: "Y" received;
 // - sent: "Y" sent;
-// - pending: "Y" sent and "N" received (a blank or null received mark is
-//   not pending).
+// - pending: a card sent and none received: "Y" sent, and the received
+//   mark anything but "Y" ("N", "R", blank or none at all, as ADIF takes
+//   a missing mark for "N").
 QString ConfirmedRule(const RuleColumns &c = {});
 QString SentRule(const RuleColumns &c = {});
 QString PendingRule(const RuleColumns &c = {});

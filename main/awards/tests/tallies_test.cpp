@@ -45,9 +45,9 @@ TEST(AwardTallies, TheGridTheSummaryAndTheZoneCountAgreeOnLowerCaseMarks)
         const char *zone, *sent, *received;
     } contacts[] = {
         {291, "5", "y", "n"},  // pending
-        {1, "4", "Y", "N"},    // pending
+        {1, "4", "y", " "},    // pending: nothing came back
         {223, "14", "y", "y"}, // confirmed
-        {339, "25", "Y", " "}, // worked: nothing came back
+        {339, "25", "n", "n"}, // worked: no card went out
     };
     for (const auto &c : contacts) {
         Qso q = QslContact(c.dxcc, "20M", "CW", QLatin1String(c.sent), QLatin1String(c.received),
