@@ -235,8 +235,8 @@ QString WasStateOf(int dxcc, const QVariant &state)
         code.compare(QLatin1String("HI"), Qt::CaseInsensitive) == 0)
         return QString();
     for (const data::WasState &s : data::WasStates())
-        if (code == QLatin1String(s.code))
-            return code;
+        if (code.compare(QLatin1String(s.code), Qt::CaseInsensitive) == 0)
+            return QLatin1String(s.code);
     return QString();
 }
 
@@ -342,6 +342,12 @@ const QStringList &WacContinentCodes()
     return codes;
 }
 
+int WacContinentIndex(const QVariant &continent)
+{
+    return continent.isNull() ? -1
+                              : int(WacContinentCodes().indexOf(continent.toString().toUpper()));
+}
+
 std::optional<SqlText> WacAwardQuery(const WacRequest &r)
 {
     std::optional<SqlText> award = AwardQuery(QStringLiteral("SELECT continent, band, qsl_sent, "
@@ -366,7 +372,6 @@ std::optional<SqlText> WacAwardQuery(const WacRequest &r)
 
 std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
 {
-    const QStringList &codes = WacContinentCodes();
     WacResult w;
     w.fiveBand = r.award == QLatin1String("5-Band");
     w.totals.slotCount = w.fiveBand ? 30 : 6;
@@ -379,9 +384,7 @@ std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
         return std::nullopt;
     while (q.next()) {
         w.anyContact = true;
-        if (q.value(0).isNull())
-            continue;
-        const qsizetype i = codes.indexOf(q.value(0).toString());
+        const int i = WacContinentIndex(q.value(0));
         if (i < 0)
             continue;
         AreaStatus &s = w.continents[size_t(i)];
