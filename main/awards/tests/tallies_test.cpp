@@ -56,11 +56,7 @@ TEST(AwardTallies, TheGridTheSummaryAndTheZoneCountAgreeOnLowerCaseMarks)
         f.addContact(q);
     }
     velorin::Globals g;
-    g.Log.setPath(f.logbook);
-    g.BandPlanDb = f.bandPlan;
-    g.Log.setLogName(QStringLiteral("Main"));
-    g.Log.setAllLogSelected(QString());
-    g.MyCall = QStringLiteral("W1AW");
+    UseFixtureDatabases(g, f);
 
     {
         Form54 grid(g, std::make_unique<QuietGridServices>());

@@ -32,6 +32,7 @@ using velorin::awards::testing::Call;
 using velorin::awards::testing::Link;
 using velorin::awards::testing::OtherShortcuts;
 using velorin::awards::testing::Qso;
+using velorin::awards::testing::UseFixtureDatabases;
 using velorin::printing::PrintSurface;
 
 namespace {
@@ -702,11 +703,7 @@ TEST(WazSummary, WindowRefreshesWithoutTraces)
     f.addContact(Zone("05", "80M", QStringLiteral("Y")));
     f.addContact(Zone("14", "40M"));
     velorin::Globals g;
-    g.Log.setPath(f.logbook);
-    g.BandPlanDb = f.bandPlan;
-    g.Log.setLogName(QStringLiteral("Main"));
-    g.Log.setAllLogSelected(QString());
-    g.MyCall = QStringLiteral("W1AW");
+    UseFixtureDatabases(g, f);
     QStringList informed;
     auto s = std::make_unique<TestForm90Services>();
     s->on.inform = [&informed](const QString &t) { informed << t; };
