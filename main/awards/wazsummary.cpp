@@ -27,15 +27,9 @@ Form90::Form90(Globals &g, std::unique_ptr<Form90Services> services, QWidget *pa
                   WazCategories());
     addOk(5160);
     open();
-    connect(m_frame, &AwardWindowFrame::activated, this, &Form90::Form_Activate);
 }
 
 Form90::~Form90() = default;
-
-void Form90::Form_Activate()
-{
-    QApplication::restoreOverrideCursor();
-}
 
 canvas::Pic *Form90::pic(int number) const
 {

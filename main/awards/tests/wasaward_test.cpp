@@ -1,3 +1,4 @@
+#include "main/awards/awardwindowframe.h"
 #include "main/awards/recordsheet.h"
 #include "main/awards/tests/fixture.h"
 #include "main/awards/wasaward.h"
@@ -6,6 +7,7 @@
 #include "main/awards/wazsummary.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 #include "testsupport/pdftools.h"
@@ -20,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -695,6 +698,32 @@ TEST(WazSummary, CountsPerCategoryAndScope)
     velorin::testing::TempFolder folder;
     EXPECT_FALSE(CountWazZones(folder.file(QStringLiteral("x.db")), QStringLiteral("Mixed"), modes,
                                LogScope::current(QStringLiteral("Main")), &error));
+}
+
+// The window's own busy pointer ends with its count; activating it later
+// leaves the pointer of a work still running elsewhere alone.
+TEST(WazSummary, ActivationLeavesAnotherWorksBusyPointer)
+{
+    AwardFixture f;
+    velorin::Globals g;
+    UseFixtureDatabases(g, f);
+    Form90 w(g, std::make_unique<TestForm90Services>());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_FALSE(QApplication::overrideCursor());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    {
+        const velorin::BusyPointer elsewhere;
+        QSignalSpy activated(w.findChild<AwardWindowFrame *>(), &AwardWindowFrame::activated);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(activated.count() > 0 || activated.wait(1000));
+        EXPECT_TRUE(BusyPointerShown());
+    }
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 TEST(WazSummary, WindowRefreshesWithoutTraces)
