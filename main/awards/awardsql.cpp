@@ -152,30 +152,32 @@ SqlText CategoryCondition(const CategoryRule &rule, const ModeAwards &modes, con
     return t;
 }
 
-QString ConfirmedCondition(const RuleColumns &c)
+QString ConfirmedRule(const RuleColumns &c)
 {
-    return QStringLiteral(" AND ") + c.column("qsl_received") +
-           QStringLiteral(" = 'Y' COLLATE NOCASE");
+    return QStringLiteral("(") + c.column("qsl_received") +
+           QStringLiteral(" = 'Y' COLLATE NOCASE)");
 }
 
-QString PendingRule(PendingForm form, const RuleColumns &c)
+QString SentRule(const RuleColumns &c)
 {
-    const QString sent = c.column("qsl_sent");
+    return QStringLiteral("(") + c.column("qsl_sent") + QStringLiteral(" = 'Y' COLLATE NOCASE)");
+}
+
+QString PendingRule(const RuleColumns &c)
+{
     const QString received = c.column("qsl_received");
-    const QString blank = QStringLiteral("trim(") + received + QStringLiteral(") = ''");
-    switch (form) {
-    case PendingForm::ReceivedN:
-        break;
-    case PendingForm::NoneReceived:
-        return QStringLiteral("(") + sent + QStringLiteral(" = 'Y' COLLATE NOCASE AND (") +
-               received + QStringLiteral(" = 'N' COLLATE NOCASE OR ") + blank +
-               QStringLiteral("))");
-    case PendingForm::ExactNoneReceived:
-        return QStringLiteral("(") + sent + QStringLiteral(" = 'Y' AND (") + received +
-               QStringLiteral(" = 'N' OR ") + blank + QStringLiteral("))");
-    }
-    return QStringLiteral("(") + sent + QStringLiteral(" = 'Y' COLLATE NOCASE AND ") + received +
-           QStringLiteral(" = 'N' COLLATE NOCASE)");
+    return QStringLiteral("(") + SentRule(c) + QStringLiteral(" AND (") + received +
+           QStringLiteral(" IS NULL OR ") + received + QStringLiteral(" <> 'Y' COLLATE NOCASE))");
+}
+
+bool IsQslYes(const QVariant &mark)
+{
+    return !mark.isNull() && mark.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+
+QString ConfirmedCondition(const RuleColumns &c)
+{
+    return QStringLiteral(" AND ") + ConfirmedRule(c);
 }
 
 QString QrpCondition(const RuleColumns &c)

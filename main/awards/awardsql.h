@@ -105,22 +105,24 @@ struct RuleColumns
 };
 SqlText CategoryCondition(const CategoryRule &rule, const ModeAwards &modes,
                           const RuleColumns &c = {});
-QString ConfirmedCondition(const RuleColumns &c = {});
+QString ConfirmedCondition(const RuleColumns &c = {}); // " AND " and ConfirmedRule
 QString QrpCondition(const RuleColumns &c = {});
 SqlText MillenniumCondition(const RuleColumns &c = {});
 QString LotwCondition(const RuleColumns &c = {});
 
-// A contact whose card went out and has not come back. The views differ in
-// what counts as not back:
-// - ReceivedN: "N" received, letter case ignored (the calls behind a count);
-// - NoneReceived: "N" in any case, or blank; sent "Y" in any case (the DXCC
-//   and zone summaries);
-// - ExactNoneReceived: "N" or blank, and sent "Y", letter case as written
-//   (the entity grid's counts).
-// A null received or sent value is never pending. A bare condition, for
-// WHERE, SUM and MAX alike.
-enum class PendingForm { ReceivedN, NoneReceived, ExactNoneReceived };
-QString PendingRule(PendingForm form = PendingForm::ReceivedN, const RuleColumns &c = {});
+// The QSL marks as every award window reads them. They are ADIF
+// enumerations, so letter case plays no part. Bare conditions, for WHERE,
+// SUM and MAX alike:
+// - confirmed: "Y" received;
+// - sent: "Y" sent;
+// - pending: a card sent and none received: "Y" sent, and the received
+//   mark anything but "Y" ("N", "R", blank or none at all, as ADIF takes
+//   a missing mark for "N").
+QString ConfirmedRule(const RuleColumns &c = {});
+QString SentRule(const RuleColumns &c = {});
+QString PendingRule(const RuleColumns &c = {});
+// The "Y" of the rules for a mark read into memory.
+bool IsQslYes(const QVariant &mark);
 
 // A contact's time as a number that sorts and compares whatever text form
 // the start time was stored in.

@@ -15,8 +15,8 @@ QString WacAward::name() const
 
 QString WacAward::slotOf(const QSqlRecord &contact) const
 {
-    const QString continent = contact.value(QStringLiteral("continent")).toString();
-    return WacContinentCodes().contains(continent) ? continent : QString();
+    const int i = WacContinentIndex(contact.value(QStringLiteral("continent")));
+    return i < 0 ? QString() : WacContinentCodes().at(i);
 }
 
 std::optional<int> WacAward::workedSlots(const AwardLogbook &logbook, QString *error) const

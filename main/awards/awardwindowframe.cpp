@@ -108,8 +108,10 @@ bool AltMenuKeys::take(const QKeyEvent &key, bool run)
     for (const Key &each : m_keys) {
         if (each.key != k)
             continue;
+        // A disabled menu of the window opens nothing, and its letter does
+        // not reach the main window's menu of that letter either.
         if (!each.tool || !each.tool->isEnabled())
-            break;
+            return true;
         if (run && each.band) {
             each.band->popup(
                 m_window->mapToGlobal(QPoint(each.offset, m_bar->geometry().bottom() + 1)));

@@ -47,7 +47,8 @@ private:
 // The Alt keys of a window's own menu bar, seen before any control of the
 // window and before any shortcut (the main window's menus): Alt with a key
 // opens its band under the bar at its offset in pixels, or triggers its
-// tool when it has no band, while the tool is enabled. Keys are taken as
+// tool when it has no band, while the tool is enabled; while it is disabled
+// the key is taken and does nothing. Keys are taken as
 // they go down, so a menu opened stays open when Alt comes up.
 class AltMenuKeys : public QObject
 {

@@ -624,6 +624,8 @@ void Form70::closeSheet()
     }
     m_award->saveSelections();
     bBypass = false;
+    // The operator comes back to the top of the table the sheet was made from.
+    m_grid1->goToRow(0);
     hidePrt1();
     EnableDxccTools(true);
     m_award->showTotals();

@@ -13,6 +13,7 @@
 #include "main/core/globals.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/programmessage.h"
 
 #include <QFutureWatcher>
@@ -569,6 +570,7 @@ void DxccAwardController::assignAward(int row, int award, bool ticked)
 {
     if (row < 0 || row >= m_logModel->rowCount())
         return;
+    const BusyPointer busy;
     const LogViewRow &r = m_logModel->logRow(row);
     AssignedContact contact;
     contact.dxcc = r.dxcc.toInt();

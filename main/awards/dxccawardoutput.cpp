@@ -10,6 +10,7 @@
 #include "main/awards/logviewmodel.h"
 #include "main/awards/statusprintout.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/mainwindow/links/awardforms.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
@@ -188,6 +189,7 @@ int Form70::SelectDxccSheetRows()
 void Form70::CreateDoc()
 {
     EnableDxccTools(false);
+    const BusyPointer busy;
     const QString date = QLocale().toString(today(), QLocale::ShortFormat);
     printing::PrintSurface *surface = m_prt1->surface();
     surface->setZoomMode(4);

@@ -89,9 +89,9 @@ std::optional<DxccSummaryCounts> CountDxccSummary(const DxccSummaryInput &in, QS
         if (!AttachBandPlan(db, in.bandPlanPath, error))
             return std::nullopt;
         SqlText sql;
-        sql << QStringLiteral(
-                   "SELECT MainLog.dxcc, upper(MainLog.band), MAX(upper(qsl_received) = 'Y'), MAX(")
-            << PendingRule(PendingForm::NoneReceived) << QStringLiteral(") FROM MainLog") << *where
+        sql << QStringLiteral("SELECT MainLog.dxcc, upper(MainLog.band), MAX(") << ConfirmedRule()
+            << QStringLiteral("), MAX(") << PendingRule() << QStringLiteral(") FROM MainLog")
+            << *where
             << (in.deleted ? QStringLiteral(" AND MainLog.dxcc IN (SELECT dxcc FROM "
                                             "bandplan.prefixes WHERE use = 0 AND deleted <> 0)")
                            : QStringLiteral(" AND MainLog.dxcc IN (SELECT dxcc FROM "

@@ -5,6 +5,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,7 +39,7 @@ void Form27::ShowDXCCSummary()
 {
     const QString award = m_combo1->currentText();
     m_label7->setText(m_g.MyCall + QLatin1Char(' ') + award + QStringLiteral(" DXCC Summary"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyPointer busy;
     DxccSummaryInput in;
     in.logbookPath = m_g.Log.path();
     in.bandPlanPath = m_g.BandPlanDb;
@@ -64,7 +65,6 @@ void Form27::ShowDXCCSummary()
               120);
     showCount(m_label5, QStringLiteral("Deleted entities: ") + QString::number(m_totals.deleted),
               360);
-    QApplication::restoreOverrideCursor();
 }
 
 void Form27::Check2_Click()

@@ -11,8 +11,6 @@ namespace velorin::awards {
 
 namespace {
 
-const QString ConfirmedRule = QStringLiteral("(qsl_received = 'Y')");
-
 SqlText InModes(const QStringList &modes)
 {
     return AnyCaseIn(QStringLiteral("mode"), modes);
@@ -119,8 +117,7 @@ std::optional<EntityStatsTotals> RebuildEntityStats(const EntityStatsRequest &r,
                              "SELECT prefixes.country, prefixes.dxcc, COALESCE(c.worked, 0), "
                              "COALESCE(c.pending, 0), COALESCE(c.confirmed, 0) FROM prefixes "
                              "LEFT JOIN (SELECT dxcc, COUNT(*) AS worked, SUM(")
-           << PendingRule(PendingForm::ExactNoneReceived) << QStringLiteral(") AS pending, SUM(")
-           << ConfirmedRule
+           << PendingRule() << QStringLiteral(") AS pending, SUM(") << ConfirmedRule()
            << QStringLiteral(") AS confirmed FROM logbook.MainLog WHERE dxcc IS NOT NULL")
            << ContactLogCondition(r.scope, QStringLiteral("log_name"))
            << EntityStatsBandCondition(r.band) << EntityStatsModeCondition(r.mode, r.modes)
@@ -225,7 +222,7 @@ std::optional<QStringList> EntityStatsCalls(const QString &logbookPath, int dxcc
     if (kind == 2)
         sql << QStringLiteral(" AND ") << PendingRule();
     else if (kind == 3)
-        sql << QStringLiteral(" AND ") << ConfirmedRule;
+        sql << QStringLiteral(" AND ") << ConfirmedRule();
     sql << ContactLogCondition(scope, QStringLiteral("log_name")) << EntityStatsBandCondition(band)
         << EntityStatsModeCondition(mode, modes) << QStringLiteral(" ORDER BY call");
     if (!c.isOpen() || !sql.prepare(q) || !q.exec()) {

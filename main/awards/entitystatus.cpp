@@ -1,6 +1,7 @@
 #include "main/awards/entitystatus.h"
 
 #include "main/awards/awardcategories.h"
+#include "main/awards/awardsql.h"
 #include "main/logbook/dbconnection.h"
 
 #include <QSqlError>
@@ -35,9 +36,9 @@ constexpr int kHeaderOffsetCompact[12] = {1, 3, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3};
 
 CellStatus ContactStatus(const QVariant &sent, const QVariant &received)
 {
-    if (!received.isNull() && received.toString() == QLatin1String("Y"))
+    if (IsQslYes(received))
         return CellStatus::Confirmed;
-    if (!sent.isNull() && sent.toString() == QLatin1String("Y"))
+    if (IsQslYes(sent))
         return CellStatus::Sent;
     return CellStatus::Worked;
 }

@@ -1,6 +1,7 @@
 #include "main/awards/logviewgrid.h"
 
 #include "main/awards/logviewmodel.h"
+#include "main/core/widgets/busypointer.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@ void LogViewGrid::headerClicked(int column)
 {
     if (!m_model)
         return;
+    const BusyPointer busy;
     const int left = horizontalScrollBar()->value();
     m_model->headerClicked(column);
     goToRow(0);

@@ -120,13 +120,6 @@ QString BandOfMeters(const QString &text)
 
 const QStringList Phone = {"AM", "FM", "SSB", "LSB", "USB"};
 
-// A letter as the WAC pass reads it: "N" for null or blanks, else upper case.
-QString WacLetter(const QVariant &v)
-{
-    const QString t = v.toString();
-    return v.isNull() || t.trimmed().isEmpty() ? QStringLiteral("N") : t.toUpper();
-}
-
 CellStatus ClassOf(bool received, bool sent)
 {
     return received ? CellStatus::Confirmed : sent ? CellStatus::Sent : CellStatus::Worked;
@@ -242,8 +235,8 @@ QString WasStateOf(int dxcc, const QVariant &state)
         code.compare(QLatin1String("HI"), Qt::CaseInsensitive) == 0)
         return QString();
     for (const data::WasState &s : data::WasStates())
-        if (code == QLatin1String(s.code))
-            return code;
+        if (code.compare(QLatin1String(s.code), Qt::CaseInsensitive) == 0)
+            return QLatin1String(s.code);
     return QString();
 }
 
@@ -313,10 +306,8 @@ std::optional<WasResult> ComputeWas(const WasRequest &r, QString *error)
         size_t row = 0;
         while (code != QLatin1String(table[row].code))
             ++row;
-        const bool received = q.value(4).toString().toUpper() == QLatin1String("Y");
-        const bool sent = q.value(3).toString().toUpper() == QLatin1String("Y");
         // A card sent lifts a worked state; an unconfirmed contact never lowers one.
-        const CellStatus status = ClassOf(received, sent);
+        const CellStatus status = ClassOf(IsQslYes(q.value(4)), IsQslYes(q.value(3)));
         if (w.fiveBand) {
             const int band = FiveBandIndex(q.value(2).toString());
             if (band >= 0)
@@ -351,6 +342,12 @@ const QStringList &WacContinentCodes()
     return codes;
 }
 
+int WacContinentIndex(const QVariant &continent)
+{
+    return continent.isNull() ? -1
+                              : int(WacContinentCodes().indexOf(continent.toString().toUpper()));
+}
+
 std::optional<SqlText> WacAwardQuery(const WacRequest &r)
 {
     std::optional<SqlText> award = AwardQuery(QStringLiteral("SELECT continent, band, qsl_sent, "
@@ -375,7 +372,6 @@ std::optional<SqlText> WacAwardQuery(const WacRequest &r)
 
 std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
 {
-    const QStringList &codes = WacContinentCodes();
     WacResult w;
     w.fiveBand = r.award == QLatin1String("5-Band");
     w.totals.slotCount = w.fiveBand ? 30 : 6;
@@ -388,16 +384,13 @@ std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
         return std::nullopt;
     while (q.next()) {
         w.anyContact = true;
-        if (q.value(0).isNull())
-            continue;
-        const qsizetype i = codes.indexOf(q.value(0).toString());
+        const int i = WacContinentIndex(q.value(0));
         if (i < 0)
             continue;
         AreaStatus &s = w.continents[size_t(i)];
         if (s.award == CellStatus::Confirmed)
             continue;
-        const CellStatus status = ClassOf(WacLetter(q.value(3)) == QLatin1String("Y"),
-                                          WacLetter(q.value(2)) == QLatin1String("Y"));
+        const CellStatus status = ClassOf(IsQslYes(q.value(3)), IsQslYes(q.value(2)));
         if (w.fiveBand) {
             const int band = q.value(1).isNull() ? -1 : FiveBandIndex(q.value(1).toString());
             if (band < 0)

@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/logbook/modetable.h"
 
 #include <QApplication>
@@ -157,9 +158,8 @@ void MapAwardWindow::place()
 void MapAwardWindow::run()
 {
     ++m_refreshes;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyPointer busy;
     refresh();
-    QApplication::restoreOverrideCursor();
 }
 
 QString MapAwardWindow::panel(int number) const

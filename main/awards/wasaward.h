@@ -37,9 +37,9 @@ struct WasRow
     QDate worked; // invalid: none
     QString band;
     QString mode;
-    QVariant confirmed; // "Y" confirmed; other text or null: not
+    QVariant confirmed; // "Y" in any case confirmed; other text or null: not
     bool hasCall() const { return !call.isEmpty(); }
-    bool isConfirmed() const { return confirmed.toString() == QLatin1String("Y"); }
+    bool isConfirmed() const { return IsQslYes(confirmed); }
     void clear();
 };
 
@@ -106,7 +106,7 @@ void AutoSelectWasRows(QVector<WasRow> &rows, const WasStateSearch &search,
                        const std::function<void(int done)> &progress = {});
 
 // "Remove All Contacts" empties every row; "Remove Unconfirmed Contacts"
-// those whose Confirmed holds a text other than "Y" (null kept).
+// those whose Confirmed holds a text other than "Y" in any case (null kept).
 void ClearWasRows(QVector<WasRow> &rows);
 void RemoveUnconfirmedWasRows(QVector<WasRow> &rows);
 

@@ -4,6 +4,7 @@
 #include "main/awards/recordsheet.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/logbook/modetable.h"
 #include "main/mainwindow/links/awardforms.h"
 #include "main/printing/previewpane.h"
@@ -420,6 +421,7 @@ void Form87::ToolClick(const QString &tool)
         SelectWasSheetRows();
         CreateDoc();
     } else if (tool == QLatin1String("mnuClose")) {
+        const BusyPointer busy;
         m_prt1->hide();
         EnableWasTools(true);
     } else if (tool == QLatin1String("puDisplayContacts")) {
@@ -530,15 +532,17 @@ void Form87::SaveWasSelections()
 
 void Form87::AutoSelectWasQsos()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_progress->setValue(0);
-    m_progress->show();
-    QVector<WasRow> r = rows();
-    AutoSelectWasRows(
-        r, [this](const QString &state, bool unconfirmed) { return contacts(state, unconfirmed); },
-        [this](int done) { m_progress->setValue(done * 100 / 50); });
-    setRows(r);
-    QApplication::restoreOverrideCursor();
+    {
+        const BusyPointer busy;
+        m_progress->setValue(0);
+        m_progress->show();
+        QVector<WasRow> r = rows();
+        AutoSelectWasRows(
+            r,
+            [this](const QString &state, bool unconfirmed) { return contacts(state, unconfirmed); },
+            [this](int done) { m_progress->setValue(done * 100 / 50); });
+        setRows(r);
+    }
     m_progress->hide();
     ShowWasCounts();
 }

@@ -263,8 +263,9 @@ void Form86::LookupState(const QString &callText, bool fromList)
                 DebugTrace(QStringLiteral("WAS ES State lookup for ") + call +
                            QStringLiteral(" found ") + state);
             }
+            // Only the pointer this look-up put up comes down.
+            m_s->busy(false);
         }
-        m_s->busy(false);
         if (state.isEmpty()) {
             setStatusCaption(QStringLiteral("Call Not Found"));
             sState.clear();

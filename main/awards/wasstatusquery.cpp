@@ -72,9 +72,10 @@ int WasStatusQueries::colour(const QString &band, const QString &state, const QS
         return WasWhite;
     }
     SqlText text;
-    text << QStringLiteral("SELECT max(CASE WHEN MainLog.QSL_Received = 'Y' COLLATE NOCASE THEN 3 "
-                           "WHEN MainLog.QSL_Sent = 'Y' COLLATE NOCASE THEN 2 ELSE 1 END) "
-                           "FROM MainLog WHERE MainLog.dxcc = ?");
+    const RuleColumns contact{QStringLiteral("MainLog.")};
+    text << QStringLiteral("SELECT max(CASE WHEN ") << ConfirmedRule(contact)
+         << QStringLiteral(" THEN 3 WHEN ") << SentRule(contact)
+         << QStringLiteral(" THEN 2 ELSE 1 END) FROM MainLog WHERE MainLog.dxcc = ?");
     text.values << dxcc;
     const QString table = QStringLiteral("MainLog.");
     text << And(WasStateCondition(state, dxcc, table))

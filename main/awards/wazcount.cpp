@@ -112,9 +112,9 @@ std::optional<WazCounts> CountWazZones(const QString &logbookPath, const QString
           << QStringLiteral("FROM MainLog") << *where
           << QStringLiteral(" AND length(cqzone) < 3 AND length(cqzone) > 0");
         if (kind == 2)
-            t << QStringLiteral(" AND ") << PendingRule(PendingForm::NoneReceived);
+            t << QStringLiteral(" AND ") << PendingRule();
         else if (kind == 3)
-            t << QStringLiteral(" AND upper(qsl_received) = 'Y'");
+            t << ConfirmedCondition();
         t << ContactLogCondition(scope, QStringLiteral("log_name"));
         QSqlQuery q(c.db());
         if (!t.prepare(q) || !q.exec()) {

@@ -8,6 +8,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,15 +28,9 @@ Form90::Form90(Globals &g, std::unique_ptr<Form90Services> services, QWidget *pa
                   WazCategories());
     addOk(5160);
     open();
-    connect(m_frame, &AwardWindowFrame::activated, this, &Form90::Form_Activate);
 }
 
 Form90::~Form90() = default;
-
-void Form90::Form_Activate()
-{
-    QApplication::restoreOverrideCursor();
-}
 
 canvas::Pic *Form90::pic(int number) const
 {
@@ -52,7 +47,7 @@ void Form90::RefreshWazSummary()
     const QString category = m_combo1->currentText();
     m_label7->setText(m_g.MyCall + QLatin1Char(' ') + category +
                       QStringLiteral(" CQ Zone Summary"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyPointer busy;
     const bool fiveBand = IsFiveBandView(category);
     const LogScope logs = scope([this](const QString &text) { m_s->inform(text); });
     QString error;
@@ -69,7 +64,6 @@ void Form90::RefreshWazSummary()
     m_sheets->drawFigures(fiveBand, counts->worked, counts->pending, counts->confirmed, needed,
                           false);
     showCount(m_label4, QStringLiteral("Zones: ") + QString::number(iActiveZones), 120);
-    QApplication::restoreOverrideCursor();
 }
 
 void Form90::keyPressEvent(QKeyEvent *event)

@@ -39,7 +39,6 @@ public:
     static constexpr int iActiveZones = 40;
 
     void RefreshWazSummary();
-    void Form_Activate();
 
     canvas::Pic *pic(int number) const;
     QLabel *zonesLabel() const { return m_label4; }

@@ -53,6 +53,8 @@ const QList<Qso> &Contacts()
         {"NOV80", 291, "MA", "80M", "NOVICE"},
         {"CW125", 291, "MA", "1.25M", "CW"},
         {"LOW20", 291, "ma", "20m", "CW"},
+        {"LOWQSL30", 291, "MA", "30M", "CW", "", "100", "y", "y"},
+        {"LOWSENT17", 291, "MA", "17M", "CW", "", "100", "y", "n"},
         {"CT20", 291, "CT", "20M", "CW", "", "5", "N", "Y"},
         {"AK20", 6, "AK", "20M", "CW"},
         {"G_CW20", 223, "", "20M", "CW", "", "100", "Y", "N"},
@@ -65,6 +67,8 @@ const QList<Qso> &Contacts()
         {"G_CW160", 223, "", "160m", "CW", "", "100", "N", "Y"},
         {"G_CW60", 223, "", "60M", "CW"},
         {"G_AM80", 223, "", "80M", "AM"},
+        {"G_LOWQSL12", 223, "", "12M", "CW", "", "100", "n", "y"},
+        {"G_LOWSENT17", 223, "", "17M", "CW", "", "100", "y", "n"},
     };
     return contacts;
 }
@@ -129,14 +133,20 @@ protected:
     QStringList columns;
 };
 
+// A QSL mark is "Y" whatever its letter case.
+bool MarkedYes(const char *mark)
+{
+    return QString::fromUtf8(mark).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+}
+
 // Contacts of `all` of the QSL state a cell's colour asks for: 3 confirmed,
 // 2 sent and not received, 1 any.
 QSet<QString> OfStatus(const QList<const Qso *> &all, int status)
 {
     QSet<QString> out;
     for (const Qso *x : all) {
-        const bool received = QLatin1String(x->received) == QLatin1String("Y");
-        const bool sent = QLatin1String(x->sent) == QLatin1String("Y");
+        const bool received = MarkedYes(x->received);
+        const bool sent = MarkedYes(x->sent);
         if (status == 1 || (status == 3 && received) || (status == 2 && sent && !received))
             out << QString::fromUtf8(x->call);
     }
@@ -147,15 +157,13 @@ int BestStatus(const QList<const Qso *> &all)
 {
     int best = 0;
     for (const Qso *x : all)
-        best = std::max(best, QLatin1String(x->received) == QLatin1String("Y") ? 3
-                              : QLatin1String(x->sent) == QLatin1String("Y")   ? 2
-                                                                               : 1);
+        best = std::max(best, MarkedYes(x->received) ? 3 : MarkedYes(x->sent) ? 2 : 1);
     return best;
 }
 
 // What a WAS status cell counts, written out from the award's rules.
-bool WasCounts(const Qso &x, const QString &band, const QString &key, const QStringList &phone,
-               const QStringList &digital)
+bool WasCellCounts(const Qso &x, const QString &band, const QString &key, const QStringList &phone,
+                   const QStringList &digital)
 {
     const QString mode = QString::fromUtf8(x.mode);
     const QString power = QString::fromUtf8(x.power);
@@ -210,7 +218,7 @@ TEST_F(AwardClick, EveryWasStatusCellListsTheContactsItCounts)
                 for (const Qso &x : Contacts())
                     if (x.dxcc == dxcc &&
                         QString::fromUtf8(x.state).toUpper() == QLatin1String(state) &&
-                        WasCounts(x, cell.band, cell.modeKey, phone, digital))
+                        WasCellCounts(x, cell.band, cell.modeKey, phone, digital))
                         counted << &x;
                 const QString where = QStringLiteral("%1 row %2 column %3 (%4,%5)")
                                           .arg(QLatin1String(state), rows.at(r).caption)

@@ -6,6 +6,7 @@
 #include "main/awards/awardcontacts.h"
 #include "main/awards/awards.h"
 #include "main/awards/dxccaward.h"
+#include "main/awards/wasawardwindow.h"
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
@@ -35,6 +36,7 @@
 #include "main/modes/digital/modemframe.h"
 #include "main/modes/psk/pskwindows.h"
 #include "main/modes/rtty/rttywindows.h"
+#include "main/printing/previewpane.h"
 #include "main/radio/assigncurrentrig.h"
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/manager/managerlogic.h"
@@ -137,7 +139,8 @@ template <class Condition> bool Eventually(Condition condition)
 TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
 {
     LoadedFrame f;
-    EXPECT_EQ(f.g.Reports.QSLDymoLabel(), f.g.DataPath + QStringLiteral("/QSL/QSL (30252, 30320).label"));
+    EXPECT_EQ(f.g.Reports.QSLDymoLabel(),
+              f.g.DataPath + QStringLiteral("/QSL/QSL (30252, 30320).label"));
 
     QAction *wb4Command = f.window->commandBars().action(CommandId::WorkedBefore);
     ASSERT_TRUE(wb4Command);
@@ -594,6 +597,41 @@ TEST(FrameWiring, WasAwardComesBackWhereItWasMoved)
     ASSERT_TRUE(host);
     EXPECT_EQ(host->pos(), moved);
     host->close();
+}
+
+// While WAS Award previews its record sheet its View, Maintenance and
+// Reports menus are off: their Alt keys open nothing, not even the main
+// window's menu of the same letter; Alt+C still closes the sheet.
+TEST(FrameWiring, WasAwardPreviewAltKeysOpenNoMenu)
+{
+    LoadedFrame f;
+    f.window->resize(1200, 900);
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    f.window->executeCommand(1184);
+    auto *form =
+        FormContent<awards::Form87>(f.window->opener().loadedForm(QStringLiteral("Form87")));
+    ASSERT_TRUE(form);
+    form->tool(QStringLiteral("puRecordSheet"))->trigger();
+    ASSERT_TRUE(form->prt1()->isVisible());
+    form->grid()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), form->grid());
+    for (const Qt::Key key : {Qt::Key_V, Qt::Key_M, Qt::Key_P}) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QWidget *popup = QApplication::activePopupWidget();
+        EXPECT_FALSE(popup) << QKeySequence(key).toString().toStdString() << " opened "
+                            << (popup ? popup->objectName().toStdString() : std::string());
+        if (popup)
+            popup->hide();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(form->prt1()->isVisible());
+    // Back in the working state the window's own View menu opens again.
+    form->grid()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), form->band(QStringLiteral("puView")));
+    if (QApplication::activePopupWidget())
+        QApplication::activePopupWidget()->hide();
 }
 
 // A first start places the UTC clock at 1000, 1000 twips, 4000 x 1000, and

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
@@ -115,12 +116,12 @@ TEST(EntityStats, RebuildPerBandModeAndScope)
         QStringList rows; // Canada, England, Japan, United States
         const char *totals;
     } cases[] = {
-        {"All", "Mixed", false, {"1:1/0/0", "223:1/0/1", "339:0/0/0", "291:5/2/1"}, "7/2/2"},
+        {"All", "Mixed", false, {"1:1/0/1", "223:1/0/1", "339:0/0/0", "291:5/3/1"}, "7/3/3"},
         {"20M", "CW", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:2/0/1"}, "2/0/1"},
-        {"40m", "phone", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:3/2/0"}, "3/2/0"},
+        {"40m", "phone", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:3/3/0"}, "3/3/0"},
         {"Satellite", "Mixed", false, {"1:0/0/0", "223:1/0/1", "339:0/0/0", "291:0/0/0"}, "1/0/1"},
-        {"All", "RTTY", false, {"1:1/0/0", "223:0/0/0", "339:0/0/0", "291:0/0/0"}, "1/0/0"},
-        {"All", "Mixed", true, {"1:1/0/0", "223:2/0/2", "339:0/0/0", "291:5/2/1"}, "8/2/3"},
+        {"All", "RTTY", false, {"1:1/0/1", "223:0/0/0", "339:0/0/0", "291:0/0/0"}, "1/0/1"},
+        {"All", "Mixed", true, {"1:1/0/1", "223:2/0/2", "339:0/0/0", "291:5/3/1"}, "8/3/4"},
     };
     for (const Case &c : cases) {
         EntityStatsRequest r = f.request(QLatin1String(c.band), QLatin1String(c.mode));
@@ -165,10 +166,10 @@ TEST(EntityStats, StatusFiltersListsAndOrders)
         QStringList dxcc;
     } cases[] = {
         {"All", {"1", "223", "339", "291"}},
-        {"confirmed", {"223", "291"}},
-        {"Needed", {"1", "339"}},
+        {"confirmed", {"1", "223", "291"}},
+        {"Needed", {"339"}},
         {"Pending", {}},
-        {"Not Pending", {"1"}},
+        {"Not Pending", {}},
         {"Worked", {"1", "223", "291"}},
         {"Not Worked", {"339"}},
         {"anything", {"1", "223", "339", "291"}},
@@ -190,11 +191,11 @@ TEST(EntityStats, StatusFiltersListsAndOrders)
     deleted.list = EntityListForm::Deleted;
     ASSERT_TRUE(RebuildEntityStats(deleted, nullptr));
     EXPECT_EQ(f.grid(QStringLiteral("All"), true), QStringList{"7:0/0/0"});
-    // Calls: only an "N" received card brings the call in, not a blank or null one.
+    // Calls: a card sent and none received, "N", blank or null, brings the call in.
     const auto calls =
         EntityStatsCalls(f.logbook, 291, 2, QStringLiteral("All"), QStringLiteral("Mixed"),
                          f.request().modes, LogScope::current(QStringLiteral("Main")), nullptr);
-    EXPECT_EQ(*calls, QStringList{"W2XYZ"});
+    EXPECT_EQ(*calls, (QStringList{"W2XYZ", "W3AAA", "W4BBB"}));
     EXPECT_EQ(*EntityStatsCalls(f.logbook, 291, 1, QStringLiteral("20M"), QStringLiteral("CW"),
                                 f.request().modes, LogScope::current(QStringLiteral("Main")),
                                 nullptr),
@@ -233,8 +234,8 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     EXPECT_LE(w.deletedBox()->geometry().right(), w.width());
     EXPECT_EQ(w.panel(1), QStringLiteral("4 Entities Found"));
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 7"));
-    EXPECT_EQ(w.panel(3), QStringLiteral("P: 2"));
-    EXPECT_EQ(w.panel(4), QStringLiteral("C: 2"));
+    EXPECT_EQ(w.panel(3), QStringLiteral("P: 3"));
+    EXPECT_EQ(w.panel(4), QStringLiteral("C: 3"));
 
     // Header directions: Prefix starts descending, the others ascending.
     EXPECT_FALSE(w.direction(0));
@@ -255,7 +256,7 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     w.grid()->setCurrentIndex(w.model()->index(0, 4));
     w.CellButton(4);
     ASSERT_TRUE(w.callsList()->isVisible());
-    EXPECT_EQ(w.callsList()->count(), 2);
+    EXPECT_EQ(w.callsList()->count(), 4) << "All, W2XYZ, W3AAA, W4BBB";
     EXPECT_EQ(w.callsList()->item(0)->text(), QStringLiteral("All"));
     g.focus().setCall(QString());
     w.List1_Click(0);
@@ -345,11 +346,11 @@ TEST(Form54, BottomRowFollowsTheTallerTitleBar)
     }
 }
 
-TEST(PendingRule, EachViewKeepsItsOwnRule)
+TEST(PendingRule, GridSummaryAndZoneCountAgreeWhateverTheLetterCase)
 {
-    // Each way of leaving the received card, one contact per zone.
-    // The grid takes a blank card but not letter case; the summary and the
-    // zone count take both; nobody takes a missing card.
+    // Each way of leaving the received card, one contact per zone: a card
+    // sent and none received is pending in any letter case, "N", blank or
+    // missing; a confirmed card or none sent is not.
     AwardFixture f;
     BandPlanExec(f, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
     struct Case
@@ -357,23 +358,30 @@ TEST(PendingRule, EachViewKeepsItsOwnRule)
         int dxcc;
         const char *zone;
         QVariant sent, received;
-        bool grid, summary;
+        bool pending;
     } cases[] = {
-        {291, "5", QStringLiteral("Y"), QStringLiteral("N"), true, true},
-        {1, "4", QStringLiteral("y"), QStringLiteral("n"), false, true},
-        {223, "14", QStringLiteral("Y"), QVariant(), false, false},
-        {339, "25", QStringLiteral("Y"), QStringLiteral(""), true, true},
-        {223, "33", QStringLiteral("Y"), QStringLiteral("  "), true, true},
+        {291, "5", QStringLiteral("Y"), QStringLiteral("N"), true},
+        {1, "4", QStringLiteral("y"), QStringLiteral("n"), true},
+        {223, "14", QStringLiteral("Y"), QVariant(), true},
+        {339, "25", QStringLiteral("y"), QStringLiteral(""), true},
+        {223, "33", QStringLiteral("Y"), QStringLiteral("  "), true},
+        {291, "6", QStringLiteral("y"), QStringLiteral("y"), false},
+        {1, "7", QStringLiteral("n"), QStringLiteral("n"), false},
+        {339, "8", QVariant(), QVariant(), false},
     };
-    int gridPending = 0;
-    int othersPending = 0; // 223's blank card makes the entity pending
+    int contacts = 0;
+    QSet<int> entities;
     for (const Case &c : cases) {
         Qso q = StatsQso("K1ABC", c.dxcc, "20M", "CW", c.sent, c.received);
         q.cqzone = QLatin1String(c.zone);
         f.addContact(q);
-        gridPending += c.grid ? 1 : 0;
-        othersPending += c.summary ? 1 : 0;
+        if (c.pending) {
+            ++contacts;
+            entities << c.dxcc;
+        }
     }
+    // 291 is confirmed: the summary counts the other three entities.
+    entities.remove(291);
     const LogScope scope = LogScope::current(QStringLiteral("Main"));
     WazModes modes;
     modes.cw = {"CW"};
@@ -388,10 +396,11 @@ TEST(PendingRule, EachViewKeepsItsOwnRule)
     QString error;
     const auto grid = RebuildEntityStats(r, &error);
     ASSERT_TRUE(grid) << error.toStdString();
-    EXPECT_EQ(grid->pending, gridPending) << "Entity Grid";
-    const auto calls = EntityStatsCalls(f.logbook, 223, 2, QStringLiteral("All"),
-                                        QStringLiteral("Mixed"), modes, scope, nullptr);
-    EXPECT_EQ(calls.value_or(QStringList{QStringLiteral("?")}), QStringList{});
+    EXPECT_EQ(grid->pending, contacts) << "Entity Grid";
+    EXPECT_EQ(EntityStatsCalls(f.logbook, 223, 2, QStringLiteral("All"), QStringLiteral("Mixed"),
+                               modes, scope, nullptr)
+                  .value_or(QStringList{}),
+              QStringList{QStringLiteral("K1ABC")});
 
     DxccSummaryInput in;
     in.logbookPath = f.logbook;
@@ -402,9 +411,9 @@ TEST(PendingRule, EachViewKeepsItsOwnRule)
     in.total = 4;
     const auto summary = CountDxccSummary(in, &error);
     ASSERT_TRUE(summary) << error.toStdString();
-    EXPECT_EQ(summary->pending, QVector<int>{othersPending}) << "DXCC Summary";
+    EXPECT_EQ(summary->pending, QVector<int>{int(entities.size())}) << "DXCC Summary";
 
     const auto zones = CountWazZones(f.logbook, QStringLiteral("Mixed"), modes, scope, &error);
     ASSERT_TRUE(zones) << error.toStdString();
-    EXPECT_EQ(zones->pending, QVector<int>{othersPending}) << "WAZ count";
+    EXPECT_EQ(zones->pending, QVector<int>{contacts}) << "WAZ count"; // one zone each
 }

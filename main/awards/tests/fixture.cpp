@@ -1,5 +1,6 @@
 #include "main/awards/tests/fixture.h"
 
+#include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 
@@ -164,6 +165,15 @@ Qso QslContact(const QVariant &dxcc, const char *band, const char *mode, const Q
     q.qsl = received;
     q.log = log;
     return q;
+}
+
+void UseFixtureDatabases(velorin::Globals &g, const AwardFixture &f)
+{
+    g.Log.setPath(f.logbook);
+    g.BandPlanDb = f.bandPlan;
+    g.Log.setLogName(QStringLiteral("Main"));
+    g.Log.setAllLogSelected(QString());
+    g.MyCall = QStringLiteral("W1AW");
 }
 
 } // namespace velorin::awards::testing

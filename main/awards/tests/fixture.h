@@ -4,6 +4,8 @@
 #include "main/awards/dxccawardcontroller.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QKeySequence>
 #include <QTemporaryDir>
 
@@ -14,6 +16,10 @@
 #include <memory>
 #include <utility>
 
+namespace velorin {
+struct Globals;
+}
+
 namespace velorin::awards::testing {
 
 // Runs a test's hook when it is set.
@@ -21,6 +27,13 @@ template <class Hook, class... Args> void Call(const Hook &hook, Args &&...args)
 {
     if (hook)
         hook(std::forward<Args>(args)...);
+}
+
+// The busy pointer is up for the whole program.
+inline bool BusyPointerShown()
+{
+    return QApplication::overrideCursor() &&
+           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
 }
 
 // A window's messages as a test records them; unset, they go nowhere.
@@ -120,6 +133,10 @@ private:
 
 // Runs one statement on the fixture's band plan; a failure fails the test.
 void BandPlanExec(const AwardFixture &f, const QString &sql);
+
+// The program's state over the fixture's databases: log "Main", no All
+// Logs choice, station W1AW.
+void UseFixtureDatabases(velorin::Globals &g, const AwardFixture &f);
 
 // A contact on a band and mode with its QSL sent and received marks.
 Qso QslContact(const QVariant &dxcc, const char *band, const char *mode, const QVariant &sent,

@@ -1,3 +1,4 @@
+#include "main/awards/awardwindowframe.h"
 #include "main/awards/recordsheet.h"
 #include "main/awards/tests/fixture.h"
 #include "main/awards/wasaward.h"
@@ -6,6 +7,7 @@
 #include "main/awards/wazsummary.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 #include "testsupport/pdftools.h"
@@ -20,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
@@ -27,10 +30,12 @@
 
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::BusyPointerShown;
 using velorin::awards::testing::Call;
 using velorin::awards::testing::Link;
 using velorin::awards::testing::OtherShortcuts;
 using velorin::awards::testing::Qso;
+using velorin::awards::testing::UseFixtureDatabases;
 using velorin::printing::PrintSurface;
 
 namespace {
@@ -517,7 +522,14 @@ TEST(WasAwardWindow, ContactListPicksAndPreviewState)
     EXPECT_FALSE(w.autoSelectButton()->isEnabled());
     EXPECT_TRUE(w.tool(QStringLiteral("mnuClose"))->isEnabled());
     EXPECT_EQ(w.prt1()->surface()->PageCount(), 1);
+    // Close shows the busy pointer while it brings the menus back.
+    QList<bool> busyWhileClosing;
+    QObject::connect(w.tool(QStringLiteral("mnuView")), &QAction::changed,
+                     [&busyWhileClosing] { busyWhileClosing << BusyPointerShown(); });
     w.tool(QStringLiteral("mnuClose"))->trigger();
+    EXPECT_FALSE(busyWhileClosing.isEmpty());
+    EXPECT_FALSE(busyWhileClosing.contains(false));
+    EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_FALSE(w.prt1()->isVisible());
     EXPECT_TRUE(w.awardBox()->isEnabled());
     EXPECT_FALSE(w.tool(QStringLiteral("mnuClose"))->isEnabled());
@@ -688,17 +700,39 @@ TEST(WazSummary, CountsPerCategoryAndScope)
                                LogScope::current(QStringLiteral("Main")), &error));
 }
 
+// The window's own busy pointer ends with its count; activating it later
+// leaves the pointer of a work still running elsewhere alone.
+TEST(WazSummary, ActivationLeavesAnotherWorksBusyPointer)
+{
+    AwardFixture f;
+    velorin::Globals g;
+    UseFixtureDatabases(g, f);
+    Form90 w(g, std::make_unique<TestForm90Services>());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_FALSE(QApplication::overrideCursor());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    {
+        const velorin::BusyPointer elsewhere;
+        QSignalSpy activated(w.findChild<AwardWindowFrame *>(), &AwardWindowFrame::activated);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(activated.count() > 0 || activated.wait(1000));
+        EXPECT_TRUE(BusyPointerShown());
+    }
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
 TEST(WazSummary, WindowRefreshesWithoutTraces)
 {
     AwardFixture f;
     f.addContact(Zone("05", "80M", QStringLiteral("Y")));
     f.addContact(Zone("14", "40M"));
     velorin::Globals g;
-    g.Log.setPath(f.logbook);
-    g.BandPlanDb = f.bandPlan;
-    g.Log.setLogName(QStringLiteral("Main"));
-    g.Log.setAllLogSelected(QString());
-    g.MyCall = QStringLiteral("W1AW");
+    UseFixtureDatabases(g, f);
     QStringList informed;
     auto s = std::make_unique<TestForm90Services>();
     s->on.inform = [&informed](const QString &t) { informed << t; };

@@ -412,7 +412,9 @@ struct StatusWindow
     AwardFixture f;
     velorin::Globals g;
     QStringList callbook;
-    QList<bool> busyWhileAsked; // the look-up's busy mark as the callbook is asked
+    QList<bool> busyWhileAsked;  // the look-up's busy mark as the callbook is asked
+    int busyDepth = 0;           // busy pointer calls: on minus off
+    bool busyUnbalanced = false; // an off came without its on
     QList<AwardContactsRequest> requests;
     QStringList informed;
     std::unique_ptr<Form86> w;
@@ -446,6 +448,10 @@ struct StatusWindow
         };
         s->on.showContacts = [this](const AwardContactsRequest &r) { requests << r; };
         s->on.inform = [this](const QString &t) { informed << t; };
+        s->on.busy = [this](bool on) {
+            busyDepth += on ? 1 : -1;
+            busyUnbalanced = busyUnbalanced || busyDepth < 0;
+        };
         w = std::make_unique<Form86>(g, std::move(s));
         w->setPictureFont(QStringLiteral("DejaVu Sans"));
         w->show();
@@ -517,6 +523,8 @@ TEST(WasStatusWindow, LookupColoursTheStateAndDrillsDown)
     w.lookupBox()->setText(QStringLiteral("w5a"));
     w.TextEdited(w.lookupBox()->text());
     EXPECT_TRUE(s.callbook.isEmpty()) << "the log knows the state";
+    EXPECT_FALSE(s.busyUnbalanced) << "no busy pointer taken off that was not put up";
+    EXPECT_EQ(s.busyDepth, 0);
     EXPECT_EQ(w.sState, QStringLiteral("TX"));
     EXPECT_EQ(w.iDXCC, 291);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("WAS Status: TX"));
@@ -562,6 +570,8 @@ TEST(WasStatusWindow, CallbookListAndEntities)
     w.LookupState(QStringLiteral("W9NEW"), false);
     EXPECT_EQ(s.callbook, QStringList{QStringLiteral("W9NEW")});
     EXPECT_EQ(s.busyWhileAsked, QList<bool>{true}) << "the instant web page waits meanwhile";
+    EXPECT_FALSE(s.busyUnbalanced);
+    EXPECT_EQ(s.busyDepth, 0);
     EXPECT_FALSE(s.g.wasLookup().busy());
     EXPECT_EQ(w.sState, QStringLiteral("IL"));
     w.LookupState(QStringLiteral("W9NONE"), false);

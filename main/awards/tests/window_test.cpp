@@ -13,10 +13,12 @@
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -33,6 +35,7 @@
 
 using namespace velorin::awards;
 using velorin::awards::testing::AwardFixture;
+using velorin::awards::testing::BusyPointerShown;
 using velorin::awards::testing::Link;
 using velorin::awards::testing::Qso;
 using velorin::awards::testing::TestAwardPrompts;
@@ -102,6 +105,7 @@ struct WindowFixture
     QPointer<QMdiSubWindow> sub;
     QPointer<Form70> form;
     QStringList messages;
+    QList<bool> busyAtMessages; // the busy pointer was up when each message came
     std::deque<QMessageBox::StandardButton> answers;
     QStringList openers;
     int logTextQueriesDropped = 0;
@@ -156,6 +160,7 @@ struct WindowFixture
         p->on.message = [this](QMessageBox::Icon, const QString &text,
                                QMessageBox::StandardButtons) {
             messages << text;
+            busyAtMessages << BusyPointerShown();
             if (answers.empty())
                 return QMessageBox::Ok;
             const auto a = answers.front();
@@ -681,6 +686,53 @@ TEST(Form70, ClosingARecordSheetMarksTheReportedContacts)
     EXPECT_FALSE(w.child<QWidget>("prt1Pane")->isVisible());
 }
 
+namespace {
+
+// Whether the busy pointer was up each time the watched widget was shown.
+class BusyAtShow : public QObject
+{
+public:
+    explicit BusyAtShow(QWidget *widget) { widget->installEventFilter(this); }
+    QList<bool> seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            seen << BusyPointerShown();
+        return false;
+    }
+};
+
+} // namespace
+
+// Close of a record sheet, answered either way, brings the entity grid back
+// to its first row. The sheet is drawn under the busy pointer.
+TEST(Form70, ClosingARecordSheetReturnsTheGridToItsFirstRow)
+{
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        WindowFixture w;
+        Qso ve;
+        ve.dxcc = 1;
+        w.f.addLink({70010, w.f.addContact(Qso{})});
+        w.f.addLink({70010, w.f.addContact(ve)});
+        w.open();
+        const int last = w.model()->rowCount() - 1;
+        ASSERT_GT(last, 0);
+        w.grid1()->goToRow(last);
+        const BusyAtShow drawing(w.child<QWidget>("prt1Pane"));
+        w.run("mnuARRLRecordSheet");
+        ASSERT_TRUE(w.child<QWidget>("prt1Pane")->isVisible());
+        EXPECT_EQ(drawing.seen, QList<bool>{true});
+        EXPECT_FALSE(QApplication::overrideCursor());
+        w.answers = {answer};
+        w.run("mnuClose");
+        EXPECT_FALSE(w.child<QWidget>("prt1Pane")->isVisible());
+        EXPECT_EQ(w.grid1()->currentIndex().row(), 0)
+            << (answer == QMessageBox::Yes ? "Yes" : "No");
+    }
+}
+
 // The printed sheet read back: every header whole, also where a long entity
 // name leaves its column narrow.
 TEST(Form70, TheRecordSheetPrintsEveryHeaderWhole)
@@ -826,6 +878,35 @@ TEST(Form70, LogViewRemovesTheSubmittedMarksAndShowsTheLog)
     EXPECT_EQ(w.f.rows(QStringLiteral("SELECT AwardRef FROM AwardLink WHERE Sub <> 0 AND "
                                       "AwardRef % 10 = 0 ORDER BY AwardRef")),
               (QList<QVariantList>{{70010}, {70030}, {70090}}));
+}
+
+// Ticking an award cell of the log view and a click on its header show the
+// busy pointer while they run, and leave the normal one.
+TEST(Form70, TheLogViewIsBusyWhileItAssignsAndSorts)
+{
+    WindowFixture w;
+    Qso sstv;
+    sstv.mode = QStringLiteral("SSTV");
+    const qint32 k = w.f.addContact(sstv);
+    w.f.addContact(Qso{});
+    w.open();
+    w.choose(QStringLiteral("Log View (Submitted)"));
+    LogViewModel *m = w.form->award().logViewModel();
+    ASSERT_TRUE(w.grid2()->isVisible());
+    m->setData(m->index(m->rowOfCallLink(k), LogViewModel::FirstAwardColumn + 1), Qt::Checked,
+               Qt::CheckStateRole);
+    ASSERT_EQ(w.messages, QStringList{QStringLiteral("QSO does not qualify for this mode.")});
+    EXPECT_EQ(w.busyAtMessages, QList<bool>{true}) << "assigning";
+    EXPECT_FALSE(QApplication::overrideCursor());
+
+    QList<bool> busyWhileSorting;
+    QObject::connect(m, &QAbstractItemModel::modelAboutToBeReset,
+                     [&busyWhileSorting] { busyWhileSorting << BusyPointerShown(); });
+    QHeaderView *header = w.grid2()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, header->height() / 2));
+    EXPECT_EQ(busyWhileSorting, QList<bool>{true}) << "the header click";
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 TEST(Form70, StatusPrintoutOfTheGridOnShow)

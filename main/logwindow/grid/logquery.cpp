@@ -310,11 +310,13 @@ BuiltQuery BuildLogQuery(const QueryInputs &in, const QStringList &columns)
         q.form = QueryForm::AwardCell;
         AddLog(w, in);
         w.add(QStringLiteral("MainLog.dxcc = ?"), {in.awardDxcc});
+        // The marks are ADIF enumerations: the award windows read them
+        // whatever their letter case, and so does the list behind a cell.
         if (in.awardQslFilter == 2)
-            w.add(QStringLiteral("(MainLog.qsl_received IS NULL OR MainLog.qsl_received <> 'Y') "
-                                 "AND MainLog.qsl_sent = 'Y'"));
+            w.add(QStringLiteral("(MainLog.qsl_received IS NULL OR MainLog.qsl_received <> 'Y' "
+                                 "COLLATE NOCASE) AND MainLog.qsl_sent = 'Y' COLLATE NOCASE"));
         else if (in.awardQslFilter == 3)
-            w.add(QStringLiteral("MainLog.qsl_received = 'Y'"));
+            w.add(QStringLiteral("MainLog.qsl_received = 'Y' COLLATE NOCASE"));
         AddModeBand(w, in);
         AddAward(w, in);
         q.order = stored;

@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/statepicture.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
@@ -100,17 +101,6 @@ const char *const BandCaptions[] = {"160M", "80M", "75M", "40M", "30M", "20M",  
 const char *const RotorTools[] = {"tbMapCCW",  "tbMapCW",   "tbMapGoCW", "tbMapGoCCW",
                                   "tbMapStop", "tbMapGoDX", "tbMapLong", "mnu30CCW",
                                   "mnu15CCW",  "mnu15CW",   "mnu30CW",   "tbRotor"};
-
-// The gauge parameters of the canvas for a needle from the map centre that
-// points to the compass bearing of its value.
-QString NeedleParameters(const MapGeometry &g)
-{
-    return QStringLiteral("Left=0;Top=0;X=%1;Y=%2;Length=%3;MinValue=0;MaxValue=360;"
-                          "MinAngle=90;MaxAngle=-270;ForeColor=RGB(255,255,0);PenWidth=2;")
-        .arg(g.centreX)
-        .arg(g.centreY)
-        .arg(g.radius - 5);
-}
 
 double StationCoordinate(const QVariant &stored, double limit, const char *what)
 {
@@ -393,6 +383,7 @@ bool Form8::DrawBaseMap(bool saveToCache)
                          file.errorString());
         return false;
     }
+    const BusyPointer busy;
     const data::MapperContents coast = data::DecodeMapperFile(file.readAll());
     ++m_coastlineReads;
     if (coast.badRecords > 0 || coast.trailingBytes > 0 || coast.points.empty())
@@ -419,6 +410,8 @@ bool Form8::DrawBaseMap(bool saveToCache)
 
 void Form8::ComposeMap()
 {
+    // The grey line and the spot pins are drawn afresh.
+    const BusyPointer busy;
     Pic1->setBackColor(0xFFFFFF);
     // The layer follows the window's switch, which takes the setting at every
     // redraw: a grey line painted is always one of now.
@@ -620,8 +613,9 @@ void Form8::SetRotorHeading(int value)
 
 void Form8::SetUpRotorGauges()
 {
-    Pic1->CreateGauge(Needle, QString(), NeedleParameters(m_geo), QString());
-    Pic1->CreateGauge(Needle1, QString(), NeedleParameters(m_geo), QString());
+    const QString needle = NeedleGaugeParameters(GaugeSetupText(m_geo));
+    Pic1->CreateGauge(Needle, QString(), needle, QString());
+    Pic1->CreateGauge(Needle1, QString(), needle, QString());
     Pic1->ShowBitmap(Device);
     m_gaugeShown = true;
     SetRotorHeading(m_rotor.rotorTarget + 720);

@@ -2,6 +2,9 @@
 
 #include "main/spots/map/greatcircle.h"
 
+#include <QLocale>
+#include <QStringList>
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -95,6 +98,30 @@ QString GaugeSetupText(const MapGeometry &g)
     return QStringLiteral("2,90,") + field(g.centreX) + u',' + field(g.centreY) +
            QStringLiteral(",0,360,0,360,255,255, 0,") + field(g.radius - 5) +
            QStringLiteral(",0, 2,0,0");
+}
+
+QString NeedleGaugeParameters(const QString &setupText)
+{
+    const QStringList fields = setupText.split(u',');
+    if (fields.size() != 16)
+        return {};
+    double v[16];
+    for (int i = 0; i < 16; ++i) {
+        bool ok = false;
+        v[i] = QLocale::c().toDouble(fields[i].trimmed(), &ok);
+        if (!ok)
+            return {};
+    }
+    if (v[0] != 2)
+        return {};
+    const auto number = [](double x) { return QString::number(x, 'g', 12); };
+    // The canvas turns counter-clockwise from the right; a bearing turns
+    // clockwise from the top.
+    return QStringLiteral("Left=0;Top=0;X=%1;Y=%2;Length=%3;MinValue=%4;MaxValue=%5;MinAngle=%6;"
+                          "MaxAngle=%7;ForeColor=RGB(%8,%9,%10);PenWidth=2;")
+        .arg(number(v[2]), number(v[3]), number(v[11]), number(v[6]), number(v[7]),
+             number(90 - v[4]), number(90 - v[5]), number(v[8]), number(v[9]))
+        .arg(number(v[10]));
 }
 
 QString AtlasPageFor(double latitude, double longitude)

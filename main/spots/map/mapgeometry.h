@@ -46,6 +46,11 @@ int RoundEven(double value);
 
 // The two needles' set-up text: "2,90, 220, 212,0,360,0,360,255,255, 0, 171,0, 2,0,0".
 QString GaugeSetupText(const MapGeometry &geometry);
+// The canvas's gauge parameters for such a set-up text: pivot (fields 3, 4),
+// sweep in compass degrees (5, 6: 0 straight up, 90 to the right), value
+// range (7, 8), colour (9 to 11) and length (12). Empty unless the text
+// holds sixteen fields, the first 2 (a needle), its numbers all readable.
+QString NeedleGaugeParameters(const QString &setupText);
 
 // The file name of the atlas page for a position.
 QString AtlasPageFor(double latitude, double longitude);

@@ -7,6 +7,7 @@
 #include "testsupport/accessiblemenus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
@@ -280,6 +281,48 @@ TEST_F(MapFixture, RotorGoDxStopAndReports)
     g.focus().setExactBearing(270);
     f->execute(1035); // long path: 450 comes back to 90 - offset
     EXPECT_EQ(turns.last().second, 70);
+}
+
+// Drawing the base map and composing its layers (grey line, spot pins)
+// show the busy pointer, and leave the normal one.
+TEST_F(MapFixture, RedrawingTheMapShowsTheBusyPointer)
+{
+    auto f = open();
+    QList<bool> busy;
+    QObject::connect(f->Pic1, &canvas::Pic::Repaint, [&busy] {
+        busy << (QApplication::overrideCursor() &&
+                 QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    });
+    f->ToggleGrayLine();
+    f->ToggleGrayLine();
+    ASSERT_FALSE(busy.isEmpty());
+    EXPECT_FALSE(busy.contains(false));
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// The needles are set up from the sixteen-field text and point from the
+// map centre to the compass bearing of their value: up for 0, right for 90.
+TEST_F(MapFixture, RotorNeedlesPointToTheirBearings)
+{
+    auto f = open();
+    const MapGeometry &geo = f->geometry();
+    for (const int heading : {0, 90, 180, 270}) {
+        f->cmnTavrix_RotorPosition(heading);
+        const QImage image = f->Pic1->RenderImage();
+        const double half = (f->Pic1->GaugeValue("gauMeter") - heading);
+        for (const double bearing : {heading + half, heading - half}) {
+            // Three quarters of the way out along the bearing, whatever the map draws there.
+            const double length = 0.75 * (geo.radius - 5);
+            const double rad = qDegreesToRadians(bearing);
+            const QPoint p(qRound(geo.centreX + std::sin(rad) * length),
+                           qRound(geo.centreY - std::cos(rad) * length));
+            bool yellow = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    yellow = yellow || image.pixelColor(p + QPoint(dx, dy)) == QColor(255, 255, 0);
+            EXPECT_TRUE(yellow) << "heading " << heading << ", needle at " << bearing;
+        }
+    }
 }
 
 TEST_F(MapFixture, NoRotorDisablesTheRotorTools)

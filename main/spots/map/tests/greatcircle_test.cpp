@@ -163,6 +163,17 @@ TEST(MapGeometry, GaugeSetupText)
               "2,90, 180, 173.6,0,360,0,360,255,255, 0, 135.8,0, 2,0,0");
 }
 
+TEST(MapGeometry, NeedleGaugeParametersReadTheSetUpText)
+{
+    EXPECT_EQ(NeedleGaugeParameters(GaugeSetupText(MapGeometry::ForScale(80, 0, 0))),
+              "Left=0;Top=0;X=180;Y=173.6;Length=135.8;MinValue=0;MaxValue=360;MinAngle=90;"
+              "MaxAngle=-270;ForeColor=RGB(255,255,0);PenWidth=2;");
+    for (const char *bad : {"", "2,90, 220, 212,0,360,0,360,255,255, 0, 171,0, 2,0",
+                            "1,90, 220, 212,0,360,0,360,255,255, 0, 171,0, 2,0,0",
+                            "2,90, 220, x,0,360,0,360,255,255, 0, 171,0, 2,0,0"})
+        EXPECT_EQ(NeedleGaugeParameters(QLatin1String(bad)), QString()) << bad;
+}
+
 TEST(MapGeometry, AtlasPages)
 {
     const auto page = [](double homeLat, double homeLon, double miles, double bearing) {
