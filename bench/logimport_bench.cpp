@@ -337,16 +337,24 @@ QByteArray ReaderFile(int n, bool wrongLengths)
     return out;
 }
 
+// Reads every record of the file as an import does.
+int ReadEveryRecord(const QByteArray &bytes)
+{
+    AdifReader reader(bytes);
+    AdifRecord r;
+    int read = 0;
+    while (reader.next(r))
+        ++read;
+    benchmark::DoNotOptimize(r);
+    return read;
+}
+
 void ReadAdif(benchmark::State &state, bool wrongLengths)
 {
     const int n = int(state.range(0));
     const QByteArray bytes = ReaderFile(n, wrongLengths);
     for (auto _ : state) {
-        AdifReader reader(bytes);
-        AdifRecord r;
-        int read = 0;
-        while (reader.next(r))
-            ++read;
+        const int read = ReadEveryRecord(bytes);
         if (read != n)
             qFatal("the reader found %d of %d records", read, n);
     }
@@ -439,14 +447,9 @@ void ReadWholeFile(benchmark::State &state, const QByteArray &bytes)
 {
     const int records = CountAdifRecords(bytes);
     for (auto _ : state) {
-        AdifReader reader(bytes);
-        AdifRecord r;
-        int read = 0;
-        while (reader.next(r))
-            ++read;
+        const int read = ReadEveryRecord(bytes);
         if (read != records || read == 0)
             qFatal("the reader found %d of %d records", read, records);
-        benchmark::DoNotOptimize(r);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
     state.SetComplexityN(bytes.size());
