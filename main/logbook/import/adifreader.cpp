@@ -351,17 +351,22 @@ qint64 AdifReader::valueEnd(qint64 start, qint64 length) const
 
 // The next tag from `start` on, or the end of the data. An <EOR> that the
 // length still covers and that stray text follows is the value's own text,
-// not the end of its record.
+// not the end of its record, unless a CALL comes next: that starts a record.
 qint64 AdifReader::tagEndingValue(qint64 start, qint64 covered) const
 {
+    const auto named = [this](qint64 at, const char *name, Spec *spec) {
+        return at >= 0 && readSpec(at, *spec) == SpecRead::Ok &&
+               spec->name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
     qint64 at = m_data.indexOf('<', start);
     while (at >= 0) {
         Spec spec;
-        if (readSpec(at, spec) != SpecRead::Ok || spec.valueStart > covered ||
-            spec.name.compare(QLatin1String("eor"), Qt::CaseInsensitive) != 0 ||
-            fitsBoundary(spec.valueStart))
+        if (!named(at, "eor", &spec) || spec.valueStart > covered || fitsBoundary(spec.valueStart))
             return at;
-        at = m_data.indexOf('<', spec.valueStart);
+        const qint64 after = m_data.indexOf('<', spec.valueStart);
+        if (Spec next; named(after, "call", &next))
+            return at;
+        at = after;
     }
     return m_data.size();
 }
