@@ -342,9 +342,22 @@ TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
     w.show();
     w.findChild<QListWidget *>("List1")->setCurrentRow(2);
     w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", File + File + File));
+    // Cancel once the first record is imported (the file is read by then).
+    auto *cancel = w.findChild<QPushButton *>("Command3");
+    bool cancelled = false;
+    QObject::connect(w.findChild<QProgressBar *>("ProgressBar1"), &QProgressBar::valueChanged, &w,
+                     [&](int percent) {
+                         if (percent == 0 || cancelled)
+                             return;
+                         cancelled = true;
+                         EXPECT_TRUE(w.isImporting());
+                         QTest::mouseClick(cancel, Qt::LeftButton);
+                     });
+    QSignalSpy finished(&w, &Form26::importFinished);
     QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
     ASSERT_TRUE(w.isImporting());
-    QTest::mouseClick(w.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(cancelled);
     EXPECT_FALSE(w.isImporting());
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
     EXPECT_TRUE(said.last().contains("Nothing was imported")) << said.last().toStdString();
