@@ -342,11 +342,7 @@ void ReadAdif(benchmark::State &state, bool wrongLengths)
     const int n = int(state.range(0));
     const QByteArray bytes = ReaderFile(n, wrongLengths);
     for (auto _ : state) {
-        AdifReader reader(bytes);
-        AdifRecord r;
-        int read = 0;
-        while (reader.next(r))
-            ++read;
+        const int read = CountAdifRecords(bytes);
         if (read != n)
             qFatal("the reader found %d of %d records", read, n);
     }
@@ -368,6 +364,98 @@ void BM_AdifReaderWrongLengths(benchmark::State &state)
     ReadAdif(state, true);
 }
 
+// A file of about `size` bytes written like a real log: calls, dates, times,
+// bands, modes, frequencies, reports, names with accents and comments, all
+// lengths right, CR LF after each record.
+QByteArray RealisticFile(qint64 size)
+{
+    const QByteArray names[] = {QString::fromUtf8("Jürgen").toUtf8(), "Bob", "Maria",
+                                QString::fromUtf8("Zoë").toUtf8(), "Hiroshi"};
+    const char *modes[][2] = {{"CW", "14.025"}, {"SSB", "7.185"}, {"FT8", "14.074"}};
+    const auto field = [](QByteArray &out, const char *tag, const QByteArray &value) {
+        out += '<';
+        out += tag;
+        out += ':';
+        out += QByteArray::number(value.size());
+        out += '>';
+        out += value;
+    };
+    QByteArray out = "Generated log\r\n<ADIF_VER:5>3.1.4<PROGRAMID:7>Velorin<EOH>\r\n";
+    out.reserve(size + 512);
+    for (int i = 0; out.size() < size; ++i) {
+        const auto *mode = modes[i % 3];
+        field(out, "CALL", "K" + QByteArray::number(i % 10) + "A" + QByteArray::number(i % 997));
+        field(out, "QSO_DATE", "2024" + QByteArray::number(1010 + i % 1200).right(4));
+        field(out, "TIME_ON", QByteArray::number(100000 + i % 130000).right(6));
+        field(out, "BAND", mode[1][0] == '7' ? "40m" : "20m");
+        field(out, "MODE", mode[0]);
+        field(out, "FREQ", mode[1]);
+        field(out, "RST_SENT", "599");
+        field(out, "RST_RCVD", "579");
+        field(out, "NAME", names[i % 5]);
+        field(out, "COMMENT", "ant " + QByteArray::number(i % 40) + " el, tnx QSO");
+        out += "<EOR>\r\n";
+    }
+    return out;
+}
+
+// A file of about `size` bytes crafted against the reader: every record's
+// declared length points, in turn, into one of two long runs of blanks near
+// the end of the file (each a quarter of it, each followed by a letter, so no
+// length fits), at a different place each time.
+QByteArray CraftedFile(qint64 size)
+{
+    const qint64 run = size / 4;
+    const QByteArray head = "<ADIF_VER:5>3.1.4<EOH>\r\n";
+    // Fixed-width lengths, so every place is known before it is written.
+    const QByteArray recordStart = "<call:4>K1AB<comment:";
+    const QByteArray recordEnd = ">x<eor>\r\n";
+    const qint64 recordSize = recordStart.size() + 10 + recordEnd.size();
+    const qint64 records = (size - 2 * run) / recordSize;
+    const QByteArray tailTag =
+        "<comment:" + QByteArray::number(2 * run + 2).rightJustified(10, '0') + ">";
+    const qint64 firstRun = head.size() + records * recordSize + tailTag.size();
+    const qint64 secondRun = firstRun + run + 1;
+    QByteArray out = head;
+    out.reserve(size + 512);
+    for (qint64 i = 0; i < records; ++i) {
+        const qint64 valueStart = out.size() + recordStart.size() + 11;
+        const qint64 target = (i % 2 ? secondRun : firstRun) + (i * 7919) % run;
+        out += recordStart;
+        out += QByteArray::number(target - valueStart).rightJustified(10, '0');
+        out += recordEnd;
+    }
+    out += tailTag;
+    out += QByteArray(run, ' ') + 'x' + QByteArray(run, ' ') + 'x';
+    out += "<eor>\r\n";
+    return out;
+}
+
+void ReadWholeFile(benchmark::State &state, const QByteArray &bytes)
+{
+    for (auto _ : state)
+        if (CountAdifRecords(bytes) == 0)
+            qFatal("the reader found no record");
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.SetComplexityN(bytes.size());
+    // Time per byte: the same at every size and for both files when the
+    // reader is linear.
+    state.counters["s_per_byte"] =
+        benchmark::Counter(double(bytes.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+// Baseline: a file as a logger writes it.
+void BM_AdifReaderRealisticFile(benchmark::State &state)
+{
+    ReadWholeFile(state, RealisticFile(state.range(0)));
+}
+
+void BM_AdifReaderCraftedFile(benchmark::State &state)
+{
+    ReadWholeFile(state, CraftedFile(state.range(0)));
+}
+
 } // namespace
 
 // Goal: the import stores at least half as many records per second as the
@@ -384,6 +472,19 @@ BENCHMARK(BM_AdifReaderRightLengths)
 BENCHMARK(BM_AdifReaderWrongLengths)
     ->RangeMultiplier(4)
     ->Range(4096, 65536)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+// Goal: a file crafted against the reader's length mending reads in about
+// the time per byte of a realistic file, at 1 MB and at 5 MB alike (both
+// linear: the ratio of the two sizes' times per byte near 1 for each).
+BENCHMARK(BM_AdifReaderRealisticFile)
+    ->Arg(1 << 20)
+    ->Arg(5 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_AdifReaderCraftedFile)
+    ->Arg(1 << 20)
+    ->Arg(5 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 // Goal: the LoTW import matches at least a tenth as many confirmations per

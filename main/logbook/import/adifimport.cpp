@@ -83,18 +83,30 @@ AdifImport::~AdifImport()
     releaseQueries();
 }
 
+AdifFileRequest AdifImportFile(const QString &path)
+{
+    return {path, QStringLiteral("Please enter ADIF file name."), QStringLiteral("ADIF"),
+            QStringLiteral("ADI")};
+}
+
 bool AdifImport::start(QString *message)
 {
+    return start(ReadAdifFile(AdifImportFile(m_o.filePath)), message);
+}
+
+bool AdifImport::start(AdifFileRead file, QString *message)
+{
     m_status = Status::Failed;
-    QByteArray data;
-    if (!ReadImportFile(m_o.filePath, QStringLiteral("Please enter ADIF file name."),
-                        QStringLiteral("ADIF"), QStringLiteral("ADI"), &data, message) ||
-        !openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
+    if (!file.reader) {
+        *message = file.message;
+        return false;
+    }
+    if (!openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
         return false;
     m_columns = ReadLogColumns(m_db->logbook());
     m_modes = ReadModeNames(m_o.bandPlanPath);
-    m_reader = std::make_unique<AdifReader>(data);
-    m_total = CountAdifRecords(data);
+    m_reader = std::move(file.reader);
+    m_total = file.records;
 
     m_log.plain(QStringLiteral("Velorin ADIF Import started ") + CheckLogNow());
     m_log.plain(m_o.displayPath + QStringLiteral(" log imported into Velorin Log ") +

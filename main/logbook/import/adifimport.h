@@ -34,6 +34,9 @@ struct AdifImportOptions
 // True when some record names the log it belongs to (APP_VELORIN_LOGNAME).
 bool FileCarriesLogNames(const QByteArray &data);
 
+// The file of an ADIF import, for ReadAdifFile.
+AdifFileRequest AdifImportFile(const QString &path);
+
 // Adds every contact of an ADIF file to a log, repairing what it can and
 // writing every repair and doubt to the check log. Fields the log has no
 // column for stay with their contact (AdifFields). The import runs in steps
@@ -46,8 +49,11 @@ public:
     AdifImport(AdifImportOptions options, ImportEntitySource &entities);
     ~AdifImport() override;
 
-    // Reads and checks the file, opens the check log and the transaction.
-    // False with the operator's message when the import cannot start.
+    // Opens the check log and the transaction for a file read by
+    // ReadAdifFile(AdifImportFile(...)). False with the operator's message
+    // when the import cannot start.
+    bool start(AdifFileRead file, QString *message);
+    // The same, the file read here.
     bool start(QString *message);
     qint32 stored() const { return m_stored; }
     qint32 refused() const { return m_refused; }

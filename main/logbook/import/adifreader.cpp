@@ -1,5 +1,7 @@
 #include "main/logbook/import/adifreader.h"
 
+#include <algorithm>
+
 namespace velorin {
 
 namespace {
@@ -77,6 +79,9 @@ bool IsContinuation(char c)
     return (uchar(c) & 0xC0) == 0x80;
 }
 
+// Bytes per counted block of the character index.
+constexpr qint64 CharacterBlock = 64;
+
 qint64 DropNulBytes(QByteArray &data)
 {
     const qint64 n = data.count('\0');
@@ -114,6 +119,7 @@ AdifReader::AdifReader(QByteArray data) : m_data(std::move(data))
     if (m_data.startsWith("\xEF\xBB\xBF"))
         m_data.remove(0, 3);
     m_nulBytes = DropNulBytes(m_data);
+    indexText();
 
     qint64 first = 0;
     while (first < m_data.size() && IsSpace(m_data[first]))
@@ -219,47 +225,89 @@ AdifReader::SpecRead AdifReader::readSpec(qint64 at, Spec &spec) const
     return SpecRead::Ok;
 }
 
-bool AdifReader::fitsBoundary(qint64 end) const
+void AdifReader::indexText()
 {
     const char *d = m_data.constData();
-    if (end > m_data.size())
-        return false;
-    if (end < m_data.size() && IsContinuation(d[end]))
-        return false;
-    // The run of blanks after a value is walked once: later lengths that end
-    // inside the same run jump to its known end.
-    qint64 i = end;
-    if (i >= m_blanksFrom && i < m_blanksTo) {
-        i = m_blanksTo;
-    } else {
-        while (i < m_data.size() && IsSpace(d[i])) {
-            if (i == m_blanksFrom) {
-                i = m_blanksTo;
-                break;
-            }
-            ++i;
-        }
-        if (i > end) {
-            m_blanksFrom = end;
-            m_blanksTo = i;
-        }
+    const qint64 size = m_data.size();
+    m_tagFollows.assign(size_t(size) + 1, false);
+    m_tagFollows[size_t(size)] = true;
+    bool ascii = true;
+    for (qint64 i = size - 1; i >= 0; --i) {
+        m_tagFollows[size_t(i)] = d[i] == '<' || (IsSpace(d[i]) && m_tagFollows[size_t(i) + 1]);
+        ascii = ascii && uchar(d[i]) < 0x80;
     }
-    return i == m_data.size() || d[i] == '<';
+    m_characters = size;
+    if (ascii)
+        return;
+    // Counts per block, so a length in characters is found without walking
+    // the text from the value on.
+    m_charactersBefore.reserve(size_t(size / CharacterBlock) + 1);
+    qint64 n = 0;
+    for (qint64 i = 0; i < size; ++i) {
+        if (i % CharacterBlock == 0)
+            m_charactersBefore.push_back(n);
+        n += IsContinuation(d[i]) ? 0 : 1;
+    }
+    if (size % CharacterBlock == 0)
+        m_charactersBefore.push_back(n);
+    m_characters = n;
 }
 
-qint64 AdifReader::characterEnd(qint64 start, qint64 characters, qint64 limit,
-                                qint64 *counted) const
+bool AdifReader::fitsBoundary(qint64 end) const
 {
-    qint64 i = start;
-    qint64 n = 0;
-    for (; n < characters && i < limit; ++n) {
-        ++i;
-        while (i < limit && IsContinuation(m_data[i]))
-            ++i;
+    if (end > m_data.size())
+        return false;
+    if (end < m_data.size() && IsContinuation(m_data[end]))
+        return false;
+    return m_tagFollows[size_t(end)];
+}
+
+qint64 AdifReader::charactersBefore(qint64 at) const
+{
+    if (m_charactersBefore.empty())
+        return at;
+    const qint64 block = at / CharacterBlock;
+    qint64 n = m_charactersBefore[size_t(block)];
+    for (qint64 i = block * CharacterBlock; i < at; ++i)
+        n += IsContinuation(m_data[i]) ? 0 : 1;
+    return n;
+}
+
+qint64 AdifReader::characterAt(qint64 index) const
+{
+    if (m_charactersBefore.empty())
+        return index;
+    const auto after =
+        std::upper_bound(m_charactersBefore.cbegin(), m_charactersBefore.cend(), index);
+    qint64 i = qint64(after - m_charactersBefore.cbegin() - 1) * CharacterBlock;
+    qint64 n = m_charactersBefore[size_t(i / CharacterBlock)];
+    for (;; ++i) {
+        if (!IsContinuation(m_data[i])) {
+            if (n == index)
+                return i;
+            ++n;
+        }
     }
-    if (counted)
-        *counted = n;
-    return i;
+}
+
+// The end of `characters` characters from `start`, a first byte that begins
+// none counted as one, as far as the data goes; `counted` tells how many.
+qint64 AdifReader::characterEnd(qint64 start, qint64 characters, qint64 *counted) const
+{
+    const qint64 size = m_data.size();
+    if (characters <= 0 || start >= size) {
+        *counted = 0;
+        return start;
+    }
+    // Characters that begin after the first byte.
+    const qint64 first = charactersBefore(start + 1);
+    const qint64 later = m_characters - first;
+    if (characters - 1 > later) {
+        *counted = later + 1;
+        return size;
+    }
+    *counted = characters;
+    return characters <= later ? characterAt(first + characters - 1) : size;
 }
 
 QString AdifReader::decode(qint64 start, qint64 length)
@@ -276,19 +324,16 @@ qint64 AdifReader::valueEnd(qint64 start, qint64 length) const
     const qint64 size = m_data.size();
     if (start + length <= size && fitsBoundary(start + length))
         return start + length;
-    // The walks below stop at the next tag, so each byte is walked once
-    // however many lengths are wrong.
-    qint64 lt = m_data.indexOf('<', start);
-    if (lt < 0)
-        lt = size;
-    // A writer that counted characters rather than bytes.
+    // A writer that counted characters rather than bytes: taken whole when
+    // the text bears it out, whatever the value holds.
     qint64 counted = 0;
-    const qint64 byCharacters = characterEnd(start, length, lt, &counted);
+    const qint64 byCharacters = characterEnd(start, length, &counted);
     if (counted == length && byCharacters != start + length && fitsBoundary(byCharacters))
         return byCharacters;
     // A wrong length, one past the end of the file too: the value ends where
-    // the next tag begins.
-    qint64 stop = qMin(start + length, lt);
+    // the next tag begins. The walks below stop there, so each byte is walked
+    // once however many lengths are wrong.
+    qint64 stop = qMin(start + length, tagEndingValue(start, start + length));
     // Not inside a UTF-8 character, nor ending in one the file cut short.
     const auto *bytes = reinterpret_cast<const uchar *>(m_data.constData());
     if (stop < size && IsContinuation(m_data[stop]) && !ValidUtf8(bytes + start, stop - start))
@@ -302,6 +347,28 @@ qint64 AdifReader::valueEnd(qint64 start, qint64 length) const
             stop = lead - 1;
     }
     return stop;
+}
+
+// The next tag from `start` on, or the end of the data. An <EOR> that the
+// length still covers and that stray text follows is the value's own text,
+// not the end of its record, unless a CALL comes next: that starts a record.
+qint64 AdifReader::tagEndingValue(qint64 start, qint64 covered) const
+{
+    const auto named = [this](qint64 at, const char *name, Spec *spec) {
+        return at >= 0 && readSpec(at, *spec) == SpecRead::Ok &&
+               spec->name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    qint64 at = m_data.indexOf('<', start);
+    while (at >= 0) {
+        Spec spec;
+        if (!named(at, "eor", &spec) || spec.valueStart > covered || fitsBoundary(spec.valueStart))
+            return at;
+        const qint64 after = m_data.indexOf('<', spec.valueStart);
+        if (Spec next; named(after, "call", &next))
+            return at;
+        at = after;
+    }
+    return m_data.size();
 }
 
 QString AdifReader::takeValue(qint64 start, qint64 length, qint64 *end)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace velorin {
 
 // One data specifier of a record: the tag as written and its value.
@@ -71,9 +73,13 @@ private:
     SpecRead readSpec(qint64 at, Spec &spec) const;
     qint64 headerEnd(qint64 from, qint64 *tagEnd) const;
     qint64 valueEnd(qint64 start, qint64 length) const;
+    qint64 tagEndingValue(qint64 start, qint64 covered) const;
     QString takeValue(qint64 start, qint64 length, qint64 *end);
     bool fitsBoundary(qint64 end) const;
-    qint64 characterEnd(qint64 start, qint64 characters, qint64 limit, qint64 *counted) const;
+    qint64 characterEnd(qint64 start, qint64 characters, qint64 *counted) const;
+    qint64 charactersBefore(qint64 at) const;
+    qint64 characterAt(qint64 index) const;
+    void indexText();
     QString decode(qint64 start, qint64 length);
 
     QByteArray m_data;
@@ -86,9 +92,13 @@ private:
     QString m_header;
     QList<AdifField> m_headerFields;
     qint64 m_pos = 0;
-    // The last run of blanks walked after a value ([from, to)).
-    mutable qint64 m_blanksFrom = -1;
-    mutable qint64 m_blanksTo = -1;
+    // Whether only blanks stand between each position and the next "<" or the
+    // end (one more than the data's size), so a length is tried at once.
+    std::vector<bool> m_tagFollows;
+    // The characters (bytes that begin one) before each block of
+    // CharacterBlock bytes; empty when every byte is ASCII.
+    std::vector<qint64> m_charactersBefore;
+    qint64 m_characters = 0;
 };
 
 // Counts the records the reader finds, refused ones included.

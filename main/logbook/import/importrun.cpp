@@ -67,6 +67,11 @@ bool ReadImportFile(const QString &path, const QString &noPathMessage, const QSt
     return message->isEmpty();
 }
 
+QString ImportCancelledMessage()
+{
+    return QStringLiteral("Import cancelled.") + CrLf + CrLf + NothingImported;
+}
+
 QString CheckLogNow()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -136,7 +141,7 @@ void ImportRun::cancel()
     m_log.plain(QStringLiteral("Log import cancelled at ") + CheckLogNow());
     m_log.close();
     m_status = Status::Cancelled;
-    m_endMessage = QStringLiteral("Import cancelled.") + CrLf + CrLf + NothingImported;
+    m_endMessage = ImportCancelledMessage();
 }
 
 void ImportRun::fail(const QString &error, const QString &prefix)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/logbook/import/adiffile.h"
 #include "main/logbook/import/adifreader.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importdb.h"
@@ -58,7 +59,7 @@ protected:
     // there, a failure is reported with `failurePrefix`.
     void commit(const QString &failurePrefix, std::function<void()> stored);
 
-    std::unique_ptr<AdifReader> m_reader;
+    std::shared_ptr<AdifReader> m_reader;
     std::unique_ptr<ImportStage> m_db;
     CheckLog m_log;
     Status m_status = Status::Failed;
@@ -104,5 +105,8 @@ QString RefuseImportFile(const QString &path, const QByteArray &data, const QStr
 
 // "now" as the check log writes it.
 QString CheckLogNow();
+
+// What the operator hears of an import cancelled before it stored anything.
+QString ImportCancelledMessage();
 
 } // namespace velorin

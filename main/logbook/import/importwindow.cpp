@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,7 @@
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace velorin {
 
@@ -137,7 +139,12 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     };
 }
 
-Form26::~Form26() = default;
+Form26::~Form26()
+{
+    // A reading worker stops at its next check; its result goes nowhere.
+    if (m_reading)
+        m_reading->cancel();
+}
 
 void Form26::restoreChoice(const ImportChoice &kept)
 {
@@ -152,8 +159,8 @@ int Form26::ask(const QString &text, int icon, int buttons)
 
 bool Form26::isImporting() const
 {
-    return m_run && (m_run->status() == ImportRun::Status::Running ||
-                     m_run->status() == ImportRun::Status::Storing);
+    return m_reading || (m_run && (m_run->status() == ImportRun::Status::Running ||
+                                   m_run->status() == ImportRun::Status::Storing));
 }
 
 QString Form26::targetLog() const
@@ -267,15 +274,52 @@ void Form26::startAdif()
         Text1->setFocus();
         return;
     }
+    readFile(AdifImportFile(sImportFileName), AfterReading::Adif);
+}
+
+// The file of any size is read and counted on a worker; the window shows its
+// progress and answers Cancel meanwhile.
+void Form26::readFile(const AdifFileRequest &request, AfterReading next)
+{
+    showProgress(QStringLiteral("Reading ") + sImportFileName);
+    auto *watcher = new QFutureWatcher<AdifFileRead>(this);
+    m_reading = watcher;
+    connect(watcher, &QFutureWatcherBase::progressValueChanged, this, [this](int percent) {
+        ProgressBar1->setValue(percent);
+        if (m_progress)
+            m_progress->setValue(percent);
+    });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, next] {
+        watcher->deleteLater();
+        if (m_reading != watcher) // cancelled
+            return;
+        m_reading = nullptr;
+        fileRead(next, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([request](QPromise<AdifFileRead> &promise) {
+        promise.addResult(ReadAdifFile(request, &promise));
+    }));
+}
+
+void Form26::fileRead(AfterReading next, AdifFileRead file)
+{
+    // The questions that follow stand on their own; the import's progress
+    // opens anew.
+    closeProgress();
+    if (next == AfterReading::Adif)
+        importAdif(std::move(file));
+    else
+        importLotw(std::move(file), next == AfterReading::DownloadedLotw);
+}
+
+void Form26::importAdif(AdifFileRead file)
+{
     AdifImportOptions o;
-    {
-        QFile file(sImportFileName);
-        if (file.open(QIODevice::ReadOnly) && FileCarriesLogNames(file.readAll()))
-            o.useFileLogNames =
-                ask(QStringLiteral("Log names found.  Do you want to save the imported contacts "
-                                   "using these log names?"),
-                    QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    }
+    if (file.carriesLogNames)
+        o.useFileLogNames =
+            ask(QStringLiteral("Log names found.  Do you want to save the imported contacts "
+                               "using these log names?"),
+                QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     o.logbookPath = m_g.Log.path();
     o.bandPlanPath = m_g.BandPlanDb;
     o.filePath = sImportFileName;
@@ -286,7 +330,8 @@ void Form26::startAdif()
     o.qslReceivedDefault = m_g.Log.qslReceived();
     auto run = std::make_unique<AdifImport>(o, m_entities);
     QString message;
-    if (!run->start(&message)) {
+    if (!run->start(std::move(file), &message)) {
+        idle();
         ask(message, QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
@@ -302,6 +347,12 @@ void Form26::startLotw(bool downloaded)
             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     m_g.Log.setLogName(targetLog());
+    readFile(LotwImportFile(sImportFileName),
+             downloaded ? AfterReading::DownloadedLotw : AfterReading::Lotw);
+}
+
+void Form26::importLotw(AdifFileRead file, bool downloaded)
+{
     LotwImportOptions o;
     o.logbookPath = m_g.Log.path();
     o.filePath = sImportFileName;
@@ -316,7 +367,8 @@ void Form26::startLotw(bool downloaded)
         return ask(text, QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) ==
                QMessageBox::Ok;
     };
-    if (!run->start(confirm, &message)) {
+    if (!run->start(std::move(file), confirm, &message)) {
+        idle();
         if (!message.isEmpty())
             ask(message, QMessageBox::Warning, QMessageBox::Ok);
         return;
@@ -369,13 +421,12 @@ void Form26::startScp()
     beginProgress();
 }
 
-void Form26::beginProgress()
+void Form26::showProgress(const QString &label)
 {
     Command2->setEnabled(false);
     Command3->setEnabled(true);
     ProgressBar1->setValue(0);
-    m_progress = new QProgressDialog(QStringLiteral("Importing ") + sImportFileName,
-                                     QStringLiteral("Cancel"), 0, 100, this);
+    m_progress = new QProgressDialog(label, QStringLiteral("Cancel"), 0, 100, this);
     m_progress->setObjectName(QStringLiteral("ImportProgress"));
     m_progress->setWindowTitle(QStringLiteral("Import"));
     m_progress->setWindowModality(Qt::WindowModal);
@@ -383,7 +434,34 @@ void Form26::beginProgress()
     m_progress->setAutoClose(false);
     m_progress->setAutoReset(false);
     connect(m_progress, &QProgressDialog::canceled, this, &Form26::cancelImport);
+}
+
+void Form26::beginProgress()
+{
+    showProgress(QStringLiteral("Importing ") + sImportFileName);
     m_slice->start();
+}
+
+void Form26::closeProgress()
+{
+    if (!m_progress)
+        return;
+    // Hidden at once: a deferred delete would wait behind the closing
+    // messages, and the dialog's own timer would show it meanwhile. The
+    // dialog may be the sender of the Cancel that ends the import.
+    m_progress->disconnect(this);
+    m_progress->reset(); // stops its show timer
+    m_progress->hide();
+    m_progress->deleteLater();
+    m_progress = nullptr;
+}
+
+// No import runs: the buttons as before it.
+void Form26::idle()
+{
+    closeProgress();
+    Command2->setEnabled(!Text1->text().isEmpty() || sImportType == QLatin1String("lod"));
+    Command3->setEnabled(false);
 }
 
 void Form26::runSlices()
@@ -423,6 +501,16 @@ void Form26::runSlices()
 
 void Form26::cancelImport()
 {
+    if (m_reading) {
+        // Nothing was opened yet: the worker stops at its next check.
+        m_reading->cancel();
+        m_reading = nullptr;
+        idle();
+        ProgressBar1->setValue(0);
+        ask(ImportCancelledMessage(), QMessageBox::Warning, QMessageBox::Ok);
+        emit importFinished();
+        return;
+    }
     if (m_run && m_run->status() == ImportRun::Status::Storing)
         return;
     if (m_run)
@@ -436,18 +524,7 @@ void Form26::cancelImport()
 void Form26::endImport()
 {
     m_slice->stop();
-    if (m_progress) {
-        // Hidden at once: a deferred delete would wait behind the closing
-        // messages, and the dialog's own timer would show it meanwhile. The
-        // dialog may be the sender of the Cancel that ends the import.
-        m_progress->disconnect(this);
-        m_progress->reset(); // stops its show timer
-        m_progress->hide();
-        m_progress->deleteLater();
-        m_progress = nullptr;
-    }
-    Command2->setEnabled(!Text1->text().isEmpty() || sImportType == QLatin1String("lod"));
-    Command3->setEnabled(false);
+    idle();
     m_g.Log.tellLogbookChanged();
     // The log window lists what the run stored.
     m_g.Log.tellContactsChanged();

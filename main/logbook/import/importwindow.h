@@ -15,10 +15,13 @@ class QProgressBar;
 class QProgressDialog;
 class QPushButton;
 class QTimer;
+template <typename T> class QFutureWatcher;
 
 namespace velorin {
 
 struct Globals;
+struct AdifFileRead;
+struct AdifFileRequest;
 class ImportRun;
 class ImportEntitySource;
 
@@ -32,8 +35,9 @@ struct ImportChoice
 };
 
 // The Import window: the operator picks a format, a file and the log that
-// receives the contacts; the import runs in slices with a progress dialog
-// whose Cancel leaves the logbook as it was.
+// receives the contacts; an ADIF or LoTW file is read and counted on a
+// worker, then the import runs in slices, both with a progress dialog whose
+// Cancel leaves the logbook as it was.
 class Form26 : public QDialog
 {
     Q_OBJECT
@@ -92,10 +96,19 @@ private:
     void startLotw(bool downloaded);
     void startScp();
     void startTrx();
+    // What follows the reading of an ADIF file.
+    enum class AfterReading { Adif, Lotw, DownloadedLotw };
+    void readFile(const AdifFileRequest &request, AfterReading next);
+    void fileRead(AfterReading next, AdifFileRead file);
+    void importAdif(AdifFileRead file);
+    void importLotw(AdifFileRead file, bool downloaded);
     void runSlices();
     void cancelImport();
     void endImport();
+    void showProgress(const QString &label);
     void beginProgress();
+    void closeProgress();
+    void idle();
     int ask(const QString &text, int icon, int buttons);
     QString targetLog() const;
 
@@ -108,6 +121,7 @@ private:
     QProgressBar *ProgressBar1;
     QProgressDialog *m_progress = nullptr;
     QTimer *m_slice;
+    QFutureWatcher<AdifFileRead> *m_reading = nullptr;
     std::unique_ptr<ImportRun> m_run;
     QString m_logNameAtLoad;
     bool m_editorWanted = false;

@@ -68,19 +68,30 @@ void LotwImport::releaseQueries()
     m_matchMode.reset();
 }
 
+AdifFileRequest LotwImportFile(const QString &path)
+{
+    return {path, QStringLiteral("Please enter LoTW file name."), QStringLiteral("LoTW report"),
+            QStringLiteral("ADI")};
+}
+
 bool LotwImport::start(const Confirm &confirm, QString *message)
+{
+    return start(ReadAdifFile(LotwImportFile(m_o.filePath)), confirm, message);
+}
+
+bool LotwImport::start(AdifFileRead file, const Confirm &confirm, QString *message)
 {
     m_status = Status::Failed;
     message->clear();
-    QByteArray data;
-    if (!ReadImportFile(m_o.filePath, QStringLiteral("Please enter LoTW file name."),
-                        QStringLiteral("LoTW report"), QStringLiteral("ADI"), &data, message))
+    if (!file.reader) {
+        *message = file.message;
         return false;
-    if (!FirstLine(data).contains(QLatin1String("ARRL Logbook")) &&
+    }
+    if (!file.firstLine.contains(QLatin1String("ARRL Logbook")) &&
         !confirm(QStringLiteral("The selected file doesn't appear to be a valid LoTW download.")))
         return false;
-    m_reader = std::make_unique<AdifReader>(data);
-    m_total = CountAdifRecords(data);
+    m_reader = std::move(file.reader);
+    m_total = file.records;
     if (m_total > 500) {
         if (!confirm(QStringLiteral("More than 200 QSL confirmations will be imported.") + CrLf +
                      CrLf +

@@ -20,6 +20,9 @@ struct LotwImportOptions
     bool downloaded = false; // a report the download has just saved
 };
 
+// The file of a LoTW confirmation import, for ReadAdifFile.
+AdifFileRequest LotwImportFile(const QString &path);
+
 // Marks the contacts of a log that a LoTW confirmation report confirms and
 // compares the location data LoTW sends with the contact's, one check-log
 // line per finding. The marks reach the logbook together at the end: a
@@ -34,8 +37,11 @@ public:
     explicit LotwImport(LotwImportOptions options);
     ~LotwImport() override;
 
-    // False when the import does not start; `message` is empty when the
-    // operator chose Cancel at a question.
+    // Starts on a file read by ReadAdifFile(LotwImportFile(...)). False when
+    // the import does not start; `message` is empty when the operator chose
+    // Cancel at a question.
+    bool start(AdifFileRead file, const Confirm &confirm, QString *message);
+    // The same, the file read here.
     bool start(const Confirm &confirm, QString *message);
     qint32 updated() const { return m_updated; }
     qint32 warnings() const { return m_warnings; }

@@ -635,7 +635,8 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
         return InvalidCall;
     // A text its column cannot hold is refused, never stored cut.
     const std::pair<const char *, const QString &> texts[] = {
-        {"his_name", Name}, {"qth", city}, {"state", State}, {"country", country}};
+        {"band", Band},     {"mode", mode}, {"his_rst", rst_s}, {"my_rst", rst_r},
+        {"his_name", Name}, {"qth", city},  {"state", State},   {"country", country}};
     for (const auto &[column, text] : texts)
         if (const int size = columnSize(QLatin1String(column)); size > 0 && text.size() > size)
             return InvalidTimeDate;

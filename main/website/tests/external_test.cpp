@@ -527,13 +527,14 @@ TEST(External, SetLogRecordStoresWhatTheCallerGave)
     EXPECT_EQ(x.SetLogRecord("K1", "", "", "20M", "CW", "", "", "12:00", "2024-01-02", "", "", "",
                              "", ""),
               1000);
-    // A name, QTH, state or country longer than its column is refused, not
-    // stored cut; one that just fits is stored whole.
+    // A band, mode, report, name, QTH, state or country longer than its
+    // column is refused, not stored cut; one that just fits is stored whole.
     const struct
     {
-        int argument; // 9 name, 10 city, 11 state, 12 country
+        int argument; // 3 band, 4 mode, 5 report sent, 6 received, 9 name, 10 city, 11 state,
+                      // 12 country
         int column;   // the column's size in the logbook
-    } columns[] = {{9, 50}, {10, 100}, {11, 3}, {12, 60}};
+    } columns[] = {{3, 10}, {4, 20}, {5, 10}, {6, 10}, {9, 50}, {10, 100}, {11, 3}, {12, 60}};
     for (const auto &c : columns) {
         QStringList a{"K1ABG", "",           "", "20M", "CW", "", "",
                       "12:00", "2024-01-02", "", "",    "",   "", ""};
@@ -547,17 +548,21 @@ TEST(External, SetLogRecordStoresWhatTheCallerGave)
         EXPECT_EQ(call(), 1003) << c.argument;
         EXPECT_EQ(f.logRecords, stored) << c.argument;
     }
-    EXPECT_EQ(x.SetLogRecord("K1ABG", "", "", "20M", "CW", "", "", "12:00", "2024-01-02",
-                             QString(50, 'N'), QString(100, 'Q'), "NSW", QString(60, 'C'), ""),
+    EXPECT_EQ(x.SetLogRecord("K1ABG", "", "", "20M", "CW", "599 TU 5NN", "579 QSB 59", "12:00",
+                             "2024-01-02", QString(50, 'N'), QString(100, 'Q'), "NSW",
+                             QString(60, 'C'), ""),
               0);
     DbConnection c(f.g.Log.path());
     QSqlQuery q(c.db());
-    ASSERT_TRUE(q.exec("SELECT his_name, qth, state, country FROM MainLog WHERE call = 'K1ABG'") &&
+    ASSERT_TRUE(q.exec("SELECT his_name, qth, state, country, his_rst, my_rst FROM MainLog "
+                       "WHERE call = 'K1ABG'") &&
                 q.next());
     EXPECT_EQ(q.value(0).toString(), QString(50, 'N'));
     EXPECT_EQ(q.value(1).toString(), QString(100, 'Q'));
     EXPECT_EQ(q.value(2).toString(), "NSW");
     EXPECT_EQ(q.value(3).toString(), QString(60, 'C'));
+    EXPECT_EQ(q.value(4).toString(), "599 TU 5NN");
+    EXPECT_EQ(q.value(5).toString(), "579 QSB 59");
 }
 
 TEST(External, BadArgumentsAreRefused)

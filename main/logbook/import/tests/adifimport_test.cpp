@@ -453,6 +453,28 @@ struct DoubtCase
 
 // Each doubt gets a line in the check log and its count in the closing
 // message.
+// A comment that holds "<EOR>" under a broken length is one contact's
+// comment: the count and the contacts stored agree with the file, and no
+// contact is made of what follows the tag.
+TEST(AdifImport, AnEndTagInsideAValueSplitsNoRecord)
+{
+    ImportFolder f;
+    const QByteArray bytes =
+        "<EOH>\r\n"
+        "<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<comment:900>see <EOR> later"
+        "<band:3>20m<mode:2>CW<eor>\r\n"
+        "<call:4>W1AW<qso_date:8>20240115<time_on:4>1231<band:3>40m<mode:2>CW<eor>\r\n";
+    std::unique_ptr<AdifImport> run;
+    ASSERT_EQ(Import(f, bytes, &run), AdifImport::Status::Done);
+    EXPECT_EQ(run->total(), 2);
+    EXPECT_EQ(run->stored(), 2);
+    EXPECT_EQ(run->refused(), 0);
+    EXPECT_EQ(Column(f, "call"), QStringList({"K1AB", "W1AW"}));
+    EXPECT_EQ(Column(f, "comment"), QStringList({"see <EOR> later", ""}));
+    EXPECT_EQ(Column(f, "band"), QStringList({"20m", "40m"}));
+    EXPECT_EQ(run->withoutDate(), 0);
+}
+
 TEST(AdifImport, EveryDoubtIsNamedAndCounted)
 {
     const QByteArray record = "<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor>\r\n";

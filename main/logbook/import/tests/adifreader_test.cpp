@@ -69,6 +69,55 @@ TEST(AdifReader, ReadsWhatOtherLoggersWrite)
     }
 }
 
+// A length the text bears out, in bytes or in characters, takes the value
+// whole whatever it holds; a length that runs past the value's end stops at
+// the next tag, but an end tag inside the value that stray text follows
+// ends no record.
+TEST(AdifReader, ValuesAreTakenByTheLengthTheTextBearsOut)
+{
+    const QString antenna = QString::fromUtf8("Zoë: ant <vertical> & tuner");
+    const QByteArray ant = antenna.toUtf8();
+    const QByteArray chars = QByteArray::number(antenna.size());
+    const QByteArray bytes = QByteArray::number(ant.size());
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList comments; // of the records, in order
+    } cases[] = {
+        {"a tag in a value counted in characters",
+         "<call:4>DL1A<comment:" + chars + ">" + ant + "<eor><call:4>DL2B<comment:2>ok<eor>",
+         {antenna, "ok"}},
+        {"counted in characters, blanks before the next tag",
+         "<call:4>DL1A<comment:" + chars + ">" + ant + " \r\n<band:3>20m<eor>",
+         {antenna}},
+        {"counted in bytes", "<call:4>DL1A<comment:" + bytes + ">" + ant + "<eor>", {antenna}},
+        {"<EOR> in a value, a length past the end of the file",
+         "<call:4>K1AB<comment:999>see <EOR> later<band:3>20m<eor><call:4>W1AW<eor>",
+         {"see <EOR> later", ""}},
+        {"<EOR> in a value, a length past the value's end",
+         "<call:4>K1AB<comment:30>see <eor> later\r\n<band:3>20m<eor>",
+         {"see <eor> later"}},
+        {"a length past the value's end, stray text, then the next contact",
+         "<call:4>K1AB<comment:60>broken<eor>junk\r\n<call:4>W1AW<comment:2>ok<eor>",
+         {"broken", "ok"}},
+        {"a length past the value's end, the record's own end",
+         "<call:4>K1AB<comment:30>broken<eor>\r\n<call:4>W1AW<comment:2>ok<eor>",
+         {"broken", "ok"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<AdifRecord> records = ReadAll(c.bytes);
+        QStringList comments;
+        for (const AdifRecord &r : records) {
+            comments << r.value("comment");
+            EXPECT_EQ(r.refusal, "");
+        }
+        EXPECT_EQ(comments, c.comments);
+        EXPECT_EQ(CountAdifRecords(c.bytes), c.comments.size());
+    }
+}
+
 TEST(AdifReader, HeaderTextAndFields)
 {
     AdifReader reader("Log of K1AB\r\n<APP_LoTW_LASTQSL:19>2013-06-11 20:59:55\r\n"

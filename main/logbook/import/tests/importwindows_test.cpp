@@ -18,7 +18,13 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QThreadPool>
+#include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace velorin {
 namespace {
@@ -336,12 +342,135 @@ TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
     w.show();
     w.findChild<QListWidget *>("List1")->setCurrentRow(2);
     w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", File + File + File));
+    // Cancel once the first record is imported (the file is read by then).
+    auto *cancel = w.findChild<QPushButton *>("Command3");
+    bool cancelled = false;
+    QObject::connect(w.findChild<QProgressBar *>("ProgressBar1"), &QProgressBar::valueChanged, &w,
+                     [&](int percent) {
+                         if (percent == 0 || cancelled)
+                             return;
+                         cancelled = true;
+                         EXPECT_TRUE(w.isImporting());
+                         QTest::mouseClick(cancel, Qt::LeftButton);
+                     });
+    QSignalSpy finished(&w, &Form26::importFinished);
     QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
     ASSERT_TRUE(w.isImporting());
-    QTest::mouseClick(w.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(cancelled);
     EXPECT_FALSE(w.isImporting());
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
     EXPECT_TRUE(said.last().contains("Nothing was imported")) << said.last().toStdString();
+}
+
+// Feeds a named pipe to its first reader, holding the data back until
+// `release`. A reader on the window thread would hold the window until then:
+// it is let go after a while and the pipe becomes a plain file for any later
+// reader, so such a test fails instead of hanging.
+struct PipeFeeder
+{
+    std::atomic<bool> answered{false}; // the window answered the click
+    std::atomic<bool> release{false};
+    std::atomic<bool> readerWaitedOnTheWindow{false};
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    PipeFeeder(const QString &path, const QByteArray &bytes)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        EXPECT_EQ(::mkfifo(name.constData(), 0600), 0);
+        thread = std::thread([this, name, path, bytes] {
+            int fd = -1;
+            while (fd < 0 && !stop) {
+                fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0) // no reader yet
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            for (int i = 0; i < 2000 && !release && !stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!answered) {
+                readerWaitedOnTheWindow = true;
+                ::unlink(name.constData());
+                QFile plain(path);
+                if (plain.open(QIODevice::WriteOnly))
+                    plain.write(bytes);
+            }
+            if (fd < 0)
+                return;
+            ::fcntl(fd, F_SETFL, 0);
+            for (qsizetype at = 0; at < bytes.size();) {
+                const ssize_t n = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+                if (n <= 0)
+                    break;
+                at += n;
+            }
+            ::close(fd);
+        });
+    }
+    ~PipeFeeder()
+    {
+        stop = true;
+        thread.join();
+    }
+};
+
+// An ADIF or LoTW file is read off the window thread: while its data has not
+// even come (a named pipe as the file) the window answers, its Cancel ends
+// the import with the log as it was, and once the data comes the import goes
+// on to its end.
+TEST_F(Windows, TheFileIsReadWhileTheWindowAnswers)
+{
+    const QByteArray report = "ARRL Logbook of the World Status Report\r\n<eoh>\r\n"
+                              "<CALL:4>K9ZZ<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240115"
+                              "<TIME_ON:4>1400<eor>\r\n";
+    const struct
+    {
+        const char *name;
+        int format; // row of List1
+        QByteArray bytes;
+        bool cancel;
+        QString ended; // in a message at the end
+    } cases[] = {
+        {"ADIF", 2, File, false, "Import complete: 3 records."},
+        {"ADIF, cancelled while reading", 2, File, true, "Import cancelled."},
+        {"LoTW", 1, report, false, ""},
+        {"LoTW, cancelled while reading", 1, report, true, "Import cancelled."},
+    };
+    int pipes = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        said.clear();
+        const int before = f.count("SELECT COUNT(*) FROM MainLog");
+        const QString path = f.dir.filePath(QString("pipe%1.adi").arg(++pipes));
+        PipeFeeder feeder(path, c.bytes);
+        Form26 w(g, entities);
+        answer(w);
+        w.show();
+        w.findChild<QListWidget *>("List1")->setCurrentRow(c.format);
+        w.findChild<QLineEdit *>("Text1")->setText(path);
+        w.findChild<QComboBox *>("Combo1")->setEditText("Piped");
+        QSignalSpy finished(&w, &Form26::importFinished);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        feeder.answered = true;
+        EXPECT_TRUE(w.isImporting());
+        if (c.cancel) {
+            QTest::mouseClick(w.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+            EXPECT_FALSE(w.isImporting());
+            EXPECT_EQ(finished.count(), 1);
+        }
+        feeder.release = true;
+        if (!c.cancel)
+            ASSERT_TRUE(finished.wait(20000));
+        // The cancelled reading ends on its worker; nothing of it arrives.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(feeder.readerWaitedOnTheWindow);
+        EXPECT_FALSE(w.isImporting());
+        EXPECT_FALSE(said.filter(c.ended).isEmpty()) << said.join('|').toStdString();
+        EXPECT_EQ(said.filter("cancelled").size(), c.cancel ? 1 : 0);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"),
+                  before + (c.cancel || c.format == 1 ? 0 : 3));
+    }
 }
 
 // An import typed into "main" of the log Main: the editor's entity goes into
