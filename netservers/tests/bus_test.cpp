@@ -1,6 +1,7 @@
 #include "dunmereproxy.h"
 #include "nimbrelproxy.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/processdump.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDBusConnection>
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 using velorin::testing::PrivateBus;
+using velorin::testing::ProcessLeavesNoCore;
+using velorin::testing::ProcessUndumpable;
+using velorin::testing::RunInOtherGroup;
 using velorin::testing::TempFolder;
 
 namespace {
@@ -23,6 +27,7 @@ struct ServerProgram
     TempFolder home;
     QProcess process;
     QString busAddress; // of a private bus, when one is used
+    bool otherGroup = false;
 
     bool start(const QString &program, const QString &service,
                QDBusConnection bus = QDBusConnection::sessionBus())
@@ -35,6 +40,8 @@ struct ServerProgram
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (otherGroup)
+            RunInOtherGroup(process);
         process.start(program, {});
         if (!process.waitForStarted())
             return false;
@@ -141,5 +148,34 @@ TEST(BusPrograms, ServersEndWhenTheirBusGoesAway)
             program.process.waitForFinished();
         }
         QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
+    }
+}
+
+// The servers hold the station's passwords too: once one serves, no other
+// process of the user can read its memory and a crash leaves no core.
+TEST(BusPrograms, ServersCannotBeReadOrDumped)
+{
+    const struct
+    {
+        const char *program, *service;
+    } servers[] = {{NIMBREL_EXE, "org.quorvane.Nimbrel"}, {DUNMERE_EXE, "org.quorvane.Dunmere"}};
+    for (const auto &server : servers) {
+        SCOPED_TRACE(server.service);
+        PrivateBus privateBus;
+        ASSERT_TRUE(privateBus.up());
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(privateBus.address(), QStringLiteral("dumpwatcher"));
+        {
+            ServerProgram program;
+            program.busAddress = privateBus.address();
+            program.otherGroup = true;
+            ASSERT_TRUE(program.start(QString::fromLatin1(server.program),
+                                      QString::fromLatin1(server.service), bus));
+            EXPECT_TRUE(ProcessUndumpable(program.process.processId()));
+            EXPECT_TRUE(ProcessLeavesNoCore(program.process.processId()));
+            program.process.kill();
+            program.process.waitForFinished();
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("dumpwatcher"));
     }
 }
