@@ -123,8 +123,11 @@ TEST(BusPrograms, DunmereAnswersOnTheSessionBus)
     EXPECT_EQ(dunmere.stop(), 0);
 }
 
-// A server whose bus goes away ends with it rather than living on unreachable.
-TEST(BusPrograms, ServersEndWhenTheirBusGoesAway)
+namespace {
+
+// Runs each server program on a bus of the test's own and hands it, once it
+// serves, to `check`.
+template <typename Check> void OnItsOwnBus(bool otherGroup, Check check)
 {
     const struct
     {
@@ -139,11 +142,10 @@ TEST(BusPrograms, ServersEndWhenTheirBusGoesAway)
         {
             ServerProgram program;
             program.busAddress = privateBus.address();
+            program.otherGroup = otherGroup;
             ASSERT_TRUE(program.start(QString::fromLatin1(server.program),
                                       QString::fromLatin1(server.service), bus));
-            QSignalSpy finished(&program.process, &QProcess::finished);
-            privateBus.end();
-            EXPECT_TRUE(finished.wait(kBusWaitMs) || !finished.isEmpty());
+            check(program, privateBus);
             program.process.kill();
             program.process.waitForFinished();
         }
@@ -151,31 +153,24 @@ TEST(BusPrograms, ServersEndWhenTheirBusGoesAway)
     }
 }
 
+} // namespace
+
+// A server whose bus goes away ends with it rather than living on unreachable.
+TEST(BusPrograms, ServersEndWhenTheirBusGoesAway)
+{
+    OnItsOwnBus(false, [](ServerProgram &program, PrivateBus &privateBus) {
+        QSignalSpy finished(&program.process, &QProcess::finished);
+        privateBus.end();
+        EXPECT_TRUE(finished.wait(kBusWaitMs) || !finished.isEmpty());
+    });
+}
+
 // The servers hold the station's passwords too: once one serves, no other
 // process of the user can read its memory and a crash leaves no core.
 TEST(BusPrograms, ServersCannotBeReadOrDumped)
 {
-    const struct
-    {
-        const char *program, *service;
-    } servers[] = {{NIMBREL_EXE, "org.quorvane.Nimbrel"}, {DUNMERE_EXE, "org.quorvane.Dunmere"}};
-    for (const auto &server : servers) {
-        SCOPED_TRACE(server.service);
-        PrivateBus privateBus;
-        ASSERT_TRUE(privateBus.up());
-        QDBusConnection bus =
-            QDBusConnection::connectToBus(privateBus.address(), QStringLiteral("dumpwatcher"));
-        {
-            ServerProgram program;
-            program.busAddress = privateBus.address();
-            program.otherGroup = true;
-            ASSERT_TRUE(program.start(QString::fromLatin1(server.program),
-                                      QString::fromLatin1(server.service), bus));
-            EXPECT_TRUE(ProcessUndumpable(program.process.processId()));
-            EXPECT_TRUE(ProcessLeavesNoCore(program.process.processId()));
-            program.process.kill();
-            program.process.waitForFinished();
-        }
-        QDBusConnection::disconnectFromBus(QStringLiteral("dumpwatcher"));
-    }
+    OnItsOwnBus(true, [](ServerProgram &program, PrivateBus &) {
+        EXPECT_TRUE(ProcessUndumpable(program.process.processId()));
+        EXPECT_TRUE(ProcessLeavesNoCore(program.process.processId()));
+    });
 }
