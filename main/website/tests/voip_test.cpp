@@ -911,6 +911,28 @@ TEST(Voip, AMessageFromAStrangerIsRefusedAndNotShown)
         << trace.toStdString();
 }
 
+// A MESSAGE inside a call from the station's peer is taken and shown, and
+// the call goes on to its caller's BYE.
+TEST(Voip, AMessageInACallLeavesTheCallUp)
+{
+    CallFixture f;
+    f.link->startAndRegister("", "", "");
+    QSignalSpy message(f.link->agent(), &SipAgent::diagnosticMessage);
+    QSignalSpy connected(f.link->agent(), &SipAgent::connected);
+    QProcess sipp;
+    sipp.setWorkingDirectory(f.tmp.path());
+    sipp.start("sipp", {QString("127.0.0.1:%1").arg(f.ours), "-sf",
+                        QStringLiteral(VOIP_TEST_DATA "/sipcallermessage.xml"), "-i", "127.0.0.1",
+                        "-p", QString::number(FreePort()), "-mp", FreeMediaPorts(), "-m", "1",
+                        "-nostdin", "-timeout", "20s", "-trace_err"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
+    EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
+    EXPECT_EQ(connected.size(), 1);
+    ASSERT_EQ(message.size(), 1);
+    EXPECT_EQ(message[0][0].toString().trimmed(), "in call text");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, kCallWaitMs));
+}
+
 // The call's media port is taken only on the address the agent listens on,
 // and follows it when the agent moves; a call's audio still flows.
 TEST(Voip, TheMediaPortListensWhereTheAgentDoes)

@@ -222,15 +222,16 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
     case nua_i_message: {
         // The stack leaves MESSAGE to us (NUTAG_APPL_METHOD): a stranger's
         // text is neither taken nor shown.
+        // One inside the call comes on the call's handle, which stays.
         quint16 port = 0;
         const QHostAddress source = CallerAddress(nua, &port);
-        if (!Admitted(agent->m_callers, nua, nh, sip, "message")) {
+        const bool admitted = Admitted(agent->m_callers, nua, nh, sip, "message");
+        if (admitted)
+            nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+        if (nh != n.call && nh != n.reg)
             nua_handle_destroy(nh);
-            break;
-        }
-        nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
-        nua_handle_destroy(nh);
-        emit agent->diagnosticMessage(TraceText(Body(sip)), source.toString(), port);
+        if (admitted)
+            emit agent->diagnosticMessage(TraceText(Body(sip)), source.toString(), port);
         break;
     }
     case nua_i_ack:
