@@ -221,8 +221,8 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
         break;
     case nua_i_message: {
         // The stack leaves MESSAGE to us (NUTAG_APPL_METHOD): a stranger's
-        // text is neither taken nor shown.
-        // One inside the call comes on the call's handle, which stays.
+        // text is neither taken nor shown. One inside the call comes on the
+        // call's handle, which stays.
         quint16 port = 0;
         const QHostAddress source = CallerAddress(nua, &port);
         const bool admitted = Admitted(agent->m_callers, nua, nh, sip, "message");
