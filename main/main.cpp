@@ -1,11 +1,11 @@
 #include "main/app/startupwiring.h"
-#include "main/core/coredumps.h"
 #include "main/core/globals.h"
 #include "main/core/programstart.h"
 #include "main/core/runmarker.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/radio/busserverlink.h"
+#include "platform/coredumps.h"
 #include "platform/tlsthreadstate.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 int main(int argc, char *argv[])
 {
     // Before anything reads a password.
-    velorin::SwitchOffCoreDumps();
+    velorin::platform::SwitchOffCoreDumps();
     velorin::platform::SkipTlsCleanupAtExit();
     // No Qt::AA_ShareOpenGLContexts here: it would bring up GL at every start.
     // The first web pane makes the shared context (CreateWebPane).

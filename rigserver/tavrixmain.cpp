@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include "platform/busserverhost.h"
+#include "platform/coredumps.h"
 #include "rigserver/host/tavrixserver.h"
 #include "tavrixadaptor.h"
 
@@ -11,6 +12,8 @@
 // until the last client has released it.
 int main(int argc, char **argv)
 {
+    // First of all: no core dump, and no other process reads its memory.
+    velorin::platform::SwitchOffCoreDumps();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavrix"));

@@ -2,12 +2,15 @@
 #include "netservers/common/serversettings.h"
 #include "netservers/nimbrel/nimbrelserver.h"
 #include "nimbreladaptor.h"
+#include "platform/coredumps.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
+    // First of all: no core dump, and no other process reads its memory.
+    velorin::platform::SwitchOffCoreDumps();
     using namespace velorin::netservers;
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));

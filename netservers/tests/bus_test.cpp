@@ -1,6 +1,7 @@
 #include "dunmereproxy.h"
 #include "nimbrelproxy.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/processdump.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDBusConnection>
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 using velorin::testing::PrivateBus;
+using velorin::testing::ProcessLeavesNoCore;
+using velorin::testing::ProcessUndumpable;
+using velorin::testing::RunInOtherGroup;
 using velorin::testing::TempFolder;
 
 namespace {
@@ -23,6 +27,7 @@ struct ServerProgram
     TempFolder home;
     QProcess process;
     QString busAddress; // of a private bus, when one is used
+    bool otherGroup = false;
 
     bool start(const QString &program, const QString &service,
                QDBusConnection bus = QDBusConnection::sessionBus())
@@ -35,6 +40,8 @@ struct ServerProgram
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (otherGroup)
+            RunInOtherGroup(process);
         process.start(program, {});
         if (!process.waitForStarted())
             return false;
@@ -116,8 +123,11 @@ TEST(BusPrograms, DunmereAnswersOnTheSessionBus)
     EXPECT_EQ(dunmere.stop(), 0);
 }
 
-// A server whose bus goes away ends with it rather than living on unreachable.
-TEST(BusPrograms, ServersEndWhenTheirBusGoesAway)
+namespace {
+
+// Runs each server program on a bus of the test's own and hands it, once it
+// serves, to `check`.
+template <typename Check> void OnItsOwnBus(bool otherGroup, Check check)
 {
     const struct
     {
@@ -132,14 +142,35 @@ TEST(BusPrograms, ServersEndWhenTheirBusGoesAway)
         {
             ServerProgram program;
             program.busAddress = privateBus.address();
+            program.otherGroup = otherGroup;
             ASSERT_TRUE(program.start(QString::fromLatin1(server.program),
                                       QString::fromLatin1(server.service), bus));
-            QSignalSpy finished(&program.process, &QProcess::finished);
-            privateBus.end();
-            EXPECT_TRUE(finished.wait(kBusWaitMs) || !finished.isEmpty());
+            check(program, privateBus);
             program.process.kill();
             program.process.waitForFinished();
         }
         QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
     }
+}
+
+} // namespace
+
+// A server whose bus goes away ends with it rather than living on unreachable.
+TEST(BusPrograms, ServersEndWhenTheirBusGoesAway)
+{
+    OnItsOwnBus(false, [](ServerProgram &program, PrivateBus &privateBus) {
+        QSignalSpy finished(&program.process, &QProcess::finished);
+        privateBus.end();
+        EXPECT_TRUE(finished.wait(kBusWaitMs) || !finished.isEmpty());
+    });
+}
+
+// The servers hold the station's passwords too: once one serves, no other
+// process of the user can read its memory and a crash leaves no core.
+TEST(BusPrograms, ServersCannotBeReadOrDumped)
+{
+    OnItsOwnBus(true, [](ServerProgram &program, PrivateBus &) {
+        EXPECT_TRUE(ProcessUndumpable(program.process.processId()));
+        EXPECT_TRUE(ProcessLeavesNoCore(program.process.processId()));
+    });
 }

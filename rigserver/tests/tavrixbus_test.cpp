@@ -1,4 +1,5 @@
 #include "testsupport/privatebus.h"
+#include "testsupport/processdump.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDBusConnection>
@@ -9,39 +10,74 @@
 #include <gtest/gtest.h>
 
 using velorin::testing::PrivateBus;
+using velorin::testing::ProcessLeavesNoCore;
+using velorin::testing::ProcessUndumpable;
+using velorin::testing::RunInOtherGroup;
 using velorin::testing::TempFolder;
 
-// Tavrix ends with its bus rather than living on where no client can reach it.
-TEST(TavrixProgram, EndsWhenItsBusGoesAway)
+namespace {
+
+// The real Tavrix in a scratch home on a bus of the test's own, watched by
+// a connection of the test's.
+struct TavrixOnItsOwnBus
 {
     PrivateBus privateBus;
-    ASSERT_TRUE(privateBus.up());
-    QDBusConnection bus =
-        QDBusConnection::connectToBus(privateBus.address(), QStringLiteral("watcher"));
-    ASSERT_TRUE(bus.isConnected());
+    TempFolder home;
+    QProcess tavrix;
+
+    ~TavrixOnItsOwnBus()
     {
-        TempFolder home;
-        QProcess tavrix;
+        tavrix.kill();
+        tavrix.waitForFinished();
+        QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
+    }
+    // True once it serves on the bus.
+    bool start(bool otherGroup = false)
+    {
+        if (!privateBus.up())
+            return false;
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(privateBus.address(), QStringLiteral("watcher"));
+        if (!bus.isConnected())
+            return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), privateBus.address());
         tavrix.setProcessEnvironment(env);
         tavrix.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (otherGroup)
+            RunInOtherGroup(tavrix);
         tavrix.start(QStringLiteral(TAVRIX_EXE), {});
-        ASSERT_TRUE(tavrix.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return bus.interface()
-                    ->isServiceRegistered(QStringLiteral("org.quorvane.Tavrix"))
-                    .value();
-            },
-            15000));
-        QSignalSpy finished(&tavrix, &QProcess::finished);
-        privateBus.end();
-        EXPECT_TRUE(finished.wait(15000) || !finished.isEmpty());
-        tavrix.kill();
-        tavrix.waitForFinished();
+        return tavrix.waitForStarted() &&
+               QTest::qWaitFor(
+                   [&] {
+                       return bus.interface()
+                           ->isServiceRegistered(QStringLiteral("org.quorvane.Tavrix"))
+                           .value();
+                   },
+                   15000);
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
+};
+
+} // namespace
+
+// Tavrix ends with its bus rather than living on where no client can reach it.
+TEST(TavrixProgram, EndsWhenItsBusGoesAway)
+{
+    TavrixOnItsOwnBus run;
+    ASSERT_TRUE(run.start());
+    QSignalSpy finished(&run.tavrix, &QProcess::finished);
+    run.privateBus.end();
+    EXPECT_TRUE(finished.wait(15000) || !finished.isEmpty());
+}
+
+// The radio server holds the station's passwords too: once it serves, no
+// other process of the user can read its memory and a crash leaves no core.
+TEST(TavrixProgram, CannotBeReadOrDumped)
+{
+    TavrixOnItsOwnBus run;
+    ASSERT_TRUE(run.start(true));
+    EXPECT_TRUE(ProcessUndumpable(run.tavrix.processId()));
+    EXPECT_TRUE(ProcessLeavesNoCore(run.tavrix.processId()));
 }

@@ -181,7 +181,7 @@ void EchoServer::pending(qintptr descriptor)
         if (cert.isNull() || key.isNull()) {
             // One box, not one per client that tries.
             if (!m_certificateWarned)
-                emit message(CertificateWarning(m_certificateFolder));
+                emit message(CertificateWarning(m_certificateFolder), MessageKind::Warning);
             else
                 emit logLine(QStringLiteral("Rejected connection: no security certificate"));
             m_certificateWarned = true;
@@ -251,7 +251,7 @@ void EchoServer::failed(int number, const QString &what, int error)
 {
     if (!m_clients[number - 1].counted)
         return;
-    emit message(what + QString::number(error));
+    emit message(what + QString::number(error), MessageKind::Plain);
     drop(number);
     emit stateChanged();
 }

@@ -30,6 +30,10 @@ bool AppendToBoundedLog(QString &log, const QString &line);
 // The lines of the warning shown when secure mode has no usable certificate.
 QString CertificateWarning(const QString &certificateFolder);
 
+// How a message box of the server's is marked: a warning (exclamation) or
+// a plain note (no icon).
+enum class MessageKind { Plain, Warning };
+
 // The echo service: listens on an address and port, serves up to a limit of
 // clients, and writes every chunk a client sends (at most 1024 bytes) back
 // to it. Clients keep their socket numbers; a freed number is reused.
@@ -72,7 +76,7 @@ public:
 signals:
     void logLine(const QString &line);
     // A failure the operator sees in a message box.
-    void message(const QString &text);
+    void message(const QString &text, velorin::miravel::MessageKind kind);
     // The listening state or the number of clients changed.
     void stateChanged();
 

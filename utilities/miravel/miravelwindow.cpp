@@ -2,6 +2,7 @@
 
 #include "utilities/miravel/echoserver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -48,9 +49,8 @@ formMain::formMain(const QString &certificateFolder, const QStringList &addresse
     : QWidget(parent), m_server(new EchoServer(certificateFolder, this))
 {
     setObjectName(QStringLiteral("formMain"));
-    showMessage = [this](const QString &text) {
-        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Miravel"), text,
-                                    QMessageBox::Ok, this);
+    showMessage = [this](const QString &text, QMessageBox::Icon icon) {
+        auto *box = new QMessageBox(icon, QStringLiteral("Miravel"), text, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };
@@ -111,7 +111,12 @@ formMain::formMain(const QString &certificateFolder, const QStringList &addresse
     resize(620, 380);
 
     connect(m_server, &EchoServer::logLine, this, &formMain::appendOutput);
-    connect(m_server, &EchoServer::message, this, [this](const QString &t) { showMessage(t); });
+    connect(m_server, &EchoServer::message, this, [this](const QString &t, MessageKind kind) {
+        showMessage(t, kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::NoIcon);
+    });
+    connect(this, &formMain::keyRefused, this, [] { QApplication::beep(); });
+    for (QLineEdit *box : {m_address->lineEdit(), m_port, m_limit})
+        connect(box, &QLineEdit::inputRejected, this, &formMain::keyRefused);
     connect(m_server, &EchoServer::stateChanged, this, &formMain::updateControls);
     connect(m_address, &QComboBox::editTextChanged, this, &formMain::updateControls);
     connect(m_port, &QLineEdit::textChanged, this, &formMain::updateControls);
@@ -151,7 +156,8 @@ void formMain::listenOrPause()
     }
     const auto limit = BoxNumber(m_limit->text(), 0, 999);
     if (!limit) {
-        showMessage(QStringLiteral("The specified maximum number of iPhones is invalid"));
+        showMessage(QStringLiteral("The specified maximum number of iPhones is invalid"),
+                    QMessageBox::Warning);
         m_limit->setFocus();
         return;
     }
@@ -163,7 +169,7 @@ void formMain::listenOrPause()
     }
     const auto port = BoxNumber(m_port->text(), 1, 65535);
     if (!port) {
-        showMessage(QStringLiteral("The specified port number is invalid"));
+        showMessage(QStringLiteral("The specified port number is invalid"), QMessageBox::Warning);
         m_port->setFocus();
         return;
     }
@@ -172,10 +178,12 @@ void formMain::listenOrPause()
     case EchoServer::ListenResult::Ok:
         break;
     case EchoServer::ListenResult::PortInUse:
-        showMessage(QStringLiteral("Another application is already listening on this port"));
+        showMessage(QStringLiteral("Another application is already listening on this port"),
+                    QMessageBox::Warning);
         break;
     case EchoServer::ListenResult::OtherError:
-        showMessage(QStringLiteral("An unexpected error occurred (Error %1)").arg(error));
+        showMessage(QStringLiteral("An unexpected error occurred (Error %1)").arg(error),
+                    QMessageBox::NoIcon);
         break;
     }
     updateControls();

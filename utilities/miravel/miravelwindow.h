@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QWidget>
 #include <functional>
 
@@ -23,9 +24,9 @@ public:
     explicit formMain(const QString &certificateFolder, const QStringList &addresses,
                       QWidget *parent = nullptr);
 
-    // Shows a message; a message box unless a test replaces it. Messages of
-    // socket events never block the window.
-    std::function<void(const QString &)> showMessage;
+    // Shows a message in a box with its icon; a message box unless a test
+    // replaces it. Messages of socket events never block the window.
+    std::function<void(const QString &, QMessageBox::Icon)> showMessage;
     // Asks a Yes/No question; true for Yes.
     std::function<bool(const QString &)> ask;
 
@@ -34,6 +35,10 @@ public:
 
     // The folder Miravel keeps its certificate in: ~/.config/Quorvane/Miravel.
     static QString defaultCertificateFolder();
+
+signals:
+    // A box swallowed a key it does not take; the desktop beeps.
+    void keyRefused();
 
 private:
     void updateControls();

@@ -7,8 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -69,7 +71,7 @@ class MiravelWindow : public ::testing::Test
 protected:
     MiravelWindow() : window(dir.path(), {QStringLiteral("127.0.0.1")})
     {
-        window.showMessage = [this](const QString &t) { messages << t; };
+        window.showMessage = [this](const QString &t, QMessageBox::Icon) { messages << t; };
         window.ask = [this](const QString &) { return answer; };
     }
     template <typename T> T *child(const char *name)
@@ -236,6 +238,96 @@ TEST_F(MiravelWindow, BadBoxesAndAPortInUse)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("An unexpected error occurred (Error ")));
     EXPECT_FALSE(window.server()->isListening());
+}
+
+// Every message box is the program's, with the icon of its kind: the
+// operator's mistakes, a taken port and a missing certificate warn; an
+// unexpected failure is a plain note.
+TEST(MiravelBoxes, EachMessageBearsItsIcon)
+{
+    TempFolder dir;
+    formMain window(dir.path(), {QStringLiteral("127.0.0.1")});
+    auto *address = window.findChild<QComboBox *>(QStringLiteral("editLocalAddress"));
+    auto *port = window.findChild<QLineEdit *>(QStringLiteral("editLocalPort"));
+    auto *limit = window.findChild<QLineEdit *>(QStringLiteral("editMaxClients"));
+    auto *listen = window.findChild<QPushButton *>(QStringLiteral("cmdListen"));
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost));
+    const QString takenPort = QString::number(taken.serverPort());
+    const auto onlyBox = [&window]() -> QMessageBox * {
+        const QList<QMessageBox *> boxes = window.findChildren<QMessageBox *>();
+        return boxes.size() == 1 ? boxes.first() : nullptr;
+    };
+    const struct
+    {
+        const char *address;
+        QString port;
+        const char *limit, *text;
+        QMessageBox::Icon icon;
+    } rows[] = {
+        {"127.0.0.1", "30001", "1000", "The specified maximum number of iPhones is invalid",
+         QMessageBox::Warning},
+        {"127.0.0.1", "70000", "10", "The specified port number is invalid", QMessageBox::Warning},
+        {"127.0.0.1", takenPort, "10", "Another application is already listening on this port",
+         QMessageBox::Warning},
+        {"300.1.1.1", "30001", "10", "An unexpected error occurred (Error ", QMessageBox::NoIcon},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.text);
+        qDeleteAll(window.findChildren<QMessageBox *>());
+        address->setEditText(QString::fromLatin1(r.address));
+        port->setText(r.port);
+        limit->setText(QString::fromLatin1(r.limit));
+        QTest::mouseClick(listen, Qt::LeftButton);
+        QMessageBox *box = onlyBox();
+        ASSERT_TRUE(box);
+        EXPECT_TRUE(box->text().startsWith(QString::fromLatin1(r.text)))
+            << box->text().toStdString();
+        EXPECT_EQ(box->icon(), r.icon);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Miravel"));
+    }
+
+    // Secure mode without a certificate: the client's socket warns.
+    qDeleteAll(window.findChildren<QMessageBox *>());
+    taken.close();
+    address->setEditText(QStringLiteral("127.0.0.1"));
+    port->setText(takenPort);
+    QTest::mouseClick(listen, Qt::LeftButton);
+    ASSERT_TRUE(window.server()->isListening());
+    window.findChild<QCheckBox *>(QStringLiteral("chkSecure"))->setChecked(true);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, window.server()->serverPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onlyBox() != nullptr; }));
+    EXPECT_TRUE(onlyBox()->text().contains(QStringLiteral("certificate")));
+    EXPECT_EQ(onlyBox()->icon(), QMessageBox::Warning);
+}
+
+// A key a box does not take is swallowed with a beep; "." passes only in
+// the address box.
+TEST_F(MiravelWindow, RefusedKeysAreSwallowedWithABeep)
+{
+    QSignalSpy beeps(&window, &formMain::keyRefused);
+    auto *port = child<QLineEdit>("editLocalPort");
+    auto *limit = child<QLineEdit>("editMaxClients");
+    QLineEdit *address = child<QComboBox>("editLocalAddress")->lineEdit();
+    const struct
+    {
+        QLineEdit *box;
+        char key;
+        bool taken;
+    } rows[] = {
+        {port, 'a', false},    {port, '.', false},   {port, '-', false},   {port, '7', true},
+        {limit, 'x', false},   {limit, '-', false},  {limit, '3', true},   {address, 'a', false},
+        {address, '-', false}, {address, '.', true}, {address, '5', true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.box->objectName().toStdString() + " " + r.key);
+        r.box->clear();
+        const qsizetype before = beeps.size();
+        QTest::keyClick(r.box, r.key);
+        EXPECT_EQ(r.box->text(), r.taken ? QString(QLatin1Char(r.key)) : QString());
+        EXPECT_EQ(beeps.size(), before + (r.taken ? 0 : 1));
+    }
 }
 
 TEST_F(MiravelWindow, SecureModeEchoesOverTlsAndWarnsWithoutACertificate)

@@ -384,7 +384,8 @@ TEST(Voip, StarKeyStopsAnnouncements)
     p->on.voicePurge = [&heard] { heard << "purge"; };
     p->on.playSound = [&heard](const QString &file) { heard << file; };
     f.link = std::make_unique<VoipLink>(f.g, f.queues, std::move(p));
-    ASSERT_TRUE(f.link->agent()->openLine(7000) || f.link->agent()->audio()->bind(7000));
+    ASSERT_TRUE(f.link->agent()->openLine(7000) ||
+                f.link->agent()->audio()->bind(QHostAddress::LocalHost, 7000));
     const quint16 port = f.link->agent()->audio()->port();
     ASSERT_GT(port, 0);
     SetAnnouncements(f.queues, "K1ABC on 14025");
@@ -877,6 +878,121 @@ TEST(Voip, AMessageOutsideACallIsTraced)
     EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
     EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
     EXPECT_FALSE(f.link->lineBusy());
+}
+
+// A request from a caller the station does not know is refused like its
+// calls: a MESSAGE from outside the allowed addresses gets 403, and its text
+// reaches neither the program nor the trace.
+TEST(Voip, AMessageFromAStrangerIsRefusedAndNotShown)
+{
+    globals().Devel = true;
+    CallFixture f;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    globals().TraceFile->open(f.tmp.file("vllog.txt"));
+    f.link->startAndRegister("", "", "");
+    SipAgent *agent = f.link->agent();
+    ASSERT_EQ(agent->boundAddress(), QHostAddress("127.0.0.1"));
+    QSignalSpy message(agent, &SipAgent::diagnosticMessage);
+    QProcess sipp;
+    sipp.setWorkingDirectory(f.tmp.path());
+    sipp.start("sipp", {QString("127.0.0.1:%1").arg(f.ours), "-sf",
+                        QStringLiteral(VOIP_TEST_DATA "/sipmessagestranger.xml"), "-i", "127.0.0.2",
+                        "-p", QString::number(FreePort()), "-m", "1", "-nostdin", "-timeout", "20s",
+                        "-trace_err"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
+    EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
+    EXPECT_TRUE(message.isEmpty());
+    globals().Devel = false;
+    globals().TraceFile.reset();
+    const QByteArray trace = f.tmp.readFile("vllog.txt");
+    EXPECT_FALSE(trace.contains("stranger text")) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("VoIP message refused from 127.0.0.2 (1235): not one of the "
+                               "station's peers."))
+        << trace.toStdString();
+}
+
+// A MESSAGE inside a call from the station's peer is taken and shown, and
+// the call goes on to its caller's BYE.
+TEST(Voip, AMessageInACallLeavesTheCallUp)
+{
+    CallFixture f;
+    f.link->startAndRegister("", "", "");
+    QSignalSpy message(f.link->agent(), &SipAgent::diagnosticMessage);
+    QSignalSpy connected(f.link->agent(), &SipAgent::connected);
+    QProcess sipp;
+    sipp.setWorkingDirectory(f.tmp.path());
+    sipp.start("sipp", {QString("127.0.0.1:%1").arg(f.ours), "-sf",
+                        QStringLiteral(VOIP_TEST_DATA "/sipcallermessage.xml"), "-i", "127.0.0.1",
+                        "-p", QString::number(FreePort()), "-mp", FreeMediaPorts(), "-m", "1",
+                        "-nostdin", "-timeout", "20s", "-trace_err"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
+    EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
+    EXPECT_EQ(connected.size(), 1);
+    ASSERT_EQ(message.size(), 1);
+    EXPECT_EQ(message[0][0].toString().trimmed(), "in call text");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, kCallWaitMs));
+}
+
+// The call's media port is taken only on the address the agent listens on,
+// and follows it when the agent moves; a call's audio still flows.
+TEST(Voip, TheMediaPortListensWhereTheAgentDoes)
+{
+    CallFixture f;
+    f.link->startAndRegister("", "", "");
+    ASSERT_EQ(f.link->agent()->boundAddress(), QHostAddress("127.0.0.1"));
+    const auto freeOn = [](const char *address, quint16 port) {
+        QUdpSocket other;
+        return other.bind(QHostAddress(QLatin1String(address)), port,
+                          QAbstractSocket::DontShareAddress);
+    };
+    ASSERT_GT(f.audio()->port(), 0);
+    EXPECT_TRUE(freeOn("127.0.0.2", f.audio()->port()));
+
+    f.g.Settings->save("Settings", "VoIPAllowedAddresses", "::1");
+    f.link->startAndRegister("", "", "");
+    ASSERT_EQ(f.link->agent()->boundAddress(), QHostAddress("::1"));
+    ASSERT_GT(f.audio()->port(), 0);
+    EXPECT_TRUE(freeOn("127.0.0.1", f.audio()->port()));
+    Baresip peer(f.tmp, true, false, "media", "4711");
+    ASSERT_TRUE(peer.ready()) << peer.log();
+    QSignalSpy connected(f.link->agent(), &SipAgent::connected);
+    peer.command(QString("/dial sip:1234@[::1]:%1").arg(f.ours));
+    ASSERT_TRUE(connected.wait(kCallWaitMs)) << peer.log();
+    ExpectAudioAndKey(f, peer, "5");
+    ExpectHangUp(f, peer, true);
+}
+
+// Without an extension there is no station to call: the operator's VoIP
+// Call says why each time, the announcement calls once until the account
+// changes. With one, the call goes out, and a dead address is told.
+TEST(Voip, ACallWithoutAnExtensionSaysWhy)
+{
+    CallFixture f;
+    f.g.Link.setRemote(true);
+    f.link->startAndRegister("", "", "");
+    ASSERT_TRUE(f.link->agent()->running());
+    const auto told = [&] { return f.messages.filter("needs your VoIP extension").size(); };
+    f.link->CallHomeStation();
+    EXPECT_EQ(told(), 1) << f.messages.join('\n').toStdString();
+    f.link->CallHomeStation();
+    EXPECT_EQ(told(), 2);
+    f.link->VoIPCallMobile();
+    f.link->VoIPCallMobile();
+    EXPECT_EQ(told(), 3);
+    EXPECT_FALSE(f.link->lineBusy());
+
+    const quint16 nobody = FreePort();
+    f.link->startAndRegister("1234", QString("127.0.0.1:%1").arg(nobody), "");
+    QSignalSpy failed(f.link->agent(), &SipAgent::callFailed);
+    f.link->CallHomeStation();
+    EXPECT_TRUE(f.link->lineBusy()) << f.messages.join('\n').toStdString();
+    ASSERT_TRUE(failed.wait(kCallWaitMs) || !failed.isEmpty());
+    EXPECT_EQ(failed.first().first().toString(), "1234");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !f.messages.filter("The call to 1234 did not go through").isEmpty(); },
+        kCallWaitMs))
+        << f.messages.join('\n').toStdString();
+    EXPECT_EQ(told(), 3);
 }
 
 TEST(VoipCallEnd, WhoEndedTheCall)

@@ -122,12 +122,19 @@ RtpAudio::~RtpAudio()
     stop();
 }
 
-quint16 RtpAudio::bind(quint16 first)
+quint16 RtpAudio::bind(const QHostAddress &address, quint16 first)
 {
+    stop();
+    m_socket->close();
     for (quint32 p = first + (first % 2); p < 65000; p += 2)
-        if (m_socket->bind(QHostAddress::Any, quint16(p)))
+        if (m_socket->bind(address, quint16(p), QAbstractSocket::DontShareAddress))
             return quint16(p);
     return 0;
+}
+
+QHostAddress RtpAudio::address() const
+{
+    return m_socket->localAddress();
 }
 
 bool GateQuietFrame(qint16 *samples, int count, int floorPeak)

@@ -40,9 +40,11 @@ public:
     explicit RtpAudio(QObject *parent = nullptr);
     ~RtpAudio() override;
 
-    // Binds the first free even port from `first`; 0 when none below 65000.
-    quint16 bind(quint16 first);
+    // Binds the first free even port from `first` on `address` (the one the
+    // call's signalling uses, never every address); 0 when none below 65000.
+    quint16 bind(const QHostAddress &address, quint16 first);
     quint16 port() const;
+    QHostAddress address() const;
     // Where the call's media comes from: the address and port its
     // description named, and the address its signalling came from (a peer
     // that names its LAN address sends from loopback): the first port heard

@@ -108,6 +108,25 @@ QString AuthFor(sip_t const *sip, const QString &user, const QString &password)
            QLatin1Char(':') + password;
 }
 
+// The one check every request that acts or is shown passes: the caller
+// must be one of the station's peers. A refused request is answered 403 and
+// traced with its source and sender (`what`: "call", "message").
+bool Admitted(const CallerPolicy &callers, nua_t *nua, nua_handle_t *nh, sip_t const *sip,
+              const char *what)
+{
+    const QHostAddress source = CallerAddress(nua);
+    const QString fromUser = sip && sip->sip_from && sip->sip_from->a_url
+                                 ? Text(sip->sip_from->a_url->url_user)
+                                 : QString();
+    if (CallerAllowed(callers, source, fromUser))
+        return true;
+    DebugTrace(QStringLiteral("VoIP ") + QLatin1String(what) + QStringLiteral(" refused from ") +
+               source.toString() + QStringLiteral(" (") + TraceText(fromUser) +
+               QStringLiteral("): not one of the station's peers."));
+    nua_respond(nh, SIP_403_FORBIDDEN, NUTAG_WITH_THIS(nua), TAG_END());
+    return false;
+}
+
 } // namespace
 
 CallEnd EndOfCall(bool wasUp, bool hungUpHere, bool byeFromPeer, int status)
@@ -147,15 +166,9 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
         }
         break;
     case nua_i_invite: {
+        // Only the station's own peers get its radio's audio and keys.
         const QHostAddress source = CallerAddress(nua);
-        const QString fromUser =
-            sip && sip->sip_from ? Text(sip->sip_from->a_url->url_user) : QString();
-        if (nh != n.call && !CallerAllowed(agent->m_callers, source, fromUser)) {
-            // Only the station's own peers get its radio's audio and keys.
-            DebugTrace(QStringLiteral("VoIP call refused from ") + source.toString() +
-                       QStringLiteral(" (") + fromUser +
-                       QStringLiteral("): not one of the station's peers."));
-            nua_respond(nh, SIP_403_FORBIDDEN, TAG_END());
+        if (nh != n.call && !Admitted(agent->m_callers, nua, nh, sip, "call")) {
             nua_handle_destroy(nh);
             break;
         }
@@ -207,9 +220,18 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
             n.byeFromPeer = true;
         break;
     case nua_i_message: {
+        // The stack leaves MESSAGE to us (NUTAG_APPL_METHOD): a stranger's
+        // text is neither taken nor shown. One inside the call comes on the
+        // call's handle, which stays.
         quint16 port = 0;
         const QHostAddress source = CallerAddress(nua, &port);
-        emit agent->diagnosticMessage(TraceText(Body(sip)), source.toString(), port);
+        const bool admitted = Admitted(agent->m_callers, nua, nh, sip, "message");
+        if (admitted)
+            nua_respond(nh, SIP_200_OK, NUTAG_WITH_THIS(nua), TAG_END());
+        if (nh != n.call && nh != n.reg)
+            nua_handle_destroy(nh);
+        if (admitted)
+            emit agent->diagnosticMessage(TraceText(Body(sip)), source.toString(), port);
         break;
     }
     case nua_i_ack:
@@ -359,6 +381,7 @@ bool SipAgent::initialize(const QString &lanAddress, quint16 sipPort, const QStr
                           const QString &password, const QString &domain)
 {
     m_error = NoError;
+    const bool otherAccount = extension != m_extension || domain != m_domain;
     m_lan = lanAddress;
     m_extension = extension;
     m_password = password;
@@ -369,8 +392,14 @@ bool SipAgent::initialize(const QString &lanAddress, quint16 sipPort, const QStr
     }
     const QHostAddress listen = listenAddress();
     if (m_n->nua) {
-        if (m_sipPort == sipPort && m_bound == listen)
+        if (m_sipPort == sipPort && m_bound == listen) {
+            // Still here: the next registration is the new account's.
+            if (otherAccount && m_n->reg) {
+                nua_handle_destroy(std::exchange(m_n->reg, nullptr));
+                m_registeredOnce = false;
+            }
             return true;
+        }
         stopStack(); // the way to the registrar changed
     }
     {
@@ -394,7 +423,7 @@ bool SipAgent::initialize(const QString &lanAddress, quint16 sipPort, const QStr
     // negotiation dropped the keys' payload from its answers.
     m_n->nua = nua_create(m_n->root, &Native::callback, this, NUTAG_URL(url.constData()),
                           NUTAG_MEDIA_ENABLE(0), NUTAG_M_USERNAME(user.constData()),
-                          NUTAG_AUTOANSWER(0), TAG_END());
+                          NUTAG_AUTOANSWER(0), NUTAG_APPL_METHOD("MESSAGE"), TAG_END());
     if (!m_n->nua) {
         m_error = PortTaken;
         return false;
@@ -411,7 +440,9 @@ bool SipAgent::openLine(quint16 mediaPort)
         m_error = LineNotOpen;
         return false;
     }
-    if (m_audio->port() == 0 && m_audio->bind(mediaPort) == 0) {
+    // The media port stands on the address the agent listens on, and moves with it.
+    if ((m_audio->port() == 0 || m_audio->address() != m_bound) &&
+        m_audio->bind(m_bound, mediaPort) == 0) {
         m_error = PortTaken;
         return false;
     }

@@ -53,7 +53,8 @@ public:
 
     // Runs the agent on the SIP port (UDP and TCP) of the listen address;
     // false with PortTaken when another program holds it. A running agent
-    // whose listen address changed starts again there.
+    // whose listen address changed starts again there; one that stays
+    // takes the account given (its next registration is the new one's).
     bool initialize(const QString &lanAddress, quint16 sipPort, const QString &extension,
                     const QString &password, const QString &domain);
     // Opens line 0 with its media port (the next free even port from `mediaPort`).

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QHostInfo>
 #include <QPointer>
+#include <utility>
 
 namespace velorin::voip {
 
@@ -162,6 +163,7 @@ void VoipLink::startAndRegister(const QString &extension, const QString &domain,
     m_extension = extension;
     m_domain = domain;
     m_password = password;
+    m_noExtensionTold = false;
     if (const std::optional<qint64> number = ExtensionNumber(extension);
         m_g.Link.remote() && number)
         m_extension = QString::number(*number + 2);
@@ -234,7 +236,9 @@ bool VoipLink::StartVoIPAgent()
                QStringLiteral(" trying ") + m_domain);
     int port = first;
     if (m_agent->running() && m_agent->boundAddress() == m_agent->listenAddress()) {
+        // It stays where it is and takes the account it is given now.
         port = m_agent->sipPort();
+        m_agent->initialize(lan, quint16(port), m_extension, m_password, m_domain);
     } else {
         for (; port < 7000; ++port) {
             const bool ok =
@@ -351,10 +355,14 @@ void VoipLink::VoIPCallMobile()
 {
     if (!m_g.Live.voipEnabled() || m_agent->lineBusy() || !m_agent->running())
         return;
-    // No number, no neighbour to dial.
+    // No number, no neighbour to dial. The announcement calls come again
+    // and again: the operator is told once for the account.
     const std::optional<qint64> extension = ExtensionNumber(m_extension);
-    if (!extension)
+    if (!extension) {
+        if (!std::exchange(m_noExtensionTold, true))
+            tellNoExtension();
         return;
+    }
     const QString target = QString::number(m_g.Link.remote() ? *extension - 1 : *extension + 1);
     int in = 0, out = 0;
     devicesFor(m_g.Link.remote() ? QStringLiteral("A") : m_g.Rig().sRadioLetter, &in, &out);
@@ -366,12 +374,23 @@ void VoipLink::CallHomeStation()
     if (!m_g.Live.voipEnabled() || !m_g.Link.remote())
         return;
     const std::optional<qint64> extension = ExtensionNumber(m_extension);
-    if (!extension)
+    if (!extension) {
+        tellNoExtension(); // the operator's own command: each time
         return;
+    }
     const QString target = QString::number(*extension - 2);
     int in = 0, out = 0;
     devicesFor(QStringLiteral("A"), &in, &out);
     dialTarget(target, in, out, false);
+}
+
+void VoipLink::tellNoExtension()
+{
+    DebugTrace(QStringLiteral("VoIP call without an extension: nothing dialled."));
+    m_p->message(QStringLiteral("The VoIP call needs your VoIP extension, and no station web site "
+                                "account has given one.\r\n\r\n"
+                                "Check File>Settings>Live, then register VoIP again."),
+                 Title);
 }
 
 void VoipLink::UpdateVoIPLevels()

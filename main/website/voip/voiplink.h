@@ -85,6 +85,8 @@ private:
     void digit(const QString &digit);
     void devicesFor(const QString &letter, int *in, int *out) const;
     void dialTarget(const QString &target, int in, int out, bool announce);
+    // Says that there is no extension to call from or to.
+    void tellNoExtension();
 
     Globals &m_g;
     AlertQueues &m_queues;
@@ -92,6 +94,7 @@ private:
     SipAgent *m_agent;
     QString m_extension, m_domain, m_password;
     bool m_announceCall = false;
+    bool m_noExtensionTold = false; // to the announcement calls, for this account
     quint64 m_generation = 0;
     int m_in = 0, m_out = 0;
 };

@@ -1,9 +1,9 @@
-#include "main/core/coredumps.h"
+#include "platform/coredumps.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
-namespace velorin {
+namespace velorin::platform {
 
 bool SwitchOffCoreDumps()
 {
@@ -14,4 +14,4 @@ bool SwitchOffCoreDumps()
     return limited && undumpable;
 }
 
-} // namespace velorin
+} // namespace velorin::platform
