@@ -686,8 +686,12 @@ void Form23::Timer1_Timer()
     // clock, in the same wake-up, rather than on a clock of their own.
     if (m_grid->view()->isVisible())
         m_grid->updateCommands();
-    if (m_g.SpotList->hold())
+    if (m_g.SpotList->hold()) {
+        // A call handed over reaches the entry while the spots are held.
+        if (m_handOvers->focusHandedOver() || m_handOvers->spotHandedOver())
+            m_handOvers->newDxFocus();
         return;
+    }
     if (m_g.LogFromRadio &&
         (m_g.Rig().lFrequency != lShownFrequency ||
          m_g.Rig().lSplitFrequency != lShownSplitFrequency) &&

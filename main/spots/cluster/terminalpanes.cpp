@@ -239,8 +239,23 @@ bool ToggleSpotHold(Globals &g, QAction &hold, QLabel &holdLabel)
     const bool on = !hold.isChecked();
     hold.setChecked(on);
     g.SpotList->setHold(on);
+    g.SpotList->setManualHold(on);
     holdLabel.setVisible(on);
     return on;
+}
+
+void EndOperatorSpotHold(Globals &g)
+{
+    if (g.SpotList->manualHold())
+        g.SpotList->setHold(false);
+}
+
+void ShowSpotHold(const Globals &g, QAction &hold, QLabel &holdLabel)
+{
+    const bool on = g.SpotList->hold();
+    if (hold.isChecked() != on)
+        hold.setChecked(on);
+    holdLabel.setVisible(on);
 }
 
 void TuneToLastSpot(Globals &g, radio::RadioControl *radio, QLabel &onFrequency)
