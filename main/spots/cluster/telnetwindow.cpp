@@ -415,23 +415,27 @@ void Form64::telnetError(const QString &message)
 {
     m_status->showMessage(message);
     DebugTrace(QStringLiteral("Telnet: ") + message);
-    if (message == QLatin1String("Connected")) {
+    const TelnetReport report =
+        ReadTelnetReport(message, m_connected && m_g.Cluster->telnetConnected());
+    if (report == TelnetReport::Notice)
+        return;
+    if (report == TelnetReport::Connected) {
         setLinkTools(true);
         m_g.Cluster->setTelnetConnected(true);
         setCaption(true);
         m_connected = true;
         return;
     }
-    if (message.contains(QLatin1String("error"), Qt::CaseInsensitive)) {
+    if (report == TelnetReport::Error) {
         disconnectTelnet();
         return;
     }
-    if (message.contains(QLatin1String("closing"), Qt::CaseInsensitive)) {
+    if (report == TelnetReport::Closing) {
         if (NimbrelProxy *web = server())
             web->TelnetClose();
         setLinkTools(false);
     }
-    if (message == QLatin1String("Closed")) {
+    if (report == TelnetReport::Closed) {
         // The node ended the session: said, and Connect is usable again.
         if (m_connected) {
             const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetNode.current());
