@@ -1,0 +1,102 @@
+// The activation steps of the windows on the wired program: a switch
+// between the main window's windows runs them, as the window system's
+// activation of a window of its own does.
+#include "main/app/stationservices.h"
+#include "main/app/tests/wiredstart.h"
+#include "main/core/bandspotterwindows.h"
+#include "main/core/digitalmodestate.h"
+#include "main/core/globals.h"
+#include "main/core/rigwrite.h"
+#include "main/core/widgets/windowhelpers.h"
+#include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/radiocontrol.h"
+#include "main/spots/cluster/packetcluster.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+// A window kind with activation steps: what the test undoes while another
+// window is active, and whether the steps ran again.
+struct ActivationCase
+{
+    const char *opener;
+    const char *form;
+    std::function<void(WiredStart &)> undo;
+    std::function<bool(WiredStart &)> ran;
+};
+
+QMdiSubWindow *FrameOf(MDIForm1 &window, const char *form)
+{
+    return qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QLatin1String(form)));
+}
+
+// Message boxes a window raises at its activation (no TNC set up) go away.
+void CloseBoxes(QWidget &frame)
+{
+    for (auto *box : frame.findChildren<QMessageBox *>())
+        box->close();
+}
+
+} // namespace
+
+TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    const ActivationCase cases[] = {
+        {"OpenMorseCode", "Form2",
+         [](WiredStart &s) {
+             s.g.SpotList->setHold(false);
+             s.services->radio->vCWTimer = QDateTime();
+         },
+         [](WiredStart &s) {
+             return s.g.SpotList->hold() && s.services->radio->vCWTimer.isValid() &&
+                    QDateTime::currentDateTime().secsTo(s.services->radio->vCWTimer) > 60;
+         }},
+        {"OpenTuner", "Form4", [](WiredStart &s) { s.g.BandSpotters.setActive(true); },
+         [](WiredStart &s) { return !s.g.BandSpotters.active(); }},
+        {"OpenBandSpotter", "Form62", [](WiredStart &s) { s.g.BandSpotters.setActive(false); },
+         [](WiredStart &s) { return s.g.BandSpotters.active(); }},
+        {"OpenDXTracker", "Form57", [](WiredStart &s) { s.g.DXTracker.deactivate(); },
+         [](WiredStart &s) { return s.g.DXTracker.active(); }},
+        {"OpenPacketCluster", "Form3", [](WiredStart &) {},
+         [](WiredStart &s) {
+             auto *w = s.window->findChild<cluster::Form3 *>();
+             return w && w->terminalActive();
+         }},
+    };
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenNotepad")));
+    QMdiSubWindow *other = FrameOf(window, "Form74");
+    ASSERT_TRUE(other);
+    for (const ActivationCase &c : cases) {
+        SCOPED_TRACE(c.opener);
+        ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
+        QMdiSubWindow *frame = FrameOf(window, c.form);
+        ASSERT_TRUE(frame);
+        QTest::qWait(20); // the first activation's own later steps
+        CloseBoxes(*frame);
+        window.mdiArea()->setActiveSubWindow(other);
+        c.undo(start);
+        window.mdiArea()->setActiveSubWindow(frame);
+        EXPECT_TRUE(c.ran(start)) << "back from another window";
+        // Brought forward by its own command while open.
+        window.mdiArea()->setActiveSubWindow(other);
+        c.undo(start);
+        ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
+        EXPECT_TRUE(c.ran(start)) << "its own command";
+        CloseBoxes(*frame);
+        frame->close();
+    }
+    window.close();
+}
