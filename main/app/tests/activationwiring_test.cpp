@@ -8,11 +8,14 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/logwindow/logwindow.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/spots/cluster/packetcluster.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -70,6 +73,11 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
          [](WiredStart &s) { return s.g.BandSpotters.active(); }},
         {"OpenDXTracker", "Form57", [](WiredStart &s) { s.g.DXTracker.deactivate(); },
          [](WiredStart &s) { return s.g.DXTracker.active(); }},
+        {"OpenAdvancedLog", "Form23", [](WiredStart &) {},
+         [](WiredStart &s) {
+             auto *w = s.window->findChild<Form23 *>();
+             return w && w->activation().hasFocus();
+         }},
         {"OpenPacketCluster", "Form3", [](WiredStart &) {},
          [](WiredStart &s) {
              auto *w = s.window->findChild<cluster::Form3 *>();
@@ -95,6 +103,17 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
         c.undo(start);
         ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
         EXPECT_TRUE(c.ran(start)) << "its own command";
+        CloseBoxes(*frame);
+        // Back from a dialog of the program: the frame stays the active one.
+        c.undo(start);
+        {
+            QDialog dialog(&window);
+            dialog.open();
+            QApplication::setActiveWindow(&dialog);
+            dialog.close();
+        }
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.ran(start); }, 2000)) << "after a dialog";
         CloseBoxes(*frame);
         frame->close();
     }

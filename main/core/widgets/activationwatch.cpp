@@ -5,10 +5,19 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QWidget>
 #include <utility>
 
 namespace velorin {
+
+bool HostIsActive(const QWidget *content)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(content->parentWidget()))
+        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub &&
+               sub->window()->isActiveWindow();
+    return content->isActiveWindow();
+}
 
 ActivationWatch::ActivationWatch(QWidget *content) : QObject(content), m_content(content)
 {
@@ -39,7 +48,9 @@ bool ActivationWatch::eventFilter(QObject *watched, QEvent *event)
     // its state does not change, but the window is active again.
     if (watched == m_frame && frameIsActive()) {
         if (event->type() == QEvent::WindowDeactivate) {
-            m_leftForOwnWindow = QApplication::activeWindow() != nullptr;
+            // A message box is no window of its own: its steps would ask again.
+            QWidget *now = QApplication::activeWindow();
+            m_leftForOwnWindow = now && !qobject_cast<QMessageBox *>(now);
             if (m_leftForOwnWindow)
                 emit deactivated();
         } else if (event->type() == QEvent::WindowActivate &&

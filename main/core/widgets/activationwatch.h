@@ -7,6 +7,11 @@ class QWidget;
 
 namespace velorin {
 
+// Whether the window showing `content` is the one the operator works in:
+// its frame the main window's active one while the main window is active,
+// or its own top-level window active.
+bool HostIsActive(const QWidget *content);
+
 // Reports when the host of `content` becomes the active window and when it
 // stops being it: its frame inside the main window (a switch between the
 // main window's windows brings no window-system activation), or its own

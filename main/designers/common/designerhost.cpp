@@ -21,10 +21,7 @@ QWidget *DesignerHost(QWidget *designer)
 
 bool DesignerIsActive(const QWidget *designer)
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(designer->parentWidget()))
-        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub &&
-               sub->window()->isActiveWindow();
-    return designer->isActiveWindow();
+    return HostIsActive(designer);
 }
 
 void SetDesignerPointer(std::initializer_list<QWidget *> widgets, int pointer,

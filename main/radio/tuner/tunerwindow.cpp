@@ -880,10 +880,10 @@ void TunerWindow::setWindowSize(TunerLayout layout)
 
 void TunerWindow::tick()
 {
-    if (bRefocus) {
+    // Only while the Tuner is still the window worked in: a frame made active
+    // for a moment on the way back from a dialog takes nothing.
+    if (std::exchange(bRefocus, false) && HostIsActive(this))
         (Command3->isVisible() ? Command3 : Command1)->setFocus();
-        bRefocus = false;
-    }
     if (m_g.SpotList->hold())
         return;
     const CurrentRadio &r = WritableRig(m_g);
