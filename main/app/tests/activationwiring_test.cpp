@@ -115,6 +115,13 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
         QApplication::setActiveWindow(&window);
         EXPECT_TRUE(QTest::qWaitFor([&] { return c.ran(start); }, 2000)) << "after a dialog";
         CloseBoxes(*frame);
+        // Restored from minimised.
+        frame->showMinimized();
+        window.mdiArea()->setActiveSubWindow(other);
+        c.undo(start);
+        frame->showNormal();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.ran(start); }, 2000)) << "restored";
+        CloseBoxes(*frame);
         frame->close();
     }
     window.close();
