@@ -126,3 +126,40 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
     }
     window.close();
 }
+
+// Free-standing, outside the main window: the window system's activation of
+// the window's own top-level window runs the same steps.
+TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivated)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    const struct
+    {
+        const char *opener, *outsideText, *form;
+        std::function<void()> undo;
+        std::function<bool()> ran;
+    } cases[] = {
+        {"OpenMorseCode", "||2|", "Form82", [&] { start.g.SpotList->setHold(false); },
+         [&] { return start.g.SpotList->hold(); }},
+        {"OpenTuner", "||4|", "Form83", [&] { start.g.BandSpotters.setActive(true); },
+         [&] { return !start.g.BandSpotters.active(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.opener);
+        start.g.outside().setText(QLatin1String(c.outsideText));
+        ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
+        QWidget *host = window.opener().loadedForm(QLatin1String(c.form));
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(host->isWindow());
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+        c.undo();
+        QApplication::setActiveWindow(host);
+        EXPECT_TRUE(QTest::qWaitFor(c.ran, 2000));
+        host->close();
+    }
+    start.g.outside().setText(QString());
+    window.close();
+}

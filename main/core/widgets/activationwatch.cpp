@@ -61,13 +61,12 @@ bool ActivationWatch::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_content) {
         if (event->type() == QEvent::ParentChange)
             watchFrame();
-        // Outside the frame the top-level window's activation stands for it.
-        if (event->type() == QEvent::ActivationChange && !m_frame) {
-            if (m_content->isActiveWindow())
-                emit activated();
-            else
-                emit deactivated();
-        }
+        // Outside the frame the top-level window's activation stands for it;
+        // it reaches a widget inside that window as well.
+        if (!m_frame && event->type() == QEvent::WindowActivate)
+            emit activated();
+        else if (!m_frame && event->type() == QEvent::WindowDeactivate)
+            emit deactivated();
     }
     return QObject::eventFilter(watched, event);
 }
