@@ -1,6 +1,7 @@
 #include "main/awards/awardwindowframe.h"
 
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/activationwatch.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,23 +54,12 @@ bool AwardWindowFrame::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show && !m_shown) {
         m_shown = true;
         emit firstShown();
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(m_window->parentWidget());
-            sub && sub->mdiArea())
-            connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
-                    [this, sub](QMdiSubWindow *active) {
-                        if (active == sub)
-                            becameActive();
-                        else
-                            m_active = false;
-                    });
+        auto *watch = new ActivationWatch(m_window);
+        connect(watch, &ActivationWatch::activated, this, [this] { becameActive(); });
+        connect(watch, &ActivationWatch::deactivated, this, [this] { m_active = false; });
         // The first activation comes once the window is on screen, whether
         // or not the window system activates it too.
         QTimer::singleShot(0, this, [this] { becameActive(); });
-    } else if (event->type() == QEvent::ActivationChange && m_shown && host() == m_window) {
-        if (m_window->isActiveWindow())
-            becameActive();
-        else
-            m_active = false;
     }
     return false;
 }

@@ -12,6 +12,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 
@@ -376,21 +377,9 @@ void Form70::showEvent(QShowEvent *event)
     m_placed = true;
     place();
     applyLayout();
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea())
-        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this,
-                [this, sub](QMdiSubWindow *active) {
-                    if (active == sub)
-                        Form_Activate();
-                });
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form70::Form_Activate);
     // The first activation comes once the window is on screen.
     QTimer::singleShot(0, this, &Form70::Form_Activate);
-}
-
-void Form70::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && host() == this && isActiveWindow() && m_placed)
-        Form_Activate();
 }
 
 // --- Activation and closing --------------------------------------------------

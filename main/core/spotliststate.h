@@ -41,7 +41,13 @@ public:
     // Spot taking and the spot windows' drawing pause while held: CW
     // sending, a contact being edited, the operator's hold.
     bool hold() const { return m_hold; }
-    void setHold(bool on) { m_hold = on; }
+    // A hold that ends, whoever ends it, takes the command's pin with it.
+    void setHold(bool on)
+    {
+        m_hold = on;
+        if (!on)
+            m_manualHold = false;
+    }
     // The query pause of the rule editor and of the telnet hold.
     bool windowHold() const { return m_windowHold; }
     void setWindowHold(bool on) { m_windowHold = on; }

@@ -59,9 +59,9 @@ void FocusHandOvers::takeHandOversLater()
 void FocusHandOvers::takeHandOvers()
 {
     // While a message box asks (this window's or another's), the clock takes
-    // the call up after it.
-    if (m_w.m_unloaded || !m_w.m_timer->isActive() || m_g.SpotList->hold() ||
-        QApplication::activeModalWidget())
+    // the call up after it. A spot hold never stops it: the hold pauses the
+    // lists, and a call left behind would be logged for the station worked.
+    if (m_w.m_unloaded || !m_w.m_timer->isActive() || QApplication::activeModalWidget())
         return;
     takePickedContact();
     newDxFocus();

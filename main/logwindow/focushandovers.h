@@ -35,7 +35,7 @@ public:
 
 private:
     // Taken up once the event that handed it is done, unless the clock
-    // stands or spots are held: then the clock takes it up.
+    // stands or a message box asks: then the clock takes it up.
     void handedOver(FocusHandOver from);
     void takeHandOversLater();
     void takeHandOvers();

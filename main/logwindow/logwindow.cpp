@@ -14,6 +14,7 @@
 #include "main/core/spotretest.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/dbconnection.h"
@@ -121,6 +122,9 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(TimerMs);
     connect(m_timer, &QTimer::timeout, this, &Form23::Timer1_Timer);
+    auto *watch = new ActivationWatch(this);
+    connect(watch, &ActivationWatch::activated, this, &Form23::Form_Activate);
+    connect(watch, &ActivationWatch::deactivated, this, &Form23::Form_Deactivate);
     connect(m_g.Fonts.get(), &FontChanges::changed, this, [this](FontUse which) {
         if (which != FontUse::Log)
             return;
@@ -686,8 +690,12 @@ void Form23::Timer1_Timer()
     // clock, in the same wake-up, rather than on a clock of their own.
     if (m_grid->view()->isVisible())
         m_grid->updateCommands();
-    if (m_g.SpotList->hold())
+    if (m_g.SpotList->hold()) {
+        // A call handed over reaches the entry while the spots are held.
+        if (m_handOvers->focusHandedOver() || m_handOvers->spotHandedOver())
+            m_handOvers->newDxFocus();
         return;
+    }
     if (m_g.LogFromRadio &&
         (m_g.Rig().lFrequency != lShownFrequency ||
          m_g.Rig().lSplitFrequency != lShownSplitFrequency) &&

@@ -204,25 +204,6 @@ void Form23::DoTBDSelectAll()
     m_grid->DoTBDSelectAll();
 }
 
-bool Form23::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    if (event->type() == QEvent::WindowDeactivate)
-        Form_Deactivate();
-    // Inside the main window the frame's activation stands for the window's.
-    if (event->type() == QEvent::ParentChange)
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(frame, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates before, Qt::WindowStates now) {
-                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                            Form_Activate();
-                        else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
-                            Form_Deactivate();
-                    });
-    return QWidget::event(event);
-}
-
 void Form23::Combo1_Click()
 {
     if (bLoading)

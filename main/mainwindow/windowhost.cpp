@@ -23,43 +23,6 @@ void SetHostCaption(QWidget *content, const QString &text)
         host->setWindowTitle(text);
 }
 
-ActivationWatch::ActivationWatch(QWidget *content) : QObject(content), m_content(content)
-{
-    content->installEventFilter(this);
-    watchFrame();
-}
-
-void ActivationWatch::watchFrame()
-{
-    auto *frame = qobject_cast<QMdiSubWindow *>(m_content->parentWidget());
-    if (!frame || frame == m_frame)
-        return;
-    m_frame = frame;
-    connect(frame, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                    emit activated();
-                else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
-                    emit deactivated();
-            });
-}
-
-bool ActivationWatch::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_content) {
-        if (event->type() == QEvent::ParentChange)
-            watchFrame();
-        // Outside the frame the top-level window's activation stands for it.
-        if (event->type() == QEvent::ActivationChange && !m_frame) {
-            if (m_content->isActiveWindow())
-                emit activated();
-            else
-                emit deactivated();
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 SubWindowActivationGuard::SubWindowActivationGuard(QMdiArea *area) : QObject(area), m_area(area)
 {
     // Sub-windows live on the area's viewport, whoever adds them.

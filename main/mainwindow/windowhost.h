@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/activationwatch.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,29 +18,6 @@ QWidget *HostOf(QWidget *content);
 
 // Sets the caption of the content and of its host.
 void SetHostCaption(QWidget *content, const QString &text);
-
-// Reports when the host of `content` becomes the active window and when it
-// stops being it, inside the main window's frame or outside it.
-class ActivationWatch : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit ActivationWatch(QWidget *content);
-
-signals:
-    void activated();
-    void deactivated();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void watchFrame();
-
-    QWidget *m_content;
-    QObject *m_frame = nullptr;
-};
 
 // Keeps the main window's activation with the sub-window that had it. When
 // the main window becomes active again (a dialog or message box closed), Qt

@@ -1,6 +1,7 @@
 #include "main/designers/common/designerhost.h"
 
 #include "main/canvas/canvascontrol.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/designers/common/designerformat.h"
 
 #include <QCursor>
@@ -11,35 +12,6 @@
 
 namespace velorin::designers {
 
-namespace {
-
-// Outside a frame the window's own activation stands for the sub-window's.
-class ActivationFilter : public QObject
-{
-public:
-    ActivationFilter(QWidget *designer, std::function<void()> activate,
-                     std::function<void()> deactivate)
-        : QObject(designer), m_activate(std::move(activate)), m_deactivate(std::move(deactivate))
-    {
-        designer->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::WindowActivate)
-            m_activate();
-        else if (event->type() == QEvent::WindowDeactivate)
-            m_deactivate();
-        return false;
-    }
-
-private:
-    std::function<void()> m_activate, m_deactivate;
-};
-
-} // namespace
-
 QWidget *DesignerHost(QWidget *designer)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(designer->parentWidget()))
@@ -49,10 +21,7 @@ QWidget *DesignerHost(QWidget *designer)
 
 bool DesignerIsActive(const QWidget *designer)
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(designer->parentWidget()))
-        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub &&
-               sub->window()->isActiveWindow();
-    return designer->isActiveWindow();
+    return HostIsActive(designer);
 }
 
 void SetDesignerPointer(std::initializer_list<QWidget *> widgets, int pointer,
@@ -79,18 +48,9 @@ void SetDesignerPointer(std::initializer_list<QWidget *> widgets, int pointer,
 void FollowActivation(QWidget *designer, std::function<void()> activate,
                       std::function<void()> deactivate)
 {
-    auto *sub = qobject_cast<QMdiSubWindow *>(designer->parentWidget());
-    if (!sub) {
-        new ActivationFilter(designer, std::move(activate), std::move(deactivate));
-        return;
-    }
-    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, designer,
-                     [activate, deactivate](Qt::WindowStates before, Qt::WindowStates now) {
-                         if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                             activate();
-                         else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
-                             deactivate();
-                     });
+    auto *watch = new ActivationWatch(designer);
+    QObject::connect(watch, &ActivationWatch::activated, designer, std::move(activate));
+    QObject::connect(watch, &ActivationWatch::deactivated, designer, std::move(deactivate));
 }
 
 QPoint DesignerPlace(qint32 leftTwips, qint32 topTwips, qint32 mainWidthTwips,

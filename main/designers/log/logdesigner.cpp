@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/log/logdocument.h"
@@ -124,6 +125,7 @@ Form30::Form30(Globals &g, std::shared_ptr<LogDesignerState> state,
     setWindowTitle(DesignerCaption);
     buildControls();
     load();
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form30::activate);
 }
 
 Form30::~Form30()
@@ -418,14 +420,18 @@ bool Form30::event(QEvent *e)
         m_placed = true;
         placeHost();
     }
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
-        bListSetByCode = false;
-        if (bNoPrinter)
-            QMetaObject::invokeMethod(
-                this, [this] { (parentWidget() ? parentWidget() : this)->close(); },
-                Qt::QueuedConnection);
-    }
+    if (e->type() == QEvent::Show)
+        activate();
     return QWidget::event(e);
+}
+
+void Form30::activate()
+{
+    bListSetByCode = false;
+    if (bNoPrinter)
+        QMetaObject::invokeMethod(
+            this, [this] { (parentWidget() ? parentWidget() : this)->close(); },
+            Qt::QueuedConnection);
 }
 
 // --- Design state ------------------------------------------------------------------
@@ -750,10 +756,10 @@ void Form30::contactClicked(int row)
     if (row < 0 || row >= DBList1->count())
         return;
     m_g.Report.pickContact(row + 1);
-    const QString order = m_g.Reports.OrderByCall()         ? QStringLiteral(" in Call order")
-                          : m_g.Reports.OrderByDate()       ? QStringLiteral(" in Time order")
-                          : m_g.Report.OrderByLog() ? QStringLiteral(" in Log order")
-                                                  : QStringLiteral(" in order as entered");
+    const QString order = m_g.Reports.OrderByCall()   ? QStringLiteral(" in Call order")
+                          : m_g.Reports.OrderByDate() ? QStringLiteral(" in Time order")
+                          : m_g.Report.OrderByLog()   ? QStringLiteral(" in Log order")
+                                                      : QStringLiteral(" in order as entered");
     Panel2->setText(QStringLiteral("QSO Number ") + QString::number(row + 1) + order);
     // While the document is being laid out its own pages count, not the last
     // document's.

@@ -135,6 +135,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // The steps of every activation, and of the first showing.
+    void activate();
     void buildControls();
     void buildBars();
     void load();

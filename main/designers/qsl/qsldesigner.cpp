@@ -219,8 +219,8 @@ void Form28::DesignerLayout()
     if (m_inLayout)
         return;
     m_inLayout = true;
-    m_geometry = LayoutDesigner(m_g.Reports.QSLPortrait(), m_g.Reports.QSLIndexCardV(), m_g.CaptionHeightDelta,
-                                cardPrintSlots.lSlot1Top);
+    m_geometry = LayoutDesigner(m_g.Reports.QSLPortrait(), m_g.Reports.QSLIndexCardV(),
+                                m_g.CaptionHeightDelta, cardPrintSlots.lSlot1Top);
     vCardHeight = m_geometry.vCardHeight;
     vCardWidth = m_geometry.vCardWidth;
     cardPrintSlots = m_geometry.printSlots;
@@ -284,27 +284,14 @@ void Form28::placeWindow()
 
 void Form28::followFrame()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                [this](Qt::WindowStates before, Qt::WindowStates now) {
-                    if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                        Form_Activate();
-                    else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
-                        Form_Deactivate();
-                });
+    FollowActivation(
+        this, [this] { Form_Activate(); }, [this] { Form_Deactivate(); });
     if (designerActive())
         Form_Activate();
 }
 
 bool Form28::event(QEvent *event)
 {
-    // Outside a frame (tests) the window's own activation stands for it.
-    if (!qobject_cast<QMdiSubWindow *>(parentWidget()) && m_placed) {
-        if (event->type() == QEvent::WindowActivate)
-            Form_Activate();
-        else if (event->type() == QEvent::WindowDeactivate)
-            Form_Deactivate();
-    }
     if (event->type() == QEvent::Resize && !m_inLayout && m_placed)
         QTimer::singleShot(0, this, &Form28::DesignerLayout);
     return QWidget::event(event);

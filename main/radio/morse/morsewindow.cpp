@@ -179,6 +179,12 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
             readCodeFont(false);
     });
     m_timer->start();
+    auto *watch = new ActivationWatch(this);
+    connect(watch, &ActivationWatch::activated, this, &MorseWindow::activated);
+    // Leaving the window gives the radio back to the frequency handling.
+    connect(watch, &ActivationWatch::deactivated, this,
+            [this] { WritableRig(m_g).bServerReady = true; });
+    new WindowKeyPreview(this, *this);
     resize(5430 / 15, 3975 / 15);
     // Narrower or lower than this the buttons and boxes no longer fit.
     setMinimumSize(500 / 15, 3000 / 15);
@@ -448,29 +454,25 @@ void MorseWindow::mousePressEvent(QMouseEvent *event)
     QWidget::mousePressEvent(event);
 }
 
+bool MorseWindow::windowKeyPressed(QKeyEvent &event)
+{
+    return event.key() != Qt::Key_F10 && m_links->keyPressed(event);
+}
+
+bool MorseWindow::windowKeyReleased(QKeyEvent &event)
+{
+    m_links->keyReleased(event);
+    return false;
+}
+
 bool MorseWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == sendmex && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_F10 && m_links->keyPressed(*key))
-            return true;
         if (boxKeyDown(key->key(), key->modifiers()))
             return true;
-    } else if (watched == sendmex && event->type() == QEvent::KeyRelease) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        m_links->keyReleased(*key);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool MorseWindow::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
-        activated();
-    // Leaving the window gives the radio back to the frequency handling.
-    else if (event->type() == QEvent::WindowDeactivate)
-        WritableRig(m_g).bServerReady = true;
-    return QWidget::event(event);
 }
 
 void MorseWindow::activated()

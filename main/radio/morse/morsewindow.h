@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/activationwatch.h"
+
 #include <QDateTime>
 #include <QWidget>
 #include <functional>
@@ -49,7 +51,7 @@ public:
 
 // The CW keyboard: every typed key goes to the radio server at once, which
 // queues, keys and echoes it; ten buttons send the stored messages.
-class MorseWindow : public QWidget
+class MorseWindow : public QWidget, private WindowKeys
 {
     Q_OBJECT
 
@@ -100,11 +102,13 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The radio's keys act wherever the focus is in the window.
+    bool windowKeyPressed(QKeyEvent &event) override;
+    bool windowKeyReleased(QKeyEvent &event) override;
     void readCodeFont(bool corrected);
     void activated();
     QString setting(const char *key, const QString &fallback) const;

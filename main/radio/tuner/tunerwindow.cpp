@@ -6,6 +6,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/radio/tuner/dialart.h"
 
@@ -318,6 +319,12 @@ void TunerWindow::loadDials()
     Pic1->SetBitmap(QStringLiteral("bmpDevice"), MeterFacePicture());
     Pic1->CreateBitmap(QString(), 247, 132);
     installEventFilter(this);
+    // The Tuner takes the wheel from the band spotter and the keyboard focus
+    // goes to the size button on the next tick.
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] {
+        m_g.BandSpotters.setActive(false);
+        bRefocus = true;
+    });
     Pic1->CopyBitmap(QStringLiteral("bmpDevice"), QString());
     Pic1->CreateGauge(QStringLiteral("gauMeter"), QStringLiteral("bmpDevice"),
                       QStringLiteral("Left=0;Top=0;X=123;Y=125;Length=100;MinValue=0;"
@@ -873,10 +880,10 @@ void TunerWindow::setWindowSize(TunerLayout layout)
 
 void TunerWindow::tick()
 {
-    if (bRefocus) {
+    // Only while the Tuner is still the window worked in: a frame made active
+    // for a moment on the way back from a dialog takes nothing.
+    if (std::exchange(bRefocus, false) && HostIsActive(this))
         (Command3->isVisible() ? Command3 : Command1)->setFocus();
-        bRefocus = false;
-    }
     if (m_g.SpotList->hold())
         return;
     const CurrentRadio &r = WritableRig(m_g);
@@ -998,15 +1005,8 @@ void TunerWindow::keyReleaseEvent(QKeyEvent *event)
 
 bool TunerWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this) {
-        if (event->type() == QEvent::WindowActivate) {
-            // The Tuner takes the wheel from the band spotter and the
-            // keyboard focus goes to the size button on the next tick.
-            m_g.BandSpotters.setActive(false);
-            bRefocus = true;
-        }
+    if (watched == this)
         return QMainWindow::eventFilter(watched, event);
-    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);

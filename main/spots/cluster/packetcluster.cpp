@@ -203,10 +203,7 @@ void Form3::tick()
     };
     waiting(m_noteWaiting, m_noteBlink, 2, m_privateLabel);
     waiting(m_wwvWaiting, m_wwvBlink, 1, m_wwvLabel);
-    if (m_hold->isChecked() != m_g.SpotList->hold()) {
-        m_hold->setChecked(m_g.SpotList->hold());
-        m_holdLabel->setVisible(m_g.SpotList->hold());
-    }
+    ShowSpotHold(m_g, *m_hold, *m_holdLabel);
     if (!m_g.SpotList->hold()) {
         if (!m_raw.isEmpty())
             showRawData(std::exchange(m_raw, QString()));
@@ -501,6 +498,7 @@ void Form3::closeEvent(QCloseEvent *event)
         disconnect(tnc, nullptr, this, nullptr);
     m_timer->stop();
     m_active = false;
+    EndOperatorSpotHold(m_g);
     QWidget::closeEvent(event);
 }
 

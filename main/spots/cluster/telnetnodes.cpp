@@ -122,4 +122,25 @@ QString TelnetListForTrace(const QString &url)
     return out;
 }
 
+TelnetReport ReadTelnetReport(const QString &message, bool linkUp)
+{
+    if (message == QLatin1String("Connected"))
+        return TelnetReport::Connected;
+    if (message.contains(QLatin1String("error"), Qt::CaseInsensitive))
+        return TelnetReport::Error;
+    if (message.contains(QLatin1String("closing"), Qt::CaseInsensitive))
+        return TelnetReport::Closing;
+    if (message == QLatin1String("Closed"))
+        return TelnetReport::Closed;
+    // The socket states the server names; "connected" in another case is one.
+    static const char *const states[] = {
+        "Closed",         "Open",          "Listening",  "Connection Pending",
+        "Resolving Host", "Host Resolved", "Connecting", "Connected",
+        "Unknown"};
+    for (const char *state : states)
+        if (message.compare(QLatin1String(state), Qt::CaseInsensitive) == 0)
+            return TelnetReport::NotConnected;
+    return linkUp ? TelnetReport::Notice : TelnetReport::NotConnected;
+}
+
 } // namespace velorin::cluster

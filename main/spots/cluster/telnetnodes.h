@@ -38,4 +38,11 @@ std::optional<quint16> TelnetPortNumber(const QString &portText);
 // The node list with every password left out, for traces.
 QString TelnetListForTrace(const QString &telnetUrl);
 
+// What a report of the web server's telnet link says. Its state names
+// ("Connecting", "Closed", ...) and any error change the connection; while
+// the link is up, any other text is a notice (a line given up) that leaves it
+// as it is.
+enum class TelnetReport { Connected, Error, Closing, Closed, NotConnected, Notice };
+TelnetReport ReadTelnetReport(const QString &message, bool linkUp);
+
 } // namespace velorin::cluster

@@ -415,23 +415,27 @@ void Form64::telnetError(const QString &message)
 {
     m_status->showMessage(message);
     DebugTrace(QStringLiteral("Telnet: ") + message);
-    if (message == QLatin1String("Connected")) {
+    const TelnetReport report =
+        ReadTelnetReport(message, m_connected && m_g.Cluster->telnetConnected());
+    if (report == TelnetReport::Notice)
+        return;
+    if (report == TelnetReport::Connected) {
         setLinkTools(true);
         m_g.Cluster->setTelnetConnected(true);
         setCaption(true);
         m_connected = true;
         return;
     }
-    if (message.contains(QLatin1String("error"), Qt::CaseInsensitive)) {
+    if (report == TelnetReport::Error) {
         disconnectTelnet();
         return;
     }
-    if (message.contains(QLatin1String("closing"), Qt::CaseInsensitive)) {
+    if (report == TelnetReport::Closing) {
         if (NimbrelProxy *web = server())
             web->TelnetClose();
         setLinkTools(false);
     }
-    if (message == QLatin1String("Closed")) {
+    if (report == TelnetReport::Closed) {
         // The node ended the session: said, and Connect is usable again.
         if (m_connected) {
             const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetNode.current());
@@ -458,8 +462,9 @@ void Form64::classifyLine(const QString &line)
 
 void Form64::tick()
 {
-    if (m_hold->isChecked() != m_g.SpotList->hold())
-        toggleHold();
+    // Another window's hold shows on the tool; only the operator's own
+    // Hold keeps it past the main tick.
+    ShowSpotHold(m_g, *m_hold, *m_holdLabel);
     // Text held back while the hold was on shows once it is off.
     if (!m_g.SpotList->hold() && !m_displayBuffer.isEmpty())
         showTelnetText(std::exchange(m_displayBuffer, QString()));
@@ -493,7 +498,7 @@ void Form64::tick()
 
 void Form64::toggleHold()
 {
-    m_g.SpotList->setManualHold(ToggleSpotHold(m_g, *m_hold, *m_holdLabel));
+    ToggleSpotHold(m_g, *m_hold, *m_holdLabel);
 }
 
 void Form64::tuneToLastSpot()
@@ -633,11 +638,7 @@ void Form64::closeEvent(QCloseEvent *event)
     if (NimbrelProxy *web = server())
         disconnect(web, nullptr, this, nullptr);
     m_timer->stop();
-    // Its Hold ends with it: the main tick lets no window's hold go.
-    if (m_g.SpotList->manualHold()) {
-        m_g.SpotList->setManualHold(false);
-        m_g.SpotList->setHold(false);
-    }
+    EndOperatorSpotHold(m_g);
     QWidget::closeEvent(event);
 }
 

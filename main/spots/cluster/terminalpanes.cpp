@@ -5,6 +5,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/shownspot.h"
 
@@ -132,14 +133,9 @@ QTimer *StartWindowTimer(QWidget &window, int intervalMs, std::function<void()> 
 void FollowActivation(QWidget &window, std::function<void()> activated,
                       std::function<void()> deactivated)
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window.parentWidget()); sub && sub->mdiArea())
-        QObject::connect(sub->mdiArea(), &QMdiArea::subWindowActivated, &window,
-                         [sub, activated, deactivated](QMdiSubWindow *active) {
-                             if (active == sub)
-                                 activated();
-                             else
-                                 deactivated();
-                         });
+    auto *watch = new ActivationWatch(&window);
+    QObject::connect(watch, &ActivationWatch::activated, &window, activated);
+    QObject::connect(watch, &ActivationWatch::deactivated, &window, std::move(deactivated));
     QTimer::singleShot(0, &window, std::move(activated));
 }
 
@@ -239,8 +235,23 @@ bool ToggleSpotHold(Globals &g, QAction &hold, QLabel &holdLabel)
     const bool on = !hold.isChecked();
     hold.setChecked(on);
     g.SpotList->setHold(on);
+    g.SpotList->setManualHold(on);
     holdLabel.setVisible(on);
     return on;
+}
+
+void EndOperatorSpotHold(Globals &g)
+{
+    if (g.SpotList->manualHold())
+        g.SpotList->setHold(false);
+}
+
+void ShowSpotHold(const Globals &g, QAction &hold, QLabel &holdLabel)
+{
+    const bool on = g.SpotList->hold();
+    if (hold.isChecked() != on)
+        hold.setChecked(on);
+    holdLabel.setVisible(on);
 }
 
 void TuneToLastSpot(Globals &g, radio::RadioControl *radio, QLabel &onFrequency)

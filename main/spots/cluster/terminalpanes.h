@@ -136,9 +136,17 @@ struct SpotLabels
 // is a spot; false when it is none.
 bool ShowSpotLine(Globals &g, const QString &line, const SpotLabels &labels);
 
-// The Hold tool pressed: the spot hold flag, the tool and its label follow.
-// The new state.
+// The Hold tool pressed: the spot hold flag, the tool and its label follow,
+// and the hold lasts until the operator ends it. The new state.
 bool ToggleSpotHold(Globals &g, QAction &hold, QLabel &holdLabel);
+
+// A terminal window closing ends the operator's Hold with it: the main tick
+// lets no such hold go.
+void EndOperatorSpotHold(Globals &g);
+
+// The tool and its label show the spot hold another window set or ended;
+// showing it never changes the hold.
+void ShowSpotHold(const Globals &g, QAction &hold, QLabel &holdLabel);
 
 // Tunes to the last spot shown; "on frequency" shows when a tune was filed.
 // The band plan is the radio control's, an empty one without it.

@@ -1,5 +1,7 @@
 #include "main/spots/map/detailmap.h"
 
+#include "main/core/widgets/activationwatch.h"
+
 #include "main/core/globals.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "platform/filecase.h"
@@ -38,6 +40,7 @@ Form19::Form19(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
     m_stack->addWidget(WebBrowser1);
     m_stack->addWidget(missing);
     resize(9675 / 15, 6330 / 15);
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form19::activatePage);
 }
 
 Form19::~Form19() = default;
@@ -80,7 +83,7 @@ void Form19::activatePage()
 
 bool Form19::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+    if (event->type() == QEvent::Show)
         activatePage();
     if (event->type() == QEvent::Show && std::exchange(m_firstShow, false))
         ShowInKeptState(HostWindowOf(this), m_g.Map.detailWindowState());

@@ -675,6 +675,7 @@ void Form57::ResetMe()
     Pic1->Redraw();
     iScanPosition = 1;
     bScanning = false;
+    withdrawScanTune();
     if (bBeaconScan)
         m_g.SpotList->setBeaconWatch(false);
     bBeaconScan = false;
@@ -950,8 +951,31 @@ void Form57::AddAlarmSpot(RadioFrequency frequency)
 void Form57::setScanning(bool on)
 {
     bScanning = on;
+    if (!on)
+        withdrawScanTune();
     tool(QStringLiteral("puScan"))->setChecked(on);
     refreshCommandChecks();
+}
+
+// What the scan asked of the radio and the radio has not taken yet goes
+// with the scan: sent later it would retune the radio and change its split
+// and mode while the operator works on.
+void Form57::withdrawScanTune()
+{
+    const std::optional<ScanTune> t = std::exchange(m_scanTune, std::nullopt);
+    if (!t)
+        return;
+    const CurrentRadio &r = m_g.Rig();
+    if (r.lPendingFrequency != t->frequency)
+        return; // taken, or another window's tune since
+    radio::RigDesk desk(m_g);
+    desk.tune(0);
+    if (t->split != 0 && r.lPendingSplit == t->split)
+        desk.tuneSplit(0);
+    if (t->endedSplit)
+        desk.keepSplit();
+    if (t->commandedMode && r.bModeCommanded)
+        desk.newMode(r.sOldMode);
 }
 
 void Form57::setTrackerSplit(bool on)
@@ -1019,6 +1043,9 @@ void Form57::scanTick()
         radio::RigDesk(m_g).commandMode(QStringLiteral("cw"));
     }
     tuneTo(iScanPosition);
+    const Meter &tuned = m_meters[iScanPosition - 1];
+    m_scanTune = ScanTune{tuned.frequency, tuned.hasSplit() ? tuned.split : 0,
+                          !tuned.hasSplit() && m_g.Rig().bEndSplitPending, bBeaconScan};
     selectBeaconBand(m_meters[iScanPosition - 1].frequency);
     ReDoMeters();
     CurrentMeter(iScanPosition, m_meters[iScanPosition - 1].alarm);
@@ -1249,6 +1276,8 @@ void Form57::execute(int id)
         bScanning = !bScanning;
         if (bScanning)
             lNextStepTime = m_links->steadyMs() + qint64(iDwellTime) * 10;
+        else
+            withdrawScanTune();
         refreshCommandChecks();
         break;
     case 1025:
@@ -1296,7 +1325,7 @@ void Form57::toolClick(const QString &name)
         LoadMe(true);
     else if (name == QLatin1String("puScan"))
         // The tool's own mark has already changed with the click.
-        bScanning = tool(name)->isChecked();
+        setScanning(tool(name)->isChecked());
     else if (name == QLatin1String("mnuRulesIgnore"))
         toggle(bIgnoreAlarms);
     else if (name == QLatin1String("mnuRulesStop"))

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -153,6 +154,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The scan's last tune, as asked of the radio.
+    struct ScanTune
+    {
+        RadioFrequency frequency = 0;
+        RadioFrequency split = 0;
+        bool endedSplit = false;
+        bool commandedMode = false;
+    };
+    void withdrawScanTune();
+    std::optional<ScanTune> m_scanTune;
     void buildControls();
     void buildCommandBar();
     void buildMenus();

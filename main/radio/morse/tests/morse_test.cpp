@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -194,6 +195,14 @@ struct MorseFixture : ::testing::Test
     }
 };
 
+// Shown and made the active window, as the operator brings it up.
+bool ShowMorseActive(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+
 } // namespace
 
 TEST_F(MorseFixture, EveryKeyOneSendAndTheHold)
@@ -223,7 +232,7 @@ TEST_F(MorseFixture, MessagesAbortAndSpeed)
     EXPECT_TRUE(w->sendmex->toPlainText().endsWith(QStringLiteral("'* ")));
     EXPECT_TRUE(w->button(4)->toolTip().isEmpty()) << "tool tips only when asked for";
     g.DisplayToolTips = true;
-    w->show();
+    ASSERT_TRUE(ShowMorseActive(*w));
     EXPECT_EQ(w->button(4)->toolTip(), QStringLiteral("K1ABC"));
     EXPECT_EQ(w->sendmex->toolTip(), QStringLiteral("Type ahead buffer"));
 
@@ -312,7 +321,7 @@ TEST_F(MorseFixture, CounterHangCountdownAndChangedMessagesFollowOnTheTick)
     TestMorseLinks links;
     links.on.hangCountdown = [&left] { return left; };
     w = std::make_unique<MorseWindow>(g, std::make_unique<TestMorseLinks>(links));
-    w->show();
+    ASSERT_TRUE(ShowMorseActive(*w));
     w->tick();
     EXPECT_TRUE(w->Text1->text().isEmpty()) << "no counter below 1";
     EXPECT_FALSE(w->Label4->isEnabled()) << "grey while the whole hang is left";
@@ -396,11 +405,11 @@ TEST(MorseWindowSettings, LeavingOrClosingTheWindowGivesTheRadioBack)
 {
     Globals g;
     MorseWindow w(g, std::make_unique<TestMorseLinks>());
-    w.show();
+    ASSERT_TRUE(ShowMorseActive(w));
     // A server that reported a failure leaves the radio alone until then.
     WritableRig(g).bServerReady = false;
-    QEvent leave(QEvent::WindowDeactivate);
-    QApplication::sendEvent(&w, &leave);
+    QWidget elsewhere;
+    ASSERT_TRUE(ShowMorseActive(elsewhere));
     EXPECT_TRUE(g.Rig().bServerReady);
     WritableRig(g).bServerReady = false;
     w.close();
@@ -460,4 +469,41 @@ TEST(MorseWindowKeyer, SaysWhenNothingSends)
     reply = std::exchange(pending, {});
     reply(canSend);
     EXPECT_FALSE(w.KeyerNotice->isVisible());
+}
+
+// The radio's keys act wherever the focus is in the window, each key once;
+// only the type-ahead box sends what is typed.
+TEST(MorseWindowKeys, TheRadioKeysActWhereverTheFocusIs)
+{
+    Globals g;
+    QStringList pressed, released, sent;
+    TestMorseLinks links;
+    links.on.keyPressed = [&](QKeyEvent &e) {
+        pressed << QKeySequence(e.key()).toString();
+        return e.key() == Qt::Key_Left;
+    };
+    links.on.keyReleased = [&](QKeyEvent &e) {
+        released << QKeySequence(e.key()).toString();
+        return false;
+    };
+    links.on.sendCW = [&](const QString &t) { sent << t; };
+    MorseWindow w(g, std::make_unique<TestMorseLinks>(links));
+    ASSERT_TRUE(ShowMorseActive(w));
+    for (QWidget *focus : {static_cast<QWidget *>(w.sendmex2), static_cast<QWidget *>(w.sendmex)}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        pressed.clear();
+        released.clear();
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key_Left);
+        EXPECT_EQ(pressed, QStringList{QStringLiteral("Left")});
+        EXPECT_EQ(released, QStringList{QStringLiteral("Left")});
+    }
+    EXPECT_TRUE(sent.isEmpty()) << "a key the radio took sends nothing";
+    w.sendmex2->setFocus();
+    QTest::keyClick(w.sendmex2, Qt::Key_E);
+    EXPECT_TRUE(sent.isEmpty()) << "the echo box sends nothing";
+    w.sendmex->setFocus();
+    QTest::keyClick(w.sendmex, Qt::Key_E);
+    EXPECT_EQ(sent, QStringList{QStringLiteral("E")});
 }

@@ -290,6 +290,31 @@ TEST_F(TelnetWindowTest, ANodeThatClosesIsReconnectedByTheKeepAlive)
     EXPECT_EQ(nodeA.connections(), 2);
 }
 
+// A line that never ends is given up by the server with a notice: the
+// link stays up, the caption keeps the node's name, and spots go on.
+TEST_F(TelnetWindowTest, AGivenUpLineIsANoticeThatLeavesTheLinkUp)
+{
+    Form64 w(g, services());
+    w.connectTelnetNode(1);
+    ASSERT_TRUE(connectedTo(w, nodeA));
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("Telnet (NODEA)"));
+    auto *status = w.findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    auto *disconnectTool = w.findChild<QAction *>(QStringLiteral("tbTelnetDisconnect"));
+    ASSERT_TRUE(status && disconnectTool);
+    nodeA.send(QByteArray(80 * 1024, 'x'));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return status->currentMessage() == "Received line too long; discarded"; }, kWaitMs))
+        << status->currentMessage().toStdString();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (NODEA)"));
+    EXPECT_TRUE(g.Cluster->telnetConnected());
+    EXPECT_TRUE(w.isConnected());
+    EXPECT_TRUE(disconnectTool->isEnabled());
+    nodeA.send(
+        "\r\nDX de W3LPL:     14025.0  JA1ABC       cq                             1200Z\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("JA1ABC"); }, kWaitMs));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (NODEA)"));
+}
+
 // Ports out of range never reach the server; the connect menu lists the
 // nodes with names; an unreachable host is a status, not a crash.
 TEST_F(TelnetWindowTest, BadPortsUnreachableNodeAndTheConnectMenu)

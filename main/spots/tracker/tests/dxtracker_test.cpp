@@ -283,6 +283,46 @@ TEST_F(TrackerFixture, AFullChartDropsTheOldestMeter)
     EXPECT_EQ(w->Pic1->ObjectName(fit), QStringLiteral("Ball%1").arg(fit));
 }
 
+// A tune the scan asked for that the radio has not taken goes with the
+// scan, however it stops: left behind, the radio's next report would send it
+// (the frequency, the split's end and the band plan's mode) long after.
+TEST_F(TrackerFixture, AStoppedScanLeavesNoTuneWaitingForTheRadio)
+{
+    add(1402000, QStringLiteral("DL1ABC"), 1402500);
+    add(1403000, QStringLiteral("K2BB"));
+    const struct
+    {
+        const char *road;
+        std::function<void()> stop;
+    } roads[] = {
+        {"the Scan command", [this] { w->execute(1024); }},
+        {"the Scan tool", [this] { w->tool(QStringLiteral("puScan"))->trigger(); }},
+        {"Escape", [this] { key(Qt::Key_Escape); }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        w->iScanPosition = 1;
+        w->execute(1024);
+        ASSERT_TRUE(w->bScanning);
+        w->tool(QStringLiteral("puScan"))->setChecked(true);
+        w->bSplitScan = true; // the radio works split
+        step();
+        ASSERT_EQ(w->iScanPosition, 2);
+        ASSERT_EQ(g.Rig().lPendingFrequency, 1403000);
+        ASSERT_TRUE(g.Rig().bEndSplitPending);
+        r.stop();
+        EXPECT_FALSE(w->bScanning);
+        EXPECT_EQ(g.Rig().lPendingFrequency, 0);
+        EXPECT_FALSE(g.Rig().bEndSplitPending);
+    }
+    // A tune the operator asked for since stays.
+    w->execute(1024);
+    step();
+    WritableRig(g).lPendingFrequency = 1405000;
+    w->execute(1024);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1405000);
+}
+
 TEST_F(TrackerFixture, TheScanTunesEachMeterInTurnWithSplitAndFocus)
 {
     add(1402000, QStringLiteral("DL1ABC"));

@@ -1,0 +1,165 @@
+// The activation steps of the windows on the wired program: a switch
+// between the main window's windows runs them, as the window system's
+// activation of a window of its own does.
+#include "main/app/stationservices.h"
+#include "main/app/tests/wiredstart.h"
+#include "main/core/bandspotterwindows.h"
+#include "main/core/digitalmodestate.h"
+#include "main/core/globals.h"
+#include "main/core/rigwrite.h"
+#include "main/core/widgets/windowhelpers.h"
+#include "main/logwindow/logwindow.h"
+#include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/radiocontrol.h"
+#include "main/spots/cluster/packetcluster.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+// A window kind with activation steps: what the test undoes while another
+// window is active, and whether the steps ran again.
+struct ActivationCase
+{
+    const char *opener;
+    const char *form;
+    std::function<void(WiredStart &)> undo;
+    std::function<bool(WiredStart &)> ran;
+};
+
+QMdiSubWindow *FrameOf(MDIForm1 &window, const char *form)
+{
+    return qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QLatin1String(form)));
+}
+
+// Message boxes a window raises at its activation (no TNC set up) go away.
+void CloseBoxes(QWidget &frame)
+{
+    for (auto *box : frame.findChildren<QMessageBox *>())
+        box->close();
+}
+
+} // namespace
+
+TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    const ActivationCase cases[] = {
+        {"OpenMorseCode", "Form2",
+         [](WiredStart &s) {
+             s.g.SpotList->setHold(false);
+             s.services->radio->vCWTimer = QDateTime();
+         },
+         [](WiredStart &s) {
+             return s.g.SpotList->hold() && s.services->radio->vCWTimer.isValid() &&
+                    QDateTime::currentDateTime().secsTo(s.services->radio->vCWTimer) > 60;
+         }},
+        {"OpenTuner", "Form4", [](WiredStart &s) { s.g.BandSpotters.setActive(true); },
+         [](WiredStart &s) { return !s.g.BandSpotters.active(); }},
+        {"OpenBandSpotter", "Form62", [](WiredStart &s) { s.g.BandSpotters.setActive(false); },
+         [](WiredStart &s) { return s.g.BandSpotters.active(); }},
+        {"OpenDXTracker", "Form57", [](WiredStart &s) { s.g.DXTracker.deactivate(); },
+         [](WiredStart &s) { return s.g.DXTracker.active(); }},
+        {"OpenAdvancedLog", "Form23", [](WiredStart &) {},
+         [](WiredStart &s) {
+             auto *w = s.window->findChild<Form23 *>();
+             return w && w->activation().hasFocus();
+         }},
+        {"OpenPacketCluster", "Form3", [](WiredStart &) {},
+         [](WiredStart &s) {
+             auto *w = s.window->findChild<cluster::Form3 *>();
+             return w && w->terminalActive();
+         }},
+    };
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenNotepad")));
+    QMdiSubWindow *other = FrameOf(window, "Form74");
+    ASSERT_TRUE(other);
+    for (const ActivationCase &c : cases) {
+        SCOPED_TRACE(c.opener);
+        ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
+        QMdiSubWindow *frame = FrameOf(window, c.form);
+        ASSERT_TRUE(frame);
+        QTest::qWait(20); // the first activation's own later steps
+        CloseBoxes(*frame);
+        window.mdiArea()->setActiveSubWindow(other);
+        c.undo(start);
+        window.mdiArea()->setActiveSubWindow(frame);
+        EXPECT_TRUE(c.ran(start)) << "back from another window";
+        // Brought forward by its own command while open.
+        window.mdiArea()->setActiveSubWindow(other);
+        c.undo(start);
+        ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
+        EXPECT_TRUE(c.ran(start)) << "its own command";
+        CloseBoxes(*frame);
+        // Back from a dialog of the program: the frame stays the active one.
+        c.undo(start);
+        {
+            QDialog dialog(&window);
+            dialog.open();
+            QApplication::setActiveWindow(&dialog);
+            dialog.close();
+        }
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.ran(start); }, 2000)) << "after a dialog";
+        CloseBoxes(*frame);
+        // Restored from minimised.
+        frame->showMinimized();
+        window.mdiArea()->setActiveSubWindow(other);
+        c.undo(start);
+        frame->showNormal();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.ran(start); }, 2000)) << "restored";
+        CloseBoxes(*frame);
+        frame->close();
+    }
+    window.close();
+}
+
+// Free-standing, outside the main window: the window system's activation of
+// the window's own top-level window runs the same steps.
+TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivated)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    const struct
+    {
+        const char *opener, *outsideText, *form;
+        std::function<void()> undo;
+        std::function<bool()> ran;
+    } cases[] = {
+        {"OpenMorseCode", "||2|", "Form82", [&] { start.g.SpotList->setHold(false); },
+         [&] { return start.g.SpotList->hold(); }},
+        {"OpenTuner", "||4|", "Form83", [&] { start.g.BandSpotters.setActive(true); },
+         [&] { return !start.g.BandSpotters.active(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.opener);
+        start.g.outside().setText(QLatin1String(c.outsideText));
+        ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
+        QWidget *host = window.opener().loadedForm(QLatin1String(c.form));
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(host->isWindow());
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+        c.undo();
+        QApplication::setActiveWindow(host);
+        EXPECT_TRUE(QTest::qWaitFor(c.ran, 2000));
+        host->close();
+    }
+    start.g.outside().setText(QString());
+    window.close();
+}

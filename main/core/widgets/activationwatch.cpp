@@ -1,0 +1,100 @@
+#include "main/core/widgets/activationwatch.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QWidget>
+#include <utility>
+
+namespace velorin {
+
+bool HostIsActive(const QWidget *content)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(content->parentWidget()))
+        return sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub &&
+               sub->window()->isActiveWindow();
+    return content->isActiveWindow();
+}
+
+ActivationWatch::ActivationWatch(QWidget *content) : QObject(content), m_content(content)
+{
+    content->installEventFilter(this);
+    watchFrame();
+}
+
+void ActivationWatch::watchFrame()
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(m_content->parentWidget());
+    if (!frame || frame == m_frame)
+        return;
+    m_frame = frame;
+    frame->installEventFilter(this);
+    connect(frame, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
+                    emit activated();
+                else if (!(now & Qt::WindowActive) && (before & Qt::WindowActive))
+                    emit deactivated();
+            });
+}
+
+bool ActivationWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    // The main window left for one of the program's own windows (a dialog,
+    // an outside window) and came back: the frame stays the active one and
+    // its state does not change, but the window is active again.
+    if (watched == m_frame && frameIsActive()) {
+        if (event->type() == QEvent::WindowDeactivate) {
+            // A message box is no window of its own: its steps would ask again.
+            QWidget *now = QApplication::activeWindow();
+            m_leftForOwnWindow = now && !qobject_cast<QMessageBox *>(now);
+            if (m_leftForOwnWindow)
+                emit deactivated();
+        } else if (event->type() == QEvent::WindowActivate &&
+                   std::exchange(m_leftForOwnWindow, false)) {
+            emit activated();
+        }
+    }
+    if (watched == m_content) {
+        if (event->type() == QEvent::ParentChange)
+            watchFrame();
+        // Outside the frame the top-level window's activation stands for it;
+        // it reaches a widget inside that window as well.
+        if (!m_frame && event->type() == QEvent::WindowActivate)
+            emit activated();
+        else if (!m_frame && event->type() == QEvent::WindowDeactivate)
+            emit deactivated();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ActivationWatch::frameIsActive() const
+{
+    const auto *frame = static_cast<const QMdiSubWindow *>(m_frame);
+    return frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
+}
+
+WindowKeyPreview::WindowKeyPreview(QWidget *window, WindowKeys &keys)
+    : QObject(window), m_window(window), m_keys(keys)
+{
+    qApp->installEventFilter(this);
+}
+
+bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    // Once, where the key arrives: a key passed on to the parents comes by
+    // again at each of them.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || watched != focus || (focus != m_window && !m_window->isAncestorOf(focus)))
+        return false;
+    auto &key = *static_cast<QKeyEvent *>(event);
+    return type == QEvent::KeyPress ? m_keys.windowKeyPressed(key) : m_keys.windowKeyReleased(key);
+}
+
+} // namespace velorin

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+
+class QKeyEvent;
+class QWidget;
+
+namespace velorin {
+
+// Whether the window showing `content` is the one the operator works in:
+// its frame the main window's active one while the main window is active,
+// or its own top-level window active.
+bool HostIsActive(const QWidget *content);
+
+// Reports when the host of `content` becomes the active window and when it
+// stops being it: its frame inside the main window (a switch between the
+// main window's windows brings no window-system activation), or its own
+// top-level window outside it, and once more when the main window comes back
+// from one of the program's own windows (a dialog) to the frame.
+class ActivationWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ActivationWatch(QWidget *content);
+
+signals:
+    void activated();
+    void deactivated();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchFrame();
+    bool frameIsActive() const;
+
+    QWidget *m_content;
+    QObject *m_frame = nullptr;
+    bool m_leftForOwnWindow = false;
+};
+
+// What a window does with a key pressed anywhere inside it, before the
+// widget with the focus sees it; true takes the key.
+class WindowKeys
+{
+public:
+    virtual ~WindowKeys() = default;
+    virtual bool windowKeyPressed(QKeyEvent &event) = 0;
+    virtual bool windowKeyReleased(QKeyEvent &event) = 0;
+};
+
+// The window's key preview: every key pressed or released while the focus
+// is inside `window` reaches `keys` once, at the widget with the focus.
+class WindowKeyPreview : public QObject
+{
+public:
+    WindowKeyPreview(QWidget *window, WindowKeys &keys);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *m_window;
+    WindowKeys &m_keys;
+};
+
+} // namespace velorin
