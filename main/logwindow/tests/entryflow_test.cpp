@@ -219,6 +219,11 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
     EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
     EXPECT_TRUE(g.focus().call().isEmpty());
+    // The emptied entry is a fresh one: the style's QSL defaults and the
+    // mode's reports are back.
+    for (const char *box : {"QSL_Senttext", "QSL_Receivedtext"})
+        EXPECT_EQ(edit(box)->text(), QStringLiteral("N")) << box;
+    EXPECT_FALSE(edit("His_RSTtext")->text().isEmpty());
     // The window's close keeps no call to offer at the next start.
     closeWindow();
     EXPECT_TRUE(g.focus().call().isEmpty());
