@@ -272,12 +272,13 @@ QString SpotManagerCaption(const CaptionState &s)
         append(QStringLiteral("Packet"));
     if (source.isEmpty())
         source = QStringLiteral("Manual");
-    if (s.ruleProfile.contains(QLatin1String("Notification Off")))
+    // Before a profile is chosen no rule is in force, whatever the rules are
+    // named: no profile is named either.
+    if (s.ruleProfile.isEmpty() || s.ruleProfile.contains(QLatin1String("Notification Off")))
         return QStringLiteral("DX Spot Manager   (Rules: OFF   Spot Source: ") + source +
                QLatin1Char(')');
     const QString folder = FolderFromNodeText(s.folderNodeText);
-    const QString profile = s.ruleProfile.isEmpty() ? QStringLiteral("Normal") : s.ruleProfile;
-    return QStringLiteral("DX Spot Manager   (Profile: ") + profile +
+    return QStringLiteral("DX Spot Manager   (Profile: ") + s.ruleProfile +
            QStringLiteral("   Folder: ") + folder + QStringLiteral("   Spot Source: ") + source +
            QLatin1Char(')');
 }

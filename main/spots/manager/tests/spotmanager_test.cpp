@@ -44,11 +44,11 @@ using namespace velorin::spots::manager;
 
 TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
 {
-    // An empty list shows the header page and waits for spots.
+    // An empty list shows the header page and waits for spots. A fresh
+    // start has no profile in force and names none.
     open();
     EXPECT_EQ(w->windowTitle(),
-              QStringLiteral(
-                  "DX Spot Manager   (Profile: Normal   Folder: Inbox   Spot Source: Manual)"));
+              QStringLiteral("DX Spot Manager   (Rules: OFF   Spot Source: Manual)"));
     EXPECT_EQ(label("Announce"), QStringLiteral("waiting for spots..."));
     auto *area = w->findChild<QStackedWidget *>();
     EXPECT_EQ(area->currentWidget()->objectName(), QStringLiteral("WebBrowser1"));
