@@ -103,8 +103,9 @@ TEST(SpotCaption, ProfileFolderAndSources)
     CaptionState s;
     s.folderNodeText = QStringLiteral("Inbox (3)");
     // No profile chosen yet: none is named.
-    EXPECT_EQ(SpotManagerCaption(s),
-              QStringLiteral("DX Spot Manager   (Rules: OFF   Spot Source: Manual)"));
+    EXPECT_EQ(
+        SpotManagerCaption(s),
+        QStringLiteral("DX Spot Manager   (Rules: OFF   Folder: Inbox   Spot Source: Manual)"));
     s.ruleProfile = QStringLiteral("Normal");
     EXPECT_EQ(SpotManagerCaption(s),
               QStringLiteral(
