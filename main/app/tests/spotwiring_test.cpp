@@ -1,6 +1,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
+#include "main/app/tests/wiredstart.h"
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
@@ -12,6 +13,9 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/rules/alertmailer.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/sendspot.h"
@@ -23,8 +27,12 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -216,4 +224,62 @@ TEST(SpotWiring, TheRulesWaitForTheSpotManagerToBeOpen)
     ASSERT_TRUE(done.wait(10000));
     EXPECT_TRUE(done.first().first().toBool());
     EXPECT_EQ(tested(), QStringList{QStringLiteral("1:3")});
+}
+
+// Apply Now in Notify Rules runs the rules over the stored spots while the
+// window is open, also when the folder on show in the DX Spot Manager lists
+// none of them.
+TEST(SpotWiring, ApplyNowRunsTheRulesWhileTheFolderOnShowIsEmpty)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                           QStringLiteral("True"));
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return bool(start.services->ruleEngine); }));
+    Globals &g = start.g;
+    const auto run = [&g](const QString &sql) {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    };
+    run(QStringLiteral("INSERT INTO response (RuleName, RuleUsed, RuleNumber, AndOr, Expansion4, "
+                       "Used0, Condition0, Action0, ColorNumber, ForeColorNumber) VALUES ('JA "
+                       "red', 1, 1, 1, 'Contest', 1, 'JA*', 1, 255, 0)"));
+    run(QStringLiteral("INSERT INTO spots (dx, frequency, note, band, mode, [index], foldername, "
+                       "tested, priority) VALUES ('JA1ABC', 1402500, 'cq', 20, 'CW', 'key1', "
+                       "'Contest', 0, 0)"));
+    const auto colour = [&g] {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        return q.exec(QStringLiteral("SELECT ifnull(color, 0) FROM spots")) && q.next()
+                   ? q.value(0).toInt()
+                   : -1;
+    };
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(manager->model()->rowCount(), 0) << "the Inbox lists no spot";
+
+    int whileOpen = -1;
+    QTimer::singleShot(0, [&] {
+        auto *rules = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(rules);
+        auto *profiles = rules->findChild<QListWidget *>(QStringLiteral("List2"));
+        const QList<QListWidgetItem *> found =
+            profiles->findItems(QStringLiteral("Contest"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        profiles->setCurrentItem(found.first());
+        rules->findChild<QRadioButton *>(QStringLiteral("Option1"))->click();
+        rules->findChild<QPushButton *>(QStringLiteral("Command5"))->click();
+        QTest::qWaitFor([&] { return colour() == 255; }, kWaitMs);
+        whileOpen = colour();
+        rules->findChild<QPushButton *>(QStringLiteral("Command8"))->click();
+    });
+    manager->keys().keyDown('U', 4);
+    EXPECT_EQ(whileOpen, 255) << "the rule ran only when the window closed";
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), QStringLiteral("Contest"));
+    start.window->close();
 }

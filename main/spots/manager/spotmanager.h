@@ -206,9 +206,9 @@ public:
     void RefreshSpotGrid();
     void UpdateFolderFilter(QString &folderText) override;
     void BuildSpotListQuery(int order) override;
-    // The rules again over the spots not tested yet; with an empty list only
-    // when `evenWithEmptyList` (the rules were just edited).
-    void RerunSpotRules(bool evenWithEmptyList = false);
+    // The rules again over the spots not tested yet, whatever the grid shows
+    // of them.
+    void RerunSpotRules();
     // The selected spot's edits in the stored spots.
     SelectedSpotEdits &spotEdits() const { return *m_spotEdits; }
     int currentRow() const;
