@@ -12,6 +12,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
+#include "main/logwindow/logwindow.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,6 +36,7 @@
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -281,5 +284,56 @@ TEST(SpotWiring, ApplyNowRunsTheRulesWhileTheFolderOnShowIsEmpty)
     manager->keys().keyDown('U', 4);
     EXPECT_EQ(whileOpen, 255) << "the rule ran only when the window closed";
     EXPECT_EQ(g.NotifyRules.currentRuleProfile(), QStringLiteral("Contest"));
+    start.window->close();
+}
+
+// A spot taken into the entry by a double click in the DX Spot Manager: the
+// log window comes in front and its keys reach the entry, so Alt+M goes to
+// the name box.
+TEST(SpotWiring, ADoubleClickedSpotHandsTheKeysToTheEntry)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                           QStringLiteral("True"));
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return bool(start.services->spotIntake); }));
+    Globals &g = start.g;
+    {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO spots (dx, frequency, note, band, mode, [index], foldername, tested, "
+            "priority) VALUES ('JA1ABC', 1402500, 'cq', 20, 'CW', 'key1', 'Inbox', 1, 0)")))
+            << q.lastError().text().toStdString();
+    }
+    start.window->show();
+    QApplication::setActiveWindow(start.window.get());
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    auto *log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    manager->BuildSpotListQuery(g.SpotGrid.order());
+    ASSERT_EQ(manager->model()->rowCount(), 1);
+    QTableView *grid = manager->grid();
+    grid->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, kWaitMs));
+    manager->selectRow(0);
+    const QRect cell = grid->visualRect(manager->model()->index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    auto *call = log->findChild<QLineEdit *>(QStringLiteral("Calltext"));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(start.ticksUntil([&] { return call->text() == QLatin1String("JA1ABC"); }))
+        << call->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == call; }, kWaitMs))
+        << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName())
+                                        : "no focus");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), log->entryBox(QStringLiteral("His_Nametext")));
     start.window->close();
 }

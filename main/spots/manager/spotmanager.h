@@ -220,7 +220,8 @@ public:
     SpotGrid *grid() const { return m_grid; }
 
     // --- Tuning ---
-    void TuneToSelectedSpot(bool keepFrequency);
+    // `chosen`: the operator's double click, whose call the entry's keys follow.
+    void TuneToSelectedSpot(bool keepFrequency, bool chosen = false);
     void gridDoubleClicked();
     // After a batch of spots or a tune: the grid takes the keyboard focus,
     // but only while the operator works in this window, and never from a box
