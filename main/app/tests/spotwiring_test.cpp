@@ -236,12 +236,7 @@ TEST(SpotWiring, ApplyNowRunsTheRulesWhileTheFolderOnShowIsEmpty)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
-    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
-                           QStringLiteral("True"));
-    start.window->load();
-    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
-    ASSERT_TRUE(start.comesReady());
-    ASSERT_TRUE(start.ticksUntil([&] { return bool(start.services->ruleEngine); }));
+    ASSERT_TRUE(start.loadsReadyForSpots());
     Globals &g = start.g;
     const auto run = [&g](const QString &sql) {
         DbConnection c(g.SpotListDb);
@@ -294,12 +289,7 @@ TEST(SpotWiring, ADoubleClickedSpotHandsTheKeysToTheEntry)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
-    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
-                           QStringLiteral("True"));
-    start.window->load();
-    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
-    ASSERT_TRUE(start.comesReady());
-    ASSERT_TRUE(start.ticksUntil([&] { return bool(start.services->spotIntake); }));
+    ASSERT_TRUE(start.loadsReadyForSpots());
     Globals &g = start.g;
     {
         DbConnection c(g.SpotListDb);
