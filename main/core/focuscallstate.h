@@ -11,6 +11,9 @@ namespace velorin {
 enum class FocusHandOver {
     Window, // fldigi, the modem windows, the award windows, the radio server
     Spot,   // the spot manager and the band spotter
+    // A spot the operator took with a double click in the spot manager: once
+    // the entry has its call, the keyboard works the entry.
+    ChosenSpot,
 };
 
 // Name, QTH, e-mail and YL the Worked Before window found for its call; the

@@ -350,13 +350,9 @@ void ContactSave::AfterSave(qint64 id)
 
 void ContactSave::LogNextStation()
 {
-    m_w.ClearEditBoxes();
-    // The next contact starts with the mode's reports and the style's
-    // defaults, as a new window does (the call box still holds the old call:
-    // no default takes its place).
-    m_w.SetDefaultRSTs(m_w.boxText(QStringLiteral("His_RSTtext")),
-                       m_w.boxText(QStringLiteral("My_RSTtext")), m_w.m_mode->currentText());
-    m_lookup.FillEditDefaults();
+    // The next contact starts as a new window does (the call box still holds
+    // the old call: no default takes its place).
+    m_w.ClearToFreshEntry();
     m_w.setBoxText(QStringLiteral("Calltext"), QString());
     if (EntryColour(m_w.m_boxes.value(QStringLiteral("Time_starttext"))) == EntryRed) {
         m_w.sNow.clear();

@@ -6,6 +6,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/contacttiming.h"
 #include "main/logwindow/entrycolours.h"
@@ -15,6 +16,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -45,7 +48,9 @@ void FocusHandOvers::workedBeforeHandOff()
 
 void FocusHandOvers::handedOver(FocusHandOver from)
 {
-    (from == FocusHandOver::Spot ? m_spotHandedOver : m_focusHandedOver) = true;
+    (from == FocusHandOver::Window ? m_focusHandedOver : m_spotHandedOver) = true;
+    if (from == FocusHandOver::ChosenSpot)
+        m_spotChosen = true;
     takeHandOversLater();
 }
 
@@ -92,10 +97,12 @@ void FocusHandOvers::newDxFocus()
                                   m_g.focus().latest() != m_w.m_call->text();
     if (!take && !pendingInContact) {
         m_w.tDXCall = focus;
+        m_spotChosen = false;
         return;
     }
     m_w.tDXCall = focus;
     m_spotHandedOver = false;
+    const bool chosen = std::exchange(m_spotChosen, false);
     if (!m_w.m_call->text().isEmpty() && m_g.focus().contactInProgress()) {
         const int answer =
             m_w.message(QStringLiteral("DX Focus changed, but QSO already started.\n\n"
@@ -139,8 +146,24 @@ void FocusHandOvers::newDxFocus()
         m_w.m_lookup->LookupCall();
     }
     m_w.m_call->setSelection(0, 100);
+    if (chosen)
+        handKeysToEntry();
     m_w.trace(QStringLiteral("AL DX call: ") + m_w.m_call->text() + QStringLiteral(" DX name: ") +
               m_w.boxText(QStringLiteral("His_Nametext")));
+}
+
+void FocusHandOvers::handKeysToEntry()
+{
+    // The spot manager kept the keyboard for its grid; the operator who took
+    // a spot into the entry types its name and logs it next.
+    QWidget *host = HostWindowOf(&m_w);
+    if (!host || !host->isVisible())
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(host); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    host->raise();
+    host->activateWindow();
+    m_w.m_call->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace velorin

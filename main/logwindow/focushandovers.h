@@ -39,11 +39,14 @@ private:
     void handedOver(FocusHandOver from);
     void takeHandOversLater();
     void takeHandOvers();
+    // The log window in front, the keyboard in its call box.
+    void handKeysToEntry();
 
     Globals &m_g;
     Form23 &m_w;
     bool m_focusHandedOver = false;
     bool m_spotHandedOver = false;
+    bool m_spotChosen = false;             // the spot waiting came from a double click
     std::optional<qint64> m_pickedContact; // picked in the Worked Before window
 };
 

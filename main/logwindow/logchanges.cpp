@@ -48,10 +48,12 @@ void Form23::ForgetDeletedCalls(const QStringList &calls)
     // The row the grid landed on filled the entry from the deleted one's
     // call box; a contact on the air keeps what the operator typed.
     if (!m_g.focus().contactInProgress()) {
-        ClearEditBoxes();
         setCallAsTyped(QString());
         sCall.clear();
         tcall.clear();
+        // After what the emptied call box set off, the entry starts as a
+        // fresh one.
+        ClearToFreshEntry();
     }
     DbConnection conn(m_g.Log.path());
     if (!conn.isOpen())

@@ -579,6 +579,9 @@ void Form23::connectKeys()
     connect(m_keys, &LogWindowKeys::nextStationAsked, this, [this] {
         m_save->LogNextStation();
         m_timing->ResetContactTiming();
+        // The started contact held the style's defaults back; the entry it
+        // leaves is a fresh one.
+        m_lookup->FillEditDefaults();
     });
     connect(m_keys, &LogWindowKeys::logLookupAsked, this, [this] {
         setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());

@@ -99,6 +99,9 @@ public:
     void clearCallComments() override;
 
     void ClearEditBoxes() override;
+    // The boxes emptied, then the mode's reports and the style's defaults, as
+    // a fresh entry shows them.
+    void ClearToFreshEntry();
     // The main window's Edit and Find commands reach these by name.
     Q_INVOKABLE void UndoText() { m_entryFocus->UndoText(); }
 

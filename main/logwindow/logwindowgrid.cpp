@@ -275,6 +275,14 @@ void Form23::ClearEditBoxes()
     m_handOvers->setFocusHandedOver(false);
 }
 
+void Form23::ClearToFreshEntry()
+{
+    ClearEditBoxes();
+    SetDefaultRSTs(boxText(QStringLiteral("His_RSTtext")), boxText(QStringLiteral("My_RSTtext")),
+                   m_mode->currentText());
+    m_lookup->FillEditDefaults();
+}
+
 void Form23::CopyPreviousContact(CarryFrom from)
 {
     if (m_grid->takeCarryOverSkip())

@@ -20,8 +20,4 @@ QByteArray setFrequencyCommand(const RigContext &rig, qint32 frequency);
 
 FrequencyQuery frequencyQuery(const RigContext &rig, bool askVfoB = false);
 
-// MixW's tuning macro: kHz with a point as decimal separator, less the audio
-// offset outside CW ("<ZFQ:14023.5>").
-QString mixWFrequencyMacro(qint32 frequency, const QString &modeText, qint32 audioHz);
-
 } // namespace tavrix::cat

@@ -10,37 +10,6 @@ namespace tavrix {
 
 namespace {
 
-constexpr const char *kFamilyLabels[28] = {
-    "Yaesu 5-byte binary commands, FT-1000MP class",
-    "Yaesu 5-byte binary commands, FT-1000D/FT-990 class",
-    "Yaesu 5-byte binary commands, FT-1000 with ROM 1-5",
-    "Yaesu 5-byte binary commands, FT-747GX",
-    "Yaesu 5-byte binary commands, FT-757GX/II",
-    "Kenwood text commands, TS-870 and TS-850/950",
-    "Icom CI-V, generic and newer models",
-    "Elecraft K2/K3: Kenwood-style text commands with K3 extensions",
-    "Kenwood text commands, TS-2000 class",
-    "Icom CI-V, IC-756PRO/IC-7800 class",
-    "Collins KWM-380, frequency by keypad entry",
-    "Icom CI-V, older models (and the Ten-Tec Omni VI+)",
-    "Yaesu 5-byte binary commands, FT-847 and FT-817/857/897",
-    "Kenwood text commands, TS-440S",
-    "Yaesu 5-byte binary commands, FT-100D",
-    "Icom CI-V, IC-781",
-    "Yaesu 5-byte binary commands, FT-920",
-    "Ten-Tec Pegasus through its control program's exchange files",
-    "Yaesu 5-byte binary commands, FT-900/FT-840",
-    "Alinco text commands, DX-77",
-    "Yaesu text commands, FT-2000/FT-950/FT-450/FTdx/FT-991 class",
-    "Kenwood text commands, TS-570",
-    "Ten-Tec Orion text commands",
-    "Ham Radio Deluxe program link",
-    "PowerSDR text commands (\"ZZ\" commands)",
-    "Ten-Tec Omni VII commands",
-    "Alinco text commands, DX-SR8",
-    "fldigi program link",
-};
-
 template <size_t N> QString listEntry(const char *const (&list)[N], int which)
 {
     if (which < 1 || which > int(N))
@@ -113,13 +82,6 @@ QString RigTable::cell(int row, int column) const
 } // namespace tavrix
 
 namespace tavrix {
-
-QString rigFamilyLabel(int family)
-{
-    if (family < 1 || family > 28)
-        return {};
-    return QString::fromLatin1(kFamilyLabels[family - 1]);
-}
 
 QString rigManufacturer(int maker)
 {

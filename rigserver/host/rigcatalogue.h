@@ -51,9 +51,6 @@ private:
     std::array<std::array<QString, RigColumns + 1>, RigSize + 1> m_cells;
 };
 
-// The label of a protocol family 1..28; empty for any other number.
-QString rigFamilyLabel(int family);
-
 // Makers 1..12 ("Yaesu" .. "Fennor"); empty outside.
 constexpr int ManufacturerCount = cat::MenuMakerCount;
 QString rigManufacturer(int maker);

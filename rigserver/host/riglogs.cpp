@@ -10,11 +10,6 @@
 
 namespace tavrix {
 
-QString logFolderFor(const QString &documentsFolder)
-{
-    return velorin::platform::SuiteDataFolder(documentsFolder) + QStringLiteral("/Logs");
-}
-
 QString GetDocumentsFolder()
 {
     return velorin::platform::UserDocumentsFolder();

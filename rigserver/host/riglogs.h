@@ -5,11 +5,10 @@
 
 namespace tavrix {
 
-// The log folder: the suite's data folder's Logs, <documents>/Quorvane/
-// Velorin/Logs; never beside the program, which may be read-only.
-QString logFolderFor(const QString &documentsFolder);
 QString GetDocumentsFolder();
-// This user's log folder, made when missing (empty when it cannot be made).
+// This user's log folder, the suite's data folder's Logs (<documents>/
+// Quorvane/Velorin/Logs, never beside the program, which may be read-only),
+// made when missing (empty when it cannot be made).
 QString GetLogFolder();
 
 // Seconds since midnight as the trace writes them (up to seven significant

@@ -286,13 +286,4 @@ int bearingDegrees(const QString &text)
     return d > 359 || d < 0 ? 0 : d;
 }
 
-int arswinBearing(const QString &text)
-{
-    if (!text.contains(QLatin1String("RA:")) || text.size() < 4)
-        return -1;
-    bool ok = false;
-    const int v = text.section(QLatin1Char(':'), 1).trimmed().toInt(&ok);
-    return ok ? v : -1;
-}
-
 } // namespace tavrix::rotor

@@ -70,7 +70,5 @@ QString decodeRotorBearing(int protocol, const QString &reply, bool &m2NewVersio
 std::optional<double> bearingValue(const QString &text);
 // Degrees of a bearing text, halves to even; 0 for nothing and above 359.
 int bearingDegrees(const QString &text);
-// The ARSWIN link text "RA:245" as degrees; -1 when it holds none.
-int arswinBearing(const QString &text);
 
 } // namespace tavrix::rotor

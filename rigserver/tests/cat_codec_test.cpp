@@ -108,17 +108,6 @@ TEST(CatFrequencyCommands, FrequencyQueriesAndTheirReplyLengths)
     }
 }
 
-TEST(CatFrequencyCommands, MixWMacroAlwaysUsesAPoint)
-{
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(mixWFrequencyMacro(1402500, QStringLiteral("cw"), 1500),
-              QStringLiteral("<ZFQ:14025>"));
-    EXPECT_EQ(mixWFrequencyMacro(1402500, QStringLiteral("USB"), 1500),
-              QStringLiteral("<ZFQ:14023.5>"));
-    QLocale::setDefault(previous);
-}
-
 TEST(CatCommands, PttPerFamily)
 {
     struct Case

@@ -49,7 +49,6 @@ TEST(RigCatalogue, EveryRowHasItsFixedPortDefaultsAndAFamily)
         const int family = table.cell(row, ColFamily).toInt();
         EXPECT_GE(family, 1);
         EXPECT_LE(family, 28);
-        EXPECT_FALSE(rigFamilyLabel(family).isEmpty());
         // Column 8 is "Y" exactly in its seven rows.
         const bool col8 = QList<int>{1, 17, 35, 37, 43, 46, 60}.contains(row);
         EXPECT_EQ(table.cell(row, 8), col8 ? QStringLiteral("Y") : QStringLiteral("N"));
@@ -147,9 +146,6 @@ TEST(RigCatalogue, FamiliesHoldTheirModels)
         for (int row : rows)
             EXPECT_EQ(table.cell(row, ColFamily).toInt(), family) << row;
     }
-    EXPECT_EQ(rigFamilyLabel(7), QStringLiteral("Icom CI-V, generic and newer models"));
-    EXPECT_TRUE(rigFamilyLabel(0).isEmpty());
-    EXPECT_TRUE(rigFamilyLabel(29).isEmpty());
 }
 
 TEST(RigMakers, NamesCountsAndOutOfRangeAnswers)

@@ -173,9 +173,6 @@ TEST(RotorProtocol, ReplyDecoding)
     EXPECT_FALSE(bearingValue(QStringLiteral("nan")));
     EXPECT_FALSE(bearingValue(QStringLiteral("inf")));
     EXPECT_EQ(bearingValue(QStringLiteral(" 1e300 ")), 1e300);
-    EXPECT_EQ(arswinBearing(QStringLiteral("RA:245")), 245);
-    EXPECT_EQ(arswinBearing(QStringLiteral("RA:")), -1);
-    EXPECT_EQ(arswinBearing(QStringLiteral("RA:x")), -1);
 }
 
 namespace {

@@ -1,8 +1,10 @@
+#include <QFileInfo>
 #include <QList>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "platform/datafolder.h"
 #include "rigserver/cat/tracetext.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixserver.h"
@@ -423,9 +425,10 @@ TEST(TavrixLogs, LogFolderRule)
 {
     TempFolder docs;
     // Whether or not the folder exists yet: never the program's folder.
-    EXPECT_EQ(logFolderFor(docs.path()), docs.path() + QStringLiteral("/Quorvane/Velorin/Logs"));
-    docs.makeFolder(QStringLiteral("Quorvane/Velorin/Logs"));
-    EXPECT_EQ(logFolderFor(docs.path()), docs.path() + QStringLiteral("/Quorvane/Velorin/Logs"));
+    const QString logs = docs.path() + QStringLiteral("/Quorvane/Velorin/Logs");
+    EXPECT_EQ(velorin::platform::SuiteLogFolder(docs.path()), logs);
+    EXPECT_TRUE(QFileInfo(logs).isDir()) << "made when missing";
+    EXPECT_EQ(velorin::platform::SuiteLogFolder(docs.path()), logs);
     EXPECT_EQ(traceSecondsText(45296.13), QStringLiteral("45296.13"));
 }
 

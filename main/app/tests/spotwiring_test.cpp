@@ -1,6 +1,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
+#include "main/app/tests/wiredstart.h"
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
@@ -11,7 +12,11 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
+#include "main/logwindow/logwindow.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/rules/alertmailer.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/sendspot.h"
@@ -23,9 +28,15 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -216,4 +227,103 @@ TEST(SpotWiring, TheRulesWaitForTheSpotManagerToBeOpen)
     ASSERT_TRUE(done.wait(10000));
     EXPECT_TRUE(done.first().first().toBool());
     EXPECT_EQ(tested(), QStringList{QStringLiteral("1:3")});
+}
+
+// Apply Now in Notify Rules runs the rules over the stored spots while the
+// window is open, also when the folder on show in the DX Spot Manager lists
+// none of them.
+TEST(SpotWiring, ApplyNowRunsTheRulesWhileTheFolderOnShowIsEmpty)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyForSpots());
+    Globals &g = start.g;
+    const auto run = [&g](const QString &sql) {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+    };
+    run(QStringLiteral("INSERT INTO response (RuleName, RuleUsed, RuleNumber, AndOr, Expansion4, "
+                       "Used0, Condition0, Action0, ColorNumber, ForeColorNumber) VALUES ('JA "
+                       "red', 1, 1, 1, 'Contest', 1, 'JA*', 1, 255, 0)"));
+    run(QStringLiteral("INSERT INTO spots (dx, frequency, note, band, mode, [index], foldername, "
+                       "tested, priority) VALUES ('JA1ABC', 1402500, 'cq', 20, 'CW', 'key1', "
+                       "'Contest', 0, 0)"));
+    const auto colour = [&g] {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        return q.exec(QStringLiteral("SELECT ifnull(color, 0) FROM spots")) && q.next()
+                   ? q.value(0).toInt()
+                   : -1;
+    };
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(manager->model()->rowCount(), 0) << "the Inbox lists no spot";
+
+    int whileOpen = -1;
+    QTimer::singleShot(0, [&] {
+        auto *rules = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(rules);
+        auto *profiles = rules->findChild<QListWidget *>(QStringLiteral("List2"));
+        const QList<QListWidgetItem *> found =
+            profiles->findItems(QStringLiteral("Contest"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        profiles->setCurrentItem(found.first());
+        rules->findChild<QRadioButton *>(QStringLiteral("Option1"))->click();
+        rules->findChild<QPushButton *>(QStringLiteral("Command5"))->click();
+        QTest::qWaitFor([&] { return colour() == 255; }, kWaitMs);
+        whileOpen = colour();
+        rules->findChild<QPushButton *>(QStringLiteral("Command8"))->click();
+    });
+    manager->keys().keyDown('U', 4);
+    EXPECT_EQ(whileOpen, 255) << "the rule ran only when the window closed";
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), QStringLiteral("Contest"));
+    start.window->close();
+}
+
+// A spot taken into the entry by a double click in the DX Spot Manager: the
+// log window comes in front and its keys reach the entry, so Alt+M goes to
+// the name box.
+TEST(SpotWiring, ADoubleClickedSpotHandsTheKeysToTheEntry)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyForSpots());
+    Globals &g = start.g;
+    {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO spots (dx, frequency, note, band, mode, [index], foldername, tested, "
+            "priority) VALUES ('JA1ABC', 1402500, 'cq', 20, 'CW', 'key1', 'Inbox', 1, 0)")))
+            << q.lastError().text().toStdString();
+    }
+    start.window->show();
+    QApplication::setActiveWindow(start.window.get());
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    auto *log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    manager->BuildSpotListQuery(g.SpotGrid.order());
+    ASSERT_EQ(manager->model()->rowCount(), 1);
+    QTableView *grid = manager->grid();
+    grid->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, kWaitMs));
+    manager->selectRow(0);
+    const QRect cell = grid->visualRect(manager->model()->index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    auto *call = log->findChild<QLineEdit *>(QStringLiteral("Calltext"));
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(start.ticksUntil([&] { return call->text() == QLatin1String("JA1ABC"); }))
+        << call->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == call; }, kWaitMs))
+        << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName())
+                                        : "no focus");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), log->entryBox(QStringLiteral("His_Nametext")));
+    start.window->close();
 }

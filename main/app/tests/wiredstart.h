@@ -167,6 +167,18 @@ struct WiredStart
             return ::testing::AssertionFailure() << "the station did not come ready";
         return ::testing::AssertionSuccess();
     }
+
+    // Without the express set-up, up to a running spot intake and rule engine.
+    ::testing::AssertionResult loadsReadyForSpots()
+    {
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
+                         QStringLiteral("True"));
+        if (auto ready = loadsReady(); !ready)
+            return ready;
+        if (!ticksUntil([this] { return services->spotIntake && services->ruleEngine; }))
+            return ::testing::AssertionFailure() << "no spot intake and rule engine";
+        return ::testing::AssertionSuccess();
+    }
 };
 
 // An outside program's call of a method of External, as gdbus makes it.

@@ -103,7 +103,7 @@ Form65::Form65(Globals &g, std::unique_ptr<QuickLogServices> services, QWidget *
     // A spot's call comes into the box unless the settings say never.
     connect(&m_g.focus(), &FocusCallState::handedOver, this,
             [this](const QString &call, FocusHandOver from) {
-                if (from == FocusHandOver::Spot && m_g.LogUseFocusCall < 2)
+                if (from != FocusHandOver::Window && m_g.LogUseFocusCall < 2)
                     showFocusCall(call);
             });
 }

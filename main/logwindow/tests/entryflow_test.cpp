@@ -219,6 +219,11 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
     EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
     EXPECT_TRUE(g.focus().call().isEmpty());
+    // The emptied entry is a fresh one: the style's QSL defaults and the
+    // mode's reports are back.
+    for (const char *box : {"QSL_Senttext", "QSL_Receivedtext"})
+        EXPECT_EQ(edit(box)->text(), QStringLiteral("N")) << box;
+    EXPECT_FALSE(edit("His_RSTtext")->text().isEmpty());
     // The window's close keeps no call to offer at the next start.
     closeWindow();
     EXPECT_TRUE(g.focus().call().isEmpty());
@@ -242,6 +247,27 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
     EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
+}
+
+// Esc on a contact whose timing has started: the next station's entry is a
+// fresh one, with the style's QSL defaults back.
+TEST_F(EntryFlowTest, EscapeOnAStartedContactGivesAFreshEntry)
+{
+    open();
+    window->Form_Activate();
+    QTest::keyClicks(edit("Calltext"), QStringLiteral("K1ABC"));
+    QTest::keyClick(edit("Calltext"), Qt::Key_Return, Qt::ControlModifier);
+    window->Timer1_Timer();
+    edit("His_Nametext")->setFocus();
+    QTest::keyClicks(edit("His_Nametext"), QStringLiteral("Joe"));
+    window->Timer1_Timer();
+    ASSERT_TRUE(g.focus().contactInProgress()) << "the contact's timing started";
+    QTest::keyClick(edit("His_Nametext"), Qt::Key_Escape);
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+    EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
+    EXPECT_FALSE(g.focus().contactInProgress());
+    for (const char *box : {"QSL_Senttext", "QSL_Receivedtext"})
+        EXPECT_EQ(edit(box)->text(), QStringLiteral("N")) << box;
 }
 
 TEST_F(EntryFlowTest, TheFocusCallTakenOnActivationReplacesTheStationBoxesOfTheCallBefore)

@@ -1,4 +1,5 @@
 #include "main/spots/cluster/finddialog.h"
+#include "main/core/globalsettings.h"
 #include "main/mainwindow/help/popuphelp.h"
 
 #include <QCheckBox>
@@ -9,6 +10,25 @@
 #include <QTextEdit>
 
 namespace velorin::cluster {
+
+namespace {
+
+// The search box offers its first 20 characters for overtyping whenever it
+// takes the focus.
+class SearchBox : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusInEvent(event);
+        setSelection(0, int(qMin<qsizetype>(text().size(), 20)));
+    }
+};
+
+} // namespace
 
 qsizetype FindNextMatch(const QString &text, const QString &what, qsizetype from, bool matchCase)
 {
@@ -23,7 +43,7 @@ Dialog10::Dialog10(QTextEdit *target, QWidget *parent) : QDialog(parent), m_targ
     setWindowTitle(QStringLiteral("Find"));
     auto *label = new QLabel(QStringLiteral("Find What"), this);
     label->setObjectName(QStringLiteral("Label1"));
-    m_what = new QLineEdit(this);
+    m_what = new SearchBox(this);
     m_what->setObjectName(QStringLiteral("Text1"));
     m_matchCase = new QCheckBox(QStringLiteral("Match Case"), this);
     m_matchCase->setObjectName(QStringLiteral("Check1"));
@@ -56,6 +76,7 @@ Dialog10::Dialog10(QTextEdit *target, QWidget *parent) : QDialog(parent), m_targ
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_what->setFocus();
     PopupHelp::attach(this);
+    setFixedSize(sizeHint().expandedTo(QSize(6120, 1635) / TwipsPerPixel));
 }
 
 void Dialog10::findNext()

@@ -275,11 +275,13 @@ QString SpotManagerCaption(const CaptionState &s)
     if (s.ruleProfile.contains(QLatin1String("Notification Off")))
         return QStringLiteral("DX Spot Manager   (Rules: OFF   Spot Source: ") + source +
                QLatin1Char(')');
+    // Before a profile is chosen no rule is in force, whatever the rules are
+    // named: no profile is named, the folder still is.
+    const QString rules = s.ruleProfile.isEmpty() ? QStringLiteral("Rules: OFF")
+                                                  : QStringLiteral("Profile: ") + s.ruleProfile;
     const QString folder = FolderFromNodeText(s.folderNodeText);
-    const QString profile = s.ruleProfile.isEmpty() ? QStringLiteral("Normal") : s.ruleProfile;
-    return QStringLiteral("DX Spot Manager   (Profile: ") + profile +
-           QStringLiteral("   Folder: ") + folder + QStringLiteral("   Spot Source: ") + source +
-           QLatin1Char(')');
+    return QStringLiteral("DX Spot Manager   (") + rules + QStringLiteral("   Folder: ") + folder +
+           QStringLiteral("   Spot Source: ") + source + QLatin1Char(')');
 }
 
 const std::array<WebSource, 14> &WebSources()

@@ -206,9 +206,9 @@ public:
     void RefreshSpotGrid();
     void UpdateFolderFilter(QString &folderText) override;
     void BuildSpotListQuery(int order) override;
-    // The rules again over the spots not tested yet; with an empty list only
-    // when `evenWithEmptyList` (the rules were just edited).
-    void RerunSpotRules(bool evenWithEmptyList = false);
+    // The rules again over the spots not tested yet, whatever the grid shows
+    // of them.
+    void RerunSpotRules();
     // The selected spot's edits in the stored spots.
     SelectedSpotEdits &spotEdits() const { return *m_spotEdits; }
     int currentRow() const;
@@ -220,7 +220,8 @@ public:
     SpotGrid *grid() const { return m_grid; }
 
     // --- Tuning ---
-    void TuneToSelectedSpot(bool keepFrequency);
+    // `chosen`: the operator's double click, whose call the entry's keys follow.
+    void TuneToSelectedSpot(bool keepFrequency, bool chosen = false);
     void gridDoubleClicked();
     // After a batch of spots or a tune: the grid takes the keyboard focus,
     // but only while the operator works in this window, and never from a box

@@ -167,8 +167,7 @@ void Form6::execute(int id)
          [](Form6 &w, int) {
              w.m_s->openNotifyRules();
              w.FixCaption();
-             // The edited rules run also when the folder on show lists no spot.
-             w.RerunSpotRules(true);
+             w.RerunSpotRules();
              w.m_g.SpotList->tell(SpotListState::MapSpots);
              w.hostWindow()->raise();
              w.m_grid->setFocus();

@@ -207,33 +207,35 @@ void Form6::afterRulePass()
     m_g.SpotList->tell(SpotListState::MapSpots);
 }
 
-void Form6::RerunSpotRules(bool evenWithEmptyList)
+void Form6::RerunSpotRules()
 {
     if (!m_presence.SpotManagerOpen() || m_g.ShuttingDown)
         return;
-    if (evenWithEmptyList || m_model->rowCount() > 0) {
-        m_rerunKey = currentField(QStringLiteral("index"));
-        m_rerunPending = true;
-        bool passRuns = false;
-        if (m_s->rules()) {
-            m_s->rules()->loadActiveRules();
-            passRuns = m_s->rules()->applySpotRules();
-        }
-        if (m_s->intake())
-            m_s->intake()->noteRuleRun();
-        // A pass builds the list again as it ends; without one the list is
-        // rebuilt here, so that it shows the rules as they are now.
-        if (!passRuns) {
-            BuildSpotListQuery(m_g.SpotGrid.order());
-            afterRulePass();
-        }
+    // The rules act on the stored spots: a folder on show that lists none of
+    // them (empty, filtered, every spot hidden) holds nothing back.
+    m_rerunKey = currentField(QStringLiteral("index"));
+    m_rerunPending = true;
+    bool passRuns = false;
+    if (m_s->rules()) {
+        m_s->rules()->loadActiveRules();
+        passRuns = m_s->rules()->applySpotRules();
+    }
+    if (m_s->intake())
+        m_s->intake()->noteRuleRun();
+    // A pass builds the list again as it ends; without one the list is
+    // rebuilt here, so that it shows the rules as they are now.
+    if (!passRuns) {
+        BuildSpotListQuery(m_g.SpotGrid.order());
+        afterRulePass();
     }
     m_refreshGridNow = true;
 }
 
 void Form6::headerClicked(int column)
 {
-    if (column < 0 || m_moveColumns || m_model->rowCount() == 0)
+    // The order is the list's, not the rows': an empty folder on show takes
+    // it for the spots to come.
+    if (column < 0 || m_moveColumns)
         return;
     const int scroll = m_grid->horizontalScrollBar()->value();
     const QString key = currentField(QStringLiteral("index"));

@@ -45,14 +45,14 @@ void Form6::gridDoubleClicked()
         return;
     m_g.DigitalMode->setWindowActive(false);
     radio::RigDesk(m_g).modemTuning(false);
-    TuneToSelectedSpot(m_gridControl == 1);
+    TuneToSelectedSpot(m_gridControl == 1, true);
     if (m_folders) // the tree's caption and the stored count alike
         m_folders->ClearFolderCount();
     m_g.focus().setSpotBandAndMode(currentField(QStringLiteral("band")),
                                    currentField(QStringLiteral("mode")));
 }
 
-void Form6::TuneToSelectedSpot(bool keepFrequency)
+void Form6::TuneToSelectedSpot(bool keepFrequency, bool chosen)
 {
     // The tuning dial and the map stop following a beacon.
     m_g.SpotList->setBeaconWatch(false);
@@ -65,7 +65,7 @@ void Form6::TuneToSelectedSpot(bool keepFrequency)
         m_tuner->tune({m_model->text(row, QStringLiteral("dx")).trimmed(),
                        m_model->text(row, QStringLiteral("note")).toLower(),
                        m_model->value(row, QStringLiteral("frequency")).toInt(),
-                       m_model->text(row, QStringLiteral("mode"))},
+                       m_model->text(row, QStringLiteral("mode")), chosen},
                       keepFrequency);
     if (tuned.band) {
         m_lastSpotListBand = *tuned.band;

@@ -64,7 +64,7 @@ SpotTuner::Tuned SpotTuner::tune(const TunedSpot &spot, bool keepFrequency)
         tuned.band = qint16(LeadingValue(r.sBand));
         AddToTuneHistory(m_history, GetFocusCallSign(m_g), freq, r.lPendingSplit);
     }
-    m_g.focus().handOver(FocusHandOver::Spot);
+    m_g.focus().handOver(spot.chosen ? FocusHandOver::ChosenSpot : FocusHandOver::Spot);
     tuned.tracked = followOnTracker(keepFrequency ? 0 : freq);
     if (!keepFrequency)
         m_rotorOK = radio.initRadioRotorAntennas(m_g.Antennas.antennaBand()) > 0;

@@ -20,6 +20,7 @@ struct TunedSpot
     QString note; // in lower case: the mode and split hints
     qint32 frequency = 0;
     QString mode;
+    bool chosen = false; // taken by the operator's double click
 };
 
 // A spot as a meter of the DX Tracker.

@@ -116,7 +116,9 @@ Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QW
     m_g.BandSpotterDrawing.setFontBold(
         setting(QStringLiteral("BandSpotterFontBold"), QStringLiteral("True")).toLower() !=
         QLatin1String("false"));
-    lStack = setting(QStringLiteral("BandSpotterStack"), QStringLiteral("0")).toInt() == 1 ? 1 : 0;
+    // Labels of spots close together lie apart unless the operator chose
+    // otherwise.
+    lStack = setting(QStringLiteral("BandSpotterStack"), QStringLiteral("1")).toInt() == 1 ? 1 : 0;
     bShowTools = setting(QStringLiteral("BandSpotterTools"), QStringLiteral("True")).toLower() !=
                  QLatin1String("false");
     buildControls();
@@ -614,17 +616,18 @@ void Form62::paintLabels(QImage &image, const QList<SpotterLabel> &labels)
     };
     QList<Placed> placed;
     placed.reserve(labels.size());
-    double lastRow = 1000;
-    for (const SpotterLabel &l : labels) {
+    QList<double> spotRows;
+    spotRows.reserve(labels.size());
+    for (const SpotterLabel &l : labels)
+        spotRows.append(l.row);
+    const QList<double> rows = StackedLabelRows(spotRows, lLabelHeight, lStack == 1);
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const SpotterLabel &l = labels[i];
         qint32 back = l.color;
         if (!(l.useColor && (l.foreColor != 0 || l.color != 0)))
             back = m_g.DXSMBack;
-        double row = l.row;
-        if (lStack == 1 && row + lLabelHeight > lastRow)
-            row = lastRow - lLabelHeight;
-        placed.append({double(l.row), row, back});
-        vSpotLabels.append({row - half, l.frequency, l.call, l.foreColor, back});
-        lastRow = row;
+        placed.append({double(l.row), rows[i], back});
+        vSpotLabels.append({rows[i] - half, l.frequency, l.call, l.foreColor, back});
     }
     // Every box spans the same columns: a box that a later one drawn at the
     // same row covers whole is not drawn (in a crowded view most are).

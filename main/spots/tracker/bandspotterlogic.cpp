@@ -2,7 +2,9 @@
 
 #include "main/core/frequency.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velorin::radio::tracker {
 
@@ -84,6 +86,25 @@ QColor ScaleFrequencyColour(RadioFrequency f)
     if (unknown(f - 1) || unknown(f + 1))
         return QColor(255, 255, 0);
     return QColor(0, 255, 0);
+}
+
+QList<double> StackedLabelRows(const QList<double> &rows, double height, bool stack)
+{
+    QList<double> placed = rows;
+    if (!stack)
+        return placed;
+    double last = std::numeric_limits<double>::infinity();
+    for (double &row : placed) {
+        if (row + height > last)
+            row = last - height;
+        last = row;
+    }
+    double lowest = height / 2;
+    for (qsizetype i = placed.size() - 1; i >= 0; --i) {
+        placed[i] = std::max(placed[i], lowest);
+        lowest = placed[i] + height;
+    }
+    return placed;
 }
 
 QList<SpotterLabel> SpotterLabels(const QList<SpotterSpot> &spots, RadioFrequency centre,

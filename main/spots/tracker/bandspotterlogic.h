@@ -72,6 +72,13 @@ struct SpotterLabel
     bool useColor = false;
 };
 
+// The centre rows of labels `height` pixels tall, drawn in the order given
+// (the spots from the bottom of the view up). Stacked, a label that would
+// cover the one drawn before sits one label above it, however tall the view;
+// a stack that runs over the top of the view comes down again until its top
+// label is whole, the labels below keeping their distance.
+QList<double> StackedLabelRows(const QList<double> &rows, double height, bool stack);
+
 // The labels of the spots (ordered by frequency) in a view: Inbox and Band
 // Edges folders only (`folderShown`), a station spotted again within 300 Hz
 // once, none while the centre lies at or below 1 MHz. The label texts are

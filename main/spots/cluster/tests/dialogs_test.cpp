@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,4 +206,42 @@ TEST(FindDialog, FindsEachMatchAndStopsAtTheEnd)
 
     EXPECT_EQ(FindNextMatch(QStringLiteral("aaa"), QStringLiteral("aa"), 1, true), 1);
     EXPECT_EQ(FindNextMatch(QStringLiteral("aaa"), QString(), 0, true), -1);
+}
+
+// The dialog keeps its design size, and the search box offers its first 20
+// characters whenever it takes the focus.
+TEST(FindDialog, KeepsItsSizeAndSelectsTheStartOfTheSearchOnFocus)
+{
+    QTextEdit pane;
+    pane.setPlainText(QStringLiteral("DX de W3LPL: 14025.0 JA1ABC up 2 tnx for the qso\n"));
+    QTextCursor c = pane.textCursor();
+    c.setPosition(6);
+    c.setPosition(48, QTextCursor::KeepAnchor);
+    pane.setTextCursor(c);
+    Dialog10 find(&pane);
+    EXPECT_EQ(find.minimumSize(), find.maximumSize());
+    EXPECT_GE(find.width(), 6120 / 15);
+    EXPECT_GE(find.height(), 1635 / 15);
+
+    find.show();
+    QApplication::setActiveWindow(&find);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&find));
+    auto *what = find.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *cancel = find.findChild<QPushButton *>(QStringLiteral("CancelButton"));
+    ASSERT_EQ(what->text().size(), 42);
+    const struct
+    {
+        QString text;
+        QString selected;
+    } cases[] = {{what->text(), what->text().left(20)},
+                 {QStringLiteral("JA1ABC"), QStringLiteral("JA1ABC")}};
+    for (const auto &k : cases) {
+        what->setText(k.text);
+        cancel->setFocus(Qt::OtherFocusReason);
+        what->deselect();
+        what->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(what->hasFocus());
+        EXPECT_EQ(what->selectionStart(), 0) << k.text.toStdString();
+        EXPECT_EQ(what->selectedText(), k.selected);
+    }
 }

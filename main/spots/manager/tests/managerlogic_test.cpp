@@ -102,6 +102,11 @@ TEST(SpotCaption, ProfileFolderAndSources)
 {
     CaptionState s;
     s.folderNodeText = QStringLiteral("Inbox (3)");
+    // No profile chosen yet: none is named.
+    EXPECT_EQ(
+        SpotManagerCaption(s),
+        QStringLiteral("DX Spot Manager   (Rules: OFF   Folder: Inbox   Spot Source: Manual)"));
+    s.ruleProfile = QStringLiteral("Normal");
     EXPECT_EQ(SpotManagerCaption(s),
               QStringLiteral(
                   "DX Spot Manager   (Profile: Normal   Folder: Inbox   Spot Source: Manual)"));

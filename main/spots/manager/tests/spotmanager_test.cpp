@@ -4,6 +4,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/spots/manager/folderdialogs.h"
+#include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotlistmodel.h"
@@ -44,11 +45,12 @@ using namespace velorin::spots::manager;
 
 TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
 {
-    // An empty list shows the header page and waits for spots.
+    // An empty list shows the header page and waits for spots. A fresh
+    // start has no profile in force and names none.
     open();
-    EXPECT_EQ(w->windowTitle(),
-              QStringLiteral(
-                  "DX Spot Manager   (Profile: Normal   Folder: Inbox   Spot Source: Manual)"));
+    EXPECT_EQ(
+        w->windowTitle(),
+        QStringLiteral("DX Spot Manager   (Rules: OFF   Folder: Inbox   Spot Source: Manual)"));
     EXPECT_EQ(label("Announce"), QStringLiteral("waiting for spots..."));
     auto *area = w->findChild<QStackedWidget *>();
     EXPECT_EQ(area->currentWidget()->objectName(), QStringLiteral("WebBrowser1"));
@@ -727,6 +729,28 @@ TEST_F(Form6Test, EditedRulesRunAlsoWithAnEmptyList)
     ASSERT_TRUE(done.wait(10000));
     EXPECT_EQ(stored(QStringLiteral("dx, usecolor, color")).value(0),
               QStringLiteral("JA1ABC|1|255"));
+}
+
+// A caption click orders the list, not the rows shown: an empty folder on
+// show takes the order for the spots to come.
+TEST_F(Form6Test, AHeaderClickOnAnEmptyFolderOrdersTheList)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("foldername"), QStringLiteral("Contest")}});
+    Form6 &f = open();
+    ASSERT_EQ(f.model()->rowCount(), 0);
+    ASSERT_EQ(g.SpotGrid.order(), 0);
+    auto *grid = f.findChild<QTableView *>(QStringLiteral("TDBGrid1"));
+    int column = -1;
+    for (int c = 0; c < f.model()->columnCount(); ++c)
+        if (f.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toLower() ==
+            QLatin1String("entity"))
+            column = c;
+    ASSERT_GE(column, 0);
+    QHeaderView *header = grid->horizontalHeader();
+    emit header->sectionClicked(column);
+    EXPECT_EQ(g.SpotGrid.order(), HeaderSortOrder(QStringLiteral("entity"), 0));
+    EXPECT_NE(g.SpotGrid.order(), 0);
 }
 
 TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)

@@ -348,10 +348,40 @@ TEST_F(SpotterFixture, StackingLiftsLabelsAboveTheOneBelow)
     spot(QStringLiteral("K1AA"), 1402100);
     w->SetUpSpots();
     ASSERT_EQ(w->vSpotLabels.size(), 2);
-    EXPECT_LT(w->vSpotLabels[0].top - w->vSpotLabels[1].top, w->lLabelHeight) << "overlapping";
-    w->execute(1022);
+    // A first start stacks: the labels lie one above the other.
     EXPECT_EQ(w->lStack, 1);
     EXPECT_DOUBLE_EQ(w->vSpotLabels[0].top - w->vSpotLabels[1].top, w->lLabelHeight);
+    w->execute(1022);
+    EXPECT_EQ(w->lStack, 0);
+    EXPECT_LT(w->vSpotLabels[0].top - w->vSpotLabels[1].top, w->lLabelHeight) << "overlapping";
+}
+
+// However tall the view and however crowded its top, stacked labels stay in
+// view without covering one another, and one with room keeps its spot's row.
+TEST_F(SpotterFixture, StackedLabelsStayInViewAndApartOnATallCanvas)
+{
+    w->resize(300, 1400);
+    Settle();
+    ASSERT_GT(height(), 1100);
+    w->execute(1032); // +/- 100 kHz
+    const double perKHz = height() / 200.0;
+    // Two spots 1 kHz apart near the bottom, below row 1000.
+    spot(QStringLiteral("DL1ABC"), 1402000 - 9000);
+    spot(QStringLiteral("K1AA"), 1402000 - 8900);
+    // Five spots 1 kHz apart at the very top.
+    const char *const top[] = {"JA1AA", "JA2BB", "JA3CC", "JA4DD", "JA5EE"};
+    for (int i = 0; i < 5; ++i)
+        spot(QLatin1String(top[i]), 1402000 + 9500 + 100 * i);
+    w->SetUpSpots();
+    ASSERT_EQ(w->vSpotLabels.size(), 7) << drawnCalls().join(' ').toStdString();
+    const double h = w->lLabelHeight;
+    const double bottomRow = height() / 2.0 + 90 * perKHz;
+    EXPECT_NEAR(w->vSpotLabels[0].top + h / 2, bottomRow, 1.0) << "the lowest label is not moved";
+    for (qsizetype i = 1; i < w->vSpotLabels.size(); ++i) {
+        EXPECT_GE(w->vSpotLabels[i - 1].top - w->vSpotLabels[i].top, h - 1e-9)
+            << w->vSpotLabels[i].call.toStdString();
+        EXPECT_GE(w->vSpotLabels[i].top, 0.0) << w->vSpotLabels[i].call.toStdString();
+    }
 }
 
 TEST_F(SpotterFixture, LicenceMarksShowWhereTheClassMayNotTransmit)
