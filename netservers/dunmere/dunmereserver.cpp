@@ -1,5 +1,6 @@
 #include "netservers/dunmere/dunmereserver.h"
 
+#include "platform/privatefile.h"
 #include <QDateTime>
 #include <QFile>
 
@@ -79,7 +80,7 @@ void clsTNC::logLine(const QString &text)
     if (m_startLogPath.isEmpty())
         return;
     QFile file(m_startLogPath);
-    if (file.open(QIODevice::Append | QIODevice::Text))
+    if (platform::OpenPrivateFile(file, QIODevice::Append | QIODevice::Text))
         file.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + text +
                     QLatin1Char('\n'))
                        .toUtf8());

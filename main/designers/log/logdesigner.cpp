@@ -12,6 +12,8 @@
 #include "main/logwindow/entryarrangement.h"
 #include "main/printing/printsurface.h"
 
+#include "platform/privatefile.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -750,10 +752,10 @@ void Form30::contactClicked(int row)
     if (row < 0 || row >= DBList1->count())
         return;
     m_g.Report.pickContact(row + 1);
-    const QString order = m_g.Reports.OrderByCall()         ? QStringLiteral(" in Call order")
-                          : m_g.Reports.OrderByDate()       ? QStringLiteral(" in Time order")
-                          : m_g.Report.OrderByLog() ? QStringLiteral(" in Log order")
-                                                  : QStringLiteral(" in order as entered");
+    const QString order = m_g.Reports.OrderByCall()   ? QStringLiteral(" in Call order")
+                          : m_g.Reports.OrderByDate() ? QStringLiteral(" in Time order")
+                          : m_g.Report.OrderByLog()   ? QStringLiteral(" in Log order")
+                                                      : QStringLiteral(" in order as entered");
     Panel2->setText(QStringLiteral("QSO Number ") + QString::number(row + 1) + order);
     // While the document is being laid out its own pages count, not the last
     // document's.
@@ -960,7 +962,7 @@ bool Form30::saveTo(const QString &chosen, int filterIndex)
         // The export is written from the contacts the preview holds.
         const LogDocumentContent c = contentFor(query(false), PreviewCap, false);
         const QByteArray bytes = filterIndex == 1 ? LogDocumentHtml(c) : LogDocumentRtf(c);
-        QSaveFile f(path);
+        velorin::platform::PrivateSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
             tell(QStringLiteral("The log could not be saved as ") + path + QStringLiteral(": ") +
                      f.errorString(),
