@@ -50,9 +50,12 @@ ArchivePlacement PlaceArchive(const QString &from, const QString &to)
         return {};
     if (QFileInfo(to).isSymLink())
         return {ArchivePlacement::Stage::Replace, platform::LinkRefusedText(to)};
+    // The passing name is one the next start's sweep knows: a move cut short
+    // leaves nothing it would not clear.
     const QString passing = QFileInfo(to).absolutePath() + QStringLiteral("/.") +
                             QFileInfo(to).fileName() + QLatin1Char('.') +
-                            QUuid::createUuid().toString(QUuid::Id128).left(8);
+                            QUuid::createUuid().toString(QUuid::Id128).left(6) +
+                            QStringLiteral(".part");
     QFile source(from);
     if (!source.rename(passing)) {
         QFile::remove(passing);
