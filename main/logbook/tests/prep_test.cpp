@@ -1,9 +1,9 @@
 #include "main/core/dbconnection.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/zipbackup.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/logbookschema.h"
-#include "main/core/zipbackup.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "testsupport/crashedwriter.h"
 #include "testsupport/tempfolder.h"
@@ -221,8 +221,7 @@ TEST_F(Prep, DatabasesDamagedInsideAreCaughtAfterAnUncleanEnd)
     } cases[] = {
         {"band plan", g.BandPlanDb,
          QStringLiteral("INSERT INTO BandDetails (Band, Mode) VALUES (20, ?)"), true},
-        {"spot list", g.SpotListDb, QStringLiteral("INSERT INTO spots (note) VALUES (?)"),
-         false},
+        {"spot list", g.SpotListDb, QStringLiteral("INSERT INTO spots (note) VALUES (?)"), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -716,7 +715,9 @@ TEST_F(Prep, WhatAKilledExitBackupLeftGoesAtTheNextStart)
 
     // Killed while the archive is copied into the operator's folder on another
     // file system (the copy takes a while; a rename would leave nothing).
-    struct stat here {}, there {};
+    struct stat here
+    {
+    }, there{};
     QTemporaryDir other(QStringLiteral("/dev/shm/velorin-prep-XXXXXX"));
     const bool otherDevice = other.isValid() && ::stat("/dev/shm", &there) == 0 &&
                              ::stat(QFile::encodeName(g.DataPath).constData(), &here) == 0 &&
