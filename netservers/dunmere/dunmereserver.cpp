@@ -1,6 +1,5 @@
 #include "netservers/dunmere/dunmereserver.h"
 
-#include "platform/privatefile.h"
 #include <QDateTime>
 #include <QFile>
 
@@ -9,6 +8,7 @@
 #include "netservers/common/serversettings.h"
 #include "netservers/dunmere/tncmodels.h"
 #include "platform/httpclient.h"
+#include "platform/privatefile.h"
 
 #include <QDBusError>
 #include <QSerialPort>

@@ -1,7 +1,6 @@
 #include "main/logbook/import/checklog.h"
 
 #include "main/logbook/import/importtext.h"
-
 #include "platform/privatefile.h"
 
 #include <QDir>
