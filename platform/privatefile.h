@@ -21,7 +21,9 @@ QString LinkRefusedText(const QString &path);
 int OpenPrivateDescriptor(const QString &path, int flags, QString *error = nullptr);
 
 // Opens `file` (its fileName()) for writing in `mode` the same way; false
-// with the reason in `error` and in file.errorString()'s place.
+// with the reason in `error`. The file is open on the descriptor: to open it
+// again after close(), give it its name again (setFileName) or use another
+// QFile.
 bool OpenPrivateFile(QFile &file, QIODevice::OpenMode mode, QString *error = nullptr);
 
 // A QSaveFile that refuses a link at its target (QSaveFile itself would

@@ -153,8 +153,9 @@ void PellumControl::GetLoTWLater(const QString &Username, const QString &Passwor
                 return;
             *outcome = platform::HttpClient::fetchInto(url, &file, options, abort);
             file.close();
-            if (file.open(QIODevice::ReadOnly))
-                *head = file.read(64 * 1024);
+            QFile received(partial);
+            if (received.open(QIODevice::ReadOnly))
+                *head = received.read(64 * 1024);
         },
         [this, outcome, head, session, secrets, line, finish, partial, target] {
             emit LoTWDownloadStatus(200);
