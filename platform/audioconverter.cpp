@@ -1,5 +1,7 @@
 #include "platform/audioconverter.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,7 +66,7 @@ QString Mp3Encoder::open(const QString &outputPath, const Mp3Format &format, con
         id3tag_set_album(s->lame, albumText.constData());
     if (lame_init_params(s->lame) < 0)
         return QStringLiteral("the MP3 encoder refused its settings");
-    s->out = std::make_unique<QSaveFile>(outputPath);
+    s->out = std::make_unique<velorin::platform::PrivateSaveFile>(outputPath);
     if (!s->out->open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write %1").arg(outputPath);
     m_state = std::move(s);

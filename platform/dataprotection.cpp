@@ -1,9 +1,11 @@
 #include "platform/dataprotection.h"
 
+#include "platform/privatefile.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDir>
 #include <QDBusMessage>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -63,21 +65,21 @@ std::optional<JobAnswer> RunJob(std::function<QKeychain::Job *()> make,
     std::future<JobAnswer> answer = promise->get_future();
     auto *context = new QObject;
     context->moveToThread(KeychainThread());
-    QMetaObject::invokeMethod(context, [context, promise, make = std::move(make),
-                                        read = std::move(read)] {
-        QKeychain::Job *job = make();
-        job->setAutoDelete(true);
-        QObject::connect(job, &QKeychain::Job::finished, context,
-                         [context, promise, read](QKeychain::Job *done) {
-                             JobAnswer a;
-                             a.ok = done->error() == QKeychain::NoError;
-                             if (a.ok && read)
-                                 a.text = read(*done);
-                             promise->set_value(a);
-                             context->deleteLater();
-                         });
-        job->start();
-    });
+    QMetaObject::invokeMethod(context,
+                              [context, promise, make = std::move(make), read = std::move(read)] {
+                                  QKeychain::Job *job = make();
+                                  job->setAutoDelete(true);
+                                  QObject::connect(job, &QKeychain::Job::finished, context,
+                                                   [context, promise, read](QKeychain::Job *done) {
+                                                       JobAnswer a;
+                                                       a.ok = done->error() == QKeychain::NoError;
+                                                       if (a.ok && read)
+                                                           a.text = read(*done);
+                                                       promise->set_value(a);
+                                                       context->deleteLater();
+                                                   });
+                                  job->start();
+                              });
     if (answer.wait_for(std::chrono::milliseconds(SecretStoreTimeoutMs)) !=
         std::future_status::ready) {
         StoreUnresponsive = true;
@@ -130,6 +132,9 @@ bool DataProtection::secretServiceAnswers() const
 
 std::optional<QByteArray> DataProtection::key(bool create) const
 {
+    // A key reached through a link could be anyone's: none is read or made.
+    if (QFileInfo(m_keyFilePath).isSymLink())
+        return std::nullopt;
     QFile file(m_keyFilePath);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
@@ -142,7 +147,7 @@ std::optional<QByteArray> DataProtection::key(bool create) const
     QByteArray bytes(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     randombytes_buf(bytes.data(), static_cast<size_t>(bytes.size()));
     QDir().mkpath(QFileInfo(m_keyFilePath).absolutePath());
-    QSaveFile out(m_keyFilePath);
+    velorin::platform::PrivateSaveFile out(m_keyFilePath);
     if (!out.open(QIODevice::WriteOnly))
         return std::nullopt;
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -13,6 +13,7 @@
 #include "calldata/lookup/pellumshared.h"
 #include "platform/datafolder.h"
 #include "platform/filecase.h"
+#include "platform/privatefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,7 +149,7 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
     QFile startLog(d->folders.logFolder + QStringLiteral("/Pellumlog.txt"));
     if (startLog.exists())
         startLog.remove();
-    startLog.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    platform::OpenPrivateFile(startLog, QIODevice::WriteOnly | QIODevice::Truncate);
     const auto startLine = [&startLog](const QString &text) {
         if (startLog.isOpen()) {
             startLog.write(text.toUtf8() + "\r\n");
@@ -162,7 +163,7 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
 
     if (!s.TraceLog || !s.TraceLog->isOpen()) {
         s.TraceLog = std::make_unique<QFile>(d->folders.logFolder + QStringLiteral("/pelog.txt"));
-        if (s.TraceLog->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (platform::OpenPrivateFile(*s.TraceLog, QIODevice::WriteOnly | QIODevice::Truncate))
             WriteDataLog(QStringLiteral("Pellum version ") + GetVersion() + QLatin1Char(' ') +
                          NowText());
     }

@@ -6,6 +6,7 @@
 #include "calldata/lookup/pellumcontrolimpl.h"
 #include "calldata/lookup/pellumshared.h"
 #include "platform/httpclient.h"
+#include "platform/privatefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,7 +250,7 @@ std::optional<PellumControl::WebLookup> PellumControl::webLookup(qint16 source, 
                     WriteDataLog(line);
             if (s.Devel && !outcome->session.isEmpty()) {
                 QFile session(s.DataRoot + QStringLiteral("/Logs/QRZ_Session.txt"));
-                if (session.open(QIODevice::Append))
+                if (platform::OpenPrivateFile(session, QIODevice::Append))
                     for (const QString &line : outcome->session)
                         session.write(line.toUtf8() + "\r\n");
             }

@@ -5,6 +5,7 @@
 #include "calldata/lookup/pellumcontrolimpl.h"
 #include "calldata/lookup/pellumshared.h"
 #include "calldata/lookup/uploads.h"
+#include "platform/privatefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +101,7 @@ void PellumControl::GetLoTWLater(const QString &Username, const QString &Passwor
     const QString logs = s.DataRoot + QStringLiteral("/Logs");
     auto log = std::make_shared<QFile>(logs + QStringLiteral("/ImportError.txt"));
     log->remove();
-    log->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    platform::OpenPrivateFile(*log, QIODevice::WriteOnly | QIODevice::Truncate);
     const auto line = [log](const QString &text) {
         if (log->isOpen())
             log->write(text.toUtf8() + "\r\n");
@@ -135,7 +136,7 @@ void PellumControl::GetLoTWLater(const QString &Username, const QString &Passwor
     const QString partial = target + QStringLiteral(".part");
 
     auto session = std::make_shared<QFile>(logs + QStringLiteral("/LoTW_DL_Session.txt"));
-    session->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    platform::OpenPrivateFile(*session, QIODevice::WriteOnly | QIODevice::Truncate);
     session->write(QStringLiteral("GET %1\r\n").arg(MaskSecrets(url, secrets)).toUtf8());
 
     emit LoTWDownloadStatus(100);
@@ -147,14 +148,14 @@ void PellumControl::GetLoTWLater(const QString &Username, const QString &Passwor
     d->lotwWeb.start(
         [url, partial, outcome, head, options](const std::atomic<bool> &abort) {
             QFile file(partial);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                outcome->error = file.errorString();
+            if (!platform::OpenPrivateFile(file, QIODevice::WriteOnly | QIODevice::Truncate,
+                                           &outcome->error))
                 return;
-            }
             *outcome = platform::HttpClient::fetchInto(url, &file, options, abort);
             file.close();
-            if (file.open(QIODevice::ReadOnly))
-                *head = file.read(64 * 1024);
+            QFile received(partial);
+            if (received.open(QIODevice::ReadOnly))
+                *head = received.read(64 * 1024);
         },
         [this, outcome, head, session, secrets, line, finish, partial, target] {
             emit LoTWDownloadStatus(200);

@@ -1,6 +1,7 @@
 #include "calldata/lookup/datafolders.h"
 #include "calldata/lookup/pellumshared.h"
 #include "controlfixture.h"
+#include "testsupport/plantedlink.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -98,6 +99,26 @@ TEST_F(PellumControlTest, CreationWritesTheStartAndTraceLogs)
 
 // The host's data folder wins over the control's own rule: a program run
 // from its build folder keeps its data beside it, not under the documents.
+// Links planted in place of the control's start and trace logs: their
+// targets keep their bytes and mode (or stay absent), and the control starts.
+TEST_F(PellumControlTest, ItsLogsAreNeverWrittenThroughALink)
+{
+    for (const char *name : {"Pellumlog.txt", "pelog.txt"}) {
+        for (const bool victimExists : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (victimExists ? ", to a file" : ", dangling"));
+            const QString log = velorinFolder() + QStringLiteral("/Logs/") + QLatin1String(name);
+            const QString victim = tmp.file(QStringLiteral("elsewhere/victim"));
+            QFile::remove(log);
+            QFile::remove(victim);
+            const velorin::testing::PlantedLink link(log, victim, victimExists);
+            ASSERT_TRUE(link.planted());
+            auto control = makeControl();
+            EXPECT_TRUE(control->bandPlanOpen());
+            EXPECT_TRUE(link.victimUntouched());
+        }
+    }
+}
+
 TEST_F(PellumControlTest, TheHostsDataFolderIsTheControlsOwn)
 {
     PellumEnvironment elsewhere{tmp.file(QStringLiteral("no-documents")),

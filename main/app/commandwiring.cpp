@@ -37,7 +37,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStandardPaths>
 
 namespace velorin {
@@ -103,8 +105,8 @@ public:
             return;
         const RotorLink link = radio::ServerRotorLink(m_radio, *m_w.hooks.speech);
         CheckHooksSet(link);
-        TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(), rotor,
-                    degrees);
+        TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(),
+                    rotor, degrees);
     }
     void setRotorStop(qint16 rotor) override
     {
@@ -334,7 +336,7 @@ public:
         dialog.exec();
         return dialog.chosenFolder();
     }
-    void makeArchive(const QString &archive, std::function<void(bool written)> done) override
+    void makeArchive(const QString &archive, BackupDone done) override
     {
         BackupUi ui;
         MDIForm1 *w = &m_w;
@@ -342,10 +344,21 @@ public:
         CheckHooksSet(ui);
         BackupDatabases(m_g, &m_w, false, archive, BackupSettingsOf(m_g), ui, std::move(done));
     }
+    void showProgress(int done, int total, const QString &text) override
+    {
+        if (!m_progress)
+            m_progress = NewShellProgress(&m_w, QStringLiteral("Moving file"), text, total, false);
+        m_progress->setRange(0, total);
+        m_progress->setValue(done);
+        m_progress->setLabelText(text);
+        m_progress->show();
+    }
+    void stopProgress() override { delete m_progress.data(); }
 
 private:
     MDIForm1 &m_w;
     Globals &m_g;
+    QPointer<QProgressDialog> m_progress;
 };
 
 } // namespace

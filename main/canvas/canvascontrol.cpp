@@ -6,6 +6,8 @@
 #include "main/canvas/objectpainter.h"
 #include "main/canvas/whitetransparent.h"
 
+#include "platform/privatefile.h"
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
@@ -445,7 +447,7 @@ bool Pic::SaveBitmap(const QString &path, const QString &name)
     const QImage image = name.isEmpty() ? RenderImage() : m_surfaces.value(name);
     if (image.isNull())
         return false;
-    QSaveFile file(path);
+    velorin::platform::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, QFileInfo(path).suffix().toLower().toLatin1());

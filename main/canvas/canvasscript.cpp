@@ -1,5 +1,7 @@
 #include "main/canvas/canvasscript.h"
 
+#include "platform/privatefile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -247,7 +249,7 @@ ScriptReadResult ReadCanvasScriptFile(const QString &path)
 
 bool WriteFileAtomically(const QString &path, const QByteArray &content, QString *error)
 {
-    QSaveFile file(path);
+    velorin::platform::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
         !file.commit()) {
         if (error)

@@ -2,6 +2,7 @@
 
 #include "main/core/dbconnection.h"
 #include "main/core/tracelog.h"
+#include "main/core/workfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +38,27 @@ bool CompactDatabaseInto(const QString &databasePath, const QString &workFile, Q
     q.addBindValue(workFile);
     if (!q.exec())
         return fail(q.lastError().text());
+    // A whole copy of the database: the user's alone, whatever the umask.
+    MakePrivate(workFile);
     return true;
+}
+
+QString CompactionStagedFile(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".new");
+}
+
+QStringList RemoveCompactionLeftovers(const QString &workFile, const QString &databasePath)
+{
+    QStringList removed;
+    for (const QString &path :
+         {workFile, workFile + QStringLiteral("-journal"), workFile + QStringLiteral("-wal"),
+          workFile + QStringLiteral("-shm"), CompactionStagedFile(databasePath)}) {
+        const QFileInfo info(path);
+        if ((info.exists() || info.isSymLink()) && QFile::remove(path))
+            removed << path;
+    }
+    return removed;
 }
 
 bool CompactSpotDatabase(const QString &dataPath, const QString &spotListPath,
@@ -69,9 +90,10 @@ bool Move_Files(const QString &workFile, const QString &databasePath, const Warn
                     databasePath + QStringLiteral(" kept"));
         return false;
     }
-    const QString staged = databasePath + QStringLiteral(".new");
+    const QString staged = CompactionStagedFile(databasePath);
     QFile::remove(staged);
-    if (!QFile::copy(workFile, staged) || QFileInfo(staged).size() != QFileInfo(workFile).size()) {
+    // The copy would keep the work file's mode; the logbook stays private.
+    if (!CopyPrivate(workFile, staged) || QFileInfo(staged).size() != QFileInfo(workFile).size()) {
         QFile::remove(staged);
         TraceAlways(QStringLiteral("Move_Files: could not copy ") + workFile +
                     QStringLiteral("; ") + databasePath + QStringLiteral(" kept"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace velorin {
@@ -14,6 +15,14 @@ using WarningSink = std::function<void(const QString &)>;
 // left, when the source is no usable database or the copy failed.
 bool CompactDatabaseInto(const QString &databasePath, const QString &workFile,
                          QString *error = nullptr);
+
+// Where Move_Files copies the work file before it renames it over the database.
+QString CompactionStagedFile(const QString &databasePath);
+
+// Removes what a compaction cut short leaves: the work file with its journal
+// and write-ahead files, and the copy staged beside the database. The paths
+// removed.
+QStringList RemoveCompactionLeftovers(const QString &workFile, const QString &databasePath);
 
 // The compaction's work file: "<data folder>/Databases/spottemp.db".
 QString SpotCompactionWorkFile(const QString &dataPath);

@@ -1,5 +1,7 @@
 #include "main/core/filearchive.h"
 
+#include "platform/privatefile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -193,7 +195,7 @@ std::optional<QByteArray> FileArchive::read(const Entry &entry, qint64 limit, QS
 bool FileArchive::extract(const Entry &entry, const QString &target, qint64 limit,
                           QString *error) const
 {
-    QSaveFile out(target);
+    velorin::platform::PrivateSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return Fail(error, QStringLiteral("%1: %2").arg(target, out.errorString()));
     if (!ReadEntry(m_zip, entry, limit, error, [&out](const char *bytes, qint64 size) {

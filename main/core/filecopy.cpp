@@ -1,5 +1,7 @@
 #include "main/core/filecopy.h"
 
+#include "platform/privatefile.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -7,7 +9,7 @@ namespace velorin {
 
 bool WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
+    velorin::platform::PrivateSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(bytes);

@@ -2,6 +2,8 @@
 
 #include "main/core/textencoders.h"
 
+#include "platform/privatefile.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
@@ -146,7 +148,7 @@ bool WriteIniString(const QString &section, const QString &key, const QString &v
     } else {
         bytes = text.toLocal8Bit();
     }
-    QSaveFile file(path);
+    velorin::platform::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(bytes);

@@ -1,5 +1,7 @@
 #include "main/core/namedlayouts.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,7 +78,7 @@ bool NamedLayoutStore::write(const QList<Entry> &entries, bool damaged, QString 
     for (const Entry &e : entries)
         layouts.append(
             QJsonObject{{QStringLiteral("name"), e.name}, {QStringLiteral("layout"), e.layout}});
-    QSaveFile out(m_path);
+    velorin::platform::PrivateSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly)) {
         if (error)
             *error = out.errorString();

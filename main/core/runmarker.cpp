@@ -1,5 +1,6 @@
 #include "main/core/runmarker.h"
 
+#include "platform/privatefile.h"
 #include <QFile>
 
 namespace velorin {
@@ -8,7 +9,7 @@ RunMarker::RunMarker(const QString &path) : m_path(path)
 {
     m_lastRunEndedCleanly = !QFile::exists(path);
     QFile f(path);
-    m_made = f.open(QIODevice::WriteOnly);
+    m_made = platform::OpenPrivateFile(f, QIODevice::WriteOnly);
     // A marker that cannot be made says nothing at the next start: that
     // start then checks everything.
     if (!m_made)

@@ -38,7 +38,10 @@ SettingsStore::SettingsStore(const QString &iniPath, platform::DataProtection::B
                    applicationName(), backend)
 {
     const QFileInfo info(iniPath);
-    if (info.exists() && !info.isReadable())
+    // QSettings would write through a link to whatever it names.
+    if (info.isSymLink())
+        m_status = Status::Linked;
+    else if (info.exists() && !info.isReadable())
         m_status = Status::Unreadable;
     else if (m_settings->status() == QSettings::AccessError)
         m_status = Status::Unreadable;

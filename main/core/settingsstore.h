@@ -20,7 +20,9 @@ struct Globals;
 class SettingsStore
 {
 public:
-    enum class Status { Ok, Unreadable, Malformed };
+    // Linked: a symbolic link stands in the file's place; the store keeps
+    // its defaults and writes nothing through it.
+    enum class Status { Ok, Unreadable, Malformed, Linked };
 
     // The application area every caller names.
     static QString applicationName() { return QStringLiteral("Velorin"); }

@@ -1,6 +1,7 @@
 #include "main/core/tracelog.h"
 
 #include "main/core/globals.h"
+#include "platform/privatefile.h"
 
 #include <QLocale>
 #include <QTime>
@@ -22,13 +23,11 @@ TraceLog::OpenResult TraceLog::open(const QString &path)
 {
     close();
     m_path = path;
-    const QByteArray native = path.toLocal8Bit();
-    // The trace names calls and holds the program's exchanges: the user's alone.
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
+    // The trace names calls and holds the program's exchanges: the user's
+    // alone, and never written through a link planted in its place.
+    const int fd = platform::OpenPrivateDescriptor(path, O_RDWR, &m_error);
+    if (fd < 0)
         return OpenResult::Failed;
-    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
@@ -37,7 +36,7 @@ TraceLog::OpenResult TraceLog::open(const QString &path)
         m_error = QString::fromLocal8Bit(std::strerror(err));
         return OpenResult::Failed;
     }
-    if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) < 0) {
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) < 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
         return OpenResult::Failed;

@@ -3,6 +3,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/workfiles.h"
 #include "platform/filecase.h"
+#include "platform/privatefile.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -47,9 +48,14 @@ ArchivePlacement PlaceArchive(const QString &from, const QString &to)
 {
     if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
         return {};
+    if (QFileInfo(to).isSymLink())
+        return {ArchivePlacement::Stage::Replace, platform::LinkRefusedText(to)};
+    // The passing name is one the next start's sweep knows: a move cut short
+    // leaves nothing it would not clear.
     const QString passing = QFileInfo(to).absolutePath() + QStringLiteral("/.") +
                             QFileInfo(to).fileName() + QLatin1Char('.') +
-                            QUuid::createUuid().toString(QUuid::Id128).left(8);
+                            QUuid::createUuid().toString(QUuid::Id128).left(6) +
+                            QStringLiteral(".part");
     QFile source(from);
     if (!source.rename(passing)) {
         QFile::remove(passing);
@@ -184,6 +190,11 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
     if (target.fileName().isEmpty() || !target.dir().exists()) {
         result.stage = BackupResult::Stage::ArchivePath;
         result.error = QStringLiteral("The folder does not exist.");
+        return result;
+    }
+    if (target.isSymLink()) {
+        result.stage = BackupResult::Stage::Prepare;
+        result.error = platform::LinkRefusedText(archivePath);
         return result;
     }
 

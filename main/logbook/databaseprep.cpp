@@ -228,7 +228,8 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     TraceAlways(g.DataPath);
     // What a killed backup or import left beside the logbook, the databases
     // and the backups goes before anything opens them.
-    QStringList workFolders{QFileInfo(g.Log.path()).absolutePath(), databases,
+    // The data folder itself stages the archives bound for the operator's folders.
+    QStringList workFolders{g.DataPath, QFileInfo(g.Log.path()).absolutePath(), databases,
                             ProgramBackupFolder(g.DataPath)};
     for (const QString &backup :
          {g.BackupLogAutoPath, g.BackupLogShutdownPath, g.Backups.logManualPath()})

@@ -421,6 +421,10 @@ void MDIForm1::settingsNotLoaded()
                    QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    if (m_g.Settings->status() == SettingsStore::Status::Linked) {
+        messageBox(LinkedSettingsText(file), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
     if (m_g.Settings->status() != SettingsStore::Status::Malformed) {
         messageBox(UnreadableSettingsText(file), QMessageBox::Warning, QMessageBox::Ok);
         return;

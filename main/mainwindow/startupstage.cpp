@@ -50,6 +50,14 @@ QString MalformedSettingsQuestion(const QString &settingsFile, const QString &as
                           "saves no settings this time.");
 }
 
+QString LinkedSettingsText(const QString &settingsFile)
+{
+    return QStringLiteral("The settings file\n") + settingsFile +
+           QStringLiteral("\nis a symbolic link; Velorin neither reads nor writes through it.\n"
+                          "Velorin starts with the default settings and saves no settings this "
+                          "time.");
+}
+
 QString SettingsNotSetAsideText(const QString &settingsFile, const QString &error)
 {
     return QStringLiteral("The settings file\n") + settingsFile +

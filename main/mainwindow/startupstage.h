@@ -47,9 +47,11 @@ QString StartupFailureNotice(const StartupStage &stage, const QString &errorText
 QString SetAsideSettingsPath(const QString &settingsFile, const QDateTime &now);
 
 // The question for a settings file that cannot be parsed, the notice when it
-// could not be set aside, and the notice for a file that cannot be read.
+// could not be set aside, the notice for a file that cannot be read and the
+// one for a link in the settings file's place.
 QString MalformedSettingsQuestion(const QString &settingsFile, const QString &asidePath);
 QString SettingsNotSetAsideText(const QString &settingsFile, const QString &error);
 QString UnreadableSettingsText(const QString &settingsFile);
+QString LinkedSettingsText(const QString &settingsFile);
 
 } // namespace velorin

@@ -1,6 +1,7 @@
 #include "main/mainwindow/windowhelpers.h"
 
 #include "main/core/tracelog.h"
+#include "platform/privatefile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,7 +65,8 @@ qint32 SplitFileIntoParts(const QString &path, qint32 partSize)
         const QString partName = path + QLatin1Char('.') + QString::number(parts + 1);
         QFile::remove(partName);
         QFile part(partName);
-        if (!part.open(QIODevice::WriteOnly) || part.write(chunk) != chunk.size() || !part.flush())
+        if (!platform::OpenPrivateFile(part, QIODevice::WriteOnly) ||
+            part.write(chunk) != chunk.size() || !part.flush())
             return 0;
         part.close();
         ++parts;

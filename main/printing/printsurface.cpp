@@ -5,6 +5,8 @@
 #include "main/core/tracelog.h"
 #include "main/printing/papersizes.h"
 
+#include "platform/privatefile.h"
+
 #include <QAbstractScrollArea>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -729,7 +731,7 @@ bool PrintSurface::SavePdf(const QString &path)
         m_lastError = QStringLiteral("There is no document to save.");
         return false;
     }
-    QSaveFile file(path);
+    velorin::platform::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         m_lastError = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         return false;

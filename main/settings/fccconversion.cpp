@@ -2,6 +2,7 @@
 
 #include "calldata/fcc/fccschema.h"
 #include "platform/filecase.h"
+#include "platform/privatefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,7 @@ QString Unpack(const QString &zipPath, const QString &folder)
             continue;
         std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive.get(), i, 0));
         QFile out(folder + QLatin1Char('/') + name);
-        if (!in || !out.open(QIODevice::WriteOnly))
+        if (!in || !platform::OpenPrivateFile(out, QIODevice::WriteOnly))
             return QStringLiteral("ZIP extraction failed.");
         char buffer[1 << 16];
         zip_int64_t n = 0;

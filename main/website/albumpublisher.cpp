@@ -4,6 +4,8 @@
 #include "main/website/playlistfiles.h"
 #include "main/website/siteclient.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QSaveFile>
 
@@ -23,7 +25,7 @@ void AlbumPublisher::save(QList<SlideRow> rows, bool autoStart)
     }
     QDir().mkpath(m_folder);
     const QString local = QDir(m_folder).filePath(QStringLiteral("pix.xml"));
-    QSaveFile out(local);
+    velorin::platform::PrivateSaveFile out(local);
     if (!out.open(QIODevice::WriteOnly) || out.write(*xml) != xml->size() || !out.commit()) {
         DebugTrace(QStringLiteral("Save album: ") + out.errorString());
         emit saved(false, rows, QStringLiteral("write ") + local + QStringLiteral(" failed"));

@@ -2,6 +2,8 @@
 
 #include "main/website/siteclient.h"
 
+#include "platform/privatefile.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -105,7 +107,7 @@ void Form97::testAccount()
     m_log->setPlainText(QStringLiteral("Connecting to VelorinLive..."));
     const QString file = QDir(m_folder).filePath(QStringLiteral("test.txt"));
     QDir().mkpath(m_folder);
-    QSaveFile out(file);
+    velorin::platform::PrivateSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write("Test file\r\n") < 0 || !out.commit()) {
         append(kBreak + kBreak + QStringLiteral("The test file ") + file +
                QStringLiteral(" cannot be written."));

@@ -5,6 +5,8 @@
 #include "main/core/timezones.h"
 #include "main/logbook/dbconnection.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +26,7 @@ QString ReadLatin(const QString &path, bool *ok)
 
 void WriteLatin(const QString &path, const QString &text)
 {
-    QSaveFile f(path);
+    velorin::platform::PrivateSaveFile f(path);
     if (f.open(QIODevice::WriteOnly)) {
         f.write(text.toLatin1());
         f.commit();

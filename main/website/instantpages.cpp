@@ -6,6 +6,8 @@
 #include "main/website/safehtml.h"
 #include "platform/filecase.h"
 
+#include "platform/privatefile.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -880,7 +882,7 @@ bool WritePageFile(const QString &path, const QStringList &lines)
         }
         bytes = spots::notifyrules::EncodeWindows1252(referenced, &ok);
     }
-    QSaveFile file(path);
+    velorin::platform::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(bytes);

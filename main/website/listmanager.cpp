@@ -10,6 +10,8 @@
 #include "main/website/frameplacement.h"
 #include "main/website/siteclient.h"
 
+#include "platform/privatefile.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -359,7 +361,7 @@ void vlListManager::PublishWaitingList(std::function<void()> after)
         announce(arrivals);
         const QString path = m_g.DataPath + QStringLiteral("/html/list.txt");
         QDir().mkpath(m_g.DataPath + QStringLiteral("/html"));
-        QSaveFile file(path);
+        velorin::platform::PrivateSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(WaitingListFileBytes(WaitingListText(rows()))) < 0 || !file.commit()) {
             publicationEnded(false,

@@ -15,6 +15,8 @@
 #include "main/website/stationweb/screencapture.h"
 #include "main/website/webpane.h"
 
+#include "platform/privatefile.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -282,7 +284,7 @@ void Form20::load()
         calendar.clear();
     const QString chatPage = m_g.DataPath + QStringLiteral("/html/chat.htm");
     QDir().mkpath(m_g.DataPath + QStringLiteral("/html"));
-    QSaveFile chat(chatPage);
+    velorin::platform::PrivateSaveFile chat(chatPage);
     if (chat.open(QIODevice::WriteOnly)) {
         chat.write(LiveChatPage(m_g.DataPath, LiveChatAddress(m_l->chatHost()), calendar).toUtf8());
         if (!chat.commit())

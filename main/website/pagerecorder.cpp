@@ -5,6 +5,8 @@
 #include "main/website/audiofilewriter.h"
 #include "platform/audioconverter.h"
 
+#include "platform/privatefile.h"
+
 #include <QIODevice>
 #include <QSaveFile>
 #include <QtEndian>
@@ -221,7 +223,7 @@ QString PageRecorder::start(int channels, int rate)
             return failure;
         }
     } else {
-        m_wav = std::make_unique<QSaveFile>(m_output);
+        m_wav = std::make_unique<velorin::platform::PrivateSaveFile>(m_output);
         if (!m_wav->open(QIODevice::WriteOnly) ||
             m_wav->write(WavHeader(m_channels, m_rate, 0)) != 44) {
             m_wav.reset();

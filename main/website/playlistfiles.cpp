@@ -1,5 +1,7 @@
 #include "main/website/playlistfiles.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -35,7 +37,7 @@ QString StreamDocument(const QString &delayAndSrc, const QString &title, const Q
 
 bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile out(path);
+    velorin::platform::PrivateSaveFile out(path);
     if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
         return true;
     if (error)

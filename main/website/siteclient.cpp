@@ -4,6 +4,8 @@
 #include "main/website/stationweb/sitetexts.h"
 #include "platform/httpclient.h"
 
+#include "platform/privatefile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -340,7 +342,7 @@ void SiteClient::DownloadSiteFile(const QString &pathOrAddress, const QString &l
             const QString address = pathOrAddress.contains(QLatin1String("https://"))
                                         ? pathOrAddress
                                         : j.access.siteUrl(pathOrAddress);
-            QSaveFile out(localFile);
+            velorin::platform::PrivateSaveFile out(localFile);
             if (!out.open(QIODevice::WriteOnly))
                 return Outcome{false, QStringLiteral("Download file: cannot write ") + localFile};
             const SiteAnswer a =

@@ -3,6 +3,8 @@
 #include "main/core/tracelog.h"
 #include "main/website/siteclient.h"
 
+#include "platform/privatefile.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -18,7 +20,7 @@ std::optional<QString> ReadChartPage(const QString &path)
 
 bool WriteChartPage(const QString &path, const QString &text)
 {
-    QSaveFile out(path);
+    velorin::platform::PrivateSaveFile out(path);
     const QByteArray bytes = text.toUtf8();
     return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
 }

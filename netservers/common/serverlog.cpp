@@ -1,5 +1,6 @@
 #include "netservers/common/serverlog.h"
 
+#include "platform/privatefile.h"
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
@@ -16,10 +17,9 @@ bool ServerLog::open(const QString &folder, const QString &fileName)
     const QString path = folder + QLatin1Char('/') + fileName;
     QFile::remove(path);
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        m_error = m_file.errorString();
+    if (!platform::OpenPrivateFile(
+            m_file, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text, &m_error))
         return false;
-    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "netservers/common/serversettings.h"
 #include "netservers/dunmere/tncmodels.h"
 #include "platform/httpclient.h"
+#include "platform/privatefile.h"
 
 #include <QDBusError>
 #include <QSerialPort>
@@ -79,7 +80,7 @@ void clsTNC::logLine(const QString &text)
     if (m_startLogPath.isEmpty())
         return;
     QFile file(m_startLogPath);
-    if (file.open(QIODevice::Append | QIODevice::Text))
+    if (platform::OpenPrivateFile(file, QIODevice::Append | QIODevice::Text))
         file.write((QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + text +
                     QLatin1Char('\n'))
                        .toUtf8());

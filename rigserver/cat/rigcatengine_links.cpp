@@ -1,3 +1,5 @@
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -177,7 +179,7 @@ void RigCatEngine::writePegasus(qint32 frequency, const QString &mode, qint32 sp
     if (text.isEmpty())
         return;
     // The control program's own state file is never written.
-    QSaveFile file(folder.filePath(QLatin1String(PegasusRequestFile)));
+    velorin::platform::PrivateSaveFile file(folder.filePath(QLatin1String(PegasusRequestFile)));
     if (file.open(QIODevice::WriteOnly) && file.write(text.toLatin1()) >= 0 && file.commit())
         trace((s.SplitActive ? QStringLiteral("Ten-Tec split=on write: ")
                              : QStringLiteral("Ten-Tec split=off write: ")) +

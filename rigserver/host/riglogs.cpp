@@ -1,6 +1,7 @@
 #include "rigserver/host/riglogs.h"
 
 #include "platform/datafolder.h"
+#include "platform/privatefile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -41,7 +42,7 @@ bool RigTrace::open(const QString &path)
     if (QFile::exists(path) && !QFile::remove(path))
         return false;
     m_file.setFileName(path);
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Text);
+    return velorin::platform::OpenPrivateFile(m_file, QIODevice::WriteOnly | QIODevice::Text);
 }
 
 void RigTrace::write(const QString &text)

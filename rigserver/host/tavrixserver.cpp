@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QSet>
 
+#include "platform/privatefile.h"
 #include "rigserver/cat/catengine.h"
 #include "rigserver/cat/tracetext.h"
 #include "rigserver/host/portnames.h"
@@ -51,8 +52,11 @@ void clsTavrix::classInitialize(const TavrixOptions &options)
         m_startError = QStringLiteral("cannot replace ") + startLog.fileName();
         return;
     }
-    if (!startLog.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        m_startError = QStringLiteral("cannot write ") + startLog.fileName();
+    QString refused;
+    if (!velorin::platform::OpenPrivateFile(startLog, QIODevice::WriteOnly | QIODevice::Text,
+                                            &refused)) {
+        m_startError =
+            QStringLiteral("cannot write ") + startLog.fileName() + QStringLiteral(": ") + refused;
         return;
     }
     m_created = true;

@@ -1,9 +1,12 @@
+#include "main/core/workfiles.h"
 #include "utilities/maintenance/maintenancewindow.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // The logbook, its compacted copy and backups are the user's alone.
+    velorin::KeepNewFilesPrivate();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Maintenance"));
     velorin::maintenance::vlmuMain window(velorin::maintenance::MaintenancePlaces::forThisUser());

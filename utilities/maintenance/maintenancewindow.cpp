@@ -1,6 +1,7 @@
 #include "utilities/maintenance/maintenancewindow.h"
 
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/core/dbcompaction.h"
 #include "main/core/programstart.h"
 #include "main/core/settingsstore.h"
 #include "utilities/common/dataroot.h"
@@ -181,9 +182,10 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
         m_logbookPath = configured;
     m_bandPlan = utilities::DatabaseFile(root, QStringLiteral("BandPlan.db"));
     m_compactedCopy = utilities::DatabaseFile(root, QStringLiteral("logtemp.db"));
-    // A compaction that was cut short leaves its whole copy of the logbook.
-    if (QFileInfo::exists(m_compactedCopy))
-        QFile::remove(m_compactedCopy);
+    // A compaction that was cut short leaves its whole copy of the logbook,
+    // its journal and the copy staged beside the logbook.
+    for (const QString &path : RemoveCompactionLeftovers(m_compactedCopy, m_logbookPath))
+        AddStatusLine(QStringLiteral("Removed what an interrupted compaction left: ") + path);
     connect(m_path, &QLineEdit::textChanged, this, [this] {
         m_status->clear();
         AddStatusLine(QStringLiteral("Welcome!"));

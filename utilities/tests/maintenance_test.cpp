@@ -1,7 +1,9 @@
 #include "main/core/dbcompaction.h"
 #include "main/core/dbconnection.h"
+#include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/logbook/databaseprep.h"
 #include "main/logbook/logbookschema.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
@@ -19,7 +21,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace velorin;
@@ -250,6 +257,101 @@ TEST_F(MaintenanceWindow, AStaleCompactedCopyIsRemovedAtTheNextStart)
     window = std::make_unique<vlmuMain>(station.places());
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(IsValidLogbook(station.logbook));
+}
+
+namespace {
+
+mode_t CompactionFileMode(const QString &path)
+{
+    struct stat st
+    {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Restores the process's umask when the test ends.
+struct UmaskForCompaction
+{
+    explicit UmaskForCompaction(mode_t mask) : before(::umask(mask)) {}
+    ~UmaskForCompaction() { ::umask(before); }
+    mode_t before;
+};
+
+} // namespace
+
+// Under the usual umask (022) the compacted logbook, and the copy it is made
+// from, are the user's alone like the logbook they replace.
+TEST_F(MaintenanceWindow, ACompactedLogbookStaysTheUsersAloneUnderTheUsualUmask)
+{
+    const UmaskForCompaction usual(022);
+    station.contact({"Main", "K1ABC", {}, {}, "20M", "05", "08", {}, "K1"});
+    ASSERT_EQ(::chmod(QFile::encodeName(station.logbook).constData(), 0600), 0);
+    click("Command2");
+    ASSERT_TRUE(window->statusText().contains(QStringLiteral("Copying logbook file")))
+        << window->statusText().toStdString();
+    EXPECT_EQ(CompactionFileMode(station.logbook), mode_t(0600));
+    EXPECT_EQ(station.value(QStringLiteral("SELECT call FROM MainLog")), QVariant("K1ABC"));
+    const QString copy = window->compactedCopyPath();
+    EXPECT_TRUE(CompactDatabaseInto(station.logbook, copy));
+    EXPECT_EQ(CompactionFileMode(copy), mode_t(0600));
+}
+
+// A compaction killed (-9) while it writes its copy leaves the copy and its
+// journal beside the logbook; the utility's next run and the program's next
+// start each clear them, and the logbook is as it was.
+TEST_F(MaintenanceWindow, WhatAKilledCompactionLeftGoesAtTheNextRunOrStart)
+{
+    station.exec(station.logbook, QStringLiteral("CREATE TABLE filler (b BLOB)"));
+    station.exec(station.logbook,
+                 QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 12000) INSERT INTO filler SELECT randomblob(4000) "
+                                "FROM n"));
+    const QString copy = window->compactedCopyPath();
+    const QString journal = copy + QStringLiteral("-journal");
+    window.reset();
+    struct NextRun
+    {
+        const char *name;
+        std::function<void()> clear;
+    };
+    const NextRun runs[] = {
+        {"the utility's next run",
+         [this] { window = std::make_unique<vlmuMain>(station.places()); }},
+        {"the program's next start",
+         [this] {
+             Globals g;
+             g.DataPath = station.root;
+             g.BandPlanDb = station.databases + QStringLiteral("/BandPlan.db");
+             DatabasePrepOptions o;
+             o.shippedDatabases = QStringLiteral(VELORIN_SHIPPED_DATABASES);
+             o.programFolder = station.dir.file(QStringLiteral("program"));
+             PrepareDatabases(g, o);
+         }},
+    };
+    for (const NextRun &run : runs) {
+        SCOPED_TRACE(run.name);
+        window.reset();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CompactAndRepair(station.logbook, copy);
+            std::_Exit(0);
+        }
+        // Waits for the copy's journal, not for a time.
+        int status = 0;
+        while (!QFileInfo::exists(journal) && ::waitpid(child, &status, WNOHANG) == 0)
+            ::usleep(100);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the compaction ended before the kill";
+        ASSERT_TRUE(QFileInfo::exists(journal));
+
+        run.clear();
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        EXPECT_FALSE(QFileInfo::exists(station.logbook + QStringLiteral(".new")));
+        EXPECT_EQ(station.value(QStringLiteral("SELECT COUNT(*) FROM filler")).toInt(), 12000);
+        EXPECT_TRUE(IsValidLogbook(station.logbook));
+    }
 }
 
 TEST_F(MaintenanceWindow, NoCompactionWhileVelorinRuns)

@@ -61,6 +61,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSet>
 #include <QSqlError>
@@ -1141,4 +1142,41 @@ TEST(FrameWiring, ProgramSettingsOkSwitchesTheBarTipsAndTheLivePane)
     EXPECT_EQ(f.window->statusPanes().paneText(MainStatusBar::Live),
               QStringLiteral("Live Waiting..."));
     EXPECT_EQ(f.window->statusPanes().panePicture(MainStatusBar::Live), PanePicture::Neutral);
+}
+
+// File > Backup to the manual folder, as the operator takes it: the archive
+// is written, then the shell progress shows "Moving compressed Logbook
+// backup" at step 1 of 2, the ZIP moves into the folder, step 2 of 2 follows
+// and the dialog closes.
+TEST(FrameWiring, TheManualBackupShowsItsMoveInTwoSteps)
+{
+    LoadedFrame f;
+    const QString usb = f.home.makeFolder(QStringLiteral("usb"));
+    f.g.Backups.chooseLogManualFolder(usb);
+    f.window->messageBox = [&f](const QString &text, int, int buttons) {
+        f.boxes << text;
+        return (buttons & QMessageBox::Yes) ? int(QMessageBox::Yes) : int(QMessageBox::Ok);
+    };
+    const QString zip = usb + QStringLiteral("/Logbook.zip");
+    const QString moving = QStringLiteral("Moving compressed Logbook backup");
+    QPointer<QProgressDialog> progress;
+    const auto movingDialog = [&] {
+        for (QProgressDialog *d :
+             f.window->findChildren<QProgressDialog *>(QStringLiteral("Progress1")))
+            if (d->isVisible() && d->labelText() == moving)
+                progress = d;
+        return !progress.isNull();
+    };
+    ASSERT_TRUE(f.window->commands().execute(1087));
+    // The backup's own pauses come first.
+    ASSERT_TRUE(QTest::qWaitFor(movingDialog, 60000)) << f.boxes.join('|').toStdString();
+    EXPECT_EQ(progress->maximum(), 2);
+    EXPECT_EQ(progress->value(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress && progress->value() == 2; }, 10000));
+    EXPECT_TRUE(QFileInfo::exists(zip)) << "placed before step 2";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress.isNull(); }, 10000));
+    EXPECT_GT(QFileInfo(zip).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(f.g.DataPath + QStringLiteral("/Logbook.zip")));
+    EXPECT_EQ(f.boxes, QStringList{QStringLiteral("Back up Log and support databases to ") + usb +
+                                   QLatin1Char('?')});
 }

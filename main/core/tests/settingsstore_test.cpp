@@ -1,9 +1,11 @@
 #include "main/core/runmarker.h"
 #include "main/core/settingsstore.h"
+#include "testsupport/plantedlink.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QSize>
 #include <gtest/gtest.h>
 
@@ -135,6 +137,29 @@ TEST(SettingsStore, UnreadableFileIsNeverWritten)
         EXPECT_FALSE(store->sync());
     }
     EXPECT_EQ(tmp.readFile(QStringLiteral("Velorin.ini")), broken);
+}
+
+// A link planted in the settings file's place: nothing is saved through it,
+// whether it names someone's file or a name where none is yet.
+TEST(SettingsStore, ALinkInPlaceOfTheFileIsNeverWrittenThrough)
+{
+    for (const bool victimExists : {true, false}) {
+        SCOPED_TRACE(victimExists ? "to a file" : "dangling");
+        TempFolder tmp;
+        const velorin::testing::PlantedLink link(tmp.file(QStringLiteral("Velorin.ini")),
+                                                 tmp.file(QStringLiteral("elsewhere/victim")),
+                                                 victimExists);
+        ASSERT_TRUE(link.planted());
+        {
+            auto store = openStore(tmp);
+            EXPECT_EQ(store->status(), SettingsStore::Status::Linked);
+            EXPECT_FALSE(store->isWritable());
+            EXPECT_FALSE(store->save(S, QStringLiteral("MyCall"), QStringLiteral("W1AW")));
+            EXPECT_FALSE(store->sync());
+        }
+        EXPECT_TRUE(link.victimUntouched());
+        EXPECT_TRUE(QFileInfo(tmp.file(QStringLiteral("Velorin.ini"))).isSymLink());
+    }
 }
 
 TEST(SettingsStore, ValuesWithoutATextFormAreRefused)

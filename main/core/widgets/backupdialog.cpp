@@ -24,6 +24,23 @@ namespace {
 
 const QString kTitle = QStringLiteral("Velorin");
 
+// The number a failure is known by in the trace and the operator's message.
+int BackupFailureNumber(BackupResult::Stage stage)
+{
+    switch (stage) {
+    case BackupResult::Stage::ArchivePath:
+        return 1;
+    case BackupResult::Stage::Prepare:
+        return 2;
+    case BackupResult::Stage::Compress:
+        return 3;
+    case BackupResult::Stage::Done:
+    case BackupResult::Stage::Cancelled:
+        break;
+    }
+    return 0;
+}
+
 // What the writing thread and the window share.
 struct WriteState
 {
@@ -51,17 +68,8 @@ public:
         m_items = BackupItems(LogbookFileForArchive(m_archive), m_silent);
         if (m_silent)
             return write();
-        m_progress = new QProgressDialog(m_parent);
-        m_progress->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_progress->setObjectName(QStringLiteral("Progress1"));
-        m_progress->setWindowTitle(QStringLiteral("Backing up Databases"));
-        m_progress->setLabelText(QStringLiteral("Preparing to compress files"));
-        m_progress->setWindowModality(Qt::WindowModal);
-        m_progress->setAutoClose(false);
-        m_progress->setAutoReset(false);
-        m_progress->setRange(0, 600);
-        m_progress->setMinimumDuration(0);
-        m_progress->setValue(0);
+        m_progress = NewShellProgress(m_parent, QStringLiteral("Backing up Databases"),
+                                      QStringLiteral("Preparing to compress files"), 600, true);
         // Wide enough that the window manager shows the whole title beside
         // its buttons, not "Backin... bases".
         const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
@@ -138,24 +146,27 @@ private:
         m_progress = nullptr;
         QApplication::restoreOverrideCursor();
         m_g.Backups.end();
-        bool written = false;
+        BackupEnd ending;
         if (result.stage == BackupResult::Stage::Cancelled) {
             DebugTrace(QStringLiteral("Backup cancelled; ") + m_archive +
                        QStringLiteral(" unchanged"));
         } else if (!result.ok()) {
             DebugTrace(QStringLiteral("Backup failed: ") + result.error);
+            ending.errorNumber = BackupFailureNumber(result.stage);
+            ending.errorSource = m_archive;
+            ending.errorDescription = result.error;
             const QString message = BackupFailureMessage(result, m_archive, m_sourceFolder);
             if (m_ui.warn)
                 m_ui.warn(message);
             else
                 QMessageBox::warning(m_parent, kTitle, message);
         } else {
-            written = true;
+            ending.written = true;
             if (m_settings.siteInUse && m_settings.askToUpload && m_ui.offerUpload)
                 m_ui.offerUpload(m_archive);
         }
         if (m_done)
-            m_done(written);
+            m_done(ending);
         deleteLater();
     }
 
@@ -175,6 +186,25 @@ private:
 
 } // namespace
 
+QProgressDialog *NewShellProgress(QWidget *parent, const QString &title, const QString &text,
+                                  int steps, bool cancellable)
+{
+    auto *progress = new QProgressDialog(parent);
+    progress->setAttribute(Qt::WA_DeleteOnClose, false);
+    progress->setObjectName(QStringLiteral("Progress1"));
+    progress->setWindowTitle(title);
+    progress->setLabelText(text);
+    if (!cancellable)
+        progress->setCancelButton(nullptr);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setRange(0, steps);
+    progress->setMinimumDuration(0);
+    progress->setValue(0);
+    return progress;
+}
+
 BackupSettings BackupSettingsOf(const Globals &g)
 {
     BackupSettings settings;
@@ -193,7 +223,7 @@ void BackupDatabases(Globals &g, QWidget *parent, bool silent, const QString &ar
     if (!g.Backups.begin()) {
         DebugTrace(QStringLiteral("BackupDatabases: a backup is already running"));
         if (done)
-            done(false);
+            done(BackupEnd{});
         return;
     }
     auto *job = new BackupJob(g, parent, silent, archivePath, settings, ui, std::move(done));
@@ -223,7 +253,7 @@ void OfferLogbookBackup(Globals &g, QWidget *parent, const BackupSettings &setti
         if (yes)
             BackupDatabases(g, parent, false, archive, settings, ui, std::move(done));
         else if (done)
-            done(false);
+            done(BackupEnd{});
     } else {
         g.Backups.restartCount();
         BackupDatabases(g, parent, true, archive, settings, ui, std::move(done));

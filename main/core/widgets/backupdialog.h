@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QProgressDialog;
 class QWidget;
 
 namespace velorin {
@@ -38,9 +39,26 @@ struct BackupUi
         &BackupUi::warn, &BackupUi::ask>;
 };
 
-// What a backup's caller hears at its end: true when the archive was
-// written.
-using BackupDone = std::function<void(bool written)>;
+// How a backup ended, for its caller: the archive written, or the failure
+// that kept it from being written (none for a cancel or a refusal).
+struct BackupEnd
+{
+    bool written = false;
+    int errorNumber = 0;      // 0: no failure; 1 the folder, 2 preparing, 3 compressing
+    QString errorSource;      // the archive being written
+    QString errorDescription; // the reason
+
+    bool failed() const { return errorNumber != 0; }
+};
+
+// What a backup's caller hears at its end.
+using BackupDone = std::function<void(const BackupEnd &end)>;
+
+// The shell's progress dialog "Progress1" over `parent`: window-modal, open
+// until deleted, with `steps` as its range and a Cancel button only when
+// `cancellable`.
+QProgressDialog *NewShellProgress(QWidget *parent, const QString &title, const QString &text,
+                                  int steps, bool cancellable);
 
 // Compresses the logbook named by the archive (and unless silent the support
 // databases) into archivePath, with a progress dialog unless silent. The

@@ -33,17 +33,8 @@ public:
     {
         if (!m_withProgress)
             return move();
-        m_progress = new QProgressDialog(m_parent);
-        m_progress->setObjectName(QStringLiteral("Progress1"));
-        m_progress->setWindowTitle(QStringLiteral("Moving file"));
-        m_progress->setLabelText(QStringLiteral("Moving compressed databases"));
-        m_progress->setCancelButton(nullptr);
-        m_progress->setWindowModality(Qt::WindowModal);
-        m_progress->setAutoClose(false);
-        m_progress->setAutoReset(false);
-        m_progress->setRange(0, 1);
-        m_progress->setMinimumDuration(0);
-        m_progress->setValue(0);
+        m_progress = NewShellProgress(m_parent, QStringLiteral("Moving file"),
+                                      QStringLiteral("Moving compressed databases"), 1, false);
         m_progress->show();
         after(2, [this] { move(); });
     }
@@ -198,8 +189,8 @@ void RunExitBackup(Globals &g, QWidget *parent, const ExitBackupUi &ui,
     QPointer<QWidget> owner(parent);
     BackupDatabases(
         g, parent, !plan.ask, plan.archivePath, settings, ui.backup,
-        [done = std::move(done), plan, owner, ui](bool written) {
-            if (!written) {
+        [done = std::move(done), plan, owner, ui](const BackupEnd &end) {
+            if (!end.written) {
                 DebugTrace(QStringLiteral("Exit backup not written: ") + plan.archivePath);
                 return done(true);
             }

@@ -28,6 +28,8 @@
 #include "main/printing/printsurface.h"
 #include "platform/datafolder.h"
 
+#include "platform/privatefile.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -409,7 +411,8 @@ bool LabelPrintingService::loadDesign(Form32 &w, const QString &path, int filter
     const QByteArray &content = script->content;
     const canvas::ScriptReadResult &read = script->read;
     const qsl::ReadOptions o = qsl::ReadTemplateOptions(content);
-    const StockChoice stock = LabelStockOfTemplate(o.label, w.AppliedLabelStock, g.Reports.LabelSheetSize());
+    const StockChoice stock =
+        LabelStockOfTemplate(o.label, w.AppliedLabelStock, g.Reports.LabelSheetSize());
     w.AppliedLabelStock = qint16(stock.stock);
     g.Reports.setAveryLabel(qint16(stock.stock));
     SetLabelStock(w, w.AppliedLabelStock);
@@ -918,7 +921,7 @@ void LabelPrintingService::savePreviewAs(Form32 &w)
     const QString name = FreeLabelPictureName(c.call.toString(), extension, folder);
     bool ok = labelFor(w, c).save(QDir(folder).filePath(name));
     if (ok && row == 1) {
-        QSaveFile page(path);
+        velorin::platform::PrivateSaveFile page(path);
         ok = page.open(QIODevice::WriteOnly) && page.write(LabelWebPage({name})) >= 0 &&
              page.commit();
     }

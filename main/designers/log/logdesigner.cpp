@@ -13,6 +13,8 @@
 #include "main/logwindow/entryarrangement.h"
 #include "main/printing/printsurface.h"
 
+#include "platform/privatefile.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -966,7 +968,7 @@ bool Form30::saveTo(const QString &chosen, int filterIndex)
         // The export is written from the contacts the preview holds.
         const LogDocumentContent c = contentFor(query(false), PreviewCap, false);
         const QByteArray bytes = filterIndex == 1 ? LogDocumentHtml(c) : LogDocumentRtf(c);
-        QSaveFile f(path);
+        velorin::platform::PrivateSaveFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
             tell(QStringLiteral("The log could not be saved as ") + path + QStringLiteral(": ") +
                      f.errorString(),

@@ -2,6 +2,8 @@
 
 #include "main/designers/log/reportfilter.h"
 
+#include "platform/privatefile.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -104,7 +106,7 @@ QByteArray LogDesignFileText(const LogDesign &d)
 
 bool WriteLogDesignFile(const QString &path, const LogDesign &design, QString *error)
 {
-    QSaveFile f(path);
+    velorin::platform::PrivateSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
             *error = f.errorString();

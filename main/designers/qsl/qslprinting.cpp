@@ -27,6 +27,7 @@
 #include "main/printing/papersizes.h"
 #include "main/printing/printsurface.h"
 #include "platform/datafolder.h"
+#include "platform/privatefile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1020,8 +1021,8 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                 const QString picture = QFileInfo(path).completeBaseName() + QStringLiteral(".jpg");
                 const QString picturePath = QFileInfo(path).dir().filePath(picture);
                 QFile page(path);
-                ok =
-                    card.save(picturePath) && page.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                ok = card.save(picturePath) &&
+                     platform::OpenPrivateFile(page, QIODevice::WriteOnly | QIODevice::Truncate);
                 if (ok) {
                     // The page is written in UTF-8 and says so.
                     page.write("<HTML>\r\n<HEAD>\r\n"

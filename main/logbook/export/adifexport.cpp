@@ -6,6 +6,8 @@
 #include "main/logbook/export/logbooktransaction.h"
 #include "main/logbook/mainlogdates.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -380,8 +382,8 @@ bool AdifExportRun::start(QString *message)
     }
     m_targetExisted = QFileInfo::exists(m_o.path);
     QDir().mkpath(QFileInfo(m_o.exportLogPath).absolutePath());
-    m_log = std::make_unique<QSaveFile>(m_o.exportLogPath);
-    m_file = std::make_unique<QSaveFile>(m_o.path);
+    m_log = std::make_unique<velorin::platform::PrivateSaveFile>(m_o.exportLogPath);
+    m_file = std::make_unique<velorin::platform::PrivateSaveFile>(m_o.path);
     if (!m_file->open(QIODevice::WriteOnly)) {
         *message = QStringLiteral("The export file ") + m_o.path +
                    QStringLiteral(" could not be created: ") + m_file->errorString();

@@ -2,6 +2,8 @@
 
 #include "main/logbook/mainlogdates.h"
 
+#include "platform/privatefile.h"
+
 #include <QSaveFile>
 
 namespace velorin {
@@ -81,7 +83,7 @@ QString TabContactLine(const ExportSet &set, const QList<TabColumn> &columns, in
 
 qint32 WriteTabDelimitedExport(const QString &path, const ExportSet &set, QString *error)
 {
-    QSaveFile file(path);
+    velorin::platform::PrivateSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = file.errorString();
         return -1;

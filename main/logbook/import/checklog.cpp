@@ -1,6 +1,7 @@
 #include "main/logbook/import/checklog.h"
 
 #include "main/logbook/import/importtext.h"
+#include "platform/privatefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,9 +22,7 @@ bool CheckLog::open(const QString &path, QString *error)
     m_count = 0;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (error)
-            *error = file.errorString();
+    if (!platform::OpenPrivateFile(file, QIODevice::WriteOnly | QIODevice::Truncate, error)) {
         m_open = false;
         return false;
     }
@@ -47,7 +46,7 @@ bool CheckLog::close()
     if (!m_open)
         return false;
     m_open = false;
-    QSaveFile file(m_path);
+    velorin::platform::PrivateSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QByteArray out;

@@ -6,6 +6,8 @@
 #include "main/logbook/import/importtext.h"
 #include "main/logbook/import/messagebox.h"
 
+#include "platform/privatefile.h"
+
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -454,7 +456,7 @@ void Form60::SaveCheckFile()
 {
     if (!m_changed || !QFileInfo::exists(m_path))
         return;
-    QSaveFile file(m_path);
+    velorin::platform::PrivateSaveFile file(m_path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(m_file.text());
         if (file.commit())

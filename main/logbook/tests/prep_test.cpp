@@ -1,6 +1,7 @@
 #include "main/core/dbconnection.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/zipbackup.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
@@ -11,8 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace velorin;
 using velorin::testing::Exec;
@@ -215,8 +221,7 @@ TEST_F(Prep, DatabasesDamagedInsideAreCaughtAfterAnUncleanEnd)
     } cases[] = {
         {"band plan", g.BandPlanDb,
          QStringLiteral("INSERT INTO BandDetails (Band, Mode) VALUES (20, ?)"), true},
-        {"spot list", g.SpotListDb, QStringLiteral("INSERT INTO spots (note) VALUES (?)"),
-         false},
+        {"spot list", g.SpotListDb, QStringLiteral("INSERT INTO spots (note) VALUES (?)"), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -667,4 +672,95 @@ TEST_F(Prep, VoiceOptionsOfTheSettingsHoldFromTheStart)
     EXPECT_TRUE(g.Voice.VoiceSetBearing);
     EXPECT_FALSE(g.Voice.VoiceSpotActions);
     EXPECT_FALSE(g.Voice.VoiceAdvancedLog);
+}
+
+namespace {
+
+// The hidden files a folder holds: what a killed backup or move leaves.
+QStringList hiddenLeftovers(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// The exit backup stages its archive in the data folder and then moves it
+// into the operator's folder. Killed (-9) while compressing, it leaves its
+// unfinished archive in the data folder; killed while the archive is copied
+// into a folder on another file system, a hidden part-copy there. The next
+// start removes both, and nothing of the operator's.
+TEST_F(Prep, WhatAKilledExitBackupLeftGoesAtTheNextStart)
+{
+    const QString databases = dir.makeFolder(QStringLiteral("data/Databases"));
+    ASSERT_TRUE(Exec(databases + QStringLiteral("/Logbook.db"),
+                     {QStringLiteral("CREATE TABLE filler (b BLOB)"),
+                      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                     "FROM n WHERE i < 1500) INSERT INTO filler SELECT "
+                                     "randomblob(4000) FROM n")}));
+    const QString staged = g.DataPath + QStringLiteral("/Logbook.zip");
+
+    // Killed while compressing.
+    EXPECT_EXIT(
+        {
+            WriteBackupArchive(staged, databases, BackupItems(QStringLiteral("Logbook.db"), true),
+                               [](double fraction) {
+                                   if (fraction > 0.2)
+                                       ::kill(::getpid(), SIGKILL);
+                                   return true;
+                               });
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    ASSERT_FALSE(hiddenLeftovers(g.DataPath).isEmpty()) << "the kill came too late";
+
+    // Killed while the archive is copied into the operator's folder on another
+    // file system (the copy takes a while; a rename would leave nothing).
+    struct stat here
+    {
+    }, there{};
+    QTemporaryDir other(QStringLiteral("/dev/shm/velorin-prep-XXXXXX"));
+    const bool otherDevice = other.isValid() && ::stat("/dev/shm", &there) == 0 &&
+                             ::stat(QFile::encodeName(g.DataPath).constData(), &here) == 0 &&
+                             here.st_dev != there.st_dev;
+    QString operatorFolder = dir.makeFolder(QStringLiteral("operator"));
+    if (otherDevice) {
+        operatorFolder = other.path();
+        QFile archive(staged);
+        ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'z');
+        for (int i = 0; i < 64; ++i)
+            archive.write(block);
+        archive.close();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PlaceArchive(staged, operatorFolder + QStringLiteral("/Logbook.zip"));
+            std::_Exit(0);
+        }
+        // Waits for the copy to begin, not for a time.
+        int status = 0;
+        while (hiddenLeftovers(operatorFolder).isEmpty() && ::waitpid(child, &status, WNOHANG) == 0)
+            ::usleep(100);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the move ended before the kill";
+        ASSERT_FALSE(hiddenLeftovers(operatorFolder).isEmpty());
+    }
+    const QByteArray operatorsOwn("the operator's own file");
+    {
+        QFile own(operatorFolder + QStringLiteral("/.notes"));
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write(operatorsOwn);
+    }
+
+    g.BackupLogShutdownPath = operatorFolder;
+    run();
+    EXPECT_EQ(hiddenLeftovers(g.DataPath), QStringList());
+    EXPECT_EQ(hiddenLeftovers(operatorFolder), QStringList{QStringLiteral(".notes")});
+    EXPECT_EQ(Scalar(databases + QStringLiteral("/Logbook.db"),
+                     QStringLiteral("SELECT COUNT(*) FROM filler"))
+                  .toInt(),
+              1500);
+    if (!otherDevice)
+        GTEST_SKIP() << "no second file system for the move's copy";
 }

@@ -10,8 +10,16 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
+#include <cmath>
 
 namespace velorin {
+
+namespace {
+
+const QString MovingText = QStringLiteral("Moving compressed Logbook backup");
+
+} // namespace
 
 QString ManualBackupZipName(const QString &logbookPath)
 {
@@ -19,6 +27,15 @@ QString ManualBackupZipName(const QString &logbookPath)
     const QString file = info.fileName();
     const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
     return (dot > 0 ? file.left(dot) : file) + QStringLiteral(".zip");
+}
+
+QString ZipTraceLine(const BackupEnd &end)
+{
+    if (!end.failed())
+        return QStringLiteral("Zip OK");
+    return QStringLiteral("Zip error ") + QString::number(end.errorNumber) +
+           QStringLiteral(" Source: ") + end.errorSource + QStringLiteral(" Descr: ") +
+           end.errorDescription;
 }
 
 QString ReplaceFile(const QString &from, const QString &to)
@@ -98,7 +115,10 @@ void ManualBackup::run()
             emit finished(QString());
             return;
         }
-        archiveAndPlace(data + QLatin1Char('/') + zip, folder, true);
+        // The program's own backup folder takes the ZIP without the progress
+        // steps; only the manual folder's backup traces how the ZIP went.
+        archiveAndPlace(data + QLatin1Char('/') + zip, folder, which == Case::Manual,
+                        which == Case::Default ? Placing::Directly : Placing::Steps);
         return;
     }
     // No: the operator picks the folder.
@@ -123,42 +143,65 @@ void ManualBackup::run()
         return;
     }
     QDir().mkpath(programBackup);
-    archiveAndPlace(programBackup + QLatin1Char('/') + zip, chosen, false);
+    archiveAndPlace(programBackup + QLatin1Char('/') + zip, chosen, false, Placing::Finish);
 }
 
-void ManualBackup::archiveAndPlace(const QString &staging, const QString &folder, bool traceZip)
+void ManualBackup::after(double seconds, std::function<void()> next)
+{
+    QTimer::singleShot(int(std::lround(seconds * 1000 * pauseScale)), this, std::move(next));
+}
+
+void ManualBackup::archiveAndPlace(const QString &staging, const QString &folder, bool traceZip,
+                                   Placing placing)
 {
     // The archive is written while the window goes on; this object waits.
-    m_ports->makeArchive(
-        staging, [self = QPointer<ManualBackup>(this), staging, folder, traceZip](bool written) {
-            if (!self)
-                return;
-            if (traceZip)
-                DebugTrace(written ? QStringLiteral("Zip OK") : QStringLiteral("Zip error"));
-            if (!written) {
-                emit self->finished(QString());
-                return;
-            }
-            self->placeAt(staging, folder);
+    m_ports->makeArchive(staging, [self = QPointer<ManualBackup>(this), staging, folder, traceZip,
+                                   placing](const BackupEnd &end) {
+        if (!self)
+            return;
+        if (traceZip)
+            DebugTrace(ZipTraceLine(end));
+        // No archive, nothing to place: the backup said why.
+        if (!end.written) {
+            emit self->finished(QString());
+            return;
+        }
+        if (placing != Placing::Steps)
+            return self->placeAt(staging, folder, placing);
+        self->m_ports->showProgress(1, 2, MovingText);
+        self->after(1, [self, staging, folder, placing] {
+            if (self)
+                self->placeAt(staging, folder, placing);
         });
+    });
 }
 
-void ManualBackup::placeAt(const QString &staging, const QString &folder)
+void ManualBackup::placeAt(const QString &staging, const QString &folder, Placing placing)
 {
     if (IsDiscWriter(folder)) {
+        m_ports->stopProgress();
         burn(staging, folder);
         return;
     }
     const QString target = folder + QLatin1Char('/') + QFileInfo(staging).fileName();
     const QString failure = ReplaceFile(staging, target);
     if (!failure.isEmpty()) {
+        m_ports->stopProgress();
         report(failure + QStringLiteral("\n\nThe backup was kept as ") +
                    QDir::toNativeSeparators(staging) + QLatin1Char('.'),
                QMessageBox::Warning);
         emit finished(staging);
         return;
     }
-    emit finished(target);
+    if (placing == Placing::Directly) {
+        emit finished(target);
+        return;
+    }
+    m_ports->showProgress(2, 2, MovingText);
+    after(2, [this, target] {
+        m_ports->stopProgress();
+        emit finished(target);
+    });
 }
 
 void ManualBackup::burn(const QString &staging, const QString &device)

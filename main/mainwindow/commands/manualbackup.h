@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/backupdialog.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -20,10 +22,12 @@ public:
     virtual void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) = 0;
     // The backup folder dialog: the folder chosen, nothing on Cancel.
     virtual std::optional<QString> chooseFolder(const QString &preset) = 0;
-    // Writes the archive; `done` gets false when it was not written (it said
-    // why).
-    virtual void makeArchive(const QString &archivePath,
-                             std::function<void(bool written)> done) = 0;
+    // Writes the archive; `done` tells how it ended (a failure has said why).
+    virtual void makeArchive(const QString &archivePath, BackupDone done) = 0;
+    // The shell progress dialog: `done` steps of `total` with its text line,
+    // shown until stopProgress().
+    virtual void showProgress(int done, int total, const QString &text) = 0;
+    virtual void stopProgress() = 0;
 };
 
 // The operator's immediate backup (1087): the logbook and the support
@@ -40,6 +44,8 @@ public:
 
     // The xorriso program (empty: the PATH's).
     QString burnerProgram;
+    // The pauses that let the operator read the progress; tests use 0.
+    double pauseScale = 1.0;
 
     void run();
 
@@ -48,8 +54,16 @@ signals:
     void finished(const QString &placedAt);
 
 private:
-    void archiveAndPlace(const QString &staging, const QString &folder, bool traceZip);
-    void placeAt(const QString &staging, const QString &folder);
+    // How the ZIP goes from the staging file to its folder.
+    enum class Placing {
+        Steps,   // steps 1 and 2 of 2 around the move (the confirmed folders)
+        Finish,  // step 2 of 2 after it (a folder picked in the folder window)
+        Directly // no progress (the program's own backup folder)
+    };
+    void archiveAndPlace(const QString &staging, const QString &folder, bool traceZip,
+                         Placing placing);
+    void placeAt(const QString &staging, const QString &folder, Placing placing);
+    void after(double seconds, std::function<void()> next);
     void burn(const QString &staging, const QString &device);
     void report(const QString &text, int icon);
     QString zipName() const;
@@ -62,6 +76,10 @@ private:
 // The ZIP's name: the logbook's file name without its extension, + ".zip"
 // (Club.2024.db gives Club.2024.zip).
 QString ManualBackupZipName(const QString &logbookPath);
+
+// The trace line of the manual backup's archive: "Zip OK", or the pending
+// failure's number, source and description.
+QString ZipTraceLine(const BackupEnd &end);
 
 // Moves `from` to `to` under a temporary name beside `to`, then replaces
 // `to`: an older backup is lost only once the new one is in place. The

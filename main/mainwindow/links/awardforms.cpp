@@ -4,6 +4,8 @@
 #include "main/mainwindow/links/outsideprograms.h"
 #include "main/mainwindow/links/pdfform.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -16,7 +18,7 @@ namespace {
 
 QString WriteFdf(const AwardFormRequest &r)
 {
-    QSaveFile out(r.fdfPath);
+    velorin::platform::PrivateSaveFile out(r.fdfPath);
     const QByteArray text = BuildFdf(r.pdfPath, r.fields);
     if (!QDir().mkpath(QFileInfo(r.fdfPath).path()) || !out.open(QIODevice::WriteOnly) ||
         out.write(text) != text.size() || !out.commit())

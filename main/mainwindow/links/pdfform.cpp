@@ -1,5 +1,7 @@
 #include "main/mainwindow/links/pdfform.h"
 
+#include "platform/privatefile.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
@@ -78,7 +80,7 @@ PdfFormFill FillPdfForm(const QString &formPath, const QList<QPair<QString, QStr
                            .arg(formPath, QString::fromLocal8Bit(e.what()));
         return result;
     }
-    QSaveFile out(outPath);
+    velorin::platform::PrivateSaveFile out(outPath);
     if (!out.open(QIODevice::WriteOnly) || out.write(filled) != filled.size() || !out.commit()) {
         result.error = QStringLiteral("The filled form %1 cannot be written: %2")
                            .arg(outPath, out.errorString());

@@ -6,6 +6,8 @@
 #include "main/core/globals.h"
 #include "main/core/widgets/rowgrid.h"
 
+#include "platform/privatefile.h"
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -216,7 +218,7 @@ void Form95::closeEvent(QCloseEvent *event)
     // The column layout is kept beside the logbook; a layout that cannot
     // be written costs only the next opening's defaults.
     if (QDir().mkpath(QFileInfo(layoutFile()).absolutePath())) {
-        QSaveFile out(layoutFile());
+        velorin::platform::PrivateSaveFile out(layoutFile());
         if (out.open(QIODevice::WriteOnly)) {
             out.write(m_grid->horizontalHeader()->saveState());
             out.commit();

@@ -4,6 +4,8 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
 
+#include "platform/privatefile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -112,7 +114,7 @@ QString LoadDXNews(const QString &cachePath, const QDateTime &now,
     const std::optional<QString> fresh = fetch ? fetch() : std::nullopt;
     if (!fresh || fresh->isEmpty())
         return info.exists() ? readCache() : QString();
-    QSaveFile out(cachePath);
+    velorin::platform::PrivateSaveFile out(cachePath);
     if (out.open(QIODevice::WriteOnly)) {
         out.write(fresh->toUtf8());
         out.commit();

@@ -18,6 +18,8 @@
 #include "main/spots/manager/stationinfofetch.h"
 #include "main/spots/rules/spotlistquery.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -191,7 +193,7 @@ void Form6::personaliseHeaderPage()
     if (!f.exists()) {
         // A data folder without the page gets the plain one.
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QSaveFile out(path);
+        velorin::platform::PrivateSaveFile out(path);
         if (out.open(QIODevice::WriteOnly)) {
             out.write("<html><body><p><b>For CALL</b></p><p>DX Spot Manager: waiting for "
                       "spots...</p></body></html>");
@@ -210,7 +212,7 @@ void Form6::personaliseHeaderPage()
     const qsizetype p2 = p1 < 0 ? -1 : page.indexOf(QLatin1Char('<'), p1);
     if (p1 >= 0 && p2 >= 0 && p2 >= p1 + 6) {
         page = page.left(p1 + 6) + m_g.MyCall.toHtmlEscaped() + page.mid(p2);
-        QSaveFile out(path);
+        velorin::platform::PrivateSaveFile out(path);
         if (out.open(QIODevice::WriteOnly)) {
             out.write(page.toUtf8());
             out.commit();

@@ -1,5 +1,7 @@
 #include "main/spots/manager/stationinfofetch.h"
 
+#include "platform/privatefile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QPointer>
@@ -58,7 +60,7 @@ void StationInfoFetch::withNews(const SpotInfoInput &in, const QString &news, in
     info.card = InfoBlockHtml(in);
     QDir().mkpath(htmlFolder);
     auto write = [&htmlFolder](const char *name, const QString &page) {
-        QSaveFile f(htmlFolder + QLatin1Char('/') + QLatin1String(name));
+        velorin::platform::PrivateSaveFile f(htmlFolder + QLatin1Char('/') + QLatin1String(name));
         if (f.open(QIODevice::WriteOnly)) {
             f.write((page + QStringLiteral("\r\n")).toUtf8());
             f.commit();

@@ -10,6 +10,8 @@
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/rules/workedcheck.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,7 +117,7 @@ bool RuleEngine::storeBulletin(const QString &news)
             return false;
     const QString path = bulletinPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
+    velorin::platform::PrivateSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(news.toLocal8Bit()) < 0 || !out.commit())
         TraceAlways(QStringLiteral("DX news: the bulletin could not be kept in ") + path);
     return true;

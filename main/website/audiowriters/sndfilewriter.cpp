@@ -1,5 +1,7 @@
 #include "main/website/audiowriters/audiowriters.h"
 
+#include "platform/privatefile.h"
+
 #include <QSaveFile>
 #include <QtEndian>
 #include <sndfile.h>
@@ -49,7 +51,7 @@ public:
 
     QString open(const QString &path, int channels, int rate) override
     {
-        m_file = std::make_unique<QSaveFile>(path);
+        m_file = std::make_unique<velorin::platform::PrivateSaveFile>(path);
         if (!m_file->open(QIODevice::WriteOnly)) {
             m_file.reset();
             return QStringLiteral("cannot write ") + path;

@@ -1,5 +1,7 @@
 #include "main/website/stationweb/screencapture.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,7 +11,7 @@ namespace velorin::stationweb {
 bool SaveCaptureJpeg(const QPixmap &picture, const QString &path, QString *error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
+    velorin::platform::PrivateSaveFile file(path);
     if (picture.isNull() || !file.open(QIODevice::WriteOnly) ||
         !picture.toImage().save(&file, "JPG", 90) || !file.commit()) {
         if (error)

@@ -28,6 +28,7 @@ struct Fixture
     BackupSettings settings;
     BackupUi ui;
     QStringList questions, warnings, uploads;
+    BackupEnd ended; // the last backup's end as its caller heard it
     bool answer = true;
 
     Fixture()
@@ -52,15 +53,20 @@ struct Fixture
     std::optional<bool> backup(bool silent, const QString &archive)
     {
         std::optional<bool> written;
-        BackupDatabases(g, nullptr, silent, archive, settings, ui,
-                        [&written](bool w) { written = w; });
+        BackupDatabases(g, nullptr, silent, archive, settings, ui, [&](const BackupEnd &e) {
+            written = e.written;
+            ended = e;
+        });
         QTest::qWaitFor([&] { return written.has_value(); }, 20000);
         return written;
     }
     std::optional<bool> offer()
     {
         std::optional<bool> written;
-        OfferLogbookBackup(g, nullptr, settings, ui, [&written](bool w) { written = w; });
+        OfferLogbookBackup(g, nullptr, settings, ui, [&](const BackupEnd &e) {
+            written = e.written;
+            ended = e;
+        });
         QTest::qWaitFor([&] { return written.has_value(); }, 20000);
         return written;
     }
@@ -128,6 +134,11 @@ TEST(BackupDatabases, FailureWarnsAndKeepsTheEarlierArchive)
     EXPECT_TRUE(
         f.warnings[0].startsWith(QStringLiteral("Your back up failed while zipping the files.")));
     EXPECT_EQ(f.folder.readFile(QStringLiteral("Backup/Other.zip")), QByteArray("earlier"));
+    // The caller hears the failure's number, the archive and the reason.
+    EXPECT_EQ(f.ended.errorNumber, 3);
+    EXPECT_EQ(f.ended.errorSource, f.folder.file(QStringLiteral("Backup/Other.zip")));
+    EXPECT_TRUE(f.ended.errorDescription.startsWith(QStringLiteral("File not found: ")))
+        << f.ended.errorDescription.toStdString();
 
     f.settings.autoPath = f.folder.file(QStringLiteral("missing/folder"));
     f.settings.autoPrompt = 2;
@@ -135,6 +146,7 @@ TEST(BackupDatabases, FailureWarnsAndKeepsTheEarlierArchive)
     ASSERT_EQ(f.warnings.size(), 2);
     EXPECT_TRUE(
         f.warnings[1].startsWith(QStringLiteral("Log back up failed to find the back up path.")));
+    EXPECT_EQ(f.ended.errorNumber, 1);
 }
 
 TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
@@ -144,7 +156,7 @@ TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
     f.ui.pauseScale = 0.01; // the dialog's pauses: the window takes input meanwhile
     std::optional<bool> first, second;
     BackupDatabases(f.g, nullptr, false, f.defaultArchive(), f.settings, f.ui,
-                    [&first](bool w) { first = w; });
+                    [&first](const BackupEnd &e) { first = e.written; });
     EXPECT_TRUE(f.g.Backups.inProgress());
     // The dialog leaves room for its whole title beside the frame's buttons.
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -155,7 +167,7 @@ TEST(BackupDatabases, SecondBackupWhileOneWaitsIsRefused)
                                            150);
         }
     BackupDatabases(f.g, nullptr, true, f.defaultArchive(), f.settings, f.ui,
-                    [&second](bool w) { second = w; });
+                    [&second](const BackupEnd &e) { second = e.written; });
     ASSERT_EQ(second, false); // refused at once
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.has_value(); }, 20000));
     EXPECT_TRUE(*first);

@@ -4,6 +4,8 @@
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/logbookschema.h"
 
+#include "platform/privatefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +35,7 @@ bool MoveOver(const QString &source, const QString &target)
 bool CopyOver(const QString &source, const QString &target, QString *error)
 {
     QFile in(source);
-    QSaveFile out(target);
+    velorin::platform::PrivateSaveFile out(target);
     if (!in.open(QIODevice::ReadOnly)) {
         *error = in.errorString();
         return false;

@@ -3,6 +3,8 @@
 #include "main/core/globals.h"
 #include "main/logbook/export/asyncask.h"
 
+#include "platform/privatefile.h"
+
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -261,7 +263,7 @@ void vlDupes::closeCheck()
 {
     m_report << QString() << QStringLiteral("Duplication check ended ") + Now();
     QDir().mkpath(QFileInfo(reportPath()).absolutePath());
-    QSaveFile file(reportPath());
+    velorin::platform::PrivateSaveFile file(reportPath());
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {
         file.write(m_report.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");

@@ -2,6 +2,7 @@
 #include "main/logbook/adifmodes.h"
 #include "main/logbook/export/adifexport.h"
 #include "main/logbook/export/exportset.h"
+#include "main/logbook/export/tabexport.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/adifreader.h"
 #include "main/logbook/import/tests/importfixture.h"
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include "testsupport/plantedlink.h"
 
 namespace velorin {
 namespace {
@@ -429,6 +432,61 @@ TEST_F(Export, MissingFolderIsRefused)
     EXPECT_FALSE(r.start(&message));
     EXPECT_TRUE(message.startsWith("Path ")) << message.toStdString();
     EXPECT_FALSE(QFile::exists(o.path));
+}
+
+// An export file of the data folder, or its error list, that is a link
+// planted there: the link's target keeps its bytes and mode (or stays
+// absent) and the operator is told why nothing was written.
+TEST_F(Export, ALinkInPlaceOfTheFileIsRefusedAndItsTargetUntouched)
+{
+    f.add({{"call", "K1AA"}, {"time_start", "2024-03-07T13:00:00Z"}, {"mode", "CW"}});
+    load();
+    struct LinkedExport
+    {
+        const char *name;
+        const char *file;
+        std::function<bool(const QString &file, QString *message)> run;
+        bool tells = true;
+    };
+    const LinkedExport cases[] = {
+        {"ADIF export", "ADIF/linked.adi",
+         [this](const QString &file, QString *message) {
+             auto o = options("ADIF/linked.adi");
+             o.path = file;
+             AdifExportRun r(o, set, errors);
+             return r.start(message);
+         }},
+        // The list is a help, not the export: the export itself goes on.
+        {"its error list", "Logs/ExportLog.txt",
+         [this](const QString &, QString *message) {
+             AdifExportRun r(options("ADIF/beside.adi"), set, errors);
+             EXPECT_TRUE(r.start(message)) << message->toStdString();
+             while (r.step(5) == AdifExportRun::Status::Running) {
+             }
+             EXPECT_TRUE(ExportFolder::read(f.dir.filePath("ADIF/beside.adi")).contains("K1AA"));
+             return false;
+         },
+         false},
+        {"tab delimited export", "ADIF/linked.txt",
+         [this](const QString &file, QString *message) {
+             return WriteTabDelimitedExport(file, set, message) >= 0;
+         }},
+    };
+    for (const LinkedExport &c : cases) {
+        for (const bool victimExists : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (victimExists ? ", to a file" : ", dangling"));
+            const QString file = f.dir.filePath(QString::fromLatin1(c.file));
+            QFile::remove(file);
+            QFile::remove(f.dir.filePath("elsewhere/victim"));
+            const testing::PlantedLink link(file, f.dir.filePath("elsewhere/victim"), victimExists);
+            ASSERT_TRUE(link.planted());
+            QString message;
+            EXPECT_FALSE(c.run(file, &message));
+            EXPECT_TRUE(link.victimUntouched());
+            if (c.tells)
+                EXPECT_TRUE(message.contains("is a symbolic link")) << message.toStdString();
+        }
+    }
 }
 
 TEST_F(Export, ALogNameWithQuotesIsAValue)

@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/tracelog.h"
 #include "main/mainwindow/commands/manualbackup.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
 #include "testsupport/tempfolder.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -26,6 +28,11 @@ struct Backup
     std::optional<QString> picked;
     QString offered;
     QString placed = QStringLiteral("(none)");
+    // The progress dialog's steps as "done/total text", "stop" when closed,
+    // and "placed" where the ZIP was found in its folder.
+    QStringList progress;
+    QString target;
+    BackupEnd written{true, 0, {}, {}};
 
     Backup()
     {
@@ -44,14 +51,30 @@ struct Backup
             offered = preset;
             return picked;
         };
-        ports->on.makeArchive = [this](const QString &path, std::function<void(bool)> done) {
+        ports->on.makeArchive = [this](const QString &path, BackupDone done) {
             archives << path;
-            QFile f(path);
-            done(f.open(QIODevice::WriteOnly) && f.write("PK new") > 0);
+            if (written.written) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("PK new") > 0);
+            }
+            done(written);
         };
+        ports->on.showProgress = [this](int done, int total, const QString &text) {
+            if (!target.isEmpty() && QFileInfo::exists(target) && !progress.contains("placed"))
+                progress << QStringLiteral("placed");
+            progress << QStringLiteral("%1/%2 ").arg(done).arg(total) + text;
+        };
+        ports->on.stopProgress = [this] { progress << QStringLiteral("stop"); };
         ManualBackup b(g, ports);
-        QObject::connect(&b, &ManualBackup::finished, [this](const QString &at) { placed = at; });
+        b.pauseScale = 0;
+        bool ended = false;
+        QObject::connect(&b, &ManualBackup::finished, [&](const QString &at) {
+            placed = at;
+            ended = true;
+        });
         b.run();
+        // The pauses between the progress steps are timers.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 5000));
     }
 };
 
@@ -189,4 +212,112 @@ TEST(ManualBackup, AFailedMoveIsReportedAndWhatWasThereIsKept)
                   .size(),
               1)
         << "no temporary file left";
+}
+
+// The confirmed folders (manual, exit) show "Moving compressed Logbook
+// backup" at step 1 of 2 before the move and step 2 of 2 after it; the
+// program's own backup folder takes the ZIP without steps; a folder picked
+// in the folder window shows step 2 of 2 once it is there.
+TEST(ManualBackup, MovingTheZipShowsItsTwoSteps)
+{
+    const QString moving = QStringLiteral("Moving compressed Logbook backup");
+    struct StepCase
+    {
+        const char *name;
+        std::function<void(Backup &)> set;
+        QStringList progress;
+    };
+    const StepCase cases[] = {
+        {"manual folder",
+         [](Backup &b) {
+             b.g.Backups.chooseLogManualFolder(b.tmp.makeFolder(QStringLiteral("usb")));
+             b.target = b.tmp.file(QStringLiteral("usb/Club.2024.zip"));
+             b.answers = {QMessageBox::Yes};
+         },
+         {"1/2 " + moving, "placed", "2/2 " + moving, "stop"}},
+        {"exit folder",
+         [](Backup &b) {
+             b.g.BackupLogShutdownPath = b.tmp.makeFolder(QStringLiteral("exit"));
+             b.target = b.tmp.file(QStringLiteral("exit/Club.2024.zip"));
+             b.answers = {QMessageBox::Yes};
+         },
+         {"1/2 " + moving, "placed", "2/2 " + moving, "stop"}},
+        {"the program's backup folder",
+         [](Backup &b) {
+             b.target = b.tmp.file(QStringLiteral("Backup/Club.2024.zip"));
+             b.answers = {QMessageBox::Yes};
+         },
+         {}},
+        {"a folder picked after No",
+         [](Backup &b) {
+             b.picked = b.tmp.makeFolder(QStringLiteral("chosen"));
+             b.target = b.tmp.file(QStringLiteral("chosen/Club.2024.zip"));
+             b.answers = {QMessageBox::No};
+         },
+         {"placed", "2/2 " + moving, "stop"}},
+    };
+    for (const StepCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Backup b;
+        c.set(b);
+        b.run();
+        EXPECT_EQ(b.progress, c.progress);
+        EXPECT_EQ(b.placed, b.target);
+        EXPECT_EQ(QFile(b.target).size(), 6);
+    }
+
+    // A move that fails closes the dialog before it says so.
+    Backup failed;
+    failed.g.Backups.chooseLogManualFolder(failed.tmp.makeFolder(QStringLiteral("usb")));
+    failed.tmp.makeFolder(QStringLiteral("usb/Club.2024.zip"));
+    failed.answers = {QMessageBox::Yes};
+    failed.run();
+    EXPECT_EQ(failed.progress, (QStringList{"1/2 " + moving, "stop"}));
+}
+
+// The manual folder's backup traces how the ZIP went: "Zip OK", or the
+// failure's number, source and description; nothing is placed after one.
+TEST(ManualBackup, TheManualFoldersZipIsTracedWithItsError)
+{
+    TempFolder traceFolder;
+    const QString traceFile = traceFolder.file(QStringLiteral("vllog.txt"));
+    auto trace = std::make_shared<TraceLog>();
+    ASSERT_EQ(trace->open(traceFile), TraceLog::OpenResult::Opened);
+    Globals &g = globals();
+    const auto previousTrace = g.TraceFile;
+    const bool previousDevel = g.Devel;
+    g.TraceFile = trace;
+    g.Devel = true;
+
+    Backup ok;
+    ok.g.Backups.chooseLogManualFolder(ok.tmp.makeFolder(QStringLiteral("usb")));
+    ok.answers = {QMessageBox::Yes};
+    ok.run();
+
+    Backup failing;
+    failing.g.Backups.chooseLogManualFolder(failing.tmp.makeFolder(QStringLiteral("usb")));
+    failing.answers = {QMessageBox::Yes};
+    const QString staging = failing.tmp.file(QStringLiteral("Club.2024.zip"));
+    failing.written = BackupEnd{false, 3, staging, QStringLiteral("No space left on device")};
+    failing.run();
+
+    // The exit folder's backup does not trace it.
+    Backup exitFolder;
+    exitFolder.g.BackupLogShutdownPath = exitFolder.tmp.makeFolder(QStringLiteral("exit"));
+    exitFolder.answers = {QMessageBox::Yes};
+    exitFolder.written = BackupEnd{false, 2, QStringLiteral("/elsewhere.zip"), QStringLiteral("x")};
+    exitFolder.run();
+
+    g.TraceFile = previousTrace;
+    g.Devel = previousDevel;
+    trace->close();
+    const QByteArray log = traceFolder.readFile(QStringLiteral("vllog.txt"));
+    EXPECT_EQ(log.count(" Zip OK\r\n"), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(
+        (" Zip error 3 Source: " + staging + " Descr: No space left on device\r\n").toUtf8()))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("Zip error 2")) << log.toStdString();
+    EXPECT_EQ(failing.placed, QString());
+    EXPECT_TRUE(failing.progress.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(failing.tmp.file(QStringLiteral("usb/Club.2024.zip"))));
 }

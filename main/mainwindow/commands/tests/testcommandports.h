@@ -246,8 +246,9 @@ struct TestManualBackupPorts final : ManualBackupPorts
         std::function<int(const QString &text, int icon, int buttons)> ask;
         std::function<void(const QString &text, bool escapeToClose, bool okToAccept)> speakDialog;
         std::function<std::optional<QString>(const QString &preset)> chooseFolder;
-        std::function<void(const QString &archivePath, std::function<void(bool written)> done)>
-            makeArchive;
+        std::function<void(const QString &archivePath, BackupDone done)> makeArchive;
+        std::function<void(int done, int total, const QString &text)> showProgress;
+        std::function<void()> stopProgress;
     } on;
     int ask(const QString &text, int icon, int buttons) override
     {
@@ -261,13 +262,18 @@ struct TestManualBackupPorts final : ManualBackupPorts
     {
         return on.chooseFolder ? on.chooseFolder(preset) : std::nullopt;
     }
-    void makeArchive(const QString &archivePath, std::function<void(bool written)> done) override
+    void makeArchive(const QString &archivePath, BackupDone done) override
     {
         if (on.makeArchive)
             on.makeArchive(archivePath, std::move(done));
         else
-            done(false);
+            done(BackupEnd{});
     }
+    void showProgress(int done, int total, const QString &text) override
+    {
+        CallIfSet(on.showProgress, done, total, text);
+    }
+    void stopProgress() override { CallIfSet(on.stopProgress); }
 };
 
 // The bars' marks as a test keeps them; none is checked at first.
