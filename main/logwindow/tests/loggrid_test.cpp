@@ -489,6 +489,38 @@ TEST_F(LogGridTest, CutContactsSurviveADeleteAndARestartUntilPasted)
     EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(), "QSOs: 2");
 }
 
+// Select All on the focused grid marks every row under the busy pointer and
+// stays on the current row; on an empty grid it does nothing, without it.
+TEST_F(LogGridTest, SelectAllMarksEveryRowUnderTheBusyPointer)
+{
+    openOnFourContacts();
+    QTableView *view = grid().view();
+    QList<int> shapes; // the pointer while the selection changes, -1 for none
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                     [&shapes] {
+                         const QCursor *c = QApplication::overrideCursor();
+                         shapes << (c ? int(c->shape()) : -1);
+                     });
+    selectRows({});
+    view->selectionModel()->setCurrentIndex(grid().model().index(2, 0),
+                                            QItemSelectionModel::NoUpdate);
+    shapes.clear();
+    grid().DoTBDSelectAll();
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 4);
+    EXPECT_EQ(view->selectionModel()->currentIndex().row(), 2);
+    EXPECT_EQ(shapes, QList<int>{int(Qt::WaitCursor)});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    logView.setAllContacts(false);
+    query("NOSUCHCALL");
+    ASSERT_EQ(grid().model().rowCount(), 0);
+    selectRows({});
+    shapes.clear();
+    grid().DoTBDSelectAll();
+    EXPECT_TRUE(shapes.isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(LogGridTest, DeleteCancelledChangesNothing)
 {
     add({"K1ABC", "Main"});
