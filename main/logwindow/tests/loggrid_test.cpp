@@ -789,11 +789,15 @@ TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
     selectRows({0, 1});
     boxes.clear();
     grid().EmailQSOList();
+    // While the mail is out the window stays free, under the working pointer.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     // A second command while the mail is out starts nothing.
     grid().EmailQSOList();
     EXPECT_EQ(asked, QStringList{"Recipient's e-mail address not found. Please enter it below:"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 20000));
     EXPECT_EQ(boxes, QStringList{"QSO list was sent."});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     const QByteArray data = server.data();
     EXPECT_TRUE(data.contains("k1abc@example.net"));
     EXPECT_TRUE(data.contains("QSO List from W9XYZ"));
