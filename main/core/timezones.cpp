@@ -117,18 +117,6 @@ QString ZoneKeyFromId(qint32 id)
     return row ? QLatin1String(row->standardName) : QString();
 }
 
-QDateTime DateFromRule(const TransitionRule &rule, qint16 &year)
-{
-    if (rule.isNone())
-        return {};
-    const QTime time(rule.hour, rule.minute, rule.second);
-    if (rule.year != 0)
-        return wallClock(QDate(rule.year, rule.month, rule.day), time);
-    if (year == 0)
-        year = static_cast<qint16>(QDate::currentDate().year());
-    return wallClock(WeekdayOccurrence(year, rule.month, rule.dayOfWeek + 1, rule.day), time);
-}
-
 CTimeZoneInfo::CTimeZoneInfo(const QTimeZone &system) : m_system(system)
 {
     Refresh();
@@ -270,23 +258,6 @@ void UpdateUtcTime(Globals &g, const QDateTime &now)
     g.UtcDateText = QString::number(g.UtcDay) + QLatin1Char(' ') +
                     QLocale::c().monthName(g.UtcMonth, QLocale::ShortFormat) + QLatin1Char(' ') +
                     QString::number(g.UtcYear);
-}
-
-QDate WeekdayOccurrence(int year, int month, int dayOfWeek, int occurrence)
-{
-    occurrence = std::clamp(occurrence, 1, 5);
-    const QDate first(year, month, 1);
-    if (!first.isValid())
-        return {};
-    const int firstWeekday = first.dayOfWeek() % 7 + 1; // Sunday = 1
-    int offset = dayOfWeek - firstWeekday;
-    if (offset < 0)
-        offset += 7;
-    offset += 7 * (occurrence - 1);
-    QDate result = first.addDays(offset);
-    if (result.month() != month)
-        result = result.addDays(-7);
-    return result;
 }
 
 QDateTime UnixSecondsToDate(qint32 seconds)

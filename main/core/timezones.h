@@ -25,11 +25,6 @@ struct TransitionRule
     }
 };
 
-// Local date and time at which the rule takes effect in `year`; year 0
-// means this year and is written back. Invalid for a rule without transition.
-// Wall-clock values here are carried as Qt::UTC date-times: no zone applies.
-QDateTime DateFromRule(const TransitionRule &rule, qint16 &year);
-
 // One time zone's biases, names and transition dates, taken from the
 // system's time-zone database. Zone numbers: -1 the computer's zone, 2..15
 // the table zones (even standard, odd daylight), -2 any other zone.
@@ -95,7 +90,6 @@ void UpdateUtcTime(Globals &g, const QDateTime &now = QDateTime::currentDateTime
 QDateTime CurrentLocalDateTime();
 
 // Date helpers.
-QDate WeekdayOccurrence(int year, int month, int dayOfWeek, int occurrence); // 1 = Sunday
 QDateTime UnixSecondsToDate(qint32 seconds);
 qint32 DateToUnixSeconds(const QDateTime &date); // 0 outside the 32-bit range
 

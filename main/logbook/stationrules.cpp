@@ -43,18 +43,6 @@ QString PageKey(const SettingsGroup &group, const QString &page)
     return group.name + QLatin1Char(' ') + page;
 }
 
-QStringList AllPageKeys()
-{
-    QStringList keys;
-    for (const SettingsGroup &g : SettingsTree()) {
-        if (g.pages.isEmpty())
-            keys << g.name;
-        for (const QString &p : g.pages)
-            keys << PageKey(g, p);
-    }
-    return keys;
-}
-
 QString ChooseFirstPage(QString &showThisPanel, bool openRttyOptions)
 {
     if (!showThisPanel.isEmpty()) {

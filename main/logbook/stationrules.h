@@ -19,8 +19,6 @@ struct SettingsGroup
 // The tree of the station settings, in the order it is shown.
 const QList<SettingsGroup> &SettingsTree();
 QString PageKey(const SettingsGroup &group, const QString &page);
-// Every page key, in tree order.
-QStringList AllPageKeys();
 
 // The page an opening starts on. A requested page wins and is used up; else
 // the RTTY request (kept), else "Station Call".

@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
@@ -39,6 +40,8 @@ void CallLookup::LookupCall()
     const QString t = m_w.m_call->text();
     if (IsNoCall(t))
         return;
+    // The call's contacts are read and the boxes filled while the window waits.
+    const BusyPointer busy;
     if (!t.contains(QLatin1Char('*')) && t.size() > 2)
         m_g.focus().setCall(t);
     m_w.sCall = t.toUpper();

@@ -8,6 +8,7 @@
 #include "main/core/spotretest.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
@@ -100,17 +101,23 @@ bool ContactSave::AddEntryToLog(std::function<void(bool stored)> after)
         m_w.message(QStringLiteral("Invalid call sign found."), QMessageBox::Warning);
         return refused();
     }
-    m_w.setBoxText(QStringLiteral("Calltext"), t.toUpper());
-    SetFocusCallSign(m_g, m_w.m_call->text());
-    // The call being saved, also while a contact is timed and the focus call
-    // waits elsewhere.
-    m_w.sCall = m_w.m_call->text();
-    m_lookup.FillEntityBoxes(m_w.sCall);
+    {
+        const BusyPointer busy;
+        m_w.setBoxText(QStringLiteral("Calltext"), t.toUpper());
+        SetFocusCallSign(m_g, m_w.m_call->text());
+        // The call being saved, also while a contact is timed and the focus
+        // call waits elsewhere.
+        m_w.sCall = m_w.m_call->text();
+        m_lookup.FillEntityBoxes(m_w.sCall);
+    }
     if (m_w.m_call->text().isEmpty()) {
         m_w.message(QStringLiteral("Please enter valid call"), QMessageBox::Warning);
         m_w.focusCallBox();
         return refused();
     }
+    // The save holds the window; a look-up that waits for the web holds
+    // the entry boxes instead and leaves the pointer free.
+    const BusyPointer busy;
     const bool lookup = m_g.LogLookupType == 4;
     if (lookup)
         m_g.focus().setWebPageFollows(true);
@@ -167,6 +174,8 @@ bool ContactSave::MakeNewQSO(bool lookup, std::function<void(bool stored)> then)
 
 bool ContactSave::storeNewQSO(const QDateTime &started)
 {
+    // Also when the look-up's answer came later, from the event loop.
+    const BusyPointer busy;
     if (!SaveEditFields())
         return false;
     // Every contact, every 10th or every 100th since the last offer; the

@@ -269,7 +269,7 @@ EntryArrangement ArrangeEntryFields(const QList<EditFieldRow> &table, bool label
         }
         const int n = LineOf(row, *def);
         lineOfCaption.insert(row.caption, n);
-        const int boxWidth = width(QString(def->sampleLength, QLatin1Char('X')));
+        const int boxWidth = width(QString(FieldSampleLength(row.caption), QLatin1Char('X')));
         QString caption = def->kind == EntryPlacement::Text
                               ? ShortCaption(row.caption, labelAbove).trimmed()
                               : row.caption.trimmed();

@@ -5,6 +5,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -71,6 +72,8 @@ int Form23::pixelsToTwips(int pixels, bool vertical) const
 
 void Form23::Form_Load()
 {
+    // Styles, layouts and panels are read while the window waits to show.
+    const BusyPointer busy;
     bLogChanged = true;
     bStartNow = true;
     m_timer->stop();

@@ -125,32 +125,6 @@ TEST(UtcTime, MidnightAndYearChange)
     }
 }
 
-TEST(DateHelpers, WeekdayOccurrenceAndRules)
-{
-    EXPECT_EQ(WeekdayOccurrence(2024, 3, 1, 2), QDate(2024, 3, 10));
-    EXPECT_EQ(WeekdayOccurrence(2024, 3, 1, 5), QDate(2024, 3, 31));  // five Sundays
-    EXPECT_EQ(WeekdayOccurrence(2024, 2, 1, 5), QDate(2024, 2, 25));  // four: the last
-    EXPECT_EQ(WeekdayOccurrence(2024, 2, 5, 9), QDate(2024, 2, 29));  // clamped to 5
-    EXPECT_EQ(WeekdayOccurrence(2024, 11, 1, 0), QDate(2024, 11, 3)); // clamped to 1
-
-    TransitionRule yearly;
-    yearly.month = 3;
-    yearly.dayOfWeek = 0;
-    yearly.day = 2;
-    yearly.hour = 2;
-    qint16 year = 2024;
-    EXPECT_EQ(DateFromRule(yearly, year), QDateTime(QDate(2024, 3, 10), QTime(2, 0), Qt::UTC));
-    year = 0;
-    DateFromRule(yearly, year);
-    EXPECT_EQ(year, QDate::currentDate().year());
-    TransitionRule none;
-    EXPECT_FALSE(DateFromRule(none, year).isValid());
-    TransitionRule absolute = yearly;
-    absolute.year = 2001;
-    absolute.day = 17;
-    EXPECT_EQ(DateFromRule(absolute, year), QDateTime(QDate(2001, 3, 17), QTime(2, 0), Qt::UTC));
-}
-
 TEST(DateHelpers, ZoneTableAndSmallConversions)
 {
     EXPECT_EQ(ZoneIdFromName(QStringLiteral("Pacific Standard Time")), 4);

@@ -52,7 +52,9 @@ void SendEmail(const QString &recipientIn, const QString &subject, const QString
         }
     }
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The mail goes out on a worker: the window stays usable, the pointer
+    // says that something is under way.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     auto result = std::make_shared<QString>();
     const MailMessage message{recipient.trimmed(), subject, body, attachment};
     QThread *worker = QThread::create(

@@ -105,8 +105,6 @@ TEST(StationRules, FirstPageRules)
         EXPECT_EQ(ChooseFirstPage(panel, c.rtty), QString::fromLatin1(c.first)) << c.panel;
         EXPECT_TRUE(panel.isEmpty());
     }
-    EXPECT_EQ(AllPageKeys().size(), 22);
-    EXPECT_TRUE(AllPageKeys().contains(QStringLiteral("eQSL/Club Log")));
 }
 
 TEST(StationRules, ValuesAsStored)

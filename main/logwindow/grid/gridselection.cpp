@@ -1,5 +1,7 @@
 #include "main/logwindow/grid/gridselection.h"
 
+#include "main/core/widgets/busypointer.h"
+
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <algorithm>
@@ -61,6 +63,7 @@ void GridSelection::selectAll()
 {
     if (m_model.rowCount() < 1)
         return;
+    const BusyPointer busy;
     const int row = currentRow();
     m_view.selectionModel()->select(
         QItemSelection(m_model.index(0, 0),

@@ -651,5 +651,37 @@ TEST_F(EntryFlowTest, TheWindowsAltKeysTypeNothing)
     EXPECT_TRUE(call->hasFocus());
 }
 
+// A look-up and a save hold the window under the busy pointer, which is gone
+// again once they end.
+TEST_F(EntryFlowTest, ALookUpAndASaveShowTheBusyPointerWhileTheyRun)
+{
+    addContact(QStringLiteral("Main"), QStringLiteral("W1AW"));
+    open();
+    window->Form_Activate();
+    QList<int> shapes; // the pointer seen during the work, -1 for none
+    const auto seen = [&shapes] {
+        const QCursor *c = QApplication::overrideCursor();
+        shapes << (c ? int(c->shape()) : -1);
+    };
+    TestLogWindowSeams &seams = WatchSeams(*window);
+    seams.on.callTree = [&] {
+        seen();
+        seams.own->callTree();
+    };
+    QObject::connect(&window->grid()->model(), &QAbstractItemModel::modelReset, window.get(), seen);
+
+    window->setCallAsTyped(QStringLiteral("W1AW"));
+    window->lookup().LookupCall();
+    ASSERT_FALSE(shapes.isEmpty());
+    EXPECT_EQ(shapes, QList<int>(shapes.size(), int(Qt::WaitCursor)));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    shapes.clear();
+    window->Timer1_Timer();
+    ASSERT_TRUE(window->contactSave().LogContact()) << boxes.join('|').toStdString();
+    ASSERT_FALSE(shapes.isEmpty());
+    EXPECT_EQ(shapes, QList<int>(shapes.size(), int(Qt::WaitCursor)));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
 } // namespace
 } // namespace velorin::testing

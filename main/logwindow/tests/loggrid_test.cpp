@@ -489,6 +489,38 @@ TEST_F(LogGridTest, CutContactsSurviveADeleteAndARestartUntilPasted)
     EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(), "QSOs: 2");
 }
 
+// Select All on the focused grid marks every row under the busy pointer and
+// stays on the current row; on an empty grid it does nothing, without it.
+TEST_F(LogGridTest, SelectAllMarksEveryRowUnderTheBusyPointer)
+{
+    openOnFourContacts();
+    QTableView *view = grid().view();
+    QList<int> shapes; // the pointer while the selection changes, -1 for none
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+                     [&shapes] {
+                         const QCursor *c = QApplication::overrideCursor();
+                         shapes << (c ? int(c->shape()) : -1);
+                     });
+    selectRows({});
+    view->selectionModel()->setCurrentIndex(grid().model().index(2, 0),
+                                            QItemSelectionModel::NoUpdate);
+    shapes.clear();
+    grid().DoTBDSelectAll();
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 4);
+    EXPECT_EQ(view->selectionModel()->currentIndex().row(), 2);
+    EXPECT_EQ(shapes, QList<int>{int(Qt::WaitCursor)});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    logView.setAllContacts(false);
+    query("NOSUCHCALL");
+    ASSERT_EQ(grid().model().rowCount(), 0);
+    selectRows({});
+    shapes.clear();
+    grid().DoTBDSelectAll();
+    EXPECT_TRUE(shapes.isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(LogGridTest, DeleteCancelledChangesNothing)
 {
     add({"K1ABC", "Main"});
@@ -757,11 +789,15 @@ TEST_F(LogGridTest, EmailedListArrivesAtTheServer)
     selectRows({0, 1});
     boxes.clear();
     grid().EmailQSOList();
+    // While the mail is out the window stays free, under the working pointer.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     // A second command while the mail is out starts nothing.
     grid().EmailQSOList();
     EXPECT_EQ(asked, QStringList{"Recipient's e-mail address not found. Please enter it below:"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 20000));
     EXPECT_EQ(boxes, QStringList{"QSO list was sent."});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     const QByteArray data = server.data();
     EXPECT_TRUE(data.contains("k1abc@example.net"));
     EXPECT_TRUE(data.contains("QSO List from W9XYZ"));

@@ -39,6 +39,23 @@
 namespace velorin::testing {
 namespace {
 
+// The pointer the call box is given its tip under, -1 for none.
+class TipPointers : public QObject
+{
+public:
+    QList<int> shapes;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTipChange && o->objectName() == QLatin1String("Calltext")) {
+            const QCursor *c = QApplication::overrideCursor();
+            shapes << (c ? int(c->shape()) : -1);
+        }
+        return false;
+    }
+};
+
 class Form23Test : public LogWindowTest
 {
 protected:
@@ -83,7 +100,15 @@ TEST_F(Form23Test, OpensThroughTheOpener)
                      QStringLiteral("||"));
     MDIForm1 main(g);
     RegisterLogWindow(main, g, [this] { return ownServices(); });
+    // The load holds the busy pointer; the window shows without it.
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    g.DisplayToolTips = true;
+    TipPointers pointers;
+    qApp->installEventFilter(&pointers);
     ASSERT_TRUE(main.OpenAdvancedLog());
+    qApp->removeEventFilter(&pointers);
+    EXPECT_TRUE(pointers.shapes.contains(int(Qt::WaitCursor)));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     auto *form = main.findChild<Form23 *>(QStringLiteral("Form23"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Log: Main"));

@@ -346,11 +346,6 @@ bool FileCommandApplies(int id, const QString &n, const QString &caption)
     }
 }
 
-QString PastedPictureName(const QTime &time)
-{
-    return canvas::TimedName(QStringLiteral("bmp"), time);
-}
-
 QTime FileEditPorts::now() const
 {
     return QTime::currentTime();

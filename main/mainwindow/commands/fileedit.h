@@ -45,7 +45,4 @@ void RunPrintSetup(const FileEditPorts &ports);
 // caption; the commands are greyed while not.
 bool FileCommandApplies(int id, const QString &formName, const QString &caption);
 
-// "bmp" + the seconds since midnight (12:34:56 gives "bmp45296").
-QString PastedPictureName(const QTime &time);
-
 } // namespace velorin

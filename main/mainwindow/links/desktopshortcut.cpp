@@ -57,12 +57,6 @@ QString DesktopEntryText(const QString &name, const QString &program, const QStr
     return text;
 }
 
-QString ShortcutNameForLogbook(const QString &logbookPath)
-{
-    const QString file = QFileInfo(logbookPath).fileName();
-    return file.section(QLatin1Char('.'), 0, 0);
-}
-
 bool CreateDesktopShortcut(const QString &desktopFolder, const QString &name,
                            const QString &program, const QStringList &arguments,
                            const QString &workingFolder, QString *savedAs)

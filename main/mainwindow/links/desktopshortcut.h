@@ -14,9 +14,6 @@ QString DesktopExecArgument(const QString &argument);
 QString DesktopEntryText(const QString &name, const QString &program, const QStringList &arguments,
                          const QString &workingFolder);
 
-// The shortcut's name for a logbook: its file name up to the first point.
-QString ShortcutNameForLogbook(const QString &logbookPath);
-
 // Writes "<name>.desktop" into the desktop folder, executable, and answers
 // whether it was saved. A shortcut of that name that starts something else
 // (another logbook) is kept: the new one takes the next free name.

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace velorin {
@@ -13,16 +12,6 @@ namespace velorin {
 bool IsDiscWriter(const QString &folder)
 {
     return folder.startsWith(QLatin1String("/dev/")) || folder.startsWith(QLatin1String("stdio:"));
-}
-
-QStringList ParseXorrisoDevices(const QString &output)
-{
-    static const QRegularExpression line(QStringLiteral("-dev\\s+'([^']+)'"));
-    QStringList devices;
-    auto it = line.globalMatch(output);
-    while (it.hasNext())
-        devices << it.next().captured(1);
-    return devices;
 }
 
 cSimpleCDBurner::cSimpleCDBurner(QObject *parent) : QObject(parent) {}

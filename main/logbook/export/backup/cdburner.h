@@ -21,9 +21,6 @@ struct BurnerError
 // pseudo-drive ("stdio:/path/disc.iso") rather than a folder.
 bool IsDiscWriter(const QString &folder);
 
-// The writers `xorriso -devices` lists ("0  -dev '/dev/sr0' rwrw-- :  ...").
-QStringList ParseXorrisoDevices(const QString &output);
-
 // Writes a staging folder to a disc as an ISO 9660 session through Debian's
 // xorriso (kept sessions are read and the folder's files replace theirs).
 class cSimpleCDBurner : public QObject

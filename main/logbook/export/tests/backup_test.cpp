@@ -336,11 +336,8 @@ TEST_F(SpotBackup, WithoutXorrisoTheBurnFails)
                            "instantiate CDBurn implementation");
 }
 
-TEST(CdBurner, DevicesAndWriters)
+TEST(CdBurner, DiscWriters)
 {
-    EXPECT_EQ(ParseXorrisoDevices("0  -dev '/dev/sr0' rwrw-- :  'HL-DT-ST' 'DVDRAM'\n"
-                                  "1  -dev '/dev/sr1' rwrw-- :  'X' 'Y'\n"),
-              (QStringList{"/dev/sr0", "/dev/sr1"}));
     EXPECT_TRUE(IsDiscWriter("/dev/sr0"));
     EXPECT_TRUE(IsDiscWriter("stdio:/tmp/a.iso"));
     EXPECT_FALSE(IsDiscWriter("/home/op/Backup"));

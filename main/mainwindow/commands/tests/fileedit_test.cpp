@@ -1,3 +1,4 @@
+#include "main/canvas/objectnames.h"
 #include "main/mainwindow/commands/fileedit.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
 
@@ -71,8 +72,9 @@ using Windows = WindowsOf<FakeForm>;
 
 TEST(FileEdit, PastedPictureIsNamedBySecondsSinceMidnight)
 {
-    EXPECT_EQ(PastedPictureName(QTime(12, 34, 56)), QStringLiteral("bmp45296"));
-    EXPECT_EQ(PastedPictureName(QTime(0, 0, 7)), QStringLiteral("bmp7"));
+    EXPECT_EQ(canvas::TimedName(QStringLiteral("bmp"), QTime(12, 34, 56)),
+              QStringLiteral("bmp45296"));
+    EXPECT_EQ(canvas::TimedName(QStringLiteral("bmp"), QTime(0, 0, 7)), QStringLiteral("bmp7"));
 }
 
 TEST(FileEdit, CommandsGoToTheWindowTheOperatorWorksIn)

@@ -19,8 +19,6 @@ TEST(DesktopShortcut, ExecQuotingFollowsTheDesktopEntryRules)
     // '"' becomes \" inside the quotes, then the value's escape doubles '\'.
     EXPECT_EQ(DesktopExecArgument(QStringLiteral("a\"b`c$d\\e 100%")),
               QStringLiteral("\"a\\\\\"b\\\\`c\\\\$d\\\\\\\\e 100%%\""));
-    EXPECT_EQ(ShortcutNameForLogbook(QStringLiteral("/home/op/Logs/Contest.2023.db")),
-              QStringLiteral("Contest"));
 }
 
 TEST(DesktopShortcut, WritesAnExecutableEntryAndKeepsOtherLogbooksShortcuts)

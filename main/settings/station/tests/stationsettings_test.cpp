@@ -375,13 +375,16 @@ TEST_F(StationSettings, FirstPageFollowsTheRequests)
     // Group nodes without a page of their own empty the page area.
     frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
     auto *tree = find<QTreeWidget>(d, "TreeV");
+    int pages = 0;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *group = tree->topLevelItem(i);
         tree->setCurrentItem(group);
         const bool ownPage = group->childCount() == 0;
         EXPECT_EQ(shownPage(d), ownPage ? group->text(0) : QString())
             << group->text(0).toStdString();
+        pages += ownPage ? 1 : group->childCount();
     }
+    EXPECT_EQ(pages, 22);
 }
 
 // Help opens the page F1 opens for the node chosen in the tree.
