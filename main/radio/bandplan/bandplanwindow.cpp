@@ -242,6 +242,7 @@ bool BandPlanWindow::ok()
         return false;
     }
     m_done = true;
+    m_g.Tables->tellSaved(StoredTable::BandPlan);
     emit planChanged();
     // The frame goes with the window: the menu then opens a fresh one.
     HostWindowOf(this)->close();
