@@ -7,9 +7,13 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/bandplan/bandplanwindow.h"
 #include "main/radio/radiocontrol.h"
+#include "main/settings/station/stationsettings.h"
 #include "main/spots/spotintake.h"
 
+#include <QComboBox>
+#include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -25,6 +29,59 @@ struct CopyHolder
     std::function<QString(int use)> read; // each use a fresh one
     QString before, after;
 };
+
+// The log window, opened when it is not.
+velorin::Form23 *OpenedLogWindow(WiredStart &f)
+{
+    auto *log = f.window->findChild<velorin::Form23 *>(QStringLiteral("Form23"));
+    if (!log && f.window->OpenAdvancedLog())
+        log = f.window->findChild<velorin::Form23 *>(QStringLiteral("Form23"));
+    return log;
+}
+
+// A stored table, the save of its editor and the holders of its copies.
+struct StoredCopyRow
+{
+    const char *table;
+    std::function<::testing::AssertionResult()> save;
+    std::vector<CopyHolder> holders;
+};
+
+// Whether the log window's mode box offers the mode.
+QString LogWindowOffersMode(WiredStart &f, const QString &mode)
+{
+    velorin::Form23 *log = OpenedLogWindow(f);
+    auto *box =
+        log ? qobject_cast<QComboBox *>(log->entryBox(QStringLiteral("Modetext"))) : nullptr;
+    if (!box)
+        return QStringLiteral("no mode box");
+    return box->findText(mode) >= 0 ? QStringLiteral("offered") : QStringLiteral("missing");
+}
+
+// A mode added on the Station Settings' modes page and OK pressed.
+::testing::AssertionResult AddModeInStationSettings(WiredStart &f, const QString &mode)
+{
+    bool added = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<velorin::station::frmOptions *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        // The name of the new mode, asked in a box of its own.
+        QTimer::singleShot(0, [&] {
+            if (auto *ask = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                ask->setTextValue(mode);
+                ask->accept();
+            }
+        });
+        d->AddMode();
+        added = d->modeCopy().changed();
+        d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+    });
+    f.window->hooks.stationSettings(QString());
+    if (!added)
+        return ::testing::AssertionFailure() << "no mode was added in Station Settings";
+    return ::testing::AssertionSuccess();
+}
 
 // The mode the spot intake gives a cluster spot on 14025 kHz.
 QString StoredSpotMode(WiredStart &f, int use)
@@ -52,9 +109,7 @@ QString StoredSpotMode(WiredStart &f, int use)
 // frequency first, so that one is new.
 QString LogWindowRxFrequency(WiredStart &f, KenwoodSimulator &radio)
 {
-    auto *log = f.window->findChild<velorin::Form23 *>(QStringLiteral("Form23"));
-    if (!log && f.window->OpenAdvancedLog())
-        log = f.window->findChild<velorin::Form23 *>(QStringLiteral("Form23"));
+    velorin::Form23 *log = OpenedLogWindow(f);
     if (!log)
         return QStringLiteral("no log window");
     auto *box = qobject_cast<QLineEdit *>(log->entryBox(QStringLiteral("Rx_Frequencytext")));
@@ -105,9 +160,10 @@ QString LogWindowRxFrequency(WiredStart &f, KenwoodSimulator &radio)
 
 } // namespace
 
-// A band plan saved in its editor reaches every holder of a copy at its next
-// use: the radio's tuning, the spot intake's modes and the log window's RTTY
-// offset, each warmed by a use before the save.
+// A stored table saved in its editor reaches every holder of a copy at its
+// next use, each holder warmed by a use before the save: the band plan the
+// radio's tuning, the spot intake's modes and the log window's RTTY offset;
+// the mode table the log window's mode box.
 TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
 {
     REQUIRE_CLEAN_SESSION_BUS();
@@ -130,19 +186,32 @@ TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
     f.g.LogFromRadio = true;
     f.g.FrequencyFormat = 0; // kHz, "14025.00"
     ASSERT_FALSE(f.g.RTTYMode.isEmpty());
-    std::vector<CopyHolder> holders = {
-        {"radio control", [&](int) { return f.services->radio->BandPlanMode(1402500); },
-         QStringLiteral("CW"), QStringLiteral("RTTY")},
-        {"spot intake", [&](int use) { return StoredSpotMode(f, use); }, QStringLiteral("CW"),
-         QStringLiteral("RTTY")},
-        {"log window", [&](int) { return LogWindowRxFrequency(f, radio); },
-         QStringLiteral("14025.00"), QStringLiteral("14027.12")},
+    const std::vector<StoredCopyRow> tables = {
+        {"band plan",
+         [&] { return SaveSegmentModeInEditor(f, QStringLiteral("RTTY")); },
+         {
+             {"radio control", [&](int) { return f.services->radio->BandPlanMode(1402500); },
+              QStringLiteral("CW"), QStringLiteral("RTTY")},
+             {"spot intake", [&](int use) { return StoredSpotMode(f, use); }, QStringLiteral("CW"),
+              QStringLiteral("RTTY")},
+             {"log window", [&](int) { return LogWindowRxFrequency(f, radio); },
+              QStringLiteral("14025.00"), QStringLiteral("14027.12")},
+         }},
+        {"modes",
+         [&] { return AddModeInStationSettings(f, QStringLiteral("Q65")); },
+         {
+             {"log window's mode box",
+              [&](int) { return LogWindowOffersMode(f, QStringLiteral("Q65")); },
+              QStringLiteral("missing"), QStringLiteral("offered")},
+         }},
     };
     int use = 0;
-    for (const CopyHolder &h : holders)
-        ASSERT_EQ(h.read(++use), h.before) << h.name;
-    ASSERT_TRUE(SaveSegmentModeInEditor(f, QStringLiteral("RTTY")));
-    for (const CopyHolder &h : holders)
-        EXPECT_EQ(h.read(++use), h.after) << h.name;
+    for (const StoredCopyRow &t : tables) {
+        for (const CopyHolder &h : t.holders)
+            ASSERT_EQ(h.read(++use), h.before) << t.table << ": " << h.name;
+        ASSERT_TRUE(t.save()) << t.table;
+        for (const CopyHolder &h : t.holders)
+            EXPECT_EQ(h.read(++use), h.after) << t.table << ": " << h.name;
+    }
     f.window->close();
 }
