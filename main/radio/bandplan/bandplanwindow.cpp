@@ -242,8 +242,8 @@ bool BandPlanWindow::ok()
         return false;
     }
     m_done = true;
+    // Every copy of the plan reads it again before its next use.
     m_g.Tables->tellSaved(StoredTable::BandPlan);
-    emit planChanged();
     // The frame goes with the window: the menu then opens a fresh one.
     HostWindowOf(this)->close();
     return true;
