@@ -7,6 +7,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
+#include "main/core/storedbandplan.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/radio/webconnector.h"
@@ -267,7 +268,7 @@ public:
     void setFocusCall(const QString &call) override { SetFocusCallSign(m_g, call); }
     calldata::PellumControl *pellum() override { return m_pellum; }
     spots::SpotLookups *lookups() override { return m_lookups; }
-    const BandPlanIndex *bandPlan() override { return m_bandPlan; }
+    const BandPlanIndex *bandPlan() override { return m_bandPlan ? &m_bandPlan->index() : nullptr; }
     QString spotListPath() override { return m_spotListPath; }
 
 private:
@@ -276,7 +277,7 @@ private:
     const std::function<std::optional<spots::OwnSpotEntry>()> m_dialog;
     calldata::PellumControl *const m_pellum;
     spots::SpotLookups *const m_lookups;
-    const BandPlanIndex *const m_bandPlan;
+    StoredBandPlan *const m_bandPlan;
     const QString m_spotListPath;
     spots::RuleEngine *const m_rules;
     const std::shared_ptr<NimbrelProxy> m_web;
@@ -310,12 +311,7 @@ void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &fil
 {
     if (s.spotIntake || !s.Pellum)
         return;
-    s.bandPlan = std::make_unique<BandPlanIndex>();
-    {
-        DbConnection c(g.BandPlanDb);
-        if (!c.isOpen() || !s.bandPlan->load(c.db()))
-            TraceAlways(QStringLiteral("Spot modes: the band plan could not be read"));
-    }
+    s.bandPlan = std::make_unique<StoredBandPlan>(g);
     const QString lotwUsers =
         QFileInfo(g.SpotListDb).absolutePath() + QStringLiteral("/LoTWUsers.db");
     s.spotLookups = std::make_unique<spots::PellumSpotLookups>(

@@ -43,7 +43,7 @@ class SpotLookups;
 namespace velorin {
 
 class AlertQueues;
-class BandPlanIndex;
+class StoredBandPlan;
 class MDIForm1;
 struct Globals;
 
@@ -75,7 +75,7 @@ public:
     radio::RadioControl *radio = nullptr;
     radio::DdeLink *ddeLink = nullptr;
     // The spot intake, bound to the servers' events on first activation.
-    std::unique_ptr<BandPlanIndex> bandPlan;
+    std::unique_ptr<StoredBandPlan> bandPlan;
     std::unique_ptr<spots::SpotLookups> spotLookups;
     // The notify rules, run after each stored batch, and the sender of
     // their alert mail.

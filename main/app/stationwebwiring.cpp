@@ -65,18 +65,34 @@ QString Setting(const Globals &g, const char *key, const QString &def = {})
 
 } // namespace
 
+namespace {
+
+// The main tick's UTC date and time and the current radio's band and mode.
+class StationDescrClock final : public website::AudioDescrClock
+{
+public:
+    explicit StationDescrClock(const Globals &g) : m_g(g) {}
+    website::AudioDescrMoment now() const override
+    {
+        return {m_g.UtcDateText, m_g.UtcTimeText, m_g.Rig().sBand, m_g.Rig().sMode};
+    }
+
+private:
+    const Globals &m_g;
+};
+
+} // namespace
+
 QString AskAudioDescription(QWidget *owner, Globals &g)
 {
+    auto clock = std::make_unique<StationDescrClock>(g);
     website::AudioDescrFacts f;
+    static_cast<website::AudioDescrMoment &>(f) = clock->now();
     website::FillLastContact(f, g.Log.path());
     f.focusCall = GetFocusCallSign(g);
-    f.utcDate = g.UtcDateText;
-    f.utcTime = g.UtcTimeText;
-    f.band = g.Rig().sBand;
-    f.mode = g.Rig().sMode;
     f.accountCall = g.MyCall;
     f.includeTimeDate = Setting(g, "DescrTimeDate", QStringLiteral("1")) != QLatin1String("0");
-    website::vlAudioDescr dialog(f, owner);
+    website::vlAudioDescr dialog(f, owner, std::move(clock));
     QObject::connect(&dialog, &website::vlAudioDescr::saveTimeDate, [](bool on) {
         SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
                          QStringLiteral("DescrTimeDate"), on ? 1 : 0);

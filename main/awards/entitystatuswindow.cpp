@@ -159,6 +159,10 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
     buildControls();
     m_model->load(m_g.BandPlanDb, m_listOrder);
     m_modes = ReadAwardModeGroups(m_g.BandPlanDb);
+    connect(m_g.Tables.get(), &StoredTables::saved, this, [this](StoredTable table) {
+        if (table == StoredTable::Modes)
+            m_modes = ReadAwardModeGroups(m_g.BandPlanDb);
+    });
     // A compact window opens at the unit size of its last close.
     m_widthTwips = m_compact && m_g.AwardLayouts.entityStatusWidth() > 0 ? 5725 : 3437;
     m_autoFollow = m_g.AwardLayouts.entityStatusAuto();

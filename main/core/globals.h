@@ -55,6 +55,7 @@
 #include "main/core/spotliststate.h"
 #include "main/core/spotlookupswitches.h"
 #include "main/core/spotmanagerchoices.h"
+#include "main/core/storedtables.h"
 #include "main/core/telnetnodechoice.h"
 #include "main/core/timezonestate.h"
 #include "main/core/tncportchoice.h"
@@ -210,6 +211,9 @@ struct Globals
     // --- Station settings: values the dialog keeps in memory only ---
     // The Morse keyboard hears saved CW messages here; copies share it.
     std::shared_ptr<MorseKeyboardNotices> MorseNotices = std::make_shared<MorseKeyboardNotices>();
+    // Editors of stored tables tell the holders of copies here; copies of
+    // the state share it.
+    std::shared_ptr<StoredTables> Tables = std::make_shared<StoredTables>();
     bool CallbookChanged = false; // the main tick hands the callsign control its settings again
     // The open modem window and whether it is the active one; copies of the
     // state share it.

@@ -7,16 +7,19 @@
 
 namespace velorin {
 
-QList<LatestContact> ReadLatestContacts(const QString &logbookPath, int count)
+QList<LatestContact> ReadLatestContacts(const QString &logbookPath, int count, bool *ok)
 {
     QList<LatestContact> out;
-    ForEachRow(logbookPath,
-               QStringLiteral("SELECT time_start, call, band, mode FROM MainLog ORDER BY "
-                              "time_start DESC LIMIT ?"),
-               {count}, [&](const QSqlQuery &q) {
-                   out.append({ParseMainLogDateTime(q.value(0).toString()), q.value(1).toString(),
-                               q.value(2).toString(), q.value(3).toString()});
-               });
+    const bool read = ForEachRow(
+        logbookPath,
+        QStringLiteral("SELECT time_start, call, band, mode FROM MainLog ORDER BY "
+                       "time_start DESC LIMIT ?"),
+        {count}, [&](const QSqlQuery &q) {
+            out.append({ParseMainLogDateTime(q.value(0).toString()), q.value(1).toString(),
+                        q.value(2).toString(), q.value(3).toString()});
+        });
+    if (ok)
+        *ok = read;
     return out;
 }
 

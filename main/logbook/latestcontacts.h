@@ -13,8 +13,9 @@ struct LatestContact
     QString call, band, mode;
 };
 
-// The four newest contacts of the logbook, newest first; empty when the
-// logbook cannot be read.
-QList<LatestContact> ReadLatestContacts(const QString &logbookPath, int count = 4);
+// The four newest contacts of the logbook, newest first; empty, with `ok`
+// false, when the logbook cannot be read.
+QList<LatestContact> ReadLatestContacts(const QString &logbookPath, int count = 4,
+                                        bool *ok = nullptr);
 
 } // namespace velorin

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace velorin {
@@ -278,29 +279,41 @@ void CallLookup::FillEditDefaults()
     if (m_g.LogFromRadio &&
         EntryColour(m_w.m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack)
         return;
-    if (const auto defaults =
-            ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.contestSerial().value())) {
-        // A style without a mode of its own leaves the mode to the radio.
-        m_w.sFixedMode.clear();
-        for (const StyleDefault &d : *defaults) {
-            if (d.field.compare(QLatin1String("mode"), Qt::CaseInsensitive) == 0)
-                m_w.sFixedMode = d.stored;
-            if (d.serial) {
-                m_w.sSerialField = d.field;
-                m_w.sSerialTemplate = d.stored;
-            }
-            m_w.SetEditField(d.field, d.value);
+    const auto defaults =
+        ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.contestSerial().value());
+    // Without the log's style row nothing is filled in, the station's own
+    // equipment neither.
+    if (!defaults)
+        return;
+    // A style without a mode of its own leaves the mode to the radio.
+    m_w.sFixedMode.clear();
+    for (const StyleDefault &d : *defaults) {
+        if (d.field.compare(QLatin1String("mode"), Qt::CaseInsensitive) == 0)
+            m_w.sFixedMode = d.stored;
+        if (d.serial) {
+            m_w.sSerialField = d.field;
+            m_w.sSerialTemplate = d.stored;
         }
+        m_w.SetEditField(d.field, d.value);
     }
-    // The station's own equipment from the current radio set-up.
-    m_w.SetEditField(QStringLiteral("tx_power"), m_g.Rig().sRigPower);
-    if (m_g.Rig().sAmplifier != QLatin1String("none"))
-        m_w.SetEditField(QStringLiteral("amplifier"), m_g.Rig().sAmplifier);
+    // The station's own equipment from the current radio set-up, where the
+    // style gives no value; "none" without a radio set-up is written too.
+    const auto station = [&](const QString &field, const QString &value) {
+        const bool styled =
+            std::any_of(defaults->cbegin(), defaults->cend(), [&](const StyleDefault &d) {
+                return d.field.compare(field, Qt::CaseInsensitive) == 0;
+            });
+        if (!styled && !value.isEmpty())
+            m_w.SetEditField(field, value);
+    };
+    const CurrentRadio &rig = m_g.Rig();
+    station(QStringLiteral("tx_power"), rig.sRigPower);
+    station(QStringLiteral("amplifier"), rig.sAmplifier);
     // The name the operator gave the radio, else its model.
-    if (m_g.Rig().sRigModel != QLatin1String("none") && !m_g.Rig().sRigModel.isEmpty()) {
-        const QString rig = m_g.Rig().sRigName.isEmpty() ? m_g.Rig().sRigModel : m_g.Rig().sRigName;
-        m_w.SetEditField(QStringLiteral("transmitter"), rig);
-        m_w.SetEditField(QStringLiteral("receiver"), rig);
+    if (!rig.sRigModel.isEmpty()) {
+        const QString name = rig.sRigName.isEmpty() ? rig.sRigModel : rig.sRigName;
+        station(QStringLiteral("receiver"), name);
+        station(QStringLiteral("transmitter"), name);
     }
 }
 

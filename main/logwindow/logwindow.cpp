@@ -134,6 +134,10 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
         m_style->SaveCurrentLogStyle();
     });
     FillModeList();
+    connect(m_g.Tables.get(), &StoredTables::saved, this, [this](StoredTable table) {
+        if (table == StoredTable::Modes)
+            FillModeList();
+    });
     // The radio server's events reach the window through its own connector.
     if (!m_g.NoRadio) {
         m_rig = std::make_unique<radio::RigConnector>();

@@ -29,7 +29,9 @@ RadioFrequency WithRttyOffset(const Globals &g, RadioFrequency f, bool modemOpen
 
 } // namespace
 
-RigReports::RigReports(Globals &g, Form23 &window) : m_g(g), m_w(window) {}
+RigReports::RigReports(Globals &g, Form23 &window)
+    : m_g(g), m_w(window), m_plan(new StoredBandPlan(g, this))
+{}
 
 void RigReports::serialToRadio()
 {
@@ -53,13 +55,9 @@ void RigReports::bindRigServer(QObject *server)
 
 RadioFrequency RigReports::withRttyOffset(qint32 frequency)
 {
-    // The band plan is read once: the radio reports its frequency many
-    // times a second.
-    if (!m_planLoaded && !m_g.RTTYMode.isEmpty()) {
-        DbConnection conn(m_g.BandPlanDb);
-        m_planLoaded = conn.isOpen() && m_plan.load(conn.db());
-    }
-    return WithRttyOffset(m_g, frequency, m_g.Rig().iModemWindow > 0, m_plan.lookup(frequency));
+    const QString planMode =
+        m_g.RTTYMode.isEmpty() ? QStringLiteral("UNK") : m_plan->index().lookup(frequency);
+    return WithRttyOffset(m_g, frequency, m_g.Rig().iModemWindow > 0, planMode);
 }
 
 void RigReports::cmnTavrix_NewFrequency(qint32 frequency)

@@ -2,6 +2,7 @@
 
 #include "main/core/frequency.h"
 #include "main/core/radiofrequency.h"
+#include "main/core/storedbandplan.h"
 
 #include <QObject>
 #include <QPointer>
@@ -58,8 +59,7 @@ private:
     QString m_radioMode;
     QString sAppliedMode;
     QString sLastModemMode; // the modem window's mode last traced
-    BandPlanIndex m_plan;   // read at the first radio report
-    bool m_planLoaded = false;
+    StoredBandPlan *m_plan; // read at the first radio report and after a save
 };
 
 } // namespace velorin

@@ -601,7 +601,8 @@ void MainTick::frequencyPane()
     }
     m_bar.setPaneText(MainStatusBar::Frequency,
                       FrequencyPaneText(m_g.Rig().lFrequency, m_g.Rig().bSplitOn,
-                                        m_g.Rig().lSplitFrequency, m_g.Rig().sMode));
+                                        m_g.Rig().lSplitFrequency, m_g.Rig().sMode,
+                                        m_g.FrequencyFormat));
     m_bar.setPanePicture(MainStatusBar::Frequency, PanePicture::On);
 }
 

@@ -42,9 +42,10 @@ public:
     virtual qint64 monotonicSeconds() const;
 };
 
-// The frequency pane's text for the current radio.
+// The frequency pane's text for the current radio, the frequencies in the
+// operator's style.
 QString FrequencyPaneText(RadioFrequency frequency, bool splitOn, RadioFrequency split,
-                          const QString &mode, int style = 0);
+                          const QString &mode, int style);
 
 // The main window's tick: the panes, the radio retry, the clock step, the
 // deferred opens, the start-up completion and the reopening of last run's

@@ -43,6 +43,7 @@ RadioControl::RadioControl(Globals &g, MDIForm1 &window, std::unique_ptr<RadioCo
 {
     Q_ASSERT(m_links);
     setObjectName(QStringLiteral("cmnTavrix"));
+    m_plan = new StoredBandPlan(g, this);
     m_timerForExt = new QTimer(this);
     m_timerForExt->setObjectName(QStringLiteral("TimerForExt"));
     m_timerForExt->setInterval(1);
@@ -128,20 +129,9 @@ void RadioControl::enableTimerForExt()
     m_timerForExt->start();
 }
 
-void RadioControl::reloadBandPlan()
-{
-    m_plan.reset();
-}
-
 const BandPlanIndex &RadioControl::bandPlan()
 {
-    if (!m_plan) {
-        m_plan.emplace();
-        DatabaseConnection plan(m_g.BandPlanDb);
-        if (!plan.ok() || !m_plan->load(plan.db()))
-            DebugTrace(QStringLiteral("Band plan could not be read: ") + m_g.BandPlanDb);
-    }
-    return *m_plan;
+    return m_plan->index();
 }
 
 QString RadioControl::lookupBandPlan(qint32 frequency)

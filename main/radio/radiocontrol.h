@@ -10,6 +10,7 @@
 
 #include "main/core/frequency.h"
 #include "main/core/hookmembers.h"
+#include "main/core/storedbandplan.h"
 #include "main/mainwindow/startuphooks.h"
 #include "main/radio/rigdesk.h"
 
@@ -267,8 +268,6 @@ public:
     QString sLastBand;
     // The 1 ms timer through which outside programs learn of changes.
     QTimer *TimerForExt() const { return m_timerForExt; }
-    // Makes the band plan be read again (after it was edited).
-    void reloadBandPlan();
 
 signals:
     // A change of frequency, split or mode for outside programs.
@@ -312,7 +311,7 @@ private:
     const std::unique_ptr<RadioControlLinks> m_links;
     std::shared_ptr<TavrixProxy> m_rig;
     QTimer *m_timerForExt = nullptr;
-    std::optional<BandPlanIndex> m_plan;
+    StoredBandPlan *m_plan = nullptr;
     QString m_linkText = QStringLiteral("xVL_CAT");
     // The radio communication last asked of the server; none when its own
     // state is not known (at start and after a set-up).

@@ -85,7 +85,7 @@ struct SpotStore::Statements
 };
 
 SpotStore::SpotStore(const QString &spotListPath, const QString &spotterDistancePath,
-                     const BandPlanIndex *bandPlan)
+                     StoredBandPlan *bandPlan)
     : m_spotListPath(spotListPath), m_spotterPath(spotterDistancePath), m_bandPlan(bandPlan)
 {}
 
@@ -356,7 +356,7 @@ bool SpotStore::writeRow(const IncomingSpot &spot, SpotLookups &lookups,
 
     QString mode = ModeFromNote(spot.note);
     if (mode.isEmpty())
-        mode = m_bandPlan ? LookupBandPlan(*m_bandPlan, spot.frequency) : QStringLiteral("UNK");
+        mode = m_bandPlan ? m_bandPlan->index().lookup(spot.frequency) : QStringLiteral("UNK");
     QString grid = GridFromNote(spot.note);
     QString iota = ExtractIotaReference(spot.note);
     if (spot.origin == SpotOrigin::WebList) {

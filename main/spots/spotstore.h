@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/frequency.h"
+#include "main/core/storedbandplan.h"
 #include "main/spots/incomingspot.h"
 
 #include <QList>
@@ -48,7 +49,7 @@ class SpotStore
 {
 public:
     SpotStore(const QString &spotListPath, const QString &spotterDistancePath,
-              const BandPlanIndex *bandPlan = nullptr);
+              StoredBandPlan *bandPlan = nullptr);
     ~SpotStore();
     SpotStore(const SpotStore &) = delete;
     SpotStore &operator=(const SpotStore &) = delete;
@@ -81,7 +82,7 @@ private:
 
     QString m_spotListPath;
     QString m_spotterPath;
-    const BandPlanIndex *m_bandPlan;
+    StoredBandPlan *m_bandPlan;
     QString m_connection;
     bool m_open = false;
     bool m_hasSpotters = false;

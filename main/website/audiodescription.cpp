@@ -31,7 +31,10 @@ QString Joined(const QStringList &fields)
 
 void FillLastContact(AudioDescrFacts &facts, const QString &logbookPath)
 {
-    const QList<LatestContact> last = ReadLatestContacts(logbookPath, 1);
+    bool ok = false;
+    const QList<LatestContact> last = ReadLatestContacts(logbookPath, 1, &ok);
+    if (!ok)
+        facts.failedStep = 0;
     if (last.isEmpty())
         return;
     facts.lastCall = last.first().call;
@@ -56,8 +59,9 @@ QString NowDescription(const AudioDescrFacts &f, bool withTime)
     return withTime ? Joined({f.utcDate, f.utcTime, f.band, f.mode}) : Joined({f.band, f.mode});
 }
 
-vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent)
-    : QDialog(parent), m_facts(facts)
+vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
+                           std::unique_ptr<const AudioDescrClock> clock)
+    : QDialog(parent), m_facts(facts), m_clock(std::move(clock))
 {
     setObjectName(QStringLiteral("vlAudioDescr"));
     setWindowTitle(QStringLiteral("Audio Description"));
@@ -100,12 +104,14 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent)
     layout->addWidget(credit);
     layout->addWidget(m_check);
     layout->addLayout(buttons);
-    connect(this, &vlAudioDescr::refused, this, [this](const QString &text) {
+    const auto tell = [this](const QString &text) {
         auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
                                     QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
-    });
+    };
+    connect(this, &vlAudioDescr::refused, this, tell);
+    connect(this, &vlAudioDescr::loadFailed, this, tell);
 
     // The two prepared sets; the box starts from the setting.
     m_call[Last] = facts.lastCall;
@@ -137,6 +143,11 @@ void vlAudioDescr::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     focusCall();
+    // The window stays open with what was filled.
+    if (!m_shown && m_facts.failedStep >= 0)
+        emit loadFailed(QStringLiteral("An error occurred while opening this window. Err=") +
+                        QString::number(m_facts.failedStep));
+    m_shown = true;
 }
 
 void vlAudioDescr::focusCall()
@@ -171,6 +182,8 @@ void vlAudioDescr::timeDateClicked()
 {
     const Set set = currentSet();
     const bool withTime = m_check->isChecked();
+    if (set == Now && m_clock)
+        static_cast<AudioDescrMoment &>(m_facts) = m_clock->now();
     m_description[set] =
         set == Last ? LastContactDescription(m_facts, withTime) : NowDescription(m_facts, withTime);
     m_text2->setText(m_description[set]);

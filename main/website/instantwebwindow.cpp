@@ -314,6 +314,7 @@ void Form7::BuildPagesForCall()
         in.utcOffsetHours = m_g.TimeZone.utcOffsetHours();
         in.nowLocal = QDateTime::currentDateTime();
         in.dataFolder = m_g.DataPath;
+        in.frequencyStyle = m_g.FrequencyFormat;
         const LateCallData late = GatherInstantWebData(m_data, call, in, *m_source);
         if (!late.mapKey.isEmpty())
             m_panels[2]->setText(late.mapKey);

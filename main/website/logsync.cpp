@@ -283,15 +283,29 @@ LogSyncOutcome MergeLogSync(const QString &logbookPath, const QString &changeTyp
     };
     const QString done = (add ? QStringLiteral("Added ") : QStringLiteral("Edited ")) +
                          QString::number(out.contacts) + QStringLiteral(" contacts.");
-    QString error;
+    // Each contact under a savepoint: one the logbook refuses is lost, the
+    // others of the answer are still stored.
+    QSqlQuery point(db);
     for (const LogSyncContact &c : contacts) {
-        if (!merge(c, &error))
-            break;
+        QString error;
+        if (!point.exec(QStringLiteral("SAVEPOINT sync_contact"))) {
+            error = point.lastError().text();
+        } else if (!merge(c, &error)) {
+            // Counted only once stored, so nothing to take back.
+            point.exec(QStringLiteral("ROLLBACK TO sync_contact"));
+            point.exec(QStringLiteral("RELEASE sync_contact"));
+        } else if (!point.exec(QStringLiteral("RELEASE sync_contact"))) {
+            error = point.lastError().text();
+        }
+        if (!error.isEmpty())
+            out.trace << QStringLiteral("Log sync: ") +
+                             c.value(QStringLiteral("call")).value_or(QString()).trimmed() +
+                             QStringLiteral(" not stored: ") + error;
         out.trace << done;
     }
-    if (error.isEmpty() && db.commit())
+    if (db.commit())
         return out;
-    out.error = error.isEmpty() ? db.lastError().text() : error;
+    out.error = db.lastError().text();
     db.rollback();
     out.added = out.edited = 0;
     return out;

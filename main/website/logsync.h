@@ -51,7 +51,8 @@ struct LogSyncOutcome
 // Merges the contacts into the logbook in one transaction: types "1" and
 // "3" add the contacts it does not hold (creating their logs), "2" and "4"
 // overwrite the contact it holds within 60 seconds of the start; any other
-// type only counts. A contact without a call or a start is left out.
+// type only counts. A contact without a call or a start is left out; one
+// the logbook refuses is lost (and traced), the others are still stored.
 LogSyncOutcome MergeLogSync(const QString &logbookPath, const QString &changeType,
                             const QList<LogSyncContact> &contacts);
 

@@ -123,9 +123,10 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
         return start.ticksUntil(done);
     };
     EXPECT_TRUE(start.comesReady());
+    // In the operator's style, a first start's points.
     EXPECT_TRUE(ticksUntil([&] {
         return start.window->statusPanes().paneText(MainStatusBar::Frequency) ==
-               QStringLiteral("A = 14025.00     M = USB");
+               QStringLiteral("A = 14.025.00     M = USB");
     })) << start.window->statusPanes().paneText(MainStatusBar::Frequency).toStdString();
 
     // A dial change at the radio, into another band.

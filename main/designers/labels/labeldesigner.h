@@ -143,6 +143,9 @@ public:
     int previewZoomMode = 3;
     int previewPage = 1;
 
+    // Leaves the print preview for the design view.
+    void backToDesigner();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void followFrame() override;
@@ -204,7 +207,6 @@ private:
     void setView(const QString &id);
     void turnPage(const QString &id);
     void showPageCaption();
-    void backToDesigner();
     bool labelSourceOrFallback(bool fromLogSelection);
     // The label source read from the log as it now stands, and the QSO list
     // showing it.

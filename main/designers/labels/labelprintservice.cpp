@@ -221,6 +221,12 @@ void LabelPrintingService::Timer2_Timer(Form32 &w)
 
 void LabelPrintingService::SizeLabelCanvas(Form32 &w)
 {
+    // The preview shows the old stock's sheets: the window goes back to its
+    // design on the new stock.
+    if (!w.prt->isHidden()) {
+        ClosePreview(w);
+        w.backToDesigner();
+    }
     SetLabelStock(w, w.AppliedLabelStock);
     w.iFactor = 4;
     w.bSelectionMade = false;

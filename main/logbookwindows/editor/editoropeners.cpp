@@ -75,7 +75,8 @@ public:
     QString addMode(QWidget *parent, const QString &mode) override
     {
         Form46 add(m_g.BandPlanDb, mode, parent);
-        add.exec();
+        if (add.exec() == QDialog::Accepted)
+            m_g.Tables->tellSaved(StoredTable::Modes);
         return add.sTransfer();
     }
     void speak(const QString &text) override

@@ -249,6 +249,17 @@ void Form65::showEvent(QShowEvent *event)
 void Form65::Form_Load()
 {
     FillModeList();
+    // A saved mode table: the list is filled anew, the mode shown stays.
+    connect(m_g.Tables.get(), &StoredTables::saved, this, [this](StoredTable table) {
+        if (table != StoredTable::Modes)
+            return;
+        const QString shown = m_mode->currentText();
+        m_mode->clear();
+        FillModeList();
+        m_mode->setCurrentIndex(m_mode->findText(shown, Qt::MatchFixedString));
+        if (m_mode->isEditable())
+            m_mode->setEditText(shown);
+    });
     m_band->addItems(QuickLogBands(outsideTwin()));
     LayoutStyle = m_g.Companions.miniLogStyle();
     // The layout replaces the width; an unknown layout keeps it.

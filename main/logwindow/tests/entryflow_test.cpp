@@ -611,6 +611,37 @@ TEST_F(EntryFlowTest, TheStationsBoxesFollowTheRadioSetUp)
     }
 }
 
+// Without a radio set-up the station's boxes say "none"; without the log's
+// style row nothing is filled in, the station's equipment neither.
+TEST_F(EntryFlowTest, TheStationsBoxesWithoutARadioOrWithoutAStyleRow)
+{
+    const struct
+    {
+        const char *model, *amplifier, *power;
+        bool styleRow;
+        const char *rig, *amplifierBox, *powerBox;
+    } cases[] = {
+        {"none", "none", "", true, "none", "none", ""},
+        {"TS-2000", "AL-811", "100", true, "TS-2000", "AL-811", "100"},
+        {"TS-2000", "AL-811", "100", false, "", "", ""},
+    };
+    for (const auto &c : cases) {
+        if (!c.styleRow)
+            exec(g.Log.path(), QStringLiteral("DELETE FROM LogConfig"));
+        WritableRig(g).sRigModel = QLatin1String(c.model);
+        WritableRig(g).sRigName.clear();
+        WritableRig(g).sAmplifier = QLatin1String(c.amplifier);
+        WritableRig(g).sRigPower = QLatin1String(c.power);
+        open();
+        window->lookup().FillEditDefaults();
+        EXPECT_EQ(edit("Transmittertext")->text(), QLatin1String(c.rig)) << c.model << c.styleRow;
+        EXPECT_EQ(edit("Receivertext")->text(), QLatin1String(c.rig)) << c.model << c.styleRow;
+        EXPECT_EQ(edit("Amplifiertext")->text(), QLatin1String(c.amplifierBox)) << c.model;
+        EXPECT_EQ(edit("TX_Powertext")->text(), QLatin1String(c.powerBox)) << c.model;
+        closeWindow();
+    }
+}
+
 // A timed contact shows on the station web site as QSO and gives the status
 // before it back when it ends; each change is posted at once.
 TEST_F(EntryFlowTest, TheLiveStatusFollowsATimedContact)

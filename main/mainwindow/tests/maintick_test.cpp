@@ -275,6 +275,7 @@ TEST(MainTick, FrequencyPaneAndClockPanes)
     TestClockOf(s.w->tick()).on.now = [] {
         return QDateTime(QDate(2026, 12, 16), QTime(9, 5, 0), Qt::UTC);
     };
+    s.f.g.FrequencyFormat = 0; // the pane follows the operator's style
     WritableRig(s.f.g).lFrequency = 1402500;
     WritableRig(s.f.g).sMode = QStringLiteral("cw");
     s.w->tick().Timer1_Timer();
@@ -412,13 +413,13 @@ TEST(MainTick, DeferredOpenComesOnTheThirdTick)
 
 TEST(FrequencyPaneText, SplitAndNoSplit)
 {
-    EXPECT_EQ(FrequencyPaneText(1402500, true, 1402700, QStringLiteral("cw")),
+    EXPECT_EQ(FrequencyPaneText(1402500, true, 1402700, QStringLiteral("cw"), 0),
               QStringLiteral("A = 14025.00     B = 14027.00     O = 2.00     M = CW"));
-    EXPECT_EQ(FrequencyPaneText(1402700, true, 1402500, QStringLiteral("cw")),
+    EXPECT_EQ(FrequencyPaneText(1402700, true, 1402500, QStringLiteral("cw"), 0),
               QStringLiteral("A = 14027.00     B = 14025.00     O = -2.00     M = CW"));
-    EXPECT_EQ(FrequencyPaneText(1402500, true, 0, QStringLiteral("cw")),
+    EXPECT_EQ(FrequencyPaneText(1402500, true, 0, QStringLiteral("cw"), 0),
               QStringLiteral("A = 14025.00"));
-    EXPECT_EQ(FrequencyPaneText(1420000, false, 0, QStringLiteral("usb")),
+    EXPECT_EQ(FrequencyPaneText(1420000, false, 0, QStringLiteral("usb"), 0),
               QStringLiteral("A = 14200.00     M = USB"));
 }
 

@@ -3,6 +3,7 @@
 
 #include "main/core/conversions.h"
 #include "main/core/focuscall.h"
+#include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
@@ -946,7 +947,7 @@ void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
     const QString focus = v.focusCall;
     v.band = m_g.Rig().sBand;
     v.mode = sCurrentRTTYMode;
-    v.frequency = QString::number(m_g.Rig().lFrequency / 100000.0, 'f', 3);
+    v.frequency = FormatFrequency(m_g.Rig().lFrequency, m_g.FrequencyFormat);
     QPointer<Form401> self(this);
     const auto actions = std::make_shared<const WindowMacroActions>(self);
     const bool needName = PskMacroNeedsName(stored, v.name);

@@ -242,7 +242,8 @@ bool BandPlanWindow::ok()
         return false;
     }
     m_done = true;
-    emit planChanged();
+    // Every copy of the plan reads it again before its next use.
+    m_g.Tables->tellSaved(StoredTable::BandPlan);
     // The frame goes with the window: the menu then opens a fresh one.
     HostWindowOf(this)->close();
     return true;

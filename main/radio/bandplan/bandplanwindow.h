@@ -53,10 +53,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
-Q_SIGNALS:
-    // OK wrote the plan.
-    void planChanged();
-
 private:
     void currentCellChanged();
     int ask(const QString &text, int icon, int buttons);

@@ -492,7 +492,7 @@ TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
     startRadio();
     QTest::qWait(0);
     // The band plan for these tests: CW from 14000 kHz, USB from 14150 kHz.
-    radio->reloadBandPlan();
+    f.g.Tables->tellSaved(StoredTable::BandPlan);
     f.g.BandPlanDb = f.tmp.file(QStringLiteral("BandPlan.db"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("p"));

@@ -208,13 +208,11 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     WindowKind planKind =
         NamedWindowKind(QStringLiteral("frmBandPlan"), QStringLiteral("Ham Band Plan"),
                         QStringLiteral("frmBandPlan"));
-    planKind.create = [w, &g, r]() -> QWidget * {
+    planKind.create = [w, &g]() -> QWidget * {
         // A maximized window would hide the editor behind it.
         RestoreMaximizedWindows(w->mdiArea(), w);
         auto *p = new bandplan::BandPlanWindow(g, g.BandPlanDb);
         p->messageBox = w->messageBox;
-        QObject::connect(p, &bandplan::BandPlanWindow::planChanged, r,
-                         [r] { r->reloadBandPlan(); });
         return p;
     };
     window.opener().registerWindow(planKind);

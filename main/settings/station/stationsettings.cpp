@@ -1450,6 +1450,8 @@ bool frmOptions::Apply()
             say(QMessageBox::Warning, QStringLiteral("Velorin Error"),
                 QStringLiteral("The mode list could not be saved; it stays as it was.\n\n") +
                     error);
+        else
+            g.Tables->tellSaved(StoredTable::Modes);
     }
     // 18 - 20. Log style.
     g.LogFromRadio = c<QRadioButton>("Option9")->isChecked();

@@ -692,6 +692,31 @@ TEST(InstantWebWindow, IntroThenBuildTwoTicksLater)
     EXPECT_FALSE(w->buildRequested());
 }
 
+// The call's last activity on the personal page gives its frequency in the
+// operator's style.
+TEST(InstantWebWindow, TheActivityFrequencyIsInTheOperatorsStyle)
+{
+    const std::pair<qint32, const char *> styles[] = {
+        {0, "on 14025.00 CW"}, {1, "on 14.02500 CW"}, {2, "on 14.025.00 CW"}};
+    for (const auto &[style, shown] : styles) {
+        WindowFixture f;
+        f.g.FrequencyFormat = style;
+        f.control.answers.insert("GetLast",
+                                 QString::number(QDateTime::currentSecsSinceEpoch() - 300));
+        f.control.answers.insert("GetFrequency", "1402500");
+        f.control.answers.insert("GetMode", "CW");
+        auto w = f.window();
+        QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+        ASSERT_TRUE(loaded.wait(30000)); // the intro first
+        QSignalSpy built(w.get(), &Form7::pagesBuilt);
+        w->tick();
+        w->tick();
+        ASSERT_EQ(built.size(), 1) << style;
+        const QByteArray page = f.tmp.readFile("html/iPersonal.htm");
+        EXPECT_TRUE(page.contains(shown)) << style << ": " << page.toStdString();
+    }
+}
+
 // The site's clip count comes after the build: the personal page of that
 // call gets its audio link then, and is shown again; nothing is said twice.
 TEST(InstantWebWindow, ClipCountHeardAfterTheBuild)

@@ -293,3 +293,48 @@ TEST(LogSyncService, AsksTheSiteAndMergesInTurn)
     EXPECT_EQ(results.first(), -1);
     EXPECT_EQ(book.count(), 1);
 }
+
+// A contact the logbook refuses is lost on its own: the rest of the answer
+// is stored and counted, and the refusal is traced.
+TEST(LogSyncService, AContactTheLogbookRefusesIsLostAlone)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    Logbook book;
+    {
+        DbConnection c(book.path);
+        ASSERT_TRUE(QSqlQuery(c.db()).exec(QStringLiteral(
+            "CREATE TRIGGER refuse_k2bad BEFORE INSERT ON MainLog WHEN NEW.call = 'K2BAD' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    SiteAccess a;
+    a.host = site.webHost();
+    a.accountCall = a.myCall = QStringLiteral("w1aw");
+    a.textTimeoutMs = 3000;
+    auto links = std::make_unique<TestLogSyncLinks>();
+    links->on.access = [a] { return a; };
+    links->on.logbookPath = [&] { return book.path; };
+    LogSync sync(std::move(links));
+    QStringList contacts;
+    for (const char *call : {"K1ABC", "K2BAD", "K3XYZ"})
+        contacts << Contact({{"call", QLatin1String(call)}, {"start", QString::number(kStart)}});
+    site.setAnswers(
+        {{QStringLiteral("/programs/get_log_sync.php"), {QString::fromUtf8(Answer(contacts))}}});
+    QList<int> added;
+    QObject::connect(&sync, &LogSync::synced,
+                     [&](const QString &, int, int n, int) { added << n; });
+    QList<int> results;
+    sync.GetSyncLog(QStringLiteral("1"), [&](int n) { results << n; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 1; }, kWaitMs));
+    EXPECT_EQ(results.first(), 3);
+    EXPECT_EQ(added, QList<int>{2});
+    EXPECT_EQ(book.count(QStringLiteral("call IN ('K1ABC', 'K3XYZ')")), 2);
+    EXPECT_EQ(book.count(QStringLiteral("call = 'K2BAD'")), 0);
+
+    const LogSyncOutcome again =
+        MergeLogSync(book.path, QStringLiteral("1"),
+                     Parsed({Contact({{"call", "K2BAD"}, {"start", QString::number(kStart)}})}));
+    EXPECT_TRUE(again.error.isEmpty()) << again.error.toStdString();
+    EXPECT_EQ(again.trace.filter(QStringLiteral("K2BAD not stored")).size(), 1)
+        << again.trace.join('|').toStdString();
+}

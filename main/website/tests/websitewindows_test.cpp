@@ -253,6 +253,46 @@ TEST(AudioDescription, EmptyFieldsCancelAndBars)
     EXPECT_EQ(refusals.size(), 2);
 }
 
+// The "now" set takes the moment of the time and date switch; a logbook
+// that cannot be read says where the loading stopped and leaves the window
+// open.
+TEST(AudioDescription, TheNowSetAtTheSwitchAndALoadThatFails)
+{
+    struct MovingClock final : AudioDescrClock
+    {
+        AudioDescrMoment *moment;
+        AudioDescrMoment now() const override { return *moment; }
+    };
+    AudioDescrMoment moment{QStringLiteral("5 Mar 2010"), QStringLiteral("1545"),
+                            QStringLiteral("15M"), QStringLiteral("CW")};
+    TempFolder dir;
+    AudioDescrFacts f;
+    static_cast<AudioDescrMoment &>(f) = moment;
+    FillLastContact(f, dir.file(QStringLiteral("missing.db")));
+    f.focusCall = QStringLiteral("DL2XY");
+    auto clock = std::make_unique<MovingClock>();
+    clock->moment = &moment;
+    vlAudioDescr dialog(f, nullptr, std::move(clock));
+    QStringList failures;
+    QObject::connect(&dialog, &vlAudioDescr::loadFailed,
+                     [&](const QString &text) { failures << text; });
+    dialog.show();
+    EXPECT_EQ(failures,
+              QStringList{QStringLiteral("An error occurred while opening this window. Err=0")});
+    EXPECT_TRUE(dialog.isVisible());
+
+    auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("Text2"));
+    auto *check = dialog.findChild<QCheckBox *>(QStringLiteral("Check1"));
+    dialog.findChild<QRadioButton *>(QStringLiteral("Option3"))->click();
+    EXPECT_EQ(text->text(), QStringLiteral("5 Mar 2010 1545 15M CW"));
+    moment = {QStringLiteral("6 Mar 2010"), QStringLiteral("0010"), QStringLiteral("40M"),
+              QStringLiteral("USB")};
+    check->click(); // off
+    EXPECT_EQ(text->text(), QStringLiteral("40M USB"));
+    check->click(); // on
+    EXPECT_EQ(text->text(), QStringLiteral("6 Mar 2010 0010 40M USB"));
+}
+
 TEST(RecorderMeter, LevelsAndBuffer)
 {
     const struct

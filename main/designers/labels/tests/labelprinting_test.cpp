@@ -1265,6 +1265,29 @@ TEST(LabelPrintingService, PageTextIsPaintedBeforeTheSheetsAreDrawn)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
 }
 
+// A stock changed elsewhere (Report Settings from the main window or the
+// QSL designer) while the preview shows sends the window back to its design
+// on the new stock.
+TEST(LabelPrintingService, AStockChangedDuringThePreviewReturnsToTheDesign)
+{
+    RealDesigner d;
+    d.g.Reports.setAveryLabel(5160);
+    d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
+    Form32 &w = d.openReal();
+    w.DesignerToolClick(QStringLiteral("miPrintpreview"));
+    ASSERT_FALSE(w.prt->isHidden());
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    d.g.Reports.setAveryLabel(5163);
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.AppliedLabelStock == 5163; }, 5000));
+    EXPECT_TRUE(w.prt->isHidden());
+    EXPECT_FALSE(w.Picture3->isHidden());
+    EXPECT_FALSE(w.PreviewRequested);
+    EXPECT_EQ(w.iFactor, 4);
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("Avery Label 5163")))
+        << w.windowTitle().toStdString();
+    EXPECT_EQ(d.pic().width(), qRound(4 * 1440 / w.twipsPerPixelX()));
+}
+
 // After the label stock changed, a report block put back takes the new
 // label's default place and size, not the place kept from the old label.
 TEST(LabelPrintingService, ANewStockForgetsTheRemovedReportBlocksPlace)

@@ -2,6 +2,7 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/timezones.h"
+#include "main/logbook/modetable.h"
 #include "main/logcompanions/quicklog/quicklog.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
 #include "main/logcompanions/quicklog/quicklogrules.h"
@@ -422,6 +423,22 @@ TEST_F(QuickLogTest, AZoneTooLongForItsColumnIsStoredAsSeeGrid)
     EXPECT_EQ(r[0]["cqzone"], QStringLiteral("See Grid"));
     EXPECT_EQ(r[0]["ituzone"], QStringLiteral("See Grid"));
     EXPECT_EQ(r[0]["dxcc"].toInt(), 230);
+}
+
+// A mode added to the mode table reaches the open Quick Log's list when its
+// editor tells the save; the mode shown stays.
+TEST_F(QuickLogTest, ASavedModeTableFillsTheModeListAnew)
+{
+    Form65 &w = openTwin();
+    QComboBox *modes = combo(w, "Modetext");
+    modes->setEditText(QStringLiteral("CW"));
+    ASSERT_EQ(modes->findText(QStringLiteral("Q65")), -1);
+    ASSERT_EQ(AddMode(g.BandPlanDb, ModeRow{QStringLiteral("Q65"), QStringLiteral("MFSK")}),
+              AddModeResult::Added);
+    g.Tables->tellSaved(StoredTable::Modes);
+    EXPECT_GE(modes->findText(QStringLiteral("Q65")), 0);
+    EXPECT_EQ(modes->count(), modes->findText(QStringLiteral("UNK")) + 1) << "UNK stays last";
+    EXPECT_EQ(modes->currentText(), QStringLiteral("CW"));
 }
 
 TEST_F(QuickLogTest, AFailedStoreIsReportedKeepsTheBoxesAndCountsNothing)

@@ -434,6 +434,27 @@ TEST(PskWindow, TextTypedInReceiveIsSaidToWaitForTx)
     EXPECT_EQ(count->text(), QStringLiteral("0"));
 }
 
+// "<%FREQ>" goes out in the operator's frequency style, as the window
+// expands it from the radio's frequency.
+TEST(PskWindow, TheFrequencyKeywordGoesOutInTheOperatorsStyle)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("QRG <%FREQ> 73")));
+    WritableRig(f.g).lFrequency = 1407050;
+    const std::pair<qint32, const char *> styles[] = {
+        {0, "QRG 14070.50 73"}, {1, "QRG 14.07050 73"}, {2, "QRG 14.070.50 73"}};
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    for (const auto &[style, sent] : styles) {
+        f.g.FrequencyFormat = style;
+        f.peer.calls.clear();
+        tx->setFocus();
+        QTest::keyClick(tx, Qt::Key_F2);
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(f.handed(), QByteArray(sent)) << "style " << style;
+    }
+}
+
 TEST(PskWindow, ALookUpThatFailsSendsNothingOnTheAir)
 {
     PskWindowOnPeer f(0, false);

@@ -1,0 +1,217 @@
+#include "main/app/stationservices.h"
+#include "main/app/tests/wiredstart.h"
+#include "main/core/rigwrite.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logwindow/logwindow.h"
+#include "main/logwindow/rigreports.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/radio/bandplan/bandplanwindow.h"
+#include "main/radio/radiocontrol.h"
+#include "main/settings/station/stationsettings.h"
+#include "main/spots/spotintake.h"
+
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+
+namespace {
+
+using velorin::radio::bandplan::BandPlanWindow;
+
+// A holder of a copy of a stored table, read as the program uses it.
+struct CopyHolder
+{
+    const char *name;
+    std::function<QString(int use)> read; // each use a fresh one
+    QString before, after;
+};
+
+// The log window, opened when it is not.
+velorin::Form23 *OpenedLogWindow(WiredStart &f)
+{
+    auto *log = f.window->findChild<velorin::Form23 *>(QStringLiteral("Form23"));
+    if (!log && f.window->OpenAdvancedLog())
+        log = f.window->findChild<velorin::Form23 *>(QStringLiteral("Form23"));
+    return log;
+}
+
+// A stored table, the save of its editor and the holders of its copies.
+struct StoredCopyRow
+{
+    const char *table;
+    std::function<::testing::AssertionResult()> save;
+    std::vector<CopyHolder> holders;
+};
+
+// Whether the log window's mode box offers the mode.
+QString LogWindowOffersMode(WiredStart &f, const QString &mode)
+{
+    velorin::Form23 *log = OpenedLogWindow(f);
+    auto *box =
+        log ? qobject_cast<QComboBox *>(log->entryBox(QStringLiteral("Modetext"))) : nullptr;
+    if (!box)
+        return QStringLiteral("no mode box");
+    return box->findText(mode) >= 0 ? QStringLiteral("offered") : QStringLiteral("missing");
+}
+
+// A mode added on the Station Settings' modes page and OK pressed.
+::testing::AssertionResult AddModeInStationSettings(WiredStart &f, const QString &mode)
+{
+    bool added = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<velorin::station::frmOptions *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        // The name of the new mode, asked in a box of its own.
+        QTimer::singleShot(0, [&] {
+            if (auto *ask = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                ask->setTextValue(mode);
+                ask->accept();
+            }
+        });
+        d->AddMode();
+        added = d->modeCopy().changed();
+        d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+    });
+    f.window->hooks.stationSettings(QString());
+    if (!added)
+        return ::testing::AssertionFailure() << "no mode was added in Station Settings";
+    return ::testing::AssertionSuccess();
+}
+
+// The mode the spot intake gives a cluster spot on 14025 kHz.
+QString StoredSpotMode(WiredStart &f, int use)
+{
+    velorin::spots::SpotIntake *intake = f.services->spotIntake.get();
+    if (!intake)
+        return QStringLiteral("no intake");
+    const QString call = QStringLiteral("K%1ABC").arg(use);
+    intake->TelnetDXSpot(QStringLiteral("DX de W3LPL:     14025.0  ") + call.leftJustified(13) +
+                         QStringLiteral("cq").leftJustified(30) + QStringLiteral(" 1200Z\r\n"));
+    intake->tick();
+    intake->drain();
+    QString mode = QStringLiteral("not stored");
+    velorin::DbConnection c(f.g.SpotListDb);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("SELECT mode FROM spots WHERE dx = ?"));
+    q.addBindValue(call);
+    if (q.exec() && q.next())
+        mode = q.value(0).toString();
+    return mode;
+}
+
+// The Rx frequency the log window shows for the radio's report of 14025 kHz
+// in RTTY: the carrier only where the plan says RTTY. A report of another
+// frequency first, so that one is new.
+QString LogWindowRxFrequency(WiredStart &f, KenwoodSimulator &radio)
+{
+    velorin::Form23 *log = OpenedLogWindow(f);
+    if (!log)
+        return QStringLiteral("no log window");
+    auto *box = qobject_cast<QLineEdit *>(log->entryBox(QStringLiteral("Rx_Frequencytext")));
+    if (!box)
+        return QStringLiteral("no box");
+    radio.frequencyHz = 14100000;
+    if (!f.ticksUntil([&] {
+            return box->text().startsWith(QLatin1String("1410")) &&
+                   f.g.Rig().sMode.compare(f.g.RTTYMode, Qt::CaseInsensitive) == 0;
+        }))
+        return QStringLiteral("no RTTY report on 14100 kHz: ") + box->text() + u' ' +
+               f.g.Rig().sMode + u' ' + QString::number(radio.modeDigit);
+    // The report's own text: the log window's clock may show the radio's
+    // frequency after it.
+    QString shown;
+    const QMetaObject::Connection seen =
+        QObject::connect(box, &QLineEdit::textChanged, [&shown](const QString &text) {
+            if (shown.isEmpty() && text.startsWith(QLatin1String("1402")))
+                shown = text;
+        });
+    radio.frequencyHz = 14025000;
+    f.ticksUntil([&] { return !shown.isEmpty(); });
+    QObject::disconnect(seen);
+    return shown;
+}
+
+// The plan's segment from 14000 kHz becomes RTTY through the Ham Band Plan
+// window's OK.
+::testing::AssertionResult SaveSegmentModeInEditor(WiredStart &f, const QString &mode)
+{
+    if (!f.window->opener().open(QStringLiteral("frmBandPlan")))
+        return ::testing::AssertionFailure() << "the Ham Band Plan window did not open";
+    auto *editor = f.window->findChild<BandPlanWindow *>();
+    if (!editor)
+        return ::testing::AssertionFailure() << "no Ham Band Plan window";
+    QSqlTableModel &rows = *editor->Data1;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.record(row).value(QStringLiteral("FreqL")).toInt() != 14000)
+            continue;
+        if (!rows.setData(rows.index(row, rows.fieldIndex(QStringLiteral("Mode"))), mode))
+            return ::testing::AssertionFailure() << "the mode cell took no edit";
+        if (!editor->ok())
+            return ::testing::AssertionFailure() << "OK did not save";
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no segment from 14000 kHz";
+}
+
+} // namespace
+
+// A stored table saved in its editor reaches every holder of a copy at its
+// next use, each holder warmed by a use before the save: the band plan the
+// radio's tuning, the spot intake's modes and the log window's RTTY offset;
+// the mode table the log window's mode box.
+TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart f;
+    SimulatedKenwood sim(f.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    // FSK, the radio's RTTY, in the plan's RTTY segment: the first report
+    // takes the plan's mode, so the radio stays in RTTY.
+    radio.modeDigit = 6;
+    radio.frequencyHz = 14100000;
+    f.radioA(sim.rigEnd());
+    ASSERT_TRUE(f.loadsReady());
+    ASSERT_TRUE(f.ticksUntil([&] {
+        return f.g.Rig().bRadioOK && !f.g.Rig().sMode.isEmpty() && f.services->spotIntake;
+    }));
+    ASSERT_TRUE(f.services->radio);
+    f.g.RTTYMode = f.g.Rig().sMode;
+    f.g.RTTYOffset = 2125;
+    f.g.LogFromRadio = true;
+    f.g.FrequencyFormat = 0; // kHz, "14025.00"
+    ASSERT_FALSE(f.g.RTTYMode.isEmpty());
+    const std::vector<StoredCopyRow> tables = {
+        {"band plan",
+         [&] { return SaveSegmentModeInEditor(f, QStringLiteral("RTTY")); },
+         {
+             {"radio control", [&](int) { return f.services->radio->BandPlanMode(1402500); },
+              QStringLiteral("CW"), QStringLiteral("RTTY")},
+             {"spot intake", [&](int use) { return StoredSpotMode(f, use); }, QStringLiteral("CW"),
+              QStringLiteral("RTTY")},
+             {"log window", [&](int) { return LogWindowRxFrequency(f, radio); },
+              QStringLiteral("14025.00"), QStringLiteral("14027.12")},
+         }},
+        {"modes",
+         [&] { return AddModeInStationSettings(f, QStringLiteral("Q65")); },
+         {
+             {"log window's mode box",
+              [&](int) { return LogWindowOffersMode(f, QStringLiteral("Q65")); },
+              QStringLiteral("missing"), QStringLiteral("offered")},
+         }},
+    };
+    int use = 0;
+    for (const StoredCopyRow &t : tables) {
+        for (const CopyHolder &h : t.holders)
+            ASSERT_EQ(h.read(++use), h.before) << t.table << ": " << h.name;
+        ASSERT_TRUE(t.save()) << t.table;
+        for (const CopyHolder &h : t.holders)
+            EXPECT_EQ(h.read(++use), h.after) << t.table << ": " << h.name;
+    }
+    f.window->close();
+}

@@ -1,0 +1,9 @@
+#include "main/core/storedtables.h"
+
+namespace velorin {
+
+StoredTables::StoredTables(QObject *parent) : QObject(parent) {}
+
+StoredTables::~StoredTables() = default;
+
+} // namespace velorin

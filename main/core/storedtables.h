@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+namespace velorin {
+
+// A stored table that windows and servers keep a copy of in memory.
+enum class StoredTable { BandPlan, Modes };
+
+// Where an editor says it saved a table: every holder of a copy listens
+// here and reads the table again before its next use.
+class StoredTables : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StoredTables(QObject *parent = nullptr);
+    ~StoredTables() override;
+
+    void tellSaved(StoredTable table) { emit saved(table); }
+
+signals:
+    void saved(velorin::StoredTable table);
+};
+
+} // namespace velorin
