@@ -940,19 +940,16 @@ TEST(Voip, TheMediaPortListensWhereTheAgentDoes)
     CallFixture f;
     f.link->startAndRegister("", "", "");
     ASSERT_EQ(f.link->agent()->boundAddress(), QHostAddress("127.0.0.1"));
-    const auto freeOn = [](const char *address, quint16 port) {
-        QUdpSocket other;
-        return other.bind(QHostAddress(QLatin1String(address)), port,
-                          QAbstractSocket::DontShareAddress);
-    };
+    // The socket's own address, not a probe bind on another address: a test
+    // running beside this one may hold the same port number there.
     ASSERT_GT(f.audio()->port(), 0);
-    EXPECT_TRUE(freeOn("127.0.0.2", f.audio()->port()));
+    EXPECT_EQ(f.audio()->address(), QHostAddress("127.0.0.1"));
 
     f.g.Settings->save("Settings", "VoIPAllowedAddresses", "::1");
     f.link->startAndRegister("", "", "");
     ASSERT_EQ(f.link->agent()->boundAddress(), QHostAddress("::1"));
     ASSERT_GT(f.audio()->port(), 0);
-    EXPECT_TRUE(freeOn("127.0.0.1", f.audio()->port()));
+    EXPECT_EQ(f.audio()->address(), QHostAddress("::1"));
     Baresip peer(f.tmp, true, false, "media", "4711");
     ASSERT_TRUE(peer.ready()) << peer.log();
     QSignalSpy connected(f.link->agent(), &SipAgent::connected);
