@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/log/logdocument.h"
@@ -216,6 +217,8 @@ void Form30::buildControls()
             bListSetByCode = false;
             return;
         }
+        // The preview is laid out again at once.
+        const BusyPointer busy;
         setFontButton(item->text());
         m_s->bDesignChanged = true;
         ApplyDesignItems();
@@ -269,6 +272,8 @@ void Form30::status(const QString &text)
 void Form30::load()
 {
     m_g.Report.setUseSelection(false);
+    // The log's columns, its design and the first preview are read here.
+    const BusyPointer busy;
     if (m_g.DisplayToolTips) {
         prt1->setToolTip(QStringLiteral("Log preview"));
         List3->setToolTip(QStringLiteral("List items to include in log"));
@@ -750,10 +755,10 @@ void Form30::contactClicked(int row)
     if (row < 0 || row >= DBList1->count())
         return;
     m_g.Report.pickContact(row + 1);
-    const QString order = m_g.Reports.OrderByCall()         ? QStringLiteral(" in Call order")
-                          : m_g.Reports.OrderByDate()       ? QStringLiteral(" in Time order")
-                          : m_g.Report.OrderByLog() ? QStringLiteral(" in Log order")
-                                                  : QStringLiteral(" in order as entered");
+    const QString order = m_g.Reports.OrderByCall()   ? QStringLiteral(" in Call order")
+                          : m_g.Reports.OrderByDate() ? QStringLiteral(" in Time order")
+                          : m_g.Report.OrderByLog()   ? QStringLiteral(" in Log order")
+                                                      : QStringLiteral(" in order as entered");
     Panel2->setText(QStringLiteral("QSO Number ") + QString::number(row + 1) + order);
     // While the document is being laid out its own pages count, not the last
     // document's.
