@@ -33,6 +33,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSqlTableModel>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTimer>
@@ -497,7 +498,11 @@ TEST(LiveSettings, TreeAndPages)
         ++nodes;
     EXPECT_EQ(tree->topLevelItemCount(), 13);
     EXPECT_EQ(nodes, 25);
-    EXPECT_EQ(LiveSettingsPages().size(), 21);
+    // The pages as the window stacks them.
+    int pages = 0;
+    for (const QGroupBox *box : t.w->findChildren<QGroupBox *>())
+        pages += qobject_cast<QStackedWidget *>(box->parentWidget()) ? 1 : 0;
+    EXPECT_EQ(pages, 21);
     t.w->ShowSettingsFrame(QStringLiteral("Audio"));
     EXPECT_EQ(t.w->GetActiveFrameCaption(), QString());
     t.w->ShowSettingsFrame(QStringLiteral("Banner"));
