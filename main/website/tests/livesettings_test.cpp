@@ -795,6 +795,69 @@ TEST(LiveSettings, PhotoAlbum)
         kWaitMs));
 }
 
+// Whether the busy pointer is up each time the grid is read again.
+struct BusyAtGridReset
+{
+    explicit BusyAtGridReset(QTableView *grid)
+    {
+        QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [this] {
+            seen << (QApplication::overrideCursor() &&
+                     QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        });
+    }
+    bool allBusy() const { return !seen.isEmpty() && !seen.contains(false); }
+    QList<bool> seen;
+};
+
+// Moving and deleting photos and deleting clips show the busy pointer
+// until the grid is read again, and give the pointer back after.
+TEST(LiveSettings, RowCommandsShowTheBusyPointer)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Photos"));
+    QImage photo(32, 24, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    for (const char *name : {"a.jpg", "b.jpg"}) {
+        ASSERT_TRUE(photo.save(t.home.file(QLatin1String(name)), "JPG"));
+        t.files = {t.home.file(QLatin1String(name))};
+        ASSERT_TRUE(t.click("Button31"));
+    }
+    auto *photos = t.get<QTableView>("TDBGrid2");
+    {
+        const BusyAtGridReset busy(photos);
+        photos->selectRow(1);
+        ASSERT_TRUE(t.click("Button33"));
+        EXPECT_TRUE(busy.allBusy()) << "move";
+    }
+    EXPECT_FALSE(QApplication::overrideCursor());
+    {
+        const BusyAtGridReset busy(photos);
+        photos->selectRow(0);
+        t.answers = {QMessageBox::Ok};
+        QTest::keyClick(t.w.get(), Qt::Key_Delete);
+        ASSERT_EQ(t.w->database()->slideRows().size(), 1);
+        EXPECT_TRUE(busy.allBusy()) << "photo deletion";
+    }
+    EXPECT_FALSE(QApplication::overrideCursor());
+
+    t.show(QStringLiteral("Audio Clips"));
+    t.w->database()->replaceClips(
+        {{QStringLiteral("DL1X"), QStringLiteral("W1AW"), QStringLiteral("old"), t.site.webHost(),
+          QStringLiteral("audio/old.mp3")}});
+    auto *clips = t.get<QTableView>("TDBGrid1");
+    {
+        const BusyAtGridReset busy(clips);
+        clips->selectRow(0);
+        t.answers = {QMessageBox::Ok};
+        ASSERT_TRUE(t.click("Button25"));
+        ASSERT_TRUE(t.w->database()->clipRows().isEmpty());
+        EXPECT_TRUE(busy.allBusy()) << "clip deletion";
+    }
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
 // Clips: the size limit, MP3 only, deletions of uploaded clips queued with
 // encoded names, new clips sent and their paths rewritten, and an error
 // page that leaves the list.
