@@ -1338,7 +1338,13 @@ std::optional<QString> CardPrintingService::ExtractTemplateZip(Form28 &w, const 
         if (there.exists() && (archive.sameAs(e, target) || !AskReplace(w, target)))
             continue;
         QString error;
-        if (!archive.extract(e, target, qint64(64) << 20, &error)) {
+        bool extracted = false;
+        {
+            // Not over the replace question above.
+            const BusyPointer busy;
+            extracted = archive.extract(e, target, qint64(64) << 20, &error);
+        }
+        if (!extracted) {
             m_error = QStringLiteral("ZIP extraction failed: ") + error;
             return std::nullopt;
         }

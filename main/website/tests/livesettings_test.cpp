@@ -745,6 +745,22 @@ TEST(LiveSettings, BiographyWithAPicture)
     EXPECT_TRUE(t.told.last().contains(QStringLiteral("Upload to host failed")));
 }
 
+namespace {
+
+// Each photo added to the album through the page's Add button.
+void AddPhotos(Live &t, std::initializer_list<const char *> names)
+{
+    QImage photo(32, 24, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    for (const char *name : names) {
+        ASSERT_TRUE(photo.save(t.home.file(QLatin1String(name)), "JPG"));
+        t.files = {t.home.file(QLatin1String(name))};
+        ASSERT_TRUE(t.click("Button31"));
+    }
+}
+
+} // namespace
+
 // Photos: add, move, delete, renumber, save to the site and read back.
 TEST(LiveSettings, PhotoAlbum)
 {
@@ -752,13 +768,9 @@ TEST(LiveSettings, PhotoAlbum)
     ASSERT_TRUE(t.site.up());
     ASSERT_TRUE(t.open());
     t.show(QStringLiteral("Photos"));
-    QImage photo(32, 24, QImage::Format_RGB32);
-    photo.fill(Qt::green);
-    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
-        ASSERT_TRUE(photo.save(t.home.file(QLatin1String(name)), "JPG"));
-        t.files = {t.home.file(QLatin1String(name))};
-        ASSERT_TRUE(t.click("Button31"));
-    }
+    AddPhotos(t, {"a.jpg", "b.jpg", "c.jpg"});
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(t.w->albumChanged());
     const auto order = [&] {
         QStringList out;
@@ -795,6 +807,8 @@ TEST(LiveSettings, PhotoAlbum)
         kWaitMs));
 }
 
+namespace {
+
 // Whether the busy pointer is up each time the grid is read again.
 struct BusyAtGridReset
 {
@@ -809,6 +823,8 @@ struct BusyAtGridReset
     QList<bool> seen;
 };
 
+} // namespace
+
 // Moving and deleting photos and deleting clips show the busy pointer
 // until the grid is read again, and give the pointer back after.
 TEST(LiveSettings, RowCommandsShowTheBusyPointer)
@@ -817,13 +833,9 @@ TEST(LiveSettings, RowCommandsShowTheBusyPointer)
     ASSERT_TRUE(t.site.up());
     ASSERT_TRUE(t.open());
     t.show(QStringLiteral("Photos"));
-    QImage photo(32, 24, QImage::Format_RGB32);
-    photo.fill(Qt::green);
-    for (const char *name : {"a.jpg", "b.jpg"}) {
-        ASSERT_TRUE(photo.save(t.home.file(QLatin1String(name)), "JPG"));
-        t.files = {t.home.file(QLatin1String(name))};
-        ASSERT_TRUE(t.click("Button31"));
-    }
+    AddPhotos(t, {"a.jpg", "b.jpg"});
+    if (HasFatalFailure())
+        return;
     auto *photos = t.get<QTableView>("TDBGrid2");
     {
         const BusyAtGridReset busy(photos);
