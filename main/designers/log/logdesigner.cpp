@@ -254,11 +254,13 @@ void Form30::buildControls()
 
 void Form30::tell(const QString &text, int icon)
 {
+    const NormalPointer normal;
     m_links->notice(text, icon);
 }
 
 int Form30::ask(const QString &text, int icon, int buttons)
 {
+    const NormalPointer normal;
     return m_links->ask(text, icon, buttons);
 }
 

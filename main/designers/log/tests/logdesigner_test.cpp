@@ -280,6 +280,28 @@ TEST_F(LogDesignerTest, BusyPointerWhileTheContactsAreReadForThePreview)
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 
+// A message during the opening's busy work shows over the normal pointer.
+TEST_F(LogDesignerTest, MessagesDuringTheOpeningShowTheNormalPointer)
+{
+    {
+        DbConnection c(g.Log.path());
+        QSqlQuery(c.db()).exec(QStringLiteral("DELETE FROM MainLog"));
+    }
+    auto l = std::make_unique<TestLogDesignerLinks>();
+    l->on.printerInstalled = [] { return true; };
+    QList<Qt::CursorShape> shapes;
+    l->on.notice = [&](const QString &text, int) {
+        notices << text;
+        shapes << (QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                                  : Qt::ArrowCursor);
+    };
+    Form30 f(g, state, std::move(l));
+    EXPECT_TRUE(notices.contains(QStringLiteral("No log entries have been found.")));
+    ASSERT_FALSE(shapes.isEmpty());
+    EXPECT_FALSE(shapes.contains(Qt::WaitCursor));
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
 TEST_F(LogDesignerTest, SavedDesignComesBackAtTheNextOpening)
 {
     {
