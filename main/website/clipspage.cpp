@@ -2,6 +2,7 @@
 
 #include "main/core/filecopy.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/mainwindow/recorder/swfwriter.h"
 #include "main/website/livesettingscontext.h"
 #include "main/website/playlistdatabase.h"
@@ -173,6 +174,7 @@ void ClipsPage::DeleteSelectedClips()
     const std::optional<QList<int>> rows = ConfirmDeletion(m_ctx, m_grid, QStringLiteral("clip"));
     if (!rows || rows->isEmpty())
         return;
+    const BusyPointer busy;
     QList<qint64> ids;
     for (const int row : *rows) {
         const QString url = m->record(row).value(QStringLiteral("AudioURL")).toString();

@@ -104,14 +104,6 @@ QString ReadText(const QString &path)
 
 } // namespace
 
-QStringList LiveSettingsPages()
-{
-    QStringList out;
-    for (const auto &[caption, frame] : kFrames)
-        out << QLatin1String(caption);
-    return out;
-}
-
 vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const SiteAccess &access,
                                QWidget *parent)
     : QDialog(parent), m_g(g), m_s(services), m_client(std::make_unique<SiteClient>(access))

@@ -35,9 +35,6 @@ struct SiteAccess;
 class SmeterPages;
 class VoipPage;
 
-// The pages of the settings tree, in the order of the tree.
-QStringList LiveSettingsPages();
-
 // "Live Settings": the station's site on the VelorinLive service, 21 pages
 // chosen in the tree TreeV. load() fills the pages from the settings, the
 // local files, playlist.db and the site; OK offers to publish the pending

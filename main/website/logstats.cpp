@@ -1,6 +1,7 @@
 #include "main/website/logstats.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/logbook/dbconnection.h"
 #include "main/website/chartfiles.h"
 #include "main/website/livesettingscontext.h"
@@ -377,11 +378,10 @@ void LogStatsPages::getStats()
 {
     if (!m_ctx.db)
         return;
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const BusyPointer busy;
     const LogStatsCounts counts =
         CountLogStats(m_ctx.g.Log.path(), m_ctx.g.BandPlanDb, m_ctx.g.Log.logName());
     m_ctx.db->replaceStats(LogStatsRows(counts));
-    QApplication::restoreOverrideCursor();
 }
 
 void LogStatsPages::DeleteSelectedStats()
@@ -393,6 +393,7 @@ void LogStatsPages::DeleteSelectedStats()
     const std::optional<QList<int>> rows = ConfirmDeletion(m_ctx, m_grid, QStringLiteral("stat"));
     if (!rows)
         return;
+    const BusyPointer busy;
     QList<qint64> ids;
     for (const int row : *rows)
         ids << PlaylistDatabase::idOf(m, row);

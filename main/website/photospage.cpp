@@ -1,5 +1,6 @@
 #include "main/website/photospage.h"
 
+#include "main/core/widgets/busypointer.h"
 #include "main/website/albumpublisher.h"
 #include "main/website/livesettingscontext.h"
 #include "main/website/playlistdatabase.h"
@@ -185,6 +186,7 @@ void PhotosPage::DeleteSelectedPhotos()
     const std::optional<QList<int>> rows = ConfirmDeletion(m_ctx, m_grid, QStringLiteral("photo"));
     if (!rows || rows->isEmpty())
         return;
+    const BusyPointer busy;
     QList<qint64> ids;
     for (const int row : *rows)
         ids << PlaylistDatabase::idOf(m, row);
@@ -207,6 +209,7 @@ void PhotosPage::move(int step)
         return;
     const qint64 moved = PlaylistDatabase::idOf(m, row);
     const qint64 neighbour = ids.at(ids.indexOf(moved) + step);
+    const BusyPointer busy;
     m_filling = true;
     m_ctx.db->setSlideOrder(moved, other);
     m_ctx.db->setSlideOrder(neighbour, order);

@@ -281,7 +281,9 @@ void Dialog27::ok()
     for (QWidget *w : {static_cast<QWidget *>(m_ok), static_cast<QWidget *>(m_local),
                        static_cast<QWidget *>(m_fetch), static_cast<QWidget *>(m_fetchRestore)})
         w->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The download runs beside the dialog, whose bar shows it and whose
+    // Cancel stops it.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     m_download->start(!m_restoreAfter);
 }
 

@@ -251,8 +251,10 @@ void vlmuMain::setBusy(bool busy)
 {
     m_busy = busy;
     m_repairGroup->setEnabled(!busy);
+    // The pass runs beside the window, which keeps answering: the pointer
+    // says busy, the status log says how far it got.
     if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
     else
         QApplication::restoreOverrideCursor();
 }

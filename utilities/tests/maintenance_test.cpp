@@ -13,6 +13,8 @@
 #include "utilities/maintenance/maintenancewindow.h"
 #include "utilities/maintenance/recordrepairs.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -747,8 +749,12 @@ TEST_F(MaintenanceWindow, PassesRunBesideTheWindowAndWpxInSlices)
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command5")), Qt::LeftButton);
     EXPECT_TRUE(window->isBusy());
     EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("Command3"))->isEnabled());
+    // The window answers meanwhile: the arrow with the hourglass.
+    ASSERT_TRUE(QApplication::overrideCursor());
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isBusy(); }, 20000))
         << window->statusText().toStdString();
+    EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("Records repaired: 450")));
     EXPECT_TRUE(window->findChild<QPushButton *>(QStringLiteral("Command3"))->isEnabled());
 

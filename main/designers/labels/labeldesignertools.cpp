@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/designers/common/canvasediting.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
@@ -34,7 +35,7 @@ void Form32::DesignerToolClick(const QString &id)
     if (commonToolClick(id))
         return;
     if (id == QLatin1String("miPrintpreview")) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const BusyPointer busy;
         LabelFilter.clear();
         LabelFilterValues.clear();
         ActiveBar2->setChecked(QStringLiteral("miFilter"), false);
@@ -42,7 +43,6 @@ void Form32::DesignerToolClick(const QString &id)
         PreviewRequested = true;
         openLabelSource();
         m_printing->PrintPreview(*this);
-        QApplication::restoreOverrideCursor();
     }
 }
 

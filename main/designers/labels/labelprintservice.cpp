@@ -4,6 +4,7 @@
 #include "main/canvas/canvasscript.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/designers/common/cardbackground.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
@@ -328,13 +329,18 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
         return;
     if (row == 1) {
         designTexts(w);
-        if (!writeDesign(w, path, true)) {
-            w.notice(m_error, QMessageBox::Warning);
-            return;
+        bool written = false;
+        {
+            const BusyPointer busy;
+            written = writeDesign(w, path, true);
+            if (written) {
+                w.sTemplateFile = path;
+                w.bDesignChanged = false;
+                SetDesignerCaption(w);
+            }
         }
-        w.sTemplateFile = path;
-        w.bDesignChanged = false;
-        SetDesignerCaption(w);
+        if (!written)
+            w.notice(m_error, QMessageBox::Warning);
         return;
     }
     if (!w.Pic1->RenderImage().save(path))

@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/fieldpicker.h"
 
@@ -102,10 +103,11 @@ void Form32::filterToggle()
     } else {
         ActiveBar2->setChecked(Filter, true);
         m_g.Report.setUseSelection(true);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (!m_printing->ImportLogSelection(*this))
-            m_g.Report.setUseSelection(false);
-        QApplication::restoreOverrideCursor();
+        {
+            const BusyPointer busy;
+            if (!m_printing->ImportLogSelection(*this))
+                m_g.Report.setUseSelection(false);
+        }
         reportSettings(0);
         LabelFilter = m_g.Report.filterSql();
         LabelFilterValues = m_g.Report.filterValues();
@@ -142,7 +144,8 @@ void Form32::labelSettings()
 void Form32::reportGrid()
 {
     reportSettings(4);
-    if (Pic1->ObjectIndex(QStringLiteral("report")) == 0 || iReportGrid != m_g.Reports.ReportGridFormat()) {
+    if (Pic1->ObjectIndex(QStringLiteral("report")) == 0 ||
+        iReportGrid != m_g.Reports.ReportGridFormat()) {
         bDesignChanged = true;
         iReportGrid = m_g.Reports.ReportGridFormat();
         RemoveFieldObject(ReportEntry);

@@ -4,6 +4,7 @@
 #include "main/core/namedlayouts.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/log/logdocument.h"
@@ -220,6 +221,8 @@ void Form30::buildControls()
             bListSetByCode = false;
             return;
         }
+        // The preview is laid out again at once.
+        const BusyPointer busy;
         setFontButton(item->text());
         m_s->bDesignChanged = true;
         ApplyDesignItems();
@@ -255,11 +258,13 @@ void Form30::buildControls()
 
 void Form30::tell(const QString &text, int icon)
 {
+    const NormalPointer normal;
     m_links->notice(text, icon);
 }
 
 int Form30::ask(const QString &text, int icon, int buttons)
 {
+    const NormalPointer normal;
     return m_links->ask(text, icon, buttons);
 }
 
@@ -273,6 +278,8 @@ void Form30::status(const QString &text)
 void Form30::load()
 {
     m_g.Report.setUseSelection(false);
+    // The log's columns, its design and the first preview are read here.
+    const BusyPointer busy;
     if (m_g.DisplayToolTips) {
         prt1->setToolTip(QStringLiteral("Log preview"));
         List3->setToolTip(QStringLiteral("List items to include in log"));

@@ -8,6 +8,7 @@
 #include "main/core/globals.h"
 #include "main/core/mailclient.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/fieldpicker.h"
@@ -174,6 +175,8 @@ private:
     }
     void finishRun(Form28 &w, bool cancelled);
     bool writeDesign(Form28 &w, const QString &path, bool withCardTexts);
+    // Save As writes under the busy pointer; Save leaves the pointer alone.
+    bool writeWaiting(Form28 &w, const QString &path, bool withCardTexts);
     bool loadDesign(Form28 &w, const QString &path, int filter);
     void applyStationFields(Form28 &w);
     void applyTicks(Form28 &w);
@@ -894,6 +897,12 @@ bool CardPrintingService::writeDesign(Form28 &w, const QString &path, bool)
     return true;
 }
 
+bool CardPrintingService::writeWaiting(Form28 &w, const QString &path, bool withCardTexts)
+{
+    const BusyPointer busy;
+    return writeDesign(w, path, withCardTexts);
+}
+
 void CardPrintingService::placeholderTexts(Form28 &w)
 {
     ShowContactSamples(w, FieldSources());
@@ -954,7 +963,7 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
             if (!AskReplace(w, path))
                 return;
             placeholderTexts(w);
-            if (!writeDesign(w, path, false)) {
+            if (!writeWaiting(w, path, false)) {
                 w.notice(m_error, QMessageBox::Warning);
                 return;
             }
@@ -995,7 +1004,7 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
                     w.Pic1->SetObjectText(CardFieldNames()[i], m_composed[size_t(i)]);
             if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0)
                 w.Pic1->SetObjectText(QStringLiteral("report"), m_reportText);
-            const bool ok = writeDesign(w, path, true);
+            const bool ok = writeWaiting(w, path, true);
             placeholderTexts(w);
             if (!ok) {
                 w.notice(m_error, QMessageBox::Warning);
@@ -1045,6 +1054,8 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
         }
     }
     if (designWritten) {
+        // The written design is read back in.
+        const BusyPointer busy;
         w.setCaption(DesignCaption(w.sTemplateFile));
         if (w.sTemplateFile.contains(QLatin1String(".qtt"))) {
             w.sQSLScript = w.sTemplateFile;
@@ -1328,7 +1339,13 @@ std::optional<QString> CardPrintingService::ExtractTemplateZip(Form28 &w, const 
         if (there.exists() && (archive.sameAs(e, target) || !AskReplace(w, target)))
             continue;
         QString error;
-        if (!archive.extract(e, target, qint64(64) << 20, &error)) {
+        bool extracted = false;
+        {
+            // Not over the replace question above.
+            const BusyPointer busy;
+            extracted = archive.extract(e, target, qint64(64) << 20, &error);
+        }
+        if (!extracted) {
             m_error = QStringLiteral("ZIP extraction failed: ") + error;
             return std::nullopt;
         }

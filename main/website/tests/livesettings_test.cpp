@@ -33,6 +33,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSqlTableModel>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTimer>
@@ -497,7 +498,11 @@ TEST(LiveSettings, TreeAndPages)
         ++nodes;
     EXPECT_EQ(tree->topLevelItemCount(), 13);
     EXPECT_EQ(nodes, 25);
-    EXPECT_EQ(LiveSettingsPages().size(), 21);
+    // The pages as the window stacks them.
+    int pages = 0;
+    for (const QGroupBox *box : t.w->findChildren<QGroupBox *>())
+        pages += qobject_cast<QStackedWidget *>(box->parentWidget()) ? 1 : 0;
+    EXPECT_EQ(pages, 21);
     t.w->ShowSettingsFrame(QStringLiteral("Audio"));
     EXPECT_EQ(t.w->GetActiveFrameCaption(), QString());
     t.w->ShowSettingsFrame(QStringLiteral("Banner"));
@@ -740,6 +745,22 @@ TEST(LiveSettings, BiographyWithAPicture)
     EXPECT_TRUE(t.told.last().contains(QStringLiteral("Upload to host failed")));
 }
 
+namespace {
+
+// Each photo added to the album through the page's Add button.
+void AddPhotos(Live &t, std::initializer_list<const char *> names)
+{
+    QImage photo(32, 24, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    for (const char *name : names) {
+        ASSERT_TRUE(photo.save(t.home.file(QLatin1String(name)), "JPG"));
+        t.files = {t.home.file(QLatin1String(name))};
+        ASSERT_TRUE(t.click("Button31"));
+    }
+}
+
+} // namespace
+
 // Photos: add, move, delete, renumber, save to the site and read back.
 TEST(LiveSettings, PhotoAlbum)
 {
@@ -747,13 +768,9 @@ TEST(LiveSettings, PhotoAlbum)
     ASSERT_TRUE(t.site.up());
     ASSERT_TRUE(t.open());
     t.show(QStringLiteral("Photos"));
-    QImage photo(32, 24, QImage::Format_RGB32);
-    photo.fill(Qt::green);
-    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
-        ASSERT_TRUE(photo.save(t.home.file(QLatin1String(name)), "JPG"));
-        t.files = {t.home.file(QLatin1String(name))};
-        ASSERT_TRUE(t.click("Button31"));
-    }
+    AddPhotos(t, {"a.jpg", "b.jpg", "c.jpg"});
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(t.w->albumChanged());
     const auto order = [&] {
         QStringList out;
@@ -788,6 +805,69 @@ TEST(LiveSettings, PhotoAlbum)
             return rows.size() == 2 && rows.first().imageUrl == QLatin1String("photos/c.jpg");
         },
         kWaitMs));
+}
+
+namespace {
+
+// Whether the busy pointer is up each time the grid is read again.
+struct BusyAtGridReset
+{
+    explicit BusyAtGridReset(QTableView *grid)
+    {
+        QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [this] {
+            seen << (QApplication::overrideCursor() &&
+                     QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        });
+    }
+    bool allBusy() const { return !seen.isEmpty() && !seen.contains(false); }
+    QList<bool> seen;
+};
+
+} // namespace
+
+// Moving and deleting photos and deleting clips show the busy pointer
+// until the grid is read again, and give the pointer back after.
+TEST(LiveSettings, RowCommandsShowTheBusyPointer)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Photos"));
+    AddPhotos(t, {"a.jpg", "b.jpg"});
+    if (HasFatalFailure())
+        return;
+    auto *photos = t.get<QTableView>("TDBGrid2");
+    {
+        const BusyAtGridReset busy(photos);
+        photos->selectRow(1);
+        ASSERT_TRUE(t.click("Button33"));
+        EXPECT_TRUE(busy.allBusy()) << "move";
+    }
+    EXPECT_FALSE(QApplication::overrideCursor());
+    {
+        const BusyAtGridReset busy(photos);
+        photos->selectRow(0);
+        t.answers = {QMessageBox::Ok};
+        QTest::keyClick(t.w.get(), Qt::Key_Delete);
+        ASSERT_EQ(t.w->database()->slideRows().size(), 1);
+        EXPECT_TRUE(busy.allBusy()) << "photo deletion";
+    }
+    EXPECT_FALSE(QApplication::overrideCursor());
+
+    t.show(QStringLiteral("Audio Clips"));
+    t.w->database()->replaceClips(
+        {{QStringLiteral("DL1X"), QStringLiteral("W1AW"), QStringLiteral("old"), t.site.webHost(),
+          QStringLiteral("audio/old.mp3")}});
+    auto *clips = t.get<QTableView>("TDBGrid1");
+    {
+        const BusyAtGridReset busy(clips);
+        clips->selectRow(0);
+        t.answers = {QMessageBox::Ok};
+        ASSERT_TRUE(t.click("Button25"));
+        ASSERT_TRUE(t.w->database()->clipRows().isEmpty());
+        EXPECT_TRUE(busy.allBusy()) << "clip deletion";
+    }
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 // Clips: the size limit, MP3 only, deletions of uploaded clips queued with

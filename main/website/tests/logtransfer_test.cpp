@@ -4,6 +4,8 @@
 #include "main/website/siteclient.h"
 #include "main/website/tests/sitetests.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
@@ -333,7 +335,11 @@ TEST(LogRestore, NamesInOrderAndPartsJoined)
     dialog.show();
     dialog.findChild<QRadioButton *>(QStringLiteral("Option2"))->setChecked(true);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+    // The dialog answers while it downloads: the arrow with the hourglass.
+    ASSERT_TRUE(QApplication::overrideCursor());
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kTransferWaitMs));
+    EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_EQ(messages, QStringList{QStringLiteral(
                             "logbook.zip has been downloaded and is ready to unzip.")});
     EXPECT_EQ(local.readFile(QStringLiteral("backup/logbook.zip")), zip);

@@ -1,4 +1,5 @@
 #include "labeldesignerfixture.h"
+#include "main/designers/common/tests/busyattitle.h"
 
 #include "main/designers/labels/labelprintservice.h"
 #include "main/designers/labels/labelsheet.h"
@@ -455,6 +456,20 @@ TEST(LabelPrintingService, SaveAsPictureAndTemplate)
     EXPECT_TRUE(QFile::exists(d.folder.file(QStringLiteral("label.lbt"))));
     EXPECT_EQ(w.TemplateFile, d.folder.file(QStringLiteral("label.lbt")));
     EXPECT_EQ(d.saveTitles.last(), QStringLiteral("Save Label Template As"));
+}
+
+// Save As writes the template under the busy pointer and gives it back after.
+TEST(LabelPrintingService, SaveAsWritesUnderTheBusyPointer)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.saveRow = 1;
+    d.saveAnswer = d.folder.file(QStringLiteral("busy"));
+    const velorin::designers::testing::BusyAtTitleChange busy;
+    w.SaveAsQslScript();
+    ASSERT_EQ(w.TemplateFile, d.folder.file(QStringLiteral("busy.lbt")));
+    EXPECT_TRUE(busy.allBusy());
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 } // namespace

@@ -40,6 +40,7 @@ struct TestLogDesignerLinks final : LogDesignerLinks
         std::function<void()> openReportSettings;
         std::function<std::optional<QList<qint64>>()> logSelection;
         QString logGridOrder;
+        std::function<void()> queried; // each read of the printed contacts
         std::function<QString(const QString &title, const QString &folder, const QString &filter)>
             openFile;
         std::function<QString(const QString &title, const QString &folder, const QString &filter,
@@ -69,7 +70,12 @@ struct TestLogDesignerLinks final : LogDesignerLinks
     {
         return on.logSelection ? on.logSelection() : std::optional<QList<qint64>>();
     }
-    QString logGridOrder() override { return on.logGridOrder; }
+    QString logGridOrder() override
+    {
+        if (on.queried)
+            on.queried();
+        return on.logGridOrder;
+    }
     QString openFile(const QString &title, const QString &folder, const QString &filter) override
     {
         return on.openFile ? on.openFile(title, folder, filter) : QString();
@@ -155,6 +161,10 @@ protected:
             asked << QStringLiteral("print");
             return false;
         };
+        l->on.queried = [this] {
+            if (onQuery)
+                onQuery();
+        };
         auto f = std::make_unique<Form30>(g, state, std::move(l));
         f->resize(900, 600);
         f->show();
@@ -196,6 +206,7 @@ protected:
     QList<int> answers;
     int settingsOpened = 0;
     std::function<void()> onSettings;
+    std::function<void()> onQuery;
     QString savePath, openPath;
     int saveFilter = 1;
 };
@@ -247,6 +258,48 @@ TEST_F(LogDesignerTest, ChecksMarkTheDesignAndClosingAsks)
     answers = {QMessageBox::No};
     EXPECT_TRUE(close(*f));
     EXPECT_TRUE(f->state().bDesignChanged);
+}
+
+TEST_F(LogDesignerTest, BusyPointerWhileTheContactsAreReadForThePreview)
+{
+    QList<bool> busy; // the pointer at each read of the contacts
+    onQuery = [&busy] {
+        busy << (QApplication::overrideCursor() &&
+                 QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    };
+    auto f = open();
+    ASSERT_FALSE(busy.isEmpty());
+    EXPECT_FALSE(busy.contains(false));
+    EXPECT_FALSE(QApplication::overrideCursor());
+
+    // A check by the operator lays the preview out again under the busy pointer.
+    busy.clear();
+    item(*f, QStringLiteral("DATA: Name"))->setCheckState(Qt::Unchecked);
+    ASSERT_FALSE(busy.isEmpty());
+    EXPECT_FALSE(busy.contains(false));
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// A message during the opening's busy work shows over the normal pointer.
+TEST_F(LogDesignerTest, MessagesDuringTheOpeningShowTheNormalPointer)
+{
+    {
+        DbConnection c(g.Log.path());
+        QSqlQuery(c.db()).exec(QStringLiteral("DELETE FROM MainLog"));
+    }
+    auto l = std::make_unique<TestLogDesignerLinks>();
+    l->on.printerInstalled = [] { return true; };
+    QList<Qt::CursorShape> shapes;
+    l->on.notice = [&](const QString &text, int) {
+        notices << text;
+        shapes << (QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                                  : Qt::ArrowCursor);
+    };
+    Form30 f(g, state, std::move(l));
+    EXPECT_TRUE(notices.contains(QStringLiteral("No log entries have been found.")));
+    ASSERT_FALSE(shapes.isEmpty());
+    EXPECT_FALSE(shapes.contains(Qt::WaitCursor));
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 TEST_F(LogDesignerTest, SavedDesignComesBackAtTheNextOpening)

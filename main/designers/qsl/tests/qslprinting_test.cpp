@@ -1,5 +1,6 @@
 #include "main/core/filearchive.h"
 #include "main/core/mailclient.h"
+#include "main/designers/common/tests/busyattitle.h"
 #include "main/designers/qsl/qslcardtexts.h"
 #include "main/designers/qsl/qslcontacts.h"
 #include "main/designers/qsl/qslprinting.h"
@@ -1100,6 +1101,19 @@ TEST(QslTemplates, AZipCodeAloneKeepsItsLineThroughSaveAsAndOpen)
     other.g.MyZip.clear();
     o.OpenQslScript(force);
     EXPECT_EQ(other.pic().ObjectText(other.pic().ObjectIndex("Csz")), QString());
+}
+
+// Save As writes the template and reads it back under the busy pointer.
+TEST(QslTemplates, SaveAsWritesUnderTheBusyPointer)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    d.savePath = d.folder.file(QStringLiteral("QSL/busy.qtt"));
+    const velorin::designers::testing::BusyAtTitleChange busy;
+    w.SaveAsQslScript();
+    ASSERT_EQ(w.sTemplateFile, d.savePath);
+    EXPECT_TRUE(busy.allBusy());
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 // The designer's file dialogs start in the data folder's QSL folder.
