@@ -2,8 +2,8 @@
 // spots only against a walk that reads every row, on copies of the same
 // table; both must leave equal tables. The full pass is also measured in
 // turns against plain prepared statements that read the same rows and write
-// what the pass wrote: "ratio" is the pass's time over theirs (goal: 1.5 or
-// less in every run, what 100 ms was on the machine the goal was set on).
+// what the pass wrote: "ratio" is the pass's time over theirs (goal: 1.3 or
+// less in every run of three, on any machine).
 #include "corebenchmain.h"
 #include "main/core/sqlitestatement.h"
 #include "main/logbook/dbconnection.h"
