@@ -37,28 +37,49 @@ HeaderClock::HeaderClock(const Globals &g, QWidget *parent) : QWidget(parent), m
     setFont(f);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_text = palette().color(QPalette::WindowText);
+    takeFont();
 }
 
-QFont HeaderClock::utcFont() const
+void HeaderClock::Glyphs::prepare(const QFont &font)
 {
-    QFont bold = font();
-    bold.setBold(true);
-    return bold;
+    const QFontMetrics metrics(font);
+    for (int i = 0; i < 11; ++i) {
+        const QString c = i < 10 ? QString(QChar(u'0' + i)) : QStringLiteral(":");
+        text[i].setText(c);
+        text[i].setTextFormat(Qt::PlainText);
+        text[i].prepare(QTransform(), font);
+        advance[i] = metrics.horizontalAdvance(c);
+    }
+}
+
+void HeaderClock::Glyphs::draw(QPainter &p, QPoint at, const QString &line) const
+{
+    for (const QChar c : line) {
+        const int i = c == u':' ? 10 : c.unicode() - u'0';
+        if (i < 0 || i > 10)
+            continue;
+        p.drawStaticText(at, text[i]);
+        at.rx() += advance[i];
+    }
+}
+
+void HeaderClock::takeFont()
+{
+    m_utcFont = font();
+    m_utcFont.setBold(true);
+    m_utcHeight = QFontMetrics(m_utcFont).height();
+    m_utcGlyphs.prepare(m_utcFont);
+    m_localGlyphs.prepare(font());
 }
 
 QSize HeaderClock::sizeHint() const
 {
     // Room for the widest digits, so the face never changes size.
     const QString widest = QStringLiteral("88:88:88");
-    const QFontMetrics top(utcFont()), bottom(font());
+    const QFontMetrics top(m_utcFont), bottom(font());
     const int w = std::max(top.horizontalAdvance(widest), bottom.horizontalAdvance(widest));
     return {w + 2 * (kBorder + kPadding) + 2,
             top.height() + bottom.height() + 2 * (kBorder + kPadding)};
-}
-
-ClockLines HeaderClock::now() const
-{
-    return ClockLinesAt(m_g.UtcTimeText, CurrentLocalDateTime().time());
 }
 
 bool HeaderClock::showing() const
@@ -68,10 +89,15 @@ bool HeaderClock::showing() const
 
 void HeaderClock::beat()
 {
-    if (!m_running || !showing())
+    if (!m_running)
         return;
-    if (now() != m_shown)
+    // Most beats fall within the shown second.
+    if (CurrentLocalDateTime().time().second() != m_shownSecond ||
+        m_g.UtcTimeText != m_shownUtcText) {
+        if (!showing())
+            return;
         update();
+    }
     armOwnBeat();
 }
 
@@ -111,7 +137,10 @@ void HeaderClock::setTextColour(const QColor &colour)
 
 void HeaderClock::paintEvent(QPaintEvent *)
 {
-    m_shown = now();
+    const QTime local = CurrentLocalDateTime().time();
+    m_shownSecond = local.second();
+    m_shownUtcText = m_g.UtcTimeText;
+    m_shown = ClockLinesAt(m_shownUtcText, local);
     const QColor back = palette().color(QPalette::Window);
     QPainter p(this);
     p.fillRect(rect(), back);
@@ -120,15 +149,10 @@ void HeaderClock::paintEvent(QPaintEvent *)
     p.setPen(back == Qt::black ? QColor(Qt::yellow) : m_text);
     const QRect inner = rect().adjusted(kBorder + kPadding, kBorder + kPadding,
                                         -(kBorder + kPadding), -(kBorder + kPadding));
-    const QFont top = utcFont();
-    const int topHeight = QFontMetrics(top).height();
-    p.setFont(top);
-    p.drawText(QRect(inner.left(), inner.top(), inner.width(), topHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, m_shown.utc);
+    p.setFont(m_utcFont);
+    m_utcGlyphs.draw(p, inner.topLeft(), m_shown.utc);
     p.setFont(font());
-    p.drawText(
-        QRect(inner.left(), inner.top() + topHeight, inner.width(), inner.height() - topHeight),
-        Qt::AlignLeft | Qt::AlignVCenter, m_shown.local);
+    m_localGlyphs.draw(p, {inner.left(), inner.top() + m_utcHeight}, m_shown.local);
     // A face uncovered by this paint beats again on its own.
     if (m_ownBeat && !m_ownBeat->isActive())
         armOwnBeat();
@@ -150,8 +174,10 @@ void HeaderClock::hideEvent(QHideEvent *event)
 void HeaderClock::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        takeFont();
         updateGeometry();
+    }
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
         update();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
+#include <array>
 
+class QPainter;
 class QTimer;
 
 namespace velorin {
@@ -56,13 +59,29 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    ClockLines now() const;
     void armOwnBeat();
-    QFont utcFont() const;
+    void takeFont();
+
+    // The digits and the colon laid out once for a font: a second's paint
+    // places them instead of shaping its text again.
+    struct Glyphs
+    {
+        std::array<QStaticText, 11> text;
+        std::array<int, 11> advance = {};
+        void prepare(const QFont &font);
+        void draw(QPainter &p, QPoint at, const QString &line) const;
+    };
 
     const Globals &m_g;
     QColor m_text;
+    QFont m_utcFont;
+    int m_utcHeight = 0;
+    Glyphs m_utcGlyphs, m_localGlyphs;
     ClockLines m_shown;
+    // What the shown lines were made of: a beat that finds them unchanged
+    // costs two comparisons.
+    QString m_shownUtcText;
+    int m_shownSecond = -1;
     QTimer *m_ownBeat = nullptr;
     bool m_running = true;
 };
