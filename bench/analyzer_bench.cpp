@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace velorin;
 
@@ -23,6 +24,31 @@ constexpr RadioFrequency kCentre = 1402000;
 // 100,000 spots spread evenly over 10 MHz to 19.33 MHz: about 60 lie
 // within the window's 5.6 kHz.
 constexpr int kSpread = 933333;
+
+// The window alone: no radio, band plan, keys or tracker beyond it.
+class NoRadioLinks : public modes::analyzer::SpectrumLinks
+{
+public:
+    void setFrequencyDirect(qint32) override {}
+    void setSplitFrequencyDirect(qint32) override {}
+    bool checkForDualRx() override { return false; }
+    qint16 cwPitch() override { return 600; }
+    QString bandPlanMode(qint32) override { return {}; }
+    void setPassiveCWPitch(qint16) override {}
+    QString rigData(qint16) override { return {}; }
+    QString rigCwUsb() override { return {}; }
+    void setBandwidthB(const QString &) override {}
+    void setRxDual(const QString &) override {}
+    void setSplit(const QString &) override {}
+    void endSplitFreq() override {}
+    bool functionKey(qint16, qint16) override { return false; }
+    bool globalKey(qint16, qint16) override { return false; }
+    bool splitKey(qint16, qint16) override { return false; }
+    spots::DXTrackerMeters *tracker() override { return nullptr; }
+    void sendSpot() override {}
+    bool askYesNo(const QString &) override { return false; }
+    void showHelp() override {}
+};
 
 const QString &SpotList()
 {
@@ -72,7 +98,7 @@ void BM_DrawSpotMarks(benchmark::State &state)
     WritableRig(g).sRigModel = QStringLiteral("TS-2000");
     WritableRig(g).sMode = QStringLiteral("USB");
     g.Spectrum.showView(QStringLiteral("waterfall"));
-    modes::analyzer::Form1 window(g, {});
+    modes::analyzer::Form1 window(g, std::make_unique<NoRadioLinks>());
     window.show();
     window.sMode = QStringLiteral("usb");
     for (auto _ : state)

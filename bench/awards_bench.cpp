@@ -1,9 +1,14 @@
 // The DXCC award tables on 100,000 generated contacts over 340 entities:
 // each set-based build beside the per-entity (or per-row) statements the
-// old design ran, in the same run. Goal: every build under 0.5 s.
+// old design ran, in the same run. Goal: every build under 0.5 s. The log
+// view is also measured in turns against the same contacts read in the same
+// order by one plain query, without the award's work (entity names, ticks,
+// the view's table): "ratio" is the view's time over the query's (goal:
+// 1.25 or less in every run of three, on any machine).
 #include "benchawardfiles.h"
 #include "main/awards/entitytablebuild.h"
 #include "main/awards/logviewbuild.h"
+#include "main/core/sqlitestatement.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
@@ -14,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -216,6 +222,51 @@ void BM_LogViewBuild(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LogViewBuild)->Unit(benchmark::kMillisecond);
+
+// The view's contacts in the view's order, each row's values copied out.
+qint64 PlainLogViewQuery(const QString &logbook)
+{
+    DbConnection c(logbook);
+    SqliteStatement q(c.db(),
+                      QStringLiteral("SELECT id, dxcc, call, date(time_start), band, mode, country "
+                                     "FROM MainLog WHERE qsl_received = 'Y' COLLATE NOCASE AND "
+                                     "log_name = 'Main' COLLATE NOCASE ORDER BY country COLLATE "
+                                     "NOCASE, call COLLATE NOCASE, julianday(time_start), id"));
+    struct Row
+    {
+        qint64 id, dxcc;
+        QString call, date, band, mode, country;
+    };
+    QVector<Row> rows;
+    while (q.next())
+        rows.append({q.integer(0), q.integer(1), q.value(2).toString(), q.value(3).toString(),
+                     q.value(4).toString(), q.value(5).toString(), q.value(6).toString()});
+    return rows.size();
+}
+
+void BM_LogViewAgainstPlainQuery(benchmark::State &state)
+{
+    Data &d = TheData();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration view{}, plain{};
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        const qint64 read = PlainLogViewQuery(d.logbook);
+        plain += Clock::now() - t0;
+        t0 = Clock::now();
+        const LogViewBuildResult built = BuildLogViewTable(d.context());
+        view += Clock::now() - t0;
+        if (!built.ok || built.rows.size() != read)
+            state.SkipWithError("the view and the query hold other rows");
+    }
+    const auto ms = [&](Clock::duration t) {
+        return std::chrono::duration<double, std::milli>(t).count() / double(state.iterations());
+    };
+    state.counters["plain_ms"] = ms(plain);
+    state.counters["view_ms"] = ms(view);
+    state.counters["ratio"] = ms(plain) > 0 ? ms(view) / ms(plain) : 0;
+}
+BENCHMARK(BM_LogViewAgainstPlainQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The old design: per entity a prepared count, ten searches of the chosen
 // links from their first row, the mode's award group looked up, one row

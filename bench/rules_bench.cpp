@@ -1,7 +1,11 @@
 // Notify rule passes over 10,000 spots and 50 rules: the walk over the open
 // spots only against a walk that reads every row, on copies of the same
-// table; both must leave equal tables.
+// table; both must leave equal tables. The full pass is also measured in
+// turns against plain prepared statements that read the same rows and write
+// what the pass wrote: "ratio" is the pass's time over theirs (goal: 1.3 or
+// less in every run of three, on any machine).
 #include "corebenchmain.h"
+#include "main/core/sqlitestatement.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
@@ -15,7 +19,9 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 using namespace velorin;
 using namespace velorin::spots;
@@ -164,10 +170,115 @@ void BM_FullPass_EveryRow(benchmark::State &state)
     RunPasses(state, 0, true);
 }
 
+// The columns a pass writes, in the order the plain statements bind them.
+const QString kWritten = QStringLiteral(
+    "Foldername, keep, tested, age5, age10, age15, age30, age60, color, forecolor, usecolor, "
+    "pinstyle, voice, tune, email, page, priority, qsx");
+constexpr int kWrittenCount = 18;
+
+struct WrittenRow
+{
+    qint64 id = 0;
+    QVariantList values;
+};
+
+// What a finished pass left in the written columns of every row.
+std::vector<WrittenRow> RowsAfterPass(const QString &path)
+{
+    std::vector<WrittenRow> rows;
+    DbConnection c(path);
+    SqliteStatement q(c.db(), QStringLiteral("SELECT id, ") + kWritten +
+                                  QStringLiteral(" FROM spots ORDER BY id DESC"));
+    while (q.next()) {
+        WrittenRow &row = rows.emplace_back();
+        row.id = q.integer(0);
+        for (int i = 1; i <= kWrittenCount; ++i)
+            row.values << q.value(i);
+    }
+    return rows;
+}
+
+// The open rows read with the columns the rules test and the pass writes,
+// then each row's written columns set by id, in one transaction.
+void PlainStatements(QSqlDatabase db, const std::vector<WrittenRow> &after)
+{
+    Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    SqliteStatement read(db, QStringLiteral("SELECT id, dx, frequency, note, \"from\", webtime, "
+                                            "webdate, source, band, mode, continent, dxcc, ") +
+                                 kWritten + QStringLiteral(" FROM spots WHERE ") +
+                                 OpenSpotCondition() + QStringLiteral(" ORDER BY id DESC"));
+    qint64 cells = 0;
+    while (read.next())
+        for (int i = 0; i < 12 + kWrittenCount; ++i)
+            cells += read.value(i).isNull() ? 0 : 1;
+    benchmark::DoNotOptimize(cells);
+    QString set = kWritten;
+    set.replace(QStringLiteral(","), QStringLiteral(" = ?,"));
+    SqliteStatement write(db, QStringLiteral("UPDATE spots SET ") + set +
+                                  QStringLiteral(" = ? WHERE id = ?"));
+    for (const WrittenRow &row : after) {
+        for (int i = 0; i < kWrittenCount; ++i)
+            write.bind(i, row.values.at(i));
+        write.bindInteger(kWrittenCount, row.id);
+        write.exec();
+    }
+    Exec(db, QStringLiteral("COMMIT"));
+}
+
+// A fresh copy of the start table on a connection set as the engine's.
+std::unique_ptr<DbConnection> FreshCopy(const QString &start, const QString &path)
+{
+    QFile::remove(path);
+    QFile::copy(start, path);
+    auto c = std::make_unique<DbConnection>(path);
+    Exec(c->db(), QStringLiteral("PRAGMA synchronous = NORMAL"));
+    return c;
+}
+
+void BM_FullPassAgainstPlainStatements(benchmark::State &state)
+{
+    const QString path = MakeSpotList(QStringLiteral("turns.db"), 0);
+    const QString start = path + QStringLiteral(".start");
+    QFile::remove(start);
+    QFile::copy(path, start);
+    const RulePassInput in = Input(path);
+    {
+        DbConnection c(path);
+        RunRulePass(c.db(), in);
+    }
+    const std::vector<WrittenRow> after = RowsAfterPass(path);
+    const QByteArray passed = Digest(path);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration pass{}, plain{};
+    for (auto _ : state) {
+        auto c = FreshCopy(start, path);
+        auto t0 = Clock::now();
+        PlainStatements(c->db(), after);
+        plain += Clock::now() - t0;
+        c.reset();
+        if (Digest(path) != passed)
+            state.SkipWithError("the plain statements left another table");
+        c = FreshCopy(start, path);
+        t0 = Clock::now();
+        const RulePassOutcome out = RunRulePass(c->db(), in);
+        pass += Clock::now() - t0;
+        c.reset();
+        if (!out.completed)
+            state.SkipWithError(out.error.toUtf8().constData());
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / double(state.iterations());
+    };
+    state.counters["plain_ms"] = ms(plain);
+    state.counters["pass_ms"] = ms(pass);
+    state.counters["ratio"] = ms(plain) > 0 ? ms(pass) / ms(plain) : 0;
+}
+
 BENCHMARK(BM_PassAfterBatch_OpenSpots)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PassAfterBatch_EveryRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullPass_OpenSpots)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FullPass_EveryRow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FullPassAgainstPlainStatements)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

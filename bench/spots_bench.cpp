@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace velorin;
 using namespace velorin::spots;
@@ -37,6 +38,21 @@ QByteArray Burst()
     }
     return bytes;
 }
+
+// The intake on its own: no rules, list, web or mail beyond it.
+class NoOtherWindows : public SpotIntake::Hooks
+{
+public:
+    void applyRules() override {}
+    void rebuildList() override {}
+    void getWebClusterSpots(const QString &) override {}
+    void getSendoraSpots(const QString &) override {}
+    bool activeConnection() override { return false; }
+    void startConnectionTest() override {}
+    void setWebConnectionStatus(bool) override {}
+    void tncHold(bool) override {}
+    void sendAlertMail() override {}
+};
 
 QString FreshSpotList(const QTemporaryDir &dir, int run)
 {
@@ -60,7 +76,7 @@ void BM_IntakeBytesToRows(benchmark::State &state)
         InternetState internet;
         SpotIntake intake(g, internet,
                           std::make_unique<SpotStore>(FreshSpotList(dir, run++), QString()),
-                          lookups, {});
+                          lookups, std::make_unique<NoOtherWindows>());
         netservers::TelnetSpotBatcher batcher;
         state.ResumeTiming();
         QElapsedTimer tick;

@@ -1,13 +1,18 @@
-// The wired program at rest with only its main window: after each of several
-// starts the window thread is woken by its main tick alone, counted in
-// process (timer events by receiver, and the thread's own count of the times
-// it slept and was woken), not timed.
+// The wired program at rest: with only its main window, after each of several
+// starts, the window thread is woken by its main tick alone; in the layout of
+// a first start a showing clock adds its second and paints its face alone.
+// Counted in process (timer events and paints by receiver, and the thread's
+// own count of the times it slept and was woken), not timed.
 #include "main/app/tests/wiredstart.h"
+#include "main/spots/manager/headerclock.h"
+#include "main/spots/manager/spotmanager.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QFile>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QThread>
 #include <QTimerEvent>
@@ -55,13 +60,29 @@ public:
         return 0;
     }
     QMap<QString, int> byReceiver;
+    // Paints by widget, a paint of a widget inside the counted ones by
+    // the nearest named one.
+    QMap<QString, int> paints;
     QObject *ignored = nullptr;
+    int updateRequests = 0;
+    QString paintList() const
+    {
+        QStringList out;
+        for (auto it = paints.cbegin(); it != paints.cend(); ++it)
+            out << it.key() + QLatin1Char(' ') + QString::number(it.value());
+        return out.join(QStringLiteral(", "));
+    }
 
 protected:
     qint64 m_switchesAtStart = 0;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::UpdateRequest)
+            ++updateRequests;
+        if (event->type() == QEvent::Paint)
+            ++paints[QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/') +
+                     watched->objectName()];
         if (event->type() == QEvent::Timer && watched != ignored && watched->thread() == thread()) {
             QString name = QString::fromLatin1(watched->metaObject()->className());
             if (!watched->objectName().isEmpty())
@@ -124,4 +145,109 @@ TEST(IdleWakeUps, AfterEachStartOnlyTheMainTickWakesTheWindowThread)
         start.reset();
         ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs)) << "the servers did not end";
     }
+}
+
+// What woke the window thread and what was painted in one count at rest.
+std::unique_ptr<WakeCount> CountAtRest()
+{
+    auto count = std::make_unique<WakeCount>();
+    QEventLoop rest;
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, &rest, &QEventLoop::quit);
+    count->ignored = &end;
+    end.start(kIdleCountMs);
+    rest.exec();
+    return count;
+}
+
+// A first start reopens the DX Spot Manager beside the main window, and
+// operators keep that layout: its clock adds one wake and one paint of its
+// own face a second; under a maximised log window or in a minimised main
+// window it paints nothing and asks for no paint, and the paint that
+// uncovers it comes at once.
+TEST(IdleWakeUps, InTheFirstStartsLayoutOnlyAShowingClockAddsToTheMainTick)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    start.window->resize(1400, 900);
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    using velorin::spots::manager::Form6;
+    using velorin::spots::manager::HeaderClock;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start.window->findChild<Form6 *>(); }, kWaitMs));
+    QTest::qWait(1500);
+    auto *clock = start.window->findChild<Form6 *>()->findChild<HeaderClock *>();
+    ASSERT_TRUE(clock);
+    const int ticks = 2 * kIdleCountMs / 1000 + 1;
+    const int seconds = kIdleCountMs / 1000 + 1;
+    const QString clockFace = QStringLiteral("velorin::spots::manager::HeaderClock/Label6");
+
+    {
+        SCOPED_TRACE("the spot manager beside the main window");
+        const auto count = CountAtRest();
+        for (auto it = count->byReceiver.cbegin(); it != count->byReceiver.cend(); ++it)
+            EXPECT_LE(it.value(), it.key().contains(QLatin1String("Timer1 in")) ? ticks : 1)
+                << count->receivers().toStdString();
+        EXPECT_LE(count->wakes(), ticks + seconds + 2) << count->receivers().toStdString();
+        // The clock's face alone, once a second: nothing behind or beside it.
+        EXPECT_EQ(QStringList(count->paints.keys()), QStringList{clockFace})
+            << count->paintList().toStdString();
+        EXPECT_LE(count->paints.value(clockFace), seconds);
+    }
+
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    QMdiSubWindow *log = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QMdiSubWindow *sub : start.window->mdiArea()->subWindowList())
+                if (sub->widget() && sub->widget()->objectName() == QLatin1String("Form23"))
+                    log = sub;
+            return log != nullptr;
+        },
+        kWaitMs));
+    log->showMaximized();
+    QTest::qWait(1500);
+    EXPECT_FALSE(clock->showing());
+    {
+        SCOPED_TRACE("the log window maximised over the spot manager");
+        const auto count = CountAtRest();
+        // The log window's own 250 ms tick beside the main tick.
+        const int logTicks = 4 * kIdleCountMs / 1000 + 1;
+        for (auto it = count->byReceiver.cbegin(); it != count->byReceiver.cend(); ++it)
+            EXPECT_LE(it.value(), it.key().contains(QLatin1String("Form23"))      ? logTicks
+                                  : it.key().contains(QLatin1String("Timer1 in")) ? ticks
+                                                                                  : 1)
+                << count->receivers().toStdString();
+        EXPECT_LE(count->wakes(), ticks + logTicks + 2) << count->receivers().toStdString();
+        EXPECT_TRUE(count->paints.isEmpty()) << count->paintList().toStdString();
+        EXPECT_EQ(count->updateRequests, 0);
+    }
+
+    // Uncovered, the face is painted by the uncovering itself, not at the
+    // next beat.
+    start.window->Timer1()->stop();
+    WakeCount uncovered;
+    auto *manager =
+        qobject_cast<QMdiSubWindow *>(start.window->findChild<Form6 *>()->parentWidget());
+    ASSERT_TRUE(manager);
+    log->showNormal();
+    start.window->mdiArea()->setActiveSubWindow(manager);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return uncovered.paints.value(clockFace) > 0; }, kWaitMs))
+        << uncovered.paintList().toStdString();
+    start.window->Timer1()->start(500);
+
+    start.window->showMinimized();
+    QTest::qWait(1500);
+    EXPECT_FALSE(clock->showing());
+    {
+        SCOPED_TRACE("the main window minimised");
+        const auto count = CountAtRest();
+        EXPECT_TRUE(count->paints.isEmpty()) << count->paintList().toStdString();
+        EXPECT_EQ(count->updateRequests, 0);
+    }
+    start.window->showNormal();
+    start.window->close();
 }

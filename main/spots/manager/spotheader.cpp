@@ -1,17 +1,15 @@
 #include "main/spots/manager/spotheader.h"
 
-#include "main/core/globals.h"
-#include "main/core/timezones.h"
+#include "main/spots/manager/headerclock.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QTimer>
 
 namespace velorin::spots::manager {
 
-SpotHeader::SpotHeader(const Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
+SpotHeader::SpotHeader(const Globals &g, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Picture1"));
     setAutoFillBackground(true);
@@ -25,9 +23,7 @@ SpotHeader::SpotHeader(const Globals &g, QWidget *parent) : QWidget(parent), m_g
     m_label5 = label("Label5");
     m_country = label("CountryLabel", QStringLiteral("No spots"));
     m_elapsed = label("elapsed");
-    m_clock = new QLabel(this);
-    m_clock->setObjectName(QStringLiteral("Label6"));
-    m_clock->setTextFormat(Qt::RichText);
+    m_clock = new HeaderClock(g, this);
     m_busy = new QProgressBar(this);
     m_busy->setObjectName(QStringLiteral("Button1"));
     m_busy->setRange(0, 0);
@@ -100,44 +96,17 @@ void SpotHeader::setReversed(bool reversed)
 
 void SpotHeader::runOwnClock()
 {
-    m_ownClock = new QTimer(this);
-    m_ownClock->setSingleShot(true);
-    connect(m_ownClock, &QTimer::timeout, this, &SpotHeader::updateClock);
-    m_ownClock->start();
+    m_clock->runOwnBeat();
 }
 
 void SpotHeader::updateClock()
 {
-    const QColor back = palette().color(QPalette::Window);
-    QColor text = m_announce->palette().color(QPalette::WindowText);
-    if (back == Qt::black)
-        text = Qt::yellow;
-    const QString utc = (QStringLiteral("00") + m_g.UtcTimeText).right(4);
-    const QTime local = CurrentLocalDateTime().time();
-    const QString utcText = utc.left(2) + QLatin1Char(':') + utc.right(2) + QLatin1Char(':') +
-                            local.toString(QStringLiteral("ss"));
-    const QString html =
-        QStringLiteral("<div style='border:1px solid #767676;padding:4px;font-family:Arial;"
-                       "color:%1;background:%2'><b>%3</b><br>%4</div>")
-            .arg(text.name(), back.name(), utcText, local.toString(QStringLiteral("HH:mm:ss")));
-    if (html != m_clock->text()) {
-        m_clock->setText(html);
-        // A label of fixed size takes new text without a new layout of the
-        // header; the size moves only when the text's width does.
-        const QSize size = m_clock->sizeHint();
-        if (size != m_clock->minimumSize() || size != m_clock->maximumSize())
-            m_clock->setFixedSize(size);
-    }
-    // The next call just after the next whole second.
-    if (m_ownClock && m_clockRunning)
-        m_ownClock->start(1000 - local.msec() + 5);
+    m_clock->beat();
 }
 
 void SpotHeader::setClockRunning(bool running)
 {
-    m_clockRunning = running;
-    if (!running && m_ownClock)
-        m_ownClock->stop();
+    m_clock->setRunning(running);
 }
 
 void SpotHeader::setStyle(int style)
@@ -180,6 +149,7 @@ void SpotHeader::setStyle(int style)
         colour(l, others);
     colour(m_label1, label1);
     colour(m_label5, label1);
+    m_clock->setTextColour(announce);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background);
     setPalette(pal);

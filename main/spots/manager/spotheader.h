@@ -5,13 +5,14 @@
 
 class QLabel;
 class QProgressBar;
-class QTimer;
 
 namespace velorin {
 struct Globals;
 } // namespace velorin
 
 namespace velorin::spots::manager {
+
+class HeaderClock;
 
 // What the header says of the selected spot.
 struct SpotHeaderText
@@ -45,8 +46,8 @@ public:
     // The bearings after the call, or before it.
     void setReversed(bool reversed);
 
-    // The clock label; without the main window's beat the header keeps its
-    // own, once a second, until the clock is stopped.
+    // The clock, at the main window's beat; without that beat the clock
+    // keeps its own, once a second, until it is stopped.
     void updateClock();
     void runOwnClock();
     void setClockRunning(bool running);
@@ -54,17 +55,14 @@ public:
 private:
     QLabel *label(const char *name, const QString &text = {});
 
-    const Globals &m_g;
     QLabel *m_announce = nullptr;
     QLabel *m_announce1 = nullptr;
     QLabel *m_label1 = nullptr;
     QLabel *m_label5 = nullptr;
     QLabel *m_country = nullptr;
     QLabel *m_elapsed = nullptr;
-    QLabel *m_clock = nullptr;
+    HeaderClock *m_clock = nullptr;
     QProgressBar *m_busy = nullptr;
-    QTimer *m_ownClock = nullptr;
-    bool m_clockRunning = true;
 };
 
 } // namespace velorin::spots::manager
