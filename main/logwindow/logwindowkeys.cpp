@@ -67,33 +67,26 @@ LogWindowKeys::LogWindowKeys(Globals &g, LogViewState &view, LogWindowServices &
 
 void LogWindowKeys::watch(QWidget &window)
 {
-    for (QWidget *w : window.findChildren<QWidget *>())
-        w->installEventFilter(this);
-    window.installEventFilter(this);
+    new WindowKeyPreview(&window, *this);
 }
 
-bool LogWindowKeys::eventFilter(QObject *watched, QEvent *event)
+bool LogWindowKeys::windowKey(const QKeyEvent &k, bool down)
 {
-    const bool down = event->type() == QEvent::KeyPress;
-    if (!down && event->type() != QEvent::KeyRelease)
-        return QObject::eventFilter(watched, event);
-    // A list box hands its keys to its editor directly, past this filter.
-    auto *k = static_cast<QKeyEvent *>(event);
-    const int code = VirtualKey(*k);
+    const int code = VirtualKey(k);
     if (code == 0)
         return false;
     // Return on a button of the command bar (or its overflow) presses it.
-    if (code == 13 && OnCommandBar(watched))
+    if (code == 13 && OnCommandBar(QApplication::focusWidget()))
         return false;
     // Esc that closed a dialog over the window comes up here: it is no
     // Next Station (the window never saw it go down).
-    if (code == 27 && !k->isAutoRepeat()) {
+    if (code == 27 && !k.isAutoRepeat()) {
         if (down)
             m_escapeDown = true;
         else if (!std::exchange(m_escapeDown, false))
             return false;
     }
-    return down ? keyDown(code, ShiftState(*k)) : keyUp(code, ShiftState(*k));
+    return down ? keyDown(code, ShiftState(k)) : keyUp(code, ShiftState(k));
 }
 
 bool LogWindowKeys::keyDown(int keyCode, int shift)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/activationwatch.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -17,7 +19,7 @@ class LogWindowServices;
 
 // The log window's keys: it sees every key before the control in focus.
 // The grid's commands are done here; what the entry does is asked for.
-class LogWindowKeys : public QObject
+class LogWindowKeys : public QObject, private WindowKeys
 {
     Q_OBJECT
 
@@ -28,8 +30,8 @@ public:
                   QLineEdit &call, QWidget &entryArea, QWidget &commentLine,
                   const QHash<QString, QWidget *> &boxes, QObject *parent);
 
-    // Looks at the keys of every control of `window` and of the window;
-    // installed last, it looks first.
+    // Looks at every key pressed while the focus is inside `window`, once,
+    // before the control in focus does.
     void watch(QWidget &window);
     // The window's keys in the key codes and shift state its commands are
     // written in; true when the key is used up.
@@ -53,10 +55,10 @@ signals:
     // The typed call is to be looked up in the boxes only.
     void logLookupAsked();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    bool windowKeyPressed(QKeyEvent &event) override { return windowKey(event, true); }
+    bool windowKeyReleased(QKeyEvent &event) override { return windowKey(event, false); }
+    bool windowKey(const QKeyEvent &event, bool down);
     bool spaceDown(int shift);
     bool enterDown(int shift);
     bool altUp(int keyCode);

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velorin::website {
 
@@ -132,6 +133,8 @@ Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
     connect(Timer1, &QTimer::timeout, this, &Form7::tick);
     Timer1->start();
     WebBrowser1->installEventFilter(this);
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form7::Form_Activate);
+    new WindowKeyPreview(this, *this);
     refreshEnabled();
 }
 
@@ -520,10 +523,12 @@ void Form7::showEvent(QShowEvent *event)
     if (QWidget *host = parentWidget();
         host && (host->inherits("QMdiSubWindow") || host->isWindow()))
         host->setWindowTitle(windowTitle());
-    if (m_firstActivation) {
-        m_firstActivation = false;
+}
+
+void Form7::Form_Activate()
+{
+    if (std::exchange(m_firstActivation, false))
         Text1->setFocus();
-    }
 }
 
 void Form7::closeEvent(QCloseEvent *event)
@@ -543,36 +548,44 @@ void Form7::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void Form7::keyPressEvent(QKeyEvent *event)
+bool Form7::windowKeyPressed(QKeyEvent &event)
 {
-    if (event->modifiers() & Qt::ControlModifier) {
-        if (event->key() == Qt::Key_A) {
+    // A web page keeps its own keys.
+    if (onWebPage())
+        return false;
+    if (event.modifiers() & Qt::ControlModifier) {
+        if (event.key() == Qt::Key_A) {
             m_browser->trigger(WebPaneAction::SelectAll);
-            return;
+            return true;
         }
-        if (event->key() == Qt::Key_C) {
+        if (event.key() == Qt::Key_C) {
             m_browser->trigger(WebPaneAction::Copy);
-            return;
+            return true;
         }
     }
-    if (event->key() == Qt::Key_Escape)
+    if (event.key() == Qt::Key_Escape)
         m_browser->trigger(WebPaneAction::Unselect);
-    if (m_l->keyPressed(*event))
-        return;
-    QWidget::keyPressEvent(event);
+    return m_l->keyPressed(event);
 }
 
-void Form7::keyReleaseEvent(QKeyEvent *event)
+bool Form7::windowKeyReleased(QKeyEvent &event)
 {
-    if (event->modifiers() & Qt::ControlModifier) {
-        if (event->key() == Qt::Key_C || event->key() == Qt::Key_X)
+    if (onWebPage())
+        return false;
+    if (event.modifiers() & Qt::ControlModifier) {
+        if (event.key() == Qt::Key_C || event.key() == Qt::Key_X)
             m_browser->trigger(WebPaneAction::Copy);
-        else if (event->key() == Qt::Key_A)
+        else if (event.key() == Qt::Key_A)
             m_browser->trigger(WebPaneAction::SelectAll);
     }
-    if (m_l->keyReleased(*event))
-        return;
-    QWidget::keyReleaseEvent(event);
+    return m_l->keyReleased(event);
+}
+
+bool Form7::onWebPage() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == WebBrowser1 || WebBrowser1->isAncestorOf(focus)) &&
+           m_browser->url().toString().contains(QStringLiteral("http"));
 }
 
 bool Form7::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/widgets/activationwatch.h"
 #include "main/website/instantcalldata.h"
 #include "main/website/instantpages.h"
 
@@ -57,7 +58,7 @@ public:
 // weather, country, maps, links) in a browser pane, rebuilt on request and,
 // when the operator allows it, whenever the focus call changes. One class
 // for both builds: in the main window (Form7) and outside it (Form80).
-class Form7 : public QWidget
+class Form7 : public QWidget, private WindowKeys
 {
     Q_OBJECT
 public:
@@ -103,11 +104,15 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool windowKeyPressed(QKeyEvent &event) override;
+    bool windowKeyReleased(QKeyEvent &event) override;
+    // The first activation after load gives the keys to the keyboard sink.
+    void Form_Activate();
+    // The focus is in the browser pane and it shows a page from the web.
+    bool onWebPage() const;
     void ShowPage(const QString &path);
     void RefreshCallBox();
     void AddToHistory(const QString &call);

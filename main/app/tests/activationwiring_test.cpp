@@ -42,6 +42,15 @@ QMdiSubWindow *FrameOf(MDIForm1 &window, const char *form)
     return qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QLatin1String(form)));
 }
 
+// The Quick Log inside its own window outside the main window.
+QWidget *QuickLogOf(MDIForm1 &window)
+{
+    QWidget *host = window.opener().loadedForm(QStringLiteral("Form81"));
+    if (!host || host->objectName() == QLatin1String("Form65"))
+        return host;
+    return host->findChild<QWidget *>(QStringLiteral("Form65"));
+}
+
 // Message boxes a window raises at its activation (no TNC set up) go away.
 void CloseBoxes(QWidget &frame)
 {
@@ -82,6 +91,16 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
          [](WiredStart &s) {
              auto *w = s.window->findChild<cluster::Form3 *>();
              return w && w->terminalActive();
+         }},
+        // The caption loses its " Saved".
+        {"OpenBasicLog", "Form65",
+         [](WiredStart &s) {
+             if (auto *frame = FrameOf(*s.window, "Form65"))
+                 frame->widget()->setWindowTitle(QStringLiteral("Quick Log Saved"));
+         },
+         [](WiredStart &s) {
+             auto *frame = FrameOf(*s.window, "Form65");
+             return frame && frame->widget()->windowTitle() == QLatin1String("Quick Log");
          }},
     };
     ASSERT_TRUE(window.opener().open(QStringLiteral("OpenNotepad")));
@@ -145,6 +164,15 @@ TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivate
          [&] { return start.g.SpotList->hold(); }},
         {"OpenTuner", "||4|", "Form83", [&] { start.g.BandSpotters.setActive(true); },
          [&] { return !start.g.BandSpotters.active(); }},
+        {"OpenBasicLog", "||65|", "Form81",
+         [&] {
+             if (QWidget *w = QuickLogOf(window))
+                 w->setWindowTitle(QStringLiteral("Quick Log Saved"));
+         },
+         [&] {
+             QWidget *w = QuickLogOf(window);
+             return w && w->windowTitle() == QLatin1String("Quick Log");
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.opener);

@@ -86,14 +86,21 @@ WindowKeyPreview::WindowKeyPreview(QWidget *window, WindowKeys &keys)
 bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
+        return false;
+    auto *at = static_cast<QWidget *>(watched);
+    if ((at != m_window && !m_window->isAncestorOf(at)) || at->window() != m_window->window())
         return false;
     // Once, where the key arrives: a key passed on to the parents comes by
     // again at each of them.
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus || watched != focus || (focus != m_window && !m_window->isAncestorOf(focus)))
-        return false;
     auto &key = *static_cast<QKeyEvent *>(event);
+    if (&key == m_event && type == m_type && key.timestamp() == m_timestamp && m_at && at != m_at &&
+        at->isAncestorOf(m_at))
+        return false;
+    m_event = &key;
+    m_type = type;
+    m_timestamp = key.timestamp();
+    m_at = at;
     return type == QEvent::KeyPress ? m_keys.windowKeyPressed(key) : m_keys.windowKeyReleased(key);
 }
 

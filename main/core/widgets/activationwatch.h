@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 class QKeyEvent;
-class QWidget;
 
 namespace velorin {
 
@@ -50,8 +52,8 @@ public:
     virtual bool windowKeyReleased(QKeyEvent &event) = 0;
 };
 
-// The window's key preview: every key pressed or released while the focus
-// is inside `window` reaches `keys` once, at the widget with the focus.
+// The window's key preview: every key pressed or released inside `window`
+// reaches `keys` once, at the widget it is sent to, before that widget.
 class WindowKeyPreview : public QObject
 {
 public:
@@ -63,6 +65,11 @@ protected:
 private:
     QWidget *m_window;
     WindowKeys &m_keys;
+    // The key last seen and where: the same key passed on to a parent.
+    const QKeyEvent *m_event = nullptr;
+    QEvent::Type m_type = QEvent::None;
+    quint64 m_timestamp = 0;
+    QPointer<QWidget> m_at;
 };
 
 } // namespace velorin

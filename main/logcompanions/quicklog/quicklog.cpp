@@ -6,6 +6,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
@@ -204,6 +205,8 @@ void Form65::buildControls()
         m_format->findChild<QAction *>(QStringLiteral("mnuVertical"))->setChecked(marks->vertical);
     });
 
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form65::Form_Activate);
+
     // The window sees the keys before its boxes.
     installEventFilter(this);
     for (QWidget *w : std::initializer_list<QWidget *>{m_call, m_time, m_date, m_band, m_mode,
@@ -347,15 +350,8 @@ void Form65::changeEvent(QEvent *event)
             // set while the frame is still hidden.
             sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-            connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                    [this](Qt::WindowStates before, Qt::WindowStates now) {
-                        if ((now & Qt::WindowActive) && !(before & Qt::WindowActive))
-                            Form_Activate();
-                    });
         }
     }
-    if (event->type() == QEvent::ActivationChange && outsideTwin() && isActiveWindow())
-        Form_Activate();
 }
 
 void Form65::Form_Activate()

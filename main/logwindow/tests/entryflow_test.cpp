@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace velorin::testing {
@@ -714,5 +715,34 @@ TEST_F(EntryFlowTest, ALookUpAndASaveShowTheBusyPointerWhileTheyRun)
     EXPECT_EQ(shapes, QList<int>(shapes.size(), int(Qt::WaitCursor)));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+// A key of the window acts once, whichever control has the focus: it does
+// not come by again at the controls that hold the one in focus.
+TEST_F(EntryFlowTest, TheWindowsKeysActOnceWhereverTheFocusIs)
+{
+    int down = 0, up = 0;
+    TestLogWindowServices s = services();
+    s.on.handleFunctionKey = [&](qint16 &key, qint16) {
+        down += key == 123 ? 1 : 0;
+        return qint16(1);
+    };
+    s.on.handleGlobalKey = [&](qint16 &key, qint16) {
+        up += key == 123 ? 1 : 0;
+        return qint16(1);
+    };
+    Form23 &w = open(s);
+    const QList<QWidget *> controls = {edit("Calltext"), edit("His_Nametext"), w.grid()->view(),
+                                       w.findChild<QPlainTextEdit *>()};
+    for (QWidget *control : controls) {
+        ASSERT_TRUE(control);
+        SCOPED_TRACE(control->objectName().toStdString());
+        down = up = 0;
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F12);
+        EXPECT_EQ(down, 1);
+        EXPECT_EQ(up, 1);
+    }
+}
+
 } // namespace
 } // namespace velorin::testing

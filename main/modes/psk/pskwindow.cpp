@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/colorsandfonts.h"
@@ -133,6 +134,8 @@ Form401::Form401(Globals &g, std::unique_ptr<PskLinks> links, SoundDevices devic
     buildControls();
     buildCommandBars();
     openingSequence();
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this,
+            [this] { ModemWindowActivated(m_g); });
 }
 
 Form401::~Form401()
@@ -466,7 +469,6 @@ void Form401::fillModes(const QStringList &fldigiModems)
 void Form401::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    ModemWindowActivated(m_g);
     if (const auto hz = LeadingNumber(CBTX->currentText()))
         m_g.Psk.tuneCarrier(qint32(*hz));
     if (!m_placed) {

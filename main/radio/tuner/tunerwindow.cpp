@@ -319,6 +319,7 @@ void TunerWindow::loadDials()
     Pic1->SetBitmap(QStringLiteral("bmpDevice"), MeterFacePicture());
     Pic1->CreateBitmap(QString(), 247, 132);
     installEventFilter(this);
+    new WindowKeyPreview(this, *this);
     // The Tuner takes the wheel from the band spotter and the keyboard focus
     // goes to the size button on the next tick.
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] {
@@ -984,23 +985,20 @@ void TunerWindow::arrowKey(bool up)
     Text1->setFocus();
 }
 
-void TunerWindow::keyPressEvent(QKeyEvent *event)
+bool TunerWindow::windowKeyPressed(QKeyEvent &event)
 {
-    if (m_links->keyPressed(*event)) {
-        event->accept();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
+    // The arrows tune; they move nothing in the boxes.
+    return m_links->keyPressed(event) || event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
 }
 
-void TunerWindow::keyReleaseEvent(QKeyEvent *event)
+bool TunerWindow::windowKeyReleased(QKeyEvent &event)
 {
-    const bool taken = m_links->keyReleased(*event);
-    if (!taken && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
-        arrowKey(event->key() == Qt::Key_Up);
+    const bool taken = m_links->keyReleased(event);
+    if (!taken && (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down))
+        arrowKey(event.key() == Qt::Key_Up);
     if (m_g.Rig().lPendingFrequency > 0)
         m_links->setFrequencyDirect(m_g.Rig().lPendingFrequency);
-    event->accept();
+    return true;
 }
 
 bool TunerWindow::eventFilter(QObject *watched, QEvent *event)
@@ -1008,18 +1006,6 @@ bool TunerWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == this)
         return QMainWindow::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (m_links->keyPressed(*key))
-            return true;
-        if (watched == Text1 || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
-            return key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
-        break;
-    }
-    case QEvent::KeyRelease:
-        // Handled here once; the release must not reach the window again.
-        keyReleaseEvent(static_cast<QKeyEvent *>(event));
-        return true;
     case QEvent::Wheel: {
         auto *w = static_cast<QWheelEvent *>(event);
         wheel(w->angleDelta().y(), w->modifiers() == Qt::ShiftModifier);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/widgets/activationwatch.h"
 #include "main/radio/tuner/tunerlogic.h"
 
 #include <QMainWindow>
@@ -68,7 +69,7 @@ CoverageOverlays &SessionOverlays();
 
 // The Tuner: coverage and bandspread dials, VFO entry boxes, band, split and
 // mode pads and the S-meter, following the current radio on a 200 ms poll.
-class TunerWindow : public QMainWindow
+class TunerWindow : public QMainWindow, private WindowKeys
 {
     Q_OBJECT
 
@@ -151,8 +152,6 @@ public:
     ToolbarStatus padPlacement{};
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -160,6 +159,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool windowKeyPressed(QKeyEvent &event) override;
+    bool windowKeyReleased(QKeyEvent &event) override;
     void buildControls();
     void buildToolbars();
     void loadDials();

@@ -7,6 +7,7 @@
 #include "main/core/fontchanges.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/textpanes.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -118,6 +119,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     m_infoFetch = new StationInfoFetch(*m_s, this);
     m_dialogs = new SpotManagerDialogs(m_g, m_filter, *m_s, *this, *this);
     connect(m_dialogs, &SpotManagerDialogs::folderGone, this, &Form6::FixCaption);
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form6::Form_Activate);
     m_keys = new SpotManagerKeys(m_g, *m_s, *this);
     connect(m_keys, &SpotManagerKeys::holdToggleAsked, this, &Form6::toggleHold);
     connect(m_keys, &SpotManagerKeys::webHalted, this, [this] { m_webStopped = true; });
@@ -472,11 +474,19 @@ void Form6::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     CaptionHostWindow(*this);
-    m_closing = false;
     if (m_header)
         m_header->setClockRunning(true);
     if (m_release)
         m_release->setRunning(true);
+}
+
+void Form6::Form_Activate()
+{
+    if (m_g.ShuttingDown)
+        return;
+    m_closing = false;
+    // Spots Settings may have changed the underlines while another window
+    // was in front.
     if (m_model)
         m_model->setLinkColumns(m_g.DXSMSingleClick == 1 && m_g.DXSMHideUnderlines == 0);
 }

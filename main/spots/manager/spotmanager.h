@@ -308,6 +308,7 @@ protected:
 
 private:
     void buildWindow();
+    void Form_Activate();
     // A side panel of the shortcut bar was selected.
     void placeSelected(int place);
     // The side bar's width into "SplitPosition".

@@ -112,7 +112,7 @@ void Form6::followGridLook()
         ApplySpotGridLook(*m_grid, m_panes->panes(), look);
     }
     // The underlines follow the single-click choice; the hide choice alone
-    // waits for it or for the window's next showing.
+    // waits for it or for the window's next activation.
     if (m_appliedSingleClick != m_g.DXSMSingleClick) {
         m_appliedSingleClick = m_g.DXSMSingleClick;
         m_model->setLinkColumns(m_g.DXSMSingleClick == 1 && m_g.DXSMHideUnderlines == 0);

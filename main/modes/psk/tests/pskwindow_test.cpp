@@ -148,6 +148,27 @@ TEST(PskWindow, OpeningSelectsAPskModemAndCloseRequestCloses)
         << "no stored device: no name, the number kept";
 }
 
+// Another modem window's deactivation clears the keyboard hold; each
+// activation of this one takes it again, not only its first showing.
+TEST(PskWindow, EveryActivationHoldsTheKeyboardAndTheTuning)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        f.g.DigitalMode->setWindowActive(false);
+        WritableRig(f.g).bModemTuning = false;
+        f.w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
+        EXPECT_TRUE(f.g.DigitalMode->windowActive());
+        EXPECT_TRUE(f.g.Rig().bModemTuning);
+    }
+}
+
 TEST(PskWindow, StoredDevicesAreFoundAndKept)
 {
     PskWindowOnPeer f(0, false);

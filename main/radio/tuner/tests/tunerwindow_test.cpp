@@ -9,8 +9,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <functional>
@@ -295,6 +297,35 @@ TEST_F(TunerFixture, KeypadLeavesRequests)
     w->bandStep(QStringLiteral("cDown"));
     EXPECT_EQ(sent.back(), 14750500);
     EXPECT_EQ(g.Rig().lPendingFrequency, 0);
+}
+
+// A key pressed on any of the window's controls reaches the window's keys
+// once, going down and coming up.
+TEST_F(TunerFixture, TheWindowsKeysActOnceOnEveryControl)
+{
+    int down = 0, up = 0;
+    TestTunerLinks links;
+    links.on.keyPressed = [&](QKeyEvent &e) {
+        down += e.key() == Qt::Key_F12 ? 1 : 0;
+        return false;
+    };
+    links.on.keyReleased = [&](QKeyEvent &e) {
+        up += e.key() == Qt::Key_F12 ? 1 : 0;
+        return false;
+    };
+    w = std::make_unique<TunerWindow>(g, std::make_unique<TestTunerLinks>(links), false);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    for (const char *name : {"Command1", "FreqLabel", "Text1"}) {
+        SCOPED_TRACE(name);
+        auto *control = w->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_TRUE(control);
+        control->setFocus();
+        down = up = 0;
+        QTest::keyClick(control, Qt::Key_F12);
+        EXPECT_EQ(down, 1);
+        EXPECT_EQ(up, 1);
+    }
 }
 
 TEST_F(TunerFixture, SizesAndToolbarPlacementPersist)

@@ -920,6 +920,33 @@ TEST_F(Form6Test, TheGridLookOfSpotsSettingsReachesTheOpenWindow)
     EXPECT_FALSE(grid->verticalHeader()->isVisible());
 }
 
+// Underlines hidden in Spots Settings while another window was in front are
+// gone when the window is active again, without waiting for the pump.
+TEST_F(Form6Test, EveryActivationAppliesTheUnderlineChoice)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    g.DXSMSingleClick = 1;
+    Form6 &f = open();
+    const SpotListModel &m = *f.model();
+    const QModelIndex dx = m.index(0, m.columnOfField(QStringLiteral("dx")));
+    const struct
+    {
+        int hide;
+        bool underlined;
+    } rounds[] = {{1, false}, {0, true}};
+    for (const auto &r : rounds) {
+        SCOPED_TRACE(r.hide);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        g.DXSMHideUnderlines = r.hide;
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_EQ(m.data(dx, Qt::FontRole).value<QFont>().underline(), r.underlined);
+    }
+}
+
 // The web pane shows its newest page on top: after a long page it still
 // shows its first line, while the telnet pane follows its end.
 TEST_F(Form6Test, TheWebPaneShowsTheNewestPageAtItsTop)

@@ -1,0 +1,80 @@
+// The keys of a whole window on the wired program: a key pressed while the
+// focus is on any control of the window reaches the window's own keys, not
+// only while it is in the box that once watched them.
+#include "main/app/tests/wiredstart.h"
+#include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/windowopener.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velorin;
+
+namespace {
+
+// A window with keys of its own: the control that gets the focus (not the
+// box the key belongs to), the key, and whether the window acted on it.
+struct WindowKeyCase
+{
+    const char *opener;
+    const char *form;
+    const char *child;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::function<bool(QWidget &form)> acted;
+};
+
+bool HasFocus(QWidget &form, const char *box)
+{
+    auto *w = form.findChild<QWidget *>(QLatin1String(box));
+    return w && w->hasFocus();
+}
+
+} // namespace
+
+TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    const WindowKeyCase cases[] = {
+        // Alt+C takes the focus to the call box.
+        {"OpenAdvancedLog", "Form23", "TDBGrid1", Qt::Key_C, Qt::AltModifier,
+         [](QWidget &f) { return HasFocus(f, "Calltext"); }},
+        {"OpenBasicLog", "Form65", "Command1", Qt::Key_C, Qt::AltModifier,
+         [](QWidget &f) { return HasFocus(f, "Calltext"); }},
+        // Ctrl+A is the page's select-all: the keyboard sink types nothing
+        // and selects nothing of its own.
+        {"OpenInstantWebPage", "Form7", "Text1", Qt::Key_A, Qt::ControlModifier,
+         [](QWidget &f) {
+             auto *sink = f.findChild<QLineEdit *>(QStringLiteral("Text1"));
+             return sink && !sink->hasSelectedText();
+         }},
+    };
+    for (const WindowKeyCase &c : cases) {
+        SCOPED_TRACE(c.form);
+        ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
+        auto *frame =
+            qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QLatin1String(c.form)));
+        ASSERT_TRUE(frame);
+        QWidget &form = *frame->widget();
+        QApplication::setActiveWindow(&window);
+        window.mdiArea()->setActiveSubWindow(frame);
+        auto *child = form.findChild<QWidget *>(QLatin1String(c.child));
+        ASSERT_TRUE(child);
+        if (auto *edit = qobject_cast<QLineEdit *>(child))
+            edit->setText(QStringLiteral("w1aw"));
+        child->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return child->hasFocus(); }, 2000));
+        QTest::keyClick(child, c.key, c.modifiers);
+        EXPECT_TRUE(c.acted(form));
+        frame->close();
+    }
+    window.close();
+}
