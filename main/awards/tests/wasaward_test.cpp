@@ -524,7 +524,8 @@ TEST(WasAwardWindow, ContactListPicksAndPreviewState)
     EXPECT_EQ(w.prt1()->surface()->PageCount(), 1);
     // Close shows the busy pointer while it brings the menus back.
     QList<bool> busyWhileClosing;
-    QObject::connect(w.tool(QStringLiteral("mnuView")), &QAction::changed,
+    const QObject watch; // ends the connection before the list goes
+    QObject::connect(w.tool(QStringLiteral("mnuView")), &QAction::changed, &watch,
                      [&busyWhileClosing] { busyWhileClosing << BusyPointerShown(); });
     w.tool(QStringLiteral("mnuClose"))->trigger();
     EXPECT_FALSE(busyWhileClosing.isEmpty());

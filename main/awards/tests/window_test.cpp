@@ -900,7 +900,8 @@ TEST(Form70, TheLogViewIsBusyWhileItAssignsAndSorts)
     EXPECT_FALSE(QApplication::overrideCursor());
 
     QList<bool> busyWhileSorting;
-    QObject::connect(m, &QAbstractItemModel::modelAboutToBeReset,
+    const QObject watch; // ends the connection before the list goes
+    QObject::connect(m, &QAbstractItemModel::modelAboutToBeReset, &watch,
                      [&busyWhileSorting] { busyWhileSorting << BusyPointerShown(); });
     QHeaderView *header = w.grid2()->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace velorin::testing {
@@ -700,7 +701,13 @@ TEST_F(EntryFlowTest, ALookUpAndASaveShowTheBusyPointerWhileTheyRun)
         seen();
         seams.own->callTree();
     };
-    QObject::connect(&window->grid()->model(), &QAbstractItemModel::modelReset, window.get(), seen);
+    const QMetaObject::Connection watch = QObject::connect(
+        &window->grid()->model(), &QAbstractItemModel::modelReset, window.get(), seen);
+    // The window outlives this body: nothing may reach its locals afterwards.
+    const auto unwatch = qScopeGuard([&] {
+        QObject::disconnect(watch);
+        seams.on.callTree = nullptr;
+    });
 
     window->setCallAsTyped(QStringLiteral("W1AW"));
     window->lookup().LookupCall();

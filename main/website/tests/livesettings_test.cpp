@@ -813,14 +813,19 @@ namespace {
 struct BusyAtGridReset
 {
     explicit BusyAtGridReset(QTableView *grid)
+        : watch(QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [this] {
+              seen << (QApplication::overrideCursor() &&
+                       QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+          }))
     {
-        QObject::connect(grid->model(), &QAbstractItemModel::modelReset, grid, [this] {
-            seen << (QApplication::overrideCursor() &&
-                     QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-        });
     }
+    // The grid outlives the watch: later resets must not reach a gone list.
+    ~BusyAtGridReset() { QObject::disconnect(watch); }
+    BusyAtGridReset(const BusyAtGridReset &) = delete;
+    BusyAtGridReset &operator=(const BusyAtGridReset &) = delete;
     bool allBusy() const { return !seen.isEmpty() && !seen.contains(false); }
     QList<bool> seen;
+    QMetaObject::Connection watch;
 };
 
 } // namespace

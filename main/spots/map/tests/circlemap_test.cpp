@@ -289,7 +289,8 @@ TEST_F(MapFixture, RedrawingTheMapShowsTheBusyPointer)
 {
     auto f = open();
     QList<bool> busy;
-    QObject::connect(f->Pic1, &canvas::Pic::Repaint, [&busy] {
+    const QObject watch; // ends the connection before `busy` goes
+    QObject::connect(f->Pic1, &canvas::Pic::Repaint, &watch, [&busy] {
         busy << (QApplication::overrideCursor() &&
                  QApplication::overrideCursor()->shape() == Qt::WaitCursor);
     });
