@@ -236,11 +236,14 @@ void StartEntityDateRepair(StationServices &services, Globals &g)
             MarkRepaired(RepairedLogsKey, logbook);
         });
     const QList<EndedEntity> ended = ends->ended;
-    watcher->setFuture(QtConcurrent::run([logbook, ended] {
-        Read r;
-        r.contacts = ReadContactsPastEntityEnd(logbook, ended, &r.error);
-        return r;
-    }));
+    const QFuture<Read> read =
+        QtConcurrent::run([logbook, ended, stop = s->repairPasses.stopToken()] {
+            Read r;
+            r.contacts = ReadContactsPastEntityEnd(logbook, ended, &r.error, stop);
+            return r;
+        });
+    s->repairPasses.keep(read);
+    watcher->setFuture(read);
 }
 
 void StartZoneRepair(StationServices &services, Globals &g)
@@ -267,11 +270,14 @@ void StartZoneRepair(StationServices &services, Globals &g)
                     QStringLiteral(" contacts given their prefix's zones"));
         MarkRepaired(ZonesRepairedLogsKey, logbook);
     });
-    watcher->setFuture(QtConcurrent::run([logbook, bandPlan] {
-        Pass p;
-        p.repaired = RepairZonesOfPrefixes(logbook, bandPlan, &p.error);
-        return p;
-    }));
+    const QFuture<Pass> pass =
+        QtConcurrent::run([logbook, bandPlan, stop = services.repairPasses.stopToken()] {
+            Pass p;
+            p.repaired = RepairZonesOfPrefixes(logbook, bandPlan, &p.error, stop);
+            return p;
+        });
+    services.repairPasses.keep(pass);
+    watcher->setFuture(pass);
 }
 
 } // namespace velorin

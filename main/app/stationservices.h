@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/app/backgroundpasses.h"
 #include "main/core/hookmembers.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/latestcontacts.h"
@@ -97,6 +98,9 @@ public:
     // The log window's side panel of a name ("alPanelNotes") for the log
     // sidebar, handed in by the log window that shows the sidebar.
     std::function<QWidget *(const QString &panel)> createSidePanel;
+    // The logbook's repair passes on workers (they use nothing held here),
+    // stopped and waited for when the services end.
+    BackgroundPasses repairPasses;
     // The hooks the wiring sets (the connectors and controls come with the
     // start-up stages).
     using Members =

@@ -1882,3 +1882,35 @@ TEST(WiredStartup, CtrlSOpensTheOwnSpotDialog)
     EXPECT_EQ(shown, QStringLiteral("Form21"));
     start.window->close();
 }
+
+// The logbook's repair passes read beside the window with connections of
+// their own; the window's end stops them, so no read outlives it and no
+// connection is left for the application's end to close under a worker.
+TEST(WiredStartup, TheRepairPassesEndWithTheWindow)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    const QString databases = start.data("Databases");
+    QDir().mkpath(databases);
+    const QString logbook = databases + QStringLiteral("/Logbook.db");
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    {
+        // Enough contacts under entities both passes read that neither is
+        // through when the window goes.
+        DbConnection c(logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) "
+            "INSERT INTO MainLog (log_name, call, time_start, cqzone, ituzone, dxcc) "
+            "SELECT 'Main', 'K' || (i % 10) || 'AB' || i, "
+            "strftime('%Y-%m-%dT%H:%M:%SZ', 946684800 + i * 600, 'unixepoch'), '01', '01', "
+            "1 + i % 340 FROM n")))
+            << q.lastError().text().toStdString();
+    }
+    const QStringList before = QSqlDatabase::connectionNames();
+    ASSERT_TRUE(start.loadsReady());
+    start.window.reset();
+    start.services = nullptr;
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+}

@@ -58,9 +58,14 @@ EntityEnds ReadEntityEnds(const QString &bandPlanPath, ImportEntitySource &entit
     return out;
 }
 
+QString StoppedText()
+{
+    return QStringLiteral("stopped before its end");
+}
+
 QList<ContactPastEntityEnd> ReadContactsPastEntityEnd(const QString &logbookPath,
                                                       const QList<EndedEntity> &ended,
-                                                      QString *error)
+                                                      QString *error, std::stop_token stop)
 {
     QList<ContactPastEntityEnd> out;
     if (ended.isEmpty())
@@ -106,6 +111,11 @@ QList<ContactPastEntityEnd> ReadContactsPastEntityEnd(const QString &logbookPath
         return out;
     }
     while (q.next()) {
+        if (stop.stop_requested()) {
+            if (error)
+                *error = StoppedText();
+            return {};
+        }
         ContactPastEntityEnd r;
         r.rowid = q.value(0).toLongLong();
         r.call = q.value(1).toString();

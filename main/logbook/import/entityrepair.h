@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <stop_token>
 
 namespace velorin {
 
@@ -38,10 +39,14 @@ EntityEnds ReadEntityEnds(const QString &bandPlanPath, ImportEntitySource &entit
                           QString *error);
 
 // The contacts whose country or DXCC number names one of `ended` with a
-// start after its end. Touches no window: it may run on a worker.
+// start after its end. Touches no window: it may run on a worker. A stop
+// asked for ends the read with `error` set.
 QList<ContactPastEntityEnd> ReadContactsPastEntityEnd(const QString &logbookPath,
                                                       const QList<EndedEntity> &ended,
-                                                      QString *error);
+                                                      QString *error, std::stop_token stop = {});
+
+// What a pass stopped before its end reports.
+QString StoppedText();
 
 struct EntityRepair
 {

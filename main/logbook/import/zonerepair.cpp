@@ -71,7 +71,7 @@ QString ContactsToRead(const std::optional<QList<qint16>> &dxccs)
 } // namespace
 
 QList<ZoneRepair> FindZoneRepairs(const QString &logbookPath, const QString &bandPlanPath,
-                                  QString *error)
+                                  QString *error, std::stop_token stop)
 {
     QList<ZoneRepair> out;
     calldata::BandPlanTables tables;
@@ -95,6 +95,11 @@ QList<ZoneRepair> FindZoneRepairs(const QString &logbookPath, const QString &ban
     }
     calldata::CallRecord record;
     while (q.next()) {
+        if (stop.stop_requested()) {
+            if (error)
+                *error = StoppedText();
+            return {};
+        }
         const QString call = q.value(1).toString();
         const auto dxcc = qint16(q.value(4).toInt());
         const Zones stored{Zone(q.value(2).toString()), Zone(q.value(3).toString())};
@@ -133,10 +138,11 @@ bool WriteZoneRepairs(const QString &logbookPath, const QList<ZoneRepair> &repai
         rows, error);
 }
 
-int RepairZonesOfPrefixes(const QString &logbookPath, const QString &bandPlanPath, QString *error)
+int RepairZonesOfPrefixes(const QString &logbookPath, const QString &bandPlanPath, QString *error,
+                          std::stop_token stop)
 {
     QString e;
-    const QList<ZoneRepair> repairs = FindZoneRepairs(logbookPath, bandPlanPath, &e);
+    const QList<ZoneRepair> repairs = FindZoneRepairs(logbookPath, bandPlanPath, &e, stop);
     if (!e.isEmpty()) {
         if (error)
             *error = e;
