@@ -139,13 +139,15 @@ NeededSpotQuery CheckSpotsNeeded(QSqlDatabase spotDb, Award award,
     const QString placeholders =
         QStringList(modes.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     const QString logModeCondition =
-        modes.isEmpty() ? QString() : QStringLiteral("mode IN (%1) AND ").arg(placeholders);
+        modes.isEmpty() ? QString()
+                        : QStringLiteral("mode COLLATE NOCASE IN (%1) AND ").arg(placeholders);
     const QString spotModeCondition =
         modes.isEmpty() ? QString() : QStringLiteral("spots.mode IN (%1) AND ").arg(placeholders);
 
     const QString column = QLatin1String(a.logColumn);
-    q.prepare(QStringLiteral("CREATE TEMP TABLE %1 AS SELECT DISTINCT %2 AS %2 FROM lb.MainLog "
-                             "WHERE %3%4log_name = ? COLLATE NOCASE AND qsl_received = 'Y'%5")
+    q.prepare(QStringLiteral(
+                  "CREATE TEMP TABLE %1 AS SELECT DISTINCT %2 AS %2 FROM lb.MainLog "
+                  "WHERE %3%4log_name = ? COLLATE NOCASE AND qsl_received = 'Y' COLLATE NOCASE%5")
                   .arg(QLatin1String(a.table), column, logBandCondition, logModeCondition,
                        QLatin1String(a.logExtra)));
     for (const QString &m : modes)

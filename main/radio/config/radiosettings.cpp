@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +26,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/radio/config/advanceddialogs.h"
@@ -106,7 +106,7 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
     setWindowTitle(QStringLiteral("Radio and Antenna Settings"));
     setModal(true);
     // The catalogue and port lists take a moment to fill.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const BusyPointer busy;
     resize(TwipsToPixels(9100), TwipsToPixels(5160));
     auto *outer = new QVBoxLayout(this);
     auto *body = new QHBoxLayout;
@@ -152,7 +152,6 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
     buildAntennaGrids();
     m_loading = false;
     PopupHelp::attach(this);
-    QGuiApplication::restoreOverrideCursor();
 }
 
 Form61::~Form61()
@@ -176,6 +175,8 @@ void Form61::helpClicked()
 
 QMessageBox::StandardButton Form61::say(const QString &text, QMessageBox::StandardButtons buttons)
 {
+    // A message asked while the window loads shows the normal pointer.
+    const NormalPointer normal;
     return m_hooks->message(this, text, buttons, QMessageBox::Information);
 }
 

@@ -112,8 +112,9 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form21"));
     setWindowTitle(QStringLiteral("Send DX Spot"));
-    tell = [this](const QString &text) {
-        QMessageBox::information(this, QStringLiteral("Velorin"), text);
+    tell = [this](const QString &text, QMessageBox::Icon icon) {
+        QMessageBox box(icon, QStringLiteral("Velorin"), text, QMessageBox::Ok, this);
+        box.exec();
     };
     auto *grid = new QGridLayout(this);
     auto box = [this, grid](const char *name, const char *labelName, const QString &caption,
@@ -210,7 +211,8 @@ void Form21::leaveNote()
     updateSendFromFrequency();
     if (m_note->text().size() > kNoteLimit) {
         m_note->setText(m_note->text().left(kNoteLimit));
-        tell(QStringLiteral("Note is longer than 26 characters and has been shortened."));
+        tell(QStringLiteral("Note is longer than 26 characters and has been shortened."),
+             QMessageBox::Information);
     }
 }
 
@@ -234,7 +236,7 @@ void Form21::send()
 {
     if (const std::optional<SpotEntryProblem> problem =
             CheckSpotEntry(m_call->text(), m_frequency->text())) {
-        tell(problem->message);
+        tell(problem->message, QMessageBox::Information);
         (problem->box == SpotEntryProblem::Box::Call ? m_call : m_frequency)->setFocus();
         return;
     }
@@ -249,7 +251,7 @@ void Form21::send()
 void Form21::addGridSquare()
 {
     if (m_call->text().isEmpty()) {
-        tell(QStringLiteral("Please enter DX Call."));
+        tell(QStringLiteral("Please enter DX Call."), QMessageBox::NoIcon);
         return;
     }
     if (!m_pellum) {
@@ -274,7 +276,7 @@ void Form21::addGridSquare()
 void Form21::addGrid(const QString &theirs)
 {
     if (theirs.isEmpty()) {
-        tell(QStringLiteral("Grid square not found."));
+        tell(QStringLiteral("Grid square not found."), QMessageBox::NoIcon);
         return;
     }
     const QString pair = m_g.MyGridSquare.left(4) + QStringLiteral("<>") + theirs.left(4);

@@ -4,6 +4,7 @@
 #include "main/spots/sendspot.h"
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -53,7 +54,7 @@ public:
     // The entry after Send; nothing after Cancel.
     std::optional<spots::OwnSpotEntry> entry() const { return m_entry; }
     // How the dialog tells the operator; a message box unless replaced.
-    std::function<void(const QString &text)> tell;
+    std::function<void(const QString &text, QMessageBox::Icon icon)> tell;
 
     void send();
     void followRadio();

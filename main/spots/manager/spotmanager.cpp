@@ -8,6 +8,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/textpanes.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -80,6 +81,7 @@ std::optional<QString> Form6::Services::askPriority(const QString &current)
 
 void Form6::Services::message(const QString &text)
 {
+    const NormalPointer normal;
     QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Velorin"), text);
 }
 
@@ -90,6 +92,7 @@ void Form6::Services::inform(const QString &text)
 
 bool Form6::Services::confirm(const QString &text)
 {
+    const NormalPointer normal;
     return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Velorin"), text,
                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
@@ -146,6 +149,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     });
     if (m_g.ShuttingDown)
         return; // a window opened while the program ends stays empty
+    // Reading the rules, folders and list holds the window a moment.
+    const BusyPointer busy;
     m_outside = IsWindowOutside(m_g, qint32(OutsideWindowToken::DXSpotManager));
     DeleteSpotCounts(m_g.SpotListDb, m_g);
     // Every rule belongs to a named profile before the rules are read.

@@ -174,18 +174,20 @@ WorkedCheck::Result WorkedCheck::evaluate(const QString &workedKey, const Worked
                 binds << m;
             return with(
                 q,
-                QStringLiteral("mode IN (%1)")
+                QStringLiteral("mode COLLATE NOCASE IN (%1)")
                     .arg(QStringList(modes.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                 binds);
         }
-        return with(q, QStringLiteral("mode = ?"), {n});
+        return with(q, QStringLiteral("mode = ? COLLATE NOCASE"), {n});
     };
     auto bandClause = [&](Query q) {
         const qint64 band = spot.band.isNull() ? 0 : std::llround(spot.band.toDouble());
-        return with(q, QStringLiteral("band = ?"), {QString::number(band) + QLatin1Char('M')});
+        return with(q, QStringLiteral("band = ? COLLATE NOCASE"),
+                    {QString::number(band) + QLatin1Char('M')});
     };
     const QString qrp = QStringLiteral("(length(tx_power) = 1 OR tx_power = '10')");
-    const QString confirmed = QStringLiteral("qsl_received = 'Y'");
+    // The marks compare as the award windows read them, letter case aside.
+    const QString confirmed = QStringLiteral("qsl_received = 'Y' COLLATE NOCASE");
 
     if (kind == 0 && call != spot.dx) {
         result.step = Step::Fail;

@@ -30,7 +30,8 @@ protected:
         const QVariantList contacts[] = {
             // The current log whatever the letter case of the stored name.
             {"JOE'S", "20M", "CW", 339, "", "25", "Y"},
-            {"Joe's", "15m", "SSB", 462, "", "38", "Y"},
+            // Marks and mode an import stored in small letters.
+            {"Joe's", "15m", "ssb", 462, "", "38", "y"},
             {"Joe's", "20M", "CW", 150, "", "30", "N"},
             {"Joe's", "40M", "SSB", 291, "MD", "05", "Y"},
             {"Other", "20M", "CW", 224, "", "15", "Y"},

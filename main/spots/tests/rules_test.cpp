@@ -194,6 +194,8 @@ TEST_F(RulesTest, WorkedKeysAgainstTheLogbook)
     logged({{"call", "QQ9ZZ"}, {"dxcc", 7}, {"log_name", "MAIN"}});
     // A call an import stored in small letters.
     logged({{"call", "qq5ee"}});
+    // Marks, band and mode an import stored in small letters.
+    logged({{"call", "QQ6FF"}, {"qsl_received", "y"}, {"band", "15m"}, {"mode", "cw"}});
     struct Case
     {
         const char *key;
@@ -225,6 +227,9 @@ TEST_F(RulesTest, WorkedKeysAgainstTheLogbook)
         {"32 *", {{"band", 40}}, false}, // worked in the mode group already
         {"4160 *", {{"lotwok", "Y"}}, true},
         {"4160 *", {{"lotwok", "N"}}, false},
+        {"67 *", {{"dx", "QQ6FF"}}, true},
+        {"72 *", {{"dx", "QQ6FF"}, {"band", 15}}, true},
+        {"68 *", {{"dx", "QQ6FF"}}, true},
         {"9 junk", {}, false},
     };
     for (const Case &c : cases) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QUuid>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "fakeconfigserver.h"
 #include "main/core/globals.h"
@@ -588,9 +590,19 @@ TEST(Form61, AntennaGridsAreSeededOnceAndADamagedFileStillOpens)
     damaged.write("not a database at all, just text that fills the header page........");
     damaged.close();
     s.messages.clear();
+    // The message stands over the loading's busy pointer with the normal one.
+    std::optional<Qt::CursorShape> pointer;
+    s.hooks.on.message = [&s, &pointer](const QString &text, QMessageBox::StandardButtons) {
+        s.messages << text;
+        const QCursor *shown = QGuiApplication::overrideCursor();
+        pointer = shown ? shown->shape() : Qt::ArrowCursor;
+        return QMessageBox::Ok;
+    };
     auto w = s.open();
     ASSERT_EQ(s.messages.size(), 1);
     EXPECT_TRUE(s.messages[0].startsWith(QStringLiteral("Error encountered creating Data4. ")));
+    EXPECT_EQ(pointer, Qt::ArrowCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the busy pointer is gone once open
     EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
     QDir(folder).removeRecursively();
 }

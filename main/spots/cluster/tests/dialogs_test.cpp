@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -65,7 +66,7 @@ TEST(SendSpotDialog, EntriesMessagesAndTheLinesSent)
         g.SpotDestination = 8 | 32;
         Form21 dialog(g, nullptr);
         QStringList told;
-        dialog.tell = [&](const QString &t) { told << t; };
+        dialog.tell = [&](const QString &t, QMessageBox::Icon) { told << t; };
         Type(dialog, "Text1", QString::fromLatin1(c.call).toUpper());
         Type(dialog, "Text2", QString::fromLatin1(c.freq));
         Type(dialog, "Text3", QString::fromLatin1(c.note));
@@ -84,13 +85,35 @@ TEST(SendSpotDialog, EntriesMessagesAndTheLinesSent)
     }
 }
 
+// The grid square's boxes come without an icon; Send's with the information icon.
+TEST(SendSpotDialog, EachBoxShowsItsIcon)
+{
+    Globals g;
+    Form21 dialog(g, nullptr);
+    QList<std::pair<QString, QMessageBox::Icon>> told;
+    dialog.tell = [&told](const QString &text, QMessageBox::Icon icon) {
+        told.append({text, icon});
+    };
+    dialog.addGridSquare();
+    Type(dialog, "Text1", QStringLiteral("JA1ABC"));
+    dialog.addGridSquare();
+    Type(dialog, "Text2", QStringLiteral("abc.0"));
+    dialog.send();
+    const QList<std::pair<QString, QMessageBox::Icon>> expected = {
+        {QStringLiteral("Please enter DX Call."), QMessageBox::NoIcon},
+        {QStringLiteral("Grid square not found."), QMessageBox::NoIcon},
+        {QStringLiteral("Frequency must be a number of kHz."), QMessageBox::Information},
+    };
+    EXPECT_EQ(told, expected);
+}
+
 // A frequency that is no number leaves Send ready: pressed, it says why.
 TEST(SendSpotDialog, SendSaysWhatIsWrongInsteadOfGreyingOut)
 {
     Globals g;
     Form21 dialog(g, nullptr);
     QStringList told;
-    dialog.tell = [&](const QString &t) { told << t; };
+    dialog.tell = [&](const QString &t, QMessageBox::Icon) { told << t; };
     auto *send = dialog.findChild<QPushButton *>(QStringLiteral("Command1"));
     EXPECT_FALSE(send->isEnabled()); // nothing typed yet
     Type(dialog, "Text1", QStringLiteral("JA1ABC"));
@@ -151,7 +174,7 @@ TEST(SendSpotDialog, TheGridAsksTheWebCallbookOnceAndNeverWaits)
     {
         Form21 dialog(g, pellum.get());
         QStringList told;
-        dialog.tell = [&told](const QString &text) { told << text; };
+        dialog.tell = [&told](const QString &text, QMessageBox::Icon) { told << text; };
         Type(dialog, "Text1", QStringLiteral("K1AAA"));
         Type(dialog, "Text3", QString());
         bool timerRan = false;

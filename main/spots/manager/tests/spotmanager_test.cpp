@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -39,6 +40,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velorin;
 using namespace velorin::spots::manager;
@@ -647,6 +649,23 @@ TEST_F(Form6Test, OpenedWhileTheProgramEndsItStaysEmpty)
     EXPECT_FALSE(presence.SpotManagerOpen());
     EXPECT_FALSE(f.model());
     EXPECT_TRUE(f.close());
+}
+
+// The start-up's reading holds the window under the busy pointer; the
+// window is ready with the normal one.
+TEST_F(Form6Test, TheStartUpShowsTheBusyPointerUntilTheWindowIsReady)
+{
+    TestServices s = services();
+    std::optional<Qt::CursorShape> during;
+    s.on.speak = [this, &during](const QString &text) {
+        spoken << text;
+        const QCursor *shown = QGuiApplication::overrideCursor();
+        during = shown ? shown->shape() : Qt::ArrowCursor;
+    };
+    open(s);
+    EXPECT_EQ(spoken, QStringList{QStringLiteral("The Spot List is empty.")});
+    EXPECT_EQ(during, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Form6Test, FilterResetAndTheQuickFilterPrompt)
