@@ -8,9 +8,17 @@
 
 namespace velorin {
 
+bool GridSelection::choosesRows() const
+{
+    // While columns move, a click chooses a column: that names no contact.
+    return m_view.selectionBehavior() != QAbstractItemView::SelectColumns;
+}
+
 QList<qint64> GridSelection::ids() const
 {
     QList<qint64> ids;
+    if (!choosesRows())
+        return ids;
     for (const QItemSelectionRange &r : m_view.selectionModel()->selection())
         for (int row = r.top(); row <= r.bottom(); ++row)
             if (const qint64 id = m_model.idAt(row); id >= 0)
@@ -21,6 +29,8 @@ QList<qint64> GridSelection::ids() const
 int GridSelection::count() const
 {
     int n = 0;
+    if (!choosesRows())
+        return n;
     for (const QItemSelectionRange &r : m_view.selectionModel()->selection())
         n += r.height();
     return n;

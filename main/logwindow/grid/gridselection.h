@@ -32,6 +32,8 @@ public:
     std::optional<DraggedRow> currentDragged(const GridDisplay &display) const;
 
 private:
+    bool choosesRows() const;
+
     QTableView &m_view;
     const LogGridModel &m_model;
 };

@@ -172,7 +172,7 @@ void LogGrid::HeaderRightClick()
 void LogGrid::RowsRightClick(const QPoint &globalPos)
 {
     if (QAction *hide = popupItem(QStringLiteral("puLogHide")))
-        hide->setEnabled(!m_view->selectionModel()->selectedColumns().isEmpty());
+        hide->setEnabled(!m_layout->selectedColumns().isEmpty());
     m_menus->popup()->popup(globalPos);
 }
 

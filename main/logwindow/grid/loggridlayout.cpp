@@ -136,14 +136,28 @@ void LogGridLayout::toggleMoving()
     m_view.horizontalHeader()->setSectionsMovable(m_moving);
     m_view.setSelectionBehavior(m_moving ? QAbstractItemView::SelectColumns
                                          : QAbstractItemView::SelectRows);
+    // Chosen rows are not chosen columns, nor the other way round.
+    m_view.clearSelection();
+}
+
+QList<int> LogGridLayout::selectedColumns() const
+{
+    QList<int> cols;
+    if (!m_moving)
+        return cols;
+    for (const QModelIndex &i : m_view.selectionModel()->selectedColumns())
+        cols << i.column();
+    return cols;
 }
 
 void LogGridLayout::hideSelected()
 {
-    const QModelIndexList cols = m_view.selectionModel()->selectedColumns();
-    for (const QModelIndex &i : cols)
-        m_view.setColumnHidden(i.column(), true);
-    m_view.clearSelection();
+    const QList<int> cols = selectedColumns();
+    for (const int c : cols)
+        m_view.setColumnHidden(c, true);
+    // Chosen rows stay chosen.
+    if (m_moving)
+        m_view.clearSelection();
     if (!cols.isEmpty())
         m_moved = true;
 }

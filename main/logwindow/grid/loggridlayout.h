@@ -34,6 +34,9 @@ public:
     // Columns may be dragged around; in that mode a click selects columns.
     bool moving() const { return m_moving; }
     void toggleMoving();
+    // The columns chosen while columns move; none otherwise (a row selection
+    // that covers the grid chooses no column).
+    QList<int> selectedColumns() const;
     void hideSelected();
     // A column was moved or hidden since this was last asked.
     void noteMoved() { m_moved = true; }

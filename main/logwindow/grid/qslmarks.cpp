@@ -10,16 +10,23 @@ namespace velorin {
 
 QslChecks QslChecksFor(const QString &s, const QString &r)
 {
+    // ADIF enumerations: an imported "y" is the query's and the award
+    // windows' confirmation too, so the marks read it the same way.
+    const auto is = [](const QString &v, QLatin1String flag) {
+        return v.compare(flag, Qt::CaseInsensitive) == 0;
+    };
+    const bool rY = is(r, QLatin1String("Y"));
+    const bool sY = is(s, QLatin1String("Y"));
+    const bool sP = is(s, QLatin1String("P"));
     QslChecks c;
-    const bool rY = r == QLatin1String("Y");
-    if (rY && s == QLatin1String("P")) {
+    if (rY && sP) {
         c.py = c.sentP = c.received = true;
-    } else if (rY && s == QLatin1String("Y")) {
+    } else if (rY && sY) {
         c.yy = c.sentY = c.received = true;
     } else {
         c.received = rY;
-        c.sentY = s == QLatin1String("Y");
-        c.sentP = s == QLatin1String("P");
+        c.sentY = sY;
+        c.sentP = sP;
     }
     return c;
 }

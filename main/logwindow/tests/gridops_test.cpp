@@ -170,8 +170,12 @@ TEST(QslMarks, MarksAndWritesOfTheFiveItems)
         {"Y", "N", {false, false, false, true, false}},
         {"P", "N", {false, false, true, false, false}},
         {"N", "Y", {false, false, false, false, true}},
-        {"y", "y", {}},
+        // Imported in lower case: the same marks as the query's filters give.
+        {"y", "y", {true, false, false, true, true}},
+        {"p", "Y", {false, true, true, false, true}},
+        {"n", "y", {false, false, false, false, true}},
         {"", "", {}},
+        {"X", "YES", {}},
     };
     for (const Marks &m : marks)
         EXPECT_EQ(QslChecksFor(m.sent, m.received), m.checks) << m.sent << m.received;

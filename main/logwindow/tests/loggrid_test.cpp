@@ -569,6 +569,57 @@ TEST_F(LogGridTest, DeleteQsoIsOfferedOnlyWithTheGridFocused)
     EXPECT_TRUE(del->isEnabled());
 }
 
+// While columns move a click chooses a column, which names no contact: the
+// row commands find nothing chosen. Rows chosen, even all of them, choose no
+// column to hide.
+TEST_F(LogGridTest, ChosenColumnsAreNoContactsAndChosenRowsNoColumns)
+{
+    openOnFourContacts();
+    QTableView *view = grid().view();
+    selectRows({1});
+    grid().popupChosen(QStringLiteral("puMoveColumns"));
+    ASSERT_TRUE(grid().popupItem("puMoveColumns")->isChecked());
+    QHeaderView *header = view->horizontalHeader();
+    const int column = captionColumn(QStringLiteral("Call"));
+    ASSERT_GE(column, 0);
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+               header->height() / 2));
+    view->setFocus();
+    EXPECT_EQ(grid().selectedCount(), 0);
+    EXPECT_TRUE(grid().selectedIds().isEmpty());
+    boxAnswer = QMessageBox::Ok;
+    boxes.clear();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog"), 4);
+    grid().popupChosen(QStringLiteral("puEmail"));
+    EXPECT_EQ(boxes, QStringList{"No contacts have been selected."});
+    grid().popupChosen(QStringLiteral("puLogHide"));
+    EXPECT_TRUE(view->isColumnHidden(column));
+
+    // Back to rows: Select All, then Hide Column hides nothing and is off.
+    grid().popupChosen(QStringLiteral("puMoveColumns"));
+    view->setFocus();
+    grid().DoTBDSelectAll();
+    ASSERT_EQ(grid().selectedCount(), 4);
+    QList<int> shownBefore;
+    for (int c = 0; c < grid().model().columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            shownBefore << c;
+    QTimer::singleShot(0, grid().popup(), [this] { grid().popup()->close(); });
+    grid().RowsRightClick(view->viewport()->mapToGlobal(QPoint(2, 2)));
+    EXPECT_FALSE(grid().popupItem("puLogHide")->isEnabled());
+    grid().popupChosen(QStringLiteral("puLogHide"));
+    QList<int> shownAfter;
+    for (int c = 0; c < grid().model().columnCount(); ++c)
+        if (!view->isColumnHidden(c))
+            shownAfter << c;
+    EXPECT_EQ(shownAfter, shownBefore);
+    EXPECT_EQ(grid().selectedCount(), 4);
+}
+
 TEST_F(LogGridTest, QslMenuMarksAndWritesTheCurrentContact)
 {
     QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
