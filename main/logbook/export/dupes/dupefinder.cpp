@@ -13,9 +13,11 @@ namespace velorin {
 
 namespace {
 
+// QSL flags are ADIF enumerations: an import's "y" confirms as "Y" does, so
+// the duplicate that holds it is the one kept.
 bool IsY(const QVariant &v)
 {
-    return !v.isNull() && v.toString() == QLatin1String("Y");
+    return !v.isNull() && v.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
 }
 
 bool Both(const DupeRow &r)

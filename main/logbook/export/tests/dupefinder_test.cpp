@@ -61,7 +61,8 @@ TEST(DupeFinder, OutcomeTableBothDirections)
         {"sent then both: both stays", {Row(1, T1, "Y"), Row(2, T1, "Y", "Y")}, {1}, {1}},
         {"sent and received combine", {Row(1, T1, "Y"), Row(2, T1, "N", "Y")}, {2}, {1}},
         {"one flag, the same flag", {Row(1, T1, "N", "Y"), Row(2, T1, "N", "Y")}, {2}, {1}},
-        {"lower-case y is no flag", {Row(1, T1, "y", "y"), Row(2, T1)}, {1}, {2}},
+        {"lower-case y is the flag", {Row(1, T1, "y", "y"), Row(2, T1)}, {2}, {2}},
+        {"lower-case sent and received combine", {Row(1, T1, "y"), Row(2, T1, "n", "y")}, {2}, {1}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(Ids(FindDuplicates(c.rows, false)), c.firstToLast) << c.what;
