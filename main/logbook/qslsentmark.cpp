@@ -8,6 +8,11 @@
 
 namespace velorin {
 
+bool IsPendingQslSent(const QString &mark)
+{
+    return mark.compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
+}
+
 int MarkPendingQslSent(const QString &logbookPath, const QList<qint64> &ids, const QDateTime &when)
 {
     if (ids.isEmpty())
@@ -21,9 +26,9 @@ int MarkPendingQslSent(const QString &logbookPath, const QList<qint64> &ids, con
     QSqlQuery q(db);
     const bool dated = when.isValid();
     q.prepare(dated ? QStringLiteral("UPDATE MainLog SET qsl_sent = 'Y', qsl_sent_date = ? "
-                                     "WHERE id = ? AND qsl_sent = 'P'")
+                                     "WHERE id = ? AND qsl_sent = 'P' COLLATE NOCASE")
                     : QStringLiteral("UPDATE MainLog SET qsl_sent = 'Y' WHERE id = ? AND "
-                                     "qsl_sent = 'P'"));
+                                     "qsl_sent = 'P' COLLATE NOCASE"));
     const QString date = dated ? MainLogDateTimeText(when) : QString();
     int n = 0;
     for (const qint64 id : ids) {

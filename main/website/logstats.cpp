@@ -142,8 +142,10 @@ LogStatsCounts CountLogStats(const QString &logbookPath, const QString &bandPlan
                     bands.insert(q.value(0).toString(), q.value(1).toInt());
             for (const QString &band : StatBands())
                 out.bands << std::pair(band, bands.value(band));
-            q.prepare(QStringLiteral("SELECT mode, count(*) FROM MainLog WHERE log_name = ? "
-                                     "COLLATE NOCASE GROUP BY mode"));
+            // Modes group as the recount after a delete finds them, whatever
+            // their letter case; the slice takes a stored spelling.
+            q.prepare(QStringLiteral("SELECT min(mode), count(*) FROM MainLog WHERE log_name = ? "
+                                     "COLLATE NOCASE GROUP BY upper(mode)"));
             q.addBindValue(logName);
             if (q.exec())
                 while (q.next())
@@ -155,7 +157,7 @@ LogStatsCounts CountLogStats(const QString &logbookPath, const QString &bandPlan
             out.confirmed = Scalar(db,
                                    QStringLiteral("SELECT count(DISTINCT dxcc) FROM MainLog WHERE "
                                                   "log_name = ? COLLATE NOCASE AND "
-                                                  "qsl_received = 'Y'"),
+                                                  "qsl_received = 'Y' COLLATE NOCASE"),
                                    {logName});
         }
     }

@@ -34,7 +34,7 @@ struct LogStatsCounts
 {
     int total = 0;                                // contacts of the current log
     QList<std::pair<QString, int>> bands;         // each listed band, in order
-    QList<std::pair<QString, int>> modes;         // each mode as stored, in the database's order
+    QList<std::pair<QString, int>> modes;         // each mode, letter case aside, as stored
     int worked = 0, confirmed = 0, reference = 0; // distinct entities
 };
 // Counts the current log of the logbook and the entities of the band plan;

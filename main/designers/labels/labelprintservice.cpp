@@ -885,7 +885,7 @@ void LabelPrintingService::markSent(Form32 &w, const QList<int> &laidOut)
     // Only contacts on the printed sheets, by id in the log itself.
     QList<qint64> pending;
     for (int i : laidOut)
-        if (i < m_contacts.size() && m_contacts[i].qslSent.toString() == QLatin1String("P"))
+        if (i < m_contacts.size() && IsPendingQslSent(m_contacts[i].qslSent.toString()))
             pending << m_contacts[i].id;
     if (MarkPendingQslSent(w.globals().Log.path(), pending, QDateTime::currentDateTimeUtc()) < 0) {
         w.notice(QStringLiteral("The printed labels could not be marked sent in the log."),

@@ -814,7 +814,7 @@ void CardPrintingService::finishRun(Form28 &w, bool cancelled)
     QList<qint64> pending;
     const QList<qint64> &printedIds = run->result().printed;
     for (const CardContact &c : std::as_const(m_contacts))
-        if (c.qslSent.toString() == QLatin1String("P") && printedIds.contains(c.id))
+        if (IsPendingQslSent(c.qslSent.toString()) && printedIds.contains(c.id))
             pending << c.id;
     if (MarkPendingQslSent(g.Log.path(), pending, QDateTime::currentDateTimeUtc()) < 0) {
         w.notice(QStringLiteral("The printed cards could not be marked sent in the log."),

@@ -108,13 +108,14 @@ WorkedBeforeFilter WorkedBeforeFilter::FromMode(qint32 mode)
 QString WorkedBeforeSql(const WorkedBeforeFilter &f)
 {
     // A NULL qsl_received is no "not confirmed" row: "<>" is unknown for it.
+    // QSL marks and bands are ADIF enumerations: letter case plays no part.
     QString sql = QStringLiteral("SELECT 1 FROM MainLog WHERE call = ? COLLATE NOCASE");
     if (f.notConfirmed)
-        sql += QStringLiteral(" AND qsl_received <> 'Y'");
+        sql += QStringLiteral(" AND qsl_received <> 'Y' COLLATE NOCASE");
     if (f.currentLog)
         sql += QStringLiteral(" AND log_name = ? COLLATE NOCASE");
     if (f.thisBand)
-        sql += QStringLiteral(" AND band = ?");
+        sql += QStringLiteral(" AND band = ? COLLATE NOCASE");
     return sql + QStringLiteral(" LIMIT 1");
 }
 

@@ -271,6 +271,39 @@ TEST(LogStats, RecountAfterADelete)
     EXPECT_EQ(r.newOther, 30.0);
 }
 
+// The counts of a real logbook read modes and QSL marks as the recount
+// does: "cw" is the CW slice, a card marked "y" confirms.
+TEST(LogStats, ModesAndMarksWhateverTheirLetterCase)
+{
+    TempFolder tmp;
+    const QString book = tmp.file(QStringLiteral("logbook.db"));
+    {
+        velorin::DbConnection c(book, velorin::DbConnection::Mode::CreateIfMissing);
+        ASSERT_TRUE(c.isOpen());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE MainLog (log_name TEXT, band TEXT, "
+                                          "mode TEXT, dxcc INTEGER, qsl_received TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO MainLog VALUES ('Main','20m','CW',291,'y'),('Main','20M','cw',291,'N'),"
+            "('main','40m','Cw',230,'N'),('Main','40m','FT8',230,''),('Other','20m','cw',1,'Y')")));
+    }
+    const LogStatsCounts counts = CountLogStats(book, QString(), QStringLiteral("Main"));
+    EXPECT_EQ(counts.total, 4);
+    ASSERT_EQ(counts.modes.size(), 2);
+    QHash<QString, int> modes;
+    for (const auto &[mode, n] : counts.modes)
+        modes.insert(mode.toUpper(), n);
+    EXPECT_EQ(modes.value(QStringLiteral("CW")), 3);
+    EXPECT_EQ(modes.value(QStringLiteral("CW")),
+              CountLogContacts(book, QStringLiteral("Main"), QStringLiteral("mode"),
+                               QStringLiteral("CW")));
+    EXPECT_EQ(counts.worked, 2);
+    EXPECT_EQ(counts.confirmed, 1);
+    const QStringList slices = Keys(LogStatsRows(counts), ByMode);
+    EXPECT_EQ(slices.filter(QStringLiteral("CW"), Qt::CaseInsensitive).size(), 1)
+        << slices.join(QLatin1Char(',')).toStdString();
+}
+
 TEST(SmeterCalibration, PointsAndRefusals)
 {
     QString refusal;

@@ -564,7 +564,7 @@ TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
     QStringList calls, sent;
     for (int i = 1; i <= 90; ++i) {
         calls << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
-        sent << (i == 90 ? QStringLiteral("p") : QStringLiteral("P"));
+        sent << (i == 1 || i == 90 ? QStringLiteral("p") : QStringLiteral("P"));
     }
     d.logbook(calls, sent);
     const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
@@ -601,7 +601,8 @@ TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
     QStringList counts;
     while (q.next())
         counts << q.value(0).toString() + QLatin1Char('=') + q.value(1).toString();
-    // One sheet of 80: the other nine stay pending, the lower-case "p" too.
+    // One sheet of 80, the printed "p" among them: the other nine stay
+    // pending, the unprinted "p" too.
     EXPECT_EQ(counts, (QStringList{"P=9", "Y=80", "p=1"}));
 
     // Back to the design view.

@@ -368,7 +368,7 @@ TEST(ReceivedCalls, GrabListKeepsTwelveNewestFirst)
     EXPECT_EQ(list.calls().count(QStringLiteral("QA5BC")), 1);
 }
 
-// A logbook with QA1BC worked on 20 m in log "Main", confirmed.
+// A logbook with QA1BC worked on 20 m in log "Main", confirmed, and QC3DE.
 struct Logbook
 {
     TempFolder tmp;
@@ -387,6 +387,12 @@ struct Logbook
             q.addBindValue(QStringLiteral("20"));
             q.addBindValue(QStringLiteral("Main"));
             q.addBindValue(QStringLiteral("Y"));
+            EXPECT_TRUE(q.exec());
+            // QC3DE on "20M" in small letters, its card marked "y".
+            q.addBindValue(QStringLiteral("QC3DE"));
+            q.addBindValue(QStringLiteral("20m"));
+            q.addBindValue(QStringLiteral("Main"));
+            q.addBindValue(QStringLiteral("y"));
             EXPECT_TRUE(q.exec());
         }
         QSqlDatabase::removeDatabase("fill");
@@ -416,6 +422,8 @@ TEST(ReceivedCalls, WorkedBeforeByMode)
         {"this band", "QA1BC", 9, "Main", "20", true},
         {"another band", "QA1BC", 9, "Main", "40", false},
         {"a quote in the call stays a value", "QA1BC' OR '1'='1", 1, "Main", "20", false},
+        {"a confirmation marked in small letters", "QC3DE", 3, "Main", "20M", false},
+        {"the band in another letter case", "QC3DE", 9, "Main", "20M", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(test.isWorkedBefore(book.path, c.call, c.mode, c.log, c.band), c.worked)
