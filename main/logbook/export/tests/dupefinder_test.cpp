@@ -61,7 +61,7 @@ TEST(DupeFinder, OutcomeTableBothDirections)
         {"sent then both: both stays", {Row(1, T1, "Y"), Row(2, T1, "Y", "Y")}, {1}, {1}},
         {"sent and received combine", {Row(1, T1, "Y"), Row(2, T1, "N", "Y")}, {2}, {1}},
         {"one flag, the same flag", {Row(1, T1, "N", "Y"), Row(2, T1, "N", "Y")}, {2}, {1}},
-        {"lower-case y is no flag", {Row(1, T1, "y", "y"), Row(2, T1)}, {1}, {2}},
+        {"lower-case y is a flag", {Row(1, T1, "y", "y"), Row(2, T1)}, {2}, {2}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(Ids(FindDuplicates(c.rows, false)), c.firstToLast) << c.what;
@@ -221,6 +221,32 @@ TEST_F(Dupes, ALogNameOfAnotherLetterCaseIsTheSameLog)
     const auto rows = f.rows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value("qsl_received").toString(), "Y");
+}
+
+// A confirmation another program stored as "y" stays in the logbook: its
+// record is kept and the record without one goes.
+TEST_F(Dupes, AConfirmationInLowerCaseIsKept)
+{
+    f.add({{"call", "K1ABC"},
+           {"band", "20M"},
+           {"mode", "CW"},
+           {"time_start", T1},
+           {"qsl_sent", "N"},
+           {"qsl_received", "y"},
+           {"qsl_received_date", "2024-05-01T00:00:00Z"}});
+    f.add({{"call", "K1ABC"},
+           {"band", "20M"},
+           {"mode", "CW"},
+           {"time_start", T2},
+           {"qsl_sent", "N"},
+           {"qsl_received", "N"}});
+    vlDupes w(g);
+    answer(w);
+    start(w);
+    const auto rows = f.rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("qsl_received").toString().toUpper(), "Y");
+    EXPECT_EQ(rows[0].value("qsl_received_date").toString(), "2024-05-01T00:00:00Z");
 }
 
 TEST_F(Dupes, EmptyLog)
