@@ -291,18 +291,6 @@ int EntityStore::countDxccMasters(qint32 dxcc, std::optional<qint32> exceptId) c
     return q.exec() && q.next() ? q.value(0).toInt() : 0;
 }
 
-QList<EntityRow> EntityStore::linkedEntities(const QString &prefix) const
-{
-    QList<EntityRow> rows;
-    QSqlQuery q = d->prepared(
-        QStringLiteral("SELECT plink FROM plink WHERE prefix = ? ORDER BY rowid"), {prefix});
-    if (q.exec())
-        while (q.next())
-            if (const std::optional<EntityRow> e = entity(q.value(0).toInt()))
-                rows << *e;
-    return rows;
-}
-
 bool EntityStore::saveComparatorEdits(qint32 entityId, const EntityFields &f,
                                       QList<ListedPrefix> &list)
 {

@@ -87,10 +87,6 @@ public:
     QList<LinkRow> retiredLinks(qint32 entityId) const;
     // Rows of the number whose `use` is true.
     int countDxccMasters(qint32 dxcc, std::optional<qint32> exceptId = {}) const;
-    // The entities a prefix links to, in link order; links whose entity is
-    // missing are left out.
-    QList<EntityRow> linkedEntities(const QString &prefix) const;
-
     // Writes the comparator's database side into the entity and brings its
     // links in line with the list: stored links the list no longer holds
     // are detached (`plink` 0), new entries are stored and get their ids.

@@ -157,6 +157,8 @@ void Form52::import()
     *m_stop = false;
     m_import->setEnabled(false);
     m_cancel->setEnabled(true);
+    // The conversion runs off the window, which stays usable for Cancel.
+    setCursor(Qt::BusyCursor);
     SetBold(m_steps[0], true);
     QPointer<Form52> self(this);
     const auto progress = [self](FccStep step, qint64 done, qint64 total) {
@@ -200,6 +202,7 @@ void Form52::onProgress(int step, qint64 done, qint64 total)
 void Form52::onFinished()
 {
     const FccConversionResult r = m_watcher.result();
+    unsetCursor();
     m_cancel->setEnabled(false);
     m_import->setEnabled(true);
     m_progress->setValue(0);

@@ -1,8 +1,5 @@
 #include "main/settings/selectentity.h"
 
-#include "main/core/globals.h"
-#include "main/settings/entitystore.h"
-
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -10,24 +7,6 @@
 #include <QVBoxLayout>
 
 namespace velorin::settings {
-
-namespace {
-
-QList<Form55::Choice> LinkedChoices(const EntityStore &store, const QString &master)
-{
-    QList<Form55::Choice> choices;
-    for (const EntityRow &e : store.linkedEntities(master))
-        choices.append({e.fields.country, static_cast<qint16>(e.fields.dxcc.toInt())});
-    return choices;
-}
-
-} // namespace
-
-Form55::Form55(const Globals &g, const EntityStore &store, const MasterPrefix &masterPrefix,
-               QWidget *parent)
-    : Form55(LinkedChoices(store, masterPrefix ? masterPrefix(g.focus().call()) : QString()),
-             parent)
-{}
 
 Form55::Form55(const QList<Choice> &choices, QWidget *parent) : QDialog(parent)
 {
@@ -88,19 +67,6 @@ void Form55::done(int result)
         m_cursorSet = false;
     }
     QDialog::done(result);
-}
-
-qint16 SelectEntity(const Globals &g, const QString &bandPlanPath,
-                    const Form55::MasterPrefix &masterPrefix, QWidget *parent)
-{
-    EntityStore store;
-    if (!store.open(bandPlanPath))
-        return 0;
-    Form55 dialog(g, store, masterPrefix, parent);
-    if (dialog.List1()->count() == 0)
-        return 0;
-    dialog.exec();
-    return dialog.selectedDxcc();
 }
 
 qint16 SelectEntity(const QList<Form55::Choice> &choices, QWidget *parent)

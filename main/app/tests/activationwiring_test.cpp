@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -49,6 +50,13 @@ QWidget *QuickLogOf(MDIForm1 &window)
     if (!host || host->objectName() == QLatin1String("Form65"))
         return host;
     return host->findChild<QWidget *>(QStringLiteral("Form65"));
+}
+
+// The Import Editor's Open button.
+QPushButton *ImportEditorOpenOf(MDIForm1 &window)
+{
+    QMdiSubWindow *frame = FrameOf(window, "Form60");
+    return frame ? frame->widget()->findChild<QPushButton *>(QStringLiteral("Command2")) : nullptr;
 }
 
 // Message boxes a window raises at its activation (no TNC set up) go away.
@@ -101,6 +109,16 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
          [](WiredStart &s) {
              auto *frame = FrameOf(*s.window, "Form65");
              return frame && frame->widget()->windowTitle() == QLatin1String("Quick Log");
+         }},
+        // Open goes grey again, whatever path was typed meanwhile.
+        {"Form60", "Form60",
+         [](WiredStart &s) {
+             if (QPushButton *open = ImportEditorOpenOf(*s.window))
+                 open->setEnabled(true);
+         },
+         [](WiredStart &s) {
+             QPushButton *open = ImportEditorOpenOf(*s.window);
+             return open && !open->isEnabled();
          }},
     };
     ASSERT_TRUE(window.opener().open(QStringLiteral("OpenNotepad")));

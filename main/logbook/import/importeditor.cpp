@@ -1,6 +1,8 @@
 #include "main/logbook/import/importeditor.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importdb.h"
 #include "main/logbook/import/importtext.h"
@@ -78,6 +80,8 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     : QWidget(parent), m_g(g), m_services(std::move(services))
 {
     Q_ASSERT(m_services);
+    // Reading the check log and the entity grid holds the window.
+    const BusyPointer busy;
     setObjectName(QStringLiteral("Form60"));
     setWindowTitle(QStringLiteral("Import Editor"));
     auto *layout = new QGridLayout(this);
@@ -217,6 +221,12 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     }
     Command2->setEnabled(false);
     m_quiet = false;
+    // A path typed before the operator went to another window (Notepad, the
+    // log window) is not opened by the Open button on return.
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] {
+        Command2->setEnabled(false);
+        m_quiet = false;
+    });
 }
 
 Form60::~Form60()

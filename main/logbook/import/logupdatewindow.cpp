@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/logupdate.h"
 #include "main/logbook/import/messagebox.h"
@@ -96,9 +97,11 @@ Form91::Form91(Globals &g, LogViewState &view, QProgressBar *importProgress, QWi
     resize(qMax(600, setting("LogUpdateWidth", 800) / TwipsPerPixel),
            qMax(300, setting("LogUpdateHeight", 2500) / TwipsPerPixel));
 
-    BarProgress progress(importProgress);
-    const LogUpdateLists lists =
-        ReadLogUpdateLists(ReadCheckLogLines(CheckLogPath(g.DataPath)), &progress);
+    const LogUpdateLists lists = [&] {
+        const BusyPointer busy;
+        BarProgress progress(importProgress);
+        return ReadLogUpdateLists(ReadCheckLogLines(CheckLogPath(g.DataPath)), &progress);
+    }();
     for (const QString &line : lists.warnings) {
         auto *item = new QListWidgetItem(line, List1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -258,7 +258,7 @@ void LotwImport::importRecord(const AdifRecord &record)
     const QString typeKey = QStringLiteral("qsl_received_type");
     const QVariant received = m_db->stagedValue(id, receivedKey).value_or(q->value(2));
     QString type = m_db->stagedValue(id, typeKey).value_or(q->value(3)).toString();
-    if (received.toString() != QLatin1String("Y")) {
+    if (received.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) != 0) {
         type = QStringLiteral("LoTW");
         m_log.plain(QStringLiteral("QSO newly confirmed via LoTW for ") + shown);
     } else if (!type.contains(QLatin1String("lotw"), Qt::CaseInsensitive)) {

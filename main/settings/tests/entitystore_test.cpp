@@ -152,12 +152,3 @@ TEST_F(Store, PrefixOnTwoEntitiesAndAddRemove)
     EXPECT_FALSE(store.entity(id));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM plink"), QStringList{"6"});
 }
-
-TEST_F(Store, LinkedEntitiesSkipLinksWithoutTheirEntity)
-{
-    ASSERT_TRUE(store.addLink(QStringLiteral("KG4"), 77));
-    QStringList names;
-    for (const EntityRow &e : store.linkedEntities(QStringLiteral("KG4")))
-        names << e.fields.country + QLatin1Char('|') + e.fields.dxcc;
-    EXPECT_EQ(names, (QStringList{"Guantanamo Bay|105", "United States|291"}));
-}

@@ -147,8 +147,11 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
         EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), ShortenedPath(zip));
         QSignalSpy finished(&w, &Form52::conversionFinished);
         import->click();
+        // The arrow with the hourglass over the window while it converts.
+        EXPECT_EQ(w.cursor().shape(), Qt::BusyCursor);
         ASSERT_TRUE(finished.wait(10000));
         EXPECT_TRUE(finished.at(0).at(0).toBool());
+        EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
         EXPECT_TRUE(w.findChild<QLabel *>(QStringLiteral("Image5"))->isVisibleTo(&w));
         EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label8"))->text(), QStringLiteral("2 of 2"))
             << "the history file's two records";

@@ -1,7 +1,4 @@
-#include "main/core/globals.h"
-#include "main/settings/entitystore.h"
 #include "main/settings/selectentity.h"
-#include "main/settings/tests/fixture.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -10,22 +7,11 @@
 #include <gtest/gtest.h>
 
 using namespace velorin::settings;
-using namespace velorin::settings::testing;
-
-namespace {
-
-QString KG4(const QString &call)
-{
-    return call.startsWith(QLatin1String("KG4")) ? QStringLiteral("KG4") : QStringLiteral("VE");
-}
-
-} // namespace
 
 TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
 {
-    velorin::testing::TempFolder dir;
-    EntityStore store;
-    ASSERT_TRUE(store.open(SmallBandPlan(dir)));
+    const QList<Form55::Choice> choices = {{QStringLiteral("Guantanamo Bay"), 105},
+                                           {QStringLiteral("United States"), 291}};
     enum class Close { Ok, SecondThenClose, DoubleClickSecond };
     struct Case
     {
@@ -33,12 +19,10 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
         qint16 dxcc;
     } cases[] = {{Close::Ok, 105}, {Close::SecondThenClose, 291}, {Close::DoubleClickSecond, 291}};
     for (const Case &c : cases) {
-        velorin::Globals g;
-        g.focus().setCall(QStringLiteral("KG4AA"));
         qint16 answered = 7;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         {
-            Form55 dialog(g, store, KG4);
+            Form55 dialog(choices);
             QListWidget *list = dialog.List1();
             ASSERT_EQ(list->count(), 2);
             EXPECT_EQ(list->item(0)->text(), QStringLiteral("Guantanamo Bay"));
@@ -67,13 +51,6 @@ TEST(SelectEntity, EveryWayOfClosingKeepsTheSelectedEntity)
         QApplication::restoreOverrideCursor();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
-    // A second showing lists only its own call's entities.
-    velorin::Globals g;
-    g.focus().setCall(QStringLiteral("VE3XX"));
-    Form55 dialog(g, store, KG4);
-    ASSERT_EQ(dialog.List1()->count(), 1);
-    EXPECT_EQ(dialog.selectedDxcc(), 1);
-    EXPECT_EQ(dialog.List1()->item(0)->text(), QStringLiteral("Canada"));
 }
 
 TEST(SelectEntity, ChoicesOfTheCallBeingSavedAreListedAndTheSecondIsKept)

@@ -13,8 +13,8 @@ namespace velorin {
 
 namespace {
 
-// QSL flags are ADIF enumerations: an import's "y" confirms as "Y" does, so
-// the duplicate that holds it is the one kept.
+// A flag another program wrote as "y" is as much a confirmation as "Y": the
+// award windows count it, so a record carrying it must not be the one dropped.
 bool IsY(const QVariant &v)
 {
     return !v.isNull() && v.toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
@@ -255,11 +255,11 @@ bool DeleteDuplicates(const QString &logbookPath, const std::vector<DupeCandidat
                                             "FROM MainLog WHERE id = ?")) &&
                 carrySent.prepare(QStringLiteral(
                     "UPDATE MainLog SET qsl_sent = 'Y', qsl_sent_date = ?, qsl_sent_type = ? "
-                    "WHERE id = ? AND (qsl_sent IS NULL OR qsl_sent <> 'Y')")) &&
+                    "WHERE id = ? AND (qsl_sent IS NULL OR upper(qsl_sent) <> 'Y')")) &&
                 carryReceived.prepare(QStringLiteral(
                     "UPDATE MainLog SET qsl_received = 'Y', qsl_received_date = ?, "
                     "qsl_received_type = ? WHERE id = ? AND (qsl_received IS NULL OR "
-                    "qsl_received <> 'Y')")) &&
+                    "upper(qsl_received) <> 'Y')")) &&
                 remove.prepare(QStringLiteral("DELETE FROM MainLog WHERE id = ?"));
             QSqlQuery *failed = &read;
             // A deleted row's confirmation goes to the row that stays first.

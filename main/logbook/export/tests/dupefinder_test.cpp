@@ -224,6 +224,32 @@ TEST_F(Dupes, ALogNameOfAnotherLetterCaseIsTheSameLog)
     EXPECT_EQ(rows[0].value("qsl_received").toString(), "Y");
 }
 
+// A confirmation another program stored as "y" stays in the logbook: its
+// record is kept and the record without one goes.
+TEST_F(Dupes, AConfirmationInLowerCaseIsKept)
+{
+    f.add({{"call", "K1ABC"},
+           {"band", "20M"},
+           {"mode", "CW"},
+           {"time_start", T1},
+           {"qsl_sent", "N"},
+           {"qsl_received", "y"},
+           {"qsl_received_date", "2024-05-01T00:00:00Z"}});
+    f.add({{"call", "K1ABC"},
+           {"band", "20M"},
+           {"mode", "CW"},
+           {"time_start", T2},
+           {"qsl_sent", "N"},
+           {"qsl_received", "N"}});
+    vlDupes w(g);
+    answer(w);
+    start(w);
+    const auto rows = f.rows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("qsl_received").toString().toUpper(), "Y");
+    EXPECT_EQ(rows[0].value("qsl_received_date").toString(), "2024-05-01T00:00:00Z");
+}
+
 TEST_F(Dupes, EmptyLog)
 {
     vlDupes w(g);

@@ -643,14 +643,20 @@ TEST_F(Windows, LogUpdateRepairsTheCheckedWarnings)
 }
 
 // The Import window's bar follows the reading of the import log line by line
-// and ends full; without a log it is left alone.
+// and ends full, under the hourglass that goes when the window is ready;
+// without a log it is left alone.
 TEST_F(Windows, LogUpdateShowsItsReadingOnTheImportWindowsBar)
 {
     QProgressBar bar;
     bar.setRange(0, 100);
     bar.setValue(100); // where the import left it
     QList<int> shown;
-    QObject::connect(&bar, &QProgressBar::valueChanged, [&shown](int v) { shown << v; });
+    bool busyThroughout = true;
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&](int v) {
+        shown << v;
+        const QCursor *pointer = QApplication::overrideCursor();
+        busyThroughout = busyThroughout && pointer && pointer->shape() == Qt::WaitCursor;
+    });
     {
         Form91 none(g, logView, &bar);
         EXPECT_TRUE(shown.isEmpty()) << "no import log, nothing read";
@@ -670,6 +676,8 @@ TEST_F(Windows, LogUpdateShowsItsReadingOnTheImportWindowsBar)
             expected << v;
     Form91 w(g, logView, &bar);
     EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(busyThroughout);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(bar.value(), 100);
     EXPECT_EQ(w.findChild<QListWidget *>("List1")->count(), 1);
 }

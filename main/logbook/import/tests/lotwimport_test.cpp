@@ -146,6 +146,8 @@ TEST(LotwImport, TypesOfAnEarlierConfirmation)
         {"Y", nullptr, "LoTW+Card"},
         {"Y", "", "LoTW+Card"},
         {"Y", "Buro", "LoTW+Buro"},
+        // Another program's lower-case flag is the same confirmation.
+        {"y", "Card", "LoTW+Card"},
         {"Y", "lotw", "lotw"},
         {"Y", "LoTW+Card", "LoTW+Card"},
         {"Y", "ABCDEFGHIJKLMNOPQRST", "LoTW+ABCDEFGHIJKLMN"},
