@@ -188,6 +188,7 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
         failed(3024, error, "Data1");
         return;
     }
+    d->answeredGeneration = d->tables.generation();
     d->stations.open(s.BandPlanPath);
     d->lotw.open("lotw", this, d->LoTWUsersPath, QStringLiteral("QSQLITE_OPEN_READONLY"));
     d->LocalFCCStatus = QFileInfo(d->FCCDatabasePath).isFile() && d->fcc.open(d->FCCDatabasePath);
@@ -358,8 +359,19 @@ qint16 PellumControl::SetDevel(bool devel)
 
 // ---- Lookup frame ----
 
+void PellumControl::forgetAnswersOfOldTables()
+{
+    d->tables.refresh();
+    if (d->tables.generation() == d->answeredGeneration)
+        return;
+    d->answeredGeneration = d->tables.generation();
+    d->QuickCheckedCall.clear();
+    pellumShared().LastCall.clear();
+}
+
 qint16 PellumControl::CheckCall(const QString &callsign)
 {
+    forgetAnswersOfOldTables();
     PellumShared &s = pellumShared();
     const QString k = Slashed(callsign);
     // The call looked up last answers from its record at once, also while
@@ -497,6 +509,7 @@ QString PellumControl::fieldAfterCheck(const QString &callsign, QString CallReco
 
 bool PellumControl::QuickCheckCall(const QString &callsign)
 {
+    forgetAnswersOfOldTables();
     PellumShared &s = pellumShared();
     const QString k = Slashed(callsign);
     if (k == d->QuickCheckedCall) {
