@@ -418,7 +418,6 @@ void PellumControl::endCheck(const QString &k, const QString &parsed, qint16 ans
 {
     PellumShared &s = pellumShared();
     s.LastCall = k;
-    d->QuickCheckedCall = k;
     if (s.Devel)
         WriteDataLog(QStringLiteral("CheckCall parsed call: ") + parsed +
                      QStringLiteral(" returned ") + QString::number(answer));
@@ -467,6 +466,9 @@ void PellumControl::endDispatch(const QString &call, qint16 source, bool error,
 {
     PellumShared &s = pellumShared();
     CallRecord &r = s.Record;
+    // The search may have emptied the record's quick answers: the next quick
+    // check of the call works them out again.
+    d->QuickCheckedCall.clear();
     if (s.Devel) {
         if (!d->WebStopped)
             emit WebStatus(QStringLiteral("URL: ") + requestAddress);

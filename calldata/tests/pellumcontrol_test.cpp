@@ -435,3 +435,16 @@ TEST_F(PellumControlTest, AnEntityEditSavedMeanwhileReachesTheSameCallsNextCheck
         EXPECT_EQ(k.read(*c, call), k.after) << k.what;
     }
 }
+
+// A full look-up of a call leaves the quick answers of the same call whole:
+// the quick check that follows gives the call's entity, not the emptied
+// record.
+TEST_F(PellumControlTest, QuickAnswersAfterAFullLookupOfTheSameCall)
+{
+    auto c = makeControl();
+    const QString call = QStringLiteral("G4ABC");
+    EXPECT_EQ(c->GetPrefixCQZone(call), QStringLiteral("05"));
+    EXPECT_EQ(c->GetQuickMasterPrefix(call), QStringLiteral("G"));
+    EXPECT_EQ(c->GetQuickCountry(call), QStringLiteral("England"));
+    EXPECT_EQ(c->GetQuickPrefixCQZone(call), QStringLiteral("05"));
+}
