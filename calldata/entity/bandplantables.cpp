@@ -118,6 +118,7 @@ struct BandPlanTables::Impl
     QFile file;
     const uchar *header = nullptr;
     quint32 changeCounter = 0;
+    quint64 generation = 0;
 
     // Copies of the three tables, read whole on first use after a change.
     // A key of call characters is held as a number (`PackedKey`), so a
@@ -210,6 +211,7 @@ struct BandPlanTables::Impl
 
     void dropCache()
     {
+        ++generation;
         links.reset();
         entities.reset();
         firstIdOfDxcc.clear();
@@ -430,6 +432,11 @@ void BandPlanTables::refresh()
         d->dataVersion = v;
         d->dropCache();
     }
+}
+
+quint64 BandPlanTables::generation() const
+{
+    return d->generation;
 }
 
 const PrefixLink *BandPlanTables::findLink(QStringView key)

@@ -25,6 +25,9 @@ public:
 
     // Cheap when nothing changed: one check of the file's change counter.
     void refresh();
+    // Counts the times the rows read were dropped: a holder of answers
+    // worked out from them knows they may be out of date.
+    quint64 generation() const;
 
     const PrefixLink *findLink(QStringView key) override;
     const PrefixLink *findLongestLink(QStringView start, qsizetype minLength, qsizetype maxLength,

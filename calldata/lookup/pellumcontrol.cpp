@@ -188,6 +188,7 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
         failed(3024, error, "Data1");
         return;
     }
+    d->answeredGeneration = d->tables.generation();
     d->stations.open(s.BandPlanPath);
     d->lotw.open("lotw", this, d->LoTWUsersPath, QStringLiteral("QSQLITE_OPEN_READONLY"));
     d->LocalFCCStatus = QFileInfo(d->FCCDatabasePath).isFile() && d->fcc.open(d->FCCDatabasePath);
@@ -358,8 +359,19 @@ qint16 PellumControl::SetDevel(bool devel)
 
 // ---- Lookup frame ----
 
+void PellumControl::forgetAnswersOfOldTables()
+{
+    d->tables.refresh();
+    if (d->tables.generation() == d->answeredGeneration)
+        return;
+    d->answeredGeneration = d->tables.generation();
+    d->QuickCheckedCall.clear();
+    pellumShared().LastCall.clear();
+}
+
 qint16 PellumControl::CheckCall(const QString &callsign)
 {
+    forgetAnswersOfOldTables();
     PellumShared &s = pellumShared();
     const QString k = Slashed(callsign);
     // The call looked up last answers from its record at once, also while
@@ -406,7 +418,6 @@ void PellumControl::endCheck(const QString &k, const QString &parsed, qint16 ans
 {
     PellumShared &s = pellumShared();
     s.LastCall = k;
-    d->QuickCheckedCall = k;
     if (s.Devel)
         WriteDataLog(QStringLiteral("CheckCall parsed call: ") + parsed +
                      QStringLiteral(" returned ") + QString::number(answer));
@@ -455,6 +466,9 @@ void PellumControl::endDispatch(const QString &call, qint16 source, bool error,
 {
     PellumShared &s = pellumShared();
     CallRecord &r = s.Record;
+    // The search may have emptied the record's quick answers: the next quick
+    // check of the call works them out again.
+    d->QuickCheckedCall.clear();
     if (s.Devel) {
         if (!d->WebStopped)
             emit WebStatus(QStringLiteral("URL: ") + requestAddress);
@@ -497,6 +511,7 @@ QString PellumControl::fieldAfterCheck(const QString &callsign, QString CallReco
 
 bool PellumControl::QuickCheckCall(const QString &callsign)
 {
+    forgetAnswersOfOldTables();
     PellumShared &s = pellumShared();
     const QString k = Slashed(callsign);
     if (k == d->QuickCheckedCall) {

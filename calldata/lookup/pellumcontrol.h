@@ -311,6 +311,9 @@ protected:
     void connectNotify(const QMetaMethod &signal) override;
 
 private:
+    // The calls checked last are checked again once the entity tables have
+    // changed (the entity editor, the CTY comparator, another program).
+    void forgetAnswersOfOldTables();
     // The base slot of the clock's time; the shared slots follow it.
     int updateBeaconSlots();
     // A lookup in its parts: the record cleared and the source chosen;

@@ -37,6 +37,8 @@ struct PellumControl::Impl
     QString ActiveSource, RequestCall;
     bool StateTrace = false;
     QString QuickCheckedCall;
+    // The tables' generation the calls checked last were answered from.
+    quint64 answeredGeneration = 0;
     QString BioText;
 
     QTimer beaconTimer;

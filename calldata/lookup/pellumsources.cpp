@@ -292,6 +292,7 @@ void PellumControl::LookupLater(const QString &callsign, bool skipBiography,
         });
         return;
     }
+    forgetAnswersOfOldTables();
     const QString k = Slashed(callsign);
     if (k == s.LastCall) {
         raiseCallDataOK();

@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace velorin::calldata;
 using namespace velorin::calldata::testing;
@@ -389,3 +391,60 @@ TEST_F(PellumControlTest, SunTimesOfASpecialEntity)
 }
 
 } // namespace
+
+// The call checked last answers from its kept record only while the entity
+// tables are as they were: an edit saved meanwhile through another
+// connection, as the entity editor and the CTY comparator save, is what the
+// same call's next check answers, quick or full.
+TEST_F(PellumControlTest, AnEntityEditSavedMeanwhileReachesTheSameCallsNextCheck)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<QString(PellumControl &, const QString &call)> read;
+        QString edit;
+        QString before, after;
+    };
+    const std::vector<Case> cases = {
+        {"quick zone",
+         [](PellumControl &c, const QString &call) { return c.GetQuickPrefixCQZone(call); },
+         QStringLiteral("UPDATE prefixes SET CQ_Zone = '14' WHERE ID = 223"), QStringLiteral("05"),
+         QStringLiteral("14")},
+        {"quick entity of a moved link",
+         [](PellumControl &c, const QString &call) { return c.GetQuickCountry(call); },
+         QStringLiteral("UPDATE plink SET plink = 259 WHERE prefix = 'G'"),
+         QStringLiteral("England"), QStringLiteral("Svalbard")},
+        {"full look-up's zone",
+         [](PellumControl &c, const QString &call) { return c.GetPrefixCQZone(call); },
+         QStringLiteral("UPDATE prefixes SET CQ_Zone = '14' WHERE ID = 223"), QStringLiteral("05"),
+         QStringLiteral("14")},
+        {"full look-up's entity of a moved link",
+         [](PellumControl &c, const QString &call) { return c.GetPrefixCountry(call); },
+         QStringLiteral("UPDATE plink SET plink = 259 WHERE prefix = 'G'"),
+         QStringLiteral("England"), QStringLiteral("Svalbard")},
+    };
+    for (const Case &k : cases) {
+        db->exec(QStringLiteral("UPDATE prefixes SET CQ_Zone = ' 5 ' WHERE ID = 223"));
+        db->exec(QStringLiteral("UPDATE plink SET plink = 223 WHERE prefix = 'G'"));
+        auto c = makeControl();
+        const QString call = QStringLiteral("G4ABC");
+        ASSERT_EQ(k.read(*c, call), k.before) << k.what;
+        db->exec(k.edit);
+        EXPECT_EQ(k.read(*c, call), k.after) << k.what;
+        // Once read again, the record is kept for the call as before.
+        EXPECT_EQ(k.read(*c, call), k.after) << k.what;
+    }
+}
+
+// A full look-up of a call leaves the quick answers of the same call whole:
+// the quick check that follows gives the call's entity, not the emptied
+// record.
+TEST_F(PellumControlTest, QuickAnswersAfterAFullLookupOfTheSameCall)
+{
+    auto c = makeControl();
+    const QString call = QStringLiteral("G4ABC");
+    EXPECT_EQ(c->GetPrefixCQZone(call), QStringLiteral("05"));
+    EXPECT_EQ(c->GetQuickMasterPrefix(call), QStringLiteral("G"));
+    EXPECT_EQ(c->GetQuickCountry(call), QStringLiteral("England"));
+    EXPECT_EQ(c->GetQuickPrefixCQZone(call), QStringLiteral("05"));
+}

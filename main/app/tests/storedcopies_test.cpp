@@ -1,3 +1,4 @@
+#include "calldata/lookup/pellumcontrol.h"
 #include "main/app/stationservices.h"
 #include "main/app/tests/wiredstart.h"
 #include "main/core/rigwrite.h"
@@ -7,6 +8,8 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/bandplan/bandplanwindow.h"
 #include "main/radio/radiocontrol.h"
+#include "main/settings/entityeditor.h"
+#include "main/settings/referencedata.h"
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/spotintake.h"
 
@@ -158,12 +161,34 @@ QString LogWindowRxFrequency(WiredStart &f, KenwoodSimulator &radio)
     return ::testing::AssertionFailure() << "no segment from 14000 kHz";
 }
 
+// The CQ zone of the entity of a prefix made `zone` in the Entity Editor,
+// opened on the prefix as the award and export windows open it, and saved.
+::testing::AssertionResult SaveCqZoneInEntityEditor(WiredStart &f, const QString &prefix,
+                                                    const QString &zone)
+{
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<velorin::settings::Form48 *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        if (auto *box = d->findChild<QLineEdit *>(QStringLiteral("Text3")))
+            box->setText(zone);
+        saved = d->changed() && d->SaveEntity();
+        d->accept();
+    });
+    velorin::settings::OpenEntityEditorOn(*f.window, prefix);
+    if (!saved)
+        return ::testing::AssertionFailure() << "the Entity Editor saved no zone";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 // A stored table saved in its editor reaches every holder of a copy at its
 // next use, each holder warmed by a use before the save: the band plan the
 // radio's tuning, the spot intake's modes and the log window's RTTY offset;
-// the mode table the log window's mode box.
+// the mode table the log window's mode box; the entity table the callsign
+// control's answers for the call it checked last.
 TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
 {
     REQUIRE_CLEAN_SESSION_BUS();
@@ -186,7 +211,7 @@ TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
     f.g.LogFromRadio = true;
     f.g.FrequencyFormat = 0; // kHz, "14025.00"
     ASSERT_FALSE(f.g.RTTYMode.isEmpty());
-    const std::vector<StoredCopyRow> tables = {
+    std::vector<StoredCopyRow> tables = {
         {"band plan",
          [&] { return SaveSegmentModeInEditor(f, QStringLiteral("RTTY")); },
          {
@@ -205,6 +230,22 @@ TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
               QStringLiteral("missing"), QStringLiteral("offered")},
          }},
     };
+    velorin::calldata::PellumControl *pellum = f.services->Pellum;
+    ASSERT_TRUE(pellum);
+    const QString dx = QStringLiteral("G4ABC");
+    const QString zoneBefore = pellum->GetPrefixCQZone(dx);
+    ASSERT_FALSE(zoneBefore.isEmpty());
+    const QString zoneAfter =
+        zoneBefore == QLatin1String("40") ? QStringLiteral("39") : QStringLiteral("40");
+    tables.push_back(
+        {"entities",
+         [&] { return SaveCqZoneInEntityEditor(f, QStringLiteral("G"), zoneAfter); },
+         {
+             {"callsign control's look-up", [&](int) { return pellum->GetPrefixCQZone(dx); },
+              zoneBefore, zoneAfter},
+             {"callsign control's quick check",
+              [&](int) { return pellum->GetQuickPrefixCQZone(dx); }, zoneBefore, zoneAfter},
+         }});
     int use = 0;
     for (const StoredCopyRow &t : tables) {
         for (const CopyHolder &h : t.holders)

@@ -338,11 +338,16 @@ void AdifImport::storeValue(Row &row, const QString &field, const QString &value
         break;
     }
     QString v = value;
-    if ((field == QLatin1String("qsl_sent") || field == QLatin1String("qsl_received")) &&
-        v.size() != 1)
-        v.clear();
+    // ADIF's enumerations are case-blind; the log keeps its QSL letters in
+    // capitals, which every count of confirmations compares.
+    if (field == QLatin1String("qsl_sent") || field == QLatin1String("qsl_received")) {
+        if (v.size() == 1)
+            v = v.toUpper();
+        else
+            v.clear();
+    }
     if (field == QLatin1String("qsl_received_type") || field == QLatin1String("qsl_sent_type")) {
-        if (v == QLatin1String("Y")) {
+        if (v.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
             v = QStringLiteral("LoTW");
             row.insert(field == QLatin1String("qsl_received_type") ? QStringLiteral("qsl_received")
                                                                    : QStringLiteral("qsl_sent"),

@@ -125,6 +125,11 @@ TEST(AdifImport, StoresRepairsAndReportsEachRecord)
           {"cqzone", "05"},
           {"comment", "a\r\nb"}},
          {"[LO] QSO 1 K1AB: Invalid date 2024011 found."}},
+        {"QSL letters and LoTW flags in small letters",
+         "<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<mode:2>CW<lotw_rcvd:1>y"
+         "<qsl_sent:1>r<eor>",
+         {{"qsl_received", "Y"}, {"qsl_received_type", "LoTW"}, {"qsl_sent", "R"}},
+         {}},
         {"zones too long for the column are marked, not cut",
          "<call:5>KL7AB<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor>",
          {{"ituzone", "See Grid"}},
