@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QThread>
+#include <QTime>
+#include <QTimer>
 #include <QTimerEvent>
 
 namespace {
@@ -148,8 +150,13 @@ TEST(IdleWakeUps, AfterEachStartOnlyTheMainTickWakesTheWindowThread)
 }
 
 // What woke the window thread and what was painted in one count at rest.
+// A count never spans the turn of a minute: the windows' HHMM boxes and the
+// status bar's UTC time are then rightly painted anew.
 std::unique_ptr<WakeCount> CountAtRest()
 {
+    const int second = QTime::currentTime().second();
+    if (second >= 60 - kIdleCountMs / 1000 - 2)
+        QTest::qWait((61 - second) * 1000);
     auto count = std::make_unique<WakeCount>();
     QEventLoop rest;
     QTimer end;
