@@ -117,16 +117,20 @@ struct Dupes : ::testing::Test
         w.findChild<QPushButton *>("Button2")->click();
         ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
     }
+    // K1ABC on 20M CW at `time` with its QSL flags, and any further fields.
+    void addContact(const char *time, const char *sent, const char *received,
+                    const QVariantMap &more = {})
+    {
+        QVariantMap fields{{"call", "K1ABC"},    {"band", "20M"},    {"mode", "CW"},
+                           {"time_start", time}, {"qsl_sent", sent}, {"qsl_received", received}};
+        fields.insert(more);
+        f.add(fields);
+    }
 };
 
 TEST_F(Dupes, DeletesInOneGoAndCarriesTheOnlyConfirmation)
 {
-    f.add({{"call", "K1ABC"},
-           {"band", "20M"},
-           {"mode", "CW"},
-           {"time_start", T1},
-           {"qsl_sent", "Y"},
-           {"qsl_received", "N"}});
+    addContact(T1, "Y", "N");
     f.add({{"call", "k1abc"},
            {"band", "20m"},
            {"mode", "CW"},
@@ -135,13 +139,7 @@ TEST_F(Dupes, DeletesInOneGoAndCarriesTheOnlyConfirmation)
            {"qsl_received", "Y"},
            {"qsl_received_date", "2024-05-01T00:00:00Z"},
            {"qsl_received_type", "LoTW"}});
-    f.add({{"call", "K1ABC"},
-           {"band", "20M"},
-           {"mode", "CW"},
-           {"time_start", T1},
-           {"qsl_sent", "N"},
-           {"qsl_received", "N"},
-           {"log_name", "Other"}});
+    addContact(T1, "N", "N", {{"log_name", "Other"}});
     vlDupes w(g);
     answer(w);
     start(w);
@@ -161,18 +159,8 @@ TEST_F(Dupes, DeletesInOneGoAndCarriesTheOnlyConfirmation)
 
 TEST_F(Dupes, ReportOnlyAndCancelDeleteNothing)
 {
-    f.add({{"call", "K1ABC"},
-           {"band", "20M"},
-           {"mode", "CW"},
-           {"time_start", T1},
-           {"qsl_sent", "N"},
-           {"qsl_received", "N"}});
-    f.add({{"call", "K1ABC"},
-           {"band", "20M"},
-           {"mode", "CW"},
-           {"time_start", T2},
-           {"qsl_sent", "N"},
-           {"qsl_received", "N"}});
+    addContact(T1, "N", "N");
+    addContact(T2, "N", "N");
     {
         vlDupes w(g);
         answer(w);
@@ -207,13 +195,7 @@ TEST_F(Dupes, ReportOnlyAndCancelDeleteNothing)
 TEST_F(Dupes, ALogNameOfAnotherLetterCaseIsTheSameLog)
 {
     for (const auto &[received, log] : {std::pair{"N", "Main"}, std::pair{"Y", "MAIN"}})
-        f.add({{"call", "K1ABC"},
-               {"band", "20M"},
-               {"mode", "CW"},
-               {"time_start", T1},
-               {"qsl_sent", "N"},
-               {"qsl_received", received},
-               {"log_name", log}});
+        addContact(T1, "N", received, {{"log_name", log}});
     vlDupes w(g);
     answer(w);
     start(w);
@@ -228,19 +210,8 @@ TEST_F(Dupes, ALogNameOfAnotherLetterCaseIsTheSameLog)
 // record is kept and the record without one goes.
 TEST_F(Dupes, AConfirmationInLowerCaseIsKept)
 {
-    f.add({{"call", "K1ABC"},
-           {"band", "20M"},
-           {"mode", "CW"},
-           {"time_start", T1},
-           {"qsl_sent", "N"},
-           {"qsl_received", "y"},
-           {"qsl_received_date", "2024-05-01T00:00:00Z"}});
-    f.add({{"call", "K1ABC"},
-           {"band", "20M"},
-           {"mode", "CW"},
-           {"time_start", T2},
-           {"qsl_sent", "N"},
-           {"qsl_received", "N"}});
+    addContact(T1, "N", "y", {{"qsl_received_date", "2024-05-01T00:00:00Z"}});
+    addContact(T2, "N", "N");
     vlDupes w(g);
     answer(w);
     start(w);
