@@ -172,6 +172,7 @@ void MmttyLink::post(int kind, qint32 value)
         break;
     case MmttyKind::Receive:
         if (value == MmttyReceive::Transmit) {
+            m_returnCutOff.release();
             enqueue({FldigiRequest(QStringLiteral("main.tx"))});
         } else if (value == MmttyReceive::AfterBuffer) {
             // fldigi goes back to receive once the text before it is sent.
@@ -281,25 +282,25 @@ void MmttyLink::pollDone(const Replies &r, bool withSwitches, quint64 switchSeq)
             m_polledTransmit = false;
             transmitState = 0;
             m_handed = m_echoed = 0;
-            m_cutOffOnReturn = true;
+            m_returnCutOff.arm();
             notify(MmttyNote::TransmitState, 0);
         }
         setPresent(false);
         return;
     }
-    bool cutOff = false;
-    if (!m_present) {
-        // Back after a silence (or a late start): it gets the modem and
-        // the switches again.
+    const bool transmits = *status == QLatin1String("tx") || *status == QLatin1String("tune");
+    const bool cutOff = m_returnCutOff.cutOff(!m_present, transmits);
+    if (!m_present)
         DebugTrace(QStringLiteral("fldigi answers again"));
-        cutOff = std::exchange(m_cutOffOnReturn, false);
-        if (cutOff)
-            m_requests->enqueueCutOff(true);
+    if (cutOff)
+        m_requests->enqueueCutOff(true);
+    // Back after a silence (or a late start): it gets the modem and the
+    // switches again.
+    if (!m_present)
         linked();
-    }
     bool transmitting = m_polledTransmit;
     // A transmission being cut off counts as ended.
-    if (!cutOff && (*status == QLatin1String("tx") || *status == QLatin1String("tune")))
+    if (!cutOff && transmits)
         transmitting = true;
     else if (cutOff || *status == QLatin1String("rx"))
         transmitting = false;

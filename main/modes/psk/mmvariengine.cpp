@@ -183,10 +183,12 @@ void MmvariEngine::setTransmit(bool on, std::function<void(bool)> done)
     if (!m_running)
         return;
     // Off is the cut-off, whose text waits for the next transmission.
-    if (on)
+    if (on) {
+        m_returnCutOff.release();
         enqueue({Request("main.tx")}, answered);
-    else
+    } else {
         m_requests->enqueueCutOff(false, answered);
+    }
 }
 
 void MmvariEngine::sendCwId(const QString &text)
@@ -258,18 +260,18 @@ void MmvariEngine::pollDone(const Replies &r)
         // still transmitting, its transmission is cut off then.
         if (m_state && *m_state != 0) {
             m_state = 0;
-            m_cutOffOnReturn = true;
+            m_returnCutOff.arm();
             emit transmitState(0);
         }
         return;
     }
-    const bool cutOff = returned && std::exchange(m_cutOffOnReturn, false);
+    const std::optional<int> reported =
+        TransmitStateOf(ReadFldigiReply(r.value(0)).value_or(QString()));
+    const bool cutOff = m_returnCutOff.cutOff(returned, reported && *reported != 0);
     if (cutOff)
         m_requests->enqueueCutOff(true);
     // A transmission being cut off counts as ended.
-    const std::optional<int> state =
-        cutOff ? std::optional<int>(0)
-               : TransmitStateOf(ReadFldigiReply(r.value(0)).value_or(QString()));
+    const std::optional<int> state = cutOff ? std::optional<int>(0) : reported;
     const bool changed = state && state != m_state;
     // Received text, then what went out (the echo), a character at a time:
     // after a change to transmit, before a change back to receive, so the

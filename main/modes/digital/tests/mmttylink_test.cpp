@@ -398,6 +398,57 @@ TEST(MmttyLink, FldigiGoneWhileTransmittingEndsTheTransmission)
     EXPECT_EQ(f.notes.size(), 1);
 }
 
+TEST(MmttyLink, FldigiBackFromASilenceIsHeldToReceiveUntilItSaysSo)
+{
+    auto f = std::make_unique<LinkOnPeer>();
+    const QString trx = QStringLiteral("main.get_trx_status");
+    ASSERT_TRUE(f->linked());
+    const auto polled = [&f] {
+        f->link->poll();
+        return f->settle();
+    };
+    const auto transmitStates = [&f] {
+        QList<qint32> out;
+        for (const auto &[kind, value] : f->notes)
+            if (kind == MmttyNote::TransmitState)
+                out << value;
+        return out;
+    };
+    const auto silence = [&] {
+        f->peer.silent = true;
+        f->link->timeoutMs = 300;
+        const bool ok = polled();
+        f->peer.silent = false;
+        f->link->timeoutMs = 1000;
+        return ok;
+    };
+    f->peer.values[trx] = "tx";
+    ASSERT_TRUE(polled());
+    ASSERT_EQ(transmitStates(), QList<qint32>({1}));
+
+    // Back from a silence and still transmitting through its cut-offs: the
+    // radio is not keyed again.
+    ASSERT_TRUE(silence());
+    ASSERT_EQ(transmitStates(), QList<qint32>({1, 0}));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(polled());
+    EXPECT_EQ(transmitStates(), QList<qint32>({1, 0}));
+    EXPECT_GE(f->peer.callsOf(QStringLiteral("main.abort")).size(), 2) << "cut off again";
+    // Once it says receive, its next transmission is followed again.
+    f->peer.values[trx] = "rx";
+    ASSERT_TRUE(polled());
+    f->peer.values[trx] = "tx";
+    ASSERT_TRUE(polled());
+    EXPECT_EQ(transmitStates(), QList<qint32>({1, 0, 1}));
+
+    // Held again, the operator's own transmit is followed at once.
+    ASSERT_TRUE(silence());
+    ASSERT_TRUE(polled());
+    f->link->post(MmttyKind::Receive, MmttyReceive::Transmit);
+    ASSERT_TRUE(polled());
+    EXPECT_EQ(transmitStates(), QList<qint32>({1, 0, 1, 0, 1}));
+}
+
 TEST(MmttyLink, FldigiGoneMidSessionIsSaidOnceAndNothingWaits)
 {
     auto f = std::make_unique<LinkOnPeer>();

@@ -286,6 +286,56 @@ TEST(MmvariEngine, FldigiGoneWhileTransmittingEndsTheTransmission)
     EXPECT_EQ(state[1][0].toInt(), 0);
 }
 
+TEST(MmvariEngine, FldigiBackFromASilenceIsHeldToReceiveUntilItSaysSo)
+{
+    EngineOnPeer f;
+    const QString trx = QStringLiteral("main.get_trx_status");
+    f.peer.values[trx] = "tx";
+    QSignalSpy state(&f.engine, &MmvariEngine::transmitState);
+    f.engine.setRunning(true);
+    ASSERT_TRUE(f.settled());
+    const auto polled = [&f] {
+        f.engine.poll();
+        return f.settled();
+    };
+    const auto silence = [&] {
+        f.peer.silent = true;
+        f.engine.timeoutMs = 300;
+        const bool ok = polled();
+        f.peer.silent = false;
+        f.engine.timeoutMs = 1000;
+        return ok;
+    };
+    ASSERT_TRUE(polled());
+    ASSERT_EQ(state.size(), 1);
+
+    // Back from a silence and still transmitting through its cut-offs (a
+    // busy fldigi): the radio is not keyed again.
+    ASSERT_TRUE(silence());
+    ASSERT_EQ(state.size(), 2);
+    EXPECT_EQ(state[1][0].toInt(), 0);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(polled());
+    EXPECT_EQ(state.size(), 2) << "fldigi's left-over transmission is not followed";
+    EXPECT_GE(f.peer.callsOf(QStringLiteral("main.abort")).size(), 2) << "cut off again";
+    // Once it says receive, its next transmission is followed again.
+    f.peer.values[trx] = "rx";
+    ASSERT_TRUE(polled());
+    f.peer.values[trx] = "tx";
+    ASSERT_TRUE(polled());
+    ASSERT_EQ(state.size(), 3);
+    EXPECT_EQ(state[2][0].toInt(), 1);
+
+    // Held again, the operator's own transmit is followed at once.
+    ASSERT_TRUE(silence());
+    ASSERT_TRUE(polled());
+    ASSERT_EQ(state.size(), 4);
+    f.engine.setTransmit(true);
+    ASSERT_TRUE(polled());
+    ASSERT_EQ(state.size(), 5);
+    EXPECT_EQ(state[4][0].toInt(), 1);
+}
+
 TEST(MmvariEngine, SilentFaultyOrMissingFldigi)
 {
     {

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace velorin::modes {
+
+// fldigi that went silent mid-transmission is cut off when it answers
+// again, and held to receive until it says so itself: a busy fldigi can
+// still be transmitting after the first cut-off gives up, and following
+// that "tx" would key the radio again with nobody at it.
+class ReturnCutOff
+{
+public:
+    // fldigi stopped answering while it transmitted.
+    void arm() { m_state = State::Armed; }
+    // The operator asks for a transmission: fldigi's "tx" is his again.
+    void release() { m_state = State::Idle; }
+    // For an answer of fldigi's: true when it is to be cut off (again) and
+    // its transmission counted as ended.
+    bool cutOff(bool returned, bool transmits)
+    {
+        switch (m_state) {
+        case State::Armed:
+            if (!returned)
+                return false;
+            m_state = State::Holding;
+            return true;
+        case State::Holding:
+            if (transmits)
+                return true;
+            m_state = State::Idle;
+            return false;
+        case State::Idle:
+            break;
+        }
+        return false;
+    }
+
+private:
+    enum class State { Idle, Armed, Holding };
+    State m_state = State::Idle;
+};
+
+} // namespace velorin::modes
