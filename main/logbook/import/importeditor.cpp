@@ -254,19 +254,15 @@ void Form60::loadGrid(int column)
         m_model->fetchMore();
     for (const GridColumn &c : GridColumns)
         m_model->setHeaderData(c.column, Qt::Horizontal, QLatin1String(c.caption));
-    int row = m_model->rowCount() > 0 ? 0 : -1;
     for (int r = 0; !kept.isEmpty() && r < m_model->rowCount(); ++r) {
         bool same = true;
         for (int c = 0; same && c < kept.size(); ++c)
             same = m_model->index(r, c).data() == kept[c];
         if (same) {
-            row = r;
-            break;
+            TDBGrid1->selectRow(r);
+            TDBGrid1->scrollTo(m_model->index(r, 2));
+            return;
         }
-    }
-    if (row >= 0) {
-        TDBGrid1->selectRow(row);
-        TDBGrid1->scrollTo(m_model->index(row, 2));
     }
 }
 
