@@ -172,8 +172,8 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     // The entity grid over the band plan's prefix links.
     m_bandPlan = std::make_unique<DbConnection>(g.BandPlanDb);
     m_model = new EntityGridModel(this);
-    loadGrid(GridColumns[0].column);
     TDBGrid1->setModel(m_model);
+    loadGrid(GridColumns[0].column);
     TDBGrid1->hideColumn(0);
     TDBGrid1->hideColumn(1);
     connect(TDBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Form60::loadGrid);
@@ -242,12 +242,28 @@ void Form60::loadGrid(int column)
                                       [column](const GridColumn &c) { return c.column == column; });
     if (chosen == std::end(GridColumns) || !m_bandPlan->isOpen())
         return;
+    // The entity chosen before a re-ordering stays the one Update Log Entries
+    // takes; the reset of the rows would otherwise leave none current.
+    QVariantList kept;
+    if (const QModelIndex current = TDBGrid1->currentIndex(); current.isValid())
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            kept << m_model->index(current.row(), c).data();
     m_model->setQuery(
         QSqlQuery(QLatin1String(GridSql) + QLatin1String(chosen->order), m_bandPlan->db()));
     while (m_model->canFetchMore())
         m_model->fetchMore();
     for (const GridColumn &c : GridColumns)
         m_model->setHeaderData(c.column, Qt::Horizontal, QLatin1String(c.caption));
+    for (int r = 0; !kept.isEmpty() && r < m_model->rowCount(); ++r) {
+        bool same = true;
+        for (int c = 0; same && c < kept.size(); ++c)
+            same = m_model->index(r, c).data() == kept[c];
+        if (same) {
+            TDBGrid1->selectRow(r);
+            TDBGrid1->scrollTo(m_model->index(r, 2));
+            return;
+        }
+    }
 }
 
 int Form60::ask(const QString &text, int icon)
@@ -398,7 +414,12 @@ void Form60::UpdateLogEntries()
         return;
     const QString logName = m_file.importLogName();
     const QModelIndex current = TDBGrid1->currentIndex();
-    if (!logName.isEmpty() && current.isValid()) {
+    if (!current.isValid()) {
+        // Nothing to put into the contacts: no check is marked as fixed.
+        ask(QStringLiteral("No entity is selected in the grid."));
+        return;
+    }
+    if (!logName.isEmpty()) {
         const QString country = m_model->index(current.row(), 4).data().toString().left(30);
         const qint16 dxcc = qint16(m_model->index(current.row(), 3).data().toInt());
         ImportTransaction t(m_g.Log.path());

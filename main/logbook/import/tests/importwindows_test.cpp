@@ -104,6 +104,19 @@ struct Windows : ::testing::Test
         };
     }
 
+    // The editor's services for the fixture's entities, K and DL.
+    static std::unique_ptr<TestImportEditorServices> usAndGermany()
+    {
+        auto services = std::make_unique<TestImportEditorServices>();
+        services->on.prefixOf = [](const QString &call) {
+            return call.left(2) == "DL" ? "DL" : "K";
+        };
+        services->on.entityText = [](const QString &call) { return "Entity of " + call; };
+        services->on.cqZoneFromDxcc = [](qint16 d) { return d == 230 ? "14" : "05"; };
+        services->on.ituZoneFromDxcc = [](qint16 d) { return d == 230 ? "28" : "08"; };
+        return services;
+    }
+
     // Runs an ADIF import through the Import window; with checks found it
     // closes for the Import Editor.
     void importAdif(const QByteArray &bytes, const QString &log, bool checksFound = true)
@@ -545,15 +558,69 @@ TEST_F(Windows, ImportEditorGridOrdersByTheHeadingClicked)
     }
 }
 
+// Update Log Entries takes the entity the operator chose, in whatever order
+// the grid was put since.
+TEST_F(Windows, ImportEditorUpdatesWithTheChosenEntityAfterTheGridIsReordered)
+{
+    importAdif(File, "Main");
+    said.clear();
+    auto services = usAndGermany();
+    services->on.showLogbook = [](const QString &) {};
+    Form60 w(g, std::move(services));
+    answer(w);
+    w.show();
+    w.Next(); // K1A: the grid on K
+    auto *grid = w.findChild<QTableView *>("TDBGrid1");
+    for (const int column : {3, 4, 2}) {
+        QHeaderView *head = grid->horizontalHeader();
+        QTest::mouseClick(head->viewport(), Qt::LeftButton, {},
+                          QPoint(head->sectionViewportPosition(column) + 5, head->height() / 2));
+        ASSERT_TRUE(grid->currentIndex().isValid()) << column;
+        EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 2).data().toString(), "K")
+            << column;
+        w.UpdateLogEntries();
+        EXPECT_EQ(said.takeLast(), "1 records updated with selected entity.") << column;
+        EXPECT_EQ(f.rows("call = 'K1A'")[0]["country"].toString(), "United States") << column;
+    }
+}
+
+// With no entity in the grid nothing is updated and no check is marked.
+TEST_F(Windows, ImportEditorWithAnEmptyGridSaysSoAndMarksNothing)
+{
+    importAdif(File, "Main");
+    said.clear();
+    {
+        DbConnection c(f.bandPlan);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("DELETE FROM plink"));
+    }
+    auto services = std::make_unique<TestImportEditorServices>();
+    services->on.prefixOf = [](const QString &) { return QStringLiteral("K"); };
+    services->on.entityText = [](const QString &call) { return "Entity of " + call; };
+    services->on.cqZoneFromDxcc = [](qint16) { return QStringLiteral("05"); };
+    services->on.ituZoneFromDxcc = services->on.cqZoneFromDxcc;
+    services->on.showLogbook = [](const QString &) {};
+    const QVariantMap before = f.rows("call = 'K1A'")[0];
+    auto *w = new Form60(g, std::move(services));
+    answer(*w);
+    w->Next();
+    auto *check = w->findChild<QLineEdit *>("Text3");
+    const QString line = check->text();
+    ASSERT_TRUE(line.startsWith("N 2 "));
+    w->UpdateLogEntries();
+    EXPECT_EQ(said.takeLast(), "No entity is selected in the grid.");
+    EXPECT_EQ(check->text(), line);
+    EXPECT_EQ(f.rows("call = 'K1A'")[0], before);
+    w->close();
+    delete w;
+    EXPECT_TRUE(ReadCheckLogLines(f.checkLog).contains(line));
+}
+
 TEST_F(Windows, ImportEditorWorksThroughTheChecks)
 {
     importAdif(File, "Main");
     said.clear();
-    auto services = std::make_unique<TestImportEditorServices>();
-    services->on.prefixOf = [](const QString &call) { return call.left(2) == "DL" ? "DL" : "K"; };
-    services->on.entityText = [](const QString &call) { return "Entity of " + call; };
-    services->on.cqZoneFromDxcc = [](qint16 d) { return d == 230 ? "14" : "05"; };
-    services->on.ituZoneFromDxcc = [](qint16 d) { return d == 230 ? "28" : "08"; };
+    auto services = usAndGermany();
     QString shown;
     services->on.showLogbook = [&](const QString &call) { shown = call; };
     auto *w = new Form60(g, std::move(services));
