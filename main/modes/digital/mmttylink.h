@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/hookmembers.h"
+#include "main/modes/digital/returncutoff.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -187,7 +188,7 @@ private:
     bool m_pollQueued = false;
     int m_pollCount = 0;
     bool m_present = true;
-    bool m_cutOffOnReturn = false;
+    ReturnCutOff m_returnCutOff;
     bool m_ownEngine = false;
     // The switch word as posted, and whether fldigi was told it.
     qint32 m_postedWord = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/modes/digital/returncutoff.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -118,8 +120,7 @@ private:
     QString m_cwId;
     QString m_cwReturn;
     bool m_cwKeyed = false;
-    // fldigi went silent while transmitting: cut off when it answers again.
-    bool m_cutOffOnReturn = false;
+    ReturnCutOff m_returnCutOff;
 };
 
 // fldigi's requests for transmit text: plain text as a string, a line
