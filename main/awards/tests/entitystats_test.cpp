@@ -8,6 +8,7 @@
 #include "main/printing/printsurface.h"
 #include "testsupport/tempfolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -283,7 +284,13 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     w.HeaderClick(1);
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 7"));
     w.Command2_Click();
+    // The rebuild runs off the window thread: the window's own pointer shows
+    // it working, and the rest of the program keeps its plain pointer.
+    EXPECT_EQ(w.cursor().shape(), Qt::BusyCursor);
+    EXPECT_FALSE(QApplication::overrideCursor());
     ASSERT_TRUE(rebuilt.wait(5000));
+    EXPECT_EQ(w.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(w.testAttribute(Qt::WA_SetCursor)) << "the window's pointer is plain again";
     EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status Grid: 20M CW"));
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 2"));
 
