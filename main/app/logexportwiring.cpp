@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/mailclient.h"
 #include "main/core/settingsstore.h"
+#include "main/core/storedtables.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/export/backup/backupcommands.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
@@ -64,9 +65,12 @@ void WireLogExport(MDIForm1 &window, Globals &g)
         k.create = std::move(create);
         window.opener().registerWindow(k);
     };
-    // A prefix grid's double-click opens the Entity Editor.
-    const auto linked = [openEditor](PrefixGridWindow *form) -> QWidget * {
+    // A prefix grid's double-click opens the Entity Editor; its edits in
+    // place reach the holders of the entity tables.
+    const auto linked = [openEditor, &g](PrefixGridWindow *form) -> QWidget * {
         QObject::connect(form, &PrefixGridWindow::openEditor, form, openEditor);
+        QObject::connect(form, &PrefixGridWindow::entitiesEdited, g.Tables.get(),
+                         [&g] { g.Tables->tellSaved(StoredTable::Entities); });
         return form;
     };
     grid("OpenActivePrefixGrid", "Active Prefix Grid", "Form58",

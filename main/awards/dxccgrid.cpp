@@ -11,7 +11,6 @@
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -184,13 +183,9 @@ Form54::Form54(Globals &g, std::unique_ptr<Form54Services> services, QWidget *pa
     m_timer->start();
 }
 
-Form54::~Form54()
-{
-    // The rebuild works on a copy of its request and its own connection: it
-    // finishes in the pool on its own; only the wait cursor is ours to undo.
-    if (m_watcher.isRunning())
-        QApplication::restoreOverrideCursor();
-}
+// The rebuild works on a copy of its request and its own connection: it
+// finishes in the pool on its own.
+Form54::~Form54() = default;
 
 void Form54::buildControls()
 {
@@ -352,7 +347,9 @@ void Form54::RebuildEntityStats()
     r.scope = scope(true);
     r.modes = m_modes;
     r.list = m_list_form;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The window stays usable while the rebuild runs off its thread: the
+    // arrow with the hourglass over it, and the bar, say it is working.
+    setCursor(Qt::BusyCursor);
     m_bar->setRange(0, 0); // one statement: its progress is not known
     m_bar->show();
     m_model->setRows({});
@@ -368,7 +365,7 @@ void Form54::RebuildEntityStats()
 void Form54::rebuildDone()
 {
     const std::optional<EntityStatsTotals> totals = m_watcher.result();
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
     m_bar->setRange(0, 100);
     m_bar->setValue(100);
     m_bar->hide();

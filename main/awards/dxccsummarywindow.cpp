@@ -3,6 +3,7 @@
 #include "main/awards/summarysheets.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
@@ -25,12 +26,21 @@ Form27::Form27(Globals &g, std::unique_ptr<Form27Services> services, QWidget *pa
     m_check2->setCheckable(true);
     connect(m_check2, &QPushButton::clicked, this, &Form27::Check2_Click);
     addOk(5280);
+    readTotals();
+    connect(m_g.Tables.get(), &StoredTables::saved, this, [this](StoredTable table) {
+        if (table == StoredTable::Entities)
+            readTotals();
+    });
+    open();
+}
+
+void Form27::readTotals()
+{
     QString error;
     if (const std::optional<EntityCounts> t = CountEntityTotals(m_g.BandPlanDb, &error))
         m_totals = *t;
     else
         DebugTrace(QStringLiteral("DXCC Summary: ") + error);
-    open();
 }
 
 Form27::~Form27() = default;

@@ -39,6 +39,8 @@ protected:
     void refresh() override { ShowDXCCSummary(); }
 
 private:
+    void readTotals();
+
     const std::unique_ptr<Form27Services> m_s;
     QLabel *m_label5 = nullptr;
     QPushButton *m_check2 = nullptr;

@@ -162,6 +162,8 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
     connect(m_g.Tables.get(), &StoredTables::saved, this, [this](StoredTable table) {
         if (table == StoredTable::Modes)
             m_modes = ReadAwardModeGroups(m_g.BandPlanDb);
+        else if (table == StoredTable::Entities)
+            reloadEntityList();
     });
     // A compact window opens at the unit size of its last close.
     m_widthTwips = m_compact && m_g.AwardLayouts.entityStatusWidth() > 0 ? 5725 : 3437;
@@ -671,6 +673,16 @@ void Form49::HeaderClick(int column)
     m_listOrder = column == 1 ? 2 : 1;
     const QSignalBlocker quiet(m_grid->selectionModel());
     m_model->load(m_g.BandPlanDb, m_listOrder);
+}
+
+void Form49::reloadEntityList()
+{
+    const int row = currentRow();
+    const int dxcc = row >= 0 && row < m_model->rowCount() ? m_model->row(row).dxcc : 0;
+    const QSignalBlocker quiet(m_grid->selectionModel());
+    m_model->load(m_g.BandPlanDb, m_listOrder);
+    if (dxcc != 0)
+        moveToRow(m_model->findDxcc(dxcc));
 }
 
 void Form49::ChartClick(int x, int y)

@@ -156,6 +156,8 @@ private:
     void setCaption(const QString &caption);
     void setSwatch(CellStatus status);
     void moveToRow(int row);
+    // The entity list read again, on the entity it stood on.
+    void reloadEntityList();
     int currentRow() const;
     bool isActive() const;
     LogScope scope();

@@ -5,7 +5,7 @@
 namespace velorin {
 
 // A stored table that windows and servers keep a copy of in memory.
-enum class StoredTable { BandPlan, Modes };
+enum class StoredTable { BandPlan, Modes, Entities };
 
 // Where an editor says it saved a table: every holder of a copy listens
 // here and reads the table again before its next use.

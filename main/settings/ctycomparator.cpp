@@ -688,7 +688,7 @@ void OpenCtyComparator(Globals &g, QWidget *parent, const Prompts &prompts)
         prompts.notice(error, QMessageBox::Warning);
         return;
     }
-    EntityStore store;
+    EntityStore store(g.Tables.get());
     if (!store.open(g.BandPlanDb, &error)) {
         prompts.notice(error, QMessageBox::Warning);
         return;

@@ -457,7 +457,7 @@ void Form48::removePrefix()
 void OpenEntityEditor(const Globals &g, const QString &call,
                       const Form48::MasterPrefix &masterPrefix, QWidget *parent)
 {
-    EntityStore store;
+    EntityStore store(g.Tables.get());
     QString error;
     Prompts prompts = Prompts::forWindow(parent);
     if (!store.open(g.BandPlanDb, &error)) {

@@ -1,5 +1,6 @@
 #include "main/settings/entitystore.h"
 
+#include "main/core/storedtables.h"
 #include "main/settings/entitychecks.h"
 
 #include <QFile>
@@ -63,6 +64,7 @@ struct EntityStore::Impl
 {
     QString connection = QUuid::createUuid().toString();
     QString error;
+    StoredTables *saves = nullptr;
 
     QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
 
@@ -106,8 +108,11 @@ struct EntityStore::Impl
             error = d.lastError().text();
             return false;
         }
-        if (work() && d.commit())
+        if (work() && d.commit()) {
+            if (saves)
+                saves->tellSaved(StoredTable::Entities);
             return true;
+        }
         if (error.isEmpty())
             error = d.lastError().text();
         d.rollback();
@@ -139,7 +144,10 @@ struct EntityStore::Impl
     }
 };
 
-EntityStore::EntityStore() : d(std::make_unique<Impl>()) {}
+EntityStore::EntityStore(StoredTables *saves) : d(std::make_unique<Impl>())
+{
+    d->saves = saves;
+}
 
 EntityStore::~EntityStore()
 {

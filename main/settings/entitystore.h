@@ -6,6 +6,10 @@
 #include <memory>
 #include <optional>
 
+namespace velorin {
+class StoredTables;
+}
+
 namespace velorin::settings {
 
 // One row of `prefixes`, its columns as text the way the windows show them.
@@ -58,7 +62,8 @@ struct EditedLink
 class EntityStore
 {
 public:
-    EntityStore();
+    // `saves`, when given, hears of every write that commits.
+    explicit EntityStore(StoredTables *saves = nullptr);
     ~EntityStore();
     EntityStore(const EntityStore &) = delete;
     EntityStore &operator=(const EntityStore &) = delete;

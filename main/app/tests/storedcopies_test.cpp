@@ -1,8 +1,11 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/stationservices.h"
 #include "main/app/tests/wiredstart.h"
+#include "main/awards/dxccsummarywindow.h"
+#include "main/awards/entitystatuswindow.h"
 #include "main/core/rigwrite.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/export/grids/prefixgrid.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/rigreports.h"
 #include "main/mainwindow/windowopener.h"
@@ -13,6 +16,7 @@
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/spotintake.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -20,6 +24,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QTableView>
 
 namespace {
 
@@ -161,25 +166,86 @@ QString LogWindowRxFrequency(WiredStart &f, KenwoodSimulator &radio)
     return ::testing::AssertionFailure() << "no segment from 14000 kHz";
 }
 
-// The CQ zone of the entity of a prefix made `zone` in the Entity Editor,
-// opened on the prefix as the award and export windows open it, and saved.
-::testing::AssertionResult SaveCqZoneInEntityEditor(WiredStart &f, const QString &prefix,
-                                                    const QString &zone)
+// The entity of a prefix edited in the Entity Editor, opened on the prefix
+// as the award and export windows open it, and saved.
+::testing::AssertionResult SaveInEntityEditor(WiredStart &f, const QString &prefix,
+                                              const std::function<void(QDialog &)> &edit)
 {
     bool saved = false;
     QTimer::singleShot(0, [&] {
         auto *d = qobject_cast<velorin::settings::Form48 *>(QApplication::activeModalWidget());
         if (!d)
             return;
-        if (auto *box = d->findChild<QLineEdit *>(QStringLiteral("Text3")))
-            box->setText(zone);
+        edit(*d);
         saved = d->changed() && d->SaveEntity();
         d->accept();
     });
     velorin::settings::OpenEntityEditorOn(*f.window, prefix);
     if (!saved)
-        return ::testing::AssertionFailure() << "the Entity Editor saved no zone";
+        return ::testing::AssertionFailure() << "the Entity Editor saved nothing";
     return ::testing::AssertionSuccess();
+}
+
+// The CQ zone of the entity of a prefix made `zone`.
+::testing::AssertionResult SaveCqZoneInEntityEditor(WiredStart &f, const QString &prefix,
+                                                    const QString &zone)
+{
+    return SaveInEntityEditor(f, prefix, [&](QDialog &d) {
+        if (auto *box = d.findChild<QLineEdit *>(QStringLiteral("Text3")))
+            box->setText(zone);
+    });
+}
+
+// The entity of a prefix renamed in place in the Active Prefix Grid.
+::testing::AssertionResult RenameInPrefixGrid(WiredStart &f, const QString &prefix,
+                                              const QString &name)
+{
+    if (!f.window->opener().open(QStringLiteral("OpenActivePrefixGrid")))
+        return ::testing::AssertionFailure() << "the Active Prefix Grid did not open";
+    auto *grid = f.window->findChild<velorin::Form58 *>();
+    if (!grid)
+        return ::testing::AssertionFailure() << "no Active Prefix Grid";
+    QAbstractItemModel &rows = *grid->grid()->rows();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        if (rows.index(row, 0).data().toString() == prefix)
+            return rows.setData(rows.index(row, 2), name)
+                       ? ::testing::AssertionSuccess()
+                       : ::testing::AssertionFailure() << "the name cell took no edit";
+    return ::testing::AssertionFailure() << "no row of " << prefix.toStdString();
+}
+
+// An award window opened by its command, or the one open.
+template <typename Window> Window *OpenedAwardWindow(WiredStart &f, int command)
+{
+    auto *w = f.window->findChild<Window *>();
+    if (!w) {
+        f.window->executeCommand(command);
+        w = f.window->findChild<Window *>();
+    }
+    return w;
+}
+
+// The entity the Entity Status window's list stands on once a call is
+// entered in its call box.
+QString EntityStatusListEntity(WiredStart &f, const QString &call)
+{
+    auto *w = OpenedAwardWindow<velorin::awards::Form49>(f, 1185);
+    if (!w)
+        return QStringLiteral("no Entity Status window");
+    w->CallBoxEntered(call);
+    auto *grid = w->findChild<QTableView *>(QStringLiteral("TDBGrid1"));
+    const QModelIndex at = grid ? grid->currentIndex() : QModelIndex();
+    return at.isValid() ? at.siblingAtColumn(0).data().toString() : QStringLiteral("no row");
+}
+
+// The active entities the DXCC Summary counts at its Refresh.
+QString DxccSummaryActiveEntities(WiredStart &f)
+{
+    auto *w = OpenedAwardWindow<velorin::awards::Form27>(f, 1186);
+    if (!w)
+        return QStringLiteral("no DXCC Summary window");
+    w->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    return w->activeLabel()->text();
 }
 
 } // namespace
@@ -188,7 +254,8 @@ QString LogWindowRxFrequency(WiredStart &f, KenwoodSimulator &radio)
 // next use, each holder warmed by a use before the save: the band plan the
 // radio's tuning, the spot intake's modes and the log window's RTTY offset;
 // the mode table the log window's mode box; the entity table the callsign
-// control's answers for the call it checked last.
+// control's answers for the call it checked last, the Entity Status list and
+// the DXCC Summary's count of active entities.
 TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
 {
     REQUIRE_CLEAN_SESSION_BUS();
@@ -245,6 +312,32 @@ TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
               zoneBefore, zoneAfter},
              {"callsign control's quick check",
               [&](int) { return pellum->GetQuickPrefixCQZone(dx); }, zoneBefore, zoneAfter},
+         }});
+    // The award windows: the entity renamed and deleted.
+    const QString entityBefore = EntityStatusListEntity(f, dx);
+    const QString activeBefore = DxccSummaryActiveEntities(f);
+    const int active = activeBefore.section(u' ', -1).toInt();
+    ASSERT_GT(active, 1) << activeBefore.toStdString();
+    tables.push_back(
+        {"entities in the award windows",
+         [&] {
+             return SaveInEntityEditor(f, QStringLiteral("G"), [&](QDialog &d) {
+                 d.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(entityBefore + u'X');
+                 d.findChild<QCheckBox *>(QStringLiteral("Check1"))->click();
+             });
+         },
+         {
+             {"entity status list", [&](int) { return EntityStatusListEntity(f, dx); },
+              entityBefore, entityBefore + u'X'},
+             {"DXCC summary", [&](int) { return DxccSummaryActiveEntities(f); }, activeBefore,
+              QStringLiteral("Active entities: ") + QString::number(active - 1)},
+         }});
+    tables.push_back(
+        {"entities edited in the prefix grid",
+         [&] { return RenameInPrefixGrid(f, QStringLiteral("G"), entityBefore + "XY"); },
+         {
+             {"entity status list", [&](int) { return EntityStatusListEntity(f, dx); },
+              entityBefore + u'X', entityBefore + "XY"},
          }});
     int use = 0;
     for (const StoredCopyRow &t : tables) {

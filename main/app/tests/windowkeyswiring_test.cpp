@@ -56,6 +56,10 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
              auto *sink = f.findChild<QLineEdit *>(QStringLiteral("Text1"));
              return sink && !sink->hasSelectedText();
          }},
+        // Esc closes the Import Editor from its entity grid as from its
+        // buttons.
+        {"Form60", "Form60", "TDBGrid1", Qt::Key_Escape, Qt::NoModifier,
+         [](QWidget &f) { return !f.isVisible(); }},
     };
     for (const WindowKeyCase &c : cases) {
         SCOPED_TRACE(c.form);

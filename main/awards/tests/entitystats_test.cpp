@@ -8,6 +8,7 @@
 #include "main/printing/printsurface.h"
 #include "testsupport/tempfolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -283,7 +284,14 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     w.HeaderClick(1);
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 7"));
     w.Command2_Click();
+    // The rebuild runs off the window thread: the window's own pointer shows
+    // it working, and the rest of the program keeps its plain pointer.
+    EXPECT_EQ(w.cursor().shape(), Qt::BusyCursor);
+    EXPECT_FALSE(QApplication::overrideCursor());
     ASSERT_TRUE(rebuilt.wait(5000));
+    // A rebuild asked for meanwhile runs after it; the last one ends plain.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.cursor().shape() == Qt::ArrowCursor; }, 5000))
+        << "the window's pointer is plain again";
     EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status Grid: 20M CW"));
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 2"));
 

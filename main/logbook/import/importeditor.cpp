@@ -160,7 +160,7 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     Command8 = Button(this, "Command8", "&Update Log Entries");
     Command12 = Button(this, "Command12", "");
     Command12->setFixedSize(9, 13);
-    Command12->setShortcut(Qt::Key_Escape);
+    new WindowKeyPreview(this, *this);
     layout->addWidget(Frame2, 0, 0);
     layout->addWidget(Frame1, 1, 0);
     layout->addWidget(TDBGrid1, 0, 1, 2, 1);
@@ -502,6 +502,14 @@ bool Form60::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Form60::windowKeyPressed(QKeyEvent &event)
+{
+    if (event.key() != Qt::Key_Escape || event.modifiers() != Qt::NoModifier)
+        return false;
+    Command12->click();
+    return true;
 }
 
 void Form60::closeEvent(QCloseEvent *event)

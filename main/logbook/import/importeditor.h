@@ -2,6 +2,7 @@
 
 #include "main/logbook/import/messagebox.h"
 
+#include "main/core/widgets/activationwatch.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/checkfile.h"
 
@@ -37,7 +38,7 @@ public:
 // The Import Editor: works through the checks of the last import's check
 // log, marks them fixed or ignored, and writes a chosen entity into every
 // contact of a call in the imported log.
-class Form60 : public QWidget
+class Form60 : public QWidget, private WindowKeys
 {
     Q_OBJECT
 
@@ -67,6 +68,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Esc closes the window wherever its focus is.
+    bool windowKeyPressed(QKeyEvent &event) override;
+    bool windowKeyReleased(QKeyEvent &) override { return false; }
     void load(const QString &path);
     // Reads the entity grid again in the order of the column clicked.
     void loadGrid(int column);

@@ -73,7 +73,8 @@ Dialog19::Dialog19(GoListLibrary &library, const QString &call, QString &sDXMana
     layout->addWidget(CancelButton, 3, 2);
     setTabOrder(OKButton, CancelButton);
     setTabOrder(CancelButton, List1);
-    resize(408, 245);
+    // A fixed border: 6120 by 3675 twips.
+    setFixedSize(408, 245);
 
     QString answer(3000, QLatin1Char(' '));
     const qint32 count = library.GoFindMgr(call, answer);

@@ -231,6 +231,9 @@ PrefixGridWindow::PrefixGridWindow(const QString &bandPlanPath, PrefixLinks link
     layout->addWidget(m_grid);
     resize(400, 400);
     connect(m_grid, &QTableView::doubleClicked, this, &PrefixGridWindow::openCurrent);
+    // The model tells of a cell only once its write is stored.
+    connect(m_grid->rows(), &QAbstractItemModel::dataChanged, this,
+            &PrefixGridWindow::entitiesEdited);
 }
 
 void PrefixGridWindow::openCurrent()

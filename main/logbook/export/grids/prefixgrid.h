@@ -62,6 +62,8 @@ public:
 signals:
     // The Entity Editor is asked for on a prefix.
     void openEditor(const QString &prefix);
+    // An edit in place was stored in the entity tables.
+    void entitiesEdited();
 
 private:
     PrefixGridView *m_grid;

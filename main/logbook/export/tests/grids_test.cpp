@@ -184,7 +184,13 @@ TEST(GoListPicker, LinesAndChoice)
     list.count = 1;
     list.text = "head\r\nW1AW via buro\r\n";
     QString manager = "old";
+    // The pointer its caller set busy is the plain one once it opens, and
+    // the dialog keeps its size.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     Dialog19 ok(list, "K1A", manager);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    EXPECT_EQ(ok.size(), QSize(408, 245));
+    EXPECT_EQ(ok.minimumSize(), ok.maximumSize());
     EXPECT_EQ(ok.findChild<QLabel *>("Label1")->text(), "One QSL manager found for K1A");
     ok.findChild<QPushButton *>("OKButton")->click();
     EXPECT_EQ(manager, "W1AW via buro");
