@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/reportsettings.h"
+
 #include <QObject>
 
 namespace velorin {
@@ -18,9 +20,15 @@ public:
     ~StoredTables() override;
 
     void tellSaved(StoredTable table) { emit saved(table); }
+    // Report Settings closed with its choices kept.
+    void tellReportSettingsSaved(const ReportSettings &settings)
+    {
+        emit reportSettingsSaved(settings);
+    }
 
 signals:
     void saved(velorin::StoredTable table);
+    void reportSettingsSaved(const velorin::ReportSettings &settings);
 };
 
 } // namespace velorin

@@ -132,8 +132,8 @@ void ClipsPage::addClip()
     row.description = parts.at(1);
     row.audioUrl = path;
     row.link = m_ctx.client.access().host;
-    if (m_ctx.db->addClip(row))
-        m_grid->selectRow(m_ctx.db->clips()->rowCount() - 1);
+    if (const std::optional<qint64> added = m_ctx.db->addClip(row))
+        m_grid->selectRow(PlaylistDatabase::rowOf(m_ctx.db->clips(), *added));
 }
 
 void ClipsPage::play()

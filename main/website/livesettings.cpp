@@ -153,6 +153,7 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
                                    page(QStringLiteral("Audio Voice Keyer")));
     m_voip = new VoipPage(*m_ctx, page(QStringLiteral("Audio VoIP")));
     connect(m_clips, &ClipsPage::descriptionClosed, this, [this] { activated(); });
+    new WindowKeyPreview(this, *this);
     connect(m_clips, &ClipsPage::stopRecording, this, [this] {
         if (m_recorder->rec().recording())
             m_recorder->rec().stop();
@@ -408,12 +409,10 @@ void vlLiveSettings::loadAfterAlbum()
     });
 }
 
-void vlLiveSettings::keyPressEvent(QKeyEvent *event)
+bool vlLiveSettings::windowKeyPressed(QKeyEvent &event)
 {
-    if (event->key() != Qt::Key_Delete) {
-        QDialog::keyPressEvent(event);
-        return;
-    }
+    if (event.key() != Qt::Key_Delete)
+        return false;
     const QString shown = GetActiveFrameCaption();
     const auto selected = [](QTableView *grid) {
         return grid->selectionModel() && grid->selectionModel()->hasSelection();
@@ -424,6 +423,7 @@ void vlLiveSettings::keyPressEvent(QKeyEvent *event)
         m_photos->DeleteSelectedPhotos();
     else if (shown == QLatin1String("Log Stats Data") && selected(m_stats->grid()))
         m_stats->DeleteSelectedStats();
+    return false;
 }
 
 void vlLiveSettings::ok()

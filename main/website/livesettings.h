@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "main/core/widgets/activationwatch.h"
 #include "main/website/editingtools.h"
 #include "main/website/livesettingscontext.h"
 
@@ -41,7 +42,7 @@ class VoipPage;
 // album, clip list and biography, then copies the options into the
 // settings; every close stores the note, the VoIP port and the Twitter
 // switch.
-class vlLiveSettings : public QDialog, public PageInView
+class vlLiveSettings : public QDialog, public PageInView, private WindowKeys
 {
     Q_OBJECT
 public:
@@ -86,10 +87,11 @@ signals:
 public slots:
     void done(int result) override;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
+    // Delete acts by the page in view wherever the focus is; the key goes on
+    // to the control.
+    bool windowKeyPressed(QKeyEvent &event) override;
+    bool windowKeyReleased(QKeyEvent &) override { return false; }
     void ok();
     void loadFromSite();
     void loadAfterAlbum();

@@ -169,12 +169,12 @@ void PhotosPage::addPhoto()
     row.imageUrl = path;
     row.photoOrder = int(m_ctx.db->slideIds().size());
     m_filling = true;
-    const bool added = m_ctx.db->addSlide(row);
+    const std::optional<qint64> added = m_ctx.db->addSlide(row);
     m_filling = false;
     if (!added)
         return;
     m_preview->setPixmap(QPixmap(path));
-    m_grid->selectRow(m_ctx.db->slides()->rowCount() - 1);
+    m_grid->selectRow(PlaylistDatabase::rowOf(m_ctx.db->slides(), *added));
     m_changed = true;
 }
 
@@ -216,9 +216,7 @@ void PhotosPage::move(int step)
     m->select();
     m_filling = false;
     m_changed = true;
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (PlaylistDatabase::idOf(m, r) == moved)
-            m_grid->selectRow(r);
+    m_grid->selectRow(PlaylistDatabase::rowOf(m, moved));
 }
 
 void PhotosPage::moveUp()

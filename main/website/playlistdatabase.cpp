@@ -182,6 +182,18 @@ qint64 PlaylistDatabase::idOf(const QSqlTableModel *model, int row)
     return model->record(row).value(QStringLiteral("id")).toLongLong();
 }
 
+int PlaylistDatabase::rowOf(QSqlTableModel *model, qint64 id)
+{
+    for (int row = 0;; ++row) {
+        while (row >= model->rowCount() && model->canFetchMore())
+            model->fetchMore();
+        if (row >= model->rowCount())
+            return -1;
+        if (idOf(model, row) == id)
+            return row;
+    }
+}
+
 void PlaylistDatabase::refresh() const
 {
     for (QSqlTableModel *m : {m_clips.get(), m_slides.get(), m_stats.get()})
@@ -234,12 +246,9 @@ bool PlaylistDatabase::insertClip(const PlaylistRow &r)
                 {r.dxCall, r.description, r.owner, r.audioUrl, r.link});
 }
 
-bool PlaylistDatabase::addClip(const PlaylistRow &r)
+std::optional<qint64> PlaylistDatabase::addClip(const PlaylistRow &r)
 {
-    const bool ok = insertClip(r);
-    if (ok)
-        m_clips->select();
-    return ok;
+    return insertClip(r) ? added(m_clips.get()) : std::nullopt;
 }
 
 bool PlaylistDatabase::replaceClips(const QList<PlaylistRow> &rows)
@@ -299,12 +308,16 @@ bool PlaylistDatabase::replaceSlides(const QList<SlideRow> &rows)
     });
 }
 
-bool PlaylistDatabase::addSlide(const SlideRow &r)
+std::optional<qint64> PlaylistDatabase::addSlide(const SlideRow &r)
 {
-    const bool ok = insertSlide(r);
-    if (ok)
-        m_slides->select();
-    return ok;
+    return insertSlide(r) ? added(m_slides.get()) : std::nullopt;
+}
+
+std::optional<qint64> PlaylistDatabase::added(QSqlTableModel *model) const
+{
+    const QList<qint64> last = ids(QStringLiteral("SELECT last_insert_rowid()"));
+    model->select();
+    return last.isEmpty() ? std::nullopt : std::optional<qint64>(last.first());
 }
 
 bool PlaylistDatabase::setSlideOrder(qint64 id, int order)

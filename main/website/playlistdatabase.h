@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "main/website/chartfiles.h"
 #include "main/website/playlistfiles.h"
@@ -53,20 +54,24 @@ public:
     QSqlTableModel *stats() const { return m_stats.get(); }
     // The id of a model's row.
     static qint64 idOf(const QSqlTableModel *model, int row);
+    // The model's row of the id, reading on past the rows read so far; -1
+    // when the table has none.
+    static int rowOf(QSqlTableModel *model, qint64 id);
 
     // The clip list in stored order, and the rows' ids in the same order.
     QList<PlaylistRow> clipRows() const;
     QList<qint64> clipIds() const;
     // Replaces the clip list whole (a fetch); false leaves it as it was.
     bool replaceClips(const QList<PlaylistRow> &rows);
-    bool addClip(const PlaylistRow &row);
+    // The new row's id; none when it could not be stored.
+    std::optional<qint64> addClip(const PlaylistRow &row);
     bool setClipUrl(qint64 id, const QString &audioUrl);
     bool deleteClip(qint64 id);
 
     QList<SlideRow> slideRows() const;
     QList<qint64> slideIds() const;
     bool replaceSlides(const QList<SlideRow> &rows);
-    bool addSlide(const SlideRow &row);
+    std::optional<qint64> addSlide(const SlideRow &row);
     bool setSlideOrder(qint64 id, int order);
     bool setSlideTransition(qint64 id, const QString &transition);
     // Deletes the rows and numbers the others 0, 1, 2, ... in album order.
@@ -92,6 +97,8 @@ private:
     bool inTransaction(QSqlTableModel *view, const std::function<bool()> &work);
     bool insertClip(const PlaylistRow &row);
     bool insertSlide(const SlideRow &row);
+    // The id the last insert gave, after `model` reads its table again.
+    std::optional<qint64> added(QSqlTableModel *model) const;
 
     QString m_path;
     QString m_notice;

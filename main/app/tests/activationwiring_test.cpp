@@ -8,6 +8,7 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/designers/common/designerbar.h"
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
@@ -57,6 +58,28 @@ QPushButton *ImportEditorOpenOf(MDIForm1 &window)
 {
     QMdiSubWindow *frame = FrameOf(window, "Form60");
     return frame ? frame->widget()->findChild<QPushButton *>(QStringLiteral("Command2")) : nullptr;
+}
+
+// A designer's tool bar.
+designers::DesignerBar *DesignerBarOf(MDIForm1 &window, const char *form)
+{
+    QMdiSubWindow *frame = FrameOf(window, form);
+    return frame ? frame->widget()->findChild<designers::DesignerBar *>() : nullptr;
+}
+
+// A designer with a drawing tool armed, and whether its activation took it
+// back to the select tool.
+ActivationCase DesignerCase(const char *opener, const char *form)
+{
+    return {opener, form,
+            [form](WiredStart &s) {
+                if (designers::DesignerBar *bar = DesignerBarOf(*s.window, form))
+                    bar->tool(QStringLiteral("tbCircle"))->trigger();
+            },
+            [form](WiredStart &s) {
+                designers::DesignerBar *bar = DesignerBarOf(*s.window, form);
+                return bar && bar->isChecked(QStringLiteral("tbQSLSelect"));
+            }};
 }
 
 // Message boxes a window raises at its activation (no TNC set up) go away.
@@ -120,6 +143,8 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
              QPushButton *open = ImportEditorOpenOf(*s.window);
              return open && !open->isEnabled();
          }},
+        DesignerCase("OpenQslDesigner", "Form28"),
+        DesignerCase("OpenLabelDesigner", "Form32"),
     };
     ASSERT_TRUE(window.opener().open(QStringLiteral("OpenNotepad")));
     QMdiSubWindow *other = FrameOf(window, "Form74");

@@ -2,6 +2,7 @@
 // focus is on any control of the window reaches the window's own keys, not
 // only while it is in the box that once watched them.
 #include "main/app/tests/wiredstart.h"
+#include "main/designers/common/designerbar.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 
@@ -27,12 +28,36 @@ struct WindowKeyCase
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     std::function<bool(QWidget &form)> acted;
+    // What the window is set to before the key, when anything.
+    std::function<void(QWidget &form)> prepare = {};
 };
+
+// A designer's tool bar.
+designers::DesignerBar *BarOf(QWidget &form)
+{
+    return form.findChild<designers::DesignerBar *>();
+}
 
 bool HasFocus(QWidget &form, const char *box)
 {
     auto *w = form.findChild<QWidget *>(QLatin1String(box));
     return w && w->hasFocus();
+}
+
+// A designer with a drawing tool armed: Escape in its field list.
+WindowKeyCase DesignerEscape(const char *opener, const char *form)
+{
+    return {
+        opener,
+        form,
+        "List1",
+        Qt::Key_Escape,
+        {},
+        [](QWidget &f) { return BarOf(f) && BarOf(f)->isChecked(QStringLiteral("tbQSLSelect")); },
+        [](QWidget &f) {
+            if (BarOf(f))
+                BarOf(f)->tool(QStringLiteral("tbCircle"))->trigger();
+        }};
 }
 
 } // namespace
@@ -60,6 +85,10 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
         // buttons.
         {"Form60", "Form60", "TDBGrid1", Qt::Key_Escape, Qt::NoModifier,
          [](QWidget &f) { return !f.isVisible(); }},
+        // Escape takes the designers back from any tool to the select tool,
+        // from the field list as well.
+        DesignerEscape("OpenQslDesigner", "Form28"),
+        DesignerEscape("OpenLabelDesigner", "Form32"),
     };
     for (const WindowKeyCase &c : cases) {
         SCOPED_TRACE(c.form);
@@ -74,6 +103,10 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
         ASSERT_TRUE(child);
         if (auto *edit = qobject_cast<QLineEdit *>(child))
             edit->setText(QStringLiteral("w1aw"));
+        if (c.prepare) {
+            c.prepare(form);
+            ASSERT_FALSE(c.acted(form));
+        }
         child->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([&] { return child->hasFocus(); }, 2000));
         QTest::keyClick(child, c.key, c.modifiers);

@@ -101,6 +101,8 @@ bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
     m_type = type;
     m_timestamp = key.timestamp();
     m_at = at;
+    if (m_keys.keepsOwnKeys(*at))
+        return false;
     return type == QEvent::KeyPress ? m_keys.windowKeyPressed(key) : m_keys.windowKeyReleased(key);
 }
 

@@ -50,6 +50,9 @@ public:
     virtual ~WindowKeys() = default;
     virtual bool windowKeyPressed(QKeyEvent &event) = 0;
     virtual bool windowKeyReleased(QKeyEvent &event) = 0;
+    // A widget that keeps its keys to itself (typing in a box): the window
+    // does not see them there.
+    virtual bool keepsOwnKeys(const QWidget &) const { return false; }
 };
 
 // The window's key preview: every key pressed or released inside `window`

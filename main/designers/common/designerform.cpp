@@ -14,7 +14,6 @@
 #include "main/designers/common/designprinting.h"
 #include "main/designers/common/fieldpicker.h"
 #include "main/designers/common/fillstylepicker.h"
-#include "main/designers/common/keypreview.h"
 #include "main/designers/common/ownerdrawn.h"
 #include "main/designers/common/pastepicture.h"
 #include "main/designers/common/selectioncommands.h"
@@ -220,9 +219,7 @@ void DesignerForm::wireControls()
     connect(Picture5, &FillStylePicker::Press, this, &DesignerForm::Picture5_MouseDown);
 
     // The window sees every key before its controls.
-    new KeyPreview(
-        this, [this](int &code, int shift) { Form_KeyDown(code, shift); },
-        [this](int &code, int shift) { Form_KeyUp(code, shift); });
+    new WindowKeyPreview(this, *this);
 }
 
 void DesignerForm::Pic1_ObjectChanged(const QString &name, int left, int top)

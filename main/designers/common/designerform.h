@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/designers/common/fieldplacement.h"
+#include "main/designers/common/keypreview.h"
 
 #include <QCursor>
 #include <QRect>
@@ -66,7 +67,7 @@ struct DesignerTraits
 // bar, the canvas and its enlarged print copy, the field picker, palette
 // and fill pattern picker, the read-outs, the tools and the selection's
 // font commands, and what they ask of the frame.
-class DesignerForm : public QWidget
+class DesignerForm : public QWidget, private DesignerKeys
 {
     Q_OBJECT
     Q_PROPERTY(bool bJustCut MEMBER bJustCut)
@@ -357,6 +358,8 @@ protected:
     bool m_placed = false;   // shown and placed
 
 private:
+    void designerKeyDown(int &keyCode, int shift) override { Form_KeyDown(keyCode, shift); }
+    void designerKeyUp(int &keyCode, int shift) override { Form_KeyUp(keyCode, shift); }
     DesignerTraits m_traits;
     bool m_waitCursor = false;
     int m_pointer = 0;

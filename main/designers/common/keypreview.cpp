@@ -1,6 +1,5 @@
 #include "main/designers/common/keypreview.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -37,40 +36,28 @@ int DesignerShiftState(Qt::KeyboardModifiers m)
            ((m & Qt::AltModifier) ? 4 : 0);
 }
 
-KeyPreview::KeyPreview(QWidget *window, Handler down, Handler up)
-    : QObject(window), m_window(window), m_down(std::move(down)), m_up(std::move(up))
+bool DesignerKeys::windowKeyPressed(QKeyEvent &event)
 {
-    qApp->installEventFilter(this);
-}
-
-bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
-        return false;
-    auto *w = static_cast<QWidget *>(watched);
-    auto *key = static_cast<QKeyEvent *>(event);
-    const bool ours =
-        (w == m_window || m_window->isAncestorOf(w)) && w->window() == m_window->window();
-    const bool passedOn = key == m_event && type == m_type && key->timestamp() == m_timestamp &&
-                          m_at && w != m_at && w->isAncestorOf(m_at);
-    if (!ours || passedOn)
-        return false;
-    m_event = key;
-    m_type = type;
-    m_timestamp = key->timestamp();
-    m_at = w;
-    if (qobject_cast<QLineEdit *>(w))
-        return false;
-    int code = DesignerKeyCode(*key);
+    int code = DesignerKeyCode(event);
     if (code == 0)
         return false;
-    const int shift = DesignerShiftState(key->modifiers());
-    if (type == QEvent::KeyPress)
-        m_down(code, shift);
-    else if (!key->isAutoRepeat())
-        m_up(code, shift);
+    designerKeyDown(code, DesignerShiftState(event.modifiers()));
     return code == 0;
+}
+
+bool DesignerKeys::windowKeyReleased(QKeyEvent &event)
+{
+    int code = DesignerKeyCode(event);
+    if (code == 0)
+        return false;
+    if (!event.isAutoRepeat())
+        designerKeyUp(code, DesignerShiftState(event.modifiers()));
+    return code == 0;
+}
+
+bool DesignerKeys::keepsOwnKeys(const QWidget &at) const
+{
+    return qobject_cast<const QLineEdit *>(&at) != nullptr;
 }
 
 } // namespace velorin::designers

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <functional>
+#include "main/core/widgets/activationwatch.h"
+
+#include <Qt>
 
 class QKeyEvent;
 class QWidget;
@@ -15,26 +15,18 @@ int DesignerKeyCode(const QKeyEvent &event);
 // 1 Shift, 2 Ctrl, 4 Alt.
 int DesignerShiftState(Qt::KeyboardModifiers modifiers);
 
-// A designer sees every key before its controls: each key press and
-// release inside the window reaches `down` or `up` once (its passing on to
-// the parents is not handed again); typing in an edit box stays the box's.
-// A handler that sets the code to 0 swallows the key.
-class KeyPreview : public QObject
+// A designer's keys as the window's key preview hands them (once per key,
+// before its controls), in the designers' codes; typing in an edit box stays
+// the box's. A handler that sets the code to 0 swallows the key.
+class DesignerKeys : public WindowKeys
 {
 public:
-    using Handler = std::function<void(int &keyCode, int shift)>;
-    KeyPreview(QWidget *window, Handler down, Handler up);
+    virtual void designerKeyDown(int &keyCode, int shift) = 0;
+    virtual void designerKeyUp(int &keyCode, int shift) = 0;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *m_window;
-    Handler m_down, m_up;
-    const QEvent *m_event = nullptr;
-    int m_type = 0;
-    ulong m_timestamp = 0;
-    QPointer<QWidget> m_at;
+    bool windowKeyPressed(QKeyEvent &event) final;
+    bool windowKeyReleased(QKeyEvent &event) final;
+    bool keepsOwnKeys(const QWidget &at) const final;
 };
 
 } // namespace velorin::designers

@@ -3,6 +3,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasscript.h"
 #include "main/core/globals.h"
+#include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/designers/common/cardbackground.h"
@@ -47,7 +48,6 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -98,8 +98,8 @@ public:
     {}
     ~LabelPrintingService() override
     {
-        // The timer calls back into this object: it goes first.
-        delete m_timer2.data();
+        // The connection calls back into this object: it goes first.
+        QObject::disconnect(m_reportSaves);
     }
 
     void SetLabelStock(Form32 &w, qint16 stock) override;
@@ -170,24 +170,21 @@ private:
     int m_headerHeight = 0;
     std::optional<qsl::ReportRow> m_values; // the report block shows these while set
     QPointer<printing::PrintSurface> m_prt;
-    QPointer<QTimer> m_timer2;
+    QMetaObject::Connection m_reportSaves;
 
 public:
-    // Follows the report settings' grid format and label stock.
-    void Timer2_Timer(Form32 &w);
+    // Follows the grid format and label stock Report Settings saved.
+    void FollowReportSettings(Form32 &w, const ReportSettings &saved);
 };
 
 // --- Label stock ----------------------------------------------------------------------
 
 void LabelPrintingService::SetLabelStock(Form32 &w, qint16 stock)
 {
-    if (!m_timer2) {
-        m_timer2 = new QTimer(&w);
-        m_timer2->setObjectName(QStringLiteral("Timer2"));
-        m_timer2->setInterval(500);
-        QObject::connect(m_timer2, &QTimer::timeout, &w, [this, &w] { Timer2_Timer(w); });
-        m_timer2->start();
-    }
+    if (!m_reportSaves && w.globals().Tables)
+        m_reportSaves = QObject::connect(
+            w.globals().Tables.get(), &StoredTables::reportSettingsSaved, &w,
+            [this, &w](const ReportSettings &saved) { FollowReportSettings(w, saved); });
     // A stock the sheet's table lacks keeps the layout in force.
     if (const auto l = printing::LabelStockTable(stock, w.globals().Reports.LabelSheetSize())) {
         m_layout = *l;
@@ -196,11 +193,10 @@ void LabelPrintingService::SetLabelStock(Form32 &w, qint16 stock)
     }
 }
 
-void LabelPrintingService::Timer2_Timer(Form32 &w)
+void LabelPrintingService::FollowReportSettings(Form32 &w, const ReportSettings &saved)
 {
-    const Globals &g = w.globals();
-    if (w.iReportGrid != g.Reports.ReportGridFormat()) {
-        w.iReportGrid = g.Reports.ReportGridFormat();
+    if (w.iReportGrid != saved.ReportGridFormat()) {
+        w.iReportGrid = saved.ReportGridFormat();
         // Only a block the label has is drawn anew; none is added.
         if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0) {
             w.RemoveFieldObject(ReportEntry);
@@ -211,7 +207,7 @@ void LabelPrintingService::Timer2_Timer(Form32 &w)
             w.Pic1->Redraw();
         }
     }
-    const qint16 stock = g.Reports.labelStock();
+    const qint16 stock = saved.labelStock();
     if (stock != w.AppliedLabelStock) {
         w.AppliedLabelStock = stock;
         if (!w.StillLoading)

@@ -513,8 +513,8 @@ void Form31::load()
         m_g.Reports.setLabelSheetSize(0);
         if (labelTab && !m_g.labelPrinters().dymoReady())
             askDymo([this](bool dymo) {
-                const QString folder =
-                    m_g.Reports.QSLDymoLabel().left(m_g.Reports.QSLDymoLabel().lastIndexOf(QLatin1Char('/')) + 1);
+                const QString folder = m_g.Reports.QSLDymoLabel().left(
+                    m_g.Reports.QSLDymoLabel().lastIndexOf(QLatin1Char('/')) + 1);
                 if (!dymo || m_g.Reports.LabelSheetSize() != 0 ||
                     !QDir(folder).entryList(QDir::Files).isEmpty())
                     return;
@@ -559,7 +559,10 @@ void Form31::load()
         Option11->setChecked(true);
         break;
     default:
-        (m_g.Reports.OrderByDate() ? Option1 : m_g.Reports.OrderByCall() ? Option2 : Option3)->setChecked(true);
+        (m_g.Reports.OrderByDate()   ? Option1
+         : m_g.Reports.OrderByCall() ? Option2
+                                     : Option3)
+            ->setChecked(true);
     }
     Text5->setText(QString::number(m_g.Reports.QSLIndexCardH()));
     Text6->setText(QString::number(m_g.Reports.QSLIndexCardV()));
@@ -685,6 +688,8 @@ void Form31::confirm()
     }
     g.Reports.setQSLPortrait(Option4->isChecked());
     g.Reports.setLabelSheetSize(qint16(sheetSize()));
+    if (g.Tables)
+        g.Tables->tellReportSettingsSaved(g.Reports);
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/logoperations.h"
 #include "main/radio/rigdesk.h"
 #include "main/website/external/externalcodes.h"
 #include "main/website/external/externalhost.h"
@@ -594,6 +595,8 @@ qint32 External::SetLogCurrent(const QString &logname)
         if (name.toLower() == logname.toLower()) {
             m_g.Log.setLogName(name);
             m_g.Log.tellLogSwitched();
+            if (QWidget *w = m_p->mainWindow())
+                w->setWindowTitle(LogOnlyCaption(name));
             return NoError;
         }
     }
@@ -619,7 +622,8 @@ qint32 External::SetLogDeleteRecord(const QString &logname, qint32 qsoindex)
         fail(q.lastError().text());
         return 0;
     }
-    m_g.Log.tellLogSwitched();
+    // The open log grid keeps its view (one log or all, filter, order).
+    m_g.Log.tellContactsChanged();
     return NoError;
 }
 

@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -373,12 +374,25 @@ TEST(External, LogReadsWritesAndDeletes)
     const qint32 rx = x.GetLogFieldIndex("rx_frequency");
     EXPECT_EQ(x.SetLogQSOData("Main", 1, rx, "14025000"), 0);
     EXPECT_EQ(x.GetLogQSOData("Main", 1, rx).toDouble(), 1402500);
+    QWidget mainWindow;
+    mainWindow.setWindowTitle(QStringLiteral("Velorin (LOGBOOK: Main)"));
+    f.ports->on.mainWindow = [&mainWindow] { return &mainWindow; };
     EXPECT_EQ(x.SetLogCurrent("CONTEST"), 0);
     EXPECT_EQ(f.g.Log.logName(), "Contest");
+    EXPECT_EQ(mainWindow.windowTitle(), QStringLiteral("Velorin (Contest)"));
+    f.ports->on.mainWindow = nullptr;
     EXPECT_EQ(x.SetLogCurrent("nowhere"), 1011);
     EXPECT_EQ(x.SetLogDeleteRecord("Contest", 0), 1013);
     EXPECT_EQ(x.SetLogDeleteRecord("Main", 5), 1005);
-    EXPECT_EQ(x.SetLogDeleteRecord("Main", 0), 0);
+    {
+        // An open log grid lists its contacts again as it shows them (one
+        // log or all, filtered, sorted), not switched to the log alone.
+        QSignalSpy listed(&f.g.Log, &OpenLogbook::contactsChanged);
+        QSignalSpy switched(&f.g.Log, &OpenLogbook::logSwitched);
+        EXPECT_EQ(x.SetLogDeleteRecord("Main", 0), 0);
+        EXPECT_EQ(listed.size(), 1);
+        EXPECT_EQ(switched.size(), 0);
+    }
     EXPECT_EQ(x.GetLogQSOCount("Main"), 2);
     // Writing a contact: a short call, and one stored.
     f.g.Log.setLogName("Main");

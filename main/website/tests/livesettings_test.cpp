@@ -40,6 +40,7 @@
 #include <QTreeWidget>
 #include <QtEndian>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
 #include <utility>
@@ -810,6 +811,75 @@ TEST(LiveSettings, PhotoAlbum)
 namespace {
 
 // Whether the busy pointer is up each time the grid is read again.
+// An album longer than the grid reads at once: the photo added, and the
+// photo moved, stay the selected ones.
+TEST(LiveSettings, LongAlbumKeepsTheSelectedPhoto)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Photos"));
+    PlaylistDatabase &db = *t.w->database();
+    for (int i = 0; i < 320; ++i)
+        ASSERT_TRUE(db.addSlide(
+            {QStringLiteral("/p/%1.jpg").arg(i), QStringLiteral("photo %1").arg(i), QString(), i}));
+    auto *grid = t.get<QTableView>("TDBGrid2");
+    const auto selected = [&] {
+        const QModelIndexList rows = grid->selectionModel()->selectedRows();
+        return rows.size() == 1
+                   ? db.slides()->record(rows.first().row()).value("Description").toString()
+                   : QStringLiteral("(%1 rows)").arg(rows.size());
+    };
+    AddPhotos(t, {"new.jpg"});
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(selected(), QStringLiteral("new.jpg"));
+    ASSERT_TRUE(t.click("Button33"));
+    EXPECT_EQ(selected(), QStringLiteral("new.jpg"));
+    EXPECT_EQ(db.slideRows().at(319).description, QStringLiteral("new.jpg"));
+    EXPECT_EQ(db.slideRows().at(320).description, QStringLiteral("photo 319"));
+}
+
+// Delete acts by the page in view wherever the focus is on the window: the
+// grid the operator picked the row in, a button beside it, a cell being
+// edited.
+TEST(LiveSettings, DeleteActsWhereverTheFocusIs)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Photos"));
+    AddPhotos(t, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    if (HasFatalFailure())
+        return;
+    QApplication::setActiveWindow(t.w.get());
+    auto *grid = t.get<QTableView>("TDBGrid2");
+    const std::pair<const char *, std::function<QWidget *()>> cases[] = {
+        {"grid", [&]() -> QWidget * { return grid; }},
+        {"button", [&] { return t.get("Button31"); }},
+        {"cell editor",
+         [&]() -> QWidget * {
+             const int description = t.w->database()->slides()->fieldIndex("Description");
+             grid->edit(grid->model()->index(0, description));
+             return grid->findChild<QLineEdit *>();
+         }},
+    };
+    for (const auto &[what, focus] : cases) {
+        SCOPED_TRACE(what);
+        const qsizetype before = t.w->database()->slideRows().size();
+        grid->selectRow(0);
+        QWidget *at = focus();
+        ASSERT_TRUE(at);
+        at->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return at->hasFocus(); }, kWaitMs));
+        t.asked.clear();
+        t.answers = {QMessageBox::Ok};
+        QTest::keyClick(at, Qt::Key_Delete);
+        EXPECT_EQ(t.asked, QStringList{QStringLiteral("Delete selected photo?")});
+        EXPECT_EQ(t.w->database()->slideRows().size(), before - 1);
+    }
+}
+
 struct BusyAtGridReset
 {
     explicit BusyAtGridReset(QTableView *grid)
@@ -817,8 +887,7 @@ struct BusyAtGridReset
               seen << (QApplication::overrideCursor() &&
                        QApplication::overrideCursor()->shape() == Qt::WaitCursor);
           }))
-    {
-    }
+    {}
     // The grid outlives the watch: later resets must not reach a gone list.
     ~BusyAtGridReset() { QObject::disconnect(watch); }
     BusyAtGridReset(const BusyAtGridReset &) = delete;

@@ -683,33 +683,32 @@ TEST(LabelTemplate, PictureNamesAndWebPage)
     EXPECT_TRUE(page.endsWith("</center>\r\n</BODY>\r\n</HEAD>\r\n</HTML>\r\n"));
 }
 
-TEST(LabelPrintingService, Timer2FollowsGridAndStock)
+TEST(LabelPrintingService, FollowsTheGridAndStockReportSettingsSaved)
 {
     RealDesigner d;
     d.g.Reports.setAveryLabel(5160);
     Form32 &w = d.openReal();
-    QTimer *timer = w.findChild<QTimer *>(QStringLiteral("Timer2"));
-    ASSERT_TRUE(timer);
-    EXPECT_EQ(timer->interval(), 500);
-    EXPECT_TRUE(timer->isActive());
+    // Nothing polls the settings.
+    EXPECT_FALSE(w.findChild<QTimer *>(QStringLiteral("Timer2")));
+    const auto saved = [&d] { d.g.Tables->tellReportSettingsSaved(d.g.Reports); };
 
     // A label without report block gets none when the grid format changes.
     d.tick(ReportEntry, false);
     ASSERT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     d.g.Reports.setReportGridFormat(2);
-    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    saved();
     EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     EXPECT_EQ(w.AppliedReportGrid, 2);
     // With one, it is drawn anew.
     d.tick(ReportEntry, true);
     d.g.Reports.setReportGridFormat(1);
-    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    saved();
     EXPECT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     EXPECT_TRUE(d.ticked().contains(ReportEntry));
 
     w.DesignChanged = false;
     d.g.Reports.setAveryLabel(5163);
-    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    saved();
     EXPECT_EQ(w.AppliedLabelStock, 5163);
     EXPECT_DOUBLE_EQ(w.vLabelHeight, 2);
     EXPECT_TRUE(w.DesignChanged);
@@ -1294,7 +1293,8 @@ TEST(LabelPrintingService, AStockChangedDuringThePreviewReturnsToTheDesign)
     ASSERT_FALSE(w.prt->isHidden());
     ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
     d.g.Reports.setAveryLabel(5163);
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.AppliedLabelStock == 5163; }, 5000));
+    d.g.Tables->tellReportSettingsSaved(d.g.Reports);
+    ASSERT_EQ(w.AppliedLabelStock, 5163);
     EXPECT_TRUE(w.prt->isHidden());
     EXPECT_FALSE(w.Picture3->isHidden());
     EXPECT_FALSE(w.PreviewRequested);

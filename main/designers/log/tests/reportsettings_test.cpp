@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/storedtables.h"
 #include "main/designers/log/reportsettingsdialog.h"
 #include "main/designers/log/tests/logbookfixture.h"
 #include "main/logbook/dbconnection.h"
@@ -174,6 +175,31 @@ TEST_F(ReportSettingsTest, LabelDesignerGridConfirmKeepsTheStock)
     EXPECT_FALSE(child<QListWidget>(*d, "List1")->isEnabled());
     d->confirm();
     EXPECT_EQ(g.Reports.AveryLabel(), 8160);
+}
+
+// OK tells the holders of the settings what it kept; Cancel tells nothing.
+TEST_F(ReportSettingsTest, OkAnnouncesTheSavedSettings)
+{
+    g.Reports.setAveryLabel(5160);
+    QList<ReportSettings> told;
+    QObject::connect(g.Tables.get(), &StoredTables::reportSettingsSaved,
+                     [&told](const ReportSettings &saved) { told << saved; });
+    {
+        auto d = open();
+        d->reject();
+    }
+    EXPECT_TRUE(told.isEmpty());
+    auto d = open();
+    auto *stock = child<QListWidget>(*d, "List1");
+    ASSERT_TRUE(stock->isEnabled());
+    const QList<QListWidgetItem *> found =
+        stock->findItems(QStringLiteral("5163"), Qt::MatchStartsWith);
+    ASSERT_FALSE(found.isEmpty());
+    stock->setCurrentItem(found.first());
+    d->confirm();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.first().AveryLabel(), 5163);
+    EXPECT_EQ(told.first().ReportGridFormat(), g.Reports.ReportGridFormat());
 }
 
 TEST_F(ReportSettingsTest, EmptyLogStoresTheRangeZeroToZero)
