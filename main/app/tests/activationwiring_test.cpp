@@ -182,6 +182,15 @@ TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivate
          [&] { return start.g.SpotList->hold(); }},
         {"OpenTuner", "||4|", "Form83", [&] { start.g.BandSpotters.setActive(true); },
          [&] { return !start.g.BandSpotters.active(); }},
+        // The log window's deactivation clears what its activation sets.
+        {"OpenAdvancedLog", "||23|", "Form85", [] {},
+         [&] {
+             auto *w = window.findChild<Form23 *>();
+             if (!w)
+                 if (QWidget *host = window.opener().loadedForm(QStringLiteral("Form85")))
+                     w = host->findChild<Form23 *>();
+             return w && w->activation().hasFocus();
+         }},
         {"OpenBasicLog", "||65|", "Form81",
          [&] {
              if (QWidget *w = QuickLogOf(window))

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace velorin;
 
@@ -35,6 +36,11 @@ bool HasFocus(QWidget &form, const char *box)
     return w && w->hasFocus();
 }
 
+bool CallBoxHasFocus(QWidget &form)
+{
+    return HasFocus(form, "Calltext");
+}
+
 } // namespace
 
 TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
@@ -44,11 +50,15 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
     ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
     MDIForm1 &window = *start.window;
     const WindowKeyCase cases[] = {
-        // Alt+C takes the focus to the call box.
-        {"OpenAdvancedLog", "Form23", "TDBGrid1", Qt::Key_C, Qt::AltModifier,
-         [](QWidget &f) { return HasFocus(f, "Calltext"); }},
-        {"OpenBasicLog", "Form65", "Command1", Qt::Key_C, Qt::AltModifier,
-         [](QWidget &f) { return HasFocus(f, "Calltext"); }},
+        // Alt+C takes the focus to the call box, from a grid, a box, a
+        // combo box or a button.
+        {"OpenAdvancedLog", "Form23", "TDBGrid1", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenAdvancedLog", "Form23", "Text1", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenAdvancedLog", "Form23", "Modetext", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenBasicLog", "Form65", "Command1", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenBasicLog", "Form65", "BandCombo", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenBasicLog", "Form65", "Modetext", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenBasicLog", "Form65", "Text2", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
         // Ctrl+A is the page's select-all: the keyboard sink types nothing
         // and selects nothing of its own.
         {"OpenInstantWebPage", "Form7", "Text1", Qt::Key_A, Qt::ControlModifier,
@@ -58,7 +68,7 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
          }},
     };
     for (const WindowKeyCase &c : cases) {
-        SCOPED_TRACE(c.form);
+        SCOPED_TRACE(std::string(c.form) + " " + c.child);
         ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
         auto *frame =
             qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QLatin1String(c.form)));
