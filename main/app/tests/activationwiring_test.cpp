@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -216,5 +217,56 @@ TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivate
         host->close();
     }
     start.g.outside().setText(QString());
+    window.close();
+}
+
+// The main window's own activation: back from a dialog of the program, from
+// another window and restored from minimised, the tick runs again.
+TEST(ActivationWiring, TheMainWindowsActivationRestartsItsTickOnEveryRoadBack)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    auto *tick = window.findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(tick);
+    const auto runs = [tick] { return tick->isActive() && tick->interval() == 500; };
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+    ASSERT_TRUE(runs());
+    const struct
+    {
+        const char *road;
+        std::function<void()> leave, back;
+    } roads[] = {
+        {"a dialog",
+         [&] {
+             auto *dialog = new QDialog(&window);
+             dialog->setAttribute(Qt::WA_DeleteOnClose);
+             dialog->open();
+             QApplication::setActiveWindow(dialog);
+             dialog->close();
+         },
+         [&] { QApplication::setActiveWindow(&window); }},
+        {"another window", [&] { QApplication::setActiveWindow(nullptr); },
+         [&] { QApplication::setActiveWindow(&window); }},
+        {"minimised",
+         [&] {
+             window.showMinimized();
+             QApplication::setActiveWindow(nullptr);
+         },
+         [&] {
+             window.showNormal();
+             QApplication::setActiveWindow(&window);
+         }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        r.leave();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isActiveWindow(); }, 2000));
+        tick->stop();
+        r.back();
+        EXPECT_TRUE(QTest::qWaitFor(runs, 2000));
+    }
     window.close();
 }
