@@ -41,6 +41,12 @@ bool CallBoxHasFocus(QWidget &form)
     return HasFocus(form, "Calltext");
 }
 
+bool CallBoxKeepsItsText(QWidget &form)
+{
+    auto *call = form.findChild<QLineEdit *>(QStringLiteral("Calltext"));
+    return call && call->text() == QLatin1String("w1aw");
+}
+
 } // namespace
 
 TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
@@ -59,6 +65,9 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
         {"OpenBasicLog", "Form65", "BandCombo", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
         {"OpenBasicLog", "Form65", "Modetext", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
         {"OpenBasicLog", "Form65", "Text2", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        // An Alt key no command takes types nothing into the box.
+        {"OpenAdvancedLog", "Form23", "Calltext", Qt::Key_P, Qt::AltModifier, CallBoxKeepsItsText},
+        {"OpenBasicLog", "Form65", "Calltext", Qt::Key_P, Qt::AltModifier, CallBoxKeepsItsText},
         // Ctrl+A is the page's select-all: the keyboard sink types nothing
         // and selects nothing of its own.
         {"OpenInstantWebPage", "Form7", "Text1", Qt::Key_A, Qt::ControlModifier,

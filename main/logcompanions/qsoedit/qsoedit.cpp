@@ -966,7 +966,7 @@ bool Form34::windowKeyPressed(QKeyEvent &event)
         m_grid->setFocus();
         return true;
     }
-    return false;
+    return IsAltCharacter(event);
 }
 
 bool Form34::windowKeyReleased(QKeyEvent &event)

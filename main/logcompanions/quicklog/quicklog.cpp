@@ -561,7 +561,7 @@ bool Form65::windowKeyPressed(QKeyEvent &event)
         return true;
     }
     const radio::VirtualKey vk = radio::ToVirtualKey(event);
-    return vk.code != 0 && keyDown(vk.code, vk.shift);
+    return (vk.code != 0 && keyDown(vk.code, vk.shift)) || IsAltCharacter(event);
 }
 
 bool Form65::windowKeyReleased(QKeyEvent &event)
