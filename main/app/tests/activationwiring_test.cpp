@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -214,7 +215,10 @@ TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivate
         c.undo();
         QApplication::setActiveWindow(host);
         EXPECT_TRUE(QTest::qWaitFor(c.ran, 2000));
+        // Gone before the next case, and before the program it belongs to.
+        const QPointer<QWidget> closed(host);
         host->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
     }
     start.g.outside().setText(QString());
     window.close();
