@@ -86,7 +86,9 @@ bool LogWindowKeys::windowKey(const QKeyEvent &k, bool down)
         else if (!std::exchange(m_escapeDown, false))
             return false;
     }
-    return down ? keyDown(code, ShiftState(k)) : keyUp(code, ShiftState(k));
+    if (down)
+        return keyDown(code, ShiftState(k)) || IsAltCharacter(k);
+    return keyUp(code, ShiftState(k));
 }
 
 bool LogWindowKeys::keyDown(int keyCode, int shift)

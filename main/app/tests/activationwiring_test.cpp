@@ -20,8 +20,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -207,6 +209,15 @@ TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivate
          [&] { return start.g.SpotList->hold(); }},
         {"OpenTuner", "||4|", "Form83", [&] { start.g.BandSpotters.setActive(true); },
          [&] { return !start.g.BandSpotters.active(); }},
+        // The log window's deactivation clears what its activation sets.
+        {"OpenAdvancedLog", "||23|", "Form85", [] {},
+         [&] {
+             auto *w = window.findChild<Form23 *>();
+             if (!w)
+                 if (QWidget *host = window.opener().loadedForm(QStringLiteral("Form85")))
+                     w = host->findChild<Form23 *>();
+             return w && w->activation().hasFocus();
+         }},
         {"OpenBasicLog", "||65|", "Form81",
          [&] {
              if (QWidget *w = QuickLogOf(window))
@@ -229,8 +240,62 @@ TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivate
         c.undo();
         QApplication::setActiveWindow(host);
         EXPECT_TRUE(QTest::qWaitFor(c.ran, 2000));
+        // Gone before the next case, and before the program it belongs to.
+        const QPointer<QWidget> closed(host);
         host->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
     }
     start.g.outside().setText(QString());
+    window.close();
+}
+
+// The main window's own activation: back from a dialog of the program, from
+// another window and restored from minimised, the tick runs again.
+TEST(ActivationWiring, TheMainWindowsActivationRestartsItsTickOnEveryRoadBack)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    auto *tick = window.findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_TRUE(tick);
+    const auto runs = [tick] { return tick->isActive() && tick->interval() == 500; };
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+    ASSERT_TRUE(runs());
+    const struct
+    {
+        const char *road;
+        std::function<void()> leave, back;
+    } roads[] = {
+        {"a dialog",
+         [&] {
+             auto *dialog = new QDialog(&window);
+             dialog->setAttribute(Qt::WA_DeleteOnClose);
+             dialog->open();
+             QApplication::setActiveWindow(dialog);
+             dialog->close();
+         },
+         [&] { QApplication::setActiveWindow(&window); }},
+        {"another window", [&] { QApplication::setActiveWindow(nullptr); },
+         [&] { QApplication::setActiveWindow(&window); }},
+        {"minimised",
+         [&] {
+             window.showMinimized();
+             QApplication::setActiveWindow(nullptr);
+         },
+         [&] {
+             window.showNormal();
+             QApplication::setActiveWindow(&window);
+         }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        r.leave();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isActiveWindow(); }, 2000));
+        tick->stop();
+        r.back();
+        EXPECT_TRUE(QTest::qWaitFor(runs, 2000));
+    }
     window.close();
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace velorin;
 
@@ -60,6 +61,17 @@ WindowKeyCase DesignerEscape(const char *opener, const char *form)
         }};
 }
 
+bool CallBoxHasFocus(QWidget &form)
+{
+    return HasFocus(form, "Calltext");
+}
+
+bool CallBoxKeepsItsText(QWidget &form)
+{
+    auto *call = form.findChild<QLineEdit *>(QStringLiteral("Calltext"));
+    return call && call->text() == QLatin1String("w1aw");
+}
+
 } // namespace
 
 TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
@@ -69,11 +81,18 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
     ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
     MDIForm1 &window = *start.window;
     const WindowKeyCase cases[] = {
-        // Alt+C takes the focus to the call box.
-        {"OpenAdvancedLog", "Form23", "TDBGrid1", Qt::Key_C, Qt::AltModifier,
-         [](QWidget &f) { return HasFocus(f, "Calltext"); }},
-        {"OpenBasicLog", "Form65", "Command1", Qt::Key_C, Qt::AltModifier,
-         [](QWidget &f) { return HasFocus(f, "Calltext"); }},
+        // Alt+C takes the focus to the call box, from a grid, a box, a
+        // combo box or a button.
+        {"OpenAdvancedLog", "Form23", "TDBGrid1", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenAdvancedLog", "Form23", "Text1", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenAdvancedLog", "Form23", "Modetext", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenBasicLog", "Form65", "Command1", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenBasicLog", "Form65", "BandCombo", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenBasicLog", "Form65", "Modetext", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        {"OpenBasicLog", "Form65", "Text2", Qt::Key_C, Qt::AltModifier, CallBoxHasFocus},
+        // An Alt key no command takes types nothing into the box.
+        {"OpenAdvancedLog", "Form23", "Calltext", Qt::Key_P, Qt::AltModifier, CallBoxKeepsItsText},
+        {"OpenBasicLog", "Form65", "Calltext", Qt::Key_P, Qt::AltModifier, CallBoxKeepsItsText},
         // Ctrl+A is the page's select-all: the keyboard sink types nothing
         // and selects nothing of its own.
         {"OpenInstantWebPage", "Form7", "Text1", Qt::Key_A, Qt::ControlModifier,
@@ -91,7 +110,7 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
         DesignerEscape("OpenLabelDesigner", "Form32"),
     };
     for (const WindowKeyCase &c : cases) {
-        SCOPED_TRACE(c.form);
+        SCOPED_TRACE(std::string(c.form) + " " + c.child);
         ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
         auto *frame =
             qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QLatin1String(c.form)));

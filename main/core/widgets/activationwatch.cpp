@@ -77,6 +77,14 @@ bool ActivationWatch::frameIsActive() const
     return frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
 }
 
+bool IsAltCharacter(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers m = event.modifiers();
+    const int key = event.key();
+    return (m & Qt::AltModifier) && !(m & Qt::ControlModifier) &&
+           ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z));
+}
+
 WindowKeyPreview::WindowKeyPreview(QWidget *window, WindowKeys &keys)
     : QObject(window), m_window(window), m_keys(keys)
 {

@@ -55,6 +55,11 @@ public:
     virtual bool keepsOwnKeys(const QWidget &) const { return false; }
 };
 
+// A letter or digit pressed with Alt and without Ctrl: a command key on the
+// keyboard, which a window's preview takes when no command of its own does,
+// so that the box in focus does not type the letter.
+bool IsAltCharacter(const QKeyEvent &event);
+
 // The window's key preview: every key pressed or released inside `window`
 // reaches `keys` once, at the widget it is sent to, before that widget.
 class WindowKeyPreview : public QObject

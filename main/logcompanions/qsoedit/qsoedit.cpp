@@ -3,6 +3,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/contactfields.h"
 #include "main/logbook/dbconnection.h"
@@ -37,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 #include <tuple>
 
 namespace velorin {
@@ -107,7 +109,9 @@ Form34::Form34(Globals &g, LogViewState &view, std::unique_ptr<QsoEditServices> 
     setWindowTitle(QStringLiteral("QSO Edit"));
     setSizeGripEnabled(true);
     buildWindow();
-    qApp->installEventFilter(this);
+    new WindowKeyPreview(this, *this);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_address, m_comment, m_grid})
+        w->installEventFilter(this);
 
     bBusy = false;
     m_g.SpotList->setHold(true);
@@ -951,30 +955,28 @@ void Form34::setText2Roles(bool inBox)
     m_ok->setDefault(!inBox);
 }
 
+bool Form34::windowKeyPressed(QKeyEvent &event)
+{
+    if (altKey(&event, false))
+        return true;
+    if (event.key() == Qt::Key_Escape && m_address->hasFocus()) {
+        m_address->hide();
+        setCell(currentFieldRow(), m_address->toPlainText());
+        markEdited();
+        m_grid->setFocus();
+        return true;
+    }
+    return IsAltCharacter(event);
+}
+
+bool Form34::windowKeyReleased(QKeyEvent &event)
+{
+    return altKey(&event, true);
+}
+
 bool Form34::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this || !isVisible())
-        return QDialog::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        // Reached once per press: the focus widget's event, not its parents'.
-        if (widget != QApplication::focusWidget() && QApplication::focusWidget())
-            break;
-        if (altKey(key, event->type() == QEvent::KeyRelease))
-            return true;
-        if (watched == m_address && event->type() == QEvent::KeyPress &&
-            key->key() == Qt::Key_Escape) {
-            m_address->hide();
-            setCell(currentFieldRow(), m_address->toPlainText());
-            markEdited();
-            m_grid->setFocus();
-            return true;
-        }
-        break;
-    }
     case QEvent::FocusIn:
         if (watched == m_address)
             setText2Roles(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/widgets/activationwatch.h"
 #include "main/logcompanions/qsoedit/callfacts.h"
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
 
@@ -51,7 +52,7 @@ public:
 
 // "QSO Edit": one contact of the log window as a Field/Data grid with its
 // comment, saved back, stepped through the log, looked up and deleted.
-class Form34 : public QDialog
+class Form34 : public QDialog, private WindowKeys
 {
     Q_OBJECT
 
@@ -97,6 +98,8 @@ public:
 protected:
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool windowKeyPressed(QKeyEvent &event) override;
+    bool windowKeyReleased(QKeyEvent &event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -207,11 +207,9 @@ void Form65::buildControls()
 
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form65::Form_Activate);
 
-    // The window sees the keys before its boxes.
-    installEventFilter(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_call, m_time, m_date, m_band, m_mode,
-                                                       m_hisRst, m_myRst, m_save})
-        w->installEventFilter(this);
+    // The window sees the keys before its boxes, wherever the focus is.
+    new WindowKeyPreview(this, *this);
+    m_call->installEventFilter(this);
 }
 
 QSize Form65::px(const QSize &twips) const
@@ -519,49 +517,57 @@ void Form65::CaptureStartTime()
 
 bool Form65::eventFilter(QObject *watched, QEvent *event)
 {
-    const QEvent::Type type = event->type();
-    if (watched == m_call) {
-        if (type == QEvent::FocusIn) {
-            setCaption(kCaption);
-            m_call->setSelection(0, 20);
-        } else if (type == QEvent::FocusOut && CallEdited && m_g.LogStartTimeType == 1) {
-            // "Call loses focus": the contact starts when the call is left.
+    if (watched != m_call)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        setCaption(kCaption);
+        m_call->setSelection(0, 20);
+        break;
+    case QEvent::FocusOut:
+        // "Call loses focus": the contact starts when the call is left.
+        if (CallEdited && m_g.LogStartTimeType == 1) {
             CallEdited = false;
             CaptureStartTime();
         }
-    }
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        return QWidget::eventFilter(watched, event);
-    auto *k = static_cast<QKeyEvent *>(event);
-    // A key a box let through reaches the window again: it was seen already.
-    if (watched == this) {
-        const QWidget *focus = QApplication::focusWidget();
-        if (focus && isAncestorOf(focus))
-            return false;
-    }
-    if (type == QEvent::KeyPress && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
-        m_save->click();
-        return true;
-    }
-    const radio::VirtualKey vk = radio::ToVirtualKey(*k);
-    if (type == QEvent::KeyPress) {
-        if (vk.code != 0 && keyDown(vk.code, vk.shift))
-            return true;
+        break;
+    case QEvent::KeyPress: {
         // Letters typed into the call box come out in capitals.
+        const auto *k = static_cast<QKeyEvent *>(event);
         const QString t = k->text();
-        if (watched == m_call && t.size() == 1 && t.at(0) >= QLatin1Char('a') &&
-            t.at(0) <= QLatin1Char('z') &&
+        if (t.size() == 1 && t.at(0) >= QLatin1Char('a') && t.at(0) <= QLatin1Char('z') &&
             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             m_call->insert(t.toUpper());
             return true;
         }
-        return false;
+        break;
     }
-    if (vk.code != 0 && keyUp(vk.code, vk.shift))
+    case QEvent::KeyRelease: {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Space && !k->isAutoRepeat())
+            callSpaceReleased();
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Form65::windowKeyPressed(QKeyEvent &event)
+{
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        m_save->click();
         return true;
-    if (watched == m_call && k->key() == Qt::Key_Space && !k->isAutoRepeat())
-        callSpaceReleased();
-    return false;
+    }
+    const radio::VirtualKey vk = radio::ToVirtualKey(event);
+    return (vk.code != 0 && keyDown(vk.code, vk.shift)) || IsAltCharacter(event);
+}
+
+bool Form65::windowKeyReleased(QKeyEvent &event)
+{
+    const radio::VirtualKey vk = radio::ToVirtualKey(event);
+    return vk.code != 0 && keyUp(vk.code, vk.shift);
 }
 
 bool Form65::keyDown(qint16 code, qint16 shift)

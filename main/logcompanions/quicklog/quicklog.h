@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/widgets/activationwatch.h"
 #include "main/logcompanions/quicklog/quicklogrow.h"
 #include "main/logcompanions/quicklog/quicklogservices.h"
 
@@ -25,7 +26,7 @@ namespace quicklog {
 // follows the clock, the radio's band and mode and the focus call. One
 // widget for the child window (Form65) and its outside twin (Form81); what
 // differs follows the host it is shown in.
-class Form65 : public QWidget
+class Form65 : public QWidget, private WindowKeys
 {
     Q_OBJECT
 
@@ -76,6 +77,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool windowKeyPressed(QKeyEvent &event) override;
+    bool windowKeyReleased(QKeyEvent &event) override;
 
 private:
     void buildControls();

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 
 using namespace velorin;
 using namespace velorin::testing;
@@ -431,6 +432,38 @@ TEST_F(QsoEditTest, NextAndPreviousSaveAndWrapAround)
     EXPECT_EQ(grid().currentId(), firstId);
     EXPECT_TRUE(form->grid()->currentIndex().isValid());
     EXPECT_EQ(form->grid()->currentIndex().row(), 0);
+}
+
+// The window's Alt keys act wherever its focus is: grid, comment box,
+// button or the tool bar.
+TEST_F(QsoEditTest, AltNStepsToTheNextContactWhereverTheFocusIs)
+{
+    for (const char *call : {"K1AAA", "K1BBB", "K1CCC", "K1DDD", "K1EEE", "K1FFF"})
+        add({call, "Main", "2021-01-01T10:00:00Z"});
+    showLog(0);
+    edit();
+    QWidget *tool = form->findChild<QToolBar *>(QStringLiteral("ActiveBar1"))
+                        ->widgetForAction(form->tool(QStringLiteral("mnuNext")));
+    ASSERT_TRUE(tool);
+    const struct
+    {
+        const char *name;
+        QWidget *focus;
+    } places[] = {
+        {"grid", form->grid()},
+        {"comment", form->findChild<QWidget *>(QStringLiteral("Text1"))},
+        {"OK", form->findChild<QWidget *>(QStringLiteral("Command1"))},
+        {"tool", tool},
+    };
+    for (const auto &p : places) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(p.focus);
+        p.focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.focus->hasFocus(); }, 2000));
+        const int before = grid().currentRow();
+        altKey(Qt::Key_N);
+        EXPECT_EQ(grid().currentRow(), before + 1);
+    }
 }
 
 TEST_F(QsoEditTest, EscapeDropsTheEdits)
