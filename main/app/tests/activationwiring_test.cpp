@@ -110,6 +110,9 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
              auto *frame = FrameOf(*s.window, "Form65");
              return frame && frame->widget()->windowTitle() == QLatin1String("Quick Log");
          }},
+        // A stored folder the tree does not hold falls back to the default.
+        {"OpenSpotManager", "Form6", [](WiredStart &s) { s.g.SpotFolders.select(999); },
+         [](WiredStart &s) { return s.g.SpotFolders.selected() == 3; }},
         // Open goes grey again, whatever path was typed meanwhile.
         {"Form60", "Form60",
          [](WiredStart &s) {
