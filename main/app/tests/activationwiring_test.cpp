@@ -6,6 +6,7 @@
 #include "main/core/bandspotterwindows.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/rigwrite.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logwindow/logwindow.h"
@@ -210,5 +211,31 @@ TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivate
         host->close();
     }
     start.g.outside().setText(QString());
+    window.close();
+}
+
+// The main window's size, by which windows without a stored place are put,
+// is taken again at each of its activations, not only at the first.
+TEST(ActivationWiring, TheMainWindowTakesItsSizeAgainAtEachActivation)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+    window.showNormal();
+    window.resize(window.width() + 120, window.height() + 80);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return start.g.MainWindowWidth != window.width() * TwipsPerPixel; }, 2000));
+    QDialog dialog(&window);
+    dialog.open();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 2000));
+    dialog.close();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+    EXPECT_EQ(start.g.MainWindowWidth, window.width() * TwipsPerPixel);
+    EXPECT_EQ(start.g.MainWindowHeight, window.height() * TwipsPerPixel);
     window.close();
 }
