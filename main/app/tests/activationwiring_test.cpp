@@ -186,6 +186,8 @@ TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivate
          [&] { return start.g.SpotList->hold(); }},
         {"OpenTuner", "||4|", "Form83", [&] { start.g.BandSpotters.setActive(true); },
          [&] { return !start.g.BandSpotters.active(); }},
+        {"OpenSpotManager", "||6|", "Form76", [&] { start.g.SpotFolders.select(999); },
+         [&] { return start.g.SpotFolders.selected() == 3; }},
         {"OpenBasicLog", "||65|", "Form81",
          [&] {
              if (QWidget *w = QuickLogOf(window))
