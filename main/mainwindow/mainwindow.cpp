@@ -605,9 +605,10 @@ void MDIForm1::Form_Activate()
     const auto done = qScopeGuard([this] { m_activating = false; });
     RestoreDefaultPointer();
     m_tick->s.bNoTimer = true;
+    // Windows opened without a stored place sit by the size it has now.
+    m_g.MainWindowHeight = height() * TwipsPerPixel;
+    m_g.MainWindowWidth = width() * TwipsPerPixel;
     if (!m_firstActivationDone) {
-        m_g.MainWindowHeight = height() * TwipsPerPixel;
-        m_g.MainWindowWidth = width() * TwipsPerPixel;
         hooks.servers->greetServers();
         if (!m_logCheckResult) {
             const QString text =

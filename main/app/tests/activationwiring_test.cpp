@@ -6,6 +6,7 @@
 #include "main/core/bandspotterwindows.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/rigwrite.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerbar.h"
@@ -135,6 +136,9 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
              auto *frame = FrameOf(*s.window, "Form65");
              return frame && frame->widget()->windowTitle() == QLatin1String("Quick Log");
          }},
+        // A stored folder the tree does not hold falls back to the default.
+        {"OpenSpotManager", "Form6", [](WiredStart &s) { s.g.SpotFolders.select(999); },
+         [](WiredStart &s) { return s.g.SpotFolders.selected() == 3; }},
         // Open goes grey again, whatever path was typed meanwhile.
         {"Form60", "Form60",
          [](WiredStart &s) {
@@ -218,6 +222,8 @@ TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivate
                      w = host->findChild<Form23 *>();
              return w && w->activation().hasFocus();
          }},
+        {"OpenSpotManager", "||6|", "Form76", [&] { start.g.SpotFolders.select(999); },
+         [&] { return start.g.SpotFolders.selected() == 3; }},
         {"OpenBasicLog", "||65|", "Form81",
          [&] {
              if (QWidget *w = QuickLogOf(window))
@@ -297,5 +303,31 @@ TEST(ActivationWiring, TheMainWindowsActivationRestartsItsTickOnEveryRoadBack)
         r.back();
         EXPECT_TRUE(QTest::qWaitFor(runs, 2000));
     }
+    window.close();
+}
+
+// The main window's size, by which windows without a stored place are put,
+// is taken again at each of its activations, not only at the first.
+TEST(ActivationWiring, TheMainWindowTakesItsSizeAgainAtEachActivation)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+    window.showNormal();
+    window.resize(window.width() + 120, window.height() + 80);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return start.g.MainWindowWidth != window.width() * TwipsPerPixel; }, 2000));
+    QDialog dialog(&window);
+    dialog.open();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 2000));
+    dialog.close();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
+    EXPECT_EQ(start.g.MainWindowWidth, window.width() * TwipsPerPixel);
+    EXPECT_EQ(start.g.MainWindowHeight, window.height() * TwipsPerPixel);
     window.close();
 }

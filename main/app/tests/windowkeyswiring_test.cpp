@@ -2,6 +2,7 @@
 // focus is on any control of the window reaches the window's own keys, not
 // only while it is in the box that once watched them.
 #include "main/app/tests/wiredstart.h"
+#include "main/core/globals.h"
 #include "main/designers/common/designerbar.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
@@ -93,6 +94,9 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
         // An Alt key no command takes types nothing into the box.
         {"OpenAdvancedLog", "Form23", "Calltext", Qt::Key_P, Qt::AltModifier, CallBoxKeepsItsText},
         {"OpenBasicLog", "Form65", "Calltext", Qt::Key_P, Qt::AltModifier, CallBoxKeepsItsText},
+        // Alt+D holds the spot list, the focus in the Folders panel.
+        {"OpenSpotManager", "Form6", "TreeV", Qt::Key_D, Qt::AltModifier,
+         [&start](QWidget &) { return start.g.SpotList->hold(); }},
         // Ctrl+A is the page's select-all: the keyboard sink types nothing
         // and selects nothing of its own.
         {"OpenInstantWebPage", "Form7", "Text1", Qt::Key_A, Qt::ControlModifier,

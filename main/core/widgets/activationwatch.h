@@ -67,6 +67,10 @@ class WindowKeyPreview : public QObject
 public:
     WindowKeyPreview(QWidget *window, WindowKeys &keys);
 
+    // The widget the key in hand was sent to (the one with the focus, as a
+    // rule), for keys that act differently in one control.
+    QWidget *keyTarget() const { return m_at; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

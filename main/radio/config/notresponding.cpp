@@ -1,5 +1,7 @@
 #include "main/radio/config/notresponding.h"
 
+#include "main/core/widgets/activationwatch.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,13 +79,8 @@ Dialog17::Dialog17(QWidget *parent)
                           QStringLiteral("Rig has been set to None."), parent)
 {
     setObjectName(QStringLiteral("Dialog17"));
-}
-
-void Dialog17::changeEvent(QEvent *event)
-{
-    NotRespondingPrompt::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        emit speak();
+    // Spoken each time the prompt becomes the active window again.
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Dialog17::speak);
 }
 
 void Dialog17::yes() {}

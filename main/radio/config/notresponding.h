@@ -51,8 +51,6 @@ Q_SIGNALS:
     void speak();
 
 protected:
-    // Spoken each time the prompt becomes the active window again.
-    void changeEvent(QEvent *event) override;
     void yes() override;
     void no() override;
     void timedOut() override;

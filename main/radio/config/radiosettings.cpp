@@ -26,6 +26,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuphelp.h"
@@ -151,6 +152,12 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStrin
     load();
     buildAntennaGrids();
     m_loading = false;
+    // Back from an advanced dialog or another window: the antenna tables may
+    // have changed meanwhile.
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] {
+        if (m_antennaGrids)
+            m_antennaGrids->reread();
+    });
     PopupHelp::attach(this);
 }
 
@@ -699,16 +706,6 @@ void Form61::fillPortLists()
     if (m_antennaGrids)
         m_antennaGrids->setRotorPorts(rotorPortChoices());
     arrangeRadioPanels();
-}
-
-void Form61::changeEvent(QEvent *event)
-{
-    // Back from an advanced dialog or another window: the antenna tables may
-    // have changed meanwhile.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_loading &&
-        m_antennaGrids)
-        m_antennaGrids->reread();
-    QDialog::changeEvent(event);
 }
 
 bool Form61::eventFilter(QObject *watched, QEvent *event)

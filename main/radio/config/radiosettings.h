@@ -78,7 +78,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
     // The serial values a model choice proposes, kept until OK.
     struct SerialValues

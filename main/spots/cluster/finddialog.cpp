@@ -1,5 +1,6 @@
 #include "main/spots/cluster/finddialog.h"
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/mainwindow/help/popuphelp.h"
 
 #include <QCheckBox>
@@ -74,9 +75,18 @@ Dialog10::Dialog10(QTextEdit *target, QWidget *parent) : QDialog(parent), m_targ
     });
     connect(m_findNext, &QPushButton::clicked, this, &Dialog10::findNext);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Dialog10::activate);
     m_what->setFocus();
     PopupHelp::attach(this);
     setFixedSize(sizeHint().expandedTo(QSize(6120, 1635) / TwipsPerPixel));
+}
+
+void Dialog10::activate()
+{
+    // Back from another window the operator types the next search at once.
+    m_what->setFocus();
+    if (m_what->text().isEmpty())
+        m_findNext->setEnabled(false);
 }
 
 void Dialog10::findNext()

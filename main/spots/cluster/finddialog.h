@@ -27,6 +27,8 @@ public:
     void findNext();
 
 private:
+    void activate();
+
     QPointer<QTextEdit> m_target;
     QString m_searchText;
     qsizetype m_searchPos = 0; // where the next search starts

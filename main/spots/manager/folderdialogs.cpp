@@ -1,6 +1,7 @@
 #include "main/spots/manager/folderdialogs.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/selectonentry.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/managerlogic.h"
@@ -104,6 +105,8 @@ Form40::Form40(const QString &spotListPath, const dxPanelSpots *panel, QWidget *
     });
     fillFolderTree();
     preselect();
+    // The operator may have picked another folder in the panel meanwhile.
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form40::preselect);
 }
 
 void Form40::fillFolderTree()
@@ -115,14 +118,6 @@ void Form40::preselect()
 {
     if (m_panel)
         SelectFolderNode(m_tree, m_panel->selectedIndex());
-}
-
-void Form40::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    // The operator may have picked another folder in the panel meanwhile.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        preselect();
 }
 
 bool Form40::tryAccept(const QString &name)
@@ -228,19 +223,13 @@ Dialog21::Dialog21(Globals &g, dxPanelSpots &panel, SidePanelHost *host, QWidget
     // The same nodes in the same order as the Folders panel, without counts.
     FillFolderNodes(m_tree, m_g.SpotListDb);
     preselect();
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Dialog21::preselect);
 }
 
 void Dialog21::preselect()
 {
     SelectFolderNode(m_tree, m_panel.selectedIndex());
     m_tree->setFocus();
-}
-
-void Dialog21::changeEvent(QEvent *event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        preselect();
 }
 
 void Dialog21::goToSelected()

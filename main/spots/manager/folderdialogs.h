@@ -42,9 +42,6 @@ public:
 signals:
     void folderAdded(const QString &name);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     QString m_path;
     QPointer<const dxPanelSpots> m_panel;
@@ -87,9 +84,6 @@ public:
     // OK and a double click.
     void goToSelected();
     QTreeWidget *tree() const { return m_tree; }
-
-protected:
-    void changeEvent(QEvent *event) override;
 
 private:
     Globals &m_g;

@@ -1,5 +1,6 @@
 #include "main/spots/manager/spotdialogs.h"
 
+#include "main/core/widgets/activationwatch.h"
 #include "main/spots/manager/managerlogic.h"
 
 #include <QCheckBox>
@@ -387,6 +388,9 @@ Dialog16::Dialog16(Links links, QWidget *parent) : QDialog(parent), m_links(std:
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     chooseDestination();
     m_combo->setFocus();
+    // Back from another window the command is ready to be typed over.
+    connect(new ActivationWatch(this), &ActivationWatch::activated, m_combo,
+            [combo = m_combo] { combo->setFocus(Qt::ActiveWindowFocusReason); });
 }
 
 void Dialog16::chooseDestination()

@@ -124,6 +124,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     connect(m_dialogs, &SpotManagerDialogs::folderGone, this, &Form6::FixCaption);
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form6::Form_Activate);
     m_keys = new SpotManagerKeys(m_g, *m_s, *this);
+    m_keyPreview = new WindowKeyPreview(this, *this);
     connect(m_keys, &SpotManagerKeys::holdToggleAsked, this, &Form6::toggleHold);
     connect(m_keys, &SpotManagerKeys::webHalted, this, [this] { m_webStopped = true; });
     connect(m_keys, &SpotManagerKeys::deleteAsked, this, [this] {
@@ -293,11 +294,8 @@ void Form6::buildWindow()
 
     m_mainArea = new QStackedWidget(picture2);
     m_grid = new SpotGrid(m_g, *m_model, nullptr);
-    m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
     m_panes = new IncomingPanes(*m_grid, nullptr);
-    for (QTextEdit *e : m_panes->panes())
-        e->installEventFilter(this);
     m_browser = new QTextBrowser;
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
     m_browser->setOpenLinks(false);
@@ -494,6 +492,10 @@ void Form6::Form_Activate()
     // was in front.
     if (m_model)
         m_model->setLinkColumns(m_g.DXSMSingleClick == 1 && m_g.DXSMHideUnderlines == 0);
+    // A stored folder beyond the tree (settings read back meanwhile) names
+    // no node; the default folder stands for it.
+    if (!m_folders || m_g.SpotFolders.selected() > m_folders->nodeCount())
+        m_g.SpotFolders.select(3);
 }
 
 void Form6::showMessage(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/widgets/activationwatch.h"
 #include "main/spots/manager/gridlook.h"
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/panelhost.h"
@@ -77,7 +78,8 @@ class Form6 : public QWidget,
               public SidePanelHost,
               public PanelHost,
               private PanelPrompts,
-              private PanelHostFinder
+              private PanelHostFinder,
+              private WindowKeys
 {
     Q_OBJECT
 
@@ -307,6 +309,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool windowKeyPressed(QKeyEvent &event) override;
+    bool windowKeyReleased(QKeyEvent &event) override;
+    bool windowKey(QKeyEvent &k, bool press);
     void buildWindow();
     void Form_Activate();
     // A side panel of the shortcut bar was selected.
@@ -448,6 +453,7 @@ private:
     StationInfoFetch *m_infoFetch = nullptr;
     SpotManagerDialogs *m_dialogs = nullptr;
     SpotManagerKeys *m_keys = nullptr;
+    WindowKeyPreview *m_keyPreview = nullptr;
     const std::unique_ptr<SelectedSpotEdits> m_spotEdits;
     QStatusBar *m_status = nullptr;
     QTimer *m_timer2 = nullptr;

@@ -149,12 +149,51 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        return QWidget::eventFilter(watched, event);
-    auto *k = static_cast<QKeyEvent *>(event);
-    radio::VirtualKey vk = radio::ToVirtualKey(k->key(), k->modifiers());
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+// A key the window acts on wherever its focus is: function keys, Escape and
+// the shortcuts with Ctrl or Alt. Space, Delete, the arrows and the letters
+// belong to the control with the focus outside the grid, so that a spot is
+// neither tuned nor deleted while the operator types or picks.
+bool WindowWideKey(const QKeyEvent &k)
+{
+    return (k.key() >= Qt::Key_F1 && k.key() <= Qt::Key_F35) || k.key() == Qt::Key_Escape ||
+           (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+// The editing keys (undo, cut, paste...) a box keeps though the window's
+// shortcuts share them.
+bool EditingKey(const QKeyEvent &k)
+{
+    for (QKeySequence::StandardKey edit :
+         {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
+          QKeySequence::Paste, QKeySequence::SelectAll})
+        if (k.matches(edit))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool Form6::windowKeyPressed(QKeyEvent &event)
+{
+    return windowKey(event, true);
+}
+
+bool Form6::windowKeyReleased(QKeyEvent &event)
+{
+    return windowKey(event, false);
+}
+
+// Every key of the window comes here first, wherever its focus is.
+bool Form6::windowKey(QKeyEvent &k, bool press)
+{
+    radio::VirtualKey vk = radio::ToVirtualKey(k.key(), k.modifiers());
     int code = vk.code;
-    switch (k->key()) {
+    switch (k.key()) {
     case Qt::Key_Space:
         code = kVkSpace;
         break;
@@ -175,28 +214,26 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
     }
     if (code == 0)
         return false;
-    // Ctrl+X in a text pane opens the command dialog on release.
-    if (m_panes->panes().contains(qobject_cast<QTextEdit *>(watched))) {
-        if (type == QEvent::KeyRelease && code == 'X' && vk.shift == 2)
-            m_dialogs->openClusterCommand();
+    const QWidget *at = m_keyPreview->keyTarget();
+    if (at != m_grid) {
+        if (!WindowWideKey(k) || (IsTextEntry(at) && EditingKey(k)))
+            return false;
+        if (press)
+            return m_keys->keyDown(code, vk.shift);
+        m_keys->keyUp(code, vk.shift);
         return false;
     }
-    if (watched == m_grid && type == QEvent::KeyPress) {
+    if (press) {
         if (code == kVkShift && vk.shift == 3)
             m_g.SpotManager.toggleGridShift();
         if (code == kVkAlt)
             m_gridControl = vk.shift == 6 ? 1 : 0;
-    }
-    if (watched == m_grid && type == QEvent::KeyRelease && !k->isAutoRepeat())
-        m_gridControl = 0;
-    if (watched != m_grid)
-        return false;
-    if (type == QEvent::KeyPress) {
-        if (watched == m_grid && code != kVkSpace &&
-            m_s->radio().handleSplitKey(qint16(code), vk.shift) == 0)
+        if (code != kVkSpace && m_s->radio().handleSplitKey(qint16(code), vk.shift) == 0)
             return true;
         return m_keys->keyDown(code, vk.shift);
     }
+    if (!k.isAutoRepeat())
+        m_gridControl = 0;
     m_keys->keyUp(code, vk.shift);
     return false;
 }

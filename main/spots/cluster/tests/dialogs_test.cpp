@@ -15,6 +15,7 @@
 #include "main/core/rigwrite.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/senddxspot.h"
+#include "testsupport/activationround.h"
 
 using namespace velorin;
 using namespace velorin::cluster;
@@ -266,5 +267,37 @@ TEST(FindDialog, KeepsItsSizeAndSelectsTheStartOfTheSearchOnFocus)
         ASSERT_TRUE(what->hasFocus());
         EXPECT_EQ(what->selectionStart(), 0) << k.text.toStdString();
         EXPECT_EQ(what->selectedText(), k.selected);
+    }
+}
+
+// Back from another window the search box has the focus again, and an
+// emptied search leaves nothing to find; a search typed stays ready.
+TEST(FindDialog, EachActivationPutsTheFocusInTheSearchBox)
+{
+    const struct
+    {
+        QString typed;
+        bool findNext;
+    } cases[] = {{QStringLiteral("JA1ABC"), true}, {QString(), false}};
+    for (const auto &k : cases) {
+        QTextEdit pane;
+        pane.setPlainText(QStringLiteral("DX de W3LPL: 14025.0 JA1ABC\n"));
+        Dialog10 find(&pane);
+        find.show();
+        QApplication::setActiveWindow(&find);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&find));
+        auto *what = find.findChild<QLineEdit *>(QStringLiteral("Text1"));
+        auto *next = find.findChild<QPushButton *>(QStringLiteral("OKButton"));
+        // Typing and erasing leave Find Next on, as any change does.
+        QTest::keyClicks(what, QStringLiteral("x"));
+        QTest::keyClick(what, Qt::Key_Backspace);
+        QTest::keyClicks(what, k.typed);
+        ASSERT_TRUE(next->isEnabled());
+        auto *matchCase = find.findChild<QCheckBox *>(QStringLiteral("Check1"));
+        matchCase->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(matchCase->hasFocus());
+        ASSERT_TRUE(velorin::testing::LeaveAndComeBack(find));
+        EXPECT_TRUE(what->hasFocus()) << k.typed.toStdString();
+        EXPECT_EQ(next->isEnabled(), k.findNext) << k.typed.toStdString();
     }
 }

@@ -4,6 +4,7 @@
 #include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
+#include "testsupport/activationround.h"
 #include "testsupport/ptypair.h"
 
 #include <QAbstractButton>
@@ -222,4 +223,23 @@ TEST_F(Form6Test, ClusterCommandsReachTheTelnetNodeAndThePtyTnc)
     EXPECT_EQ(empty.combo()->lineEdit()->selectedText().size(), 20);
 
     web.TelnetClose();
+}
+
+// Back from another window the command box has the focus again, its text
+// ready to be typed over.
+TEST(ClusterCommandDialog, EachActivationPutsTheFocusInTheCommandBox)
+{
+    Dialog16::Links telnetOnly;
+    telnetOnly.telnetConnected = true;
+    Dialog16 d(telnetOnly);
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto *telnet = d.findChild<QRadioButton *>(QStringLiteral("Option2"));
+    telnet->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(telnet->hasFocus());
+    d.combo()->lineEdit()->deselect();
+    ASSERT_TRUE(velorin::testing::LeaveAndComeBack(d));
+    EXPECT_TRUE(d.combo()->hasFocus());
+    EXPECT_EQ(d.combo()->lineEdit()->selectedText(), QStringLiteral("SH/DX"));
 }
