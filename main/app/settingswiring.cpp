@@ -228,7 +228,7 @@ public:
         settings::ProgramSettingsDialog dialog(
             m_g, std::make_unique<ProgramSettingsLinks>(m_w, m_g), page, &m_w);
         if (dialog.exec() == QDialog::Accepted)
-            FollowDisplayStyles(m_w, m_g);
+            FollowDisplayStyles(m_w);
     }
 
 private:

@@ -864,7 +864,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         dialog.bCancelMe = *settingsCancelled;
         radio::HoldServers(dialog, radio::SharedServer::Tavrix | radio::SharedServer::Nimbrel);
         if (dialog.exec() == QDialog::Accepted)
-            FollowDisplayStyles(*w, g);
+            FollowDisplayStyles(*w);
         *settingsCancelled = dialog.bCancelMe;
     };
     // Ctrl+E from any window: the CW messages of the station settings.

@@ -93,21 +93,35 @@ TEST(FrequencyStyles, TheOpenLogGridFollowsTheStylesSavedInTheSettingsDialogs)
             "('Main', 'W1AW', '2026-05-01T12:00:00Z', 1407450, '20M', 'CW')")));
     }
     f.window->logView().setAllContacts(true);
+    f.g.LogFromRadio = true; // the clock's date in the start box
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const auto startDate = [&] {
+        auto *log = f.window->findChild<velorin::Form23 *>(QStringLiteral("Form23"));
+        auto *box = log ? qobject_cast<QLineEdit *>(log->entryBox(QStringLiteral("Date_Starttext")))
+                        : nullptr;
+        return box ? box->text() : QStringLiteral("no start date box");
+    };
+    struct Shown
+    {
+        const char *where;
+        std::function<QString()> read;
+        QString before, after;
+    };
     const struct
     {
         const char *style;
-        const char *column;
         std::function<::testing::AssertionResult()> save;
-        const char *before, *after;
+        std::vector<Shown> shown;
     } cases[] = {
-        {"frequency", "Frequency R",
+        {"frequency",
          [&] {
              return ChooseAndSave<velorin::settings::ProgramSettingsDialog>(
                  [&] { f.window->hooks.settings->programSettings(QString()); },
                  "mmm.kkkhh (megahertz)", [](QDialog &d) { d.accept(); });
          },
-         "14074.50", "14.07450"},
-        {"date", "Date",
+         {{"grid", [&] { return FirstRowCell(f, QStringLiteral("Frequency R")); },
+           QStringLiteral("14074.50"), QStringLiteral("14.07450")}}},
+        {"date",
          [&] {
              return ChooseAndSave<velorin::station::frmOptions>(
                  [&] { f.window->hooks.stationSettings(QString()); }, "Option21",
@@ -115,12 +129,17 @@ TEST(FrequencyStyles, TheOpenLogGridFollowsTheStylesSavedInTheSettingsDialogs)
                      d.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
                  });
          },
-         "01 May 2026", "05/01/2026"},
+         {{"grid", [&] { return FirstRowCell(f, QStringLiteral("Date")); },
+           QStringLiteral("01 May 2026"), QStringLiteral("05/01/2026")},
+          {"start box", startDate, QLocale::c().toString(today, QStringLiteral("dd MMM yyyy")),
+           today.toString(QStringLiteral("MM/dd/yyyy"))}}},
     };
     for (const auto &c : cases) {
-        ASSERT_EQ(FirstRowCell(f, QLatin1String(c.column)), QLatin1String(c.before)) << c.style;
+        for (const Shown &o : c.shown)
+            ASSERT_EQ(o.read(), o.before) << c.style << " in the " << o.where;
         ASSERT_TRUE(c.save()) << c.style;
-        EXPECT_EQ(FirstRowCell(f, QLatin1String(c.column)), QLatin1String(c.after)) << c.style;
+        for (const Shown &o : c.shown)
+            EXPECT_EQ(o.read(), o.after) << c.style << " in the " << o.where;
     }
     f.window->close();
 }
