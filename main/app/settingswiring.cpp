@@ -7,6 +7,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
 #include "main/logbook/logoperations.h"
+#include "main/logwindow/grid/griddisplay.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/statusbar.h"
@@ -226,7 +227,8 @@ public:
     {
         settings::ProgramSettingsDialog dialog(
             m_g, std::make_unique<ProgramSettingsLinks>(m_w, m_g), page, &m_w);
-        dialog.exec();
+        if (dialog.exec() == QDialog::Accepted)
+            FollowDisplayStyles(m_w);
     }
 
 private:

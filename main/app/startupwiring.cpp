@@ -43,6 +43,7 @@
 #include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logbookwindows/editor/photoviewer.h"
 #include "main/logcompanions/quicklog/quicklogopener.h"
+#include "main/logwindow/grid/griddisplay.h"
 #include "main/logwindow/grid/labelprinting.h"
 #include "main/logwindow/grid/labelqueue.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -862,7 +863,8 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
                                    firstPage, w);
         dialog.bCancelMe = *settingsCancelled;
         radio::HoldServers(dialog, radio::SharedServer::Tavrix | radio::SharedServer::Nimbrel);
-        dialog.exec();
+        if (dialog.exec() == QDialog::Accepted)
+            FollowDisplayStyles(*w);
         *settingsCancelled = dialog.bCancelMe;
     };
     // Ctrl+E from any window: the CW messages of the station settings.

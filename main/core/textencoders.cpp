@@ -259,8 +259,10 @@ QString NoLogsSelectedMessage()
     return QStringLiteral("No logs selected for All Logs, using current log.");
 }
 
-QString AddModeIfMissing(QString &mode, const QString &bandPlanDbPath)
+QString AddModeIfMissing(QString &mode, const QString &bandPlanDbPath, bool *added)
 {
+    if (added)
+        *added = false;
     mode = mode.toUpper();
     if (mode.isEmpty()) {
         mode = QStringLiteral("UNK");
@@ -284,6 +286,8 @@ QString AddModeIfMissing(QString &mode, const QString &bandPlanDbPath)
                 insert.addBindValue(mode);
                 if (!insert.exec())
                     DebugTrace(QStringLiteral("AddModeIfMissing: ") + insert.lastError().text());
+                else if (added)
+                    *added = true;
             } else if (query.lastError().isValid()) {
                 DebugTrace(QStringLiteral("AddModeIfMissing: ") + query.lastError().text());
             }

@@ -64,7 +64,7 @@ QString NoLogsSelectedMessage();
 // Upper-cases the mode (in place too) and adds it to table Modes of the
 // band-plan database when missing; an empty mode becomes "UNK" without
 // touching the database. A database that cannot be opened changes nothing
-// but the returned text.
-QString AddModeIfMissing(QString &mode, const QString &bandPlanDbPath);
+// but the returned text. `added`, when given, says whether a row was added.
+QString AddModeIfMissing(QString &mode, const QString &bandPlanDbPath, bool *added = nullptr);
 
 } // namespace velorin

@@ -70,7 +70,11 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
     if (facts.country.startsWith(QLatin1String("US")))
         facts.country = QStringLiteral("US");
 
-    AddModeIfMissing(r.mode, c.bandPlanPath);
+    bool modeAdded = false;
+    AddModeIfMissing(r.mode, c.bandPlanPath, &modeAdded);
+    // The windows that offer the modes offer the new one too.
+    if (modeAdded)
+        c.g.Tables->tellSaved(StoredTable::Modes);
     const QString award = GetModeAwardName(c.bandPlanPath, r.mode);
     const QString sent = r.rstSent.isEmpty() ? DefaultReport(award) : r.rstSent;
     const QString received = r.rstReceived.isEmpty() ? DefaultReport(award) : r.rstReceived;

@@ -32,6 +32,7 @@
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/eqslsubmission.h"
 #include "main/logwindow/focushandovers.h"
+#include "main/logwindow/grid/griddisplay.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindowkeys.h"
@@ -812,6 +813,21 @@ void Form23::AcceptCallEntry()
     sCall = t.toUpper();
     SetFocusCallSign(m_g, sCall);
     bModeApplied = false;
+}
+
+void Form23::followDisplayStyles()
+{
+    m_grid->model().setDisplay(GridDisplayOf(m_g));
+    // A date the operator types (manual entry) stays as typed.
+    if (!m_g.LogFromRadio)
+        return;
+    if (sNow.isEmpty()) {
+        m_timing->setStartBoxesToClock();
+    } else if (m_stamp.isValid()) {
+        sNow = entryDateText(m_stamp.date()) + QLatin1Char(' ') +
+               m_stamp.toString(QStringLiteral("HH:mm:ss"));
+        setBoxText(QStringLiteral("Date_Starttext"), entryDateText(m_stamp.date()));
+    }
 }
 
 QDateTime Form23::entryNow() const

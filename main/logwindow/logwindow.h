@@ -102,6 +102,9 @@ public:
     // The boxes emptied, then the mode's reports and the style's defaults, as
     // a fresh entry shows them.
     void ClearToFreshEntry();
+    // The grid's rows and the clock's dates in the entry boxes in the styles
+    // the settings dialogs saved just now.
+    void followDisplayStyles();
     // The main window's Edit and Find commands reach these by name.
     Q_INVOKABLE void UndoText() { m_entryFocus->UndoText(); }
 

@@ -1,9 +1,18 @@
 #include "main/app/tests/wiredstart.h"
+#include "main/core/logviewstate.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/settings/programsettings.h"
+#include "main/settings/station/stationsettings.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
 
 namespace {
 
@@ -24,7 +33,116 @@ QLineEdit *FrequencyBoxOf(WiredStart &f, const char *form, const char *opener, c
     return w ? w->findChild<QLineEdit *>(QLatin1String(box)) : nullptr;
 }
 
+// The text the log grid shows for its first row in the column of `caption`.
+QString FirstRowCell(WiredStart &f, const QString &caption)
+{
+    auto *log = f.window->findChild<velorin::Form23 *>(QStringLiteral("Form23"));
+    if (!log && f.window->OpenAdvancedLog())
+        log = f.window->findChild<velorin::Form23 *>(QStringLiteral("Form23"));
+    if (!log || !log->grid())
+        return QStringLiteral("no log grid");
+    const velorin::LogGridModel &m = log->grid()->model();
+    for (int column = 0; column < m.columns().size(); ++column)
+        if (m.columns().at(column).caption == caption)
+            return m.rowCount() > 0 ? m.index(0, column).data().toString()
+                                    : QStringLiteral("no rows");
+    return QStringLiteral("no column ") + caption;
+}
+
+// A style chosen in a settings dialog (the button of that text) and OK
+// pressed, as the operator does.
+template <typename Dialog>
+::testing::AssertionResult ChooseAndSave(const std::function<void()> &open, const char *choice,
+                                         const std::function<void(Dialog &)> &ok)
+{
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        for (QRadioButton *b : d->template findChildren<QRadioButton *>())
+            if (b->text() == QLatin1String(choice) || b->objectName() == QLatin1String(choice)) {
+                b->setChecked(true);
+                chosen = true;
+            }
+        ok(*d);
+    });
+    open();
+    if (!chosen)
+        return ::testing::AssertionFailure() << "no choice " << choice;
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
+
+// The log grid, open while the operator saves another frequency style in
+// Program Settings or another date style in Station Settings, shows its
+// rows in the new style at once.
+TEST(FrequencyStyles, TheOpenLogGridFollowsTheStylesSavedInTheSettingsDialogs)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart f;
+    ASSERT_TRUE(f.loadsReady());
+    f.g.FrequencyFormat = 0;
+    f.g.DateFormat = 0;
+    {
+        velorin::DbConnection c(f.g.Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO MainLog (log_name, call, time_start, rx_frequency, band, mode) VALUES "
+            "('Main', 'W1AW', '2026-05-01T12:00:00Z', 1407450, '20M', 'CW')")));
+    }
+    f.window->logView().setAllContacts(true);
+    f.g.LogFromRadio = true; // the clock's date in the start box
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const auto startDate = [&] {
+        auto *log = f.window->findChild<velorin::Form23 *>(QStringLiteral("Form23"));
+        auto *box = log ? qobject_cast<QLineEdit *>(log->entryBox(QStringLiteral("Date_Starttext")))
+                        : nullptr;
+        return box ? box->text() : QStringLiteral("no start date box");
+    };
+    struct Shown
+    {
+        const char *where;
+        std::function<QString()> read;
+        QString before, after;
+    };
+    const struct
+    {
+        const char *style;
+        std::function<::testing::AssertionResult()> save;
+        std::vector<Shown> shown;
+    } cases[] = {
+        {"frequency",
+         [&] {
+             return ChooseAndSave<velorin::settings::ProgramSettingsDialog>(
+                 [&] { f.window->hooks.settings->programSettings(QString()); },
+                 "mmm.kkkhh (megahertz)", [](QDialog &d) { d.accept(); });
+         },
+         {{"grid", [&] { return FirstRowCell(f, QStringLiteral("Frequency R")); },
+           QStringLiteral("14074.50"), QStringLiteral("14.07450")}}},
+        {"date",
+         [&] {
+             return ChooseAndSave<velorin::station::frmOptions>(
+                 [&] { f.window->hooks.stationSettings(QString()); }, "Option21",
+                 [](QDialog &d) {
+                     d.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+                 });
+         },
+         {{"grid", [&] { return FirstRowCell(f, QStringLiteral("Date")); },
+           QStringLiteral("01 May 2026"), QStringLiteral("05/01/2026")},
+          {"start box", startDate, QLocale::c().toString(today, QStringLiteral("dd MMM yyyy")),
+           today.toString(QStringLiteral("MM/dd/yyyy"))}}},
+    };
+    for (const auto &c : cases) {
+        for (const Shown &o : c.shown)
+            ASSERT_EQ(o.read(), o.before) << c.style << " in the " << o.where;
+        ASSERT_TRUE(c.save()) << c.style;
+        for (const Shown &o : c.shown)
+            EXPECT_EQ(o.read(), o.after) << c.style << " in the " << o.where;
+    }
+    f.window->close();
+}
 
 // Every frequency the windows show from the radio's frequency goes out in
 // the operator's style: the main window's frequency pane, the log window's

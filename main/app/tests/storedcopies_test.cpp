@@ -4,6 +4,7 @@
 #include "main/awards/dxccsummarywindow.h"
 #include "main/awards/entitystatuswindow.h"
 #include "main/core/rigwrite.h"
+#include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/export/grids/prefixgrid.h"
 #include "main/logwindow/logwindow.h"
@@ -142,6 +143,23 @@ QString LogWindowRxFrequency(WiredStart &f, KenwoodSimulator &radio)
     f.ticksUntil([&] { return !shown.isEmpty(); });
     QObject::disconnect(seen);
     return shown;
+}
+
+// A contact in a mode new to the table, logged by a modem window or an
+// outside program through the record builder.
+::testing::AssertionResult LogContactFromOutside(WiredStart &f, const QString &mode)
+{
+    if (!f.services->createLogRecord)
+        return ::testing::AssertionFailure() << "no record builder";
+    velorin::LogRecordRequest r;
+    r.call = QStringLiteral("DL1ABC");
+    r.txFrequencyHz = r.rxFrequencyHz = QStringLiteral("14083000");
+    r.mode = mode;
+    r.timeHhmm = QStringLiteral("12:34");
+    r.date = QStringLiteral("2024-05-01");
+    if (const qint32 stage = f.services->createLogRecord(r); stage != velorin::LogRecordStored)
+        return ::testing::AssertionFailure() << "the contact was not stored: stage " << stage;
+    return ::testing::AssertionSuccess();
 }
 
 // The plan's segment from 14000 kHz becomes RTTY through the Ham Band Plan
@@ -294,6 +312,13 @@ TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
          {
              {"log window's mode box",
               [&](int) { return LogWindowOffersMode(f, QStringLiteral("Q65")); },
+              QStringLiteral("missing"), QStringLiteral("offered")},
+         }},
+        {"modes, added by a contact logged from outside",
+         [&] { return LogContactFromOutside(f, QStringLiteral("FST4")); },
+         {
+             {"log window's mode box",
+              [&](int) { return LogWindowOffersMode(f, QStringLiteral("FST4")); },
               QStringLiteral("missing"), QStringLiteral("offered")},
          }},
     };

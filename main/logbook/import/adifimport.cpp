@@ -673,7 +673,8 @@ void AdifImport::finish()
         for (const QString &mode : std::as_const(m_newModes)) {
             ModeRow r;
             r.shortName = mode;
-            AddMode(m_o.bandPlanPath, r);
+            if (AddMode(m_o.bandPlanPath, r) == AddModeResult::Added)
+                m_modesAdded = true;
         }
         const qint32 checks = m_log.count();
         m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());

@@ -59,6 +59,8 @@ public:
     qint32 refused() const { return m_refused; }
     qint32 checkCount() const { return m_log.count(); }
     bool frequenciesConverted() const { return m_freqConverted; }
+    // Whether the import added modes to the band plan's mode table.
+    bool modesAdded() const { return m_modesAdded; }
     // Values cut to their column's length; records stored without a date or
     // a start time (1900-01-01, 00:00); values read as Latin-1.
     qint32 valuesCut() const { return m_cut; }
@@ -110,6 +112,7 @@ private:
     QHash<QString, LogColumn> m_columns;
     QSet<QString> m_modes;
     QStringList m_newModes;
+    bool m_modesAdded = false;
     QMap<QString, qint32> m_keptTags;
     QString m_source;
     qint32 m_stored = 0;

@@ -543,6 +543,9 @@ void Form26::endImport()
         ask(ended->endMessage(), done ? QMessageBox::Information : QMessageBox::Warning,
             QMessageBox::Ok);
     if (const auto *run = dynamic_cast<const AdifImport *>(ended.get())) {
+        // The windows that offer the modes offer those the file brought.
+        if (run->modesAdded())
+            m_g.Tables->tellSaved(StoredTable::Modes);
         if (done && (run->checkCount() > 0 || run->frequenciesConverted()) &&
             ask(QString::number(run->checkCount()) + QStringLiteral(" checks found.") + CrLf +
                     CrLf +

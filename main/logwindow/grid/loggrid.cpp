@@ -5,6 +5,7 @@
 #include "main/core/logviewstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/logwindow/grid/griddisplay.h"
 #include "main/logwindow/grid/gridkeys.h"
 #include "main/logwindow/grid/gridspeech.h"
 #include "main/logwindow/grid/logcommands.h"
@@ -24,21 +25,12 @@
 
 namespace velorin {
 
-namespace {
-
-GridDisplay DisplayOf(const Globals &g)
-{
-    return {g.FrequencyFormat, g.DateFormat, g.UseLocalTime, g.TimeZone.utcOffsetHours()};
-}
-
-} // namespace
-
 LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     : QObject(&window.portWidget()), m_host{window, g, window.logView(), services}, m_w(window),
       m_g(g), m_s(services), m_eqsl(g)
 {
     m_model = new LogGridModel(this, this);
-    m_model->setDisplay(DisplayOf(g));
+    m_model->setDisplay(GridDisplayOf(g));
     m_view = new LogGridView(*this, &window.portWidget());
     m_view->setObjectName(QStringLiteral("TDBGrid1"));
     m_view->setModel(m_model);
@@ -145,7 +137,7 @@ void LogGrid::speakFieldName(const QString &controlName) const
 
 std::optional<DraggedRow> LogGrid::currentDraggedRow() const
 {
-    return m_selection->currentDragged(DisplayOf(m_g));
+    return m_selection->currentDragged(GridDisplayOf(m_g));
 }
 
 // --- Sorting ----------------------------------------------------------------
@@ -429,7 +421,7 @@ void LogGrid::toggleManualEntry()
 void LogGrid::toggleLocalTime()
 {
     m_g.UseLocalTime = !m_g.UseLocalTime;
-    m_model->setDisplay(DisplayOf(m_g));
+    m_model->setDisplay(GridDisplayOf(m_g));
 }
 
 void LogGrid::Execute(int id)
@@ -592,7 +584,7 @@ void LogGrid::SpeakGridRow()
     const int row = currentRow();
     const QHeaderView *h = m_view->horizontalHeader();
     const QVariantMap values = m_model->rowValues(row);
-    const GridDisplay display = DisplayOf(m_g);
+    const GridDisplay display = GridDisplayOf(m_g);
     for (int c = 0; c < m_model->columnCount(); ++c)
         cells.append({m_model->columns().at(c).caption, h->visualIndex(c),
                       GridCellText(m_model->columns().at(c), values, display)});

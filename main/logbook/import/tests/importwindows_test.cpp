@@ -5,6 +5,7 @@
 #include "main/logbook/import/importeditor.h"
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
+#include "main/logbook/modetable.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -184,6 +185,29 @@ TEST_F(Windows, ALengthPastTheEndOfTheFileLosesNoLaterContact)
         << said.join('|').toStdString();
     EXPECT_TRUE(said.filter("were not imported").isEmpty());
     EXPECT_TRUE(ReadCheckLogLines(f.checkLog).contains("ADIF File contains 400 log entries."));
+}
+
+// A file whose modes the band plan lacks adds them and tells the holders of
+// the mode table; a file of known modes tells nothing.
+TEST_F(Windows, AnImportThatAddsModesTellsTheHoldersOfTheModeTable)
+{
+    const struct
+    {
+        const char *mode;
+        int tells;
+        bool checked; // a new mode is named in the check log
+    } cases[] = {{"CW", 0, false}, {"FT4", 1, true}};
+    for (const auto &c : cases) {
+        QSignalSpy saved(g.Tables.get(), &StoredTables::saved);
+        importAdif("<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<band:3>20m<freq:6>14.080"
+                   "<mode:" +
+                       QByteArray::number(qstrlen(c.mode)) + ">" + c.mode + "<eor>\r\n",
+                   "Main", c.checked);
+        EXPECT_EQ(saved.count(), c.tells) << c.mode;
+        for (const QList<QVariant> &told : saved)
+            EXPECT_EQ(told.at(0).value<StoredTable>(), StoredTable::Modes) << c.mode;
+        EXPECT_TRUE(ModeShortNames(f.bandPlan).contains(QLatin1String(c.mode))) << c.mode;
+    }
 }
 
 // An SCP list after an ADIF import: its calls go into the chosen log, made
