@@ -73,6 +73,15 @@ QString listText(const QListWidget *list)
     return item ? item->text() : QString();
 }
 
+// The saved model's row in a model list, "none" (row 0) when it lacks it.
+int savedModelRow(const QListWidget *list, const QString &saved)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return std::max(0, SavedModelRow(texts, saved));
+}
+
 template <typename W> W *named(W *w, const QString &name)
 {
     w->setObjectName(name);
@@ -782,11 +791,7 @@ void Form61::manufacturerClicked(int r)
     arrangeRadioPanels();
     if (m_loading)
         return;
-    const QString saved = m_g.Rigs[r].CurrentRig;
-    int row = 0;
-    for (int i = 0; i < x.model->count(); ++i)
-        if (x.model->item(i)->text() == saved)
-            row = i;
+    const int row = savedModelRow(x.model, m_g.Rigs[r].CurrentRig);
     x.model->setCurrentRow(row);
     if (x.model->currentRow() == row)
         modelClicked(r); // the same row raises no change of its own
@@ -996,9 +1001,7 @@ void Form61::load()
         x.manufacturer->addItems(makers);
         if (s.CurrentRigManufacturer >= 0 && s.CurrentRigManufacturer < x.manufacturer->count()) {
             x.manufacturer->setCurrentRow(s.CurrentRigManufacturer);
-            const auto found =
-                x.model->findItems(s.CurrentRig, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            x.model->setCurrentRow(found.isEmpty() ? 0 : x.model->row(found.first()));
+            x.model->setCurrentRow(savedModelRow(x.model, s.CurrentRig));
         }
         // Keyer, keying port and line.
         const QString keyer = *keyerText(m_g, r);

@@ -249,16 +249,26 @@ TEST(Form61, ModelChoiceKeepsCatalogueValuesUntilOk)
     EXPECT_EQ(s.calls, (QStringList{"assign A", "setup", "save", "keying"}));
 }
 
-// The saved model is found by its exact name, letter case included.
-TEST(Form61, ASavedModelInOtherLetterCaseShowsNone)
+// A saved model in other letter case (a hand-edited settings file) is
+// still the operator's choice: it shows, and OK stores the catalogue's
+// spelling instead of "none".
+TEST(Form61, ASavedModelInOtherLetterCaseIsKeptOnOk)
 {
-    Station s;
-    s.g.Rigs[0].CurrentRig = QStringLiteral("ic7300");
-    auto w = s.open();
-    EXPECT_EQ(Station::find<QListWidget>(*w, "List4A")->currentItem()->text(),
-              QStringLiteral("Icom"));
-    EXPECT_EQ(Station::find<QListWidget>(*w, "List3A")->currentItem()->text(),
-              QStringLiteral("none"));
+    for (const char *saved : {"ic7300", "IC7300", "Ic7300"}) {
+        SCOPED_TRACE(saved);
+        Station s;
+        s.g.Rigs[0].CurrentRig = QLatin1String(saved);
+        auto w = s.open();
+        EXPECT_EQ(Station::find<QListWidget>(*w, "List4A")->currentItem()->text(),
+                  QStringLiteral("Icom"));
+        EXPECT_EQ(Station::find<QListWidget>(*w, "List3A")->currentItem()->text(),
+                  QStringLiteral("IC7300"));
+        Station::find<QPushButton>(*w, "Button2")->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted)
+            << s.messages.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(s.g.Rigs[0].CurrentRig, QStringLiteral("IC7300"));
+        EXPECT_EQ(s.g.Rigs[0].RigPort, QStringLiteral("COM3:"));
+    }
 }
 
 TEST(Form61, OkRefusesConflictsAndCutsLongNames)
