@@ -557,6 +557,7 @@ void Form61::buildAntennaGrids()
     QGroupBox *page = findChild<QGroupBox *>(QStringLiteral("Ant/Rotor"));
     auto *grids = new AntennaGrids(antennas, models, rotorPortChoices(), page);
     connect(grids, &AntennaGrids::message, this, [this](const QString &text) { say(text); });
+    connect(grids, &AntennaGrids::rotorsEdited, this, [this] { m_rotorsEdited = true; });
     page->layout()->addWidget(grids);
     if (!grids->error().isEmpty())
         say(grids->error());
@@ -1260,6 +1261,9 @@ void Form61::okClicked()
 void Form61::done(int result)
 {
     m_g.SettingsDialogOpen = false;
+    // The rotor grid keeps its edits whichever button closes the window.
+    if (result != QDialog::Accepted && m_rotorsEdited)
+        m_hooks->resetRotorPorts();
     // Keying tests and port choices may have re-set the server's keying.
     m_hooks->reapplyKeying();
     QDialog::done(result);

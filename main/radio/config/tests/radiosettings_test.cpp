@@ -549,6 +549,28 @@ TEST(Dialog3, ShowsAndStoresThePortParametersAndFilters)
     EXPECT_EQ(record.BWFilterDefaults, QStringLiteral("122"));
 }
 
+// The rotor grid keeps its edits whichever button closes the window, so
+// Cancel after a rotor edit opens the rotors again on their new values;
+// a window closed without one leaves the open rotors alone.
+TEST(Form61, ARotorEditKeptByCancelOpensTheRotorsAgain)
+{
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited);
+        AntennaStation s;
+        int resets = 0;
+        s.hooks.on.resetRotorPorts = [&resets] { ++resets; };
+        auto w = s.open();
+        auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
+        ASSERT_NE(rotors, nullptr);
+        auto *model = static_cast<QSqlTableModel *>(rotors->model());
+        if (edited)
+            ASSERT_TRUE(
+                model->setData(model->index(0, model->fieldIndex(QStringLiteral("Baud"))), 9600));
+        w->reject();
+        EXPECT_EQ(resets, edited ? 1 : 0);
+    }
+}
+
 TEST(Form61, AntennaGridsAreSeededOnceAndADamagedFileStillOpens)
 {
     const QString folder = QDir::temp().filePath(
