@@ -119,7 +119,9 @@ QStringList SerialPorts(const StationServices &s)
 class ProgramSettingsLinks final : public settings::ProgramSettingsServices
 {
 public:
-    ProgramSettingsLinks(MDIForm1 &window, Globals &g) : m_w(window), m_g(g) {}
+    ProgramSettingsLinks(MDIForm1 &window, Globals &g, const StationServices &s)
+        : m_w(window), m_g(g), m_s(s)
+    {}
 
     void showHelp() override { m_w.ShowContextHelp(true); }
     void setMobile(qint32 port) override { m_w.hooks.outside->startMobile(port); }
@@ -176,10 +178,16 @@ public:
         if (!StoreMixWPath(m_g.Log.path(), path))
             DebugTrace(QStringLiteral("The MixW path could not be stored in LogList"));
     }
+    void setNoRigTimeout(bool off) override
+    {
+        if (TavrixProxy *rig = RigServer(&m_s))
+            rig->SetNoRigTimeout(off);
+    }
 
 private:
     MDIForm1 &m_w;
     Globals &m_g;
+    const StationServices &m_s;
 };
 
 // The Spots Settings dialog's services in the program: the packet and radio
@@ -226,7 +234,7 @@ public:
     void programSettings(const QString &page) override
     {
         settings::ProgramSettingsDialog dialog(
-            m_g, std::make_unique<ProgramSettingsLinks>(m_w, m_g), page, &m_w);
+            m_g, std::make_unique<ProgramSettingsLinks>(m_w, m_g, m_s), page, &m_w);
         if (dialog.exec() == QDialog::Accepted)
             FollowDisplayStyles(m_w);
     }

@@ -408,6 +408,7 @@ public:
         rig->SetFastCWInterval(r.fastCwInterval);
         rig->SetFarnsworthOn(r.farnsworth);
         rig->SetSerialNumber(r.serialNumber);
+        rig->SetSend0AsT(r.send0AsT);
     }
     bool saveGlobalSettings() override { return m_w.SaveGlobalSettings(); }
     void markClockPane() override

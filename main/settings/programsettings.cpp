@@ -896,6 +896,7 @@ void ProgramSettingsDialog::accept()
     SetGlobalSetting(m_g, QStringLiteral("BackupLogShutdownPath"), sBackupLogShutdownPath);
 
     m_bound.store(m_g);
+    m_s->setNoRigTimeout(m_g.NoRigTimeout);
     m_g.ForceOrlimb = m_forceOrlimb->isChecked();
     // Forcing the site link leaves the meter readings out; otherwise the
     // stored choice holds again.

@@ -85,6 +85,8 @@ public:
     virtual void speak(const QString &text) = 0;
     // Writes the MixW path into the logbook's first log row.
     virtual void storeMixWPath(const QString &path) = 0;
+    // The radio server's copy of "No Rig Timeout", kept between set-ups.
+    virtual void setNoRigTimeout(bool off) = 0;
 };
 
 // "Program Settings": the program-wide options on pages chosen from a tree.

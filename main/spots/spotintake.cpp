@@ -123,6 +123,21 @@ void SpotIntake::showStatus(const QString &text)
     emit statusChanged(text);
 }
 
+void SpotIntake::requestEnded()
+{
+    m_requestOut = false;
+    followWaitPointer();
+}
+
+void SpotIntake::followWaitPointer()
+{
+    const bool shown = m_requestOut || busy();
+    if (shown != m_waitPointer) {
+        m_waitPointer = shown;
+        emit waitPointerChanged(shown);
+    }
+}
+
 void SpotIntake::appendPane(Pane pane, const QString &text)
 {
     QString &backlog = pane == Pane::Packet ? m_packetBacklog : m_telnetBacklog;
@@ -262,16 +277,20 @@ void SpotIntake::PingSuccess(bool status)
         if (status) {
             m_fetchPage = true;
             wake();
-        } else
+        } else {
             showStatus(QStringLiteral("Not online"));
+            requestEnded();
+        }
     }
     if (m_serviceTestWait) {
         m_serviceTestWait = false;
         if (status) {
             m_fetchList = true;
             wake();
-        } else
+        } else {
             showStatus(QStringLiteral("Not online"));
+            requestEnded();
+        }
     }
     // A failed test leaves the queued mail for the next request.
     if (m_mailTestWait) {
@@ -323,6 +342,7 @@ void SpotIntake::WebResponse(short status)
     case 10:
         showStatus(QStringLiteral("Disconnected from the web cluster."));
         m_serviceBusy = false;
+        requestEnded();
         break;
     case 11:
         if (m_g.IgnoreInternetErrors)
@@ -334,16 +354,19 @@ void SpotIntake::WebResponse(short status)
         m_fetchList = false;
         online(false);
         picture(402);
+        requestEnded();
         break;
     case 12:
         showStatus(QStringLiteral("Done"));
         m_serviceBusy = false;
         m_responseDone = true;
+        requestEnded();
         break;
     case 100:
         showStatus(QStringLiteral("Web access cancelled."));
         m_stop = true;
         m_serviceBusy = false;
+        requestEnded();
         break;
     default:
         break;
@@ -449,6 +472,7 @@ void SpotIntake::tick()
     // spot's age take effect.
     if (m_lastRuleRun.secsTo(QDateTime::currentDateTimeUtc()) > kRuleRunSeconds && !busy())
         runRules();
+    followWaitPointer();
     // The rest of a burst in the next turn, once the loop has served the
     // window's own events.
     if (busy())
@@ -476,11 +500,10 @@ void SpotIntake::runRules()
 
 void SpotIntake::startWebRequests()
 {
-    if (m_webDue && m_g.AutoWebUpdate && m_g.WebClusterEnable && m_internet.online() &&
-        !m_hold)
+    if (m_webDue && m_g.AutoWebUpdate && m_g.WebClusterEnable && m_internet.online() && !m_hold)
         getWebSpots();
-    if (m_sendoraDue && m_g.AutoSendoraUpdate && m_g.SendoraSpotEnable &&
-        m_internet.online() && !m_hold && !m_serviceBusy)
+    if (m_sendoraDue && m_g.AutoSendoraUpdate && m_g.SendoraSpotEnable && m_internet.online() &&
+        !m_hold && !m_serviceBusy)
         getSendoraSpots();
     if (m_fetchPage && !m_hold) {
         m_wideColumns = m_g.SpotManager.WebClusterURL().toLower().contains(QLatin1String("summit"));
@@ -488,6 +511,7 @@ void SpotIntake::startWebRequests()
         const QString address =
             m_oneShotAddress.isEmpty() ? m_g.SpotManager.WebClusterURL() : m_oneShotAddress;
         m_oneShotAddress.clear();
+        m_requestOut = true;
         m_hooks->getWebClusterSpots(address);
         m_webDue = false;
     }
@@ -503,6 +527,7 @@ void SpotIntake::startWebRequests()
             return;
         }
         const QString address = ServiceSpotListAddress(m_g);
+        m_requestOut = true;
         m_hooks->getSendoraSpots(address);
         m_sendoraDue = false;
     }
@@ -542,6 +567,7 @@ void SpotIntake::workSlice()
     if (m_working || !busy())
         return;
     m_working = true;
+    followWaitPointer();
     UpdateUtcTime(m_g);
     QElapsedTimer clock;
     clock.start();
@@ -556,6 +582,11 @@ void SpotIntake::workSlice()
         }
     }
     m_working = false;
+    // A batch worked off gives the window its normal pointer back, a
+    // request still out included.
+    if (!busy())
+        m_requestOut = false;
+    followWaitPointer();
     finishBatch(stored);
 }
 

@@ -129,6 +129,9 @@ public:
     bool holdState() const { return m_hold; }
     bool stopped() const { return m_stop; }
     bool busy() const { return !m_clusterWork.empty() || !m_pageWork.empty(); }
+    // The spot manager's arrow-and-hourglass: a web request out, or a batch
+    // in hand.
+    bool waitPointer() const { return m_waitPointer; }
     QString statusText() const { return m_status; }
     QString paneText(Pane pane) const;
     int storedTotal() const { return m_storedTotal; }
@@ -147,6 +150,8 @@ signals:
     // What the main window's connection pane shows: 404 connected, 403 off
     // line, 402 a failed request.
     void connectionPicture(int picture);
+    // The arrow-and-hourglass goes on or off (waitPointer()).
+    void waitPointerChanged(bool shown);
 
 private:
     // A turn of the pump once the event that asked for it has returned.
@@ -173,6 +178,9 @@ private:
     void takeText(Pane source, const QString &text);
     void queueLines(Pane source);
     void showStatus(const QString &text);
+    // The request out has ended (answered, failed or cancelled).
+    void requestEnded();
+    void followWaitPointer();
     void appendPane(Pane pane, const QString &text);
     void startWebRequests();
     // The alert mail the rules or the watch list queued: a connection test
@@ -220,6 +228,8 @@ private:
     bool m_retestDue = false; // a logged contact's spots wait for a rule run
     bool m_serviceBusy = false;
     bool m_responseDone = false;
+    bool m_requestOut = false; // a web page or list asked for, not answered yet
+    bool m_waitPointer = false;
     bool m_hold = false;
     bool m_userHold = false;
     bool m_wideColumns = false;

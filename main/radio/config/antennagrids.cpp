@@ -185,6 +185,8 @@ AntennaGrids::AntennaGrids(const QString &path, QStringList rotorModels, QString
             return; // the other grids stay away, the window still opens
         }
         *g.model = model;
+        if (model == m_rotors)
+            connect(model, &QAbstractItemModel::dataChanged, this, &AntennaGrids::rotorsEdited);
         layout->addWidget(new QLabel(QLatin1String(g.caption), this));
         auto *view = new QTableView(this);
         view->setObjectName(QLatin1String(g.grid));

@@ -42,6 +42,8 @@ public:
 Q_SIGNALS:
     // A refusal the operator is to be told of.
     void message(const QString &text);
+    // A rotor's row was edited: the rotors open on its values from now on.
+    void rotorsEdited();
 
 private:
     void setUpRotorGrid(QTableView &view, const QStringList &models, const QStringList &ports);

@@ -346,11 +346,8 @@ void Form63::manufacturerClicked()
     int remembered = 0;
     if (number > 0) {
         const QStringList models = m_server->models(number);
-        for (const QString &m : models) {
-            m_models->addItem(m);
-            if (m == m_g.Rigs[0].CurrentRig)
-                remembered = m_models->count() - 1;
-        }
+        m_models->addItems(models);
+        remembered = SavedModelRow(models, m_g.Rigs[0].CurrentRig) + 1;
     }
     m_models->setCurrentRow(remembered);
 }

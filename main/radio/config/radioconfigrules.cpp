@@ -109,6 +109,17 @@ KeyerControls KeyerEnabling(const QString &keyerText, bool radioA)
     return {};
 }
 
+int SavedModelRow(const QStringList &models, const QString &saved)
+{
+    const auto exact = models.indexOf(saved);
+    if (exact >= 0)
+        return int(exact);
+    for (qsizetype i = 0; i < models.size(); ++i)
+        if (models.at(i).compare(saved, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
 QString RigNameCut(const QString &name, bool *cut)
 {
     const bool longer = name.size() > 20;

@@ -51,6 +51,11 @@ struct KeyerControls
 };
 KeyerControls KeyerEnabling(const QString &keyerText, bool radioA);
 
+// The row of the saved model in a model list: its exact spelling first,
+// else the one that differs only in letter case (a hand-edited or older
+// settings file); -1 when the list lacks it.
+int SavedModelRow(const QStringList &models, const QString &saved);
+
 // A name cut to 20 characters; `cut` tells whether it was longer.
 QString RigNameCut(const QString &name, bool *cut);
 

@@ -74,6 +74,15 @@ QString listText(const QListWidget *list)
     return item ? item->text() : QString();
 }
 
+// The saved model's row in a model list, "none" (row 0) when it lacks it.
+int savedModelRow(const QListWidget *list, const QString &saved)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return std::max(0, SavedModelRow(texts, saved));
+}
+
 template <typename W> W *named(W *w, const QString &name)
 {
     w->setObjectName(name);
@@ -555,6 +564,7 @@ void Form61::buildAntennaGrids()
     QGroupBox *page = findChild<QGroupBox *>(QStringLiteral("Ant/Rotor"));
     auto *grids = new AntennaGrids(antennas, models, rotorPortChoices(), page);
     connect(grids, &AntennaGrids::message, this, [this](const QString &text) { say(text); });
+    connect(grids, &AntennaGrids::rotorsEdited, this, [this] { m_rotorsEdited = true; });
     page->layout()->addWidget(grids);
     if (!grids->error().isEmpty())
         say(grids->error());
@@ -779,11 +789,7 @@ void Form61::manufacturerClicked(int r)
     arrangeRadioPanels();
     if (m_loading)
         return;
-    const QString saved = m_g.Rigs[r].CurrentRig;
-    int row = 0;
-    for (int i = 0; i < x.model->count(); ++i)
-        if (x.model->item(i)->text() == saved)
-            row = i;
+    const int row = savedModelRow(x.model, m_g.Rigs[r].CurrentRig);
     x.model->setCurrentRow(row);
     if (x.model->currentRow() == row)
         modelClicked(r); // the same row raises no change of its own
@@ -993,9 +999,7 @@ void Form61::load()
         x.manufacturer->addItems(makers);
         if (s.CurrentRigManufacturer >= 0 && s.CurrentRigManufacturer < x.manufacturer->count()) {
             x.manufacturer->setCurrentRow(s.CurrentRigManufacturer);
-            const auto found =
-                x.model->findItems(s.CurrentRig, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            x.model->setCurrentRow(found.isEmpty() ? 0 : x.model->row(found.first()));
+            x.model->setCurrentRow(savedModelRow(x.model, s.CurrentRig));
         }
         // Keyer, keying port and line.
         const QString keyer = *keyerText(m_g, r);
@@ -1254,6 +1258,9 @@ void Form61::okClicked()
 void Form61::done(int result)
 {
     m_g.SettingsDialogOpen = false;
+    // The rotor grid keeps its edits whichever button closes the window.
+    if (result != QDialog::Accepted && m_rotorsEdited)
+        m_hooks->resetRotorPorts();
     // Keying tests and port choices may have re-set the server's keying.
     m_hooks->reapplyKeying();
     QDialog::done(result);

@@ -167,6 +167,7 @@ private:
     QListWidget *m_relayBands = nullptr;
     std::array<QLineEdit *, 6> m_pstBoxes{};
     AntennaGrids *m_antennaGrids = nullptr;
+    bool m_rotorsEdited = false; // the rotor grid changed a row
     struct WinKeyerControls
     {
         QLineEdit *minWpm = nullptr;

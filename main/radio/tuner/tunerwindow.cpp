@@ -7,6 +7,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/radio/tuner/dialart.h"
 
@@ -113,6 +114,8 @@ TunerWindow::TunerWindow(Globals &g, std::unique_ptr<TunerLinks> links, bool out
     : QMainWindow(parent), m_g(g), m_links(std::move(links)), m_outside(outside)
 {
     DebugTrace(QStringLiteral("Tuner Load"));
+    // Loading the dial pictures holds the window a moment.
+    const BusyPointer busy;
     setObjectName(QStringLiteral("Tuner"));
     setWindowTitle(QStringLiteral("Tuner"));
     buildControls();

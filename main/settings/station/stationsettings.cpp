@@ -1463,7 +1463,7 @@ bool frmOptions::Apply()
     // 21. The radio server.
     m_links->tellRadio({g.MyCall, g.Sidetone, g.Keying.cwElementMs(),
                         g.Keying.fKeyCodeFastInterval(), g.FahrnsworthOn,
-                        SerialText(g.contestSerial().value(), g.SerialLength)});
+                        SerialText(g.contestSerial().value(), g.SerialLength), g.Send0AsT});
     // 22.
     m_links->markClockPane();
     // 23, 24. Dupe alert, mode tracking and GoList.

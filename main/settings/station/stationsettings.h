@@ -37,6 +37,7 @@ struct RadioStationSettings
     qint16 fastCwInterval = 0;
     bool farnsworth = false;
     QString serialNumber;
+    bool send0AsT = false; // the CW page's choice, kept by the server between set-ups
 };
 
 // How the dialog reaches the rest of the program and the operator. The

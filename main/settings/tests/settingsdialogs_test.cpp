@@ -99,6 +99,7 @@ struct ProgramSettingsHooks
     std::function<void()> showHelp;
     std::function<void(const QString &text)> speak;
     std::function<void(const QString &path)> storeMixWPath;
+    std::function<void(bool off)> setNoRigTimeout;
 };
 
 struct TestProgramSettingsServices final
@@ -154,6 +155,11 @@ struct TestProgramSettingsServices final
     {
         if (on.storeMixWPath)
             on.storeMixWPath(path);
+    }
+    void setNoRigTimeout(bool off) override
+    {
+        if (on.setNoRigTimeout)
+            on.setNoRigTimeout(off);
     }
 };
 
@@ -367,6 +373,26 @@ TEST(ProgramSettings, ControlsShowTheSettingsAndOkWritesThemBack)
     for (const auto &c : cases)
         EXPECT_EQ(GlobalSettingFlag(st.g, QLatin1String(c.key)), !c.stored) << "OK " << c.key;
     EXPECT_EQ(st.g.outside().text(), QStringLiteral("||65||23|"));
+}
+
+// The radio server keeps its own copy of "No Rig Timeout": OK tells it at
+// once, not at the next set-up of the radio.
+TEST(ProgramSettings, OkTellsTheRadioServerTheNoRigTimeoutChoice)
+{
+    for (const bool off : {true, false}) {
+        SCOPED_TRACE(off);
+        Station st;
+        st.g.NoRigTimeout = !off;
+        QList<bool> told;
+        TestProgramSettingsServices s;
+        s.on.setNoRigTimeout = [&told](bool value) { told << value; };
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
+        Named<QCheckBox>(&d, "Check6")->setChecked(off);
+        d.accept();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(st.g.NoRigTimeout, off);
+        EXPECT_EQ(told, QList<bool>{off});
+    }
 }
 
 TEST(ProgramSettings, AFailedProgramCheckAppliesNothing)

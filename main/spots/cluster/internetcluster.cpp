@@ -76,7 +76,6 @@ RadioFrequency NewestSpotFrequency(const QString &paneText)
 std::optional<QString> WebProgressText(int status)
 {
     switch (status) {
-    case 0:
     case 8:
     case 12:
         return QString();

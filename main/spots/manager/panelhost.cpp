@@ -93,10 +93,7 @@ QMenu *AddPanelMenu(QWidget *area, PanelHost &host, const QString &resetThisCapt
     menu->setObjectName(QStringLiteral("TreeContext"));
     QAction *all = menu->addAction(QStringLiteral("&Reset &all filters"));
     all->setObjectName(QStringLiteral("puResetAllFilters"));
-    QObject::connect(all, &QAction::triggered, area, [&host] {
-        QGuiApplication::restoreOverrideCursor();
-        host.ResetAllFilters();
-    });
+    QObject::connect(all, &QAction::triggered, area, [&host] { host.ResetAllFilters(); });
     if (clearThis) {
         QAction *mine = menu->addAction(resetThisCaption);
         mine->setObjectName(QStringLiteral("puResetThisFilter"));

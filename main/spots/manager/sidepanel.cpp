@@ -98,10 +98,7 @@ QAction *SidePanel::addTool(const QString &name, const QString &caption)
 {
     auto *a = panelMenu()->addAction(caption);
     a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [this, name] {
-        QApplication::restoreOverrideCursor();
-        toolClicked(name);
-    });
+    connect(a, &QAction::triggered, this, [this, name] { toolClicked(name); });
     return a;
 }
 

@@ -190,6 +190,10 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
         connect(m_s->intake(), &SpotIntake::batchStored, this, [this] { ReturnFocusToGrid(); });
         connect(m_s->intake(), &SpotIntake::statusChanged, this,
                 [this](const QString &text) { m_status->showMessage(text); });
+        // Web work and spot batches show the arrow-and-hourglass over the
+        // window and the grid; the window stays usable meanwhile.
+        showWaitPointer(m_s->intake()->waitPointer());
+        connect(m_s->intake(), &SpotIntake::waitPointerChanged, this, &Form6::showWaitPointer);
     }
     connect(m_list, &spots::SpotListBuilder::built, this, &Form6::showList);
     // A change of the quick filter anywhere requeries the list once, on the

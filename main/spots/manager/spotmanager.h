@@ -314,6 +314,8 @@ private:
     bool windowKey(QKeyEvent &k, bool press);
     void buildWindow();
     void Form_Activate();
+    // The arrow-and-hourglass over the window and the grid, or their own pointers.
+    void showWaitPointer(bool shown);
     // A side panel of the shortcut bar was selected.
     void placeSelected(int place);
     // The side bar's width into "SplitPosition".

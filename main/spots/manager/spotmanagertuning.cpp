@@ -103,6 +103,16 @@ void Form6::trackSelectedSpot()
     host->activateWindow();
 }
 
+void Form6::showWaitPointer(bool shown)
+{
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_grid)}) {
+        if (shown)
+            w->setCursor(Qt::BusyCursor);
+        else
+            w->unsetCursor();
+    }
+}
+
 void Form6::ReturnFocusToGrid()
 {
     m_foregroundWnd = QApplication::activeWindow();

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -218,7 +217,7 @@ void Dialog25::runUpdate(bool redoAll)
     m_next = 0;
     m_done = 0;
     m_notFound.clear();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_runPointer.emplace();
     // One spotter per turn of the event loop: Cancel is seen between rows.
     QTimer::singleShot(0, this, &Dialog25::step);
 }
@@ -275,7 +274,7 @@ void Dialog25::finishRun(bool completed)
     }
     showCounts();
     applyOrder(m_order);
-    QGuiApplication::restoreOverrideCursor();
+    m_runPointer.reset();
     if (!m_stop)
         setButtons(!m_redoRun, false, true);
     emit runFinished(completed);
@@ -325,9 +324,10 @@ void Dialog25::merge()
             QMessageBox::NoIcon, QMessageBox::Ok);
         return;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const SpotterDatabase::MergeResult r = m_db->merge(path);
-    QGuiApplication::restoreOverrideCursor();
+    const SpotterDatabase::MergeResult r = [&] {
+        const BusyPointer busy;
+        return m_db->merge(path);
+    }();
     if (r.outcome == SpotterDatabase::MergeResult::Outcome::NotCallsign) {
         ask(QStringLiteral("Not a callsign database."), QMessageBox::NoIcon, QMessageBox::Ok);
         return;
@@ -350,7 +350,7 @@ void Dialog25::done(int result)
 {
     m_stop = true;
     m_running = false;
-    QGuiApplication::restoreOverrideCursor();
+    m_runPointer.reset(); // the pointer of a run in hand, never another's
     m_g.LookupSwitches.setLookupSpotter(m_lookup->isChecked());
     m_g.LookupSwitches.setSpotterAuto(m_auto->isChecked());
     QDialog::done(result);

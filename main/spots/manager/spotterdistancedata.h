@@ -1,12 +1,14 @@
 #pragma once
 
 #include "main/core/hookmembers.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/spots/spotterdata.h"
 
 #include <QDialog>
 #include <QMessageBox>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -104,6 +106,7 @@ private:
     int m_order = 0;
     // The update run in hand.
     bool m_running = false;
+    std::optional<BusyPointer> m_runPointer; // held from start to end of a run
     bool m_stop = false;
     bool m_asking = false; // a spotter's answer is out
     quint64 m_run = 0;     // which run an answer belongs to

@@ -131,7 +131,7 @@ WorkedCheck::Result WorkedCheck::evaluate(const QString &workedKey, const Worked
         break;
     }
     case Prefix:
-        kindClause = {QStringLiteral("wpx_prefix = ?"),
+        kindClause = {QStringLiteral("wpx_prefix = ? COLLATE NOCASE"),
                       {spot.prefix.isNull() ? QStringLiteral(" ") : spot.prefix.toString()}};
         break;
     case Grid:

@@ -586,6 +586,59 @@ TEST_F(IntakeTest, AutomaticRequestsRunThroughTheConnectionTest)
     EXPECT_EQ(pictures.at(0).at(0).toInt(), 402);
 }
 
+// The spot manager's arrow-and-hourglass: on from the request for a web
+// page or list until its answer ends, is refused or is cancelled, and while
+// a batch of spot lines or a page is stored.
+TEST_F(IntakeTest, TheWaitPointerShowsWhileWebWorkOrABatchIsInHand)
+{
+    velorin::spots::fakes::TestIntakeHooks hooks;
+    hooks.on.activeConnection = [] { return true; };
+    auto intake = makeIntake(lookups, hooks);
+    internet.setOnline(true);
+    g.StationSiteHost = QStringLiteral("live.example");
+    g.SpotManager.chooseWebCluster(QStringLiteral("http://www.dxsummit.fi/text"));
+    QSignalSpy pointer(intake.get(), &SpotIntake::waitPointerChanged);
+    const auto shown = [&pointer] {
+        QList<bool> out;
+        for (const QList<QVariant> &args : std::as_const(pointer))
+            out << args.at(0).toBool();
+        pointer.clear();
+        return out;
+    };
+    for (const bool page : {true, false}) {
+        for (const short end : {short(10), short(11), short(12), short(100)}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(page).arg(end).toStdString());
+            if (page)
+                intake->getWebSpots();
+            else
+                intake->getSendoraSpots();
+            intake->PingSuccess(true);
+            intake->tick();
+            EXPECT_TRUE(intake->waitPointer());
+            for (const short progress : {short(1), short(3), short(5), short(7)})
+                intake->WebResponse(progress);
+            EXPECT_EQ(shown(), QList<bool>{true}) << "the progress leaves it on";
+            intake->WebResponse(end);
+            EXPECT_FALSE(intake->waitPointer());
+            EXPECT_EQ(shown(), QList<bool>{false});
+        }
+    }
+    // A refused connection test asks for nothing and shows nothing.
+    intake->getWebSpots();
+    intake->PingSuccess(false);
+    intake->tick();
+    EXPECT_TRUE(shown().isEmpty());
+    // A batch of packet lines.
+    intake->DXFromNode(Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"),
+                            QStringLiteral("JA1ABC"), QStringLiteral("cq"),
+                            QStringLiteral("1200")));
+    intake->tick();
+    intake->drain();
+    EXPECT_EQ(rows(QStringLiteral("dx")), QStringList{QStringLiteral("JA1ABC")});
+    EXPECT_EQ(shown(), (QList<bool>{true, false}));
+    EXPECT_FALSE(intake->waitPointer());
+}
+
 // The station service's list falls due without an internet connection:
 // the program is marked off line, on the connection pane too, and nothing
 // is asked; with "IgnoreInternetErrors" nothing changes.

@@ -196,6 +196,8 @@ TEST_F(RulesTest, WorkedKeysAgainstTheLogbook)
     logged({{"call", "qq5ee"}});
     // Marks, band and mode an import stored in small letters.
     logged({{"call", "QQ6FF"}, {"qsl_received", "y"}, {"band", "15m"}, {"mode", "cw"}});
+    // A prefix an import stored in small letters.
+    logged({{"call", "QQ8GG"}, {"wpx_prefix", "qq8"}});
     struct Case
     {
         const char *key;
@@ -217,6 +219,8 @@ TEST_F(RulesTest, WorkedKeysAgainstTheLogbook)
         {"256", {{"zone", "4"}}, true}, // zone 4 is not 14
         {"320", {{"zone", "14"}}, true},
         {"576", {{"prefix", "QQ1"}}, true},
+        {"576", {{"prefix", "QQ8"}}, true},
+        {"576", {{"prefix", "QQ4"}}, false},
         {"2112", {{"dxgrid", "JO31cd"}}, true}, // four characters of both
         {"2112", {{"dxgrid", "JO32"}}, false},
         {"2112 *", {{"dxgrid", ""}}, true}, // no grid: the call is asked

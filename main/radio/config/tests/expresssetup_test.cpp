@@ -315,6 +315,22 @@ TEST(Form63, DoneWithoutTestStoresTheChosenRadioAndPort)
     EXPECT_EQ(t.calls, QStringList({"assign A", "fault 0", "setup TS-2000"}));
 }
 
+// Radio A's model saved in other letter case is still chosen on the radio
+// step, and Next stores the catalogue's spelling, not "none".
+TEST(Form63, RadioAsModelInOtherLetterCaseStaysChosen)
+{
+    Wizard t;
+    t.g.Rigs[0].CurrentRig = QStringLiteral("ic7300");
+    t.g.Rigs[0].CurrentRigManufacturer = 3;
+    t.open();
+    t.toRadioStep();
+    ASSERT_EQ(t.w->step(), 6);
+    EXPECT_EQ(t.find<QListWidget>("List2")->currentItem()->text(), QStringLiteral("IC7300"));
+    t.click("Command2");
+    EXPECT_EQ(t.w->step(), 7) << t.messages.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(t.g.Rigs[0].CurrentRig, QStringLiteral("IC7300"));
+}
+
 TEST(Form63, CancelAndTheCloseBoxGiveBackRadioAAndTheCurrentRadio)
 {
     for (const bool closeBox : {false, true}) {

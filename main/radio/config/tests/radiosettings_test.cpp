@@ -249,16 +249,26 @@ TEST(Form61, ModelChoiceKeepsCatalogueValuesUntilOk)
     EXPECT_EQ(s.calls, (QStringList{"assign A", "setup", "save", "keying"}));
 }
 
-// The saved model is found by its exact name, letter case included.
-TEST(Form61, ASavedModelInOtherLetterCaseShowsNone)
+// A saved model in other letter case (a hand-edited settings file) is
+// still the operator's choice: it shows, and OK stores the catalogue's
+// spelling instead of "none".
+TEST(Form61, ASavedModelInOtherLetterCaseIsKeptOnOk)
 {
-    Station s;
-    s.g.Rigs[0].CurrentRig = QStringLiteral("ic7300");
-    auto w = s.open();
-    EXPECT_EQ(Station::find<QListWidget>(*w, "List4A")->currentItem()->text(),
-              QStringLiteral("Icom"));
-    EXPECT_EQ(Station::find<QListWidget>(*w, "List3A")->currentItem()->text(),
-              QStringLiteral("none"));
+    for (const char *saved : {"ic7300", "IC7300", "Ic7300"}) {
+        SCOPED_TRACE(saved);
+        Station s;
+        s.g.Rigs[0].CurrentRig = QLatin1String(saved);
+        auto w = s.open();
+        EXPECT_EQ(Station::find<QListWidget>(*w, "List4A")->currentItem()->text(),
+                  QStringLiteral("Icom"));
+        EXPECT_EQ(Station::find<QListWidget>(*w, "List3A")->currentItem()->text(),
+                  QStringLiteral("IC7300"));
+        Station::find<QPushButton>(*w, "Button2")->click();
+        ASSERT_EQ(w->result(), QDialog::Accepted)
+            << s.messages.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(s.g.Rigs[0].CurrentRig, QStringLiteral("IC7300"));
+        EXPECT_EQ(s.g.Rigs[0].RigPort, QStringLiteral("COM3:"));
+    }
 }
 
 TEST(Form61, OkRefusesConflictsAndCutsLongNames)
@@ -537,6 +547,28 @@ TEST(Dialog3, ShowsAndStoresThePortParametersAndFilters)
     EXPECT_EQ(record.RigAddress, QStringLiteral("5E"));
     EXPECT_EQ(record.BWFilterChoices, QStringLiteral("1323"));
     EXPECT_EQ(record.BWFilterDefaults, QStringLiteral("122"));
+}
+
+// The rotor grid keeps its edits whichever button closes the window, so
+// Cancel after a rotor edit opens the rotors again on their new values;
+// a window closed without one leaves the open rotors alone.
+TEST(Form61, ARotorEditKeptByCancelOpensTheRotorsAgain)
+{
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited);
+        AntennaStation s;
+        int resets = 0;
+        s.hooks.on.resetRotorPorts = [&resets] { ++resets; };
+        auto w = s.open();
+        auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
+        ASSERT_NE(rotors, nullptr);
+        auto *model = static_cast<QSqlTableModel *>(rotors->model());
+        if (edited)
+            ASSERT_TRUE(
+                model->setData(model->index(0, model->fieldIndex(QStringLiteral("Baud"))), 9600));
+        w->reject();
+        EXPECT_EQ(resets, edited ? 1 : 0);
+    }
 }
 
 TEST(Form61, AntennaGridsAreSeededOnceAndADamagedFileStillOpens)

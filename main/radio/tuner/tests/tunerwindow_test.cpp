@@ -538,3 +538,28 @@ TEST_F(TunerFixture, AnUnkeptPlaceCentresOnTheMainWindow)
         EXPECT_EQ(w->pos(), QPoint(60, 80));
     }
 }
+
+// The load shows the busy pointer while it builds the dials, and leaves
+// the normal one.
+TEST_F(TunerFixture, TheLoadShowsTheBusyPointerAndLeavesTheNormalOne)
+{
+    // Records the pointer while the window gets its controls.
+    struct LoadWatch final : QObject
+    {
+        QList<bool> busy;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::ChildAdded &&
+                watched->objectName() == QLatin1String("Tuner"))
+                busy << (QApplication::overrideCursor() &&
+                         QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    open();
+    qApp->removeEventFilter(&watch);
+    ASSERT_FALSE(watch.busy.isEmpty());
+    EXPECT_FALSE(watch.busy.contains(false));
+    EXPECT_FALSE(QApplication::overrideCursor());
+}

@@ -739,6 +739,8 @@ TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)
     find<QLineEdit>(d, "Text32")->setText(QStringLiteral("7"));
     find<QLineEdit>(d, "Text62")->setText(QStringLiteral("3"));
     find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    ASSERT_FALSE(g.Send0AsT);
+    find<QCheckBox>(d, "Check6")->setChecked(true); // zeros keyed as T
     g.RTTYOffset = 170;
     QSignalSpy macrosTold(g.MorseNotices.get(), &MorseKeyboardNotices::messagesChanged);
     ASSERT_TRUE(d.Apply());
@@ -750,6 +752,7 @@ TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)
     ASSERT_EQ(radio.size(), 1);
     EXPECT_EQ(radio[0].fastCwInterval, 25);
     EXPECT_EQ(radio[0].serialNumber, QStringLiteral("007"));
+    EXPECT_TRUE(radio[0].send0AsT) << "the radio server keys zeros as T from now on";
 }
 
 // A macro edit still counts after another window had the focus: the Morse

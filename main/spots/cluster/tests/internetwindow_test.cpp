@@ -66,6 +66,7 @@ TEST(InternetCluster, SummaryTuneAndProgressTexts)
     EXPECT_EQ(WebProgressText(100), QStringLiteral("Web access cancelled."));
     EXPECT_EQ(WebProgressText(8), QString());
     EXPECT_FALSE(WebProgressText(42));
+    EXPECT_FALSE(WebProgressText(0)) << "status 0 leaves the panel's text";
 }
 
 // Against a local web server through the real web server program: Get DX

@@ -3,12 +3,14 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/pasteguard.h"
 #include "main/spots/manager/awardspanel.h"
 #include "main/spots/manager/bandfilter.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/bearingpanel.h"
 #include "main/spots/manager/continentpanel.h"
+#include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
@@ -360,6 +362,28 @@ TEST_F(QuickFilterPanelsTest, PanelButtonsAndResets)
     EXPECT_EQ(filterChanged.count(), 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(built.count(), 1);
+}
+
+// The panel menus' resets leave the busy pointer of other work alone:
+// only the work that set it gives it back.
+TEST_F(QuickFilterPanelsTest, PanelMenuResetsLeaveAPointerOtherWorkHolds)
+{
+    Form6 &f = open();
+    QWidget *const panels[] = {f.bearingPanel(), f.foldersPanel()};
+    for (QWidget *panel : panels) {
+        SCOPED_TRACE(panel->metaObject()->className());
+        auto *menu = panel->findChild<QMenu *>(QStringLiteral("TreeContext"));
+        ASSERT_TRUE(menu);
+        QAction *reset = menu->findChild<QAction *>(QStringLiteral("puResetAllFilters"));
+        ASSERT_TRUE(reset);
+        {
+            const BusyPointer otherWork;
+            reset->trigger();
+            ASSERT_TRUE(QApplication::overrideCursor());
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        EXPECT_FALSE(QApplication::overrideCursor());
+    }
 }
 
 TEST(RotateHeading, OffsetsBroughtIntoRangeOnce)

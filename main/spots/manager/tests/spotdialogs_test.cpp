@@ -7,6 +7,7 @@
 #include "main/spots/spotterdata.h"
 #include "testsupport/tempfolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,35 @@ TEST_F(SpotterDialogTest, MissingDatabaseIsMadeAndAnEmptyRunIsDone)
     answers = {QMessageBox::Ok};
     d.deleteAll();
     EXPECT_EQ(asked.last(), QStringLiteral("Are you sure you want to delete all spotters?"));
+}
+
+// The dialog gives back only the busy pointer of its own run: closing it
+// during a run, or with none, leaves the pointer other work set.
+TEST_F(SpotterDialogTest, ClosingGivesBackOnlyItsOwnRunsPointer)
+{
+    add(g.SpotterDistanceDb, QStringLiteral("K1TTT"), 0, 3, 4);
+    QApplication::setOverrideCursor(Qt::CrossCursor); // another window's work
+    const auto shape = [] {
+        return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape()
+                                              : Qt::ArrowCursor;
+    };
+    for (const bool duringRun : {true, false}) {
+        SCOPED_TRACE(duringRun);
+        Dialog25 d(g, services());
+        dialog = &d;
+        if (duringRun) {
+            holdAnswers = true;
+            d.start();
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(d.running());
+            EXPECT_EQ(shape(), Qt::WaitCursor);
+        }
+        d.reject();
+        EXPECT_EQ(shape(), Qt::CrossCursor);
+        held.clear();
+    }
+    QApplication::restoreOverrideCursor();
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 TEST_F(SpotterDialogTest, StartRedoCancelAndTheUnreachableCallbook)

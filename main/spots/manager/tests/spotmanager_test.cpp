@@ -421,11 +421,16 @@ TEST_F(Form6Test, CloseIsRefusedWhileABatchRunsAndSettingsComeBack)
     intake.TelnetDXSpot(burst);
     intake.tick();
     ASSERT_TRUE(intake.busy());
+    // The batch in hand shows the arrow-and-hourglass over the window and the grid.
+    EXPECT_EQ(f.cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(f.grid()->cursor().shape(), Qt::BusyCursor);
     f.execute(1031); // a stop does not end the batch in hand
     EXPECT_FALSE(f.close());
     EXPECT_EQ(messages.value(0), QStringLiteral("Spot processing now, please wait."));
     EXPECT_TRUE(w);
     intake.drain();
+    EXPECT_EQ(f.cursor().shape(), Qt::ArrowCursor) << "the window's own pointer is back";
+    EXPECT_FALSE(f.grid()->testAttribute(Qt::WA_SetCursor));
 
     f.execute(1042);
     f.execute(1065);
