@@ -3,6 +3,8 @@
 // activation of a window of its own does.
 #include "main/app/stationservices.h"
 #include "main/app/tests/wiredstart.h"
+#include "main/awards/dxccgrid.h"
+#include "main/awards/mapawardwindow.h"
 #include "main/core/bandspotterwindows.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/globals.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -59,6 +62,19 @@ QPushButton *ImportEditorOpenOf(MDIForm1 &window)
     return frame ? frame->widget()->findChild<QPushButton *>(QStringLiteral("Command2")) : nullptr;
 }
 
+// How often a map award window has computed its map.
+int MapRefreshesOf(WiredStart &s, const char *form)
+{
+    const auto *w =
+        FormContent<awards::MapAwardWindow>(s.window->opener().loadedForm(QLatin1String(form)));
+    return w ? w->refreshCount() : -1;
+}
+
+awards::Form54 *DxccGridOf(WiredStart &s)
+{
+    return FormContent<awards::Form54>(s.window->opener().loadedForm(QStringLiteral("Form54")));
+}
+
 // Message boxes a window raises at its activation (no TNC set up) go away.
 void CloseBoxes(QWidget &frame)
 {
@@ -74,6 +90,7 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
     WiredStart start;
     ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
     MDIForm1 &window = *start.window;
+    int refreshes = 0; // the map award window's count when it was left
     const ActivationCase cases[] = {
         {"OpenMorseCode", "Form2",
          [](WiredStart &s) {
@@ -119,6 +136,21 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
          [](WiredStart &s) {
              QPushButton *open = ImportEditorOpenOf(*s.window);
              return open && !open->isEnabled();
+         }},
+        // The WAS and WAC maps compute anew.
+        {"OpenWAS", "Form50", [&](WiredStart &s) { refreshes = MapRefreshesOf(s, "Form50"); },
+         [&](WiredStart &s) { return MapRefreshesOf(s, "Form50") > refreshes; }},
+        {"OpenWAC", "Form51", [&](WiredStart &s) { refreshes = MapRefreshesOf(s, "Form51"); },
+         [&](WiredStart &s) { return MapRefreshesOf(s, "Form51") > refreshes; }},
+        // The status grid's next click on a count column sorts ascending.
+        {"OpenDXCCGrid", "Form54",
+         [](WiredStart &s) {
+             if (awards::Form54 *w = DxccGridOf(s))
+                 emit w->grid()->horizontalHeader()->sectionClicked(1);
+         },
+         [](WiredStart &s) {
+             awards::Form54 *w = DxccGridOf(s);
+             return w && w->direction(1);
          }},
     };
     ASSERT_TRUE(window.opener().open(QStringLiteral("OpenNotepad")));

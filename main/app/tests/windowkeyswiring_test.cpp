@@ -2,6 +2,8 @@
 // focus is on any control of the window reaches the window's own keys, not
 // only while it is in the box that once watched them.
 #include "main/app/tests/wiredstart.h"
+#include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 
@@ -43,6 +45,7 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
     WiredStart start;
     ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
     MDIForm1 &window = *start.window;
+    WritableRig(start.g).lFrequency = 14025000;
     const WindowKeyCase cases[] = {
         // Alt+C takes the focus to the call box.
         {"OpenAdvancedLog", "Form23", "TDBGrid1", Qt::Key_C, Qt::AltModifier,
@@ -56,6 +59,10 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
              auto *sink = f.findChild<QLineEdit *>(QStringLiteral("Text1"));
              return sink && !sink->hasSelectedText();
          }},
+        // The right arrow tunes up 100 Hz, though the map's canvas would
+        // scroll with it.
+        {"OpenMap", "Form8", "Pic1", Qt::Key_Right, Qt::NoModifier,
+         [&start](QWidget &) { return start.g.Rig().lPendingFrequency == 14025100; }},
     };
     for (const WindowKeyCase &c : cases) {
         SCOPED_TRACE(c.form);

@@ -123,6 +123,7 @@ Form8::Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> lin
     setWindowTitle(QStringLiteral("Great Circle Map"));
     clock = [] { return QDateTime::currentDateTime(); };
     buildControls();
+    new WindowKeyPreview(this, *this);
 
     if (m_g.Settings) {
         const QString stored =
@@ -1107,39 +1108,37 @@ void Form8::BeaconChange(const QString &call)
 
 // --- Keys and window -----------------------------------------------------------------------------
 
-void Form8::keyPressEvent(QKeyEvent *event)
+// The map's keys act wherever the focus is: the canvas would take the
+// arrows for its scroll bars.
+bool Form8::windowKeyPressed(QKeyEvent &event)
 {
-    if (m_links->keyPressed(*event))
-        return;
-    QWidget::keyPressEvent(event);
+    return m_links->keyPressed(event);
 }
 
-void Form8::keyReleaseEvent(QKeyEvent *event)
+bool Form8::windowKeyReleased(QKeyEvent &event)
 {
-    if (event->modifiers() == Qt::AltModifier) {
-        switch (event->key()) {
+    if (event.modifiers() == Qt::AltModifier) {
+        switch (event.key()) {
         case Qt::Key_B:
             ToggleSpotFilter();
-            return;
+            return true;
         case Qt::Key_V:
             puView->popup(mapToGlobal(QPoint(80, CommandBars1->height())));
-            return;
+            return true;
         case Qt::Key_G:
             GoToTargetBearing();
-            return;
+            return true;
         case Qt::Key_S:
             StopRotor();
-            return;
+            return true;
         case Qt::Key_O:
             puRotor->popup(mapToGlobal(QPoint(220, CommandBars1->height())));
-            return;
+            return true;
         default:
             break;
         }
     }
-    if (m_links->keyReleased(*event))
-        return;
-    QWidget::keyReleaseEvent(event);
+    return m_links->keyReleased(event);
 }
 
 void Form8::resizeEvent(QResizeEvent *event)
