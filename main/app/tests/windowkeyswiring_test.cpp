@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -63,6 +65,12 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
         // scroll with it.
         {"OpenMap", "Form8", "Pic1", Qt::Key_Right, Qt::NoModifier,
          [&start](QWidget &) { return start.g.Rig().lPendingFrequency == 14025100; }},
+        // Alt+V opens the map's View menu, not the main window's.
+        {"OpenMap", "Form8", "Pic1", Qt::Key_V, Qt::AltModifier,
+         [&window](QWidget &f) {
+             auto *menu = f.findChild<QMenu *>(QStringLiteral("puView"));
+             return menu && menu->isVisible() && !window.menuBar()->activeAction();
+         }},
     };
     for (const WindowKeyCase &c : cases) {
         SCOPED_TRACE(c.form);

@@ -50,6 +50,9 @@ public:
     virtual ~WindowKeys() = default;
     virtual bool windowKeyPressed(QKeyEvent &event) = 0;
     virtual bool windowKeyReleased(QKeyEvent &event) = 0;
+    // True for a key of the window's own that a shortcut of the main
+    // window (a menu's Alt letter) would otherwise take first.
+    virtual bool windowKeyBeforeShortcuts(const QKeyEvent &) const { return false; }
 };
 
 // The window's key preview: every key pressed or released inside `window`

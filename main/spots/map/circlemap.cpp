@@ -1115,9 +1115,35 @@ bool Form8::windowKeyPressed(QKeyEvent &event)
     return m_links->keyPressed(event);
 }
 
+namespace {
+
+// The map's Alt keys, which act as the key comes up.
+bool MapAltKey(const QKeyEvent &event)
+{
+    if (event.modifiers() != Qt::AltModifier)
+        return false;
+    switch (event.key()) {
+    case Qt::Key_B:
+    case Qt::Key_V:
+    case Qt::Key_G:
+    case Qt::Key_S:
+    case Qt::Key_O:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool Form8::windowKeyBeforeShortcuts(const QKeyEvent &event) const
+{
+    return MapAltKey(event);
+}
+
 bool Form8::windowKeyReleased(QKeyEvent &event)
 {
-    if (event.modifiers() == Qt::AltModifier) {
+    if (MapAltKey(event)) {
         switch (event.key()) {
         case Qt::Key_B:
             ToggleSpotFilter();

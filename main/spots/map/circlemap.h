@@ -141,6 +141,7 @@ protected:
 private:
     bool windowKeyPressed(QKeyEvent &event) override;
     bool windowKeyReleased(QKeyEvent &event) override;
+    bool windowKeyBeforeShortcuts(const QKeyEvent &event) const override;
     void buildControls();
     void enableRotorTools(bool on);
     void deleteGauges();
