@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace velorin::radio::map {
@@ -1120,18 +1122,9 @@ namespace {
 // The map's Alt keys, which act as the key comes up.
 bool MapAltKey(const QKeyEvent &event)
 {
-    if (event.modifiers() != Qt::AltModifier)
-        return false;
-    switch (event.key()) {
-    case Qt::Key_B:
-    case Qt::Key_V:
-    case Qt::Key_G:
-    case Qt::Key_S:
-    case Qt::Key_O:
-        return true;
-    default:
-        return false;
-    }
+    static constexpr std::array keys{Qt::Key_B, Qt::Key_V, Qt::Key_G, Qt::Key_S, Qt::Key_O};
+    return event.modifiers() == Qt::AltModifier &&
+           std::find(keys.begin(), keys.end(), event.key()) != keys.end();
 }
 
 } // namespace
