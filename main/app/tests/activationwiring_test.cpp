@@ -4,6 +4,8 @@
 #include "main/app/stationservices.h"
 #include "main/app/tests/wiredstart.h"
 #include "main/awards/dxccgrid.h"
+#include "main/awards/entitygrid.h"
+#include "main/awards/entitymodel.h"
 #include "main/awards/mapawardwindow.h"
 #include "main/core/bandspotterwindows.h"
 #include "main/core/digitalmodestate.h"
@@ -75,6 +77,13 @@ awards::Form54 *DxccGridOf(WiredStart &s)
     return FormContent<awards::Form54>(s.window->opener().loadedForm(QStringLiteral("Form54")));
 }
 
+// The DXCC award window's entity grid.
+awards::EntityGrid *EntityGridOf(WiredStart &s)
+{
+    QMdiSubWindow *frame = FrameOf(*s.window, "Form70");
+    return frame ? frame->widget()->findChild<awards::EntityGrid *>() : nullptr;
+}
+
 // Message boxes a window raises at its activation (no TNC set up) go away.
 void CloseBoxes(QWidget &frame)
 {
@@ -142,6 +151,17 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
          [&](WiredStart &s) { return MapRefreshesOf(s, "Form50") > refreshes; }},
         {"OpenWAC", "Form51", [&](WiredStart &s) { refreshes = MapRefreshesOf(s, "Form51"); },
          [&](WiredStart &s) { return MapRefreshesOf(s, "Form51") > refreshes; }},
+        // The next click on "DXCC" sorts ascending again.
+        {"OpenDXCCAward", "Form70",
+         [](WiredStart &s) {
+             if (awards::EntityGrid *grid = EntityGridOf(s))
+                 emit grid->horizontalHeader()->sectionClicked(
+                     awards::EntityTableModel::DxccColumn);
+         },
+         [](WiredStart &s) {
+             awards::EntityGrid *grid = EntityGridOf(s);
+             return grid && grid->headerToggle(awards::EntityTableModel::DxccColumn);
+         }},
         // The status grid's next click on a count column sorts ascending.
         {"OpenDXCCGrid", "Form54",
          [](WiredStart &s) {
