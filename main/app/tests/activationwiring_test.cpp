@@ -3,6 +3,10 @@
 // activation of a window of its own does.
 #include "main/app/stationservices.h"
 #include "main/app/tests/wiredstart.h"
+#include "main/awards/dxccgrid.h"
+#include "main/awards/entitygrid.h"
+#include "main/awards/entitymodel.h"
+#include "main/awards/mapawardwindow.h"
 #include "main/core/bandspotterwindows.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/globals.h"
@@ -18,6 +22,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -85,6 +90,26 @@ ActivationCase DesignerCase(const char *opener, const char *form)
             }};
 }
 
+// How often a map award window has computed its map.
+int MapRefreshesOf(WiredStart &s, const char *form)
+{
+    const auto *w =
+        FormContent<awards::MapAwardWindow>(s.window->opener().loadedForm(QLatin1String(form)));
+    return w ? w->refreshCount() : -1;
+}
+
+awards::Form54 *DxccGridOf(WiredStart &s)
+{
+    return FormContent<awards::Form54>(s.window->opener().loadedForm(QStringLiteral("Form54")));
+}
+
+// The DXCC award window's entity grid.
+awards::EntityGrid *EntityGridOf(WiredStart &s)
+{
+    QMdiSubWindow *frame = FrameOf(*s.window, "Form70");
+    return frame ? frame->widget()->findChild<awards::EntityGrid *>() : nullptr;
+}
+
 // Message boxes a window raises at its activation (no TNC set up) go away.
 void CloseBoxes(QWidget &frame)
 {
@@ -100,6 +125,7 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
     WiredStart start;
     ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
     MDIForm1 &window = *start.window;
+    int refreshes = 0; // the map award window's count when it was left
     const ActivationCase cases[] = {
         {"OpenMorseCode", "Form2",
          [](WiredStart &s) {
@@ -151,6 +177,32 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
          }},
         DesignerCase("OpenQslDesigner", "Form28"),
         DesignerCase("OpenLabelDesigner", "Form32"),
+        // The WAS and WAC maps compute anew.
+        {"OpenWAS", "Form50", [&](WiredStart &s) { refreshes = MapRefreshesOf(s, "Form50"); },
+         [&](WiredStart &s) { return MapRefreshesOf(s, "Form50") > refreshes; }},
+        {"OpenWAC", "Form51", [&](WiredStart &s) { refreshes = MapRefreshesOf(s, "Form51"); },
+         [&](WiredStart &s) { return MapRefreshesOf(s, "Form51") > refreshes; }},
+        // The next click on "DXCC" sorts ascending again.
+        {"OpenDXCCAward", "Form70",
+         [](WiredStart &s) {
+             if (awards::EntityGrid *grid = EntityGridOf(s))
+                 emit grid->horizontalHeader()->sectionClicked(
+                     awards::EntityTableModel::DxccColumn);
+         },
+         [](WiredStart &s) {
+             awards::EntityGrid *grid = EntityGridOf(s);
+             return grid && grid->headerToggle(awards::EntityTableModel::DxccColumn);
+         }},
+        // The status grid's next click on a count column sorts ascending.
+        {"OpenDXCCGrid", "Form54",
+         [](WiredStart &s) {
+             if (awards::Form54 *w = DxccGridOf(s))
+                 emit w->grid()->horizontalHeader()->sectionClicked(1);
+         },
+         [](WiredStart &s) {
+             awards::Form54 *w = DxccGridOf(s);
+             return w && w->direction(1);
+         }},
     };
     ASSERT_TRUE(window.opener().open(QStringLiteral("OpenNotepad")));
     QMdiSubWindow *other = FrameOf(window, "Form74");

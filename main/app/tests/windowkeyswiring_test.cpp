@@ -3,6 +3,7 @@
 // only while it is in the box that once watched them.
 #include "main/app/tests/wiredstart.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/designers/common/designerbar.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -81,6 +84,7 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
     WiredStart start;
     ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
     MDIForm1 &window = *start.window;
+    WritableRig(start.g).lFrequency = 14025000;
     const WindowKeyCase cases[] = {
         // Alt+C takes the focus to the call box, from a grid, a box, a
         // combo box or a button.
@@ -112,6 +116,16 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
         // from the field list as well.
         DesignerEscape("OpenQslDesigner", "Form28"),
         DesignerEscape("OpenLabelDesigner", "Form32"),
+        // The right arrow tunes up 100 Hz, though the map's canvas would
+        // scroll with it.
+        {"OpenMap", "Form8", "Pic1", Qt::Key_Right, Qt::NoModifier,
+         [&start](QWidget &) { return start.g.Rig().lPendingFrequency == 14025100; }},
+        // Alt+V opens the map's View menu, not the main window's.
+        {"OpenMap", "Form8", "Pic1", Qt::Key_V, Qt::AltModifier,
+         [&window](QWidget &f) {
+             auto *menu = f.findChild<QMenu *>(QStringLiteral("puView"));
+             return menu && menu->isVisible() && !window.menuBar()->activeAction();
+         }},
     };
     for (const WindowKeyCase &c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.child);

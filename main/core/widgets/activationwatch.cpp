@@ -94,11 +94,19 @@ WindowKeyPreview::WindowKeyPreview(QWidget *window, WindowKeys &keys)
 bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease &&
+         type != QEvent::ShortcutOverride) ||
+        !watched->isWidgetType())
         return false;
     auto *at = static_cast<QWidget *>(watched);
     if ((at != m_window && !m_window->isAncestorOf(at)) || at->window() != m_window->window())
         return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Accepted, the key comes as a key press instead of a shortcut.
+        if (m_keys.windowKeyBeforeShortcuts(*static_cast<QKeyEvent *>(event)))
+            event->accept();
+        return false;
+    }
     // Once, where the key arrives: a key passed on to the parents comes by
     // again at each of them.
     auto &key = *static_cast<QKeyEvent *>(event);

@@ -53,6 +53,9 @@ public:
     // A widget that keeps its keys to itself (typing in a box): the window
     // does not see them there.
     virtual bool keepsOwnKeys(const QWidget &) const { return false; }
+    // True for a key of the window's own that a shortcut of the main
+    // window (a menu's Alt letter) would otherwise take first.
+    virtual bool windowKeyBeforeShortcuts(const QKeyEvent &) const { return false; }
 };
 
 // A letter or digit pressed with Alt and without Ctrl: a command key on the

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace velorin::radio::map {
@@ -123,6 +125,7 @@ Form8::Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> lin
     setWindowTitle(QStringLiteral("Great Circle Map"));
     clock = [] { return QDateTime::currentDateTime(); };
     buildControls();
+    new WindowKeyPreview(this, *this);
 
     if (m_g.Settings) {
         const QString stored =
@@ -1107,39 +1110,54 @@ void Form8::BeaconChange(const QString &call)
 
 // --- Keys and window -----------------------------------------------------------------------------
 
-void Form8::keyPressEvent(QKeyEvent *event)
+// The map's keys act wherever the focus is: the canvas would take the
+// arrows for its scroll bars.
+bool Form8::windowKeyPressed(QKeyEvent &event)
 {
-    if (m_links->keyPressed(*event))
-        return;
-    QWidget::keyPressEvent(event);
+    return m_links->keyPressed(event);
 }
 
-void Form8::keyReleaseEvent(QKeyEvent *event)
+namespace {
+
+// The map's Alt keys, which act as the key comes up.
+bool MapAltKey(const QKeyEvent &event)
 {
-    if (event->modifiers() == Qt::AltModifier) {
-        switch (event->key()) {
+    static constexpr std::array keys{Qt::Key_B, Qt::Key_V, Qt::Key_G, Qt::Key_S, Qt::Key_O};
+    return event.modifiers() == Qt::AltModifier &&
+           std::find(keys.begin(), keys.end(), event.key()) != keys.end();
+}
+
+} // namespace
+
+bool Form8::windowKeyBeforeShortcuts(const QKeyEvent &event) const
+{
+    return MapAltKey(event);
+}
+
+bool Form8::windowKeyReleased(QKeyEvent &event)
+{
+    if (MapAltKey(event)) {
+        switch (event.key()) {
         case Qt::Key_B:
             ToggleSpotFilter();
-            return;
+            return true;
         case Qt::Key_V:
             puView->popup(mapToGlobal(QPoint(80, CommandBars1->height())));
-            return;
+            return true;
         case Qt::Key_G:
             GoToTargetBearing();
-            return;
+            return true;
         case Qt::Key_S:
             StopRotor();
-            return;
+            return true;
         case Qt::Key_O:
             puRotor->popup(mapToGlobal(QPoint(220, CommandBars1->height())));
-            return;
+            return true;
         default:
             break;
         }
     }
-    if (m_links->keyReleased(*event))
-        return;
-    QWidget::keyReleaseEvent(event);
+    return m_links->keyReleased(event);
 }
 
 void Form8::resizeEvent(QResizeEvent *event)

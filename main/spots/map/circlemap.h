@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/widgets/activationwatch.h"
 #include "main/spots/map/greatcircle.h"
 #include "main/spots/map/mapgeometry.h"
 
@@ -55,7 +56,7 @@ public:
 // station with the grey line, beacons, spot pins and the rotor's beam,
 // built as layers on the canvas. One widget for the frame (Form8) and the
 // outside twin (Form84).
-class Form8 : public QWidget
+class Form8 : public QWidget, private WindowKeys
 {
     Q_OBJECT
 
@@ -134,12 +135,13 @@ public:
     std::function<QDateTime()> clock;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool windowKeyPressed(QKeyEvent &event) override;
+    bool windowKeyReleased(QKeyEvent &event) override;
+    bool windowKeyBeforeShortcuts(const QKeyEvent &event) const override;
     void buildControls();
     void enableRotorTools(bool on);
     void deleteGauges();
