@@ -131,13 +131,15 @@ bool HeaderClock::showing() const
 
 void HeaderClock::beat()
 {
-    if (!m_running)
+    if (!m_running || m_outOfSight)
         return;
     // Most beats fall within the shown second.
     if (CurrentLocalDateTime().time().second() != m_shownSecond ||
         m_g.UtcTimeText != m_shownUtcText) {
-        if (!showing())
+        if (!showing()) {
+            m_outOfSight = true;
             return;
+        }
         update(changedPart(ClockLinesAt(m_g.UtcTimeText, CurrentLocalDateTime().time())));
     }
     armOwnBeat();
@@ -179,6 +181,7 @@ void HeaderClock::setTextColour(const QColor &colour)
 
 void HeaderClock::paintEvent(QPaintEvent *event)
 {
+    m_outOfSight = false;
     const QTime local = CurrentLocalDateTime().time();
     m_shownSecond = local.second();
     m_shownUtcText = m_g.UtcTimeText;
@@ -208,6 +211,7 @@ void HeaderClock::paintEvent(QPaintEvent *event)
 void HeaderClock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_outOfSight = false;
     beat();
 }
 

@@ -92,6 +92,9 @@ private:
     int m_shownSecond = -1;
     QTimer *m_ownBeat = nullptr;
     bool m_running = true;
+    // A beat found the face out of sight: the beats cost nothing until the
+    // paint or show that brings it back.
+    bool m_outOfSight = false;
 };
 
 } // namespace velorin::spots::manager
