@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTime>
@@ -65,6 +66,8 @@ public:
     // Paints by widget, a paint of a widget inside the counted ones by
     // the nearest named one.
     QMap<QString, int> paints;
+    // The widest part of each widget a paint covered.
+    QMap<QString, int> widestPaint;
     QObject *ignored = nullptr;
     int updateRequests = 0;
     QString paintList() const
@@ -82,9 +85,13 @@ protected:
     {
         if (event->type() == QEvent::UpdateRequest)
             ++updateRequests;
-        if (event->type() == QEvent::Paint)
-            ++paints[QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/') +
-                     watched->objectName()];
+        if (event->type() == QEvent::Paint) {
+            const QString name = QString::fromLatin1(watched->metaObject()->className()) +
+                                 QLatin1Char('/') + watched->objectName();
+            ++paints[name];
+            int &widest = widestPaint[name];
+            widest = std::max(widest, static_cast<QPaintEvent *>(event)->rect().width());
+        }
         if (event->type() == QEvent::Timer && watched != ignored && watched->thread() == thread()) {
             QString name = QString::fromLatin1(watched->metaObject()->className());
             if (!watched->objectName().isEmpty())
@@ -203,6 +210,9 @@ TEST(IdleWakeUps, InTheFirstStartsLayoutOnlyAShowingClockAddsToTheMainTick)
         EXPECT_EQ(QStringList(count->paints.keys()), QStringList{clockFace})
             << count->paintList().toStdString();
         EXPECT_LE(count->paints.value(clockFace), seconds);
+        // Within a minute only the seconds change: the digits before them
+        // are not drawn again.
+        EXPECT_LT(2 * count->widestPaint.value(clockFace), clock->width());
     }
 
     ASSERT_TRUE(start.window->OpenAdvancedLog());

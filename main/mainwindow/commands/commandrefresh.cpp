@@ -38,9 +38,20 @@ CommandStateInputs CommandStateRefresh::inputs()
     return in;
 }
 
+CommandStateRefresh::Kept &CommandStateRefresh::kept(QAction *a)
+{
+    auto it = m_kept.find(a);
+    if (it == m_kept.end()) {
+        it = m_kept.insert(a, Kept{a->property("commandId").toInt(), std::nullopt});
+        connect(a, &QObject::destroyed, this, [this, a] { m_kept.remove(a); });
+    }
+    return *it;
+}
+
 void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
 {
-    const int id = a->property("commandId").toInt();
+    Kept &k = kept(a);
+    const int id = k.id;
     if (id <= 0)
         return;
     // The caption keeps its shortcut text after a tab, as menus show it.
@@ -50,8 +61,7 @@ void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
     c.visible = a->isVisible();
     // A hidden action reads as disabled: the state it was given is kept
     // beside it, so showing it again does not leave it greyed.
-    const QVariant given = a->property("commandEnabled");
-    c.enabled = !a->isVisible() && given.isValid() ? given.toBool() : a->isEnabled();
+    c.enabled = !a->isVisible() && k.given ? *k.given : a->isEnabled();
     c.checked = a->isChecked();
     c.caption = tab < 0 ? text : text.left(tab);
     c.shortcut = tab < 0 ? QString() : text.mid(tab + 1);
@@ -61,7 +71,7 @@ void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
         RefreshModeTracking(m_g, m_links->rigRequests(), c);
     else
         UpdateCommandState(id, c, m_g, in);
-    a->setProperty("commandEnabled", c.enabled);
+    k.given = c.enabled;
     a->setVisible(c.visible);
     a->setEnabled(c.enabled);
     if (a->isCheckable())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <memory>
 #include <optional>
@@ -55,11 +56,23 @@ private:
     CommandStateInputs inputs();
     void apply(QAction *action, const CommandStateInputs &in);
 
+    // What the refresh keeps of an action beside it: its command id, read
+    // once, and the state its rule gave it while hidden. Dynamic properties
+    // are looked up by name on every read, and the refresh reads all the
+    // bars' actions on the main tick.
+    struct Kept
+    {
+        int id = 0;
+        std::optional<bool> given;
+    };
+    Kept &kept(QAction *action);
+
     Globals &m_g;
     const InternetState &m_internet;
     CommandBars &m_bars;
     std::unique_ptr<CommandStateLinks> m_links;
     int m_questions = 0;
+    QHash<const QAction *, Kept> m_kept;
 };
 
 } // namespace velorin

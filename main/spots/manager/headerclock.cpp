@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTime>
 #include <QTimer>
@@ -50,24 +51,43 @@ void HeaderClock::Glyphs::prepare(const QFont &font)
         text[i].prepare(QTransform(), font);
         advance[i] = metrics.horizontalAdvance(c);
     }
+    height = metrics.height();
 }
 
-void HeaderClock::Glyphs::draw(QPainter &p, QPoint at, const QString &line) const
+namespace {
+
+int GlyphIndex(QChar c)
+{
+    return c == u':' ? 10 : c.unicode() - u'0';
+}
+
+} // namespace
+
+void HeaderClock::Glyphs::draw(QPainter &p, QPoint at, const QString &line, const QRect &clip) const
 {
     for (const QChar c : line) {
-        const int i = c == u':' ? 10 : c.unicode() - u'0';
+        const int i = GlyphIndex(c);
         if (i < 0 || i > 10)
             continue;
-        p.drawStaticText(at, text[i]);
+        if (clip.intersects(QRect(at, QSize(advance[i], height))))
+            p.drawStaticText(at, text[i]);
         at.rx() += advance[i];
     }
+}
+
+int HeaderClock::Glyphs::xFrom(const QString &line, const QString &other) const
+{
+    int x = 0;
+    for (qsizetype n = 0; n < line.size() && n < other.size() && line[n] == other[n]; ++n)
+        if (const int i = GlyphIndex(line[n]); i >= 0 && i <= 10)
+            x += advance[i];
+    return x;
 }
 
 void HeaderClock::takeFont()
 {
     m_utcFont = font();
     m_utcFont.setBold(true);
-    m_utcHeight = QFontMetrics(m_utcFont).height();
     m_utcGlyphs.prepare(m_utcFont);
     m_localGlyphs.prepare(font());
 }
@@ -82,6 +102,28 @@ QSize HeaderClock::sizeHint() const
             top.height() + bottom.height() + 2 * (kBorder + kPadding)};
 }
 
+QRect HeaderClock::inner() const
+{
+    return rect().adjusted(kBorder + kPadding, kBorder + kPadding, -(kBorder + kPadding),
+                           -(kBorder + kPadding));
+}
+
+QRect HeaderClock::changedPart(const ClockLines &now) const
+{
+    const QRect face = inner();
+    QRect part;
+    if (now.utc != m_shown.utc) {
+        const int x = face.left() + m_utcGlyphs.xFrom(now.utc, m_shown.utc);
+        part |= QRect(x, face.top(), face.right() - x + 1, m_utcGlyphs.height);
+    }
+    if (now.local != m_shown.local) {
+        const int x = face.left() + m_localGlyphs.xFrom(now.local, m_shown.local);
+        part |=
+            QRect(x, face.top() + m_utcGlyphs.height, face.right() - x + 1, m_localGlyphs.height);
+    }
+    return part;
+}
+
 bool HeaderClock::showing() const
 {
     return isVisible() && !window()->isMinimized() && !visibleRegion().isEmpty();
@@ -89,14 +131,16 @@ bool HeaderClock::showing() const
 
 void HeaderClock::beat()
 {
-    if (!m_running)
+    if (!m_running || m_outOfSight)
         return;
     // Most beats fall within the shown second.
     if (CurrentLocalDateTime().time().second() != m_shownSecond ||
         m_g.UtcTimeText != m_shownUtcText) {
-        if (!showing())
+        if (!showing()) {
+            m_outOfSight = true;
             return;
-        update();
+        }
+        update(changedPart(ClockLinesAt(m_g.UtcTimeText, CurrentLocalDateTime().time())));
     }
     armOwnBeat();
 }
@@ -135,24 +179,30 @@ void HeaderClock::setTextColour(const QColor &colour)
     update();
 }
 
-void HeaderClock::paintEvent(QPaintEvent *)
+void HeaderClock::paintEvent(QPaintEvent *event)
 {
+    m_outOfSight = false;
     const QTime local = CurrentLocalDateTime().time();
     m_shownSecond = local.second();
     m_shownUtcText = m_g.UtcTimeText;
-    m_shown = ClockLinesAt(m_shownUtcText, local);
+    const ClockLines now = ClockLinesAt(m_shownUtcText, local);
+    // The time moved on since the beat asked for this paint, beyond what it
+    // covers: the rest follows in a paint of its own.
+    const QRect clip = event->rect();
+    if (const QRect changed = changedPart(now); !changed.isEmpty() && !clip.contains(changed))
+        update(changed);
+    m_shown = now;
     const QColor back = palette().color(QPalette::Window);
     QPainter p(this);
-    p.fillRect(rect(), back);
+    p.fillRect(clip, back);
     p.setPen(kBorderColour);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     p.setPen(back == Qt::black ? QColor(Qt::yellow) : m_text);
-    const QRect inner = rect().adjusted(kBorder + kPadding, kBorder + kPadding,
-                                        -(kBorder + kPadding), -(kBorder + kPadding));
+    const QRect face = inner();
     p.setFont(m_utcFont);
-    m_utcGlyphs.draw(p, inner.topLeft(), m_shown.utc);
+    m_utcGlyphs.draw(p, face.topLeft(), m_shown.utc, clip);
     p.setFont(font());
-    m_localGlyphs.draw(p, {inner.left(), inner.top() + m_utcHeight}, m_shown.local);
+    m_localGlyphs.draw(p, {face.left(), face.top() + m_utcGlyphs.height}, m_shown.local, clip);
     // A face uncovered by this paint beats again on its own.
     if (m_ownBeat && !m_ownBeat->isActive())
         armOwnBeat();
@@ -161,6 +211,7 @@ void HeaderClock::paintEvent(QPaintEvent *)
 void HeaderClock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_outOfSight = false;
     beat();
 }
 

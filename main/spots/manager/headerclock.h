@@ -68,14 +68,22 @@ private:
     {
         std::array<QStaticText, 11> text;
         std::array<int, 11> advance = {};
+        int height = 0;
         void prepare(const QFont &font);
-        void draw(QPainter &p, QPoint at, const QString &line) const;
+        // Draws the characters of the line that meet the clip.
+        void draw(QPainter &p, QPoint at, const QString &line, const QRect &clip) const;
+        // Where the line's characters stand from the first one that is
+        // not the same in the other line to the end of the face.
+        int xFrom(const QString &line, const QString &other) const;
     };
+    // The part of the face whose characters differ between the lines shown
+    // and these: a second's beat repaints the seconds alone.
+    QRect changedPart(const ClockLines &now) const;
+    QRect inner() const;
 
     const Globals &m_g;
     QColor m_text;
     QFont m_utcFont;
-    int m_utcHeight = 0;
     Glyphs m_utcGlyphs, m_localGlyphs;
     ClockLines m_shown;
     // What the shown lines were made of: a beat that finds them unchanged
@@ -84,6 +92,9 @@ private:
     int m_shownSecond = -1;
     QTimer *m_ownBeat = nullptr;
     bool m_running = true;
+    // A beat found the face out of sight: the beats cost nothing until the
+    // paint or show that brings it back.
+    bool m_outOfSight = false;
 };
 
 } // namespace velorin::spots::manager
