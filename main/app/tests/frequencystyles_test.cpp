@@ -28,7 +28,7 @@ QLineEdit *FrequencyBoxOf(WiredStart &f, const char *form, const char *opener, c
 
 // Every frequency the windows show from the radio's frequency goes out in
 // the operator's style: the main window's frequency pane, the log window's
-// receive box and the tuning dial.
+// receive box, the tuning dial and the spectrum analyzer.
 TEST(FrequencyStyles, EveryShownFrequencyFollowsTheOperatorsStyle)
 {
     REQUIRE_CLEAN_SESSION_BUS();
@@ -57,6 +57,11 @@ TEST(FrequencyStyles, EveryShownFrequencyFollowsTheOperatorsStyle)
         {"tuning dial",
          [&] {
              QLineEdit *box = FrequencyBoxOf(f, "Form4", "OpenTuner", "FreqLabel");
+             return box ? box->text() : QStringLiteral("no box");
+         }},
+        {"spectrum analyzer",
+         [&] {
+             QLineEdit *box = FrequencyBoxOf(f, "Form1", "OpenSpectrum", "MainFrequency");
              return box ? box->text() : QStringLiteral("no box");
          }},
     };
