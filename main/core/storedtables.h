@@ -6,8 +6,10 @@
 
 namespace velorin {
 
-// A stored table that windows and servers keep a copy of in memory.
-enum class StoredTable { BandPlan, Modes, Entities };
+// Stored data that windows and servers keep a copy of in memory: the
+// band-plan, mode and entity tables, and the station web site's options
+// that Live Settings keeps.
+enum class StoredTable { BandPlan, Modes, Entities, LiveOptions };
 
 // Where an editor says it saved a table: every holder of a copy listens
 // here and reads the table again before its next use.

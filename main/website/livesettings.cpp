@@ -1,6 +1,7 @@
 #include "main/website/livesettings.h"
 
 #include "main/core/globals.h"
+#include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
 #include "main/core/workfiles.h"
 #include "main/mainwindow/help/popuphelp.h"
@@ -487,6 +488,7 @@ void vlLiveSettings::ok()
             m_options->storeOptions();
             m_smeter->storeOptions();
             m_recorder->storeOptions();
+            m_g.Tables->tellSaved(StoredTable::LiveOptions);
             accept();
         }
         emit okEnded();

@@ -7,6 +7,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
+#include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
 #include "main/spots/tracker/windowhost.h"
 #include "main/website/frameplacement.h"
@@ -136,6 +137,11 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
     connect(new radio::tracker::ActivationWatch(this), &radio::tracker::ActivationWatch::activated,
             this, [this] { activate(); });
     load();
+    // The calendar follows a save in Live Settings while the window is open.
+    connect(m_g.Tables.get(), &StoredTables::saved, this, [this](StoredTable saved) {
+        if (saved == StoredTable::LiveOptions)
+            showChatPane();
+    });
 }
 
 Form20::~Form20()
@@ -278,8 +284,22 @@ void Form20::load()
     m_sessionId = QRandomGenerator::global()->generateDouble() * 1000000;
     DebugTrace(QStringLiteral("Live window opening."));
     refreshChecks();
-    QString calendar = m_g.GmailAddress;
     m_l->setLiveOnline(true);
+    m_watchedCall = m_g.LiveSite.watchedCall().toLower();
+    showChatPane();
+    if (QAction *a = tool(LiveStatusToolName(m_l->internet().liveStatus())))
+        a->setChecked(true);
+    if (QFile::exists(cursorFile))
+        TreeView3->setProperty("handCursor", cursorFile);
+    // Outside, the page follows the chat pane's loading.
+    if (m_o.outside)
+        LoadLivePage();
+}
+
+// The chat pane, with the calendar Live Settings names while it is on.
+void Form20::showChatPane()
+{
+    QString calendar = m_g.GmailAddress;
     if (!m_g.CalendarEnabled)
         calendar.clear();
     const QString chatPage = m_g.DataPath + QStringLiteral("/html/chat.htm");
@@ -290,15 +310,11 @@ void Form20::load()
         if (!chat.commit())
             DebugTrace(QStringLiteral("Live load error: ") + chat.errorString());
     }
-    m_watchedCall = m_g.LiveSite.watchedCall().toLower();
-    WebBrowser2->setSource(QUrl::fromLocalFile(chatPage));
-    if (QAction *a = tool(LiveStatusToolName(m_l->internet().liveStatus())))
-        a->setChecked(true);
-    if (QFile::exists(cursorFile))
-        TreeView3->setProperty("handCursor", cursorFile);
-    // Outside, the page follows the chat pane's loading.
-    if (m_o.outside)
-        LoadLivePage();
+    const QUrl source = QUrl::fromLocalFile(chatPage);
+    if (WebBrowser2->source() == source)
+        WebBrowser2->reload();
+    else
+        WebBrowser2->setSource(source);
 }
 
 void Form20::showEvent(QShowEvent *event)

@@ -127,6 +127,7 @@ private:
     bool m_capturing = false; // a capture mail (or its recipient's look-up) is out
     void buildBar();
     void load();
+    void showChatPane();
     void layoutPanes();
     void viewChoice(const QString &name);
     void refreshChecks();

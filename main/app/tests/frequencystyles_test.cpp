@@ -146,7 +146,7 @@ TEST(FrequencyStyles, TheOpenLogGridFollowsTheStylesSavedInTheSettingsDialogs)
 
 // Every frequency the windows show from the radio's frequency goes out in
 // the operator's style: the main window's frequency pane, the log window's
-// receive box and the tuning dial.
+// receive box, the tuning dial and the spectrum analyzer.
 TEST(FrequencyStyles, EveryShownFrequencyFollowsTheOperatorsStyle)
 {
     REQUIRE_CLEAN_SESSION_BUS();
@@ -175,6 +175,11 @@ TEST(FrequencyStyles, EveryShownFrequencyFollowsTheOperatorsStyle)
         {"tuning dial",
          [&] {
              QLineEdit *box = FrequencyBoxOf(f, "Form4", "OpenTuner", "FreqLabel");
+             return box ? box->text() : QStringLiteral("no box");
+         }},
+        {"spectrum analyzer",
+         [&] {
+             QLineEdit *box = FrequencyBoxOf(f, "Form1", "OpenSpectrum", "MainFrequency");
              return box ? box->text() : QStringLiteral("no box");
          }},
     };

@@ -16,6 +16,7 @@
 #include "main/settings/referencedata.h"
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/spotintake.h"
+#include "main/website/livesettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTableView>
+#include <QTest>
+#include <QTextBrowser>
 
 namespace {
 
@@ -266,6 +269,39 @@ QString DxccSummaryActiveEntities(WiredStart &f)
     return w->activeLabel()->text();
 }
 
+// Whether the station web site window's chat pane, opened when it is not,
+// links the calendar.
+QString LiveWindowShowsCalendar(WiredStart &f, const QString &address)
+{
+    QWidget *w = f.window->opener().loadedForm(QStringLiteral("Form20"));
+    if (!w && f.window->opener().open(QStringLiteral("OpenLiveWindow")))
+        w = f.window->opener().loadedForm(QStringLiteral("Form20"));
+    auto *chat = w ? w->findChild<QTextBrowser *>(QStringLiteral("WebBrowser2")) : nullptr;
+    if (!chat)
+        return QStringLiteral("no chat pane");
+    return chat->toHtml().contains(address) ? QStringLiteral("linked") : QStringLiteral("none");
+}
+
+// The calendar switched on with an address in Live Settings, and OK pressed.
+::testing::AssertionResult SaveCalendarInLiveSettings(WiredStart &f, const QString &address)
+{
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        auto *d =
+            qobject_cast<velorin::website::vlLiveSettings *>(QApplication::activeModalWidget());
+        if (!d || !QTest::qWaitFor([d] { return !d->loading(); }, 20000))
+            return;
+        d->findChild<QCheckBox *>(QStringLiteral("Check18"))->setChecked(true);
+        d->findChild<QLineEdit *>(QStringLiteral("Text38"))->setText(address);
+        d->findChild<QPushButton *>(QStringLiteral("Button17"))->click();
+        pressed = true;
+    });
+    f.window->opener().open(QStringLiteral("OpenLiveSettings"));
+    if (!pressed)
+        return ::testing::AssertionFailure() << "Live Settings took no OK";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 // A stored table saved in its editor reaches every holder of a copy at its
@@ -273,7 +309,8 @@ QString DxccSummaryActiveEntities(WiredStart &f)
 // radio's tuning, the spot intake's modes and the log window's RTTY offset;
 // the mode table the log window's mode box; the entity table the callsign
 // control's answers for the call it checked last, the Entity Status list and
-// the DXCC Summary's count of active entities.
+// the DXCC Summary's count of active entities; Live Settings' calendar the
+// station web site window's chat pane.
 TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
 {
     REQUIRE_CLEAN_SESSION_BUS();
@@ -364,6 +401,14 @@ TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
              {"entity status list", [&](int) { return EntityStatusListEntity(f, dx); },
               entityBefore + u'X', entityBefore + "XY"},
          }});
+    const QString calendar = QStringLiteral("https://calendar.example/w1aw");
+    tables.push_back({"station web site options",
+                      [&] { return SaveCalendarInLiveSettings(f, calendar); },
+                      {
+                          {"station web site window's chat pane",
+                           [&](int) { return LiveWindowShowsCalendar(f, calendar); },
+                           QStringLiteral("none"), QStringLiteral("linked")},
+                      }});
     int use = 0;
     for (const StoredCopyRow &t : tables) {
         for (const CopyHolder &h : t.holders)

@@ -1,6 +1,7 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/storedtables.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuptexts.h"
 #include "main/mainwindow/help/tests/popupcoverage.h"
@@ -1103,6 +1104,27 @@ TEST(LiveSettings, RecorderAndKeyer)
     EXPECT_EQ(globals().Recorder.keyerLabels(), QStringLiteral("A|CQ contest|C|D|E|F|G|H|I|"));
     EXPECT_EQ(globals().Recorder.level(), 25);
     EXPECT_EQ(globals().Recorder.card(), 0);
+}
+
+// OK tells the holders of the site's options once they are copied, so an
+// open station web site window shows the new calendar; Cancel tells none.
+TEST(LiveSettings, OkTellsTheHoldersOfTheOptions)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    QStringList told;
+    QObject::connect(globals().Tables.get(), &StoredTables::saved, [&](StoredTable table) {
+        if (table == StoredTable::LiveOptions)
+            told << (globals().CalendarEnabled ? QStringLiteral("on ") : QStringLiteral("off ")) +
+                        globals().GmailAddress;
+    });
+    for (const char *button : {"Button18", "Button17"}) {
+        ASSERT_TRUE(t.open());
+        t.get<QCheckBox>("Check18")->setChecked(true);
+        t.get<QLineEdit>("Text38")->setText(QStringLiteral("https://calendar.example/w1aw"));
+        QTest::mouseClick(t.get<QPushButton>(button), Qt::LeftButton);
+    }
+    EXPECT_EQ(told, QStringList{QStringLiteral("on https://calendar.example/w1aw")});
 }
 
 // OK asks per pending change; Cancel at a question keeps the window with

@@ -4,6 +4,7 @@
 #include "main/core/mailclient.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/storedtables.h"
 #include "main/mainwindow/selectall.h"
 #include "main/website/livewindow.h"
 #include "main/website/siteclient.h"
@@ -407,6 +408,33 @@ QString Checked(Form20 &w)
         if (w.tool(QLatin1String(name))->isChecked())
             on << QLatin1String(name);
     return on.join(u',');
+}
+
+// The chat pane's calendar follows a save of Live Settings while the window
+// is open, on and off again.
+TEST(LiveWindow, ChatPaneFollowsTheCalendarSavedInLiveSettings)
+{
+    LiveFixture f;
+    f.g.CalendarEnabled = false;
+    f.g.GmailAddress = QStringLiteral("https://calendar.example/w1aw");
+    auto w = f.window();
+    auto *chat = w->findChild<QTextBrowser *>(QStringLiteral("WebBrowser2"));
+    ASSERT_TRUE(chat);
+    const auto shows = [&] { return chat->toHtml().contains(f.g.GmailAddress); };
+    ASSERT_FALSE(shows());
+    const struct
+    {
+        bool on;
+        const char *address;
+    } saves[] = {{true, "https://calendar.example/w1aw"},
+                 {true, "https://calendar.example/k1abc"},
+                 {false, "https://calendar.example/k1abc"}};
+    for (const auto &save : saves) {
+        f.g.CalendarEnabled = save.on;
+        f.g.GmailAddress = QLatin1String(save.address);
+        f.g.Tables->tellSaved(StoredTable::LiveOptions);
+        EXPECT_EQ(shows(), save.on) << save.address << " " << save.on;
+    }
 }
 
 TEST(LiveWindow, ViewChoicesAddressesAndChecks)
