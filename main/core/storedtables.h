@@ -22,7 +22,8 @@ public:
     ~StoredTables() override;
 
     void tellSaved(StoredTable table) { emit saved(table); }
-    // Report Settings closed with its choices kept.
+    // Report Settings closed with its choices kept, or a designer put a
+    // template's orientation and grid format into them.
     void tellReportSettingsSaved(const ReportSettings &settings)
     {
         emit reportSettingsSaved(settings);

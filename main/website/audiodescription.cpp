@@ -1,5 +1,6 @@
 #include "main/website/audiodescription.h"
 
+#include "main/core/widgets/activationwatch.h"
 #include "main/logbook/latestcontacts.h"
 
 #include <QCheckBox>
@@ -65,6 +66,8 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
 {
     setObjectName(QStringLiteral("vlAudioDescr"));
     setWindowTitle(QStringLiteral("Audio Description"));
+    // Back from another window or a message of its own, the call is ready to edit.
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, &vlAudioDescr::focusCall);
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text2 = new QLineEdit(this);

@@ -7,6 +7,7 @@
 #include "main/awards/entitygrid.h"
 #include "main/awards/entitymodel.h"
 #include "main/awards/mapawardwindow.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/bandspotterwindows.h"
 #include "main/core/digitalmodestate.h"
 #include "main/core/globals.h"
@@ -14,6 +15,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerbar.h"
+#include "main/designers/labels/labeldesigner.h"
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
@@ -243,6 +245,39 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
         EXPECT_TRUE(QTest::qWaitFor([&] { return c.ran(start); }, 2000)) << "restored";
         CloseBoxes(*frame);
         frame->close();
+    }
+    window.close();
+}
+
+// Each switch away from the Label Designer after its activation ends the
+// canvas editing at once: nothing stays selected and no object takes the
+// pointer until a press on the canvas.
+TEST(ActivationWiring, LeavingTheLabelDesignerEndsItsCanvasEditingAtOnce)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenNotepad")));
+    QMdiSubWindow *other = FrameOf(window, "Form74");
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenLabelDesigner")));
+    QMdiSubWindow *frame = FrameOf(window, "Form32");
+    ASSERT_TRUE(frame);
+    auto *designer = frame->widget()->findChild<designers::labels::Form32 *>();
+    if (!designer)
+        designer = qobject_cast<designers::labels::Form32 *>(frame->widget());
+    ASSERT_TRUE(designer);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !designer->StillLoading; }, 2000));
+    CloseBoxes(*frame);
+    for (int departure = 0; departure < 2; ++departure) {
+        SCOPED_TRACE(departure);
+        window.mdiArea()->setActiveSubWindow(frame);
+        designer->Pic1->setEditObjects(true); // as a press on the canvas does
+        designer->Pic1->SelectObject(QStringLiteral("report"));
+        window.mdiArea()->setActiveSubWindow(other);
+        EXPECT_FALSE(designer->Pic1->EditObjects());
+        EXPECT_TRUE(designer->Pic1->SelectedObject().isEmpty());
     }
     window.close();
 }

@@ -3,7 +3,11 @@
 #include "main/app/tests/wiredstart.h"
 #include "main/awards/dxccsummarywindow.h"
 #include "main/awards/entitystatuswindow.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/rigwrite.h"
+#include "main/designers/common/designerbar.h"
+#include "main/designers/log/reportsettingsdialog.h"
+#include "main/designers/qsl/qsldesigner.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/export/grids/prefixgrid.h"
@@ -22,7 +26,9 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -418,4 +424,62 @@ TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
             EXPECT_EQ(h.read(++use), h.after) << t.table << ": " << h.name;
     }
     f.window->close();
+}
+
+// Report Settings' OK turns the open QSL Designer's card and draws its
+// report box anew in the grid format it kept, at once, whether the main
+// window or the designer's own menu opened the dialog.
+TEST(StoredCopies, TheQslDesignerFollowsReportSettingsAsItsOkSavesThem)
+{
+    using velorin::designers::log::Form31;
+    using velorin::designers::qsl::Form28;
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart f;
+    ASSERT_TRUE(f.loadsReadyWithoutExpressSetup());
+    velorin::MDIForm1 &window = *f.window;
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenQslDesigner")));
+    QWidget *frame = window.opener().loadedForm(QStringLiteral("Form28"));
+    ASSERT_TRUE(frame);
+    auto *w = frame->findChild<Form28 *>();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->bWasActivated; }, 5000));
+    for (auto *box : frame->findChildren<QMessageBox *>())
+        box->close();
+    ASSERT_GT(w->Pic1->ObjectIndex(QStringLiteral("report")), 0);
+    auto *bar = frame->findChild<velorin::designers::DesignerBar *>();
+    ASSERT_TRUE(bar && bar->tool(QStringLiteral("puReportGrid")));
+    const struct
+    {
+        const char *road;
+        std::function<void()> open;
+    } roads[] = {
+        {"the main window's Report Settings",
+         [&] { window.opener().open(QStringLiteral("OpenReportSettings")); }},
+        {"the designer's Report Grid...",
+         [&] { bar->tool(QStringLiteral("puReportGrid"))->trigger(); }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        const bool portrait = !w->bDesignPortrait;
+        const int grid = w->iReportGrid == 1 ? 2 : 1;
+        w->bDesignChanged = false;
+        bool confirmed = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = window.findChild<Form31 *>();
+            if (!d)
+                return;
+            d->findChild<QRadioButton *>(portrait ? "Option4" : "Option5")->click();
+            d->findChild<QPushButton *>(grid == 2 ? "Image2" : "Image1")->click();
+            d->findChild<QPushButton *>("Command1")->click();
+            confirmed = true;
+        });
+        r.open();
+        ASSERT_TRUE(confirmed);
+        EXPECT_EQ(w->bDesignPortrait, portrait);
+        EXPECT_EQ(w->vCardWidth, portrait ? 3.5 : 5.5);
+        EXPECT_EQ(w->iReportGrid, grid);
+        EXPECT_GT(w->Pic1->ObjectIndex(QStringLiteral("report")), 0);
+        EXPECT_TRUE(w->bDesignChanged);
+    }
+    EXPECT_FALSE(w->findChild<QTimer *>(QStringLiteral("Timer2")));
 }

@@ -62,7 +62,6 @@ void DesignerForm::closeEvent(QCloseEvent *event)
     }
     m_unloaded = true;
     unloading();
-    Timer1->stop();
     endWaiting();
     QWidget::closeEvent(event);
 }
@@ -194,11 +193,6 @@ void DesignerForm::addDrawingBar(const QList<ToolSpec> &popupTools,
 
 void DesignerForm::wireControls()
 {
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(200);
-    connect(Timer1, &QTimer::timeout, this, &DesignerForm::Timer1_Timer);
-
     connect(Pic1, &canvas::Pic::MouseAction, this, &DesignerForm::canvasPointer);
     connect(
         Pic1, &canvas::Pic::ObjectChanged, this,

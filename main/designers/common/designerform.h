@@ -17,7 +17,6 @@ class QFrame;
 class QLabel;
 class QStatusBar;
 class QTime;
-class QTimer;
 class QToolBar;
 class QVBoxLayout;
 
@@ -89,7 +88,6 @@ public:
     FillStylePicker *Picture5 = nullptr;
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
     QComboBox *Combo1 = nullptr; // the fonts the call sign may take
-    QTimer *Timer1 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QWidget *content() const { return m_content; }
 
@@ -173,8 +171,6 @@ public:
     // Escape: back to the selection tool; Ctrl and an arrow: the selection
     // moves; no key while it moves.
     void Form_KeyDown(int &keyCode, int shift);
-    // The watch on the designer's activation.
-    virtual void Timer1_Timer() = 0;
     virtual void DesignerToolClick(const QString &id) = 0;
 
     // --- The field list, palette and fill patterns ---

@@ -174,7 +174,6 @@ void Form32::Form_Load()
     startWaiting();
     m_g.Report.setUseSelection(false);
     StillLoading = true;
-    Timer1->stop();
     iReportGrid = m_g.Reports.ReportGridFormat();
     lStartRecord = 1;
     lBackgroundColour = 16777215;
@@ -327,7 +326,6 @@ void Form32::Form_Activate()
         m_printing->SizeLabelCanvas(*this);
     }
     ActiveBar1->setChecked(QStringLiteral("tbQSLSelect"), true);
-    Timer1->start();
     StatusBar1->clearMessage();
     StillLoading = false;
     endWaiting();
@@ -351,18 +349,13 @@ void Form32::CloseForSheetChange()
 void Form32::Form_Deactivate()
 {
     ResetDrawTools();
-}
-
-void Form32::Timer1_Timer()
-{
-    if (!DesignerActive || designerActive())
+    // The first departure after each activation also ends the canvas editing.
+    if (!DesignerActive)
         return;
     DesignerActive = false;
-    ResetDrawTools();
     Pic1->setEditObjects(false);
     Pic1->SelectObject(QString());
     setPointer(0);
-    Timer1->stop();
 }
 
 // --- Keys -----------------------------------------------------------------------------------

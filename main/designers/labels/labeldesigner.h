@@ -90,7 +90,6 @@ public:
     void EraseCanvasGrid();
     // The enlarged copy of the label on Pic2 (Pic2 emptied first).
     void BuildPrintCopy();
-    void Timer1_Timer() override;
 
     double canvasPixelsWide() const; // the label canvas in pixels
     double canvasPixelsHigh() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/reportsettings.h"
 #include "main/designers/common/designprinting.h"
 
 #include <QPoint>
@@ -20,8 +21,14 @@ class Form28;
 class QslCardPrinting : public DesignPrinting<Form28>
 {
 public:
-    // The window takes this printing on: its timers start.
+    // The window takes this printing on: it follows report settings from now on.
     virtual void Attach(Form28 &) {}
+    // Turns the card and redraws the report box for these settings;
+    // `rebuildReport` redraws the box even when its grid format is unchanged.
+    virtual void FollowReportSettings(Form28 &, const ReportSettings &, bool rebuildReport)
+    {
+        (void)rebuildReport;
+    }
     // The window became the active one again (after Report Settings, say).
     virtual void Activated(Form28 &) {}
     // The log window asked for a card: the contacts of every log are left.

@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
 #include "main/designers/common/canvasediting.h"
 #include "main/designers/common/colourpalette.h"
@@ -138,7 +139,7 @@ void Form28::Form_Load()
     vCardWidth = 3.5;
     bAwaitingActivate = true;
     iSavedPaperSize = qint16(prtPaperSize);
-    Timer1->start();
+    bEndEditingOnLeave = true;
     iReportGrid = m_g.Reports.ReportGridFormat();
     lStartRecord = 0;
     m_links->restoreMaximizedWindows();
@@ -161,8 +162,10 @@ void Form28::Form_Load()
         bool force = false;
         loaded = m_printing->OpenQslScript(*this, force);
     }
-    if (!loaded)
+    if (!loaded) {
         StartNewDesign();
+        tellReportSettings();
+    }
 
     showLoadedTools(QStringLiteral(" "));
     // The designer stays usable without contacts: only printing needs them.
@@ -173,6 +176,12 @@ void Form28::Form_Load()
     prtPaperSize = m_g.Reports.QSLCardPaper() > 0 ? m_g.Reports.QSLCardPaper() : prtPaperSize;
     bShowPreviewWindow = false;
     endLoad();
+}
+
+void Form28::tellReportSettings()
+{
+    if (m_g.Tables)
+        m_g.Tables->tellReportSettingsSaved(m_g.Reports);
 }
 
 void Form28::StartNewDesign()
@@ -336,6 +345,13 @@ void Form28::Form_Activate()
 void Form28::Form_Deactivate()
 {
     ResetDrawTools();
+    // The first departure after opening also ends the canvas editing;
+    // coming back turns it on again.
+    if (bAwaitingActivate || !bEndEditingOnLeave)
+        return;
+    bEndEditingOnLeave = false;
+    Pic1->setEditObjects(false);
+    Pic1->SelectObject(QString());
 }
 
 // --- Keys -----------------------------------------------------------------------------------

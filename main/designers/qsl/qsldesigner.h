@@ -73,6 +73,9 @@ public:
     // The new design of a first start: a landscape card with the Call, Name,
     // address and report fields.
     void StartNewDesign();
+    // Tells every holder of the report settings the orientation and grid
+    // format this window put there.
+    void tellReportSettings();
     // The field list's "No Lines", "No Headers" and "Trim Guides!" ticks as
     // the design's switches stand.
     void ShowDesignSwitches();
@@ -103,7 +106,6 @@ public:
     QString GetPicturePath(int index);
     // The enlarged copy of the card on Pic2 (Pic2 emptied first).
     void CaptureObjectAttributes();
-    void Timer1_Timer() override;
 
     double cardPixelsWide() const; // the canvas control's width in pixels
     double cardPixelsHigh() const;
@@ -115,6 +117,7 @@ public:
     bool bNoPrinter = false;
     bool bAwaitingActivate = false;
     bool bWasActivated = false;
+    bool bEndEditingOnLeave = false; // from opening until the first departure
     bool bIgnoreListClick = false;
     bool bShowPreviewWindow = false;
     bool bDesignPortrait = false;
@@ -122,7 +125,6 @@ public:
     FieldSources placeholders; // the per-contact fields' sample texts
     qint16 iSavedPaperSize = 0;
     int prtPaperSize = 0;
-    bool bGetGrid = false;
     bool bFillReport = false;
     qint32 iCardExportCount = 1;
     CardPrintSlots cardPrintSlots;
@@ -146,7 +148,8 @@ private:
     bool Form_QueryUnload() override;
     void placeWindow() override;
     void applyGeometry();
-    void reportSettings(int page);
+    // `rebuildReport`: the report box is drawn anew after the dialog, changed or not.
+    void reportSettings(int page, bool rebuildReport = false);
     void shareTemplate(bool submit);
 
     // What the common canvas editing asks of the card designer.

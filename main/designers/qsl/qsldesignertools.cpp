@@ -34,16 +34,6 @@ const QString Select = QStringLiteral("tbQSLSelect");
 
 // --- Tool states ------------------------------------------------------------------------
 
-void Form28::Timer1_Timer()
-{
-    if (bAwaitingActivate || designerActive())
-        return;
-    ResetDrawTools();
-    Pic1->setEditObjects(false);
-    Pic1->SelectObject(QString());
-    Timer1->stop();
-}
-
 // --- Bar commands -----------------------------------------------------------------------
 
 void Form28::DesignerToolClick(const QString &id)
@@ -66,8 +56,7 @@ void Form28::DesignerToolClick(const QString &id)
     } else if (is("puFilterSettings")) {
         reportSettings(0);
     } else if (is("puReportGrid")) {
-        reportSettings(4);
-        bGetGrid = true;
+        reportSettings(4, true);
     } else if (is("puEmailTemplate") || is("puSubmitTemplate")) {
         shareTemplate(is("puSubmitTemplate"));
     } else if (is("mnuInstantQSLs")) {
@@ -81,15 +70,18 @@ void Form28::DesignerPopupOpen(const QString &)
                            Pic1->SelectedObject().contains(QLatin1String("bmp")));
 }
 
-void Form28::reportSettings(int page)
+void Form28::reportSettings(int page, bool rebuildReport)
 {
     m_g.Report.openAt(qint16(page));
     // The dialog is modal: its choices count as soon as it closes, not at
     // the designer's next activation (the window may have gone meanwhile).
     const QPointer<Form28> self(this);
     m_links->reportSettings();
-    if (self && isVisible())
-        Form_Activate();
+    if (!self || !isVisible())
+        return;
+    Form_Activate();
+    if (rebuildReport)
+        m_printing->FollowReportSettings(*this, m_g.Reports, true);
 }
 
 void Form28::shareTemplate(bool submit)

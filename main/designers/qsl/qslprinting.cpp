@@ -7,6 +7,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/mailclient.h"
+#include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/designers/common/designerbar.h"
@@ -80,23 +81,21 @@ public:
     {}
     ~CardPrintingService() override
     {
-        // The preview page and the timer call back into this object: they go first.
+        // The preview page and the connection call back into this object: they go first.
+        QObject::disconnect(m_reportSaves);
         m_run.reset();
         delete m_page.data();
-        delete m_timer2.data();
     }
 
     void Attach(Form28 &w) override
     {
-        // Follows a report grid format chosen elsewhere.
-        auto *timer = new QTimer(&w);
-        m_timer2 = timer;
-        timer->setObjectName(QStringLiteral("Timer2"));
-        timer->setInterval(500);
-        QObject::connect(timer, &QTimer::timeout, &w, [this, &w] { Timer2_Timer(w); });
-        timer->start();
+        // Follows the orientation and grid format saved elsewhere.
+        if (w.globals().Tables)
+            m_reportSaves = QObject::connect(
+                w.globals().Tables.get(), &StoredTables::reportSettingsSaved, &w,
+                [this, &w](const ReportSettings &saved) { FollowReportSettings(w, saved, false); });
     }
-    void Timer2_Timer(Form28 &w);
+    void FollowReportSettings(Form28 &w, const ReportSettings &saved, bool rebuildReport) override;
     void LeaveAllLogs(Form28 &) override
     {
         m_allLogs = false;
@@ -213,10 +212,10 @@ private:
     QPointer<QAction> m_pageLabel, m_filterAction, m_normal, m_pageLayout;
     std::unique_ptr<CardPrintRun> m_run;
     QPointer<QProgressDialog> m_progress;
+    QMetaObject::Connection m_reportSaves;
     QPointer<QTimer> m_slices;
     bool m_sendingMail = false;
     bool m_filterPending = false;
-    QPointer<QTimer> m_timer2;
 };
 
 // --- The preview page ---------------------------------------------------------------
@@ -435,13 +434,15 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
 
 // --- Report box ---------------------------------------------------------------------
 
-void CardPrintingService::Timer2_Timer(Form28 &w)
+void CardPrintingService::FollowReportSettings(Form28 &w, const ReportSettings &saved,
+                                               bool rebuildReport)
 {
     // Settings the window's own opening made are taken at its activation.
     if (!w.bWasActivated)
         return;
     // An orientation chosen elsewhere: the card turns, its objects stay.
-    const bool portrait = w.globals().Reports.QSLPortrait();
+    // The preview shows the card as it is; leaving it follows.
+    const bool portrait = saved.QSLPortrait();
     if (portrait != w.bDesignPortrait && !previewShown()) {
         w.bDesignPortrait = portrait;
         w.vCardWidth = portrait ? 3.5 : 5.5;
@@ -451,10 +452,9 @@ void CardPrintingService::Timer2_Timer(Form28 &w)
         w.Pic1->Redraw();
         w.bDesignChanged = true;
     }
-    const qint16 format = w.globals().Reports.ReportGridFormat();
-    if ((w.iReportGrid == format || format < 1) && !w.bGetGrid)
+    const qint16 format = saved.ReportGridFormat();
+    if ((w.iReportGrid == format || format < 1) && !rebuildReport)
         return;
-    w.bGetGrid = false;
     w.iReportGrid = format;
     // A card without a report box keeps going without one.
     if (w.Pic1->ObjectIndex(QStringLiteral("report")) < 1)
@@ -648,6 +648,8 @@ void CardPrintingService::PrintPreview(Form28 &w)
     w.ActiveBar1->RecalcLayout();
     w.content()->show();
     w.Pic1->Redraw();
+    // An orientation saved while the preview was up.
+    FollowReportSettings(w, w.globals().Reports, false);
 }
 
 void CardPrintingService::DoPrintPreview(Form28 &w)
@@ -1145,6 +1147,8 @@ bool CardPrintingService::loadDesign(Form28 &w, const QString &path, int filter)
     prepareSurfaces(w, o.background.value_or(0));
     w.DesignerLayout();
     w.Pic1->Redraw();
+    // The template's grid format reaches every holder, this window too.
+    w.tellReportSettings();
     return true;
 }
 
@@ -1248,6 +1252,7 @@ void CardPrintingService::NewQSLDesign(Form28 &w)
     w.StartNewDesign();
     w.DesignerLayout();
     w.bDesignChanged = false;
+    w.tellReportSettings();
 }
 
 // --- Template e-mail ----------------------------------------------------------------

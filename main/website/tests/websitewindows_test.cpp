@@ -6,9 +6,11 @@
 #include "main/website/tests/sitetests.h"
 #include "testsupport/fakehooks.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -251,6 +253,46 @@ TEST(AudioDescription, EmptyFieldsCancelAndBars)
     EXPECT_EQ(refusals.size(), 1);
     EXPECT_TRUE(run(QStringLiteral("K1ABC"), QStringLiteral("a|b"), "Button2", &refusals).second);
     EXPECT_EQ(refusals.size(), 2);
+}
+
+// Every activation gives the call box the focus with the text from its
+// second character selected: back from another window and after a message
+// of its own, not only at opening.
+TEST(AudioDescription, EveryActivationSelectsTheCallFromItsSecondCharacter)
+{
+    AudioDescrFacts f;
+    f.accountCall = QStringLiteral("W1AW");
+    f.focusCall = QStringLiteral("K1ABC");
+    vlAudioDescr dialog(f);
+    QWidget other;
+    dialog.show();
+    other.show();
+    auto *call = dialog.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("Text2"));
+    ASSERT_TRUE(call && text);
+    call->setText(QStringLiteral("K1ABC"));
+    for (const char *road : {"back from another window", "after a message of its own"}) {
+        SCOPED_TRACE(road);
+        QApplication::setActiveWindow(&dialog);
+        QCoreApplication::processEvents(); // the activation's own steps
+        text->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(call->hasFocus());
+        if (QLatin1String(road).startsWith(QLatin1String("back"))) {
+            QApplication::setActiveWindow(&other);
+        } else {
+            QMessageBox box(&dialog);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            box.close();
+        }
+        QCoreApplication::processEvents(); // what the window system says of the other window
+        QApplication::setActiveWindow(&dialog);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(call->hasFocus());
+        EXPECT_EQ(call->selectionStart(), 1);
+        EXPECT_EQ(call->selectedText(), QStringLiteral("1ABC"));
+    }
 }
 
 // The "now" set takes the moment of the time and date switch; a logbook

@@ -463,16 +463,23 @@ TEST(LabelSheetBar, ViewsZoomPagesAndTheQsoList)
     EXPECT_FALSE(d.sheet().isEnabled("puOpen"));
 }
 
-TEST(LabelDesignerWindow, WatchTimerEndsAToolWhenAnotherWindowIsActive)
+TEST(LabelDesignerWindow, EachDepartureAfterAnActivationEndsToolAndEditing)
 {
     Objects d;
     Form32 &w = *d.w;
-    d.tool("tbSquare");
-    d.active = false;
-    w.Timer1_Timer();
-    EXPECT_FALSE(w.SquareTool);
-    EXPECT_FALSE(w.DesignerActive);
-    EXPECT_FALSE(w.Timer1->isActive());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        d.active = true;
+        w.Form_Activate();
+        ASSERT_TRUE(w.DesignerActive);
+        w.Pic1->setEditObjects(true);
+        d.tool("tbSquare");
+        d.active = false;
+        w.Form_Deactivate();
+        EXPECT_FALSE(w.SquareTool);
+        EXPECT_FALSE(w.DesignerActive);
+        EXPECT_FALSE(w.Pic1->EditObjects());
+    }
 }
 
 } // namespace

@@ -277,21 +277,30 @@ TEST(QslDesigner, KeysOfTheWindow)
     EXPECT_GT(w.Pic1->ObjectIndex(QStringLiteral("Adr2")), 0);
 }
 
-TEST(QslDesigner, FocusWatchResetsOnceWhenAnotherWindowIsActive)
+TEST(QslDesigner, TheFirstDepartureEndsTheEditingOnce)
 {
     Designer d;
     Form28 &w = d.open();
+    ASSERT_TRUE(w.Pic1->EditObjects());
     d.tool("tbCircle");
     d.active = false;
     w.bAwaitingActivate = true;
-    w.Timer1_Timer();
-    EXPECT_TRUE(w.bCircleTool); // still opening: nothing
+    w.Form_Deactivate();
+    EXPECT_TRUE(w.Pic1->EditObjects()); // still opening: editing stays
     w.bAwaitingActivate = false;
-    w.Timer1_Timer();
+    w.Pic1->SelectObject(QStringLiteral("Call"));
+    w.Form_Deactivate();
     EXPECT_FALSE(w.bCircleTool);
     EXPECT_FALSE(d.checked("tbCircle"));
     EXPECT_FALSE(w.Pic1->EditObjects());
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_TRUE(w.Pic1->SelectedObject().isEmpty());
+    // Back and away again: the tools reset, the editing stays on.
+    d.active = true;
+    w.Form_Activate();
+    EXPECT_TRUE(w.Pic1->EditObjects());
+    d.active = false;
+    w.Form_Deactivate();
+    EXPECT_TRUE(w.Pic1->EditObjects());
 }
 
 TEST(QslDesigner, ByNameProceduresReachCardPrinting)

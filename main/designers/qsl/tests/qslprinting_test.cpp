@@ -1,5 +1,6 @@
 #include "main/core/filearchive.h"
 #include "main/core/mailclient.h"
+#include "main/core/storedtables.h"
 #include "main/designers/common/tests/busyattitle.h"
 #include "main/designers/qsl/qslcardtexts.h"
 #include "main/designers/qsl/qslcontacts.h"
@@ -958,7 +959,8 @@ TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOnlyAnExistingBox)
     ASSERT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     w.bDesignChanged = false;
     d.g.Reports.setReportGridFormat(w.iReportGrid == 1 ? 2 : 1);
-    ASSERT_TRUE(WaitForEqual([&] { return w.iReportGrid; }, d.g.Reports.ReportGridFormat(), 5000));
+    d.g.Tables->tellReportSettingsSaved(d.g.Reports);
+    ASSERT_EQ(w.iReportGrid, d.g.Reports.ReportGridFormat());
     EXPECT_TRUE(w.bDesignChanged);
     EXPECT_TRUE(d.ticked().contains(ReportEntry));
 
@@ -966,7 +968,8 @@ TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOnlyAnExistingBox)
     d.tick(ReportEntry, false);
     w.bDesignChanged = false;
     d.g.Reports.setReportGridFormat(w.iReportGrid == 1 ? 2 : 1);
-    ASSERT_TRUE(WaitForEqual([&] { return w.iReportGrid; }, d.g.Reports.ReportGridFormat(), 5000));
+    d.g.Tables->tellReportSettingsSaved(d.g.Reports);
+    ASSERT_EQ(w.iReportGrid, d.g.Reports.ReportGridFormat());
     EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     EXPECT_FALSE(w.bDesignChanged);
 }
@@ -1288,7 +1291,8 @@ TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
     const QStringList before = d.names();
     w.bDesignChanged = false;
     d.g.Reports.setQSLPortrait(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bDesignPortrait; }, 5000));
+    d.g.Tables->tellReportSettingsSaved(d.g.Reports);
+    ASSERT_TRUE(w.bDesignPortrait);
     EXPECT_EQ(w.vCardWidth, 3.5);
     EXPECT_EQ(w.vCardHeight, 5.5);
     EXPECT_EQ(d.names(), before);
