@@ -6,6 +6,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/printing/previewpane.h"
@@ -168,7 +169,9 @@ Form54::Form54(Globals &g, std::unique_ptr<Form54Services> services, QWidget *pa
     setAttribute(Qt::WA_DeleteOnClose);
     m_loading = true;
     buildControls();
-    m_modes = ReadWazModes(m_g.BandPlanDb);
+    const auto readModes = [this] { m_modes = ReadWazModes(m_g.BandPlanDb); };
+    readModes();
+    RereadWhenSaved(*m_g.Tables, StoredTable::Modes, this, readModes);
     resize(TwipsToPixels(7195), TwipsToPixels(5000));
     m_check2->setChecked(m_g.AwardLayouts.entityStatusAll());
     m_model->setTips(m_g.DisplayToolTips);

@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/settingsstore.h"
+#include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/logbook/dbconnection.h"
@@ -158,13 +159,10 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
     m_loading = true;
     buildControls();
     m_model->load(m_g.BandPlanDb, m_listOrder);
-    m_modes = ReadAwardModeGroups(m_g.BandPlanDb);
-    connect(m_g.Tables.get(), &StoredTables::saved, this, [this](StoredTable table) {
-        if (table == StoredTable::Modes)
-            m_modes = ReadAwardModeGroups(m_g.BandPlanDb);
-        else if (table == StoredTable::Entities)
-            reloadEntityList();
-    });
+    const auto readModes = [this] { m_modes = ReadAwardModeGroups(m_g.BandPlanDb); };
+    readModes();
+    RereadWhenSaved(*m_g.Tables, StoredTable::Modes, this, readModes);
+    RereadWhenSaved(*m_g.Tables, StoredTable::Entities, this, [this] { reloadEntityList(); });
     // A compact window opens at the unit size of its last close.
     m_widthTwips = m_compact && m_g.AwardLayouts.entityStatusWidth() > 0 ? 5725 : 3437;
     m_autoFollow = m_g.AwardLayouts.entityStatusAuto();

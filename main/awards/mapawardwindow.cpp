@@ -6,6 +6,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/logbook/modetable.h"
@@ -262,7 +263,11 @@ Form50::Form50(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget 
       m_s(std::move(services))
 {
     Q_ASSERT(m_s);
-    m_digital = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+    const auto readModes = [this] {
+        m_digital = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+    };
+    readModes();
+    RereadWhenSaved(*m_g.Tables, StoredTable::Modes, this, readModes);
     std::vector<std::vector<QPoint>> seeds;
     for (const data::WasState &state : data::WasStates()) {
         std::vector<QPoint> points{QPoint(state.x, state.y)};

@@ -5,6 +5,7 @@
 #include "main/awards/summarysheets.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 
 #include <QApplication>
@@ -32,7 +33,9 @@ SummaryWindow::SummaryWindow(Globals &g, const QString &name, const QString &cap
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_modes = ReadWazModes(m_g.BandPlanDb);
+    const auto readModes = [this] { m_modes = ReadWazModes(m_g.BandPlanDb); };
+    readModes();
+    RereadWhenSaved(*m_g.Tables, StoredTable::Modes, this, readModes);
 }
 
 SummaryWindow::~SummaryWindow() = default;

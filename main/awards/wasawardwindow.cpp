@@ -4,6 +4,7 @@
 #include "main/awards/recordsheet.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/storedtables.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/logbook/modetable.h"
 #include "main/mainwindow/links/awardforms.h"
@@ -165,7 +166,11 @@ Form87::Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *pa
     resize(TwipsToPixels(6500), TwipsToPixels(4000));
     m_combo1->setCurrentText(QStringLiteral("Mixed"));
     Combo1_Click();
-    m_digitalModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+    const auto readModes = [this] {
+        m_digitalModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+    };
+    readModes();
+    RereadWhenSaved(*m_g.Tables, StoredTable::Modes, this, readModes);
     m_prt1->hide();
     EnableWasTools(true);
     m_progress->hide();

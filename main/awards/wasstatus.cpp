@@ -7,6 +7,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/modetable.h"
@@ -40,8 +41,8 @@ Form86::Form86(Globals &g, std::unique_ptr<Form86Services> services, QWidget *pa
     sEndorsements = m_saved.sEndorsements;
     bAutoLookup = m_saved.autoLookup;
     bShowStateList = m_saved.showStateList;
-    m_phoneModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("PHONE"));
-    m_digitalModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+    readModes();
+    RereadWhenSaved(*m_g.Tables, StoredTable::Modes, this, [this] { readModes(); });
     m_tools.value(QStringLiteral("puAuto"))->setChecked(bAutoLookup);
     m_tools.value(QStringLiteral("puStateList"))->setChecked(bShowStateList);
     m_frame = new AwardWindowFrame(this);
@@ -58,6 +59,12 @@ Form86::Form86(Globals &g, std::unique_ptr<Form86Services> services, QWidget *pa
 }
 
 Form86::~Form86() = default;
+
+void Form86::readModes()
+{
+    m_phoneModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("PHONE"));
+    m_digitalModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+}
 
 void Form86::buildControls()
 {

@@ -106,6 +106,8 @@ private:
     bool checked(const char *tool) const;
     void setStatusCaption(const QString &text);
     void place();
+    // The phone and digital mode groups from the mode table.
+    void readModes();
 
     Globals &m_g;
     const std::unique_ptr<Form86Services> m_s;

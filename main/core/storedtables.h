@@ -34,4 +34,16 @@ signals:
     void reportSettingsSaved(const velorin::ReportSettings &settings);
 };
 
+// Runs `reread` each time `table` is saved, for as long as `holder` lives:
+// the holder's copy is read again before its next use.
+template <typename Reread>
+void RereadWhenSaved(const StoredTables &tables, StoredTable table, const QObject *holder,
+                     Reread reread)
+{
+    QObject::connect(&tables, &StoredTables::saved, holder, [table, reread](StoredTable saved) {
+        if (saved == table)
+            reread();
+    });
+}
+
 } // namespace velorin

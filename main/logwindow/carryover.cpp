@@ -1,6 +1,8 @@
 // The station's data an earlier contact carries into the entry boxes.
 #include "main/logwindow/carryover.h"
 
+#include "main/radio/radiorules.h"
+
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -29,7 +31,7 @@ const QStringList &NeverCopied()
 } // namespace
 
 QList<std::pair<QString, QString>> CarriedFields(const QSqlRecord &row, const QString &callBox,
-                                                 qint32 contestCounter)
+                                                 qint32 contestCounter, qint16 serialLength)
 {
     QList<std::pair<QString, QString>> out;
     const int callField = row.indexOf(QStringLiteral("call"));
@@ -42,7 +44,7 @@ QList<std::pair<QString, QString>> CarriedFields(const QSqlRecord &row, const QS
         if (f == QLatin1String("serial_sent")) {
             // The next serial of the contest, never the earlier one.
             if (contestCounter > 0)
-                out.append({f, QString::number(contestCounter)});
+                out.append({f, radio::SerialNumberText(contestCounter, serialLength)});
             continue;
         }
         if (row.isNull(i) || !sameStation)

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTableView>
 
 namespace {
 
@@ -49,6 +50,21 @@ QString FirstRowCell(WiredStart &f, const QString &caption)
     return QStringLiteral("no column ") + caption;
 }
 
+// The date of the first contact the Worked Before window lists for the
+// call it shows, the window opened when it is not.
+QString WorkedBeforeFirstDate(WiredStart &f)
+{
+    QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form95"));
+    if (!host && f.window->opener().open(QStringLiteral("Form95")))
+        host = f.window->opener().loadedForm(QStringLiteral("Form95"));
+    auto *grid = host ? host->findChild<QTableView *>() : nullptr;
+    if (!grid || !grid->model())
+        return QStringLiteral("no Worked Before grid");
+    const QAbstractItemModel &m = *grid->model();
+    return m.rowCount() > 0 ? m.index(0, 1).data().toString().section(u' ', 0, -2)
+                            : QStringLiteral("no rows");
+}
+
 // A style chosen in a settings dialog (the button of that text) and OK
 // pressed, as the operator does.
 template <typename Dialog>
@@ -77,7 +93,7 @@ template <typename Dialog>
 
 // The log grid, open while the operator saves another frequency style in
 // Program Settings or another date style in Station Settings, shows its
-// rows in the new style at once.
+// rows in the new style at once; the Worked Before window its dates.
 TEST(FrequencyStyles, TheOpenLogGridFollowsTheStylesSavedInTheSettingsDialogs)
 {
     REQUIRE_CLEAN_SESSION_BUS();
@@ -94,6 +110,7 @@ TEST(FrequencyStyles, TheOpenLogGridFollowsTheStylesSavedInTheSettingsDialogs)
     }
     f.window->logView().setAllContacts(true);
     f.g.LogFromRadio = true; // the clock's date in the start box
+    f.g.focus().showWorkedBefore(QStringLiteral("W1AW"));
     const QDate today = QDateTime::currentDateTimeUtc().date();
     const auto startDate = [&] {
         auto *log = f.window->findChild<velorin::Form23 *>(QStringLiteral("Form23"));
@@ -130,6 +147,8 @@ TEST(FrequencyStyles, TheOpenLogGridFollowsTheStylesSavedInTheSettingsDialogs)
                  });
          },
          {{"grid", [&] { return FirstRowCell(f, QStringLiteral("Date")); },
+           QStringLiteral("01 May 2026"), QStringLiteral("05/01/2026")},
+          {"Worked Before window", [&] { return WorkedBeforeFirstDate(f); },
            QStringLiteral("01 May 2026"), QStringLiteral("05/01/2026")},
           {"start box", startDate, QLocale::c().toString(today, QStringLiteral("dd MMM yyyy")),
            today.toString(QStringLiteral("MM/dd/yyyy"))}}},

@@ -3,6 +3,8 @@
 #include "main/app/tests/wiredstart.h"
 #include "main/awards/dxccsummarywindow.h"
 #include "main/awards/entitystatuswindow.h"
+#include "main/awards/summarysheets.h"
+#include "main/awards/wazsummary.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/rigwrite.h"
 #include "main/designers/common/designerbar.h"
@@ -76,8 +78,10 @@ QString LogWindowOffersMode(WiredStart &f, const QString &mode)
     return box->findText(mode) >= 0 ? QStringLiteral("offered") : QStringLiteral("missing");
 }
 
-// A mode added on the Station Settings' modes page and OK pressed.
-::testing::AssertionResult AddModeInStationSettings(WiredStart &f, const QString &mode)
+// A mode added on the Station Settings' modes page, in an award group when
+// one is given, and OK pressed.
+::testing::AssertionResult AddModeInStationSettings(WiredStart &f, const QString &mode,
+                                                    const QString &awardGroup = QString())
 {
     bool added = false;
     QTimer::singleShot(0, [&] {
@@ -92,6 +96,8 @@ QString LogWindowOffersMode(WiredStart &f, const QString &mode)
             }
         });
         d->AddMode();
+        if (!awardGroup.isEmpty())
+            d->findChild<QLineEdit *>(QStringLiteral("Text18"))->setText(awardGroup);
         added = d->modeCopy().changed();
         d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
     });
@@ -252,6 +258,28 @@ template <typename Window> Window *OpenedAwardWindow(WiredStart &f, int command)
     return w;
 }
 
+// The figure of the contacts worked, row 2 and column 2 of a summary.
+QString WorkedCell(const velorin::awards::Form90 &w)
+{
+    return w.cellText(2, 2);
+}
+QString WorkedCell(const velorin::awards::Form27 &w)
+{
+    return w.sheets().cellText(2, 2);
+}
+
+// The contacts worked a summary window counts for one of its awards at
+// Refresh.
+template <typename Window> QString SummaryWorked(WiredStart &f, int command, const QString &award)
+{
+    auto *w = OpenedAwardWindow<Window>(f, command);
+    if (!w)
+        return QStringLiteral("no summary window");
+    w->awardBox()->setCurrentText(award);
+    w->refreshButton()->click();
+    return WorkedCell(*w).trimmed();
+}
+
 // The entity the Entity Status window's list stands on once a call is
 // entered in its call box.
 QString EntityStatusListEntity(WiredStart &f, const QString &call)
@@ -356,6 +384,24 @@ TEST(StoredCopies, AnEditSavedInItsEditorReachesEveryHolderBeforeItsNextUse)
              {"log window's mode box",
               [&](int) { return LogWindowOffersMode(f, QStringLiteral("Q65")); },
               QStringLiteral("missing"), QStringLiteral("offered")},
+         }},
+        {"modes, a digital mode added and a contact logged in it",
+         [&] {
+             const ::testing::AssertionResult added =
+                 AddModeInStationSettings(f, QStringLiteral("JS8"), QStringLiteral("RTTY"));
+             return added ? LogContactFromOutside(f, QStringLiteral("JS8")) : added;
+         },
+         {
+             {"WAZ summary",
+              [&](int) {
+                  return SummaryWorked<velorin::awards::Form90>(f, 1179, QStringLiteral("RTTY"));
+              },
+              QStringLiteral("0"), QStringLiteral("1")},
+             {"DXCC summary",
+              [&](int) {
+                  return SummaryWorked<velorin::awards::Form27>(f, 1186, QStringLiteral("RTTY"));
+              },
+              QStringLiteral("0"), QStringLiteral("1")},
          }},
         {"modes, added by a contact logged from outside",
          [&] { return LogContactFromOutside(f, QStringLiteral("FST4")); },

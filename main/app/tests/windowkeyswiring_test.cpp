@@ -8,6 +8,7 @@
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -65,6 +66,13 @@ WindowKeyCase DesignerEscape(const char *opener, const char *form)
         }};
 }
 
+// The Internet Cluster holds its pages.
+bool WebClusterHolds(QWidget &form)
+{
+    auto *hold = form.findChild<QAction *>(QStringLiteral("tbWebHold"));
+    return hold && hold->isChecked();
+}
+
 bool CallBoxHasFocus(QWidget &form)
 {
     return HasFocus(form, "Calltext");
@@ -101,6 +109,9 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
         // Alt+D holds the spot list, the focus in the Folders panel.
         {"OpenSpotManager", "Form6", "TreeV", Qt::Key_D, Qt::AltModifier,
          [&start](QWidget &) { return start.g.SpotList->hold(); }},
+        // Alt+O holds the Internet Cluster's pages, from a page or its tabs.
+        {"OpenInternetCluster", "Form5", "RemoteText", Qt::Key_O, Qt::AltModifier, WebClusterHolds},
+        {"OpenInternetCluster", "Form5", "SSTab1", Qt::Key_O, Qt::AltModifier, WebClusterHolds},
         // Ctrl+A is the page's select-all: the keyboard sink types nothing
         // and selects nothing of its own.
         {"OpenInstantWebPage", "Form7", "Text1", Qt::Key_A, Qt::ControlModifier,

@@ -3,6 +3,9 @@
 #include "main/core/globals.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
+#include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/windowopener.h"
+#include "main/mainwindow/workedbefore/workedbeforewindow.h"
 
 namespace velorin {
 
@@ -15,6 +18,9 @@ void FollowDisplayStyles(MDIForm1 &main)
 {
     if (Form23 *log = LiveLogWindow(main))
         log->followDisplayStyles();
+    // The contacts listed for the call shown, in the new styles.
+    if (auto *wb = FormContent<Form95>(main.opener().loadedForm(QStringLiteral("Form95"))))
+        wb->RefreshWorkedBefore();
 }
 
 } // namespace velorin

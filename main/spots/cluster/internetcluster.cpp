@@ -160,8 +160,7 @@ Form5::Form5(Globals &g, InternetState &internet, Services services, QWidget *pa
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     layout->addWidget(m_status);
-    for (QTextEdit *p : {m_remote, m_private})
-        p->installEventFilter(this);
+    new WindowKeyPreview(this, *this);
 
     m_connector = std::make_unique<radio::WebConnector>();
     if (NimbrelProxy *web = server()) {
@@ -390,23 +389,9 @@ bool Form5::handleWindowKey(QKeyEvent *e)
     }
 }
 
-// The window's own keys, then the radio control's function keys. The
-// panes' keys come through the filter and are not handed on twice.
-void Form5::keyPressEvent(QKeyEvent *event)
+bool Form5::windowKeyPressed(QKeyEvent &event)
 {
-    const bool pane = qobject_cast<QTextEdit *>(focusWidget()) != nullptr;
-    if (pane || (!handleWindowKey(event) && !PassKeyDown(m_services.keys, *event, false, true)))
-        QWidget::keyPressEvent(event);
-}
-
-bool Form5::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *e = static_cast<QKeyEvent *>(event);
-        if (handleWindowKey(e) || PassKeyDown(m_services.keys, *e, false, true))
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return handleWindowKey(&event) || PassKeyDown(m_services.keys, event, false, true);
 }
 
 void Form5::applyTextFont()

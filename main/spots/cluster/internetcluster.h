@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/hookmembers.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/radio/virtualkeys.h"
 #include "main/spots/sendspot.h"
 
@@ -46,7 +47,7 @@ std::optional<QString> WebProgressText(int status);
 
 // The Internet Cluster window: pages of a public DX-cluster web site and of
 // the station service's spot list, fetched by the web server Nimbrel.
-class Form5 : public QWidget
+class Form5 : public QWidget, private WindowKeys
 {
     Q_OBJECT
 
@@ -85,10 +86,13 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window's own keys, then the radio control's function keys,
+    // wherever the focus is.
+    bool windowKeyPressed(QKeyEvent &event) override;
+    bool windowKeyReleased(QKeyEvent &) override { return false; }
+
     void ask(int tab, int kind, int tests, int icon, const QString &statusText);
     void showPage(const QString &text, bool service);
     void followHold();

@@ -25,7 +25,8 @@ QString TenthsText(qint64 tenths)
     return s.left(s.size() - 1) + QLatin1Char('.') + s.right(1);
 }
 
-// Calls a function when a box loses the focus.
+// Calls a function when a box loses the focus, and one when it has taken
+// it: after the box's own handling, which may select all of its text.
 class FocusWatch : public QObject
 {
 public:
@@ -36,8 +37,11 @@ public:
     {
         if (e->type() == QEvent::FocusOut && m_leave)
             m_leave();
-        if (e->type() == QEvent::FocusIn && m_enter)
+        if (e->type() == QEvent::FocusIn && m_enter) {
+            o->event(e);
             m_enter();
+            return true;
+        }
         return QObject::eventFilter(o, e);
     }
 
@@ -170,11 +174,11 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     connect(m_call, &QLineEdit::textChanged, this, &Form21::updateSendFromFrequency);
     connect(m_frequency, &QLineEdit::textChanged, this, &Form21::updateSendFromFrequency);
     m_call->installEventFilter(new FocusWatch(
-        this, [this] { leaveCall(); }, [this] { m_call->selectAll(); }));
+        this, [this] { leaveCall(); }, [this] { m_call->setSelection(0, 20); }));
     m_frequency->installEventFilter(new FocusWatch(
         this, [this] { updateSendFromFrequency(); }, nullptr));
     m_note->installEventFilter(new FocusWatch(
-        this, [this] { leaveNote(); }, [this] { m_note->selectAll(); }));
+        this, [this] { leaveNote(); }, [this] { m_note->setSelection(0, 30); }));
     connect(m_send, &QPushButton::clicked, this, &Form21::send);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(gridButton, &QPushButton::clicked, this, &Form21::addGridSquare);

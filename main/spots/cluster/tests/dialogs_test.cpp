@@ -127,6 +127,42 @@ TEST(SendSpotDialog, SendSaysWhatIsWrongInsteadOfGreyingOut)
     EXPECT_FALSE(send->isEnabled());
 }
 
+// The call box and the note box, taking the focus by the keyboard or the
+// mouse, select their text from the start: the call's first 20 characters,
+// the note's first 30.
+TEST(SendSpotDialog, ABoxTakingTheFocusSelectsTheStartOfItsText)
+{
+    Globals g;
+    Form21 dialog(g, nullptr);
+    dialog.tell = [](const QString &, QMessageBox::Icon) {};
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("Command2"));
+    const QString longText = QStringLiteral("JA1ABC/P TNX FOR THE QSO ON 20 M CW 599");
+    const struct
+    {
+        const char *box;
+        QString text;
+        int selected;
+    } cases[] = {{"Text1", longText, 20},
+                 {"Text1", QStringLiteral("JA1ABC"), 6},
+                 {"Text3", longText, 30},
+                 {"Text3", QStringLiteral("up 2"), 4}};
+    for (const auto &k : cases) {
+        for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::MouseFocusReason}) {
+            auto *box = dialog.findChild<QLineEdit *>(QString::fromLatin1(k.box));
+            cancel->setFocus(Qt::OtherFocusReason);
+            box->setText(k.text);
+            box->deselect();
+            box->setFocus(reason);
+            ASSERT_TRUE(box->hasFocus()) << k.box;
+            EXPECT_EQ(box->selectionStart(), 0) << k.box << ' ' << reason;
+            EXPECT_EQ(box->selectedText(), k.text.left(k.selected)) << k.box << ' ' << reason;
+        }
+    }
+}
+
 TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
 {
     Globals g;
