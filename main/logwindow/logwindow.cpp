@@ -531,13 +531,11 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
         if (watched != box)
             break;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Another window (QSO Edit, a message, the frame's deactivation) or
-        // a menu taking the keys leaves the call where it is: the operator
-        // has not moved on from it, and the sent serial keeps the text the
-        // logging gave it.
-        const QWidget *to = QApplication::focusWidget();
-        if (box == m_call && (reason == Qt::ActiveWindowFocusReason ||
-                              reason == Qt::PopupFocusReason || !to || !isAncestorOf(to)))
+        // Another window (QSO Edit, a message) or a menu taking the keys
+        // leaves the call where it is: the operator has not moved on from
+        // it, and the sent serial keeps the text the logging gave it.
+        if (box == m_call &&
+            (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason))
             break;
         // A press on the grid takes the focus before the grid sees the
         // press: the call box must know where its focus went.
