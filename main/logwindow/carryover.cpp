@@ -1,8 +1,6 @@
 // The station's data an earlier contact carries into the entry boxes.
 #include "main/logwindow/carryover.h"
 
-#include "main/radio/radiorules.h"
-
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -31,7 +29,7 @@ const QStringList &NeverCopied()
 } // namespace
 
 QList<std::pair<QString, QString>> CarriedFields(const QSqlRecord &row, const QString &callBox,
-                                                 qint32 contestCounter, qint16 serialLength)
+                                                 qint32 contestCounter)
 {
     QList<std::pair<QString, QString>> out;
     const int callField = row.indexOf(QStringLiteral("call"));
@@ -44,7 +42,7 @@ QList<std::pair<QString, QString>> CarriedFields(const QSqlRecord &row, const QS
         if (f == QLatin1String("serial_sent")) {
             // The next serial of the contest, never the earlier one.
             if (contestCounter > 0)
-                out.append({f, radio::SerialNumberText(contestCounter, serialLength)});
+                out.append({f, QString::number(contestCounter)});
             continue;
         }
         if (row.isNull(i) || !sameStation)

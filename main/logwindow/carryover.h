@@ -21,8 +21,7 @@ enum class CarryFrom { LastRow, CurrentRow };
 // (its times, band, mode, reports, QSL traffic, media, comment) and Null
 // values give nothing; an empty county neither. An empty text is given like
 // any other, so it empties its box.
-// The serial is padded to `serialLength` digits, as the logging writes it.
 QList<std::pair<QString, QString>> CarriedFields(const QSqlRecord &row, const QString &callBox,
-                                                 qint32 contestCounter, qint16 serialLength = 0);
+                                                 qint32 contestCounter);
 
 } // namespace velorin

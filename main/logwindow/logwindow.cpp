@@ -527,25 +527,17 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
         if (watched == box)
             m_entryFocus->boxGotFocus(name);
         break;
-    case QEvent::FocusOut: {
+    case QEvent::FocusOut:
         if (watched != box)
-            break;
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Another window (QSO Edit, a message) or a menu taking the keys
-        // leaves the call where it is: the operator has not moved on from
-        // it, and the sent serial keeps the text the logging gave it.
-        if (box == m_call &&
-            (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason))
             break;
         // A press on the grid takes the focus before the grid sees the
         // press: the call box must know where its focus went.
-        if (box == m_call && reason == Qt::MouseFocusReason)
+        if (box == m_call && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
             if (QWidget *to = QApplication::focusWidget();
                 to && (to == m_grid->view() || m_grid->view()->isAncestorOf(to)))
                 bGridClicked = true;
         m_entryFocus->boxLostFocus(name);
         break;
-    }
     case QEvent::KeyPress:
         if (m_entryFocus->keyInBox(box, static_cast<QKeyEvent *>(event)))
             return true;

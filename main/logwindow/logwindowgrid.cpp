@@ -307,7 +307,7 @@ void Form23::CopyPreviousContact(CarryFrom from)
     if (!q.next())
         return;
     for (const auto &[field, value] :
-         CarriedFields(q.record(), m_call->text(), m_g.contestSerial().value(), m_g.SerialLength))
+         CarriedFields(q.record(), m_call->text(), m_g.contestSerial().value()))
         // No field name reaches the YL box.
         if (field != QLatin1String("yl"))
             SetEditField(field, value);

@@ -16,7 +16,6 @@
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/labels/labeldesigner.h"
-#include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
@@ -26,7 +25,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -418,44 +416,5 @@ TEST(ActivationWiring, TheMainWindowTakesItsSizeAgainAtEachActivation)
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
     EXPECT_EQ(start.g.MainWindowWidth, window.width() * TwipsPerPixel);
     EXPECT_EQ(start.g.MainWindowHeight, window.height() * TwipsPerPixel);
-    window.close();
-}
-
-// QSO Edit opened from the log window and closed: the box of the sent serial
-// still shows the serial as the logging wrote it, padded to its length.
-TEST(ActivationWiring, TheSentSerialKeepsItsFormatWhenQsoEditCloses)
-{
-    REQUIRE_CLEAN_SESSION_BUS();
-    WiredStart start;
-    ASSERT_TRUE(start.loadsReady());
-    start.g.contestSerial().set(3);
-    start.g.SerialLength = 3;
-    MDIForm1 &window = *start.window;
-    ASSERT_TRUE(window.OpenAdvancedLog());
-    auto *log = window.findChild<velorin::Form23 *>(QStringLiteral("Form23"));
-    ASSERT_TRUE(log);
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
-    auto *call = log->findChild<QLineEdit *>(QStringLiteral("Calltext"));
-    auto *serial = qobject_cast<QLineEdit *>(log->entryBox(QStringLiteral("Serial_Senttext")));
-    ASSERT_TRUE(call && serial);
-    call->setFocus();
-    QTest::keyClicks(call, QStringLiteral("dl1abc"));
-    QTest::keyClick(call, Qt::Key_Return);
-    ASSERT_EQ(start.g.contestSerial().value(), 4);
-    ASSERT_EQ(serial->text(), QStringLiteral("004"));
-    call->setFocus();
-    bool edited = false;
-    QTimer::singleShot(0, log, [&edited] {
-        if (auto *edit = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            edited = true;
-            edit->reject();
-        }
-    });
-    log->grid()->DblClick();
-    ASSERT_TRUE(edited);
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, 2000));
-    EXPECT_EQ(serial->text(), QStringLiteral("004"));
     window.close();
 }

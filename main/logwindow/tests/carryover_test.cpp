@@ -94,7 +94,6 @@ TEST(CarriedFields, StationDataOfTheSameCallAndTheNextSerial)
         const char *callBox;
         qint32 counter;
         QList<std::pair<QString, QString>> given;
-        qint16 serialLength = 0;
     } cases[] = {
         {"same call, no contest",
          stored,
@@ -107,7 +106,6 @@ TEST(CarriedFields, StationDataOfTheSameCallAndTheNextSerial)
          25,
          {{"his_name", "Bob"}, {"qth", ""}, {"iota", "NA-001"}, {"serial_sent", "25"}}},
         {"another call gives the serial only", stored, "K1ABC/P", 25, {{"serial_sent", "25"}}},
-        {"the serial padded to its length", stored, "K1ABC/P", 4, {{"serial_sent", "004"}}, 3},
         {"letter case counts", stored, "k1abc", 0, {}},
         {"a county of its own is given",
          QVariantMap{{"call", "K1ABC"}, {"county", "Essex"}, {"cqzone", 5}},
@@ -118,7 +116,7 @@ TEST(CarriedFields, StationDataOfTheSameCallAndTheNextSerial)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QSqlRecord row = LogbookRow(path, c.row);
-        auto given = CarriedFields(row, QLatin1String(c.callBox), c.counter, c.serialLength);
+        auto given = CarriedFields(row, QLatin1String(c.callBox), c.counter);
         // In the row's order, which is the table's.
         EXPECT_EQ(given, c.given);
     }
