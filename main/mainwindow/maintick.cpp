@@ -372,19 +372,33 @@ void MainTick::spokenSteps()
     }
 }
 
-bool MainTick::expressSetupStep()
+// The settings' part of the express set-up's condition, read again only
+// when the store has changed.
+bool MainTick::expressSettingsAllow() const
 {
+    const SettingsStore *store = m_g.Settings.get();
+    if (!store)
+        return false;
+    if (m_express && m_express->store == store && m_express->revision == store->revision())
+        return m_express->allow;
     auto on = [this](const char *key) {
         return setting(QString::fromLatin1(key), QStringLiteral("False")) == QLatin1String("True");
     };
     auto noRig = [this](const char *key) {
         return setting(QString::fromLatin1(key), QStringLiteral("none")) == QLatin1String("none");
     };
+    const bool allow = !on("ExpressSetupOff") && noRig("CurrentRigA") && noRig("CurrentRigB") &&
+                       noRig("CurrentRigC");
+    m_express = ExpressSettings{store, store->revision(), allow};
+    return allow;
+}
+
+bool MainTick::expressSetupStep()
+{
     // Not while the program closes: a modal window then would hold the exit.
     // The settings are read only once the program's own state lets it run.
     if (m_g.ShuttingDown || s.bExpressDone || !m_g.StationReady || !s.bRigOKPending ||
-        m_g.Rig().sRigModel != QLatin1String("none") || on("ExpressSetupOff") ||
-        !noRig("CurrentRigA") || !noRig("CurrentRigB") || !noRig("CurrentRigC"))
+        m_g.Rig().sRigModel != QLatin1String("none") || !expressSettingsAllow())
         return false;
     s.bExpressDone = true;
     // The window is modal; its closing comes back here later.
@@ -618,18 +632,22 @@ void MainTick::clockStep(const QDateTime &t)
             m_g.TimeZone.useOffset(offset / 3600.0);
     }
     s.lastUtcOffsetSeconds = offset;
-    UpdateUtcTime(m_g, t);
+    // The clock's values and pane texts change once a minute: within one
+    // they are taken from the last second.
+    const ClockPanes::Key key{s.vLastSecond / 60, offset, m_g.UseLocalTime};
+    if (!m_clockPanes || m_clockPanes->key != key) {
+        UpdateUtcTime(m_g, t);
+        const QString month = QLocale::c().monthName(m_g.UtcMonth, QLocale::ShortFormat);
+        // The program's values, as the settings windows and the log window's
+        // commands leave them (the settings file follows at the exit).
+        const QString date =
+            m_g.UseLocalTime ? t.time().toString(QStringLiteral("hhmm")) + QStringLiteral(" LOC")
+                             : (QString::number(m_g.UtcDay) + QLatin1Char(' ') + month).toUpper();
+        m_clockPanes = ClockPanes{key, m_g.UtcTimeText + QStringLiteral(" UTC"), date};
+    }
+    m_bar.setPaneText(MainStatusBar::Time, m_clockPanes->time);
+    m_bar.setPaneText(MainStatusBar::Date, m_clockPanes->date);
     const QDateTime utc = t.toUTC();
-    m_bar.setPaneText(MainStatusBar::Time, m_g.UtcTimeText + QStringLiteral(" UTC"));
-    const QString month = QLocale::c().monthName(m_g.UtcMonth, QLocale::ShortFormat);
-    // The program's values, as the settings windows and the log window's
-    // commands leave them (the settings file follows at the exit).
-    if (m_g.UseLocalTime)
-        m_bar.setPaneText(MainStatusBar::Date,
-                          t.time().toString(QStringLiteral("hhmm")) + QStringLiteral(" LOC"));
-    else
-        m_bar.setPaneText(MainStatusBar::Date,
-                          (QString::number(m_g.UtcDay) + QLatin1Char(' ') + month).toUpper());
     // Station web site status: in QSO only every fourth second.
     if (m_g.VelorinLive && !m_g.ForceOrlimb) {
         const int sec = utc.time().second();

@@ -147,6 +147,7 @@ signals:
 private:
     void MainTickBody();
     bool expressSetupStep();
+    bool expressSettingsAllow() const;
     void deferredOpens();
     void bandSpotterFocus();
     void radioPane();
@@ -178,6 +179,28 @@ private:
     mutable QHash<QString, QString> m_settingCache;
     mutable quint64 m_settingRevision = 0;
     mutable const SettingsStore *m_settingStore = nullptr;
+    struct ExpressSettings
+    {
+        const SettingsStore *store;
+        quint64 revision;
+        bool allow;
+    };
+    mutable std::optional<ExpressSettings> m_express;
+    // The clock panes' texts for the minute (UTC), the local offset and the
+    // local-time choice they were made for.
+    struct ClockPanes
+    {
+        struct Key
+        {
+            qint64 minute;
+            int offset;
+            bool local;
+            bool operator==(const Key &) const = default;
+        };
+        Key key;
+        QString time, date;
+    };
+    std::optional<ClockPanes> m_clockPanes;
     // The radio set-up's steps queued to the event loop go with the tick.
     QObject m_steps;
     bool m_rigSetUpQueued = false;

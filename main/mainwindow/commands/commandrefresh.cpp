@@ -56,15 +56,22 @@ void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
         return;
     // The caption keeps its shortcut text after a tab, as menus show it.
     const QString text = a->text();
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (text != k.text) {
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        k.text = text;
+        k.caption = tab < 0 ? text : text.left(tab);
+        k.shortcut = tab < 0 ? QString() : text.mid(tab + 1);
+        // "Caption\t" with no shortcut after the tab is written back without it.
+        k.whole = tab < 0 || !k.shortcut.isEmpty();
+    }
     CommandControlState c;
     c.visible = a->isVisible();
     // A hidden action reads as disabled: the state it was given is kept
     // beside it, so showing it again does not leave it greyed.
     c.enabled = !a->isVisible() && k.given ? *k.given : a->isEnabled();
     c.checked = a->isChecked();
-    c.caption = tab < 0 ? text : text.left(tab);
-    c.shortcut = tab < 0 ? QString() : text.mid(tab + 1);
+    c.caption = k.caption;
+    c.shortcut = k.shortcut;
     const QString tip = a->toolTip();
     c.tooltip = tip;
     if (id == 1211)
@@ -76,12 +83,12 @@ void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
     a->setEnabled(c.enabled);
     if (a->isCheckable())
         a->setChecked(c.checked);
-    const QString shown =
-        c.shortcut.isEmpty() ? c.caption : c.caption + QLatin1Char('\t') + c.shortcut;
     // A tool tip nobody set is made from the text on every read: it is read
     // again only when the text changed.
     QString tipShown = tip;
-    if (shown != text) {
+    if (!k.whole || c.caption != k.caption || c.shortcut != k.shortcut) {
+        const QString shown =
+            c.shortcut.isEmpty() ? c.caption : c.caption + QLatin1Char('\t') + c.shortcut;
         a->setText(shown);
         tipShown = a->toolTip();
     }

@@ -64,6 +64,11 @@ private:
     {
         int id = 0;
         std::optional<bool> given;
+        // The text last read and its caption and shortcut parts: split
+        // again only when it changed.
+        QString text, caption, shortcut;
+        // The text is caption and shortcut as they are put together again.
+        bool whole = true;
     };
     Kept &kept(QAction *action);
 

@@ -594,6 +594,34 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
     }
 }
 
+// The settings of the condition are kept between ticks: a write to the
+// store in between (the settings windows, the express set-up itself) holds.
+TEST(MainTick, ExpressSetupFollowsItsSettingsWrittenBetweenTicks)
+{
+    struct Case
+    {
+        const char *key;
+        const char *blocking, *allowing;
+    };
+    const Case cases[] = {{"ExpressSetupOff", "True", "False"}, {"CurrentRigB", "IC-7300", "none"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        Started s;
+        int shown = 0;
+        RadioFake(*s.w).on.expressSetup = [&shown](std::function<void(bool)>) { ++shown; };
+        WritableRig(s.f.g).sRigModel = QStringLiteral("none");
+        s.f.g.Settings->save(QStringLiteral("Settings"), QLatin1String(c.key),
+                             QLatin1String(c.blocking));
+        s.w->tick().s.bRigOKPending = true;
+        s.w->tick().Timer1_Timer();
+        EXPECT_EQ(shown, 0);
+        s.f.g.Settings->save(QStringLiteral("Settings"), QLatin1String(c.key),
+                             QLatin1String(c.allowing));
+        s.w->tick().Timer1_Timer();
+        EXPECT_EQ(shown, 1);
+    }
+}
+
 TEST(MainTick, NoExpressSetupWhileTheProgramCloses)
 {
     Started s;
