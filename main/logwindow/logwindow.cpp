@@ -73,6 +73,13 @@ namespace {
 
 constexpr int TimerMs = 250;
 
+// The boxes the clock fills while entry is automatic.
+bool IsClockBox(const QString &box)
+{
+    return box == QLatin1String("Time_starttext") || box == QLatin1String("Time_Endtext") ||
+           box == QLatin1String("Date_Endtext");
+}
+
 // The boxes that describe the contact rather than the station: a new call
 // leaves them as they are.
 const QStringList &KeptOnClear()
@@ -256,6 +263,9 @@ void Form23::buildBoxes()
         }
         m_boxes.insert(d.box, w);
         m_labels.insert(d.box, label);
+        // Whoever writes into a box the clock keeps has the clock look again.
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && IsClockBox(d.box))
+            connect(e, &QLineEdit::textChanged, this, [this] { m_clockBoxesWritten = true; });
         w->installEventFilter(this);
         if (auto *c = qobject_cast<QComboBox *>(w); c && c->lineEdit())
             c->lineEdit()->installEventFilter(this);
@@ -681,17 +691,21 @@ void Form23::Timer1_Timer()
             m_clockMinute = minute;
             m_clockHHmm = now.toString(QStringLiteral("HHmm"));
         }
-        const QString &hhmm = m_clockHHmm;
-        if (sNow.isEmpty() && boxText(QStringLiteral("Time_starttext")) != hhmm)
-            m_timing->setStartBoxesToClock();
-        // The end boxes change once a minute: setting the same text again
-        // would lay it out and paint it anew on every tick.
-        const std::pair<QString, QString> ends[] = {
-            {QStringLiteral("Time_Endtext"), hhmm},
-            {QStringLiteral("Date_Endtext"), entryDateText(now.date())}};
-        for (const auto &[box, text] : ends)
-            if (boxText(box) != text)
-                setBoxText(box, text);
+        const ClockCheck check{m_clockMinute, m_g.DateFormat, !sNow.isEmpty()};
+        if (std::exchange(m_clockBoxesWritten, false) || check != m_clockChecked) {
+            m_clockChecked = check;
+            const QString &hhmm = m_clockHHmm;
+            if (sNow.isEmpty() && boxText(QStringLiteral("Time_starttext")) != hhmm)
+                m_timing->setStartBoxesToClock();
+            // The end boxes change once a minute: setting the same text again
+            // would lay it out and paint it anew on every tick.
+            const std::pair<QString, QString> ends[] = {
+                {QStringLiteral("Time_Endtext"), hhmm},
+                {QStringLiteral("Date_Endtext"), entryDateText(now.date())}};
+            for (const auto &[box, text] : ends)
+                if (boxText(box) != text)
+                    setBoxText(box, text);
+        }
     }
     showEntryMode();
     // The grid's commands show flags other windows set: they follow on this

@@ -338,6 +338,18 @@ private:
     // minute, or with the date style.
     qint64 m_clockMinute = -1;
     QString m_clockHHmm;
+    // What the clock's boxes were last checked against: a tick within the
+    // same minute that finds these unchanged and no box written since
+    // leaves the boxes alone without reading them.
+    struct ClockCheck
+    {
+        qint64 minute = -1;
+        qint32 dateStyle = -1;
+        bool stamped = false;
+        bool operator==(const ClockCheck &) const = default;
+    };
+    ClockCheck m_clockChecked;
+    bool m_clockBoxesWritten = true;
     mutable QDate m_dateTextDay;
     mutable qint32 m_dateTextStyle = -1;
     mutable QString m_dateText;

@@ -806,6 +806,30 @@ TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
     EXPECT_EQ(dialogKeys, (QList<std::pair<bool, bool>>{{true, false}}));
 }
 
+// A tick within the minute leaves the clock's boxes unread, but whatever
+// else writes into one of them (the operator, a cleared entry) has the
+// next tick put the clock's time back.
+TEST_F(Form23Test, TheClockPutsItsTimeBackIntoABoxWrittenWithinTheMinute)
+{
+    g.LogFromRadio = true;
+    Form23 &w = open();
+    w.Timer1_Timer();
+    const struct
+    {
+        const char *box, *sameAs;
+    } cases[] = {{"Time_Endtext", "Time_starttext"},
+                 {"Date_Endtext", "Date_Starttext"},
+                 {"Time_starttext", "Time_Endtext"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        w.Timer1_Timer();
+        w.setBoxText(QString::fromLatin1(c.box), QString());
+        w.Timer1_Timer();
+        EXPECT_FALSE(edit(c.box)->text().isEmpty());
+        EXPECT_EQ(edit(c.box)->text(), edit(c.sameAs)->text());
+    }
+}
+
 TEST_F(Form23Test, SwitchingLocalTimeMidContactKeepsTheStoredStart)
 {
     g.TimeZone.useOffset(-5);
