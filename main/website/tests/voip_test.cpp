@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -103,6 +104,29 @@ quint16 FreePort()
 QString FreeMediaPorts()
 {
     return QString::number(FreePorts(4));
+}
+
+// Whether a UDP socket is bound to `port`, read from the kernel's table so
+// that asking takes nothing from the one about to bind it.
+bool UdpPortBound(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/udp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local =
+        ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0') + ' ';
+    for (const QByteArray &line : table.readAll().split('\n'))
+        if (line.simplified().split(' ').value(1).append(' ').endsWith(local))
+            return true;
+    return false;
+}
+
+// sipp started and holding its SIP port: a call sent before it binds is
+// refused, and a loaded machine can take longer than any fixed pause.
+bool SippListens(const QProcess &sipp, quint16 port)
+{
+    return QTest::qWaitFor([&] { return sipp.state() == QProcess::Running && UdpPortBound(port); },
+                           kCallWaitMs);
 }
 
 TEST(VoipCodec, MuLawAndKeys)
@@ -423,8 +447,7 @@ TEST(Voip, SippRegistersUsThroughAChallenge)
     sipp.start("sipp", {"-sf", QStringLiteral(VOIP_TEST_DATA) + "/sipregistrar.xml", "-i",
                         "127.0.0.1", "-p", QString::number(registrar), "-m", "1", "-nostdin",
                         "-timeout", "20s", "-trace_err"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, kCallWaitMs));
-    QTest::qWait(300);
+    ASSERT_TRUE(SippListens(sipp, registrar));
     SipAgent *agent = f.link->agent();
     QSignalSpy registered(agent, &SipAgent::registered);
     QSignalSpy failed(agent, &SipAgent::registrationFailed);
@@ -664,8 +687,7 @@ TEST(Voip, ThroughTheRegistrarOnlyTheStationsOwnPeersAreAnswered)
     sipp.start("sipp", {"-sf", QStringLiteral(VOIP_TEST_DATA) + "/sipregistrarcontact.xml", "-i",
                         "127.0.0.1", "-p", QString::number(registrar), "-m", "1", "-nostdin",
                         "-timeout", "20s", "-trace_err"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, kCallWaitMs));
-    QTest::qWait(300);
+    ASSERT_TRUE(SippListens(sipp, registrar));
     QSignalSpy done(f.link.get(), &VoipLink::connectDone);
     QSignalSpy registered(f.link->agent(), &SipAgent::registered);
     f.link->startAndRegister("1234", QString("localhost:%1").arg(registrar), "");
@@ -756,8 +778,7 @@ TEST(Voip, AnAnswerWithoutAnAudioLawEndsTheCall)
     sipp.start("sipp", {"-sf", QStringLiteral(VOIP_TEST_DATA "/sipanswerkeysonzero.xml"), "-i",
                         "127.0.0.1", "-p", QString::number(theirs), "-mp", FreeMediaPorts(), "-m",
                         "1", "-nostdin", "-timeout", "20s", "-trace_err"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, kCallWaitMs));
-    QTest::qWait(300);
+    ASSERT_TRUE(SippListens(sipp, theirs));
     SipAgent *agent = f.link->agent();
     QSignalSpy connected(agent, &SipAgent::connected);
     QSignalSpy failed(agent, &SipAgent::callFailed);
@@ -831,8 +852,7 @@ TEST(Voip, WeCallAPeer)
     sipp.setWorkingDirectory(f.tmp.path());
     sipp.start("sipp", {"-sn", "uas", "-i", "127.0.0.1", "-p", QString::number(theirs), "-mp",
                         FreeMediaPorts(), "-m", "1", "-nostdin", "-timeout", "20s"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::Running; }, kCallWaitMs));
-    QTest::qWait(300);
+    ASSERT_TRUE(SippListens(sipp, theirs));
     SipAgent *agent = f.link->agent();
     ASSERT_TRUE(agent->initialize("127.0.0.1", ours, "1234", "", "127.0.0.1"));
     ASSERT_TRUE(agent->openLine(7000));
