@@ -172,13 +172,14 @@ void MmttyLink::post(int kind, qint32 value)
         break;
     case MmttyKind::Receive:
         if (value == MmttyReceive::Transmit) {
-            m_returnCutOff.release();
+            m_returnCutOff.asked();
             enqueue({FldigiRequest(QStringLiteral("main.tx"))});
         } else if (value == MmttyReceive::AfterBuffer) {
             // fldigi goes back to receive once the text before it is sent.
             enqueue({FldigiRequest(QStringLiteral("text.add_tx"), QStringLiteral("^r"))});
         } else if (value == MmttyReceive::Now) {
             // Cut off: what was not sent is dropped, as the engine does.
+            m_returnCutOff.release();
             m_requests->enqueueCutOff(true);
             m_handed = m_echoed = 0;
         }
@@ -278,11 +279,12 @@ void MmttyLink::pollDone(const Replies &r, bool withSwitches, quint64 switchSeq)
         // fldigi gone mid-transmission sends nothing more: back to receive,
         // so the window lets go of the radio's PTT; should it come back
         // still transmitting, its transmission is cut off then.
-        if (m_polledTransmit || transmitState != 0) {
+        const bool transmitting = m_polledTransmit || transmitState != 0;
+        m_returnCutOff.silent(transmitting);
+        if (transmitting) {
             m_polledTransmit = false;
             transmitState = 0;
             m_handed = m_echoed = 0;
-            m_returnCutOff.arm();
             notify(MmttyNote::TransmitState, 0);
         }
         setPresent(false);

@@ -9,15 +9,27 @@ namespace velorin::modes {
 class ReturnCutOff
 {
 public:
-    // fldigi stopped answering while it transmitted.
-    void arm() { m_state = State::Armed; }
-    // The operator asks for a transmission: fldigi's "tx" is his again.
+    // The operator asks for a transmission: fldigi's "tx" is his again. Until
+    // fldigi reports it, a silence counts as one mid-transmission: a loaded
+    // fldigi can take the request and stop answering before a poll sees it.
+    void asked() { m_state = State::Asked; }
+    // The operator ends the transmission himself.
     void release() { m_state = State::Idle; }
+    // fldigi stopped answering; `transmitting` is what it last reported.
+    void silent(bool transmitting)
+    {
+        if (transmitting || m_state == State::Asked)
+            m_state = State::Armed;
+    }
     // For an answer of fldigi's: true when it is to be cut off (again) and
     // its transmission counted as ended.
     bool cutOff(bool returned, bool transmits)
     {
         switch (m_state) {
+        case State::Asked:
+            if (transmits)
+                m_state = State::Idle;
+            return false;
         case State::Armed:
             if (!returned)
                 return false;
@@ -35,7 +47,7 @@ public:
     }
 
 private:
-    enum class State { Idle, Armed, Holding };
+    enum class State { Idle, Asked, Armed, Holding };
     State m_state = State::Idle;
 };
 

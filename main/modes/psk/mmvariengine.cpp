@@ -184,9 +184,10 @@ void MmvariEngine::setTransmit(bool on, std::function<void(bool)> done)
         return;
     // Off is the cut-off, whose text waits for the next transmission.
     if (on) {
-        m_returnCutOff.release();
+        m_returnCutOff.asked();
         enqueue({Request("main.tx")}, answered);
     } else {
+        m_returnCutOff.release();
         m_requests->enqueueCutOff(false, answered);
     }
 }
@@ -209,6 +210,7 @@ void MmvariEngine::startCwId()
     m_cwReturn = m_modem.isEmpty() ? QStringLiteral("BPSK31") : m_modem;
     m_cwKeyed = false;
     emit trace(QStringLiteral("MMVARI CW ID ") + text);
+    m_returnCutOff.asked();
     // Keyed, the text, and back to receive after it.
     enqueue({Request("modem.set_by_name", QStringLiteral("CW")),
              Request("text.add_tx", text + QStringLiteral("^r")), Request("main.tx")},
@@ -258,9 +260,10 @@ void MmvariEngine::pollDone(const Replies &r)
         // fldigi gone mid-transmission sends nothing more: back to receive,
         // so the window lets go of the radio's PTT; should it come back
         // still transmitting, its transmission is cut off then.
-        if (m_state && *m_state != 0) {
+        const bool transmitting = m_state && *m_state != 0;
+        m_returnCutOff.silent(transmitting);
+        if (transmitting) {
             m_state = 0;
-            m_returnCutOff.arm();
             emit transmitState(0);
         }
         return;

@@ -174,6 +174,21 @@ struct EngineOnPeer
     {
         return QTest::qWaitFor([this] { return engine.idle(); }, 10000);
     }
+    bool polled()
+    {
+        engine.poll();
+        return settled();
+    }
+    // One poll that fldigi leaves unanswered.
+    bool polledInSilence()
+    {
+        peer.silent = true;
+        engine.timeoutMs = 300;
+        const bool ok = polled();
+        peer.silent = false;
+        engine.timeoutMs = 1000;
+        return ok;
+    }
 };
 
 TEST(MmvariEngine, MembersMapToFldigiMethods)
@@ -294,18 +309,8 @@ TEST(MmvariEngine, FldigiBackFromASilenceIsHeldToReceiveUntilItSaysSo)
     QSignalSpy state(&f.engine, &MmvariEngine::transmitState);
     f.engine.setRunning(true);
     ASSERT_TRUE(f.settled());
-    const auto polled = [&f] {
-        f.engine.poll();
-        return f.settled();
-    };
-    const auto silence = [&] {
-        f.peer.silent = true;
-        f.engine.timeoutMs = 300;
-        const bool ok = polled();
-        f.peer.silent = false;
-        f.engine.timeoutMs = 1000;
-        return ok;
-    };
+    const auto polled = [&f] { return f.polled(); };
+    const auto silence = [&f] { return f.polledInSilence(); };
     ASSERT_TRUE(polled());
     ASSERT_EQ(state.size(), 1);
 
@@ -334,6 +339,37 @@ TEST(MmvariEngine, FldigiBackFromASilenceIsHeldToReceiveUntilItSaysSo)
     ASSERT_TRUE(polled());
     ASSERT_EQ(state.size(), 5);
     EXPECT_EQ(state[4][0].toInt(), 1);
+}
+
+TEST(MmvariEngine, FldigiSilentBeforeItReportsTheAskedTransmissionIsCutOffOnItsReturn)
+{
+    EngineOnPeer f;
+    const QString trx = QStringLiteral("main.get_trx_status");
+    f.peer.values[trx] = "rx";
+    QSignalSpy state(&f.engine, &MmvariEngine::transmitState);
+    f.engine.setRunning(true);
+    ASSERT_TRUE(f.settled());
+    const auto polled = [&f] { return f.polled(); };
+    ASSERT_TRUE(polled());
+    // fldigi takes the transmit and stops answering before a poll sees it.
+    f.engine.setTransmit(true);
+    ASSERT_TRUE(f.settled());
+    f.peer.values[trx] = "tx";
+    ASSERT_TRUE(f.polledInSilence());
+    // Back and transmitting with nobody at it: cut off, the radio not keyed.
+    ASSERT_TRUE(polled());
+    ASSERT_TRUE(polled());
+    for (const QList<QVariant> &s : state)
+        EXPECT_EQ(s[0].toInt(), 0);
+    EXPECT_GE(f.peer.callsOf(QStringLiteral("main.abort")).size(), 1);
+    // A transmission the operator asks for and fldigi reports is his.
+    f.peer.values[trx] = "rx";
+    ASSERT_TRUE(polled());
+    f.engine.setTransmit(true);
+    f.peer.values[trx] = "tx";
+    ASSERT_TRUE(polled());
+    ASSERT_FALSE(state.isEmpty());
+    EXPECT_EQ(state.last()[0].toInt(), 1);
 }
 
 TEST(MmvariEngine, SilentFaultyOrMissingFldigi)
