@@ -7,6 +7,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/mainwindow/frameradiowindow.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/tests/testradiolinks.h"
@@ -77,7 +78,7 @@ void BM_FrequencyReport(benchmark::State &state)
         db.commit();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("b"));
-    velorin::radio::RadioControl radio(g, w,
+    velorin::radio::RadioControl radio(g, velorin::RadioWindowOf(w),
                                        std::make_unique<velorin::radio::TestRadioControlLinks>());
     WritableRig(g).sRigModel = QStringLiteral("TS-2000");
     WritableRig(g).bRadioOK = true;

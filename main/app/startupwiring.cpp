@@ -51,6 +51,7 @@
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/frameradiowindow.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/qrzpassword.h"
@@ -347,7 +348,8 @@ private:
 // The radio control behind the window's radio hooks, keys and messages.
 void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
 {
-    auto *radio = new radio::RadioControl(g, window, StationRadioLinks(window, s, g));
+    auto *radio =
+        new radio::RadioControl(g, RadioWindowOf(window), StationRadioLinks(window, s, g));
     s.radio = radio;
     QObject::connect(&window, &MDIForm1::firstFrequencyAwaited, radio,
                      [radio] { radio->bFirstReport = true; });

@@ -180,4 +180,10 @@ bool CheckFileExists(const QString &path)
     return QFileInfo(path).isFile();
 }
 
+void RestoreDefaultPointer()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
 } // namespace velorin

@@ -44,4 +44,7 @@ bool ProgramFileExists(const QString &commandLine, const QString &programFolder)
 // cannot be checked counts as missing.
 bool CheckFileExists(const QString &path);
 
+// The start-up's wait pointer may be set more than once: all of it goes.
+void RestoreDefaultPointer();
+
 } // namespace velorin

@@ -3,9 +3,6 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
-#include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/mainwindow.h"
-#include "main/mainwindow/statusbar.h"
 #include "main/radio/jobdatabase.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/serveranswer.h"
@@ -98,9 +95,8 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
                             answer(m_rig->IsARSWINOpen(), "IsARSWINOpen").value_or(false)) {
                             initialise();
                         } else {
-                            if (m_w.messageBox)
-                                m_w.messageBox(QStringLiteral("ARSWIN is not running."),
-                                               QMessageBox::Warning, QMessageBox::Ok);
+                            m_w.messageBox(QStringLiteral("ARSWIN is not running."),
+                                           QMessageBox::Warning, QMessageBox::Ok);
                             fail();
                         }
                     } else if (SetRotorPort(k)) {

@@ -4,8 +4,6 @@
 #include "main/core/rigwrite.h"
 #include "main/core/storedmessages.h"
 #include "main/core/tracelog.h"
-#include "main/mainwindow/mainwindow.h"
-#include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/serveranswer.h"
 #include "main/radio/virtualkeys.h"
@@ -73,10 +71,8 @@ void RadioControl::tellRefusal(MessageRefusal reason, qint16 message)
         return;
     m_refusalsTold << reason;
     // Said after the key's (or the server event's) handling has ended.
-    QTimer::singleShot(0, this, [this, text] {
-        if (m_w.messageBox)
-            m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
-    });
+    QTimer::singleShot(
+        0, this, [this, text] { m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok); });
 }
 
 // Whether message `message` with `text` cannot go out as CW; says why.
@@ -150,16 +146,16 @@ qint16 RadioControl::HandleMessageKey(qint16 &keyCode, qint16 shift)
                         11);
     } else if (keyCode == VK::letter('K') &&
                (shift == ShiftMask::Ctrl || shift == ShiftMask::Alt)) {
-        m_w.OpenMorseCode();
+        m_w.openWindow(QStringLiteral("OpenMorseCode"));
     } else if (keyCode == VK::letter('P') && shift == ShiftMask::Ctrl) {
-        m_w.opener().open(QStringLiteral("Form74"));
+        m_w.openWindow(QStringLiteral("Form74"));
     } else if (keyCode == VK::F12) {
         if (shift == ShiftMask::Shift)
-            m_w.OpenSpectrum();
+            m_w.openWindow(QStringLiteral("OpenSpectrum"));
         else if (shift == ShiftMask::Ctrl)
-            m_w.OpenBasicLog();
+            m_w.openWindow(QStringLiteral("OpenBasicLog"));
         else
-            m_w.OpenAdvancedLog();
+            m_w.openWindow(QStringLiteral("OpenAdvancedLog"));
     }
     return 0;
 }

@@ -7,11 +7,6 @@
 #include "main/core/settingsstore.h"
 #include "main/core/spotretest.h"
 #include "main/core/tracelog.h"
-#include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mainwindow.h"
-#include "main/mainwindow/statusbar.h"
-#include "main/mainwindow/windowopener.h"
 #include "main/radio/assigncurrentrig.h"
 #include "main/radio/jobdatabase.h"
 #include "main/radio/radiorules.h"
@@ -21,7 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <cmath>
@@ -38,8 +33,9 @@ constexpr int FaultsBeforePrompt = 5;
 
 } // namespace
 
-RadioControl::RadioControl(Globals &g, MDIForm1 &window, std::unique_ptr<RadioControlLinks> links)
-    : QObject(&window), m_g(g), m_w(window), m_links(std::move(links))
+RadioControl::RadioControl(Globals &g, std::unique_ptr<RadioWindow> window,
+                           std::unique_ptr<RadioControlLinks> links)
+    : QObject(&window->frame()), m_g(g), m_window(std::move(window)), m_links(std::move(links))
 {
     Q_ASSERT(m_links);
     setObjectName(QStringLiteral("cmnTavrix"));
@@ -49,7 +45,7 @@ RadioControl::RadioControl(Globals &g, MDIForm1 &window, std::unique_ptr<RadioCo
     m_timerForExt->setInterval(1);
     m_timerForExt->setSingleShot(true);
     connect(m_timerForExt, &QTimer::timeout, this, &RadioControl::externalChange);
-    window.installEventFilter(this);
+    m_w.frame().installEventFilter(this);
     // The spectrum window's choice of receiver A asks the next frequency
     // report to switch dual receive on again should the split keys turn the
     // display to receiver B meanwhile.
@@ -121,7 +117,7 @@ bool RadioControl::settingOn(const QString &key, bool def) const
 
 bool RadioControl::activated() const
 {
-    return m_w.firstActivationDone();
+    return m_w.activated();
 }
 
 void RadioControl::enableTimerForExt()
@@ -420,8 +416,7 @@ void RadioControl::cmnTavrix_NewSplitFrequency(qint32 frequency)
 
 void RadioControl::scheduleRetry()
 {
-    MainTick &tick = m_w.tick();
-    tick.s.lRigRetryAt = tick.clock().monotonicSeconds() + m_g.RadioRetryDelay;
+    m_w.tickFlags().retryAt = m_w.tickSeconds() + m_g.RadioRetryDelay;
 }
 
 void RadioControl::radioAnswers()
@@ -429,9 +424,9 @@ void RadioControl::radioAnswers()
     WritableRig(m_g).bRadioOK = true;
     m_answeredSinceChosen = true;
     m_faultsInARow = 0;
-    MainTick &tick = m_w.tick();
-    tick.s.bRigFault = false;
-    tick.s.vRigRetryCount = 0;
+    const RadioTickFlags tick = m_w.tickFlags();
+    tick.rigFault = false;
+    tick.retryCount = 0;
 }
 
 void RadioControl::cmnTavrix_RigFault(qint16 value)
@@ -444,23 +439,21 @@ void RadioControl::cmnTavrix_RigFault(qint16 value)
         "The radio does not answer: check that it is on, its port and its cable",
         "The radio's answers cannot be read: check its baud rate and cable"};
     const QString why = value >= 0 && value <= 3 ? QString::fromLatin1(reasons[value]) : QString();
-    if (QLabel *pane = m_w.statusPanes().pane(MainStatusBar::Radio))
-        pane->setToolTip(why);
+    m_w.radioPaneTip(why);
     if (value < 1) {
         radioAnswers();
         return;
     }
     if (!why.isEmpty())
         DebugTrace(why);
-    m_w.tick().s.bRadioIniting = false;
+    m_w.tickFlags().radioIniting = false;
     WritableRig(m_g).bRadioOK = false;
-    m_w.statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig Fault"));
-    m_w.statusPanes().setPanePicture(MainStatusBar::Radio, PanePicture::Off);
+    m_w.radioPaneOff(QStringLiteral("Rig Fault"));
     scheduleRetry();
     // A radio that keeps failing to answer: the operator is asked, once
     // (the prompt stays until answered).
     if (++m_faultsInARow == FaultsBeforePrompt)
-        m_w.hooks.radio->rigNotResponding();
+        m_w.rigNotResponding();
 }
 
 void RadioControl::cmnTavrix_RigStatus(const QString &value)
@@ -758,34 +751,31 @@ void RadioControl::RadioSelect(const QString &radio)
             m_g.Link.setRemote(false);
         AssignCurrentRig(radio);
     }
-    MainTick &tick = m_w.tick();
-    tick.s.bRigFault = false;
+    const RadioTickFlags tick = m_w.tickFlags();
+    tick.rigFault = false;
     UpdateRigToolbar(r.sRadioLetter.toUpper());
-    m_w.statusPanes().setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + r.sRadioLetter +
-                                                            QStringLiteral(" Waiting..."));
-    m_w.statusPanes().setPanePicture(MainStatusBar::Radio, PanePicture::Off);
+    m_w.radioPaneOff(QStringLiteral("Rig ") + r.sRadioLetter + QStringLiteral(" Waiting..."));
     // The frequency shown was the radio's just left; the new one's first
     // report replaces the waiting text.
-    m_w.statusPanes().restartPane(MainStatusBar::Frequency);
+    m_w.restartFrequencyPane();
     r.bRadioOK = false;
-    tick.s.bRadioIniting = false;
+    tick.radioIniting = false;
 }
 
 void RadioControl::UpdateRigToolbar(const QString &letter)
 {
-    CommandBars &bars = m_w.commandBars();
     for (int id : RadioToolbarIds)
-        if (QAction *a = bars.action(id))
+        if (QAction *a = m_w.command(id))
             a->setChecked(false);
     for (size_t x = 0; x < 4; ++x)
-        if (QAction *a = bars.action(RadioToolbarIds[x]))
+        if (QAction *a = m_w.command(RadioToolbarIds[x]))
             a->setEnabled(m_g.Rigs[x].CurrentRig != QLatin1String("none") || m_g.Link.remote());
     if (m_g.Rig().sRigModel == QLatin1String("none"))
-        if (QAction *a = bars.action(1068))
+        if (QAction *a = m_w.command(1068))
             a->setChecked(true);
     const int x = RigSetupIndex(letter);
     if (x >= 0)
-        if (QAction *a = bars.action(RadioToolbarIds[x]))
+        if (QAction *a = m_w.command(RadioToolbarIds[x]))
             a->setChecked(true);
 }
 

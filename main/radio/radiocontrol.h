@@ -12,6 +12,7 @@
 #include "main/core/hookmembers.h"
 #include "main/core/storedbandplan.h"
 #include "main/mainwindow/startuphooks.h"
+#include "main/radio/radiowindow.h"
 #include "main/radio/rigdesk.h"
 
 class TavrixProxy;
@@ -20,7 +21,6 @@ class QKeyEvent;
 
 namespace velorin {
 struct Globals;
-class MDIForm1;
 } // namespace velorin
 
 namespace velorin::radio {
@@ -102,7 +102,8 @@ class RadioControl : public QObject
     Q_OBJECT
 
 public:
-    RadioControl(Globals &g, MDIForm1 &window, std::unique_ptr<RadioControlLinks> links);
+    RadioControl(Globals &g, std::unique_ptr<RadioWindow> window,
+                 std::unique_ptr<RadioControlLinks> links);
     ~RadioControl() override;
 
     // Binds the event sink to the shared server (empty: no server).
@@ -307,7 +308,8 @@ private:
 
     Globals &m_g;
     RigDesk m_desk{m_g};
-    MDIForm1 &m_w;
+    const std::unique_ptr<RadioWindow> m_window;
+    RadioWindow &m_w = *m_window;
     const std::unique_ptr<RadioControlLinks> m_links;
     std::shared_ptr<TavrixProxy> m_rig;
     QTimer *m_timerForExt = nullptr;

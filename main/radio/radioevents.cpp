@@ -8,16 +8,12 @@
 #include "main/core/settingsstore.h"
 #include "main/core/spotretest.h"
 #include "main/core/tracelog.h"
-#include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mainwindow.h"
-#include "main/mainwindow/statusbar.h"
-#include "main/mainwindow/windowopener.h"
 #include "main/radio/assigncurrentrig.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/virtualkeys.h"
 #include "tavrixproxy.h"
 
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
 
@@ -54,7 +50,7 @@ void RadioControl::cmnTavrix_NewCWBuffer(qint32 count)
 
 void RadioControl::cmnTavrix_SendMacro(qint32 which)
 {
-    m_w.SendStoredMessage(which);
+    m_w.sendStoredMessage(which);
 }
 
 void RadioControl::cmnTavrix_MixWMode(const QString &mode)
@@ -64,7 +60,7 @@ void RadioControl::cmnTavrix_MixWMode(const QString &mode)
 
 void RadioControl::cmnTavrix_MixWClosed()
 {
-    m_w.activateWindow();
+    m_w.frame().activateWindow();
     if (!m_g.CATAutoSwitch)
         return;
     if (sRadioBeforeMixW.isEmpty())
@@ -151,10 +147,10 @@ void RadioControl::ResetSpotTested(const QString &call)
 
 void RadioControl::cmnTavrix_TavrixOK(bool status)
 {
-    MainTick &tick = m_w.tick();
-    tick.s.bRigOK = status;
-    tick.s.bRigOKPending = status;
-    tick.s.bRadioIniting = false;
+    const RadioTickFlags tick = m_w.tickFlags();
+    tick.rigOK = status;
+    tick.rigOKPending = status;
+    tick.radioIniting = false;
     m_g.RadioServer->setPollingOn(status);
     WritableRig(m_g).bServerReady = status;
     if (status && m_rig)
@@ -180,11 +176,9 @@ void RadioControl::cmnTavrix_RigStatusAfterInit(bool status)
         return;
     }
     CurrentRadio &r = WritableRig(m_g);
-    if (m_w.messageBox)
-        m_w.messageBox(QStringLiteral("Velorin can't initialize ") + r.sRigPort +
-                           QStringLiteral(" (") + r.sRigModel +
-                           QStringLiteral("), radio will be set to 'None.'"),
-                       QMessageBox::Warning, QMessageBox::Ok);
+    m_w.messageBox(QStringLiteral("Velorin can't initialize ") + r.sRigPort + QStringLiteral(" (") +
+                       r.sRigModel + QStringLiteral("), radio will be set to 'None.'"),
+                   QMessageBox::Warning, QMessageBox::Ok);
     AssignCurrentRig(QStringLiteral("Z"));
     r.sRigPort = QStringLiteral("none");
     r.sRigModel = QStringLiteral("none");
@@ -195,10 +189,9 @@ void RadioControl::cmnTavrix_WinKeyerStatus(qint32 status)
 {
     if (status != 0)
         return;
-    m_w.CloseSplash();
-    if (m_w.messageBox)
-        m_w.messageBox(QStringLiteral("WinKeyer initialization Failed."), QMessageBox::NoIcon,
-                       QMessageBox::Ok);
+    m_w.closeSplash();
+    m_w.messageBox(QStringLiteral("WinKeyer initialization Failed."), QMessageBox::NoIcon,
+                   QMessageBox::Ok);
 }
 
 void RadioControl::cmnTavrix_TelnetState(const QString &state)
@@ -227,7 +220,7 @@ void RadioControl::cmnTavrix_RigSplit(qint16 value)
     if (t != sSplitAnnounced && !m_g.Sound.noAudio() && m_g.Sound.speechAvailable() &&
         m_g.SpeakControl.contains(QLatin1String("|rs|"))) {
         sSplitAnnounced = t;
-        m_w.hooks.speech->speakQueued(t);
+        m_w.speakQueued(t);
     }
     enableTimerForExt();
 }
@@ -371,7 +364,7 @@ void RadioControl::rotorTickStep()
     const QString text = QStringLiteral("Rotor error: ") + sRotorMessage;
     DebugTrace(text);
     if (!m_links->popStateMessage(text))
-        m_w.statusBar()->showMessage(text, 10000);
+        m_w.frame().statusBar()->showMessage(text, 10000);
 }
 
 } // namespace velorin::radio

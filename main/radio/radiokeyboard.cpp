@@ -5,11 +5,6 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
-#include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mainwindow.h"
-#include "main/mainwindow/statusbar.h"
-#include "main/mainwindow/windowopener.h"
 #include "main/radio/assigncurrentrig.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/serveranswer.h"
@@ -19,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <cmath>
 
@@ -122,7 +118,7 @@ void RadioControl::rotorTowardsFocus(qint16 shift, qint16 &result)
                QStringLiteral(" degrees LP.");
     else if (shift == ShiftMask::Alt)
         text = QStringLiteral("Rotor not found.  STOP");
-    if (!text.isEmpty() && m_w.messageBox)
+    if (!text.isEmpty())
         m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
 }
 
@@ -154,41 +150,41 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
         rotorTowardsFocus(shift, result);
     } else if (keyCode == VK::letter('K') &&
                (shift == ShiftMask::Ctrl || shift == ShiftMask::Alt)) {
-        m_w.OpenMorseCode();
+        m_w.openWindow(QStringLiteral("OpenMorseCode"));
     } else if (keyCode == VK::letter('E') && shift == ShiftMask::Ctrl) {
-        if (!m_g.SettingsDialogOpen && m_w.hooks.stationSettings)
-            m_w.hooks.stationSettings(QStringLiteral("CW Macros"));
+        if (!m_g.SettingsDialogOpen)
+            m_w.stationSettings(QStringLiteral("CW Macros"));
     } else if (keyCode == VK::letter('O') && shift == ShiftMask::Ctrl) {
-        m_w.opener().open(QStringLiteral("Form25"));
+        m_w.openWindow(QStringLiteral("Form25"));
     } else if (keyCode == VK::letter('N') && shift == ShiftMask::Ctrl) {
-        m_w.opener().open(QStringLiteral("Form24"));
+        m_w.openWindow(QStringLiteral("Form24"));
     } else if (keyCode == VK::letter('M') && shift == ShiftMask::Ctrl) {
         m_links->runMixW();
     } else if (keyCode == VK::letter('P') && shift == ShiftMask::Ctrl) {
-        m_w.opener().open(QStringLiteral("Form74"));
+        m_w.openWindow(QStringLiteral("Form74"));
     } else if (keyCode == VK::letter('I') && shift == ShiftMask::Ctrl) {
-        m_w.opener().openInside(QStringLiteral("Form49"));
+        m_w.openInside(QStringLiteral("Form49"));
     } else if (keyCode == VK::letter('T') && shift == ShiftMask::Ctrl) {
-        m_w.hooks.speech->speakTime();
+        m_w.speakTime();
         keyCode = 0;
     } else if (keyCode == VK::letter('T') && shift == (ShiftMask::Ctrl | ShiftMask::Shift)) {
         if (QClipboard *clip = QGuiApplication::clipboard())
-            m_w.hooks.speech->speakQueued(clip->text());
+            m_w.speakQueued(clip->text());
         keyCode = 0;
     } else if (keyCode == VK::letter('S') && shift == ShiftMask::Ctrl) {
         m_links->sendSpot();
         result = 0;
     } else if (keyCode == VK::F12 && shift == ShiftMask::Shift) {
         // The key always brings the analyzer up inside the main window.
-        m_w.opener().openInside(QStringLiteral("OpenSpectrum"));
+        m_w.openInside(QStringLiteral("OpenSpectrum"));
     } else if (keyCode == VK::F12 && shift == ShiftMask::Ctrl) {
-        m_w.OpenBasicLog();
+        m_w.openWindow(QStringLiteral("OpenBasicLog"));
     } else if (keyCode == VK::F12 && shift == ShiftMask::Alt) {
-        m_w.opener().open(QStringLiteral("Form95"));
+        m_w.openWindow(QStringLiteral("Form95"));
     } else if (keyCode == VK::F1 && (shift == ShiftMask::None || shift == ShiftMask::Shift)) {
         // While F1 is the help key, its release after the page opened sends nothing.
         if (!m_g.HelpIsF1)
-            m_w.SendStoredMessageF1(shift);
+            m_w.sendStoredMessageF1(shift);
         keyCode = 0;
     }
     return result;
@@ -236,7 +232,7 @@ bool RadioControl::eventFilter(QObject *watched, QEvent *event)
         if (!key->isAutoRepeat() || event->type() == QEvent::KeyPress) {
             const bool press = event->type() == QEvent::KeyPress;
             bool used = press ? keyPressed(*key) : keyReleased(*key);
-            if (!used && press && watched == &m_w)
+            if (!used && press && watched == &m_w.frame())
                 used = messageItemKey(*key);
             if (used)
                 return true;

@@ -6,11 +6,6 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
-#include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/maintick.h"
-#include "main/mainwindow/mainwindow.h"
-#include "main/mainwindow/statusbar.h"
-#include "main/mainwindow/windowopener.h"
 #include "main/radio/assigncurrentrig.h"
 #include "main/radio/jobdatabase.h"
 #include "main/radio/radiorules.h"
@@ -28,14 +23,13 @@ namespace velorin::radio {
 
 void RadioControl::warn(const QString &text)
 {
-    if (m_w.messageBox)
-        m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void RadioControl::portConflict(const QString &text)
 {
-    m_w.CloseSplash();
-    m_w.hooks.speech->speakDialog(text, true, false);
+    m_w.closeSplash();
+    m_w.speakDialog(text, true, false);
     warn(text);
 }
 
@@ -113,7 +107,7 @@ qint16 RadioControl::SetUpRig()
         rig->InitRadioSocket(qint32(std::nearbyint(LeadingNumber(r.sRadioPort))), r.sRadioIP);
         rig->SetSelectedRigNumber(QDBusVariant(r.sRadioLetter));
         r.bRadioOK = false;
-        m_w.tick().s.bRadioIniting = false;
+        m_w.tickFlags().radioIniting = false;
     } else {
         m_g.Link.setRemote(false);
         bool bGotPort = false;
@@ -411,7 +405,7 @@ bool RadioControl::SetRotorPort(qint16 rotor)
         const QString text = QStringLiteral("Rotor on port ") + port +
                              QStringLiteral(" disconnected due to port conflict with radio ") +
                              QLatin1String(letters[x]) + QLatin1Char('.');
-        m_w.hooks.speech->speakDialog(text, true, false);
+        m_w.speakDialog(text, true, false);
         warn(text);
         a.enableRotor(false);
         a.setRotorPort(QStringLiteral("none"));

@@ -4,6 +4,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/maincommands.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
+#include "main/mainwindow/frameradiowindow.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/tests/ticktesting.h"
@@ -71,7 +72,7 @@ protected:
         ASSERT_TRUE(connector->clsTavrix()) << "tavrix did not start";
         auto made = std::make_unique<TestRadioControlLinks>();
         links = made.get();
-        radio = new RadioControl(f.g, *w, std::move(made));
+        radio = new RadioControl(f.g, RadioWindowOf(*w), std::move(made));
         radio->setServer(connector->clsTavrix());
         RadioFake(*w).on.radioCommand = [this](int id) { return radio->radioCommand(id); };
         pty = std::make_unique<velorin::testing::PtyPair>(f.tmp.path());

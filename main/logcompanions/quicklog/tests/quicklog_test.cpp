@@ -7,6 +7,7 @@
 #include "main/logcompanions/quicklog/quicklogopener.h"
 #include "main/logcompanions/quicklog/quicklogrules.h"
 #include "main/logwindow/tests/logwindowfixture.h"
+#include "main/mainwindow/frameradiowindow.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/tests/ticktesting.h"
@@ -706,8 +707,8 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     f.g.RstPhoneSent = f.g.RstPhoneReceived = QStringLiteral("59");
     setClock(9, 5);
     f.g.outside().setText(QStringLiteral("||"));
-    auto *radio =
-        new radio::RadioControl(f.g, *w, std::make_unique<radio::TestRadioControlLinks>());
+    auto *radio = new radio::RadioControl(f.g, RadioWindowOf(*w),
+                                          std::make_unique<radio::TestRadioControlLinks>());
     tavrix::TavrixOptions options;
     options.logFolder = f.tmp.path();
     options.settingsFile = f.tmp.file(QStringLiteral("Tavrix.ini"));

@@ -3,6 +3,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
 #include "main/core/rigwrite.h"
+#include "main/mainwindow/frameradiowindow.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/modes/analyzer/analyzerwindow.h"
 #include "main/modes/analyzer/analyzerwindows.h"
@@ -75,8 +76,8 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
 
     radio::RigConnector connector;
     ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
-    auto *radio =
-        new radio::RadioControl(f.g, *w, std::make_unique<radio::TestRadioControlLinks>());
+    auto *radio = new radio::RadioControl(f.g, RadioWindowOf(*w),
+                                          std::make_unique<radio::TestRadioControlLinks>());
     radio->setServer(connector.clsTavrix());
     velorin::testing::KenwoodOnPty kenwood(f.tmp.path());
     ASSERT_TRUE(kenwood.ready());
@@ -202,8 +203,8 @@ TEST(SpectrumInTheFrame, RestoresAMaximizedChildAndAsksWhoIsHereUnderItsName)
     Exec(f.g.SpotListDb,
          QStringLiteral("INSERT INTO spots (dx, dxcc, frequency, webtime, note, foldername, hide) "
                         "VALUES ('JA1ABC', 'Japan', 1402150, '1234', 'cq', 'Inbox', 0)"));
-    auto *radio =
-        new radio::RadioControl(f.g, *w, std::make_unique<radio::TestRadioControlLinks>());
+    auto *radio = new radio::RadioControl(f.g, RadioWindowOf(*w),
+                                          std::make_unique<radio::TestRadioControlLinks>());
     RegisterSpectrumWindow(*w, f.g, *radio);
 
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenMap")));

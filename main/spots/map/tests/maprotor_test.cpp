@@ -1,4 +1,5 @@
 #include "main/canvas/canvascontrol.h"
+#include "main/mainwindow/frameradiowindow.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/tests/startupfakes.h"
 #include "main/radio/radiocontrol.h"
@@ -72,7 +73,8 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
 
     RigConnector connector;
     ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
-    auto *radio = new RadioControl(f.g, *w, std::make_unique<TestRadioControlLinks>());
+    auto *radio =
+        new RadioControl(f.g, RadioWindowOf(*w), std::make_unique<TestRadioControlLinks>());
     radio->setServer(connector.clsTavrix());
     velorin::testing::PtyPair pty(f.tmp.path());
     ASSERT_TRUE(pty.ready());
@@ -136,7 +138,8 @@ TEST(DetailMapWindow, OpensAtItsDefaultPlaceThenWhereItWasLeft)
     velorin::testing::UseScratchHome(f.tmp);
     auto w = f.makeWindow();
     f.start(*w, 1);
-    auto *radio = new RadioControl(f.g, *w, std::make_unique<TestRadioControlLinks>());
+    auto *radio =
+        new RadioControl(f.g, RadioWindowOf(*w), std::make_unique<TestRadioControlLinks>());
     map::RegisterMapWindows(*w, f.g, *radio, filter, std::make_shared<TestMapServices>());
     ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDetailMap")));
     QWidget *host = w->opener().loadedForm(QStringLiteral("Form19"));

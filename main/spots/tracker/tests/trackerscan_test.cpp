@@ -1,4 +1,5 @@
 #include "main/canvas/canvasscript.h"
+#include "main/mainwindow/frameradiowindow.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
@@ -50,7 +51,8 @@ TEST(TrackerOnTheRadio, ScansThreeBinsSplitsAndAlarmsOnce)
 
     RigConnector connector;
     ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
-    auto *radio = new RadioControl(f.g, *w, std::make_unique<TestRadioControlLinks>());
+    auto *radio =
+        new RadioControl(f.g, RadioWindowOf(*w), std::make_unique<TestRadioControlLinks>());
     radio->setServer(connector.clsTavrix());
     velorin::testing::KenwoodOnPty kenwood(f.tmp.path());
     ASSERT_TRUE(kenwood.ready());
