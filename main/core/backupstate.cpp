@@ -1,8 +1,22 @@
 #include "main/core/backupstate.h"
 
-#include "main/core/zipbackup.h"
-
 namespace velorin {
+
+bool CountContactForBackup(qint16 &counter, qint32 backupAutoType)
+{
+    if (counter < 32767)
+        ++counter;
+    switch (backupAutoType) {
+    case 2:
+        return true;
+    case 3:
+        return counter == 10;
+    case 4:
+        return counter == 100;
+    default:
+        return false;
+    }
+}
 
 bool BackupState::countContact(qint32 backupAutoType)
 {

@@ -4,6 +4,11 @@
 
 namespace velorin {
 
+// Counts one stored contact towards the periodic backup and tells whether
+// the offer is due now: "BackupAutoType" 2 after every contact, 3 at the
+// tenth and 4 at the hundredth since the last offer.
+bool CountContactForBackup(qint16 &counter, qint32 backupAutoType);
+
 // The logbook and spot backups: the folders the operator last chose for a
 // manual backup of each (settings; the settings table fills them at the
 // start), the contacts stored since the last periodic backup offer, and

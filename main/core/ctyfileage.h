@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/core/hookmembers.h"
+#include "main/core/memberlist.h"
 
 #include <QDateTime>
 #include <QString>

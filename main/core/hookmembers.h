@@ -15,6 +15,8 @@
 // UnsetHooks names the hooks nothing set: empty functions and null pointers,
 // and those of a member struct that has a list of its own ("radio.tune").
 
+#include "main/core/memberlist.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <cstddef>
@@ -24,15 +26,6 @@
 #include <type_traits>
 
 namespace velorin {
-
-template <auto... Member> struct MemberList
-{};
-
-// The members of a base struct, in a derived struct's list.
-template <class Base> struct BaseMembers
-{
-    using Type = Base;
-};
 
 namespace hookmembers {
 

@@ -351,20 +351,4 @@ QString BackupFailureMessage(const BackupResult &result, const QString &archiveP
     return {};
 }
 
-bool CountContactForBackup(qint16 &counter, qint32 backupAutoType)
-{
-    if (counter < 32767)
-        ++counter;
-    switch (backupAutoType) {
-    case 2:
-        return true;
-    case 3:
-        return counter == 10;
-    case 4:
-        return counter == 100;
-    default:
-        return false;
-    }
-}
-
 } // namespace velorin

@@ -75,9 +75,4 @@ BackupResult WriteBackupArchive(const QString &archivePath, const QString &sourc
 QString BackupFailureMessage(const BackupResult &result, const QString &archivePath,
                              const QString &sourceFolder);
 
-// Counts one stored contact towards the periodic backup and tells whether
-// the offer is due now: "BackupAutoType" 2 after every contact, 3 at the
-// tenth and 4 at the hundredth since the last offer.
-bool CountContactForBackup(qint16 &counter, qint32 backupAutoType);
-
 } // namespace velorin

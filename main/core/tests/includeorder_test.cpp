@@ -2,13 +2,19 @@
 // include headers of their own folder and of folders listed before it, never
 // of one listed after it; the servers never include main/. The order is read
 // from the README itself, so the layout written there is the one checked.
+// Apart from the order, no more than two units may include each other round
+// in a loop: a unit is a header with its .cpp, and an include from either
+// file is an arrow to the unit of the header it names.
 #include "testsupport/tempfolder.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -150,6 +156,108 @@ QStringList TopFolderFaults(const QString &root)
     return faults;
 }
 
+// The unit a file belongs to: its path without the extension, so a header
+// and the .cpp of the same name in the same folder are one.
+QString UnitOf(const QString &file)
+{
+    return file.left(file.lastIndexOf(QLatin1Char('.')));
+}
+
+// The arrows between units of the C++ files under `folders`: a quoted
+// include of a file on disk, read from the root or else from the including
+// file's folder, points from the includer's unit to the header's. A file's
+// include of its own unit's header is no arrow.
+QMap<QString, QSet<QString>> UnitArrows(const QString &root, const QStringList &folders)
+{
+    const QDir base(root);
+    QMap<QString, QSet<QString>> arrows;
+    for (const QString &folder : folders)
+        ForEachInclude(root, folder, [&](const QString &file, int, const QString &included) {
+            QString target = QDir::cleanPath(included);
+            if (!QFileInfo::exists(base.filePath(target)))
+                target = QDir::cleanPath(QFileInfo(file).path() + QLatin1Char('/') + included);
+            if (!QFileInfo::exists(base.filePath(target)))
+                return;
+            const QString from = UnitOf(file);
+            const QString to = UnitOf(target);
+            arrows[from];
+            if (to != from)
+                arrows[from].insert(to);
+        });
+    return arrows;
+}
+
+// The walk of Tarjan's strongly connected groups: each group is a set of
+// units every one of which reaches every other.
+struct GroupWalk
+{
+    const QMap<QString, QSet<QString>> &arrows;
+    QHash<QString, int> index;
+    QHash<QString, int> low;
+    QStringList stack;
+    QSet<QString> onStack;
+    QList<QStringList> groups;
+};
+
+void VisitUnit(GroupWalk &walk, const QString &unit)
+{
+    const int index = int(walk.index.size());
+    walk.index.insert(unit, index);
+    walk.low.insert(unit, index);
+    walk.stack << unit;
+    walk.onStack.insert(unit);
+    for (const QString &next : walk.arrows.value(unit)) {
+        if (!walk.index.contains(next)) {
+            VisitUnit(walk, next);
+            walk.low[unit] = qMin(walk.low.value(unit), walk.low.value(next));
+        } else if (walk.onStack.contains(next)) {
+            walk.low[unit] = qMin(walk.low.value(unit), walk.index.value(next));
+        }
+    }
+    if (walk.low.value(unit) != index)
+        return;
+    QStringList group;
+    QString member;
+    do {
+        member = walk.stack.takeLast();
+        walk.onStack.remove(member);
+        group << member;
+    } while (member != unit);
+    group.sort();
+    walk.groups << group;
+}
+
+QList<QStringList> UnitGroups(const QMap<QString, QSet<QString>> &arrows)
+{
+    GroupWalk walk{arrows, {}, {}, {}, {}, {}};
+    for (auto it = arrows.cbegin(); it != arrows.cend(); ++it)
+        if (!walk.index.contains(it.key()))
+            VisitUnit(walk, it.key());
+    return walk.groups;
+}
+
+// Every loop of more than two units under `folders`, as "N units: the
+// members"; two units that include each other are let be.
+QStringList IncludeLoopFaults(const QString &root, const QStringList &folders)
+{
+    QStringList faults;
+    for (const QStringList &group : UnitGroups(UnitArrows(root, folders)))
+        if (group.size() > 2)
+            faults << QStringLiteral("%1 units: %2").arg(group.size()).arg(group.join(u' '));
+    faults.sort();
+    return faults;
+}
+
+// The folders whose units the loop check reads: the program, its companions,
+// the servers and the lower layers, each with its tests (a loop among test
+// helpers tangles as much as one in the code).
+QStringList LoopCheckedFolders()
+{
+    return {QStringLiteral("main"),       QStringLiteral("utilities"), QStringLiteral("rigserver"),
+            QStringLiteral("netservers"), QStringLiteral("calldata"),  QStringLiteral("audioctl"),
+            QStringLiteral("data"),       QStringLiteral("platform")};
+}
+
 QString SourceRoot()
 {
     return QStringLiteral(VELORIN_SOURCE_ROOT);
@@ -251,4 +359,41 @@ TEST(IncludeOrder, AnIncludeOfALaterFolderIsNamedWithItsLine)
     EXPECT_EQ(ReadmeMainOrder(root), QStringList({"low", "high"}));
     EXPECT_EQ(IncludeOrderFaults(root), QStringList({"main/low/deep/c.cpp:3: main/high/d.h",
                                                      "main/stray/e.cpp:1: main/low/a.h"}));
+}
+
+TEST(IncludeOrder, NoMoreThanTwoUnitsIncludeEachOtherRound)
+{
+    const QStringList faults = IncludeLoopFaults(SourceRoot(), LoopCheckedFolders());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The loop check on a small tree: three units round a loop are named, two
+// that include each other are not, nor a header only its own .cpp includes;
+// a header of the same name in another folder is another unit.
+TEST(IncludeOrder, ALoopOfThreeUnitsIsNamedWithItsMembers)
+{
+    velorin::testing::TempFolder tree;
+    const QString root = tree.path();
+    Write(root + QStringLiteral("/lib/loop/c.h"), "#pragma once\n#include \"lib/loop/d.h\"\n");
+    Write(root + QStringLiteral("/lib/loop/d.h"), "#pragma once\n");
+    Write(root + QStringLiteral("/lib/loop/d.cpp"),
+          "#include \"lib/loop/d.h\"\n#include \"e.h\"\n");
+    Write(root + QStringLiteral("/lib/loop/e.h"), "#pragma once\n#include <QString>\n");
+    Write(root + QStringLiteral("/lib/loop/e.cpp"),
+          "#include \"lib/loop/e.h\"\n#include \"lib/loop/c.h\"\n#include \"ui_e.h\"\n");
+    Write(root + QStringLiteral("/lib/pair/a.h"), "#pragma once\n#include \"lib/pair/b.h\"\n");
+    Write(root + QStringLiteral("/lib/pair/b.h"), "#pragma once\n");
+    Write(root + QStringLiteral("/lib/pair/b.cpp"),
+          "#include \"lib/pair/b.h\"\n#include \"lib/pair/a.h\"\n");
+    Write(root + QStringLiteral("/lib/own/s.h"), "#pragma once\n#include \"lib/loop/c.h\"\n");
+    Write(root + QStringLiteral("/lib/own/s.cpp"), "#include \"lib/own/s.h\"\n");
+    Write(root + QStringLiteral("/app/d.cpp"), "#include \"lib/loop/c.h\"\n");
+    Write(root + QStringLiteral("/app/d.h"), "#pragma once\n#include \"lib/own/s.h\"\n");
+    Write(root + QStringLiteral("/app/e.cpp"), "#include \"lib/loop/e.h\"\n");
+    const QStringList folders{QStringLiteral("lib"), QStringLiteral("app")};
+    EXPECT_EQ(IncludeLoopFaults(root, folders),
+              QStringList({"3 units: lib/loop/c lib/loop/d lib/loop/e"}));
+    const QMap<QString, QSet<QString>> arrows = UnitArrows(root, folders);
+    EXPECT_EQ(arrows.value(QStringLiteral("lib/own/s")), QSet<QString>({"lib/loop/c"}));
+    EXPECT_EQ(arrows.value(QStringLiteral("lib/loop/d")), QSet<QString>({"lib/loop/e"}));
 }

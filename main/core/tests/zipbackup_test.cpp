@@ -1,5 +1,6 @@
 #include "main/core/zipbackup.h"
 
+#include "main/core/backupstate.h"
 #include "main/core/workfiles.h"
 
 #include "testsupport/crashedwriter.h"

@@ -1,11 +1,15 @@
 #include "main/logbook/import/adiffile.h"
 
-#include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/importrun.h"
 
 #include <QPromise>
 
 namespace velorin {
+
+bool FileCarriesLogNames(const QByteArray &data)
+{
+    return data.toLower().contains("<app_velorin_logname:");
+}
 
 AdifFileRead ReadAdifFile(const AdifFileRequest &request, QPromise<AdifFileRead> *promise)
 {

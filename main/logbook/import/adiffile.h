@@ -29,6 +29,9 @@ struct AdifFileRead
     QString message;
 };
 
+// True when some record names the log it belongs to (APP_VELORIN_LOGNAME).
+bool FileCarriesLogNames(const QByteArray &data);
+
 // Reads, checks and counts the file. Meant for a worker thread: with a
 // promise it reports the count's progress (0 to 100) and stops early, with no
 // reader, when the promise is cancelled.

@@ -69,11 +69,6 @@ QTime ParseTime(const QString &text)
 
 } // namespace
 
-bool FileCarriesLogNames(const QByteArray &data)
-{
-    return data.toLower().contains("<app_velorin_logname:");
-}
-
 AdifImport::AdifImport(AdifImportOptions options, ImportEntitySource &entities)
     : m_o(std::move(options)), m_entities(entities)
 {}

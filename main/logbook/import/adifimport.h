@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/logbook/import/adiffile.h"
 #include "main/logbook/import/importrun.h"
 
 #include <QByteArray>
@@ -30,9 +31,6 @@ struct AdifImportOptions
     QString qslSentDefault;
     QString qslReceivedDefault;
 };
-
-// True when some record names the log it belongs to (APP_VELORIN_LOGNAME).
-bool FileCarriesLogNames(const QByteArray &data);
 
 // The file of an ADIF import, for ReadAdifFile.
 AdifFileRequest AdifImportFile(const QString &path);

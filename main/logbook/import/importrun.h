@@ -1,6 +1,5 @@
 #pragma once
 
-#include "main/logbook/import/adiffile.h"
 #include "main/logbook/import/adifreader.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importdb.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/logbook/import/adiffile.h"
 #include "main/logbook/import/importrun.h"
 
 #include <QDateTime>
