@@ -7,7 +7,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
-#include "main/mainwindow/frameradiowindow.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/tests/testradiolinks.h"

@@ -51,7 +51,7 @@
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/commandbars.h"
-#include "main/mainwindow/frameradiowindow.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/qrzpassword.h"

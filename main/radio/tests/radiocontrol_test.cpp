@@ -4,7 +4,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/maincommands.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
-#include "main/mainwindow/frameradiowindow.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/tests/ticktesting.h"

@@ -7,7 +7,7 @@
 #include "main/logcompanions/quicklog/quicklogopener.h"
 #include "main/logcompanions/quicklog/quicklogrules.h"
 #include "main/logwindow/tests/logwindowfixture.h"
-#include "main/mainwindow/frameradiowindow.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/tests/ticktesting.h"

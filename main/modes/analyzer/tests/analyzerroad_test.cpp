@@ -3,7 +3,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
 #include "main/core/rigwrite.h"
-#include "main/mainwindow/frameradiowindow.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/modes/analyzer/analyzerwindow.h"
 #include "main/modes/analyzer/analyzerwindows.h"

@@ -1,5 +1,5 @@
 #include "main/canvas/canvascontrol.h"
-#include "main/mainwindow/frameradiowindow.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/tests/startupfakes.h"
 #include "main/radio/radiocontrol.h"

@@ -1,5 +1,5 @@
 #include "main/canvas/canvasscript.h"
-#include "main/mainwindow/frameradiowindow.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"

@@ -1,4 +1,4 @@
-#include "main/mainwindow/frameradiowindow.h"
+#include "main/radio/frameradiowindow.h"
 
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
