@@ -17,10 +17,9 @@
 #include "main/logwindow/entitychoice.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entrycolours.h"
+#include "main/logwindow/entryform.h"
 #include "main/logwindow/entryrules.h"
-#include "main/logwindow/grid/loggrid.h"
-#include "main/logwindow/logwindow.h"
-#include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/rigreports.h"
 #include "main/logwindow/styledefaults.h"
 #include "main/radio/radiorules.h"
 #include "platform/golist.h"
@@ -36,45 +35,48 @@
 
 namespace velorin {
 
+CallLookup::CallLookup(Globals &g, EntryForm &entry, CallLookupHost &host,
+                       LogWindowServices &services, const RigReports &reports)
+    : m_g(g), m_entry(entry), m_host(host), m_s(services), m_reports(reports)
+{}
+
+QString CallLookup::callText() const
+{
+    return m_entry.boxText(QStringLiteral("Calltext"));
+}
+
 void CallLookup::LookupCall()
 {
-    const QString t = m_w.m_call->text();
+    const QString t = callText();
     if (IsNoCall(t))
         return;
     // The call's contacts are read and the boxes filled while the window waits.
     const BusyPointer busy;
     if (!t.contains(QLatin1Char('*')) && t.size() > 2)
         m_g.focus().setCall(t);
-    m_w.sCall = t.toUpper();
-    m_w.tcall = m_w.sCall;
-    m_w.tDXCall = m_g.focus().call();
+    m_host.markLookedUp(t.toUpper());
     // Every look-up shows the call's contacts, however it was started (keys,
     // leaving the call box, a new focus call, the command bars).
-    m_w.m_grid->endNarrowing();
-    if (!m_g.focus().workedBeforeOpen()) {
-        m_w.m_grid->setLookupShowedAll(m_w.m_logView.allContacts());
-        m_w.m_logView.setAllContacts(false);
-    }
-    m_w.m_grid->ShowCallContacts();
+    m_host.showCallContacts();
     LogLookup();
     m_g.focus().setWebPageFollows(true);
-    m_w.ShowCallComments(m_w.sCall);
+    m_host.ShowCallComments(m_host.filterCall());
 }
 
 void CallLookup::LogLookup()
 {
-    m_w.setBoxText(QStringLiteral("Calltext"), m_w.m_call->text().trimmed().toUpper());
-    m_w.sCall = m_w.m_call->text();
-    FillEntityBoxes(m_w.m_call->text());
+    m_entry.setBoxText(QStringLiteral("Calltext"), callText().trimmed().toUpper());
+    m_host.setFilterCall(callText());
+    FillEntityBoxes(callText());
     FillContactRecord(true);
-    SetFocusCallSign(m_g, m_w.m_call->text());
+    SetFocusCallSign(m_g, callText());
 }
 
 void CallLookup::FillEntityBoxes(const QString &callIn)
 {
-    if (callIn.trimmed().isEmpty() || callIn.contains(QLatin1Char('*')) || !m_w.m_s->pellum())
+    if (callIn.trimmed().isEmpty() || callIn.contains(QLatin1Char('*')) || !m_s.pellum())
         return;
-    calldata::PellumControl &p = *m_w.m_s->pellum();
+    calldata::PellumControl &p = *m_s.pellum();
     // The call asked about: a grid row moved into the entry by the keyboard
     // has not reached the call box yet.
     const QString call = callIn.trimmed();
@@ -82,33 +84,31 @@ void CallLookup::FillEntityBoxes(const QString &callIn)
     const double lon = p.GetQuickPrefixLongitude(call).toDouble();
     const int heading = int(
         std::floor(p.GetBearingFromLatLon(m_g.MyLatitude, m_g.MyLongitude, lat, lon).toDouble()));
-    m_w.showHeading(heading, calldata::GeoPoint{lat, lon});
+    m_host.showHeading(heading, calldata::GeoPoint{lat, lon});
     // The quick entity of the typed call gives way to this fill only when it
     // is for that call; a grid row of another call leaves it alone.
-    if (call.compare(m_w.m_call->text().trimmed(), Qt::CaseInsensitive) == 0) {
-        for (auto it = m_w.m_quickEntity.cbegin(); it != m_w.m_quickEntity.cend(); ++it)
-            if (m_w.boxText(it.key()) == it.value())
-                m_w.setBoxText(it.key(), QString());
-        m_w.m_quickEntity.clear();
-    }
+    if (call.compare(callText().trimmed(), Qt::CaseInsensitive) == 0)
+        m_host.dropQuickEntity();
     m_g.focus().setBearingDegrees(qint16(heading));
     p.ClearQuickCheckCall();
     p.GetQuickMasterPrefix(call);
-    m_w.SetEditField(QStringLiteral("Continent"), p.GetQuickPrefixContinent(call));
-    m_w.SetEditField(QStringLiteral("dxcc"), p.GetQuickPrefixDXCCNumber(call));
+    m_entry.SetEditField(QStringLiteral("Continent"), p.GetQuickPrefixContinent(call));
+    m_entry.SetEditField(QStringLiteral("dxcc"), p.GetQuickPrefixDXCCNumber(call));
     fillZones(call);
-    m_w.SetEditField(QStringLiteral("wpx_prefix"), p.GetPrefixWPX(call).toString());
-    m_w.SetEditField(QStringLiteral("beam_heading"), QString::number(heading));
-    m_w.SetEditField(QStringLiteral("country"),
-                     p.GetQuickPrefixCountry(call).section(QLatin1Char(':'), 0, 0));
-    m_w.SetDefaultRSTs(m_w.boxText(QStringLiteral("His_RSTtext")),
-                       m_w.boxText(QStringLiteral("My_RSTtext")), m_w.m_mode->currentText());
+    m_entry.SetEditField(QStringLiteral("wpx_prefix"), p.GetPrefixWPX(call).toString());
+    m_entry.SetEditField(QStringLiteral("beam_heading"), QString::number(heading));
+    m_entry.SetEditField(QStringLiteral("country"),
+                         p.GetQuickPrefixCountry(call).section(QLatin1Char(':'), 0, 0));
+    m_entry.SetDefaultRSTs(m_entry.boxText(QStringLiteral("His_RSTtext")),
+                           m_entry.boxText(QStringLiteral("My_RSTtext")),
+                           m_entry.boxText(QStringLiteral("Modetext")));
     if (m_g.Rig().sRigModel != QLatin1String("none") && !m_g.Rig().sRigModel.isEmpty()) {
-        if (m_w.lRxFrequency > 0)
-            m_w.setBoxText(QStringLiteral("Bandtext"),
-                           GetBandFromFrequency(m_g, m_w.lTxFrequency > 0 ? m_w.lTxFrequency
-                                                                          : m_w.lRxFrequency));
-        const QString band = m_w.boxText(QStringLiteral("Bandtext"));
+        if (m_reports.rxFrequency() > 0)
+            m_entry.setBoxText(QStringLiteral("Bandtext"),
+                               GetBandFromFrequency(m_g, m_reports.txFrequency() > 0
+                                                             ? m_reports.txFrequency()
+                                                             : m_reports.rxFrequency()));
+        const QString band = m_entry.boxText(QStringLiteral("Bandtext"));
         if (!band.isEmpty() && !m_g.AntennasDb.isEmpty()) {
             const QString n = QString::number(LeadingNumber(band), 'g', 6)
                                   .remove(QRegularExpression("^0(?=\\.)"));
@@ -124,7 +124,7 @@ void CallLookup::FillEntityBoxes(const QString &callIn)
                     "ON a.number = b.preferred WHERE b.band = ? AND b.preferred > 0"));
                 q.addBindValue(n + dir);
                 if (q.exec() && q.next())
-                    m_w.setBoxText(box, q.value(0).toString());
+                    m_entry.setBoxText(box, q.value(0).toString());
             }
         }
     }
@@ -133,9 +133,9 @@ void CallLookup::FillEntityBoxes(const QString &callIn)
 
 void CallLookup::fillZones(const QString &call)
 {
-    if (!m_w.m_s->pellum())
+    if (!m_s.pellum())
         return;
-    calldata::PellumControl &p = *m_w.m_s->pellum();
+    calldata::PellumControl &p = *m_s.pellum();
     // The callbook's zones once the call has been looked up; until then the
     // prefix's, so that the window never waits for the web here. The
     // callbook's answer replaces the prefix's zone it stood in for, never a
@@ -144,12 +144,12 @@ void CallLookup::fillZones(const QString &call)
     const auto zone = [&](const char *field, const QString &prefixZone, const QString &looked) {
         const EntryBoxDef *d = EntryBoxForField(QLatin1String(field));
         if (!held || !d) {
-            m_w.SetEditField(QLatin1String(field), CallbookAnswer(prefixZone));
+            m_entry.SetEditField(QLatin1String(field), CallbookAnswer(prefixZone));
             return;
         }
-        const QString shown = m_w.boxText(d->box);
+        const QString shown = m_entry.boxText(d->box);
         if (shown.isEmpty() || shown == CallbookAnswer(prefixZone))
-            m_w.setBoxText(d->box, CallbookAnswer(looked));
+            m_entry.setBoxText(d->box, CallbookAnswer(looked));
     };
     const QString cq = p.GetQuickPrefixCQZone(call), itu = p.GetQuickPrefixITUZone(call);
     zone("cqzone", cq, held ? p.RecordCQZone() : QString());
@@ -158,30 +158,30 @@ void CallLookup::fillZones(const QString &call)
 
 void CallLookup::FillContactRecord(bool lookup, std::function<void()> then)
 {
-    if (m_w.m_s->pellum())
-        m_w.m_s->pellum()->ClearQuickCheckCall();
-    QString call = m_w.m_call->text();
+    if (m_s.pellum())
+        m_s.pellum()->ClearQuickCheckCall();
+    QString call = callText();
     call.remove(QLatin1Char('*'));
-    m_w.setBoxText(QStringLiteral("Calltext"), m_w.m_call->text().toUpper());
-    const QString temp = m_w.m_call->text();
+    m_entry.setBoxText(QStringLiteral("Calltext"), callText().toUpper());
+    const QString temp = callText();
     // Whether the web is there is asked on every look-up, also for a call
     // changed meanwhile; the look-up does not wait for the answer.
     if (lookup)
-        emit m_w.internetCheckWanted();
-    if (!lookup || temp != m_w.sCall) {
+        emit internetCheckWanted();
+    if (!lookup || temp != m_host.filterCall()) {
         if (then)
             then();
         return;
     }
-    m_w.m_s->callbook(call, [this, self = QPointer<Form23>(&m_w), call, temp,
-                             then = std::move(then)](std::optional<CallbookRecord> rec) {
+    m_s.callbook(call, [this, self = QPointer<CallLookup>(this), call, temp,
+                        then = std::move(then)](std::optional<CallbookRecord> rec) {
         if (!self)
             return;
         // The answer belongs to the call that was asked: a call changed
         // meanwhile keeps its own boxes.
-        if (m_w.m_call->text() == temp)
+        if (callText() == temp)
             fillZones(call);
-        if (!rec || m_w.m_call->text() != temp) {
+        if (!rec || callText() != temp) {
             if (then)
                 then();
             return;
@@ -199,30 +199,30 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
           &rec.gridSquare, &rec.iota, &rec.qslManager, &rec.address, &rec.country, &rec.bearing})
         *f = CallbookAnswer(*f);
     const auto empty = [this](const char *box) {
-        return m_w.boxText(QLatin1String(box)).trimmed().isEmpty();
+        return m_entry.boxText(QLatin1String(box)).trimmed().isEmpty();
     };
     const auto fill = [&](const char *box, const QString &value) {
         if (empty(box) && !value.isEmpty())
-            m_w.setBoxText(QLatin1String(box), value);
+            m_entry.setBoxText(QLatin1String(box), value);
     };
     if (empty("His_Nametext"))
-        m_w.setBoxText(QStringLiteral("His_Nametext"),
-                       ToProperCase(m_g.LogLookupFullName ? rec.fullName : rec.firstName));
+        m_entry.setBoxText(QStringLiteral("His_Nametext"),
+                           ToProperCase(m_g.LogLookupFullName ? rec.fullName : rec.firstName));
     if (empty("QTHtext") && !rec.city.trimmed().isEmpty()) {
         QString country = rec.country;
-        if (m_w.m_s->pellum())
-            country = m_w.m_s->pellum()->GetQuickPrefixCountry(call);
+        if (m_s.pellum())
+            country = m_s.pellum()->GetQuickPrefixCountry(call);
         const int size = MainLogTextSize(m_g.Log.path(), QStringLiteral("qth"));
         QString qth = ComposeQth(ToProperCase(rec.city.trimmed()), rec.state.trimmed(), country);
-        m_w.setBoxText(QStringLiteral("QTHtext"), size > 0 ? qth.left(size) : qth);
+        m_entry.setBoxText(QStringLiteral("QTHtext"), size > 0 ? qth.left(size) : qth);
     }
     const QString state = rec.state.trimmed();
     if (empty("Statetext") && !state.isEmpty()) {
-        m_w.setBoxText(QStringLiteral("Statetext"), state);
-        if (m_w.m_county->currentText().isEmpty()) {
-            m_w.m_entryFocus->Statetext_Validate();
+        m_entry.setBoxText(QStringLiteral("Statetext"), state);
+        if (m_entry.boxText(QStringLiteral("Countytext")).isEmpty()) {
+            m_host.validateState();
             if (state.size() == 2)
-                m_w.m_county->setEditText(rec.county.trimmed());
+                m_entry.setBoxText(QStringLiteral("Countytext"), rec.county.trimmed());
         }
     }
     fill("His_Emailtext", rec.email.trimmed());
@@ -234,33 +234,33 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
     if (empty("QSL_Managertext") && m_g.GoListUse) {
         QString managers;
         if (platform::GoFindMgr(temp, managers) != 0)
-            m_w.trace(QStringLiteral("AL GoList: ") + temp + QStringLiteral(" has managers"));
+            DebugTrace(QStringLiteral("AL GoList: ") + temp + QStringLiteral(" has managers"));
     }
     QString heading = rec.bearing.trimmed();
-    if (!m_g.LookUpBearingsInCallbook && m_w.m_s->pellum())
-        heading = QString::number(int(m_w.m_s->pellum()->GetPrefixBearingToDX(call).toDouble()));
+    if (!m_g.LookUpBearingsInCallbook && m_s.pellum())
+        heading = QString::number(int(m_s.pellum()->GetPrefixBearingToDX(call).toDouble()));
     m_g.focus().setBearingDegrees(qint16(LeadingNumber(heading)));
-    m_w.showHeading(m_g.focus().bearingDegrees());
+    m_host.showHeading(m_g.focus().bearingDegrees(), std::nullopt);
     if (!heading.isEmpty())
-        m_w.setBoxText(QStringLiteral("Beam_Headingtext"),
-                       QString::number(m_g.focus().bearingDegrees()));
+        m_entry.setBoxText(QStringLiteral("Beam_Headingtext"),
+                           QString::number(m_g.focus().bearingDegrees()));
     if (!empty("QSL_Addresstext")) {
         if (then)
             then();
         return;
     }
-    const QString manager = m_w.boxText(QStringLiteral("QSL_Managertext"));
-    const auto address = [this, self = QPointer<Form23>(&m_w), temp, manager,
+    const QString manager = m_entry.boxText(QStringLiteral("QSL_Managertext"));
+    const auto address = [this, self = QPointer<CallLookup>(this), temp, manager,
                           then](const QString &street, const QString &country) {
         if (!self)
             return;
         // The boxes are still the asked call's.
-        if (m_w.m_call->text() == temp) {
-            const QString block = ComposeQslAddress(m_w.sCall, manager, street, country);
+        if (callText() == temp) {
+            const QString block = ComposeQslAddress(m_host.filterCall(), manager, street, country);
             if (block.size() > 4) {
                 const int size = MainLogTextSize(m_g.Log.path(), QStringLiteral("qsl_address"));
-                m_w.setBoxText(QStringLiteral("QSL_Addresstext"),
-                               size > 0 ? block.left(size) : block);
+                m_entry.setBoxText(QStringLiteral("QSL_Addresstext"),
+                                   size > 0 ? block.left(size) : block);
             }
         }
         if (then)
@@ -269,7 +269,7 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
     if (!ManagerGivesAddress(manager))
         return address(rec.address, rec.country);
     // The manager's address: a second look-up, also without waiting.
-    m_w.m_s->callbook(manager, [address](std::optional<CallbookRecord> mgr) {
+    m_s.callbook(manager, [address](std::optional<CallbookRecord> mgr) {
         address(mgr ? mgr->address : QString(), mgr ? mgr->country : QString());
     });
 }
@@ -277,7 +277,7 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
 void CallLookup::FillEditDefaults()
 {
     if (m_g.LogFromRadio &&
-        EntryColour(m_w.m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack)
+        EntryColour(m_entry.entryBox(QStringLiteral("Time_starttext"))) != EntryBlack)
         return;
     const auto defaults =
         ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.contestSerial().value());
@@ -286,15 +286,13 @@ void CallLookup::FillEditDefaults()
     if (!defaults)
         return;
     // A style without a mode of its own leaves the mode to the radio.
-    m_w.sFixedMode.clear();
+    emit fixedModeRead(QString());
     for (const StyleDefault &d : *defaults) {
         if (d.field.compare(QLatin1String("mode"), Qt::CaseInsensitive) == 0)
-            m_w.sFixedMode = d.stored;
-        if (d.serial) {
-            m_w.sSerialField = d.field;
-            m_w.sSerialTemplate = d.stored;
-        }
-        m_w.SetEditField(d.field, d.value);
+            emit fixedModeRead(d.stored);
+        if (d.serial)
+            emit serialDefaultRead(d.field, d.stored);
+        m_entry.SetEditField(d.field, d.value);
     }
     // The station's own equipment from the current radio set-up, where the
     // style gives no value; "none" without a radio set-up is written too.
@@ -304,7 +302,7 @@ void CallLookup::FillEditDefaults()
                 return d.field.compare(field, Qt::CaseInsensitive) == 0;
             });
         if (!styled && !value.isEmpty())
-            m_w.SetEditField(field, value);
+            m_entry.SetEditField(field, value);
     };
     const CurrentRadio &rig = m_g.Rig();
     station(QStringLiteral("tx_power"), rig.sRigPower);

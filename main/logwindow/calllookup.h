@@ -1,21 +1,52 @@
 #pragma once
 
+#include "calldata/entity/geometry.h"
 #include "main/logwindow/logwindowservices.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace velorin {
 
 struct Globals;
-class Form23;
+class EntryForm;
+class RigReports;
+
+// What the look-ups of a typed call need of the window besides its boxes.
+class CallLookupHost
+{
+public:
+    // The call the window's grid and look-ups are for.
+    virtual QString filterCall() const = 0;
+    virtual void setFilterCall(const QString &call) = 0;
+    // A look-up of `call` started: the window notes it and the focus call.
+    virtual void markLookedUp(const QString &call) = 0;
+    // The grid shows the contacts of the looked-up call.
+    virtual void showCallContacts() = 0;
+    virtual void ShowCallComments(const QString &call) = 0;
+    // The entity boxes filled from the prefix while the call was typed, as
+    // far as they still show that, are emptied.
+    virtual void dropQuickEntity() = 0;
+    // The heading and, with the station's position, the distance to `dx`.
+    virtual void showHeading(int heading, std::optional<calldata::GeoPoint> dx) = 0;
+    // The county list follows the state box.
+    virtual void validateState() = 0;
+
+protected:
+    ~CallLookupHost() = default;
+};
 
 // The log window's look-ups of the typed call: the entity, zones and
 // callbook boxes, and the style's defaults.
-class CallLookup
+class CallLookup : public QObject
 {
+    Q_OBJECT
+
 public:
-    CallLookup(Globals &g, Form23 &window) : m_g(g), m_w(window) {}
+    CallLookup(Globals &g, EntryForm &entry, CallLookupHost &host, LogWindowServices &services,
+               const RigReports &reports);
 
     // The look-up of the typed call: entity boxes, callbook boxes, comments.
     void LookupCall();
@@ -27,13 +58,26 @@ public:
     void FillContactRecord(bool lookup, std::function<void()> then = {});
     void FillEditDefaults();
 
+signals:
+    // A callbook look-up asks whether the web is there.
+    void internetCheckWanted();
+    // The log style's defaults were read: the mode it logs ("" leaves the
+    // mode to the radio), and the field its contest serial goes to with the
+    // serial's template.
+    void fixedModeRead(const QString &mode);
+    void serialDefaultRead(const QString &field, const QString &stored);
+
 private:
+    QString callText() const;
     void fillZones(const QString &call);
     void fillFromCallbook(const QString &call, const QString &temp, CallbookRecord rec,
                           std::function<void()> then);
 
     Globals &m_g;
-    Form23 &m_w;
+    EntryForm &m_entry;
+    CallLookupHost &m_host;
+    LogWindowServices &m_s;
+    const RigReports &m_reports;
 };
 
 } // namespace velorin

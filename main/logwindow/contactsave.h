@@ -1,60 +1,59 @@
 #pragma once
 
-#include <QDateTime>
-#include <QList>
-#include <QPointer>
-#include <QString>
-#include <functional>
-#include <memory>
+#include "main/logwindow/contactrow.h"
 
-class QWidget;
+#include <QDateTime>
+#include <QString>
+#include <optional>
 
 namespace velorin {
 
 struct Globals;
-class CallLookup;
-class ContactTiming;
-class Form23;
-class SavedContactPosts;
+class EntryForm;
+class LogWindowServices;
+class TypedFrequencies;
 
-// The log window's log command: the call's checks, the entry built into a
-// new MainLog row and stored, what follows the save, and the next station.
+// What the save of an entry needs of the window besides its boxes.
+class ContactSaveHost
+{
+public:
+    // A message box over the window; the button pressed.
+    virtual int message(const QString &text, int icon, int buttons = 0x400) = 0;
+    virtual void focusCallBox() = 0;
+    // Every entry box's text by control name.
+    virtual EntrySnapshot snapshot() const = 0;
+    // The start of the contact being timed (invalid when none).
+    virtual QDateTime startStamp() const = 0;
+
+protected:
+    ~ContactSaveHost() = default;
+};
+
+// The save of the entry as a new MainLog row: the call's checks, the chosen
+// entity of an ambiguous prefix, frequency, band and mode from the typed
+// boxes without a radio, and the row built and stored. A problem is told and
+// its box takes the focus.
 class ContactSave
 {
 public:
-    ContactSave(Globals &g, Form23 &window, CallLookup &lookup, ContactTiming &timing);
-    ~ContactSave();
+    ContactSave(Globals &g, EntryForm &entry, ContactSaveHost &host, LogWindowServices &services,
+                TypedFrequencies &typed)
+        : m_g(g), m_entry(entry), m_host(host), m_s(services), m_typed(typed)
+    {}
 
-    // Checks the call, stores the contact and keeps or clears the entry.
-    // True when the contact was stored.
-    bool LogContact();
-    bool ValidateCall();
-    // Empties the entry for the next contact.
-    void LogNextStation();
-    qint64 lastSavedId() const { return m_lastSavedId; }
+    // The stored contact's id; nullopt when nothing was stored.
+    std::optional<qint64> SaveEditFields();
 
 private:
-    // Store the entry; `after` hears whether it was stored, which may come
-    // later when the look-up on logging waits for the web. The return tells
-    // whether it was stored at once.
-    bool AddEntryToLog(std::function<void(bool stored)> after = {});
-    bool MakeNewQSO(bool lookup, std::function<void(bool stored)> then = {});
-    bool storeNewQSO(const QDateTime &started);
-    // While a save waits for its look-up the entry boxes take no input.
-    void setEntryHeld(bool held);
-    bool SaveEditFields();
     void ResolveAmbiguousEntity(const QString &call);
-    void AfterSave(qint64 id);
-    void advanceSerial();
+    // Tells the problem and puts the focus into its box.
+    void refuse(const QString &text, const QString &box = {});
 
     Globals &m_g;
-    Form23 &m_w;
-    CallLookup &m_lookup;
-    ContactTiming &m_timing;
-    const std::unique_ptr<SavedContactPosts> m_posts;
-    QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
-    bool m_savePending = false;           // a save waits for its look-up
-    qint64 m_lastSavedId = -1;
+    EntryForm &m_entry;
+    ContactSaveHost &m_host;
+    LogWindowServices &m_s;
+    TypedFrequencies &m_typed;
 };
 
 } // namespace velorin

@@ -38,6 +38,7 @@
 #include "main/logwindow/logwindowkeys.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/rigreports.h"
+#include "main/logwindow/savedcontactposts.h"
 #include "main/logwindow/typedfrequencies.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
@@ -105,17 +106,33 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     : QWidget(parent), m_g(g), m_logView(view), m_s(std::move(services)), m_seams(ownSeams())
 {
     Q_ASSERT(m_s);
-    m_lookup = std::make_unique<CallLookup>(m_g, *this);
-    m_timing = std::make_unique<ContactTiming>(m_g, *this);
-    m_save = std::make_unique<ContactSave>(m_g, *this, *m_lookup, *m_timing);
+    // The entry's parts see the window through the boxes and their hosts.
+    EntryForm &entry = *this;
+    m_rigReports = std::make_unique<RigReports>(m_g, entry, static_cast<RigReportsHost &>(*this));
+    m_lookup = std::make_unique<CallLookup>(m_g, entry, static_cast<CallLookupHost &>(*this), *m_s,
+                                            *m_rigReports);
+    m_timing =
+        std::make_unique<ContactTiming>(m_g, entry, static_cast<ContactTimingHost &>(*this), *m_s);
+    m_typed =
+        std::make_unique<TypedFrequencies>(m_g, entry, static_cast<TypedFrequenciesHost &>(*this));
+    m_save = std::make_unique<ContactSave>(m_g, entry, static_cast<ContactSaveHost &>(*this), *m_s,
+                                           *m_typed);
+    m_posts = std::make_unique<SavedContactPosts>(m_g, *m_s);
     m_style = std::make_unique<LogStyleView>(m_g, *this);
-    m_rigReports = std::make_unique<RigReports>(m_g, *this);
     m_frame = std::make_unique<LogWindowFrame>(m_g, m_logView, *this);
-    m_typed = std::make_unique<TypedFrequencies>(m_g, *this);
     m_entryFocus = std::make_unique<EntryFocus>(m_g, *this);
     m_handOvers = std::make_unique<FocusHandOvers>(m_g, *this);
     m_activation = std::make_unique<LogWindowActivation>(m_g, *this);
     connect(m_frame.get(), &LogWindowFrame::historyShown, this, &Form23::CallTree);
+    // The history tree follows the band the radio moved to.
+    connect(m_rigReports.get(), &RigReports::bandChanged, this, [this] { CallTree(); });
+    connect(m_lookup.get(), &CallLookup::internetCheckWanted, this, &Form23::internetCheckWanted);
+    connect(m_lookup.get(), &CallLookup::fixedModeRead, this, &Form23::setFixedMode);
+    connect(m_lookup.get(), &CallLookup::serialDefaultRead, this,
+            [this](const QString &field, const QString &stored) {
+                sSerialField = field;
+                sSerialTemplate = stored;
+            });
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
     buildBoxes();
@@ -581,18 +598,18 @@ void Form23::connectKeys()
     };
     connect(m_keys, &LogWindowKeys::invalidCall, this, invalidCall);
     connect(m_keys, &LogWindowKeys::logAsked, this, [this, invalidCall] {
-        if (!m_save->ValidateCall())
+        if (!ValidateCall())
             return;
         // A call too short to log is taken as the focus, and said.
         if (m_call->text().trimmed().size() < 3)
             return invalidCall();
         m_g.focus().setCall(m_call->text());
-        m_save->LogContact();
+        LogContact();
     });
     connect(m_keys, &LogWindowKeys::timingStartAsked, this,
             [this] { m_timing->StartContactTiming(); });
     connect(m_keys, &LogWindowKeys::nextStationAsked, this, [this] {
-        m_save->LogNextStation();
+        LogNextStation();
         m_timing->ResetContactTiming();
         // The started contact held the style's defaults back; the entry it
         // leaves is a fresh one.
@@ -762,9 +779,7 @@ void Form23::localTimeSwitched()
     QDateTime moment;
     if (!sNow.isEmpty() && m_stamp.isValid()) {
         const qint64 offset = qint64(m_g.TimeZone.utcOffsetHours() * 3600);
-        m_stamp = m_stamp.addSecs(m_g.UseLocalTime ? offset : -offset);
-        sNow = entryDateText(m_stamp.date()) + QLatin1Char(' ') +
-               m_stamp.toString(QStringLiteral("HH:mm:ss"));
+        setStartStamp(m_stamp.addSecs(m_g.UseLocalTime ? offset : -offset));
         moment = m_stamp;
     } else {
         moment = entryNow();
@@ -826,7 +841,7 @@ void Form23::AcceptCallEntry()
     setBoxText(QStringLiteral("Calltext"), t.toUpper());
     sCall = t.toUpper();
     SetFocusCallSign(m_g, sCall);
-    bModeApplied = false;
+    m_rigReports->applyModeAgain();
 }
 
 void Form23::followDisplayStyles()
@@ -838,8 +853,7 @@ void Form23::followDisplayStyles()
     if (sNow.isEmpty()) {
         m_timing->setStartBoxesToClock();
     } else if (m_stamp.isValid()) {
-        sNow = entryDateText(m_stamp.date()) + QLatin1Char(' ') +
-               m_stamp.toString(QStringLiteral("HH:mm:ss"));
+        setStartStamp(m_stamp);
         setBoxText(QStringLiteral("Date_Starttext"), entryDateText(m_stamp.date()));
     }
 }
@@ -864,6 +878,59 @@ QString Form23::entryDateText(const QDate &d) const
     m_dateTextStyle = m_g.DateFormat;
     m_dateText = t.isEmpty() ? d.toString(Qt::ISODate) : t;
     return m_dateText;
+}
+
+void Form23::setStartStamp(const QDateTime &start)
+{
+    m_stamp = start;
+    sNow = start.isValid() ? entryDateText(start.date()) + QLatin1Char(' ') +
+                                 start.toString(QStringLiteral("HH:mm:ss"))
+                           : QString();
+}
+
+QWidget *Form23::entryLabel(const QString &box) const
+{
+    return m_labels.value(box);
+}
+
+void Form23::markLookedUp(const QString &call)
+{
+    sCall = call;
+    tcall = call;
+    tDXCall = m_g.focus().call();
+}
+
+void Form23::showCallContacts()
+{
+    m_grid->endNarrowing();
+    if (!m_g.focus().workedBeforeOpen()) {
+        m_grid->setLookupShowedAll(m_logView.allContacts());
+        m_logView.setAllContacts(false);
+    }
+    m_grid->ShowCallContacts();
+}
+
+void Form23::dropQuickEntity()
+{
+    for (auto it = m_quickEntity.cbegin(); it != m_quickEntity.cend(); ++it)
+        if (boxText(it.key()) == it.value())
+            setBoxText(it.key(), QString());
+    m_quickEntity.clear();
+}
+
+void Form23::validateState()
+{
+    m_entryFocus->Statetext_Validate();
+}
+
+bool Form23::editedSinceEntered(const QString &box) const
+{
+    return m_entryFocus->editedSinceEntered(box);
+}
+
+QString Form23::reportedRxFrequencyText() const
+{
+    return m_rigReports->rxFrequencyText();
 }
 
 EntrySnapshot Form23::snapshot() const
@@ -907,11 +974,6 @@ void Form23::InternetCheckAnswered(bool connected)
 void Form23::FillEntityBoxes(const QString &call)
 {
     m_lookup->FillEntityBoxes(call);
-}
-
-qint64 Form23::lastSavedId() const
-{
-    return m_save->lastSavedId();
 }
 
 void Form23::ShowCallComments(const QString &call)

@@ -7,15 +7,21 @@
 #include "main/core/logviewstate.h"
 #include "main/core/namedlayouts.h"
 #include "main/logbook/awardmodegroups.h"
+#include "main/logwindow/calllookup.h"
 #include "main/logwindow/contactrow.h"
+#include "main/logwindow/contactsave.h"
+#include "main/logwindow/contacttiming.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/entryfocus.h"
+#include "main/logwindow/entryform.h"
 #include "main/logwindow/focushandovers.h"
 #include "main/logwindow/logwindowactivation.h"
 #include "main/logwindow/logwindowframe.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/logwindow/logwindowseams.h"
 #include "main/logwindow/logwindowservices.h"
+#include "main/logwindow/rigreports.h"
+#include "main/logwindow/typedfrequencies.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -44,20 +50,23 @@ class RigConnector;
 }
 
 class CallComments;
-class CallLookup;
-class ContactSave;
-class ContactTiming;
+class SavedContactPosts;
 class EqslSubmission;
 class LogGrid;
 class LogStyleView;
 class LogWindowKeys;
-class RigReports;
-class TypedFrequencies;
 class SidePanelHost;
 
 // The log window: the entry of one contact in its boxes, the look-ups while
 // it is typed, its save as a new MainLog row and what follows the save.
-class Form23 : public QWidget, public LogWindowPort
+class Form23 : public QWidget,
+               public LogWindowPort,
+               private EntryForm,
+               private CallLookupHost,
+               private ContactSaveHost,
+               private ContactTimingHost,
+               private RigReportsHost,
+               private TypedFrequenciesHost
 {
     Q_OBJECT
 
@@ -78,15 +87,20 @@ public:
     // Puts a value into the box of a field name: into an empty box only,
     // except the mode, county, event and export flag boxes and, while a
     // contest serial runs, the sent serial.
-    void SetEditField(const QString &field, const QString &value);
+    void SetEditField(const QString &field, const QString &value) override;
 
     void AcceptCallEntry() override;
 
     // The parts the window hands its work to: the look-ups as a call is
-    // typed, the save of a contact and its timing.
+    // typed and the timing of a contact.
     CallLookup &lookup() { return *m_lookup; }
-    ContactSave &contactSave() { return *m_save; }
     ContactTiming &timing() { return *m_timing; }
+    // The log command: checks the call, stores the contact and keeps or
+    // clears the entry; true when the contact was stored.
+    bool LogContact();
+    bool ValidateCall();
+    // Empties the entry for the next contact.
+    void LogNextStation();
     // The log style the window shows (logwindow's frame).
     LogStyleView &logStyle() { return *m_style; }
     // What the radio server reports into the entry.
@@ -219,7 +233,7 @@ public:
     // Puts other seams in (a test watching them); the ones in place come back.
     std::unique_ptr<LogWindowSeams> replaceSeams(std::unique_ptr<LogWindowSeams> seams);
     bool bInContact() const { return m_g.focus().contactInProgress(); }
-    qint64 lastSavedId() const;
+    qint64 lastSavedId() const { return m_lastSavedId; }
     QTimer *Timer1() const { return m_timer; }
     QStatusBar *StatusBar1() const { return m_status; }
     LogWindowServices &services() override { return *m_s; }
@@ -262,16 +276,43 @@ protected:
 
 private:
     // The parts work on the entry boxes and the state of the window.
-    friend class CallLookup;
-    friend class ContactSave;
-    friend class ContactTiming;
     friend class EntryFocus;
     friend class FocusHandOvers;
     friend class LogWindowActivation;
     friend class LogStyleView;
     friend class LogWindowFrame;
-    friend class RigReports;
-    friend class TypedFrequencies;
+
+    // What the entry's parts ask of the window (their hosts' members).
+    bool bandTyped() const override { return m_bandTyped; }
+    void forgetTypedBand() override { m_bandTyped = false; }
+    void markLookedUp(const QString &call) override;
+    void showCallContacts() override;
+    void dropQuickEntity() override;
+    void validateState() override;
+    QWidget *entryLabel(const QString &box) const override;
+    void setStartStamp(const QDateTime &start) override;
+    bool startStamped() const override { return !sNow.isEmpty(); }
+    QComboBox &modeBox() override { return *m_mode; }
+    QString fixedMode() const override { return sFixedMode; }
+    void setFixedMode(const QString &mode) override { sFixedMode = mode; }
+    bool editedSinceEntered(const QString &box) const override;
+    QString reportedRxFrequencyText() const override;
+    QDateTime startStamp() const override { return m_stamp; }
+
+    // The log command's steps. The entry is stored, which may come later when
+    // the look-up on logging waits for the web; `after` hears whether it was,
+    // the return whether it was stored at once.
+    bool AddEntryToLog(std::function<void(bool stored)> after = {});
+    bool MakeNewQSO(bool lookup, std::function<void(bool stored)> then = {});
+    bool storeNewQSO(const QDateTime &started);
+    // While a save waits for its look-up the entry boxes take no input.
+    void setEntryHeld(bool held);
+    void AfterSave(qint64 id);
+    void advanceSerial();
+    std::unique_ptr<SavedContactPosts> m_posts;
+    QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
+    bool m_savePending = false;           // a save waits for its look-up
+    qint64 m_lastSavedId = -1;
 
     void buildBoxes();
     void attachGrid();
@@ -287,17 +328,17 @@ private:
 
     void localTimeSwitched();
     void showLogName();
-    void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode);
+    void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode) override;
     // The heading and, with the station's position, the distance to `dx`.
-    void showHeading(int heading, std::optional<calldata::GeoPoint> dx = std::nullopt);
+    void showHeading(int heading, std::optional<calldata::GeoPoint> dx = std::nullopt) override;
     void showEntryMode();
-    QDateTime entryNow() const;
-    QString entryDateText(const QDate &d) const;
-    int message(const QString &text, int icon, int buttons = 0x400);
-    EntrySnapshot snapshot() const;
+    QDateTime entryNow() const override;
+    QString entryDateText(const QDate &d) const override;
+    int message(const QString &text, int icon, int buttons = 0x400) override;
+    EntrySnapshot snapshot() const override;
     bool startBoxBlack() const;
-    void setBand(const QString &band, bool red);
-    void focusCallBox();
+    void setBand(const QString &band, bool red) override;
+    void focusCallBox() override;
     void trace(const QString &text) const;
     bool settingFlag(const char *key) const;
 
@@ -319,16 +360,12 @@ private:
 
     bool bStartNow = false;
     bool bCallSetByCode = false;
-    bool bModeApplied = false;
     bool bLogChanged = false;
     QString sFixedMode;
     QString sSerialField;
     QString sSerialTemplate;
     QString tcall, tDXCall;
-    QString m_rxFrequencyText;
     qint32 lSerialApplied = 0;
-    RadioFrequency lRxFrequency = 0;
-    RadioFrequency lTxFrequency = 0;
     RadioFrequency lShownFrequency = 0;
     RadioFrequency lShownSplitFrequency = 0;
     QDateTime m_stamp; // sNow as a date and time

@@ -41,10 +41,10 @@ void Form23::attachGrid()
 {
     m_grid = new LogGrid(*this, m_g, *m_s);
     // What the grid's commands ask of the entry.
-    connect(m_grid, &LogGrid::logContactAsked, this, [this] { m_save->LogContact(); });
+    connect(m_grid, &LogGrid::logContactAsked, this, [this] { LogContact(); });
     connect(m_grid, &LogGrid::lookupAsked, this, [this] { m_lookup->LookupCall(); });
     connect(m_grid, &LogGrid::logLookupAsked, this, [this] { m_lookup->LogLookup(); });
-    connect(m_grid, &LogGrid::nextStationAsked, this, [this] { m_save->LogNextStation(); });
+    connect(m_grid, &LogGrid::nextStationAsked, this, [this] { LogNextStation(); });
     connect(m_grid, &LogGrid::timingStartAsked, this, [this] { m_timing->StartContactTiming(); });
     connect(m_grid, &LogGrid::timingResetAsked, this, [this] { m_timing->ResetContactTiming(); });
     connect(m_grid, &LogGrid::eqslUploadAsked, this,

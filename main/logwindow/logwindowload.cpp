@@ -203,8 +203,7 @@ void Form23::ArrangeEditFields()
     // The next radio report writes both frequency boxes again.
     lShownFrequency = 0;
     lShownSplitFrequency = 0;
-    lRxFrequency = 0;
-    lTxFrequency = 0;
+    m_rigReports->forgetFrequencies();
     const QVariantMap row = LogStyleRow(m_g.Log.path(), m_g.Log.style()).value_or(QVariantMap{});
     const StyleLook look = ReadStyleLook(row);
     if (look.labelAbove)

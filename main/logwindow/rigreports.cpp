@@ -3,10 +3,11 @@
 #include "main/core/digitaloffset.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
+#include "main/logwindow/entryform.h"
 #include "main/logwindow/entryrules.h"
-#include "main/logwindow/logwindow.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigdesk.h"
 
@@ -29,9 +30,15 @@ RadioFrequency WithRttyOffset(const Globals &g, RadioFrequency f, bool modemOpen
 
 } // namespace
 
-RigReports::RigReports(Globals &g, Form23 &window)
-    : m_g(g), m_w(window), m_plan(new StoredBandPlan(g, this))
+RigReports::RigReports(Globals &g, EntryForm &entry, RigReportsHost &host)
+    : m_g(g), m_entry(entry), m_host(host), m_plan(new StoredBandPlan(g, this))
 {}
+
+void RigReports::forgetFrequencies()
+{
+    lRxFrequency = 0;
+    lTxFrequency = 0;
+}
 
 void RigReports::serialToRadio()
 {
@@ -86,35 +93,35 @@ void RigReports::cmnTavrix_RigMode(const QString &mode)
         shown = QStringLiteral("cw");
     if (shown == QLatin1String("rttyu"))
         shown = QStringLiteral("rtty");
-    if (shown.compare(m_w.boxText(QStringLiteral("Modetext")), Qt::CaseInsensitive) == 0)
+    if (shown.compare(m_entry.boxText(QStringLiteral("Modetext")), Qt::CaseInsensitive) == 0)
         return;
     FollowRadioMode(mode);
 }
 
 void RigReports::cmnTavrix_RigChanged()
 {
-    m_w.setBoxText(QStringLiteral("Transmittertext"), m_g.Rig().sRigName);
+    m_entry.setBoxText(QStringLiteral("Transmittertext"), m_g.Rig().sRigName);
 }
 
 void RigReports::ShowRxFrequency(RadioFrequency f)
 {
-    if (f != m_w.lRxFrequency) {
-        m_w.m_bandTyped = false;
-        m_w.m_rxFrequencyText = FormatFrequency(f, m_g.FrequencyFormat);
-        m_w.setBoxText(QStringLiteral("Rx_Frequencytext"), m_w.m_rxFrequencyText);
-        m_w.lRxFrequency = f;
+    if (f != lRxFrequency) {
+        m_entry.forgetTypedBand();
+        m_rxFrequencyText = FormatFrequency(f, m_g.FrequencyFormat);
+        m_entry.setBoxText(QStringLiteral("Rx_Frequencytext"), m_rxFrequencyText);
+        lRxFrequency = f;
     }
     if (!m_g.Rig().bSplitOn && m_g.LogFromRadio) {
-        m_w.setBoxText(QStringLiteral("Tx_Frequencytext"), m_w.m_rxFrequencyText);
-        if (m_w.bSatMode)
-            return m_w.setBand(QStringLiteral("SAT"), true);
-        const auto tx = ReadFrequencyBox(m_w.m_rxFrequencyText);
+        m_entry.setBoxText(QStringLiteral("Tx_Frequencytext"), m_rxFrequencyText);
+        if (m_entry.satelliteMode())
+            return m_entry.setBand(QStringLiteral("SAT"), true);
+        const auto tx = ReadFrequencyBox(m_rxFrequencyText);
         const QString band = GetBandFromFrequency(m_g, tx.value_or(0));
-        const bool newBand = m_w.boxText(QStringLiteral("Bandtext")) != band;
-        m_w.setBand(band, false);
+        const bool newBand = m_entry.boxText(QStringLiteral("Bandtext")) != band;
+        m_entry.setBand(band, false);
         // The history tree follows the new band.
         if (newBand)
-            m_w.CallTree();
+            emit bandChanged(band);
     }
 }
 
@@ -123,36 +130,36 @@ void RigReports::ShowSplitFrequency(RadioFrequency f)
     if (f == 0)
         return;
     if ((!m_g.Rig().bSplitOn && m_g.Rig().lPendingSplit < 1) || !m_g.LogFromRadio) {
-        m_w.setBoxText(QStringLiteral("Tx_Frequencytext"),
-                       m_w.boxText(QStringLiteral("Rx_Frequencytext")));
-        m_w.lTxFrequency = 0;
+        m_entry.setBoxText(QStringLiteral("Tx_Frequencytext"),
+                           m_entry.boxText(QStringLiteral("Rx_Frequencytext")));
+        lTxFrequency = 0;
     } else {
         const QString t = FormatFrequency(f, m_g.FrequencyFormat);
-        if (m_w.boxText(QStringLiteral("Tx_Frequencytext")) != t)
-            m_w.setBoxText(QStringLiteral("Tx_Frequencytext"), t);
-        m_w.lTxFrequency = f;
+        if (m_entry.boxText(QStringLiteral("Tx_Frequencytext")) != t)
+            m_entry.setBoxText(QStringLiteral("Tx_Frequencytext"), t);
+        lTxFrequency = f;
     }
-    if (m_w.bSatMode)
-        m_w.setBand(QStringLiteral("SAT"), true);
-    else if (m_w.lTxFrequency > 0)
-        m_w.setBand(GetBandFromFrequency(m_g, m_w.lTxFrequency), false);
+    if (m_entry.satelliteMode())
+        m_entry.setBand(QStringLiteral("SAT"), true);
+    else if (lTxFrequency > 0)
+        m_entry.setBand(GetBandFromFrequency(m_g, lTxFrequency), false);
 }
 
 void RigReports::Modetext_Click()
 {
-    radio::RigDesk(m_g).modeKnown(m_w.m_mode->currentText());
-    if (!m_w.sFixedMode.isEmpty())
-        m_w.sFixedMode = m_w.m_mode->currentText();
+    radio::RigDesk(m_g).modeKnown(m_host.modeBox().currentText());
+    if (!m_host.fixedMode().isEmpty())
+        m_host.setFixedMode(m_host.modeBox().currentText());
 }
 
 QString RigReports::GetDigitalLogMode()
 {
     const QString mode =
         ModemLogMode(m_g.RTTYLogMode, m_radioMode, m_g.Rig().sModemMode, m_g.Psk.speed());
-    // The m_w.trace tells when the modem window's own mode changes what is logged.
+    // The trace tells when the modem window's own mode changes what is logged.
     if (m_g.RTTYLogMode.trimmed().compare(QLatin1String("mmvari mode"), Qt::CaseInsensitive) == 0 &&
         mode != sLastModemMode) {
-        m_w.trace(QStringLiteral("RTTY Mode now: ") + mode);
+        DebugTrace(QStringLiteral("RTTY Mode now: ") + mode);
         sLastModemMode = mode;
     }
     return mode;
@@ -160,20 +167,20 @@ QString RigReports::GetDigitalLogMode()
 
 int RigReports::showModeInBox(const QString &mode)
 {
-    int i = m_w.m_mode->findText(mode, Qt::MatchFixedString);
+    QComboBox &box = m_host.modeBox();
+    int i = box.findText(mode, Qt::MatchFixedString);
     if (i >= 0) {
-        m_w.m_mode->setCurrentIndex(i);
+        box.setCurrentIndex(i);
         return 1;
     }
     // A mode as another program names it ("BPSK31"): the logbook's own is
     // shown.
-    i = m_w.m_mode->findText(LogbookShortMode(mode, ModeNameTable(m_g.BandPlanDb)),
-                             Qt::MatchFixedString);
+    i = box.findText(LogbookShortMode(mode, ModeNameTable(m_g.BandPlanDb)), Qt::MatchFixedString);
     if (i >= 0) {
-        m_w.m_mode->setCurrentIndex(i);
+        box.setCurrentIndex(i);
         return 2;
     }
-    m_w.m_mode->setEditText(mode.toUpper());
+    box.setEditText(mode.toUpper());
     return 0;
 }
 
@@ -186,23 +193,23 @@ void RigReports::FollowRadioMode(const QString &modeIn)
     // the radio reported last.
     if (m_g.Rig().iModemWindow > 0)
         mode = GetDigitalLogMode();
-    if (!m_w.sFixedMode.isEmpty())
-        mode = m_w.sFixedMode;
+    if (!m_host.fixedMode().isEmpty())
+        mode = m_host.fixedMode();
     if (mode == QLatin1String("cwr"))
         mode = QStringLiteral("cw");
     if (mode == QLatin1String("rttyu"))
         mode = QStringLiteral("rtty");
-    if (mode == sAppliedMode && m_w.bModeApplied)
+    if (mode == sAppliedMode && bModeApplied)
         return;
     // A mode found under another name leaves the radio's mode as reported.
     const int shown = showModeInBox(mode);
     if (shown == 1)
         Modetext_Click();
-    else if (shown == 2 && !m_w.sFixedMode.isEmpty())
-        m_w.sFixedMode = m_w.m_mode->currentText();
-    m_w.SetDefaultRSTs(QString(), QString(), m_w.m_mode->currentText().toUpper());
+    else if (shown == 2 && !m_host.fixedMode().isEmpty())
+        m_host.setFixedMode(m_host.modeBox().currentText());
+    m_entry.SetDefaultRSTs(QString(), QString(), m_host.modeBox().currentText().toUpper());
     sAppliedMode = mode;
-    m_w.bModeApplied = true;
+    bModeApplied = true;
 }
 
 void RigReports::followModemWindowMode()
@@ -211,10 +218,11 @@ void RigReports::followModemWindowMode()
     // mode it logs, also when the radio reports nothing new.
     if (m_g.Rig().iModemWindow > 0 && m_g.DigitalMode->windowActive() && m_g.LogFromRadio) {
         const QString mode = GetDigitalLogMode();
-        if (!mode.isEmpty() && m_w.m_mode->currentText().compare(mode, Qt::CaseInsensitive) != 0)
+        if (!mode.isEmpty() &&
+            m_host.modeBox().currentText().compare(mode, Qt::CaseInsensitive) != 0)
             showModeInBox(mode);
     } else {
-        m_w.m_mode->setEnabled(true);
+        m_host.modeBox().setEnabled(true);
     }
 }
 
@@ -226,12 +234,12 @@ void RigReports::showSplitTransmitFrequency()
     const QString t =
         FormatFrequency(withRttyOffset(m_g.Rig().lSplitFrequency), m_g.FrequencyFormat);
     const QString tx = QStringLiteral("Tx_Frequencytext");
-    if (t.isEmpty() || t == m_w.boxText(tx))
+    if (t.isEmpty() || t == m_entry.boxText(tx))
         return;
-    m_w.setBoxText(tx, t);
-    if (m_w.bSatMode)
-        return m_w.setBand(QStringLiteral("SAT"), true);
-    m_w.setBand(GetBandFromFrequency(m_g, ReadFrequencyBox(t).value_or(0)), false);
+    m_entry.setBoxText(tx, t);
+    if (m_entry.satelliteMode())
+        return m_entry.setBand(QStringLiteral("SAT"), true);
+    m_entry.setBand(GetBandFromFrequency(m_g, ReadFrequencyBox(t).value_or(0)), false);
 }
 
 } // namespace velorin

@@ -8,10 +8,26 @@
 #include <QPointer>
 #include <QString>
 
+class QComboBox;
+
 namespace velorin {
 
 struct Globals;
-class Form23;
+class EntryForm;
+
+// What the radio's reports need of the window besides its boxes: the mode
+// box itself and the style's fixed mode.
+class RigReportsHost
+{
+public:
+    virtual QComboBox &modeBox() = 0;
+    // The mode the log style logs whatever the radio reports ("" for none).
+    virtual QString fixedMode() const = 0;
+    virtual void setFixedMode(const QString &mode) = 0;
+
+protected:
+    ~RigReportsHost() = default;
+};
 
 // What the radio server reports into the log window's entry: the receive
 // and split frequencies with their band, and the mode; and the contest
@@ -21,7 +37,7 @@ class RigReports : public QObject
     Q_OBJECT
 
 public:
-    RigReports(Globals &g, Form23 &window);
+    RigReports(Globals &g, EntryForm &entry, RigReportsHost &host);
 
     // Radio events (the radio server's sink binds them).
     void bindRigServer(QObject *server);
@@ -36,6 +52,20 @@ public:
     void followModemWindowMode();
     // The radio server keys the contest serial the entry now shows.
     void serialToRadio();
+
+    // The frequencies last shown from the radio (0 for none); the receive
+    // one as written in its box.
+    RadioFrequency rxFrequency() const { return lRxFrequency; }
+    RadioFrequency txFrequency() const { return lTxFrequency; }
+    const QString &rxFrequencyText() const { return m_rxFrequencyText; }
+    // The next report writes both frequency boxes again.
+    void forgetFrequencies();
+    // The next report of the radio's mode applies it again.
+    void applyModeAgain() { bModeApplied = false; }
+
+signals:
+    // The band box took another band from the radio.
+    void bandChanged(const QString &band);
 
 private slots:
     void cmnTavrix_NewFrequency(qint32 frequency);
@@ -54,11 +84,16 @@ private:
     int showModeInBox(const QString &mode);
 
     Globals &m_g;
-    Form23 &m_w;
+    EntryForm &m_entry;
+    RigReportsHost &m_host;
     QPointer<QObject> m_rigServer;
     QString m_radioMode;
     QString sAppliedMode;
     QString sLastModemMode; // the modem window's mode last traced
+    QString m_rxFrequencyText;
+    RadioFrequency lRxFrequency = 0;
+    RadioFrequency lTxFrequency = 0;
+    bool bModeApplied = false;
     StoredBandPlan *m_plan; // read at the first radio report and after a save
 };
 

@@ -176,8 +176,7 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         log->grid()->Execute(1058);
         EXPECT_EQ(pages, QStringList{QStringLiteral("Backup Periodic")});
         log->setBoxText(QStringLiteral("Calltext"), QStringLiteral("dl1abc"));
-        EXPECT_TRUE(log->contactSave().LogContact())
-            << start.warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(log->LogContact()) << start.warnings.join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(start.services->latestContacts.size(), 1);
         EXPECT_EQ(start.services->latestContacts[0].call, QStringLiteral("DL1ABC"));
 

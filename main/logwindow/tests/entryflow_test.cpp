@@ -89,7 +89,7 @@ TEST_F(EntryFlowTest, ReportsMoveOnByTheModeTablesGroups)
     edit("His_RSTtext")->clear();
     edit("My_RSTtext")->clear();
     mode()->setCurrentText(QStringLiteral("HSCW"));
-    window->contactSave().LogNextStation();
+    window->LogNextStation();
     EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
 }
 
@@ -131,7 +131,7 @@ TEST_F(EntryFlowTest, NextStationStartsWithTheModesReportsAndTheStationsOwnCall)
     window->setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
     window->setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("579"));
     window->setBoxText(QStringLiteral("My_RSTtext"), QStringLiteral("559"));
-    ASSERT_TRUE(window->contactSave().LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(window->LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
     EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
     EXPECT_EQ(edit("My_RSTtext")->text(), QStringLiteral("599"));
@@ -139,7 +139,7 @@ TEST_F(EntryFlowTest, NextStationStartsWithTheModesReportsAndTheStationsOwnCall)
     window->Timer1_Timer();
     window->setBoxText(QStringLiteral("Calltext"), QStringLiteral("G3XYZ"));
     window->setBoxText(QStringLiteral("My_Calltext"), QStringLiteral("k1abc/p"));
-    ASSERT_TRUE(window->contactSave().LogContact());
+    ASSERT_TRUE(window->LogContact());
     const auto r = rows();
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r[0]["his_rst"], QStringLiteral("579"));
@@ -198,12 +198,11 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     open();
     window->Form_Activate();
     for (const char *call : {"K1ABC", "W1AW"}) {
-        window->contactSave().LogNextStation();
+        window->LogNextStation();
         window->setCallAsTyped(QString::fromLatin1(call));
         window->setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Hiram"));
         window->Timer1_Timer();
-        ASSERT_TRUE(window->contactSave().LogContact())
-            << boxes.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
     }
     // "Leave Data": the entry still shows W1AW, the focus call is W1AW.
     ASSERT_EQ(edit("Calltext")->text(), QStringLiteral("W1AW"));
@@ -239,7 +238,7 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     window->Form_Activate();
     window->setCallAsTyped(QStringLiteral("K1ABC"));
     window->Timer1_Timer();
-    ASSERT_TRUE(window->contactSave().LogContact());
+    ASSERT_TRUE(window->LogContact());
     LogGrid &again = *window->grid();
     window->MakeQuery(g.Log.logName(), false, all);
     again.view()->setFocus();
@@ -309,7 +308,7 @@ TEST_F(EntryFlowTest, AFocusCallFromAnotherWindowReachesAnEmptyEntry)
         g.LogUseFocusCall = c.useFocusCall;
         open();
         window->Form_Activate();
-        window->contactSave().LogNextStation();
+        window->LogNextStation();
         window->Timer1_Timer();
         ASSERT_TRUE(edit("Calltext")->text().isEmpty());
         SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
@@ -345,7 +344,7 @@ TEST_F(EntryFlowTest, ACallLeftWithoutALookUpGivesWayToTheFocusCall)
         g.LogUseFocusCall = c.useFocusCall;
         open();
         window->Form_Activate();
-        window->contactSave().LogNextStation();
+        window->LogNextStation();
         window->Timer1_Timer();
         SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
         g.focus().handOver(FocusHandOver::Window);
@@ -379,12 +378,12 @@ TEST_F(EntryFlowTest, NextStationFocusesWhereTheEntryStarts)
     QApplication::setActiveWindow(window.get());
     window->Form_Activate();
     edit("His_Nametext")->setFocus();
-    window->contactSave().LogNextStation();
+    window->LogNextStation();
     EXPECT_EQ(window->focusWidget(), edit("Calltext"));
 
     g.LogFromRadio = false;
     edit("His_Nametext")->setFocus();
-    window->contactSave().LogNextStation();
+    window->LogNextStation();
     const QString first = window->arrangement().tabOrder.value(0);
     ASSERT_TRUE(first.contains(QLatin1String("text")));
     ASSERT_NE(first, QLatin1String("Calltext"));
@@ -400,7 +399,7 @@ TEST_F(EntryFlowTest, StartingOverDropsAFocusCallStillWaiting)
     addContact(g.Log.logName(), QStringLiteral("K1ABC"));
     open();
     window->Form_Activate();
-    window->contactSave().LogNextStation();
+    window->LogNextStation();
     window->Timer1_Timer();
     ASSERT_GT(window->grid()->model().rowCount(), 0);
     SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
@@ -465,7 +464,7 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     EXPECT_EQ(mode()->currentText(), QStringLiteral("PSK63"));
     window->setCallAsTyped(QStringLiteral("K1ABC"));
     window->Timer1_Timer();
-    ASSERT_TRUE(window->contactSave().LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows().first().value("mode").toString(), QStringLiteral("PSK63"));
     WritableRig(g).sModemMode = QStringLiteral("RTTY-45");
@@ -576,7 +575,7 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
     ASSERT_TRUE(grid.selectedViewActive());
     window->setCallAsTyped(QStringLiteral("DL1ABC"));
     window->Timer1_Timer();
-    ASSERT_TRUE(window->contactSave().LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
     EXPECT_FALSE(grid.selectedViewActive());
     EXPECT_FALSE(grid.showsSelected());
     EXPECT_FALSE(grid.popupItem(QStringLiteral("puShowSelected"))->isChecked());
@@ -590,7 +589,7 @@ TEST_F(EntryFlowTest, LoggingEndsTheSelectedViewAndReturnsToAllContacts)
     EXPECT_FALSE(logView.allContacts());
     EXPECT_EQ(grid.model().rowCount(), 0);
     window->Timer1_Timer();
-    ASSERT_TRUE(window->contactSave().LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
     EXPECT_TRUE(logView.allContacts());
     EXPECT_EQ(grid.model().rowCount(), 5);
 }
@@ -717,7 +716,7 @@ TEST_F(EntryFlowTest, ALookUpAndASaveShowTheBusyPointerWhileTheyRun)
 
     shapes.clear();
     window->Timer1_Timer();
-    ASSERT_TRUE(window->contactSave().LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
     ASSERT_FALSE(shapes.isEmpty());
     EXPECT_EQ(shapes, QList<int>(shapes.size(), int(Qt::WaitCursor)));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

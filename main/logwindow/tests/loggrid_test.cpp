@@ -321,7 +321,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     EXPECT_FALSE(grid().command(1025)->isChecked());
 
     // Next Station: the grid no longer shows the last call's contacts.
-    window->contactSave().LogNextStation();
+    window->LogNextStation();
     EXPECT_TRUE(window->boxText("Calltext").isEmpty());
     EXPECT_TRUE(shown().isEmpty());
 
@@ -329,7 +329,7 @@ TEST_F(LogGridTest, EveryLookUpShowsTheCallAndNextStationLeavesIt)
     logView.setAllContacts(true);
     query("");
     grid().setCurrentRow(0);
-    window->contactSave().LogNextStation();
+    window->LogNextStation();
     EXPECT_EQ(shown().size(), 3);
     EXPECT_EQ(grid().currentId(), newest);
 

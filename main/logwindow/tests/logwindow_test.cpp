@@ -246,7 +246,7 @@ TEST_F(Form23Test, TheStationSiteLogReceivesTheStoredContact)
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("JA1XYZ"));
     w.setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Taro"));
     w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("21025.00"));
-    ASSERT_TRUE(w.contactSave().LogContact());
+    ASSERT_TRUE(w.LogContact());
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted[0].id, w.lastSavedId());
     EXPECT_EQ(posted[0].call, QStringLiteral("JA1XYZ"));
@@ -287,7 +287,7 @@ TEST_F(Form23Test, AnOwnLocalSpotFollowsTheSaveWhenAskedFor)
         w.setBoxText(QStringLiteral("Rx_Frequencytext"), QString::fromLatin1(c.rx));
         w.setBoxText(QStringLiteral("Time_starttext"), QStringLiteral("1200"));
         w.setBoxText(QStringLiteral("Date_Starttext"), QStringLiteral("17 Dec 2026"));
-        ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(spots.size(), c.calls);
         if (c.calls) {
             EXPECT_EQ(spots[0].first, c.take);
@@ -349,7 +349,7 @@ TEST_F(Form23Test, BadInputIsRefusedWithTheEntryAndSerialKept)
         w.setBoxText(QStringLiteral("Serial_Senttext"), QStringLiteral("7"));
         if (c.box)
             w.setBoxText(QString::fromLatin1(c.box), c.text);
-        EXPECT_FALSE(w.contactSave().LogContact());
+        EXPECT_FALSE(w.LogContact());
         EXPECT_TRUE(rows().isEmpty());
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(g.contestSerial().value(), 7);
@@ -363,7 +363,7 @@ TEST_F(Form23Test, BadInputIsRefusedWithTheEntryAndSerialKept)
             exec(g.Log.path(), QStringLiteral("DROP TRIGGER refuse"));
             // With the logbook writable again the same entry is stored whole.
             boxes.clear();
-            EXPECT_TRUE(w.contactSave().LogContact());
+            EXPECT_TRUE(w.LogContact());
             ASSERT_EQ(rows().size(), 1);
             EXPECT_EQ(rows()[0]["comment"], c.text);
         }
@@ -391,7 +391,7 @@ TEST_F(Form23Test, AnAmbiguousPrefixStoresTheEntityPicked)
     };
     Form23 &w = open(std::move(s));
     w.setBoxText(QStringLiteral("Calltext"), call);
-    ASSERT_TRUE(w.contactSave().LogContact());
+    ASSERT_TRUE(w.LogContact());
     ASSERT_EQ(listed.size(), 3);
     const auto r = rows();
     ASSERT_EQ(r.size(), 1);
@@ -611,7 +611,7 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
     Form23 &w = open(std::move(s));
     for (const char *call : {"DL1ABC", "G3XYZ"}) {
         w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
-        ASSERT_TRUE(w.contactSave().LogContact());
+        ASSERT_TRUE(w.LogContact());
     }
     // The uploads start once each save has finished.
     EXPECT_TRUE(uploads.isEmpty());
@@ -728,7 +728,7 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
         w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
         w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("14025.00"));
         w.setBoxText(QStringLiteral("Tx_Frequencytext"), QStringLiteral("14030.00"));
-        ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
     }
     ASSERT_EQ(posts.size(), 3);
     EXPECT_EQ(posts[0], QStringLiteral("K1ABC logged DL1ABC on 14025.00 QSX 5.00 CW #DX "
@@ -751,7 +751,7 @@ TEST_F(Form23Test, TheNextContestSerialReachesTheRadioServer)
     Form23 &w = open();
     w.rigReports().bindRigServer(&rig);
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
-    ASSERT_TRUE(w.contactSave().LogContact());
+    ASSERT_TRUE(w.LogContact());
     EXPECT_EQ(rig.state().CWSerialNumber, QStringLiteral("008"));
 }
 
@@ -799,7 +799,7 @@ TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
 
     // A message box's text is spoken before it shows.
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("new"));
-    EXPECT_FALSE(w.contactSave().LogContact());
+    EXPECT_FALSE(w.LogContact());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(dialogs, boxes);
     // A plain box is closed with Escape only: "Press Escape to continue."
@@ -850,7 +850,7 @@ TEST_F(Form23Test, SwitchingLocalTimeMidContactKeepsTheStoredStart)
     EXPECT_EQ(edit("Time_starttext")->text(), utcStart);
     g.UseLocalTime = true;
     w.Timer1_Timer();
-    ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
     const auto r = rows();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(ParseMainLogDateTime(r[0]["time_start"].toString()).toString(QStringLiteral("HHmm")),
@@ -944,7 +944,7 @@ TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
     for (const char *box : {"Rx_Frequencytext", "Tx_Frequencytext", "His_RSTtext"})
         edit(box)->setFocus();
     EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("40M"));
-    ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows()[0]["band"], QStringLiteral("40M"));
     EXPECT_EQ(rows()[0]["rx_frequency"].toLongLong(), 1402500);
@@ -952,14 +952,14 @@ TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
     // Saved straight from the box, without leaving it.
     type("Calltext", QStringLiteral("dl2abc"));
     type("Rx_Frequencytext", QStringLiteral("7.012"));
-    ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
     EXPECT_EQ(rows().last()["rx_frequency"].toLongLong(), 701200);
 
     // 140.25 kHz is no amateur frequency.
     type("Calltext", QStringLiteral("dl3abc"));
     type("Rx_Frequencytext", QStringLiteral("14025"));
     edit("Calltext")->setFocus();
-    EXPECT_FALSE(w.contactSave().LogContact());
+    EXPECT_FALSE(w.LogContact());
     EXPECT_EQ(rows().size(), 2);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("lies in no amateur band")));
@@ -1021,7 +1021,7 @@ TEST_F(Form23Test, EnterWithoutACallAndDigitsTypedIntoTheNameAreRefused)
     boxes.clear();
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
     w.setBoxText(QStringLiteral("His_RSTtext"), QStringLiteral("5x"));
-    EXPECT_FALSE(w.contactSave().LogContact());
+    EXPECT_FALSE(w.LogContact());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("\"5x\" is no signal report")));
     EXPECT_TRUE(rows().isEmpty());
@@ -1049,7 +1049,7 @@ TEST_F(Form23Test, TheCallShowsItsEntityDistanceAndKeepsThemOnLeaving)
     // Another call: the boxes follow it.
     type("Calltext", QStringLiteral("ja1abc"));
     EXPECT_EQ(edit("DXCCtext")->text(), QStringLiteral("339"));
-    ASSERT_TRUE(w.contactSave().LogContact());
+    ASSERT_TRUE(w.LogContact());
     EXPECT_EQ(rows()[0]["dxcc"].toInt(), 339);
     EXPECT_EQ(rows()[0]["cqzone"], QStringLiteral("25"));
 }
@@ -1090,7 +1090,7 @@ TEST_F(Form23Test, AModeFromALinkedProgramIsShownAsTheLogbooksOwn)
     EXPECT_EQ(g.Rig().sMode, QStringLiteral("BPSK31"));
     EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("PSK"));
     type("Calltext", QStringLiteral("dl1abc"));
-    ASSERT_TRUE(w.contactSave().LogContact()) << boxes.join('|').toStdString();
+    ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
     EXPECT_EQ(rows()[0]["mode"], QStringLiteral("PSK31"));
     EXPECT_EQ(g.Rig().sMode, QStringLiteral("BPSK31"));
 }
@@ -1161,9 +1161,9 @@ TEST_F(WebCallbookTest, ASecondEnterWhileTheLookupIsOutStoresNothing)
     g.LogLookupType = 4;
     Form23 &w = open();
     type("Calltext", QStringLiteral("K1AAA"));
-    EXPECT_FALSE(w.contactSave().LogContact()); // waits for the callbook
+    EXPECT_FALSE(w.LogContact()); // waits for the callbook
     EXPECT_FALSE(edit("Calltext")->isEnabled());
-    EXPECT_FALSE(w.contactSave().LogContact());
+    EXPECT_FALSE(w.LogContact());
     EXPECT_TRUE(rows().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 1; }, 10000));
     QTest::qWait(100);
