@@ -1,5 +1,9 @@
 #include "main/logwindow/entrybox.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
 namespace velorin {
 
 namespace {
@@ -114,6 +118,19 @@ const EntryBoxDef *EntryBoxForColumn(const QString &column)
         if (!d.column.isEmpty() && d.column == c)
             return &d;
     return nullptr;
+}
+
+QString EntryBoxText(const QWidget *box)
+{
+    if (auto *e = qobject_cast<const QLineEdit *>(box))
+        return e->text();
+    if (auto *c = qobject_cast<const QComboBox *>(box))
+        return c->currentText();
+    if (auto *c = qobject_cast<const QCheckBox *>(box))
+        return QString::number(int(c->checkState()) == 1        ? 2
+                               : c->checkState() == Qt::Checked ? 1
+                                                                : 0);
+    return {};
 }
 
 } // namespace velorin

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 namespace velorin {
 
 // The kinds of entry control of the log window.
@@ -42,5 +44,9 @@ const EntryBoxDef *EntryBoxForField(const QString &field);
 
 // The entry box of a MainLog column; nullptr for none.
 const EntryBoxDef *EntryBoxForColumn(const QString &column);
+
+// What an entry box holds as text; a check box answers "0", "1" or "2"
+// (greyed), no box "".
+QString EntryBoxText(const QWidget *box);
 
 } // namespace velorin

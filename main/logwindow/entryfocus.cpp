@@ -5,14 +5,11 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/globals.h"
 #include "main/core/speechtext.h"
-#include "main/logwindow/calllookup.h"
-#include "main/logwindow/contacttiming.h"
 #include "main/logwindow/countylist.h"
+#include "main/logwindow/entrybox.h"
 #include "main/logwindow/entrycolours.h"
 #include "main/logwindow/entryrules.h"
-#include "main/logwindow/logwindow.h"
-#include "main/logwindow/logwindowkeys.h"
-#include "main/logwindow/typedfrequencies.h"
+#include "main/logwindow/screentwips.h"
 #include "main/radio/rigdesk.h"
 
 #include <QApplication>
@@ -26,43 +23,50 @@
 
 namespace velorin {
 
-EntryFocus::EntryFocus(Globals &g, Form23 &window) : m_g(g), m_w(window) {}
+EntryFocus::EntryFocus(Globals &g, const EntryFocusBoxes &boxes, const CallBoxMarks &marks)
+    : m_g(g), m_e(boxes), m_marks(marks)
+{}
+
+QString EntryFocus::boxText(const QString &box) const
+{
+    return EntryBoxText(m_e.boxes.value(box));
+}
 
 bool EntryFocus::editedSinceEntered(const QString &box) const
 {
-    return m_undoBox != m_w.m_boxes.value(box) || m_w.boxText(box) != sUndoText;
+    return m_undoBox != m_e.boxes.value(box) || boxText(box) != sUndoText;
 }
 
 void EntryFocus::Calltext_GotFocus()
 {
-    m_w.bGridClicked = false;
+    m_marks.gridClicked = false;
     if (m_g.LogFromRadio &&
-        EntryColour(m_w.m_boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack &&
+        EntryColour(m_e.boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack &&
         m_g.focus().contactInProgress())
         return;
-    EnterEditField(m_w.m_call, m_w.m_labels.value(QStringLiteral("Calltext")));
-    sUndoText = m_w.m_call->text();
-    m_undoBox = m_w.m_call;
-    m_w.bStartNow = !m_w.m_call->text().isEmpty() && !m_w.bChangeBypass;
-    m_w.bChangeBypass = false;
+    EnterEditField(&m_e.call, m_e.labels.value(QStringLiteral("Calltext")));
+    sUndoText = m_e.call.text();
+    m_undoBox = &m_e.call;
+    m_marks.startNow = !m_e.call.text().isEmpty() && !m_marks.changeBypass;
+    m_marks.changeBypass = false;
 }
 
 void EntryFocus::Calltext_LostFocus()
 {
-    m_g.focus().showWorkedBefore(m_w.m_call->text());
+    m_g.focus().showWorkedBefore(m_e.call.text());
     // Towards the grid, or a call from the history panel: no look-up.
-    if (m_w.bGridClicked || m_w.bChangeBypass)
+    if (m_marks.gridClicked || m_marks.changeBypass)
         return;
     // Country and heading found while typing stay.
-    const QString call = m_w.m_call->text();
-    if (!call.isEmpty() && m_g.LogLookupType == 2 && m_w.bStartNow) {
+    const QString call = m_e.call.text();
+    if (!call.isEmpty() && m_g.LogLookupType == 2 && m_marks.startNow) {
         if (call.size() > 2 && !call.contains(QLatin1Char('*')))
             m_g.focus().setCall(call);
-        m_w.m_lookup->LookupCall();
+        emit lookUpWanted();
     }
     if (m_g.contestSerial().value() > 0)
-        m_w.SetEditField(QStringLiteral("serial_sent"),
-                         QString::number(m_g.contestSerial().value()));
+        emit editFieldWanted(QStringLiteral("serial_sent"),
+                             QString::number(m_g.contestSerial().value()));
 }
 
 void EntryFocus::speakKey(int key)
@@ -72,31 +76,29 @@ void EntryFocus::speakKey(int key)
     // Letter keys report the capital's code and the number row the digit's.
     if (key < 0x20 || key > 0x7E)
         return;
-    m_w.m_s->speak(SpellCallPhonetically(QString(QChar(key)).toUpper()), false);
+    emit keyToSpeak(SpellCallPhonetically(QString(QChar(key)).toUpper()));
 }
 
-bool EntryFocus::keyInBox(QObject *box, QKeyEvent *key)
+void EntryFocus::keyInBox(QObject *box, const QKeyEvent &key)
 {
-    // Enter, Space and the window's commands reach the window's keys first.
-    if (box == m_w.m_call)
-        speakKey(key->key());
-    return box == m_w.m_text1 && m_w.m_keys->commentClipboardKey(*key);
+    if (box == &m_e.call)
+        speakKey(key.key());
 }
 
 void EntryFocus::boxGotFocus(const QString &box)
 {
     // The box selects its text as it gets the focus; the clock must not select
     // it again under keys already typed.
-    oLastActiveControl = m_w.m_boxes.value(box);
+    oLastActiveControl = m_e.boxes.value(box);
     if (box == QLatin1String("Calltext")) {
-        QTimer::singleShot(0, m_w.m_call, &QLineEdit::selectAll);
+        QTimer::singleShot(0, &m_e.call, &QLineEdit::selectAll);
         return Calltext_GotFocus();
     }
     if (box == QLatin1String("His_RSTtext"))
         bHisRSTHasFocus = true;
     if (box == QLatin1String("My_RSTtext"))
         bMyRSTHasFocus = true;
-    QWidget *w = m_w.m_boxes.value(box);
+    QWidget *w = m_e.boxes.value(box);
     if (box == QLatin1String("YLCheck")) {
         // The check box has no text to select: black marks its focus.
         w->setAutoFillBackground(true);
@@ -113,26 +115,26 @@ void EntryFocus::boxGotFocus(const QString &box)
     }
     // The entry area follows the focus (not for the amplifier and list boxes).
     if (box != QLatin1String("Amplifiertext") && !qobject_cast<QComboBox *>(w))
-        EnterEditField(w, m_w.m_labels.value(box));
+        EnterEditField(w, m_e.labels.value(box));
     // The start is stamped when the operator moves on from a typed call.
-    if (!m_w.m_call->text().isEmpty() && m_w.bStartNow && m_g.LogStartTimeType == 1 &&
-        m_w.boxText(box) != m_w.m_call->text()) {
-        m_w.bStartNow = false;
+    if (!m_e.call.text().isEmpty() && m_marks.startNow && m_g.LogStartTimeType == 1 &&
+        boxText(box) != m_e.call.text()) {
+        m_marks.startNow = false;
         m_g.focus().setContactInProgress(true);
-        m_w.m_timing->StartContactTiming();
+        emit contactStarted();
     }
 }
 
 void EntryFocus::boxLostFocus(const QString &box)
 {
-    auto *e = qobject_cast<QLineEdit *>(m_w.m_boxes.value(box));
+    auto *e = qobject_cast<QLineEdit *>(m_e.boxes.value(box));
     if (box == QLatin1String("Calltext"))
         return Calltext_LostFocus();
     if (box == QLatin1String("YLCheck")) {
-        QWidget *yl = m_w.m_boxes.value(box);
+        QWidget *yl = m_e.boxes.value(box);
         QPalette p = yl->palette();
         // Back to the style's box colour.
-        p.setColor(QPalette::Window, canvas::ColourFromNumber(m_w.lEditColor));
+        p.setColor(QPalette::Window, canvas::ColourFromNumber(m_e.boxColour));
         yl->setPalette(p);
         return;
     }
@@ -148,24 +150,24 @@ void EntryFocus::boxLostFocus(const QString &box)
     else if (box == QLatin1String("My_RSTtext"))
         bMyRSTHasFocus = false;
     else if (box == QLatin1String("Rx_Frequencytext"))
-        m_w.m_typed->Rx_Frequencytext_LostFocus();
+        emit frequencyBoxLeft(false);
     else if (box == QLatin1String("Tx_Frequencytext"))
-        m_w.m_typed->Tx_Frequencytext_LostFocus();
+        emit frequencyBoxLeft(true);
     else if (box == QLatin1String("TX_Powertext") && !e->text().isEmpty())
         radio::RigDesk(m_g).rigPower(e->text());
 }
 
 void EntryFocus::Statetext_Validate()
 {
-    if (!m_w.m_county || !m_w.m_county->currentText().isEmpty())
+    if (!m_e.county || !m_e.county->currentText().isEmpty())
         return;
-    const QString st = m_w.boxText(QStringLiteral("Statetext")).trimmed();
-    m_w.m_county->clear();
+    const QString st = boxText(QStringLiteral("Statetext")).trimmed();
+    m_e.county->clear();
     if (st.size() != 2)
         return;
-    m_w.m_county->addItems(CountiesOfState(m_g.DataPath, st));
-    m_w.m_county->setCurrentIndex(-1);
-    m_w.m_county->setEditText(QString());
+    m_e.county->addItems(CountiesOfState(m_g.DataPath, st));
+    m_e.county->setCurrentIndex(-1);
+    m_e.county->setEditText(QString());
 }
 
 void EntryFocus::UndoText()
@@ -177,7 +179,7 @@ void EntryFocus::UndoText()
 void EntryFocus::focusMoved()
 {
     QWidget *active = QApplication::focusWidget();
-    if (!active || !m_w.isAncestorOf(active))
+    if (!active || !m_e.window.isAncestorOf(active))
         return;
     // A list box's editor stands for its list box.
     if (auto *c = qobject_cast<QComboBox *>(active->parentWidget()); c && c->lineEdit() == active)
@@ -192,17 +194,18 @@ void EntryFocus::focusMoved()
     if (m_g.Sound.speechAvailable() && m_g.SpeakControl.contains(QLatin1String("|al|")) &&
         active->objectName() != sLastSpokenControl) {
         sLastSpokenControl = active->objectName();
-        m_w.m_seams->speakFieldName(sLastSpokenControl.toLower());
+        emit controlToSpeak(sLastSpokenControl.toLower());
     }
 }
 
 void EntryFocus::EnterEditField(QWidget *box, QWidget *label)
 {
-    if (!label || !box || !m_w.m_area->isAncestorOf(box))
+    if (!label || !box || !m_e.area.isAncestorOf(box))
         return;
     // The field's label comes into view, with 200 twips before it.
-    const int leftTw = m_w.pixelsToTwips(label->x());
-    m_w.m_view->horizontalScrollBar()->setValue(leftTw < 400 ? 0 : m_w.twipsToPixels(leftTw - 200));
+    const int leftTw = ScreenPixelsToTwips(m_e.window, label->x());
+    m_e.view.horizontalScrollBar()->setValue(
+        leftTw < 400 ? 0 : ScreenTwipsToPixels(m_e.window, leftTw - 200));
 }
 
 } // namespace velorin

@@ -1,29 +1,60 @@
 #pragma once
 
+#include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 
+class QComboBox;
 class QKeyEvent;
-class QObject;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
 class QWidget;
 
 namespace velorin {
 
 struct Globals;
-class Form23;
+
+// The log window's entry as the focus moves through it: the window, the
+// boxes and their labels by control name, the call and county boxes, the
+// entry area in its scrolling view and the style's box colour.
+struct EntryFocusBoxes
+{
+    QWidget &window;
+    const QHash<QString, QWidget *> &boxes;
+    const QHash<QString, QLabel *> &labels;
+    QLineEdit &call;
+    QComboBox *county; // none without a county list
+    QScrollArea &view;
+    QWidget &area;
+    const qint32 &boxColour;
+};
+
+// What the window marks about the call box and its focus reads and ends:
+// the grid took a click, the history panel put the call in, and a typed
+// call is to stamp the contact's start once the operator moves on.
+struct CallBoxMarks
+{
+    bool &gridClicked;
+    bool &changeBypass;
+    bool &startNow;
+};
 
 // The log window's entry boxes as the focus moves through them: what a box
 // does as it gets and loses the focus, the text it held when entered (for
 // the Edit menu's undo), the report boxes in use and the control last spoken.
-class EntryFocus
+class EntryFocus : public QObject
 {
+    Q_OBJECT
+
 public:
-    EntryFocus(Globals &g, Form23 &window);
+    EntryFocus(Globals &g, const EntryFocusBoxes &boxes, const CallBoxMarks &marks);
 
     void boxGotFocus(const QString &box);
     void boxLostFocus(const QString &box);
-    // A key typed in a box before the box sees it; true when it is used up.
-    bool keyInBox(QObject *box, QKeyEvent *key);
+    // A key typed in a box before the box sees it.
+    void keyInBox(QObject *box, const QKeyEvent &key);
     // The clock's look at the focus: the box selects its text, its name is
     // spoken.
     void focusMoved();
@@ -36,15 +67,32 @@ public:
     // The operator is in the sent (`his`) or received report box.
     bool reportBoxHasFocus(bool his) const { return his ? bHisRSTHasFocus : bMyRSTHasFocus; }
 
+signals:
+    // The call box was left with a call to look up.
+    void lookUpWanted();
+    // A value for the box of a field name (the sent serial as the call box
+    // is left).
+    void editFieldWanted(const QString &field, const QString &value);
+    // The operator moved on from a typed call: the contact has started.
+    void contactStarted();
+    // A frequency box was left: the receive or the transmit one.
+    void frequencyBoxLeft(bool transmit);
+    // What speech is to say: a key typed in the call box, the name of the
+    // control that took the focus.
+    void keyToSpeak(const QString &text);
+    void controlToSpeak(const QString &name);
+
 private:
     void Calltext_GotFocus();
     void Calltext_LostFocus();
     // The entry area scrolls the field's label into view.
     void EnterEditField(QWidget *box, QWidget *label);
     void speakKey(int key);
+    QString boxText(const QString &box) const;
 
     Globals &m_g;
-    Form23 &m_w;
+    const EntryFocusBoxes m_e;
+    const CallBoxMarks m_marks;
     bool bHisRSTHasFocus = false;
     bool bMyRSTHasFocus = false;
     QString sUndoText;

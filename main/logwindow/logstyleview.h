@@ -1,11 +1,14 @@
 #pragma once
 
+#include "main/logwindow/grid/logstyles.h"
+
+#include <QObject>
 #include <QString>
 
 namespace velorin {
 
 struct Globals;
-class Form23;
+class LogWindowPort;
 
 // The style every logbook has; its grid layout is built in.
 inline const QString kBuiltInLogStyle = QStringLiteral("All Fields");
@@ -13,10 +16,12 @@ inline const QString kBuiltInLogStyle = QStringLiteral("All Fields");
 // The log style as the log window shows it: the style of the current log,
 // its stored grid layout with the columns the window needs, its colours and
 // the log font.
-class LogStyleView
+class LogStyleView : public QObject
 {
+    Q_OBJECT
+
 public:
-    LogStyleView(Globals &g, Form23 &window) : m_g(g), m_w(window) {}
+    LogStyleView(Globals &g, LogWindowPort &window) : m_g(g), m_w(window) {}
 
     // The style of a log: its grid layout, colours and labels.
     void GetLogStyle(const QString &logName);
@@ -30,12 +35,23 @@ public:
     void SetGridFont();
     // Records the style in use as the current log's style.
     void SaveCurrentLogStyle();
+    // The style chooser is being set to the log's style: the window does not
+    // take it as the operator's choice.
+    bool followingLog() const { return m_followingLog; }
+
+signals:
+    // The style's colours and label place, for the window to take.
+    void lookRead(const StyleLook &look);
+    // The log font is in the grid and the call box: the window measures it
+    // and lays the entry out again.
+    void logFontSet();
 
 private:
     void ensureGridColumn(const QString &caption);
 
     Globals &m_g;
-    Form23 &m_w;
+    LogWindowPort &m_w;
+    bool m_followingLog = false;
 };
 
 } // namespace velorin

@@ -119,10 +119,12 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
                                            *m_typed);
     m_posts = std::make_unique<SavedContactPosts>(m_g, *m_s);
     m_style = std::make_unique<LogStyleView>(m_g, *this);
-    m_frame = std::make_unique<LogWindowFrame>(m_g, m_logView, *this);
-    m_entryFocus = std::make_unique<EntryFocus>(m_g, *this);
-    m_handOvers = std::make_unique<FocusHandOvers>(m_g, *this);
-    m_activation = std::make_unique<LogWindowActivation>(m_g, *this);
+    connect(m_style.get(), &LogStyleView::lookRead, this, &Form23::takeStyleLook);
+    connect(m_style.get(), &LogStyleView::logFontSet, this, &Form23::followLogFont);
+    m_frame = std::make_unique<LogWindowFrame>(m_g, m_logView, *this, m_arrangement);
+    m_handOvers = std::make_unique<FocusHandOvers>(m_g.focus(), *this);
+    connect(m_handOvers.get(), &FocusHandOvers::handOversDue, this, &Form23::takeHandOvers);
+    m_activation = std::make_unique<LogWindowActivation>();
     connect(m_frame.get(), &LogWindowFrame::historyShown, this, &Form23::CallTree);
     // The history tree follows the band the radio moved to.
     connect(m_rigReports.get(), &RigReports::bandChanged, this, [this] { CallTree(); });
@@ -136,6 +138,7 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     setObjectName(QStringLiteral("Form23"));
     setWindowTitle(QStringLiteral("Log: ") + m_g.Log.logName());
     buildBoxes();
+    buildEntryFocus();
     attachGrid();
     m_eqsl = new EqslSubmission(m_g, *m_s, *this);
     connectKeys();
@@ -196,6 +199,10 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
 
 Form23::~Form23()
 {
+    // The close hides the window and so deactivates it after its parts are
+    // gone: the activation watch no longer reaches them.
+    for (auto *watch : findChildren<ActivationWatch *>(Qt::FindDirectChildrenOnly))
+        watch->disconnect(this);
     // The side panels and the grid reach into the window: they go before
     // the window's parts, the panels first.
     if (SidePanelHost *pane = m_frame->sidePane()) {
@@ -365,16 +372,7 @@ QWidget *Form23::entryBox(const QString &box) const
 
 QString Form23::boxText(const QString &box) const
 {
-    QWidget *w = m_boxes.value(box);
-    if (auto *e = qobject_cast<QLineEdit *>(w))
-        return e->text();
-    if (auto *c = qobject_cast<QComboBox *>(w))
-        return c->currentText();
-    if (auto *c = qobject_cast<QCheckBox *>(w))
-        return QString::number(int(c->checkState()) == 1        ? 2
-                               : c->checkState() == Qt::Checked ? 1
-                                                                : 0);
-    return {};
+    return EntryBoxText(m_boxes.value(box));
 }
 
 void Form23::setBoxText(const QString &box, const QString &text)
@@ -565,14 +563,40 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
                 bGridClicked = true;
         m_entryFocus->boxLostFocus(name);
         break;
-    case QEvent::KeyPress:
-        if (m_entryFocus->keyInBox(box, static_cast<QKeyEvent *>(event)))
+    case QEvent::KeyPress: {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        m_entryFocus->keyInBox(box, key);
+        // Enter, Space and the window's commands reach the window's keys first.
+        if (box == m_text1 && m_keys->commentClipboardKey(key))
             return true;
         break;
+    }
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form23::buildEntryFocus()
+{
+    m_entryFocus = std::make_unique<EntryFocus>(
+        m_g,
+        EntryFocusBoxes{*this, m_boxes, m_labels, *m_call, m_county, *m_view, *m_area, lEditColor},
+        CallBoxMarks{bGridClicked, bChangeBypass, bStartNow});
+    EntryFocus *focus = m_entryFocus.get();
+    connect(focus, &EntryFocus::lookUpWanted, this, [this] { m_lookup->LookupCall(); });
+    connect(focus, &EntryFocus::editFieldWanted, this, &Form23::SetEditField);
+    connect(focus, &EntryFocus::contactStarted, this, [this] { m_timing->StartContactTiming(); });
+    connect(focus, &EntryFocus::frequencyBoxLeft, this, [this](bool transmit) {
+        if (transmit)
+            m_typed->Tx_Frequencytext_LostFocus();
+        else
+            m_typed->Rx_Frequencytext_LostFocus();
+    });
+    connect(focus, &EntryFocus::keyToSpeak, this,
+            [this](const QString &text) { m_s->speak(text, false); });
+    connect(focus, &EntryFocus::controlToSpeak, this,
+            [this](const QString &name) { m_seams->speakFieldName(name); });
 }
 
 void Form23::connectKeys()
@@ -701,7 +725,7 @@ void Form23::Timer1_Timer()
     }
     m_entryFocus->focusMoved();
     if (m_g.focus().workedBeforeOpen())
-        m_handOvers->workedBeforeHandOff();
+        workedBeforeHandOff();
     if (m_g.LogFromRadio) {
         const QDateTime now = entryNow();
         if (const qint64 minute = now.toSecsSinceEpoch() / 60; minute != m_clockMinute) {
@@ -732,7 +756,7 @@ void Form23::Timer1_Timer()
     if (m_g.SpotList->hold()) {
         // A call handed over reaches the entry while the spots are held.
         if (m_handOvers->focusHandedOver() || m_handOvers->spotHandedOver())
-            m_handOvers->newDxFocus();
+            newDxFocus();
         return;
     }
     if (m_g.LogFromRadio &&
@@ -765,9 +789,9 @@ void Form23::Timer1_Timer()
         bPositionChange = false;
         m_seams->applyLayout();
     }
-    m_handOvers->takePickedContact();
+    takePickedContact();
     FollowOwnChanges();
-    m_handOvers->newDxFocus();
+    newDxFocus();
     m_rigReports->followModemWindowMode();
 }
 

@@ -56,6 +56,7 @@ class LogGrid;
 class LogStyleView;
 class LogWindowKeys;
 class SidePanelHost;
+struct StyleLook;
 
 // The log window: the entry of one contact in its boxes, the look-ups while
 // it is typed, its save as a new MainLog row and what follows the save.
@@ -146,11 +147,11 @@ public:
 
     // The log style chooser's choice: the window and the current log take
     // the chosen style.
-    void Combo1_Click();
+    void Combo1_Click() override;
     // Each activation takes over a new focus call or a log request and ends
     // the load (the chooser answers from then on); deactivation notes it.
-    void Form_Activate() { m_activation->Form_Activate(); }
-    void Form_Deactivate() { m_activation->Form_Deactivate(); }
+    void Form_Activate();
+    void Form_Deactivate() { m_activation->setActive(false); }
     LogWindowActivation &activation() { return *m_activation; }
     void requestTextQuery(const QString &text) { m_activation->requestTextQuery(text); }
     void dropTextQuery() { m_activation->dropTextQuery(); }
@@ -169,7 +170,7 @@ public:
     // Mode and default reports into their boxes; `mode` gets the mode used.
     void SetModeAndRST(const QString &sent, const QString &received, QString &mode);
     // The entry fields on their nine lines, as the style and the grid say.
-    void ArrangeEditFields();
+    void ArrangeEditFields() override;
     const EntryArrangement &arrangement() const { return m_arrangement; }
     const QList<EditFieldRow> &EditFieldTable() const { return m_arrangement.table; }
     QSplitter *Splitter1() const { return m_frame->Splitter1(); }
@@ -259,6 +260,14 @@ public:
     bool historyHotTracking() const override { return m_frame->historyHotTracking(); }
     void showStatusPane(int pane, const QString &text) override;
 
+    // What the log style editor reaches of the window.
+    StyleLook styleLook() const override;
+    void takeStyleLook(const StyleLook &look) override;
+    void setHistoryHotTracking(bool on) override { m_frame->setHotTracking(on); }
+    void markLayoutChanged() override { bPositionChange = true; }
+    void resizeFrame() override { m_frame->resizeme(); }
+    void saveCurrentLogStyle() override;
+
 signals:
     void contactSaved(qint64 id);
     // A callbook look-up asks whether the web server has a connection; the
@@ -275,13 +284,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The parts work on the entry boxes and the state of the window.
-    friend class EntryFocus;
-    friend class FocusHandOvers;
-    friend class LogWindowActivation;
-    friend class LogStyleView;
-    friend class LogWindowFrame;
-
     // What the entry's parts ask of the window (their hosts' members).
     bool bandTyped() const override { return m_bandTyped; }
     void forgetTypedBand() override { m_bandTyped = false; }
@@ -315,6 +317,8 @@ private:
     qint64 m_lastSavedId = -1;
 
     void buildBoxes();
+    // The focus handling of the boxes built, and what it reports taken up.
+    void buildEntryFocus();
     void attachGrid();
     // What the window's keys ask of the entry.
     void connectKeys();
@@ -339,6 +343,17 @@ private:
     bool startBoxBlack() const;
     void setBand(const QString &band, bool red) override;
     void focusCallBox() override;
+    // The hand-overs of other windows taken into the entry (the clock's
+    // share and the hand-over's own event): the picked contact, a new focus
+    // call, the Worked Before station's name, QTH, e-mail and YL mark.
+    void takeHandOvers();
+    void takePickedContact();
+    void newDxFocus();
+    void workedBeforeHandOff();
+    // The log window in front, the keyboard in its call box.
+    void handKeysToEntry();
+    // The entry measured and laid out again in the log font.
+    void followLogFont();
     void trace(const QString &text) const;
     bool settingFlag(const char *key) const;
 

@@ -4,19 +4,15 @@
 
 namespace velorin {
 
-struct Globals;
-class Form23;
-
-// The log window made the active window: it takes over a focus call waiting
-// for it, or a call or prefix an award window asked to be listed, ends the
-// load (the style chooser answers from then on) and starts its clock.
+// What the log window keeps between its activations: whether it is the
+// active window, a call or prefix an award window asked to be listed, and
+// whether the first activation has shown the log. The window's activation
+// steps read and end them.
 class LogWindowActivation
 {
 public:
-    LogWindowActivation(Globals &g, Form23 &window);
-
-    void Form_Activate();
-    void Form_Deactivate() { pAdvLogHasFocus = false; }
+    // The window became the active window, or left it.
+    void setActive(bool active) { pAdvLogHasFocus = active; }
     bool hasFocus() const { return pAdvLogHasFocus; }
 
     // A call or prefix an award window wants listed: the next activation
@@ -25,13 +21,16 @@ public:
     void requestTextQuery(const QString &text);
     void dropTextQuery() { m_textQueryWaiting = false; }
     bool textQueryWaiting() const { return m_textQueryWaiting; }
+    // The text last asked for, still kept once dropped; asked for and not
+    // yet listed.
+    const QString &textQuery() const { return m_textQuery; }
+    bool textQueryAsked() const { return !m_textQuery.isEmpty() && m_textQueryWaiting; }
+    void textQueryListed();
+
+    // True once: the first activation shows the log.
+    bool firstShowOfLog();
 
 private:
-    // MainLog holds at least one contact, of any log.
-    bool LogbookHoldsContacts() const;
-
-    Globals &m_g;
-    Form23 &m_w;
     bool pAdvLogHasFocus = false;
     QString m_textQuery;
     bool m_textQueryWaiting = false;

@@ -3,9 +3,12 @@
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
+#include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggrid.h"
-#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowport.h"
 #include "main/logwindow/panels/sidepanelhost.h"
+#include "main/logwindow/screentwips.h"
 #include "main/logwindow/splitterpos.h"
 
 #include <QLineEdit>
@@ -38,23 +41,31 @@ QString StoredText(const Globals &g, const char *key)
 
 } // namespace
 
-LogWindowFrame::LogWindowFrame(Globals &g, LogViewState &view, Form23 &window)
-    : m_g(g), m_logView(view), m_w(window)
+LogWindowFrame::LogWindowFrame(Globals &g, LogViewState &view, LogWindowPort &window,
+                               const EntryArrangement &arrangement)
+    : m_g(g), m_logView(view), m_w(window), m_window(window.portWidget()),
+      m_arrangement(arrangement)
 {}
 
-QSplitter *LogWindowFrame::buildSplitters(QWidget &gridView, QWidget &comments)
+int LogWindowFrame::pixelsToTwips(int pixels, bool vertical) const
 {
+    return ScreenPixelsToTwips(m_window, pixels, vertical);
+}
+
+QSplitter *LogWindowFrame::buildSplitters(QWidget &gridView, const FrameBoxes &boxes)
+{
+    m_boxes.emplace(boxes);
     // SIDE PANE: the one place the side pane is made: the shortcut bar with
     // its seven panels, placed in Splitter1 by the layout.
-    m_sidePane = new SidePanelHost(m_w, m_g, &m_w);
-    m_splitter1 = new QSplitter(Qt::Horizontal, &m_w);
+    m_sidePane = new SidePanelHost(m_w, m_g, &m_window);
+    m_splitter1 = new QSplitter(Qt::Horizontal, &m_window);
     m_splitter1->setObjectName(QStringLiteral("Splitter1"));
     m_splitter1->addWidget(&gridView);
     m_splitter1->addWidget(m_sidePane);
-    m_splitter20 = new QSplitter(Qt::Vertical, &m_w);
+    m_splitter20 = new QSplitter(Qt::Vertical, &m_window);
     m_splitter20->setObjectName(QStringLiteral("Splitter20"));
     m_splitter20->addWidget(m_splitter1);
-    m_splitter20->addWidget(&comments);
+    m_splitter20->addWidget(&boxes.comments);
     connect(m_splitter1, &QSplitter::splitterMoved, this, &LogWindowFrame::Splitter1_Moved);
     connect(m_splitter20, &QSplitter::splitterMoved, this, &LogWindowFrame::Splitter20_Moved);
     return m_splitter20;
@@ -63,7 +74,7 @@ QSplitter *LogWindowFrame::buildSplitters(QWidget &gridView, QWidget &comments)
 void LogWindowFrame::read()
 {
     constexpr qint32 Big = 10'000'000;
-    m_w.m_grid->setQslNowMode(StoredNumber(m_g, "ALQSLNow", 0, 0, 3));
+    m_w.grid()->setQslNowMode(StoredNumber(m_g, "ALQSLNow", 0, 0, 3));
     m_splitterPos = StoredNumber(m_g, "ALSplitterPos", 75, 0, 100);
     m_notesSplitterPos = StoredNumber(m_g, "ALNotesSplitter", 75, 0, 100);
     const QString folder = StoredText(m_g, "ALFolderShows");
@@ -81,10 +92,10 @@ void LogWindowFrame::read()
     m_sizeStored = m_g.Settings && m_g.Settings->contains(kSettings, QStringLiteral("LogWidth"));
     m_shortcutCount = StoredNumber(m_g, "ALShortcutCount", 1, 0, 7);
     m_logView.setShownSidePanels(StoredText(m_g, "ALShortcutStatus"));
-    m_w.trace(QStringLiteral("Adv Log Open: top %1; left %2; state %3")
-                  .arg(m_logTop)
-                  .arg(m_logLeft)
-                  .arg(iWindowState));
+    DebugTrace(QStringLiteral("Adv Log Open: top %1; left %2; state %3")
+                   .arg(m_logTop)
+                   .arg(m_logLeft)
+                   .arg(iWindowState));
     SetSplitterPos(m_splitter1, m_splitterPos);
     SetSplitterPos(m_splitter20, m_notesSplitterPos);
 }
@@ -115,7 +126,7 @@ void LogWindowFrame::restoreSidePane()
     if (bALFolderShows) {
         setSidePaneOpen(true);
     } else {
-        m_w.m_grid->setSidePanelsShown(false);
+        m_w.grid()->setSidePanelsShown(false);
         SetSplitterPos(m_splitter1, 100);
     }
 }
@@ -140,7 +151,7 @@ void LogWindowFrame::setSidePaneOpen(bool open)
 {
     bALFolderShows = open;
     m_sidePane->ToggleSidePane();
-    if (m_w.m_grid->sidePanelsShown())
+    if (m_w.grid()->sidePanelsShown())
         emit historyShown();
 }
 
@@ -153,21 +164,21 @@ bool LogWindowFrame::sidePaneShows() const
 
 QWidget *LogWindowFrame::hostWindow() const
 {
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(m_w.parentWidget()))
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(m_window.parentWidget()))
         return frame;
-    return m_w.window();
+    return m_window.window();
 }
 
 void LogWindowFrame::placeHost()
 {
     QWidget *host = hostWindow();
-    if (!host || (host == &m_w && !m_w.isWindow()))
+    if (!host || (host == &m_window && !m_window.isWindow()))
         return;
     int left = m_logLeft;
     if (left == 0) {
         // A fifth of the main window's width.
         const QWidget *main = host->parentWidget() ? host->parentWidget()->window() : nullptr;
-        left = main ? m_w.pixelsToTwips(main->width()) / 5 : 0;
+        left = main ? pixelsToTwips(main->width()) / 5 : 0;
     }
     QRect r(m_w.twipsToPixels(left), m_w.twipsToPixels(m_logTop, true),
             m_w.twipsToPixels(m_logWidth == 0 ? 7800 : m_logWidth),
@@ -175,11 +186,11 @@ void LogWindowFrame::placeHost()
     if (!m_sizeStored) {
         // The first opening shows the whole entry row and some contacts,
         // within the main window.
-        const int frameWidth = host->width() - m_w.width();
-        const int frameHeight = host->height() - m_w.height();
-        int w = m_w.twipsToPixels(m_w.m_arrangement.areaRight + 600) + frameWidth;
-        int h = m_w.twipsToPixels(m_w.m_arrangement.areaBottom + 6000, true) + frameHeight;
-        if (const QWidget *room = host->parentWidget(); room && host != &m_w) {
+        const int frameWidth = host->width() - m_window.width();
+        const int frameHeight = host->height() - m_window.height();
+        int w = m_w.twipsToPixels(m_arrangement.areaRight + 600) + frameWidth;
+        int h = m_w.twipsToPixels(m_arrangement.areaBottom + 6000, true) + frameHeight;
+        if (const QWidget *room = host->parentWidget(); room && host != &m_window) {
             w = std::min(w, room->width() - r.x());
             h = std::min(h, room->height() - r.y());
         }
@@ -202,22 +213,22 @@ void LogWindowFrame::save(const char *key, const QVariant &value) const
 void LogWindowFrame::store()
 {
     unloadSidePane();
-    save("ALQSLNow", m_w.m_grid->qslNowMode());
+    save("ALQSLNow", m_w.grid()->qslNowMode());
     QWidget *host = hostWindow();
     const Qt::WindowStates state = host ? host->windowState() : Qt::WindowNoState;
     iWindowState = state & Qt::WindowMinimized ? 1 : state & Qt::WindowMaximized ? 2 : 0;
-    const QRect r = host ? host->geometry() : m_w.geometry();
-    m_w.trace(QStringLiteral("Adv Log close: top %1; left %2; state %3")
-                  .arg(m_w.pixelsToTwips(r.y(), true))
-                  .arg(m_w.pixelsToTwips(r.x()))
-                  .arg(iWindowState));
+    const QRect r = host ? host->geometry() : m_window.geometry();
+    DebugTrace(QStringLiteral("Adv Log close: top %1; left %2; state %3")
+                   .arg(pixelsToTwips(r.y(), true))
+                   .arg(pixelsToTwips(r.x()))
+                   .arg(iWindowState));
     // Only the normal state is remembered: a maximised close keeps the last
     // normal rectangle.
     if (iWindowState == 0) {
-        m_logTop = m_w.pixelsToTwips(r.y(), true);
-        m_logLeft = m_w.pixelsToTwips(r.x());
-        m_logHeight = m_w.pixelsToTwips(r.height(), true);
-        m_logWidth = m_w.pixelsToTwips(r.width());
+        m_logTop = pixelsToTwips(r.y(), true);
+        m_logLeft = pixelsToTwips(r.x());
+        m_logHeight = pixelsToTwips(r.height(), true);
+        m_logWidth = pixelsToTwips(r.width());
         const int pos = SplitterPos(m_splitter1);
         if (pos <= 99)
             save("ALSplitterPos", pos);
@@ -236,28 +247,31 @@ void LogWindowFrame::store()
 
 void LogWindowFrame::resizeme()
 {
-    const int heightTw = m_w.pixelsToTwips(m_w.height(), true);
-    const int widthTw = m_w.pixelsToTwips(m_w.width());
+    if (!m_boxes)
+        return; // nothing built to share out yet
+    const int heightTw = pixelsToTwips(m_window.height(), true);
+    const int widthTw = pixelsToTwips(m_window.width());
     if (heightTw < 3400)
         return;
-    QScrollArea *view = m_w.m_view;
-    const bool scrolls = m_w.m_area->width() > view->viewport()->width();
-    const int viewTw = m_w.m_arrangement.areaBottom + (scrolls ? 300 : 100);
+    QScrollArea *view = &m_boxes->view;
+    const bool scrolls = m_boxes->area.width() > view->viewport()->width();
+    const int viewTw = m_arrangement.areaBottom + (scrolls ? 300 : 100);
     // The whole entry area when there is room; a low window scrolls it.
     const int viewPx = m_w.twipsToPixels(viewTw, true);
     view->setMaximumHeight(viewPx);
     view->setMinimumHeight(std::min(viewPx, m_w.twipsToPixels(600, true)));
     if (viewTw + 600 < heightTw) {
-        const int callHeight = m_w.m_call->height();
-        m_w.m_text1->setFixedHeight(2 * callHeight);
-        SetSplitterPos(m_splitter20, m_w.m_comments->isVisibleTo(&m_w) ? m_notesSplitterPos : 100);
+        const int callHeight = m_boxes->call.height();
+        m_boxes->comment.setFixedHeight(2 * callHeight);
+        SetSplitterPos(m_splitter20,
+                       m_boxes->comments.isVisibleTo(&m_window) ? m_notesSplitterPos : 100);
     }
     if (widthTw > 5000) {
         if (!m_g.LogSidebarAttached || !bALFolderShows) {
             SetSplitterPos(m_splitter1, 100);
         } else {
             SetSplitterPos(m_splitter1, m_splitterPos);
-            m_w.ShowCallComments(m_w.m_call->text());
+            m_w.ShowCallComments(m_boxes->call.text());
         }
     }
 }

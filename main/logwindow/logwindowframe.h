@@ -2,16 +2,32 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
+class QLineEdit;
+class QScrollArea;
 class QSplitter;
 class QWidget;
 
 namespace velorin {
 
 struct Globals;
-class Form23;
+struct EntryArrangement;
 class LogViewState;
+class LogWindowPort;
 class SidePanelHost;
+
+// What the frame shares the window's height between: the entry area in its
+// scrolling view, the call box it measures, the comment line and the
+// comments box of earlier contacts.
+struct FrameBoxes
+{
+    QScrollArea &view;
+    QWidget &area;
+    QLineEdit &call;
+    QLineEdit &comment;
+    QWidget &comments;
+};
 
 // The log window's frame as the operator leaves it: the host's place and
 // state, the grid's splitter with the side pane beside it and the notes
@@ -21,11 +37,12 @@ class LogWindowFrame : public QObject
     Q_OBJECT
 
 public:
-    LogWindowFrame(Globals &g, LogViewState &view, Form23 &window);
+    LogWindowFrame(Globals &g, LogViewState &view, LogWindowPort &window,
+                   const EntryArrangement &arrangement);
 
     // Builds the two splitters around the grid's view and the comments box,
     // with the side pane; the outer splitter goes into the window's layout.
-    QSplitter *buildSplitters(QWidget &gridView, QWidget &comments);
+    QSplitter *buildSplitters(QWidget &gridView, const FrameBoxes &boxes);
 
     // The stored frame ("ALSplitterPos", "LogTop", ...): junk gives defaults.
     void read();
@@ -84,10 +101,14 @@ private:
     void save(const char *key, const QVariant &value) const;
     // The bar's items and expanded count stored, and its panels unloaded.
     void unloadSidePane();
+    int pixelsToTwips(int pixels, bool vertical = false) const;
 
     Globals &m_g;
     LogViewState &m_logView;
-    Form23 &m_w;
+    LogWindowPort &m_w;
+    QWidget &m_window;
+    const EntryArrangement &m_arrangement;
+    std::optional<FrameBoxes> m_boxes;
     QSplitter *m_splitter1 = nullptr;
     QSplitter *m_splitter20 = nullptr;
     SidePanelHost *m_sidePane = nullptr;

@@ -1,6 +1,7 @@
 // The log window's members that reach its grid, the carry-over from an
 // earlier contact and the clearing of the entry boxes.
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/canvas/canvasattributes.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
@@ -60,7 +61,9 @@ void Form23::attachGrid()
     outer->insertWidget(0, m_grid->commandBar());
     // The grid beside the side pane, above the comments of earlier contacts.
     outer->insertWidget(outer->indexOf(m_line1) + 1,
-                        m_frame->buildSplitters(*m_grid->view(), *m_comments), 1);
+                        m_frame->buildSplitters(*m_grid->view(),
+                                                {*m_view, *m_area, *m_call, *m_text1, *m_comments}),
+                        1);
 
     connect(m_grid->styleChooser(), &QComboBox::currentIndexChanged, this, &Form23::Combo1_Click);
 }
@@ -206,7 +209,7 @@ void Form23::DoTBDSelectAll()
 
 void Form23::Combo1_Click()
 {
-    if (bLoading)
+    if (bLoading || m_style->followingLog())
         return;
     if (bSkipStyleChoice) {
         bSkipStyleChoice = false;
@@ -225,6 +228,36 @@ void Form23::Combo1_Click()
     m_style->SaveCurrentLogStyle();
     m_panes[0]->setText(QStringLiteral("Log Style: ") + style);
     update();
+}
+
+StyleLook Form23::styleLook() const
+{
+    return {lEditColor, lGridFore, lGridBack, lGridOdd, bLabelAbove};
+}
+
+void Form23::saveCurrentLogStyle()
+{
+    m_style->SaveCurrentLogStyle();
+}
+
+void Form23::takeStyleLook(const StyleLook &look)
+{
+    lEditColor = look.editColor;
+    lGridFore = look.gridFore;
+    lGridBack = look.gridBack;
+    lGridOdd = look.gridOdd;
+    if (look.labelAbove)
+        bLabelAbove = *look.labelAbove;
+    QPalette p = m_area->palette();
+    p.setColor(QPalette::Window, canvas::ColourFromNumber(lEditColor));
+    m_area->setPalette(p);
+}
+
+void Form23::followLogFont()
+{
+    m_windowFont = measureFont();
+    ArrangeEditFields();
+    m_frame->resizeme();
 }
 
 void Form23::ClearEditBoxes()

@@ -16,6 +16,7 @@
 #include "main/logwindow/logwindowkeys.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/rigreports.h"
+#include "main/logwindow/screentwips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +31,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -39,7 +39,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace velorin {
 
@@ -56,16 +55,12 @@ QColor FromBgr(qint32 bgr)
 
 int Form23::twipsToPixels(int twips, bool vertical) const
 {
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpi = s ? (vertical ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX()) : 96.0;
-    return int(std::lround(twips * dpi / 1440.0));
+    return ScreenTwipsToPixels(*this, twips, vertical);
 }
 
 int Form23::pixelsToTwips(int pixels, bool vertical) const
 {
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const double dpi = s ? (vertical ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX()) : 96.0;
-    return int(std::lround(pixels * 1440.0 / dpi));
+    return ScreenPixelsToTwips(*this, pixels, vertical);
 }
 
 // --- Load and close ------------------------------------------------------

@@ -15,6 +15,7 @@ class LogGrid;
 class NamedLayoutStore;
 class LogWindowServices;
 class LogViewState;
+struct StyleLook;
 
 // The log window as its grid and side panels see it: the entry boxes, the
 // call the grid is filtered by and the bits of the frame they show. What
@@ -79,6 +80,20 @@ public:
     virtual QFont measureFont() const = 0;
     // The status bar's pane of that number (from 0).
     virtual void showStatusPane(int pane, const QString &text) = 0;
+
+    // The log style as the window shows it (colours and label place); a
+    // style's colours taken, with its label place when it gives one.
+    virtual StyleLook styleLook() const = 0;
+    virtual void takeStyleLook(const StyleLook &look) = 0;
+    virtual void setHistoryHotTracking(bool on) = 0;
+    virtual void saveCurrentLogStyle() = 0; // as the current log's style
+    // The style chooser's choice taken as the operator's.
+    virtual void Combo1_Click() = 0;
+    // The entry fields laid out again now, the style's layout applied again
+    // at the next tick, the window's height shared out again.
+    virtual void ArrangeEditFields() = 0;
+    virtual void markLayoutChanged() = 0;
+    virtual void resizeFrame() = 0;
 
 protected:
     ~LogWindowPort() = default;

@@ -2,10 +2,12 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/logviewstate.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/grid/loggrid.h"
-#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowport.h"
+#include "main/logwindow/logwindowservices.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/mainwindow/windowopener.h"
 
@@ -64,7 +66,8 @@ const QColor FoundRowColour(227, 227, 227);
 
 } // namespace
 
-Dialog8::Dialog8(Globals &g, Form23 &log, QWidget *parent) : QDialog(parent), m_g(g), m_log(log)
+Dialog8::Dialog8(Globals &g, LogWindowPort &log, QWidget *parent)
+    : QDialog(parent), m_g(g), m_log(log)
 {
     setObjectName(QStringLiteral("Dialog8"));
     setWindowTitle(QStringLiteral("Find QSO"));
@@ -346,7 +349,7 @@ void Dialog8::Find()
     } else if (!criteria.conditions.isEmpty()) {
         grid().setNextQueryFilter(criteria.conditions);
         QString all = QStringLiteral("*");
-        m_log.MakeQuery(m_g.Log.logName(), false, all);
+        m_log.grid()->MakeQuery(m_g.Log.logName(), false, all);
     }
     // After the query, which paints its own highlight: the found row takes
     // the light one, and so does the row a refused date leaves current.
@@ -519,9 +522,9 @@ int Dialog8::message(const QString &text, int icon, int buttons) const
     return m_log.services().messageBox(const_cast<Dialog8 *>(this), text, icon, buttons);
 }
 
-bool ShowFindQso(Globals &g, Form23 &log)
+bool ShowFindQso(Globals &g, LogWindowPort &log)
 {
-    Dialog8 dialog(g, log, log.window());
+    Dialog8 dialog(g, log, log.portWidget().window());
     dialog.exec();
     return true;
 }

@@ -16,8 +16,8 @@ class QStatusBar;
 
 namespace velorin {
 
-class Form23;
 class LogGrid;
+class LogWindowPort;
 struct Globals;
 
 namespace findqso {
@@ -30,7 +30,7 @@ class Dialog8 : public QDialog
     Q_OBJECT
 
 public:
-    Dialog8(Globals &g, Form23 &log, QWidget *parent = nullptr);
+    Dialog8(Globals &g, LogWindowPort &log, QWidget *parent = nullptr);
 
     // The buttons' actions.
     void Find();
@@ -72,7 +72,7 @@ private:
     int message(const QString &text, int icon, int buttons) const;
 
     Globals &m_g;
-    Form23 &m_log;
+    LogWindowPort &m_log;
     bool m_qslChanged = false;
     bool m_selectionEmptied = false;
     bool m_closing = false;
@@ -94,7 +94,7 @@ private:
 };
 
 // Shows Find QSO modally over the log window; true when it was shown.
-bool ShowFindQso(Globals &g, Form23 &log);
+bool ShowFindQso(Globals &g, LogWindowPort &log);
 
 } // namespace findqso
 } // namespace velorin

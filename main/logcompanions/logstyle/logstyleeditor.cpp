@@ -10,7 +10,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/logstyleview.h"
-#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowport.h"
 #include "main/mainwindow/help/popuphelp.h"
 
 #include <QCheckBox>
@@ -39,12 +39,12 @@ QColor ColourOf(qint32 n)
     return canvas::ColourFromNumber(n);
 }
 
-QWidget *EntryAreaOf(Form23 &w)
+QWidget *EntryAreaOf(LogWindowPort &w)
 {
-    return w.findChild<QWidget *>(QStringLiteral("EntryArea"));
+    return w.portWidget().findChild<QWidget *>(QStringLiteral("EntryArea"));
 }
 
-StyleLayoutTarget TargetOf(Form23 &w)
+StyleLayoutTarget TargetOf(LogWindowPort &w)
 {
     return {&w.layoutStore(), [&w] { return w.grid()->currentLayout(); }, w.grid()->styleChooser()};
 }
@@ -92,9 +92,9 @@ std::optional<QColor> StyleEditorPrompts::pickColour(QWidget *parent, const QCol
     return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
 }
 
-Form35::Form35(Globals &g, Form23 &logWindow, std::unique_ptr<StyleEditorPrompts> prompts,
+Form35::Form35(Globals &g, LogWindowPort &logWindow, std::unique_ptr<StyleEditorPrompts> prompts,
                QWidget *parent)
-    : QDialog(parent), m_g(g), m_log(&logWindow),
+    : QDialog(parent), m_g(g), m_log(logWindow), m_logAlive(&logWindow.portWidget()),
       m_prompts(prompts ? std::move(prompts) : std::make_unique<StyleEditorPrompts>()),
       m_message(m_prompts->message(this))
 {
@@ -297,10 +297,11 @@ void Form35::Form_Load()
     };
     m_check[3]->setChecked(setting("ALShowHistory"));
     m_check[4]->setChecked(setting("ALHotTracking"));
-    if (m_log) {
-        lForeColor = m_log->lGridFore;
-        lBackColor = m_log->lGridBack;
-        lOddColor = m_log->lGridOdd;
+    if (LogWindowPort *w = log()) {
+        const StyleLook shown = w->styleLook();
+        lForeColor = shown.gridFore;
+        lBackColor = shown.gridBack;
+        lOddColor = shown.gridOdd;
     }
     showSwatch(m_foreSwatch, lForeColor);
     showSwatch(m_backSwatch, lBackColor);
@@ -323,9 +324,9 @@ void Form35::LoadStyleTable()
 {
     const QVariantMap row = FindStyleRow(m_g.Log.path(), m_rowName).value_or(QVariantMap{});
     m_model->setRows(
-        BuildStyleTable(m_log ? m_log->grid()->columnInfos() : QList<GridColumnInfo>{}, row));
-    qint32 current = m_log ? m_log->lEditColor : 0xFFFF00;
-    if (QWidget *area = m_log ? EntryAreaOf(*m_log) : nullptr)
+        BuildStyleTable(log() ? m_log.grid()->columnInfos() : QList<GridColumnInfo>{}, row));
+    qint32 current = log() ? log()->styleLook().editColor : 0xFFFF00;
+    if (QWidget *area = log() ? EntryAreaOf(m_log) : nullptr)
         current = canvas::ColourNumber(area->palette().color(QPalette::Window));
     const StyleLookSettings look = ReadStyleLookSettings(row, current);
     lEditColor = look.editColor;
@@ -333,7 +334,8 @@ void Form35::LoadStyleTable()
     // A style that leaves the label place empty shows the log window's own
     // and keeps it empty until the operator picks one.
     m_labelAbove = look.labelAbove;
-    bLabelAbove = look.labelAbove.value_or(m_log ? m_log->bLabelAbove : true);
+    const std::optional<bool> shown = log() ? log()->styleLook().labelAbove : std::nullopt;
+    bLabelAbove = look.labelAbove.value_or(shown.value_or(true));
     m_above->setChecked(bLabelAbove);
     m_left->setChecked(!bLabelAbove);
     m_check[0]->setChecked(look.imageView);
@@ -378,19 +380,11 @@ bool Form35::SaveStyle()
         m_g.Settings->save(kSettingsSection, QStringLiteral("ALHotTracking"),
                            m_check[4]->isChecked() ? 1 : 0);
     }
-    if (m_log) {
-        m_log->lGridFore = lForeColor;
-        m_log->lGridBack = lBackColor;
-        m_log->lGridOdd = lOddColor;
-        m_log->lEditColor = lEditColor;
-        if (QWidget *area = EntryAreaOf(*m_log)) {
-            QPalette p = area->palette();
-            p.setColor(QPalette::Window, ColourOf(lEditColor));
-            area->setPalette(p);
-        }
-        m_log->bPositionChange = true;
-        m_log->frame().setHotTracking(m_check[4]->isChecked());
-        m_log->grid()->applyStyleLook();
+    if (LogWindowPort *w = log()) {
+        w->takeStyleLook({lEditColor, lForeColor, lBackColor, lOddColor, std::nullopt});
+        w->markLayoutChanged();
+        w->setHistoryHotTracking(m_check[4]->isChecked());
+        w->grid()->applyStyleLook();
     }
     return true;
 }
@@ -399,35 +393,35 @@ void Form35::storeLayout()
 {
     // The grid layout belongs to the style in effect; a style being made
     // ("New Style") gets one only when it is saved under its own name.
-    if (!m_log || m_rowName.compare(m_g.Log.style(), Qt::CaseInsensitive) != 0)
+    if (!log() || m_rowName.compare(m_g.Log.style(), Qt::CaseInsensitive) != 0)
         return;
     QString error;
-    if (!m_log->layoutStore().store(m_g.Log.style(), m_log->grid()->currentLayout(), &error))
+    if (!m_log.layoutStore().store(m_g.Log.style(), m_log.grid()->currentLayout(), &error))
         report(QStringLiteral("The grid layout of ") + m_g.Log.style() +
                QStringLiteral(" was not saved: ") + error);
 }
 
 void Form35::applyGridFlags(bool resize)
 {
-    if (!m_log)
+    if (!log())
         return;
-    QHeaderView *h = m_log->grid()->view()->horizontalHeader();
+    QHeaderView *h = m_log.grid()->view()->horizontalHeader();
     for (const StyleFieldRow &r : m_model->rows())
         if (r.index != kCommentRowIndex && r.index < h->count())
             h->setSectionHidden(r.index, !r.grid);
     storeLayout();
-    m_log->ArrangeEditFields();
+    m_log.ArrangeEditFields();
     if (resize)
-        m_log->frame().resizeme();
+        m_log.resizeFrame();
 }
 
 void Form35::SaveStyleAs()
 {
-    if (!m_log)
+    if (!log())
         return;
     const QString before = m_g.Log.style();
     commitPendingEdit();
-    Dialog1 dialog(m_g, TargetOf(*m_log), m_message, this);
+    Dialog1 dialog(m_g, TargetOf(m_log), m_message, this);
     m_prompts->saveAs(dialog);
     // Cancelled, declined or closed: nothing is written.
     if (!dialog.saved()) {
@@ -449,8 +443,8 @@ void Form35::SaveStyleAs()
         return;
     m_newStyle.clear();
     applyGridFlags(true);
-    m_log->logStyle().SaveCurrentLogStyle();
-    m_log->update();
+    m_log.saveCurrentLogStyle();
+    m_log.portWidget().update();
     m_table->viewport()->update();
     setCaption(m_g.Log.style());
 }
@@ -465,10 +459,10 @@ void Form35::NewStyle()
     m_newStyle = kNewStyle;
     m_rowName = kNewStyle;
     // The grid shows the built-in style's columns; the style in effect stays.
-    if (m_log) {
-        std::optional<QJsonObject> layout = m_log->layoutStore().load(kAllFieldsStyle);
-        m_log->grid()->applyLayout(layout ? *layout : BuiltInGridLayout());
-        m_log->grid()->view()->viewport()->update();
+    if (log()) {
+        std::optional<QJsonObject> layout = m_log.layoutStore().load(kAllFieldsStyle);
+        m_log.grid()->applyLayout(layout ? *layout : BuiltInGridLayout());
+        m_log.grid()->view()->viewport()->update();
     }
     LoadStyleTable();
     setCaption(kNewStyle);
@@ -476,17 +470,17 @@ void Form35::NewStyle()
 
 void Form35::OpenStyle()
 {
-    if (!m_log)
+    if (!log())
         return;
     const QString before = m_g.Log.style();
-    Dialog9 dialog(m_g, m_log->layoutStore(), this);
+    Dialog9 dialog(m_g, m_log.layoutStore(), this);
     m_prompts->open(dialog);
     if (m_g.Log.style() == before)
         return;
     takeCurrentStyleRow();
     const QString name = m_g.Log.style();
     // The log window takes the style as if the operator chose it there.
-    QComboBox *chooser = m_log->grid()->styleChooser();
+    QComboBox *chooser = m_log.grid()->styleChooser();
     {
         const QSignalBlocker quiet(chooser);
         int i = chooser->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -496,10 +490,10 @@ void Form35::OpenStyle()
         }
         chooser->setCurrentIndex(i);
     }
-    m_log->Combo1_Click();
+    m_log.Combo1_Click();
     m_g.Log.setStyle(name);
-    m_log->ArrangeEditFields();
-    m_log->grid()->view()->viewport()->update();
+    m_log.ArrangeEditFields();
+    m_log.grid()->view()->viewport()->update();
     LoadStyleTable();
     setCaption(name);
 }
@@ -516,11 +510,11 @@ void Form35::DeleteStyle()
                   QStringLiteral("Velorin"), QMessageBox::Question,
                   QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    if (!m_log)
+    if (!log())
         return;
     // The layout goes first and comes back when the logbook refuses, so the
     // style is either whole or gone.
-    NamedLayoutStore &store = m_log->layoutStore();
+    NamedLayoutStore &store = m_log.layoutStore();
     QString error;
     store.names(&error);
     const std::optional<QJsonObject> layout = store.load(name);
@@ -542,23 +536,16 @@ void Form35::DeleteStyle()
                     .value_or(QVariantMap{})
                     .value(QStringLiteral("style_name"), kAllFieldsStyle)
                     .toString();
-    LogGrid *grid = m_log->grid();
+    LogGrid *grid = m_log.grid();
     std::optional<QJsonObject> allFields = store.load(kAllFieldsStyle);
     grid->applyLayout(allFields ? *allFields : BuiltInGridLayout());
     grid->fillStyleChooser();
     grid->applyStyleLook();
     const StyleLook look =
         ReadStyleLook(LogStyleRow(m_g.Log.path(), kAllFieldsStyle).value_or(QVariantMap{}));
-    m_log->lGridFore = look.gridFore;
-    m_log->lGridBack = look.gridBack;
-    m_log->lGridOdd = look.gridOdd;
-    m_log->lEditColor = look.editColor;
-    if (QWidget *area = EntryAreaOf(*m_log)) {
-        QPalette p = area->palette();
-        p.setColor(QPalette::Window, ColourOf(look.editColor));
-        area->setPalette(p);
-    }
-    m_log->ArrangeEditFields();
+    // The colours only: the label place stays as the window has it.
+    m_log.takeStyleLook({look.editColor, look.gridFore, look.gridBack, look.gridOdd, std::nullopt});
+    m_log.ArrangeEditFields();
     grid->view()->viewport()->update();
     LoadStyleTable();
     setCaption(kAllFieldsStyle);
@@ -711,16 +698,16 @@ void Form35::done(int result)
     QDialog::done(result);
 }
 
-bool ShowLogStyleWindow(const QString &name, Globals &g, Form23 &logWindow)
+bool ShowLogStyleWindow(const QString &name, Globals &g, LogWindowPort &logWindow)
 {
     if (name == QLatin1String("LogStyleEditor")) {
-        Form35 editor(g, logWindow, {}, &logWindow);
+        Form35 editor(g, logWindow, {}, &logWindow.portWidget());
         editor.Form_Load();
         editor.exec();
         return true;
     }
     if (name == QLatin1String("SaveLogStyleAs")) {
-        Dialog1 dialog(g, TargetOf(logWindow), {}, &logWindow);
+        Dialog1 dialog(g, TargetOf(logWindow), {}, &logWindow.portWidget());
         dialog.exec();
         return true;
     }

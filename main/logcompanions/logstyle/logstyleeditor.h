@@ -17,7 +17,7 @@ class QTableView;
 
 namespace velorin {
 
-class Form23;
+class LogWindowPort;
 class StyleFieldModel;
 
 // How the editor asks the operator beyond its own window: the real boxes
@@ -43,8 +43,8 @@ class Form35 : public QDialog
     Q_OBJECT
 
 public:
-    Form35(Globals &g, Form23 &logWindow, std::unique_ptr<StyleEditorPrompts> prompts = nullptr,
-           QWidget *parent = nullptr);
+    Form35(Globals &g, LogWindowPort &logWindow,
+           std::unique_ptr<StyleEditorPrompts> prompts = nullptr, QWidget *parent = nullptr);
     ~Form35() override;
 
     // Reads the style in effect (or "All Fields" when it has no row).
@@ -94,9 +94,12 @@ private:
     void takeCurrentStyleRow();
     void report(const QString &text);
     void closing();
+    // The log window, while it lives.
+    LogWindowPort *log() const { return m_logAlive ? &m_log : nullptr; }
 
     Globals &m_g;
-    QPointer<Form23> m_log;
+    LogWindowPort &m_log;
+    const QPointer<QWidget> m_logAlive;
     const std::unique_ptr<StyleEditorPrompts> m_prompts;
     const StyleMessage m_message;
     StyleFieldModel *m_model = nullptr;
@@ -115,6 +118,6 @@ private:
 
 // Shows a log style window over the log window in use: "LogStyleEditor" or
 // "SaveLogStyleAs". False for any other name.
-bool ShowLogStyleWindow(const QString &name, Globals &g, Form23 &logWindow);
+bool ShowLogStyleWindow(const QString &name, Globals &g, LogWindowPort &logWindow);
 
 } // namespace velorin
