@@ -4,14 +4,12 @@
 #include "main/awards/wasstatuspicture.h"
 #include "main/awards/wastables.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 
 class QAction;
-class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -65,6 +63,8 @@ public:
     bool bAutoLookup = false;
     bool bShowStateList = false;
     void PreparePic(bool blank);
+    // The awards (rows) and endorsements (columns) shown from now on.
+    void chooseAwards(const QString &awards, const QString &endorsements);
 
     // The window's events.
     void Form_Activate();
@@ -125,27 +125,6 @@ private:
     QHash<QString, QMenu *> m_bands;
     int m_colouredDraws = 0;
     bool m_closed = false;
-};
-
-// "WAS Awards": which awards (rows) and endorsements (columns) the status
-// window shows. Novice and EME stay as the window's choice holds them.
-class Dialog24 : public QDialog
-{
-    Q_OBJECT
-
-public:
-    explicit Dialog24(Form86 &window, QWidget *parent = nullptr);
-
-    QCheckBox *awardBox(QChar code) const { return m_awardBoxes.value(code); }
-    QCheckBox *endorsementBox(QChar code) const { return m_endorsementBoxes.value(code); }
-
-    void ApplyAwards();
-    void OKButton_Click();
-
-private:
-    Form86 &m_window;
-    QHash<QChar, QCheckBox *> m_awardBoxes;
-    QHash<QChar, QCheckBox *> m_endorsementBoxes;
 };
 
 } // namespace velorin::awards

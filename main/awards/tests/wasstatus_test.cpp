@@ -1,5 +1,6 @@
 #include "main/awards/compositeselection.h"
 #include "main/awards/tests/fixture.h"
+#include "main/awards/wasawardsdialog.h"
 #include "main/awards/wasstatus.h"
 #include "main/awards/wasstatusquery.h"
 #include "main/awards/wastables.h"
@@ -714,7 +715,8 @@ TEST(WasAwardsDialog, CodesInTableOrderNoviceAndEmeKept)
 {
     StatusWindow s;
     Form86 &w = s.open(QStringLiteral("0|0|7500|3500|0521|QCFA|0|0|"));
-    Dialog24 d(w);
+    Dialog24 d(w.saward, w.sEndorsements);
+    QObject::connect(&d, &Dialog24::applied, &w, &Form86::chooseAwards);
     EXPECT_TRUE(d.awardBox(QLatin1Char('0'))->isChecked());
     EXPECT_FALSE(d.awardBox(QLatin1Char('3'))->isChecked());
     EXPECT_TRUE(d.endorsementBox(QLatin1Char('C'))->isChecked());
@@ -730,7 +732,8 @@ TEST(WasAwardsDialog, CodesInTableOrderNoviceAndEmeKept)
     d.awardBox(QLatin1Char('1'))->setChecked(false);
     QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("CancelButton")), Qt::LeftButton);
     EXPECT_EQ(w.saward, QStringLiteral("12590")) << "Apply then Cancel keeps the applied choice";
-    Dialog24 none(w);
+    Dialog24 none(w.saward, w.sEndorsements);
+    QObject::connect(&none, &Dialog24::applied, &w, &Form86::chooseAwards);
     for (const WasAwardRow &r : WasAwardRows())
         none.awardBox(r.code)->setChecked(false);
     for (const WasEndorsement &c : WasEndorsements())

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "main/core/globals.h"
-#include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerhost.h"
+#include "main/designers/common/designermainwindow.h"
 #include "main/designers/common/texteditdialog.h"
-#include "main/mainwindow/mainwindow.h"
-#include "main/mainwindow/windowopener.h"
 
 #include <QCoreApplication>
-#include <QMdiArea>
-#include <QMessageBox>
 #include <memory>
 
 namespace velorin::designers {
@@ -20,23 +16,22 @@ namespace velorin::designers {
 template <class Links> class FrameDesignerLinks : public Links
 {
 public:
-    FrameDesignerLinks(MDIForm1 &window, Globals &g) : m_w(window), m_g(g) {}
+    FrameDesignerLinks(std::shared_ptr<DesignerMainWindow> window, Globals &g)
+        : m_w(std::move(window)), m_g(g)
+    {}
     // Told without waiting: the designer may open while the main tick
     // reopens last run's windows.
-    void notice(const QString &text, int icon) override { OpenNotice(&m_w, text, icon); }
+    void notice(const QString &text, int icon) override { OpenNotice(&window(), text, icon); }
     int ask(const QString &text, int icon, int buttons) override
     {
-        return m_w.messageBox ? m_w.messageBox(text, icon, buttons) : int(QMessageBox::No);
+        return m_w->ask(text, icon, buttons);
     }
     QString editText(const QString &start) override
     {
-        return Form29::Edit(&m_w, start, m_g.DisplayToolTips);
+        return Form29::Edit(&window(), start, m_g.DisplayToolTips);
     }
-    void restoreMaximizedWindows() override
-    {
-        RestoreMaximizedWindows(m_w.findChild<QMdiArea *>(), &m_w);
-    }
-    void reportSettings() override { m_w.opener().open(QStringLiteral("OpenReportSettings")); }
+    void restoreMaximizedWindows() override { m_w->restoreMaximizedWindows(); }
+    void reportSettings() override { m_w->openReportSettings(); }
 
 protected:
     // The Flag and Map fields' pictures, of the entity `services` tells.
@@ -46,8 +41,9 @@ protected:
             QCoreApplication::applicationDirPath(), m_g.WorldFactsDb,
             [services](const QString &call) { return services->countryAbbreviation(call); }};
     }
+    QWidget &window() const { return m_w->window(); }
 
-    MDIForm1 &m_w;
+    const std::shared_ptr<DesignerMainWindow> m_w;
     Globals &m_g;
 };
 

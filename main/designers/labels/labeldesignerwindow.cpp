@@ -4,6 +4,7 @@
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/framedesignerlinks.h"
+#include "main/designers/common/mainwindowfordesigners.h"
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelprintservice.h"
@@ -23,15 +24,16 @@ namespace {
 class FrameLabelLinks final : public FrameDesignerLinks<LabelDesignerLinks>
 {
 public:
-    FrameLabelLinks(MDIForm1 &window, Globals &g, std::shared_ptr<LabelDesignerServices> services)
-        : FrameDesignerLinks(window, g), m_services(std::move(services))
+    FrameLabelLinks(std::shared_ptr<DesignerMainWindow> window, Globals &g,
+                    std::shared_ptr<LabelDesignerServices> services)
+        : FrameDesignerLinks(std::move(window), g), m_services(std::move(services))
     {
         pictureEntitiesOf(m_services);
     }
     bool printerInstalled() override { return m_services->printerInstalled(); }
     QString openPicture(const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(&m_w, QString(), QString(), filter);
+        return QFileDialog::getOpenFileName(&window(), QString(), QString(), filter);
     }
 
 private:
@@ -65,13 +67,13 @@ void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
                            std::shared_ptr<LabelDesignerServices> services)
 {
     Q_ASSERT(services);
-    MDIForm1 *w = &window;
     WindowKind kind;
     kind.opener = QStringLiteral("OpenLabelDesigner");
     kind.caption = QStringLiteral("Label Designer");
     kind.insideForm = QStringLiteral("Form32");
-    kind.create = [w, &g, services]() -> QWidget * {
-        return new Form32(g, std::make_unique<FrameLabelLinks>(*w, g, services),
+    const auto frame = std::make_shared<MainWindowForDesigners>(window);
+    kind.create = [frame, &g, services]() -> QWidget * {
+        return new Form32(g, std::make_unique<FrameLabelLinks>(frame, g, services),
                           MakeLabelPrinting(std::make_unique<WindowLabelDialogs>(services)));
     };
     window.opener().registerWindow(kind);

@@ -5,6 +5,7 @@
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/framedesignerlinks.h"
+#include "main/designers/common/mainwindowfordesigners.h"
 #include "main/designers/common/pastepicture.h"
 #include "main/designers/common/texteditdialog.h"
 #include "main/designers/qsl/qsldesigner.h"
@@ -35,16 +36,17 @@ const QString Opener = QStringLiteral("OpenQslDesigner");
 class FrameQslLinks final : public FrameDesignerLinks<QslDesignerLinks>
 {
 public:
-    FrameQslLinks(MDIForm1 &window, Globals &g, std::shared_ptr<QslDesignerServices> services,
-                  QslCardRequestHolder &request)
-        : FrameDesignerLinks(window, g), m_services(std::move(services)), m_request(request)
+    FrameQslLinks(std::shared_ptr<DesignerMainWindow> window, Globals &g,
+                  std::shared_ptr<QslDesignerServices> services, QslCardRequestHolder &request)
+        : FrameDesignerLinks(std::move(window), g), m_services(std::move(services)),
+          m_request(request)
     {
         pictureEntitiesOf(m_services);
     }
     bool printerInstalled() override { return m_services->printerInstalled(); }
     QString openPicture(const QString &folder, const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(&m_w, QString(), folder, filter);
+        return QFileDialog::getOpenFileName(&window(), QString(), folder, filter);
     }
     int logSelectionCount() override { return m_services->logSelectionCount(); }
     QList<qint64> logSelectionIds() override { return m_services->logSelectionIds(); }
@@ -83,8 +85,9 @@ void RegisterQslDesigner(MDIForm1 &window, Globals &g,
     kind.caption = QStringLiteral("QSL Card Designer");
     kind.insideForm = QStringLiteral("Form28");
     auto *request = new QslCardRequestHolder(w);
-    kind.create = [w, &g, services, request]() -> QWidget * {
-        return new Form28(g, std::make_unique<FrameQslLinks>(*w, g, services, *request),
+    const auto frame = std::make_shared<MainWindowForDesigners>(window);
+    kind.create = [frame, &g, services, request]() -> QWidget * {
+        return new Form28(g, std::make_unique<FrameQslLinks>(frame, g, services, *request),
                           MakeCardPrinting());
     };
     window.opener().registerWindow(kind);

@@ -1,54 +1,54 @@
 #include "main/spots/manager/selectedspotedits.h"
 
 #include "main/core/globals.h"
+#include "main/core/spotliststate.h"
 #include "main/spots/manager/spotcommands.h"
+#include "main/spots/manager/spotgridrows.h"
 #include "main/spots/manager/spotinfo.h"
-#include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotmanagerservices.h"
 
 namespace velorin::spots::manager {
 
-SelectedSpotEdits::SelectedSpotEdits(Globals &g, Form6::Services &services, Form6 &window)
-    : m_g(g), m_s(services), m_w(window)
+SelectedSpotEdits::SelectedSpotEdits(Globals &g, SpotManagerServices &services,
+                                     const SpotGridRows &rows)
+    : m_g(g), m_s(services), m_rows(rows)
 {}
 
 void SelectedSpotEdits::DeleteSelectedSpot()
 {
-    const int row = m_w.currentRow();
+    const int row = m_rows.currentRow();
     if (row < 0)
         return;
-    const QString key = m_w.model()->text(row, QStringLiteral("index"));
+    const QString key = m_rows.rowField(row, QStringLiteral("index"));
     if (!DeleteSpotToTrash(m_g.SpotListDb, key))
         return;
     // The spot that followed the deleted one is selected.
     int next = row + 1;
-    if (next >= m_w.model()->rowCount())
+    if (next >= m_rows.rowCount())
         next = row;
-    const QString nextKey = m_w.model()->text(next, QStringLiteral("index"));
-    m_w.RefreshData1();
-    if (!m_w.selectRow(m_w.model()->findRow(QStringLiteral("index"), nextKey)))
-        m_w.grid()->setCurrentIndex({});
+    emit spotDeleted(m_rows.rowField(next, QStringLiteral("index")));
     m_g.SpotList->tell(SpotListState::SpectrumSpots | SpotListState::BandSpotterSpots);
 }
 
 void SelectedSpotEdits::SetSpotSticky()
 {
-    if (m_w.currentRow() >= 0 &&
-        SetSpotKeep(m_g.SpotListDb, m_w.currentField(QStringLiteral("index")), true))
-        m_w.RefreshSpotGrid();
+    if (m_rows.currentRow() >= 0 &&
+        SetSpotKeep(m_g.SpotListDb, m_rows.currentField(QStringLiteral("index")), true))
+        emit spotChanged();
 }
 
 void SelectedSpotEdits::ClearSpotSticky()
 {
-    if (m_w.currentRow() >= 0 &&
-        SetSpotKeep(m_g.SpotListDb, m_w.currentField(QStringLiteral("index")), false))
-        m_w.RefreshSpotGrid();
+    if (m_rows.currentRow() >= 0 &&
+        SetSpotKeep(m_g.SpotListDb, m_rows.currentField(QStringLiteral("index")), false))
+        emit spotChanged();
 }
 
 void SelectedSpotEdits::SetSpotPriority(bool ask)
 {
-    if (m_w.currentRow() < 0)
+    if (m_rows.currentRow() < 0)
         return;
-    const QString key = m_w.currentField(QStringLiteral("index"));
+    const QString key = m_rows.currentField(QStringLiteral("index"));
     const std::optional<double> stored = SpotPriority(m_g.SpotListDb, key);
     if (!stored)
         return;
@@ -58,7 +58,7 @@ void SelectedSpotEdits::SetSpotPriority(bool ask)
     }
     const std::optional<double> priority = PriorityFromAnswer(answer);
     if (priority && spots::manager::SetSpotPriority(m_g.SpotListDb, key, *priority))
-        m_w.RefreshSpotGrid();
+        emit spotChanged();
 }
 
 } // namespace velorin::spots::manager

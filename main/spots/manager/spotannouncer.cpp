@@ -15,7 +15,7 @@
 
 namespace velorin::spots::manager {
 
-SpotAnnouncer::SpotAnnouncer(Globals &g, AlertQueues &queues, Form6::Services &services,
+SpotAnnouncer::SpotAnnouncer(Globals &g, AlertQueues &queues, SpotManagerServices &services,
                              QObject *parent)
     : QObject(parent), m_g(g), m_queues(queues), m_s(services),
       m_waveFileFailed(!QFileInfo::exists(dataFile(QStringLiteral("audio/comb3.wav"))))
@@ -146,7 +146,7 @@ void SpotAnnouncer::speakQueue()
 void SpotAnnouncer::speakSelectedSpot(const QString &call, const QString &freq, const QString &note,
                                       const QString &spotter)
 {
-    Form6::Callbook *callbook = m_s.callbook();
+    SpotManagerCallbook *callbook = m_s.callbook();
     const QString country =
         callbook ? callbook->text(call, QStringLiteral("QuickPrefixCountry")) : QString();
     const QString text = SelectedSpotSpeech(call, freq, note, spotter, country,

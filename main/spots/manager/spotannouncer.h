@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotmanagerservices.h"
 
 #include <QObject>
 #include <QString>
@@ -23,7 +23,7 @@ class SpotAnnouncer : public QObject
     Q_OBJECT
 
 public:
-    SpotAnnouncer(Globals &g, AlertQueues &queues, Form6::Services &services, QObject *parent);
+    SpotAnnouncer(Globals &g, AlertQueues &queues, SpotManagerServices &services, QObject *parent);
 
     // Queued announcements or pop-ups, a pause or a clip still playing.
     bool hasWork() const;
@@ -48,7 +48,7 @@ private:
 
     Globals &m_g;
     AlertQueues &m_queues;
-    Form6::Services &m_s;
+    SpotManagerServices &m_s;
     QString m_lastSpoken;
     bool m_done = true;
     bool m_pause = false;

@@ -1,6 +1,5 @@
 #include "main/spots/manager/spotmanager.h"
 
-#include "calldata/entity/geometry.h"
 #include "main/core/alertqueues.h"
 #include "main/core/eventloopturn.h"
 #include "main/core/focuscall.h"
@@ -40,7 +39,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QSqlQuery>
@@ -66,54 +64,11 @@ QString Yn(bool b)
 
 } // namespace
 
-double Form6::Callbook::bearing(double lat1, double lon1, double lat2, double lon2)
-{
-    return calldata::GreatCircleBearing(lat1, lon1, lat2, lon2);
-}
-
-std::optional<QString> Form6::Services::askPriority(const QString &current)
-{
-    QString answer = QLatin1Char(' ') + QString::number(qint64(current.toDouble()));
-    Form56 dialog(answer, QApplication::activeWindow());
-    runDialog(dialog);
-    return answer;
-}
-
-void Form6::Services::message(const QString &text)
-{
-    const NormalPointer normal;
-    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Velorin"), text);
-}
-
-void Form6::Services::inform(const QString &text)
-{
-    message(text);
-}
-
-bool Form6::Services::confirm(const QString &text)
-{
-    const NormalPointer normal;
-    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Velorin"), text,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-}
-
-int Form6::Services::runDialog(QDialog &dialog)
-{
-    return dialog.exec();
-}
-
-bool Form6::Services::playClip(const QString &, qint32, qint32)
-{
-    return false;
-}
-
-void Form6::Services::stopClip() {}
-
 Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
              SpotManagerPresence &presence, std::unique_ptr<Services> services, QWidget *parent)
     : QWidget(parent), m_g(g), m_filter(filter), m_queues(queues), m_presence(presence),
       m_s(std::move(services)), m_tuner(std::make_unique<SpotTuner>(m_g, *m_s)),
-      m_spotEdits(std::make_unique<SelectedSpotEdits>(m_g, *m_s, *this))
+      m_spotEdits(std::make_unique<SelectedSpotEdits>(m_g, *m_s, rows()))
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form6"));
@@ -123,7 +78,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     m_dialogs = new SpotManagerDialogs(m_g, m_filter, *m_s, *this, *this);
     connect(m_dialogs, &SpotManagerDialogs::folderGone, this, &Form6::FixCaption);
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form6::Form_Activate);
-    m_keys = new SpotManagerKeys(m_g, *m_s, *this);
+    m_keys = new SpotManagerKeys(m_g, *m_s, rows(), *m_tuner, *m_dialogs, this);
     m_keyPreview = new WindowKeyPreview(this, *this);
     connect(m_keys, &SpotManagerKeys::holdToggleAsked, this, &Form6::toggleHold);
     connect(m_keys, &SpotManagerKeys::webHalted, this, [this] { m_webStopped = true; });
@@ -131,6 +86,17 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
         m_spotEdits->DeleteSelectedSpot();
         m_refreshGridNow = true;
     });
+    connect(m_keys, &SpotManagerKeys::commandAsked, this, &Form6::execute);
+    connect(m_keys, &SpotManagerKeys::goToFolderAsked, this,
+            [this] { m_dialogs->openGoToFolder(*m_folders); });
+    connect(m_keys, &SpotManagerKeys::folderStepAsked, this, &Form6::stepFolder);
+    connect(m_keys, &SpotManagerKeys::webSpotsAsked, this, &Form6::GetWebSpots);
+    connect(m_keys, &SpotManagerKeys::rowAsked, this, &Form6::selectRow);
+    connect(m_keys, &SpotManagerKeys::tuneAsked, this, [this] { TuneToSelectedSpot(false); });
+    connect(m_keys, &SpotManagerKeys::folderViewAsked, this, &Form6::FolderView);
+    connect(m_keys, &SpotManagerKeys::quickFilterToggleAsked, this, &Form6::ToggleQuickFilter);
+    connect(m_spotEdits.get(), &SelectedSpotEdits::spotChanged, this, &Form6::RefreshSpotGrid);
+    connect(m_spotEdits.get(), &SelectedSpotEdits::spotDeleted, this, &Form6::showListAt);
     connect(m_dialogs, &SpotManagerDialogs::dupeRuleApplied, this, [this](const QString &rule) {
         m_dupeRule = rule;
         saveSetting(QStringLiteral("SpotDupeRule"), m_dupeRule);

@@ -13,7 +13,7 @@
 namespace velorin::spots::manager {
 
 SpotManagerDialogs::SpotManagerDialogs(Globals &g, QuickFilterState &filter,
-                                       Form6::Services &services, SidePanelHost &host,
+                                       SpotManagerServices &services, SidePanelHost &host,
                                        QWidget &window)
     : QObject(&window), m_g(g), m_filter(filter), m_s(services), m_host(host), m_window(window)
 {}

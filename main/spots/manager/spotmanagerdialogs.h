@@ -1,9 +1,11 @@
 #pragma once
 
-#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotmanagerservices.h"
 
 #include <QObject>
 #include <QString>
+
+class QWidget;
 
 namespace velorin {
 struct Globals;
@@ -23,7 +25,7 @@ class SpotManagerDialogs : public QObject
 
 public:
     // `host` is the side panels' host the folder choice reaches.
-    SpotManagerDialogs(Globals &g, QuickFilterState &filter, Form6::Services &services,
+    SpotManagerDialogs(Globals &g, QuickFilterState &filter, SpotManagerServices &services,
                        SidePanelHost &host, QWidget &window);
 
     void OpenBandFilter();
@@ -45,7 +47,7 @@ signals:
 private:
     Globals &m_g;
     QuickFilterState &m_filter;
-    Form6::Services &m_s;
+    SpotManagerServices &m_s;
     SidePanelHost &m_host;
     QWidget &m_window;
 };

@@ -2,50 +2,48 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
-#include "main/spots/manager/dxpanelspots.h"
-#include "main/spots/manager/spotlistmodel.h"
+#include "main/spots/manager/spotgridrows.h"
 #include "main/spots/manager/spotmanagerdialogs.h"
+#include "main/spots/manager/spotmanagerservices.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/spotintake.h"
 
 namespace velorin::spots::manager {
 
-SpotManagerKeys::SpotManagerKeys(Globals &g, Form6::Services &services, Form6 &window)
-    : QObject(&window), m_g(g), m_s(services), m_w(window)
+SpotManagerKeys::SpotManagerKeys(Globals &g, SpotManagerServices &services,
+                                 const SpotGridRows &rows, SpotTuner &tuner,
+                                 SpotManagerDialogs &dialogs, QObject *parent)
+    : QObject(parent), m_g(g), m_s(services), m_rows(rows), m_tuner(tuner), m_dialogs(dialogs)
 {}
 
 bool SpotManagerKeys::keyDown(int key, int modifiers)
 {
-    const int rows = m_w.model()->rowCount();
+    const int rows = m_rows.rowCount();
     switch (key) {
     case 'Z':
         if (modifiers == 2)
-            m_w.tuner().tuneBack();
+            m_tuner.tuneBack();
         return false;
     case 'Y':
         if (modifiers == 2)
-            m_w.dialogs().openGoToFolder(*m_w.foldersPanel());
+            emit goToFolderAsked();
         return false;
     case 'I':
         return false;
     case 'L':
         if (modifiers == 2 || modifiers == 3) {
-            if (modifiers == 2)
-                m_w.foldersPanel()->NextFolder();
-            else
-                m_w.foldersPanel()->PreviousFolder();
-            m_w.FixCaption();
+            emit folderStepAsked(modifiers == 2 ? 1 : -1);
             return true;
         }
         return false;
     case 'U':
         if (modifiers == 4)
-            m_w.execute(1063);
+            emit commandAsked(1063);
         return false;
     case 'O':
     case 'A':
         if (modifiers == 4)
-            m_w.tuner().turnRotor(key == 'A');
+            m_tuner.turnRotor(key == 'A');
         return false;
     case 'D':
         if (modifiers == 4)
@@ -53,7 +51,7 @@ bool SpotManagerKeys::keyDown(int key, int modifiers)
         return false;
     case 'P':
         if (modifiers == 4)
-            m_w.GetWebSpots();
+            emit webSpotsAsked();
         return false;
     case 'S':
         if (modifiers == 4) {
@@ -69,14 +67,14 @@ bool SpotManagerKeys::keyDown(int key, int modifiers)
     case 36: // Home
         if (modifiers == 4) {
             if (rows > 0)
-                m_w.selectRow(key == 35 ? rows - 1 : 0);
+                emit rowAsked(key == 35 ? rows - 1 : 0);
             return true;
         }
         return false;
     case kVkSpace:
-        if (rows > 0 && m_w.currentRow() >= 0) {
-            SetFocusCallSign(m_g, m_w.currentField(QStringLiteral("dx")));
-            m_w.TuneToSelectedSpot(false);
+        if (rows > 0 && m_rows.currentRow() >= 0) {
+            SetFocusCallSign(m_g, m_rows.currentField(QStringLiteral("dx")));
+            emit tuneAsked();
             return true;
         }
         return false;
@@ -96,13 +94,13 @@ void SpotManagerKeys::keyUp(int key, int modifiers)
     qint16 code = qint16(key);
     m_s.radio().handleGlobalKey(code, qint16(modifiers));
     if (code == 'X' && modifiers == 2) {
-        m_w.dialogs().openClusterCommand();
+        m_dialogs.openClusterCommand();
     } else if (code == kVkDelete) {
         emit deleteAsked();
     } else if (code == 'I' && modifiers == 4) {
-        m_w.FolderView();
+        emit folderViewAsked();
     } else if (code == 'Q' && modifiers == 4) {
-        m_w.ToggleQuickFilter();
+        emit quickFilterToggleAsked();
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "main/spots/manager/spotmanager.h"
-
 #include <QObject>
 
 namespace velorin {
@@ -9,6 +7,11 @@ struct Globals;
 } // namespace velorin
 
 namespace velorin::spots::manager {
+
+class SpotGridRows;
+class SpotManagerDialogs;
+class SpotManagerServices;
+class SpotTuner;
 
 // The virtual key codes of the keys the window looks at itself.
 inline constexpr int kVkSpace = 32, kVkDelete = 46, kVkShift = 16, kVkAlt = 18;
@@ -21,7 +24,8 @@ class SpotManagerKeys : public QObject
     Q_OBJECT
 
 public:
-    SpotManagerKeys(Globals &g, Form6::Services &services, Form6 &window);
+    SpotManagerKeys(Globals &g, SpotManagerServices &services, const SpotGridRows &rows,
+                    SpotTuner &tuner, SpotManagerDialogs &dialogs, QObject *parent);
 
     // True when the key is used up; keys the window has no use for go to the
     // radio's split and function keys.
@@ -33,11 +37,24 @@ signals:
     // Alt+S stopped the web requests and the speech.
     void webHalted();
     void deleteAsked();
+    // The window's command `id`.
+    void commandAsked(int id);
+    void goToFolderAsked();
+    // The next folder (1) or the previous one (-1).
+    void folderStepAsked(int step);
+    void webSpotsAsked();
+    void rowAsked(int row);
+    // The radio to the selected spot, whose call is the focus call now.
+    void tuneAsked();
+    void folderViewAsked();
+    void quickFilterToggleAsked();
 
 private:
     Globals &m_g;
-    Form6::Services &m_s;
-    Form6 &m_w;
+    SpotManagerServices &m_s;
+    const SpotGridRows &m_rows;
+    SpotTuner &m_tuner;
+    SpotManagerDialogs &m_dialogs;
 };
 
 } // namespace velorin::spots::manager

@@ -73,7 +73,24 @@ bool Form6::selectRow(int row)
 
 QString Form6::currentField(const QString &field) const
 {
-    return m_model->text(currentRow(), field);
+    return rowField(currentRow(), field);
+}
+
+int Form6::rowCount() const
+{
+    return m_model->rowCount();
+}
+
+QString Form6::rowField(int row, const QString &field) const
+{
+    return m_model->text(row, field);
+}
+
+void Form6::showListAt(const QString &key)
+{
+    RefreshData1();
+    if (!selectRow(m_model->findRow(QStringLiteral("index"), key)))
+        m_grid->setCurrentIndex({});
 }
 
 void Form6::BuildSpotListQuery(int order)

@@ -187,6 +187,15 @@ void Form6::FolderView()
     m_shortcutBar->toggle(m_g.SpotManager.SplitPosition());
 }
 
+void Form6::stepFolder(int step)
+{
+    if (step > 0)
+        m_folders->NextFolder();
+    else
+        m_folders->PreviousFolder();
+    FixCaption();
+}
+
 void Form6::ToggleQuickFilter()
 {
     m_requeryAsked = true;

@@ -14,7 +14,7 @@
 
 namespace velorin::spots::manager {
 
-SpotTuner::SpotTuner(Globals &g, Form6::Services &services) : m_g(g), m_s(services) {}
+SpotTuner::SpotTuner(Globals &g, SpotManagerServices &services) : m_g(g), m_s(services) {}
 
 SpotTuner::Tuned SpotTuner::tune(const TunedSpot &spot, bool keepFrequency)
 {
@@ -26,7 +26,7 @@ SpotTuner::Tuned SpotTuner::tune(const TunedSpot &spot, bool keepFrequency)
     SetFocusCallSign(m_g, spot.call);
     m_g.focus().setBearing(m_spotBearing);
     const qint32 freq = spot.frequency;
-    Form6::Radio &radio = m_s.radio();
+    SpotManagerRadio &radio = m_s.radio();
     if (!keepFrequency) {
         const QString mode = SpotTuneMode(spot.note, freq, spot.mode, m_g.ModeUseSpotHint);
         if (!mode.isEmpty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/core/tunehistory.h"
-#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotmanagerservices.h"
 
 #include <QList>
 #include <QString>
@@ -38,7 +38,7 @@ struct TrackedSpot
 class SpotTuner
 {
 public:
-    SpotTuner(Globals &g, Form6::Services &services);
+    SpotTuner(Globals &g, SpotManagerServices &services);
 
     struct Tuned
     {
@@ -77,7 +77,7 @@ private:
     bool followOnTracker(RadioFrequency frequency);
 
     Globals &m_g;
-    Form6::Services &m_s;
+    SpotManagerServices &m_s;
     RadioFrequency m_prevFrequency = 0;
     QString m_prevMode;
     QList<TuneHistoryEntry> m_history; // oldest first, at most ten

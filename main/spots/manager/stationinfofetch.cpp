@@ -9,7 +9,7 @@
 
 namespace velorin::spots::manager {
 
-StationInfoFetch::StationInfoFetch(Form6::Services &services, QObject *parent)
+StationInfoFetch::StationInfoFetch(SpotManagerServices &services, QObject *parent)
     : QObject(parent), m_s(services)
 {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/spots/manager/spotinfo.h"
-#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotmanagerservices.h"
 
 #include <QObject>
 #include <QString>
@@ -29,7 +29,7 @@ class StationInfoFetch : public QObject
     Q_OBJECT
 
 public:
-    StationInfoFetch(Form6::Services &services, QObject *parent);
+    StationInfoFetch(SpotManagerServices &services, QObject *parent);
 
     void fetch(const SpotInfoInput &in, const QString &htmlFolder);
 
@@ -40,7 +40,7 @@ private:
     void withComments(SpotInfoInput in, int ask, const QString &htmlFolder);
     void withNews(const SpotInfoInput &in, const QString &news, int ask, const QString &htmlFolder);
 
-    Form6::Services &m_s;
+    SpotManagerServices &m_s;
     int m_asks = 0; // the station asked for last
 };
 

@@ -141,7 +141,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
     }
     std::optional<QString> askPriority(const QString &current) override
     {
-        return on.askPriority ? on.askPriority(current) : Services::askPriority(current);
+        return on.askPriority ? on.askPriority(current) : Form6::Services::askPriority(current);
     }
     void locateSpotter(const QString &call, spots::SpotterAnswer answer) override
     {
@@ -158,22 +158,22 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
         if (on.message)
             on.message(text);
         else
-            Services::message(text);
+            Form6::Services::message(text);
     }
     void inform(const QString &text) override
     {
         if (on.inform)
             on.inform(text);
         else
-            Services::inform(text);
+            Form6::Services::inform(text);
     }
     bool confirm(const QString &text) override
     {
-        return on.confirm ? on.confirm(text) : Services::confirm(text);
+        return on.confirm ? on.confirm(text) : Form6::Services::confirm(text);
     }
     int runDialog(QDialog &dialog) override
     {
-        return on.runDialog ? on.runDialog(dialog) : Services::runDialog(dialog);
+        return on.runDialog ? on.runDialog(dialog) : Form6::Services::runDialog(dialog);
     }
     SidePanelHost *findHost() override { return on.findHost ? on.findHost() : nullptr; }
     bool playClip(const QString &file, qint32 start, qint32 end) override
@@ -237,7 +237,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
     double bearing(double lat1, double lon1, double lat2, double lon2) override
     {
         return on.callbook.bearing ? on.callbook.bearing(lat1, lon1, lat2, lon2)
-                                   : Callbook::bearing(lat1, lon1, lat2, lon2);
+                                   : Form6::Callbook::bearing(lat1, lon1, lat2, lon2);
     }
 };
 

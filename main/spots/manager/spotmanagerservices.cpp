@@ -1,0 +1,55 @@
+#include "main/spots/manager/spotmanagerservices.h"
+
+#include "calldata/entity/geometry.h"
+#include "main/core/widgets/busypointer.h"
+#include "main/spots/manager/spotdialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace velorin::spots::manager {
+
+double SpotManagerCallbook::bearing(double lat1, double lon1, double lat2, double lon2)
+{
+    return calldata::GreatCircleBearing(lat1, lon1, lat2, lon2);
+}
+
+std::optional<QString> SpotManagerServices::askPriority(const QString &current)
+{
+    QString answer = QLatin1Char(' ') + QString::number(qint64(current.toDouble()));
+    Form56 dialog(answer, QApplication::activeWindow());
+    runDialog(dialog);
+    return answer;
+}
+
+void SpotManagerServices::message(const QString &text)
+{
+    const NormalPointer normal;
+    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Velorin"), text);
+}
+
+void SpotManagerServices::inform(const QString &text)
+{
+    message(text);
+}
+
+bool SpotManagerServices::confirm(const QString &text)
+{
+    const NormalPointer normal;
+    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Velorin"), text,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+int SpotManagerServices::runDialog(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+bool SpotManagerServices::playClip(const QString &, qint32, qint32)
+{
+    return false;
+}
+
+void SpotManagerServices::stopClip() {}
+
+} // namespace velorin::spots::manager
