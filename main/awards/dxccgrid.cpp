@@ -164,9 +164,8 @@ Form54::Form54(Globals &g, std::unique_ptr<Form54Services> services, QWidget *pa
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
     Q_ASSERT(m_s);
-    setObjectName(QStringLiteral("Form54"));
-    setWindowTitle(QStringLiteral("DXCC Entity Status Grid: Mixed"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    NameAwardWindow(this, QStringLiteral("Form54"),
+                    QStringLiteral("DXCC Entity Status Grid: Mixed"));
     m_loading = true;
     buildControls();
     const auto readModes = [this] { m_modes = ReadWazModes(m_g.BandPlanDb); };

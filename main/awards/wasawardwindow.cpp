@@ -152,9 +152,7 @@ Form87::Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *pa
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
     Q_ASSERT(m_s);
-    setObjectName(QStringLiteral("Form87"));
-    setWindowTitle(QStringLiteral("WAS Award"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    NameAwardWindow(this, QStringLiteral("Form87"), QStringLiteral("WAS Award"));
     buildControls();
     // The window is 6500 by 4000 twips, its frame included.
     m_frame = new AwardWindowFrame(this);
@@ -554,20 +552,20 @@ void Form87::AutoSelectWasQsos()
 
 void Form87::ClearWasSelections(bool)
 {
-    if (rows().isEmpty())
-        return;
-    QVector<WasRow> r = rows();
-    ClearWasRows(r);
-    setRows(r);
-    ShowWasCounts();
+    editRows(ClearWasRows);
 }
 
 void Form87::RemoveUnconfirmedWasQsos(bool)
 {
+    editRows(RemoveUnconfirmedWasRows);
+}
+
+void Form87::editRows(void (*edit)(QVector<WasRow> &rows))
+{
     if (rows().isEmpty())
         return;
     QVector<WasRow> r = rows();
-    RemoveUnconfirmedWasRows(r);
+    edit(r);
     setRows(r);
     ShowWasCounts();
 }
