@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/activationwatch.h"
 #include "main/logbook/latestcontacts.h"
+#include "main/website/dialogbuttons.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -90,23 +91,15 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
     creditLayout->addWidget(m_text3);
     m_check = new QCheckBox(QStringLiteral("Include Time/Date in Description"), this);
     m_check->setObjectName(QStringLiteral("Check1"));
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Button2"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Button1"));
+    const DialogButtons buttons = AddOkCancel(this, "Button2", "Button1");
     auto *form = new QFormLayout;
     form->addRow(label1, m_text1);
     form->addRow(label2, m_text2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(credit);
     layout->addWidget(m_check);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     const auto tell = [this](const QString &text) {
         auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
                                     QMessageBox::Ok, this);
@@ -130,8 +123,8 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
     m_text1->installEventFilter(this);
     m_text2->installEventFilter(this);
     connect(m_check, &QCheckBox::clicked, this, &vlAudioDescr::timeDateClicked);
-    connect(ok, &QPushButton::clicked, this, &vlAudioDescr::ok);
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    connect(buttons.ok, &QPushButton::clicked, this, &vlAudioDescr::ok);
+    connect(buttons.cancel, &QPushButton::clicked, this, [this] {
         m_result.clear();
         reject();
     });

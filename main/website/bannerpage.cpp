@@ -29,6 +29,16 @@ namespace {
 
 const QString kQuote = QStringLiteral("\"");
 
+// Whether the file is a picture to send; a warning when it is not.
+bool SendablePicture(const LiveSettingsContext &ctx, const QString &path)
+{
+    if (IsPictureFile(path))
+        return true;
+    ctx.tellFile(path, QStringLiteral(" is no picture Velorin can read; nothing was sent."),
+                 QMessageBox::Warning);
+    return false;
+}
+
 // The text after `marker` (skipping `skip` characters from its start) up
 // to `end`; nothing when the marker or the end is missing.
 std::optional<QString> Between(const QString &t, const QString &marker, int skip,
@@ -407,13 +417,7 @@ void BannerPage::saveTextBanner()
     } else {
         page = BannerPageText(BannerFromEditor(h, m_transparent->isChecked()));
     }
-    if (!picture.isEmpty() && !IsPictureFile(picture)) {
-        m_ctx.tell(QDir::toNativeSeparators(picture) +
-                       QStringLiteral(" is no picture Velorin can read; nothing was sent."),
-                   QMessageBox::Warning);
-        return;
-    }
-    if (!m_ctx.begin())
+    if ((!picture.isEmpty() && !SendablePicture(m_ctx, picture)) || !m_ctx.begin())
         return;
     const QString callPage = m_ctx.paths.htmlFile(QStringLiteral("call.htm"));
     if (!WriteWholeFile(callPage, (page + QStringLiteral("\r\n")).toUtf8())) {
@@ -441,13 +445,7 @@ void BannerPage::saveGifBanner()
         m_ctx.tell(QStringLiteral("Call image file not specified."), QMessageBox::Warning);
         return;
     }
-    if (!IsPictureFile(m_callImagePath)) {
-        m_ctx.tell(QDir::toNativeSeparators(m_callImagePath) +
-                       QStringLiteral(" is no picture Velorin can read; nothing was sent."),
-                   QMessageBox::Warning);
-        return;
-    }
-    if (!m_ctx.begin())
+    if (!SendablePicture(m_ctx, m_callImagePath) || !m_ctx.begin())
         return;
     m_ctx.setStatus(QStringLiteral("Uploading..."));
     m_ctx.setProgress(0);

@@ -169,9 +169,7 @@ void BiographyPage::UploadBioPage(std::function<void(bool)> done)
     const QString local = m_ctx.paths.htmlFile(QStringLiteral("bio.htm"));
     if (!WriteWholeFile(local, (upload.html + QStringLiteral("\r\n")).toUtf8())) {
         m_ctx.end();
-        m_ctx.tell(QStringLiteral("Velorin cannot write ") + QDir::toNativeSeparators(local) +
-                       QLatin1Char('.'),
-                   QMessageBox::NoIcon);
+        m_ctx.cannotWrite(local, QMessageBox::NoIcon);
         finish(false);
         return;
     }

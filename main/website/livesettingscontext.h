@@ -139,6 +139,10 @@ public:
     void setProgress(int percent) const;
     int ask(const QString &text, int buttons, int icon) const;
     void tell(const QString &text, int icon) const;
+    // tell() of a file: its path as the system writes it, then `what`.
+    void tellFile(const QString &path, const QString &what, int icon) const;
+    // "Velorin cannot write <file>."
+    void cannotWrite(const QString &path, int icon) const;
     // The internet-error report ("Velorin Internet error: " + what + ".").
     void internetError(const QString &what) const;
     void openWeb(const QString &address) const;

@@ -2,6 +2,7 @@
 
 #include "main/core/conversions.h"
 #include "main/core/tracelog.h"
+#include "main/website/dialogbuttons.h"
 #include "main/website/siteclient.h"
 #include "main/website/stationweb/sitetexts.h"
 
@@ -234,22 +235,16 @@ Dialog27::Dialog27(SiteClient &client, const QString &logbookPath, const QString
     m_bar->setObjectName(QStringLiteral("akProgressBar1"));
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("OKButton"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    const DialogButtons buttons = AddOkCancel(this, "OKButton", "CancelButton");
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_local);
     layout->addWidget(m_fetch);
     layout->addWidget(m_fetchRestore);
     layout->addWidget(label);
     layout->addWidget(m_bar);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     connect(m_ok, &QPushButton::clicked, this, &Dialog27::ok);
     connect(m_cancel, &QPushButton::clicked, this, &Dialog27::reject);
     connect(m_download, &LogRestoreDownload::progress, m_bar, &QProgressBar::setValue);

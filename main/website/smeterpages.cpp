@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -241,9 +240,7 @@ void SmeterPages::saveDesign()
     d.peak = m_colors[3];
     d.back = m_colors[4];
     if (!WriteChartPage(copy, SubchartsPage(*page, d))) {
-        m_ctx.tell(QStringLiteral("Velorin cannot write ") + QDir::toNativeSeparators(copy) +
-                       QLatin1Char('.'),
-                   QMessageBox::Warning);
+        m_ctx.cannotWrite(copy, QMessageBox::Warning);
         return;
     }
     if (!m_ctx.begin())
