@@ -65,13 +65,10 @@ void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
                            std::shared_ptr<LabelDesignerServices> services)
 {
     Q_ASSERT(services);
-    MDIForm1 *w = &window;
-    WindowKind kind;
-    kind.opener = QStringLiteral("OpenLabelDesigner");
-    kind.caption = QStringLiteral("Label Designer");
-    kind.insideForm = QStringLiteral("Form32");
-    kind.create = [w, &g, services]() -> QWidget * {
-        return new Form32(g, std::make_unique<FrameLabelLinks>(*w, g, services),
+    WindowKind kind = NamedWindowKind(QStringLiteral("OpenLabelDesigner"),
+                                      QStringLiteral("Label Designer"), QStringLiteral("Form32"));
+    kind.create = [&window, &g, services]() -> QWidget * {
+        return new Form32(g, std::make_unique<FrameLabelLinks>(window, g, services),
                           MakeLabelPrinting(std::make_unique<WindowLabelDialogs>(services)));
     };
     window.opener().registerWindow(kind);

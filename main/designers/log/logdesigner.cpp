@@ -910,17 +910,7 @@ void Form30::toolClick(const QString &id)
         designerMode();
     } else if (id == QLatin1String("miFirst") || id == QLatin1String("miPrevious") ||
                id == QLatin1String("miNext") || id == QLatin1String("miLast")) {
-        const int count = prt->PageCount();
-        int page = prt->PreviewPage();
-        if (id == QLatin1String("miFirst"))
-            page = 1;
-        else if (id == QLatin1String("miPrevious"))
-            page -= 1;
-        else if (id == QLatin1String("miNext"))
-            page += 1;
-        else
-            page = count;
-        prt->setPreviewPage(qBound(1, page, qMax(1, count)));
+        prt->setPreviewPage(TurnedPage(id, prt->PreviewPage(), prt->PageCount()));
         setPageIndicator();
     }
 }

@@ -78,10 +78,8 @@ void RegisterQslDesigner(MDIForm1 &window, Globals &g,
 {
     Q_ASSERT(services);
     MDIForm1 *w = &window;
-    WindowKind kind;
-    kind.opener = Opener;
-    kind.caption = QStringLiteral("QSL Card Designer");
-    kind.insideForm = QStringLiteral("Form28");
+    WindowKind kind =
+        NamedWindowKind(Opener, QStringLiteral("QSL Card Designer"), QStringLiteral("Form28"));
     auto *request = new QslCardRequestHolder(w);
     kind.create = [w, &g, services, request]() -> QWidget * {
         return new Form28(g, std::make_unique<FrameQslLinks>(*w, g, services, *request),
