@@ -185,10 +185,8 @@ ProgramSettingsDialog::ProgramSettingsDialog(Globals &g,
       m_s(std::move(services))
 {
     Q_ASSERT(m_s);
-    setObjectName(QStringLiteral("Form43"));
-    setWindowTitle(QStringLiteral("Program Settings"));
-    setModal(true);
-    m_pages = new SettingsPageTree(ProgramNodes, 133, this);
+    m_pages = StartSettingsDialog(this, QStringLiteral("Form43"),
+                                  QStringLiteral("Program Settings"), ProgramNodes, 133);
     QDialogButtonBox *buttons = SettingsDialogButtons(this, *m_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);

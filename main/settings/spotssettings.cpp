@@ -112,10 +112,8 @@ SpotsSettingsDialog::SpotsSettingsDialog(Globals &g,
     : QDialog(parent), m_g(g), m_s(std::move(services))
 {
     Q_ASSERT(m_s);
-    setObjectName(QStringLiteral("Form44"));
-    setWindowTitle(QStringLiteral("Spots Settings"));
-    setModal(true);
-    m_pages = new SettingsPageTree(SpotNodes, 31, this);
+    m_pages = StartSettingsDialog(this, QStringLiteral("Form44"), QStringLiteral("Spots Settings"),
+                                  SpotNodes, 31);
     QDialogButtonBox *buttons = SettingsDialogButtons(this, *m_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
