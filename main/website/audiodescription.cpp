@@ -1,8 +1,9 @@
 #include "main/website/audiodescription.h"
 
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbook/latestcontacts.h"
-#include "main/website/dialogbuttons.h"
+#include "main/website/dialogcontrols.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -75,10 +76,8 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text3 = new QLineEdit(this);
     m_text3->setObjectName(QStringLiteral("Text3"));
-    auto *label1 = new QLabel(QStringLiteral("DX Call"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    auto *label2 = new QLabel(QStringLiteral("Description"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
+    auto *label1 = NamedChild<QLabel>("Label1", "DX Call", this);
+    auto *label2 = NamedChild<QLabel>("Label2", "Description", this);
     auto *credit = new QGroupBox(QStringLiteral("Credit"), this);
     auto *creditLayout = new QVBoxLayout(credit);
     const char *const captions[] = {"Logged by", "Heard by", "Recorded by"};
@@ -89,8 +88,7 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
         connect(m_option[i], &QRadioButton::clicked, this, [this, i] { choose(i); });
     }
     creditLayout->addWidget(m_text3);
-    m_check = new QCheckBox(QStringLiteral("Include Time/Date in Description"), this);
-    m_check->setObjectName(QStringLiteral("Check1"));
+    m_check = NamedChild<QCheckBox>("Check1", "Include Time/Date in Description", this);
     const DialogButtons buttons = AddOkCancel(this, "Button2", "Button1");
     auto *form = new QFormLayout;
     form->addRow(label1, m_text1);

@@ -2,6 +2,7 @@
 
 #include "main/core/filecopy.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/website/editingtools.h"
 #include "main/website/htmleditor.h"
 #include "main/website/livesettingscontext.h"
@@ -241,8 +242,7 @@ BannerPage::BannerPage(LiveSettingsContext &ctx, EditingTools &tools, QWidget *p
     };
     m_html = option("Option10", "Use HTML Text");
     m_gif = option("Option11", "Use 395 x 60 pixel GIF");
-    m_transparent = new QCheckBox(QStringLiteral("Background Transparent"), page);
-    m_transparent->setObjectName(QStringLiteral("Check1"));
+    m_transparent = NamedChild<QCheckBox>("Check1", "Background Transparent", page);
     m_editor = new HtmlEditor(page);
     m_editor->setObjectName(QStringLiteral("HtmlEditor2"));
     m_preview = new QTextBrowser(page);
@@ -262,8 +262,7 @@ BannerPage::BannerPage(LiveSettingsContext &ctx, EditingTools &tools, QWidget *p
     jpg->setParent(backgrounds);
     bl->addWidget(m_psd);
     bl->addWidget(jpg);
-    auto *resources = new QLabel(QStringLiteral("Resources to help you design one"), page);
-    resources->setObjectName(QStringLiteral("Label25"));
+    auto *resources = NamedChild<QLabel>("Label25", "Resources to help you design one", page);
     auto *hint = new QLabel(QStringLiteral("Hint:  Download a Photoshop or JPG background then "
                                            "add your call and other info using your favorite "
                                            "paint program."),

@@ -1,6 +1,7 @@
 #pragma once
 
 class QHBoxLayout;
+class QProgressBar;
 class QPushButton;
 class QWidget;
 
@@ -16,5 +17,8 @@ struct DialogButtons
     QHBoxLayout *row;
 };
 DialogButtons AddOkCancel(QWidget *dialog, const char *okName, const char *cancelName);
+
+// A progress bar named as the form knows it, empty, from 0 to `maximum`.
+QProgressBar *EmptyBar(QWidget *parent, const char *name, int maximum = 100);
 
 } // namespace velorin::website

@@ -6,6 +6,7 @@
 #include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/spots/tracker/windowhost.h"
 #include "main/website/frameplacement.h"
 #include "main/website/siteclient.h"
@@ -122,8 +123,7 @@ void vlListManager::buildControls()
         });
     }
 
-    Label1 = new QLabel(QStringLiteral("QSO List (Checked = active)"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = NamedChild<QLabel>("Label1", "QSO List (Checked = active)", this);
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setColumnCount(3);
@@ -147,8 +147,7 @@ void vlListManager::buildControls()
     connect(Text1, &QLineEdit::textEdited, this, [this] { m_noteChanged = true; });
     connect(Text1, &QLineEdit::editingFinished, this, [this] { commitNote(); });
 
-    Text2 = new QLineEdit(QStringLiteral("Closing List Soon"), this);
-    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2 = NamedChild<QLineEdit>("Text2", "Closing List Soon", this);
     Text2->setMaxLength(kMessageLength);
     // The window's keys reach the shared handlers from the message box too.
     Text2->installEventFilter(this);

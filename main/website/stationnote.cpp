@@ -1,6 +1,7 @@
 #include "main/website/stationnote.h"
 
-#include "main/website/dialogbuttons.h"
+#include "main/core/widgets/namedchild.h"
+#include "main/website/dialogcontrols.h"
 #include "main/website/siteclient.h"
 
 #include <QHBoxLayout>
@@ -41,8 +42,7 @@ Dialog28::Dialog28(QWidget *parent) : QDialog(parent)
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("Text3"));
     m_text->setMaxLength(kMaxLength);
-    auto *max = new QLabel(QStringLiteral("30 Characters Max"), this);
-    max->setObjectName(QStringLiteral("Label27"));
+    auto *max = NamedChild<QLabel>("Label27", "30 Characters Max", this);
     m_counter = new QLabel(NoteCounterText(QString()), this);
     m_counter->setObjectName(QStringLiteral("Label26"));
     const DialogButtons buttons = AddOkCancel(this, "Button1", "Button2");
