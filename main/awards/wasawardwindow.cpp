@@ -6,6 +6,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/storedtables.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbook/modetable.h"
 #include "main/mainwindow/links/awardforms.h"
 #include "main/printing/previewpane.h"
@@ -250,18 +251,15 @@ void Form87::buildControls()
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
 
-    m_command1 = new QPushButton(QStringLiteral("Auto Select"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1 = NamedChild<QPushButton>("Command1", "Auto Select", this);
     connect(m_command1, &QPushButton::clicked, this, &Form87::Command1_Click);
-    m_label1 = new QLabel(QStringLiteral("Award"), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1 = NamedChild<QLabel>("Label1", "Award", this);
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
     m_combo1->setEditable(true);
     m_combo1->setInsertPolicy(QComboBox::NoInsert);
     m_combo1->addItems(WasAwardList());
-    m_label2 = new QLabel(QStringLiteral("Endorsement"), this);
-    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2 = NamedChild<QLabel>("Label2", "Endorsement", this);
     m_combo2 = new QComboBox(this);
     m_combo2->setObjectName(QStringLiteral("Combo2"));
     m_combo2->setEditable(true);

@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/selectonentry.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/settings/entitychecks.h"
@@ -392,8 +393,7 @@ void SpotsSettingsDialog::buildPages()
         if (!bLoading)
             sTNCPort = text;
     });
-    auto *advanced = new QPushButton(QStringLiteral("Advanced..."), p);
-    advanced->setObjectName(QStringLiteral("Button1"));
+    auto *advanced = NamedChild<QPushButton>("Button1", "Advanced...", p);
     advanced->setToolTip(QStringLiteral("Set advanced communications parameters"));
     AddPageRow(p, QString(), advanced);
     connect(advanced, &QPushButton::clicked, this, [this] { showAdvanced(); });
@@ -444,8 +444,7 @@ void SpotsSettingsDialog::buildPages()
     m_timeout->setObjectName(QStringLiteral("Slider2"));
     m_timeout->setRange(0, 50);
     AddPageRow(p, QStringLiteral("Timeout"), m_timeout);
-    m_fade = new QCheckBox(QStringLiteral("Fade In/Out"), p);
-    m_fade->setObjectName(QStringLiteral("CheckBox1"));
+    m_fade = NamedChild<QCheckBox>("CheckBox1", "Fade In/Out", p);
     AddPageRow(p, QString(), m_fade);
     auto *test = new QPushButton(QStringLiteral("Test DX Popup"), p);
     AddPageRow(p, QString(), test);
