@@ -70,12 +70,9 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
     setWindowTitle(QStringLiteral("Audio Description"));
     // Back from another window or a message of its own, the call is ready to edit.
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, &vlAudioDescr::focusCall);
-    m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text2 = new QLineEdit(this);
-    m_text2->setObjectName(QStringLiteral("Text2"));
-    m_text3 = new QLineEdit(this);
-    m_text3->setObjectName(QStringLiteral("Text3"));
+    m_text1 = Named<QLineEdit>(this, "Text1");
+    m_text2 = Named<QLineEdit>(this, "Text2");
+    m_text3 = Named<QLineEdit>(this, "Text3");
     auto *label1 = NamedChild<QLabel>("Label1", "DX Call", this);
     auto *label2 = NamedChild<QLabel>("Label2", "Description", this);
     auto *credit = new QGroupBox(QStringLiteral("Credit"), this);

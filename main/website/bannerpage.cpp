@@ -245,8 +245,7 @@ BannerPage::BannerPage(LiveSettingsContext &ctx, EditingTools &tools, QWidget *p
     m_transparent = NamedChild<QCheckBox>("Check1", "Background Transparent", page);
     m_editor = new HtmlEditor(page);
     m_editor->setObjectName(QStringLiteral("HtmlEditor2"));
-    m_preview = new QTextBrowser(page);
-    m_preview->setObjectName(QStringLiteral("WebBrowser2"));
+    m_preview = Named<QTextBrowser>(page, "WebBrowser2");
     m_preview->hide();
     QPushButton *get = button("Button12", "Get Call");
     QPushButton *save = button("Button13", "Save Call");

@@ -1,6 +1,7 @@
 #include "main/website/connectiontest.h"
 
 #include "main/core/widgets/namedchild.h"
+#include "main/website/dialogcontrols.h"
 #include "main/website/siteclient.h"
 
 #include "platform/privatefile.h"
@@ -57,8 +58,7 @@ Form97::Form97(SiteClient &client, const QString &localSiteFolder, QWidget *pare
     setWindowTitle(QStringLiteral("VelorinLive Connection Test"));
     resize(431, 273); // 6465 x 4100 twips
     auto *caption = NamedChild<QLabel>("Label1", "Test Log", this);
-    m_log = new QPlainTextEdit(this);
-    m_log->setObjectName(QStringLiteral("Text1"));
+    m_log = Named<QPlainTextEdit>(this, "Text1");
     m_log->setReadOnly(true);
     m_log->setPlainText(QStringLiteral("Press Test Account to check your VelorinLive account, "
                                        "Test Site to time the site's answer."));

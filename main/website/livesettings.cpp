@@ -118,8 +118,7 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     m_ctx = std::make_unique<LiveSettingsContext>(g, m_s, client, LivePaths{g.DataPath});
     m_ctx->window = this;
 
-    m_tree = new QTreeWidget(this);
-    m_tree->setObjectName(QStringLiteral("TreeV"));
+    m_tree = Named<QTreeWidget>(this, "TreeV");
     m_tree->setHeaderHidden(true);
     m_tree->setFixedWidth(137); // 2055 twips
     m_stack = new QStackedWidget(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/website/dialogcontrols.h"
 #include "main/website/pagerecorder.h"
 
 #include <QColor>
@@ -166,13 +167,6 @@ template <typename... Args> std::function<void(Args...)> Told(std::function<void
 qint32 ColorValue(const QColor &color);
 QColor FromColorValue(qint32 value);
 
-// A control of a page, named as the window knows it.
-template <typename W, typename... Args> W *Named(QWidget *page, const char *name, Args &&...args)
-{
-    auto *w = new W(std::forward<Args>(args)..., page);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 // Runs `call` on each event of that type the object gets.
 void WatchEvent(QObject *watched, int eventType, std::function<void()> call);
 // A label that wraps its text (`name` may be null).

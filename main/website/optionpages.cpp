@@ -85,8 +85,7 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
     m_map = Named<QCheckBox>(p, "Check8",
                              QStringLiteral("Include Google map on my VelorinLive About page"));
     m_zoom = Named<QLineEdit>(p, "Text4", QStringLiteral("5"));
-    m_zoomStep = new QSpinBox(p);
-    m_zoomStep->setObjectName(QStringLiteral("UpDown1"));
+    m_zoomStep = Named<QSpinBox>(p, "UpDown1");
     m_zoomStep->setRange(0, 21);
     m_zoomStep->setValue(5);
     m_visitorZoom =

@@ -45,8 +45,7 @@ vlRecorder::vlRecorder(std::unique_ptr<RecorderReader> reader, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(level);
     layout->addWidget(buffer);
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer = Named<QTimer>(this, "Timer1");
     m_timer->setInterval(200);
     connect(m_timer, &QTimer::timeout, this, &vlRecorder::tick);
     m_timer->start();

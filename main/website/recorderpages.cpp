@@ -44,14 +44,10 @@ RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *k
     connect(m_timer, &QTimer::timeout, this, &RecorderPages::Timer1_Timer);
 
     // Audio Recorder
-    m_card = new QComboBox(page);
-    m_card->setObjectName(QStringLiteral("Combo1"));
-    m_line = new QComboBox(page);
-    m_line->setObjectName(QStringLiteral("Combo2"));
-    m_format = new QComboBox(page);
-    m_format->setObjectName(QStringLiteral("Combo9"));
-    m_fileType = new QComboBox(page);
-    m_fileType->setObjectName(QStringLiteral("Combo10"));
+    m_card = Named<QComboBox>(page, "Combo1");
+    m_line = Named<QComboBox>(page, "Combo2");
+    m_format = Named<QComboBox>(page, "Combo9");
+    m_fileType = Named<QComboBox>(page, "Combo10");
     m_fileType->addItems(RecorderFileTypes());
     m_level = new QScrollBar(Qt::Horizontal, page);
     m_level->setObjectName(QStringLiteral("HScroll1"));

@@ -104,11 +104,9 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
     }
     m_swatchOption[0]->setChecked(true);
     m_picker = Named<QPushButton>(look, "ColorPicker1", QStringLiteral("Color Picker"));
-    m_style = new QComboBox(look);
-    m_style->setObjectName(QStringLiteral("ComboBox1"));
+    m_style = Named<QComboBox>(look, "ComboBox1");
     m_style->setEditable(true);
-    m_style2 = new QComboBox(look);
-    m_style2->setObjectName(QStringLiteral("ComboBox2"));
+    m_style2 = Named<QComboBox>(look, "ComboBox2");
     m_style2->setEditable(true);
     m_style2->hide();
     QPushButton *viewLook = Named<QPushButton>(look, "Button56", QStringLiteral("View My Site"));

@@ -39,8 +39,7 @@ Dialog28::Dialog28(QWidget *parent) : QDialog(parent)
                              this);
     intro->setObjectName(QStringLiteral("Label1"));
     intro->setWordWrap(true);
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("Text3"));
+    m_text = Named<QLineEdit>(this, "Text3");
     m_text->setMaxLength(kMaxLength);
     auto *max = NamedChild<QLabel>("Label27", "30 Characters Max", this);
     m_counter = new QLabel(NoteCounterText(QString()), this);
