@@ -4,7 +4,6 @@
 #include "main/awards/mapregions.h"
 
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QComboBox;
