@@ -21,16 +21,10 @@ QString WacAward::slotOf(const QSqlRecord &contact) const
 
 std::optional<int> WacAward::workedSlots(const AwardLogbook &logbook, QString *error) const
 {
-    WacRequest r;
-    r.logbookPath = logbook.logbookPath;
-    r.award = WacMapAwards().first();
-    r.endorsement = WacMapEndorsements().first();
-    r.scope = logbook.scope;
+    const WacRequest r{
+        FirstMapChoice(logbook.logbookPath, logbook.scope, WacMapAwards(), WacMapEndorsements())};
     const std::optional<WacResult> result = ComputeWac(r, error);
-    if (!result)
-        return std::nullopt;
-    const MapTotals &t = result->totals;
-    return t.worked + t.pending + t.confirmed;
+    return result ? std::optional<int>(WorkedSlots(result->totals)) : std::nullopt;
 }
 
 QList<AwardWindow> WacAward::windows() const

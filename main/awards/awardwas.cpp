@@ -23,16 +23,11 @@ QString WasAward::slotOf(const QSqlRecord &contact) const
 
 std::optional<int> WasAward::workedSlots(const AwardLogbook &logbook, QString *error) const
 {
-    WasRequest r;
-    r.logbookPath = logbook.logbookPath;
-    r.award = WasMapAwards().first();
-    r.endorsement = WasMapEndorsements().first();
-    r.scope = logbook.scope;
+    const WasRequest r{
+        FirstMapChoice(logbook.logbookPath, logbook.scope, WasMapAwards(), WasMapEndorsements()),
+        {}};
     const std::optional<WasResult> result = ComputeWas(r, error);
-    if (!result)
-        return std::nullopt;
-    const MapTotals &t = result->totals;
-    return t.worked + t.pending + t.confirmed;
+    return result ? std::optional<int>(WorkedSlots(result->totals)) : std::nullopt;
 }
 
 bool WasAward::refreshTables(const QString &logbookPath, QString *error) const

@@ -133,6 +133,13 @@ bool AltMenuKeys::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
+void NameAwardWindow(QWidget *window, const QString &name, const QString &caption)
+{
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+}
+
 QAction *AddBandTool(QMenu *band, const char *name, const char *caption, bool check,
                      QHash<QString, QAction *> &tools,
                      const std::function<void(const QString &tool)> &click)

@@ -88,6 +88,9 @@ private:
     bool m_takeEveryAltKey;
 };
 
+// An award window's name and caption; it deletes itself when closed.
+void NameAwardWindow(QWidget *window, const QString &name, const QString &caption);
+
 // A tool `name` in `band`, kept in `tools`; a click runs `click` with the
 // name (a check tool has toggled its own mark by then).
 QAction *AddBandTool(QMenu *band, const char *name, const char *caption, bool check,

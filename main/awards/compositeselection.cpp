@@ -1,6 +1,7 @@
 #include "main/awards/compositeselection.h"
 
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbook/dbconnection.h"
 
 #include <QCheckBox>
@@ -129,8 +130,7 @@ Form71::Form71(const QString &logbookPath, AwardView view, const QString &curren
     setObjectName(QStringLiteral("Form71"));
     setWindowTitle(QStringLiteral("Composite Award Selection"));
     setModal(true);
-    auto *frame = new QGroupBox(QStringLiteral("Awards"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frame = NamedChild<QGroupBox>("Frame1", "Awards", this);
     auto *grid = new QGridLayout(frame);
     for (int p = 1; p <= CompositePositions; ++p) {
         auto *box = new QCheckBox(QLatin1String(Captions[p - 1]), frame);

@@ -13,6 +13,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 
@@ -154,14 +155,10 @@ void Form70::buildControls()
     m_combo1->setObjectName(QStringLiteral("Combo1"));
     for (const AwardCategory &c : AwardCategories())
         m_combo1->addItem(c.caption, c.itemData);
-    m_label1 = new QLabel(QStringLiteral("Award"), m_client);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_check1 = new QCheckBox(QStringLiteral("&DXCC Order Preview"), m_client);
-    m_check1->setObjectName(QStringLiteral("Check1"));
-    m_command1 = new QPushButton(QStringLiteral("Auto &Select"), m_client);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command2 = new QPushButton(QStringLiteral("Refresh"), m_client);
-    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_label1 = NamedChild<QLabel>("Label1", "Award", m_client);
+    m_check1 = NamedChild<QCheckBox>("Check1", "&DXCC Order Preview", m_client);
+    m_command1 = NamedChild<QPushButton>("Command1", "Auto &Select", m_client);
+    m_command2 = NamedChild<QPushButton>("Command2", "Refresh", m_client);
     m_command2->setToolTip(QStringLiteral("Rebuild display"));
     m_bar = new QProgressBar(m_client);
     m_bar->setObjectName(QStringLiteral("Bar"));

@@ -9,6 +9,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 
@@ -164,9 +165,8 @@ Form54::Form54(Globals &g, std::unique_ptr<Form54Services> services, QWidget *pa
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
     Q_ASSERT(m_s);
-    setObjectName(QStringLiteral("Form54"));
-    setWindowTitle(QStringLiteral("DXCC Entity Status Grid: Mixed"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    NameAwardWindow(this, QStringLiteral("Form54"),
+                    QStringLiteral("DXCC Entity Status Grid: Mixed"));
     m_loading = true;
     buildControls();
     const auto readModes = [this] { m_modes = ReadWazModes(m_g.BandPlanDb); };
@@ -242,16 +242,13 @@ void Form54::buildControls()
                    1215, &m_label2);
     m_combo3 = box("Label3", "Combo3", QStringLiteral("Mode"), {"Mixed", "CW", "Phone", "RTTY"},
                    975, &m_label3);
-    m_check1 = new QCheckBox(QStringLiteral("Deleted"), this);
-    m_check1->setObjectName(QStringLiteral("Check1"));
+    m_check1 = NamedChild<QCheckBox>("Check1", "Deleted", this);
     m_check1->resize(std::max(TwipsToPixels(855), m_check1->sizeHint().width()),
                      TwipsToPixels(375));
-    m_check2 = new QCheckBox(QStringLiteral("All Logs"), this);
-    m_check2->setObjectName(QStringLiteral("Check2"));
+    m_check2 = NamedChild<QCheckBox>("Check2", "All Logs", this);
     m_check2->resize(std::max(TwipsToPixels(855), m_check2->sizeHint().width()),
                      TwipsToPixels(375));
-    m_command2 = new QPushButton(QStringLiteral("Refresh"), this);
-    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_command2 = NamedChild<QPushButton>("Command2", "Refresh", this);
     m_command2->resize(TwipsToPixels(855), TwipsToPixels(375));
     connect(m_check1, &QCheckBox::clicked, this, &Form54::Check1_Click);
     connect(m_check2, &QCheckBox::clicked, this, &Form54::Check2_Click);

@@ -151,9 +151,7 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
     Q_ASSERT(m_s);
-    setObjectName(QStringLiteral("Form49"));
-    setWindowTitle(QStringLiteral("DXCC Entity Status"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    NameAwardWindow(this, QStringLiteral("Form49"), QStringLiteral("DXCC Entity Status"));
     m_compact = m_g.AwardLayouts.entityStatusSize() == 1;
     m_listOrder = 1;
     m_loading = true;

@@ -170,7 +170,50 @@ bool RunQuery(const SqlText &sql, QSqlQuery *q, DbConnection &c, QString *error)
     return true;
 }
 
+// A result with no contact yet: `areas` slots, five times as many for a
+// five-band award.
+template <class Result> Result EmptyMapResult(bool fiveBand, int areas)
+{
+    Result w;
+    w.fiveBand = fiveBand;
+    w.totals.slotCount = fiveBand ? 5 * areas : areas;
+    return w;
+}
+
+// Hands each contact the query selects to `row`; false when the logbook
+// cannot be read.
+template <class Result, class Row>
+bool ReadMapContacts(const QString &logbookPath, const SqlText &sql, Result &w, QString *error,
+                     Row row)
+{
+    DbConnection c(logbookPath);
+    QSqlQuery q(c.db());
+    if (!RunQuery(sql, &q, c, error))
+        return false;
+    while (q.next()) {
+        w.anyContact = true;
+        row(q);
+    }
+    return true;
+}
+
 } // namespace
+
+MapRequest FirstMapChoice(const QString &logbookPath, const LogScope &scope,
+                          const QStringList &awards, const QStringList &endorsements)
+{
+    MapRequest r;
+    r.logbookPath = logbookPath;
+    r.award = awards.first();
+    r.endorsement = endorsements.first();
+    r.scope = scope;
+    return r;
+}
+
+int WorkedSlots(const MapTotals &t)
+{
+    return t.worked + t.pending + t.confirmed;
+}
 
 QStringList MapTotalsPanels(const MapTotals &t, bool ofSlotCount)
 {
@@ -286,23 +329,16 @@ std::optional<SqlText> WasAwardQuery(const WasRequest &r)
 
 std::optional<WasResult> ComputeWas(const WasRequest &r, QString *error)
 {
-    WasResult w;
-    w.fiveBand = r.award == QLatin1String("5BWAS");
-    w.totals.slotCount = w.fiveBand ? 250 : 50;
+    WasResult w = EmptyMapResult<WasResult>(r.award == QLatin1String("5BWAS"), 50);
     const std::optional<SqlText> sql = WasAwardQuery(r);
     if (!sql)
         return w;
     CompleteAlaskaHawaii(r.logbookPath, nullptr);
-    DbConnection c(r.logbookPath);
-    QSqlQuery q(c.db());
-    if (!RunQuery(*sql, &q, c, error))
-        return std::nullopt;
     const auto &table = data::WasStates();
-    while (q.next()) {
-        w.anyContact = true;
+    const bool read = ReadMapContacts(r.logbookPath, *sql, w, error, [&](const QSqlQuery &q) {
         const QString code = WasStateOf(q.value(1).toInt(), q.value(0));
         if (code.isEmpty())
-            continue;
+            return;
         size_t row = 0;
         while (code != QLatin1String(table[row].code))
             ++row;
@@ -315,7 +351,9 @@ std::optional<WasResult> ComputeWas(const WasRequest &r, QString *error)
         } else {
             Raise(w.states[row].award, status);
         }
-    }
+    });
+    if (!read)
+        return std::nullopt;
     CountAreas(w.totals, w.states, w.fiveBand);
     return w;
 }
@@ -372,36 +410,31 @@ std::optional<SqlText> WacAwardQuery(const WacRequest &r)
 
 std::optional<WacResult> ComputeWac(const WacRequest &r, QString *error)
 {
-    WacResult w;
-    w.fiveBand = r.award == QLatin1String("5-Band");
-    w.totals.slotCount = w.fiveBand ? 30 : 6;
+    WacResult w = EmptyMapResult<WacResult>(r.award == QLatin1String("5-Band"), 6);
     const std::optional<SqlText> sql = WacAwardQuery(r);
     if (!sql)
         return w;
-    DbConnection c(r.logbookPath);
-    QSqlQuery q(c.db());
-    if (!RunQuery(*sql, &q, c, error))
-        return std::nullopt;
-    while (q.next()) {
-        w.anyContact = true;
+    const bool read = ReadMapContacts(r.logbookPath, *sql, w, error, [&w](const QSqlQuery &q) {
         const int i = WacContinentIndex(q.value(0));
         if (i < 0)
-            continue;
+            return;
         AreaStatus &s = w.continents[size_t(i)];
         if (s.award == CellStatus::Confirmed)
-            continue;
+            return;
         const CellStatus status = ClassOf(IsQslYes(q.value(3)), IsQslYes(q.value(2)));
         if (w.fiveBand) {
             const int band = q.value(1).isNull() ? -1 : FiveBandIndex(q.value(1).toString());
             if (band < 0)
-                continue;
+                return;
             Raise(s.bands[size_t(band)], status);
             if (WasFiveBandStatus(s.bands) == CellStatus::Confirmed)
                 s.award = CellStatus::Confirmed;
         } else {
             Raise(s.award, status);
         }
-    }
+    });
+    if (!read)
+        return std::nullopt;
     for (AreaStatus &s : w.continents) {
         if (w.fiveBand && s.award != CellStatus::Confirmed) {
             const bool allWorkedOnly =

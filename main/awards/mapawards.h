@@ -49,6 +49,12 @@ struct MapRequest
     LogScope scope;
 };
 
+// The first award and endorsement of the boxes, on the logbook's contacts.
+MapRequest FirstMapChoice(const QString &logbookPath, const LogScope &scope,
+                          const QStringList &awards, const QStringList &endorsements);
+// The slots worked, with a card sent or confirmed.
+int WorkedSlots(const MapTotals &t);
+
 struct WasRequest : MapRequest
 {
     QStringList digitalModes; // the award group "RTTY" of the mode table

@@ -31,12 +31,12 @@ constexpr int Black = 0;
 
 } // namespace
 
-MapAwardWindow::MapAwardWindow(Globals &g, MapWindowLayout layout, QWidget *parent)
-    : QWidget(parent), m_g(g), m_layout(std::move(layout))
+MapAwardWindow::MapAwardWindow(Globals &g, std::unique_ptr<MapWindowServices> services,
+                               MapWindowLayout layout, QWidget *parent)
+    : QWidget(parent), m_g(g), m_s(std::move(services)), m_layout(std::move(layout))
 {
-    setObjectName(m_layout.form);
-    setWindowTitle(m_layout.caption);
-    setAttribute(Qt::WA_DeleteOnClose);
+    Q_ASSERT(m_s);
+    NameAwardWindow(this, m_layout.form, m_layout.caption);
     data::InitWorldMaps();
     buildControls();
     m_frame = new AwardWindowFrame(this);
@@ -148,8 +148,9 @@ void MapAwardWindow::place()
     const QSize area = frame    ? frame->size()
                        : screen ? screen->geometry().size()
                                 : QSize(1024, 768);
-    const int top = savedTop() != 0 ? savedTop() : area.height() * TwipsPerPixel / 8;
-    const int left = savedLeft() != 0 ? savedLeft() : area.width() * TwipsPerPixel / 3;
+    const qint32 savedTop = m_g.*m_layout.savedTop, savedLeft = m_g.*m_layout.savedLeft;
+    const int top = savedTop != 0 ? savedTop : area.height() * TwipsPerPixel / 8;
+    const int left = savedLeft != 0 ? savedLeft : area.width() * TwipsPerPixel / 3;
     host->move(TwipsToPixels(left), TwipsToPixels(top));
     if (host != this)
         host->resize(host->minimumSizeHint().expandedTo(
@@ -206,12 +207,12 @@ void MapAwardWindow::setTextFont(const QString &face, int size)
     m_pic->setFontBold(false);
 }
 
-void MapAwardWindow::fillRequest(MapRequest &r, const std::function<void(const QString &)> &inform)
+void MapAwardWindow::fillRequest(MapRequest &r)
 {
     r.logbookPath = m_g.Log.path();
     r.award = m_combo1->currentText();
     r.endorsement = m_combo2->currentText();
-    r.scope = scope(inform);
+    r.scope = scope();
 }
 
 void MapAwardWindow::drawTitle(int y)
@@ -230,12 +231,12 @@ void MapAwardWindow::setPanels(const QStringList &texts)
         m_panels[i]->setText(texts.at(i));
 }
 
-LogScope MapAwardWindow::scope(const std::function<void(const QString &)> &inform)
+LogScope MapAwardWindow::scope()
 {
     if (!m_check1->isChecked())
         return LogScope::current(m_g.Log.logName());
     LogScope s = LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName());
-    if (s.noneSelected && inform)
+    if (s.noneSelected)
         inform(NoLogsSelectedMessage());
     return s;
 }
@@ -245,8 +246,8 @@ void MapAwardWindow::closeEvent(QCloseEvent *event)
     // Only a window in its normal state keeps its place.
     if (!(m_frame->host()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
         const QRect t = m_frame->twipsGeometry();
-        savedLeft() = t.x();
-        savedTop() = t.y();
+        m_g.*m_layout.savedLeft = t.x();
+        m_g.*m_layout.savedTop = t.y();
     }
     event->accept();
 }
@@ -254,15 +255,13 @@ void MapAwardWindow::closeEvent(QCloseEvent *event)
 // --- WAS -------------------------------------------------------------------------------------
 
 Form50::Form50(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget *parent)
-    : MapAwardWindow(g,
+    : MapAwardWindow(g, std::move(services),
                      {QStringLiteral("Form50"), QStringLiteral("WAS"), data::WasMapResource(),
                       QSize(data::WasMapWidth, data::WasMapHeight), WasMapAwards(),
                       QStringLiteral("Endorsements"), WasMapEndorsements(), QStringLiteral("5BWAS"),
-                      7080, 1095},
-                     parent),
-      m_s(std::move(services))
+                      &Globals::AwardWASLeft, &Globals::AwardWASTop, 7080, 1095},
+                     parent)
 {
-    Q_ASSERT(m_s);
     const auto readModes = [this] {
         m_digital = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
     };
@@ -279,21 +278,11 @@ Form50::Form50(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget 
     setAreas(seeds, data::WasLegendBox());
 }
 
-qint32 &Form50::savedLeft()
-{
-    return m_g.AwardWASLeft;
-}
-
-qint32 &Form50::savedTop()
-{
-    return m_g.AwardWASTop;
-}
-
 void Form50::refresh()
 {
     startMap(data::WasLegendPoints());
     WasRequest r;
-    fillRequest(r, [this](const QString &text) { m_s->inform(text); });
+    fillRequest(r);
     r.digitalModes = m_digital;
     QString error;
     std::optional<WasResult> result = ComputeWas(r, &error);
@@ -322,15 +311,14 @@ void Form50::refresh()
 // --- WAC -------------------------------------------------------------------------------------
 
 Form51::Form51(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget *parent)
-    : MapAwardWindow(g,
+    : MapAwardWindow(g, std::move(services),
                      {QStringLiteral("Form51"), QStringLiteral("WAC"), data::WacMapResource(),
                       QSize(data::WacMapWidth, data::WacMapHeight), WacMapAwards(),
                       QStringLiteral("Endorsement"), WacMapEndorsements(), QStringLiteral("5-Band"),
-                      6840, 1095, TwipsToPixels(150)},
-                     parent),
-      m_s(std::move(services))
+                      &Globals::AwardWACLeft, &Globals::AwardWACTop, 6840, 1095,
+                      TwipsToPixels(150)},
+                     parent)
 {
-    Q_ASSERT(m_s);
     std::vector<std::vector<QPoint>> seeds;
     for (const data::WacContinent &c : data::WacContinents())
         seeds.push_back(c.seeds);
@@ -342,22 +330,12 @@ int Form51::layoutHeightTwips() const
     return pic()->height() * TwipsPerPixel + 1200 + m_g.CaptionHeightDelta;
 }
 
-qint32 &Form51::savedLeft()
-{
-    return m_g.AwardWACLeft;
-}
-
-qint32 &Form51::savedTop()
-{
-    return m_g.AwardWACTop;
-}
-
 void Form51::refresh()
 {
     // The legend points from the top are "Not Work" ... "Confirmed".
     startMap(data::WacLegendPoints());
     WacRequest r;
-    fillRequest(r, [this](const QString &text) { m_s->inform(text); });
+    fillRequest(r);
     QString error;
     std::optional<WacResult> result = ComputeWac(r, &error);
     m_result = result.value_or(WacResult{});
@@ -371,7 +349,7 @@ void Form51::refresh()
     fillMap(colours);
     if (!m_result.anyContact) {
         setPanels(MapTotalsPanels(m_result.totals, false));
-        m_s->inform(QStringLiteral("No contacts found."));
+        inform(QStringLiteral("No contacts found."));
         return;
     }
     struct Name

@@ -4,7 +4,6 @@
 #include "main/awards/mapregions.h"
 
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -36,10 +35,22 @@ struct MapWindowLayout
     QString endorsementCaption;
     QStringList endorsements;
     QString fiveBandAward;
+    // Where the window's position is kept (twips).
+    qint32 Globals::*savedLeft = nullptr;
+    qint32 Globals::*savedTop = nullptr;
     int okLeft = 0;
     int okWidth = 1095;
     // How far the window reaches past "OK" (pixels).
     int rightMarginPx = 15;
+};
+
+// What the WAS and WAC windows ask of the rest of the program.
+class MapWindowServices
+{
+public:
+    virtual ~MapWindowServices() = default;
+    // A message box ("No contacts found.", the All Logs choice is empty).
+    virtual void inform(const QString &text) = 0;
 };
 
 // The window both map awards share (WAS and WAC): the map canvas, award and
@@ -50,7 +61,8 @@ class MapAwardWindow : public QWidget
     Q_OBJECT
 
 public:
-    MapAwardWindow(Globals &g, MapWindowLayout layout, QWidget *parent = nullptr);
+    MapAwardWindow(Globals &g, std::unique_ptr<MapWindowServices> services, MapWindowLayout layout,
+                   QWidget *parent = nullptr);
     ~MapAwardWindow() override;
 
     // The whole computation and drawing.
@@ -80,23 +92,21 @@ protected:
     // Black text, not bold, in the canvas font code `face`.
     void setTextFont(const QString &face, int size);
     // The logbook, the boxes' award and endorsement and the logs All Logs takes.
-    void fillRequest(MapRequest &r, const std::function<void(const QString &)> &inform);
+    void fillRequest(MapRequest &r);
     void setPanels(const QStringList &texts);
-    LogScope scope(const std::function<void(const QString &)> &inform);
+    void inform(const QString &text) { m_s->inform(text); }
     Globals &m_g;
     int m_refreshes = 0;
 
     void closeEvent(QCloseEvent *event) override;
 
-    // Where the window's position is kept (twips).
-    virtual qint32 &savedLeft() = 0;
-    virtual qint32 &savedTop() = 0;
-
 private:
     void buildControls();
     void place();
     void run();
+    LogScope scope();
 
+    const std::unique_ptr<MapWindowServices> m_s;
     MapWindowLayout m_layout;
     AwardWindowFrame *m_frame = nullptr;
     canvas::Pic *m_pic = nullptr;
@@ -111,15 +121,6 @@ private:
     MapAreas m_areas;
 };
 
-// What the WAS and WAC windows ask of the rest of the program.
-class MapWindowServices
-{
-public:
-    virtual ~MapWindowServices() = default;
-    // A message box ("No contacts found.", the All Logs choice is empty).
-    virtual void inform(const QString &text) = 0;
-};
-
 // "WAS": the 50 states on the map for a WAS award and endorsement.
 class Form50 : public MapAwardWindow
 {
@@ -130,12 +131,7 @@ public:
     void refresh() override; // RefreshWASMap
     const WasResult &result() const { return m_result; }
 
-protected:
-    qint32 &savedLeft() override;
-    qint32 &savedTop() override;
-
 private:
-    const std::unique_ptr<MapWindowServices> m_s;
     QStringList m_digital;
     WasResult m_result;
 };
@@ -154,12 +150,7 @@ public:
     // the 19 pixels they allow for. The host's frame brings the real one.
     int layoutHeightTwips() const;
 
-protected:
-    qint32 &savedLeft() override;
-    qint32 &savedTop() override;
-
 private:
-    const std::unique_ptr<MapWindowServices> m_s;
     WacResult m_result;
 };
 

@@ -7,6 +7,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
+#include "main/core/widgets/namedchild.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,8 +59,7 @@ void SummaryWindow::buildControls(int width, int titleLeft, int mapLeft, const Q
     m_label4 = mapLabel("Label4");
     m_sheets = std::make_unique<SummarySheets>(m_picture1, TwipsToPixels(720));
 
-    auto *award = new QLabel(QStringLiteral("Award"), this);
-    award->setObjectName(QStringLiteral("Label6"));
+    auto *award = NamedChild<QLabel>("Label6", "Award", this);
     award->move(TwipsToPixels(120), TwipsToPixels(3090));
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(QStringLiteral("Combo1"));

@@ -6,6 +6,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/storedtables.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbook/modetable.h"
 #include "main/mainwindow/links/awardforms.h"
 #include "main/printing/previewpane.h"
@@ -152,9 +153,7 @@ Form87::Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *pa
     : QWidget(parent), m_g(g), m_s(std::move(services))
 {
     Q_ASSERT(m_s);
-    setObjectName(QStringLiteral("Form87"));
-    setWindowTitle(QStringLiteral("WAS Award"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    NameAwardWindow(this, QStringLiteral("Form87"), QStringLiteral("WAS Award"));
     buildControls();
     // The window is 6500 by 4000 twips, its frame included.
     m_frame = new AwardWindowFrame(this);
@@ -252,18 +251,15 @@ void Form87::buildControls()
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
 
-    m_command1 = new QPushButton(QStringLiteral("Auto Select"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1 = NamedChild<QPushButton>("Command1", "Auto Select", this);
     connect(m_command1, &QPushButton::clicked, this, &Form87::Command1_Click);
-    m_label1 = new QLabel(QStringLiteral("Award"), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1 = NamedChild<QLabel>("Label1", "Award", this);
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(QStringLiteral("Combo1"));
     m_combo1->setEditable(true);
     m_combo1->setInsertPolicy(QComboBox::NoInsert);
     m_combo1->addItems(WasAwardList());
-    m_label2 = new QLabel(QStringLiteral("Endorsement"), this);
-    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2 = NamedChild<QLabel>("Label2", "Endorsement", this);
     m_combo2 = new QComboBox(this);
     m_combo2->setObjectName(QStringLiteral("Combo2"));
     m_combo2->setEditable(true);
@@ -554,20 +550,20 @@ void Form87::AutoSelectWasQsos()
 
 void Form87::ClearWasSelections(bool)
 {
-    if (rows().isEmpty())
-        return;
-    QVector<WasRow> r = rows();
-    ClearWasRows(r);
-    setRows(r);
-    ShowWasCounts();
+    editRows(ClearWasRows);
 }
 
 void Form87::RemoveUnconfirmedWasQsos(bool)
 {
+    editRows(RemoveUnconfirmedWasRows);
+}
+
+void Form87::editRows(void (*edit)(QVector<WasRow> &rows))
+{
     if (rows().isEmpty())
         return;
     QVector<WasRow> r = rows();
-    RemoveUnconfirmedWasRows(r);
+    edit(r);
     setRows(r);
     ShowWasCounts();
 }

@@ -137,6 +137,8 @@ private:
     WasSearch search() const;
     QVector<WasContact> contacts(const QString &state, bool unconfirmed);
     void setRows(const QVector<WasRow> &rows);
+    // The rows, when there are any, changed by `edit`, and the counts anew.
+    void editRows(void (*edit)(QVector<WasRow> &rows));
     void layOut();
     void notice(const QString &text) const;
 

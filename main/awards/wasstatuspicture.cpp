@@ -32,6 +32,19 @@ void FillCell(canvas::Pic &pic, const WasPictureLayout &l, int column, int row, 
                   0, 0, 0, 2);
 }
 
+// The largest font size from `largest` down at which `text` is narrower
+// than `width` pixels, 1 when none is; the picture is left at that size.
+int NarrowerSize(canvas::Pic &pic, const QString &text, int largest, int width)
+{
+    for (int size = largest; size > 1; --size) {
+        pic.setFontSize(size);
+        if (pic.GetTextWidth(text) < width)
+            return size;
+    }
+    pic.setFontSize(1);
+    return 1;
+}
+
 } // namespace
 
 WasPictureLayout LayOutWasPicture(canvas::Pic &pic, const WasPictureFrame &f, QString &saward,
@@ -69,13 +82,7 @@ WasPictureLayout LayOutWasPicture(canvas::Pic &pic, const WasPictureFrame &f, QS
         return l;
     l.grid.colWidth -= 1;
 
-    l.headerFontSize = 1;
-    for (int size = 20; size >= 1; --size) {
-        pic.setFontSize(size);
-        l.headerFontSize = size;
-        if (pic.GetTextWidth(QStringLiteral("SSB")) < l.grid.colWidth)
-            break;
-    }
+    l.headerFontSize = NarrowerSize(pic, QStringLiteral("SSB"), 20, l.grid.colWidth);
     l.grid.gridTop = pic.GetTextHeight();
     l.grid.rowHeight = RoundHalfEven(
         double(f.windowHeight - l.grid.gridTop * ty - 500 - f.barHeight * ty) / (l.rows * ty));
@@ -83,13 +90,7 @@ WasPictureLayout LayOutWasPicture(canvas::Pic &pic, const WasPictureFrame &f, QS
         return l;
     l.textFontSize = l.headerFontSize;
 
-    l.keyFontSize = 1;
-    for (int size = 30; size >= 1; --size) {
-        pic.setFontSize(size);
-        l.keyFontSize = size;
-        if (pic.GetTextWidth(QStringLiteral("W")) < l.grid.colWidth)
-            break;
-    }
+    l.keyFontSize = NarrowerSize(pic, QStringLiteral("W"), 30, l.grid.colWidth);
     l.keyOffsetX =
         RoundHalfEven((l.grid.colWidth - pic.GetTextWidth(QStringLiteral("W"))) / 2.0 + 1);
     l.keyOffsetY = RoundHalfEven((l.grid.rowHeight - pic.GetTextHeight()) / 2.0 - 1);

@@ -94,22 +94,28 @@ const QList<WasEndorsement> &WasEndorsements()
     return columns;
 }
 
+namespace {
+
+// The entries whose code letter the chosen codes hold, in the table's order.
+template <class Entry> QList<Entry> ShownEntries(const QList<Entry> &table, const QString &codes)
+{
+    QList<Entry> shown;
+    for (const Entry &e : table)
+        if (codes.contains(e.code))
+            shown << e;
+    return shown;
+}
+
+} // namespace
+
 QList<WasAwardRow> ShownWasAwards(const QString &saward)
 {
-    QList<WasAwardRow> shown;
-    for (const WasAwardRow &r : WasAwardRows())
-        if (saward.contains(r.code))
-            shown << r;
-    return shown;
+    return ShownEntries(WasAwardRows(), saward);
 }
 
 QList<WasEndorsement> ShownWasEndorsements(const QString &sEndorsements)
 {
-    QList<WasEndorsement> shown;
-    for (const WasEndorsement &c : WasEndorsements())
-        if (sEndorsements.contains(c.code))
-            shown << c;
-    return shown;
+    return ShownEntries(WasEndorsements(), sEndorsements);
 }
 
 bool WasCellNotApplicable(const WasEndorsement &column, const WasAwardRow &row)

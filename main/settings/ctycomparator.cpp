@@ -2,6 +2,7 @@
 
 #include "main/core/ctyfileage.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/settings/ctyfile.h"
 #include "main/settings/entitychecks.h"
 #include "main/settings/entitystore.h"
@@ -163,8 +164,7 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
 
     auto *autoFrame = new QGroupBox(QStringLiteral("Automatic Compare"), this);
     auto *autoLayout = new QGridLayout(autoFrame);
-    m_start = new QCheckBox(QStringLiteral("Start"), autoFrame);
-    m_start->setObjectName(QStringLiteral("Check1"));
+    m_start = NamedChild<QCheckBox>("Check1", "Start", autoFrame);
     auto *cont = Button("Command20", QStringLiteral("Continue"), autoFrame);
     m_progress = new QProgressBar(autoFrame);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));

@@ -1,6 +1,7 @@
 #include "main/settings/entityeditor.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/settings/entitychecks.h"
 #include "main/settings/entitystore.h"
 
@@ -69,10 +70,8 @@ Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &mast
     m_continent->setEditable(true);
     m_continent->addItems({"NA", "SA", "EU", "AF", "AS", "OC"});
     form->addRow(QStringLiteral("Continent"), m_continent);
-    m_deleted = new QCheckBox(QStringLiteral("Deleted"), country);
-    m_deleted->setObjectName(QStringLiteral("Check1"));
-    m_dxcc = new QCheckBox(QStringLiteral("DXCC"), country);
-    m_dxcc->setObjectName(QStringLiteral("Check3"));
+    m_deleted = NamedChild<QCheckBox>("Check1", "Deleted", country);
+    m_dxcc = NamedChild<QCheckBox>("Check3", "DXCC", country);
     form->addRow(m_deleted, m_dxcc);
     grid->addWidget(country, 1, 1);
 
@@ -85,14 +84,11 @@ Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &mast
     m_text11->setObjectName(QStringLiteral("Text11"));
     m_text11->setReadOnly(true);
     m_text11->hide();
-    m_linkDeleted = new QCheckBox(QStringLiteral("Deleted"), prefix);
-    m_linkDeleted->setObjectName(QStringLiteral("Check2"));
-    m_special = new QCheckBox(QStringLiteral("Special Call"), prefix);
-    m_special->setObjectName(QStringLiteral("Check4"));
+    m_linkDeleted = NamedChild<QCheckBox>("Check2", "Deleted", prefix);
+    m_special = NamedChild<QCheckBox>("Check4", "Special Call", prefix);
     m_inUse = new QLineEdit(prefix);
     m_inUse->setObjectName(QStringLiteral("Text12"));
-    m_inUseLabel = new QLabel(QStringLiteral("In use before"), prefix);
-    m_inUseLabel->setObjectName(QStringLiteral("Label12"));
+    m_inUseLabel = NamedChild<QLabel>("Label12", "In use before", prefix);
     pform->addRow(m_linkDeleted, m_special);
     pform->addRow(m_inUseLabel, m_inUse);
     grid->addWidget(prefix, 2, 2);

@@ -2,6 +2,7 @@
 
 #include "calldata/fcc/fccschema.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/selectonentry.h"
 #include "main/radio/rigdesk.h"
 
@@ -80,10 +81,8 @@ Form52::Form52(Globals &g, Prompts prompts, QWidget *parent)
         m_steps << label;
         m_ticks << mark;
     }
-    m_table = new QLabel(QStringLiteral("Database"), this);
-    m_table->setObjectName(QStringLiteral("Label7"));
-    m_counter = new QLabel(QStringLiteral("0 of 0"), this);
-    m_counter->setObjectName(QStringLiteral("Label8"));
+    m_table = NamedChild<QLabel>("Label7", "Database", this);
+    m_counter = NamedChild<QLabel>("Label8", "0 of 0", this);
     grid->addWidget(m_table, 7, 0, 1, 2);
     grid->addWidget(m_counter, 7, 2);
     m_progress = new QProgressBar(this);

@@ -9,6 +9,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/settings/globalsetting.h"
 #include "main/settings/settingspagetree.h"
@@ -185,10 +186,8 @@ ProgramSettingsDialog::ProgramSettingsDialog(Globals &g,
       m_s(std::move(services))
 {
     Q_ASSERT(m_s);
-    setObjectName(QStringLiteral("Form43"));
-    setWindowTitle(QStringLiteral("Program Settings"));
-    setModal(true);
-    m_pages = new SettingsPageTree(ProgramNodes, 133, this);
+    m_pages = StartSettingsDialog(this, QStringLiteral("Form43"),
+                                  QStringLiteral("Program Settings"), ProgramNodes, 133);
     QDialogButtonBox *buttons = SettingsDialogButtons(this, *m_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
@@ -262,8 +261,7 @@ void ProgramSettingsDialog::buildPages()
     check(p, "Connect to Internet", "Check1", "ConnectOnStart");
     check(p, "Ignore Internet Errors", "Check51", "IgnoreInternetErrors");
     m_velorinLive = check(p, "Enable VelorinLive", "Check56", "VelorinLive");
-    m_forceOrlimb = new QCheckBox(QStringLiteral("Force Orlimb"), p);
-    m_forceOrlimb->setObjectName(QStringLiteral("Check58"));
+    m_forceOrlimb = NamedChild<QCheckBox>("Check58", "Force Orlimb", p);
     AddPageRow(p, QString(), m_forceOrlimb);
 
     p = page(3, "Startup Restore");
@@ -273,8 +271,7 @@ void ProgramSettingsDialog::buildPages()
 
     p = page(4, "Startup Diagnostics");
     check(p, "Log Tavrix", "CheckBox2", "LogTavrix");
-    m_devel = new QCheckBox(QStringLiteral("Test Mode"), p);
-    m_devel->setObjectName(QStringLiteral("Check5"));
+    m_devel = NamedChild<QCheckBox>("Check5", "Test Mode", p);
     AddPageRow(p, QString(), m_devel);
 
     p = page(5, "Startup Frequency Format");
@@ -391,11 +388,9 @@ void ProgramSettingsDialog::buildPages()
     check(p, "Close Velorin VP on exit", "Check70", "VLVPCloseOnExit");
 
     p = page(13, "External DX Atlas");
-    m_dxAtlasEnabled = new QCheckBox(QStringLiteral("Enabled"), p);
-    m_dxAtlasEnabled->setObjectName(QStringLiteral("Check36"));
+    m_dxAtlasEnabled = NamedChild<QCheckBox>("Check36", "Enabled", p);
     AddPageRow(p, QString(), m_dxAtlasEnabled);
-    auto *toolbarButton = new QCheckBox(QStringLiteral("Toolbar Button"), p);
-    toolbarButton->setObjectName(QStringLiteral("Check37"));
+    auto *toolbarButton = NamedChild<QCheckBox>("Check37", "Toolbar Button", p);
     toolbarButton->setChecked(true);
     AddPageRow(p, QString(), toolbarButton);
     m_dxAtlas = new QLineEdit(p);
@@ -451,15 +446,12 @@ void ProgramSettingsDialog::buildPages()
     AddPageRow(p, QStringLiteral("Background Image"), m_picture);
     connect(browseButton(p, QStringLiteral("Command14")), &QPushButton::clicked, this,
             &ProgramSettingsDialog::browsePicture);
-    m_displayImage = new QCheckBox(QStringLiteral("Display Image"), p);
-    m_displayImage->setObjectName(QStringLiteral("Check52"));
+    m_displayImage = NamedChild<QCheckBox>("Check52", "Display Image", p);
     AddPageRow(p, QString(), m_displayImage);
     connect(m_displayImage, &QCheckBox::toggled, this,
             &ProgramSettingsDialog::showBackgroundPicture);
-    m_scale = new QRadioButton(QStringLiteral("Scale to fit"), p);
-    m_scale->setObjectName(QStringLiteral("Option10"));
-    m_actual = new QRadioButton(QStringLiteral("Actual size"), p);
-    m_actual->setObjectName(QStringLiteral("Option9"));
+    m_scale = NamedChild<QRadioButton>("Option10", "Scale to fit", p);
+    m_actual = NamedChild<QRadioButton>("Option9", "Actual size", p);
     AddPageRow(p, QString(), m_scale);
     AddPageRow(p, QString(), m_actual);
     m_preview = new BackgroundPreview(p);
@@ -478,8 +470,7 @@ void ProgramSettingsDialog::buildPages()
             &ProgramSettingsDialog::applySkin);
 
     p = page(22, "Spectrum Analyzer");
-    m_stereo = new QCheckBox(QStringLiteral("Stereo Audio"), p);
-    m_stereo->setObjectName(QStringLiteral("CheckBox3"));
+    m_stereo = NamedChild<QCheckBox>("CheckBox3", "Stereo Audio", p);
     AddPageRow(p, QString(), m_stereo);
     connect(m_stereo, &QCheckBox::clicked, this, [this](bool on) { m_g.SpectrumMono = !on; });
     m_audio = new QComboBox(p);
@@ -492,14 +483,12 @@ void ProgramSettingsDialog::buildPages()
     });
 
     p = page(23, "Mobile Ports");
-    m_mobileEnabled = new QCheckBox(QStringLiteral("Mobile Enabled"), p);
-    m_mobileEnabled->setObjectName(QStringLiteral("CheckBox"));
+    m_mobileEnabled = NamedChild<QCheckBox>("CheckBox", "Mobile Enabled", p);
     AddPageRow(p, QString(), m_mobileEnabled);
     m_port = new QLineEdit(p);
     m_port->setObjectName(QStringLiteral("FlatEdit10"));
     AddPageRow(p, QStringLiteral("Port"), m_port);
-    m_lanIp = new QLabel(QStringLiteral("LAN IP"), p);
-    m_lanIp->setObjectName(QStringLiteral("cBIP1"));
+    m_lanIp = NamedChild<QLabel>("cBIP1", "LAN IP", p);
     AddPageRow(p, QStringLiteral("LAN IP"), m_lanIp);
     m_myIp = new QLineEdit(p);
     m_myIp->setObjectName(QStringLiteral("MyIP"));
@@ -509,12 +498,9 @@ void ProgramSettingsDialog::buildPages()
     m_pairingCode->setObjectName(QStringLiteral("MobilePairingCode"));
     m_pairingCode->setEchoMode(QLineEdit::Password);
     AddPageRow(p, QStringLiteral("Pairing Code"), m_pairingCode);
-    m_disconnectAlert = new QCheckBox(QStringLiteral("Send Alert on disconnect"), p);
-    m_disconnectAlert->setObjectName(QStringLiteral("CheckBox600"));
-    m_pwdProt = new QCheckBox(QStringLiteral("Password protect remote control"), p);
-    m_pwdProt->setObjectName(QStringLiteral("Pwd_prot"));
-    m_autoConnect = new QCheckBox(QStringLiteral("Auto Connect"), p);
-    m_autoConnect->setObjectName(QStringLiteral("Auto1"));
+    m_disconnectAlert = NamedChild<QCheckBox>("CheckBox600", "Send Alert on disconnect", p);
+    m_pwdProt = NamedChild<QCheckBox>("Pwd_prot", "Password protect remote control", p);
+    m_autoConnect = NamedChild<QCheckBox>("Auto1", "Auto Connect", p);
     for (QWidget *w : {m_disconnectAlert, m_pwdProt, m_autoConnect})
         AddPageRow(p, QString(), w);
     connect(button(p, QStringLiteral("Test Port Forwarding")), &QPushButton::clicked, this,

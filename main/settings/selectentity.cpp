@@ -1,5 +1,6 @@
 #include "main/settings/selectentity.h"
 
+#include "main/core/widgets/namedchild.h"
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -28,8 +29,7 @@ Form55::Form55(const QList<Choice> &choices, QWidget *parent) : QDialog(parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
     layout->addWidget(m_list);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
+    auto *ok = NamedChild<QPushButton>("Command1", "OK", this);
     ok->setDefault(true);
     layout->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -130,6 +130,15 @@ QString SettingsPageTree::visiblePage() const
     return QString();
 }
 
+SettingsPageTree *StartSettingsDialog(QDialog *dialog, const QString &name, const QString &caption,
+                                      std::span<const PageNode> nodes, int pageCount)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(caption);
+    dialog->setModal(true);
+    return new SettingsPageTree(nodes, pageCount, dialog);
+}
+
 QDialogButtonBox *SettingsDialogButtons(QDialog *dialog, SettingsDialogHost &host)
 {
     auto *buttons = new QDialogButtonBox(

@@ -69,6 +69,10 @@ public:
     virtual void message(QWidget *dialog, const QString &text, bool exclamation);
 };
 
+// A settings dialog, modal, named and captioned, and its page tree.
+SettingsPageTree *StartSettingsDialog(QDialog *dialog, const QString &name, const QString &caption,
+                                      std::span<const PageNode> nodes, int pageCount);
+
 // OK, Cancel and Help of a settings dialog; Help asks the host.
 QDialogButtonBox *SettingsDialogButtons(QDialog *dialog, SettingsDialogHost &host);
 

@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/selectonentry.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/settings/entitychecks.h"
@@ -112,10 +113,8 @@ SpotsSettingsDialog::SpotsSettingsDialog(Globals &g,
     : QDialog(parent), m_g(g), m_s(std::move(services))
 {
     Q_ASSERT(m_s);
-    setObjectName(QStringLiteral("Form44"));
-    setWindowTitle(QStringLiteral("Spots Settings"));
-    setModal(true);
-    m_pages = new SettingsPageTree(SpotNodes, 31, this);
+    m_pages = StartSettingsDialog(this, QStringLiteral("Form44"), QStringLiteral("Spots Settings"),
+                                  SpotNodes, 31);
     QDialogButtonBox *buttons = SettingsDialogButtons(this, *m_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
@@ -394,8 +393,7 @@ void SpotsSettingsDialog::buildPages()
         if (!bLoading)
             sTNCPort = text;
     });
-    auto *advanced = new QPushButton(QStringLiteral("Advanced..."), p);
-    advanced->setObjectName(QStringLiteral("Button1"));
+    auto *advanced = NamedChild<QPushButton>("Button1", "Advanced...", p);
     advanced->setToolTip(QStringLiteral("Set advanced communications parameters"));
     AddPageRow(p, QString(), advanced);
     connect(advanced, &QPushButton::clicked, this, [this] { showAdvanced(); });
@@ -446,8 +444,7 @@ void SpotsSettingsDialog::buildPages()
     m_timeout->setObjectName(QStringLiteral("Slider2"));
     m_timeout->setRange(0, 50);
     AddPageRow(p, QStringLiteral("Timeout"), m_timeout);
-    m_fade = new QCheckBox(QStringLiteral("Fade In/Out"), p);
-    m_fade->setObjectName(QStringLiteral("CheckBox1"));
+    m_fade = NamedChild<QCheckBox>("CheckBox1", "Fade In/Out", p);
     AddPageRow(p, QString(), m_fade);
     auto *test = new QPushButton(QStringLiteral("Test DX Popup"), p);
     AddPageRow(p, QString(), test);

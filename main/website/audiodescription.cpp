@@ -1,7 +1,9 @@
 #include "main/website/audiodescription.h"
 
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbook/latestcontacts.h"
+#include "main/website/dialogcontrols.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -68,16 +70,11 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
     setWindowTitle(QStringLiteral("Audio Description"));
     // Back from another window or a message of its own, the call is ready to edit.
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, &vlAudioDescr::focusCall);
-    m_text1 = new QLineEdit(this);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text2 = new QLineEdit(this);
-    m_text2->setObjectName(QStringLiteral("Text2"));
-    m_text3 = new QLineEdit(this);
-    m_text3->setObjectName(QStringLiteral("Text3"));
-    auto *label1 = new QLabel(QStringLiteral("DX Call"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    auto *label2 = new QLabel(QStringLiteral("Description"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
+    m_text1 = Named<QLineEdit>(this, "Text1");
+    m_text2 = Named<QLineEdit>(this, "Text2");
+    m_text3 = Named<QLineEdit>(this, "Text3");
+    auto *label1 = NamedChild<QLabel>("Label1", "DX Call", this);
+    auto *label2 = NamedChild<QLabel>("Label2", "Description", this);
     auto *credit = new QGroupBox(QStringLiteral("Credit"), this);
     auto *creditLayout = new QVBoxLayout(credit);
     const char *const captions[] = {"Logged by", "Heard by", "Recorded by"};
@@ -88,25 +85,16 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
         connect(m_option[i], &QRadioButton::clicked, this, [this, i] { choose(i); });
     }
     creditLayout->addWidget(m_text3);
-    m_check = new QCheckBox(QStringLiteral("Include Time/Date in Description"), this);
-    m_check->setObjectName(QStringLiteral("Check1"));
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Button2"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Button1"));
+    m_check = NamedChild<QCheckBox>("Check1", "Include Time/Date in Description", this);
+    const DialogButtons buttons = AddOkCancel(this, "Button2", "Button1");
     auto *form = new QFormLayout;
     form->addRow(label1, m_text1);
     form->addRow(label2, m_text2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(credit);
     layout->addWidget(m_check);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     const auto tell = [this](const QString &text) {
         auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
                                     QMessageBox::Ok, this);
@@ -130,8 +118,8 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
     m_text1->installEventFilter(this);
     m_text2->installEventFilter(this);
     connect(m_check, &QCheckBox::clicked, this, &vlAudioDescr::timeDateClicked);
-    connect(ok, &QPushButton::clicked, this, &vlAudioDescr::ok);
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    connect(buttons.ok, &QPushButton::clicked, this, &vlAudioDescr::ok);
+    connect(buttons.cancel, &QPushButton::clicked, this, [this] {
         m_result.clear();
         reject();
     });

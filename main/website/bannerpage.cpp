@@ -2,6 +2,7 @@
 
 #include "main/core/filecopy.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/website/editingtools.h"
 #include "main/website/htmleditor.h"
 #include "main/website/livesettingscontext.h"
@@ -28,6 +29,16 @@ namespace velorin::website {
 namespace {
 
 const QString kQuote = QStringLiteral("\"");
+
+// Whether the file is a picture to send; a warning when it is not.
+bool SendablePicture(const LiveSettingsContext &ctx, const QString &path)
+{
+    if (IsPictureFile(path))
+        return true;
+    ctx.tellFile(path, QStringLiteral(" is no picture Velorin can read; nothing was sent."),
+                 QMessageBox::Warning);
+    return false;
+}
 
 // The text after `marker` (skipping `skip` characters from its start) up
 // to `end`; nothing when the marker or the end is missing.
@@ -231,12 +242,10 @@ BannerPage::BannerPage(LiveSettingsContext &ctx, EditingTools &tools, QWidget *p
     };
     m_html = option("Option10", "Use HTML Text");
     m_gif = option("Option11", "Use 395 x 60 pixel GIF");
-    m_transparent = new QCheckBox(QStringLiteral("Background Transparent"), page);
-    m_transparent->setObjectName(QStringLiteral("Check1"));
+    m_transparent = NamedChild<QCheckBox>("Check1", "Background Transparent", page);
     m_editor = new HtmlEditor(page);
     m_editor->setObjectName(QStringLiteral("HtmlEditor2"));
-    m_preview = new QTextBrowser(page);
-    m_preview->setObjectName(QStringLiteral("WebBrowser2"));
+    m_preview = Named<QTextBrowser>(page, "WebBrowser2");
     m_preview->hide();
     QPushButton *get = button("Button12", "Get Call");
     QPushButton *save = button("Button13", "Save Call");
@@ -252,8 +261,7 @@ BannerPage::BannerPage(LiveSettingsContext &ctx, EditingTools &tools, QWidget *p
     jpg->setParent(backgrounds);
     bl->addWidget(m_psd);
     bl->addWidget(jpg);
-    auto *resources = new QLabel(QStringLiteral("Resources to help you design one"), page);
-    resources->setObjectName(QStringLiteral("Label25"));
+    auto *resources = NamedChild<QLabel>("Label25", "Resources to help you design one", page);
     auto *hint = new QLabel(QStringLiteral("Hint:  Download a Photoshop or JPG background then "
                                            "add your call and other info using your favorite "
                                            "paint program."),
@@ -407,13 +415,7 @@ void BannerPage::saveTextBanner()
     } else {
         page = BannerPageText(BannerFromEditor(h, m_transparent->isChecked()));
     }
-    if (!picture.isEmpty() && !IsPictureFile(picture)) {
-        m_ctx.tell(QDir::toNativeSeparators(picture) +
-                       QStringLiteral(" is no picture Velorin can read; nothing was sent."),
-                   QMessageBox::Warning);
-        return;
-    }
-    if (!m_ctx.begin())
+    if ((!picture.isEmpty() && !SendablePicture(m_ctx, picture)) || !m_ctx.begin())
         return;
     const QString callPage = m_ctx.paths.htmlFile(QStringLiteral("call.htm"));
     if (!WriteWholeFile(callPage, (page + QStringLiteral("\r\n")).toUtf8())) {
@@ -441,13 +443,7 @@ void BannerPage::saveGifBanner()
         m_ctx.tell(QStringLiteral("Call image file not specified."), QMessageBox::Warning);
         return;
     }
-    if (!IsPictureFile(m_callImagePath)) {
-        m_ctx.tell(QDir::toNativeSeparators(m_callImagePath) +
-                       QStringLiteral(" is no picture Velorin can read; nothing was sent."),
-                   QMessageBox::Warning);
-        return;
-    }
-    if (!m_ctx.begin())
+    if (!SendablePicture(m_ctx, m_callImagePath) || !m_ctx.begin())
         return;
     m_ctx.setStatus(QStringLiteral("Uploading..."));
     m_ctx.setProgress(0);

@@ -2,6 +2,7 @@
 
 #include "main/core/filecopy.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/website/bannerpage.h"
 #include "main/website/htmleditor.h"
 #include "main/website/livesettingscontext.h"
@@ -72,8 +73,7 @@ BiographyPage::BiographyPage(LiveSettingsContext &ctx, QWidget *page)
 {
     m_editor->setObjectName(QStringLiteral("HtmlEditor1"));
     m_transparent->setObjectName(QStringLiteral("Check2"));
-    auto *label = new QLabel(QStringLiteral("Bio Text"), page);
-    label->setObjectName(QStringLiteral("Label17"));
+    auto *label = NamedChild<QLabel>("Label17", "Bio Text", page);
     const auto button = [page](const char *name, const char *caption) {
         auto *b = new QPushButton(QLatin1String(caption), page);
         b->setObjectName(QLatin1String(name));
@@ -169,9 +169,7 @@ void BiographyPage::UploadBioPage(std::function<void(bool)> done)
     const QString local = m_ctx.paths.htmlFile(QStringLiteral("bio.htm"));
     if (!WriteWholeFile(local, (upload.html + QStringLiteral("\r\n")).toUtf8())) {
         m_ctx.end();
-        m_ctx.tell(QStringLiteral("Velorin cannot write ") + QDir::toNativeSeparators(local) +
-                       QLatin1Char('.'),
-                   QMessageBox::NoIcon);
+        m_ctx.cannotWrite(local, QMessageBox::NoIcon);
         finish(false);
         return;
     }

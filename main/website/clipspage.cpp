@@ -9,7 +9,6 @@
 #include "main/website/playlistfiles.h"
 #include "main/website/siteclient.h"
 
-#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -114,9 +113,8 @@ void ClipsPage::addClip()
         return;
     }
     if (!IsMp3File(path)) {
-        m_ctx.tell(QDir::toNativeSeparators(path) +
-                       QStringLiteral(" is no MP3 clip. The site plays MP3 clips only."),
-                   QMessageBox::Information);
+        m_ctx.tellFile(path, QStringLiteral(" is no MP3 clip. The site plays MP3 clips only."),
+                       QMessageBox::Information);
         return;
     }
     const QString result = m_ctx.s.describeClip();

@@ -1,5 +1,7 @@
 #include "main/website/connectiontest.h"
 
+#include "main/core/widgets/namedchild.h"
+#include "main/website/dialogcontrols.h"
 #include "main/website/siteclient.h"
 
 #include "platform/privatefile.h"
@@ -55,21 +57,15 @@ Form97::Form97(SiteClient &client, const QString &localSiteFolder, QWidget *pare
     setObjectName(QStringLiteral("Form97"));
     setWindowTitle(QStringLiteral("VelorinLive Connection Test"));
     resize(431, 273); // 6465 x 4100 twips
-    auto *caption = new QLabel(QStringLiteral("Test Log"), this);
-    caption->setObjectName(QStringLiteral("Label1"));
-    m_log = new QPlainTextEdit(this);
-    m_log->setObjectName(QStringLiteral("Text1"));
+    auto *caption = NamedChild<QLabel>("Label1", "Test Log", this);
+    m_log = Named<QPlainTextEdit>(this, "Text1");
     m_log->setReadOnly(true);
     m_log->setPlainText(QStringLiteral("Press Test Account to check your VelorinLive account, "
                                        "Test Site to time the site's answer."));
-    m_account = new QPushButton(QStringLiteral("Test Account"), this);
-    m_account->setObjectName(QStringLiteral("Button2"));
-    m_site = new QPushButton(QStringLiteral("Test Site"), this);
-    m_site->setObjectName(QStringLiteral("Button4"));
-    m_copy = new QPushButton(QStringLiteral("Copy Log to Clipboard"), this);
-    m_copy->setObjectName(QStringLiteral("Button3"));
-    m_exit = new QPushButton(QStringLiteral("Exit"), this);
-    m_exit->setObjectName(QStringLiteral("Button1"));
+    m_account = NamedChild<QPushButton>("Button2", "Test Account", this);
+    m_site = NamedChild<QPushButton>("Button4", "Test Site", this);
+    m_copy = NamedChild<QPushButton>("Button3", "Copy Log to Clipboard", this);
+    m_exit = NamedChild<QPushButton>("Button1", "Exit", this);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_account, m_site, m_copy, m_exit})
         buttons->addWidget(b);

@@ -6,6 +6,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/website/dialogcontrols.h"
 #include "main/website/webpane.h"
 
 #include <QAction>
@@ -58,8 +59,7 @@ Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
     setObjectName(m_o.outside ? QStringLiteral("Form80") : QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    CommandBars1 = new QToolBar(this);
-    CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
+    CommandBars1 = Named<QToolBar>(this, "CommandBars1");
     m_commands.insert(1021, CommandBars1->addAction(QStringLiteral("Focus Call")));
     m_callBox = new QLineEdit(CommandBars1);
     m_callBox->setObjectName(QStringLiteral("txtCall"));
@@ -93,8 +93,7 @@ Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     m_browser->setLoadFinished([this](bool) { navigationComplete(); });
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = Named<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(StatusBar1);
@@ -102,8 +101,7 @@ Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
     }
 
     // The keyboard sink: takes the focus so local pages' keys reach the window.
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = Named<QLineEdit>(this, "Text1");
     Text1->setGeometry(-10000 / TwipsPerPixel, 0, 10, 10);
 
     auto *layout = new QVBoxLayout(this);
@@ -127,8 +125,7 @@ Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
     m_navigationSeen = false;
     ShowPage(htmlFolder() + QStringLiteral("/intro.htm"));
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = Named<QTimer>(this, "Timer1");
     Timer1->setInterval(200);
     connect(Timer1, &QTimer::timeout, this, &Form7::tick);
     Timer1->start();

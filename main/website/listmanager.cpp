@@ -6,7 +6,9 @@
 #include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/spots/tracker/windowhost.h"
+#include "main/website/dialogcontrols.h"
 #include "main/website/frameplacement.h"
 #include "main/website/siteclient.h"
 
@@ -80,8 +82,7 @@ vlListManager::vlListManager(Globals &g, std::unique_ptr<ListManagerLinks> links
     ListView1->setColumnWidth(kNoteColumn, Px(100));
     resize(Px(p.width), Px(p.height));
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = Named<QTimer>(this, "Timer1");
     Timer1->setInterval(10000);
     connect(Timer1, &QTimer::timeout, this, [this] { PollWaitingList(); });
     Timer1->start();
@@ -101,8 +102,7 @@ vlListManager::~vlListManager() = default;
 
 void vlListManager::buildControls()
 {
-    ActiveBar1 = new QMenuBar(this);
-    ActiveBar1->setObjectName(QStringLiteral("ActiveBar1"));
+    ActiveBar1 = Named<QMenuBar>(this, "ActiveBar1");
     ActiveBar1->setNativeMenuBar(false);
     QMenu *alerts = ActiveBar1->addMenu(QStringLiteral("Alerts"));
     alerts->setObjectName(QStringLiteral("puAlerts"));
@@ -122,10 +122,8 @@ void vlListManager::buildControls()
         });
     }
 
-    Label1 = new QLabel(QStringLiteral("QSO List (Checked = active)"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
+    Label1 = NamedChild<QLabel>("Label1", "QSO List (Checked = active)", this);
+    ListView1 = Named<QTreeWidget>(this, "ListView1");
     ListView1->setColumnCount(3);
     ListView1->setHeaderLabels({QStringLiteral("Call"), QStringLiteral("Waiting"),
                                 QStringLiteral("Note (click to edit, Press Enter to send)")});
@@ -147,13 +145,11 @@ void vlListManager::buildControls()
     connect(Text1, &QLineEdit::textEdited, this, [this] { m_noteChanged = true; });
     connect(Text1, &QLineEdit::editingFinished, this, [this] { commitNote(); });
 
-    Text2 = new QLineEdit(QStringLiteral("Closing List Soon"), this);
-    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2 = NamedChild<QLineEdit>("Text2", "Closing List Soon", this);
     Text2->setMaxLength(kMessageLength);
     // The window's keys reach the shared handlers from the message box too.
     Text2->installEventFilter(this);
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = Named<QLabel>(this, "Label2");
     connect(Text2, &QLineEdit::textChanged, this,
             [this](const QString &text) { Label2->setText(CharactersLeft(text)); });
 
@@ -171,8 +167,7 @@ void vlListManager::buildControls()
     Button5 = button("Button5", "Refresh List", [this] { PollWaitingList(); });
     Button4 = button("Button4", "Exit", [this] { radio::tracker::HostOf(this)->close(); });
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = Named<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     m_panel1 = new QLabel(StatusBar1);
     m_panel1->setObjectName(QStringLiteral("Panel1"));
@@ -325,8 +320,7 @@ void vlListManager::PlayListBeep()
         return;
     }
     if (!Wave1) {
-        Wave1 = new QSoundEffect(this);
-        Wave1->setObjectName(QStringLiteral("Wave1"));
+        Wave1 = Named<QSoundEffect>(this, "Wave1");
     }
     Wave1->setSource(QUrl::fromLocalFile(file));
     Wave1->play();

@@ -3,11 +3,13 @@
 #include "main/core/globals.h"
 #include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/workfiles.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/website/bannerpage.h"
 #include "main/website/biographypage.h"
 #include "main/website/clipspage.h"
+#include "main/website/dialogcontrols.h"
 #include "main/website/editingtools.h"
 #include "main/website/htmleditor.h"
 #include "main/website/logstats.h"
@@ -116,8 +118,7 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     m_ctx = std::make_unique<LiveSettingsContext>(g, m_s, client, LivePaths{g.DataPath});
     m_ctx->window = this;
 
-    m_tree = new QTreeWidget(this);
-    m_tree->setObjectName(QStringLiteral("TreeV"));
+    m_tree = Named<QTreeWidget>(this, "TreeV");
     m_tree->setHeaderHidden(true);
     m_tree->setFixedWidth(137); // 2055 twips
     m_stack = new QStackedWidget(this);
@@ -128,12 +129,8 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
         m_stack->addWidget(box);
         m_pages.insert(box->title(), box);
     }
-    m_status = new QLabel(QStringLiteral("Progress"), this);
-    m_status->setObjectName(QStringLiteral("Label6"));
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("akProgressBar3"));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
+    m_status = NamedChild<QLabel>("Label6", "Progress", this);
+    m_progress = EmptyBar(this, "akProgressBar3");
     m_ctx->status = m_status;
     m_ctx->progress = m_progress;
     connect(&client, &SiteClient::progress, m_progress, &QProgressBar::setValue);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -98,6 +99,18 @@ int LiveSettingsContext::ask(const QString &text, int buttons, int icon) const
 void LiveSettingsContext::tell(const QString &text, int icon) const
 {
     s.tell(text, icon);
+}
+
+void LiveSettingsContext::tellFile(const QString &path, const QString &what, int icon) const
+{
+    tell(QDir::toNativeSeparators(path) + what, icon);
+}
+
+void LiveSettingsContext::cannotWrite(const QString &path, int icon) const
+{
+    tell(QStringLiteral("Velorin cannot write ") + QDir::toNativeSeparators(path) +
+             QLatin1Char('.'),
+         icon);
 }
 
 void LiveSettingsContext::internetError(const QString &what) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/website/dialogcontrols.h"
 #include "main/website/pagerecorder.h"
 
 #include <QColor>
@@ -139,6 +140,10 @@ public:
     void setProgress(int percent) const;
     int ask(const QString &text, int buttons, int icon) const;
     void tell(const QString &text, int icon) const;
+    // tell() of a file: its path as the system writes it, then `what`.
+    void tellFile(const QString &path, const QString &what, int icon) const;
+    // "Velorin cannot write <file>."
+    void cannotWrite(const QString &path, int icon) const;
     // The internet-error report ("Velorin Internet error: " + what + ".").
     void internetError(const QString &what) const;
     void openWeb(const QString &address) const;
@@ -162,13 +167,6 @@ template <typename... Args> std::function<void(Args...)> Told(std::function<void
 qint32 ColorValue(const QColor &color);
 QColor FromColorValue(qint32 value);
 
-// A control of a page, named as the window knows it.
-template <typename W, typename... Args> W *Named(QWidget *page, const char *name, Args &&...args)
-{
-    auto *w = new W(std::forward<Args>(args)..., page);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 // Runs `call` on each event of that type the object gets.
 void WatchEvent(QObject *watched, int eventType, std::function<void()> call);
 // A label that wraps its text (`name` may be null).

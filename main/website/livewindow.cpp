@@ -10,6 +10,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
 #include "main/spots/tracker/windowhost.h"
+#include "main/website/dialogcontrols.h"
 #include "main/website/frameplacement.h"
 #include "main/website/siteclient.h"
 #include "main/website/stationnote.h"
@@ -86,8 +87,7 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
     m_page->setObjectName(QStringLiteral("WebBrowser1"));
     m_pane->setLoadFinished([this](bool) { paneLoaded(); });
 
-    WebBrowser2 = new QTextBrowser(this);
-    WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
+    WebBrowser2 = Named<QTextBrowser>(this, "WebBrowser2");
     WebBrowser2->setOpenExternalLinks(true);
     WebBrowser2->setFrameShape(QFrame::NoFrame);
     if (!m_o.outside) {
@@ -95,8 +95,7 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
         WebBrowser2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
 
-    TreeView3 = new QTreeWidget(this);
-    TreeView3->setObjectName(QStringLiteral("TreeView3"));
+    TreeView3 = Named<QTreeWidget>(this, "TreeView3");
     TreeView3->setHeaderHidden(true);
     TreeView3->setRootIsDecorated(false);
     TreeView3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -105,15 +104,13 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
     connect(TreeView3, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { nodeClicked(item); });
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = Named<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     m_status = new QLabel(StatusBar1);
     m_status->setObjectName(QStringLiteral("Panel1"));
     StatusBar1->addWidget(m_status, 1);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = Named<QTimer>(this, "Timer1");
     Timer1->setInterval(5000);
     connect(Timer1, &QTimer::timeout, this, [this] {
         if (!m_usersListed)
@@ -153,8 +150,7 @@ Form20::~Form20()
 
 void Form20::buildBar()
 {
-    CommandBars1 = new QMenuBar(this);
-    CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
+    CommandBars1 = Named<QMenuBar>(this, "CommandBars1");
     CommandBars1->setNativeMenuBar(false);
     m_viewPopup = CommandBars1->addMenu(QStringLiteral("View"));
     m_viewPopup->setObjectName(QStringLiteral("ViewPopup"));

@@ -314,8 +314,7 @@ LogStatsPages::LogStatsPages(LiveSettingsContext &ctx, QWidget *data, QWidget *l
     QPushButton *picker = Named<QPushButton>(look, "ColorPicker2", QStringLiteral("Color Picker"));
     m_pie3d = Named<QCheckBox>(look, "Check3", QStringLiteral("3D Pie Chart"));
     m_pie3d->setChecked(true);
-    m_transition = new QComboBox(look);
-    m_transition->setObjectName(QStringLiteral("Combo3"));
+    m_transition = Named<QComboBox>(look, "Combo3");
     m_transition->setEditable(true);
     m_transition->addItems({QStringLiteral("None"), QStringLiteral("Dissolve"),
                             QStringLiteral("Drop"), QStringLiteral("Spin"), QStringLiteral("Scale"),

@@ -2,7 +2,9 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/mainwindow/windowhelpers.h"
+#include "main/website/dialogcontrols.h"
 #include "main/website/siteclient.h"
 #include "main/website/stationweb/sitetexts.h"
 
@@ -160,21 +162,14 @@ Dialog26::Dialog26(SiteClient &client, const QString &zipPath, bool automatic, Q
 {
     setObjectName(QStringLiteral("Dialog26"));
     setWindowTitle(QStringLiteral("Upload Log to VelorinLive"));
-    m_label = new QLabel(QStringLiteral("Upload your Logbook to VelorinLive?"), this);
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_bar = new QProgressBar(this);
-    m_bar->setObjectName(QStringLiteral("akProgressBar1"));
-    m_bar->setRange(0, 100);
-    m_bar->setValue(0);
+    m_label = NamedChild<QLabel>("Label1", "Upload your Logbook to VelorinLive?", this);
+    m_bar = EmptyBar(this, "akProgressBar1");
     m_bar->setTextVisible(true);
     m_bar->setFormat(QString());
-    m_uploadButton = new QPushButton(QStringLiteral("Upload"), this);
-    m_uploadButton->setObjectName(QStringLiteral("Button1"));
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancelButton->setObjectName(QStringLiteral("Button2"));
+    m_uploadButton = NamedChild<QPushButton>("Button1", "Upload", this);
+    m_cancelButton = NamedChild<QPushButton>("Button2", "Cancel", this);
     m_cancelButton->setEnabled(false);
-    m_exitButton = new QPushButton(QStringLiteral("Exit"), this);
-    m_exitButton->setObjectName(QStringLiteral("Button3"));
+    m_exitButton = NamedChild<QPushButton>("Button3", "Exit", this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_uploadButton);
     buttons->addWidget(m_cancelButton);

@@ -85,8 +85,7 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
     m_map = Named<QCheckBox>(p, "Check8",
                              QStringLiteral("Include Google map on my VelorinLive About page"));
     m_zoom = Named<QLineEdit>(p, "Text4", QStringLiteral("5"));
-    m_zoomStep = new QSpinBox(p);
-    m_zoomStep->setObjectName(QStringLiteral("UpDown1"));
+    m_zoomStep = Named<QSpinBox>(p, "UpDown1");
     m_zoomStep->setRange(0, 21);
     m_zoomStep->setValue(5);
     m_visitorZoom =
@@ -411,14 +410,19 @@ void OptionPages::storeTwitterAccount() const
                            m_twitterToken->text().trimmed());
 }
 
+bool OptionPages::keepsLayout(const QString &text, const QString &what) const
+{
+    if (!BreaksLayout(text))
+        return true;
+    m_ctx.tell(QStringLiteral("The ") + what +
+                   QStringLiteral(" may not hold \"|\" or a line break."),
+               QMessageBox::Warning);
+    return false;
+}
+
 void OptionPages::saveMaps()
 {
-    if (BreaksLayout(m_zoom->text())) {
-        m_ctx.tell(QStringLiteral("The initial zoom may not hold \"|\" or a line break."),
-                   QMessageBox::Warning);
-        return;
-    }
-    if (!m_ctx.begin())
+    if (!keepsLayout(m_zoom->text(), QStringLiteral("initial zoom")) || !m_ctx.begin())
         return;
     LayoutWrite w;
     const bool map = m_map->isChecked();
@@ -439,12 +443,7 @@ void OptionPages::saveEmail()
         m_ctx.tell(QStringLiteral("Your Email address not found."), QMessageBox::Warning);
         return;
     }
-    if (on && BreaksLayout(m_address->text())) {
-        m_ctx.tell(QStringLiteral("The e-mail address may not hold \"|\" or a line break."),
-                   QMessageBox::Warning);
-        return;
-    }
-    if (!m_ctx.begin())
+    if ((on && !keepsLayout(m_address->text(), QStringLiteral("e-mail address"))) || !m_ctx.begin())
         return;
     LayoutWrite w;
     w.fields.insert(layout::Email, on ? m_address->text().trimmed() : QString());
@@ -491,10 +490,10 @@ void OptionPages::addPrivacyPhoto()
     if (chosen.isEmpty())
         return;
     if (!IsJpegFile(chosen)) {
-        m_ctx.tell(QDir::toNativeSeparators(chosen) +
+        m_ctx.tellFile(chosen,
                        QStringLiteral(" is no JPG picture. The privacy picture must use JPG "
                                       "format."),
-                   QMessageBox::Warning);
+                       QMessageBox::Warning);
         return;
     }
     m_privacyImage->setPixmap(QPixmap(chosen));

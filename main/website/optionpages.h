@@ -71,6 +71,9 @@ public:
     void updateNote();
 
 private:
+    // Whether the text may go into the site's layout record; a warning
+    // naming `what` when it may not.
+    bool keepsLayout(const QString &text, const QString &what) const;
     void sendFields(QList<std::pair<QString, QString>> fields, std::function<void()> done);
     void uploadPrivacyImage();
 

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 namespace velorin::website {
@@ -48,26 +49,16 @@ QByteArray WavHeader(int channels, int rate, quint32 dataBytes)
 // Positions in RecorderFileTypes().
 enum FileType { Wav, Mp3, Wma, Ogg, Vox, Au, Aiff, Mp4, Flac };
 
+// The writer of each type, in the order above; WAV and MP3 are written
+// without one.
 std::optional<AudioFileKind> AudioFileKindOf(int fileType)
 {
-    switch (fileType) {
-    case Ogg:
-        return AudioFileKind::OggVorbis;
-    case Vox:
-        return AudioFileKind::Vox;
-    case Au:
-        return AudioFileKind::Au;
-    case Aiff:
-        return AudioFileKind::Aiff;
-    case Flac:
-        return AudioFileKind::Flac;
-    case Wma:
-        return AudioFileKind::Wma;
-    case Mp4:
-        return AudioFileKind::Mp4;
-    default:
+    using K = AudioFileKind;
+    static const std::optional<K> kinds[] = {
+        std::nullopt, std::nullopt, K::Wma, K::OggVorbis, K::Vox, K::Au, K::Aiff, K::Mp4, K::Flac};
+    if (fileType < 0 || fileType >= int(std::size(kinds)))
         return std::nullopt;
-    }
+    return kinds[fileType];
 }
 
 } // namespace

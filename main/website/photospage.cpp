@@ -46,8 +46,7 @@ PhotosPage::PhotosPage(LiveSettingsContext &ctx, QWidget *page)
     : QObject(page), m_ctx(ctx), m_publisher(new AlbumPublisher(ctx.client, ctx.paths.bmps(), this))
 {
     m_grid = AddGrid(page, "TDBGrid2");
-    m_transitions = new QListWidget(page);
-    m_transitions->setObjectName(QStringLiteral("List1"));
+    m_transitions = Named<QListWidget>(page, "List1");
     m_transitions->addItems(SlideTransitions());
     m_transitions->hide();
     m_autoStart = Named<QCheckBox>(page, "Check5", QStringLiteral("AutoStart"));

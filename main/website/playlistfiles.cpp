@@ -49,30 +49,8 @@ bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error)
 
 QString XmlText(const QString &value)
 {
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '&':
-            out += QStringLiteral("&amp;");
-            break;
-        case '<':
-            out += QStringLiteral("&lt;");
-            break;
-        case '>':
-            out += QStringLiteral("&gt;");
-            break;
-        case '\'':
-            out += QStringLiteral("&apos;");
-            break;
-        case '"':
-            out += QStringLiteral("&quot;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    // Qt's escape covers all but the apostrophe.
+    return value.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&apos;"));
 }
 
 bool IsLocalClip(const QString &audioUrl)

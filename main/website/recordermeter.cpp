@@ -1,5 +1,6 @@
 #include "main/website/recordermeter.h"
 
+#include "main/website/dialogcontrols.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,10 +25,7 @@ vlRecorder::vlRecorder(std::unique_ptr<RecorderReader> reader, QWidget *parent)
     setObjectName(QStringLiteral("vlRecorder"));
     setWindowTitle(QStringLiteral("Recorder"));
     auto bar = [this](const char *name, int maximum) {
-        auto *b = new QProgressBar(this);
-        b->setObjectName(QLatin1String(name));
-        b->setRange(0, maximum);
-        b->setValue(0);
+        QProgressBar *b = EmptyBar(this, name, maximum);
         b->setTextVisible(false);
         return b;
     };
@@ -47,8 +45,7 @@ vlRecorder::vlRecorder(std::unique_ptr<RecorderReader> reader, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(level);
     layout->addWidget(buffer);
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer = Named<QTimer>(this, "Timer1");
     m_timer->setInterval(200);
     connect(m_timer, &QTimer::timeout, this, &vlRecorder::tick);
     m_timer->start();

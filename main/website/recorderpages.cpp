@@ -2,6 +2,7 @@
 
 #include "main/core/filecopy.h"
 #include "main/core/globals.h"
+#include "main/website/dialogcontrols.h"
 #include "main/website/livesettingscontext.h"
 #include "main/website/pagerecorder.h"
 #include "main/website/recordermeter.h"
@@ -26,15 +27,6 @@ namespace {
 const QString kSoundcard =
     QStringLiteral("Velorin encountered an error connecting to your Soundcard.");
 
-QProgressBar *LevelBar(QWidget *page, const char *name)
-{
-    auto *bar = new QProgressBar(page);
-    bar->setObjectName(QLatin1String(name));
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    return bar;
-}
-
 } // namespace
 
 QString KeyerLabelsText(const QStringList &captions)
@@ -52,20 +44,16 @@ RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *k
     connect(m_timer, &QTimer::timeout, this, &RecorderPages::Timer1_Timer);
 
     // Audio Recorder
-    m_card = new QComboBox(page);
-    m_card->setObjectName(QStringLiteral("Combo1"));
-    m_line = new QComboBox(page);
-    m_line->setObjectName(QStringLiteral("Combo2"));
-    m_format = new QComboBox(page);
-    m_format->setObjectName(QStringLiteral("Combo9"));
-    m_fileType = new QComboBox(page);
-    m_fileType->setObjectName(QStringLiteral("Combo10"));
+    m_card = Named<QComboBox>(page, "Combo1");
+    m_line = Named<QComboBox>(page, "Combo2");
+    m_format = Named<QComboBox>(page, "Combo9");
+    m_fileType = Named<QComboBox>(page, "Combo10");
     m_fileType->addItems(RecorderFileTypes());
     m_level = new QScrollBar(Qt::Horizontal, page);
     m_level->setObjectName(QStringLiteral("HScroll1"));
     m_level->setRange(0, 100);
-    m_left = LevelBar(page, "akProgressBar1");
-    m_right = LevelBar(page, "akProgressBar2");
+    m_left = EmptyBar(page, "akProgressBar1");
+    m_right = EmptyBar(page, "akProgressBar2");
     m_record = Named<QPushButton>(page, "Button1", QStringLiteral("Record"));
     m_pause = Named<QPushButton>(page, "Button2", QStringLiteral("Pause"));
     m_stop = Named<QPushButton>(page, "Button3", QStringLiteral("Stop"));
@@ -119,8 +107,8 @@ RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *k
     m_keyerSave = Named<QPushButton>(keyer, "Button9", QStringLiteral("Save"));
     QPushButton *remove = Named<QPushButton>(keyer, "Button20", QStringLiteral("Delete"));
     QPushButton *caption = Named<QPushButton>(keyer, "Button19", QStringLiteral("Caption"));
-    m_keyerLeft = LevelBar(keyer, "akProgressBar5");
-    m_keyerRight = LevelBar(keyer, "akProgressBar4");
+    m_keyerLeft = EmptyBar(keyer, "akProgressBar5");
+    m_keyerRight = EmptyBar(keyer, "akProgressBar4");
     k->addWidget(AddLabel(keyer, nullptr, QStringLiteral("2. Click Record")), 0, 2);
     k->addWidget(m_keyerRecord, 1, 2);
     k->addWidget(m_keyerStop, 2, 2);

@@ -2,6 +2,8 @@
 
 #include "main/core/conversions.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
+#include "main/website/dialogcontrols.h"
 #include "main/website/siteclient.h"
 #include "main/website/stationweb/sitetexts.h"
 
@@ -220,36 +222,24 @@ Dialog27::Dialog27(SiteClient &client, const QString &logbookPath, const QString
 {
     setObjectName(QStringLiteral("Dialog27"));
     setWindowTitle(QStringLiteral("Restore Logbook"));
-    m_local = new QRadioButton(QStringLiteral("Restore log from local ZIP file"), this);
-    m_local->setObjectName(QStringLiteral("Option1"));
+    m_local = NamedChild<QRadioButton>("Option1", "Restore log from local ZIP file", this);
     m_local->setChecked(true);
-    m_fetch = new QRadioButton(QStringLiteral("Download log ZIP file from Live site"), this);
-    m_fetch->setObjectName(QStringLiteral("Option2"));
+    m_fetch = NamedChild<QRadioButton>("Option2", "Download log ZIP file from Live site", this);
     m_fetchRestore =
         new QRadioButton(QStringLiteral("Download log ZIP file from Live site and restore"), this);
     m_fetchRestore->setObjectName(QStringLiteral("Option3"));
-    auto *label = new QLabel(QStringLiteral("Download Progress"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    m_bar = new QProgressBar(this);
-    m_bar->setObjectName(QStringLiteral("akProgressBar1"));
-    m_bar->setRange(0, 100);
-    m_bar->setValue(0);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("OKButton"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    auto *label = NamedChild<QLabel>("Label1", "Download Progress", this);
+    m_bar = EmptyBar(this, "akProgressBar1");
+    const DialogButtons buttons = AddOkCancel(this, "OKButton", "CancelButton");
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_local);
     layout->addWidget(m_fetch);
     layout->addWidget(m_fetchRestore);
     layout->addWidget(label);
     layout->addWidget(m_bar);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     connect(m_ok, &QPushButton::clicked, this, &Dialog27::ok);
     connect(m_cancel, &QPushButton::clicked, this, &Dialog27::reject);
     connect(m_download, &LogRestoreDownload::progress, m_bar, &QProgressBar::setValue);

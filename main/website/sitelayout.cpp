@@ -125,9 +125,7 @@ void UpdateSiteLayout(LiveSettingsContext &ctx, const LayoutWrite &write,
         const QString local = ctx.paths.htmlFile(QStringLiteral("layout.txt"));
         if (!WriteWholeFile(local, (record + QStringLiteral("\r\n")).toUtf8())) {
             ctx.setStatus(QStringLiteral("Error"));
-            ctx.tell(QStringLiteral("Velorin cannot write ") + QDir::toNativeSeparators(local) +
-                         QLatin1Char('.'),
-                     QMessageBox::Warning);
+            ctx.cannotWrite(local, QMessageBox::Warning);
             finish(LayoutResult::NotWritten);
             return;
         }

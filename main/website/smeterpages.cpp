@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -105,11 +104,9 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
     }
     m_swatchOption[0]->setChecked(true);
     m_picker = Named<QPushButton>(look, "ColorPicker1", QStringLiteral("Color Picker"));
-    m_style = new QComboBox(look);
-    m_style->setObjectName(QStringLiteral("ComboBox1"));
+    m_style = Named<QComboBox>(look, "ComboBox1");
     m_style->setEditable(true);
-    m_style2 = new QComboBox(look);
-    m_style2->setObjectName(QStringLiteral("ComboBox2"));
+    m_style2 = Named<QComboBox>(look, "ComboBox2");
     m_style2->setEditable(true);
     m_style2->hide();
     QPushButton *viewLook = Named<QPushButton>(look, "Button56", QStringLiteral("View My Site"));
@@ -241,9 +238,7 @@ void SmeterPages::saveDesign()
     d.peak = m_colors[3];
     d.back = m_colors[4];
     if (!WriteChartPage(copy, SubchartsPage(*page, d))) {
-        m_ctx.tell(QStringLiteral("Velorin cannot write ") + QDir::toNativeSeparators(copy) +
-                       QLatin1Char('.'),
-                   QMessageBox::Warning);
+        m_ctx.cannotWrite(copy, QMessageBox::Warning);
         return;
     }
     if (!m_ctx.begin())

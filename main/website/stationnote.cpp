@@ -1,5 +1,7 @@
 #include "main/website/stationnote.h"
 
+#include "main/core/widgets/namedchild.h"
+#include "main/website/dialogcontrols.h"
 #include "main/website/siteclient.h"
 
 #include <QHBoxLayout>
@@ -37,38 +39,28 @@ Dialog28::Dialog28(QWidget *parent) : QDialog(parent)
                              this);
     intro->setObjectName(QStringLiteral("Label1"));
     intro->setWordWrap(true);
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(QStringLiteral("Text3"));
+    m_text = Named<QLineEdit>(this, "Text3");
     m_text->setMaxLength(kMaxLength);
-    auto *max = new QLabel(QStringLiteral("30 Characters Max"), this);
-    max->setObjectName(QStringLiteral("Label27"));
+    auto *max = NamedChild<QLabel>("Label27", "30 Characters Max", this);
     m_counter = new QLabel(NoteCounterText(QString()), this);
     m_counter->setObjectName(QStringLiteral("Label26"));
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Button1"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Button2"));
+    const DialogButtons buttons = AddOkCancel(this, "Button1", "Button2");
     auto *counters = new QHBoxLayout;
     counters->addWidget(max);
     counters->addStretch();
     counters->addWidget(m_counter);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(m_text);
     layout->addLayout(counters);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     connect(m_text, &QLineEdit::textChanged, this,
             [this](const QString &t) { m_counter->setText(NoteCounterText(t)); });
-    connect(ok, &QPushButton::clicked, this, [this] {
+    connect(buttons.ok, &QPushButton::clicked, this, [this] {
         m_note = m_text->text();
         accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::rejected, this, [this] { m_note.clear(); });
 }
 

@@ -70,10 +70,8 @@ VoipPage::VoipPage(LiveSettingsContext &ctx, QWidget *page)
         m_radios->addButton(m_radio[size_t(i)], i);
         g->addWidget(m_radio[size_t(i)], 1, i);
     }
-    m_in = new QComboBox(page);
-    m_in->setObjectName(QStringLiteral("ComboAudioIn"));
-    m_out = new QComboBox(page);
-    m_out->setObjectName(QStringLiteral("ComboAudioOut"));
+    m_in = Named<QComboBox>(page, "ComboAudioIn");
+    m_out = Named<QComboBox>(page, "ComboAudioOut");
     m_inLevel = LevelSlider(page, "SliderIn");
     m_outLevel = LevelSlider(page, "SliderOut");
     m_enable = Named<QCheckBox>(page, "EnableVoIP", QStringLiteral("Enable VoIP"));

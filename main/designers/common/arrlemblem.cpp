@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvascontrol.h"
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/textfit.h"
 
 #include <QStringList>
 #include <array>
@@ -117,14 +118,7 @@ void DrawArrlEmblem(canvas::Pic &pic, bool printCanvas, int factor, int xi, int 
     if (tooWide(8)) {
         size = 8;
     } else if (tooWide(1024)) {
-        int low = 8; // not too wide
-        while (size - low > 1) {
-            const int mid = (low + size) / 2;
-            if (tooWide(mid))
-                size = mid;
-            else
-                low = mid;
-        }
+        size = FirstReaching(8, 1024, tooWide);
     }
     pic.setFontSize(size);
     const double a = pic.GetTextWidth(QStringLiteral("A"));

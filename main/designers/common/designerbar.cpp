@@ -176,4 +176,17 @@ bool DesignerBar::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+int TurnedPage(const QString &tool, int page, int count)
+{
+    if (tool == QLatin1String("miFirst"))
+        page = 1;
+    else if (tool == QLatin1String("miPrevious"))
+        page -= 1;
+    else if (tool == QLatin1String("miNext"))
+        page += 1;
+    else
+        page = count;
+    return qBound(1, page, qMax(1, count));
+}
+
 } // namespace velorin::designers

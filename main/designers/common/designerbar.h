@@ -80,4 +80,8 @@ private:
     bool m_tips = true;
 };
 
+// The preview page a page tool leads to from `page` of `count`: "miFirst",
+// "miPrevious", "miNext", any other the last; it stays within the document.
+int TurnedPage(const QString &tool, int page, int count);
+
 } // namespace velorin::designers

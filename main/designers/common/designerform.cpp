@@ -3,6 +3,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/designers/common/arrlemblem.h"
 #include "main/designers/common/canvasediting.h"
 #include "main/designers/common/colourpalette.h"
@@ -156,14 +157,11 @@ void DesignerForm::addSideControls()
     Picture1->installEventFilter(this);
     Picture5 = new FillStylePicker(m_tppX, m_content);
     Picture5->installEventFilter(this);
-    Label3 = new QLabel(QStringLiteral("Fill Pattern"), m_content);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label1 = new QLabel(QStringLiteral("X = "), m_content);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label3 = NamedChild<QLabel>("Label3", "Fill Pattern", m_content);
+    Label1 = NamedChild<QLabel>("Label1", "X = ", m_content);
     Label1->setMinimumWidth(Label1->fontMetrics().horizontalAdvance(QStringLiteral("X =  5.50''")) +
                             4);
-    Label2 = new QLabel(QStringLiteral("Y = "), m_content);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = NamedChild<QLabel>("Label2", "Y = ", m_content);
     Label2->setMinimumWidth(Label1->minimumWidth());
     Combo1 = new QComboBox(m_content);
     Combo1->setObjectName(QStringLiteral("Combo1"));

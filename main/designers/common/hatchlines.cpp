@@ -37,6 +37,48 @@ void Sweep(double from, double to, const std::function<void(double)> &body)
     }
 }
 
+// A shape's four families of hatch lines.
+struct HatchSweeps
+{
+    std::function<void()> rising, falling, across, down;
+    bool risingFirst; // of the two diagonals, the rising family is drawn first
+};
+
+// The families a hatch style draws: 2 rising, 3 across then down, 4 both
+// diagonals, 5 falling, 6 across, 7 down; any other none.
+void DrawStyle(const HatchSweeps &s, int style)
+{
+    switch (style) {
+    case 2:
+        s.rising();
+        break;
+    case 3:
+        s.across();
+        s.down();
+        break;
+    case 4:
+        if (s.risingFirst) {
+            s.rising();
+            s.falling();
+        } else {
+            s.falling();
+            s.rising();
+        }
+        break;
+    case 5:
+        s.falling();
+        break;
+    case 6:
+        s.across();
+        break;
+    case 7:
+        s.down();
+        break;
+    default:
+        break;
+    }
+}
+
 double Trunc(double v)
 {
     return std::trunc(v);
@@ -101,34 +143,17 @@ void Vertical(Lines &l, const Box &b, const QString &name)
 
 void Rectangle(Lines &l, const Box &b, int style)
 {
-    switch (style) {
-    case 2:
-        RisingFromLeft(l, b);
-        RisingFromBottom(l, b);
-        break;
-    case 3:
-        Horizontal(l, b, QStringLiteral("x"));
-        Vertical(l, b, QStringLiteral("y"));
-        break;
-    case 4:
-        FallingFromLeft(l, b);
-        FallingFromTop(l, b);
-        RisingFromLeft(l, b);
-        RisingFromBottom(l, b);
-        break;
-    case 5:
-        FallingFromLeft(l, b);
-        FallingFromTop(l, b);
-        break;
-    case 6:
-        Horizontal(l, b, QStringLiteral("x"));
-        break;
-    case 7:
-        Vertical(l, b, QStringLiteral("y"));
-        break;
-    default:
-        break;
-    }
+    DrawStyle({[&] {
+                   RisingFromLeft(l, b);
+                   RisingFromBottom(l, b);
+               },
+               [&] {
+                   FallingFromLeft(l, b);
+                   FallingFromTop(l, b);
+               },
+               [&] { Horizontal(l, b, QStringLiteral("x")); },
+               [&] { Vertical(l, b, QStringLiteral("y")); }, false},
+              style);
 }
 
 // --- Circles: the radius from the height ---------------------------------------------
@@ -185,30 +210,9 @@ void CircleHatch(Lines &l, const Box &b, int style)
 {
     const double r = b.h / 2;
     const Circle c{b.x, b.w, b.h, r, b.x + r, b.y + r};
-    switch (style) {
-    case 2:
-        CircleRising(l, c);
-        break;
-    case 3:
-        CircleHorizontal(l, c);
-        CircleVertical(l, c);
-        break;
-    case 4:
-        CircleRising(l, c);
-        CircleFalling(l, c);
-        break;
-    case 5:
-        CircleFalling(l, c);
-        break;
-    case 6:
-        CircleHorizontal(l, c);
-        break;
-    case 7:
-        CircleVertical(l, c);
-        break;
-    default:
-        break;
-    }
+    DrawStyle({[&] { CircleRising(l, c); }, [&] { CircleFalling(l, c); },
+               [&] { CircleHorizontal(l, c); }, [&] { CircleVertical(l, c); }, true},
+              style);
 }
 
 // --- Ellipses --------------------------------------------------------------------
@@ -263,30 +267,9 @@ void EllipseHatch(Lines &l, const Box &box, int style)
     if (a <= 0 || b <= 0)
         return; // a flat ellipse has no inside to hatch
     const Ellipse e{a, b, box.x + a, box.y + b, 1 + b * b / (a * a), std::sqrt(a * a + b * b)};
-    switch (style) {
-    case 2:
-        EllipseRising(l, e);
-        break;
-    case 3:
-        EllipseHorizontal(l, e);
-        EllipseVertical(l, e);
-        break;
-    case 4:
-        EllipseFalling(l, e);
-        EllipseRising(l, e);
-        break;
-    case 5:
-        EllipseFalling(l, e);
-        break;
-    case 6:
-        EllipseHorizontal(l, e);
-        break;
-    case 7:
-        EllipseVertical(l, e);
-        break;
-    default:
-        break;
-    }
+    DrawStyle({[&] { EllipseRising(l, e); }, [&] { EllipseFalling(l, e); },
+               [&] { EllipseHorizontal(l, e); }, [&] { EllipseVertical(l, e); }, false},
+              style);
 }
 
 } // namespace

@@ -3,31 +3,25 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
+#include <utility>
 
 namespace velorin::designers {
 
 int DesignerKeyCode(const QKeyEvent &e)
 {
-    switch (e.key()) {
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
-            return 'A' + (e.key() - Qt::Key_A);
-        if (e.key() >= Qt::Key_0 && e.key() <= Qt::Key_9)
-            return '0' + (e.key() - Qt::Key_0);
-        return 0;
-    }
+    // Besides letters and digits, the keys the designers act on, by their
+    // Windows key codes.
+    static const std::pair<int, int> codes[] = {{Qt::Key_Escape, 27}, {Qt::Key_Left, 37},
+                                                {Qt::Key_Up, 38},     {Qt::Key_Right, 39},
+                                                {Qt::Key_Down, 40},   {Qt::Key_Delete, 46}};
+    for (const auto &[key, code] : codes)
+        if (e.key() == key)
+            return code;
+    if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
+        return 'A' + (e.key() - Qt::Key_A);
+    if (e.key() >= Qt::Key_0 && e.key() <= Qt::Key_9)
+        return '0' + (e.key() - Qt::Key_0);
+    return 0;
 }
 
 int DesignerShiftState(Qt::KeyboardModifiers m)

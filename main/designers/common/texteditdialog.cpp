@@ -1,5 +1,6 @@
 #include "main/designers/common/texteditdialog.h"
 
+#include "main/core/widgets/namedchild.h"
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -39,12 +40,10 @@ Form29::Form29(const QString &startText, bool toolTips, QWidget *parent)
     Line1->setFrameShadow(QFrame::Sunken);
     Line1->setGeometry(Twips(240, 712, 4200, 30));
 
-    Command2 = new QPushButton(QStringLiteral("OK"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = NamedChild<QPushButton>("Command2", "OK", this);
     Command2->setGeometry(Twips(2280, 840, 975, 375));
     Command2->setDefault(true);
-    Command1 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = NamedChild<QPushButton>("Command1", "Cancel", this);
     Command1->setGeometry(Twips(3360, 840, 975, 375));
     setTabOrder(Text1, Command2);
     setTabOrder(Command2, Command1);

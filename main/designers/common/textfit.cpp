@@ -29,16 +29,8 @@ double TextWidthTwips(const QString &text, const QString &face, double points, b
     return pixels * 1440.0 / dpi;
 }
 
-int FitSizeTenths(double limit, const std::function<double(double points)> &widthTwips)
+int FirstReaching(int low, int high, const std::function<bool(int)> &reaches)
 {
-    constexpr int First = 100, Last = 2880;
-    const auto reaches = [&](int s) { return 10 * widthTwips(s / 10.0) >= limit; };
-    if (reaches(First))
-        return First;
-    if (!reaches(Last))
-        return Last + 1;
-    // Widths grow with the size: the first size that reaches is found by halving.
-    int low = First, high = Last; // low misses, high reaches
     while (high - low > 1) {
         const int mid = (low + high) / 2;
         if (reaches(mid))
@@ -47,6 +39,17 @@ int FitSizeTenths(double limit, const std::function<double(double points)> &widt
             low = mid;
     }
     return high;
+}
+
+int FitSizeTenths(double limit, const std::function<double(double points)> &widthTwips)
+{
+    constexpr int First = 100, Last = 2880;
+    const auto reaches = [&](int s) { return 10 * widthTwips(s / 10.0) >= limit; };
+    if (reaches(First))
+        return First;
+    if (!reaches(Last))
+        return Last + 1;
+    return FirstReaching(First, Last, reaches);
 }
 
 namespace {

@@ -15,6 +15,11 @@ namespace velorin::designers {
 double TextWidthTwips(const QString &text, const QString &face, double points, bool bold,
                       double dpi);
 
+// The first whole number above `low` and up to `high` at which `reaches`
+// holds, found by halving: it must not hold at `low`, hold at `high`, and
+// go on holding once it does (widths grow with the size).
+int FirstReaching(int low, int high, const std::function<bool(int)> &reaches);
+
 // The text-fitting loops of the text tool and of a resized text box: the
 // first s from 100 to 2880 at which 10 x the width at s / 10 points
 // reaches `limit` (13.5 x the box width in twips); 2881 when none does.

@@ -67,10 +67,8 @@ void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
                            std::shared_ptr<LabelDesignerServices> services)
 {
     Q_ASSERT(services);
-    WindowKind kind;
-    kind.opener = QStringLiteral("OpenLabelDesigner");
-    kind.caption = QStringLiteral("Label Designer");
-    kind.insideForm = QStringLiteral("Form32");
+    WindowKind kind = NamedWindowKind(QStringLiteral("OpenLabelDesigner"),
+                                      QStringLiteral("Label Designer"), QStringLiteral("Form32"));
     const auto frame = std::make_shared<MainWindowForDesigners>(window);
     kind.create = [frame, &g, services]() -> QWidget * {
         return new Form32(g, std::make_unique<FrameLabelLinks>(frame, g, services),

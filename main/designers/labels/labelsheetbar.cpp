@@ -191,17 +191,8 @@ void Form32::setView(const QString &id)
 
 void Form32::turnPage(const QString &id)
 {
-    const int count = std::max(1, m_printing->PreviewPageCount(*this));
-    if (id == QLatin1String("miFirst"))
-        previewPage = 1;
-    else if (id == QLatin1String("miPrevious"))
-        previewPage -= 1;
-    else if (id == QLatin1String("miNext"))
-        previewPage += 1;
-    else
-        previewPage = count;
     // The page stays on the document at its first and last page.
-    previewPage = std::clamp(previewPage, 1, count);
+    previewPage = TurnedPage(id, previewPage, m_printing->PreviewPageCount(*this));
     m_printing->ShowPreviewPage(*this);
     showPageCaption();
 }

@@ -5,6 +5,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/log/logdocument.h"
@@ -172,20 +173,16 @@ void Form30::buildControls()
     List3->setObjectName(QStringLiteral("List3"));
     List3->setContextMenuPolicy(Qt::CustomContextMenu);
     left->addWidget(List3, 1);
-    Command1 = new QPushButton(QStringLiteral("Refresh"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("Header Font..."), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = NamedChild<QPushButton>("Command1", "Refresh", this);
+    Command2 = NamedChild<QPushButton>("Command2", "Header Font...", this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     left->addLayout(buttons);
-    Label4 = new QLabel(QStringLiteral("Starting Page Number"), this);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4 = NamedChild<QLabel>("Label4", "Starting Page Number", this);
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
-    Label3 = new QLabel(QStringLiteral("Log Title"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = NamedChild<QLabel>("Label3", "Log Title", this);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     auto *boxes = new QGridLayout;
@@ -910,17 +907,7 @@ void Form30::toolClick(const QString &id)
         designerMode();
     } else if (id == QLatin1String("miFirst") || id == QLatin1String("miPrevious") ||
                id == QLatin1String("miNext") || id == QLatin1String("miLast")) {
-        const int count = prt->PageCount();
-        int page = prt->PreviewPage();
-        if (id == QLatin1String("miFirst"))
-            page = 1;
-        else if (id == QLatin1String("miPrevious"))
-            page -= 1;
-        else if (id == QLatin1String("miNext"))
-            page += 1;
-        else
-            page = count;
-        prt->setPreviewPage(qBound(1, page, qMax(1, count)));
+        prt->setPreviewPage(TurnedPage(id, prt->PreviewPage(), prt->PageCount()));
         setPageIndicator();
     }
 }

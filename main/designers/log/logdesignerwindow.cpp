@@ -162,10 +162,9 @@ void RegisterLogReports(MDIForm1 &window, Globals &g, std::shared_ptr<LogReportS
 {
     Q_ASSERT(services);
     MDIForm1 *w = &window;
-    WindowKind settings;
-    settings.opener = QStringLiteral("OpenReportSettings");
-    settings.caption = QStringLiteral("Report Settings");
-    settings.insideForm = QStringLiteral("Form31");
+    WindowKind settings =
+        NamedWindowKind(QStringLiteral("OpenReportSettings"), QStringLiteral("Report Settings"),
+                        QStringLiteral("Form31"));
     settings.create = [w, &g, services]() -> QWidget * {
         QWidget *caller = CallerWindow(*w);
         RunReportSettings(
@@ -177,10 +176,8 @@ void RegisterLogReports(MDIForm1 &window, Globals &g, std::shared_ptr<LogReportS
 
     // One designer state for the whole run; each opening makes the window anew.
     auto state = std::make_shared<LogDesignerState>();
-    WindowKind designer;
-    designer.opener = QStringLiteral("OpenLogDesigner");
-    designer.caption = QStringLiteral("Log Designer");
-    designer.insideForm = QStringLiteral("Form30");
+    WindowKind designer = NamedWindowKind(QStringLiteral("OpenLogDesigner"),
+                                          QStringLiteral("Log Designer"), QStringLiteral("Form30"));
     // The designer keeps its own place: only a normal window's is stored.
     designer.create = [w, &g, services, state]() -> QWidget * {
         return new Form30(g, state, std::make_unique<ProgramLogDesignerLinks>(*w, g, services));

@@ -80,10 +80,8 @@ void RegisterQslDesigner(MDIForm1 &window, Globals &g,
 {
     Q_ASSERT(services);
     MDIForm1 *w = &window;
-    WindowKind kind;
-    kind.opener = Opener;
-    kind.caption = QStringLiteral("QSL Card Designer");
-    kind.insideForm = QStringLiteral("Form28");
+    WindowKind kind =
+        NamedWindowKind(Opener, QStringLiteral("QSL Card Designer"), QStringLiteral("Form28"));
     auto *request = new QslCardRequestHolder(w);
     const auto frame = std::make_shared<MainWindowForDesigners>(window);
     kind.create = [frame, &g, services, request]() -> QWidget * {

@@ -1,0 +1,33 @@
+#include "main/website/dialogcontrols.h"
+
+#include "main/core/widgets/namedchild.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace velorin::website {
+
+DialogButtons AddOkCancel(QWidget *dialog, const char *okName, const char *cancelName)
+{
+    DialogButtons b;
+    b.ok = NamedChild<QPushButton>(okName, "OK", dialog);
+    b.ok->setDefault(true);
+    b.cancel = NamedChild<QPushButton>(cancelName, "Cancel", dialog);
+    b.row = new QHBoxLayout;
+    b.row->addStretch();
+    b.row->addWidget(b.ok);
+    b.row->addWidget(b.cancel);
+    return b;
+}
+
+QProgressBar *EmptyBar(QWidget *parent, const char *name, int maximum)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setRange(0, maximum);
+    bar->setValue(0);
+    return bar;
+}
+
+} // namespace velorin::website

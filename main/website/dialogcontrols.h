@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+
+class QHBoxLayout;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+namespace velorin::website {
+
+// A control of a window or page, named as the window knows it.
+template <typename W, typename... Args> W *Named(QWidget *page, const char *name, Args &&...args)
+{
+    auto *w = new W(std::forward<Args>(args)..., page);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// A dialog's OK (its default button) and Cancel, named as the form knows
+// them, and the row that holds them at its right; the caller connects them
+// and places the row.
+struct DialogButtons
+{
+    QPushButton *ok;
+    QPushButton *cancel;
+    QHBoxLayout *row;
+};
+DialogButtons AddOkCancel(QWidget *dialog, const char *okName, const char *cancelName);
+
+// A progress bar named as the form knows it, empty, from 0 to `maximum`.
+QProgressBar *EmptyBar(QWidget *parent, const char *name, int maximum = 100);
+
+} // namespace velorin::website
