@@ -969,7 +969,7 @@ qint16 RigCatEngine::fGetSMeter()
         s.bRigBusy = false;
         return 0;
     }
-    if (rig.family == 6 || rig.family == 8 || rig.family == 22)
+    if (rig.caps().tracesBusyOnSignalQuery)
         trace(QStringLiteral("bRigBusy in fGetSMeter: ") + boolText(s.bRigBusy));
     sendNext(Job::JobSMeter, q.command, QString::fromLatin1(rig.protocol().traits().sMeterLabel),
              q.replyLength);
