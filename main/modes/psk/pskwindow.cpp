@@ -54,6 +54,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace velorin::modes::psk {
 
@@ -73,6 +74,23 @@ QAction *Command(QMenu *menu, int id, const QString &caption)
     a->setProperty("commandId", id);
     a->setObjectName(QStringLiteral("Command%1").arg(id));
     return a;
+}
+
+// A menu's commands in their order; id 0 stands for a separator.
+struct MenuCommand
+{
+    int id;
+    const char *caption;
+};
+
+void AddCommands(QMenu *menu, std::initializer_list<MenuCommand> commands)
+{
+    for (const MenuCommand &c : commands) {
+        if (c.id == 0)
+            menu->addSeparator();
+        else
+            Command(menu, c.id, QString::fromLatin1(c.caption));
+    }
 }
 
 // A panel's two rows of controls, close together.
@@ -365,39 +383,33 @@ void Form401::buildControls()
 void Form401::buildCommandBars()
 {
     QMenu *file = m_menus->addMenu(QStringLiteral("&File"));
-    Command(file, 1056, QStringLiteral("Send &File..."));
-    Command(file, 1064, QStringLiteral("&Paste"));
-    file->addSeparator();
-    Command(file, 1057, QStringLiteral("&Close"));
+    AddCommands(file, {{1056, "Send &File..."}, {1064, "&Paste"}, {0, ""}, {1057, "&Close"}});
     QMenu *macros = m_menus->addMenu(QStringLiteral("&Macros"));
     for (int n = 1; n <= 16; ++n) {
         Command(macros, EditMacroCommand(n),
                 QStringLiteral("Edit ") + MacroCaptionPrefix(n).trimmed());
     }
     QMenu *view = m_menus->addMenu(QStringLiteral("&View"));
-    Command(view, 1087, QStringLiteral("FFT"));
-    Command(view, 1086, QStringLiteral("Waterfall"));
-    Command(view, 1089, QStringLiteral("SYN"));
-    Command(view, 1088, QStringLiteral("WAV"));
+    AddCommands(view, {{1087, "FFT"}, {1086, "Waterfall"}, {1089, "SYN"}, {1088, "WAV"}});
     QMenu *settings = m_menus->addMenu(QStringLiteral("&Settings"));
-    Command(settings, 1065, QStringLiteral("Station Settings..."));
-    Command(settings, 1070, QStringLiteral("Colors and Fonts..."));
-    Command(settings, 1090, QStringLiteral("MMVARI Settings..."));
-    settings->addSeparator();
-    Command(settings, 1091, QStringLiteral("Switch to RTTY"));
+    AddCommands(settings, {{1065, "Station Settings..."},
+                           {1070, "Colors and Fonts..."},
+                           {1090, "MMVARI Settings..."},
+                           {0, ""},
+                           {1091, "Switch to RTTY"}});
     m_popup = new QMenu(this);
-    Command(m_popup, 1093, QStringLiteral("Name"));
-    Command(m_popup, 1094, QStringLiteral("QTH"));
-    Command(m_popup, 1095, QStringLiteral("Comment"));
-    Command(m_popup, 1096, QStringLiteral("Focus Call"));
-    Command(m_popup, 1097, QStringLiteral("My RST"));
-    m_popup->addSeparator();
-    Command(m_popup, 1098, QStringLiteral("Add to My RST"));
-    Command(m_popup, 1099, QStringLiteral("Add to Name"));
-    Command(m_popup, 1100, QStringLiteral("Add to Comment"));
-    Command(m_popup, 1101, QStringLiteral("Add to QTH"));
-    m_popup->addSeparator();
-    Command(m_popup, 1102, QStringLiteral("Copy"));
+    AddCommands(m_popup, {{1093, "Name"},
+                          {1094, "QTH"},
+                          {1095, "Comment"},
+                          {1096, "Focus Call"},
+                          {1097, "My RST"},
+                          {0, ""},
+                          {1098, "Add to My RST"},
+                          {1099, "Add to Name"},
+                          {1100, "Add to Comment"},
+                          {1101, "Add to QTH"},
+                          {0, ""},
+                          {1102, "Copy"}});
     const auto wire = [this](QMenu *menu) {
         connect(menu, &QMenu::triggered, this,
                 [this](QAction *a) { runCommand(a->property("commandId").toInt()); });
