@@ -93,6 +93,13 @@ void AddCommands(QMenu *menu, std::initializer_list<MenuCommand> commands)
     }
 }
 
+// Lays `widgets` into `row` in their order.
+void AddAll(QBoxLayout *row, std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *w : widgets)
+        row->addWidget(w);
+}
+
 // A panel's two rows of controls, close together.
 std::pair<QHBoxLayout *, QHBoxLayout *> TwoRows(QWidget *panel)
 {
@@ -188,14 +195,11 @@ void Form401::buildControls()
     CBSpeed->setCurrentIndex(int(PskSpeedTexts().indexOf(QStringLiteral("31.25"))));
     BtnAFC = button(m_controls, QStringLiteral("BtnAFC"), QStringLiteral("AFC"), true);
     BtnNET = button(m_controls, QStringLiteral("BtnNET"), QStringLiteral("NET"), true);
-    row->addWidget(CBMode);
-    row->addWidget(CBSpeed);
-    row->addWidget(new QLabel(QStringLiteral("RX"), m_controls));
-    row->addWidget(CBRX);
-    row->addWidget(new QLabel(QStringLiteral("TX"), m_controls));
-    row->addWidget(CBTX);
-    row->addWidget(BtnAFC);
-    row->addWidget(BtnNET);
+    const auto label = [](const char *text, QWidget *parent) {
+        return new QLabel(QString::fromLatin1(text), parent);
+    };
+    AddAll(row, {CBMode, CBSpeed, label("RX", m_controls), CBRX, label("TX", m_controls), CBTX,
+                 BtnAFC, BtnNET});
     const QStringList filters{QStringLiteral("Wide"), QStringLiteral("Med"), QStringLiteral("Nrw"),
                               QStringLiteral("X-Nrw")};
     const QStringList views{QStringLiteral("FFT"), QStringLiteral("WF"), QStringLiteral("SYN"),
@@ -217,9 +221,7 @@ void Form401::buildControls()
     BtnTX1 = button(m_controls, QStringLiteral("BtnTX1"), QStringLiteral("TX"), true);
     BtnTXOFF = button(m_controls, QStringLiteral("BtnTXOFF"), QStringLiteral("TX OFF"), false);
     BtnCW = button(m_controls, QStringLiteral("BtnCW"), QStringLiteral("CW ID"), false);
-    row->addWidget(BtnTX1);
-    row->addWidget(BtnTXOFF);
-    row->addWidget(BtnCW);
+    AddAll(row, {BtnTX1, BtnTXOFF, BtnCW});
     LSN = new QLabel(QStringLiteral("S/N="), m_controls);
     LSN->setObjectName(QStringLiteral("LSN"));
     row2->addWidget(LSN);
@@ -280,19 +282,10 @@ void Form401::buildControls()
     PushButton111 =
         button(m_contact, QStringLiteral("PushButton111"), QStringLiteral("Clear"), false);
     PushButton1 = button(m_contact, QStringLiteral("PushButton1"), QStringLiteral("Log"), false);
-    form->addWidget(ComboBox1);
-    form->addWidget(PushButton3);
-    form->addWidget(new QLabel(QStringLiteral("Name"), m_contact));
-    form->addWidget(FlatEdit2);
-    form->addWidget(new QLabel(QStringLiteral("QTH"), m_contact));
-    form->addWidget(FlatEdit1);
-    form->addWidget(PushButton2);
-    form2->addWidget(new QLabel(QStringLiteral("His"), m_contact));
-    form2->addWidget(ComboBox3);
-    form2->addWidget(new QLabel(QStringLiteral("My RST"), m_contact));
-    form2->addWidget(ComboBox2);
-    form2->addWidget(PushButton111);
-    form2->addWidget(PushButton1);
+    AddAll(form, {ComboBox1, PushButton3, label("Name", m_contact), FlatEdit2,
+                  label("QTH", m_contact), FlatEdit1, PushButton2});
+    AddAll(form2, {label("His", m_contact), ComboBox3, label("My RST", m_contact), ComboBox2,
+                   PushButton111, PushButton1});
     form2->addStretch();
     for (QPushButton *b : m_contact->findChildren<QPushButton *>())
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
