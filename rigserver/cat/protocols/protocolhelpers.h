@@ -27,8 +27,8 @@ protected:
     CatTraits m_traits;
 };
 
-// The protocol of one class of radio, each made once; `Radios` name every
-// class in the order of their values.
+// The protocol of one class of radio, each made once; `First` and `Rest`
+// name every class in the order of their values.
 template <typename Protocol, auto First, auto... Rest>
 const CatProtocol &protocolOfClass(decltype(First) radios)
 {
