@@ -1,6 +1,7 @@
 #include "data/coastline.h"
 
 #include <QFile>
+#include <cstdio>
 #include <netcdf.h>
 
 namespace velorin::data {
@@ -106,6 +107,17 @@ int Coastlines::pointCount() const
     for (const CoastSegment &s : segments)
         n += int(s.points.size());
     return n;
+}
+
+std::optional<Coastlines> ReadCoastlinesFor(const char *tool, const QString &path)
+{
+    Coastlines coast;
+    QString error;
+    if (!ReadCoastlines(path, &coast, &error)) {
+        std::fprintf(stderr, "%s: %s\n", tool, qPrintable(error));
+        return std::nullopt;
+    }
+    return coast;
 }
 
 bool ReadCoastlines(const QString &path, Coastlines *out, QString *error)

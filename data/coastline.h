@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The coastlines of GMT's binned GSHHG files (binned_GSHHS_l.nc). The world
@@ -62,6 +63,9 @@ struct Coastlines
 // Reads the whole file. False, with `error` set and `out` untouched, when the
 // file is missing, not netCDF or its arrays do not agree with each other.
 bool ReadCoastlines(const QString &path, Coastlines *out, QString *error);
+// The same for the generator `tool`: none, with the reason on stderr, when the
+// file cannot be read.
+std::optional<Coastlines> ReadCoastlinesFor(const char *tool, const QString &path);
 
 // The lines a small world map draws: the sea shore and, of Antarctica's two
 // outlines, the ice front (level 1); lakes and the grounding line are left out.

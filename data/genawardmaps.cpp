@@ -3,6 +3,7 @@
 // It fails when a seed point of either table misses its own area.
 #include "data/awardmaps.h"
 #include "data/coastline.h"
+#include "data/toolarguments.h"
 #include "data/worldmap.h"
 
 #include <QGuiApplication>
@@ -24,11 +25,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5) {
-        std::fprintf(stderr, "usage: genawardmaps <coastlines.nc> <usstates.txt> <was.png> "
-                             "<wac.png>\n");
+    if (!velorin::data::ArgumentCountIs(
+            args, 5, "genawardmaps <coastlines.nc> <usstates.txt> <was.png> <wac.png>"))
         return 2;
-    }
     QString error;
     velorin::data::Coastlines coast;
     std::vector<velorin::data::StatePolygon> states;

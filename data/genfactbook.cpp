@@ -7,6 +7,7 @@
 // Country rows telling which entity has pictures.
 #include "data/bandplangen.h"
 #include "data/factbook.h"
+#include "data/toolarguments.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,12 +72,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 9) {
-        std::fprintf(stderr, "usage: genfactbook <cty.csv> <entityflags.csv> <flag folder> "
-                             "<dcw-gmt.nc> <dcw-countries.txt> <factbook folder> "
-                             "<atlas folder> <WorldFacts.db>\n");
+    if (!velorin::data::ArgumentCountIs(args, 9,
+                                        "genfactbook <cty.csv> <entityflags.csv> <flag folder> "
+                                        "<dcw-gmt.nc> <dcw-countries.txt> <factbook folder> "
+                                        "<atlas folder> <WorldFacts.db>"))
         return 2;
-    }
     QStringList errors;
     const std::vector<CtyEntity> cty = ParseCtyCsv(ReadText(args.at(1)), &errors);
     const std::vector<EntityFlag> flags = ParseEntityFlags(ReadText(args.at(2)), &errors);

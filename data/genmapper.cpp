@@ -2,6 +2,7 @@
 // genmapper <binned_GSHHS_l.nc> <MAPPER.PNT>
 #include "data/coastline.h"
 #include "data/mapperfile.h"
+#include "data/toolarguments.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
@@ -11,18 +12,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: genmapper <coastlines.nc> <MAPPER.PNT>\n");
+    if (!velorin::data::ArgumentCountIs(args, 3, "genmapper <coastlines.nc> <MAPPER.PNT>"))
         return 2;
-    }
-    velorin::data::Coastlines coast;
-    QString error;
-    if (!velorin::data::ReadCoastlines(args.at(1), &coast, &error)) {
-        std::fprintf(stderr, "genmapper: %s\n", qPrintable(error));
+    const auto coast = velorin::data::ReadCoastlinesFor("genmapper", args.at(1));
+    if (!coast)
         return 1;
-    }
     std::vector<velorin::data::MapperLine> lines;
-    for (const velorin::data::CoastSegment &segment : coast.segments) {
+    for (const velorin::data::CoastSegment &segment : coast->segments) {
         // The sea shores and Antarctica's ice front; lakes and the grounding
         // line would only clutter a map of this scale.
         if (!velorin::data::IsSeaShore(segment))

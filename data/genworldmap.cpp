@@ -20,13 +20,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: genworldmap <coastlines.nc> <picture.png> <width> <height>\n");
         return 2;
     }
-    velorin::data::Coastlines coast;
-    QString error;
-    if (!velorin::data::ReadCoastlines(args.at(1), &coast, &error)) {
-        std::fprintf(stderr, "genworldmap: %s\n", qPrintable(error));
+    const auto coast = velorin::data::ReadCoastlinesFor("genworldmap", args.at(1));
+    if (!coast)
         return 1;
-    }
-    const auto mask = velorin::data::LandMask::FromShores(coast, 20);
+    const auto mask = velorin::data::LandMask::FromShores(*coast, 20);
     const QImage picture = velorin::data::RenderOvalWorldMap(mask, QSize(width, height));
     QSaveFile file(args.at(2));
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {

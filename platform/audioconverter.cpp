@@ -1,6 +1,7 @@
 #include "platform/audioconverter.h"
 
 #include "platform/privatefile.h"
+#include "platform/workerjob.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,11 +183,7 @@ AudioConverter::AudioConverter(QObject *parent) : QObject(parent) {}
 
 AudioConverter::~AudioConverter()
 {
-    if (m_job) {
-        m_job->stop = true;
-        std::lock_guard lock(m_job->mutex);
-        m_job->owner = nullptr;
-    }
+    LeaveJob(m_job, &Job::stop);
 }
 
 bool AudioConverter::start(const QString &inputPath, const QString &outputPath,
@@ -194,11 +191,7 @@ bool AudioConverter::start(const QString &inputPath, const QString &outputPath,
 {
     if (!QFileInfo(inputPath).isFile() || !QFileInfo(outputPath).absoluteDir().exists())
         return false;
-    if (m_job) {
-        m_job->stop = true;
-        std::lock_guard lock(m_job->mutex);
-        m_job->owner = nullptr;
-    }
+    LeaveJob(m_job, &Job::stop);
     auto job = std::make_shared<Job>();
     job->owner = this;
     m_job = job;

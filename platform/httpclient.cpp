@@ -1,6 +1,7 @@
 #include "platform/httpclient.h"
 
 #include "platform/tlsthreadstate.h"
+#include "platform/workerjob.h"
 
 #include <QEventLoop>
 #include <QIODevice>
@@ -516,11 +517,7 @@ HttpClient::HttpClient(Options options, QObject *parent) : QObject(parent), m_op
 
 HttpClient::~HttpClient()
 {
-    if (m_current) {
-        m_current->abort = true;
-        std::lock_guard lock(m_current->mutex);
-        m_current->owner = nullptr;
-    }
+    LeaveJob(m_current, &Transfer::abort);
 }
 
 bool HttpClient::isRunning() const
@@ -536,11 +533,7 @@ void HttpClient::abort()
 
 void HttpClient::get(const QString &url)
 {
-    if (m_current) {
-        m_current->abort = true;
-        std::lock_guard lock(m_current->mutex);
-        m_current->owner = nullptr;
-    }
+    LeaveJob(m_current, &Transfer::abort);
     auto transfer = std::make_shared<Transfer>();
     transfer->owner = this;
     transfer->id = m_nextId++;

@@ -1,5 +1,7 @@
 #include "calldata/lookup/callbooklibraries.h"
 
+#include <utility>
+
 namespace velorin::calldata {
 
 namespace callbooklibraries {
@@ -34,30 +36,22 @@ bool QRZField(qint16, QByteArray &, qint16 &length)
 
 QString GetCDErrorText(qint16 code)
 {
-    switch (code) {
-    case -5:
-        return QStringLiteral("Internal Error.");
-    case -4:
-        return QStringLiteral("Decode error.");
-    case -3:
-        return QStringLiteral("Wrong CD or incorrect software (DLL).");
-    case -2:
-        return QStringLiteral("Call has strange values (i.e. empty).");
-    case 2:
-        return QStringLiteral("File Not found.");
-    case 3:
-        return QStringLiteral("Path Not found.");
-    case 5:
-        return QStringLiteral("File access denied.");
-    case 21:
-        return QStringLiteral("CD not found.");
-    case 1101:
-        return QStringLiteral("Call is not in the database.");
-    case 32000:
-        return QStringLiteral("Error allocating memory");
-    default:
-        return {};
-    }
+    static constexpr std::pair<qint16, const char *> Texts[] = {
+        {-5, "Internal Error."},
+        {-4, "Decode error."},
+        {-3, "Wrong CD or incorrect software (DLL)."},
+        {-2, "Call has strange values (i.e. empty)."},
+        {2, "File Not found."},
+        {3, "Path Not found."},
+        {5, "File access denied."},
+        {21, "CD not found."},
+        {1101, "Call is not in the database."},
+        {32000, "Error allocating memory"},
+    };
+    for (const auto &[known, text] : Texts)
+        if (known == code)
+            return QString::fromLatin1(text);
+    return {};
 }
 
 QString CDStatusText(qint16 code)

@@ -1,8 +1,21 @@
 #include "main/radio/virtualkeys.h"
 
 #include <QKeyEvent>
+#include <utility>
 
 namespace velorin::radio {
+
+namespace {
+
+// The keys whose code does not depend on the keypad.
+constexpr std::pair<int, qint16> FixedKeys[] = {
+    {Qt::Key_Escape, VK::Escape}, {Qt::Key_PageUp, VK::PageUp},    {Qt::Key_PageDown, VK::PageDown},
+    {Qt::Key_End, VK::End},       {Qt::Key_Home, VK::Home},        {Qt::Key_Left, VK::Left},
+    {Qt::Key_Up, VK::Up},         {Qt::Key_Right, VK::Right},      {Qt::Key_Down, VK::Down},
+    {Qt::Key_Equal, VK::Equal},   {Qt::Key_Underscore, VK::Minus},
+};
+
+} // namespace
 
 VirtualKey ToVirtualKey(int key, Qt::KeyboardModifiers modifiers)
 {
@@ -20,50 +33,18 @@ VirtualKey ToVirtualKey(int key, Qt::KeyboardModifiers modifiers)
         vk.code = qint16(key);
     } else if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
         vk.code = qint16(VK::F1 + (key - Qt::Key_F1));
-    } else {
-        switch (key) {
-        case Qt::Key_Escape:
-            vk.code = VK::Escape;
-            break;
-        case Qt::Key_PageUp:
-            vk.code = VK::PageUp;
-            break;
-        case Qt::Key_PageDown:
-            vk.code = VK::PageDown;
-            break;
-        case Qt::Key_End:
-            vk.code = VK::End;
-            break;
-        case Qt::Key_Home:
-            vk.code = VK::Home;
-            break;
-        case Qt::Key_Left:
-            vk.code = VK::Left;
-            break;
-        case Qt::Key_Up:
-            vk.code = VK::Up;
-            break;
-        case Qt::Key_Right:
-            vk.code = VK::Right;
-            break;
-        case Qt::Key_Down:
-            vk.code = VK::Down;
-            break;
+    } else if (key == Qt::Key_Plus || key == Qt::Key_Minus) {
         // The "=" key gives "+" with Shift; the "-" key gives "_".
-        case Qt::Key_Plus:
-            vk.code = keypad ? VK::KeypadPlus : VK::Equal;
-            break;
-        case Qt::Key_Equal:
-            vk.code = VK::Equal;
-            break;
-        case Qt::Key_Minus:
-            vk.code = keypad ? VK::KeypadMinus : VK::Minus;
-            break;
-        case Qt::Key_Underscore:
-            vk.code = VK::Minus;
-            break;
-        default:
-            break;
+        if (keypad)
+            vk.code = key == Qt::Key_Plus ? VK::KeypadPlus : VK::KeypadMinus;
+        else
+            vk.code = key == Qt::Key_Plus ? VK::Equal : VK::Minus;
+    } else {
+        for (const auto &[qtKey, code] : FixedKeys) {
+            if (qtKey == key) {
+                vk.code = code;
+                break;
+            }
         }
     }
     return vk;

@@ -24,6 +24,13 @@ void onSignal(int)
 }
 } // namespace
 
+void NameServerProgram(const QString &name, const QString &version)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationName(name);
+    QCoreApplication::setApplicationVersion(version);
+}
+
 int RunBusServer(QObject *object, const QString &service, const QString &path)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -13,4 +13,8 @@ namespace velorin::netservers {
 // be reached or a service name already taken is reported on stderr.
 int RunBusServer(QObject *object, const QString &service, const QString &path);
 
+// The server program's name and version as the application's, under the
+// suite's organisation: its settings and logs are found by them.
+void NameServerProgram(const QString &name, const QString &version);
+
 } // namespace velorin::netservers

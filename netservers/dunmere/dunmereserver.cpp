@@ -13,6 +13,7 @@
 #include <QDBusError>
 #include <QSerialPort>
 #include <QTimer>
+#include <utility>
 
 #ifndef DUNMERE_VERSION_TEXT
 #define DUNMERE_VERSION_TEXT "0.0.0"
@@ -355,29 +356,26 @@ void clsTNC::promptTick()
 
 void clsTNC::deliver(const QVector<NodeEvent> &events)
 {
+    // The signal each kind of event with a text goes out by.
+    using Relay = void (clsTNC::*)(const QString &);
+    static constexpr std::pair<NodeEvent::Kind, Relay> Relays[] = {
+        {NodeEvent::Kind::RawData, &clsTNC::RawDataFromNode},
+        {NodeEvent::Kind::PrivateNote, &clsTNC::PrivateNoteFromNode},
+        {NodeEvent::Kind::WwvReport, &clsTNC::WWVReportFromNode},
+        {NodeEvent::Kind::ConnectedToNode, &clsTNC::ConnectedToNode},
+        {NodeEvent::Kind::Spot, &clsTNC::DXFromNode},
+        {NodeEvent::Kind::ListingSpot, &clsTNC::ShowDXFromNode},
+    };
     for (const NodeEvent &event : events) {
-        switch (event.kind) {
-        case NodeEvent::Kind::RawData:
-            emit RawDataFromNode(event.text);
-            break;
-        case NodeEvent::Kind::Disconnected:
+        if (event.kind == NodeEvent::Kind::Disconnected) {
             emit DisconnectedFromPacketNode(true);
-            break;
-        case NodeEvent::Kind::PrivateNote:
-            emit PrivateNoteFromNode(event.text);
-            break;
-        case NodeEvent::Kind::WwvReport:
-            emit WWVReportFromNode(event.text);
-            break;
-        case NodeEvent::Kind::ConnectedToNode:
-            emit ConnectedToNode(event.text);
-            break;
-        case NodeEvent::Kind::Spot:
-            emit DXFromNode(event.text);
-            break;
-        case NodeEvent::Kind::ListingSpot:
-            emit ShowDXFromNode(event.text);
-            break;
+            continue;
+        }
+        for (const auto &[kind, relay] : Relays) {
+            if (kind == event.kind) {
+                (this->*relay)(event.text);
+                break;
+            }
         }
     }
 }

@@ -12,9 +12,7 @@ int main(int argc, char **argv)
     velorin::platform::SwitchOffCoreDumps();
     using namespace velorin::netservers;
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Dunmere"));
-    QCoreApplication::setApplicationVersion(clsTNC::version());
+    NameServerProgram(QStringLiteral("Dunmere"), clsTNC::version());
 
     clsTNC tnc(DunmereSetup{DefaultServerFolders(),
                             ServerSettings::defaultPath(QStringLiteral("Dunmere"))});

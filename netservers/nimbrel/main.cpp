@@ -13,9 +13,7 @@ int main(int argc, char **argv)
     velorin::platform::SwitchOffCoreDumps();
     using namespace velorin::netservers;
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Nimbrel"));
-    QCoreApplication::setApplicationVersion(clsWeb::version());
+    NameServerProgram(QStringLiteral("Nimbrel"), clsWeb::version());
 
     clsWeb web(NimbrelSetup{DefaultServerFolders(),
                             ServerSettings::defaultPath(QStringLiteral("Nimbrel"))});

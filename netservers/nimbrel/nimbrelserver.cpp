@@ -17,6 +17,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
+#include <memory>
 
 #ifndef NIMBREL_VERSION_TEXT
 #define NIMBREL_VERSION_TEXT "0.0.0"
@@ -25,6 +27,28 @@
 namespace velorin::netservers {
 
 namespace {
+
+// Asks `http` for `address` and hands its answer to `done`, once; with
+// `retryEmpty` an empty answer is asked for once more first.
+void AskOnce(QObject *context, HttpClient *http, const QString &address, bool retryEmpty,
+             std::function<void(const HttpClient::Result &)> done)
+{
+    auto *reply = new QMetaObject::Connection;
+    auto retried = std::make_shared<bool>(!retryEmpty);
+    *reply = QObject::connect(
+        http, &HttpClient::finished, context,
+        [http, reply, retried, address, done = std::move(done)](const HttpClient::Result &r) {
+            if (r.body.isEmpty() && !*retried) {
+                *retried = true;
+                http->get(address);
+                return;
+            }
+            QObject::disconnect(*reply);
+            delete reply;
+            done(r);
+        });
+    http->get(address);
+}
 
 constexpr qint64 kReadChunk = 64 * 1024;
 // What a node sends beyond a chunk per this many milliseconds waits in the
@@ -533,21 +557,17 @@ void clsWeb::sendFirstQueued()
 {
     m_messageSending = true;
     const auto [address, message] = m_postQueue.first();
-    auto *reply = new QMetaObject::Connection;
-    *reply = connect(m_http4, &HttpClient::finished, this,
-                     [this, reply, address, message](const HttpClient::Result &r) {
-                         disconnect(*reply);
-                         delete reply;
-                         trace(QStringLiteral("post to: ") + address);
-                         trace(QStringLiteral("post message: ") + message);
-                         trace(QStringLiteral("Err: ") + r.error);
-                         trace(QStringLiteral("http report: ") + m_http4->lastErrorText());
-                         trace(QStringLiteral("return test: ") + pageText(r.body));
-                         if (!m_postQueue.isEmpty())
-                             m_postQueue.removeFirst();
-                         m_messageSending = false;
-                     });
-    m_http4->get(PostAddress(address, message));
+    AskOnce(this, m_http4, PostAddress(address, message), false,
+            [this, address, message](const HttpClient::Result &r) {
+                trace(QStringLiteral("post to: ") + address);
+                trace(QStringLiteral("post message: ") + message);
+                trace(QStringLiteral("Err: ") + r.error);
+                trace(QStringLiteral("http report: ") + m_http4->lastErrorText());
+                trace(QStringLiteral("return test: ") + pageText(r.body));
+                if (!m_postQueue.isEmpty())
+                    m_postQueue.removeFirst();
+                m_messageSending = false;
+            });
 }
 
 void clsWeb::meterTick()
@@ -559,18 +579,13 @@ void clsWeb::meterTick()
         return;
     m_meterSending = true;
     const QString address = m_meterAddress + QLatin1Char('?') + m_meterMessage;
-    auto *reply = new QMetaObject::Connection;
-    *reply =
-        connect(m_http3, &HttpClient::finished, this, [this, reply](const HttpClient::Result &) {
-            disconnect(*reply);
-            delete reply;
-            if (gateOpen())
-                emit SMeterSent(true);
-            m_meterSending = false;
-        });
     m_meterAddress.clear();
     m_meterMessage.clear();
-    m_http3->get(address);
+    AskOnce(this, m_http3, address, false, [this](const HttpClient::Result &) {
+        if (gateOpen())
+            emit SMeterSent(true);
+        m_meterSending = false;
+    });
 }
 
 void clsWeb::PostMeter(const QString &ToWhere, const QString &Message)
@@ -606,19 +621,16 @@ void clsWeb::sendLiveRecord()
         return; // dropped unsent
     m_liveBusy = true;
     emit LiveStatus(3);
-    auto *reply = new QMetaObject::Connection;
-    *reply =
-        connect(m_http5, &HttpClient::finished, this, [this, reply](const HttpClient::Result &) {
-            disconnect(*reply);
-            delete reply;
-            m_liveBusy = false;
-            if (gateOpen()) {
-                emit LiveStatus(1);
-                emit LiveBusy(false);
-            }
-        });
-    m_http5->get(serviceBase() + QLatin1String("/incoming/subdata.php?update=") +
-                 LiveStatusRecordText(m_live));
+    AskOnce(this, m_http5,
+            serviceBase() + QLatin1String("/incoming/subdata.php?update=") +
+                LiveStatusRecordText(m_live),
+            false, [this](const HttpClient::Result &) {
+                m_liveBusy = false;
+                if (gateOpen()) {
+                    emit LiveStatus(1);
+                    emit LiveBusy(false);
+                }
+            });
 }
 
 void clsWeb::sendOrlimbRecord()
@@ -631,22 +643,11 @@ void clsWeb::sendOrlimbRecord()
     m_liveBusy = true;
     const QString address =
         serviceBase() + QLatin1String("/orlimb/suborlimb.php?update=") + OrlimbRecordText(m_live);
-    auto *reply = new QMetaObject::Connection;
-    auto retried = std::make_shared<bool>(false);
-    *reply = connect(m_http5, &HttpClient::finished, this,
-                     [this, reply, retried, address](const HttpClient::Result &r) {
-                         if (r.body.isEmpty() && !*retried) {
-                             *retried = true;
-                             m_http5->get(address);
-                             return;
-                         }
-                         disconnect(*reply);
-                         delete reply;
-                         if (gateOpen())
-                             emit LiveStatus(1);
-                         m_liveBusy = false;
-                     });
-    m_http5->get(address);
+    AskOnce(this, m_http5, address, true, [this](const HttpClient::Result &) {
+        if (gateOpen())
+            emit LiveStatus(1);
+        m_liveBusy = false;
+    });
 }
 
 void clsWeb::startLiveList()
@@ -660,22 +661,11 @@ void clsWeb::startLiveList()
         }
         m_liveListBusy = true;
         const QString address = serviceBase() + QLatin1String("/programs/GetLiveList.php");
-        auto *reply = new QMetaObject::Connection;
-        auto retried = std::make_shared<bool>(false);
-        *reply = connect(m_http2, &HttpClient::finished, this,
-                         [this, reply, retried, address](const HttpClient::Result &r) {
-                             if (r.body.isEmpty() && !*retried) {
-                                 *retried = true;
-                                 m_http2->get(address);
-                                 return;
-                             }
-                             disconnect(*reply);
-                             delete reply;
-                             m_liveListBusy = false;
-                             liveListArrived(pageText(r.body));
-                             ++m_liveListCounter;
-                         });
-        m_http2->get(address);
+        AskOnce(this, m_http2, address, true, [this](const HttpClient::Result &r) {
+            m_liveListBusy = false;
+            liveListArrived(pageText(r.body));
+            ++m_liveListCounter;
+        });
         return;
     }
     ++m_liveListCounter;

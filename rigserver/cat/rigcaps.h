@@ -79,6 +79,8 @@ struct RigCaps
     bool modePerVfo = false;           // OM0/OM1 for each VFO; CW as asked
     bool pitchByPT = false;            // the CW pitch is asked with PT
     bool plainSignalQuery = false;     // "SM;" with its three-digit answer
+    // The busy flag goes to the trace as the S-meter is asked.
+    bool tracesBusyOnSignalQuery = false;
     // The K3 and the radios that answer like it: buffered CW, the CW pitch
     // and decoded CW asked for, CW as asked, a patient poll.
     bool elecraftK3 = false;

@@ -502,67 +502,48 @@ void RigCatEngine::routeByPrefix(const QByteArray &r)
         return;
     }
     m_answeredStage = *stage;
-    switch (*stage) {
-    case PollStage::Frequency:
-        m_jobs[size_t(Job::JobFreq)] = 0;
-        ParseFrequencyReply(r);
-        break;
-    case PollStage::Status:
-        m_jobs[size_t(Job::JobStatus)] = 0;
-        AfterStatusRead(r);
-        break;
-    case PollStage::Mode:
-        // The start-up query asks for the mode too.
-        if (jobFlag(Job::JobInit) < 1) {
-            m_jobs[size_t(Job::JobMode)] = 0;
-            AfterModeRead(r);
-        } else {
-            m_jobs[size_t(Job::JobInit)] = 0;
-            AfterInitRead0(r);
-            SetPollInterval();
-        }
-        break;
-    case PollStage::SplitStatus:
-        m_jobs[size_t(Job::JobSplitStatus)] = 0;
-        AfterSplitStatusRead(r);
-        break;
-    default:
-        m_jobs[size_t(Job::JobSMeter)] = 0;
-        ParseSMeterReply(r);
-        break;
+    // The start-up query asks for the mode too.
+    if (*stage == PollStage::Mode && jobFlag(Job::JobInit) >= 1) {
+        m_jobs[size_t(Job::JobInit)] = 0;
+        AfterInitRead0(r);
+        SetPollInterval();
+        return;
     }
+    const Job job = jobOf(*stage);
+    m_jobs[size_t(job)] = 0;
+    readReply(job, r);
+}
+
+bool RigCatEngine::readReply(Job job, const QByteArray &r)
+{
+    using Reader = void (RigCatEngine::*)(const QByteArray &);
+    static constexpr std::pair<Job, Reader> Readers[] = {
+        {Job::JobCheckTransmit, &RigCatEngine::AfterCheckTransmitRead},
+        {Job::JobFreq, &RigCatEngine::ParseFrequencyReply},
+        {Job::JobStatus, &RigCatEngine::AfterStatusRead},
+        {Job::JobSplitStatus, &RigCatEngine::AfterSplitStatusRead},
+        {Job::JobMode, &RigCatEngine::AfterModeRead},
+        {Job::JobSMeter, &RigCatEngine::ParseSMeterReply},
+        {Job::JobCWPitch, &RigCatEngine::ParseCWPitchReply},
+        {Job::JobCWBuffer, &RigCatEngine::ParseCWBufferReply},
+    };
+    for (const auto &[readBy, reader] : Readers) {
+        if (readBy == job) {
+            (this->*reader)(r);
+            return true;
+        }
+    }
+    return false;
 }
 
 void RigCatEngine::callHandler(Job job, const QByteArray &r)
 {
+    if (readReply(job, r))
+        return;
     switch (job) {
-    case Job::JobCheckTransmit:
-        AfterCheckTransmitRead(r);
-        break;
     case Job::JobInit:
         AfterInitRead0(r);
         SetPollInterval();
-        break;
-    case Job::JobFreq:
-        ParseFrequencyReply(r);
-        break;
-    case Job::JobStatus:
-        AfterStatusRead(r);
-        break;
-    case Job::JobSplitStatus:
-        AfterSplitStatusRead(r);
-        break;
-    case Job::JobMode:
-        AfterModeRead(r);
-        break;
-    case Job::JobSMeter:
-        ParseSMeterReply(r);
-        break;
-    case Job::JobCWPitch:
-        ParseCWPitchReply(r);
-        break;
-    case Job::JobCWBuffer:
-        ParseCWBufferReply(r);
         break;
     case Job::JobCATCWBuffer:
         if (!r.isEmpty()) {
@@ -885,20 +866,27 @@ void RigCatEngine::AfterStatusRead(const QByteArray &reply)
     continueExchange(PollStage::Status, rig);
 }
 
-void RigCatEngine::AfterSplitStatusRead(const QByteArray &reply)
+bool RigCatEngine::acceptReading(PollStage stage, const RigContext &rig, const RigReading &r,
+                                 const QByteArray &reply)
 {
-    TavrixState &s = state();
-    const RigContext rig = context();
-    const RigReading r = parseSplitStatusReply(rig, reply);
     noteReading(r, reply);
     if (!r.usable) {
-        s.bRigBusy = false;
-        return;
+        state().bRigBusy = false;
+        return false;
     }
-    for (const QString &line : rig.protocol().replyTrace(PollStage::SplitStatus, reply, r))
+    for (const QString &line : rig.protocol().replyTrace(stage, reply, r))
         trace(line);
+    return true;
+}
+
+void RigCatEngine::AfterSplitStatusRead(const QByteArray &reply)
+{
+    const RigContext rig = context();
+    const RigReading r = parseSplitStatusReply(rig, reply);
+    if (!acceptReading(PollStage::SplitStatus, rig, r, reply))
+        return;
     if (r.splitState) {
-        s.SplitActive = *r.splitState == 1;
+        state().SplitActive = *r.splitState == 1;
         server().ReportSplitState(qint16(*r.splitState));
     }
     if (r.modeCode)
@@ -908,16 +896,10 @@ void RigCatEngine::AfterSplitStatusRead(const QByteArray &reply)
 
 void RigCatEngine::AfterModeRead(const QByteArray &reply)
 {
-    TavrixState &s = state();
     const RigContext rig = context();
     const RigReading r = parseModeReply(rig, reply);
-    noteReading(r, reply);
-    if (!r.usable) {
-        s.bRigBusy = false;
+    if (!acceptReading(PollStage::Mode, rig, r, reply))
         return;
-    }
-    for (const QString &line : rig.protocol().replyTrace(PollStage::Mode, reply, r))
-        trace(line);
     if (r.modeCode)
         reportMode(*r.modeCode);
     // A mode reply that carries the split state.
@@ -969,7 +951,7 @@ qint16 RigCatEngine::fGetSMeter()
         s.bRigBusy = false;
         return 0;
     }
-    if (rig.family == 6 || rig.family == 8 || rig.family == 22)
+    if (rig.caps().tracesBusyOnSignalQuery)
         trace(QStringLiteral("bRigBusy in fGetSMeter: ") + boolText(s.bRigBusy));
     sendNext(Job::JobSMeter, q.command, QString::fromLatin1(rig.protocol().traits().sMeterLabel),
              q.replyLength);
@@ -1089,23 +1071,7 @@ void RigCatEngine::busyTick(const RigContext &rig)
                 fGetFreq();
                 return;
             }
-            switch (*m_answeredStage) {
-            case PollStage::Frequency:
-                ParseFrequencyReply({});
-                break;
-            case PollStage::Status:
-                AfterStatusRead({});
-                break;
-            case PollStage::Mode:
-                AfterModeRead({});
-                break;
-            case PollStage::SplitStatus:
-                AfterSplitStatusRead({});
-                break;
-            default:
-                ParseSMeterReply({});
-                break;
-            }
+            readReply(jobOf(*m_answeredStage), {});
         }
         break;
     case BusyRecovery::Reset:

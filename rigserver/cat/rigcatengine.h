@@ -126,6 +126,9 @@ private:
     void route(const ReplyFramer::Reply &reply);
     void routeByPrefix(const QByteArray &reply);
     void callHandler(Job job, const QByteArray &reply);
+    // The reader of a reply to `job`, where it has one of its own; false
+    // where it has none.
+    bool readReply(Job job, const QByteArray &reply);
     void AfterInitRead0(const QByteArray &reply);
     void AfterCheckTransmitRead(const QByteArray &reply);
     void ParseFrequencyReply(const QByteArray &reply);
@@ -141,6 +144,10 @@ private:
     void onSequenceStep(Job job, const QByteArray &reply);
     void continueExchange(PollStage done, const RigContext &rig);
     void noteReading(const RigReading &reading, const QByteArray &reply);
+    // A split-status or mode reading noted and traced; false, with the poll
+    // no longer busy, when the reply is of no use.
+    bool acceptReading(PollStage stage, const RigContext &rig, const RigReading &reading,
+                       const QByteArray &reply);
     void reportKeepingExchange(qint16 fault);
     void busyTick(const RigContext &rig);
 

@@ -1,6 +1,33 @@
 #include "rigserver/cat/rigport.h"
 
+#include <utility>
+
 namespace tavrix {
+
+namespace {
+
+constexpr std::pair<const char *, QSerialPort::Parity> ParityLetters[] = {
+    {"N", QSerialPort::NoParity},   {"E", QSerialPort::EvenParity},  {"O", QSerialPort::OddParity},
+    {"M", QSerialPort::MarkParity}, {"S", QSerialPort::SpaceParity},
+};
+
+constexpr std::pair<const char *, QSerialPort::StopBits> StopBitTexts[] = {
+    {"1", QSerialPort::OneStop},
+    {"2", QSerialPort::TwoStop},
+    {"1.5", QSerialPort::OneAndHalfStop},
+};
+
+// The value the table gives `text`; none for a text it does not hold.
+template <typename T, size_t N>
+std::optional<T> textValue(const std::pair<const char *, T> (&table)[N], const QString &text)
+{
+    for (const auto &[key, value] : table)
+        if (text == QLatin1String(key))
+            return value;
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<PortSettings> parsePortSettings(const QString &text)
 {
@@ -12,32 +39,18 @@ std::optional<PortSettings> parsePortSettings(const QString &text)
     settings.baudRate = parts[0].trimmed().toInt(&ok);
     if (!ok || settings.baudRate <= 0)
         return std::nullopt;
-    const QString parity = parts[1].trimmed().toUpper();
-    if (parity == QLatin1String("N"))
-        settings.parity = QSerialPort::NoParity;
-    else if (parity == QLatin1String("E"))
-        settings.parity = QSerialPort::EvenParity;
-    else if (parity == QLatin1String("O"))
-        settings.parity = QSerialPort::OddParity;
-    else if (parity == QLatin1String("M"))
-        settings.parity = QSerialPort::MarkParity;
-    else if (parity == QLatin1String("S"))
-        settings.parity = QSerialPort::SpaceParity;
-    else
+    const auto parity = textValue(ParityLetters, parts[1].trimmed().toUpper());
+    if (!parity)
         return std::nullopt;
+    settings.parity = *parity;
     const int bits = parts[2].trimmed().toInt(&ok);
     if (!ok || bits < 5 || bits > 8)
         return std::nullopt;
     settings.dataBits = QSerialPort::DataBits(bits);
-    const QString stop = parts[3].trimmed();
-    if (stop == QLatin1String("1"))
-        settings.stopBits = QSerialPort::OneStop;
-    else if (stop == QLatin1String("2"))
-        settings.stopBits = QSerialPort::TwoStop;
-    else if (stop == QLatin1String("1.5"))
-        settings.stopBits = QSerialPort::OneAndHalfStop;
-    else
+    const auto stop = textValue(StopBitTexts, parts[3].trimmed());
+    if (!stop)
         return std::nullopt;
+    settings.stopBits = *stop;
     return settings;
 }
 

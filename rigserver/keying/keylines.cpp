@@ -34,39 +34,44 @@ quint8 KeyLines::keyingMask(const QString &port) const
     return quint8(ParallelKeyUpBit | ParallelPttBit | (shared ? 0 : ParallelAlwaysBit));
 }
 
-void KeyLines::writeParallelKey(const QString &port, bool down)
+void KeyLines::writeParallel(const QString &port, bool keyIsDown, bool ptt)
 {
     if (lptNumber(port) == 0)
         return;
-    const quint8 bits = quint8(ParallelAlwaysBit | (m_pttOnCwPort ? ParallelPttBit : 0) |
-                               (down ? 0 : ParallelKeyUpBit));
+    const quint8 bits =
+        quint8(ParallelAlwaysBit | (ptt ? ParallelPttBit : 0) | (keyIsDown ? 0 : ParallelKeyUpBit));
     if (!m_hw.writeParallel(port, keyingMask(port), bits))
         m_hw.trace(QStringLiteral("Parallel port write failed: ") + port);
 }
 
+void KeyLines::writeParallelKey(const QString &port, bool down)
+{
+    writeParallel(port, down, m_pttOnCwPort);
+}
+
 void KeyLines::writeParallelPtt(const QString &port, bool on)
 {
-    if (lptNumber(port) == 0)
-        return;
-    const quint8 bits = quint8(ParallelAlwaysBit | (on ? ParallelPttBit : 0) |
-                               (m_keyDownOnPttPort ? 0 : ParallelKeyUpBit));
-    if (!m_hw.writeParallel(port, keyingMask(port), bits))
-        m_hw.trace(QStringLiteral("Parallel port write failed: ") + port);
+    writeParallel(port, m_keyDownOnPttPort, on);
+}
+
+void KeyLines::switchCwLine(bool down)
+{
+    if (config.cwParallel) {
+        m_keyDownOnPttPort = down && config.cwPort == config.pttPort;
+        writeParallelKey(config.cwPort, down);
+    } else if (config.cwOnRigPort) {
+        if (config.rigLinesAllowed)
+            m_hw.setLine(LinePort::Rig, cwLine(), down);
+    } else {
+        m_hw.setLine(LinePort::CW, cwLine(), down);
+    }
 }
 
 qint16 KeyLines::keyDown()
 {
     switch (config.keyerType) {
     case 0:
-        if (config.cwParallel) {
-            m_keyDownOnPttPort = config.cwPort == config.pttPort;
-            writeParallelKey(config.cwPort, true);
-        } else if (config.cwOnRigPort) {
-            if (config.rigLinesAllowed)
-                m_hw.setLine(LinePort::Rig, cwLine(), true);
-        } else {
-            m_hw.setLine(LinePort::CW, cwLine(), true);
-        }
+        switchCwLine(true);
         return 0;
     case 1:
         if (!config.winKeyerOpen)
@@ -84,15 +89,7 @@ qint16 KeyLines::keyUp()
 {
     switch (config.keyerType) {
     case 0:
-        if (config.cwParallel) {
-            m_keyDownOnPttPort = false;
-            writeParallelKey(config.cwPort, false);
-        } else if (config.cwOnRigPort) {
-            if (config.rigLinesAllowed)
-                m_hw.setLine(LinePort::Rig, cwLine(), false);
-        } else {
-            m_hw.setLine(LinePort::CW, cwLine(), false);
-        }
+        switchCwLine(false);
         break;
     case 1:
         if (clearQueue)

@@ -68,9 +68,13 @@ public:
     bool pttOnCwPort() const { return m_pttOnCwPort; }
 
 private:
+    // The keying and PTT bits of a parallel port; nothing for another port.
+    void writeParallel(const QString &port, bool keyIsDown, bool ptt);
     void writeParallelKey(const QString &port, bool down);
     void writeParallelPtt(const QString &port, bool on);
     quint8 keyingMask(const QString &port) const;
+    // The CW line, on the port the set-up keys it on.
+    void switchCwLine(bool down);
     Line cwLine() const;
     Line pttLine() const;
 

@@ -148,6 +148,25 @@ TEST(RigCatalogue, FamiliesHoldTheirModels)
     }
 }
 
+// The Kenwood and Elecraft models of the older text protocols trace the busy
+// flag as their S-meter is asked; no other model does.
+TEST(RigCatalogue, BusyTraceOnSignalQueryBelongsToItsModels)
+{
+    const QStringList tracing = {QStringLiteral("TS-870"),     QStringLiteral("K2"),
+                                 QStringLiteral("TS-850/950"), QStringLiteral("TS-570"),
+                                 QStringLiteral("K3 Dual Rx"), QStringLiteral("K3/KX3"),
+                                 QStringLiteral("K3"),         QStringLiteral("Velorin VP")};
+    int count = 0;
+    for (int row = 1; row <= cat::RigModelCount; ++row) {
+        const cat::RigCaps &caps = cat::rigCapsAt(row);
+        const bool expected = tracing.contains(QString::fromLatin1(caps.model));
+        EXPECT_EQ(caps.tracesBusyOnSignalQuery, expected) << caps.model;
+        count += caps.tracesBusyOnSignalQuery;
+    }
+    EXPECT_EQ(count, tracing.size());
+    EXPECT_FALSE(cat::noRigCaps().tracesBusyOnSignalQuery);
+}
+
 TEST(RigMakers, NamesCountsAndOutOfRangeAnswers)
 {
     EXPECT_EQ(countModels(rigManufacturer), 12);

@@ -76,32 +76,14 @@ void GrabList::add(const QString &call)
 
 WorkedBeforeFilter WorkedBeforeFilter::FromMode(qint32 mode)
 {
+    // The odd modes up to 15 carry the filters as bits: 2 not confirmed,
+    // 4 this log, 8 this band. Any other mode filters nothing.
     WorkedBeforeFilter f;
-    switch (mode) {
-    case 3:
-        f.notConfirmed = true;
-        break;
-    case 5:
-        f.currentLog = true;
-        break;
-    case 7:
-        f.notConfirmed = f.currentLog = true;
-        break;
-    case 9:
-        f.thisBand = true;
-        break;
-    case 11:
-        f.notConfirmed = f.thisBand = true;
-        break;
-    case 13:
-        f.currentLog = f.thisBand = true;
-        break;
-    case 15:
-        f.notConfirmed = f.currentLog = f.thisBand = true;
-        break;
-    default:
-        break;
-    }
+    if (mode < 1 || mode > 15 || mode % 2 == 0)
+        return f;
+    f.notConfirmed = (mode & 2) != 0;
+    f.currentLog = (mode & 4) != 0;
+    f.thisBand = (mode & 8) != 0;
     return f;
 }
 

@@ -6,6 +6,7 @@
 #include <QMediaDevices>
 #include <QRegularExpression>
 #include <cmath>
+#include <iterator>
 
 namespace velorin::modes::psk {
 
@@ -126,18 +127,10 @@ std::optional<int> TransmitStateOf(const QString &trxStatus)
 
 QString TransmitCaption(int state)
 {
-    switch (state) {
-    case 0:
-        return QStringLiteral("TX");
-    case 1:
-        return QStringLiteral("RX");
-    case 2:
-        return QStringLiteral("ReqRX");
-    case 3:
-        return QStringLiteral("Wait");
-    default:
+    static const char *const Captions[] = {"TX", "RX", "ReqRX", "Wait"};
+    if (state < 0 || state >= int(std::size(Captions)))
         return QStringLiteral("Tone");
-    }
+    return QString::fromLatin1(Captions[state]);
 }
 
 std::optional<int> SignalToNoise(const QString &status1)

@@ -54,6 +54,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace velorin::modes::psk {
 
@@ -73,6 +74,30 @@ QAction *Command(QMenu *menu, int id, const QString &caption)
     a->setProperty("commandId", id);
     a->setObjectName(QStringLiteral("Command%1").arg(id));
     return a;
+}
+
+// A menu's commands in their order; id 0 stands for a separator.
+struct MenuCommand
+{
+    int id;
+    const char *caption;
+};
+
+void AddCommands(QMenu *menu, std::initializer_list<MenuCommand> commands)
+{
+    for (const MenuCommand &c : commands) {
+        if (c.id == 0)
+            menu->addSeparator();
+        else
+            Command(menu, c.id, QString::fromLatin1(c.caption));
+    }
+}
+
+// Lays `widgets` into `row` in their order.
+void AddAll(QBoxLayout *row, std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *w : widgets)
+        row->addWidget(w);
 }
 
 // A panel's two rows of controls, close together.
@@ -170,14 +195,11 @@ void Form401::buildControls()
     CBSpeed->setCurrentIndex(int(PskSpeedTexts().indexOf(QStringLiteral("31.25"))));
     BtnAFC = button(m_controls, QStringLiteral("BtnAFC"), QStringLiteral("AFC"), true);
     BtnNET = button(m_controls, QStringLiteral("BtnNET"), QStringLiteral("NET"), true);
-    row->addWidget(CBMode);
-    row->addWidget(CBSpeed);
-    row->addWidget(new QLabel(QStringLiteral("RX"), m_controls));
-    row->addWidget(CBRX);
-    row->addWidget(new QLabel(QStringLiteral("TX"), m_controls));
-    row->addWidget(CBTX);
-    row->addWidget(BtnAFC);
-    row->addWidget(BtnNET);
+    const auto label = [](const char *text, QWidget *parent) {
+        return new QLabel(QString::fromLatin1(text), parent);
+    };
+    AddAll(row, {CBMode, CBSpeed, label("RX", m_controls), CBRX, label("TX", m_controls), CBTX,
+                 BtnAFC, BtnNET});
     const QStringList filters{QStringLiteral("Wide"), QStringLiteral("Med"), QStringLiteral("Nrw"),
                               QStringLiteral("X-Nrw")};
     const QStringList views{QStringLiteral("FFT"), QStringLiteral("WF"), QStringLiteral("SYN"),
@@ -199,9 +221,7 @@ void Form401::buildControls()
     BtnTX1 = button(m_controls, QStringLiteral("BtnTX1"), QStringLiteral("TX"), true);
     BtnTXOFF = button(m_controls, QStringLiteral("BtnTXOFF"), QStringLiteral("TX OFF"), false);
     BtnCW = button(m_controls, QStringLiteral("BtnCW"), QStringLiteral("CW ID"), false);
-    row->addWidget(BtnTX1);
-    row->addWidget(BtnTXOFF);
-    row->addWidget(BtnCW);
+    AddAll(row, {BtnTX1, BtnTXOFF, BtnCW});
     LSN = new QLabel(QStringLiteral("S/N="), m_controls);
     LSN->setObjectName(QStringLiteral("LSN"));
     row2->addWidget(LSN);
@@ -262,19 +282,10 @@ void Form401::buildControls()
     PushButton111 =
         button(m_contact, QStringLiteral("PushButton111"), QStringLiteral("Clear"), false);
     PushButton1 = button(m_contact, QStringLiteral("PushButton1"), QStringLiteral("Log"), false);
-    form->addWidget(ComboBox1);
-    form->addWidget(PushButton3);
-    form->addWidget(new QLabel(QStringLiteral("Name"), m_contact));
-    form->addWidget(FlatEdit2);
-    form->addWidget(new QLabel(QStringLiteral("QTH"), m_contact));
-    form->addWidget(FlatEdit1);
-    form->addWidget(PushButton2);
-    form2->addWidget(new QLabel(QStringLiteral("His"), m_contact));
-    form2->addWidget(ComboBox3);
-    form2->addWidget(new QLabel(QStringLiteral("My RST"), m_contact));
-    form2->addWidget(ComboBox2);
-    form2->addWidget(PushButton111);
-    form2->addWidget(PushButton1);
+    AddAll(form, {ComboBox1, PushButton3, label("Name", m_contact), FlatEdit2,
+                  label("QTH", m_contact), FlatEdit1, PushButton2});
+    AddAll(form2, {label("His", m_contact), ComboBox3, label("My RST", m_contact), ComboBox2,
+                   PushButton111, PushButton1});
     form2->addStretch();
     for (QPushButton *b : m_contact->findChildren<QPushButton *>())
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
@@ -365,39 +376,33 @@ void Form401::buildControls()
 void Form401::buildCommandBars()
 {
     QMenu *file = m_menus->addMenu(QStringLiteral("&File"));
-    Command(file, 1056, QStringLiteral("Send &File..."));
-    Command(file, 1064, QStringLiteral("&Paste"));
-    file->addSeparator();
-    Command(file, 1057, QStringLiteral("&Close"));
+    AddCommands(file, {{1056, "Send &File..."}, {1064, "&Paste"}, {0, ""}, {1057, "&Close"}});
     QMenu *macros = m_menus->addMenu(QStringLiteral("&Macros"));
     for (int n = 1; n <= 16; ++n) {
         Command(macros, EditMacroCommand(n),
                 QStringLiteral("Edit ") + MacroCaptionPrefix(n).trimmed());
     }
     QMenu *view = m_menus->addMenu(QStringLiteral("&View"));
-    Command(view, 1087, QStringLiteral("FFT"));
-    Command(view, 1086, QStringLiteral("Waterfall"));
-    Command(view, 1089, QStringLiteral("SYN"));
-    Command(view, 1088, QStringLiteral("WAV"));
+    AddCommands(view, {{1087, "FFT"}, {1086, "Waterfall"}, {1089, "SYN"}, {1088, "WAV"}});
     QMenu *settings = m_menus->addMenu(QStringLiteral("&Settings"));
-    Command(settings, 1065, QStringLiteral("Station Settings..."));
-    Command(settings, 1070, QStringLiteral("Colors and Fonts..."));
-    Command(settings, 1090, QStringLiteral("MMVARI Settings..."));
-    settings->addSeparator();
-    Command(settings, 1091, QStringLiteral("Switch to RTTY"));
+    AddCommands(settings, {{1065, "Station Settings..."},
+                           {1070, "Colors and Fonts..."},
+                           {1090, "MMVARI Settings..."},
+                           {0, ""},
+                           {1091, "Switch to RTTY"}});
     m_popup = new QMenu(this);
-    Command(m_popup, 1093, QStringLiteral("Name"));
-    Command(m_popup, 1094, QStringLiteral("QTH"));
-    Command(m_popup, 1095, QStringLiteral("Comment"));
-    Command(m_popup, 1096, QStringLiteral("Focus Call"));
-    Command(m_popup, 1097, QStringLiteral("My RST"));
-    m_popup->addSeparator();
-    Command(m_popup, 1098, QStringLiteral("Add to My RST"));
-    Command(m_popup, 1099, QStringLiteral("Add to Name"));
-    Command(m_popup, 1100, QStringLiteral("Add to Comment"));
-    Command(m_popup, 1101, QStringLiteral("Add to QTH"));
-    m_popup->addSeparator();
-    Command(m_popup, 1102, QStringLiteral("Copy"));
+    AddCommands(m_popup, {{1093, "Name"},
+                          {1094, "QTH"},
+                          {1095, "Comment"},
+                          {1096, "Focus Call"},
+                          {1097, "My RST"},
+                          {0, ""},
+                          {1098, "Add to My RST"},
+                          {1099, "Add to Name"},
+                          {1100, "Add to Comment"},
+                          {1101, "Add to QTH"},
+                          {0, ""},
+                          {1102, "Copy"}});
     const auto wire = [this](QMenu *menu) {
         connect(menu, &QMenu::triggered, this,
                 [this](QAction *a) { runCommand(a->property("commandId").toInt()); });

@@ -13,16 +13,9 @@ int Nearest(double x)
 
 QString DemodTypeCaption(qint32 word)
 {
-    switch (word & MmttySwitch::TypeMask) {
-    case 0:
-        return QStringLiteral("IIR");
-    case 1:
-        return QStringLiteral("FIR");
-    case 2:
-        return QStringLiteral("PLL");
-    default:
-        return QStringLiteral("???");
-    }
+    // The two type bits; the fourth value names no demodulator.
+    static const char *const Captions[] = {"IIR", "FIR", "PLL", "???"};
+    return QString::fromLatin1(Captions[word & MmttySwitch::TypeMask]);
 }
 
 qint32 NextDemodType(qint32 word)

@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace velorin::radio::tuner {
@@ -39,6 +40,15 @@ QString TimeServerName(const Globals &g)
 }
 
 namespace {
+
+// A tool of the window's bars: its object name, caption and tooltip.
+struct ToolSpec
+{
+    const char *name;
+    const char *caption;
+    const char *tip;
+    bool checkable;
+};
 
 const QString PointerName = QStringLiteral("bmpPointer");
 const QString MarkerAttributes = QStringLiteral("Transparent=1;ObjectBorder=0;Mask=0");
@@ -236,29 +246,28 @@ void TunerWindow::buildToolbars()
             a->setToolTip(tip);
         return a;
     };
+    auto addTools = [&addTool](QToolBar *b, std::initializer_list<ToolSpec> tools) {
+        for (const ToolSpec &t : tools)
+            addTool(b, QLatin1String(t.name), QLatin1String(t.caption), QLatin1String(t.tip),
+                    t.checkable);
+    };
     padKeyPad = bar("padKeyPad", "Band");
     for (const BandPad &p : BandPads())
         addTool(padKeyPad, QLatin1String(p.tool), QLatin1String(p.caption),
                 QLatin1String(p.tooltip), true);
     padSplit = bar("padSplit", "Split");
-    addTool(padSplit, QStringLiteral("splitNone"), QStringLiteral("None"),
-            QStringLiteral("No split"), true);
-    addTool(padSplit, QStringLiteral("splitM1"), QStringLiteral("-1 kHz"),
-            QStringLiteral("Sub VFO 1 kHz below Main"), false);
-    addTool(padSplit, QStringLiteral("splitZero"), QStringLiteral("Zero"),
-            QStringLiteral("Split with Sub equal to Main Frequency"), false);
-    addTool(padSplit, QStringLiteral("splitP1"), QStringLiteral("+1 kHz"),
-            QStringLiteral("Sub VFO 1 kHz above Main"), false);
+    addTools(padSplit, {{"splitNone", "None", "No split", true},
+                        {"splitM1", "-1 kHz", "Sub VFO 1 kHz below Main", false},
+                        {"splitZero", "Zero", "Split with Sub equal to Main Frequency", false},
+                        {"splitP1", "+1 kHz", "Sub VFO 1 kHz above Main", false}});
     padMode = bar("padMode", "Mode");
-    const char *modes[][3] = {{"padLSBx", "LSB", "Lower Sideband"},
-                              {"padUSBx", "USB", "Upper Sideband"},
-                              {"padCW", "CW", "Morse Code"},
-                              {"padRTTY", "RTTY", "Radio Teletype"},
-                              {"padAM", "AM", "Amplitude Modulation"},
-                              {"padFM", "FM", "Frequency Modulation"},
-                              {"padPKT", "PKT", "Packet"}};
-    for (const auto &m : modes)
-        addTool(padMode, QLatin1String(m[0]), QLatin1String(m[1]), QLatin1String(m[2]), true);
+    addTools(padMode, {{"padLSBx", "LSB", "Lower Sideband", true},
+                       {"padUSBx", "USB", "Upper Sideband", true},
+                       {"padCW", "CW", "Morse Code", true},
+                       {"padRTTY", "RTTY", "Radio Teletype", true},
+                       {"padAM", "AM", "Amplitude Modulation", true},
+                       {"padFM", "FM", "Frequency Modulation", true},
+                       {"padPKT", "PKT", "Packet", true}});
     for (QToolBar *b : {padKeyPad, padSplit, padMode}) {
         connect(b, &QToolBar::actionTriggered, this,
                 [this](QAction *a) { keypadCommand(a->objectName()); });
@@ -273,27 +282,19 @@ void TunerWindow::buildToolbars()
     }
     ActiveBar2 = new QToolBar(m_area);
     ActiveBar2->setObjectName(QStringLiteral("ActiveBar2"));
-    addTool(ActiveBar2, QStringLiteral("cHamBands"), QStringLiteral("Ham Bands"),
-            QStringLiteral("Show ham bands (red line)"), true);
-    addTool(ActiveBar2, QStringLiteral("cBroadcast"), QStringLiteral("Broadcast"),
-            QStringLiteral("Show broadcast bands (green line)"), true);
-    addTool(ActiveBar2, QStringLiteral("cAll"), QStringLiteral("All"),
-            QStringLiteral("Show all markers"), false);
-    addTool(ActiveBar2, QStringLiteral("cWWV"), QStringLiteral("WWV"),
-            QStringLiteral("Show WWV stations (yellow clocks)"), true);
-    addTool(ActiveBar2, QStringLiteral("cBeacons"), QStringLiteral("Beacons"),
-            QStringLiteral("Show DX beacons (yellow markers)"), true);
-    addTool(ActiveBar2, QStringLiteral("cClear"), QStringLiteral("Clear"),
-            QStringLiteral("Remove all markers"), false);
+    addTools(ActiveBar2, {{"cHamBands", "Ham Bands", "Show ham bands (red line)", true},
+                          {"cBroadcast", "Broadcast", "Show broadcast bands (green line)", true},
+                          {"cAll", "All", "Show all markers", false},
+                          {"cWWV", "WWV", "Show WWV stations (yellow clocks)", true},
+                          {"cBeacons", "Beacons", "Show DX beacons (yellow markers)", true},
+                          {"cClear", "Clear", "Remove all markers", false}});
     ActiveBar2->setOrientation(Qt::Vertical);
     connect(ActiveBar2, &QToolBar::actionTriggered, this,
             [this](QAction *a) { overlayTool(a->objectName()); });
     ActiveBar3 = new QToolBar(m_area);
     ActiveBar3->setObjectName(QStringLiteral("ActiveBar3"));
-    addTool(ActiveBar3, QStringLiteral("cUp"), QStringLiteral("Up"),
-            QStringLiteral("Go to next higher band"), false);
-    addTool(ActiveBar3, QStringLiteral("cDown"), QStringLiteral("Down"),
-            QStringLiteral("Go to next lower band"), false);
+    addTools(ActiveBar3, {{"cUp", "Up", "Go to next higher band", false},
+                          {"cDown", "Down", "Go to next lower band", false}});
     connect(ActiveBar3, &QToolBar::actionTriggered, this,
             [this](QAction *a) { bandStep(a->objectName()); });
     puRightMenu = new QMenu(QStringLiteral("Context Menu"), this);

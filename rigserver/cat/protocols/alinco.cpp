@@ -10,10 +10,10 @@ namespace {
 
 using C = AlincoClass;
 
-class Alinco final : public CatProtocol
+class Alinco final : public ClassProtocol<C>
 {
 public:
-    explicit Alinco(C radios) : m_radios(radios)
+    explicit Alinco(C radios) : ClassProtocol(radios)
     {
         CatTraits &t = m_traits;
         t.framing = ReplyFraming::Text;
@@ -29,8 +29,6 @@ public:
             t.badAnswerTrace = "Alinco bad data after ";
         }
     }
-
-    const CatTraits &traits() const override { return m_traits; }
 
     InitPlan initSequence(const RigContext &, bool) const override
     {
@@ -257,17 +255,13 @@ public:
 
 private:
     bool dx77() const { return m_radios == C::Dx77; }
-
-    C m_radios;
-    CatTraits m_traits;
 };
 
 } // namespace
 
 const CatProtocol &alinco(AlincoClass radios)
 {
-    static const Alinco protocols[] = {Alinco(C::Dx77), Alinco(C::DxSr8)};
-    return protocols[int(radios)];
+    return protocolOfClass<Alinco, C::Dx77, C::DxSr8>(radios);
 }
 
 } // namespace tavrix::cat::protocols

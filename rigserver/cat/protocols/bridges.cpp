@@ -12,10 +12,10 @@ using C = BridgeClass;
 constexpr WidenColumn HamRadioDeluxeDigits{
     {{2, 6}, {1, 6}, AsIs, {1, 3}, {2, 1}, {1, 1}, {0, 1}, {0, 1}, AsIs}, 8};
 
-class Bridge final : public CatProtocol
+class Bridge final : public ClassProtocol<C>
 {
 public:
-    explicit Bridge(C radios) : m_radios(radios)
+    explicit Bridge(C radios) : ClassProtocol(radios)
     {
         CatTraits &t = m_traits;
         t.framing = ReplyFraming::Text;
@@ -39,8 +39,6 @@ public:
             break;
         }
     }
-
-    const CatTraits &traits() const override { return m_traits; }
 
     InitPlan initSequence(const RigContext &, bool) const override
     {
@@ -74,19 +72,14 @@ public:
         // Reading the files leaves the poll busy a few ticks on purpose.
         return m_radios == C::PegasusFiles ? BusyRecovery::Silent : BusyRecovery::Reset;
     }
-
-private:
-    C m_radios;
-    CatTraits m_traits;
 };
 
 } // namespace
 
 const CatProtocol &bridge(BridgeClass radios)
 {
-    static const Bridge protocols[] = {Bridge(C::Keypad), Bridge(C::PegasusFiles),
-                                       Bridge(C::HamRadioDeluxe), Bridge(C::Fldigi)};
-    return protocols[int(radios)];
+    return protocolOfClass<Bridge, C::Keypad, C::PegasusFiles, C::HamRadioDeluxe, C::Fldigi>(
+        radios);
 }
 
 } // namespace tavrix::cat::protocols

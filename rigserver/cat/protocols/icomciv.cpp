@@ -82,10 +82,10 @@ QByteArray civFrequencyField(qint32 frequency)
            packedDigits(d[4], d[5]) + packedDigits(d[2], d[3]) + packedDigits(d[0], d[1]);
 }
 
-class IcomCiv final : public CatProtocol
+class IcomCiv final : public ClassProtocol<C>
 {
 public:
-    explicit IcomCiv(C radios) : m_radios(radios)
+    explicit IcomCiv(C radios) : ClassProtocol(radios)
     {
         CatTraits &t = m_traits;
         t.framing = ReplyFraming::Civ;
@@ -98,8 +98,6 @@ public:
         t.pttAnswer.awaited = true;
         t.splitDelivery = SplitDelivery::Acknowledged;
     }
-
-    const CatTraits &traits() const override { return m_traits; }
 
     QByteArray replyTerminator() const override { return QByteArray(1, char(0xFD)); }
 
@@ -266,8 +264,7 @@ public:
             if (bwChoices.isEmpty())
                 bwChoices = QStringLiteral("2121");
             auto choice = [&bwChoices](int position) {
-                const QChar c = bwChoices.size() >= position ? bwChoices.at(position - 1) : QChar();
-                return c.isDigit() ? c.digitValue() : 0;
+                return bandwidthChoice(bwChoices, position);
             };
             if (modeCode == 0 || modeCode == 1)
                 return {{civ(rig, {0x06, modeCode, choice(wide ? 4 : 3)}), label}};
@@ -312,16 +309,8 @@ public:
 
     QString decodeRigMode(const RigContext &, int code, const QString &, qint32) const override
     {
-        switch (code) {
-        case 17:
-            return QStringLiteral("dv");
-        case 18:
-            return QStringLiteral("psk");
-        case 19:
-            return QStringLiteral("pskr");
-        default:
-            return commonModeName(code);
-        }
+        const QString own = codedModeName(code, {{17, "dv"}, {18, "psk"}, {19, "pskr"}});
+        return own.isEmpty() ? commonModeName(code) : own;
     }
 
     FrequencyQuery sMeterQuery(const RigContext &rig) const override
@@ -429,18 +418,13 @@ public:
 private:
     // The radios with PTT, split state and meter commands.
     bool newer() const { return m_radios == C::Generic || m_radios == C::Ic756Pro; }
-
-    C m_radios;
-    CatTraits m_traits;
 };
 
 } // namespace
 
 const CatProtocol &icomCiv(IcomClass radios)
 {
-    static const IcomCiv protocols[] = {IcomCiv(C::Generic), IcomCiv(C::Ic756Pro),
-                                        IcomCiv(C::Older), IcomCiv(C::Ic781)};
-    return protocols[int(radios)];
+    return protocolOfClass<IcomCiv, C::Generic, C::Ic756Pro, C::Older, C::Ic781>(radios);
 }
 
 } // namespace protocols

@@ -18,10 +18,10 @@ namespace {
 
 using C = KenwoodClass;
 
-class Kenwood final : public CatProtocol
+class Kenwood final : public ClassProtocol<C>
 {
 public:
-    explicit Kenwood(C radios) : m_radios(radios)
+    explicit Kenwood(C radios) : ClassProtocol(radios)
     {
         CatTraits &t = m_traits;
         t.framing = ReplyFraming::Text;
@@ -32,8 +32,6 @@ public:
         t.splitResendsMode = t.splitModeWithFrequencyOnly = radios != C::Elecraft;
         t.copiesAtoB = radios == C::Elecraft;
     }
-
-    const CatTraits &traits() const override { return m_traits; }
 
     QByteArray replyTerminator() const override { return ";"; }
 
@@ -218,8 +216,7 @@ public:
             if (bwChoices.isEmpty())
                 bwChoices = QStringLiteral("1212");
             auto choice = [&bwChoices](int position) {
-                const QChar c = bwChoices.size() >= position ? bwChoices.at(position - 1) : QChar();
-                return c.isDigit() ? c.digitValue() : 0;
+                return bandwidthChoice(bwChoices, position);
             };
             const int digit = ssb ? choice(wide ? 4 : 3) : choice(wide ? 2 : 1);
             return {{"K22;FW0000" + QByteArray::number(digit) + ";K20;",
@@ -443,18 +440,13 @@ public:
 
 private:
     bool elecraft() const { return m_radios == C::Elecraft; }
-
-    C m_radios;
-    CatTraits m_traits;
 };
 
 } // namespace
 
 const CatProtocol &kenwood(KenwoodClass radios)
 {
-    static const Kenwood protocols[] = {Kenwood(C::Ts870), Kenwood(C::Ts2000), Kenwood(C::Ts440),
-                                        Kenwood(C::Ts570), Kenwood(C::Elecraft)};
-    return protocols[int(radios)];
+    return protocolOfClass<Kenwood, C::Ts870, C::Ts2000, C::Ts440, C::Ts570, C::Elecraft>(radios);
 }
 
 } // namespace protocols

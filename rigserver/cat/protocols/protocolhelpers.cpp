@@ -58,28 +58,29 @@ char digitAt(const QByteArray &digits, int i)
 
 QString commonModeName(int code)
 {
-    switch (code) {
-    case 0:
-        return QStringLiteral("lsb");
-    case 1:
-        return QStringLiteral("usb");
-    case 2:
-        return QStringLiteral("cw");
-    case 3:
-        return QStringLiteral("am");
-    case 4:
-        return QStringLiteral("fm");
-    case 5:
-        return QStringLiteral("rtty");
-    case 6:
-        return QStringLiteral("pkt");
-    case 12:
-        return QStringLiteral("cwr");
-    case 15:
-        return QStringLiteral("rttyu");
-    default:
-        return {};
-    }
+    return codedModeName(code, {{0, "lsb"},
+                                {1, "usb"},
+                                {2, "cw"},
+                                {3, "am"},
+                                {4, "fm"},
+                                {5, "rtty"},
+                                {6, "pkt"},
+                                {12, "cwr"},
+                                {15, "rttyu"}});
+}
+
+QString codedModeName(int code, std::initializer_list<CodedMode> names)
+{
+    for (const CodedMode &m : names)
+        if (m.code == code)
+            return QString::fromLatin1(m.name);
+    return {};
+}
+
+int bandwidthChoice(const QString &choices, int position)
+{
+    const QChar c = choices.size() >= position ? choices.at(position - 1) : QChar();
+    return c.isDigit() ? c.digitValue() : 0;
 }
 
 QString listedModeName(int code, std::initializer_list<const char *> names)

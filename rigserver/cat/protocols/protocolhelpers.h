@@ -5,12 +5,36 @@
 #include <initializer_list>
 #include <optional>
 
+#include "rigserver/cat/catprotocol.h"
 #include "rigserver/cat/replyparsers.h"
 #include "rigserver/cat/rigcommands.h"
 
 // Small pieces the protocol files share: command bytes, frequency digits,
 // the mode list and reply field readers.
 namespace tavrix::cat::protocols {
+
+// A protocol that serves several classes of radio: the class it was made for
+// and the traits its constructor sets.
+template <typename Class> class ClassProtocol : public CatProtocol
+{
+public:
+    const CatTraits &traits() const override { return m_traits; }
+
+protected:
+    explicit ClassProtocol(Class radios) : m_radios(radios) {}
+
+    Class m_radios;
+    CatTraits m_traits;
+};
+
+// The protocol of one class of radio, each made once; `First` and `Rest`
+// name every class in the order of their values.
+template <typename Protocol, auto First, auto... Rest>
+const CatProtocol &protocolOfClass(decltype(First) radios)
+{
+    static const Protocol protocols[] = {Protocol(First), Protocol(Rest)...};
+    return protocols[int(radios)];
+}
 
 CatWrite write(const QByteArray &bytes, const char *label, bool waitBefore = false);
 
@@ -52,6 +76,17 @@ constexpr WidenColumn HertzDigits{
 QString commonModeName(int code);
 // The name at `code` in a family's own list; empty outside it.
 QString listedModeName(int code, std::initializer_list<const char *> names);
+// A mode code and its name, for a family that numbers its modes sparsely.
+struct CodedMode
+{
+    int code;
+    const char *name;
+};
+// The name `names` gives `code`; empty for a code it does not hold.
+QString codedModeName(int code, std::initializer_list<CodedMode> names);
+// The filter the operator chose at `position` (1..) of the bandwidth
+// choices; 0 where the choices hold no digit there.
+int bandwidthChoice(const QString &choices, int position);
 // Yaesu radios report CW on the sideband the operator named.
 QString yaesuCwModeName(int code, const QString &cwSideband);
 // The CW-sideband rule of the Yaesu radios: "cus" counts as "usb", and with

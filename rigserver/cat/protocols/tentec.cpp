@@ -1,6 +1,7 @@
 #include "rigserver/cat/protocols/tentec.h"
 
 #include <cmath>
+#include <utility>
 
 #include "rigserver/cat/catbytes.h"
 #include "rigserver/cat/catprotocol.h"
@@ -22,17 +23,15 @@ QByteArray hertzBytes(quint32 hz)
     return QByteArray() + char(hz >> 24) + char(hz >> 16) + char(hz >> 8) + char(hz);
 }
 
-class TenTec final : public CatProtocol
+class TenTec final : public ClassProtocol<C>
 {
 public:
-    explicit TenTec(C radios) : m_radios(radios)
+    explicit TenTec(C radios) : ClassProtocol(radios)
     {
         m_traits.framing = ReplyFraming::Text;
         m_traits.initCheck = InitCheck::Identity;
         m_traits.routesByPrefix = radios == C::Orion;
     }
-
-    const CatTraits &traits() const override { return m_traits; }
 
     QByteArray replyTerminator() const override { return "\r"; }
 
@@ -272,19 +271,14 @@ public:
 
     std::optional<PollStage> stageOfReply(const QByteArray &reply) const override
     {
+        static constexpr std::pair<const char *, PollStage> Heads[] = {
+            {"@A", PollStage::Frequency},   {"@B", PollStage::Status}, {"@R", PollStage::Mode},
+            {"@K", PollStage::SplitStatus}, {"@S", PollStage::SMeter}, {"!Z", PollStage::End},
+        };
         const QByteArray head = reply.left(2);
-        if (head == "@A")
-            return PollStage::Frequency;
-        if (head == "@B")
-            return PollStage::Status;
-        if (head == "@R")
-            return PollStage::Mode;
-        if (head == "@K")
-            return PollStage::SplitStatus;
-        if (head == "@S")
-            return PollStage::SMeter;
-        if (head == "!Z")
-            return PollStage::End;
+        for (const auto &[text, stage] : Heads)
+            if (head == text)
+                return stage;
         return std::nullopt;
     }
 
@@ -307,17 +301,13 @@ public:
 
 private:
     bool orion() const { return m_radios == C::Orion; }
-
-    C m_radios;
-    CatTraits m_traits;
 };
 
 } // namespace
 
 const CatProtocol &tenTec(TenTecClass radios)
 {
-    static const TenTec protocols[] = {TenTec(C::Orion), TenTec(C::OmniVII)};
-    return protocols[int(radios)];
+    return protocolOfClass<TenTec, C::Orion, C::OmniVII>(radios);
 }
 
 } // namespace tavrix::cat::protocols

@@ -20,10 +20,10 @@ constexpr WidenColumn OldYaesuDigits{
 constexpr WidenColumn EarlyRomDigits{
     {{1, 5}, {0, 5}, AsIs, {1, 2}, {2, 0}, {1, 0}, AsIs, {0, 0}, AsIs}, 7};
 
-class YaesuFiveByte final : public CatProtocol
+class YaesuFiveByte final : public ClassProtocol<C>
 {
 public:
-    explicit YaesuFiveByte(C radios) : m_radios(radios)
+    explicit YaesuFiveByte(C radios) : ClassProtocol(radios)
     {
         CatTraits &t = m_traits;
         t.framing = ReplyFraming::Binary;
@@ -68,8 +68,6 @@ public:
         t.modeNamedByLastText = radios == C::Ft900;
         t.copiesAtoB = readsStatusFlags() && radios != C::Ft100 && radios != C::Ft920;
     }
-
-    const CatTraits &traits() const override { return m_traits; }
 
     InitPlan initSequence(const RigContext &, bool rigInitDone) const override
     {
@@ -612,21 +610,14 @@ private:
     {
         return m_radios == C::Ft1000mp || m_radios == C::Ft1000d || m_radios == C::Ft1000EarlyRom;
     }
-
-    C m_radios;
-    CatTraits m_traits;
 };
 
 } // namespace
 
 const CatProtocol &yaesuFiveByte(YaesuFiveByteClass radios)
 {
-    static const YaesuFiveByte protocols[] = {
-        YaesuFiveByte(C::Ft1000mp), YaesuFiveByte(C::Ft1000d), YaesuFiveByte(C::Ft1000EarlyRom),
-        YaesuFiveByte(C::Ft747),    YaesuFiveByte(C::Ft757),   YaesuFiveByte(C::Ft817),
-        YaesuFiveByte(C::Ft100),    YaesuFiveByte(C::Ft920),   YaesuFiveByte(C::Ft900),
-    };
-    return protocols[int(radios)];
+    return protocolOfClass<YaesuFiveByte, C::Ft1000mp, C::Ft1000d, C::Ft1000EarlyRom, C::Ft747,
+                           C::Ft757, C::Ft817, C::Ft100, C::Ft920, C::Ft900>(radios);
 }
 
 } // namespace tavrix::cat::protocols
