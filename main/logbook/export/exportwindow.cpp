@@ -187,20 +187,18 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     else if (format == 4)
         Option6->setChecked(true);
     Text2->setText(endDate.isEmpty() ? QStringLiteral("1-Jan-1900") : endDate);
-    if (m_g.DisplayToolTips) {
-        Command1->setToolTip(QStringLiteral("Start export process"));
-        Command2->setToolTip(QStringLiteral("Browse for export file location"));
-        Option1->setToolTip(QStringLiteral("Export current log"));
-        Option2->setToolTip(QStringLiteral("Export all logs"));
-        Option3->setToolTip(QStringLiteral("Export in ADIF format"));
-        Option5->setToolTip(QStringLiteral("Export in ADIF format"));
-        Option6->setToolTip(QStringLiteral("Export in ADIF format, then upload"));
-        Option4->setToolTip(QStringLiteral("Export in Tab delimited format"));
-        Option7->setToolTip(QStringLiteral("Export all QSO's in chosen log"));
-        Option8->setToolTip(QStringLiteral("Export all QSO's after the date specified"));
-        Option9->setToolTip(QStringLiteral("Use the Filter to determine exported QSO's"));
-        Text2->setToolTip(QStringLiteral("Starting date for Export"));
-    }
+    ShowToolTips(m_g.DisplayToolTips, {{Command1, "Start export process"},
+                                       {Command2, "Browse for export file location"},
+                                       {Option1, "Export current log"},
+                                       {Option2, "Export all logs"},
+                                       {Option3, "Export in ADIF format"},
+                                       {Option5, "Export in ADIF format"},
+                                       {Option6, "Export in ADIF format, then upload"},
+                                       {Option4, "Export in Tab delimited format"},
+                                       {Option7, "Export all QSO's in chosen log"},
+                                       {Option8, "Export all QSO's after the date specified"},
+                                       {Option9, "Use the Filter to determine exported QSO's"},
+                                       {Text2, "Starting date for Export"}});
     m_exportFile = defaultName();
     Text1->setText(m_exportFile);
     ShowTextAsToolTip(Text1, QStringLiteral("Filename to be used for export"));

@@ -93,13 +93,11 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     layout->addWidget(ProgressBar1, 5, 0, 1, 3);
 
     ShowTextAsToolTip(Text1, QStringLiteral("Name of log to import"));
-    if (g.DisplayToolTips) {
-        List1->setToolTip(QStringLiteral("List of available import formats"));
-        Command1->setToolTip(QStringLiteral("Browse for desired file"));
-        Command2->setToolTip(QStringLiteral("Start import"));
-        Combo1->setToolTip(QStringLiteral("Add imported log to this log"));
-        ProgressBar1->setToolTip(QStringLiteral("Import progress"));
-    }
+    ShowToolTips(g.DisplayToolTips, {{List1, "List of available import formats"},
+                                     {Command1, "Browse for desired file"},
+                                     {Command2, "Start import"},
+                                     {Combo1, "Add imported log to this log"},
+                                     {ProgressBar1, "Import progress"}});
     m_logNameAtLoad = g.Log.logName();
     const QStringList names = LogNames(g.Log.path());
     Combo1->addItems(names);

@@ -9,6 +9,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/mainlogdates.h"
@@ -266,14 +267,14 @@ void Form65::Form_Load()
     ShownFocusCall.clear();
     ShownMode.clear();
     ShownBand.clear();
+    ShowToolTips(m_g.DisplayToolTips, {{m_call, "Callsign"},
+                                       {m_time, "Time"},
+                                       {m_date, "Date"},
+                                       {m_mode, "Mode"},
+                                       {m_myRst, "My RST"},
+                                       {m_hisRst, "His RST"},
+                                       {m_save, "Save this log entry"}});
     if (m_g.DisplayToolTips) {
-        m_call->setToolTip(QStringLiteral("Callsign"));
-        m_time->setToolTip(QStringLiteral("Time"));
-        m_date->setToolTip(QStringLiteral("Date"));
-        m_mode->setToolTip(QStringLiteral("Mode"));
-        m_myRst->setToolTip(QStringLiteral("My RST"));
-        m_hisRst->setToolTip(QStringLiteral("His RST"));
-        m_save->setToolTip(QStringLiteral("Save this log entry"));
         // Placeholders the save takes as empty.
         m_band->setEditText(QStringLiteral("Band"));
         m_mode->setEditText(QStringLiteral("Mode"));

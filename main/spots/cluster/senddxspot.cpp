@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/focuscall.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/windowhelpers.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -157,11 +158,9 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     m_destinations->setText(SpotDestinationText(m_g.SpotDestination));
     m_lastRx = 0;
     followRadio();
-    if (m_g.DisplayToolTips) {
-        m_call->setToolTip(QStringLiteral("DX call you wish to report"));
-        m_frequency->setToolTip(QStringLiteral("DX frequency wish to report"));
-        m_note->setToolTip(QStringLiteral("Note to be included"));
-    }
+    ShowToolTips(m_g.DisplayToolTips, {{m_call, "DX call you wish to report"},
+                                       {m_frequency, "DX frequency wish to report"},
+                                       {m_note, "Note to be included"}});
     updateSendFromFrequency();
     m_mode->setEnabled(service);
     findChild<QLabel *>(QStringLiteral("Label2"))->setEnabled(service);

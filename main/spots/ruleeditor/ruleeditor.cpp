@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/ruleeditor/actiondialogs.h"
 #include "main/spots/ruleeditor/conditiondialogs.h"
@@ -180,12 +181,10 @@ void Form11::load()
     m_lines.buildActionText();
     showDescription();
 
-    if (m_g.DisplayToolTips) {
-        m_conditions->setToolTip(QStringLiteral("List of possible conditions"));
-        m_actions->setToolTip(QStringLiteral("List of possible actions"));
-        m_text->setToolTip(QStringLiteral("Rule details"));
-        m_name->setToolTip(QStringLiteral("Rule name"));
-    }
+    ShowToolTips(m_g.DisplayToolTips, {{m_conditions, "List of possible conditions"},
+                                       {m_actions, "List of possible actions"},
+                                       {m_text, "Rule details"},
+                                       {m_name, "Rule name"}});
 }
 
 void Form11::fillLists()
