@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/assignchanged.h"
+
 #include <QObject>
 
 namespace velorin {
@@ -13,14 +15,21 @@ class AnalyzerReceiver : public QObject
     Q_OBJECT
 
 public:
-    explicit AnalyzerReceiver(QObject *parent = nullptr);
-    ~AnalyzerReceiver() override;
+    explicit AnalyzerReceiver(QObject *parent = nullptr) : QObject(parent) {}
 
     bool onReceiverA() const { return m_onReceiverA; }
-    void setOnReceiverA(bool onA);
+    void setOnReceiverA(bool onA)
+    {
+        if (AssignChanged(m_onReceiverA, onA))
+            emit receiverChanged(onA);
+    }
 
     // The spectrum window's own choice of receiver.
-    void select(bool onA);
+    void select(bool onA)
+    {
+        setOnReceiverA(onA);
+        emit selected(onA);
+    }
 
 signals:
     void receiverChanged(bool onReceiverA);

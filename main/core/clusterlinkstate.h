@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/assignchanged.h"
+
 #include <QObject>
 
 namespace velorin {
@@ -12,14 +14,21 @@ class ClusterLinkState : public QObject
     Q_OBJECT
 
 public:
-    explicit ClusterLinkState(QObject *parent = nullptr);
-    ~ClusterLinkState() override;
+    explicit ClusterLinkState(QObject *parent = nullptr) : QObject(parent) {}
 
     bool packetNodeConnected() const { return m_packetNodeConnected; }
-    void setPacketNodeConnected(bool connected);
+    void setPacketNodeConnected(bool connected)
+    {
+        if (AssignChanged(m_packetNodeConnected, connected))
+            emit packetNodeConnectedChanged(connected);
+    }
 
     bool telnetConnected() const { return m_telnetConnected; }
-    void setTelnetConnected(bool connected);
+    void setTelnetConnected(bool connected)
+    {
+        if (AssignChanged(m_telnetConnected, connected))
+            emit telnetConnectedChanged(connected);
+    }
 
 signals:
     void packetNodeConnectedChanged(bool connected);

@@ -1,5 +1,7 @@
 #include "main/core/contestserial.h"
 
+#include "main/core/assignchanged.h"
+
 #include <limits>
 
 namespace velorin {
@@ -18,10 +20,8 @@ ContestSerial::~ContestSerial() = default;
 
 void ContestSerial::set(qint32 value)
 {
-    if (value == m_value)
-        return;
-    m_value = value;
-    emit changed(m_value);
+    if (AssignChanged(m_value, value))
+        emit changed(m_value);
 }
 
 bool ContestSerial::advance()

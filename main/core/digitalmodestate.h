@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/assignchanged.h"
+
 #include <QObject>
 
 namespace velorin {
@@ -19,17 +21,24 @@ public:
         PskWindow = 2,
     };
 
-    explicit DigitalModeState(QObject *parent = nullptr);
-    ~DigitalModeState() override;
+    explicit DigitalModeState(QObject *parent = nullptr) : QObject(parent) {}
 
     // The open modem window: 0 none, 1 the RTTY window, 2 the PSK window.
     qint16 openWindow() const { return m_openWindow; }
-    void setOpenWindow(qint16 window);
+    void setOpenWindow(qint16 window)
+    {
+        if (AssignChanged(m_openWindow, window))
+            emit openWindowChanged(window);
+    }
 
     // The open modem window is the active one: its mode holds until the
     // operator tunes or picks a mode elsewhere.
     bool windowActive() const { return m_windowActive; }
-    void setWindowActive(bool active);
+    void setWindowActive(bool active)
+    {
+        if (AssignChanged(m_windowActive, active))
+            emit windowActiveChanged(active);
+    }
     // Whether the open window is `window` and the active one.
     bool activeWindowIs(Window window) const { return m_windowActive && m_openWindow == window; }
 

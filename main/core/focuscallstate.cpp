@@ -1,5 +1,7 @@
 #include "main/core/focuscallstate.h"
 
+#include "main/core/assignchanged.h"
+
 #include <utility>
 
 namespace velorin {
@@ -45,18 +47,14 @@ void FocusCallState::choose(const QString &call)
 
 void FocusCallState::setContactInProgress(bool inProgress)
 {
-    if (inProgress == m_contactInProgress)
-        return;
-    m_contactInProgress = inProgress;
-    emit contactInProgressChanged(m_contactInProgress);
+    if (AssignChanged(m_contactInProgress, inProgress))
+        emit contactInProgressChanged(m_contactInProgress);
 }
 
 void FocusCallState::setCall(const QString &call)
 {
-    if (call == m_call)
-        return;
-    m_call = call;
-    emit changed(m_call);
+    if (AssignChanged(m_call, call))
+        emit changed(m_call);
 }
 
 void FocusCallState::setSpotBandAndMode(const QString &band, const QString &mode)
@@ -73,10 +71,8 @@ void FocusCallState::setBearing(double degrees)
 
 void FocusCallState::showWorkedBefore(const QString &call)
 {
-    if (call == m_workedBeforeCall)
-        return;
-    m_workedBeforeCall = call;
-    emit workedBeforeCallChanged(m_workedBeforeCall);
+    if (AssignChanged(m_workedBeforeCall, call))
+        emit workedBeforeCallChanged(m_workedBeforeCall);
 }
 
 void FocusCallState::pickWorkedBefore(qint64 contactId, const QString &call)

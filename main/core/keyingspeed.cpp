@@ -1,5 +1,7 @@
 #include "main/core/keyingspeed.h"
 
+#include "main/core/assignchanged.h"
+
 namespace velorin {
 
 KeyingSpeed::KeyingSpeed(QObject *parent) : QObject(parent) {}
@@ -24,10 +26,8 @@ KeyingSpeed::~KeyingSpeed() = default;
 
 void KeyingSpeed::setCodeSpeed(qint16 wpm)
 {
-    if (wpm == m_codeSpeed)
-        return;
-    m_codeSpeed = wpm;
-    emit codeSpeedChanged(m_codeSpeed);
+    if (AssignChanged(m_codeSpeed, wpm))
+        emit codeSpeedChanged(m_codeSpeed);
 }
 
 void KeyingSpeed::setMessageIntervals(qint16 fast, qint16 slow)

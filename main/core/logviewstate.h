@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/assignchanged.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,32 +16,51 @@ class LogViewState : public QObject
     Q_OBJECT
 
 public:
-    explicit LogViewState(QObject *parent = nullptr);
-    ~LogViewState() override;
+    explicit LogViewState(QObject *parent = nullptr) : QObject(parent) {}
 
     // A log window is loaded.
     bool windowOpen() const { return m_windowOpen; }
-    void setWindowOpen(bool open);
+    void setWindowOpen(bool open)
+    {
+        if (AssignChanged(m_windowOpen, open))
+            emit windowOpenChanged(open);
+    }
 
     // The grid lists every contact of the log, not only those of the call
     // (the setting "LogAllContacts" keeps it between runs).
     bool allContacts() const { return m_allContacts; }
-    void setAllContacts(bool all);
+    void setAllContacts(bool all)
+    {
+        if (AssignChanged(m_allContacts, all))
+            emit allContactsChanged(all);
+    }
 
     // The grid's order as shown, without the table's name ("call DESC"):
     // printed logs follow it.
     const QString &gridOrder() const { return m_gridOrder; }
-    void setGridOrder(const QString &order);
+    void setGridOrder(const QString &order) { m_gridOrder = order; }
 
     // The side panels: the index of the item selected last (the setting
     // "ALShortcut"), the items switched on ("|400|414|", the setting
     // "ALShortcutStatus") and whether the outside side bar is up.
     int sidePanel() const { return m_sidePanel; }
-    void setSidePanel(int index);
+    void setSidePanel(int index)
+    {
+        if (AssignChanged(m_sidePanel, index))
+            emit sidePanelsChanged();
+    }
     const QString &shownSidePanels() const { return m_shownSidePanels; }
-    void setShownSidePanels(const QString &status);
+    void setShownSidePanels(const QString &status)
+    {
+        if (AssignChanged(m_shownSidePanels, status))
+            emit sidePanelsChanged();
+    }
     bool outsideBarOpen() const { return m_outsideBarOpen; }
-    void setOutsideBarOpen(bool open);
+    void setOutsideBarOpen(bool open)
+    {
+        if (AssignChanged(m_outsideBarOpen, open))
+            emit sidePanelsChanged();
+    }
 
     // The field row QSO Edit reopens on; not kept between runs.
     int editRow() const { return m_editRow; }

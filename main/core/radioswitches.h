@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/assignchanged.h"
+
 #include <QObject>
 
 namespace velorin {
@@ -12,20 +14,31 @@ class RadioSwitches : public QObject
     Q_OBJECT
 
 public:
-    explicit RadioSwitches(QObject *parent = nullptr);
-    ~RadioSwitches() override;
+    explicit RadioSwitches(QObject *parent = nullptr) : QObject(parent) {}
 
     // The band plan's mode is not set while the operator tracks the mode.
     bool modeTracking() const { return m_modeTracking; }
-    void setModeTracking(bool on);
+    void setModeTracking(bool on)
+    {
+        if (AssignChanged(m_modeTracking, on))
+            emit modeTrackingChanged(on);
+    }
 
     // Split offsets go below the receive frequency.
     bool splitDown() const { return m_splitDown; }
-    void setSplitDown(bool down);
+    void setSplitDown(bool down)
+    {
+        if (AssignChanged(m_splitDown, down))
+            emit splitDownChanged(down);
+    }
 
     // The message playing was started from the bars: it keys the transmitter.
     bool voiceKeyerActive() const { return m_voiceKeyerActive; }
-    void setVoiceKeyerActive(bool active);
+    void setVoiceKeyerActive(bool active)
+    {
+        if (AssignChanged(m_voiceKeyerActive, active))
+            emit voiceKeyerActiveChanged(active);
+    }
 
 signals:
     void modeTrackingChanged(bool on);

@@ -1,5 +1,7 @@
 #include "main/core/spotliststate.h"
 
+#include "main/core/assignchanged.h"
+
 #include <utility>
 
 namespace velorin {
@@ -29,7 +31,7 @@ SpotToSelect SpotListState::takeSpotToSelect()
 
 void SpotListState::setMapFolder(const QString &folder)
 {
-    if (std::exchange(m_mapFolder, folder) != folder)
+    if (AssignChanged(m_mapFolder, folder))
         tell(MapSpots);
 }
 

@@ -1,5 +1,6 @@
 #include "main/logbook/addmodewindow.h"
 
+#include "main/core/widgets/namedchild.h"
 #include "main/logbook/modetable.h"
 
 #include <QGroupBox>
@@ -31,13 +32,11 @@ Form46::Form46(const QString &bandPlanPath, const QString &proposedMode, QWidget
     setModal(true);
 
     const auto label = [this](const char *name, const char *text, QRect r) {
-        auto *l = new QLabel(QLatin1String(text), this);
-        l->setObjectName(QLatin1String(name));
+        auto *l = NamedChild<QLabel>(name, text, this);
         l->setGeometry(r);
     };
     const auto edit = [this](const char *name, QRect r) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
+        auto *e = NamedChild<QLineEdit>(name, this);
         e->setGeometry(r);
         return e;
     };
@@ -50,26 +49,21 @@ Form46::Form46(const QString &bandPlanPath, const QString &proposedMode, QWidget
     label("Label4", "Award Name", Twips(120, 1920, 1695, 255));
     m_awardName = edit("Text4", Twips(120, 2160, 2295, 285));
     label("Label5", "Notes", Twips(120, 2520, 420, 195));
-    m_notes = new QTextEdit(this);
-    m_notes->setObjectName(QStringLiteral("Text5"));
+    m_notes = NamedChild<QTextEdit>("Text5", this);
     m_notes->setGeometry(Twips(120, 2760, 2295, 735));
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    auto *frame = new QGroupBox(QStringLiteral("Current Modes"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frame = NamedChild<QGroupBox>("Frame1", "Current Modes", this);
     frame->setGeometry(Twips(2520, 120, 1815, 3375));
-    m_modes = new QListWidget(frame);
-    m_modes->setObjectName(QStringLiteral("List1"));
+    m_modes = NamedChild<QListWidget>("List1", frame);
     m_modes->setGeometry(Twips(120, 240, 1575, 2985));
     m_modes->setSelectionMode(QAbstractItemView::SingleSelection);
     m_modes->setFocusPolicy(Qt::NoFocus);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
+    auto *ok = NamedChild<QPushButton>("Command1", "OK", this);
     ok->setGeometry(Twips(2280, 3600, 975, 375));
     ok->setDefault(true);
-    auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("Command2"));
+    auto *cancelButton = NamedChild<QPushButton>("Command2", "Cancel", this);
     cancelButton->setGeometry(Twips(3360, 3600, 975, 375));
     connect(ok, &QPushButton::clicked, this, &Form46::acceptMode);
     connect(cancelButton, &QPushButton::clicked, this, &Form46::cancel);

@@ -1,5 +1,6 @@
 #include "main/panels/convertpanel.h"
 
+#include "main/core/widgets/namedchild.h"
 #include "main/panels/unitconversion.h"
 
 #include <QGridLayout>
@@ -19,18 +20,15 @@ ConvertPanel::ConvertPanel(PanelCalls host, QWidget *parent)
     auto *grid = new QGridLayout(this);
     if (QPushButton *close = MakeCloseButton(this, m_host))
         grid->addWidget(close, 0, 1, Qt::AlignRight);
-    auto *band = new QWidget(this);
-    band->setObjectName(QStringLiteral("Shape1"));
+    auto *band = NamedChild<QWidget>("Shape1", this);
     band->setStyleSheet(QStringLiteral("background-color: rgb(247, 236, 228);"));
     auto *inBand = new QGridLayout(band);
-    m_edit = new QLineEdit(band);
-    m_edit->setObjectName(QStringLiteral("FlatEdit1"));
+    m_edit = NamedChild<QLineEdit>("FlatEdit1", band);
     m_edit->setFont(QFont(QStringLiteral("Arial")));
     m_edit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9|.]*")), m_edit));
     m_edit->installEventFilter(this);
-    m_header = new QLabel(band);
-    m_header->setObjectName(QStringLiteral("Label2"));
+    m_header = NamedChild<QLabel>("Label2", band);
     m_header->setTextFormat(Qt::RichText);
     m_header->setStyleSheet(
         QStringLiteral("QLabel { border: 1px solid #767676; background: #e4ecf7; padding: 4px; "

@@ -1,5 +1,7 @@
 #include "main/panels/idtimerpanel.h"
 
+#include "main/core/widgets/namedchild.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLCDNumber>
@@ -57,27 +59,21 @@ IdTimerPanel::IdTimerPanel(PanelCalls host, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     if (QPushButton *close = MakeCloseButton(this, m_host))
         layout->addWidget(close, 0, Qt::AlignRight);
-    auto *band = new QWidget(this);
-    band->setObjectName(QStringLiteral("Shape1"));
+    auto *band = NamedChild<QWidget>("Shape1", this);
     auto *inBand = new QVBoxLayout(band);
     m_digits = new QLCDNumber(5, band);
     m_digits->setObjectName(QStringLiteral("DigitBox1"));
     m_digits->setSegmentStyle(QLCDNumber::Flat);
     m_digits->setMinimumHeight(48);
-    m_button = new QPushButton(QStringLiteral("Start"), band);
-    m_button->setObjectName(QStringLiteral("PushButton1"));
+    m_button = NamedChild<QPushButton>("PushButton1", "Start", band);
     inBand->addWidget(m_digits);
     inBand->addWidget(m_button);
     layout->addWidget(band);
-    auto *group = new QGroupBox(QStringLiteral("When Timer Ends"), this);
-    group->setObjectName(QStringLiteral("GroupBox1"));
+    auto *group = NamedChild<QGroupBox>("GroupBox1", "When Timer Ends", this);
     auto *boxes = new QVBoxLayout(group);
-    m_flash = new QCheckBox(QStringLiteral("Flash display"), group);
-    m_flash->setObjectName(QStringLiteral("CheckBox1"));
-    m_popupBox = new QCheckBox(QStringLiteral("Popup"), group);
-    m_popupBox->setObjectName(QStringLiteral("CheckBox2"));
-    m_tone = new QCheckBox(QStringLiteral("Tone alert"), group);
-    m_tone->setObjectName(QStringLiteral("CheckBox3"));
+    m_flash = NamedChild<QCheckBox>("CheckBox1", "Flash display", group);
+    m_popupBox = NamedChild<QCheckBox>("CheckBox2", "Popup", group);
+    m_tone = NamedChild<QCheckBox>("CheckBox3", "Tone alert", group);
     boxes->addWidget(m_flash);
     boxes->addWidget(m_popupBox);
     boxes->addWidget(m_tone);

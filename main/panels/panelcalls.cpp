@@ -1,5 +1,7 @@
 #include "main/panels/panelcalls.h"
 
+#include "main/core/widgets/namedchild.h"
+
 #include <QPushButton>
 
 namespace velorin::panels {
@@ -8,8 +10,7 @@ QPushButton *MakeCloseButton(QWidget *panel, const PanelCalls &host)
 {
     if (!host.closePanel)
         return nullptr;
-    auto *close = new QPushButton(QStringLiteral("x"), panel);
-    close->setObjectName(QStringLiteral("Button1"));
+    auto *close = NamedChild<QPushButton>("Button1", "x", panel);
     close->setFlat(true);
     close->setFixedWidth(20);
     QObject::connect(close, &QPushButton::clicked, panel, host.closePanel);

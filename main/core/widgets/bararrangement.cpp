@@ -1,6 +1,7 @@
 #include "main/core/widgets/bararrangement.h"
 
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/namedchild.h"
 
 #include <QMainWindow>
 #include <QToolBar>
@@ -35,8 +36,7 @@ bool KeepBarArrangement(const QMainWindow &window, SettingsStore *store, const Q
 
 QMainWindow *BarFrame(QWidget *owner, QToolBar *bar, QWidget *content)
 {
-    auto *frame = new QMainWindow(owner);
-    frame->setObjectName(QStringLiteral("BarFrame"));
+    auto *frame = NamedChild<QMainWindow>("BarFrame", owner);
     frame->setWindowFlags(Qt::Widget);
     bar->setMovable(true);
     frame->addToolBar(Qt::TopToolBarArea, bar);

@@ -1,5 +1,7 @@
 #include "main/core/widgets/shortcutbar.h"
 
+#include "main/core/widgets/namedchild.h"
+
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -38,8 +40,7 @@ ShortcutBar::ShortcutBar(QWidget *parent) : QWidget(parent)
     outer->setSpacing(1);
     // The content scrolls rather than holding the window to the size of the
     // largest panel.
-    auto *area = new QScrollArea(this);
-    area->setObjectName(QStringLiteral("ShortcutClientArea"));
+    auto *area = NamedChild<QScrollArea>("ShortcutClientArea", this);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -54,8 +55,7 @@ ShortcutBar::ShortcutBar(QWidget *parent) : QWidget(parent)
     m_smallRow = new QHBoxLayout;
     m_smallRow->setSpacing(1);
     m_smallRow->addStretch(1);
-    m_options = new QToolButton(this);
-    m_options->setObjectName(QStringLiteral("ShortcutExpand"));
+    m_options = NamedChild<QToolButton>("ShortcutExpand", this);
     m_options->setAutoRaise(true);
     m_options->setArrowType(Qt::DownArrow);
     m_options->setToolTip(QStringLiteral("Configure buttons"));

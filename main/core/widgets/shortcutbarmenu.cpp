@@ -1,5 +1,7 @@
 #include "main/core/widgets/shortcutbarmenu.h"
 
+#include "main/core/widgets/namedchild.h"
+
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
@@ -10,8 +12,7 @@ namespace velorin {
 
 QMenu *ShortcutBarMenu(QWidget *parent, int largeButtons, const QList<ShortcutMenuItem> &items)
 {
-    auto *menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("Popup"));
+    auto *menu = NamedChild<QMenu>("Popup", parent);
     const auto add = [](QMenu *into, int command, const QString &caption) {
         QAction *a = into->addAction(caption);
         a->setData(command);

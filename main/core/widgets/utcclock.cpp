@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/namedchild.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -35,16 +36,13 @@ UtcClockWindow::UtcClockWindow(const Globals &g, QWidget *parent) : QWidget(pare
     setWindowTitle(QStringLiteral("UTC Time"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_label1 = new QLabel(QStringLiteral("12:00:00"), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label2 = new QLabel(QStringLiteral("12:00:00"), this);
-    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label1 = NamedChild<QLabel>("Label1", "12:00:00", this);
+    m_label2 = NamedChild<QLabel>("Label2", "12:00:00", this);
     QFont font(QStringLiteral("Arial"));
     m_label1->setFont(font);
     m_label2->setFont(font);
 
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1 = NamedChild<QTimer>("Timer1", this);
     m_timer1->setInterval(1000);
     connect(m_timer1, &QTimer::timeout, this, &UtcClockWindow::tick);
     m_timer1->start();

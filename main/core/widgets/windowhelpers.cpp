@@ -109,4 +109,12 @@ void ShowTextAsToolTip(QLineEdit *box, const QString &emptyTip)
     QObject::connect(box, &QLineEdit::textChanged, box, tip);
 }
 
+void ShowToolTips(bool shown, std::initializer_list<ToolTip> tips)
+{
+    if (!shown)
+        return;
+    for (const ToolTip &tip : tips)
+        tip.widget->setToolTip(QString::fromUtf8(tip.text));
+}
+
 } // namespace velorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 class QLineEdit;
 class QWidget;
@@ -43,5 +44,14 @@ void RestoreMaximizedWindows(QMdiArea *mdi, const QWidget *mainWindow);
 // A path box names its whole text on hover, `emptyTip` while it is empty,
 // whatever the tool tip setting says (a long path does not fit the box).
 void ShowTextAsToolTip(QLineEdit *box, const QString &emptyTip);
+
+// A control and the tool tip it shows when the operator wants tool tips.
+struct ToolTip
+{
+    QWidget *widget;
+    const char *text;
+};
+// Gives each control its tip when `shown` (the tool tip setting is on).
+void ShowToolTips(bool shown, std::initializer_list<ToolTip> tips);
 
 } // namespace velorin

@@ -5,6 +5,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/export/asyncask.h"
@@ -96,15 +97,13 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     auto *logLayout = new QVBoxLayout(logBox);
     const auto option = [this](QWidget *box, QLayout *layout, const char *name,
                                const char *caption) {
-        auto *b = new QRadioButton(QLatin1String(caption), box);
-        b->setObjectName(QLatin1String(name));
+        auto *b = NamedChild<QRadioButton>(name, caption, box);
         layout->addWidget(b);
         return b;
     };
     Option1 = option(logBox, logLayout, "Option1", "&Current Log");
     Option2 = option(logBox, logLayout, "Option2", "&All Logs");
-    TXband = new QCheckBox(QStringLiteral("Omit TX/RX Frequencies for LoTW"), logBox);
-    TXband->setObjectName(QStringLiteral("TXband"));
+    TXband = NamedChild<QCheckBox>("TXband", "Omit TX/RX Frequencies for LoTW", logBox);
     logLayout->addWidget(TXband);
 
     auto *formatBox = new QGroupBox(QStringLiteral("Export Format"), this);
@@ -116,16 +115,11 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
 
     auto *contentsBox = new QGroupBox(QStringLiteral("Export Contents"), this);
     auto *contentsLayout = new QGridLayout(contentsBox);
-    Option7 = new QRadioButton(QStringLiteral("Entire Logbook"), contentsBox);
-    Option7->setObjectName(QStringLiteral("Option7"));
-    Option8 = new QRadioButton(QStringLiteral("Start Export on this date"), contentsBox);
-    Option8->setObjectName(QStringLiteral("Option8"));
-    Text2 = new QLineEdit(contentsBox);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Option9 = new QRadioButton(QStringLiteral("Use Report Filter"), contentsBox);
-    Option9->setObjectName(QStringLiteral("Option9"));
-    Command4 = new QPushButton(QStringLiteral("Filter..."), contentsBox);
-    Command4->setObjectName(QStringLiteral("Command4"));
+    Option7 = NamedChild<QRadioButton>("Option7", "Entire Logbook", contentsBox);
+    Option8 = NamedChild<QRadioButton>("Option8", "Start Export on this date", contentsBox);
+    Text2 = NamedChild<QLineEdit>("Text2", contentsBox);
+    Option9 = NamedChild<QRadioButton>("Option9", "Use Report Filter", contentsBox);
+    Command4 = NamedChild<QPushButton>("Command4", "Filter...", contentsBox);
     Command4->setEnabled(false);
     contentsLayout->addWidget(Option7, 0, 0);
     contentsLayout->addWidget(Option8, 1, 0);
@@ -139,32 +133,26 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     groups->addWidget(contentsBox);
     top->addLayout(groups);
 
-    auto *Label1 = new QLabel(QStringLiteral("&Export to Path/Filename:"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    auto *Label1 = NamedChild<QLabel>("Label1", "&Export to Path/Filename:", this);
     top->addWidget(Label1);
     auto *pathRow = new QHBoxLayout;
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = NamedChild<QLineEdit>("Text1", this);
     Label1->setBuddy(Text1);
-    Command2 = new QPushButton(this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = NamedChild<QPushButton>("Command2", this);
     Command2->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     pathRow->addWidget(Text1);
     pathRow->addWidget(Command2);
     top->addLayout(pathRow);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1 = NamedChild<QProgressBar>("ProgressBar1", this);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     top->addWidget(ProgressBar1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    Command1 = new QPushButton(QStringLiteral("E&xport"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = NamedChild<QPushButton>("Command1", "E&xport", this);
     Command1->setDefault(true);
-    Command3 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3 = NamedChild<QPushButton>("Command3", "Cancel", this);
     Command3->setEnabled(false);
     buttons->addWidget(Command1);
     buttons->addWidget(Command3);
@@ -199,20 +187,18 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     else if (format == 4)
         Option6->setChecked(true);
     Text2->setText(endDate.isEmpty() ? QStringLiteral("1-Jan-1900") : endDate);
-    if (m_g.DisplayToolTips) {
-        Command1->setToolTip(QStringLiteral("Start export process"));
-        Command2->setToolTip(QStringLiteral("Browse for export file location"));
-        Option1->setToolTip(QStringLiteral("Export current log"));
-        Option2->setToolTip(QStringLiteral("Export all logs"));
-        Option3->setToolTip(QStringLiteral("Export in ADIF format"));
-        Option5->setToolTip(QStringLiteral("Export in ADIF format"));
-        Option6->setToolTip(QStringLiteral("Export in ADIF format, then upload"));
-        Option4->setToolTip(QStringLiteral("Export in Tab delimited format"));
-        Option7->setToolTip(QStringLiteral("Export all QSO's in chosen log"));
-        Option8->setToolTip(QStringLiteral("Export all QSO's after the date specified"));
-        Option9->setToolTip(QStringLiteral("Use the Filter to determine exported QSO's"));
-        Text2->setToolTip(QStringLiteral("Starting date for Export"));
-    }
+    ShowToolTips(m_g.DisplayToolTips, {{Command1, "Start export process"},
+                                       {Command2, "Browse for export file location"},
+                                       {Option1, "Export current log"},
+                                       {Option2, "Export all logs"},
+                                       {Option3, "Export in ADIF format"},
+                                       {Option5, "Export in ADIF format"},
+                                       {Option6, "Export in ADIF format, then upload"},
+                                       {Option4, "Export in Tab delimited format"},
+                                       {Option7, "Export all QSO's in chosen log"},
+                                       {Option8, "Export all QSO's after the date specified"},
+                                       {Option9, "Use the Filter to determine exported QSO's"},
+                                       {Text2, "Starting date for Export"}});
     m_exportFile = defaultName();
     Text1->setText(m_exportFile);
     ShowTextAsToolTip(Text1, QStringLiteral("Filename to be used for export"));

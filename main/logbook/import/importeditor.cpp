@@ -8,6 +8,7 @@
 #include "main/logbook/import/importtext.h"
 #include "main/logbook/import/messagebox.h"
 
+#include "main/core/widgets/namedchild.h"
 #include "platform/privatefile.h"
 
 #include <QCloseEvent>
@@ -67,13 +68,6 @@ public:
     }
 };
 
-QPushButton *Button(QWidget *parent, const char *name, const char *text)
-{
-    auto *b = new QPushButton(QString::fromUtf8(text), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 } // namespace
 
 Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidget *parent)
@@ -85,18 +79,15 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     setObjectName(QStringLiteral("Form60"));
     setWindowTitle(QStringLiteral("Import Editor"));
     auto *layout = new QGridLayout(this);
-    auto *Frame2 = new QGroupBox(QStringLiteral("Check Log"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *Frame2 = NamedChild<QGroupBox>("Frame2", "Check Log", this);
     auto *f2 = new QGridLayout(Frame2);
-    Text1 = new QLineEdit(Frame2);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Command1 = Button(Frame2, "Command1", "...");
-    Command2 = Button(Frame2, "Command2", "&Open");
+    Text1 = NamedChild<QLineEdit>("Text1", Frame2);
+    Command1 = NamedChild<QPushButton>("Command1", "...", Frame2);
+    Command2 = NamedChild<QPushButton>("Command2", "&Open", Frame2);
     Command2->setEnabled(false);
-    Text2 = new QTextEdit(Frame2);
-    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2 = NamedChild<QTextEdit>("Text2", Frame2);
     Text2->setReadOnly(true);
-    Command9 = Button(Frame2, "Command9", "&View Check Log");
+    Command9 = NamedChild<QPushButton>("Command9", "&View Check Log", Frame2);
     Command9->setEnabled(false);
     f2->addWidget(Text1, 0, 0);
     f2->addWidget(Command1, 0, 1);
@@ -104,8 +95,7 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     f2->addWidget(Text2, 1, 0, 1, 2);
     f2->addWidget(Command9, 1, 2);
 
-    auto *Frame1 = new QGroupBox(QStringLiteral("Check"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *Frame1 = NamedChild<QGroupBox>("Frame1", "Check", this);
     auto *f1 = new QGridLayout(Frame1);
     const char *captions[][2] = {
         {"Label4", "#"}, {"Label5", "Priority"}, {"Label6", "Call"}, {"Label7", "Description"}};
@@ -116,49 +106,44 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
         heads->addWidget(l);
     }
     f1->addLayout(heads, 0, 0, 1, 4);
-    Text3 = new QLineEdit(Frame1);
-    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3 = NamedChild<QLineEdit>("Text3", Frame1);
     Text3->setReadOnly(true);
     Text3->installEventFilter(this);
     // A long check shows from its start: number, priority and call.
     connect(Text3, &QLineEdit::textChanged, Text3, [this] { Text3->setCursorPosition(0); });
     f1->addWidget(Text3, 1, 0, 1, 4);
-    Label8 = new QLabel(QStringLiteral("Imported as:"), Frame1);
-    Label8->setObjectName(QStringLiteral("Label8"));
-    Label1 = new QLabel(Frame1);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label8 = NamedChild<QLabel>("Label8", "Imported as:", Frame1);
+    Label1 = NamedChild<QLabel>("Label1", Frame1);
     f1->addWidget(Label8, 2, 0);
     f1->addWidget(Label1, 2, 1, 1, 3);
-    Command10 = Button(Frame1, "Command10", "&Ignore/Fixed");
-    Command11 = Button(Frame1, "Command11", "&Delete all Fixed");
+    Command10 = NamedChild<QPushButton>("Command10", "&Ignore/Fixed", Frame1);
+    Command11 = NamedChild<QPushButton>("Command11", "&Delete all Fixed", Frame1);
     Command11->setEnabled(false);
-    Command3 = Button(Frame1, "Command3", "&Show Logbook");
+    Command3 = NamedChild<QPushButton>("Command3", "&Show Logbook", Frame1);
     f1->addWidget(Command10, 3, 0);
     f1->addWidget(Command11, 3, 1);
     f1->addWidget(Command3, 3, 2);
-    Command4 = Button(Frame1, "Command4", "&Next");
-    Command5 = Button(Frame1, "Command5", "&Previous");
-    Command6 = Button(Frame1, "Command6", "&Beginning");
-    Command7 = Button(Frame1, "Command7", "&End");
+    Command4 = NamedChild<QPushButton>("Command4", "&Next", Frame1);
+    Command5 = NamedChild<QPushButton>("Command5", "&Previous", Frame1);
+    Command6 = NamedChild<QPushButton>("Command6", "&Beginning", Frame1);
+    Command7 = NamedChild<QPushButton>("Command7", "&End", Frame1);
     f1->addWidget(Command6, 4, 0);
     f1->addWidget(Command5, 4, 1);
     f1->addWidget(Command4, 4, 2);
     f1->addWidget(Command7, 4, 3);
 
-    TDBGrid1 = new QTableView(this);
-    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1 = NamedChild<QTableView>("TDBGrid1", this);
     TDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     TDBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     TDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto *Label9 = new QLabel(QStringLiteral("Shaded Prefixes are no longer active."), this);
-    Label9->setObjectName(QStringLiteral("Label9"));
+    auto *Label9 = NamedChild<QLabel>("Label9", "Shaded Prefixes are no longer active.", this);
     auto *Label10 = new QLabel(QStringLiteral("Click below to update all log entries for this call "
                                               "in the current log book with the selected entity."),
                                this);
     Label10->setObjectName(QStringLiteral("Label10"));
     Label10->setWordWrap(true);
-    Command8 = Button(this, "Command8", "&Update Log Entries");
-    Command12 = Button(this, "Command12", "");
+    Command8 = NamedChild<QPushButton>("Command8", "&Update Log Entries", this);
+    Command12 = NamedChild<QPushButton>("Command12", "", this);
     Command12->setFixedSize(9, 13);
     new WindowKeyPreview(this, *this);
     layout->addWidget(Frame2, 0, 0);

@@ -1,6 +1,7 @@
 #include "main/logbook/import/importwindow.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/adifimport.h"
@@ -54,39 +55,28 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     setObjectName(QStringLiteral("Form26"));
     setWindowTitle(QStringLiteral("Import"));
     auto *layout = new QGridLayout(this);
-    auto *Label3 = new QLabel(QStringLiteral("&Format"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
+    auto *Label3 = NamedChild<QLabel>("Label3", "&Format", this);
+    List1 = NamedChild<QListWidget>("List1", this);
     List1->addItems({QStringLiteral("LoTW (Download Now)"),
                      QStringLiteral("LoTW (Previously Downloaded)"), QStringLiteral("ADIF"),
                      QStringLiteral("TRX Manager"), QStringLiteral("SCP Master")});
     Label3->setBuddy(List1);
-    auto *Label1 = new QLabel(QStringLiteral("&Import From"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    auto *Label1 = NamedChild<QLabel>("Label1", "&Import From", this);
+    Text1 = NamedChild<QLineEdit>("Text1", this);
     Label1->setBuddy(Text1);
-    Command1 = new QPushButton(this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = NamedChild<QPushButton>("Command1", this);
     Command1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Command1->setEnabled(false);
-    auto *Label2 = new QLabel(QStringLiteral("&Add to Logbook"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    auto *Label2 = NamedChild<QLabel>("Label2", "&Add to Logbook", this);
+    Combo1 = NamedChild<QComboBox>("Combo1", this);
     Combo1->setEditable(true);
     Label2->setBuddy(Combo1);
-    Command2 = new QPushButton(QStringLiteral("Import"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = NamedChild<QPushButton>("Command2", "Import", this);
     Command2->setEnabled(false);
-    Command3 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3 = NamedChild<QPushButton>("Command3", "Cancel", this);
     Command3->setEnabled(false);
-    Command4 = new QPushButton(QStringLiteral("Close"), this);
-    Command4->setObjectName(QStringLiteral("Command4"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    Command4 = NamedChild<QPushButton>("Command4", "Close", this);
+    ProgressBar1 = NamedChild<QProgressBar>("ProgressBar1", this);
     ProgressBar1->setValue(0);
     layout->addWidget(Label3, 0, 0);
     layout->addWidget(List1, 1, 0, 4, 1);
@@ -103,13 +93,11 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     layout->addWidget(ProgressBar1, 5, 0, 1, 3);
 
     ShowTextAsToolTip(Text1, QStringLiteral("Name of log to import"));
-    if (g.DisplayToolTips) {
-        List1->setToolTip(QStringLiteral("List of available import formats"));
-        Command1->setToolTip(QStringLiteral("Browse for desired file"));
-        Command2->setToolTip(QStringLiteral("Start import"));
-        Combo1->setToolTip(QStringLiteral("Add imported log to this log"));
-        ProgressBar1->setToolTip(QStringLiteral("Import progress"));
-    }
+    ShowToolTips(g.DisplayToolTips, {{List1, "List of available import formats"},
+                                     {Command1, "Browse for desired file"},
+                                     {Command2, "Start import"},
+                                     {Combo1, "Add imported log to this log"},
+                                     {ProgressBar1, "Import progress"}});
     m_logNameAtLoad = g.Log.logName();
     const QStringList names = LogNames(g.Log.path());
     Combo1->addItems(names);

@@ -5,6 +5,7 @@
 #include "main/core/logviewstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/logupdate.h"
 #include "main/logbook/import/messagebox.h"
@@ -53,8 +54,7 @@ Form91::Form91(Globals &g, LogViewState &view, QProgressBar *importProgress, QWi
     setObjectName(QStringLiteral("Form91"));
     setWindowTitle(QStringLiteral("Log Update"));
     auto *layout = new QVBoxLayout(this);
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1 = NamedChild<QTabWidget>("SSTab1", this);
     auto *warnings = new QWidget;
     auto *wl = new QVBoxLayout(warnings);
     auto *Label1 =
@@ -71,8 +71,7 @@ Form91::Form91(Globals &g, LogViewState &view, QProgressBar *importProgress, QWi
     layout->addWidget(SSTab1);
     auto *buttons = new QHBoxLayout;
     const auto button = [&](QPushButton *&b, const char *name, const char *text) {
-        b = new QPushButton(QLatin1String(text), this);
-        b->setObjectName(QLatin1String(name));
+        b = NamedChild<QPushButton>(name, text, this);
         buttons->addWidget(b);
     };
     button(Command4, "Command4", "Select All");
@@ -81,8 +80,7 @@ Form91::Form91(Globals &g, LogViewState &view, QProgressBar *importProgress, QWi
     button(Command1, "Command1", "Repair");
     button(Command2, "Command2", "Close");
     layout->addLayout(buttons);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = NamedChild<QStatusBar>("StatusBar1", this);
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
 

@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbook/import/messagebox.h"
 
 #include <QDesktopServices>
@@ -39,8 +40,7 @@ Form92::Form92(Globals &g, std::unique_ptr<Download> download, QWidget *parent)
         column->setSpacing(1);
         auto *hint = new QLabel(QLatin1String(note), field);
         hint->setObjectName(QLatin1String(name) + QStringLiteral("Note"));
-        edit = new QLineEdit(field);
-        edit->setObjectName(QLatin1String(name));
+        edit = NamedChild<QLineEdit>(name, field);
         column->addWidget(hint);
         column->addWidget(edit);
         form->addRow(QLatin1String(label), field);
@@ -53,17 +53,14 @@ Form92::Form92(Globals &g, std::unique_ptr<Download> download, QWidget *parent)
     layout->addWidget(frame);
     auto *progress = new QGroupBox(QStringLiteral("Download Progress"), this);
     auto *pl = new QVBoxLayout(progress);
-    ProgressBar1 = new QProgressBar(progress);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1 = NamedChild<QProgressBar>("ProgressBar1", progress);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     pl->addWidget(ProgressBar1);
     layout->addWidget(progress);
     auto *buttons = new QHBoxLayout;
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = NamedChild<QPushButton>("Command1", "OK", this);
+    Command2 = NamedChild<QPushButton>("Command2", "Cancel", this);
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     layout->addLayout(buttons);

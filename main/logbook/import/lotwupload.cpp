@@ -1,6 +1,7 @@
 #include "main/logbook/import/lotwupload.h"
 
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbook/import/lotwsettings.h"
 #include "main/logbook/import/messagebox.h"
 
@@ -28,20 +29,16 @@ Form93::Form93(const QString &dataPath, QWidget *parent) : QDialog(parent), m_da
     auto *layout = new QVBoxLayout(this);
     auto *frame = new QGroupBox(QStringLiteral("LoTW Upload Settings"), this);
     auto *form = new QFormLayout(frame);
-    Text1 = new QLineEdit(frame);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1 = NamedChild<QLineEdit>("Text1", frame);
     form->addRow(QStringLiteral("Location for Signing"), Text1);
-    Text2 = new QLineEdit(frame);
-    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2 = NamedChild<QLineEdit>("Text2", frame);
     Text2->setPlaceholderText(QStringLiteral("YYYY--MM-DD"));
     form->addRow(QStringLiteral("Log Start Date"), Text2);
     layout->addWidget(frame);
     auto *buttons = new QHBoxLayout;
-    Command1 = new QPushButton(QStringLiteral("Next"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = NamedChild<QPushButton>("Command1", "Next", this);
     Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2 = NamedChild<QPushButton>("Command2", "Cancel", this);
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     layout->addLayout(buttons);

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbook/import/importdb.h"
 #include "main/logbook/import/importtext.h"
 #include "main/logbook/import/messagebox.h"
@@ -120,25 +121,18 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
     setObjectName(QStringLiteral("Form105"));
     setWindowTitle(QStringLiteral("Import LoTW Users"));
     auto *layout = new QGridLayout(this);
-    auto *label = new QLabel(QStringLiteral("Callsign"), this);
-    label->setObjectName(QStringLiteral("Label"));
-    FlatEdit1 = new QLineEdit(this);
-    FlatEdit1->setObjectName(QStringLiteral("FlatEdit1"));
+    auto *label = NamedChild<QLabel>("Label", "Callsign", this);
+    FlatEdit1 = NamedChild<QLineEdit>("FlatEdit1", this);
     QFont bold = FlatEdit1->font();
     bold.setBold(true);
     FlatEdit1->setFont(bold);
-    b1 = new QPushButton(QStringLiteral("Check LoTW"), this);
-    b1->setObjectName(QStringLiteral("b1"));
-    auto *Label5 = new QLabel(QStringLiteral("Red = NO, Green = YES"), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label1 = new QLabel(QStringLiteral("Click Import to download and import the LoTW list"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    PushButton3 = new QPushButton(QStringLiteral("Import"), this);
-    PushButton3->setObjectName(QStringLiteral("PushButton3"));
-    PushButton1 = new QPushButton(QStringLiteral("Cancel"), this);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    b1 = NamedChild<QPushButton>("b1", "Check LoTW", this);
+    auto *Label5 = NamedChild<QLabel>("Label5", "Red = NO, Green = YES", this);
+    Label1 =
+        NamedChild<QLabel>("Label1", "Click Import to download and import the LoTW list", this);
+    Label2 = NamedChild<QLabel>("Label2", this);
+    PushButton3 = NamedChild<QPushButton>("PushButton3", "Import", this);
+    PushButton1 = NamedChild<QPushButton>("PushButton1", "Cancel", this);
     layout->addWidget(label, 0, 0);
     layout->addWidget(FlatEdit1, 0, 1);
     layout->addWidget(b1, 0, 2);

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/modetable.h"
 
@@ -81,8 +82,7 @@ Form89::Form89(Globals &g, std::unique_ptr<LogbookEditorServices> services, QWid
     setWindowTitle(QStringLiteral("Logbook Editor"));
     setModal(true);
     m_model = new FieldGridModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
+    m_grid = NamedChild<QTableView>("TDBGrid1", this);
     m_grid->setModel(m_model);
     m_grid->setItemDelegateForColumn(1, new DataDelegate(
                                             *m_model, [this] { arm(); }, m_grid));
@@ -90,21 +90,17 @@ Form89::Form89(Globals &g, std::unique_ptr<LogbookEditorServices> services, QWid
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_grid->installEventFilter(this);
-    auto *commentLabel = new QLabel(QStringLiteral("Comment"), this);
-    commentLabel->setObjectName(QStringLiteral("Label1"));
-    m_comment = new QLineEdit(this);
-    m_comment->setObjectName(QStringLiteral("Text1"));
+    auto *commentLabel = NamedChild<QLabel>("Label1", "Comment", this);
+    m_comment = NamedChild<QLineEdit>("Text1", this);
     m_comment->installEventFilter(this);
     connect(m_comment, &QLineEdit::textEdited, this, [this] { arm(); });
     auto *instruction = new QLabel(
         QStringLiteral("Use <> to delete existing data, empty fields are ignored"), this);
     instruction->setObjectName(QStringLiteral("Label2"));
-    m_useSelected = new QCheckBox(QStringLiteral("Use Selected QSO's"), this);
-    m_useSelected->setObjectName(QStringLiteral("Check1"));
+    m_useSelected = NamedChild<QCheckBox>("Check1", "Use Selected QSO's", this);
     m_useSelected->setChecked(true);
     const auto button = [this](const char *name, const char *text) {
-        auto *b = new QPushButton(QLatin1String(text), this);
-        b->setObjectName(QLatin1String(name));
+        auto *b = NamedChild<QPushButton>(name, text, this);
         b->setAutoDefault(false);
         return b;
     };
@@ -112,16 +108,13 @@ Form89::Form89(Globals &g, std::unique_ptr<LogbookEditorServices> services, QWid
     m_clear = button("cmdClear", "Clear All Fields");
     m_lookup = button("cmdLookup", "Callbook Lookup");
     m_cancel = button("cmdCancel", "Cancel");
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress = NamedChild<QProgressBar>("ProgressBar1", this);
     m_progress->setRange(0, 1000);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
-    auto *statusBar = new QStatusBar(this);
-    statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    auto *statusBar = NamedChild<QStatusBar>("StatusBar1", this);
     statusBar->setSizeGripEnabled(false);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StatusPanel1"));
+    m_status = NamedChild<QLabel>("StatusPanel1", this);
     statusBar->addWidget(m_status, 1);
 
     auto *layout = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "main/logbookwindows/editor/photoviewer.h"
 
+#include "main/core/widgets/namedchild.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -38,12 +40,10 @@ Form88::Form88(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form88"));
     setWindowTitle(QStringLiteral("Photo Viewer"));
-    m_picture1 = new QLabel(this);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1 = NamedChild<QLabel>("Picture1", this);
     m_picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_picture1->installEventFilter(this);
-    m_menu = new QMenu(this);
-    m_menu->setObjectName(QStringLiteral("puRightMouse"));
+    m_menu = NamedChild<QMenu>("puRightMouse", this);
     m_copy = m_menu->addAction(QStringLiteral("&Copy"));
     m_copy->setObjectName(QStringLiteral("puCopy"));
     m_print = m_menu->addAction(QStringLiteral("&Print"));

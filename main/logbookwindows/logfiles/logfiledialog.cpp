@@ -1,6 +1,7 @@
 #include "main/logbookwindows/logfiles/logfiledialog.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
@@ -21,10 +22,8 @@ LogFileDialog::LogFileDialog(Globals &g, LogFileServices &services, RememberedPl
     : QDialog(parent), m_g(g), m_s(services), m_place(remembered)
 {
     setModal(true);
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("Command1"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("Command2"));
+    m_ok = NamedChild<QPushButton>("Command1", "OK", this);
+    m_cancel = NamedChild<QPushButton>("Command2", "Cancel", this);
     // Which button Enter presses is set by the boxes, never by the focus.
     m_ok->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
@@ -57,15 +56,12 @@ void LogFileDialog::refuseName(QLineEdit *box, const QString &text, const QStrin
 
 QLabel *LogFileDialog::addLabel(const char *name, const QString &text)
 {
-    auto *label = new QLabel(text, this);
-    label->setObjectName(QLatin1String(name));
-    return label;
+    return NamedChild<QLabel>(name, text, this);
 }
 
 QPlainTextEdit *LogFileDialog::addCommentBox(const char *name)
 {
-    auto *box = new QPlainTextEdit(this);
-    box->setObjectName(QLatin1String(name));
+    auto *box = NamedChild<QPlainTextEdit>(name, this);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setTabChangesFocus(true);
     return box;
@@ -91,8 +87,7 @@ void LogFileDialog::finishLayout(QBoxLayout *main, const char *nameLabel, const 
     buttons->addStretch(1);
     row->addLayout(buttons);
     main->addLayout(row, 1);
-    m_status = new QStatusBar(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status = NamedChild<QStatusBar>("StatusBar1", this);
     m_status->setSizeGripEnabled(true);
     main->addWidget(m_status);
     // Cancel leaves without the name check that a focus change runs.

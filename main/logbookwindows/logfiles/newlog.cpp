@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
 #include <QEvent>
@@ -24,14 +25,10 @@ Form24::Form24(Globals &g, LogFileServices &services, const QString &layoutFile,
     setObjectName(QStringLiteral("Form24"));
     setWindowTitle(QStringLiteral("New Log"));
 
-    m_logs = new QListWidget(this);
-    m_logs->setObjectName(QStringLiteral("List1"));
-    m_styles = new QListWidget(this);
-    m_styles->setObjectName(QStringLiteral("List2"));
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("Text1"));
-    m_comment = new QLineEdit(this);
-    m_comment->setObjectName(QStringLiteral("Text2"));
+    m_logs = NamedChild<QListWidget>("List1", this);
+    m_styles = NamedChild<QListWidget>("List2", this);
+    m_name = NamedChild<QLineEdit>("Text1", this);
+    m_comment = NamedChild<QLineEdit>("Text2", this);
     m_comment->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto *main = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
 #include <QEvent>
@@ -22,10 +23,8 @@ Form25::Form25(Globals &g, LogFileServices &services, QWidget *parent)
     setObjectName(QStringLiteral("Form25"));
     setWindowTitle(QStringLiteral("Open Log"));
 
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("List1"));
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("Text1"));
+    m_list = NamedChild<QListWidget>("List1", this);
+    m_name = NamedChild<QLineEdit>("Text1", this);
     m_comment = addCommentBox("Text2");
     auto *main = new QVBoxLayout(this);
     main->addWidget(m_list, 1);

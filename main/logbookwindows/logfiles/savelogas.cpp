@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 
@@ -28,24 +29,20 @@ Form69::Form69(Globals &g, LogFileServices &services, QWidget *parent)
     setObjectName(QStringLiteral("Form69"));
     setWindowTitle(QStringLiteral("Save Log As"));
 
-    auto *frame = new QGroupBox(QStringLiteral("Save As Options"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *frame = NamedChild<QGroupBox>("Frame1", "Save As Options", this);
     auto *options = new QVBoxLayout(frame);
     const auto option = [frame, options](const char *name, const char *text) {
-        auto *o = new QRadioButton(QLatin1String(text), frame);
-        o->setObjectName(QLatin1String(name));
+        auto *o = NamedChild<QRadioButton>(name, text, frame);
         options->addWidget(o);
         return o;
     };
     m_currentLog = option("Option1", "Save current log as");
     m_combination = option("Option2", "Save combination selected below as");
     m_selection = option("Option3", "Save Advanced Log selected QSO's as");
-    m_list = new QListWidget(this);
-    m_list->setObjectName(QStringLiteral("List1"));
+    m_list = NamedChild<QListWidget>("List1", this);
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     // Kept in the logbook's order (letter case ignored), as the names come.
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("Text1"));
+    m_name = NamedChild<QLineEdit>("Text1", this);
     m_comment = addCommentBox("Text2");
 
     auto *main = new QVBoxLayout(this);

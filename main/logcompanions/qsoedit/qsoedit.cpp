@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/contactfields.h"
 #include "main/logbook/dbconnection.h"
@@ -89,8 +90,7 @@ qint64 IdBeforeLanding(const QList<qint64> &listedBefore, qint64 anchor, const L
 
 QListWidget *Picker(QWidget *parent, const char *name, int widthTwips, int heightTwips)
 {
-    auto *list = new QListWidget(parent);
-    list->setObjectName(QLatin1String(name));
+    auto *list = NamedChild<QListWidget>(name, parent);
     list->resize(widthTwips / TwipsPerPixel, heightTwips / TwipsPerPixel);
     list->hide();
     return list;
@@ -149,13 +149,11 @@ void Form34::buildWindow()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    m_bar = new QToolBar(this);
-    m_bar->setObjectName(QStringLiteral("ActiveBar1"));
+    m_bar = NamedChild<QToolBar>("ActiveBar1", this);
     m_bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(m_bar);
     const auto addTool = [this](const char *name, const char *caption) {
-        auto *a = new QAction(QLatin1String(caption), this);
-        a->setObjectName(QLatin1String(name));
+        auto *a = NamedChild<QAction>(name, caption, this);
         m_tools.insert(a->objectName(), a);
         connect(a, &QAction::triggered, this, [this, a] { toolClicked(a->objectName()); });
         return a;
@@ -164,8 +162,7 @@ void Form34::buildWindow()
          {std::pair{"mnuNext", "&Next QSO"}, std::pair{"mnuPrevious", "&Previous QSO"},
           std::pair{"mnuLookup", "Look&up"}, std::pair{"mnuDXCC", "D&XCC Num"}})
         m_bar->addAction(addTool(name, caption));
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupBand1"));
+    m_popup = NamedChild<QMenu>("PopupBand1", this);
     m_popup->addAction(addTool("puDeleteAll", "&Delete All"));
     m_popup->addAction(addTool("puDeleteSelected", "Delete &Selected"));
     connect(m_popup, &QMenu::aboutToShow, this, [this] {
@@ -183,8 +180,7 @@ void Form34::buildWindow()
     for (QAction *a : std::as_const(m_tools))
         a->setShortcut(QKeySequence());
 
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("TDBGrid1"));
+    m_grid = NamedChild<QTableView>("TDBGrid1", this);
     m_model = new QsoEditModel(aQSOData, this);
     connect(m_model, &QsoEditModel::edited, this, [this](int row) { cellEdited(row); });
     m_grid->setModel(m_model);
@@ -211,11 +207,9 @@ void Form34::buildWindow()
     m_cellButton->hide();
     connect(m_cellButton, &QToolButton::clicked, this, [this] { openPicker(); });
 
-    auto *label = new QLabel(QStringLiteral("Comment"), this);
-    label->setObjectName(QStringLiteral("Label1"));
+    auto *label = NamedChild<QLabel>("Label1", "Comment", this);
     layout->addWidget(label);
-    m_comment = new QPlainTextEdit(this);
-    m_comment->setObjectName(QStringLiteral("Text1"));
+    m_comment = NamedChild<QPlainTextEdit>("Text1", this);
     m_comment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_comment->setMaximumHeight(80);
     m_comment->setTabChangesFocus(true);
@@ -227,8 +221,7 @@ void Form34::buildWindow()
 
     // What the contact brought along from another program's file without a
     // column of its own (SUBMODE, NOTES, ...): shown, written back on export.
-    m_adifLabel = new QLabel(QStringLiteral("Other ADIF fields"), this);
-    m_adifLabel->setObjectName(QStringLiteral("AdifFieldsLabel"));
+    m_adifLabel = NamedChild<QLabel>("AdifFieldsLabel", "Other ADIF fields", this);
     layout->addWidget(m_adifLabel);
     m_adifFields = new QTableWidget(0, 2, this);
     m_adifFields->setObjectName(QStringLiteral("AdifFields"));
@@ -242,14 +235,12 @@ void Form34::buildWindow()
     m_adifFields->hide();
 
     auto *buttons = new QHBoxLayout;
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("Command5"));
+    m_cancel = NamedChild<QPushButton>("Command5", "Cancel", this);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_cancel);
     buttons->addStretch();
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("Command1"));
+    m_ok = NamedChild<QPushButton>("Command1", "OK", this);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { OK(); });
     buttons->addWidget(m_ok);
@@ -262,8 +253,7 @@ void Form34::buildWindow()
     m_counties = Picker(this, "List3", 1335, 1230);
     for (QListWidget *list : {m_modes, m_flags, m_counties})
         connect(list, &QListWidget::itemDoubleClicked, this, [this, list] { listChosen(list); });
-    m_address = new QPlainTextEdit(this);
-    m_address->setObjectName(QStringLiteral("Text2"));
+    m_address = NamedChild<QPlainTextEdit>("Text2", this);
     m_address->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_address->resize(3975 / TwipsPerPixel, 1095 / TwipsPerPixel);
     m_address->hide();

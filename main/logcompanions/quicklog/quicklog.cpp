@@ -8,6 +8,8 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/mainlogdates.h"
@@ -97,8 +99,7 @@ Form65::Form65(Globals &g, std::unique_ptr<QuickLogServices> services, QWidget *
     setObjectName(QStringLiteral("Form65"));
     setWindowTitle(kCaption);
     buildControls();
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer = NamedChild<QTimer>("Timer1", this);
     m_timer->setInterval(200);
     connect(m_timer, &QTimer::timeout, this, &Form65::Timer1_Timer);
     // A spot's call comes into the box unless the settings say never.
@@ -147,8 +148,7 @@ void Form65::buildControls()
         m_controls.insert(name, box);
         m_controls.insert(QLatin1String(c.label), label);
     }
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_save->setObjectName(QStringLiteral("Command1"));
+    m_save = NamedChild<QPushButton>("Command1", "Save", this);
     m_save->setDefault(true);
     m_controls.insert(QStringLiteral("Command1"), m_save);
     connect(m_save, &QPushButton::clicked, this, &Form65::Command1_Click);
@@ -184,8 +184,7 @@ void Form65::buildControls()
         connect(e, &QLineEdit::textChanged, this, [this] { setCaption(kCaption); });
 
     // The layout menu, shown on a right click.
-    m_format = new QMenu(this);
-    m_format->setObjectName(QStringLiteral("puFormat"));
+    m_format = NamedChild<QMenu>("puFormat", this);
     for (const auto &[name, text] :
          {std::pair{"mnuHorizontal", "Horizontal"}, std::pair{"mnuLabels", "Labels"},
           std::pair{"mnuVertical", "Vertical"}}) {
@@ -268,14 +267,14 @@ void Form65::Form_Load()
     ShownFocusCall.clear();
     ShownMode.clear();
     ShownBand.clear();
+    ShowToolTips(m_g.DisplayToolTips, {{m_call, "Callsign"},
+                                       {m_time, "Time"},
+                                       {m_date, "Date"},
+                                       {m_mode, "Mode"},
+                                       {m_myRst, "My RST"},
+                                       {m_hisRst, "His RST"},
+                                       {m_save, "Save this log entry"}});
     if (m_g.DisplayToolTips) {
-        m_call->setToolTip(QStringLiteral("Callsign"));
-        m_time->setToolTip(QStringLiteral("Time"));
-        m_date->setToolTip(QStringLiteral("Date"));
-        m_mode->setToolTip(QStringLiteral("Mode"));
-        m_myRst->setToolTip(QStringLiteral("My RST"));
-        m_hisRst->setToolTip(QStringLiteral("His RST"));
-        m_save->setToolTip(QStringLiteral("Save this log entry"));
         // Placeholders the save takes as empty.
         m_band->setEditText(QStringLiteral("Band"));
         m_mode->setEditText(QStringLiteral("Mode"));

@@ -1,6 +1,7 @@
 #include "main/spots/cluster/finddialog.h"
 #include "main/core/globalsettings.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/mainwindow/help/popuphelp.h"
 
 #include <QCheckBox>
@@ -42,18 +43,13 @@ Dialog10::Dialog10(QTextEdit *target, QWidget *parent) : QDialog(parent), m_targ
 {
     setObjectName(QStringLiteral("Dialog10"));
     setWindowTitle(QStringLiteral("Find"));
-    auto *label = new QLabel(QStringLiteral("Find What"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    m_what = new SearchBox(this);
-    m_what->setObjectName(QStringLiteral("Text1"));
-    m_matchCase = new QCheckBox(QStringLiteral("Match Case"), this);
-    m_matchCase->setObjectName(QStringLiteral("Check1"));
+    auto *label = NamedChild<QLabel>("Label1", "Find What", this);
+    m_what = NamedChild<SearchBox>("Text1", this);
+    m_matchCase = NamedChild<QCheckBox>("Check1", "Match Case", this);
     m_matchCase->setChecked(true);
-    m_findNext = new QPushButton(QStringLiteral("Find Next"), this);
-    m_findNext->setObjectName(QStringLiteral("OKButton"));
+    m_findNext = NamedChild<QPushButton>("OKButton", "Find Next", this);
     m_findNext->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    auto *cancel = NamedChild<QPushButton>("CancelButton", "Cancel", this);
     auto *grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0);
     grid->addWidget(m_what, 0, 1);

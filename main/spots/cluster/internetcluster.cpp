@@ -1,6 +1,7 @@
 #include "main/spots/cluster/internetcluster.h"
 
 #include "main/core/internetstate.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/radio/rigdesk.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/finddialog.h"
@@ -127,12 +128,10 @@ Form5::Form5(Globals &g, InternetState &internet, Services services, QWidget *pa
         });
     m_holdTool = WireHoldTool(*this, "tbWebHold", [this] { toggleHold(); });
     // Not on the bar; Alt+P reaches it.
-    auto *prop = new QAction(QStringLiteral("Get Prop"), this);
-    prop->setObjectName(QStringLiteral("tbWebGetProp"));
+    auto *prop = NamedChild<QAction>("tbWebGetProp", "Get Prop", this);
     connect(prop, &QAction::triggered, this, &Form5::getPropagation);
 
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Picture1"));
+    auto *panel = NamedChild<QWidget>("Picture1", this);
     auto *grid = new QGridLayout(panel);
     m_announce = PanelLabel(*panel, "Announce");
     m_announce1 = PanelLabel(*panel, "Announce1");
@@ -141,8 +140,7 @@ Form5::Form5(Globals &g, InternetState &internet, Services services, QWidget *pa
     layout->addWidget(panel);
 
     auto pane = [this](const char *name) {
-        auto *p = new QTextEdit(this);
-        p->setObjectName(QString::fromLatin1(name));
+        auto *p = NamedChild<QTextEdit>(name, this);
         p->setReadOnly(true);
         p->setLineWrapMode(QTextEdit::NoWrap);
         return p;
@@ -152,13 +150,11 @@ Form5::Form5(Globals &g, InternetState &internet, Services services, QWidget *pa
     m_wwv = pane("WWVText");
     m_wwv->hide();
     applyTextFont();
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs = NamedChild<QTabWidget>("SSTab1", this);
     m_tabs->addTab(m_remote, QStringLiteral("&Spots"));
     m_tabs->addTab(m_private, QStringLiteral("&Announcements"));
     layout->addWidget(m_tabs, 1);
-    m_status = new QStatusBar(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status = NamedChild<QStatusBar>("StatusBar1", this);
     layout->addWidget(m_status);
     new WindowKeyPreview(this, *this);
 

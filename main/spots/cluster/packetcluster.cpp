@@ -3,6 +3,7 @@
 #include "dunmereproxy.h"
 #include "main/core/fontchanges.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/packettext.h"
@@ -98,8 +99,7 @@ void Form3::buildWindow()
     m_command = findChild<QAction *>(QStringLiteral("tbPacketCommand"));
     m_hold = WireHoldTool(*this, "tbPacketHold", [this] { toggleHold(); });
 
-    auto *strip = new QWidget(this);
-    strip->setObjectName(QStringLiteral("Picture1"));
+    auto *strip = NamedChild<QWidget>("Picture1", this);
     auto *grid = new QGridLayout(strip);
     m_announce = PanelLabel(*strip, "Announce");
     m_announce1 = PanelLabel(*strip, "Announce1");
@@ -122,8 +122,7 @@ void Form3::buildWindow()
     layout->addWidget(strip);
 
     auto pane = [this](const char *name) {
-        auto *p = new QTextEdit(this);
-        p->setObjectName(QString::fromLatin1(name));
+        auto *p = NamedChild<QTextEdit>(name, this);
         p->setAcceptRichText(false);
         return p;
     };
@@ -138,8 +137,7 @@ void Form3::buildWindow()
     m_local = pane("LocalText");
     m_local->setFixedHeight(m_local->fontMetrics().height() * 4);
     m_local->installEventFilter(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs = NamedChild<QTabWidget>("SSTab1", this);
     m_tabs->addTab(m_remote, QStringLiteral("&Spots"));
     m_tabs->addTab(m_wwvText, QStringLiteral("&WWV Propagation Report"));
     m_tabs->addTab(m_private, QStringLiteral("&Personal Messages"));

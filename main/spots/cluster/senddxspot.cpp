@@ -2,6 +2,8 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/focuscall.h"
+#include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/windowhelpers.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -123,10 +125,8 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     auto *grid = new QGridLayout(this);
     auto box = [this, grid](const char *name, const char *labelName, const QString &caption,
                             int row) {
-        auto *label = new QLabel(caption, this);
-        label->setObjectName(QString::fromLatin1(labelName));
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
+        auto *label = NamedChild<QLabel>(labelName, caption, this);
+        auto *edit = NamedChild<QLineEdit>(name, this);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1, 1, 2);
@@ -137,16 +137,12 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     m_note = box("Text3", "CommentLabel", QStringLiteral("&Comment (26 Char Max)"), 2);
     m_mode = box("Text4", "Label2", QStringLiteral("&Mode"), 3);
     m_longComment = box("Text5", "Label3", QStringLiteral("Long Comment (Sendora)"), 4);
-    m_destinations = new QLabel(this);
-    m_destinations->setObjectName(QStringLiteral("Label1"));
+    m_destinations = NamedChild<QLabel>("Label1", this);
     grid->addWidget(m_destinations, 5, 0, 1, 3);
-    auto *gridButton = new QPushButton(QStringLiteral("Add DX Grid Square"), this);
-    gridButton->setObjectName(QStringLiteral("PushButton1"));
-    m_send = new QPushButton(QStringLiteral("Send"), this);
-    m_send->setObjectName(QStringLiteral("Command1"));
+    auto *gridButton = NamedChild<QPushButton>("PushButton1", "Add DX Grid Square", this);
+    m_send = NamedChild<QPushButton>("Command1", "Send", this);
     m_send->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
+    auto *cancel = NamedChild<QPushButton>("Command2", "Cancel", this);
     grid->addWidget(gridButton, 6, 0);
     grid->addWidget(m_send, 6, 1);
     grid->addWidget(cancel, 6, 2);
@@ -162,11 +158,9 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     m_destinations->setText(SpotDestinationText(m_g.SpotDestination));
     m_lastRx = 0;
     followRadio();
-    if (m_g.DisplayToolTips) {
-        m_call->setToolTip(QStringLiteral("DX call you wish to report"));
-        m_frequency->setToolTip(QStringLiteral("DX frequency wish to report"));
-        m_note->setToolTip(QStringLiteral("Note to be included"));
-    }
+    ShowToolTips(m_g.DisplayToolTips, {{m_call, "DX call you wish to report"},
+                                       {m_frequency, "DX frequency wish to report"},
+                                       {m_note, "Note to be included"}});
     updateSendFromFrequency();
     m_mode->setEnabled(service);
     findChild<QLabel *>(QStringLiteral("Label2"))->setEnabled(service);
@@ -183,8 +177,7 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(gridButton, &QPushButton::clicked, this, &Form21::addGridSquare);
 
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer = NamedChild<QTimer>("Timer1", this);
     m_timer->setInterval(500);
     connect(m_timer, &QTimer::timeout, this, [this] {
         if (m_g.Rig().lFrequency != m_lastRx || m_g.Rig().lSplitFrequency != m_lastTx ||

@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/radio/radiocontrol.h"
@@ -121,8 +122,7 @@ void Form64::buildWindow()
         tool("tbTelnetTune", QStringLiteral("T&une"), QStringLiteral("Tune rig to this frequency")),
         &QAction::triggered, this, &Form64::tuneToLastSpot);
 
-    m_connectMenu = new QMenu(QStringLiteral("Connect"), this);
-    m_connectMenu->setObjectName(QStringLiteral("puConnect"));
+    m_connectMenu = NamedChild<QMenu>("puConnect", "Connect", this);
     m_connectMenu->setAccessibleName(QStringLiteral("Connect"));
     for (int n = 0; n < 4; ++n) {
         QAction *entry = m_connectMenu->addAction(QString(QLatin1Char('A' + n)));
@@ -131,8 +131,7 @@ void Form64::buildWindow()
         m_connectEntries[n] = entry;
     }
     connect(m_connectMenu, &QMenu::aboutToShow, this, &Form64::fillConnectMenu);
-    m_connectButton = new QToolButton(m_bar);
-    m_connectButton->setObjectName(QStringLiteral("tbTelnetConnect"));
+    m_connectButton = NamedChild<QToolButton>("tbTelnetConnect", m_bar);
     m_connectButton->setText(QStringLiteral("&Connect"));
     m_connectButton->setMenu(m_connectMenu);
     m_connectButton->setPopupMode(QToolButton::MenuButtonPopup);
@@ -190,8 +189,7 @@ void Form64::buildWindow()
                  QStringLiteral("Clear outgoing data window")),
             &QAction::triggered, this, &Form64::clearLocalPane);
 
-    m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("Picture1"));
+    m_panel = NamedChild<QWidget>("Picture1", this);
     auto *panel = new QGridLayout(m_panel);
     m_onFreq = PanelLabel(*m_panel, "onfreq", QStringLiteral("On Frequency"));
     m_announce = PanelLabel(*m_panel, "Announce");
@@ -207,23 +205,20 @@ void Form64::buildWindow()
     m_holdLabel->hide();
     layout->addWidget(m_panel);
 
-    m_remote = new QTextEdit(this);
-    m_remote->setObjectName(QStringLiteral("RemoteText"));
+    m_remote = NamedChild<QTextEdit>("RemoteText", this);
     m_remote->setReadOnly(true);
     m_remote->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_remote->setAcceptRichText(false);
     m_remote->installEventFilter(this);
     layout->addWidget(m_remote, 1);
 
-    m_local = new QTextEdit(this);
-    m_local->setObjectName(QStringLiteral("LocalText"));
+    m_local = NamedChild<QTextEdit>("LocalText", this);
     m_local->setAcceptRichText(false);
     m_local->setFixedHeight(m_local->fontMetrics().height() * 3);
     m_local->installEventFilter(this);
     layout->addWidget(m_local);
 
-    m_status = new QStatusBar(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status = NamedChild<QStatusBar>("StatusBar1", this);
     m_status->setSizeGripEnabled(false);
     layout->addWidget(m_status);
 }

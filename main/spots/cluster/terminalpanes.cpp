@@ -6,6 +6,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/shownspot.h"
 
@@ -141,9 +142,7 @@ void FollowActivation(QWidget &window, std::function<void()> activated,
 
 QLabel *PanelLabel(QWidget &panel, const char *name, const QString &text)
 {
-    auto *label = new QLabel(text, &panel);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+    return NamedChild<QLabel>(name, text, &panel);
 }
 
 QString WindowSetting(const Globals &g, const QString &key, const QString &def)

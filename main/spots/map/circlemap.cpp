@@ -9,6 +9,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/statepicture.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
@@ -177,21 +178,18 @@ void Form8::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    CommandBars1 = new QToolBar(this);
-    CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
+    CommandBars1 = NamedChild<QToolBar>("CommandBars1", this);
     Pic1 = new canvas::Pic(this);
     Pic1->setObjectName(QStringLiteral("Pic1"));
     m_barFrame = BarFrame(this, CommandBars1, Pic1);
     layout->addWidget(m_barFrame, 1);
     RestoreBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("CircleMap"));
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = NamedChild<QStatusBar>("StatusBar1", this);
     StatusBar1->setSizeGripEnabled(false);
     for (int i = 0; i < 5; ++i) {
         if (i == 4) {
             // The rotor panel carries the main window's rotor picture.
-            m_rotorPicture = new QLabel(StatusBar1);
-            m_rotorPicture->setObjectName(QStringLiteral("Panel5Picture"));
+            m_rotorPicture = NamedChild<QLabel>("Panel5Picture", StatusBar1);
             StatusBar1->addWidget(m_rotorPicture);
         }
         auto *panel = new QLabel(StatusBar1);
@@ -251,8 +249,7 @@ void Form8::buildControls()
     puRotor->menuAction()->setObjectName(QStringLiteral("tbRotor"));
     m_items.insert(QStringLiteral("tbRotor"), puRotor->menuAction());
 
-    puMapContext = new QMenu(QStringLiteral("Circle Map"), this);
-    puMapContext->setObjectName(QStringLiteral("puMapContext"));
+    puMapContext = NamedChild<QMenu>("puMapContext", "Circle Map", this);
     const auto contextItem = [this](const char *name, const char *caption) {
         auto *a = puMapContext->addAction(QString::fromUtf8(caption));
         a->setObjectName(QLatin1String(name));
@@ -270,8 +267,7 @@ void Form8::buildControls()
     contextItem("coWorld", "&World Political");
     connect(puMapContext, &QMenu::aboutToShow, this, &Form8::contextMenuAbout);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = NamedChild<QTimer>("Timer1", this);
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, &Form8::timerTick);
     connect(Pic1, &canvas::Pic::MouseAction, this, &Form8::canvasMouse);

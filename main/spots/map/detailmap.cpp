@@ -3,6 +3,7 @@
 #include "main/core/widgets/activationwatch.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "platform/filecase.h"
 
@@ -28,13 +29,11 @@ Form19::Form19(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack);
     m_document = new QPdfDocument(this);
-    WebBrowser1 = new QPdfView(this);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1 = NamedChild<QPdfView>("WebBrowser1", this);
     WebBrowser1->setDocument(m_document);
     WebBrowser1->setPageMode(QPdfView::PageMode::MultiPage);
     WebBrowser1->setZoomMode(QPdfView::ZoomMode::FitInView);
-    missing = new QLabel(this);
-    missing->setObjectName(QStringLiteral("missing"));
+    missing = NamedChild<QLabel>("missing", this);
     missing->setAlignment(Qt::AlignCenter);
     missing->setWordWrap(true);
     m_stack->addWidget(WebBrowser1);

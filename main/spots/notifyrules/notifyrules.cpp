@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/notifyrules/busycursor.h"
 #include "main/spots/notifyrules/profileexchange.h"
@@ -190,23 +191,18 @@ void Form10::load()
     }
     m_rules->setCurrentRow(0);
 
-    if (m_g.DisplayToolTips) {
-        const std::pair<QWidget *, const char *> tips[] = {
-            {m_cmd[1], "Create new rule"},
-            {m_cmd[2], "Modify existing rule"},
-            {m_cmd[3], "Create new rule from existing rule"},
-            {m_cmd[4], "Remove rule"},
-            {m_cmd[5], "Apply rules now"},
-            {m_cmd[6], "Move selected rule up in list"},
-            {m_cmd[7], "Move selected rule down in list"},
-            {m_cmd[10], "Remove all rules"},
-            {m_on, "Enable rule notification"},
-            {m_off, "Disable rule notification"},
-            {m_rules, "Current rules"},
-            {m_text, "Rule details"}};
-        for (const auto &[w, tip] : tips)
-            w->setToolTip(QString::fromUtf8(tip));
-    }
+    ShowToolTips(m_g.DisplayToolTips, {{m_cmd[1], "Create new rule"},
+                                       {m_cmd[2], "Modify existing rule"},
+                                       {m_cmd[3], "Create new rule from existing rule"},
+                                       {m_cmd[4], "Remove rule"},
+                                       {m_cmd[5], "Apply rules now"},
+                                       {m_cmd[6], "Move selected rule up in list"},
+                                       {m_cmd[7], "Move selected rule down in list"},
+                                       {m_cmd[10], "Remove all rules"},
+                                       {m_on, "Enable rule notification"},
+                                       {m_off, "Disable rule notification"},
+                                       {m_rules, "Current rules"},
+                                       {m_text, "Rule details"}});
     if (spotsEmpty) {
         m_cmd[10]->setEnabled(false);
         m_cmd[5]->setEnabled(false);

@@ -1,5 +1,6 @@
 // The profile list's menu: export, e-mail and import of rule profiles.
 #include "main/core/globals.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/notifyrules/busycursor.h"
 #include "main/spots/notifyrules/notifyrules.h"
@@ -25,8 +26,7 @@ const QString kRetry = QStringLiteral("Error encountered, please retry.");
 QMenu *Form10::profileMenu()
 {
     if (!m_menu) {
-        m_menu = new QMenu(this);
-        m_menu->setObjectName(QStringLiteral("RulePop"));
+        m_menu = NamedChild<QMenu>("RulePop", this);
         const std::pair<const char *, const char *> tools[] = {{"puImport", "Import Profile..."},
                                                                {"puExport", "Export Profile..."},
                                                                {"puEmail", "Email Profile..."}};

@@ -1,5 +1,6 @@
 #include "main/spots/ruleeditor/entitystatusdialogs.h"
 
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/logbook/dbconnection.h"
 
@@ -69,8 +70,8 @@ Form18::Form18(QString &dialogValueText, const QString &bandPlanPath, bool toolT
     MakePickOnlyGrid(*m_grid);
     m_grid->setMinimumSize(420, 300);
     layout->addWidget(m_grid);
-    auto *unknown = new QCheckBox(QStringLiteral("Unresolved Entity (Spot Entity Unknown)"), this);
-    unknown->setObjectName(QStringLiteral("Check1"));
+    auto *unknown =
+        NamedChild<QCheckBox>("Check1", "Unresolved Entity (Spot Entity Unknown)", this);
     layout->addWidget(unknown);
     addButtons(layout, true);
     if (toolTips)
@@ -171,10 +172,8 @@ Form37::Form37(QString &dialogValueText, QWidget *parent)
     Option(m_kind, ContactStatus::Grid, "Option14", "Grid Square", check);
     Option(m_kind, ContactStatus::CallSign, "Option10", "Call Sign", check);
     auto *callRow = new QHBoxLayout;
-    m_callLabel = new QLabel(QStringLiteral("Call Sign:"), this);
-    m_callLabel->setObjectName(QStringLiteral("Label1"));
-    m_call = new QLineEdit(this);
-    m_call->setObjectName(QStringLiteral("Text1"));
+    m_callLabel = NamedChild<QLabel>("Label1", "Call Sign:", this);
+    m_call = NamedChild<QLineEdit>("Text1", this);
     callRow->addWidget(m_callLabel);
     callRow->addWidget(m_call);
     check->addLayout(callRow);

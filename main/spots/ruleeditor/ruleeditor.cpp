@@ -1,6 +1,8 @@
 #include "main/spots/ruleeditor/ruleeditor.h"
 
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/ruleeditor/actiondialogs.h"
 #include "main/spots/ruleeditor/conditiondialogs.h"
@@ -25,8 +27,7 @@ namespace {
 
 QLabel *Label(const QString &text, QWidget *buddy, const char *name, QWidget *parent)
 {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
+    auto *l = NamedChild<QLabel>(name, text, parent);
     l->setBuddy(buddy);
     return l;
 }
@@ -64,16 +65,12 @@ Form11::Form11(Globals &g, const QString &spotListPath, const RuleToEdit &rule, 
     spotDialogs = RuleEditorSpotDialogs();
 
     auto *layout = new QVBoxLayout(this);
-    m_conditions = new QListWidget(this);
-    m_conditions->setObjectName(QStringLiteral("List1"));
-    m_actions = new QListWidget(this);
-    m_actions->setObjectName(QStringLiteral("List2"));
-    m_text = new QTextBrowser(this);
-    m_text->setObjectName(QStringLiteral("RuleText"));
+    m_conditions = NamedChild<QListWidget>("List1", this);
+    m_actions = NamedChild<QListWidget>("List2", this);
+    m_text = NamedChild<QTextBrowser>("RuleText", this);
     m_text->setOpenLinks(false);
     m_text->setOpenExternalLinks(false);
-    m_name = new QLineEdit(this);
-    m_name->setObjectName(QStringLiteral("Text1"));
+    m_name = NamedChild<QLineEdit>("Text1", this);
     for (QListWidget *list : {m_conditions, m_actions})
         list->setMinimumSize(410, 64);
     m_text->setMinimumSize(410, 81);
@@ -96,17 +93,14 @@ Form11::Form11(Globals &g, const QString &spotListPath, const RuleToEdit &rule, 
     layout->addWidget(m_text);
     layout->addWidget(Label(QStringLiteral("4. &Name of the rule:"), m_name, "Label5", this));
     layout->addWidget(m_name);
-    auto *line = new QFrame(this);
-    line->setObjectName(QStringLiteral("Line1"));
+    auto *line = NamedChild<QFrame>("Line1", this);
     line->setFrameShape(QFrame::HLine);
     layout->addWidget(line);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("Command1"));
+    m_ok = NamedChild<QPushButton>("Command1", "OK", this);
     m_ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
+    auto *cancel = NamedChild<QPushButton>("Command2", "Cancel", this);
     cancel->setAutoDefault(false);
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
@@ -187,12 +181,10 @@ void Form11::load()
     m_lines.buildActionText();
     showDescription();
 
-    if (m_g.DisplayToolTips) {
-        m_conditions->setToolTip(QStringLiteral("List of possible conditions"));
-        m_actions->setToolTip(QStringLiteral("List of possible actions"));
-        m_text->setToolTip(QStringLiteral("Rule details"));
-        m_name->setToolTip(QStringLiteral("Rule name"));
-    }
+    ShowToolTips(m_g.DisplayToolTips, {{m_conditions, "List of possible conditions"},
+                                       {m_actions, "List of possible actions"},
+                                       {m_text, "Rule details"},
+                                       {m_name, "Rule name"}});
 }
 
 void Form11::fillLists()

@@ -1,5 +1,7 @@
 #include "main/spots/ruleeditor/valuedialog.h"
 
+#include "main/core/widgets/namedchild.h"
+
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -22,14 +24,12 @@ QPushButton *ValueDialog::addButtons(QBoxLayout *layout, bool cancel, const char
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto *row = new QHBoxLayout;
     row->addStretch();
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QLatin1String(okName));
+    m_ok = NamedChild<QPushButton>(okName, "OK", this);
     m_ok->setDefault(true);
     m_ok->setAutoDefault(true);
     row->addWidget(m_ok);
     if (cancel) {
-        m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-        m_cancel->setObjectName(QLatin1String(cancelName));
+        m_cancel = NamedChild<QPushButton>(cancelName, "Cancel", this);
         m_cancel->setAutoDefault(false);
         row->addWidget(m_cancel);
     }

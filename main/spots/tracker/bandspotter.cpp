@@ -12,6 +12,7 @@
 #include "main/core/sqlitestatement.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/logbook/dbconnection.h"
 #include "main/radio/rigdesk.h"
@@ -181,8 +182,7 @@ void Form62::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    CommandBars1 = new QToolBar(this);
-    CommandBars1->setObjectName(QStringLiteral("CommandBars1"));
+    CommandBars1 = NamedChild<QToolBar>("CommandBars1", this);
 
     auto *middleArea = new QWidget(this);
     auto *middle = new QHBoxLayout(middleArea);
@@ -190,8 +190,7 @@ void Form62::buildControls()
     middle->setSpacing(0);
     auto *tabs = new QVBoxLayout;
     auto tabBar = [this](const char *name, const QStringList &captions) {
-        auto *t = new QTabBar(this);
-        t->setObjectName(QLatin1String(name));
+        auto *t = NamedChild<QTabBar>(name, this);
         t->setShape(QTabBar::RoundedWest);
         t->setExpanding(false);
         // Arrows where the window is too short for every tab: the window
@@ -220,16 +219,14 @@ void Form62::buildControls()
     m_barFrame = BarFrame(this, CommandBars1, middleArea);
     layout->addWidget(m_barFrame, 1);
 
-    Picture8 = new QWidget(this);
-    Picture8->setObjectName(QStringLiteral("Picture8"));
+    Picture8 = NamedChild<QWidget>("Picture8", this);
     Picture8->setAutoFillBackground(true);
     QPalette p = Picture8->palette();
     p.setColor(QPalette::Window, Qt::black);
     Picture8->setPalette(p);
     auto *strip = new QHBoxLayout(Picture8);
     strip->setContentsMargins(4, 2, 4, 2);
-    FreqLabel1 = new QLabel(Picture8);
-    FreqLabel1->setObjectName(QStringLiteral("FreqLabel1"));
+    FreqLabel1 = NamedChild<QLabel>("FreqLabel1", Picture8);
     QFont f = FreqLabel1->font();
     f.setBold(true);
     f.setPointSize(12);

@@ -1,6 +1,7 @@
 #include "main/spots/tracker/bandspotterfonts.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/spots/tracker/bandspotterlogic.h"
 
 #include <QCheckBox>
@@ -20,15 +21,12 @@ Dialog30::Dialog30(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     FlatEdit1 = new QLineEdit(QString::number(m_g.BandSpotterDrawing.fontSize()), this);
     FlatEdit1->setObjectName(QStringLiteral("FlatEdit1"));
     grid->addWidget(FlatEdit1, 0, 1);
-    CheckBox1 = new QCheckBox(QStringLiteral("Bold   "), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1 = NamedChild<QCheckBox>("CheckBox1", "Bold   ", this);
     CheckBox1->setChecked(m_g.BandSpotterDrawing.fontBold());
     grid->addWidget(CheckBox1, 1, 1);
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("Command1"));
+    okButton = NamedChild<QPushButton>("Command1", "OK", this);
     okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("Command2"));
+    cancelButton = NamedChild<QPushButton>("Command2", "Cancel", this);
     grid->addWidget(okButton, 2, 0);
     grid->addWidget(cancelButton, 2, 1);
     connect(okButton, &QPushButton::clicked, this, [this] {

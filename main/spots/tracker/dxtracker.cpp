@@ -9,6 +9,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/toolbarmenu.h"
 #include "main/radio/rigdesk.h"
 #include "main/spots/tracker/windowhost.h"
@@ -106,8 +107,7 @@ Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
     const QString audio = m_g.DataPath + QStringLiteral("/audio/");
     if (QFileInfo::exists(audio + QStringLiteral("comb3.wav")) &&
         QFileInfo::exists(audio + QStringLiteral("xcomb3.wav"))) {
-        Wave1 = new QMediaPlayer(this);
-        Wave1->setObjectName(QStringLiteral("Wave1"));
+        Wave1 = NamedChild<QMediaPlayer>("Wave1", this);
         m_audio = new QAudioOutput(this);
         Wave1->setAudioOutput(m_audio);
         Wave1->setSource(QUrl::fromLocalFile(audio + QStringLiteral("xcomb3.wav")));
@@ -189,10 +189,8 @@ void Form57::buildControls()
             : DefaultMeterStripHeight(900 / kPixelTwips, QFontMetrics(labels).height());
     Splitter1->setSizes({200, meter});
 
-    panel1 = new QLabel(this);
-    panel1->setObjectName(QStringLiteral("panel1"));
-    panel2 = new QLabel(this);
-    panel2->setObjectName(QStringLiteral("panel2"));
+    panel1 = NamedChild<QLabel>("panel1", this);
+    panel2 = NamedChild<QLabel>("panel2", this);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(panel1, 1);
     statusBar()->addWidget(panel2, 1);
@@ -234,15 +232,12 @@ void Form57::buildCommandBar()
 void Form57::buildMenus()
 {
     auto band = [this](const char *name, const QString &caption) {
-        auto *m = new QMenu(caption, this);
-        m->setObjectName(QLatin1String(name));
-        return m;
+        return NamedChild<QMenu>(name, caption, this);
     };
     auto toolIn = [this](QMenu *menu, const char *name, const QString &caption, bool checkable) {
         QAction *a = tool(QLatin1String(name));
         if (!a) {
-            a = new QAction(caption, this);
-            a->setObjectName(QLatin1String(name));
+            a = NamedChild<QAction>(name, caption, this);
             a->setCheckable(checkable);
             const QString n = QLatin1String(name);
             connect(a, &QAction::triggered, this, [this, n] { toolClick(n); });
@@ -279,8 +274,7 @@ void Form57::buildMenus()
     Rules = band("Rules", QString());
     toolIn(Rules, "mnuRulesIgnore", QStringLiteral("&Ignore Threshold"), true);
     // The same tool by its own caption in this band.
-    auto *reset = new QAction(QStringLiteral("&Reset Alarms"), this);
-    reset->setObjectName(QStringLiteral("puResetAlarms"));
+    auto *reset = NamedChild<QAction>("puResetAlarms", "&Reset Alarms", this);
     connect(reset, &QAction::triggered, this,
             [this] { toolClick(QStringLiteral("puResetAlarms")); });
     Rules->addAction(reset);

@@ -1,5 +1,7 @@
 #include "main/logbook/export/backup/backupfolderdialog.h"
 
+#include "main/core/widgets/namedchild.h"
+
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
@@ -46,15 +48,12 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     m_backupFolder = documentsFolder + QStringLiteral("/Quorvane/Velorin/Backup");
 
     auto *top = new QVBoxLayout(this);
-    auto *Splitter1 = new QSplitter(this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    auto *Picture1 = new QWidget(Splitter1);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto *Splitter1 = NamedChild<QSplitter>("Splitter1", this);
+    auto *Picture1 = NamedChild<QWidget>("Picture1", Splitter1);
     auto *left = new QVBoxLayout(Picture1);
     left->setContentsMargins(0, 0, 0, 0);
     const auto list = [Picture1, left](const char *name) {
-        auto *l = new QListWidget(Picture1);
-        l->setObjectName(QLatin1String(name));
+        auto *l = NamedChild<QListWidget>(name, Picture1);
         left->addWidget(l);
         return l;
     };
@@ -82,8 +81,7 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
         item->setData(Qt::UserRole + 1, true);
     }
 
-    fv1 = new QTreeView(Splitter1);
-    fv1->setObjectName(QStringLiteral("fv1"));
+    fv1 = NamedChild<QTreeView>("fv1", Splitter1);
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setRootPath(QDir::rootPath());
@@ -98,12 +96,9 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     fv1->setCurrentIndex({});
 
     auto *buttons = new QHBoxLayout;
-    pNew = new QPushButton(QStringLiteral("New Folder"), this);
-    pNew->setObjectName(QStringLiteral("pNew"));
-    pCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    pCancel->setObjectName(QStringLiteral("pCancel"));
-    pOK = new QPushButton(QStringLiteral("OK"), this);
-    pOK->setObjectName(QStringLiteral("pOK"));
+    pNew = NamedChild<QPushButton>("pNew", "New Folder", this);
+    pCancel = NamedChild<QPushButton>("pCancel", "Cancel", this);
+    pOK = NamedChild<QPushButton>("pOK", "OK", this);
     buttons->addWidget(pNew);
     buttons->addStretch();
     buttons->addWidget(pCancel);

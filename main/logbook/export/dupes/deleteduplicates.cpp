@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/logbook/export/asyncask.h"
 
+#include "main/core/widgets/namedchild.h"
 #include "platform/privatefile.h"
 
 #include <QCheckBox>
@@ -52,46 +53,35 @@ vlDupes::vlDupes(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     setFixedSize(370, 195);
     auto *top = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
-    auto *Frame2 = new QGroupBox(QStringLiteral("Checking"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *Frame2 = NamedChild<QGroupBox>("Frame2", "Checking", this);
     auto *checking = new QVBoxLayout(Frame2);
-    Option1 = new QRadioButton(QStringLiteral("First to Last"), Frame2);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option2 = new QRadioButton(QStringLiteral("Last to First"), Frame2);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Check1 = new QCheckBox(QStringLiteral("Report Only"), Frame2);
-    Check1->setObjectName(QStringLiteral("Check1"));
+    Option1 = NamedChild<QRadioButton>("Option1", "First to Last", Frame2);
+    Option2 = NamedChild<QRadioButton>("Option2", "Last to First", Frame2);
+    Check1 = NamedChild<QCheckBox>("Check1", "Report Only", Frame2);
     checking->addWidget(Option1);
     checking->addWidget(Option2);
     checking->addWidget(Check1);
     left->addWidget(Frame2);
-    auto *Frame1 = new QGroupBox(QStringLiteral("Statistics"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *Frame1 = NamedChild<QGroupBox>("Frame1", "Statistics", this);
     auto *stats = new QGridLayout(Frame1);
     const auto label = [Frame1](const char *name, const char *text) {
-        auto *l = new QLabel(QLatin1String(text), Frame1);
-        l->setObjectName(QLatin1String(name));
-        return l;
+        return NamedChild<QLabel>(name, text, Frame1);
     };
     stats->addWidget(label("Label1", "Testing:"), 0, 0);
     stats->addWidget(Label3 = label("Label3", "1"), 0, 1);
     stats->addWidget(label("Label2", "Duplicates:"), 1, 0);
     stats->addWidget(Label4 = label("Label4", "0"), 1, 1);
     stats->addWidget(Label5 = label("Label5", "Done"), 2, 0, 1, 2);
-    ProgressBar1 = new QProgressBar(Frame1);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1 = NamedChild<QProgressBar>("ProgressBar1", Frame1);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     stats->addWidget(ProgressBar1, 3, 0, 1, 2);
     left->addWidget(Frame1);
     top->addLayout(left);
     auto *buttons = new QVBoxLayout;
-    Button2 = new QPushButton(QStringLiteral("Start"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("Cancel"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button1 = new QPushButton(QStringLiteral("View Report"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = NamedChild<QPushButton>("Button2", "Start", this);
+    Button3 = NamedChild<QPushButton>("Button3", "Cancel", this);
+    Button1 = NamedChild<QPushButton>("Button1", "View Report", this);
     buttons->addWidget(Button2);
     buttons->addWidget(Button3);
     buttons->addWidget(Button1);

@@ -1,5 +1,7 @@
 #include "main/logbook/export/grids/golistpicker.h"
 
+#include "main/core/widgets/namedchild.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -51,20 +53,14 @@ Dialog19::Dialog19(GoListLibrary &library, const QString &call, QString &sDXMana
     setWindowTitle(QStringLiteral("GoList"));
     QApplication::restoreOverrideCursor();
     auto *layout = new QGridLayout(this);
-    auto *Label2 = new QLabel(QStringLiteral("Select Manager:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    auto *Label2 = NamedChild<QLabel>("Label2", "Select Manager:", this);
+    Label1 = NamedChild<QLabel>("Label1", this);
+    List1 = NamedChild<QListWidget>("List1", this);
+    Text1 = NamedChild<QPlainTextEdit>("Text1", this);
     Text1->setReadOnly(true);
-    auto *OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
+    auto *OKButton = NamedChild<QPushButton>("OKButton", "OK", this);
     OKButton->setDefault(true);
-    auto *CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    auto *CancelButton = NamedChild<QPushButton>("CancelButton", "Cancel", this);
     layout->addWidget(Label2, 0, 0);
     layout->addWidget(Label1, 0, 1, 1, 2);
     layout->addWidget(List1, 1, 0, 1, 3);
