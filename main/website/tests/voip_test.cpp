@@ -474,38 +474,66 @@ struct Baresip
 
     Baresip(TempFolder &tmp, bool v6, bool autoAnswer, const QString &name = {},
             const QString &user = "1235", const QString &address = {})
+        : m_v6(v6), m_autoAnswer(autoAnswer), m_user(user), m_host(!address.isEmpty() ? address
+                                                                   : v6               ? "[::1]"
+                                                                        : "127.0.0.1"),
+          m_home(tmp.makeFolder(name.isEmpty() ? (v6 ? "baresip6" : "baresip") : name))
     {
-        port = FreePort();
-        const QString host = !address.isEmpty() ? address : v6 ? "[::1]" : "127.0.0.1";
-        const QString home = tmp.makeFolder(name.isEmpty() ? (v6 ? "baresip6" : "baresip") : name);
-        const QString dir = QDir(tmp.path()).relativeFilePath(home);
-        tmp.writeFile(dir + "/config",
-                      QString("sip_listen\t\t%1:%2\n"
-                              "module_path\t\t/usr/lib/baresip/modules\n"
-                              "module\t\t\tstdio.so\nmodule\t\t\tg711.so\n"
-                              "module\t\t\tausine.so\nmodule\t\t\taubridge.so\n"
-                              "module\t\t\taccount.so\nmodule_app\t\tmenu.so\n"
-                              "audio_source\t\tausine,440\naudio_player\t\taubridge,nil\n"
-                              "audio_alert\t\taubridge,nil\n"
-                              "ausrc_srate\t\t48000\nauplay_srate\t\t48000\n"
-                              "ausrc_channels\t\t2\nauplay_channels\t\t2\n")
-                          .arg(host)
-                          .arg(port)
-                          .toUtf8());
-        tmp.writeFile(dir + "/accounts", QString("<sip:%1@%2:%3>;regint=0%4\n")
-                                             .arg(user, host, QString::number(port),
-                                                  autoAnswer ? ";answermode=auto" : "")
-                                             .toUtf8());
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start("baresip", {v6 ? "-6" : "-4", "-f", home, "-t", "60"});
+        start();
     }
     ~Baresip()
     {
         process.kill();
         process.waitForFinished();
     }
-    bool ready() { return process.waitForStarted() && sees("baresip is ready"); }
+    // Ready on its port; a port another test took between the check and
+    // baresip's bind starts it again on another.
+    bool ready()
+    {
+        static const QRegularExpression readyOrFailed("baresip is ready|init failed");
+        for (int tries = 0; tries < 3; ++tries) {
+            if (!process.waitForStarted() || !sees(readyOrFailed))
+                return false;
+            if (!out.contains("init failed"))
+                return true;
+            process.kill();
+            process.waitForFinished();
+            out.clear();
+            start();
+        }
+        return false;
+    }
     void command(const QString &line) { process.write(line.toUtf8() + "\n"); }
+    void start()
+    {
+        // SIP on the port, and TLS on the one above it.
+        port = FreePorts(2);
+        QFile config(m_home + "/config");
+        QFile accounts(m_home + "/accounts");
+        if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            !accounts.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        config.write(QString("sip_listen\t\t%1:%2\n"
+                             "module_path\t\t/usr/lib/baresip/modules\n"
+                             "module\t\t\tstdio.so\nmodule\t\t\tg711.so\n"
+                             "module\t\t\tausine.so\nmodule\t\t\taubridge.so\n"
+                             "module\t\t\taccount.so\nmodule_app\t\tmenu.so\n"
+                             "audio_source\t\tausine,440\naudio_player\t\taubridge,nil\n"
+                             "audio_alert\t\taubridge,nil\n"
+                             "ausrc_srate\t\t48000\nauplay_srate\t\t48000\n"
+                             "ausrc_channels\t\t2\nauplay_channels\t\t2\n")
+                         .arg(m_host)
+                         .arg(port)
+                         .toUtf8());
+        accounts.write(
+            QString("<sip:%1@%2:%3>;regint=0%4\n")
+                .arg(m_user, m_host, QString::number(port), m_autoAnswer ? ";answermode=auto" : "")
+                .toUtf8());
+        config.close();
+        accounts.close();
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start("baresip", {m_v6 ? "-6" : "-4", "-f", m_home, "-t", "60"});
+    }
     bool sees(const QRegularExpression &pattern)
     {
         return QTest::qWaitFor(
@@ -529,6 +557,13 @@ struct Baresip
         out += process.readAll();
         return out.toStdString();
     }
+
+private:
+    const bool m_v6;
+    const bool m_autoAnswer;
+    const QString m_user;
+    const QString m_host;
+    const QString m_home;
 };
 
 // The program's side of a call test: the link on a free SIP port, what
