@@ -71,9 +71,10 @@ void SqliteStatement::bind(int position, const QVariant &value)
         sqlite3_bind_double(m_stmt, p, value.toDouble());
         return;
     default: {
-        const QString text = value.toString();
-        sqlite3_bind_text16(m_stmt, p, text.utf16(), int(text.size() * sizeof(QChar)),
-                            SQLITE_TRANSIENT);
+        // As UTF-8, the files' own encoding: SQLite stores it without
+        // translating it first.
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(m_stmt, p, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         return;
     }
     }
@@ -89,6 +90,7 @@ bool SqliteStatement::next()
 {
     if (!m_stmt)
         return false;
+    m_error.clear();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -101,6 +103,7 @@ bool SqliteStatement::exec()
 {
     if (!m_stmt)
         return false;
+    m_error.clear();
     const int rc = sqlite3_step(m_stmt);
     sqlite3_reset(m_stmt);
     if (rc == SQLITE_DONE || rc == SQLITE_ROW)

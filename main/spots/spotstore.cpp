@@ -5,6 +5,7 @@
 #include "main/spots/spotterdata.h"
 
 #include "main/core/conversions.h"
+#include "main/core/sqlitestatement.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/spotfields.h"
@@ -77,10 +78,15 @@ QString OrBlank(const QString &text)
 struct SpotStore::Statements
 {
     explicit Statements(const QSqlDatabase &db)
-        : seek(db), remove(db), insert(db), stageClear(db), stageInsert(db), spotterSeek(db),
-          spotterCount(db), spotterCountWeb(db), spotterInsert(db)
+        : seek(db, QStringLiteral(
+                       "SELECT id, longtime FROM spots WHERE \"index\" = ? ORDER BY id LIMIT 1")),
+          remove(db, QStringLiteral("DELETE FROM spots WHERE id = ?")),
+          insert(db, InsertSql(QStringLiteral("spots"), kSpotColumns)), stageClear(db),
+          stageInsert(db), spotterSeek(db), spotterCount(db), spotterCountWeb(db), spotterInsert(db)
     {}
-    QSqlQuery seek, remove, insert, stageClear, stageInsert;
+    // A burst's every line runs these: straight on the SQLite handle.
+    SqliteStatement seek, remove, insert;
+    QSqlQuery stageClear, stageInsert;
     QSqlQuery spotterSeek, spotterCount, spotterCountWeb, spotterInsert;
 };
 
@@ -161,11 +167,6 @@ bool SpotStore::prepare(QString *error)
         QString sql;
         bool spotters;
     } const all[] = {
-        {m_q->seek,
-         QStringLiteral("SELECT id, longtime FROM spots WHERE \"index\" = ? ORDER BY id LIMIT 1"),
-         false},
-        {m_q->remove, QStringLiteral("DELETE FROM spots WHERE id = ?"), false},
-        {m_q->insert, InsertSql(QStringLiteral("spots"), kSpotColumns), false},
         {m_q->stageClear, QStringLiteral("DELETE FROM tempspot"), false},
         {m_q->stageInsert, InsertSql(QStringLiteral("tempspot"), kStageColumns), false},
         {m_q->spotterSeek,
@@ -184,6 +185,13 @@ bool SpotStore::prepare(QString *error)
                         "lon, bearing, state, county) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
          true},
     };
+    for (const SqliteStatement *direct : {&m_q->seek, &m_q->remove, &m_q->insert}) {
+        if (!direct->isValid()) {
+            if (error)
+                *error = direct->error();
+            return false;
+        }
+    }
     for (const auto &s : all) {
         if (s.spotters && !m_hasSpotters)
             continue;
@@ -306,30 +314,31 @@ bool SpotStore::stage(const QList<IncomingSpot> &spots, QList<IncomingSpot> &sta
 bool SpotStore::writeRow(const IncomingSpot &spot, SpotLookups &lookups,
                          const SpotStoreOptions &options, StoreOutcome &outcome)
 {
-    auto failed = [&outcome](const QSqlQuery &q) {
+    auto failed = [&outcome](const SqliteStatement &q) {
         outcome.ok = false;
-        outcome.error = q.lastError().text();
+        outcome.error = q.error();
         return false;
     };
     if (!spot.key.isEmpty()) {
-        QSqlQuery &seek = m_q->seek;
-        seek.bindValue(0, spot.key.trimmed());
-        if (!seek.exec())
+        SqliteStatement &seek = m_q->seek;
+        seek.bind(0, spot.key.trimmed());
+        const bool found = seek.next();
+        if (!found && !seek.error().isEmpty())
             return failed(seek);
-        if (seek.next()) {
-            const qint64 id = seek.value(0).toLongLong();
+        if (found) {
+            const qint64 id = seek.integer(0);
             const double stored = seek.value(1).toDouble();
-            seek.finish();
+            seek.reset();
             if (spot.longTime <= stored) {
                 ++outcome.dropped;
                 return true;
             }
-            m_q->remove.bindValue(0, id);
+            m_q->remove.bindInteger(0, id);
             if (!m_q->remove.exec())
                 return failed(m_q->remove);
             ++outcome.replaced;
         }
-        seek.finish();
+        seek.reset();
     }
 
     const bool cluster = spot.origin == SpotOrigin::ClusterLine;
@@ -398,9 +407,9 @@ bool SpotStore::writeRow(const IncomingSpot &spot, SpotLookups &lookups,
         iota,
         0,
     };
-    QSqlQuery &insert = m_q->insert;
+    SqliteStatement &insert = m_q->insert;
     for (int i = 0; i < values.size(); ++i)
-        insert.bindValue(i, values.at(i));
+        insert.bind(i, values.at(i));
     if (!insert.exec())
         return failed(insert);
     ++outcome.stored;

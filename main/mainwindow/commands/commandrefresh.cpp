@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 
 namespace velorin {
 
@@ -16,6 +18,14 @@ CommandStateRefresh::CommandStateRefresh(Globals &g, const InternetState &intern
 {
     Q_ASSERT(m_links);
     connect(&bars, &CommandBars::menuAboutToShow, this, &CommandStateRefresh::refreshMenu);
+    // A bar shown again shows its commands as they are now, not as they were
+    // when it was hidden.
+    for (int n = 2; n <= CommandBars::BarCount; ++n)
+        if (QToolBar *bar = bars.toolBar(n))
+            connect(bar, &QToolBar::visibilityChanged, this, [this, bar](bool visible) {
+                if (visible)
+                    refreshActions(bar->actions());
+            });
 }
 
 CommandStateInputs CommandStateRefresh::inputs()
@@ -96,17 +106,43 @@ void CommandStateRefresh::apply(QAction *a, const CommandStateInputs &in)
         a->setToolTip(c.tooltip);
 }
 
+namespace {
+
+// An action the operator can reach without opening a menu: on a bar that
+// shows, in the menu bar itself or an open menu, or behind a key. One inside
+// a closed menu is brought up to date when its menu opens.
+bool ReachableNow(const QAction *a)
+{
+    if (!a->shortcuts().isEmpty())
+        return true;
+    for (const QObject *o : a->associatedObjects()) {
+        if (qobject_cast<const QMenuBar *>(o))
+            return true;
+        if (const auto *w = qobject_cast<const QWidget *>(o); w && w->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CommandStateRefresh::refresh()
 {
     const CommandStateInputs in = inputs();
     for (QAction *a : m_bars.allActions())
-        apply(a, in);
+        if (ReachableNow(a))
+            apply(a, in);
 }
 
 void CommandStateRefresh::refreshMenu(QMenu *menu)
 {
+    refreshActions(menu->actions());
+}
+
+void CommandStateRefresh::refreshActions(const QList<QAction *> &actions)
+{
     const CommandStateInputs in = inputs();
-    for (QAction *a : menu->actions())
+    for (QAction *a : actions)
         apply(a, in);
 }
 

@@ -46,7 +46,9 @@ public:
     CommandStateRefresh(Globals &g, const InternetState &internet, CommandBars &bars,
                         std::unique_ptr<CommandStateLinks> links, QObject *parent = nullptr);
 
-    // Refreshes every control of the bars, or those of one menu.
+    // Refreshes the controls of the bars the operator can reach without
+    // opening a menu (on a bar that shows, in an open menu, behind a key),
+    // or those of one menu as it opens.
     void refresh();
     void refreshMenu(QMenu *menu);
     // How often the server was asked (one per refresh).
@@ -54,6 +56,7 @@ public:
 
 private:
     CommandStateInputs inputs();
+    void refreshActions(const QList<QAction *> &actions);
     void apply(QAction *action, const CommandStateInputs &in);
 
     // What the refresh keeps of an action beside it: its command id, read

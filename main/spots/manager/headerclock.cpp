@@ -20,12 +20,37 @@ const QColor kBorderColour(0x76, 0x76, 0x76);
 
 } // namespace
 
+namespace {
+
+// Two digits of a clock, as "ss" and "HH" write them.
+void AppendTwoDigits(QString &to, int value)
+{
+    to += QChar(u'0' + value / 10 % 10);
+    to += QChar(u'0' + value % 10);
+}
+
+} // namespace
+
+// Built by hand: the face is read on every beat, and the locale's
+// formatting costs more than the rest of the beat.
 ClockLines ClockLinesAt(const QString &utcTimeText, const QTime &local)
 {
     const QString utc = (QStringLiteral("00") + utcTimeText).right(4);
-    return {utc.left(2) + QLatin1Char(':') + utc.right(2) + QLatin1Char(':') +
-                local.toString(QStringLiteral("ss")),
-            local.toString(QStringLiteral("HH:mm:ss"))};
+    QString top;
+    top.reserve(8);
+    top += QStringView(utc).left(2);
+    top += QLatin1Char(':');
+    top += QStringView(utc).right(2);
+    top += QLatin1Char(':');
+    AppendTwoDigits(top, local.second());
+    QString bottom;
+    bottom.reserve(8);
+    AppendTwoDigits(bottom, local.hour());
+    bottom += QLatin1Char(':');
+    AppendTwoDigits(bottom, local.minute());
+    bottom += QLatin1Char(':');
+    AppendTwoDigits(bottom, local.second());
+    return {top, bottom};
 }
 
 HeaderClock::HeaderClock(const Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
@@ -133,14 +158,18 @@ void HeaderClock::beat()
 {
     if (!m_running || m_outOfSight)
         return;
+    const QTime local = CurrentLocalDateTime().time();
     // Most beats fall within the shown second.
-    if (CurrentLocalDateTime().time().second() != m_shownSecond ||
-        m_g.UtcTimeText != m_shownUtcText) {
-        if (!showing()) {
+    if (local.second() != m_shownSecond || m_g.UtcTimeText != m_shownUtcText) {
+        // A face that painted what the last beat asked for still shows; one
+        // that did not is looked at (its visible region costs more than the
+        // beat).
+        if (!isVisible() || window()->isMinimized() || (m_paintAsked && !showing())) {
             m_outOfSight = true;
             return;
         }
-        update(changedPart(ClockLinesAt(m_g.UtcTimeText, CurrentLocalDateTime().time())));
+        m_paintAsked = true;
+        update(changedPart(ClockLinesAt(m_g.UtcTimeText, local)));
     }
     armOwnBeat();
 }
@@ -157,7 +186,7 @@ void HeaderClock::armOwnBeat()
 {
     // The next beat just after the next whole second; none while the face
     // is out of sight (its next paint or show starts it again).
-    if (!m_ownBeat || !m_running || !showing())
+    if (!m_ownBeat || !m_running || !isVisible() || window()->isMinimized())
         return;
     m_ownBeat->start(1000 - CurrentLocalDateTime().time().msec() + 5);
 }
@@ -182,6 +211,7 @@ void HeaderClock::setTextColour(const QColor &colour)
 void HeaderClock::paintEvent(QPaintEvent *event)
 {
     m_outOfSight = false;
+    m_paintAsked = false;
     const QTime local = CurrentLocalDateTime().time();
     m_shownSecond = local.second();
     m_shownUtcText = m_g.UtcTimeText;
@@ -212,6 +242,7 @@ void HeaderClock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_outOfSight = false;
+    m_paintAsked = false;
     beat();
 }
 

@@ -95,6 +95,8 @@ private:
     // A beat found the face out of sight: the beats cost nothing until the
     // paint or show that brings it back.
     bool m_outOfSight = false;
+    // A beat asked for a paint that has not come yet.
+    bool m_paintAsked = false;
 };
 
 } // namespace velorin::spots::manager

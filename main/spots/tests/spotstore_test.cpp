@@ -195,4 +195,12 @@ TEST_F(SpotStoreTest, AMissingDatabaseIsReportedAndAFailedBatchLeavesNothing)
                     lookups, options);
     EXPECT_FALSE(out.ok);
     EXPECT_TRUE(rows().isEmpty());
+    // The next batch is stored: the failure is not carried over to it.
+    const StoreOutcome next =
+        store.store({line(QStringLiteral("DX de W3LPL: 14025.0 JA1ABC cq 1200Z")),
+                     line(QStringLiteral("DX de K1TTT: 14025.0 JA1ABC cq 1201Z"))},
+                    lookups, options);
+    EXPECT_TRUE(next.ok) << next.error.toStdString();
+    EXPECT_EQ(next.stored, 2);
+    EXPECT_EQ(rows().size(), 2);
 }

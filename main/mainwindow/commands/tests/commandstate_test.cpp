@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -291,4 +292,62 @@ TEST(CommandState, EntriesThatCannotActAreGreyed)
         EXPECT_TRUE(refreshed(id, g, in).enabled) << id;
         in.subWindowsShown = false;
     }
+}
+
+// The main tick brings up to date what the operator can reach without opening
+// a menu; an entry inside a closed menu is brought up to date as its menu
+// opens, and a bar shown again shows its commands as they are now.
+TEST(CommandState, EveryRoadToACommandShowsItsStateAsItIsNow)
+{
+    Globals g;
+    WritableRig(g).sRigModel = QStringLiteral("none");
+    InternetState internet;
+    QMainWindow window;
+    CommandBars bars(&window);
+    bars.build();
+    CommandStateRefresh refresh(g, internet, bars, std::make_unique<TestCommandStateLinks>());
+    window.show();
+    for (QToolBar *bar : window.findChildren<QToolBar *>())
+        bar->show();
+    refresh.refresh();
+    const int radioIds[] = {1103, 1112, 1113, 1124, 1130, 1133, 1134, 1138, 1139, 1212, 1213};
+    QList<QAction *> radioActions;
+    for (int id : radioIds)
+        radioActions += bars.actions(id);
+    ASSERT_FALSE(radioActions.isEmpty());
+    for (QMenu *menu : window.findChildren<QMenu *>())
+        emit menu->aboutToShow();
+    for (QAction *a : radioActions)
+        ASSERT_FALSE(a->isEnabled()) << a->text().toStdString();
+
+    WritableRig(g).sRigModel = QStringLiteral("TS-2000");
+    refresh.refresh();
+    auto onAShownBar = [](const QAction *a) {
+        for (const QObject *o : a->associatedObjects())
+            if (const auto *bar = qobject_cast<const QToolBar *>(o); bar && bar->isVisible())
+                return true;
+        return false;
+    };
+    for (QAction *a : radioActions)
+        if (onAShownBar(a) || !a->shortcuts().isEmpty())
+            EXPECT_TRUE(a->isEnabled()) << "on the tick: " << a->text().toStdString();
+    for (QMenu *menu : window.findChildren<QMenu *>())
+        emit menu->aboutToShow();
+    for (QAction *a : radioActions)
+        EXPECT_TRUE(a->isEnabled()) << "as its menu opens: " << a->text().toStdString();
+
+    // A bar hidden while the radio went away shows it as soon as it shows.
+    QToolBar *hidden = nullptr;
+    for (QAction *a : radioActions)
+        for (QObject *o : a->associatedObjects())
+            if (auto *bar = qobject_cast<QToolBar *>(o); bar && !hidden)
+                hidden = bar;
+    ASSERT_TRUE(hidden);
+    hidden->hide();
+    WritableRig(g).sRigModel = QStringLiteral("none");
+    refresh.refresh();
+    hidden->show();
+    for (QAction *a : hidden->actions())
+        if (std::find(radioActions.cbegin(), radioActions.cend(), a) != radioActions.cend())
+            EXPECT_FALSE(a->isEnabled()) << "on the bar shown again: " << a->text().toStdString();
 }

@@ -1,0 +1,263 @@
+// The program at rest against a bare Qt program doing the repaint its windows
+// require (bareclock), measured in turns in the same minutes on one X server
+// and one session bus: the CPU time of every thread of the process (schedstat)
+// and the window thread's wake-ups over a window of seconds each, once the
+// process has settled. Layouts: the first start's (the DX Spot Manager beside
+// the main window) and the log window maximised over it. "ratio" is the
+// program's CPU time over the bare program's (goal: 1.2 or less in every run
+// of three). Where openbox is installed it manages the windows, as a desktop
+// would ("window_manager" says whether it did). Arguments: layout, seconds
+// measured.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Sample
+{
+    qint64 cpuNs = 0;
+    qint64 mainWakes = 0;
+};
+
+qint64 ReadFirstNumber(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(0).trimmed().toLongLong();
+}
+
+qint64 VoluntarySwitches(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+    return 0;
+}
+
+// Every thread's time on a core, and the window thread's sleeps.
+Sample Take(qint64 pid)
+{
+    Sample s;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        s.cpuNs += ReadFirstNumber(tasks.filePath(task + QStringLiteral("/schedstat")));
+    s.mainWakes = VoluntarySwitches(pid);
+    return s;
+}
+
+// A child of the benchmark's own: Xvfb, the session bus, a measured program.
+class Child
+{
+public:
+    Child(const QString &program, const QStringList &args, const QProcessEnvironment &env)
+    {
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(program, args);
+        m_process.waitForStarted();
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+    ~Child()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(15000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+};
+
+// A child that tells something on its first line (Xvfb its display number,
+// the bus its address).
+QString FirstLine(QProcess &process, const QString &program, const QStringList &args)
+{
+    process.start(program, args);
+    if (!process.waitForStarted())
+        return {};
+    for (int i = 0; i < 300 && !process.canReadLine(); ++i)
+        process.waitForReadyRead(100);
+    return QString::fromUtf8(process.readLine()).trimmed();
+}
+
+// The X server and bus both programs run on, for the whole benchmark run.
+struct Desk
+{
+    QProcess xvfb, bus, windowManager;
+    QString display, busAddress;
+    bool managed = false;
+    Desk()
+    {
+        const QString number = FirstLine(xvfb, QStringLiteral("Xvfb"),
+                                         {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                          QStringLiteral("-screen"), QStringLiteral("0"),
+                                          QStringLiteral("1400x1000x24")});
+        if (!number.isEmpty())
+            display = QLatin1Char(':') + number;
+        busAddress = FirstLine(bus, QStringLiteral("dbus-daemon"),
+                               {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address=1")});
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (!openbox.isEmpty() && !display.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DISPLAY"), display);
+            windowManager.setProcessEnvironment(env);
+            windowManager.setProcessChannelMode(QProcess::MergedChannels);
+            windowManager.setStandardOutputFile(QProcess::nullDevice());
+            windowManager.start(openbox, {});
+            managed = windowManager.waitForStarted();
+            std::this_thread::sleep_for(1s);
+        }
+    }
+    ~Desk()
+    {
+        for (QProcess *p : {&windowManager, &bus, &xvfb}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+            p->waitForFinished(2000);
+        }
+    }
+    bool up() const { return !display.isEmpty() && !busAddress.isEmpty(); }
+    QProcessEnvironment environment(const QString &home) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        QDir(home).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(home + QStringLiteral("/run"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return env;
+    }
+};
+
+Desk &TheDesk()
+{
+    static Desk desk;
+    return desk;
+}
+
+// Waits until a whole second passes with almost nothing done (the start's
+// own steps are over), at most a minute.
+void Settle(qint64 pid)
+{
+    std::this_thread::sleep_for(3s);
+    for (int i = 0; i < 60; ++i) {
+        const Sample before = Take(pid);
+        std::this_thread::sleep_for(1s);
+        if (Take(pid).cpuNs - before.cpuNs < 3'000'000)
+            return;
+    }
+}
+
+Sample Measure(qint64 pid, int seconds)
+{
+    Settle(pid);
+    const Sample before = Take(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const Sample after = Take(pid);
+    return {after.cpuNs - before.cpuNs, after.mainWakes - before.mainWakes};
+}
+
+// A home whose settings reopen the log window maximised over the spot
+// manager, as the operator's file on disk holds them.
+void WriteLogOverLayout(const QString &home)
+{
+    QDir(home).mkpath(QStringLiteral(".config/Quorvane"));
+    QFile ini(home + QStringLiteral("/.config/Quorvane/Velorin.ini"));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[Settings]\nLogOpen=True\nLogWindowState=2\nSpotsOpen=True\n");
+    ini.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void BM_IdleAgainstBareQt(benchmark::State &state)
+{
+    const bool logOver = state.range(0) == 1;
+    const int seconds = int(state.range(1));
+    Desk &desk = TheDesk();
+    if (!desk.up()) {
+        state.SkipWithError("Xvfb or dbus-daemon did not start");
+        return;
+    }
+    double bareCpu = 0, programCpu = 0, bareWakes = 0, programWakes = 0;
+    for (auto _ : state) {
+        {
+            QTemporaryDir home;
+            Child bare(QStringLiteral(VELORIN_BARE_CLOCK), {}, desk.environment(home.path()));
+            const Sample s = Measure(bare.pid(), seconds);
+            bareCpu += double(s.cpuNs);
+            bareWakes += double(s.mainWakes);
+        }
+        {
+            QTemporaryDir home;
+            if (logOver)
+                WriteLogOverLayout(home.path());
+            Child program(QStringLiteral(VELORIN_PROGRAM),
+                          {QStringLiteral("noexpress"), QStringLiteral("nosplash")},
+                          desk.environment(home.path()));
+            const Sample s = Measure(program.pid(), seconds);
+            if (!program.running()) {
+                state.SkipWithError("the program ended before it was measured");
+                return;
+            }
+            programCpu += double(s.cpuNs);
+            programWakes += double(s.mainWakes);
+        }
+    }
+    const double window = double(seconds) * double(state.iterations());
+    state.counters["bare_cpu_pct"] = bareCpu / 1e9 / window * 100;
+    state.counters["program_cpu_pct"] = programCpu / 1e9 / window * 100;
+    state.counters["bare_wakes_per_s"] = bareWakes / window;
+    state.counters["program_wakes_per_s"] = programWakes / window;
+    state.counters["ratio"] = bareCpu > 0 ? programCpu / bareCpu : 0;
+    state.counters["window_manager"] = desk.managed ? 1 : 0;
+}
+BENCHMARK(BM_IdleAgainstBareQt)
+    ->ArgNames({"log_over", "seconds"})
+    ->Args({0, 30})
+    ->Args({1, 30})
+    ->Args({0, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
