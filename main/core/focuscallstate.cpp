@@ -90,6 +90,7 @@ void FocusCallState::offerStation(const QString &name, const QString &qth,
         m_station.email = *email;
     if (yl)
         m_station.yl = *yl;
+    emit stationOffered();
 }
 
 WorkedBeforeStation FocusCallState::takeStation()

@@ -101,6 +101,8 @@ signals:
     void handedOver(const QString &call, velorin::FocusHandOver from);
     void workedBeforeCallChanged(const QString &call);
     void workedBeforePicked(qint64 contactId);
+    // The Worked Before window offered what it found of the station.
+    void stationOffered();
 
 private:
     // The settings table reads and writes the stored switch.

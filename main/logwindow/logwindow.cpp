@@ -16,6 +16,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/sightclock.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
@@ -146,10 +147,23 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     // The grid shows the mark.
     connect(m_eqsl, &EqslSubmission::contactMarked, this,
             [this] { m_grid->resyncTo(m_grid->currentId()); });
-    m_timer = new QTimer(this);
+    // The window's clock runs while it can be seen; what it hands to other
+    // windows comes by its own events as well, so nothing waits for it.
+    m_clock = new SightClock(*this, TimerMs);
+    m_timer = m_clock->timer();
     m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(TimerMs);
-    connect(m_timer, &QTimer::timeout, this, &Form23::Timer1_Timer);
+    connect(m_clock, &SightClock::beat, this, &Form23::Timer1_Timer);
+    connect(&m_g.contestSerial(), &ContestSerial::changed, this, &Form23::showContestSerial,
+            Qt::QueuedConnection);
+    connect(
+        &m_g.focus(), &FocusCallState::stationOffered, this,
+        [this] {
+            if (m_clock->started() && m_g.focus().workedBeforeOpen())
+                workedBeforeHandOff();
+        },
+        Qt::QueuedConnection);
+    connect(&m_g.focus(), &FocusCallState::changed, this, &Form23::takeHandOvers,
+            Qt::QueuedConnection);
     auto *watch = new ActivationWatch(this);
     connect(watch, &ActivationWatch::activated, this, &Form23::Form_Activate);
     connect(watch, &ActivationWatch::deactivated, this, &Form23::Form_Deactivate);
@@ -702,8 +716,7 @@ void Form23::showEvent(QShowEvent *event)
         m_frame->resizeme();
         showLogName();
     }
-    if (!m_timer->isActive())
-        m_timer->start();
+    m_clock->start();
 }
 
 void Form23::showLogName()
@@ -775,12 +788,7 @@ void Form23::Timer1_Timer()
     if (m_g.UseLocalTime != bShownLocalTime)
         localTimeSwitched();
     m_rigReports->showSplitTransmitFrequency();
-    if (sSerialTemplate.contains(QLatin1Char('#')) && m_g.contestSerial().value() >= 1 &&
-        m_g.contestSerial().value() != lSerialApplied) {
-        QString t = sSerialTemplate;
-        SetEditField(sSerialField,
-                     t.replace(QLatin1Char('#'), QString::number(m_g.contestSerial().value())));
-    }
+    showContestSerial();
     if (m_g.Log.logName() != m_shownLogName) {
         showLogName();
         m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.Log.style());
@@ -793,6 +801,17 @@ void Form23::Timer1_Timer()
     FollowOwnChanges();
     newDxFocus();
     m_rigReports->followModemWindowMode();
+}
+
+// The contest serial in the box its template names, as the counter moves.
+void Form23::showContestSerial()
+{
+    if (m_unloaded || !sSerialTemplate.contains(QLatin1Char('#')) ||
+        m_g.contestSerial().value() < 1 || m_g.contestSerial().value() == lSerialApplied)
+        return;
+    QString t = sSerialTemplate;
+    SetEditField(sSerialField,
+                 t.replace(QLatin1Char('#'), QString::number(m_g.contestSerial().value())));
 }
 
 void Form23::localTimeSwitched()

@@ -51,6 +51,7 @@ class RigConnector;
 
 class CallComments;
 class SavedContactPosts;
+class SightClock;
 class EqslSubmission;
 class LogGrid;
 class LogStyleView;
@@ -331,6 +332,7 @@ private:
     void Calltext_Change();
 
     void localTimeSwitched();
+    void showContestSerial();
     void showLogName();
     void SetDefaultRSTs(const QString &his, const QString &my, const QString &mode) override;
     // The heading and, with the station's position, the distance to `dx`.
@@ -370,7 +372,8 @@ private:
     QScrollArea *m_view = nullptr;
     QStatusBar *m_status = nullptr;
     QList<QLabel *> m_panes;
-    QTimer *m_timer = nullptr;
+    SightClock *m_clock = nullptr;
+    QTimer *m_timer = nullptr; // the clock's timer
     std::unique_ptr<radio::RigConnector> m_rig;
 
     bool bStartNow = false;

@@ -5,6 +5,7 @@
 #include "main/core/dbconnection.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/sightclock.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/contacttiming.h"
@@ -101,8 +102,7 @@ void Form23::Form_Activate()
     bSkipStyleChoice = false;
     m_shownLogName.clear();
     m_grid->view()->viewport()->update();
-    if (!m_timer->isActive())
-        m_timer->start();
+    m_clock->start();
     ShowCallComments(m_call->text());
 }
 
@@ -118,7 +118,7 @@ void Form23::takeHandOvers()
     // While a message box asks (this window's or another's), the clock takes
     // the call up after it. A spot hold never stops it: the hold pauses the
     // lists, and a call left behind would be logged for the station worked.
-    if (m_unloaded || !m_timer->isActive() || QApplication::activeModalWidget())
+    if (m_unloaded || !m_clock->started() || QApplication::activeModalWidget())
         return;
     takePickedContact();
     newDxFocus();

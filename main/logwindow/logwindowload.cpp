@@ -6,6 +6,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/sightclock.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -71,7 +72,7 @@ void Form23::Form_Load()
     const BusyPointer busy;
     bLogChanged = true;
     bStartNow = true;
-    m_timer->stop();
+    m_clock->stop();
     m_logView.setWindowOpen(true);
     bLoading = true;
     bSkipStyleChoice = true;
@@ -129,7 +130,7 @@ void Form23::Form_QueryUnload()
     // A closed window does no more work until it is deleted: its clock
     // would still act on settings changed since its last tick (and bring
     // the outside bar back for panels that are going).
-    m_timer->stop();
+    m_clock->stop();
     // Contacts cut and not yet pasted wait in the holding log: a close
     // leaves them there.
     m_logView.setAllContacts(true);

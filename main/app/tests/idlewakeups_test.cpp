@@ -4,12 +4,15 @@
 // Counted in process (timer events and paints by receiver, and the thread's
 // own count of the times it slept and was woken), not timed.
 #include "main/app/tests/wiredstart.h"
+#include "main/core/focuscallstate.h"
+#include "main/logwindow/logwindow.h"
 #include "main/spots/manager/headerclock.h"
 #include "main/spots/manager/spotmanager.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -266,5 +269,63 @@ TEST(IdleWakeUps, InTheFirstStartsLayoutOnlyAShowingClockAddsToTheMainTick)
         EXPECT_EQ(count->updateRequests, 0);
     }
     start.window->showNormal();
+    start.window->close();
+}
+
+// The log window under a maximised spot manager, or in a minimised main
+// window, runs no clock of its own; a call handed over meanwhile still
+// reaches its entry at once, and its clock runs again as it comes to the front.
+TEST(IdleWakeUps, ACoveredLogWindowRunsNoClockAndStillTakesWhatIsHandedToIt)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    start.window->resize(1400, 900);
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    using velorin::Form23;
+    using velorin::spots::manager::Form6;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start.window->findChild<Form6 *>(); }, kWaitMs));
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    Form23 *log = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (log = start.window->findChild<Form23 *>(QStringLiteral("Form23"))); },
+        kWaitMs));
+    auto *logHost = qobject_cast<QMdiSubWindow *>(log->parentWidget());
+    auto *manager =
+        qobject_cast<QMdiSubWindow *>(start.window->findChild<Form6 *>()->parentWidget());
+    ASSERT_TRUE(logHost && manager);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->Timer1()->isActive(); }, kWaitMs));
+    auto *callBox = log->findChild<QLineEdit *>(QStringLiteral("Calltext"));
+    ASSERT_TRUE(callBox);
+
+    start.window->mdiArea()->setActiveSubWindow(manager);
+    manager->showMaximized();
+    QTest::qWait(1500);
+    {
+        SCOPED_TRACE("the spot manager maximised over the log window");
+        const auto count = CountAtRest();
+        for (auto it = count->byReceiver.cbegin(); it != count->byReceiver.cend(); ++it)
+            EXPECT_FALSE(it.key().contains(QLatin1String("Form23")))
+                << count->receivers().toStdString();
+        EXPECT_FALSE(log->Timer1()->isActive());
+    }
+    velorin::Globals &g = start.g;
+    g.focus().setCall(QStringLiteral("DL1ABC"));
+    g.focus().handOver(velorin::FocusHandOver::Window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return callBox->text() == QLatin1String("DL1ABC"); }, 2000))
+        << "the covered log window took " << callBox->text().toStdString();
+    EXPECT_FALSE(log->Timer1()->isActive());
+
+    manager->showNormal();
+    start.window->mdiArea()->setActiveSubWindow(logHost);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log->Timer1()->isActive(); }, kWaitMs))
+        << "the log window's clock runs again in front";
+
+    start.window->showMinimized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !log->Timer1()->isActive(); }, kWaitMs));
+    start.window->showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log->Timer1()->isActive(); }, kWaitMs));
     start.window->close();
 }
