@@ -1,6 +1,8 @@
 #include "platform/privatefile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -88,6 +90,25 @@ bool WritePrivateFile(const QString &path, const QByteArray &bytes, QString *err
     if (!ok && error)
         *error = f.errorString();
     return ok;
+}
+
+bool MakePrivate(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    const mode_t mode = info.isDir() ? 0700 : 0600;
+    return ::chmod(QFile::encodeName(info.absoluteFilePath()).constData(), mode) == 0;
+}
+
+bool PrepareSettingsFile(const QString &path, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = OpenPrivateDescriptor(path, O_RDONLY, error);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 } // namespace velorin::platform

@@ -40,4 +40,14 @@ public:
 // Writes `bytes` as the whole file through a PrivateSaveFile.
 bool WritePrivateFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// Makes a file or folder the user's alone: 0600 for a file, 0700 for a
+// folder; false when the mode could not be set.
+bool MakePrivate(const QString &path);
+
+// Readies a settings file for QSettings to write: QSettings writes through a
+// link at its place and keeps the mode of the file it replaces. False, with
+// the reason in `error` and nothing touched, when a link stands there;
+// otherwise the file is the user's alone (created empty when missing).
+bool PrepareSettingsFile(const QString &path, QString *error = nullptr);
+
 } // namespace velorin::platform

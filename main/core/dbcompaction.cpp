@@ -17,6 +17,11 @@ QString SpotCompactionWorkFile(const QString &dataPath)
     return dataPath + QStringLiteral("/Databases/spottemp.db");
 }
 
+QString LogbookCompactionWorkFile(const QString &dataPath)
+{
+    return dataPath + QStringLiteral("/Databases/logtemp.db");
+}
+
 bool CompactDatabaseInto(const QString &databasePath, const QString &workFile, QString *error)
 {
     const auto fail = [&](const QString &why) {
@@ -51,14 +56,23 @@ QString CompactionStagedFile(const QString &databasePath)
 QStringList RemoveCompactionLeftovers(const QString &workFile, const QString &databasePath)
 {
     QStringList removed;
-    for (const QString &path :
-         {workFile, workFile + QStringLiteral("-journal"), workFile + QStringLiteral("-wal"),
-          workFile + QStringLiteral("-shm"), CompactionStagedFile(databasePath)}) {
+    QStringList paths{workFile, workFile + QStringLiteral("-journal"),
+                      workFile + QStringLiteral("-wal"), workFile + QStringLiteral("-shm")};
+    if (!databasePath.isEmpty())
+        paths << CompactionStagedFile(databasePath);
+    for (const QString &path : std::as_const(paths)) {
         const QFileInfo info(path);
         if ((info.exists() || info.isSymLink()) && QFile::remove(path))
             removed << path;
     }
     return removed;
+}
+
+QStringList RemoveStaleCompactionFiles(const QString &dataPath, const QString &spotListPath,
+                                       const QString &logbookPath)
+{
+    return RemoveCompactionLeftovers(SpotCompactionWorkFile(dataPath), spotListPath) +
+           RemoveCompactionLeftovers(LogbookCompactionWorkFile(dataPath), logbookPath);
 }
 
 bool CompactSpotDatabase(const QString &dataPath, const QString &spotListPath,
@@ -70,7 +84,10 @@ bool CompactSpotDatabase(const QString &dataPath, const QString &spotListPath,
         TraceAlways(QStringLiteral("CompactSpotDatabase: ") + error);
         return false;
     }
-    return Move_Files(work, spotListPath, warn);
+    const bool moved = Move_Files(work, spotListPath, warn);
+    // A whole copy of the spot list is not left for the next start to find.
+    QFile::remove(work);
+    return moved;
 }
 
 bool Move_Files(const QString &workFile, const QString &databasePath, const WarningSink &warn)

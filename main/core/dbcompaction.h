@@ -26,10 +26,18 @@ QStringList RemoveCompactionLeftovers(const QString &workFile, const QString &da
 
 // The compaction's work file: "<data folder>/Databases/spottemp.db".
 QString SpotCompactionWorkFile(const QString &dataPath);
+// The maintenance utility's work file: "<data folder>/Databases/logtemp.db".
+QString LogbookCompactionWorkFile(const QString &dataPath);
+
+// What killed compactions of the spot list and the logbook left, and only
+// that: the two work files with their journals, and the copies staged
+// beside the two databases. The paths removed.
+QStringList RemoveStaleCompactionFiles(const QString &dataPath, const QString &spotListPath,
+                                       const QString &logbookPath);
 
 // Deletes a left-over work file, compacts the spot list into it with
-// VACUUM INTO and hands over to Move_Files. False when any step failed; the
-// spot list is then as it was.
+// VACUUM INTO and hands over to Move_Files; the work file goes either way.
+// False when any step failed; the spot list is then as it was.
 bool CompactSpotDatabase(const QString &dataPath, const QString &spotListPath,
                          const WarningSink &warn);
 

@@ -131,6 +131,10 @@ StartOutcome PrepareStart(const StartEnvironment &env, Globals &g)
     // Steps 4 and 5: written whatever the debug flag.
     trace->writeLine(Now() + QStringLiteral(" Velorin Started."));
     trace->writeLine(Now() + QStringLiteral(" Data path: ") + g.DataPath);
+    if (trace->replacedLink())
+        trace->writeLine(Now() + QStringLiteral(" ") + trace->path() +
+                         QStringLiteral(" was a symbolic link; it was replaced by the "
+                                        "program's own trace file."));
 
     // Step 6: the callbook service opens a new session on the next look-up.
     QFile::remove(logsFolder + QStringLiteral("/QRZ_Session.txt"));

@@ -3,6 +3,8 @@
 #include "main/core/globals.h"
 #include "platform/privatefile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTime>
 #include <cerrno>
@@ -23,8 +25,17 @@ TraceLog::OpenResult TraceLog::open(const QString &path)
 {
     close();
     m_path = path;
+    m_replacedLink = false;
     // The trace names calls and holds the program's exchanges: the user's
-    // alone, and never written through a link planted in its place.
+    // alone, and never written through a link planted in its place. The
+    // link goes, as the other logs' do, so the program still starts.
+    if (QFileInfo(path).isSymLink()) {
+        if (!QFile::remove(path)) {
+            m_error = platform::LinkRefusedText(path);
+            return OpenResult::Failed;
+        }
+        m_replacedLink = true;
+    }
     const int fd = platform::OpenPrivateDescriptor(path, O_RDWR, &m_error);
     if (fd < 0)
         return OpenResult::Failed;

@@ -18,8 +18,11 @@ public:
     TraceLog &operator=(const TraceLog &) = delete;
 
     // Takes the lock, then empties the file; a file held by another
-    // instance is left as it is. On failure errorText() tells why.
+    // instance is left as it is. A symbolic link in the file's place is
+    // removed (never what it points at) and a file of the program's own
+    // made there; replacedLink() tells so. On failure errorText() tells why.
     OpenResult open(const QString &path);
+    bool replacedLink() const { return m_replacedLink; }
     bool isOpen() const { return m_fd >= 0; }
     QString errorText() const { return m_error; }
     QString path() const { return m_path; }
@@ -32,6 +35,7 @@ private:
     int m_fd = -1;
     QString m_path;
     QString m_error;
+    bool m_replacedLink = false;
 };
 
 // The time stamp of a trace line: seconds since midnight, at most seven

@@ -28,10 +28,6 @@ QStringList RemoveStaleWorkFiles(const QString &folder)
         QRegularExpression::escape(WorkPrefix) + QStringLiteral("[A-Za-z]+-[A-Za-z0-9]{6}")));
     static const QRegularExpression part(QRegularExpression::anchoredPattern(
         QStringLiteral("\\..+\\.zip\\.[A-Za-z0-9]{6}\\.part(\\.[A-Za-z0-9]{6})?")));
-    // A compaction's work database with its journal, and its copy staged
-    // beside the database it replaces.
-    static const QRegularExpression compaction(QRegularExpression::anchoredPattern(
-        QStringLiteral("(logtemp|spottemp)\\.db(-journal|-wal|-shm)?|.+\\.db\\.new")));
     const QFileInfoList entries = dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden |
                                                     QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
@@ -39,22 +35,12 @@ QStringList RemoveStaleWorkFiles(const QString &folder)
         bool gone = false;
         if (entry.isDir() && work.match(name).hasMatch())
             gone = QDir(entry.absoluteFilePath()).removeRecursively();
-        else if (entry.isFile() &&
-                 (part.match(name).hasMatch() || compaction.match(name).hasMatch()))
+        else if (entry.isFile() && part.match(name).hasMatch())
             gone = QFile::remove(entry.absoluteFilePath());
         if (gone)
             removed << name;
     }
     return removed;
-}
-
-bool MakePrivate(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return false;
-    const mode_t mode = info.isDir() ? 0700 : 0600;
-    return ::chmod(QFile::encodeName(info.absoluteFilePath()).constData(), mode) == 0;
 }
 
 void MakeSettingsFolderPrivate(const QString &folder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/privatefile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,16 +13,14 @@ namespace velorin {
 // a killed run left behind is removed at the next start.
 QString WorkFolderTemplate(const QString &besideFolder, const QString &step);
 
-// Removes from `folder` what a killed run left there: the work folders, the
-// archives a backup was still writing or moving (".<name>.zip.XXXXXX.part",
-// with the ZIP writer's own ".XXXXXX" after it), and a compaction's work
-// database ("logtemp.db", "spottemp.db" with their journals) and staged copy
-// ("<name>.db.new"). Answers the names removed.
+// Removes from `folder` what a killed run left there: the work folders and
+// the archives a backup was still writing or moving
+// (".<name>.zip.XXXXXX.part", with the ZIP writer's own ".XXXXXX" after it).
+// Only names the program makes for its own work: the folder may be the
+// operator's. Answers the names removed.
 QStringList RemoveStaleWorkFiles(const QString &folder);
 
-// Makes a file or folder the user's alone: 0600 for a file, 0700 for a
-// folder; false when the mode could not be set.
-bool MakePrivate(const QString &path);
+using platform::MakePrivate;
 
 // Makes a settings folder the user's alone, with its settings files and
 // keys ("*.ini", "*.key"): an earlier version may have left them readable

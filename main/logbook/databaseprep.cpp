@@ -1,6 +1,7 @@
 #include "main/logbook/databaseprep.h"
 
 #include "data/bandplangen.h"
+#include "main/core/dbcompaction.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
@@ -240,6 +241,9 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         for (const QString &name : RemoveStaleWorkFiles(folder))
             TraceAlways(QStringLiteral("Removed what an interrupted run left: ") +
                         QDir(folder).filePath(name));
+    // A compaction's leftovers are looked for only where it writes them.
+    for (const QString &path : RemoveStaleCompactionFiles(g.DataPath, g.SpotListDb, g.Log.path()))
+        TraceAlways(QStringLiteral("Removed what an interrupted run left: ") + path);
     CompletePendingRestore(g.DataPath, g.Log.path(), o.warn);
     // An empty file holds no contacts (an interrupted copy, a "touch"): it
     // becomes a new logbook, as a missing one would, instead of a logbook

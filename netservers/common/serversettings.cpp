@@ -1,6 +1,7 @@
 #include "netservers/common/serversettings.h"
 
 #include "platform/dataprotection.h"
+#include "platform/privatefile.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -33,6 +34,9 @@ QString ServerSettings::defaultPath(const QString &serverName)
 
 QString ServerSettings::value(const QString &key, const QString &def) const
 {
+    // A link in the file's place is none of the server's settings.
+    if (QFileInfo(m_path).isSymLink())
+        return def;
     QSettings settings(m_path, QSettings::IniFormat);
     return settings.value(sectionKey(key), def).toString();
 }
@@ -52,7 +56,9 @@ QString ServerSettings::secret(const QString &key) const
 bool ServerSettings::setSecret(const QString &key, const QString &plain) const
 {
     const auto stored = protectionFor(m_path).protect(key.toLower(), plain);
-    if (!stored)
+    // Written as the program writes its own settings: never through a link,
+    // and the user's alone.
+    if (!stored || !platform::PrepareSettingsFile(m_path))
         return false;
     QSettings settings(m_path, QSettings::IniFormat);
     settings.setValue(sectionKey(key), *stored);

@@ -6,7 +6,9 @@ namespace velorin::netservers {
 
 // A server's own settings file (~/.config/Quorvane/<Name>.ini, section
 // "Settings"). Secrets are kept protected: a value still in clear text is
-// replaced by its protected form on first read.
+// replaced by its protected form on first read. A link in the file's place
+// is never followed: it reads as empty and is not written through. What is
+// written is the user's alone.
 class ServerSettings
 {
 public:

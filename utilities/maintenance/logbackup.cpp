@@ -3,6 +3,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/zipbackup.h"
 #include "platform/httpclient.h"
+#include "platform/privatefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,9 @@ UploadSettings UploadSettings::load(const QString &iniPath, bool keyFileOnly)
 
 bool UploadSettings::save(const QString &iniPath, bool keyFileOnly) const
 {
+    // The file holds the FTP account: the user's alone, never a link's target.
+    if (!platform::PrepareSettingsFile(iniPath))
+        return false;
     SettingsStore store(iniPath, Backend(keyFileOnly));
     const QString section = QStringLiteral("Upload");
     return store.save(section, QStringLiteral("FtpServer"), server) &&

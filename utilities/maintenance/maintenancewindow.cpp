@@ -182,15 +182,16 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
         m_logbookPath = configured;
     m_bandPlan = utilities::DatabaseFile(root, QStringLiteral("BandPlan.db"));
     m_compactedCopy = utilities::DatabaseFile(root, QStringLiteral("logtemp.db"));
-    // A compaction that was cut short leaves its whole copy of the logbook,
-    // its journal and the copy staged beside the logbook.
-    for (const QString &path : RemoveCompactionLeftovers(m_compactedCopy, m_logbookPath))
-        AddStatusLine(QStringLiteral("Removed what an interrupted compaction left: ") + path);
     connect(m_path, &QLineEdit::textChanged, this, [this] {
         m_status->clear();
         AddStatusLine(QStringLiteral("Welcome!"));
     });
     setPathBox(m_logbookPath);
+    // A compaction that was cut short leaves its whole copy of the logbook,
+    // its journal and the copy staged beside the logbook. Said after the
+    // greeting, which clears the lines before it.
+    for (const QString &path : RemoveCompactionLeftovers(m_compactedCopy, m_logbookPath))
+        AddStatusLine(QStringLiteral("Removed what an interrupted compaction left: ") + path);
     setWindowTitle(QStringLiteral("Velorin Logbook Maintenance Utility ") +
                    QStringLiteral(VELORIN_VERSION_TEXT));
 

@@ -5,6 +5,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/databaseprep.h"
 #include "main/logbook/logbookschema.h"
+#include "testsupport/plantedlink.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 #include "utilities/common/dataroot.h"
@@ -184,6 +185,30 @@ TEST_F(MaintenanceWindow, StartsWithTheConfiguredLogbook)
     EXPECT_EQ(window->compactedCopyPath(), station.databases + QStringLiteral("/logtemp.db"));
     window->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("/x.db"));
     EXPECT_EQ(window->statusText(), QStringLiteral("Welcome!"));
+}
+
+// What a killed compaction left (its copy of the logbook with its journal,
+// the copy staged beside the logbook) goes when the window opens, and the
+// window says so after its greeting.
+TEST(MaintenanceStart, WhatAKilledCompactionLeftIsRemovedAndSaidAfterTheGreeting)
+{
+    Station station;
+    station.setting(QStringLiteral("Logbook"), station.logbook);
+    const QStringList left{station.databases + QStringLiteral("/logtemp.db"),
+                           station.databases + QStringLiteral("/logtemp.db-journal"),
+                           station.logbook + QStringLiteral(".new")};
+    for (const QString &path : left) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("left over") > 0);
+    }
+    const vlmuMain window(station.places());
+    QStringList expected{QStringLiteral("Welcome!")};
+    for (const QString &path : left) {
+        expected << QStringLiteral("Removed what an interrupted compaction left: ") + path;
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    EXPECT_EQ(window.statusText().split(QLatin1Char('\n')), expected);
+    EXPECT_TRUE(IsValidLogbook(station.logbook));
 }
 
 TEST_F(MaintenanceWindow, CompactAndRepairReportsInOrderAndLeavesNoCopy)
@@ -617,6 +642,40 @@ TEST(MaintenanceBackup, ArchiveNameAndSettingsKeepThePasswordProtected)
                     .save(ini, true));
     EXPECT_FALSE(FileBytes(ini).contains("s3cret"));
     EXPECT_EQ(UploadSettings::load(ini, true).password, QStringLiteral("s3cret&pw"));
+}
+
+// The upload settings hold the FTP account: written as the program writes its
+// own settings, never through a link planted in their place, and the
+// user's alone, also over a file an earlier version left readable.
+TEST(MaintenanceBackup, TheUploadSettingsAreTheUsersAloneAndNoLinkIsFollowed)
+{
+    const UploadSettings account{QStringLiteral("ftp.example.org"), QStringLiteral("op"),
+                                 QStringLiteral("s3cret&pw")};
+    for (const bool victimExists : {true, false}) {
+        TempFolder dir;
+        const QString ini = dir.file(QStringLiteral("Maintenance.ini"));
+        const velorin::testing::PlantedLink link(ini, dir.file(QStringLiteral("other/victim")),
+                                                 victimExists);
+        ASSERT_TRUE(link.planted());
+        EXPECT_FALSE(account.save(ini, true));
+        EXPECT_TRUE(link.victimUntouched()) << victimExists;
+        EXPECT_TRUE(QFileInfo(ini).isSymLink());
+    }
+    const mode_t mask = ::umask(022);
+    TempFolder dir;
+    const QString ini = dir.file(QStringLiteral("Maintenance.ini"));
+    dir.writeFile(QStringLiteral("Maintenance.ini"), "[Upload]\nFtpServer=old.example.org\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0644), 0);
+    const QString fresh = dir.file(QStringLiteral("new/Maintenance.ini"));
+    for (const QString &path : {ini, fresh}) {
+        EXPECT_TRUE(account.save(path, true));
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode_t(0600)) << path.toStdString();
+        EXPECT_EQ(UploadSettings::load(path, true).server, account.server);
+    }
+    ::umask(mask);
 }
 
 class MaintenanceUpload : public MaintenanceWindow

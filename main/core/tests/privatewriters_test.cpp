@@ -2,7 +2,6 @@
 #include "main/core/globals.h"
 #include "main/core/inifile.h"
 #include "main/core/namedlayouts.h"
-#include "main/core/programstart.h"
 #include "main/core/runmarker.h"
 #include "main/core/zipbackup.h"
 #include "platform/dataprotection.h"
@@ -57,15 +56,6 @@ const QString kLinkData = QStringLiteral("Quorvane/Velorin");
 std::vector<LinkWriterCase> linkWriterCases()
 {
     return {
-        {"the trace log at the program's start", "Quorvane/Velorin/Logs/vllog.txt",
-         [](const TempFolder &docs, const QString &) {
-             docs.makeFolder(kLinkData + QStringLiteral("/Databases"));
-             Globals g;
-             const StartOutcome outcome =
-                 PrepareStart({docs.path(), docs.file(QStringLiteral("no-program")), {}}, g);
-             return LinkWriterOutcome{outcome.kind == StartOutcome::Kind::Started,
-                                      outcome.message()};
-         }},
         {"the logbook's backup archive", "Quorvane/Velorin/Backup/Logbook.zip",
          [](const TempFolder &docs, const QString &file) {
              const QString databases = docs.makeFolder(kLinkData + QStringLiteral("/Databases"));

@@ -1,6 +1,7 @@
 #include "main/core/globals.h"
 #include "main/core/programstart.h"
 #include "main/core/tracelog.h"
+#include "testsupport/plantedlink.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDir>
@@ -296,4 +297,33 @@ TEST(InitGlobals, StartValuesAndDatabasePaths)
     data.writeFile(QStringLiteral("Databases/spotterdistance.db"), "");
     InitGlobals(g);
     EXPECT_EQ(g.SpotterDistanceDb, data.file(QStringLiteral("Databases/spotterdistance.db")));
+}
+
+// A link planted as the trace log, to someone else's file or to a name not
+// there yet: the start goes on with a trace file of its own in the link's
+// place, says so in it, and the link's target is left as it was.
+TEST(PrepareStart, ALinkPlantedAsTheTraceIsReplacedByTheProgramsOwnFile)
+{
+    for (const bool victimExists : {true, false}) {
+        SCOPED_TRACE(victimExists ? "to a file" : "dangling");
+        TempFolder docs;
+        const QString trace = docs.file(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt"));
+        const velorin::testing::PlantedLink link(trace, docs.file(QStringLiteral("other/victim")),
+                                                 victimExists);
+        ASSERT_TRUE(link.planted());
+        Globals g;
+        const StartOutcome outcome = PrepareStart(envFor(docs), g);
+        ASSERT_EQ(outcome.kind, StartOutcome::Kind::Started) << outcome.message().toStdString();
+        EXPECT_TRUE(link.victimUntouched());
+        const QFileInfo info(trace);
+        EXPECT_FALSE(info.isSymLink());
+        EXPECT_TRUE(info.isFile());
+        const QByteArray log = docs.readFile(QStringLiteral("Quorvane/Velorin/Logs/vllog.txt"));
+        EXPECT_TRUE(log.contains(" Velorin Started.\r\n"));
+        EXPECT_TRUE(log.contains((trace + " was a symbolic link").toUtf8())) << log.toStdString();
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(trace).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
+    }
 }

@@ -22,6 +22,16 @@ inline bool Exec(const QString &path, const QStringList &statements)
     return true;
 }
 
+// A small stand-in for the shipped band plan: its band and mode tables.
+inline bool WriteBandPlanStandIn(const QString &path)
+{
+    return Exec(path,
+                {QStringLiteral("CREATE TABLE BandDetails (Band DOUBLE, FreqL DOUBLE, FreqH "
+                                "DOUBLE, Mode VARCHAR(20), ignore BOOLEAN)"),
+                 QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
+                                "modes VARCHAR(50), notes LONGTEXT, awardname VARCHAR(20))")});
+}
+
 // Runs `sql` with `bound` on the file; `read` takes the query and whether it
 // ran, while the connection is still open.
 template <typename Read>

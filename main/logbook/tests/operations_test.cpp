@@ -258,7 +258,7 @@ TEST_F(Modes, AddModeWindow)
     EXPECT_EQ(Scalar(path, QStringLiteral("SELECT COUNT(*) FROM modes")).toInt(), 6);
 }
 
-TEST(SpotCompaction, ReplacesSpotListAndKeepsWorkFile)
+TEST(SpotCompaction, ReplacesSpotListAndLeavesNoWorkFile)
 {
     velorin::testing::TempFolder dir;
     dir.makeFolder(QStringLiteral("Databases"));
@@ -273,8 +273,8 @@ TEST(SpotCompaction, ReplacesSpotListAndKeepsWorkFile)
     EXPECT_TRUE(warnings.isEmpty());
     EXPECT_EQ(Scalar(spots, QStringLiteral("SELECT dx FROM spots")).toString(),
               QStringLiteral("K1A"));
-    EXPECT_EQ(dir.readFile(QStringLiteral("Databases/spottemp.db")),
-              dir.readFile(QStringLiteral("Databases/SpotList.db")));
+    // The work file was a whole copy of the spot list: it goes once it is done.
+    EXPECT_FALSE(QFile::exists(work));
 
     // Without a spot list: False, no message, no work file.
     QFile::remove(spots);

@@ -34,11 +34,7 @@ protected:
         shipped = dir.makeFolder(QStringLiteral("program/Databases"));
         // A small stand-in for the shipped band plan.
         ASSERT_TRUE(
-            Exec(shipped + QStringLiteral("/BandPlan.db"),
-                 {QStringLiteral("CREATE TABLE BandDetails (Band DOUBLE, FreqL DOUBLE, FreqH "
-                                 "DOUBLE, Mode VARCHAR(20), ignore BOOLEAN)"),
-                  QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
-                                 "modes VARCHAR(50), notes LONGTEXT, awardname VARCHAR(20))")}));
+            velorin::testing::WriteBandPlanStandIn(shipped + QStringLiteral("/BandPlan.db")));
         g.DataPath = dir.makeFolder(QStringLiteral("data"));
         const QString db = g.DataPath + QStringLiteral("/Databases/");
         g.BandPlanDb = db + QStringLiteral("BandPlan.db");
@@ -763,4 +759,57 @@ TEST_F(Prep, WhatAKilledExitBackupLeftGoesAtTheNextStart)
               1500);
     if (!otherDevice)
         GTEST_SKIP() << "no second file system for the move's copy";
+}
+
+// A compaction writes its work file into Databases and stages its copy beside
+// the database it replaces. What it left there goes at the next start; files
+// of those names in the operator's folders (backup folders, the data folder,
+// the logbook's folder) stay as they are.
+TEST_F(Prep, ACompactionsLeftoversGoOnlyWhereItWritesThem)
+{
+    ASSERT_TRUE(run().ok);
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    const QString logbook = dir.file(QStringLiteral("contests/Contest 2025.db"));
+    QDir().mkpath(QFileInfo(logbook).absolutePath());
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Logbook"), logbook);
+    g.Backups.chooseLogManualFolder(dir.makeFolder(QStringLiteral("usb")));
+    g.BackupLogAutoPath = dir.makeFolder(QStringLiteral("auto"));
+    g.BackupLogShutdownPath = dir.makeFolder(QStringLiteral("exit"));
+
+    const QByteArray own("the operator's own file");
+    const QStringList operatorsFiles{
+        "usb/Contest 2025.db.new",  "usb/logtemp.db",      "usb/spottemp.db-journal",
+        "auto/SpotList.db.new",     "auto/spottemp.db",    "exit/logtemp.db-wal",
+        "data/Contest 2025.db.new", "data/spottemp.db",    "data/logtemp.db",
+        "contests/Other.db.new",    "contests/logtemp.db", "contests/spottemp.db-shm"};
+    for (const QString &file : operatorsFiles)
+        dir.writeFile(file, own);
+    const QStringList leftovers{
+        "data/Databases/spottemp.db",     "data/Databases/spottemp.db-journal",
+        "data/Databases/logtemp.db",      "data/Databases/logtemp.db-wal",
+        "data/Databases/SpotList.db.new", "contests/Contest 2025.db.new"};
+    for (const QString &file : leftovers)
+        dir.writeFile(file, "left by a killed compaction");
+
+    ASSERT_TRUE(run().ok) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(g.Log.path(), logbook);
+    for (const QString &file : operatorsFiles)
+        EXPECT_EQ(dir.readFile(file), own) << file.toStdString();
+    for (const QString &file : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(dir.file(file))) << file.toStdString();
+    EXPECT_TRUE(IsLogbookFile(logbook));
+}
+
+// The start compacts the spot list into a work file; a start that ends
+// cleanly leaves no copy of it for the next start to find.
+TEST_F(Prep, ACleanStartLeavesNoCompactionWorkFile)
+{
+    const QString work = g.DataPath + QStringLiteral("/Databases/spottemp.db");
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_TRUE(run(start > 0).ok);
+        EXPECT_FALSE(QFileInfo::exists(work)) << "start " << start;
+        EXPECT_EQ(CheckDatabaseFile(g.SpotListDb), DatabaseFileState::Valid);
+    }
 }

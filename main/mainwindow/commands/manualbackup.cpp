@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/workfiles.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/export/backup/cdburner.h"
 
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
 
@@ -151,9 +153,25 @@ void ManualBackup::after(double seconds, std::function<void()> next)
     QTimer::singleShot(int(std::lround(seconds * 1000 * pauseScale)), this, std::move(next));
 }
 
-void ManualBackup::archiveAndPlace(const QString &staging, const QString &folder, bool traceZip,
+void ManualBackup::archiveAndPlace(const QString &keptAs, const QString &folder, bool traceZip,
                                    Placing placing)
 {
+    // The finished archive waits for its move in a work folder beside the
+    // place it is kept when it cannot be placed: a kill before the move
+    // leaves nothing the next start would not clear.
+    m_keptAs = keptAs;
+    m_work = std::make_unique<QTemporaryDir>(
+        WorkFolderTemplate(QFileInfo(keptAs).absolutePath(), QStringLiteral("placing")));
+    if (!m_work->isValid()) {
+        report(QStringLiteral("The backup could not be prepared in ") +
+                   QDir::toNativeSeparators(QFileInfo(keptAs).absolutePath()) +
+                   QStringLiteral(": ") + m_work->errorString(),
+               QMessageBox::Warning);
+        m_work.reset();
+        emit finished(QString());
+        return;
+    }
+    const QString staging = m_work->filePath(QFileInfo(keptAs).fileName());
     // The archive is written while the window goes on; this object waits.
     m_ports->makeArchive(staging, [self = QPointer<ManualBackup>(this), staging, folder, traceZip,
                                    placing](const BackupEnd &end) {
@@ -163,6 +181,7 @@ void ManualBackup::archiveAndPlace(const QString &staging, const QString &folder
             DebugTrace(ZipTraceLine(end));
         // No archive, nothing to place: the backup said why.
         if (!end.written) {
+            self->m_work.reset();
             emit self->finished(QString());
             return;
         }
@@ -176,6 +195,18 @@ void ManualBackup::archiveAndPlace(const QString &staging, const QString &folder
     });
 }
 
+QString ManualBackup::keepUnplaced(const QString &staging)
+{
+    if (PlaceArchive(staging, m_keptAs).ok()) {
+        m_work.reset();
+        return m_keptAs;
+    }
+    // Not even there: the work folder stays, with the archive in it.
+    m_work->setAutoRemove(false);
+    m_work.reset();
+    return staging;
+}
+
 void ManualBackup::placeAt(const QString &staging, const QString &folder, Placing placing)
 {
     if (IsDiscWriter(folder)) {
@@ -187,12 +218,14 @@ void ManualBackup::placeAt(const QString &staging, const QString &folder, Placin
     const QString failure = ReplaceFile(staging, target);
     if (!failure.isEmpty()) {
         m_ports->stopProgress();
+        const QString kept = keepUnplaced(staging);
         report(failure + QStringLiteral("\n\nThe backup was kept as ") +
-                   QDir::toNativeSeparators(staging) + QLatin1Char('.'),
+                   QDir::toNativeSeparators(kept) + QLatin1Char('.'),
                QMessageBox::Warning);
-        emit finished(staging);
+        emit finished(kept);
         return;
     }
+    m_work.reset();
     if (placing == Placing::Directly) {
         emit finished(target);
         return;
@@ -215,6 +248,7 @@ void ManualBackup::burn(const QString &staging, const QString &device)
     m_burner = std::make_unique<cSimpleCDBurner>();
     BurnerError error;
     if (!m_burner->Initialise(m_g.DataPath + QStringLiteral("/CDBurn"), burnerProgram, &error)) {
+        keepUnplaced(staging);
         failed(error.description);
         return;
     }
@@ -222,9 +256,11 @@ void ManualBackup::burn(const QString &staging, const QString &device)
     const QString onDisc =
         m_burner->BurnStagingAreaFolder() + QLatin1Char('/') + QFileInfo(staging).fileName();
     if (const QString failure = ReplaceFile(staging, onDisc); !failure.isEmpty()) {
+        keepUnplaced(staging);
         failed(failure);
         return;
     }
+    m_work.reset();
     m_burner->Burn([this, failed, onDisc](const QString &burnFailure) {
         if (!burnFailure.isEmpty())
             failed(burnFailure);

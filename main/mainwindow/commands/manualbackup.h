@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,8 +61,12 @@ private:
         Finish,  // step 2 of 2 after it (a folder picked in the folder window)
         Directly // no progress (the program's own backup folder)
     };
-    void archiveAndPlace(const QString &staging, const QString &folder, bool traceZip,
+    // Writes the archive and places it in `folder`; `keptAs` is where it
+    // stays when it cannot be placed.
+    void archiveAndPlace(const QString &keptAs, const QString &folder, bool traceZip,
                          Placing placing);
+    // Moves an archive that could not be placed to m_keptAs; where it is.
+    QString keepUnplaced(const QString &staging);
     void placeAt(const QString &staging, const QString &folder, Placing placing);
     void after(double seconds, std::function<void()> next);
     void burn(const QString &staging, const QString &device);
@@ -71,6 +76,9 @@ private:
     Globals &m_g;
     const std::shared_ptr<ManualBackupPorts> m_ports;
     std::unique_ptr<cSimpleCDBurner> m_burner;
+    // The archive's work folder until it is placed.
+    std::unique_ptr<QTemporaryDir> m_work;
+    QString m_keptAs;
 };
 
 // The ZIP's name: the logbook's file name without its extension, + ".zip"

@@ -1,16 +1,24 @@
+#include "main/core/dbconnection.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/zipbackup.h"
+#include "main/logbook/databaseprep.h"
+#include "main/logbook/logbookschema.h"
+#include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/commands/manualbackup.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace velorin;
 using velorin::testing::TempFolder;
@@ -78,6 +86,21 @@ struct Backup
     }
 };
 
+// The archive is written in a work folder of `folder` until it is placed.
+bool InBackupWorkFolder(const QString &archive, const QString &folder)
+{
+    const QFileInfo info(archive);
+    return info.fileName() == QStringLiteral("Club.2024.zip") &&
+           info.dir().dirName().startsWith(QStringLiteral(".velorin-work-placing-")) &&
+           QFileInfo(info.dir().absolutePath()).absolutePath() ==
+               QFileInfo(folder).absoluteFilePath();
+}
+
+QStringList BackupWorkFolders(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".velorin-work-*")}, QDir::Dirs | QDir::Hidden);
+}
+
 } // namespace
 
 TEST(ManualBackup, ZipIsNamedByDroppingOnlyTheExtension)
@@ -97,9 +120,12 @@ TEST(ManualBackup, YesPlacesTheZipInTheManualFolderReplacingTheOldOne)
     b.run();
     EXPECT_EQ(b.boxes, QStringList{QStringLiteral("Back up Log and support databases to ") +
                                    b.g.Backups.logManualPath() + QLatin1Char('?')});
-    EXPECT_EQ(b.archives, QStringList(b.tmp.file(QStringLiteral("Club.2024.zip"))));
+    ASSERT_EQ(b.archives.size(), 1);
+    EXPECT_TRUE(InBackupWorkFolder(b.archives.first(), b.tmp.path()))
+        << b.archives.first().toStdString();
     EXPECT_EQ(b.tmp.readFile(QStringLiteral("usb/Club.2024.zip")), QByteArray("PK new"));
     EXPECT_FALSE(QFileInfo::exists(b.tmp.file(QStringLiteral("Club.2024.zip")))) << "moved";
+    EXPECT_EQ(BackupWorkFolders(b.tmp.path()), QStringList());
     EXPECT_EQ(QDir(b.g.Backups.logManualPath()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
@@ -159,8 +185,10 @@ TEST(ManualBackup, NoAsksForAFolderWhichBecomesTheManualFolder)
     b.answers = {QMessageBox::No};
     b.run();
     EXPECT_EQ(b.offered, b.tmp.file(QStringLiteral("usb")));
-    EXPECT_EQ(b.archives, QStringList(b.tmp.file(QStringLiteral("Backup/Club.2024.zip"))));
+    ASSERT_EQ(b.archives.size(), 1);
+    EXPECT_TRUE(InBackupWorkFolder(b.archives.first(), b.tmp.file(QStringLiteral("Backup"))));
     EXPECT_EQ(b.tmp.readFile(QStringLiteral("chosen/Club.2024.zip")), QByteArray("PK new"));
+    EXPECT_EQ(BackupWorkFolders(b.tmp.file(QStringLiteral("Backup"))), QStringList());
     EXPECT_EQ(b.g.Backups.logManualPath(), *b.picked);
 
     // Cancel in the chooser backs nothing up and keeps the manual folder.
@@ -320,4 +348,76 @@ TEST(ManualBackup, TheManualFoldersZipIsTracedWithItsError)
     EXPECT_EQ(failing.placed, QString());
     EXPECT_TRUE(failing.progress.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(failing.tmp.file(QStringLiteral("usb/Club.2024.zip"))));
+}
+
+// Killed (-9) once the archive is finished and before it is moved, the
+// backup leaves nothing the next start does not clear: no archive stays in
+// the data folder, none reached the manual folder, and the logbook is as it
+// was.
+TEST(ManualBackup, KilledBeforeTheMoveTheNextStartLeavesNoArchiveBehind)
+{
+    TempFolder tmp;
+    const QString databases = tmp.makeFolder(QStringLiteral("Databases"));
+    const QString logbook = databases + QStringLiteral("/Logbook.db");
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    ASSERT_TRUE(velorin::testing::Exec(
+        logbook, {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'K1A')")}));
+    const QString usb = tmp.makeFolder(QStringLiteral("usb"));
+    EXPECT_EXIT(
+        {
+            Globals g;
+            g.DataPath = tmp.path();
+            g.Log.setPath(logbook);
+            g.Backups.chooseLogManualFolder(usb);
+            auto ports = std::make_shared<TestManualBackupPorts>();
+            ports->on.ask = [](const QString &, int, int) { return int(QMessageBox::Yes); };
+            ports->on.makeArchive = [databases](const QString &path, BackupDone done) {
+                const BackupResult r = WriteBackupArchive(
+                    path, databases, BackupItems(QStringLiteral("Logbook.db"), false));
+                done(BackupEnd{r.ok(), r.ok() ? 0 : 3, path, r.error});
+            };
+            // Step 1 of 2 shows once the archive is whole, before the move.
+            ports->on.showProgress = [](int step, int, const QString &) {
+                if (step == 1)
+                    ::kill(::getpid(), SIGKILL);
+            };
+            ManualBackup backup(g, ports);
+            backup.pauseScale = 0;
+            backup.run();
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    const auto archives = [&tmp] {
+        QStringList found;
+        QDirIterator it(tmp.path(), {QStringLiteral("*.zip")}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    };
+    ASSERT_EQ(archives().size(), 1) << "the archive was finished before the kill";
+    EXPECT_FALSE(QFileInfo::exists(usb + QStringLiteral("/Logbook.zip")));
+
+    // The next start.
+    Globals next;
+    next.DataPath = tmp.path();
+    next.BandPlanDb = databases + QStringLiteral("/BandPlan.db");
+    next.SpotListDb = databases + QStringLiteral("/SpotList.db");
+    next.AntennasDb = databases + QStringLiteral("/Antennas.db");
+    next.Log.setLogName(QStringLiteral("Main"));
+    next.Backups.chooseLogManualFolder(usb);
+    const QString shipped = tmp.makeFolder(QStringLiteral("program/Databases"));
+    ASSERT_TRUE(velorin::testing::WriteBandPlanStandIn(shipped + QStringLiteral("/BandPlan.db")));
+    DatabasePrepOptions o;
+    o.shippedDatabases = shipped;
+    o.programFolder = tmp.file(QStringLiteral("program"));
+    const DatabasePrepResult r = PrepareDatabases(next, o);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(archives(), QStringList());
+    EXPECT_EQ(BackupWorkFolders(tmp.path()), QStringList());
+    EXPECT_EQ(next.Log.path(), logbook);
+    EXPECT_EQ(CheckDatabaseFile(logbook), DatabaseFileState::Valid);
+    EXPECT_EQ(
+        velorin::testing::Scalar(logbook, QStringLiteral("SELECT call FROM MainLog")).toString(),
+        QStringLiteral("K1A"));
 }
