@@ -660,8 +660,22 @@ QString ContinentOf(double lon, double lat)
     if (lat < northLimit && lon < eastLimit)
         return QStringLiteral("AF");
     // Europe against Asia: Anatolia, the Caucasus, the Urals.
-    const bool anatolia = lon > 26.5 && lat < 42.2 && !(lon < 29.1 && lat > 40.6);
-    if (lon < 60 && lat >= 35 && !anatolia && !(lon > 37 && lat < 44.5) && !(lon > 50 && lat < 50))
+    const bool anatolia = lon > 26.5 && lon < 45 && lat < 42.2 && !(lon < 29.1 && lat > 40.6);
+    // South of the Greater Caucasus' crest, where Russia ends: north of it
+    // Sochi, Dagestan and the republics between are Europe.
+    static const QPointF crest[] = {{37.0, 43.38},  {40.0, 43.38},  {41.85, 43.25}, {42.5, 43.2},
+                                    {43.75, 42.7},  {44.6, 42.7},   {45.3, 42.55},  {46.4, 41.9},
+                                    {47.86, 41.22}, {48.58, 41.84}, {50.0, 41.84}};
+    const auto crestAt = [](double x) {
+        for (size_t i = 1; i < std::size(crest); ++i)
+            if (x <= crest[i].x())
+                return crest[i - 1].y() + (x - crest[i - 1].x()) *
+                                              (crest[i].y() - crest[i - 1].y()) /
+                                              (crest[i].x() - crest[i - 1].x());
+        return crest[std::size(crest) - 1].y();
+    };
+    const bool caucasus = lon > 37 && lon <= 50 && lat < crestAt(lon);
+    if (lon < 60 && lat >= 35 && !anatolia && !caucasus && !(lon > 50 && lat < 50))
         return QStringLiteral("EU");
     if (lon < 70 && lat > 66 && lon > 40)
         return QStringLiteral("EU");

@@ -165,9 +165,11 @@ QString SentRule(const RuleColumns &c)
 
 QString PendingRule(const RuleColumns &c)
 {
+    // A Null mark is no card on its way, and neither is "R", "I" or "V";
+    // COALESCE keeps the rule 0 or 1 for SUM and MAX.
     const QString received = c.column("qsl_received");
-    return QStringLiteral("(") + SentRule(c) + QStringLiteral(" AND (") + received +
-           QStringLiteral(" IS NULL OR ") + received + QStringLiteral(" <> 'Y' COLLATE NOCASE))");
+    return QStringLiteral("COALESCE(") + SentRule(c) + QStringLiteral(" AND (trim(") + received +
+           QStringLiteral(") = '' OR ") + received + QStringLiteral(" = 'N' COLLATE NOCASE), 0)");
 }
 
 bool IsQslYes(const QVariant &mark)

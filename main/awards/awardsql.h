@@ -115,9 +115,9 @@ QString LotwCondition(const RuleColumns &c = {});
 // SUM and MAX alike:
 // - confirmed: "Y" received;
 // - sent: "Y" sent;
-// - pending: a card sent and none received: "Y" sent, and the received
-//   mark anything but "Y" ("N", "R", blank or none at all, as ADIF takes
-//   a missing mark for "N").
+// - pending: a card sent and none received yet: "Y" sent, and the
+//   received mark "N" or blank. No mark at all (Null) is not pending, nor
+//   is any other letter ("R" requested, "I" invalid, "V" verified).
 QString ConfirmedRule(const RuleColumns &c = {});
 QString SentRule(const RuleColumns &c = {});
 QString PendingRule(const RuleColumns &c = {});

@@ -210,7 +210,7 @@ void Form70::Printme70(QTableView *grid)
         AwardStatusTitle(m_combo1->currentText(), m_g.Log.logName(), checked("mnuAllLogs"));
     printing::PreviewPane *pane =
         printing::MakePreviewWindow(QStringLiteral("DXCC Award Print Preview"), this);
-    pane->surface()->setPaperSize(m_gridPrintSettings->PaperSize());
+    TakePageSetup(*m_gridPrintSettings, *pane->surface());
     RenderAwardStatus(*pane->surface(), *grid,
                       AwardStatusFooter(title, QLocale().toString(today(), QLocale::ShortFormat)));
     pane->window()->show();

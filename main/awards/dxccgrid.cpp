@@ -491,7 +491,7 @@ void Form54::Printme54()
     const QString footer = AwardStatusTitle(title, m_g.Log.logName(), m_check2->isChecked());
     printing::PreviewPane *pane =
         printing::MakePreviewWindow(QStringLiteral("DXCC Entity Grid Print Preview"), this);
-    pane->surface()->setPaperSize(m_printSettings->PaperSize());
+    TakePageSetup(*m_printSettings, *pane->surface());
     QList<int> rows;
     const QModelIndexList selected = m_grid->selectionModel()->selectedRows();
     if (selected.size() > 1)

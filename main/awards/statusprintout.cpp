@@ -24,6 +24,13 @@ QString AwardStatusFooter(const QString &title, const QString &date)
     return title + QLatin1Char('|') + date + QStringLiteral("|%d");
 }
 
+void TakePageSetup(const printing::PrintSurface &settings, printing::PrintSurface &printout)
+{
+    printout.setPaperSize(settings.PaperSize());
+    printout.MarginTop = settings.MarginTop;
+    printout.MarginBottom = settings.MarginBottom;
+}
+
 void RenderAwardStatus(printing::PrintSurface &prt, const QTableView &grid, const QString &footer,
                        const QList<int> &only, const QString &caption)
 {

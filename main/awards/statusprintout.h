@@ -20,6 +20,10 @@ QString AwardStatusTitle(const QString &categoryText, const QString &currentLog,
 // page number at the right.
 QString AwardStatusFooter(const QString &title, const QString &date);
 
+// What the operator chose in Print Settings that the printout keeps: the
+// paper and the top and bottom margins (the sides are an inch each).
+void TakePageSetup(const printing::PrintSurface &settings, printing::PrintSurface &printout);
+
 // The grid as it shows (its visible columns with their captions and
 // widths, its rows in their order, ticks as "Yes") as a new landscape
 // document of `prt` with an inch left and right, fitted to the width

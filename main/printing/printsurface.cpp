@@ -23,6 +23,7 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <cmath>
 #include <numeric>
 
 namespace velorin::printing {
@@ -802,15 +803,29 @@ bool PrintSurface::PrintDialog(QWidget *parent)
 bool PrintSurface::PageSetupDialog(QWidget *parent)
 {
     QPrinter &p = printer();
-    p.setPageLayout(pageLayout());
+    // The dialog shows the margins and takes the operator's; the pages
+    // themselves are drawn from the paper's edge.
+    QPageLayout shown = pageLayout();
+    shown.setUnits(QPageLayout::Point);
+    shown.setMargins(QMarginsF(MarginLeft / kTwipsPerPoint, MarginTop / kTwipsPerPoint,
+                               MarginRight / kTwipsPerPoint, MarginBottom / kTwipsPerPoint));
+    p.setPageLayout(shown);
     QPageSetupDialog dialog(&p, parent ? parent : this);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    const int accepted = dialog.exec();
     const QPageLayout chosen = p.pageLayout();
+    p.setPageLayout(pageLayout());
+    if (accepted != QDialog::Accepted)
+        return false;
     m_paperCode = PaperCodeForPageSize(chosen.pageSize());
     if (m_paperCode == 256)
         m_paperCode = 1;
     m_landscape = chosen.orientation() == QPageLayout::Landscape;
+    const QMarginsF margins = chosen.margins(QPageLayout::Point);
+    const auto twips = [](double points) { return int(std::lround(points * kTwipsPerPoint)); };
+    MarginLeft = twips(margins.left());
+    MarginTop = twips(margins.top());
+    MarginRight = twips(margins.right());
+    MarginBottom = twips(margins.bottom());
     return true;
 }
 

@@ -214,6 +214,13 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
     QFile fdf(award + QStringLiteral("/WACApplication.fdf"));
     ASSERT_TRUE(fdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(fdf.readAll().contains("<< /T (MyName) /V (Ann \\(Op\\)) >>"));
+    // A desktop without a PDF reader: one box says so.
+    velorin::testing::TestDesktopOf(*f.window).on.openUrl = [](const QUrl &) { return false; };
+    f.boxes.clear();
+    ASSERT_TRUE(f.window->hooks.frame->frameCommand(1181));
+    EXPECT_EQ(f.boxes, QStringList{QStringLiteral("Velorin was unable to open a PDF reader.\r\n\r\n"
+                                                  "There is no application associated with the "
+                                                  "given filename extension.")});
 }
 
 TEST(FrameWiring, TheAwardCommandOpensOneDxccAwardWindow)

@@ -93,13 +93,13 @@ TEST(DxccSummary, FiguresWorkedOutByHand)
         bool deleted;
         const char *figures; // worked/pending/confirmed/needed per column
     } cases[] = {
-        {"Mixed", false, "4/3/1/3"},
-        {"20 meters", false, "2/1/1/3"},
-        {"Phone", false, "2/2/0/4"},
+        {"Mixed", false, "4/2/1/3"},
+        {"20 meters", false, "2/0/1/3"},
+        {"Phone", false, "2/1/0/4"},
         {"RTTY", false, "1/1/0/4"},
         {"Satellite", false, "0/0/0/4"},
-        {"5BDXCC", false, "1/1/0/4 1/1/0/4 2/1/1/3 1/1/0/4 0/0/0/4"},
-        {"5bdxcc", false, "1/1/0/4 1/1/0/4 2/1/1/3 1/1/0/4 0/0/0/4"},
+        {"5BDXCC", false, "1/1/0/4 1/1/0/4 2/0/1/3 1/1/0/4 0/0/0/4"},
+        {"5bdxcc", false, "1/1/0/4 1/1/0/4 2/0/1/3 1/1/0/4 0/0/0/4"},
         {"mixed", true, "1/0/1/0"},
         {"Mixed meters", false, "0/0/0/4"},
         {"", false, "0/0/0/4"},
@@ -143,8 +143,8 @@ TEST(DxccSummary, TotalsAndMarks)
               QStringList{"K"});
     EXPECT_EQ(BandPlanRows(f, QStringLiteral("SELECT prefix FROM prefixes WHERE flag2 = -1 "
                                              "ORDER BY prefix")),
-              (QStringList{"G", "JA", "VE"}))
-        << "a card sent and none received, blank or missing, is pending";
+              (QStringList{"G", "JA"}))
+        << "a card sent and none received, \"N\" or blank, is pending; a missing mark is not";
     ASSERT_TRUE(WriteSummaryMarks(f.bandPlan, nullptr, &error));
     EXPECT_EQ(BandPlanRows(f, QStringLiteral("SELECT COUNT(*) FROM prefixes WHERE flag1 <> 0 OR "
                                              "flag2 <> 0 OR flag3 <> 0")),
@@ -171,7 +171,7 @@ TEST(Form27, RefreshTwiceDeletedAndAllLogs)
     EXPECT_EQ(w.activeLabel()->text(), QStringLiteral("Active entities: 4"));
     EXPECT_EQ(w.deletedLabel()->text(), QStringLiteral("Deleted entities: 1"));
     EXPECT_EQ(w.sheets().cellText(2, 2), QStringLiteral(" 4"));
-    EXPECT_EQ(w.sheets().cellText(3, 2), QStringLiteral(" 3"));
+    EXPECT_EQ(w.sheets().cellText(3, 2), QStringLiteral(" 2"));
     EXPECT_EQ(w.sheets().cellText(4, 2), QStringLiteral(" 1"));
     EXPECT_EQ(w.sheets().cellText(5, 2), QStringLiteral(" 3"));
     EXPECT_EQ(w.map()->pixmap().size(), QSize(403, 170));

@@ -1,6 +1,8 @@
 #include "main/awards/dxccgrid.h"
 #include "main/awards/dxccsummary.h"
+#include "main/awards/dxccsummarywindow.h"
 #include "main/awards/entitystats.h"
+#include "main/awards/summarysheets.h"
 #include "main/awards/tests/fixture.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
@@ -117,12 +119,12 @@ TEST(EntityStats, RebuildPerBandModeAndScope)
         QStringList rows; // Canada, England, Japan, United States
         const char *totals;
     } cases[] = {
-        {"All", "Mixed", false, {"1:1/0/1", "223:1/0/1", "339:0/0/0", "291:5/3/1"}, "7/3/3"},
+        {"All", "Mixed", false, {"1:1/0/1", "223:1/0/1", "339:0/0/0", "291:5/2/1"}, "7/2/3"},
         {"20M", "CW", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:2/0/1"}, "2/0/1"},
-        {"40m", "phone", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:3/3/0"}, "3/3/0"},
+        {"40m", "phone", false, {"1:0/0/0", "223:0/0/0", "339:0/0/0", "291:3/2/0"}, "3/2/0"},
         {"Satellite", "Mixed", false, {"1:0/0/0", "223:1/0/1", "339:0/0/0", "291:0/0/0"}, "1/0/1"},
         {"All", "RTTY", false, {"1:1/0/1", "223:0/0/0", "339:0/0/0", "291:0/0/0"}, "1/0/1"},
-        {"All", "Mixed", true, {"1:1/0/1", "223:2/0/2", "339:0/0/0", "291:5/3/1"}, "8/3/4"},
+        {"All", "Mixed", true, {"1:1/0/1", "223:2/0/2", "339:0/0/0", "291:5/2/1"}, "8/2/4"},
     };
     for (const Case &c : cases) {
         EntityStatsRequest r = f.request(QLatin1String(c.band), QLatin1String(c.mode));
@@ -192,11 +194,12 @@ TEST(EntityStats, StatusFiltersListsAndOrders)
     deleted.list = EntityListForm::Deleted;
     ASSERT_TRUE(RebuildEntityStats(deleted, nullptr));
     EXPECT_EQ(f.grid(QStringLiteral("All"), true), QStringList{"7:0/0/0"});
-    // Calls: a card sent and none received, "N", blank or null, brings the call in.
+    // Calls: a card sent and none received, "N" or blank, brings the call in;
+    // a missing mark does not.
     const auto calls =
         EntityStatsCalls(f.logbook, 291, 2, QStringLiteral("All"), QStringLiteral("Mixed"),
                          f.request().modes, LogScope::current(QStringLiteral("Main")), nullptr);
-    EXPECT_EQ(*calls, (QStringList{"W2XYZ", "W3AAA", "W4BBB"}));
+    EXPECT_EQ(*calls, (QStringList{"W2XYZ", "W4BBB"}));
     EXPECT_EQ(*EntityStatsCalls(f.logbook, 291, 1, QStringLiteral("20M"), QStringLiteral("CW"),
                                 f.request().modes, LogScope::current(QStringLiteral("Main")),
                                 nullptr),
@@ -235,7 +238,7 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     EXPECT_LE(w.deletedBox()->geometry().right(), w.width());
     EXPECT_EQ(w.panel(1), QStringLiteral("4 Entities Found"));
     EXPECT_EQ(w.panel(2), QStringLiteral("W: 7"));
-    EXPECT_EQ(w.panel(3), QStringLiteral("P: 3"));
+    EXPECT_EQ(w.panel(3), QStringLiteral("P: 2"));
     EXPECT_EQ(w.panel(4), QStringLiteral("C: 3"));
 
     // Header directions: Prefix starts descending, the others ascending.
@@ -257,7 +260,7 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     w.grid()->setCurrentIndex(w.model()->index(0, 4));
     w.CellButton(4);
     ASSERT_TRUE(w.callsList()->isVisible());
-    EXPECT_EQ(w.callsList()->count(), 4) << "All, W2XYZ, W3AAA, W4BBB";
+    EXPECT_EQ(w.callsList()->count(), 3) << "All, W2XYZ, W4BBB";
     EXPECT_EQ(w.callsList()->item(0)->text(), QStringLiteral("All"));
     g.focus().setCall(QString());
     w.List1_Click(0);
@@ -357,8 +360,8 @@ TEST(Form54, BottomRowFollowsTheTallerTitleBar)
 TEST(PendingRule, GridSummaryAndZoneCountAgreeWhateverTheLetterCase)
 {
     // Each way of leaving the received card, one contact per zone: a card
-    // sent and none received is pending in any letter case, "N", blank or
-    // missing; a confirmed card or none sent is not.
+    // sent and none received is pending in any letter case, "N" or blank;
+    // a missing mark, a confirmed card or none sent is not.
     AwardFixture f;
     BandPlanExec(f, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
     struct Case
@@ -370,7 +373,7 @@ TEST(PendingRule, GridSummaryAndZoneCountAgreeWhateverTheLetterCase)
     } cases[] = {
         {291, "5", QStringLiteral("Y"), QStringLiteral("N"), true},
         {1, "4", QStringLiteral("y"), QStringLiteral("n"), true},
-        {223, "14", QStringLiteral("Y"), QVariant(), true},
+        {223, "14", QStringLiteral("Y"), QVariant(), false},
         {339, "25", QStringLiteral("y"), QStringLiteral(""), true},
         {223, "33", QStringLiteral("Y"), QStringLiteral("  "), true},
         {291, "6", QStringLiteral("y"), QStringLiteral("y"), false},
@@ -424,4 +427,58 @@ TEST(PendingRule, GridSummaryAndZoneCountAgreeWhateverTheLetterCase)
     const auto zones = CountWazZones(f.logbook, QStringLiteral("Mixed"), modes, scope, &error);
     ASSERT_TRUE(zones) << error.toStdString();
     EXPECT_EQ(zones->pending, QVector<int>{contacts}) << "WAZ count"; // one zone each
+}
+
+// A log from another writer holds every received mark ADIF knows. Only a
+// card sent ("Y", any case) and none back ("N", any case, or blank) is
+// pending; a missing mark, "R", "I" and "V" are not. The grid counts
+// contacts, the summary's sheets entities: here one contact each.
+TEST(PendingRule, TheAwardWindowsTallyOnlyCardsOnTheirWay)
+{
+    AwardFixture f;
+    constexpr int FirstMarkEntity = 500; // one entity of its own per mark
+    struct Mark
+    {
+        QVariant sent, received;
+        bool pending;
+    } const marks[] = {
+        {QStringLiteral("Y"), QStringLiteral("R"), false},
+        {QStringLiteral("Y"), QStringLiteral("V"), false},
+        {QStringLiteral("Y"), QStringLiteral("I"), false},
+        {QStringLiteral("Y"), QVariant(), false},
+        {QStringLiteral("Y"), QStringLiteral("N"), true},
+        {QStringLiteral("Y"), QStringLiteral("n"), true},
+        {QStringLiteral("Y"), QStringLiteral(" "), true},
+        {QStringLiteral("y"), QStringLiteral("N"), true},
+    };
+    int pending = 0;
+    for (int i = 0; i < int(std::size(marks)); ++i) {
+        const int dxcc = FirstMarkEntity + i;
+        f.addEntity(dxcc, QStringLiteral("X%1").arg(i), QStringLiteral("Entity %1").arg(i));
+        f.addContact(StatsQso("K1ABC", dxcc, "20M", "CW", marks[i].sent, marks[i].received));
+        pending += marks[i].pending;
+    }
+    BandPlanExec(f, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
+    velorin::Globals g;
+    UseFixtureDatabases(g, f);
+
+    {
+        Form54 grid(g, std::make_unique<TestForm54Services>());
+        QSignalSpy rebuilt(&grid, &Form54::rebuilt);
+        grid.show();
+        ASSERT_TRUE(rebuilt.wait(5000));
+        EXPECT_EQ(grid.panel(3), QStringLiteral("P: %1").arg(pending)) << "Entity Grid";
+        for (const EntityStatsRow &r : grid.model()->rows())
+            if (r.dxcc >= FirstMarkEntity && r.dxcc < FirstMarkEntity + int(std::size(marks)))
+                EXPECT_EQ(r.pending, marks[r.dxcc - FirstMarkEntity].pending ? 1 : 0) << r.dxcc;
+    }
+    TestInform<Form27Services> s;
+    Form27 summary(g, s.copy());
+    summary.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&summary));
+    EXPECT_EQ(summary.sheets().cellText(3, 2), QStringLiteral(" %1").arg(pending))
+        << "DXCC Summary";
+    summary.awardBox()->setCurrentText(QStringLiteral("5BDXCC"));
+    summary.refreshButton()->click();
+    EXPECT_EQ(summary.sheets().cellText(3, 4), QStringLiteral(" %1").arg(pending)) << "5BDXCC, 20M";
 }

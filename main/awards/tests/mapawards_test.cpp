@@ -478,6 +478,41 @@ TEST(MapWindows, WasAndWacPaintTheirMaps)
     wac.close();
 }
 
+// Europe runs to the Urals and the crest of the Caucasus: the Russian land
+// north of it (Sochi to Dagestan) takes Europe's colour, the land beyond
+// the crest Asia's.
+TEST(MapWindows, WacPaintsTheNorthCaucasusAsEurope)
+{
+    AwardFixture f;
+    Qso europe = Was(QVariant(), "20M", "Y");
+    europe.call = QStringLiteral("UA6AA");
+    f.addContact(europe);
+    Qso asia = Was(QVariant(), "20M", "N", "Y");
+    asia.call = QStringLiteral("4L1AA");
+    f.addContact(asia);
+    f.exec(QStringLiteral("UPDATE MainLog SET continent = CASE call WHEN 'UA6AA' THEN 'EU' ELSE "
+                          "'AS' END"));
+    velorin::Globals g;
+    velorin::awards::testing::UseFixtureDatabases(g, f);
+    TestInform<MapWindowServices> s;
+    Form51 wac(g, s.copy());
+    wac.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wac));
+    wac.showButton()->click();
+    const QImage map = wac.pic()->bitmap(QString());
+    const auto count = [&map](const QRect &r, QRgb colour) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += (map.pixel(x, y) & 0xFFFFFF) == colour;
+        return n;
+    };
+    const QRect northCaucasus(297, 65, 13, 2); // the Kuban to the Terek, at 43 to 45 N
+    EXPECT_GT(count(northCaucasus, 0x00FF00u), 10) << "Europe, confirmed";
+    EXPECT_EQ(count(northCaucasus, 0x0000FFu), 0) << "none of it in Asia's colour";
+    EXPECT_EQ(count(QRect(298, 71, 10, 2), 0x0000FFu), 20) << "Georgia and beyond: Asia";
+}
+
 TEST(WasAward, EveryAwardAndEndorsementOfTheTables)
 {
     // One contact per state, each fitting one award or endorsement.

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
@@ -929,6 +931,58 @@ TEST(Form70, StatusPrintoutOfTheGridOnShow)
     w.f.exec(QStringLiteral("UPDATE temp70 SET Sub = 1"));
     w.form->runPopupTool(QStringLiteral("puPrint"));
     EXPECT_EQ(w.messages, QStringList{QStringLiteral("Nothing to print.")});
+}
+
+// The top and bottom margins the operator sets in Print Settings reach the
+// printout; its sides stay an inch each.
+TEST(Form70, StatusPrintoutKeepsTheMarginsOfPrintSettings)
+{
+    WindowFixture w;
+    w.f.addLink({70010, w.f.addContact(Qso{})});
+    w.g.Log.setLogName(QStringLiteral("Main"));
+    w.open();
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *units = dialog->findChild<QComboBox *>(QStringLiteral("unitCombo"));
+        auto *top = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("topMargin"));
+        auto *bottom = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("bottomMargin"));
+        const int points =
+            units ? units->findText(QStringLiteral("Points"), Qt::MatchStartsWith) : -1;
+        if (points >= 0 && top && bottom) {
+            units->setCurrentIndex(points);
+            emit units->activated(points); // as the operator's pick tells it
+            top->setValue(144);            // two inches
+            bottom->setValue(108);
+            answered = true;
+        }
+        dialog->accept();
+    });
+    w.run("mnuPrintSettings");
+    ASSERT_TRUE(answered) << "the page set-up offers its margins";
+    w.run("mnuPrintPreview");
+    velorin::printing::PreviewPane *pane = w.form->statusPrintout();
+    ASSERT_TRUE(pane);
+    velorin::printing::PrintSurface *prt = pane->surface();
+    EXPECT_EQ(prt->MarginTop, 2880);
+    EXPECT_EQ(prt->MarginBottom, 2160);
+    EXPECT_EQ(prt->MarginLeft, 1440);
+    EXPECT_EQ(prt->MarginRight, 1440);
+    if (velorin::testing::HavePdfToText()) {
+        const QString pdf = w.home.file(QStringLiteral("status.pdf"));
+        ASSERT_TRUE(prt->SavePdf(pdf));
+        const QList<velorin::testing::PdfWord> words = velorin::testing::ReadPdfWords(pdf);
+        ASSERT_FALSE(words.isEmpty());
+        double highest = 1e9;
+        for (const velorin::testing::PdfWord &word : words)
+            if (word.page == 1)
+                highest = std::min(highest, word.box.top());
+        EXPECT_GE(highest, 144.0) << "the table starts below the chosen top margin";
+        EXPECT_LT(highest, 170.0);
+    }
+    pane->window()->close();
 }
 
 TEST(Form70, ApplicationFormsFilledFromTheStationAndTheCounts)

@@ -587,8 +587,12 @@ int LabelPrintingService::QueryLabelSource(Form32 &w, bool fromLogSelection)
     r.currentLog = g.Log.logName();
     r.allLogs = w.ActiveBar2->isChecked(QStringLiteral("miAllLogs"));
     r.useSelection = fromLogSelection && !r.allLogs;
-    r.filterSql = w.LabelFilter;
-    r.filterValues = w.LabelFilterValues;
+    // The selection stands alone: the filter narrows the log, not the
+    // contacts the operator picked.
+    if (!r.useSelection) {
+        r.filterSql = w.LabelFilter;
+        r.filterValues = w.LabelFilterValues;
+    }
     r.firstQso = g.Report.firstQso();
     r.lastQso = g.Report.lastQso();
     return loadContacts(w, r);

@@ -99,7 +99,13 @@ LogTableLayout MeasureLogTable(printing::PrintSurface &s, const LogDocumentConte
         }
         if (heading.size() > sample.size())
             sample = heading;
-        l.widths << std::max(60, int(std::lround(s.TextWidth(sample) * factor)));
+        const int measured = std::max(60, int(std::lround(s.TextWidth(sample) * factor)));
+        // The title row prints bold inside the cell spacing: a heading wider
+        // than its narrow cells ("NAME" over "Jill") still shows whole.
+        s.setFontBold(true);
+        const int title = s.TextWidth(heading) + 2 * TableSpacing;
+        s.setFontBold(c.design.fntLog.bBold);
+        l.widths << std::max(measured, title);
     }
     return l;
 }

@@ -322,7 +322,8 @@ QString Form60::ShowCheckLine(qint32 n)
 void Form60::moveGridTo(const QString &prefix)
 {
     for (int r = 0; r < m_model->rowCount(); ++r)
-        if (m_model->index(r, 2).data().toString() == prefix) {
+        // In any case, as the band plan's database compares text.
+        if (m_model->index(r, 2).data().toString().compare(prefix, Qt::CaseInsensitive) == 0) {
             TDBGrid1->selectRow(r);
             TDBGrid1->scrollTo(m_model->index(r, 2));
             return;

@@ -74,12 +74,15 @@ AwardFormOutcome FillAwardForm(const AwardFormRequest &r, const AwardFormHost &h
                     fill.missingFields.join(QStringLiteral(", ")));
     if (open(filled))
         return AwardFormOutcome::Opened;
-    tell(QStringLiteral("The file ") + filled +
-             QStringLiteral(" is not associated with a PDF reader.\r\n\r\nVelorin will not "
-                            "fill in the form."),
-         QMessageBox::Information);
-    if (open(r.pdfPath))
+    // One message for what happened: the blank form opened after all, or
+    // nothing opens PDF files.
+    if (open(r.pdfPath)) {
+        tell(QStringLiteral("The file ") + filled +
+                 QStringLiteral(" is not associated with a PDF reader.\r\n\r\nVelorin will not "
+                                "fill in the form."),
+             QMessageBox::Information);
         return AwardFormOutcome::BlankOpened;
+    }
     tell(QStringLiteral("Velorin was unable to open a PDF reader.\r\n\r\n") +
              ShellExecuteErrorText(31),
          QMessageBox::Warning);

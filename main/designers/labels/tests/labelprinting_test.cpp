@@ -472,6 +472,36 @@ TEST(LabelPrintingService, SaveAsWritesUnderTheBusyPointer)
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 
+// Filter with contacts selected in the log window takes the selection
+// whatever the report filter says, and says nothing; only an empty
+// selection brings the notice and drops the filter.
+TEST(LabelPrintingService, FilterWithASelectionTakesTheSelectionSilently)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N1XX")});
+    QList<qint64> selection{1, 3};
+    auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+    dialogs->on.logSelectionIds = [&selection] { return selection; };
+    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    d.w->show();
+    Form32 &w = *d.w;
+    // No selected contact passes the report filter.
+    d.g.Report.setFilter({}, QStringLiteral("call = ?"), {QStringLiteral("W1AW")});
+    w.DesignerToolClick(QStringLiteral("miPrintpreview"));
+    d.notices.clear();
+    d.sheetCommand("miFilter");
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(d.sheet().isChecked("miFilter"));
+    EXPECT_EQ(ListedCalls(w), (QStringList{"K1ABC", "N1XX"}));
+
+    d.sheetCommand("miFilter"); // off
+    selection.clear();
+    d.sheetCommand("miFilter");
+    EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."});
+    EXPECT_FALSE(d.sheet().isChecked("miFilter"));
+    EXPECT_EQ(ListedCalls(w), (QStringList{"K1ABC", "N1XX", "W1AW"}));
+}
+
 } // namespace
 } // namespace velorin::designers::labels::testing
 

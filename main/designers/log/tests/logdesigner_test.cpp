@@ -487,6 +487,32 @@ TEST_F(LogDesignerTest, PreviewToPdf)
     EXPECT_EQ(f->printDocument()->FindText(QStringLiteral("W1AW Log")), 1);
 }
 
+// A heading wider than every cell under it prints whole: the names here
+// have as many letters as "NAME" and take less room.
+TEST_F(LogDesignerTest, PrintedHeadingsShowWhole)
+{
+    if (!velorin::testing::HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    {
+        DbConnection c(g.Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET his_name = 'Jill'")));
+    }
+    auto f = open();
+    ASSERT_EQ(item(*f, QStringLiteral("DATA: Name"))->checkState(), Qt::Checked);
+    answers = {QMessageBox::No};
+    f->PrintPreview();
+    waitForBuild(*f);
+    const QString pdf = dir.file(QStringLiteral("headings.pdf"));
+    ASSERT_TRUE(f->printDocument()->SavePdf(pdf));
+    QStringList words;
+    for (const velorin::testing::PdfWord &w : velorin::testing::ReadPdfWords(pdf))
+        if (w.page == 1)
+            words << w.text;
+    EXPECT_TRUE(words.contains(QStringLiteral("NAME"))) << words.join(' ').toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Jill")));
+}
+
 TEST_F(LogDesignerTest, EmptyLogIsTold)
 {
     g.Log.setLogName(QStringLiteral("Empty"));

@@ -146,9 +146,11 @@ int FindPrefixRow(const QStringList &prefixes, const QString &wpx)
     for (qsizetype cut = 0; cut <= 2; ++cut) {
         if (cut > 0 && (n <= 1 || n - cut < 1))
             break;
-        const int row = int(prefixes.indexOf(wpx.left(n - cut)));
-        if (row >= 0)
-            return row;
+        // Prefixes compare as the band plan's database compares text: in any case.
+        const QString wanted = wpx.left(n - cut);
+        for (qsizetype row = 0; row < prefixes.size(); ++row)
+            if (prefixes.at(row).compare(wanted, Qt::CaseInsensitive) == 0)
+                return int(row);
     }
     return -1;
 }

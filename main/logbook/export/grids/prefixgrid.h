@@ -18,8 +18,9 @@ enum class PrefixLinks { Active, Inactive, Both };
 QString PrefixGridQuery(PrefixLinks links, int order);
 
 // The row of the picker to make current for a contact's prefix: the first
-// row whose prefix equals it, else it less its last one or two characters
-// (only while it is longer than one character); -1 when none matches.
+// row whose prefix equals it in any letter case, else it less its last one
+// or two characters (only while it is longer than one character); -1 when
+// none matches.
 int FindPrefixRow(const QStringList &prefixes, const QString &wpx);
 
 // The grid of prefix links over the band-plan database, sorted by a click

@@ -124,8 +124,8 @@ TEST_F(Grids, ActiveAndInactiveGridsTakeEditsInPlace)
 TEST_F(Grids, PickerFindsThePrefixAndPicks)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"KG4", "KG4"}, {"KG4X", "KG4"}, {"KG4XY", "KG4"}, {"DLX", "DL"},
-        {"", "DA"},     {"QQQQQ", "DA"}, {"Y2A", "Y2"}};
+        {"KG4", "KG4"},  {"KG4X", "KG4"}, {"KG4XY", "KG4"}, {"DLX", "DL"}, {"", "DA"},
+        {"QQQQQ", "DA"}, {"Y2A", "Y2"},   {"kg4x", "KG4"},  {"Dl", "DL"},  {"y2", "Y2"}};
     for (const auto &[wpx, current] : cases) {
         Form66 picker(bandPlan, wpx);
         const QModelIndex i = picker.grid()->currentIndex();

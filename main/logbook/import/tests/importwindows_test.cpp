@@ -640,6 +640,28 @@ TEST_F(Windows, ImportEditorWithAnEmptyGridSaysSoAndMarksNothing)
     EXPECT_TRUE(ReadCheckLogLines(f.checkLog).contains(line));
 }
 
+// The callsign control may give a prefix in another letter case than the
+// band plan stores it; the grid still finds its row.
+TEST_F(Windows, ImportEditorFindsThePrefixInAnyLetterCase)
+{
+    importAdif(File, "Main");
+    auto services = usAndGermany();
+    services->on.prefixOf = [](const QString &call) {
+        return call.left(2) == "DL" ? QStringLiteral("dL") : QStringLiteral("k");
+    };
+    services->on.showLogbook = [](const QString &) {};
+    Form60 w(g, std::move(services));
+    answer(w);
+    const auto *grid = w.findChild<QTableView *>("TDBGrid1");
+    const auto current = [grid] {
+        return grid->model()->index(grid->currentIndex().row(), 2).data().toString();
+    };
+    EXPECT_EQ(current(), "K") << "K1AB";
+    w.End();
+    ASSERT_TRUE(w.findChild<QLineEdit *>("Text3")->text().contains("DL1A"));
+    EXPECT_EQ(current(), "DL");
+}
+
 TEST_F(Windows, ImportEditorWorksThroughTheChecks)
 {
     importAdif(File, "Main");

@@ -114,7 +114,7 @@ TEST(AwardForms, FillsTheCopyWritesTheFdfAndOpensTheCopy)
             QStringLiteral("Ann (Op)"));
     }
 
-    // Nothing opens PDFs: the blank form, then the PDF reader message.
+    // The filled copy does not open, the blank form does: said once.
     rec = Recorder{};
     rec.answers = {false, true};
     EXPECT_EQ(FillAwardForm(r, rec.host()), AwardFormOutcome::BlankOpened);
@@ -125,9 +125,11 @@ TEST(AwardForms, FillsTheCopyWritesTheFdfAndOpensTheCopy)
     EXPECT_EQ(rec.icons.first(), int(QMessageBox::Information));
     EXPECT_EQ(rec.opened.last().toLocalFile(), pdf);
     rec = Recorder{};
+    // Nothing opens PDFs: one warning for the one cause.
     rec.answers = {false, false};
     EXPECT_EQ(FillAwardForm(r, rec.host()), AwardFormOutcome::NotOpened);
-    ASSERT_EQ(rec.messages.size(), 2);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.icons.first(), int(QMessageBox::Warning));
     EXPECT_EQ(rec.messages.last(),
               QStringLiteral("Velorin was unable to open a PDF reader.\r\n\r\nThere is no "
                              "application associated with the given filename extension."));
