@@ -135,6 +135,9 @@ void ExternalHost::release(External *object)
     for (qsizetype i = 0; i < m_held.size(); ++i) {
         if (m_held[i].object != object)
             continue;
+        // Its closing event is said on the bus, not after leaving it.
+        if (object)
+            object->close();
         if (m_bus)
             m_bus->unregisterObject(m_held[i].path);
         m_held.removeAt(i);
