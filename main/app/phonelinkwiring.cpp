@@ -19,6 +19,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QStatusBar>
 
 namespace velorin {
 
@@ -159,6 +160,7 @@ public:
                 return true;
         return false;
     }
+    void statusLine(const QString &text) override { m_w.statusBar()->showMessage(text); }
 
 private:
     MDIForm1 &m_w;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 namespace velorin {
@@ -15,5 +16,13 @@ public:
 protected:
     ~PhoneLinkState() = default;
 };
+
+// A pairing code shorter than this is soon found by trying codes: the
+// operator is told when choosing one.
+constexpr qsizetype ShortPairingCode = 6;
+inline bool PairingCodeIsShort(const QString &code)
+{
+    return !code.isEmpty() && code.size() < ShortPairingCode;
+}
 
 } // namespace velorin

@@ -498,6 +498,17 @@ void ProgramSettingsDialog::buildPages()
     m_pairingCode->setObjectName(QStringLiteral("MobilePairingCode"));
     m_pairingCode->setEchoMode(QLineEdit::Password);
     AddPageRow(p, QStringLiteral("Pairing Code"), m_pairingCode);
+    // A short code falls to a few thousand tries: say so while it is chosen.
+    auto *shortCode = new QLabel(QStringLiteral("Fewer than %1 characters: easily guessed, choose "
+                                                "a longer code.")
+                                     .arg(ShortPairingCode),
+                                 p);
+    shortCode->setObjectName(QStringLiteral("PairingCodeShort"));
+    shortCode->setWordWrap(true);
+    shortCode->setHidden(true);
+    AddPageRow(p, QString(), shortCode);
+    connect(m_pairingCode, &QLineEdit::textChanged, shortCode,
+            [shortCode](const QString &code) { shortCode->setHidden(!PairingCodeIsShort(code)); });
     m_disconnectAlert = NamedChild<QCheckBox>("CheckBox600", "Send Alert on disconnect", p);
     m_pwdProt = NamedChild<QCheckBox>("Pwd_prot", "Password protect remote control", p);
     m_autoConnect = NamedChild<QCheckBox>("Auto1", "Auto Connect", p);

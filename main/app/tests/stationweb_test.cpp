@@ -510,6 +510,38 @@ TEST(StationWebWiring, TheServersWordsReachTheirReaders)
     EXPECT_FALSE(outside->own()->GetPacketConnected());
 }
 
+// The phone link's words for the operator reach the main window's status
+// line: a short pairing code when it starts, a peer stopped after a wrong
+// code from 127.0.0.1.
+TEST(StationWebWiring, ThePhoneLinkSpeaksOnTheStatusLine)
+{
+    Wired w;
+    auto *phone = w.window->findChild<phonelink::PhoneLink *>();
+    ASSERT_TRUE(phone);
+    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobilePairingCode"),
+                       QStringLiteral("4711"));
+    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobilePort"), 0);
+    phone->SetMobile(0);
+    EXPECT_TRUE(
+        w.window->statusBar()->currentMessage().contains(QStringLiteral("fewer than 6 characters")))
+        << w.window->statusBar()->currentMessage().toStdString();
+    phonelink::PhoneLinkLimits once;
+    once.wrongCodes = 1;
+    phone->setLimits(once);
+    ASSERT_GT(phone->port(), 0);
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, phone->port());
+    ASSERT_TRUE(peer.waitForConnected(kSiteWaitMs));
+    peer.write("^sync;0;1E=0000=^");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w.window->statusBar()->currentMessage().contains(
+                QStringLiteral("127.0.0.1 was stopped after wrong pairing codes (1 in a row)"));
+        },
+        kSiteWaitMs))
+        << w.window->statusBar()->currentMessage().toStdString();
+}
+
 TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIsTheRemote)
 {
     Wired w;

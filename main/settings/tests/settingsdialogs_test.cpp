@@ -479,6 +479,32 @@ struct Listener : PhoneLinkState
     qint32 GetMobileStatus() const override { return up ? 1 : 0; }
 };
 
+// The phone's pairing code as stored, and a word beside it while it is
+// too short to hold off a peer that tries codes.
+TEST(ProgramSettings, AShortPairingCodeIsToldBesideIt)
+{
+    Station st;
+    SaveSettingNow(st.g, QStringLiteral("MobilePairingCode"), QStringLiteral("4711"));
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
+    auto *code = Named<QLineEdit>(&d, "MobilePairingCode");
+    auto *told = Named<QLabel>(&d, "PairingCodeShort");
+    ASSERT_TRUE(code && told);
+    EXPECT_EQ(code->text(), QStringLiteral("4711"));
+    EXPECT_FALSE(told->isHidden());
+    for (const auto &[text, shortOne] : {std::pair{"", false},
+                                         {"K1ABC", true},
+                                         {"K1ABC7", false},
+                                         {"4711", true},
+                                         {"correct horse battery", false}}) {
+        code->setText(QString::fromLatin1(text));
+        EXPECT_EQ(told->isHidden(), !shortOne) << text;
+    }
+    code->setText(QStringLiteral("12345"));
+    d.accept(); // a short code is still the operator's choice
+    EXPECT_EQ(GlobalSettingText(st.g, QStringLiteral("MobilePairingCode")),
+              QStringLiteral("12345"));
+}
+
 TEST(ProgramSettings, AutoConnectTriesTheListenerOnceMoreWhenItIsDown)
 {
     const struct

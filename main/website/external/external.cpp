@@ -86,6 +86,14 @@ External::External(Globals &g, std::shared_ptr<ExternalPorts> ports, QTimer *tim
 
 External::~External()
 {
+    close();
+}
+
+void External::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
     emit VelorinClosing();
     m_closeOK = false;
 }
@@ -635,15 +643,23 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
 {
     // The station's own call is stored, whatever the program names.
     Q_UNUSED(my_call)
-    if (callsign.size() < 3 || callTooLong(callsign))
+    if (callsign.size() < 3 || callTooLong(callsign) || HasControlCharacter(callsign))
         return InvalidCall;
-    // A text its column cannot hold is refused, never stored cut.
+    // A text its column cannot hold is refused, never stored cut; so is one
+    // with a line break or tab in it, which no field shows in one line and
+    // a mode would carry into the band plan every window offers.
     const std::pair<const char *, const QString &> texts[] = {
-        {"band", Band},     {"mode", mode}, {"his_rst", rst_s}, {"my_rst", rst_r},
-        {"his_name", Name}, {"qth", city},  {"state", State},   {"country", country}};
-    for (const auto &[column, text] : texts)
+        {"band", Band},     {"mode", mode},   {"his_rst", rst_s},    {"my_rst", rst_r},
+        {"his_name", Name}, {"qth", city},    {"state", State},      {"country", country},
+        {nullptr, tx_hz},   {nullptr, rx_hz}, {nullptr, time_start}, {nullptr, date_start}};
+    for (const auto &[column, text] : texts) {
+        if (HasControlCharacter(text))
+            return InvalidTimeDate;
+        if (!column)
+            continue;
         if (const int size = columnSize(QLatin1String(column)); size > 0 && text.size() > size)
             return InvalidTimeDate;
+    }
     const auto tx = HzArgumentToUnits(tx_hz);
     const auto rx = HzArgumentToUnits(rx_hz);
     if (!tx || !rx) {

@@ -81,6 +81,9 @@ public:
     ~External() override;
 
     bool CheckCloseOK() const { return m_closeOK; }
+    // The object ends: VelorinClosing goes out once, while the object can
+    // still reach its program (before it leaves the bus).
+    void close();
     bool held() const { return m_held; }
     // The host whose own object this is: its tick delivers the program-wide
     // deletion notice only while the host holds no other (without a host:
@@ -196,6 +199,7 @@ private:
     // broadcast only then (or to a held object), not to nobody every tick.
     bool m_called = false;
     bool m_closeOK = false;
+    bool m_closed = false;
     QString m_radioBeforeOff;
     qint32 m_lastFrequency = 0;
     qint32 m_lastSplitFrequency = 0;

@@ -1,5 +1,7 @@
 #include "main/website/external/externalcodes.h"
 
+#include <algorithm>
+
 #include "main/core/conversions.h"
 
 #include <QHash>
@@ -81,6 +83,15 @@ RadioStateAction ParseRadioState(const QString &text)
         if (t == QLatin1String(letter))
             return RadioStateAction::SelectRadio;
     return RadioStateAction::Nothing;
+}
+
+bool HasControlCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const QChar::Category k = c.category();
+        return k == QChar::Other_Control || k == QChar::Separator_Line ||
+               k == QChar::Separator_Paragraph;
+    });
 }
 
 QString UtcTimeAnswer(const QString &hhmm)

@@ -56,6 +56,10 @@ std::optional<qint16> CwElementMsForWpm(qint32 wpm);
 enum class RadioStateAction { SwitchOn, SwitchOff, SelectRadio, Nothing };
 RadioStateAction ParseRadioState(const QString &text);
 
+// Whether a text carries a control character (line break, tab, escape)
+// or a line or paragraph separator: no single field of a contact may.
+bool HasControlCharacter(const QString &text);
+
 // The UTC time answer "HH:MM" from the program's four-digit clock text.
 QString UtcTimeAnswer(const QString &hhmm);
 

@@ -10,6 +10,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QMetaClassInfo>
 #include <QTimer>
 
 namespace velorin::external {
@@ -37,13 +38,14 @@ ExternalHost::ExternalHost(Globals &g, std::shared_ptr<ExternalPorts> ports, QTi
 
 ExternalHost::~ExternalHost()
 {
-    for (const Held &h : m_held)
+    for (const Held &h : m_held) {
+        closeOnBus(h.object, h.path);
         delete h.object.data();
-    m_held.clear();
-    if (m_bus) {
-        m_bus->unregisterObject(OwnPath);
-        m_bus->unregisterObject(FactoryPath);
     }
+    m_held.clear();
+    closeOnBus(m_own, OwnPath);
+    if (m_bus)
+        m_bus->unregisterObject(FactoryPath);
     delete m_own;
     m_own = nullptr;
     m_g.Externals.follow(false);
@@ -135,8 +137,7 @@ void ExternalHost::release(External *object)
     for (qsizetype i = 0; i < m_held.size(); ++i) {
         if (m_held[i].object != object)
             continue;
-        if (m_bus)
-            m_bus->unregisterObject(m_held[i].path);
+        closeOnBus(object, m_held[i].path);
         m_held.removeAt(i);
         // Its owner may still be in the middle of a call on it.
         object->deleteLater();
@@ -145,6 +146,24 @@ void ExternalHost::release(External *object)
     updateAlive();
     if (heldCount() == 0 && !m_own)
         m_g.Externals.follow(false);
+}
+
+void ExternalHost::closeOnBus(External *object, const QString &path)
+{
+    if (!object)
+        return;
+    if (m_bus) {
+        // The bus relays an object's signals later, from its own thread, and
+        // only while the object is still registered: the closing event goes
+        // out as a message of its own, after which the object leaves.
+        m_bus->unregisterObject(path);
+        const QMetaObject &meta = External::staticMetaObject;
+        m_bus->send(QDBusMessage::createSignal(
+            path,
+            QString::fromLatin1(meta.classInfo(meta.indexOfClassInfo("D-Bus Interface")).value()),
+            QStringLiteral("VelorinClosing")));
+    }
+    object->close();
 }
 
 QString ExternalHost::pathOf(const External *object) const

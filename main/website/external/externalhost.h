@@ -63,6 +63,8 @@ private:
     // The S-meter tick runs while a program holds an object or has called.
     void followListeners();
     QString pathOf(const External *object) const;
+    // Says the object's closing event on the bus and takes it off.
+    void closeOnBus(External *object, const QString &path);
 
     Globals &m_g;
     std::shared_ptr<ExternalPorts> m_ports;

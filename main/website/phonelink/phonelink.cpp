@@ -19,6 +19,19 @@ const QString Section = QStringLiteral("Settings");
 // How long the stream may pause inside a piece before the piece counts as
 // whole (the phone writes each message at once).
 constexpr int PieceSettleMs = 300;
+
+// A peer as the pairing guard counts it: its address, an IPv4 one in its
+// own form also when it came on an IPv6 socket.
+QString PeerName(const QHostAddress &address)
+{
+    bool v4 = false;
+    const quint32 ip = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip).toString() : address.toString();
+}
+QString PeerName(const QTcpSocket *socket)
+{
+    return PeerName(socket->peerAddress());
+}
 } // namespace
 
 QHostAddress PhoneListenAddress(const QString &setting)
@@ -43,6 +56,7 @@ PhoneLink::PhoneLink(Globals &g, std::unique_ptr<PhoneLinkPorts> ports, QObject 
     m_timer3->setInterval(100);
     connect(m_timer3, &QTimer::timeout, this, &PhoneLink::tick);
     m_timer3->start();
+    m_clock.start();
     // A phone that pairs, or the station site switched on, wakes the tick.
     AfterEachEventLoopTurn(this, [this] {
         if (m_asleep && (connected() || m_g.VelorinLive)) {
@@ -69,6 +83,12 @@ QHostAddress PhoneLink::listenAddress() const
     return m_server->serverAddress();
 }
 
+void PhoneLink::setLimits(const PhoneLinkLimits &limits)
+{
+    m_limits = limits;
+    m_guard = PairingGuard(limits.wrongCodes, limits.wrongCodeWaitMs);
+}
+
 bool PhoneLink::connected() const
 {
     return m_connected && m_served && m_served->state() == QAbstractSocket::ConnectedState;
@@ -93,6 +113,10 @@ void PhoneLink::SetMobile(quint16 wanted)
             DebugTrace(QStringLiteral("Phone link cannot listen on port ") + QString::number(port) +
                        QStringLiteral(": ") + m_server->errorString());
     }
+    if (PairingCodeIsShort(pairingCode()))
+        m_p->statusLine(QStringLiteral("Phone link: the pairing code has fewer than %1 characters "
+                                       "and is soon guessed; choose a longer one.")
+                            .arg(ShortPairingCode));
     const QString local = m_server->serverAddress().toString();
     if (m_g.Settings)
         m_g.Settings->save(Section, QStringLiteral("MobileIP"), local);
@@ -141,6 +165,16 @@ void PhoneLink::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
+        if (const auto verdict = pairingVerdict(socket->peerAddress());
+            verdict != PairingGuard::Verdict::Open) {
+            DebugTrace(QStringLiteral("Phone link: a connection from ") + PeerName(socket) +
+                       (verdict == PairingGuard::Verdict::Stopped
+                            ? QStringLiteral(" was refused: stopped after wrong pairing codes")
+                            : QStringLiteral(" was refused: it waits after a wrong pairing code")));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         if (unpairedCount() >= m_limits.unpaired) {
             DebugTrace(QStringLiteral("Phone link: too many connections waiting to pair, one "
                                       "was refused"));
@@ -208,12 +242,55 @@ void PhoneLink::flush(QTcpSocket *socket)
         handlePieces(socket, {*piece});
 }
 
+QString PhoneLink::pairingCode() const
+{
+    return m_g.Settings ? m_g.Settings->get(Section, QStringLiteral("MobilePairingCode"))
+                        : QString();
+}
+
 bool PhoneLink::pairs(const QString &piece) const
 {
-    const QString code =
-        m_g.Settings ? m_g.Settings->get(Section, QStringLiteral("MobilePairingCode")) : QString();
+    const QString code = pairingCode();
     const auto token = PieceToken(piece, PieceSeparator(piece));
     return !code.isEmpty() && token && *token == code;
+}
+
+PairingGuard &PhoneLink::guard()
+{
+    if (const QString code = pairingCode(); code != m_guardCode) {
+        m_guard.reset();
+        m_guardCode = code;
+    }
+    return m_guard;
+}
+
+PairingGuard::Verdict PhoneLink::pairingVerdict(const QHostAddress &peer)
+{
+    return guard().verdict(PeerName(peer), m_clock.elapsed());
+}
+
+void PhoneLink::refuseCode(QTcpSocket *socket)
+{
+    const QString peer = PeerName(socket);
+    PairingGuard &g = guard();
+    const auto verdict = g.wrongCode(peer, m_clock.elapsed());
+    DebugTrace(QStringLiteral("Phone link: a wrong pairing code from ") + peer +
+               QStringLiteral(" was refused"));
+    if (verdict == PairingGuard::Verdict::Stopped)
+        m_p->statusLine(
+            QStringLiteral("Phone link: %1 was stopped after wrong pairing codes (%2 in a "
+                           "row); it may try again once the pairing code is changed.")
+                .arg(peer)
+                .arg(g.allowed()));
+    else
+        m_p->statusLine(
+            QStringLiteral("Phone link: wrong pairing code from %1 (%2 of %3); its next "
+                           "try waits %4 s.")
+                .arg(peer)
+                .arg(g.wrongCodes(peer))
+                .arg(g.allowed())
+                .arg((g.waitMs(peer, m_clock.elapsed()) + 999) / 1000));
+    socket->abort();
 }
 
 void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
@@ -227,13 +304,23 @@ void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
         if (!piece.contains(separator))
             continue;
         if (socket != m_served) {
+            // A peer that waits after a wrong code has none looked at.
+            if (pairingVerdict(socket->peerAddress()) != PairingGuard::Verdict::Open) {
+                socket->abort();
+                return;
+            }
             // Only a paired phone is served; anyone else is shown the door.
             if (!pairs(piece)) {
+                if (PieceToken(piece, separator)) {
+                    refuseCode(socket);
+                    return;
+                }
                 DebugTrace(QStringLiteral("Phone link: a connection without the pairing code "
                                           "was closed"));
                 socket->abort();
                 return;
             }
+            guard().paired(PeerName(socket));
             serve(socket);
         } else if (everyPiece && !pairs(piece)) {
             return; // the rest of the read is dropped, without a reply

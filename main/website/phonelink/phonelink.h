@@ -3,6 +3,7 @@
 #include "main/core/phonelinkstate.h"
 #include "main/website/phonelink/phonelinkprotocol.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
@@ -61,6 +62,8 @@ public:
     virtual void clearMeterWindow() = 0;
     // True when a radio set-up uses the "Velorin VP" interface.
     virtual bool viaVirtualPort() = 0;
+    // A line for the operator in the main window's status line.
+    virtual void statusLine(const QString &text) = 0;
 };
 
 // What one connection may cost the window thread.
@@ -69,12 +72,18 @@ struct PhoneLinkLimits
     qint64 bytesPerTurn = 16 * 1024; // read and handled per turn of the event loop
     int unpaired = 8;                // connections held at once before they pair
     int pairingMs = 10000;           // for the pairing code to come
+    // A peer that sent a wrong code waits this long before its next try,
+    // twice as long after each further one, and is stopped after this
+    // many in a row (until the code changes).
+    qint64 wrongCodeWaitMs = 1000;
+    int wrongCodes = 5;
 };
 
 // The phone app's link: a TCP server that serves one paired phone at a
 // time, its command protocol, and the status push to the phone and the
 // site's S-meter every 100 ms. A connection is served only after a piece
-// that carries the pairing code; a wrong code closes it.
+// that carries the pairing code; a wrong code closes it, and its peer is
+// slowed down and then stopped (PairingGuard).
 class PhoneLink : public QObject, public PhoneLinkState
 {
     Q_OBJECT
@@ -97,12 +106,14 @@ public:
     QHostAddress listenAddress() const;
     // One tick of the 100 ms timer (public for tests).
     void tick();
-    void setLimits(const PhoneLinkLimits &limits) { m_limits = limits; }
+    void setLimits(const PhoneLinkLimits &limits);
     // The site has acknowledged an S-meter upload: the next one goes early.
     void meterUploadAcknowledged() { m_meterAcknowledged = true; }
     bool meterAcknowledged() const { return m_meterAcknowledged; }
     // Connections that have not paired yet.
     int unpairedCount() const;
+    // Whether a peer may try a pairing code now.
+    PairingGuard::Verdict pairingVerdict(const QHostAddress &peer);
 
 signals:
     void pieceHandled(const QString &command);
@@ -114,6 +125,11 @@ private:
     void flush(QTcpSocket *socket);
     void handlePieces(QTcpSocket *socket, const QStringList &pieces);
     bool pairs(const QString &piece) const;
+    QString pairingCode() const;
+    // The guard, started again when the code has changed since it counted.
+    PairingGuard &guard();
+    // A wrong code from the socket's peer: closed, the peer told and slowed.
+    void refuseCode(QTcpSocket *socket);
     void serve(QTcpSocket *socket);
     void dropped(QTcpSocket *socket);
     void handle(const QStringList &fields);
@@ -143,6 +159,9 @@ private:
     qint32 m_meterTicks = 0;
     bool m_meterAcknowledged = false;
     PhoneLinkLimits m_limits;
+    PairingGuard m_guard{m_limits.wrongCodes, m_limits.wrongCodeWaitMs};
+    QString m_guardCode;
+    QElapsedTimer m_clock;
 };
 
 // The address the server listens on: loopback unless "MobileListenAddress"

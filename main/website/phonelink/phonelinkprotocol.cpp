@@ -4,6 +4,7 @@
 #include "main/radio/radiorules.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace velorin::phonelink {
@@ -32,6 +33,36 @@ std::optional<QString> PieceJoiner::flush()
         return std::nullopt;
     m_started = false;
     return std::exchange(m_tail, QString());
+}
+
+PairingGuard::Verdict PairingGuard::verdict(const QString &peer, qint64 nowMs) const
+{
+    const auto it = m_peers.constFind(peer);
+    if (it == m_peers.cend())
+        return Verdict::Open;
+    if (it->wrong >= m_allowed)
+        return Verdict::Stopped;
+    return nowMs < it->until ? Verdict::Waiting : Verdict::Open;
+}
+
+PairingGuard::Verdict PairingGuard::wrongCode(const QString &peer, qint64 nowMs)
+{
+    if (!m_peers.contains(peer) && m_peers.size() >= MaxPeers) {
+        m_peers.removeIf([this](const auto &p) { return p.value().wrong < m_allowed; });
+        if (m_peers.size() >= MaxPeers)
+            m_peers.erase(m_peers.begin());
+    }
+    Peer &p = m_peers[peer];
+    ++p.wrong;
+    const int doublings = std::min(p.wrong - 1, 20);
+    p.until = nowMs + (m_firstWait << doublings);
+    return verdict(peer, nowMs);
+}
+
+qint64 PairingGuard::waitMs(const QString &peer, qint64 nowMs) const
+{
+    const auto it = m_peers.constFind(peer);
+    return it == m_peers.cend() ? 0 : std::max<qint64>(0, it->until - nowMs);
 }
 
 QChar PieceSeparator(const QString &piece)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,6 +25,42 @@ public:
 private:
     QString m_tail;
     bool m_started = false; // a "^" opened the held piece
+};
+
+// Wrong pairing codes, counted per peer address: after each one the peer
+// waits before its next try, the wait doubling each time; after `allowed`
+// wrong codes in a row it is stopped until the code changes. A peer that
+// pairs starts again from nothing. Times are the caller's clock, in ms.
+class PairingGuard
+{
+public:
+    enum class Verdict { Open, Waiting, Stopped };
+    // Peers remembered at most; beyond, those not stopped are forgotten
+    // first.
+    static constexpr qsizetype MaxPeers = 1024;
+
+    PairingGuard(int allowed, qint64 firstWaitMs) : m_allowed(allowed), m_firstWait(firstWaitMs) {}
+
+    Verdict verdict(const QString &peer, qint64 nowMs) const;
+    // A wrong code from the peer: what it may do now.
+    Verdict wrongCode(const QString &peer, qint64 nowMs);
+    void paired(const QString &peer) { m_peers.remove(peer); }
+    // The code changed: every peer may try it.
+    void reset() { m_peers.clear(); }
+    int wrongCodes(const QString &peer) const { return m_peers.value(peer).wrong; }
+    // How long the peer still waits (0 when it may try).
+    qint64 waitMs(const QString &peer, qint64 nowMs) const;
+    int allowed() const { return m_allowed; }
+
+private:
+    struct Peer
+    {
+        int wrong = 0;
+        qint64 until = 0;
+    };
+    int m_allowed;
+    qint64 m_firstWait;
+    QHash<QString, Peer> m_peers;
 };
 
 // The field separator of a read: "|" when the piece holds one, else ";".

@@ -747,6 +747,27 @@ TEST(External, ObjectsOfProgramsThatLeftAtOnceAreFreed)
     c.unregisterService("org.quorvane.Velorin");
 }
 
+// A call from another connection of this process, as an outside program
+// makes it; the answer comes through this thread's loop.
+QDBusMessage CallOnBus(QDBusConnection &from, const QString &path, const QString &method,
+                       const QVariantList &args)
+{
+    QDBusMessage m = QDBusMessage::createMethodCall("org.quorvane.Velorin", path,
+                                                    path == "/ExternalFactory"
+                                                        ? "org.quorvane.Velorin.ExternalFactory"
+                                                        : "org.quorvane.Velorin.External",
+                                                    method);
+    m.setArguments(args);
+    QDBusPendingCallWatcher w(from.asyncCall(m, 20000));
+    QTest::qWaitFor([&w] { return w.isFinished(); }, 20000);
+    return w.reply();
+}
+
+qint32 AnswerOf(const QDBusMessage &m)
+{
+    return m.arguments().isEmpty() ? -1 : m.arguments().first().toInt();
+}
+
 // One process with many bus connections: its objects are counted together,
 // and all programs' together; oversized or malformed texts are refused with
 // the interface's codes before anything is stored or handed on.
@@ -760,20 +781,6 @@ TEST(External, OneProgramWithManyConnectionsIsCappedAsOne)
     Fixture f;
     ExternalHost host(f.g, f.ports, &f.timerForExt);
     ASSERT_TRUE(host.publish(c));
-    // The calls go out over other connections of this same process; the
-    // answers come through this thread's loop.
-    const auto call = [](QDBusConnection &from, const QString &path, const QString &method,
-                         const QVariantList &args) {
-        QDBusMessage m = QDBusMessage::createMethodCall("org.quorvane.Velorin", path,
-                                                        path == "/ExternalFactory"
-                                                            ? "org.quorvane.Velorin.ExternalFactory"
-                                                            : "org.quorvane.Velorin.External",
-                                                        method);
-        m.setArguments(args);
-        QDBusPendingCallWatcher w(from.asyncCall(m, 20000));
-        QTest::qWaitFor([&w] { return w.isFinished(); }, 20000);
-        return w.reply();
-    };
     QList<QDBusConnection> clients;
     for (int i = 0; i < ExternalHost::MaxObjectsPerCaller + 2; ++i) {
         clients << QDBusConnection::connectToBus(bus.address(), QString("client%1").arg(i));
@@ -781,7 +788,7 @@ TEST(External, OneProgramWithManyConnectionsIsCappedAsOne)
     }
     int made = 0;
     for (QDBusConnection &client : clients) {
-        const QDBusMessage answer = call(client, "/ExternalFactory", "Create", {});
+        const QDBusMessage answer = CallOnBus(client, "/ExternalFactory", "Create", {});
         if (answer.type() == QDBusMessage::ReplyMessage)
             ++made;
         else
@@ -805,18 +812,15 @@ TEST(External, OneProgramWithManyConnectionsIsCappedAsOne)
 
     QDBusConnection client = QDBusConnection::connectToBus(bus.address(), "client-long");
     const QString huge(1000002, 'K');
-    const auto answerOf = [](const QDBusMessage &m) {
-        return m.arguments().isEmpty() ? -1 : m.arguments().first().toInt();
-    };
     f.g.focus().setCall("W1AW");
-    EXPECT_EQ(answerOf(call(client, "/External", "SetFocusCall", {huge})), 1000);
-    EXPECT_EQ(answerOf(call(client, "/External", "SetFocusCall", {QString(21, 'K')})), 1000);
+    EXPECT_EQ(AnswerOf(CallOnBus(client, "/External", "SetFocusCall", {huge})), 1000);
+    EXPECT_EQ(AnswerOf(CallOnBus(client, "/External", "SetFocusCall", {QString(21, 'K')})), 1000);
     EXPECT_EQ(f.g.focus().call(), "W1AW");
-    EXPECT_EQ(answerOf(call(client, "/External", "SetFocusCall", {QString(20, 'K')})), 0);
+    EXPECT_EQ(AnswerOf(CallOnBus(client, "/External", "SetFocusCall", {QString(20, 'K')})), 0);
     const auto logRecord = [&](const QString &callsign, const QString &date) {
-        return answerOf(
-            call(client, "/External", "SetLogRecord",
-                 {callsign, "", "", "20M", "CW", "", "", "12:00", date, "", "", "", "", ""}));
+        return AnswerOf(
+            CallOnBus(client, "/External", "SetLogRecord",
+                      {callsign, "", "", "20M", "CW", "", "", "12:00", date, "", "", "", "", ""}));
     };
     const int stored = f.logRecords;
     EXPECT_EQ(logRecord(huge, "2024-01-02"), 1000);
@@ -834,4 +838,153 @@ TEST(External, OneProgramWithManyConnectionsIsCappedAsOne)
     c.unregisterService("org.quorvane.Velorin");
 }
 
+// Where the closing events of External objects went on the bus.
+class ClosingSink : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList paths;
+public slots:
+    void closing(const QDBusMessage &m) { paths << m.path(); }
+};
+
+// The program's side of a bus test: the host published on a private bus,
+// and a program beside it that makes its own objects.
+struct BusFixture
+{
+    velorin::testing::PrivateBus bus;
+    QDBusConnection server = QDBusConnection::connectToBus(bus.address(), "external-closing");
+    Fixture f;
+    ExternalHost host{f.g, f.ports, &f.timerForExt};
+
+    BusFixture()
+    {
+        if (server.registerService("org.quorvane.Velorin"))
+            host.publish(server);
+    }
+    ~BusFixture()
+    {
+        server.unregisterService("org.quorvane.Velorin");
+        QDBusConnection::disconnectFromBus(server.name());
+    }
+    bool up() { return bus.up() && server.isConnected() && host.own(); }
+    QString create(QDBusConnection &program)
+    {
+        const QDBusMessage made = CallOnBus(program, "/ExternalFactory", "Create", {});
+        return made.arguments().isEmpty()
+                   ? QString()
+                   : made.arguments().first().value<QDBusObjectPath>().path();
+    }
+};
+
+void Disconnect(QDBusConnection &connection)
+{
+    const QString name = connection.name();
+    connection = QDBusConnection(QString());
+    QDBusConnection::disconnectFromBus(name);
+}
+
+// A program's object says it closes on the bus, when the program releases
+// it and when the program leaves; a listener beside the program hears both.
+TEST(External, ClosingReachesTheBusOnReleaseAndWhenTheProgramLeaves)
+{
+    BusFixture b;
+    ASSERT_TRUE(b.up());
+    QDBusConnection listener = QDBusConnection::connectToBus(b.bus.address(), "closing-listener");
+    ClosingSink sink;
+    ASSERT_TRUE(listener.connect(QString(), QString(), "org.quorvane.Velorin.External",
+                                 "VelorinClosing", &sink, SLOT(closing(QDBusMessage))));
+    QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "closing-program");
+    const QString released = b.create(program);
+    const QString left = b.create(program);
+    ASSERT_FALSE(released.isEmpty());
+    ASSERT_FALSE(left.isEmpty());
+    // The program hears its own object's close too, on the object it called.
+    ClosingSink own;
+    ASSERT_TRUE(program.connect(QString(), released, "org.quorvane.Velorin.External",
+                                "VelorinClosing", &own, SLOT(closing(QDBusMessage))));
+    // Both connections' match rules are in place before anything closes.
+    CallOnBus(program, "/External", "GetVelorinVersion", {});
+    CallOnBus(listener, "/External", "GetVelorinVersion", {});
+
+    const QDBusMessage answer = CallOnBus(program, "/ExternalFactory", "Release",
+                                          {QVariant::fromValue(QDBusObjectPath(released))});
+    ASSERT_EQ(answer.type(), QDBusMessage::ReplyMessage) << answer.errorMessage().toStdString();
+    EXPECT_TRUE(answer.arguments().value(0).toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sink.paths.contains(released); }, 10000))
+        << sink.paths.join(' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return own.paths.contains(released); }, 10000));
+    EXPECT_FALSE(sink.paths.contains(left));
+
+    Disconnect(program);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sink.paths.contains(left); }, 10000))
+        << sink.paths.join(' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.host.heldCount() == 0; }, 10000));
+    // Each object closed once.
+    EXPECT_EQ(sink.paths.count(released), 1);
+    EXPECT_EQ(sink.paths.count(left), 1);
+    Disconnect(listener);
+}
+
+// Line breaks, tabs and other control characters from an outside program
+// are refused like over-long texts: nothing stored, and no such mode joins
+// the band plan.
+TEST(External, SetLogRecordRefusesControlCharacters)
+{
+    BusFixture b;
+    ASSERT_TRUE(b.up());
+    b.f.g.BandPlanDb = b.f.tmp.file("BandPlan.db");
+    {
+        DbConnection c(b.f.g.BandPlanDb, DbConnection::Mode::CreateIfMissing);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
+                           "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))"));
+        ASSERT_TRUE(q.exec("INSERT INTO modes VALUES ('CW','CW','','','CW')"));
+    }
+    QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "control-program");
+    struct Case
+    {
+        int argument; // 0 callsign .. 12 country
+        QString text;
+        qint32 answer;
+    };
+    const QString lineSeparator(QChar(0x2028));
+    const Case cases[] = {
+        {4, "CW\nSSB", 1003},
+        {4, "CW\tSSB", 1003},
+        {3, "20M\r\n", 1003},
+        {5, "59\n9", 1003},
+        {6, "5\t9", 1003},
+        {9, "Ann\x1b[2J", 1003},
+        {10, "Boston" + lineSeparator, 1003},
+        {11, QString("M") + QChar(0x85), 1003},
+        {12, "USA\n", 1003},
+        {0, "K1\nABC", 1000},
+        {4, "PSK 31", 0}, // a blank is a character of a text
+    };
+    for (const Case &c : cases) {
+        QVariantList args{"K1ABC", "",           "", "20M", "CW", "", "",
+                          "12:00", "2024-01-02", "", "",    "",   "", ""};
+        args[c.argument] = c.text;
+        const int before = b.f.logRecords;
+        EXPECT_EQ(AnswerOf(CallOnBus(program, "/External", "SetLogRecord", args)), c.answer)
+            << c.argument << ' ' << c.text.toStdString();
+        EXPECT_EQ(b.f.logRecords, before + (c.answer == 0 ? 1 : 0)) << c.text.toStdString();
+    }
+    DbConnection log(b.f.g.Log.path());
+    QSqlQuery q(log.db());
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM MainLog") && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    DbConnection plan(b.f.g.BandPlanDb);
+    QSqlQuery modes(plan.db());
+    ASSERT_TRUE(modes.exec("SELECT short FROM modes ORDER BY short"));
+    QStringList shorts;
+    while (modes.next())
+        shorts << modes.value(0).toString();
+    EXPECT_EQ(shorts, QStringList({"CW", "PSK 31"}));
+    Disconnect(program);
+}
+
 } // namespace
+
+#include "external_test.moc"

@@ -57,6 +57,7 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
         std::function<void(QString &lowest, QString &highest, QString &average)> meterWindow;
         std::function<void()> clearMeterWindow;
         std::function<bool()> viaVirtualPort;
+        std::function<void(const QString &text)> statusLine;
     } on;
     void setFrequencyDirect(qint32 frequency) override
     {
@@ -105,6 +106,7 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
     }
     void clearMeterWindow() override { CallIfSet(on.clearMeterWindow); }
     bool viaVirtualPort() override { return AnswerOr(false, on.viaVirtualPort); }
+    void statusLine(const QString &text) override { CallIfSet(on.statusLine, text); }
 };
 
 constexpr int kPhoneWaitMs = 5000;
@@ -208,6 +210,7 @@ struct PhoneFixture
     TempFolder tmp;
     Globals g;
     QStringList calls;
+    QStringList status; // the main window's status line
     bool ptt = false;
     std::unique_ptr<PhoneLink> link;
 
@@ -245,6 +248,7 @@ struct PhoneFixture
         p->on.rotorAzimuth = [this](qint16 d) { calls << QString("rotor %1").arg(d); };
         p->on.sendStoredMessage = [this](qint16 m) { calls << QString("message %1").arg(m); };
         p->on.popState = [this](const QString &t) { calls << "pop " + t; };
+        p->on.statusLine = [this](const QString &t) { status << t; };
         link = std::make_unique<PhoneLink>(g, std::move(p));
         link->SetMobile(0);
         // The tests drive the 100 ms ticks themselves.
@@ -281,6 +285,11 @@ struct Phone
 TEST(PhoneLink, PairingRefusedThenAccepted)
 {
     PhoneFixture f;
+    // The right code at once after a wrong one: no wait here (the wait has
+    // its own test below).
+    PhoneLinkLimits noWait;
+    noWait.wrongCodeWaitMs = 0;
+    f.link->setLimits(noWait);
     EXPECT_EQ(f.link->listenAddress(), QHostAddress(QHostAddress::LocalHost));
     ASSERT_GT(f.link->port(), 0);
     {
@@ -307,6 +316,106 @@ TEST(PhoneLink, PairingRefusedThenAccepted)
     ASSERT_TRUE(phone.hears("^OK;F=1402500;S=1402500;M=CW;O=0;C=;T=0"));
     EXPECT_TRUE(f.calls.contains("pop iPhone is connected"));
     EXPECT_TRUE(f.link->connected());
+}
+
+TEST(PhoneProtocol, WrongPairingCodesSlowThePeerThenStopIt)
+{
+    PairingGuard guard(5, 1000);
+    qint64 now = 0;
+    const qint64 waits[] = {1000, 2000, 4000, 8000};
+    for (const qint64 wait : waits) {
+        EXPECT_EQ(guard.verdict("10.0.0.9", now), PairingGuard::Verdict::Open) << wait;
+        EXPECT_EQ(guard.wrongCode("10.0.0.9", now), PairingGuard::Verdict::Waiting) << wait;
+        EXPECT_EQ(guard.waitMs("10.0.0.9", now), wait);
+        EXPECT_EQ(guard.verdict("10.0.0.9", now + wait - 1), PairingGuard::Verdict::Waiting);
+        EXPECT_EQ(guard.verdict("10.0.0.8", now), PairingGuard::Verdict::Open); // others may
+        now += wait;
+    }
+    EXPECT_EQ(guard.wrongCode("10.0.0.9", now), PairingGuard::Verdict::Stopped);
+    EXPECT_EQ(guard.verdict("10.0.0.9", now + 1000000000), PairingGuard::Verdict::Stopped);
+    EXPECT_EQ(guard.wrongCodes("10.0.0.9"), 5);
+    guard.reset(); // the code changed
+    EXPECT_EQ(guard.verdict("10.0.0.9", now), PairingGuard::Verdict::Open);
+    // Wrong codes count in a row: a peer that pairs starts from nothing.
+    for (int i = 0; i < 4; ++i)
+        guard.wrongCode("10.0.0.7", now);
+    guard.paired("10.0.0.7");
+    EXPECT_EQ(guard.wrongCode("10.0.0.7", now), PairingGuard::Verdict::Waiting);
+    EXPECT_EQ(guard.waitMs("10.0.0.7", now), 1000);
+    // The operator is told of a code shorter than six characters.
+    for (const auto &[code, shortOne] : {std::pair{"", false},
+                                         {"4711", true},
+                                         {"K1ABC", true},
+                                         {"K1ABC7", false},
+                                         {"correct horse", false}})
+        EXPECT_EQ(PairingCodeIsShort(code), shortOne) << code;
+}
+
+// A phone on 127.0.0.1 that offers a code and is let go; whether it heard
+// a status answer (it was served).
+bool OffersCode(PhoneFixture &f, const QByteArray &code)
+{
+    Phone phone(f.link->port());
+    if (!phone.up())
+        return false;
+    phone.say("^sync;0;1E=" + code + "=^");
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            return phone.heard.contains("^OK;F=") ||
+                   phone.socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        kPhoneWaitMs);
+    return settled && phone.heard.contains("^OK;F=");
+}
+
+// After a wrong code its peer waits (even the right code is not looked at),
+// and after five in a row it is stopped until the code changes; the status
+// line says so each time.
+TEST(PhoneLink, WrongCodesSlowThenStopThePeer)
+{
+    PhoneFixture f;
+    PhoneLinkLimits limits;
+    limits.wrongCodeWaitMs = 600000;
+    f.link->setLimits(limits);
+    EXPECT_FALSE(OffersCode(f, "0000"));
+    ASSERT_FALSE(f.status.isEmpty());
+    EXPECT_TRUE(f.status.last().contains("wrong pairing code from 127.0.0.1 (1 of 5)"))
+        << f.status.join('\n').toStdString();
+    EXPECT_EQ(f.link->pairingVerdict(QHostAddress::LocalHost), PairingGuard::Verdict::Waiting);
+    EXPECT_FALSE(OffersCode(f, "4711"));
+    EXPECT_FALSE(f.link->connected());
+    EXPECT_FALSE(f.calls.contains("pop iPhone is connected"));
+
+    // Without the wait: five wrong codes in a row stop the peer.
+    limits.wrongCodeWaitMs = 0;
+    f.link->setLimits(limits);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_FALSE(OffersCode(f, QByteArray::number(1000 + i))) << i;
+        ASSERT_FALSE(f.status.isEmpty());
+        EXPECT_TRUE(f.status.last().contains(QString("(%1 of 5)").arg(i)) || i == 5)
+            << f.status.last().toStdString();
+    }
+    EXPECT_TRUE(
+        f.status.last().contains("127.0.0.1 was stopped after wrong pairing codes (5 in a row)"))
+        << f.status.last().toStdString();
+    EXPECT_EQ(f.link->pairingVerdict(QHostAddress::LocalHost), PairingGuard::Verdict::Stopped);
+    EXPECT_FALSE(OffersCode(f, "4711"));
+    EXPECT_FALSE(f.link->connected());
+    // A new code: the phone pairs with it.
+    f.g.Settings->save("Settings", "MobilePairingCode", "K1ABC-7Q");
+    EXPECT_TRUE(OffersCode(f, "K1ABC-7Q"));
+    EXPECT_TRUE(f.link->connected());
+}
+
+// The link tells the operator when it starts with a short code.
+TEST(PhoneLink, AShortPairingCodeIsTold)
+{
+    PhoneFixture f; // started with "4711"
+    ASSERT_EQ(f.status.size(), 1);
+    EXPECT_TRUE(f.status.first().contains("fewer than 6 characters"));
+    f.g.Settings->save("Settings", "MobilePairingCode", "K1ABC-7Q");
+    f.link->SetMobile(0);
+    EXPECT_EQ(f.status.size(), 1);
 }
 
 TEST(PhoneLink, CommandsOfThePhone)

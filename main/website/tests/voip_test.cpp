@@ -966,6 +966,58 @@ TEST(Voip, AMessageFromAStrangerIsRefusedAndNotShown)
         << trace.toStdString();
 }
 
+// Methods the agent has no use for (a transfer, a subscription) are refused
+// outright, from a stranger and from an allowed caller alike: no 202, no
+// NOTIFY to the Contact they name, nothing kept. No answer names them in
+// Allow or tells the SIP stack's name and version.
+TEST(Voip, TransfersAndSubscriptionsAreRefusedWithoutNotify)
+{
+    for (const char *source : {"127.0.0.2", "127.0.0.1"}) {
+        SCOPED_TRACE(source);
+        CallFixture f;
+        f.link->startAndRegister("", "", "");
+        ASSERT_EQ(f.link->agent()->boundAddress(), QHostAddress("127.0.0.1"));
+        QSignalSpy incoming(f.link->agent(), &SipAgent::incomingCall);
+        QSignalSpy message(f.link->agent(), &SipAgent::diagnosticMessage);
+        const QString folder = f.tmp.makeFolder(QStringLiteral("sipp"));
+        QProcess sipp;
+        sipp.setWorkingDirectory(folder);
+        sipp.start("sipp", {QString("127.0.0.1:%1").arg(f.ours), "-sf",
+                            QStringLiteral(VOIP_TEST_DATA "/siprefusedmethods.xml"), "-i", source,
+                            "-p", QString::number(FreePort()), "-m", "1", "-nostdin", "-timeout",
+                            "20s", "-trace_err", "-trace_logs"});
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
+        QString log;
+        for (const QString &name : QDir(folder).entryList({"*_logs.log"}))
+            log += QString::fromUtf8(f.tmp.readFile("sipp/" + name));
+        QString errors;
+        for (const QString &name : QDir(folder).entryList({"*_errors.log"}))
+            errors += QString::fromUtf8(f.tmp.readFile("sipp/" + name));
+        EXPECT_EQ(sipp.exitCode(), 0)
+            << sipp.readAllStandardError().toStdString() << errors.toStdString();
+        const QStringList answers = log.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(answers.size(), 3) << log.toStdString();
+        for (const QString &answer : answers) {
+            SCOPED_TRACE(answer.toStdString());
+            const QRegularExpressionMatch allow =
+                QRegularExpression("allow=\\|([^|]*)\\|").match(answer);
+            ASSERT_TRUE(allow.hasMatch());
+            const QStringList methods = allow.captured(1).remove(' ').split(',');
+            EXPECT_TRUE(methods.contains("INVITE"));
+            for (const char *unused : {"REFER", "SUBSCRIBE", "NOTIFY", "PUBLISH", "INFO"})
+                EXPECT_FALSE(methods.contains(unused, Qt::CaseInsensitive)) << unused;
+            EXPECT_FALSE(answer.contains("sofia", Qt::CaseInsensitive));
+            EXPECT_FALSE(QRegularExpression("\\d+\\.\\d+\\.\\d+")
+                             .match(answer.section("user-agent=", 1))
+                             .hasMatch());
+        }
+        EXPECT_TRUE(incoming.isEmpty());
+        EXPECT_TRUE(message.isEmpty());
+        EXPECT_FALSE(f.link->lineBusy());
+    }
+}
+
 // A MESSAGE inside a call from the station's peer is taken and shown, and
 // the call goes on to its caller's BYE.
 TEST(Voip, AMessageInACallLeavesTheCallUp)

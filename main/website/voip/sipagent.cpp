@@ -49,6 +49,11 @@ struct SipAgent::Native
 
 namespace {
 
+// What the agent takes: calls (with the reliable provisional answers and
+// session refreshes the stack offers in Supported) and messages.
+constexpr char AgentMethods[] = "INVITE, ACK, BYE, CANCEL, OPTIONS, PRACK, UPDATE, MESSAGE";
+constexpr char AgentName[] = "Velorin";
+
 QString Text(const char *s)
 {
     return s ? QString::fromUtf8(s) : QString();
@@ -421,9 +426,14 @@ bool SipAgent::initialize(const QString &lanAddress, quint16 sipPort, const QStr
         SipUserPart(extension.isEmpty() ? ContactUserFallback : extension).toUtf8();
     // Offer and answer are ours (ParseSdp, SdpAnswer): the stack's own
     // negotiation dropped the keys' payload from its answers.
-    m_n->nua = nua_create(m_n->root, &Native::callback, this, NUTAG_URL(url.constData()),
-                          NUTAG_MEDIA_ENABLE(0), NUTAG_M_USERNAME(user.constData()),
-                          NUTAG_AUTOANSWER(0), NUTAG_APPL_METHOD("MESSAGE"), TAG_END());
+    // Only the methods of calls and messages: the stack itself refuses any
+    // other (405, 501 for one it does not know) before a handle exists,
+    // so no transfer or subscription of a stranger's gets its NOTIFYs.
+    // The answers name the program, not the stack and its version.
+    m_n->nua = nua_create(
+        m_n->root, &Native::callback, this, NUTAG_URL(url.constData()), NUTAG_MEDIA_ENABLE(0),
+        NUTAG_M_USERNAME(user.constData()), NUTAG_AUTOANSWER(0), SIPTAG_ALLOW_STR(AgentMethods),
+        SIPTAG_USER_AGENT_STR(AgentName), NUTAG_APPL_METHOD("MESSAGE"), TAG_END());
     if (!m_n->nua) {
         m_error = PortTaken;
         return false;
