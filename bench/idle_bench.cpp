@@ -5,7 +5,8 @@
 // process has settled. Layouts: the first start's (the DX Spot Manager beside
 // the main window) and the log window maximised over it. "ratio" is the
 // program's CPU time over the bare program's (goal: 1.2 or less in every run
-// of three). Where openbox is installed it manages the windows, as a desktop
+// of three). In front, the log window's focused box blinks its caret: there
+// the bare program holds a focused text box too ("entry"). Where openbox is installed it manages the windows, as a desktop
 // would ("window_manager" says whether it did). Arguments: layout, seconds
 // measured.
 #include <QCoreApplication>
@@ -200,6 +201,28 @@ void WriteLogOverLayout(const QString &home)
     ini.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// Brings the log window in front of the spot manager as the operator does,
+// by View > Log on the main window; false where that could not be done.
+bool LogWindowInFront(const Desk &desk, qint64 pid)
+{
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        return false;
+    QProcess keys;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), desk.display);
+    keys.setProcessEnvironment(env);
+    keys.start(xdotool,
+               {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"),
+                QStringLiteral("^Velorin \\(LOGBOOK"), QStringLiteral("windowfocus"),
+                QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("alt+v"),
+                QStringLiteral("sleep"), QStringLiteral("0.5"), QStringLiteral("key"),
+                QStringLiteral("l")});
+    return keys.waitForFinished(30000) && keys.exitStatus() == QProcess::NormalExit &&
+           keys.exitCode() == 0;
+}
+
 void BM_IdleAgainstBareQt(benchmark::State &state)
 {
     const bool logOver = state.range(0) == 1;
@@ -213,7 +236,9 @@ void BM_IdleAgainstBareQt(benchmark::State &state)
     for (auto _ : state) {
         {
             QTemporaryDir home;
-            Child bare(QStringLiteral(VELORIN_BARE_CLOCK), {}, desk.environment(home.path()));
+            const QStringList entry =
+                logOver ? QStringList{QStringLiteral("entry")} : QStringList{};
+            Child bare(QStringLiteral(VELORIN_BARE_CLOCK), entry, desk.environment(home.path()));
             const Sample s = Measure(bare.pid(), seconds);
             bareCpu += double(s.cpuNs);
             bareWakes += double(s.mainWakes);
@@ -225,6 +250,13 @@ void BM_IdleAgainstBareQt(benchmark::State &state)
             Child program(QStringLiteral(VELORIN_PROGRAM),
                           {QStringLiteral("noexpress"), QStringLiteral("nosplash")},
                           desk.environment(home.path()));
+            if (logOver) {
+                Settle(program.pid());
+                if (!LogWindowInFront(desk, program.pid())) {
+                    state.SkipWithError("the log window could not be brought in front");
+                    return;
+                }
+            }
             const Sample s = Measure(program.pid(), seconds);
             if (!program.running()) {
                 state.SkipWithError("the program ended before it was measured");

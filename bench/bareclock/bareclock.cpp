@@ -1,7 +1,10 @@
 // The baseline of the idle benchmark: the least a Qt widget program pays for
 // what the program's windows must do at rest. One 800x600 window, an opaque
-// 80x20 face drawing the time once a second, and an empty 500 ms timer.
+// 80x20 face drawing the time once a second, and an empty 500 ms timer; with
+// "entry", also a text box holding the focus, whose caret blinks as the log
+// window's focused box does.
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTime>
 #include <QTimer>
@@ -49,6 +52,11 @@ int main(int argc, char **argv)
     QWidget window;
     window.resize(800, 600);
     new Face(&window);
+    if (app.arguments().contains(QStringLiteral("entry"))) {
+        auto *entry = new QLineEdit(&window);
+        entry->setGeometry(10, 40, 120, 24);
+        entry->setFocus();
+    }
     QTimer idle;
     QObject::connect(&idle, &QTimer::timeout, [] {});
     idle.start(500);
