@@ -4,16 +4,18 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QHash>
 #include <QMutex>
-#include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <memory>
 
 namespace velorin::testing {
 
 // The desktop's screen saver on the session bus, on a connection and a
 // thread of its own (the program's inhibit call blocks while it waits for
-// the answer). It keeps the inhibits the program holds.
+// the answer). It keeps the inhibits it was asked for, by the caller's
+// connection: other programs on a shared bus may inhibit too.
 class ScreenSaverPeer
 {
 public:
@@ -49,10 +51,11 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_active.contains(cookie);
     }
-    qsizetype inhibits() const
+    // The inhibits held for one connection (its unique bus name).
+    qsizetype inhibitsOf(const QString &caller) const
     {
         QMutexLocker lock(&m_mutex);
-        return m_active.size();
+        return std::count(m_active.cbegin(), m_active.cend(), caller);
     }
 
 private:
@@ -70,7 +73,7 @@ private:
                 return false;
             QMutexLocker lock(&m_peer.m_mutex);
             if (message.member() == QLatin1String("Inhibit")) {
-                m_peer.m_active.insert(++m_peer.m_next);
+                m_peer.m_active.insert(++m_peer.m_next, message.service());
                 connection.send(message.createReply(QVariant::fromValue(m_peer.m_next)));
                 return true;
             }
@@ -90,7 +93,7 @@ private:
     QThread m_thread;
     std::unique_ptr<Saver> m_object;
     mutable QMutex m_mutex;
-    QSet<uint> m_active;
+    QHash<uint, QString> m_active; // cookie -> caller
     uint m_next = 0;
     bool m_ready = false;
 };

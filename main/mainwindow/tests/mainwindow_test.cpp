@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDBusConnection>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -401,7 +402,8 @@ TEST(MDIForm1, AClosingTheSpotManagerRefusesKeepsTheScreenSaverOff)
     MDIForm1 w(f.g);
     w.load();
     w.show();
-    ASSERT_EQ(desktop.inhibits(), 1) << "the start keeps the screen saver off";
+    const QString self = QDBusConnection::sessionBus().baseService();
+    ASSERT_EQ(desktop.inhibitsOf(self), 1) << "the start keeps the screen saver off";
     struct Busy : QWidget
     {
         void closeEvent(QCloseEvent *event) override { event->ignore(); }
@@ -415,7 +417,8 @@ TEST(MDIForm1, AClosingTheSpotManagerRefusesKeepsTheScreenSaverOff)
     ASSERT_TRUE(w.opener().loadedForm(QStringLiteral("Form6")));
     EXPECT_FALSE(w.close()) << "the spot manager refused";
     EXPECT_FALSE(f.g.ShuttingDown);
-    EXPECT_EQ(desktop.inhibits(), 1) << "the screen saver is kept off for the rest of the run";
+    EXPECT_EQ(desktop.inhibitsOf(self), 1)
+        << "the screen saver is kept off for the rest of the run";
 }
 
 // A radio left in CW is given back in USB before the port closes: the
