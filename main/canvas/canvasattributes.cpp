@@ -49,6 +49,15 @@ const char *const kFontCodes[] = {"Arial",           "Courier",  "Courier New", 
 
 } // namespace
 
+qint32 StoredColourNumber(const QVariant &stored, qint32 fallback)
+{
+    if (stored.isNull() || !stored.isValid())
+        return fallback;
+    bool ok = false;
+    const qint32 n = stored.toString().trimmed().toInt(&ok);
+    return ok ? n : fallback;
+}
+
 QColor ColourFromNumber(int n)
 {
     if (!(quint32(n) & 0x80000000u))

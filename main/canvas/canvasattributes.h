@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace velorin::canvas {
@@ -31,6 +32,10 @@ inline int ColourNumber(const QColor &colour)
 {
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
 }
+
+// A colour number as a style or a setting stores it; a store that holds
+// none (null, empty, not a whole number) gives the reader's default colour.
+qint32 StoredColourNumber(const QVariant &stored, qint32 fallback);
 
 // The colour of a number r + 256 g + 65536 b; with the top bit set, the low
 // byte names a system colour (15 button face, 5 window, 8 window text, ...),

@@ -274,6 +274,18 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
     });
 }
 
+void CallLookup::FillClearedDefaults(const QStringList &emptiedBoxes)
+{
+    const auto defaults =
+        ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.contestSerial().value());
+    if (!defaults)
+        return;
+    for (const StyleDefault &d : *defaults)
+        if (const EntryBoxDef *box = EntryBoxForField(d.field);
+            box && emptiedBoxes.contains(box->box))
+            m_entry.SetEditField(d.field, d.value);
+}
+
 void CallLookup::FillEditDefaults()
 {
     if (m_g.LogFromRadio &&

@@ -57,6 +57,9 @@ public:
     // boxes are filled (or the answer was dropped because the call changed).
     void FillContactRecord(bool lookup, std::function<void()> then = {});
     void FillEditDefaults();
+    // The style's defaults of the fields whose boxes a new call emptied: the
+    // boxes show what the contact will be stored with, also while it is timed.
+    void FillClearedDefaults(const QStringList &emptiedBoxes);
 
 signals:
     // A callbook look-up asks whether the web is there.

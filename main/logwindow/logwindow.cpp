@@ -477,7 +477,7 @@ void Form23::Calltext_Change()
     if (bChangeBypass)
         return;
     bStartNow = !call.isEmpty();
-    clearStationBoxes();
+    m_lookup->FillClearedDefaults(clearStationBoxes());
     m_seams->typedCall(call);
     if (!m_s->pellum())
         return;
@@ -533,17 +533,20 @@ void Form23::showHeading(int heading, std::optional<calldata::GeoPoint> dx)
     m_panes[2]->setText(text);
 }
 
-void Form23::clearStationBoxes()
+QStringList Form23::clearStationBoxes()
 {
+    QStringList emptied;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
         if (KeptOnClear().contains(it.key()))
             continue;
         if (it.key() == QLatin1String("YLCheck") || it.key() == QLatin1String("Eventtext"))
             continue;
         setBoxText(it.key(), QString());
+        emptied << it.key();
     }
     if (m_county)
         m_county->clear();
+    return emptied;
 }
 
 // --- Focus, keys ---------------------------------------------------------

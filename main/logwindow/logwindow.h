@@ -328,7 +328,8 @@ private:
     // The history tree follows what this window stored or changed.
     void FollowOwnChanges();
     void entryAreaClicked(QMouseEvent *event);
-    void clearStationBoxes();
+    // The boxes emptied.
+    QStringList clearStationBoxes();
     void Calltext_Change();
 
     void localTimeSwitched();

@@ -257,6 +257,10 @@ protected:
     void closeRadioAndSave();
     // The closing's trace lines, while tracing is on.
     void traceClosing();
+    // A closing given up: the program runs on as before it began.
+    void cancelClosing();
+    // The program ends with this window: no window of its own outlives it.
+    void closeOwnWindows();
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

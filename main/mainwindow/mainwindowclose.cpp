@@ -10,6 +10,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "platform/toplevelwindows.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -55,6 +56,7 @@ bool MDIForm1::SaveOpenWindows()
 void MDIForm1::closeEvent(QCloseEvent *event)
 {
     if (m_startupFailed || m_closingDone) {
+        closeOwnWindows();
         event->accept();
         return;
     }
@@ -79,7 +81,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     }
     if (!SaveOpenWindows()) {
         event->ignore();
-        m_g.ShuttingDown = false;
+        cancelClosing();
         return;
     }
     emit closingWindowsClosed();
@@ -110,8 +112,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
             self->m_exitBackupRunning = false;
             if (!goOn) {
                 *state = -1;
-                self->m_g.ShuttingDown = false;
-                self->DisableScreenSaver();
+                self->cancelClosing();
                 return;
             }
             // A backup that ends later ends in its own timer's slot: the
@@ -130,12 +131,34 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         });
     }
     if (*state == 1) {
+        closeOwnWindows();
         event->accept();
         return;
     }
     if (*state == 0)
         *state = 2;
     event->ignore();
+}
+
+void MDIForm1::cancelClosing()
+{
+    m_g.ShuttingDown = false;
+    // The closing let the screen saver go; the station is on the air again.
+    DisableScreenSaver();
+}
+
+void MDIForm1::closeOwnWindows()
+{
+    // The windows the closing kept (captions holding the program's name)
+    // and any other free-standing one: one left open would keep the
+    // process alive after the main window has gone.
+    QList<QPointer<QWidget>> others;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != this && top->isVisible())
+            others << top;
+    for (const QPointer<QWidget> &top : others)
+        if (top && !top->close() && top)
+            top->hide();
 }
 
 void MDIForm1::finishClosing(std::function<void()> closed)

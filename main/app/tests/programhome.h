@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
@@ -92,6 +93,25 @@ inline void CloseFrameWindows(const QWidget *mainWindow)
             t->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Closes each modal dialog that comes up while it runs: the dialogs a window
+// opens with come and go.
+class ModalDialogCloser
+{
+public:
+    ModalDialogCloser()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget *m = QApplication::activeModalWidget())
+                m->close();
+        });
+        m_timer.start(20);
+    }
+    void stop() { m_timer.stop(); }
+
+private:
+    QTimer m_timer;
+};
 
 // The main window shown and activated, ticking until the station is ready
 // (or the time is up).

@@ -140,14 +140,7 @@ TEST(SeamWiring, EveryWindowOpensWithEveryHookSet)
     s.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
                        QStringLiteral("False"));
     ASSERT_TRUE(s.loadsReady());
-    // Dialogs that a window opens with come and go.
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget *m = QApplication::activeModalWidget())
-            m->close();
-    });
-    closer.start();
+    velorin::testing::ModalDialogCloser closer;
     QStringList opened;
     for (const QString &opener : s.window->opener().registeredOpeners()) {
         if (s.window->opener().open(opener))

@@ -1,5 +1,6 @@
 #include "main/logcompanions/logstyle/logstylerecord.h"
 
+#include "main/canvas/canvasattributes.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logwindow/grid/logstyles.h"
 
@@ -189,10 +190,8 @@ QList<StyleFieldRow> BuildStyleTable(const QList<GridColumnInfo> &columns, const
 StyleLookSettings ReadStyleLookSettings(const QVariantMap &row, qint32 currentEditColor)
 {
     const auto number = [&row](const char *column, qint32 fallback) {
-        const QVariant v = row.value(QLatin1String(column).toString().toLower());
-        bool ok = false;
-        const qint32 n = v.toInt(&ok);
-        return v.isNull() || !ok ? fallback : n;
+        return canvas::StoredColourNumber(row.value(QLatin1String(column).toString().toLower()),
+                                          fallback);
     };
     const auto flag = [&row](const char *column) {
         const QVariant v = row.value(QLatin1String(column).toString().toLower());

@@ -29,10 +29,12 @@ StyleGridColours LogStyleGridColours(const QString &logbookPath, const QString &
                  QStringLiteral("SELECT GridFore, GridBack, GridOdd FROM LogConfig WHERE "
                                 "style_name = ? COLLATE NOCASE"),
                  {style}, [&](const QSqlQuery &q) {
+                     // -1 is no colour number a style can store (top bit, no
+                     // system colour): it marks a column without value.
                      const auto colour = [&q](int column) -> std::optional<QColor> {
-                         bool ok = false;
-                         const int n = q.value(column).toInt(&ok);
-                         if (q.isNull(column) || !ok)
+                         const qint32 n = canvas::StoredColourNumber(
+                             q.isNull(column) ? QVariant() : q.value(column), -1);
+                         if (n == -1)
                              return std::nullopt;
                          return canvas::ColourFromNumber(n);
                      };
@@ -103,11 +105,7 @@ StyleLook ReadStyleLook(const QVariantMap &row)
 {
     StyleLook out;
     const auto colour = [&row](const char *column, qint32 *into) {
-        bool ok = false;
-        const QVariant v = row.value(QLatin1String(column));
-        const qint32 n = v.toInt(&ok);
-        if (!v.isNull() && ok)
-            *into = n;
+        *into = canvas::StoredColourNumber(row.value(QLatin1String(column)), *into);
     };
     colour("editcolor", &out.editColor);
     colour("gridfore", &out.gridFore);
@@ -122,13 +120,14 @@ StyleLook ReadStyleLook(const QVariantMap &row)
 qint32 GetStyleGridFore(const QString &logbookPath, const QString &style)
 {
     const std::optional<QVariantMap> row = LogStyleRow(logbookPath, style);
-    return row ? row->value(QStringLiteral("gridfore")).toInt() : 0;
+    return canvas::StoredColourNumber(row ? row->value(QStringLiteral("gridfore")) : QVariant(), 0);
 }
 
 qint32 GetStyleGridBack(const QString &logbookPath, const QString &style)
 {
     const std::optional<QVariantMap> row = LogStyleRow(logbookPath, style);
-    return row ? row->value(QStringLiteral("gridback")).toInt() : 0xFFFFFF;
+    return canvas::StoredColourNumber(row ? row->value(QStringLiteral("gridback")) : QVariant(),
+                                      0xFFFFFF);
 }
 
 std::optional<LogStyleColours> GetLogStyleColors(const QString &logbookPath, const QString &logName)

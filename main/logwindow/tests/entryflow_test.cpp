@@ -50,6 +50,17 @@ protected:
         grid.view()->selectionModel()->select(
             grid.model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+    // A call typed and its contact's timing started, as the operator does it:
+    // Ctrl+Enter in the call box, then a name typed.
+    void startTimedContact(const QString &call)
+    {
+        QTest::keyClicks(edit("Calltext"), call);
+        QTest::keyClick(edit("Calltext"), Qt::Key_Return, Qt::ControlModifier);
+        window->Timer1_Timer();
+        edit("His_Nametext")->setFocus();
+        QTest::keyClicks(edit("His_Nametext"), QStringLiteral("Joe"));
+        window->Timer1_Timer();
+    }
     QString pane(int n) const
     {
         return window->findChild<QLabel *>(QStringLiteral("Pane%1").arg(n))->text();
@@ -256,12 +267,7 @@ TEST_F(EntryFlowTest, EscapeOnAStartedContactGivesAFreshEntry)
 {
     open();
     window->Form_Activate();
-    QTest::keyClicks(edit("Calltext"), QStringLiteral("K1ABC"));
-    QTest::keyClick(edit("Calltext"), Qt::Key_Return, Qt::ControlModifier);
-    window->Timer1_Timer();
-    edit("His_Nametext")->setFocus();
-    QTest::keyClicks(edit("His_Nametext"), QStringLiteral("Joe"));
-    window->Timer1_Timer();
+    startTimedContact(QStringLiteral("K1ABC"));
     ASSERT_TRUE(g.focus().contactInProgress()) << "the contact's timing started";
     QTest::keyClick(edit("His_Nametext"), Qt::Key_Escape);
     EXPECT_TRUE(edit("Calltext")->text().isEmpty());
@@ -269,6 +275,32 @@ TEST_F(EntryFlowTest, EscapeOnAStartedContactGivesAFreshEntry)
     EXPECT_FALSE(g.focus().contactInProgress());
     for (const char *box : {"QSL_Senttext", "QSL_Receivedtext"})
         EXPECT_EQ(edit(box)->text(), QStringLiteral("N")) << box;
+}
+
+// The QSL boxes show what the contact is stored with while its call is
+// typed, before and after its timing started.
+TEST_F(EntryFlowTest, TheQslBoxesKeepTheStyleDefaultsWhileACallIsTyped)
+{
+    open();
+    window->Form_Activate();
+    const auto qslBoxes = [this] {
+        return QStringList{edit("QSL_Senttext")->text(), edit("QSL_Receivedtext")->text()};
+    };
+    ASSERT_EQ(qslBoxes(), QStringList({"N", "N"}));
+    edit("Calltext")->setFocus();
+    QTest::keyClicks(edit("Calltext"), QStringLiteral("K1"));
+    EXPECT_EQ(qslBoxes(), QStringList({"N", "N"}));
+    startTimedContact(QStringLiteral("A"));
+    ASSERT_TRUE(g.focus().contactInProgress()) << "the contact's timing started";
+    edit("Calltext")->setFocus();
+    QTest::keyClick(edit("Calltext"), Qt::Key_End);
+    QTest::keyClicks(edit("Calltext"), QStringLiteral("BC"));
+    ASSERT_EQ(edit("Calltext")->text(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(qslBoxes(), QStringList({"N", "N"}));
+    ASSERT_TRUE(window->LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows().constFirst().value("qsl_sent").toString(), QStringLiteral("N"));
+    EXPECT_EQ(rows().constFirst().value("qsl_received").toString(), QStringLiteral("N"));
 }
 
 TEST_F(EntryFlowTest, TheFocusCallTakenOnActivationReplacesTheStationBoxesOfTheCallBefore)

@@ -279,6 +279,52 @@ TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
     EXPECT_TRUE(pane().history()->spcButton()->isChecked());
 }
 
+// Calls of another log take that log's style colours in the partial-call
+// list; a style that stores no grid colours gives the default ones, black on
+// white, as the log grid draws it.
+TEST_F(SidePanelsTest, HistoryDrawsCallsOfAnotherLogInItsStylesColoursOrTheDefaults)
+{
+    exec(g.Log.path(),
+         QStringLiteral(
+             "INSERT INTO LogList (Log_Name, log_style) VALUES ('Field Day', 'Portable')"));
+    exec(g.Log.path(), QStringLiteral("INSERT INTO LogConfig (style_name) VALUES ('Portable')"));
+    // The partial check covers the logs chosen for "All Logs".
+    g.Log.setAllLogSelected(QStringLiteral("Main|Field Day"));
+    const struct
+    {
+        QVariant fore, back;
+        QColor shownFore, shownBack;
+    } cases[] = {
+        {QVariant(), QVariant(), Qt::black, Qt::white},
+        {QStringLiteral(""), QStringLiteral(" "), Qt::black, Qt::white},
+        {255, 65280, Qt::red, Qt::green},
+        {0, 16777215, Qt::black, Qt::white},
+    };
+    logView.setSidePanel(0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fore.toString().toStdString() + "/" + c.back.toString().toStdString());
+        exec(g.Log.path(),
+             QStringLiteral("UPDATE LogConfig SET GridFore = ?, GridBack = ? WHERE style_name = "
+                            "'Portable'"),
+             {c.fore, c.back});
+        open();
+        HistoryPanel *h = pane().history();
+        ASSERT_TRUE(h);
+        if (!h->spcButton()->isChecked())
+            h->spcButton()->click();
+        auto *call = qobject_cast<QLineEdit *>(window->entryBox(QStringLiteral("Calltext")));
+        ASSERT_TRUE(call);
+        call->clear();
+        QTest::keyClicks(call, QStringLiteral("VE3"));
+        ASSERT_EQ(h->tree()->topLevelItemCount(), 1);
+        QTreeWidgetItem *node = h->tree()->topLevelItem(0);
+        ASSERT_EQ(node->text(0), QStringLiteral("VE3FD"));
+        EXPECT_EQ(node->foreground(0).color(), c.shownFore);
+        EXPECT_EQ(node->background(0).color(), c.shownBack);
+        closeWindow();
+    }
+}
+
 // The style editor's hot tracking: with it on the node under the pointer
 // is drawn otherwise (underlined); with it off hovering changes nothing.
 TEST_F(SidePanelsTest, HistoryHotTrackingFollowsTheStyleChoice)

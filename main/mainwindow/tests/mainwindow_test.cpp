@@ -11,12 +11,16 @@
 #include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/tests/testdesktop.h"
 #include "main/mainwindow/windowarrangement.h"
+#include "main/mainwindow/windowopener.h"
+#include "testsupport/screensaverpeer.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/virtualdisplay.h"
 #include "testsupport/xwindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDBusConnection>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -385,6 +389,36 @@ TEST(MDIForm1, ClosingWaitsForTheExitBackupAndGoesOnWhenItFails)
                   c.goOn)
             << "the settings are saved once the closing goes on";
     }
+}
+
+// A closing that a window refuses (the spot manager still processing spots)
+// leaves the program running as before: the screen saver kept off again.
+TEST(MDIForm1, AClosingTheSpotManagerRefusesKeepsTheScreenSaverOff)
+{
+    velorin::testing::ScreenSaverPeer desktop;
+    if (!desktop.ready())
+        GTEST_SKIP() << "no session bus, or it has a screen saver already";
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    w.show();
+    const QString self = QDBusConnection::sessionBus().baseService();
+    ASSERT_EQ(desktop.inhibitsOf(self), 1) << "the start keeps the screen saver off";
+    struct Busy : QWidget
+    {
+        void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    };
+    WindowKind manager =
+        NamedWindowKind(QStringLiteral("OpenBusyManager"), QStringLiteral("DX Spot Manager"),
+                        QStringLiteral("Form6"));
+    manager.create = [] { return new Busy; };
+    w.opener().registerWindow(manager);
+    ASSERT_TRUE(w.opener().open(QStringLiteral("OpenBusyManager")));
+    ASSERT_TRUE(w.opener().loadedForm(QStringLiteral("Form6")));
+    EXPECT_FALSE(w.close()) << "the spot manager refused";
+    EXPECT_FALSE(f.g.ShuttingDown);
+    EXPECT_EQ(desktop.inhibitsOf(self), 1)
+        << "the screen saver is kept off for the rest of the run";
 }
 
 // A radio left in CW is given back in USB before the port closes: the

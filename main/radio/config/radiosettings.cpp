@@ -1,4 +1,5 @@
 #include "main/radio/config/radiosettings.h"
+#include "main/radio/config/heldkeying.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -358,11 +359,12 @@ void Form61::buildRadioPages(int r)
     connect(x.rts, &QRadioButton::clicked, this, line);
     connect(x.pitchSpin, &QSpinBox::valueChanged, this,
             [this, r](int v) { m_radio[r].pitch->setText(QString::number(v)); });
-    connect(x.test, &QPushButton::pressed, this, [this, r] {
+    auto *held = new HeldKeying(x.test);
+    connect(held, &HeldKeying::keyDown, this, [this, r] {
         setUpCWKeying(letter(r));
         m_server.keyDown();
     });
-    connect(x.test, &QPushButton::released, this, [this] { m_server.keyUp(); });
+    connect(held, &HeldKeying::keyUp, this, [this] { m_server.keyUp(); });
 
     // S-meter and amplifier.
     QGroupBox *meter = addPage(base + QStringLiteral("S-meter"));

@@ -515,6 +515,58 @@ TEST(Form61, KeyingPortChoiceOfAWinKeyerRadioCallsNothing)
     EXPECT_EQ(s.server.calls, QStringList{QStringLiteral("CWSerialInit COM1: 4800")});
 }
 
+// The test button keys the radio while it is held; every road that ends the
+// hold unkeys it, not only the button's own release.
+TEST(Form61, EveryRoadThatEndsATestPressUnkeysTheRadio)
+{
+    const auto button = [](Form61 &w) { return Station::find<QPushButton>(w, "Command2A"); };
+    const auto mouseDown = [&](Form61 &w) { QTest::mousePress(button(w), Qt::LeftButton); };
+    const auto spaceDown = [&](Form61 &w) { QTest::keyPress(button(w), Qt::Key_Space); };
+    const struct
+    {
+        const char *road;
+        std::function<void(Form61 &)> press, end;
+    } cases[] = {
+        {"mouse released on the button", mouseDown,
+         [&](Form61 &w) { QTest::mouseRelease(button(w), Qt::LeftButton); }},
+        {"mouse released outside the button", mouseDown,
+         [&](Form61 &w) { QTest::mouseRelease(button(w), Qt::LeftButton, {}, QPoint(-30, -30)); }},
+        {"space released", spaceDown,
+         [&](Form61 &w) { QTest::keyRelease(button(w), Qt::Key_Space); }},
+        {"another key released", spaceDown,
+         [&](Form61 &w) { QTest::keyRelease(button(w), Qt::Key_A); }},
+        {"another key released during a mouse press", mouseDown,
+         [&](Form61 &w) { QTest::keyRelease(button(w), Qt::Key_Shift); }},
+        {"focus taken by another control", mouseDown,
+         [&](Form61 &w) { Station::find<QTreeWidget>(w, "TreeV")->setFocus(); }},
+        {"window closed", spaceDown, [&](Form61 &w) { w.close(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        Station s;
+        Form61::sShowThisPanel() = QStringLiteral("Radio A CW");
+        auto w = s.open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        button(*w)->setFocus();
+        ASSERT_TRUE(button(*w)->hasFocus());
+        s.server.calls.clear();
+        c.press(*w);
+        ASSERT_EQ(s.server.calls.count(QStringLiteral("KeyDown")), 1)
+            << s.server.calls.join(u',').toStdString();
+        EXPECT_EQ(s.server.calls.count(QStringLiteral("KeyUp")), 0);
+        c.end(*w);
+        EXPECT_EQ(s.server.calls.count(QStringLiteral("KeyUp")), 1)
+            << s.server.calls.join(u',').toStdString();
+        EXPECT_EQ(s.server.calls.constLast(), QStringLiteral("KeyUp"));
+        // Nothing keys again until the next press.
+        QTest::keyRelease(button(*w), Qt::Key_Space);
+        EXPECT_EQ(s.server.calls.count(QStringLiteral("KeyDown")), 1);
+        EXPECT_EQ(s.server.calls.count(QStringLiteral("KeyUp")), 1);
+    }
+}
+
 TEST(Dialog3, ShowsAndStoresThePortParametersAndFilters)
 {
     const struct
