@@ -400,10 +400,10 @@ QByteArray RealisticFile(qint64 size)
 }
 
 // A file of about `size` bytes crafted against the reader: every record's
-// declared length points, in turn, into one of two long runs of blanks near
-// the end of the file (each a quarter of it, each followed by a letter, so no
-// length fits), at a different place each time.
-QByteArray CraftedFile(qint64 size)
+// declared length points, in turn, into one of two long runs of `filler`
+// near the end of the file (each a quarter of it, each followed by a letter,
+// so no length fits), at a different place each time.
+QByteArray CraftedFile(qint64 size, char filler = ' ')
 {
     const qint64 run = size / 4;
     const QByteArray head = "<ADIF_VER:5>3.1.4<EOH>\r\n";
@@ -426,7 +426,7 @@ QByteArray CraftedFile(qint64 size)
         out += recordEnd;
     }
     out += tailTag;
-    out += QByteArray(run, ' ') + 'x' + QByteArray(run, ' ') + 'x';
+    out += QByteArray(run, filler) + 'x' + QByteArray(run, filler) + 'x';
     out += "<eor>\r\n";
     return out;
 }
@@ -456,6 +456,13 @@ void BM_AdifReaderCraftedFile(benchmark::State &state)
     ReadWholeFile(state, CraftedFile(state.range(0)));
 }
 
+// The lengths aimed into runs of "<" that open no tag: each value must find
+// the next real tag without walking the run.
+void BM_AdifReaderCraftedLessThanFile(benchmark::State &state)
+{
+    ReadWholeFile(state, CraftedFile(state.range(0), '<'));
+}
+
 } // namespace
 
 // Goal: the import stores at least half as many records per second as the
@@ -483,6 +490,11 @@ BENCHMARK(BM_AdifReaderRealisticFile)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_AdifReaderCraftedFile)
+    ->Arg(1 << 20)
+    ->Arg(5 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_AdifReaderCraftedLessThanFile)
     ->Arg(1 << 20)
     ->Arg(5 << 20)
     ->Unit(benchmark::kMillisecond)

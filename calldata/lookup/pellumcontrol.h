@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <atomic>
 #include <functional>
@@ -230,6 +231,16 @@ public:
                                   const QString &sMode, const QString &sBand,
                                   const QString &sFrequency, const QString &sRST_Received,
                                   const QString &sRST_Sent, const QString &sComment);
+    // The same upload; `answered` gets this upload's own messages (none,
+    // one or two), as they are raised as eQSLStatus, once eQSL has answered
+    // or a check failed, and none at once when the web is stopped; not at
+    // all when the control goes first. Uploads run side by side, so their
+    // answers may come in any order.
+    void SubmitEQSLLater(const QString &sCall, const QString &sDate, const QString &sTime,
+                         const QString &sMode, const QString &sBand, const QString &sFrequency,
+                         const QString &sRST_Received, const QString &sRST_Sent,
+                         const QString &sComment,
+                         std::function<void(const QStringList &messages)> answered);
     Q_INVOKABLE qint16 SubmitClubLog(const QString &sCall, const QString &sDate,
                                      const QString &sTime, const QString &sMode,
                                      const QString &sBand, const QString &sFrequency,

@@ -48,32 +48,51 @@ qint16 PellumControl::SubmitEQSL(const QString &sCall, const QString &sDate, con
                                  const QString &sFrequency, const QString &sRST_Received,
                                  const QString &sRST_Sent, const QString &sComment)
 {
-    if (d->WebStopped)
-        return 0;
+    SubmitEQSLLater(sCall, sDate, sTime, sMode, sBand, sFrequency, sRST_Received, sRST_Sent,
+                    sComment, {});
+    return 0;
+}
+
+void PellumControl::SubmitEQSLLater(const QString &sCall, const QString &sDate,
+                                    const QString &sTime, const QString &sMode,
+                                    const QString &sBand, const QString &sFrequency,
+                                    const QString &sRST_Received, const QString &sRST_Sent,
+                                    const QString &sComment,
+                                    std::function<void(const QStringList &messages)> answered)
+{
+    // Each message goes out as the event and to this upload's own caller.
+    const auto raise = [this, answered](const QStringList &messages) {
+        for (const QString &message : messages)
+            emit eQSLStatus(message);
+        if (answered)
+            answered(messages);
+    };
+    if (d->WebStopped) {
+        raise({});
+        return;
+    }
     const PellumShared &s = pellumShared();
     const QsoForUpload q{sCall,      sDate,         sTime,     sMode,   sBand,
                          sFrequency, sRST_Received, sRST_Sent, sComment};
     if (const QString problem = UploadCheckMessage(q, s.EQSLUser, s.EQSLPassword);
         !problem.isEmpty()) {
-        emit eQSLStatus(problem);
-        return 0;
+        raise({problem});
+        return;
     }
     const QString url =
         s.Hosts.eqsl + QStringLiteral("/qslcard/importADIF.cfm?") +
         EncodedQuery({{QStringLiteral("ADIFData"), EqslUploadText(q, s.EQSLUser, s.EQSLPassword)}});
     const QString domain = s.Hosts.eqslReplyDomain;
     // An empty answer is asked for once more.
-    WebGetLater(
-        d->web, url, 2, [this, call = sCall, domain](const platform::HttpClient::Result &answer) {
-            const QString body = QString::fromUtf8(answer.body);
-            if (body.isEmpty() && !answer.ok()) {
-                emit eQSLStatus(QStringLiteral("Internet connection problem, no data sent"));
-                return;
-            }
-            for (const QString &message : EqslReplyMessages(body, call, domain))
-                emit eQSLStatus(message);
-        });
-    return 0;
+    WebGetLater(d->web, url, 2,
+                [raise, call = sCall, domain](const platform::HttpClient::Result &answer) {
+                    const QString body = QString::fromUtf8(answer.body);
+                    if (body.isEmpty() && !answer.ok()) {
+                        raise({QStringLiteral("Internet connection problem, no data sent")});
+                        return;
+                    }
+                    raise(EqslReplyMessages(body, call, domain));
+                });
 }
 
 qint16 PellumControl::SubmitClubLog(const QString &sCall, const QString &, const QString &,

@@ -10,6 +10,7 @@
 #include "main/logwindow/logwindowservices.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QWidget>
 
@@ -25,27 +26,31 @@ void EqslSubmission::submit(qint64 id, bool askedFor)
     QMetaObject::invokeMethod(
         this,
         [this, id, askedFor] {
-            // The status answer finds the upload waiting even when it comes at once.
-            m_pending.append({id, askedFor});
-            if (!m_s.submitEqsl(id)) {
-                m_pending.removeLast();
+            if (!m_s.submitEqsl(id, answerTo(id, askedFor)))
                 upload(id, askedFor);
-            }
         },
         Qt::QueuedConnection);
 }
 
-void EqslSubmission::statusAnswered(const QString &status)
+std::function<void(const QStringList &messages)> EqslSubmission::answerTo(qint64 id, bool askedFor)
 {
-    // The answer belongs to the oldest upload still waiting, whatever row
-    // the window shows by now.
-    const auto [id, askedFor] =
-        m_pending.isEmpty() ? std::pair<qint64, bool>{-1, true} : m_pending.takeFirst();
-    if (!SettingsFlag(m_g.Settings.get(), "eQSLSendWhenLogged") || askedFor)
-        SpokenMessage(m_s, &m_window, status, QMessageBox::Information, QMessageBox::Ok);
-    else
-        DebugTrace(QStringLiteral("eQSL status: ") + status);
-    if (!status.startsWith(QLatin1String("OK: ")) || id < 0)
+    return [self = QPointer<EqslSubmission>(this), id, askedFor](const QStringList &messages) {
+        if (self)
+            self->answered(id, askedFor, messages);
+    };
+}
+
+void EqslSubmission::answered(qint64 id, bool askedFor, const QStringList &messages)
+{
+    bool added = false;
+    for (const QString &status : messages) {
+        if (!SettingsFlag(m_g.Settings.get(), "eQSLSendWhenLogged") || askedFor)
+            SpokenMessage(m_s, &m_window, status, QMessageBox::Information, QMessageBox::Ok);
+        else
+            DebugTrace(QStringLiteral("eQSL status: ") + status);
+        added = added || status.startsWith(QLatin1String("OK: "));
+    }
+    if (!added)
         return;
     DbConnection conn(m_g.Log.path());
     QSqlQuery q(conn.db());
@@ -86,10 +91,8 @@ void EqslSubmission::upload(qint64 id, bool askedFor)
     const QString eqsl = OpenSecret(m_g, QStringLiteral("EQSLParms"), m_g.EQSLParms);
     const int bar = int(eqsl.indexOf(QLatin1Char('|')));
     pellum->SetEQSLParms(bar < 0 ? eqsl : eqsl.left(bar), bar < 0 ? eqsl : eqsl.mid(bar + 1));
-    // The answer may come before SubmitEQSL returns: the contact waits first.
-    m_pending.append({id, askedFor});
-    pellum->SubmitEQSL(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
-                       u.rstSent, u.comment);
+    pellum->SubmitEQSLLater(u.call, u.date, u.time, u.mode, u.band, u.frequency, u.rstReceived,
+                            u.rstSent, u.comment, answerTo(id, askedFor));
 }
 
 } // namespace velorin

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QString>
-#include <utility>
+#include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -12,8 +12,8 @@ namespace velorin {
 struct Globals;
 class LogWindowServices;
 
-// The eQSL upload of stored contacts: each upload waits for the callsign
-// control's status answer, which belongs to the oldest upload still waiting.
+// The eQSL upload of stored contacts: each upload gets the messages of its
+// own reply, however many there are and in whatever order the replies come.
 class EqslSubmission : public QObject
 {
     Q_OBJECT
@@ -25,8 +25,6 @@ public:
     // Uploads a stored contact once the current save has finished;
     // `askedFor` shows the answer even when uploads on logging are only traced.
     void submit(qint64 id, bool askedFor);
-    // The callsign control's status answer of an upload.
-    void statusAnswered(const QString &status);
 
 signals:
     // The contact was marked as sent via eQSL.
@@ -34,13 +32,13 @@ signals:
 
 private:
     void upload(qint64 id, bool askedFor);
+    // Where the reply of the upload of `id` goes; nowhere once this is gone.
+    std::function<void(const QStringList &messages)> answerTo(qint64 id, bool askedFor);
+    void answered(qint64 id, bool askedFor, const QStringList &messages);
 
     Globals &m_g;
     LogWindowServices &m_s;
     QWidget &m_window;
-    // Contacts whose answer is awaited, oldest first, and whether the
-    // operator asked for the upload.
-    QList<std::pair<qint64, bool>> m_pending;
 };
 
 } // namespace velorin

@@ -187,8 +187,6 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
             m_rigReports->bindRigServer(server.get());
     }
     if (m_s->pellum()) {
-        connect(m_s->pellum(), &calldata::PellumControl::eQSLStatus, this,
-                &Form23::PellumControl1_eQSLStatus);
         connect(m_s->pellum(), &calldata::PellumControl::WebStatus, this,
                 &Form23::PellumControl1_WebStatus);
     }
@@ -990,11 +988,6 @@ EntrySnapshot Form23::snapshot() const
 void Form23::SubmitEQSLRecord(qint64 id, bool askedFor)
 {
     m_eqsl->submit(id, askedFor);
-}
-
-void Form23::PellumControl1_eQSLStatus(const QString &status)
-{
-    m_eqsl->statusAnswered(status);
 }
 
 void Form23::PellumControl1_WebStatus(const QString &status)

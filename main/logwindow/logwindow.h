@@ -124,8 +124,7 @@ public:
     // The main window's Edit and Find commands reach these by name.
     Q_INVOKABLE void UndoText() { m_entryFocus->UndoText(); }
 
-    // The callsign control's answers: an eQSL upload's and the web state.
-    void PellumControl1_eQSLStatus(const QString &status);
+    // The callsign control's answer of the web state.
     void PellumControl1_WebStatus(const QString &status);
     // The web server's answer to internetCheckWanted: without a connection
     // the program and the callsign control go offline.

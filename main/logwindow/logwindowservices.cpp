@@ -49,7 +49,7 @@ bool SettingsFlag(const SettingsStore *settings, const char *key)
            t == QLatin1String("-1");
 }
 
-bool LogWindowServices::submitEqsl(qint64)
+bool LogWindowServices::submitEqsl(qint64, std::function<void(const QStringList &)>)
 {
     return false;
 }

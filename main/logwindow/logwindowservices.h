@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -57,9 +58,9 @@ public:
     virtual void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) = 0;
     // The station-site web log of a stored contact.
     virtual void putNetLog(const NetLogRecord &record) = 0;
-    // The eQSL upload of a stored contact; false leaves it to the window's
-    // own upload.
-    virtual bool submitEqsl(qint64 id);
+    // The eQSL upload of a stored contact, its reply's messages handed to
+    // `answered`; false leaves it to the window's own upload.
+    virtual bool submitEqsl(qint64 id, std::function<void(const QStringList &messages)> answered);
     // Tunes the current radio (10 Hz units).
     virtual void setFrequencyDirect(qint32 frequency) = 0;
     // The main window's list of the newest contacts.

@@ -111,9 +111,13 @@ void Form28::buildBars()
 void Form28::buildControls()
 {
     QVBoxLayout *outer = startFrame();
+    // The design's size is the least: a larger window (maximised, or its
+    // frame dragged) gives its room to the card area.
+    outer->setSizeConstraint(QLayout::SetMinimumSize);
     buildBars();
     outer->addWidget(PaintBand);
-    outer->addWidget(m_content);
+    outer->addWidget(m_content, 1);
+    m_content->installEventFilter(this);
     addStatusBar(*outer);
 
     addFieldPicker(QStringLiteral("Card fields"), QslFieldCaptions());
@@ -235,6 +239,16 @@ void Form28::DesignerLayout()
     cardPrintSlots = m_geometry.printSlots;
     Pic1->ResetView(2, false);
     applyGeometry();
+    // The host takes a new design size (another orientation, another field
+    // list width), unless it is maximised; the size it opened with is its own.
+    if (QWidget *h = host(); m_placed && m_content->minimumSize() != m_designSize) {
+        const bool opening = m_designSize.isEmpty();
+        m_designSize = m_content->minimumSize();
+        if (!opening && !h->isMaximized()) {
+            h->adjustSize();
+            applyGeometry();
+        }
+    }
     m_inLayout = false;
 }
 
@@ -252,25 +266,29 @@ void Form28::applyGeometry()
     QSize size = px(QRect(0, 0, g.windowWidth, g.windowHeight)).size();
     size.setWidth(std::max(size.width() + shift, px(QRect(g.xLabel, QSize())).left() + shift +
                                                      Label1->minimumWidth() + 4));
-    m_content->setFixedSize(size);
+    m_content->setMinimumSize(size);
+    // The room beyond the design goes to the card area; the field list
+    // reaches down with it, the palette row and the read-outs follow it.
+    const QSize room = m_content->size().expandedTo(size) - size;
+    const QPoint down(0, room.height());
     Picture4->setGeometry(px(g.toolPanel).adjusted(0, 0, shift, 0));
-    List1->setGeometry(picker);
-    Picture3->setGeometry(px(g.cardArea).translated(over));
+    List1->setGeometry(picker.adjusted(0, 0, 0, room.height()));
+    Picture3->setGeometry(
+        px(g.cardArea).translated(over).adjusted(0, 0, room.width(), room.height()));
     Pic1->setFixedSize(px(g.canvas).size());
     Pic1->move(px(g.canvas).topLeft());
     Shape1->setGeometry(px(g.shadow));
-    Picture1->move(px(g.palette).topLeft());
-    Picture5->move(px(g.chooser).topLeft());
-    Label3->move(px(QRect(g.fillLabel, QSize())).topLeft());
-    Label1->move(px(QRect(g.xLabel, QSize())).topLeft() + over);
-    Label2->move(px(QRect(g.yLabel, QSize())).topLeft() + over);
+    Picture1->move(px(g.palette).topLeft() + down);
+    Picture5->move(px(g.chooser).topLeft() + down);
+    Label3->move(px(QRect(g.fillLabel, QSize())).topLeft() + down);
+    const QPoint readouts = over + QPoint(room.width(), room.height());
+    Label1->move(px(QRect(g.xLabel, QSize())).topLeft() + readouts);
+    Label2->move(px(QRect(g.yLabel, QSize())).topLeft() + readouts);
     // The Fonts band floats over the top of the card area, 5000 twips wide
     // or as wide as its tools need.
     FontsBand->setFixedWidth(
         std::max(int(std::lround(5000 / m_tppX)), FontsBand->sizeHint().width()));
     FontsBand->move(Picture3->geometry().topLeft() + QPoint(4, 4));
-    if (QWidget *h = host(); h != this && m_placed)
-        h->adjustSize();
 }
 
 double Form28::cardPixelsWide() const
@@ -359,6 +377,11 @@ void Form28::Form_Deactivate()
 bool Form28::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_content && type == QEvent::Resize && !m_inLayout) {
+        m_inLayout = true;
+        applyGeometry();
+        m_inLayout = false;
+    }
     if (type == QEvent::MouseMove && !pointerOverPickers(watched) && watched == Picture3 &&
         !designerActive())
         Pic1->setEditObjects(false);

@@ -185,6 +185,8 @@ private:
     std::unique_ptr<QslCardPrinting> m_printing;
     DesignerGeometry m_geometry;
     bool m_inLayout = false;
+    // The content's size by the design, to tell when the host must follow it.
+    QSize m_designSize;
 };
 
 } // namespace velorin::designers::qsl

@@ -59,6 +59,20 @@ bool IsHourMinute(QString text)
            });
 }
 
+// The check line of a value whose declared length ended at no tag: the
+// operator sees what was kept, on one line and short.
+QString CutValueCheck(const AdifField &f)
+{
+    constexpr qsizetype Shown = 40;
+    QString shown = f.value;
+    shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (shown.size() > Shown)
+        shown = shown.left(Shown) + QStringLiteral("...");
+    return QStringLiteral(": The length ") + QString::number(f.cutLength) + QStringLiteral(" of ") +
+           f.tag.toUpper() + QStringLiteral(" ends at no tag; its value was read as '") + shown +
+           QStringLiteral("'.");
+}
+
 QTime ParseTime(const QString &text)
 {
     QTime t = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
@@ -163,13 +177,15 @@ void AdifImport::importRecord(const AdifRecord &record)
     const QString recordCall = record.value(QStringLiteral("call"));
     QStringList lines;
     RecordChecks c(m_done, recordCall.size() < 2 ? QString() : recordCall, &lines);
-    if (!record.refusal.isEmpty()) {
-        const QString line =
-            QStringLiteral(": Record not imported, ") + record.refusal + QLatin1Char('.');
+    const auto recordCheck = [&c](bool high, const QString &line) {
         if (c.call().isEmpty())
-            c.withoutCall(true, line);
+            c.withoutCall(high, line);
         else
-            c.withCall(true, line);
+            c.withCall(high, line);
+    };
+    if (!record.refusal.isEmpty()) {
+        recordCheck(true,
+                    QStringLiteral(": Record not imported, ") + record.refusal + QLatin1Char('.'));
         ++m_refused;
         writeChecks(lines);
         return;
@@ -197,6 +213,8 @@ void AdifImport::importRecord(const AdifRecord &record)
     QString date, start, end, endDate;
     bool startWithoutSeconds = false, endWithoutSeconds = false;
     for (const AdifField &f : record.fields) {
+        if (f.cutLength >= 0)
+            recordCheck(false, CutValueCheck(f));
         const QString field = fieldOfTag(f.tag);
         if (field.isEmpty()) {
             if (!f.value.isEmpty() && !IsHeaderField(f.tag))

@@ -157,7 +157,7 @@ qint64 AdifReader::headerEnd(qint64 from, qint64 *tagEnd) const
 {
     qint64 pos = from;
     while (pos < m_data.size()) {
-        const qint64 at = m_data.indexOf('<', pos);
+        const qint64 at = nextTag(pos);
         if (at < 0)
             return -1;
         Spec spec;
@@ -182,6 +182,21 @@ qint64 AdifReader::headerEnd(qint64 from, qint64 *tagEnd) const
 
 AdifReader::SpecRead AdifReader::readSpec(qint64 at, Spec &spec) const
 {
+    qint64 nameEnd = 0, length = -1, valueStart = 0;
+    const SpecRead read = scanSpec(at, &nameEnd, &length, &valueStart);
+    if (read != SpecRead::Ok)
+        return read;
+    spec.name = QString::fromLatin1(m_data.constData() + at + 1, int(nameEnd - at - 1));
+    spec.length = length;
+    spec.valueStart = valueStart;
+    return SpecRead::Ok;
+}
+
+// The tag at `at` without building its name, so every "<" of the data can
+// be tried once when it is indexed.
+AdifReader::SpecRead AdifReader::scanSpec(qint64 at, qint64 *nameEnd, qint64 *length,
+                                          qint64 *valueStart) const
+{
     const char *d = m_data.constData();
     const qint64 size = m_data.size();
     qint64 i = at + 1;
@@ -198,14 +213,14 @@ AdifReader::SpecRead AdifReader::readSpec(qint64 at, Spec &spec) const
         return SpecRead::CutAtEnd;
     if (i == nameStart || (d[i] != ':' && d[i] != '>'))
         return SpecRead::NoTag;
-    spec.name = QString::fromLatin1(d + nameStart, int(i - nameStart));
-    spec.length = -1;
+    *nameEnd = i;
+    *length = -1;
     if (d[i] == ':') {
         ++i;
-        qint64 length = 0;
+        qint64 declared = 0;
         const qint64 digits = i;
         while (i < size && d[i] >= '0' && d[i] <= '9' && i - digits < 12)
-            length = length * 10 + (d[i++] - '0');
+            declared = declared * 10 + (d[i++] - '0');
         if (i >= size)
             return SpecRead::CutAtEnd;
         if (i == digits)
@@ -219,9 +234,9 @@ AdifReader::SpecRead AdifReader::readSpec(qint64 at, Spec &spec) const
             return SpecRead::CutAtEnd;
         if (d[i] != '>')
             return SpecRead::NoTag;
-        spec.length = length;
+        *length = declared;
     }
-    spec.valueStart = i + 1;
+    *valueStart = i + 1;
     return SpecRead::Ok;
 }
 
@@ -231,11 +246,20 @@ void AdifReader::indexText()
     const qint64 size = m_data.size();
     m_tagFollows.assign(size_t(size) + 1, false);
     m_tagFollows[size_t(size)] = true;
+    m_tags.clear();
     bool ascii = true;
     for (qint64 i = size - 1; i >= 0; --i) {
-        m_tagFollows[size_t(i)] = d[i] == '<' || (IsSpace(d[i]) && m_tagFollows[size_t(i) + 1]);
+        // A tag the end of the data cuts short still opens one: the record
+        // is then refused as cut, not read on through it.
+        qint64 nameEnd = 0, length = 0, valueStart = 0;
+        const bool opens =
+            d[i] == '<' && scanSpec(i, &nameEnd, &length, &valueStart) != SpecRead::NoTag;
+        if (opens)
+            m_tags.push_back(i);
+        m_tagFollows[size_t(i)] = opens || (IsSpace(d[i]) && m_tagFollows[size_t(i) + 1]);
         ascii = ascii && uchar(d[i]) < 0x80;
     }
+    std::reverse(m_tags.begin(), m_tags.end());
     m_characters = size;
     if (ascii)
         return;
@@ -319,7 +343,7 @@ QString AdifReader::decode(qint64 start, qint64 length)
     return text;
 }
 
-qint64 AdifReader::valueEnd(qint64 start, qint64 length) const
+qint64 AdifReader::valueEnd(qint64 start, qint64 length, bool *cut) const
 {
     const qint64 size = m_data.size();
     if (start + length <= size && fitsBoundary(start + length))
@@ -330,6 +354,8 @@ qint64 AdifReader::valueEnd(qint64 start, qint64 length) const
     const qint64 byCharacters = characterEnd(start, length, &counted);
     if (counted == length && byCharacters != start + length && fitsBoundary(byCharacters))
         return byCharacters;
+    if (cut)
+        *cut = true;
     // A wrong length, one past the end of the file too: the value ends where
     // the next tag begins. The walks below stop there, so each byte is walked
     // once however many lengths are wrong.
@@ -358,12 +384,12 @@ qint64 AdifReader::tagEndingValue(qint64 start, qint64 covered) const
         return at >= 0 && readSpec(at, *spec) == SpecRead::Ok &&
                spec->name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     };
-    qint64 at = m_data.indexOf('<', start);
+    qint64 at = nextTag(start);
     while (at >= 0) {
         Spec spec;
         if (!named(at, "eor", &spec) || spec.valueStart > covered || fitsBoundary(spec.valueStart))
             return at;
-        const qint64 after = m_data.indexOf('<', spec.valueStart);
+        const qint64 after = nextTag(spec.valueStart);
         if (Spec next; named(after, "call", &next))
             return at;
         at = after;
@@ -371,9 +397,16 @@ qint64 AdifReader::tagEndingValue(qint64 start, qint64 covered) const
     return m_data.size();
 }
 
-QString AdifReader::takeValue(qint64 start, qint64 length, qint64 *end)
+// The first "<" from `from` on that opens a tag; -1 when none does.
+qint64 AdifReader::nextTag(qint64 from) const
 {
-    *end = valueEnd(start, length);
+    const auto it = std::lower_bound(m_tags.cbegin(), m_tags.cend(), from);
+    return it == m_tags.cend() ? -1 : *it;
+}
+
+QString AdifReader::takeValue(qint64 start, qint64 length, qint64 *end, bool *cut)
+{
+    *end = valueEnd(start, length, cut);
     return decode(start, *end - start);
 }
 
@@ -388,7 +421,7 @@ bool AdifReader::next(AdifRecord &record)
     }
     const qint64 size = m_data.size();
     while (m_pos < size) {
-        const qint64 at = m_data.indexOf('<', m_pos);
+        const qint64 at = nextTag(m_pos);
         if (at < 0) {
             m_pos = size;
             break;
@@ -427,8 +460,9 @@ bool AdifReader::next(AdifRecord &record)
             continue;
         }
         qint64 end = 0;
-        const QString value = takeValue(spec.valueStart, spec.length, &end);
-        record.fields.append({spec.name, value.trimmed()});
+        bool cut = false;
+        const QString value = takeValue(spec.valueStart, spec.length, &end, &cut);
+        record.fields.append({spec.name, value.trimmed(), cut ? spec.length : -1});
         m_pos = end;
     }
     if (record.fields.isEmpty())

@@ -13,6 +13,10 @@ struct AdifField
 {
     QString tag;
     QString value;
+    // The declared length when it ended at no tag, neither in bytes nor in
+    // characters, and the value was cut at the next tag or at that length;
+    // -1 when the length held.
+    qint64 cutLength = -1;
 };
 
 // One record as read. A record the reader could not take whole carries the
@@ -30,7 +34,9 @@ struct AdifRecord
 // when the file does not start with "<", or ended by an <EOH> tag that comes
 // before the first <EOR>, both found by the fields' lengths), tags in
 // any letter case, values taken by their declared length in bytes or, where
-// a writer counted characters, in characters. Each value is decoded on its
+// a writer counted characters, in characters. A length holds where it ends
+// at a "<" that opens a tag (blanks between allowed) or at the end of the
+// data; a "<" of the text ("5 < 6", "<3") ends no value. Each value is decoded on its
 // own: UTF-8 where it is valid UTF-8, else Latin-1, so one record written
 // in Latin-1 (or a file cut inside a character) spoils nothing else. NUL
 // bytes are dropped. Values are kept as written. Records are handed out one
@@ -71,10 +77,12 @@ private:
     };
     enum class SpecRead { Ok, NoTag, CutAtEnd };
     SpecRead readSpec(qint64 at, Spec &spec) const;
+    SpecRead scanSpec(qint64 at, qint64 *nameEnd, qint64 *length, qint64 *valueStart) const;
     qint64 headerEnd(qint64 from, qint64 *tagEnd) const;
-    qint64 valueEnd(qint64 start, qint64 length) const;
+    qint64 valueEnd(qint64 start, qint64 length, bool *cut = nullptr) const;
     qint64 tagEndingValue(qint64 start, qint64 covered) const;
-    QString takeValue(qint64 start, qint64 length, qint64 *end);
+    qint64 nextTag(qint64 from) const;
+    QString takeValue(qint64 start, qint64 length, qint64 *end, bool *cut);
     bool fitsBoundary(qint64 end) const;
     qint64 characterEnd(qint64 start, qint64 characters, qint64 *counted) const;
     qint64 charactersBefore(qint64 at) const;
@@ -92,9 +100,13 @@ private:
     QString m_header;
     QList<AdifField> m_headerFields;
     qint64 m_pos = 0;
-    // Whether only blanks stand between each position and the next "<" or the
-    // end (one more than the data's size), so a length is tried at once.
+    // Whether only blanks stand between each position and the next "<" that
+    // opens a tag or the end (one more than the data's size), so a length is
+    // tried at once.
     std::vector<bool> m_tagFollows;
+    // Where each "<" that opens a tag stands, in order, so the next tag from
+    // a place is found without walking the text between.
+    std::vector<qint64> m_tags;
     // The characters (bytes that begin one) before each block of
     // CharacterBlock bytes; empty when every byte is ASCII.
     std::vector<qint64> m_charactersBefore;

@@ -13,6 +13,7 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "rigserver/host/tavrixserver.h"
+#include "testsupport/sitepeer.h"
 
 #include "main/core/focuscall.h"
 #include "main/core/focuscallstate.h"
@@ -606,8 +607,12 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eQSLSendWhenLogged"),
                      QStringLiteral("True"));
     QList<qint64> uploads;
+    QList<std::function<void(const QStringList &)>> answers;
     TestLogWindowServices s = services();
-    s.on.submitEqsl = [&uploads](qint64 id) { uploads << id; };
+    s.on.submitEqsl = [&uploads, &answers](qint64 id, auto answered) {
+        uploads << id;
+        answers << std::move(answered);
+    };
     Form23 &w = open(std::move(s));
     for (const char *call : {"DL1ABC", "G3XYZ"}) {
         w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
@@ -619,13 +624,77 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
     // The grid is read again when a contact was marked.
     QSignalSpy reread(&w.grid()->model(), &QAbstractItemModel::modelReset);
     // The first answer comes after the second contact was logged.
-    emit pellum->eQSLStatus(QStringLiteral("OK: accepted"));
-    emit pellum->eQSLStatus(QStringLiteral("Error: duplicate"));
+    answers[0]({QStringLiteral("OK: accepted")});
+    answers[1]({QStringLiteral("Error: duplicate")});
     const auto r = rows();
     EXPECT_EQ(r[0]["qsl_sent_via"], QStringLiteral("eQSL"));
     EXPECT_TRUE(r[1]["qsl_sent_via"].isNull());
     EXPECT_TRUE(boxes.isEmpty()); // automatic uploads are only traced
     EXPECT_EQ(reread.count(), 1);
+}
+
+// The uploads on logging go to a stand-in eQSL on 127.0.0.1 whose replies
+// raise two messages, none or one, and come back in another order than the
+// uploads went: each reply marks only its own contact.
+TEST_F(Form23Test, EachEqslReplyMarksItsOwnContact)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    calldata::ServiceHosts hosts = calldata::pellumShared().Hosts;
+    hosts.eqsl = QStringLiteral("https://") + site.webHost();
+    calldata::PellumControl::setServiceHosts(hosts);
+    const QString path = QStringLiteral("/qslcard/importADIF.cfm");
+    const QString marker = QStringLiteral("<!-- Reply form eQSL.cc ADIF Real-time Interface -->");
+    const struct
+    {
+        const char *call;
+        QString reply;
+        int delayMs;
+        bool marked;
+    } uploads[] = {
+        {"DL1ABC", marker + "\nError: Bad date\nWarning: Duplicate\n", 1500, false},
+        {"G3XYZ", marker + "\nResult: 0 out of 1 records added<BR>\n", 1000, false},
+        {"K1ABC", marker + "\nResult: 1 out of 1 records added<BR>\n", 0, true},
+        {"JA1XYZ", marker + "\nResult: 1 out of 1 records added<BR>\n", 500, true},
+    };
+    QList<SitePeer::Reply> replies;
+    for (const auto &u : uploads)
+        replies << SitePeer::Reply{200, u.reply.toUtf8(), -1, u.delayMs};
+    site.setReplies({{path, replies}});
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eQSLSendWhenLogged"),
+                     QStringLiteral("True"));
+    g.EQSLParms = QStringLiteral("K1ZZZ|secret");
+    QSignalSpy messages(pellum.get(), &calldata::PellumControl::eQSLStatus);
+    Form23 &w = open();
+    int sent = 0;
+    for (const auto &u : uploads) {
+        w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(u.call));
+        w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("14025.00"));
+        w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
+        ASSERT_TRUE(w.LogContact());
+        // The service takes each upload before the next goes, so its replies
+        // are dealt out in this order.
+        ++sent;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return site.requestsTo(path).size() == sent; }, 20000));
+        EXPECT_EQ(SitePeer::values(site.requestsTo(path).last())
+                      .value(QStringLiteral("ADIFData"))
+                      .section(QStringLiteral("<CALL:"), 1)
+                      .section(QLatin1Char('>'), 1)
+                      .section(QLatin1Char('<'), 0, 0),
+                  QString::fromLatin1(u.call));
+    }
+    // Two, none, one and one messages: every reply is in with the fourth.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 4; }, 20000));
+    QTest::qWait(100);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(uploads[i].call);
+        EXPECT_EQ(r[i]["call"].toString(), QString::fromLatin1(uploads[i].call));
+        EXPECT_EQ(r[i]["qsl_sent_via"].toString(),
+                  uploads[i].marked ? QStringLiteral("eQSL") : QString());
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 }
 
 TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)

@@ -19,7 +19,8 @@ struct TestLogWindowServices final : DefaultLogWindowServices
         std::function<std::optional<CallbookRecord>(const QString &call)> callbook;
         std::function<void(bool takeFocus, qint32 frequency100Hz, qint16 destinations)> sendSpot;
         std::function<void(const NetLogRecord &)> putNetLog;
-        std::function<void(qint64 id)> submitEqsl;
+        std::function<void(qint64 id, std::function<void(const QStringList &messages)> answered)>
+            submitEqsl;
         std::function<void(qint32 frequency)> setFrequencyDirect;
         std::function<void()> refreshLatestContacts;
         std::function<void(const QString &text)> putTwitter;
@@ -74,11 +75,11 @@ struct TestLogWindowServices final : DefaultLogWindowServices
             return on.putNetLog(record);
         DefaultLogWindowServices::putNetLog(record);
     }
-    bool submitEqsl(qint64 id) override
+    bool submitEqsl(qint64 id, std::function<void(const QStringList &messages)> answered) override
     {
         if (!on.submitEqsl)
             return false;
-        on.submitEqsl(id);
+        on.submitEqsl(id, std::move(answered));
         return true;
     }
     void setFrequencyDirect(qint32 frequency) override

@@ -3,6 +3,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/designers/common/colourpalette.h"
 #include "main/designers/common/tests/designerframe.h"
 #include "main/designers/qsl/qsldesigner.h"
 #include "main/mainwindow/mainwindow.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -125,4 +127,53 @@ TEST(QslDesignerWindow, ThePhotoViewersPictureBecomesTheCard)
     EXPECT_TRUE(QFile::exists(f.home.file(QStringLiteral("bmps/") + name + ".bmp")));
     EXPECT_EQ(w->cardRequest().call, QStringLiteral("xyzzy"));
     EXPECT_EQ(w->Pic1->ObjectIndex(QStringLiteral("report")), 0);
+}
+
+// The designer's frame dragged larger, maximised and restored: the card area
+// takes the room beyond the design, the card keeps its size and place, the
+// field list reaches down with the card area, the palette row and the
+// position read-outs follow it.
+TEST(QslDesignerWindow, TheCardAreaGrowsWithItsWindow)
+{
+    Frame f;
+    f.window->resize(1600, 1200);
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenQslDesigner")));
+    f.settle();
+    auto *sub = qobject_cast<QMdiSubWindow *>(f.window->opener().loadedForm("Form28"));
+    Form28 *w = LoadedQslDesigner(*f.window);
+    ASSERT_TRUE(sub && w);
+    struct Layout
+    {
+        QSize content, card, canvas, list;
+        QPoint canvasAt, palette, readout;
+    };
+    const auto now = [w] {
+        return Layout{w->content()->size(), w->Picture3->size(), w->Pic1->size(), w->List1->size(),
+                      w->Pic1->pos(),       w->Picture1->pos(),  w->Label1->pos()};
+    };
+    const Layout design = now();
+    const auto expectGrownBy = [&](const char *how) {
+        SCOPED_TRACE(how);
+        const Layout l = now();
+        const QSize room = l.content - design.content;
+        EXPECT_EQ(l.card, design.card + room);
+        EXPECT_EQ(l.canvas, design.canvas);
+        EXPECT_EQ(l.canvasAt, design.canvasAt);
+        EXPECT_EQ(l.list, design.list + QSize(0, room.height()));
+        EXPECT_EQ(l.palette, design.palette + QPoint(0, room.height()));
+        EXPECT_EQ(l.readout, design.readout + QPoint(room.width(), room.height()));
+        EXPECT_TRUE(QRect(QPoint(), l.content).contains(w->Picture3->geometry()));
+        return room;
+    };
+    sub->resize(sub->size() + QSize(300, 200));
+    f.settle();
+    EXPECT_EQ(expectGrownBy("dragged"), QSize(300, 200));
+    sub->showMaximized();
+    f.settle();
+    const QSize maximised = expectGrownBy("maximised");
+    EXPECT_GT(maximised.width(), 300);
+    EXPECT_GT(maximised.height(), 200);
+    sub->showNormal();
+    f.settle();
+    EXPECT_EQ(expectGrownBy("restored"), QSize(300, 200));
 }

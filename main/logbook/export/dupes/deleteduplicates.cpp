@@ -25,6 +25,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace velorin {
 
 struct DupeSearch
@@ -44,13 +47,22 @@ QString Now()
     return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
 }
 
+// A line of the Statistics frame as wide as the widest text it shows during
+// a check, so a later text is never cut at the opening size.
+void ReserveWidth(QLabel *label, const QStringList &texts)
+{
+    int width = 0;
+    for (const QString &text : texts)
+        width = std::max(width, label->fontMetrics().horizontalAdvance(text));
+    label->setMinimumWidth(width);
+}
+
 } // namespace
 
 vlDupes::vlDupes(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
 {
     setObjectName(QStringLiteral("vlDupes"));
     setWindowTitle(QStringLiteral("Delete Duplicate Log Records - ") + m_g.Log.logName());
-    setFixedSize(370, 195);
     auto *top = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     auto *Frame2 = NamedChild<QGroupBox>("Frame2", "Checking", this);
@@ -87,6 +99,15 @@ vlDupes::vlDupes(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     buttons->addWidget(Button1);
     buttons->addStretch();
     top->addLayout(buttons);
+    // The counters run to 32 bits.
+    const QString widestCount = QString::number(std::numeric_limits<qint32>::max());
+    ReserveWidth(Label3, {widestCount});
+    ReserveWidth(Label4, {widestCount});
+    ReserveWidth(Label5, {QStringLiteral("Checking log, preparing report..."),
+                          QStringLiteral("Deleting records..."), QStringLiteral("Done")});
+    // A fixed window, 370 by 195 at 96 dpi or what its lines need in the
+    // font in use.
+    setFixedSize(QSize(370, 195).expandedTo(minimumSizeHint()));
 
     Option1->setChecked(true);
     Button3->setEnabled(false);

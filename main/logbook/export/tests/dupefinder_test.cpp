@@ -3,10 +3,14 @@
 #include "main/logbook/export/dupes/dupefinder.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace velorin {
@@ -219,6 +223,49 @@ TEST_F(Dupes, AConfirmationInLowerCaseIsKept)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value("qsl_received").toString().toUpper(), "Y");
     EXPECT_EQ(rows[0].value("qsl_received_date").toString(), "2024-05-01T00:00:00Z");
+}
+
+// Every line of the Statistics frame shows whole at the window's opening
+// size, whatever it says during a check; the window keeps that size.
+TEST_F(Dupes, StatisticsLinesShowWholeAtTheOpeningSize)
+{
+    vlDupes w(g);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QSize opening = w.size();
+    auto *frame = w.findChild<QGroupBox *>("Frame1");
+    ASSERT_TRUE(frame);
+    const struct
+    {
+        const char *label;
+        const char *text;
+    } lines[] = {
+        {"Label1", "Testing:"},
+        {"Label2", "Duplicates:"},
+        {"Label3", "2147483647"},
+        {"Label4", "2147483647"},
+        {"Label5", "Done"},
+        {"Label5", "Checking log, preparing report..."},
+        {"Label5", "Deleting records..."},
+    };
+    for (const auto &line : lines) {
+        SCOPED_TRACE(std::string(line.label) + " " + line.text);
+        auto *label = w.findChild<QLabel *>(line.label);
+        ASSERT_TRUE(label);
+        label->setText(line.text);
+        QTest::qWait(1);
+        w.layout()->activate();
+        frame->layout()->activate();
+        EXPECT_EQ(w.size(), opening);
+        const QRect shown = label->geometry();
+        EXPECT_GE(shown.width(), label->sizeHint().width());
+        EXPECT_GE(shown.height(), label->sizeHint().height());
+        EXPECT_TRUE(frame->contentsRect().contains(shown));
+        EXPECT_TRUE(w.rect().contains(frame->geometry()));
+    }
+    auto *bar = w.findChild<QProgressBar *>("ProgressBar1");
+    EXPECT_GE(bar->height(), bar->minimumSizeHint().height());
+    EXPECT_TRUE(frame->contentsRect().contains(bar->geometry()));
 }
 
 TEST_F(Dupes, EmptyLog)

@@ -124,7 +124,9 @@ TEST(AdifImport, StoresRepairsAndReportsEachRecord)
           {"county", "Middlesex"},
           {"cqzone", "05"},
           {"comment", "a\r\nb"}},
-         {"[LO] QSO 1 K1AB: Invalid date 2024011 found."}},
+         {"[LO] QSO 1 K1AB: The length 13 of CNTY ends at no tag; its value was read as "
+          "'MA,Middlesex'.",
+          "[LO] QSO 1 K1AB: Invalid date 2024011 found."}},
         {"QSL letters and LoTW flags in small letters",
          "<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<mode:2>CW<lotw_rcvd:1>y"
          "<qsl_sent:1>r<eor>",
@@ -343,6 +345,65 @@ QStringList Column(const ImportFolder &f, const QString &column)
     for (const QVariantMap &r : f.rows())
         out << r.value(column).toString();
     return out;
+}
+
+// A "<" of a value's text ends no value: a length counted in characters is
+// taken whole though the bytes would end right before such a "<", and a
+// broken length runs on to the next real tag. A value whose length ends at
+// no tag is named in the check log with what was kept.
+TEST(AdifImport, ALessThanSignOfTheTextEndsNoValue)
+{
+    const QByteArray contact = "<call:4>W1AW<qso_date:8>20240115<time_on:4>1230<mode:2>CW";
+    const QString heart = QString::fromUtf8("José Zoë <3");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *field;
+        QString stored;
+        QStringList checks;
+    } cases[] = {
+        {"counted in characters, the bytes end before \"<3\"",
+         contact + "<name:11>" + heart.toUtf8() + "<eor>",
+         "his_name",
+         heart,
+         {}},
+        {"counted in characters, then a comment",
+         contact + "<name:11>" + heart.toUtf8() + "<comment:2>ok<eor>",
+         "his_name",
+         heart,
+         {}},
+        {"a length past the value's end",
+         contact + "<comment:50>5 < 6 watts<eor>",
+         "comment",
+         "5 < 6 watts",
+         {"[LO] QSO 1 W1AW: The length 50 of COMMENT ends at no tag; its value was read as "
+          "'5 < 6 watts'."}},
+        {"a length that ends before a \"<\" of the text",
+         contact + "<comment:2>5 < 6 watts<eor>",
+         "comment",
+         "5",
+         {"[LO] QSO 1 W1AW: The length 2 of COMMENT ends at no tag; its value was read as '5'."}},
+        {"a right length with \"<\" inside",
+         contact + "<comment:11>5 < 6 watts<eor>",
+         "comment",
+         "5 < 6 watts",
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportFolder f;
+        ASSERT_EQ(Import(f, c.bytes), AdifImport::Status::Done);
+        const QList<QVariantMap> rows = f.rows();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0][c.field].toString(), c.stored);
+        // The check log on disk names the cut value.
+        QStringList numbered;
+        for (const QString &line : ReadCheckLogLines(f.checkLog))
+            if (line.startsWith("N "))
+                numbered << line.section(' ', 2);
+        EXPECT_EQ(numbered, c.checks);
+    }
 }
 
 // Imported contacts keep their times in the form every other contact has,

@@ -178,9 +178,13 @@ TEST_F(Windows, ALengthPastTheEndOfTheFileLosesNoLaterContact)
             bytes += "<comment:999999999>far too long";
         bytes += "<eor>\r\n";
     }
-    importAdif(bytes, "Portable", false);
+    // The broken length is the one check: the window closes for the editor.
+    importAdif(bytes, "Portable", true);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Portable'"), records);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE comment = 'far too long'"), 1);
+    EXPECT_TRUE(ReadCheckLogLines(f.checkLog)
+                    .contains("N 1 [LO] QSO 58 K1057X: The length 999999999 of COMMENT ends at "
+                              "no tag; its value was read as 'far too long'."));
     ASSERT_FALSE(said.filter("Import complete: 400 records.").isEmpty())
         << said.join('|').toStdString();
     EXPECT_TRUE(said.filter("were not imported").isEmpty());
