@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QSize>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -261,8 +262,8 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
          "MaxDaysRetain", "1", field("MaxDaysRetain"), "60"},
         {"MaxDaysRetain of 2 stays", [](Globals &g) { g.MaxDaysRetain = 2; }, "Settings",
          "MaxDaysRetain", "2", field("MaxDaysRetain"), "2"},
-        {"AveryLabel 0 is repaired", [](Globals &g) { g.Reports.setAveryLabel(0); }, "Settings", "AveryLabel",
-         "0", field("AveryLabel"), "5261"},
+        {"AveryLabel 0 is repaired", [](Globals &g) { g.Reports.setAveryLabel(0); }, "Settings",
+         "AveryLabel", "0", field("AveryLabel"), "5261"},
         {"UseExternalAudioEditor True becomes 1",
          [](Globals &g) { g.UseExternalAudioEditor = QStringLiteral("True"); }, "Settings",
          "UseExternalAudioEditor", "True", field("UseExternalAudioEditor"), "1"},
@@ -283,8 +284,8 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
         {"PagerEnabled starts on and is not written", [](Globals &g) { g.PagerEnabled = false; },
          "Settings", "PagerEnabled", nullptr, field("PagerEnabled"), "True"},
         {"LogQuery is written, never read",
-         [](Globals &g) { g.Reports.setLogQuery(QStringLiteral("call='K1ABC'")); }, "Settings", "LogQuery",
-         "call='K1ABC'", field("LogQuery"), ""},
+         [](Globals &g) { g.Reports.setLogQuery(QStringLiteral("call='K1ABC'")); }, "Settings",
+         "LogQuery", "call='K1ABC'", field("LogQuery"), ""},
         {"custom page naming text moves to the default",
          [](Globals &g) { g.WebClusterURLCustom = QStringLiteral("http://h/text/p"); }, "Settings",
          "WebClusterURLCustom", "http://h/text/p", field("WebClusterURLCustom"),
@@ -427,6 +428,51 @@ TEST(SettingKeys, RadioKeysLiveOnlyInTheirSection)
     for (const char *section : {"RigA", "RigB", "RigC", "RigD"})
         EXPECT_TRUE(f.store->contains(QLatin1String(section),
                                       QStringLiteral("RigName") + QLatin1Char(section[3])));
+}
+
+// Every key a reader names is looked up where its writer put it: a radio's
+// keys in that radio's section, all others, also those no row holds (a
+// window's own), in "Settings"; letter case does not matter.
+TEST(SettingKeys, EachKeysSectionIsTheOneItsWriterWrites)
+{
+    for (const SettingKey &k : SettingKeys()) {
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(SettingSection(k.name()), k.section());
+        EXPECT_EQ(SettingSection(k.loaderName()), k.section());
+        EXPECT_EQ(SettingSection(k.name().toUpper()), k.section());
+    }
+    EXPECT_EQ(SettingSection(QStringLiteral("CurrentRigC")), QStringLiteral("RigC"));
+    EXPECT_EQ(SettingSection(QStringLiteral("LiveWindow")), QStringLiteral("Settings"));
+
+    Fixture f;
+    Globals g = f.fresh();
+    g.Rigs[1].CurrentRig = QStringLiteral("IC-7300");
+    ASSERT_TRUE(SaveGlobalSettings(*f.store, g, {}));
+    EXPECT_EQ(StoredSetting(*f.store, QStringLiteral("CurrentRigB"), QStringLiteral("none")),
+              QStringLiteral("IC-7300"));
+    ASSERT_TRUE(StoreSetting(*f.store, QStringLiteral("LogUpdateWidth"), 9000));
+    EXPECT_EQ(f.store->get(kSettingsSection, QStringLiteral("LogUpdateWidth")),
+              QStringLiteral("9000"));
+    EXPECT_TRUE(HasStoredSetting(*f.store, QStringLiteral("logupdatewidth")));
+}
+
+// A key the full save does not write is either stored by the window or
+// dialog that changes it, or kept as loaded for a reason the row records.
+TEST(SettingKeys, EveryKeyTheWriterSkipsNamesWhoWritesItOrWhyNobodyDoes)
+{
+    int loaderOnly = 0;
+    for (const SettingKey &k : SettingKeys()) {
+        SCOPED_TRACE(k.key);
+        if (k.role == SettingRole::LoaderOnly) {
+            ++loaderOnly;
+            EXPECT_FALSE(k.written());
+            ASSERT_NE(k.writtenBy, nullptr);
+            EXPECT_GT(std::strlen(k.writtenBy), 5u);
+        } else {
+            EXPECT_EQ(k.writtenBy, nullptr) << "the writer writes it";
+        }
+    }
+    EXPECT_EQ(loaderOnly, 30);
 }
 
 TEST(SettingKeys, EmptyStoreLoadsEveryDefault)
