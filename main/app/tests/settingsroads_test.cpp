@@ -1,0 +1,97 @@
+// What the operator sets on one run comes back on the next along the road
+// the program itself takes: its windows write, it closes, it starts again.
+#include "main/app/tests/wiredstart.h"
+#include "main/core/programstart.h"
+#include "main/core/settingkeys.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/settings/spotssettings.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+// A home whose first run came up and closed, for a second start.
+std::shared_ptr<TempFolder> HomeAfterOneRun(const std::function<void(WiredStart &)> &during)
+{
+    std::shared_ptr<TempFolder> home;
+    {
+        WiredStart first;
+        home = first.homeKept;
+        if (!first.loadsReadyWithoutExpressSetup())
+            return {};
+        first.g.MyCall = QStringLiteral("DL1ABC"); // the exit saves only with a call
+        during(first);
+        first.window->close();
+    }
+    if (!QTest::qWaitFor(noServerOnBus, kWaitMs))
+        return {};
+    return home;
+}
+
+} // namespace
+
+// The Spots Settings choice to look up the state and county of US spots is
+// kept when the dialog closes and holds after a restart.
+TEST(SettingsRoads, TheSpotCountyLookupChoiceSurvivesARestart)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    bool seen = false;
+    const auto home = HomeAfterOneRun([&seen](WiredStart &first) {
+        ASSERT_FALSE(first.g.LookupSwitches.SpotWASCountyLookup());
+        QTimer::singleShot(0, [&seen] {
+            auto *dialog = qobject_cast<velorin::settings::SpotsSettingsDialog *>(
+                QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                if (box->text() == QLatin1String("Look up spot State and County")) {
+                    box->setChecked(true);
+                    seen = true;
+                }
+            dialog->reject();
+        });
+        first.window->executeCommand(velorin::CommandId::SpotsSettings);
+        EXPECT_TRUE(first.g.LookupSwitches.SpotWASCountyLookup());
+    });
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(seen);
+
+    WiredStart again(home);
+    ASSERT_TRUE(again.loadsReadyWithoutExpressSetup());
+    EXPECT_TRUE(again.g.LookupSwitches.SpotWASCountyLookup());
+    again.window->close();
+}
+
+// The desktop shortcut of a new logbook starts the program with
+// "log-'<path>'": that start opens the shortcut's logbook, not the one the
+// last run used, also when its path holds blanks.
+TEST(SettingsRoads, TheLogbookSwitchOpensItsLogbookInsteadOfTheLastOne)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    QString last;
+    QString named;
+    const auto home = HomeAfterOneRun([&](WiredStart &first) {
+        last = first.g.Log.path();
+        named =
+            first.home.makeFolder(QStringLiteral("My Logs")) + QStringLiteral("/Field Day.2024.db");
+        ASSERT_TRUE(QFile::copy(last, named));
+    });
+    ASSERT_TRUE(home);
+    ASSERT_FALSE(last.isEmpty());
+
+    WiredStart again(home);
+    EXPECT_EQ(velorin::StoredSetting(*again.g.Settings, QStringLiteral("Logbook")), last);
+    const velorin::StartEnvironment env{
+        again.home.file(QStringLiteral("Documents")), QCoreApplication::applicationDirPath(),
+        QStringLiteral("nosplash LOG-'") + named + QLatin1Char('\''),
+        again.home.file(QStringLiteral("Velorin.ini"))};
+    ASSERT_EQ(velorin::PrepareStart(env, again.g).kind, velorin::StartOutcome::Kind::Started);
+    ASSERT_EQ(again.g.DataPath, again.home.file(QStringLiteral("Documents/Quorvane/Velorin")));
+    ASSERT_TRUE(again.loadsReadyWithoutExpressSetup());
+    EXPECT_EQ(again.g.Log.path(), named);
+    EXPECT_TRUE(again.warnings.isEmpty()) << again.warnings.join(QLatin1Char('\n')).toStdString();
+    again.window->close();
+}
