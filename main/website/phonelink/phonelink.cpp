@@ -3,6 +3,7 @@
 #include "main/core/eventloopturn.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/radio/rigdesk.h"
@@ -15,7 +16,6 @@
 namespace velorin::phonelink {
 
 namespace {
-const QString Section = QStringLiteral("Settings");
 // How long the stream may pause inside a piece before the piece counts as
 // whole (the phone writes each message at once).
 constexpr int PieceSettleMs = 300;
@@ -83,10 +83,11 @@ void PhoneLink::SetMobile(quint16 wanted)
 {
     const SettingsStore *s = m_g.Settings.get();
     const quint16 port =
-        wanted ? wanted
-               : quint16(s ? s->get(Section, QStringLiteral("MobilePort"), 30001).toUInt() : 30001);
-    const QHostAddress address =
-        PhoneListenAddress(s ? s->get(Section, QStringLiteral("MobileListenAddress")) : QString());
+        wanted
+            ? wanted
+            : quint16(s ? StoredSetting(*s, QStringLiteral("MobilePort"), 30001).toUInt() : 30001);
+    const QHostAddress address = PhoneListenAddress(
+        s ? StoredSetting(*s, QStringLiteral("MobileListenAddress")) : QString());
     if (!connected() && (!m_server->isListening() || m_server->serverPort() != port)) {
         m_server->close();
         if (!m_server->listen(address, port))
@@ -95,24 +96,24 @@ void PhoneLink::SetMobile(quint16 wanted)
     }
     const QString local = m_server->serverAddress().toString();
     if (m_g.Settings)
-        m_g.Settings->save(Section, QStringLiteral("MobileIP"), local);
+        StoreSetting(*m_g.Settings, QStringLiteral("MobileIP"), local);
     if (m_p->viaVirtualPort())
         return;
     publish(QStringLiteral("RemoteIP"), local);
     publish(QStringLiteral("RemotePort"), QString::number(m_server->serverPort()));
     const QString internet =
-        s ? s->get(Section, QStringLiteral("InternetIP")).toUpper() : QString();
+        s ? StoredSetting(*s, QStringLiteral("InternetIP")).toUpper() : QString();
     if (!internet.isEmpty() && internet != QLatin1String("ERROR") &&
         (internet.contains(QStringLiteral(".COM")) || internet.contains(QStringLiteral(".NET")) ||
          internet.contains(QStringLiteral(".ORG")))) {
-        publish(QStringLiteral("InternetIP"), s->get(Section, QStringLiteral("InternetIP")));
+        publish(QStringLiteral("InternetIP"), StoredSetting(*s, QStringLiteral("InternetIP")));
     } else {
         QPointer<PhoneLink> self(this);
         m_p->publicAddress([self](const QString &answer) {
             if (!self)
                 return;
             if (self->m_g.Settings)
-                self->m_g.Settings->save(Section, QStringLiteral("InternetIP"), answer);
+                self->StoreSetting(*m_g.Settings, QStringLiteral("InternetIP"), answer);
             self->publish(QStringLiteral("InternetIP"), answer);
         });
     }
@@ -210,8 +211,9 @@ void PhoneLink::flush(QTcpSocket *socket)
 
 bool PhoneLink::pairs(const QString &piece) const
 {
-    const QString code =
-        m_g.Settings ? m_g.Settings->get(Section, QStringLiteral("MobilePairingCode")) : QString();
+    const QString code = m_g.Settings
+                             ? StoredSetting(*m_g.Settings, QStringLiteral("MobilePairingCode"))
+                             : QString();
     const auto token = PieceToken(piece, PieceSeparator(piece));
     return !code.isEmpty() && token && *token == code;
 }
@@ -219,7 +221,8 @@ bool PhoneLink::pairs(const QString &piece) const
 void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
 {
     const bool everyPiece =
-        m_g.Settings && m_g.Settings->get(Section, QStringLiteral("MobilePwdProt"), 0).toInt() == 1;
+        m_g.Settings &&
+        StoredSetting(*m_g.Settings, QStringLiteral("MobilePwdProt"), 0).toInt() == 1;
     for (const QString &piece : pieces) {
         if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;
@@ -270,7 +273,7 @@ void PhoneLink::dropped(QTcpSocket *socket)
     m_p->popState(QStringLiteral("iPhone is disconnected"));
     const bool alert =
         m_g.Settings &&
-        m_g.Settings->get(Section, QStringLiteral("MobileDisconnectAlert"), 0).toInt() == 1;
+        StoredSetting(*m_g.Settings, QStringLiteral("MobileDisconnectAlert"), 0).toInt() == 1;
     if (alert) {
         const QString url = QStringLiteral("https://") + m_p->siteHost() +
                             QStringLiteral("/pem/Mobile_Push.php?call=") +
@@ -447,7 +450,7 @@ void PhoneLink::tick()
     }
     const bool linked = connected();
     if (linked && m_g.Settings &&
-        m_g.Settings->get(Section, QStringLiteral("MobileEnabled"), 0).toInt() == 1) {
+        StoredSetting(*m_g.Settings, QStringLiteral("MobileEnabled"), 0).toInt() == 1) {
         if (m_hold > 0) {
             if (m_hold == 1)
                 m_snapshot = current();
