@@ -67,31 +67,44 @@ TEST(SettingsRoads, TheSpotCountyLookupChoiceSurvivesARestart)
 
 // The desktop shortcut of a new logbook starts the program with
 // "log-'<path>'": that start opens the shortcut's logbook, not the one the
-// last run used, also when its path holds blanks.
+// last run used, also when its path holds blanks; the next plain start opens
+// the last one used again.
 TEST(SettingsRoads, TheLogbookSwitchOpensItsLogbookInsteadOfTheLastOne)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     QString last;
     QString named;
     const auto home = HomeAfterOneRun([&](WiredStart &first) {
-        last = first.g.Log.path();
+        const QString made = first.g.Log.path();
+        last = first.data("Databases/Club.db");
         named =
             first.home.makeFolder(QStringLiteral("My Logs")) + QStringLiteral("/Field Day.2024.db");
-        ASSERT_TRUE(QFile::copy(last, named));
+        ASSERT_TRUE(QFile::copy(made, last));
+        ASSERT_TRUE(QFile::copy(made, named));
+        // What Open Logbook leaves for the exit to store.
+        first.g.Log.setChosenPath(last);
     });
     ASSERT_TRUE(home);
     ASSERT_FALSE(last.isEmpty());
+    {
+        WiredStart again(home);
+        ASSERT_EQ(velorin::StoredSetting(*again.g.Settings, QStringLiteral("Logbook")), last);
+        const velorin::StartEnvironment env{
+            again.home.file(QStringLiteral("Documents")), QCoreApplication::applicationDirPath(),
+            QStringLiteral("nosplash LOG-'") + named + QLatin1Char('\''),
+            again.home.file(QStringLiteral("Velorin.ini"))};
+        ASSERT_EQ(velorin::PrepareStart(env, again.g).kind, velorin::StartOutcome::Kind::Started);
+        ASSERT_EQ(again.g.DataPath, again.home.file(QStringLiteral("Documents/Quorvane/Velorin")));
+        ASSERT_TRUE(again.loadsReadyWithoutExpressSetup());
+        EXPECT_EQ(again.g.Log.path(), named);
+        EXPECT_TRUE(again.warnings.isEmpty())
+            << again.warnings.join(QLatin1Char('\n')).toStdString();
+        again.window->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
 
-    WiredStart again(home);
-    EXPECT_EQ(velorin::StoredSetting(*again.g.Settings, QStringLiteral("Logbook")), last);
-    const velorin::StartEnvironment env{
-        again.home.file(QStringLiteral("Documents")), QCoreApplication::applicationDirPath(),
-        QStringLiteral("nosplash LOG-'") + named + QLatin1Char('\''),
-        again.home.file(QStringLiteral("Velorin.ini"))};
-    ASSERT_EQ(velorin::PrepareStart(env, again.g).kind, velorin::StartOutcome::Kind::Started);
-    ASSERT_EQ(again.g.DataPath, again.home.file(QStringLiteral("Documents/Quorvane/Velorin")));
-    ASSERT_TRUE(again.loadsReadyWithoutExpressSetup());
-    EXPECT_EQ(again.g.Log.path(), named);
-    EXPECT_TRUE(again.warnings.isEmpty()) << again.warnings.join(QLatin1Char('\n')).toStdString();
-    again.window->close();
+    WiredStart plain(home);
+    ASSERT_TRUE(plain.loadsReadyWithoutExpressSetup());
+    EXPECT_EQ(plain.g.Log.path(), last);
+    plain.window->close();
 }

@@ -113,7 +113,7 @@ void PhoneLink::SetMobile(quint16 wanted)
             if (!self)
                 return;
             if (self->m_g.Settings)
-                self->StoreSetting(*m_g.Settings, QStringLiteral("InternetIP"), answer);
+                StoreSetting(*self->m_g.Settings, QStringLiteral("InternetIP"), answer);
             self->publish(QStringLiteral("InternetIP"), answer);
         });
     }
