@@ -3,7 +3,10 @@
 #include "main/app/tests/wiredstart.h"
 #include "main/core/programstart.h"
 #include "main/core/settingkeys.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tests/settingsamples.h"
 #include "main/mainwindow/commandbars.h"
+#include "main/settings/globalsetting.h"
 #include "main/settings/spotssettings.h"
 
 #include <QCheckBox>
@@ -107,4 +110,77 @@ TEST(SettingsRoads, TheLogbookSwitchOpensItsLogbookInsteadOfTheLastOne)
     ASSERT_TRUE(plain.loadsReadyWithoutExpressSetup());
     EXPECT_EQ(plain.g.Log.path(), last);
     plain.window->close();
+}
+
+// Keys whose next start finds what the program itself made of them, by
+// design, and why.
+struct SetByTheProgram
+{
+    const char *key;
+    const char *why;
+};
+constexpr SetByTheProgram kSetByTheProgram[] = {
+    {"LogAllContacts", "the exit takes it from the main window's log view"},
+    {"CodeInterval", "the exit takes it from the keyer's speed"},
+    {"AllowPings", "every start switches the connection monitor off"},
+    {"AllLogSelected", "the start keeps only the logs the logbook holds"},
+    {"NotepadParms", "the Notepad window keeps its own place"},
+    {"PagerNumeric", "the loader turns it off"},
+    {"AutoRecord", "the loader turns it off"},
+    {"Synchronize", "the loader turns it off"},
+};
+
+bool IsSetByTheProgram(const char *key)
+{
+    for (const SetByTheProgram &k : kSetByTheProgram)
+        if (qstrcmp(k.key, key) == 0)
+            return true;
+    return false;
+}
+
+// Every key the full save writes from a global, set on one run, is what the
+// next start finds in that global: the program's exit writes the real file
+// and its start reads it back, each key from its own section.
+TEST(SettingsRoads, EveryKeyTheExitWritesComesBackAtTheNextStart)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    using velorin::SettingKey;
+    using velorin::SettingKeys;
+    using velorin::SettingRole;
+    const auto compared = [](const SettingKey &k) {
+        return k.written() && k.field && k.role == SettingRole::Both && !IsSetByTheProgram(k.key);
+    };
+    const auto held = [](const SettingKey &k, const Globals &g) {
+        const QString text =
+            velorin::SettingsStore::textForm(velorin::SettingFieldValue(k, g)).value_or(QString());
+        return g.Settings->openSealed(k.section(), k.name(), text);
+    };
+    QMap<QString, QString> sent;
+    const auto home = HomeAfterOneRun([&](WiredStart &first) {
+        int index = 0;
+        for (const SettingKey &k : SettingKeys())
+            if (compared(k))
+                velorin::testing::SetSettingSample(k, first.g, ++index);
+        // Values the generic sample cannot give: no radio current (a letter
+        // names one), and an announcements page not on the retired site.
+        velorin::settings::SetGlobalSetting(first.g, QStringLiteral("RigNowOn"),
+                                            QStringLiteral("Z"));
+        first.g.WebClusterURLAnn = QStringLiteral("https://example.org/ann.aspx?a=7");
+        for (const SettingKey &k : SettingKeys())
+            if (compared(k))
+                sent.insert(QLatin1String(k.key), held(k, first.g));
+    });
+    ASSERT_TRUE(home);
+    ASSERT_GT(sent.size(), 400);
+    WiredStart again(home);
+    ASSERT_TRUE(again.loadsReadyWithoutExpressSetup());
+    QStringList differ;
+    for (const SettingKey &k : SettingKeys()) {
+        const QString name = QLatin1String(k.key);
+        if (compared(k) && held(k, again.g) != sent.value(name))
+            differ << name + QStringLiteral(": ") + sent.value(name) + QStringLiteral(" -> ") +
+                          held(k, again.g);
+    }
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    again.window->close();
 }

@@ -3,6 +3,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/settingsamples.h"
 #include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tracelog.h"
 #include "testsupport/tempfolder.h"
@@ -18,6 +19,7 @@
 
 using namespace velorin;
 using velorin::testing::kSettingsSection;
+using velorin::testing::SetSettingSample;
 using velorin::testing::TempFolder;
 
 namespace {
@@ -75,29 +77,6 @@ const SettingKey &keyNamed(const char *name)
 QString textOf(const char *name, const Globals &g)
 {
     return valueText(keyNamed(name), g);
-}
-
-// A value of the key's kind that differs from its default and survives the
-// key's own checks.
-void setSample(const SettingKey &key, Globals &g, int index)
-{
-    const QString def = SettingDefault(key, g);
-    switch (key.kind) {
-    case SettingKind::Boolean:
-        SetSettingField(
-            key, g, SettingToBool(def).value() ? QStringLiteral("False") : QStringLiteral("True"));
-        break;
-    case SettingKind::Int16:
-    case SettingKind::Int32:
-        SetSettingField(key, g, QString::number((def.toLongLong() + 1 + index) % 30000));
-        break;
-    case SettingKind::Float:
-        break;
-    case SettingKind::Text:
-    case SettingKind::Variant:
-        SetSettingField(key, g, QStringLiteral("v%1 |a;b=c^").arg(index));
-        break;
-    }
 }
 
 // Values the generic sample cannot give: flag strings, an upper-case letter,
@@ -165,7 +144,7 @@ TEST(SettingKeys, EveryWrittenKeyReadsBackIntoTheSameGlobal)
     Globals out = f.fresh();
     int index = 0;
     for (const SettingKey &k : SettingKeys())
-        setSample(k, out, ++index);
+        SetSettingSample(k, out, ++index);
     setSpecialSamples(out);
     MainWindowPlacement placed;
     placed.left = 1234;
@@ -578,7 +557,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
     Globals out = f.fresh();
     int index = 0;
     for (const SettingKey &k : SettingKeys())
-        setSample(k, out, ++index);
+        SetSettingSample(k, out, ++index);
     setSpecialSamples(out);
     for (const SettingKey &k : SettingKeys())
         if (!k.written() && k.field)
