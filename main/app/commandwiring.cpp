@@ -6,6 +6,7 @@
 #include "main/app/stationservices.h"
 #include "main/core/currentradio.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
@@ -138,8 +139,7 @@ public:
     }
     QString setting(const char *key, const QString &def) override
     {
-        return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def)
-                            : def;
+        return m_g.Settings ? StoredSetting(*m_g.Settings, QLatin1String(key), def) : def;
     }
     void trace(const QString &text) override { DebugTrace(text); }
     void warn(const QString &text) override
@@ -275,8 +275,7 @@ public:
     }
     QString startupCall() override
     {
-        return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
-                                                QStringLiteral("MyCall"), m_g.MyCall)
+        return m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("MyCall"), m_g.MyCall)
                             : m_g.MyCall;
     }
     void saveOpenWindows() override { m_w.SaveOpenWindows(); }

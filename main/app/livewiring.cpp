@@ -7,6 +7,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/export/asyncask.h"
@@ -80,9 +81,8 @@ public:
           m_internet(internet), m_radio(services)
     {
         const QString maker = web.makerHost;
-        m_chatHost = g.Settings ? g.Settings->get(QStringLiteral("Settings"),
-                                                  QStringLiteral("LiveChatHost"), maker)
-                                : maker;
+        m_chatHost =
+            g.Settings ? StoredSetting(*g.Settings, QStringLiteral("LiveChatHost"), maker) : maker;
     }
 
     void setLiveOnline(bool on) override

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/mailclient.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/storedtables.h"
 #include "main/core/widgets/programmessage.h"
@@ -90,10 +91,10 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
         };
         dialog.mailTq8 = [&g, &dialog](const QString &file,
                                        std::function<void(const QString &)> answer) {
-            const QString to = g.Settings ? g.Settings->get(QStringLiteral("Settings"),
-                                                            QStringLiteral("LoTWMailAddress"),
-                                                            QStringLiteral("lotw-logs@arrl.org"))
-                                          : QStringLiteral("lotw-logs@arrl.org");
+            const QString to = g.Settings
+                                   ? StoredSetting(*g.Settings, QStringLiteral("LoTWMailAddress"),
+                                                   QStringLiteral("lotw-logs@arrl.org"))
+                                   : QStringLiteral("lotw-logs@arrl.org");
             MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall,
                            &dialog, file, std::move(answer));
         };

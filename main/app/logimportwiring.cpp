@@ -13,6 +13,7 @@
 #include "main/logbook/import/lotwdownloadwindow.h"
 #include "main/logbook/import/lotwusers.h"
 
+#include "main/core/settingkeys.h"
 #include "main/logbook/import/pellumentities.h"
 #include "main/logbook/import/zonerepair.h"
 #include "main/logbook/repairmarks.h"
@@ -131,9 +132,9 @@ bool Repaired(const Globals &g, const QString &repair, const QString &logbook)
 {
     if (LogbookRepairDone(logbook, repair))
         return true;
-    const QStringList byPath = g.Settings ? g.Settings->get(QStringLiteral("Settings"), repair)
-                                                .split(QLatin1Char('|'), Qt::SkipEmptyParts)
-                                          : QStringList();
+    const QStringList byPath =
+        g.Settings ? StoredSetting(*g.Settings, repair).split(QLatin1Char('|'), Qt::SkipEmptyParts)
+                   : QStringList();
     if (!byPath.contains(logbook))
         return false;
     MarkRepaired(repair, logbook);
@@ -173,11 +174,11 @@ bool RunLogImportCommand(MDIForm1 &window, Globals &g, StationServices &services
         QDialog dialog(w);
         dialog.setWindowTitle(QStringLiteral("Import LoTW Users"));
         auto *layout = new QVBoxLayout(&dialog);
-        const QString address =
-            g.Settings ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LoTWUsersUrl"),
-                                         QStringLiteral("https://lotw.arrl.org/"
-                                                        "lotw-user-activity.csv"))
-                       : QString();
+        const QString address = g.Settings
+                                    ? StoredSetting(*g.Settings, QStringLiteral("LoTWUsersUrl"),
+                                                    QStringLiteral("https://lotw.arrl.org/"
+                                                                   "lotw-user-activity.csv"))
+                                    : QString();
         auto *form = new Form105(g, address, &dialog);
         form->isLotw = [s](const QString &call) {
             return s->Pellum ? s->Pellum->GetIsLoTW(call) : QStringLiteral("N");

@@ -5,6 +5,7 @@
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/logwindow/contacttiming.h"
 #include "main/logwindow/logwindow.h"
@@ -69,8 +70,7 @@ public:
     {
         phonelink::PhoneLink *link = phone();
         return link && m_g.Settings &&
-               m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileEnabled"), 0)
-                       .toInt() == 1 &&
+               StoredSetting(*m_g.Settings, QStringLiteral("MobileEnabled"), 0).toInt() == 1 &&
                link->Send(text);
     }
     bool phoneMeterWanted() override

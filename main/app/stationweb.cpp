@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/mailclient.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
@@ -57,7 +58,7 @@ namespace {
 
 QString Setting(const Globals &g, const char *key, const QString &def = {})
 {
-    return g.Settings ? g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), def) : def;
+    return g.Settings ? StoredSetting(*g.Settings, QLatin1String(key), def) : def;
 }
 
 } // namespace
@@ -90,10 +91,8 @@ QString AskAudioDescription(QWidget *owner, Globals &g)
     f.accountCall = g.MyCall;
     f.includeTimeDate = Setting(g, "DescrTimeDate", QStringLiteral("1")) != QLatin1String("0");
     website::vlAudioDescr dialog(f, owner, std::move(clock));
-    QObject::connect(&dialog, &website::vlAudioDescr::saveTimeDate, [](bool on) {
-        SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
-                         QStringLiteral("DescrTimeDate"), on ? 1 : 0);
-    });
+    QObject::connect(&dialog, &website::vlAudioDescr::saveTimeDate,
+                     [](bool on) { SaveSetting(QStringLiteral("DescrTimeDate"), on ? 1 : 0); });
     dialog.exec();
     return dialog.result();
 }

@@ -6,6 +6,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
@@ -167,8 +168,7 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
     tool(QStringLiteral("puAuto"))->setChecked(m_autoFollow);
     tool(QStringLiteral("puAllLogs"))
         ->setChecked(SettingTrue(
-            GetSettingValue(SettingsStore::applicationName(), QStringLiteral("Settings"),
-                            QStringLiteral("EntityStatusAllLogs"), QStringLiteral("False"))));
+            GetSetting(QStringLiteral("EntityStatusAllLogs"), QStringLiteral("False"))));
     if (m_compact) {
         m_layoutPending = false;
         ScaleCompactChart();
@@ -767,8 +767,8 @@ void Form49::Form_QueryUnload()
                                           qint16(std::min(width() * TwipsPerPixel, 32767)));
     m_g.AwardLayouts.keepEntityStatusAuto(m_autoFollow);
     if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("EntityStatusAllLogs"),
-                           tool(QStringLiteral("puAllLogs"))->isChecked());
+        StoreSetting(*m_g.Settings, QStringLiteral("EntityStatusAllLogs"),
+                     tool(QStringLiteral("puAllLogs"))->isChecked());
 }
 
 void Form49::closeEvent(QCloseEvent *event)

@@ -137,6 +137,7 @@ struct Globals
     bool NoRadio = false;
     bool NoSplash = false;
     bool NoExpress = false;
+    QString LogbookSwitch; // the logbook the command line names, opened at start
     bool Devel = false;
     bool LoadErrorDetected = false;
     // No marker of a running program was left by the last run.
@@ -673,7 +674,7 @@ struct Globals
     qint32 SkinIndex = 0;
     // --- Core helpers: band memory, time, voice flags, tune history, backup ---
     std::array<RadioFrequency, 28> LastBandFrequency{}; // one per bandspread segment, never saved
-    QString UtcTimeText; // "HHMM", kept by the main tick
+    QString UtcTimeText;                                // "HHMM", kept by the main tick
     qint32 UtcTimeNumber = 0;
     VoiceFlags Voice;
     // --- Main window frame: start-up, main tick, openers (mainwindow/) ---

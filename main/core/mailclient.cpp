@@ -1,5 +1,6 @@
 #include "main/core/mailclient.h"
 
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "platform/tlsthreadstate.h"
 
@@ -18,17 +19,16 @@ namespace velorin {
 MailSettings MailSettingsFromStore(const QString &mailHost, const QString &myAddress)
 {
     const QString app = SettingsStore::applicationName();
-    const QString section = QStringLiteral("Settings");
     MailSettings s;
     s.host = mailHost.trimmed();
     s.from = myAddress.trimmed();
-    s.port = GetSettingValue(app, section, QStringLiteral("eMailPort"), 0).toInt();
+    s.port = GetSetting(QStringLiteral("eMailPort"), 0).toInt();
     // The station settings store -1 or 0; older files "True" or "False".
-    const QString ssl = GetSettingValue(app, section, QStringLiteral("eMailSSL"), true).trimmed();
+    const QString ssl = GetSetting(QStringLiteral("eMailSSL"), true).trimmed();
     s.ssl =
         ssl.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 && ssl != QLatin1String("0");
-    s.userName = GetSettingValue(app, section, QStringLiteral("eMailUserName"), QString());
-    s.password = GetSettingValue(app, section, QStringLiteral("eMailPassword"), QString());
+    s.userName = GetSetting(QStringLiteral("eMailUserName"), QString());
+    s.password = GetSetting(QStringLiteral("eMailPassword"), QString());
     return s;
 }
 

@@ -10,14 +10,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace velorin {
 
 StartSwitches ParseStartSwitches(const QString &commandLine)
 {
-    const QString line = commandLine.toLower();
+    static const QRegularExpression logSwitch(QStringLiteral("log-'([^']*)('|$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
     StartSwitches s;
+    QString rest = commandLine;
+    if (const QRegularExpressionMatch m = logSwitch.match(commandLine); m.hasMatch()) {
+        s.logbook = m.captured(1).trimmed();
+        // A word inside the path is no switch.
+        rest.remove(m.capturedStart(), m.capturedLength());
+    }
+    const QString line = rest.toLower();
     s.noInit = line.contains(QLatin1String("noinit"));
     s.noWindows = line.contains(QLatin1String("nowindows"));
     s.noRadio = line.contains(QLatin1String("noradio"));
@@ -127,6 +136,7 @@ StartOutcome PrepareStart(const StartEnvironment &env, Globals &g)
     g.NoRadio = s.noRadio;
     g.NoSplash = s.noSplash;
     g.NoExpress = s.noExpress;
+    g.LogbookSwitch = s.logbook;
 
     // Steps 4 and 5: written whatever the debug flag.
     trace->writeLine(Now() + QStringLiteral(" Velorin Started."));

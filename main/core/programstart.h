@@ -6,8 +6,10 @@ namespace velorin {
 
 struct Globals;
 
-// The five command-line switches, recognised as plain substrings of the
-// lower-cased command line.
+// The command-line switches: the five words, recognised as plain substrings
+// of the lower-cased command line, and "log-'" (any case) followed by the
+// path of a logbook and a closing "'", which the start opens in place of the
+// one last used (the desktop shortcut of a new logbook passes it).
 struct StartSwitches
 {
     bool noInit = false;
@@ -15,6 +17,7 @@ struct StartSwitches
     bool noRadio = false;
     bool noSplash = false;
     bool noExpress = false;
+    QString logbook; // as given, letter case and blanks kept; empty when none
 };
 
 StartSwitches ParseStartSwitches(const QString &commandLine);

@@ -2,12 +2,14 @@
 
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
+#include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/zipbackup.h"
 #include "platform/datafolder.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
@@ -530,7 +532,7 @@ void *RigLetterField(Globals &g)
 // clang-format off
 const SettingKey Table[] = {
     // The station web site; read first, as the site addresses below default to it.
-    {.position = 0, .key = "StationSiteHost", .kind = K::Text, .defaultText = nullptr, .field = F(QString, StationSiteHost), .role = Role::LoaderOnly, .defaultFn = stationSiteHost, .isValid = siteHost, .afterRead = siteHostRead},
+    {.position = 0, .key = "StationSiteHost", .kind = K::Text, .defaultText = nullptr, .field = F(QString, StationSiteHost), .role = Role::LoaderOnly, .defaultFn = stationSiteHost, .isValid = siteHost, .afterRead = siteHostRead, .writtenBy = "nothing: the site's host is set in the settings file by hand (a private site, the tests)"},
     // Main window, toolbars and general options
     {.position = 1, .key = "LogAllContacts", .kind = K::Boolean, .defaultText = "False", .field = F(bool, LogAllContacts)},
     {.position = 2, .key = "MainLeft", .kind = K::Float, .defaultText = "100", .field = nullptr, .role = Role::Placement, .noInit = NoInit::Keep},
@@ -1075,35 +1077,35 @@ const SettingKey Table[] = {
     {.position = 523, .key = "MMTTYSendMode", .kind = K::Int32, .defaultText = "0", .field = F(qint32, MMTTYSendMode)},
     {.position = 524, .key = "FldigiPort", .kind = K::Int32, .defaultText = "7362", .field = F(qint32, FldigiPort)},
     // Read at start-up, written elsewhere
-    {.position = 0, .key = "VoIPInDeviceA", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPInA), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPOutDeviceA", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPOutA), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPInDeviceB", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPInB), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPOutDeviceB", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPOutB), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPInDeviceC", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPInC), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPOutDeviceC", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPOutC), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPInDeviceD", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPInD), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPOutDeviceD", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPOutD), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPInLevelA", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPInLevelA), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPOutLevelA", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelA), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPInLevelB", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPInLevelB), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPOutLevelB", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelB), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPInLevelC", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPInLevelC), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPOutLevelC", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelC), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPInLevelD", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPInLevelD), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPOutLevelD", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelD), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "VoIPEnabled", .kind = K::Boolean, .defaultText = "False", .field = Owned(LiveServiceSettingFields, Live, voipEnabled), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "MMTTYOpenOnStart", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MMTTYOpenOnStart), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "ClockOpenOnStart", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ClockOpenOnStart), .role = Role::LoaderOnly, .noInit = NoInit::Keep},
-    {.position = 0, .key = "PagerEnabled", .kind = K::Boolean, .defaultText = "False", .field = F(bool, PagerEnabled), .role = Role::LoaderOnly, .afterRead = pagerEnabledOn},
-    {.position = 0, .key = "TimeUpdateInterval", .kind = K::Int16, .defaultText = "60", .field = F(qint16, TimeUpdateInterval), .role = Role::LoaderOnly},
-    {.position = 0, .key = "SpotFontName", .kind = K::Text, .defaultText = "Arial", .field = F(QString, SpotFontName), .role = Role::LoaderOnly},
-    {.position = 0, .key = "SpotFontSize", .kind = K::Int16, .defaultText = "8", .field = F(qint16, SpotFontSize), .role = Role::LoaderOnly},
-    {.position = 0, .key = "SpotFontBold", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotFontBold), .role = Role::LoaderOnly},
-    {.position = 0, .key = "SpotFontItalic", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotFontItalic), .role = Role::LoaderOnly},
-    {.position = 0, .key = "SpotWASCountyLookup", .kind = K::Boolean, .defaultText = "False", .field = LookupField(countyLookup), .role = Role::LoaderOnly},
-    {.position = 0, .key = "QSLTemplatesURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesURL), .role = Role::LoaderOnly, .defaultFn = qslTemplatesUrl},
-    {.position = 0, .key = "QSLTemplatesMail", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesMail), .role = Role::LoaderOnly, .defaultFn = qslTemplatesMail},
-    {.position = 0, .key = "SkinIndex", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SkinIndex), .role = Role::LoaderOnly},};
+    {.position = 0, .key = "VoIPInDeviceA", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPInA), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPOutDeviceA", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPOutA), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPInDeviceB", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPInB), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPOutDeviceB", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPOutB), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPInDeviceC", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPInC), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPOutDeviceC", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPOutC), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPInDeviceD", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPInD), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPOutDeviceD", .kind = K::Int32, .defaultText = "0", .field = F(qint32, pVoIPOutD), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPInLevelA", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPInLevelA), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPOutLevelA", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelA), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPInLevelB", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPInLevelB), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPOutLevelB", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelB), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPInLevelC", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPInLevelC), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPOutLevelC", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelC), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPInLevelD", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPInLevelD), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPOutLevelD", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelD), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "VoIPEnabled", .kind = K::Boolean, .defaultText = "False", .field = Owned(LiveServiceSettingFields, Live, voipEnabled), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, when its switch changes"},
+    {.position = 0, .key = "MMTTYOpenOnStart", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MMTTYOpenOnStart), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "the exit's record of the windows open at the close"},
+    {.position = 0, .key = "ClockOpenOnStart", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ClockOpenOnStart), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "the exit's record of the windows open at the close"},
+    {.position = 0, .key = "PagerEnabled", .kind = K::Boolean, .defaultText = "False", .field = F(bool, PagerEnabled), .role = Role::LoaderOnly, .afterRead = pagerEnabledOn, .writtenBy = "nothing: phone alerts are always on after loading, the stored value only shows the last file's"},
+    {.position = 0, .key = "TimeUpdateInterval", .kind = K::Int16, .defaultText = "60", .field = F(qint16, TimeUpdateInterval), .role = Role::LoaderOnly, .writtenBy = "nothing: no window offers it, the stored value is kept for older files"},
+    {.position = 0, .key = "SpotFontName", .kind = K::Text, .defaultText = "Arial", .field = F(QString, SpotFontName), .role = Role::LoaderOnly, .writtenBy = "Program Settings' font page, on OK"},
+    {.position = 0, .key = "SpotFontSize", .kind = K::Int16, .defaultText = "8", .field = F(qint16, SpotFontSize), .role = Role::LoaderOnly, .writtenBy = "Program Settings' font page, on OK"},
+    {.position = 0, .key = "SpotFontBold", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotFontBold), .role = Role::LoaderOnly, .writtenBy = "Program Settings' font page, on OK"},
+    {.position = 0, .key = "SpotFontItalic", .kind = K::Boolean, .defaultText = "False", .field = F(bool, SpotFontItalic), .role = Role::LoaderOnly, .writtenBy = "Program Settings' font page, on OK"},
+    {.position = 0, .key = "SpotWASCountyLookup", .kind = K::Boolean, .defaultText = "False", .field = LookupField(countyLookup), .role = Role::LoaderOnly, .writtenBy = "Spots Settings, when it closes"},
+    {.position = 0, .key = "QSLTemplatesURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesURL), .role = Role::LoaderOnly, .defaultFn = qslTemplatesUrl, .writtenBy = "nothing: the maker's page, changed in the settings file by hand only"},
+    {.position = 0, .key = "QSLTemplatesMail", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesMail), .role = Role::LoaderOnly, .defaultFn = qslTemplatesMail, .writtenBy = "nothing: the maker's address, changed in the settings file by hand only"},
+    {.position = 0, .key = "SkinIndex", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SkinIndex), .role = Role::LoaderOnly, .writtenBy = "Program Settings, on OK"},};
 // clang-format on
 
 #undef F
@@ -1158,6 +1160,44 @@ const SettingKey *GlobalSettingKey(const QString &name)
         if (k.rig < 0 && k.field && k.name().compare(name, Qt::CaseInsensitive) == 0)
             return &k;
     return nullptr;
+}
+
+QString SettingSection(const QString &name)
+{
+    static const QHash<QString, QString> sections = [] {
+        QHash<QString, QString> byName;
+        for (const SettingKey &k : Table) {
+            byName.insert(k.name().toLower(), k.section());
+            byName.insert(k.loaderName().toLower(), k.section());
+        }
+        return byName;
+    }();
+    return sections.value(name.toLower(), QStringLiteral("Settings"));
+}
+
+QString StoredSetting(const SettingsStore &store, const QString &name, const QVariant &def)
+{
+    return store.get(SettingSection(name), name, def);
+}
+
+bool StoreSetting(SettingsStore &store, const QString &name, const QVariant &value)
+{
+    return store.save(SettingSection(name), name, value);
+}
+
+bool HasStoredSetting(const SettingsStore &store, const QString &name)
+{
+    return store.contains(SettingSection(name), name);
+}
+
+QString GetSetting(const QString &name, const QVariant &def)
+{
+    return GetSettingValue(SettingsStore::applicationName(), SettingSection(name), name, def);
+}
+
+bool SaveSetting(const QString &name, const QVariant &value)
+{
+    return SaveSettingValue(SettingsStore::applicationName(), SettingSection(name), name, value);
 }
 
 QString SettingDefault(const SettingKey &key, const Globals &g)

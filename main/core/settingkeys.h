@@ -8,6 +8,7 @@
 namespace velorin {
 
 struct Globals;
+class SettingsStore;
 
 // How a key's text is converted to its global.
 enum class SettingKind : quint8 {
@@ -54,6 +55,9 @@ struct SettingKey
     QString (*defaultFn)(const Globals &) = nullptr;
     bool (*isValid)(const QString &) = nullptr; // rejects a damaged text
     void (*afterRead)(Globals &) = nullptr;     // repair or override
+    // A key the loader reads but the writer does not: the window or dialog
+    // that stores it, and when, or why nothing does.
+    const char *writtenBy = nullptr;
 
     QString name() const { return QLatin1String(key); }
     QString loaderName() const { return QLatin1String(readKey ? readKey : key); }
@@ -70,6 +74,22 @@ std::span<const SettingKey> SettingKeys();
 // The "Settings" section's key named `name` (any case) that fills a
 // global; nullptr when none does.
 const SettingKey *GlobalSettingKey(const QString &name);
+
+// The section a stored key lives in: its row's ("RigA".."RigD" for a
+// radio's keys), "Settings" for every other key, the ones windows and
+// dialogs keep for themselves included. Every read and write of the store
+// takes its section from here, so a reader always looks where the writer
+// wrote.
+QString SettingSection(const QString &name);
+
+// A stored key under its section: the text, also when empty, or the
+// default's text when it is missing.
+QString StoredSetting(const SettingsStore &store, const QString &name, const QVariant &def = {});
+bool StoreSetting(SettingsStore &store, const QString &name, const QVariant &value);
+bool HasStoredSetting(const SettingsStore &store, const QString &name);
+// The same over the process's store (GetSettingValue, SaveSettingValue).
+QString GetSetting(const QString &name, const QVariant &def = {});
+bool SaveSetting(const QString &name, const QVariant &value);
 
 // The default's text for `key`; computed defaults look at `g` (data
 // folder, values read just before).

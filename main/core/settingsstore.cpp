@@ -1,6 +1,7 @@
 #include "main/core/settingsstore.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -249,7 +250,7 @@ namespace velorin {
 QString OpenSecret(const Globals &g, const QString &key, const QString &held)
 {
     const auto &store = g.Settings;
-    return store ? store->openSealed(QStringLiteral("Settings"), key, held) : held;
+    return store ? store->openSealed(SettingSection(key), key, held) : held;
 }
 
 QString SealSecret(const Globals &g, const QString &key, const QString &clear)
@@ -258,7 +259,7 @@ QString SealSecret(const Globals &g, const QString &key, const QString &clear)
     if (!store)
         return clear;
     // A secret that cannot be sealed is not kept in clear either.
-    return store->seal(QStringLiteral("Settings"), key, clear).value_or(QString());
+    return store->seal(SettingSection(key), key, clear).value_or(QString());
 }
 
 } // namespace velorin

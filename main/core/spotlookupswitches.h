@@ -15,7 +15,8 @@ public:
     bool SpotterAuto() const { return m_spotterAuto; }
     void setSpotterAuto(bool on) { m_spotterAuto = on; }
 
-    // Never written back: the Awards panel turns it on for this run only.
+    // The Awards panel turns it on for this run only; Spots Settings keeps
+    // its choice when it closes.
     bool SpotWASCountyLookup() const { return m_countyLookup; }
     void setCountyLookup(bool on) { m_countyLookup = on; }
 

@@ -3,6 +3,7 @@
 #include "data/bandplangen.h"
 #include "main/core/dbcompaction.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
@@ -152,9 +153,11 @@ void FoldQslFolder(Globals &g)
 
 QString ConfiguredLogbookPath(const Globals &g)
 {
+    // A start that names a logbook (a new logbook's desktop shortcut) opens it.
+    if (!g.LogbookSwitch.isEmpty())
+        return g.LogbookSwitch;
     const QString configured =
-        g.Settings ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("Logbook"))
-                   : QString();
+        g.Settings ? StoredSetting(*g.Settings, QStringLiteral("Logbook")) : QString();
     return configured.isEmpty()
                ? platform::FindPathAnyCase(g.DataPath + QStringLiteral("/Databases/Logbook.db"))
                : configured;
@@ -222,8 +225,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     stage(101, "Locating logbook.mdb");
     g.Log.setPath(ConfiguredLogbookPath(g));
     const bool neverConfigured =
-        !g.Settings ||
-        g.Settings->get(QStringLiteral("Settings"), QStringLiteral("Logbook")).isEmpty();
+        !g.Settings || StoredSetting(*g.Settings, QStringLiteral("Logbook")).isEmpty();
 
     stage(102, "Make sure logbook exists");
     TraceAlways(g.DataPath);

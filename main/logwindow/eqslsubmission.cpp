@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
@@ -75,8 +76,7 @@ void EqslSubmission::upload(qint64 id, bool askedFor)
         return;
     }
     const QString defaultComment =
-        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
-                                         QStringLiteral("eQSLDefaultComment"), QString())
+        m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("eQSLDefaultComment"), QString())
                      : QString();
     const QString bandPlan = m_g.BandPlanDb;
     const EqslUpload u = PrepareEqslUpload(

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logwindow/entryarrangement.h"
@@ -22,21 +23,19 @@ namespace velorin {
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-
 // A stored number within its bounds; anything else gives the default.
 qint32 StoredNumber(const Globals &g, const char *key, qint32 def, qint32 low, qint32 high)
 {
     if (!g.Settings)
         return def;
     bool ok = false;
-    const qint32 v = g.Settings->get(kSettings, QLatin1String(key), def).trimmed().toInt(&ok);
+    const qint32 v = StoredSetting(*g.Settings, QLatin1String(key), def).trimmed().toInt(&ok);
     return ok && v >= low && v <= high ? v : def;
 }
 
 QString StoredText(const Globals &g, const char *key)
 {
-    return g.Settings ? g.Settings->get(kSettings, QLatin1String(key), QString()) : QString();
+    return g.Settings ? StoredSetting(*g.Settings, QLatin1String(key), QString()) : QString();
 }
 
 } // namespace
@@ -89,7 +88,7 @@ void LogWindowFrame::read()
     m_logLeft = StoredNumber(m_g, "LogLeft", 200, -Big, Big);
     m_logHeight = StoredNumber(m_g, "LogHeight", 5000, 0, Big);
     m_logWidth = StoredNumber(m_g, "LogWidth", 8000, 0, Big);
-    m_sizeStored = m_g.Settings && m_g.Settings->contains(kSettings, QStringLiteral("LogWidth"));
+    m_sizeStored = m_g.Settings && HasStoredSetting(*m_g.Settings, QStringLiteral("LogWidth"));
     m_shortcutCount = StoredNumber(m_g, "ALShortcutCount", 1, 0, 7);
     m_logView.setShownSidePanels(StoredText(m_g, "ALShortcutStatus"));
     DebugTrace(QStringLiteral("Adv Log Open: top %1; left %2; state %3")
@@ -104,7 +103,7 @@ void LogWindowFrame::readShowHistory()
 {
     bool ok = false;
     const qint32 v =
-        m_g.Settings ? m_g.Settings->get(kSettings, QStringLiteral("ALShowHistory"), 0).toInt(&ok)
+        m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("ALShowHistory"), 0).toInt(&ok)
                      : 0;
     lShowHistory = ok ? v : 0;
 }
@@ -207,7 +206,7 @@ void LogWindowFrame::placeHost()
 void LogWindowFrame::save(const char *key, const QVariant &value) const
 {
     if (SettingsStore *s = m_g.Settings.get())
-        s->save(kSettings, QLatin1String(key), value);
+        StoreSetting(*s, QLatin1String(key), value);
 }
 
 void LogWindowFrame::store()

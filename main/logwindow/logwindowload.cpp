@@ -3,6 +3,7 @@
 #include "main/canvas/canvasattributes.h"
 #include "main/core/dbconnection.h"
 #include "main/core/focuscall.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
@@ -44,8 +45,6 @@
 namespace velorin {
 
 namespace {
-
-const QString kSettings = QStringLiteral("Settings");
 
 QColor FromBgr(qint32 bgr)
 {

@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/mailclient.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
@@ -44,7 +45,7 @@ bool SettingsFlag(const SettingsStore *settings, const char *key)
 {
     if (!settings)
         return false;
-    const QString t = settings->get(QStringLiteral("Settings"), QString::fromLatin1(key)).trimmed();
+    const QString t = StoredSetting(*settings, QString::fromLatin1(key)).trimmed();
     return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
            t == QLatin1String("-1");
 }

@@ -3,6 +3,7 @@
 #include "main/core/frequency.h"
 #include "main/core/internetstate.h"
 #include "main/core/rigrequests.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
@@ -112,7 +113,7 @@ QString MainTick::setting(const QString &key, const QString &def) const
     const QString cacheKey = key + QChar(0) + def;
     auto it = m_settingCache.constFind(cacheKey);
     if (it == m_settingCache.cend())
-        it = m_settingCache.insert(cacheKey, store->get(QStringLiteral("Settings"), key, def));
+        it = m_settingCache.insert(cacheKey, StoredSetting(*store, key, def));
     return *it;
 }
 

@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/logviewstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
@@ -194,7 +195,7 @@ void MDIForm1::traceAlways(const QString &text) const
 
 QString MDIForm1::setting(const QString &key, const QString &def) const
 {
-    return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), key, def) : def;
+    return m_g.Settings ? StoredSetting(*m_g.Settings, key, def) : def;
 }
 
 bool MDIForm1::event(QEvent *e)

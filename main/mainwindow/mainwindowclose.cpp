@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
@@ -23,8 +24,7 @@ bool MDIForm1::SaveOpenWindows()
 {
     m_reopen[ReopenIndex("SpotsOpen")] = false;
     // The Notepad writes its placement when it closes: start from that.
-    if (m_g.Settings &&
-        m_g.Settings->contains(QStringLiteral("Settings"), QStringLiteral("NotepadParms")))
+    if (m_g.Settings && HasStoredSetting(*m_g.Settings, QStringLiteral("NotepadParms")))
         m_notepadParms = setting(QStringLiteral("NotepadParms"));
     m_notepadParms.replace(QLatin1Char('Y'), QLatin1Char('N'));
     bool spotsOpen = false;
@@ -46,8 +46,7 @@ bool MDIForm1::SaveOpenWindows()
     m_g.Notepad.keep(m_notepadParms);
     if (m_g.Settings && !m_g.LoadErrorDetected) {
         WriteOpenWindowFlags(*m_g.Settings, m_reopen);
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NotepadParms"),
-                           m_notepadParms);
+        StoreSetting(*m_g.Settings, QStringLiteral("NotepadParms"), m_notepadParms);
     }
     m_opener->closeAll();
     return true;

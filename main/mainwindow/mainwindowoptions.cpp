@@ -16,7 +16,7 @@ constexpr int TypeMismatch = 13;
 
 QString read(const SettingsStore &s, const char *key, const QString &def)
 {
-    return s.get(QStringLiteral("Settings"), QString::fromLatin1(key), def);
+    return StoredSetting(s, QString::fromLatin1(key), def);
 }
 
 qint32 readInt(const SettingsStore &s, const char *key, qint32 def)

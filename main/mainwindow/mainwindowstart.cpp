@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
 #include "main/core/rigrequests.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/mainwindow/commandbars.h"
@@ -193,8 +194,7 @@ void MDIForm1::prelude()
     m_placement = MainWindowPlacement();
     if (!m_g.Settings || !LoadGlobalSettings(*m_g.Settings, m_g, m_placement))
         settingsNotLoaded();
-    if (m_g.Settings &&
-        m_g.Settings->contains(QStringLiteral("Settings"), QStringLiteral("SkinIndex")))
+    if (m_g.Settings && HasStoredSetting(*m_g.Settings, QStringLiteral("SkinIndex")))
         ApplySkinStyle(setting(QStringLiteral("SkinIndex")).toInt());
     if (m_g.Settings) {
         LoadOpenWindowFlags(*m_g.Settings, m_reopen);

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/statusbar.h"
@@ -83,7 +84,7 @@ void MDIForm1::StatusBar_PaneClick(int id)
         // Kept at once, and in the program's value the exit writes again.
         m_g.VelorinLive = !live;
         if (m_g.Settings && !m_g.LoadErrorDetected)
-            m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("VelorinLive"), !live);
+            StoreSetting(*m_g.Settings, QStringLiteral("VelorinLive"), !live);
         if (hooks.setLiveStatus)
             hooks.setLiveStatus(!live);
         if (live) {

@@ -1,5 +1,6 @@
 #include "main/mainwindow/openwindows.h"
 
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 
 #include <cstring>
@@ -7,11 +8,6 @@
 namespace velorin {
 
 namespace {
-
-QString settingsSection()
-{
-    return QStringLiteral("Settings");
-}
 
 QStringList forms(std::initializer_list<const char *> names)
 {
@@ -23,9 +19,8 @@ QStringList forms(std::initializer_list<const char *> names)
 
 bool readFlag(const SettingsStore &store, const char *key, bool def)
 {
-    const QString text = store
-                             .get(settingsSection(), QString::fromLatin1(key),
-                                  def ? QStringLiteral("True") : QStringLiteral("False"))
+    const QString text = StoredSetting(store, QString::fromLatin1(key),
+                                       def ? QStringLiteral("True") : QStringLiteral("False"))
                              .trimmed();
     bool isNumber = false;
     const int n = text.toInt(&isNumber);
@@ -121,8 +116,8 @@ void WriteOpenWindowFlags(SettingsStore &store, const ReopenFlags &flags)
         "AwardDXCCSumOpen",     "MMTTYOpenOnStart", "ClockOpenOnStart",
         "WorkedBeforeOpen",     "LiveOpen",         "ListManagerOpen"};
     for (const char *key : order)
-        store.save(settingsSection(), QString::fromLatin1(key),
-                   flags[ReopenIndex(key)] ? QStringLiteral("True") : QStringLiteral("False"));
+        StoreSetting(store, QString::fromLatin1(key),
+                     flags[ReopenIndex(key)] ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 QString PreferredLogOpener(qint32 logPreferred)

@@ -306,14 +306,13 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
     QRect wanted;
     if (m_g.Settings && !k.placementKey.isEmpty()) {
         const SettingsStore &s = *m_g.Settings;
-        const QString sect = QStringLiteral("Settings");
         const QRect d = k.defaultPlacementNow ? k.defaultPlacementNow() : k.defaultPlacement;
         // A default may name a place only; the window then keeps its own size.
         const bool hasDefaultPlace = !d.isEmpty() || d.topLeft() != QPoint();
         // A stored size of 0 stands for the default size (a left edge of 0
         // is a place, unless the kind says otherwise).
         auto twips = [&](const char *suffix, int fallback, bool *ok, bool size = false) {
-            int value = s.get(sect, k.placementKey + QLatin1String(suffix)).toInt(ok);
+            int value = StoredSetting(s, k.placementKey + QLatin1String(suffix)).toInt(ok);
             const bool unset = !*ok || (value == 0 && (size || k.zeroPlaceIsDefault));
             if (unset && (size ? fallback > 0 : hasDefaultPlace)) {
                 *ok = true;
@@ -361,7 +360,6 @@ void WindowOpener::savePlacement(const QString &placementKey, QWidget *host, boo
     if (host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
         return;
     SettingsStore &s = *m_g.Settings;
-    const QString sect = QStringLiteral("Settings");
     const QRect r = outside ? host->frameGeometry() : host->geometry();
     const std::pair<const char *, int> values[] = {{"Left", r.x() * TwipsPerPixel},
                                                    {"Top", r.y() * TwipsPerPixel},
@@ -369,7 +367,7 @@ void WindowOpener::savePlacement(const QString &placementKey, QWidget *host, boo
                                                    {"Height", host->height() * TwipsPerPixel}};
     for (const auto &[suffix, twips] : values) {
         const QString key = placementKey + QLatin1String(suffix);
-        s.save(sect, key, twips);
+        StoreSetting(s, key, twips);
         // A placement the station's settings also hold (the map's) goes to
         // its global too, or the settings written at exit put back the old one.
         if (const SettingKey *global = GlobalSettingKey(key))

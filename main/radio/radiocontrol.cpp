@@ -4,6 +4,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/spotretest.h"
 #include "main/core/tracelog.h"
@@ -105,7 +106,7 @@ void RadioControl::setServer(std::shared_ptr<TavrixProxy> server)
 
 QString RadioControl::setting(const QString &key, const QString &def) const
 {
-    return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), key, def) : def;
+    return m_g.Settings ? StoredSetting(*m_g.Settings, key, def) : def;
 }
 
 bool RadioControl::settingOn(const QString &key, bool def) const

@@ -13,15 +13,13 @@ const SettingKey *KeyOf(const QString &key)
     return GlobalSettingKey(key);
 }
 
-const QString Section = QStringLiteral("Settings");
-
 } // namespace
 
 QString GlobalSettingText(const Globals &g, const QString &key, const QString &def)
 {
     if (const SettingKey *k = KeyOf(key))
         return SettingsStore::textForm(SettingFieldValue(*k, g)).value_or(QString());
-    return g.Settings ? g.Settings->get(Section, key, def) : def;
+    return g.Settings ? StoredSetting(*g.Settings, key, def) : def;
 }
 
 bool GlobalSettingFlag(const Globals &g, const QString &key, bool def)
@@ -35,7 +33,7 @@ bool SetGlobalSetting(Globals &g, const QString &key, const QString &text)
 {
     if (const SettingKey *k = KeyOf(key))
         return SetSettingField(*k, g, text);
-    return g.Settings && g.Settings->save(Section, key, text);
+    return g.Settings && StoreSetting(*g.Settings, key, text);
 }
 
 bool SetGlobalFlag(Globals &g, const QString &key, bool on)
@@ -47,7 +45,7 @@ bool SaveSettingNow(Globals &g, const QString &key, const QString &text)
 {
     if (const SettingKey *k = KeyOf(key))
         SetSettingField(*k, g, text);
-    return g.Settings && g.Settings->save(Section, key, text);
+    return g.Settings && StoreSetting(*g.Settings, key, text);
 }
 
 } // namespace velorin::settings

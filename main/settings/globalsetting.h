@@ -9,7 +9,7 @@ struct Globals;
 namespace velorin::settings {
 
 // A setting by its key: the global that holds it, or, for a key without a
-// global, the settings store's "Settings" section.
+// global, the settings store under the key table's section.
 QString GlobalSettingText(const Globals &g, const QString &key, const QString &def = {});
 bool GlobalSettingFlag(const Globals &g, const QString &key, bool def = false);
 // False when the text does not fit the key's global (the global is kept).

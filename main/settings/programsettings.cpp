@@ -899,8 +899,8 @@ void ProgramSettingsDialog::accept()
     // stored choice holds again.
     m_g.SMeter.include(
         !m_g.ForceOrlimb && m_g.Settings &&
-        SettingToBool(m_g.Settings->get(QStringLiteral("Settings"),
-                                        QStringLiteral("IncludeSmeterData"), QStringLiteral("0")))
+        SettingToBool(
+            StoredSetting(*m_g.Settings, QStringLiteral("IncludeSmeterData"), QStringLiteral("0")))
             .value_or(false));
     m_g.Devel = m_devel->isChecked();
     m_s->setLiveStatus(m_velorinLive->isChecked());

@@ -667,7 +667,8 @@ void SpotsSettingsDialog::done(int result)
         m_closed = true;
         if (result == QDialog::Rejected)
             m_g.Popup.restyle(sSavedPopupInfo);
-        m_g.LookupSwitches.setCountyLookup(m_county->isChecked());
+        SaveSettingNow(m_g, QStringLiteral("SpotWASCountyLookup"),
+                       m_county->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
         SaveSettingNow(m_g, QStringLiteral("TelnetStyle"),
                        m_classic->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
         SaveSettingNow(m_g, QStringLiteral("DXSMReleaseTime"), m_releaseTime->text());

@@ -3,6 +3,7 @@
 #include "main/core/eventloopturn.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
@@ -73,8 +74,7 @@ SpotIntake::SpotIntake(Globals &g, InternetState &internet, std::unique_ptr<Spot
     : QObject(parent), m_g(g), m_internet(internet), m_store(std::move(store)), m_lookups(lookups),
       m_hooks(std::move(hooks)),
       m_rule(SpotDupeRule::fromSetting(
-          GetSettingValue(SettingsStore::applicationName(), QStringLiteral("Settings"),
-                          QStringLiteral("SpotDupeRule"), QString(kDefaultSpotDupeRule)))),
+          GetSetting(QStringLiteral("SpotDupeRule"), QString(kDefaultSpotDupeRule)))),
       m_lastRuleRun(QDateTime::currentDateTimeUtc())
 {
     Q_ASSERT(m_hooks);

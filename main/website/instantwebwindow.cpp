@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
@@ -539,8 +540,8 @@ void Form7::closeEvent(QCloseEvent *event)
         const bool normal =
             frame && !(frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
         if (normal)
-            m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InstantWebWindowState"),
-                               QStringLiteral("0"));
+            StoreSetting(*m_g.Settings, QStringLiteral("InstantWebWindowState"),
+                         QStringLiteral("0"));
     }
     event->accept();
 }

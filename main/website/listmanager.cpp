@@ -12,6 +12,7 @@
 #include "main/website/frameplacement.h"
 #include "main/website/siteclient.h"
 
+#include "main/core/settingkeys.h"
 #include "platform/privatefile.h"
 
 #include <QAction>
@@ -72,10 +73,9 @@ vlListManager::vlListManager(Globals &g, std::unique_ptr<ListManagerLinks> links
                    std::max(Px(kSmallestHeight), ActiveBar1->sizeHint().height() + Px(3300) +
                                                      2 * button + Label2->sizeHint().height() + 6));
 
-    const QString key =
-        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ListManager"),
-                                         DefaultListManagerKey(kDesignListWidth))
-                     : DefaultListManagerKey(kDesignListWidth);
+    const QString key = m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("ListManager"),
+                                                     DefaultListManagerKey(kDesignListWidth))
+                                     : DefaultListManagerKey(kDesignListWidth);
     const ListManagerPlacement p = ParseListManagerKey(key, kDesignListWidth);
     ListView1->setColumnWidth(kCallColumn, Px(p.callWidth));
     ListView1->setColumnWidth(kWaitingColumn, Px(p.waitingWidth));
@@ -545,10 +545,10 @@ void vlListManager::showEvent(QShowEvent *event)
     m_placed = true;
     if (m_g.NoInit || !m_g.Settings)
         return;
-    const ListManagerPlacement p = ParseListManagerKey(
-        m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ListManager"),
-                          DefaultListManagerKey(kDesignListWidth)),
-        kDesignListWidth);
+    const ListManagerPlacement p =
+        ParseListManagerKey(StoredSetting(*m_g.Settings, QStringLiteral("ListManager"),
+                                          DefaultListManagerKey(kDesignListWidth)),
+                            kDesignListWidth);
     PlaceFrame(this, QRect(Px(p.left), Px(p.top), Px(p.width), Px(p.height)));
 }
 
@@ -568,8 +568,7 @@ void vlListManager::closeEvent(QCloseEvent *event)
         p.callWidth = ListView1->columnWidth(kCallColumn) * TwipsPerPixel;
         p.waitingWidth = ListView1->columnWidth(kWaitingColumn) * TwipsPerPixel;
         p.noteWidth = ListView1->columnWidth(kNoteColumn) * TwipsPerPixel;
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ListManager"),
-                           ListManagerKey(p));
+        StoreSetting(*m_g.Settings, QStringLiteral("ListManager"), ListManagerKey(p));
     }
     m_client->cancel();
     event->accept();

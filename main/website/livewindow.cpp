@@ -17,6 +17,7 @@
 #include "main/website/stationweb/screencapture.h"
 #include "main/website/webpane.h"
 
+#include "main/core/settingkeys.h"
 #include "platform/privatefile.h"
 
 #include <QAction>
@@ -323,7 +324,7 @@ void Form20::showEvent(QShowEvent *event)
         return;
     QString key = QLatin1String(kDefaultLiveWindow);
     if (m_g.Settings)
-        key = m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LiveWindow"), key);
+        key = StoredSetting(*m_g.Settings, QStringLiteral("LiveWindow"), key);
     const QRect twips = ParseLiveWindowKey(key);
     PlaceFrame(this, QRect(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()),
                            TwipsToPixels(twips.width()), TwipsToPixels(twips.height())));
@@ -337,8 +338,8 @@ void Form20::saveWindowKey(const QRect &frame)
     if (m_keySaved || !m_placed || !frame.isValid() || !m_g.Settings || m_g.LoadErrorDetected)
         return;
     m_keySaved = true;
-    m_g.Settings->save(
-        QStringLiteral("Settings"), QStringLiteral("LiveWindow"),
+    StoreSetting(
+        *m_g.Settings, QStringLiteral("LiveWindow"),
         LiveWindowKey(QRect(frame.x() * TwipsPerPixel, frame.y() * TwipsPerPixel,
                             frame.width() * TwipsPerPixel, frame.height() * TwipsPerPixel)));
 }
@@ -348,10 +349,9 @@ void Form20::closeEvent(QCloseEvent *event)
     m_pane->stop();
     if (m_g.Settings && m_placed && !m_g.LoadErrorDetected) {
         const QRect r = FrameRect(this);
-        m_g.Settings->save(
-            QStringLiteral("Settings"), QStringLiteral("LiveWindow"),
-            LiveWindowKey(QRect(r.x() * TwipsPerPixel, r.y() * TwipsPerPixel,
-                                r.width() * TwipsPerPixel, r.height() * TwipsPerPixel)));
+        StoreSetting(*m_g.Settings, QStringLiteral("LiveWindow"),
+                     LiveWindowKey(QRect(r.x() * TwipsPerPixel, r.y() * TwipsPerPixel,
+                                         r.width() * TwipsPerPixel, r.height() * TwipsPerPixel)));
     }
     if (m_o.outside)
         m_l->setLiveOnline(false);

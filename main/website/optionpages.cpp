@@ -2,6 +2,7 @@
 
 #include "main/core/filecopy.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/website/livesettingscontext.h"
@@ -30,8 +31,6 @@
 namespace velorin::website {
 
 namespace {
-
-const QString kSettings = QStringLiteral("Settings");
 
 QString SettingText(const QVariant &v)
 {
@@ -302,8 +301,8 @@ void OptionPages::loadSettings()
     m_testMessage->setText(g.MyCall + QStringLiteral(" test Tweet from Velorin."));
     m_twitter->setChecked(g.TwitterEnable);
     if (g.Settings) {
-        m_twitterUser->setText(g.Settings->get(kSettings, QStringLiteral("TwitterUser")));
-        m_twitterToken->setText(g.Settings->get(kSettings, QStringLiteral("TwitterToken")));
+        m_twitterUser->setText(StoredSetting(*g.Settings, QStringLiteral("TwitterUser")));
+        m_twitterToken->setText(StoredSetting(*g.Settings, QStringLiteral("TwitterToken")));
     }
     m_city->setText(g.MyCity);
     m_county->setText(g.MyCounty);
@@ -347,8 +346,7 @@ void OptionPages::loadEmail()
 
 void OptionPages::loadNote()
 {
-    m_note->setText(GetSettingValue(QStringLiteral("Velorin"), kSettings,
-                                    QStringLiteral("UserNote"), QString()));
+    m_note->setText(GetSetting(QStringLiteral("UserNote"), QString()));
     m_noteLoaded = true;
 }
 
@@ -393,8 +391,7 @@ void OptionPages::storeOptions() const
 void OptionPages::storeOnClose() const
 {
     if (m_noteLoaded)
-        SaveSettingValue(QStringLiteral("Velorin"), kSettings, QStringLiteral("UserNote"),
-                         m_note->text());
+        SaveSetting(QStringLiteral("UserNote"), m_note->text());
     m_ctx.g.TwitterEnable = m_twitter->isChecked();
     storeTwitterAccount();
 }
@@ -404,10 +401,9 @@ void OptionPages::storeTwitterAccount() const
     // The token goes to the secret store (a protected key), never the INI file.
     if (!m_ctx.g.Settings)
         return;
-    m_ctx.g.Settings->save(kSettings, QStringLiteral("TwitterUser"),
-                           m_twitterUser->text().trimmed());
-    m_ctx.g.Settings->save(kSettings, QStringLiteral("TwitterToken"),
-                           m_twitterToken->text().trimmed());
+    StoreSetting(*m_ctx.g.Settings, QStringLiteral("TwitterUser"), m_twitterUser->text().trimmed());
+    StoreSetting(*m_ctx.g.Settings, QStringLiteral("TwitterToken"),
+                 m_twitterToken->text().trimmed());
 }
 
 bool OptionPages::keepsLayout(const QString &text, const QString &what) const

@@ -1,6 +1,7 @@
 #include "main/website/socialpost.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "platform/httpclient.h"
 
@@ -14,11 +15,7 @@
 
 namespace velorin::website {
 
-namespace {
-
-const QString kSettings = QStringLiteral("Settings");
-
-} // namespace
+namespace {} // namespace
 
 QString DefaultSocialEndpoint()
 {
@@ -29,10 +26,10 @@ SocialAccount ReadSocialAccount(const SettingsStore &store)
 {
     SocialAccount a;
     a.endpoint =
-        store.get(kSettings, QStringLiteral("TwitterEndpoint"), DefaultSocialEndpoint()).trimmed();
+        StoredSetting(store, QStringLiteral("TwitterEndpoint"), DefaultSocialEndpoint()).trimmed();
     if (a.endpoint.isEmpty())
         a.endpoint = DefaultSocialEndpoint();
-    a.token = store.get(kSettings, QStringLiteral("TwitterToken")).trimmed();
+    a.token = StoredSetting(store, QStringLiteral("TwitterToken")).trimmed();
     return a;
 }
 

@@ -1,6 +1,7 @@
 #include "main/website/voippage.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/website/livesettingscontext.h"
 
@@ -21,7 +22,6 @@ namespace velorin::website {
 namespace {
 
 const QString kApp = QStringLiteral("Velorin");
-const QString kSection = QStringLiteral("Settings");
 const char kLetters[] = "ABCD";
 
 struct RadioValues
@@ -113,7 +113,7 @@ VoipPage::VoipPage(LiveSettingsContext &ctx, QWidget *page)
     });
     connect(m_enable, &QCheckBox::clicked, this, [this](bool on) {
         m_ctx.g.Live.enableVoip(on);
-        SaveSettingValue(kApp, kSection, QStringLiteral("VoIPEnabled"), on);
+        SaveSetting(QStringLiteral("VoIPEnabled"), on);
     });
     connect(m_port, &QLineEdit::editingFinished, this, [this] {
         if (VoipPort(m_port->text())) {
@@ -129,7 +129,7 @@ VoipPage::VoipPage(LiveSettingsContext &ctx, QWidget *page)
 
 void VoipPage::store(const char *key, int radio, int value) const
 {
-    SaveSettingValue(kApp, kSection, QLatin1String(key) + QLatin1Char(kLetters[radio]), value);
+    SaveSetting(QLatin1String(key) + QLatin1Char(kLetters[radio]), value);
 }
 
 int VoipPage::GetOption() const
@@ -186,7 +186,7 @@ void VoipPage::FillVoIPPage()
 
 void VoipPage::loadPort()
 {
-    m_port->setText(GetSettingValue(kApp, kSection, QStringLiteral("VoIPPort"), 5060));
+    m_port->setText(GetSetting(QStringLiteral("VoIPPort"), 5060));
     m_lastGoodPort = m_port->text();
     m_portLoaded = true;
 }
@@ -196,7 +196,7 @@ void VoipPage::storeOnClose() const
     if (!m_portLoaded)
         return;
     if (const std::optional<int> port = VoipPort(m_port->text()))
-        SaveSettingValue(kApp, kSection, QStringLiteral("VoIPPort"), *port);
+        SaveSetting(QStringLiteral("VoIPPort"), *port);
 }
 
 } // namespace velorin::website

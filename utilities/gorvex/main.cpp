@@ -1,3 +1,4 @@
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "utilities/common/dataroot.h"
 #include "utilities/gorvex/gorvexwindow.h"
@@ -11,8 +12,8 @@ int main(int argc, char **argv)
     using namespace velorin;
     const QString root = utilities::ResolveDataRoot();
     // The logbook of the settings; the suite's default one when none is set.
-    QString logbook = SettingsStore(DefaultSettingsPath())
-                          .get(QStringLiteral("Settings"), QStringLiteral("Logbook"));
+    QString logbook =
+        StoredSetting(SettingsStore(DefaultSettingsPath()), QStringLiteral("Logbook"));
     if (logbook.isEmpty())
         logbook = utilities::DatabaseFile(root, QStringLiteral("Logbook.db"));
     gorvex::Form1 window(utilities::DatabaseFile(root, QStringLiteral("BandPlan.db")), logbook);

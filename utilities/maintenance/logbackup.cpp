@@ -1,5 +1,6 @@
 #include "utilities/maintenance/logbackup.h"
 
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/zipbackup.h"
 #include "platform/httpclient.h"
@@ -40,7 +41,7 @@ bool KeptAsBackup(const QString &archivePath, const QString &suiteSettingsPath)
     const QString folder = QFileInfo(archivePath).absoluteDir().canonicalPath();
     const SettingsStore suite(suiteSettingsPath);
     for (const char *key : {"BackupLogManualPath", "BackupLogAutoPath", "BackupLogShutdownPath"}) {
-        const QString kept = suite.get(QStringLiteral("Settings"), QString::fromLatin1(key));
+        const QString kept = StoredSetting(suite, QString::fromLatin1(key));
         if (!kept.trimmed().isEmpty() && !folder.isEmpty() &&
             QDir(kept.trimmed()).canonicalPath() == folder)
             return true;

@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/dbcompaction.h"
 #include "main/core/programstart.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "utilities/common/dataroot.h"
 #include "utilities/maintenance/logbackup.h"
@@ -175,9 +176,8 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     // Start-up: the logbook of the settings, else the default one.
     const QString root = m_places.dataRoot;
     m_logbookPath = utilities::DatabaseFile(root, QStringLiteral("Logbook.db"));
-    const QString configured =
-        SettingsStore(m_places.suiteSettings)
-            .get(QStringLiteral("Settings"), QStringLiteral("Logbook"), m_logbookPath);
+    const QString configured = StoredSetting(SettingsStore(m_places.suiteSettings),
+                                             QStringLiteral("Logbook"), m_logbookPath);
     if (!configured.isEmpty())
         m_logbookPath = configured;
     m_bandPlan = utilities::DatabaseFile(root, QStringLiteral("BandPlan.db"));
@@ -483,8 +483,8 @@ void vlmuMain::startUpload()
             AddStatusLine(QStringLiteral("The upload settings could not be saved."));
     }
     m_progress->setValue(0);
-    const QString call = SettingsStore(m_places.suiteSettings)
-                             .get(QStringLiteral("Settings"), QStringLiteral("MyCall"));
+    const QString call =
+        StoredSetting(SettingsStore(m_places.suiteSettings), QStringLiteral("MyCall"));
     m_logbookPath = m_path->text();
     const QString name = BackupArchiveFileName(call, QDateTime::currentDateTime());
     const QString archive = m_places.dataRoot + QLatin1Char('/') + name;

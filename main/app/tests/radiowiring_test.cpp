@@ -441,6 +441,40 @@ TEST(WiredStartup, RadioSettingsOkMovesTheRadioToItsNewPortAndCancelKeepsAll)
     start.window->close();
 }
 
+// A station whose radio A is set up, restarted without its radio: the
+// current radio is none, but the first-run set-up does not open by itself,
+// since the radio's model comes back from where the exit stored it.
+TEST(WiredStartup, ARadioSetUpKeepsTheExpressSetupClosedWhenStartedWithoutIt)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    std::shared_ptr<TempFolder> home;
+    {
+        WiredStart first;
+        home = first.homeKept;
+        ASSERT_TRUE(first.loadsReadyWithoutExpressSetup());
+        first.g.MyCall = QStringLiteral("DL1ABC");
+        first.g.Rigs[0].CurrentRig = QStringLiteral("TS-2000");
+        first.g.ExpressSetupOff = false;
+        first.window->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
+
+    WiredStart again(home);
+    again.g.NoRadio = true;
+    again.window->load();
+    ASSERT_FALSE(again.window->startupFailed()) << again.trace().toStdString();
+    ASSERT_TRUE(again.comesReady());
+    EXPECT_EQ(again.g.Rigs[0].CurrentRig, QStringLiteral("TS-2000"));
+    EXPECT_EQ(again.g.Rig().sRigModel, QStringLiteral("none"));
+    EXPECT_FALSE(again.g.ExpressSetupOff);
+    ASSERT_TRUE(again.ticksUntil([&] { return again.window->tick().s.bRigOKPending; }));
+    for (int i = 0; i < 3; ++i)
+        again.window->tick().Timer1_Timer();
+    EXPECT_EQ(again.window->findChild<radio::config::Form63 *>(), nullptr);
+    EXPECT_FALSE(again.g.bExpressSetupOpen);
+    again.window->close();
+}
+
 // The express set-up on a first start: a silent radio brings the port
 // question, an answering one the closing page; Done keeps the position and
 // radio A and sets it up.

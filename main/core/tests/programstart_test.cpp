@@ -48,6 +48,33 @@ TEST(ParseStartSwitches, PlainSubstringsOfTheLowerCasedLine)
     }
 }
 
+// The logbook switch of a new logbook's desktop shortcut: the path between
+// "log-'" and the next "'", as given; words inside it are no switches.
+TEST(ParseStartSwitches, TheLogbookSwitchNamesThePathBetweenItsQuotes)
+{
+    struct Case
+    {
+        const char *line;
+        const char *logbook;
+        bool noRadio;
+    };
+    const Case cases[] = {
+        {"log-'/home/op/Contest.2024.db'", "/home/op/Contest.2024.db", false},
+        {"nosplash LOG-'/home/op/My Logs/Field Day.db' noradio", "/home/op/My Logs/Field Day.db",
+         true},
+        {"Log-'/data/noradio/Club.db'", "/data/noradio/Club.db", false},
+        {"log-'/home/op/open ended.db", "/home/op/open ended.db", false},
+        {"noradio", "", true},
+        {"log-''", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const StartSwitches s = ParseStartSwitches(QString::fromLatin1(c.line));
+        EXPECT_EQ(s.logbook, QLatin1String(c.logbook));
+        EXPECT_EQ(s.noRadio, c.noRadio);
+    }
+}
+
 TEST(CollapseSpaces, EachRunBecomesOneBlank)
 {
     EXPECT_EQ(CollapseSpaces(QStringLiteral("  a   b ")), QStringLiteral(" a b "));

@@ -3,6 +3,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/settingsamples.h"
 #include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tracelog.h"
 #include "testsupport/tempfolder.h"
@@ -12,11 +13,13 @@
 #include <QLocale>
 #include <QSet>
 #include <QSize>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
 using namespace velorin;
 using velorin::testing::kSettingsSection;
+using velorin::testing::SetSettingSample;
 using velorin::testing::TempFolder;
 
 namespace {
@@ -74,29 +77,6 @@ const SettingKey &keyNamed(const char *name)
 QString textOf(const char *name, const Globals &g)
 {
     return valueText(keyNamed(name), g);
-}
-
-// A value of the key's kind that differs from its default and survives the
-// key's own checks.
-void setSample(const SettingKey &key, Globals &g, int index)
-{
-    const QString def = SettingDefault(key, g);
-    switch (key.kind) {
-    case SettingKind::Boolean:
-        SetSettingField(
-            key, g, SettingToBool(def).value() ? QStringLiteral("False") : QStringLiteral("True"));
-        break;
-    case SettingKind::Int16:
-    case SettingKind::Int32:
-        SetSettingField(key, g, QString::number((def.toLongLong() + 1 + index) % 30000));
-        break;
-    case SettingKind::Float:
-        break;
-    case SettingKind::Text:
-    case SettingKind::Variant:
-        SetSettingField(key, g, QStringLiteral("v%1 |a;b=c^").arg(index));
-        break;
-    }
 }
 
 // Values the generic sample cannot give: flag strings, an upper-case letter,
@@ -164,7 +144,7 @@ TEST(SettingKeys, EveryWrittenKeyReadsBackIntoTheSameGlobal)
     Globals out = f.fresh();
     int index = 0;
     for (const SettingKey &k : SettingKeys())
-        setSample(k, out, ++index);
+        SetSettingSample(k, out, ++index);
     setSpecialSamples(out);
     MainWindowPlacement placed;
     placed.left = 1234;
@@ -261,8 +241,8 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
          "MaxDaysRetain", "1", field("MaxDaysRetain"), "60"},
         {"MaxDaysRetain of 2 stays", [](Globals &g) { g.MaxDaysRetain = 2; }, "Settings",
          "MaxDaysRetain", "2", field("MaxDaysRetain"), "2"},
-        {"AveryLabel 0 is repaired", [](Globals &g) { g.Reports.setAveryLabel(0); }, "Settings", "AveryLabel",
-         "0", field("AveryLabel"), "5261"},
+        {"AveryLabel 0 is repaired", [](Globals &g) { g.Reports.setAveryLabel(0); }, "Settings",
+         "AveryLabel", "0", field("AveryLabel"), "5261"},
         {"UseExternalAudioEditor True becomes 1",
          [](Globals &g) { g.UseExternalAudioEditor = QStringLiteral("True"); }, "Settings",
          "UseExternalAudioEditor", "True", field("UseExternalAudioEditor"), "1"},
@@ -283,8 +263,8 @@ TEST(SettingKeys, QuirkyKeysAreStoredAndLoadedAsTheyShould)
         {"PagerEnabled starts on and is not written", [](Globals &g) { g.PagerEnabled = false; },
          "Settings", "PagerEnabled", nullptr, field("PagerEnabled"), "True"},
         {"LogQuery is written, never read",
-         [](Globals &g) { g.Reports.setLogQuery(QStringLiteral("call='K1ABC'")); }, "Settings", "LogQuery",
-         "call='K1ABC'", field("LogQuery"), ""},
+         [](Globals &g) { g.Reports.setLogQuery(QStringLiteral("call='K1ABC'")); }, "Settings",
+         "LogQuery", "call='K1ABC'", field("LogQuery"), ""},
         {"custom page naming text moves to the default",
          [](Globals &g) { g.WebClusterURLCustom = QStringLiteral("http://h/text/p"); }, "Settings",
          "WebClusterURLCustom", "http://h/text/p", field("WebClusterURLCustom"),
@@ -429,6 +409,51 @@ TEST(SettingKeys, RadioKeysLiveOnlyInTheirSection)
                                       QStringLiteral("RigName") + QLatin1Char(section[3])));
 }
 
+// Every key a reader names is looked up where its writer put it: a radio's
+// keys in that radio's section, all others, also those no row holds (a
+// window's own), in "Settings"; letter case does not matter.
+TEST(SettingKeys, EachKeysSectionIsTheOneItsWriterWrites)
+{
+    for (const SettingKey &k : SettingKeys()) {
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(SettingSection(k.name()), k.section());
+        EXPECT_EQ(SettingSection(k.loaderName()), k.section());
+        EXPECT_EQ(SettingSection(k.name().toUpper()), k.section());
+    }
+    EXPECT_EQ(SettingSection(QStringLiteral("CurrentRigC")), QStringLiteral("RigC"));
+    EXPECT_EQ(SettingSection(QStringLiteral("LiveWindow")), QStringLiteral("Settings"));
+
+    Fixture f;
+    Globals g = f.fresh();
+    g.Rigs[1].CurrentRig = QStringLiteral("IC-7300");
+    ASSERT_TRUE(SaveGlobalSettings(*f.store, g, {}));
+    EXPECT_EQ(StoredSetting(*f.store, QStringLiteral("CurrentRigB"), QStringLiteral("none")),
+              QStringLiteral("IC-7300"));
+    ASSERT_TRUE(StoreSetting(*f.store, QStringLiteral("LogUpdateWidth"), 9000));
+    EXPECT_EQ(f.store->get(kSettingsSection, QStringLiteral("LogUpdateWidth")),
+              QStringLiteral("9000"));
+    EXPECT_TRUE(HasStoredSetting(*f.store, QStringLiteral("logupdatewidth")));
+}
+
+// A key the full save does not write is either stored by the window or
+// dialog that changes it, or kept as loaded for a reason the row records.
+TEST(SettingKeys, EveryKeyTheWriterSkipsNamesWhoWritesItOrWhyNobodyDoes)
+{
+    int loaderOnly = 0;
+    for (const SettingKey &k : SettingKeys()) {
+        SCOPED_TRACE(k.key);
+        if (k.role == SettingRole::LoaderOnly) {
+            ++loaderOnly;
+            EXPECT_FALSE(k.written());
+            ASSERT_NE(k.writtenBy, nullptr);
+            EXPECT_GT(std::strlen(k.writtenBy), 5u);
+        } else {
+            EXPECT_EQ(k.writtenBy, nullptr) << "the writer writes it";
+        }
+    }
+    EXPECT_EQ(loaderOnly, 30);
+}
+
 TEST(SettingKeys, EmptyStoreLoadsEveryDefault)
 {
     Fixture f;
@@ -532,7 +557,7 @@ TEST(SettingKeys, NoInitSetsTheFirstGroupAndReadsTheRest)
     Globals out = f.fresh();
     int index = 0;
     for (const SettingKey &k : SettingKeys())
-        setSample(k, out, ++index);
+        SetSettingSample(k, out, ++index);
     setSpecialSamples(out);
     for (const SettingKey &k : SettingKeys())
         if (!k.written() && k.field)

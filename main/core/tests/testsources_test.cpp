@@ -2,6 +2,8 @@
 // QTRY_ waits, ...) outside QTest::qExec records nothing and returns from the
 // function: it passes whatever it checked and skips the rest of the test. So
 // no test source of the tree may use one.
+#include "main/core/tests/blankedsource.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -20,15 +22,7 @@ QStringList QtTestChecksIn(const QString &source)
     static const QRegularExpression check(
         QStringLiteral(R"(\b(QVERIFY\w*|QCOMPARE\w*|QTRY_\w+|QFAIL|QSKIP|QEXPECT_FAIL|QFETCH\w*|)"
                        R"(QTEST|QWARN|QBENCHMARK\w*|QTEST_\w*MAIN)\s*\()"));
-    // Comments and literals become blanks, their line breaks kept, so the
-    // line numbers stay those of the file.
-    QString code = source;
-    for (auto it = quiet.globalMatch(source); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
-            if (code[i] != QLatin1Char('\n'))
-                code[i] = QLatin1Char(' ');
-    }
+    const QString code = velorin::testing::BlankedSource(source, quiet);
     QStringList found;
     for (auto it = check.globalMatch(code); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();

@@ -15,6 +15,7 @@
 #include "main/logwindow/entryarrangement.h"
 #include "main/printing/printsurface.h"
 
+#include "main/core/settingkeys.h"
 #include "platform/privatefile.h"
 
 #include <QApplication>
@@ -390,7 +391,7 @@ void Form30::placeHost()
     if (!m_g.Settings || bNoPrinter)
         return;
     const auto stored = [this](const char *key) {
-        return m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), 0).toInt();
+        return StoredSetting(*m_g.Settings, QLatin1String(key), 0).toInt();
     };
     const int width = stored("LogDesignerWidth");
     const int height = stored("LogDesignerHeight");
@@ -411,13 +412,12 @@ void Form30::savePlacement()
         return;
     const int twips = 15;
     SettingsStore &s = *m_g.Settings;
-    const QString section = QStringLiteral("Settings");
     const QRect r = host->geometry();
-    s.save(section, QStringLiteral("LogDesignerLeft"), r.x() * twips);
-    s.save(section, QStringLiteral("LogDesignWindowState"), 0);
-    s.save(section, QStringLiteral("LogDesignerTop"), r.y() * twips);
-    s.save(section, QStringLiteral("LogDesignerWidth"), r.width() * twips);
-    s.save(section, QStringLiteral("LogDesignerHeight"), r.height() * twips);
+    StoreSetting(s, QStringLiteral("LogDesignerLeft"), r.x() * twips);
+    StoreSetting(s, QStringLiteral("LogDesignWindowState"), 0);
+    StoreSetting(s, QStringLiteral("LogDesignerTop"), r.y() * twips);
+    StoreSetting(s, QStringLiteral("LogDesignerWidth"), r.width() * twips);
+    StoreSetting(s, QStringLiteral("LogDesignerHeight"), r.height() * twips);
 }
 
 bool Form30::event(QEvent *e)

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/inifile.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
@@ -170,9 +171,9 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     const int filterOption =
         StoredNumber(ReadIniString(Section, QStringLiteral("filteroption"), m_lotwIni));
     const int format = StoredNumber(ReadIniString(Section, QStringLiteral("format"), m_lotwIni));
-    m_omitFrequencies = m_g.Settings && StoredTrue(m_g.Settings->get(QStringLiteral("Settings"),
-                                                                     QStringLiteral("NoLoTWFreq"),
-                                                                     QStringLiteral("False")));
+    m_omitFrequencies =
+        m_g.Settings && StoredTrue(StoredSetting(*m_g.Settings, QStringLiteral("NoLoTWFreq"),
+                                                 QStringLiteral("False")));
     TXband->setChecked(m_omitFrequencies);
     Option1->setChecked(true);
     if (filterOption == 1)
@@ -412,13 +413,11 @@ void Form33::exportClicked()
         o.header = {VersionNumbers(),
                     stationCall,
                     QDate::currentDate(),
-                    m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
-                                                     QStringLiteral("VelorinWebAddress"),
-                                                     QStringLiteral("https://www.quorvane.com"))
+                    m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("VelorinWebAddress"),
+                                                 QStringLiteral("https://www.quorvane.com"))
                                  : QString(),
-                    m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
-                                                     QStringLiteral("VelorinNotice"),
-                                                     QStringLiteral("Copyright Quorvane"))
+                    m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("VelorinNotice"),
+                                                 QStringLiteral("Copyright Quorvane"))
                                  : QString(),
                     QDateTime::currentDateTimeUtc()};
         o.modes = modeTable();
@@ -607,8 +606,7 @@ void Form33::sign()
 {
     s33Location = ReadIniString(Section, QStringLiteral("location"), m_lotwIni);
     const QString configured =
-        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("TQSLPath"))
-                     : QString();
+        m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("TQSLPath")) : QString();
     // The place the operator named is looked at first, then the search path.
     DebugTrace(QStringLiteral("LoTW find1: ") + configured);
     m_signingProgram = FindTqsl(configured);
@@ -731,8 +729,8 @@ void Form33::reject()
                    m_lotwIni);
     WriteIniString(Section, QStringLiteral("format"), QString::number(int(kind())), m_lotwIni);
     if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NoLoTWFreq"),
-                           m_omitFrequencies ? QStringLiteral("True") : QStringLiteral("False"));
+        StoreSetting(*m_g.Settings, QStringLiteral("NoLoTWFreq"),
+                     m_omitFrequencies ? QStringLiteral("True") : QStringLiteral("False"));
     // No closing while the writer or the signing runs.
     if (Command3->isEnabled() || m_commandRunning)
         return;

@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/namedchild.h"
@@ -86,9 +87,7 @@ Form91::Form91(Globals &g, LogViewState &view, QProgressBar *importProgress, QWi
 
     const auto setting = [&](const char *key, int def) {
         return g.Settings
-                   ? g.Settings
-                         ->get(QStringLiteral("Settings"), QLatin1String(key), QString::number(def))
-                         .toInt()
+                   ? StoredSetting(*g.Settings, QLatin1String(key), QString::number(def)).toInt()
                    : def;
     };
     setMinimumSize(800 / TwipsPerPixel, 2500 / TwipsPerPixel);
@@ -200,10 +199,10 @@ void Form91::ShowInLog()
 void Form91::closeEvent(QCloseEvent *event)
 {
     if (m_g.Settings) {
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogUpdateWidth"),
-                           QString::number(width() * TwipsPerPixel));
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogUpdateHeight"),
-                           QString::number(height() * TwipsPerPixel));
+        StoreSetting(*m_g.Settings, QStringLiteral("LogUpdateWidth"),
+                     QString::number(width() * TwipsPerPixel));
+        StoreSetting(*m_g.Settings, QStringLiteral("LogUpdateHeight"),
+                     QString::number(height() * TwipsPerPixel));
     }
     QWidget::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "main/logbook/import/lotwusers.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/logbook/import/importdb.h"
@@ -143,8 +144,7 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
     layout->addWidget(PushButton1, 4, 2);
 
     const QString last =
-        g.Settings ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LoTWLast"))
-                   : QString();
+        g.Settings ? StoredSetting(*g.Settings, QStringLiteral("LoTWLast")) : QString();
     if (!last.isEmpty())
         Label2->setText(QStringLiteral("Current LoTW Users data created: ") + last);
 
@@ -313,7 +313,7 @@ void Form105::stored(int count, const QString &failure, const QString &date)
     }
     // The date only once the list is in.
     if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LoTWLast"), date);
+        StoreSetting(*m_g.Settings, QStringLiteral("LoTWLast"), date);
     Label1->setText(QStringLiteral("Done"));
     messageBox(QStringLiteral("LoTW user calls imported: ") + QString::number(count),
                QMessageBox::Information, QMessageBox::Ok);

@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/namedlayouts.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logcompanions/logstyle/stylefieldmodel.h"
@@ -31,8 +32,6 @@
 namespace velorin {
 
 namespace {
-
-const QString kSettingsSection = QStringLiteral("Settings");
 
 QColor ColourOf(qint32 n)
 {
@@ -293,7 +292,7 @@ void Form35::showSwatch(QLabel *swatch, qint32 colour)
 void Form35::Form_Load()
 {
     const auto setting = [this](const char *key) {
-        return m_g.Settings && m_g.Settings->get(kSettingsSection, QLatin1String(key), 0).toInt();
+        return m_g.Settings && StoredSetting(*m_g.Settings, QLatin1String(key), 0).toInt();
     };
     m_check[3]->setChecked(setting("ALShowHistory"));
     m_check[4]->setChecked(setting("ALHotTracking"));
@@ -375,10 +374,10 @@ bool Form35::SaveStyle()
     m_g.Log.setQslDefaults(row.value(QStringLiteral("qsl_sent")).toString(),
                            row.value(QStringLiteral("qsl_received")).toString());
     if (m_g.Settings) {
-        m_g.Settings->save(kSettingsSection, QStringLiteral("ALShowHistory"),
-                           m_check[3]->isChecked() ? 1 : 0);
-        m_g.Settings->save(kSettingsSection, QStringLiteral("ALHotTracking"),
-                           m_check[4]->isChecked() ? 1 : 0);
+        StoreSetting(*m_g.Settings, QStringLiteral("ALShowHistory"),
+                     m_check[3]->isChecked() ? 1 : 0);
+        StoreSetting(*m_g.Settings, QStringLiteral("ALHotTracking"),
+                     m_check[4]->isChecked() ? 1 : 0);
     }
     if (LogWindowPort *w = log()) {
         w->takeStyleLook({lEditColor, lForeColor, lBackColor, lOddColor, std::nullopt});

@@ -1,6 +1,7 @@
 #include "main/logwindow/grid/gridqsloutput.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/gridlabelprinter.h"
@@ -19,8 +20,7 @@ GridQslOutput::GridQslOutput(const LogGridHost &host, const LogGridModel &model,
     : m_host(host), m_model(model), m_selection(selection), m_query(query)
 {
     if (host.g.Settings)
-        m_nowMode =
-            host.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ALQSLNow"), 0).toInt();
+        m_nowMode = StoredSetting(*host.g.Settings, QStringLiteral("ALQSLNow"), 0).toInt();
     QWidget &dialogs = host.window.portWidget();
     m_labels = new GridLabelPrinter(host.g, host.services, dialogs, this);
     m_mailer = new QsoListMailer(host.g, host.services, dialogs, this);
@@ -31,7 +31,7 @@ GridQslOutput::GridQslOutput(const LogGridHost &host, const LogGridModel &model,
 GridQslOutput::~GridQslOutput()
 {
     if (m_host.g.Settings)
-        m_host.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALQSLNow"), m_nowMode);
+        StoreSetting(*m_host.g.Settings, QStringLiteral("ALQSLNow"), m_nowMode);
 }
 
 bool GridQslOutput::labelQueuesKnown() const

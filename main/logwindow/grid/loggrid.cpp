@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logwindow/grid/griddisplay.h"
@@ -118,15 +119,14 @@ LogGrid::~LogGrid()
 {
     m_host.logView.setWindowOpen(false);
     if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogComplexOrder"),
-                           m_g.LogComplexOrder);
+        StoreSetting(*m_g.Settings, QStringLiteral("LogComplexOrder"), m_g.LogComplexOrder);
 }
 
 void LogGrid::storeOrder(const QString &order)
 {
     m_g.LogComplexOrder = order;
     if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LogComplexOrder"), order);
+        StoreSetting(*m_g.Settings, QStringLiteral("LogComplexOrder"), order);
 }
 
 void LogGrid::speakFieldName(const QString &controlName) const

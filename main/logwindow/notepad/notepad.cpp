@@ -4,6 +4,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -136,9 +137,9 @@ Form74::Form74(Globals &g, std::unique_ptr<NotepadServices> services, QWidget *p
 
     m_pages[FocusTab]->setReadOnly(false);
     loadPages();
-    const QString stored =
-        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("NotepadParms"))
-                     : m_g.Notepad.notepadParms();
+    const QString stored = m_g.Settings
+                               ? StoredSetting(*m_g.Settings, QStringLiteral("NotepadParms"))
+                               : m_g.Notepad.notepadParms();
     m_placement = ParseNotepadParms(stored);
     ShowNotePage(m_placement.tab);
     loadFocusNote(m_g.focus().call());
@@ -290,13 +291,12 @@ void Form74::closeEvent(QCloseEvent *event)
         p.twips = QRect(g.x() * TwipsPerPixel, g.y() * TwipsPerPixel, g.width() * TwipsPerPixel,
                         g.height() * TwipsPerPixel);
         p.tab = m_tabs->currentIndex();
-        const QString old = m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"),
-                                                             QStringLiteral("NotepadParms"))
-                                         : m_g.Notepad.notepadParms();
+        const QString old = m_g.Settings
+                                ? StoredSetting(*m_g.Settings, QStringLiteral("NotepadParms"))
+                                : m_g.Notepad.notepadParms();
         m_g.Notepad.keep(NotepadParmsText(p, old));
         if (m_g.Settings)
-            m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("NotepadParms"),
-                               m_g.Notepad.notepadParms());
+            StoreSetting(*m_g.Settings, QStringLiteral("NotepadParms"), m_g.Notepad.notepadParms());
     }
     m_timer->stop();
     event->accept();

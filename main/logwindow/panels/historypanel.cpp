@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -77,7 +78,7 @@ HistoryPanel::HistoryPanel(LogWindowPort &window, Globals &g, QWidget *parent)
 
     bool spc = false;
     if (m_g.Settings)
-        spc = m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ALUseSPC"), false)
+        spc = StoredSetting(*m_g.Settings, QStringLiteral("ALUseSPC"), false)
                   .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     if (grid)
         grid->setPartialCheck(spc);
@@ -90,8 +91,8 @@ HistoryPanel::~HistoryPanel()
 {
     LogGrid *grid = m_w.grid();
     if (m_g.Settings && grid)
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALUseSPC"),
-                           grid->partialCheck() ? QStringLiteral("True") : QStringLiteral("False"));
+        StoreSetting(*m_g.Settings, QStringLiteral("ALUseSPC"),
+                     grid->partialCheck() ? QStringLiteral("True") : QStringLiteral("False"));
     // Hand the tree back to the window, where the grid keeps filling it.
     if (m_tree) {
         m_tree->viewport()->removeEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/shortcutbar.h"
 #include "main/mainwindow/sidebar/sidebarpanes.h"
@@ -42,10 +43,8 @@ vlExternalSidebar::vlExternalSidebar(Globals &g, LogViewState &view,
     CreateShortcutBar();
     bool ok = false;
     const int count =
-        m_g.Settings
-            ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("ALShortcutCount"), 1)
-                  .toInt(&ok)
-            : 1;
+        m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("ALShortcutCount"), 1).toInt(&ok)
+                     : 1;
     m_bar->setLargeButtons(ok ? std::clamp(count, 1, 6) : 1);
     m_logView.setOutsideBarOpen(true);
 }
@@ -126,10 +125,9 @@ void vlExternalSidebar::closeEvent(QCloseEvent *event)
 {
     m_logView.setShownSidePanels(SidebarStatusText(m_bar->shownPanes()));
     if (m_g.Settings && !m_g.LoadErrorDetected) {
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALShortcutStatus"),
-                           m_logView.shownSidePanels());
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ALShortcutCount"),
-                           m_bar->largeButtons());
+        StoreSetting(*m_g.Settings, QStringLiteral("ALShortcutStatus"),
+                     m_logView.shownSidePanels());
+        StoreSetting(*m_g.Settings, QStringLiteral("ALShortcutCount"), m_bar->largeButtons());
     }
     m_logView.setOutsideBarOpen(false);
     UnloadSidePanels();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/recordedrigrequests.h"
 #include "main/core/tracelog.h"
@@ -80,7 +81,7 @@ struct MainWindowFixture
 
     void setSetting(const char *key, const QString &value)
     {
-        g.Settings->save(QStringLiteral("Settings"), QString::fromLatin1(key), value);
+        StoreSetting(*g.Settings, QString::fromLatin1(key), value);
         g.Settings->sync();
     }
 

@@ -610,13 +610,11 @@ TEST(MainTick, ExpressSetupFollowsItsSettingsWrittenBetweenTicks)
         int shown = 0;
         RadioFake(*s.w).on.expressSetup = [&shown](std::function<void(bool)>) { ++shown; };
         WritableRig(s.f.g).sRigModel = QStringLiteral("none");
-        s.f.g.Settings->save(QStringLiteral("Settings"), QLatin1String(c.key),
-                             QLatin1String(c.blocking));
+        s.f.setSetting(c.key, QLatin1String(c.blocking));
         s.w->tick().s.bRigOKPending = true;
         s.w->tick().Timer1_Timer();
         EXPECT_EQ(shown, 0);
-        s.f.g.Settings->save(QStringLiteral("Settings"), QLatin1String(c.key),
-                             QLatin1String(c.allowing));
+        s.f.setSetting(c.key, QLatin1String(c.allowing));
         s.w->tick().Timer1_Timer();
         EXPECT_EQ(shown, 1);
     }

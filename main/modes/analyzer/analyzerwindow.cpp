@@ -7,6 +7,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
@@ -668,9 +669,8 @@ void Form1::applyPlacement()
     QWidget *host = radio::tracker::HostOf(this);
     Placement stored;
     if (m_g.Settings) {
-        const QString s = QStringLiteral("Settings");
         auto read = [&](const char *key) {
-            return StoredTwips(m_g.Settings->get(s, QLatin1String(key)));
+            return StoredTwips(StoredSetting(*m_g.Settings, QLatin1String(key)));
         };
         stored = {read("SpectrumLeft"), read("SpectrumTop"), read("SpectrumWidth"),
                   read("SpectrumHeight")};
@@ -697,11 +697,10 @@ void Form1::savePlacement()
         (host->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
         return;
     SettingsStore &store = *m_g.Settings;
-    const QString s = QStringLiteral("Settings");
-    store.save(s, QStringLiteral("SpectrumLeft"), host->x() * Tpp);
-    store.save(s, QStringLiteral("SpectrumTop"), host->y() * Tpp);
-    store.save(s, QStringLiteral("SpectrumHeight"), host->height() * Tpp);
-    store.save(s, QStringLiteral("SpectrumWidth"), host->width() * Tpp);
+    StoreSetting(store, QStringLiteral("SpectrumLeft"), host->x() * Tpp);
+    StoreSetting(store, QStringLiteral("SpectrumTop"), host->y() * Tpp);
+    StoreSetting(store, QStringLiteral("SpectrumHeight"), host->height() * Tpp);
+    StoreSetting(store, QStringLiteral("SpectrumWidth"), host->width() * Tpp);
 }
 
 void Form1::closeEvent(QCloseEvent *e)

@@ -1,5 +1,6 @@
 #include "main/modes/digital/modemdisplaysettings.h"
 
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 
@@ -9,8 +10,6 @@
 namespace velorin::modes {
 
 namespace {
-
-const QString Section = QStringLiteral("Settings");
 
 struct ColourKey
 {
@@ -65,24 +64,25 @@ ModemDisplaySettings ModemDisplaySettings::Load(const SettingsStore *store)
         return s;
     for (const ColourKey &k : ColourKeys) {
         const QString key = QString::fromLatin1(k.key);
-        if (!store->contains(Section, key))
+        if (!HasStoredSetting(*store, key))
             continue;
-        const QString text = store->get(Section, key);
+        const QString text = StoredSetting(*store, key);
         if (const std::optional<QColor> c = ColourFromSetting(text))
             s.*k.field = *c;
         else
             DebugTrace(key + QStringLiteral(" is no colour: ") + text);
     }
-    const QString name = store->get(Section, QStringLiteral("MMTTYFontName"), s.fontName).trimmed();
+    const QString name =
+        StoredSetting(*store, QStringLiteral("MMTTYFontName"), s.fontName).trimmed();
     if (!name.isEmpty())
         s.fontName = name;
     bool ok = false;
-    const int size = store->get(Section, QStringLiteral("MMTTYFontSize"), s.fontSize).toInt(&ok);
+    const int size = StoredSetting(*store, QStringLiteral("MMTTYFontSize"), s.fontSize).toInt(&ok);
     if (ok && size > 0 && size <= 400)
         s.fontSize = size;
-    s.bold = StoredBool(store->get(Section, QStringLiteral("MMTTYFontBold")), false);
-    s.italic = StoredBool(store->get(Section, QStringLiteral("MMTTYFontItalic")), false);
-    const qint32 lookup = store->get(Section, QStringLiteral("MMTTYLookup"), 0).toInt(&ok);
+    s.bold = StoredBool(StoredSetting(*store, QStringLiteral("MMTTYFontBold")), false);
+    s.italic = StoredBool(StoredSetting(*store, QStringLiteral("MMTTYFontItalic")), false);
+    const qint32 lookup = StoredSetting(*store, QStringLiteral("MMTTYLookup"), 0).toInt(&ok);
     s.lookup = ok ? lookup : 0;
     return s;
 }
@@ -93,16 +93,16 @@ bool ModemDisplaySettings::save(SettingsStore *store) const
         return false;
     bool ok = true;
     for (const ColourKey &k : ColourKeys)
-        ok = store->save(Section, QString::fromLatin1(k.key), ColourSetting(this->*k.field)) && ok;
-    ok = store->save(Section, QStringLiteral("MMTTYFontName"), fontName) && ok;
-    ok = store->save(Section, QStringLiteral("MMTTYFontSize"), QString::number(fontSize)) && ok;
-    ok = store->save(Section, QStringLiteral("MMTTYFontBold"),
-                     bold ? QStringLiteral("True") : QStringLiteral("False")) &&
+        ok = StoreSetting(*store, QString::fromLatin1(k.key), ColourSetting(this->*k.field)) && ok;
+    ok = StoreSetting(*store, QStringLiteral("MMTTYFontName"), fontName) && ok;
+    ok = StoreSetting(*store, QStringLiteral("MMTTYFontSize"), QString::number(fontSize)) && ok;
+    ok = StoreSetting(*store, QStringLiteral("MMTTYFontBold"),
+                      bold ? QStringLiteral("True") : QStringLiteral("False")) &&
          ok;
-    ok = store->save(Section, QStringLiteral("MMTTYFontItalic"),
-                     italic ? QStringLiteral("True") : QStringLiteral("False")) &&
+    ok = StoreSetting(*store, QStringLiteral("MMTTYFontItalic"),
+                      italic ? QStringLiteral("True") : QStringLiteral("False")) &&
          ok;
-    return store->save(Section, QStringLiteral("MMTTYLookup"), QString::number(lookup)) && ok;
+    return StoreSetting(*store, QStringLiteral("MMTTYLookup"), QString::number(lookup)) && ok;
 }
 
 QFont ModemDisplaySettings::font() const

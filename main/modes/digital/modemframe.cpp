@@ -1,6 +1,7 @@
 #include "main/modes/digital/modemframe.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/modemdisplaysettings.h"
@@ -74,7 +75,7 @@ QString ModemSetting(const Globals &g, const QString &key, const QVariant &fallb
 {
     if (!g.Settings)
         return fallback.toString();
-    return g.Settings->get(QStringLiteral("Settings"), key, fallback);
+    return StoredSetting(*g.Settings, key, fallback);
 }
 
 int ModemSettingNumber(const Globals &g, const QString &key, int fallback)
@@ -87,7 +88,7 @@ int ModemSettingNumber(const Globals &g, const QString &key, int fallback)
 void SaveModemSetting(const Globals &g, const QString &key, const QVariant &value)
 {
     if (g.Settings)
-        g.Settings->save(QStringLiteral("Settings"), key, value);
+        StoreSetting(*g.Settings, key, value);
 }
 
 std::optional<int> SplitShare(const QList<int> &sizes)

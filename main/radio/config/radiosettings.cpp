@@ -1,4 +1,5 @@
 #include "main/radio/config/radiosettings.h"
+#include "main/core/settingkeys.h"
 #include "main/radio/config/heldkeying.h"
 
 #include <QApplication>
@@ -519,16 +520,15 @@ void Form61::buildPstRotatorPage()
     // Without one the local machine, so an instance is never stored without
     // an address.
     const QString ownAddress = PstRotatorDefaultAddress(
-        m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileIP"))
-                     : QString());
+        m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("MobileIP")) : QString());
     for (int i = 0; i < 6; ++i) {
         const PstKey &k = kPstKeys[i];
         QString value = i == 0   ? m_g.RotorPstRotatorIP
                         : i == 3 ? QString::number(m_g.RotorPstRotatorPort)
                                  : QLatin1String(k.defaultText);
         if (m_g.Settings)
-            value = m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(k.key),
-                                      i < 3 ? ownAddress : QLatin1String(k.defaultText));
+            value = StoredSetting(*m_g.Settings, QLatin1String(k.key),
+                                  i < 3 ? ownAddress : QLatin1String(k.defaultText));
         auto *box = named(new QLineEdit(value, page), QLatin1String(k.box));
         grid->addWidget(box, 1 + i / 3, 1 + i % 3);
         m_pstBoxes[size_t(i)] = box;
@@ -541,8 +541,7 @@ void Form61::storePstRotator()
     if (const auto port = TypedInt16(m_pstBoxes[3]->text()))
         m_g.RotorPstRotatorPort = *port;
     for (int i = 0; m_g.Settings && i < 6; ++i)
-        m_g.Settings->save(QStringLiteral("Settings"), QLatin1String(kPstKeys[i].key),
-                           m_pstBoxes[size_t(i)]->text());
+        StoreSetting(*m_g.Settings, QLatin1String(kPstKeys[i].key), m_pstBoxes[size_t(i)]->text());
 }
 
 void Form61::buildAntennaGrids()
@@ -1087,9 +1086,8 @@ void Form61::load()
     m_dualRx->setEnabled(m_server.rigHasDualRx());
     m_dualRx->setChecked(m_g.EnableDualReceiver);
     m_refresh->setText(m_g.RigRefreshFactor);
-    m_cwr->setChecked(m_g.Settings &&
-                      m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("CWisCWR"),
-                                        QStringLiteral("0")) == QLatin1String("1"));
+    m_cwr->setChecked(m_g.Settings && StoredSetting(*m_g.Settings, QStringLiteral("CWisCWR"),
+                                                    QStringLiteral("0")) == QLatin1String("1"));
     fillWinKeyerPages(m_g.CWWinKeyerA.contains(QLatin1String("ON=1")) ? m_g.CWWinKeyerA
                                                                       : m_g.Link.cwWinKeyer());
     keyerChosen(0);
@@ -1233,8 +1231,8 @@ void Form61::okClicked()
     m_g.EnableDualReceiver = m_dualRx->isChecked();
     m_g.RigRefreshFactor = RefreshFactorText(m_refresh->text());
     if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CWisCWR"),
-                           m_cwr->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        StoreSetting(*m_g.Settings, QStringLiteral("CWisCWR"),
+                     m_cwr->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 
     // 10-16: the current radio again, with its new record.
     const QString now = m_g.Rig().sRadioLetter;

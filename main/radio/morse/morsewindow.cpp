@@ -3,6 +3,7 @@
 #include "main/core/fontchanges.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/radio/morse/morselogic.h"
 
@@ -209,9 +210,7 @@ MorseWindow::~MorseWindow() = default;
 
 QString MorseWindow::setting(const char *key, const QString &fallback) const
 {
-    return m_g.Settings
-               ? m_g.Settings->get(QStringLiteral("Settings"), QLatin1String(key), fallback)
-               : fallback;
+    return m_g.Settings ? StoredSetting(*m_g.Settings, QLatin1String(key), fallback) : fallback;
 }
 
 void MorseWindow::readCodeFont(bool corrected)
@@ -508,8 +507,8 @@ void MorseWindow::closeEvent(QCloseEvent *event)
     // opener records position and size.
     const QWidget *w = host();
     if (m_g.Settings && w && !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("CodeWindowState"),
-                           QString::number(iWindowState));
+        StoreSetting(*m_g.Settings, QStringLiteral("CodeWindowState"),
+                     QString::number(iWindowState));
     WritableRig(m_g).bServerReady = true;
     QWidget::closeEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
@@ -33,9 +34,7 @@ namespace velorin::radio::tuner {
 QString TimeServerName(const Globals &g)
 {
     const QString named =
-        g.Settings
-            ? g.Settings->get(QStringLiteral("Settings"), QStringLiteral("TimeServer")).trimmed()
-            : QString();
+        g.Settings ? StoredSetting(*g.Settings, QStringLiteral("TimeServer")).trimmed() : QString();
     return named.isEmpty() ? QStringLiteral("pool.ntp.org") : named;
 }
 

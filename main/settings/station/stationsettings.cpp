@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/mailclient.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
@@ -40,8 +41,6 @@
 namespace velorin::station {
 
 namespace {
-
-const QString SettingsSection = QStringLiteral("Settings");
 const QString NotFound = QStringLiteral("not found");
 
 // The ten CW message boxes, F1 to F10.
@@ -128,13 +127,13 @@ std::optional<QString> frmOptions::ask(const QString &prompt, const QString &pre
 
 QString frmOptions::stored(const QString &key, const QVariant &def) const
 {
-    return m_g.Settings ? m_g.Settings->get(SettingsSection, key, def)
+    return m_g.Settings ? StoredSetting(*m_g.Settings, key, def)
                         : SettingsStore::textForm(def).value_or(QString());
 }
 
 void frmOptions::setStored(const QString &key, const QVariant &value)
 {
-    if (!m_g.Settings || !m_g.Settings->save(SettingsSection, key, value))
+    if (!m_g.Settings || !StoreSetting(*m_g.Settings, key, value))
         DebugTrace(QStringLiteral("Station settings: the setting ") + key +
                    QStringLiteral(" could not be written"));
 }

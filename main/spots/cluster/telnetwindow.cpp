@@ -2,6 +2,7 @@
 
 #include "main/core/fontchanges.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/namedchild.h"
@@ -624,11 +625,10 @@ void Form64::closeEvent(QCloseEvent *event)
     // Only a window closed in its normal state records its state and view;
     // the opener records its place.
     if (m_g.Settings && KeptWindowState(HostWindowOf(this)) == 0) {
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetWindowState"), 0);
-        m_g.Settings->save(
-            QStringLiteral("Settings"), QStringLiteral("TelnetView"),
-            QString(m_infoPanel->isChecked() ? QLatin1Char('Y') : QLatin1Char('N')) +
-                (m_statusBarCheck->isChecked() ? QLatin1Char('Y') : QLatin1Char('N')));
+        StoreSetting(*m_g.Settings, QStringLiteral("TelnetWindowState"), 0);
+        StoreSetting(*m_g.Settings, QStringLiteral("TelnetView"),
+                     QString(m_infoPanel->isChecked() ? QLatin1Char('Y') : QLatin1Char('N')) +
+                         (m_statusBarCheck->isChecked() ? QLatin1Char('Y') : QLatin1Char('N')));
     }
     if (NimbrelProxy *web = server())
         disconnect(web, nullptr, this, nullptr);

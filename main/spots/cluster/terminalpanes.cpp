@@ -4,6 +4,7 @@
 #include "main/radio/virtualkeys.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/namedchild.h"
@@ -147,7 +148,7 @@ QLabel *PanelLabel(QWidget &panel, const char *name, const QString &text)
 
 QString WindowSetting(const Globals &g, const QString &key, const QString &def)
 {
-    return g.Settings ? g.Settings->get(QStringLiteral("Settings"), key, def) : def;
+    return g.Settings ? StoredSetting(*g.Settings, key, def) : def;
 }
 
 QFont PaneFontFromSettings(const Globals &g, const QString &prefix)

@@ -1,6 +1,7 @@
 #include "main/spots/manager/selectionrelease.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 
 #include <QTimer>
@@ -44,9 +45,8 @@ void SelectionRelease::schedule()
 {
     if (m_g.Settings)
         m_revision = m_g.Settings->revision();
-    m_minutes = m_g.Settings ? m_g.Settings
-                                   ->get(QStringLiteral("Settings"),
-                                         QStringLiteral("DXSMReleaseTime"), QStringLiteral("0"))
+    m_minutes = m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("DXSMReleaseTime"),
+                                             QStringLiteral("0"))
                                    .toInt()
                              : 0;
     if (m_minutes < 1 || !m_running) {

@@ -5,6 +5,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/fontchanges.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
@@ -311,13 +312,13 @@ void Form6::buildWindow()
 
 QString Form6::setting(const QString &key, const QString &def) const
 {
-    return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), key, def) : def;
+    return m_g.Settings ? StoredSetting(*m_g.Settings, key, def) : def;
 }
 
 void Form6::saveSetting(const QString &key, const QVariant &value) const
 {
     if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), key, value);
+        StoreSetting(*m_g.Settings, key, value);
 }
 
 QString Form6::dataFile(const QString &relative) const

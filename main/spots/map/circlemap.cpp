@@ -5,6 +5,7 @@
 #include "main/canvas/canvasobject.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
@@ -129,9 +130,8 @@ Form8::Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> lin
     new WindowKeyPreview(this, *this);
 
     if (m_g.Settings) {
-        const QString stored =
-            m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMSelectedFolder"),
-                              QStringLiteral("False"));
+        const QString stored = StoredSetting(*m_g.Settings, QStringLiteral("DXSMSelectedFolder"),
+                                             QStringLiteral("False"));
         m_selectedFolderOnly =
             stored.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || stored.toInt() != 0;
     }
@@ -1165,8 +1165,8 @@ void Form8::resizeEvent(QResizeEvent *event)
 void Form8::closeEvent(QCloseEvent *event)
 {
     if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMSelectedFolder"),
-                           m_selectedFolderOnly ? QStringLiteral("True") : QStringLiteral("False"));
+        StoreSetting(*m_g.Settings, QStringLiteral("DXSMSelectedFolder"),
+                     m_selectedFolderOnly ? QStringLiteral("True") : QStringLiteral("False"));
     m_g.Map.setScale(qint16(m_geo.scale));
     m_g.Map.setShowMapAngles(m_showAngles);
     KeepBarArrangement(*m_barFrame, m_g.Settings.get(), QStringLiteral("CircleMap"));

@@ -8,6 +8,7 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/sqlitestatement.h"
 #include "main/core/tracelog.h"
@@ -158,13 +159,13 @@ Form62::~Form62() = default;
 
 QString Form62::setting(const QString &key, const QString &def) const
 {
-    return m_g.Settings ? m_g.Settings->get(QStringLiteral("Settings"), key, def) : def;
+    return m_g.Settings ? StoredSetting(*m_g.Settings, key, def) : def;
 }
 
 void Form62::saveSetting(const QString &key, const QVariant &value) const
 {
     if (m_g.Settings)
-        m_g.Settings->save(QStringLiteral("Settings"), key, value);
+        StoreSetting(*m_g.Settings, key, value);
 }
 
 QAction *Form62::command(int id) const

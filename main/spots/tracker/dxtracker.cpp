@@ -6,6 +6,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
@@ -356,8 +357,8 @@ void Form57::closeEvent(QCloseEvent *event)
     // The divider and the threshold line come back where the operator left them.
     m_g.DXTracker.keepSplitter(qint16(std::min(32767, (Pic2->height() + 20) * kPixelTwips + 30)));
     if (m_g.Settings && meterHeight() > 0)
-        m_g.Settings->save(QStringLiteral("Settings"), QString::fromLatin1(ThresholdKey),
-                           Pic2->ObjectTop(1) * 1000 / meterHeight());
+        StoreSetting(*m_g.Settings, QString::fromLatin1(ThresholdKey),
+                     Pic2->ObjectTop(1) * 1000 / meterHeight());
     Timer1->stop();
     m_meters.clear();
     iScanPosition = 1;
@@ -381,10 +382,8 @@ void Form57::layoutCanvases()
     if (!m_thresholdPlaced && meterHeight() > 0) {
         m_thresholdPlaced = true;
         const int stored =
-            m_g.Settings
-                ? m_g.Settings->get(QStringLiteral("Settings"), QString::fromLatin1(ThresholdKey))
-                      .toInt()
-                : 0;
+            m_g.Settings ? StoredSetting(*m_g.Settings, QString::fromLatin1(ThresholdKey)).toInt()
+                         : 0;
         if (stored > 0 && stored <= 1000)
             Pic2->SetObjectTop(StopLine, stored * meterHeight() / 1000);
     }

@@ -3,6 +3,7 @@
 #include "main/core/eventloopturn.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/radio/rigdesk.h"
@@ -15,7 +16,6 @@
 namespace velorin::phonelink {
 
 namespace {
-const QString Section = QStringLiteral("Settings");
 // How long the stream may pause inside a piece before the piece counts as
 // whole (the phone writes each message at once).
 constexpr int PieceSettleMs = 300;
@@ -103,10 +103,11 @@ void PhoneLink::SetMobile(quint16 wanted)
 {
     const SettingsStore *s = m_g.Settings.get();
     const quint16 port =
-        wanted ? wanted
-               : quint16(s ? s->get(Section, QStringLiteral("MobilePort"), 30001).toUInt() : 30001);
-    const QHostAddress address =
-        PhoneListenAddress(s ? s->get(Section, QStringLiteral("MobileListenAddress")) : QString());
+        wanted
+            ? wanted
+            : quint16(s ? StoredSetting(*s, QStringLiteral("MobilePort"), 30001).toUInt() : 30001);
+    const QHostAddress address = PhoneListenAddress(
+        s ? StoredSetting(*s, QStringLiteral("MobileListenAddress")) : QString());
     if (!connected() && (!m_server->isListening() || m_server->serverPort() != port)) {
         m_server->close();
         if (!m_server->listen(address, port))
@@ -119,24 +120,24 @@ void PhoneLink::SetMobile(quint16 wanted)
                             .arg(ShortPairingCode));
     const QString local = m_server->serverAddress().toString();
     if (m_g.Settings)
-        m_g.Settings->save(Section, QStringLiteral("MobileIP"), local);
+        StoreSetting(*m_g.Settings, QStringLiteral("MobileIP"), local);
     if (m_p->viaVirtualPort())
         return;
     publish(QStringLiteral("RemoteIP"), local);
     publish(QStringLiteral("RemotePort"), QString::number(m_server->serverPort()));
     const QString internet =
-        s ? s->get(Section, QStringLiteral("InternetIP")).toUpper() : QString();
+        s ? StoredSetting(*s, QStringLiteral("InternetIP")).toUpper() : QString();
     if (!internet.isEmpty() && internet != QLatin1String("ERROR") &&
         (internet.contains(QStringLiteral(".COM")) || internet.contains(QStringLiteral(".NET")) ||
          internet.contains(QStringLiteral(".ORG")))) {
-        publish(QStringLiteral("InternetIP"), s->get(Section, QStringLiteral("InternetIP")));
+        publish(QStringLiteral("InternetIP"), StoredSetting(*s, QStringLiteral("InternetIP")));
     } else {
         QPointer<PhoneLink> self(this);
         m_p->publicAddress([self](const QString &answer) {
             if (!self)
                 return;
             if (self->m_g.Settings)
-                self->m_g.Settings->save(Section, QStringLiteral("InternetIP"), answer);
+                StoreSetting(*self->m_g.Settings, QStringLiteral("InternetIP"), answer);
             self->publish(QStringLiteral("InternetIP"), answer);
         });
     }
@@ -244,7 +245,7 @@ void PhoneLink::flush(QTcpSocket *socket)
 
 QString PhoneLink::pairingCode() const
 {
-    return m_g.Settings ? m_g.Settings->get(Section, QStringLiteral("MobilePairingCode"))
+    return m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("MobilePairingCode"))
                         : QString();
 }
 
@@ -296,7 +297,8 @@ void PhoneLink::refuseCode(QTcpSocket *socket)
 void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
 {
     const bool everyPiece =
-        m_g.Settings && m_g.Settings->get(Section, QStringLiteral("MobilePwdProt"), 0).toInt() == 1;
+        m_g.Settings &&
+        StoredSetting(*m_g.Settings, QStringLiteral("MobilePwdProt"), 0).toInt() == 1;
     for (const QString &piece : pieces) {
         if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;
@@ -357,7 +359,7 @@ void PhoneLink::dropped(QTcpSocket *socket)
     m_p->popState(QStringLiteral("iPhone is disconnected"));
     const bool alert =
         m_g.Settings &&
-        m_g.Settings->get(Section, QStringLiteral("MobileDisconnectAlert"), 0).toInt() == 1;
+        StoredSetting(*m_g.Settings, QStringLiteral("MobileDisconnectAlert"), 0).toInt() == 1;
     if (alert) {
         const QString url = QStringLiteral("https://") + m_p->siteHost() +
                             QStringLiteral("/pem/Mobile_Push.php?call=") +
@@ -534,7 +536,7 @@ void PhoneLink::tick()
     }
     const bool linked = connected();
     if (linked && m_g.Settings &&
-        m_g.Settings->get(Section, QStringLiteral("MobileEnabled"), 0).toInt() == 1) {
+        StoredSetting(*m_g.Settings, QStringLiteral("MobileEnabled"), 0).toInt() == 1) {
         if (m_hold > 0) {
             if (m_hold == 1)
                 m_snapshot = current();

@@ -2,6 +2,7 @@
 
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/website/voip/rtpaudio.h"
@@ -131,29 +132,27 @@ void VoipLink::ConnectVoIP()
     m_p->accountField(QStringLiteral("SIPExtension"), [self](const QString &extension) {
         if (!self)
             return;
-        self->m_p->accountField(QStringLiteral("SIPDomain"), [self,
-                                                              extension](const QString &domain) {
-            if (!self)
-                return;
-            if (domain.isEmpty()) {
-                SettingsStore *s = self->m_g.Settings.get();
-                if (s)
-                    s->protectClearValue(QStringLiteral("Settings"),
-                                         QStringLiteral("VoIPDefaultPassword"));
-                self->startAndRegister(
-                    extension,
-                    s ? s->get(QStringLiteral("Settings"), QStringLiteral("VoIPDefaultDomain"))
-                      : QString(),
-                    s ? s->get(QStringLiteral("Settings"), QStringLiteral("VoIPDefaultPassword"))
-                      : QString());
-                return;
-            }
-            self->m_p->accountField(QStringLiteral("SIPPassword"),
-                                    [self, extension, domain](const QString &password) {
-                                        if (self)
-                                            self->startAndRegister(extension, domain, password);
-                                    });
-        });
+        self->m_p->accountField(
+            QStringLiteral("SIPDomain"), [self, extension](const QString &domain) {
+                if (!self)
+                    return;
+                if (domain.isEmpty()) {
+                    SettingsStore *s = self->m_g.Settings.get();
+                    if (s)
+                        s->protectClearValue(SettingSection(QStringLiteral("VoIPDefaultPassword")),
+                                             QStringLiteral("VoIPDefaultPassword"));
+                    self->startAndRegister(
+                        extension,
+                        s ? StoredSetting(*s, QStringLiteral("VoIPDefaultDomain")) : QString(),
+                        s ? StoredSetting(*s, QStringLiteral("VoIPDefaultPassword")) : QString());
+                    return;
+                }
+                self->m_p->accountField(QStringLiteral("SIPPassword"),
+                                        [self, extension, domain](const QString &password) {
+                                            if (self)
+                                                self->startAndRegister(extension, domain, password);
+                                        });
+            });
     });
 }
 
@@ -176,8 +175,8 @@ void VoipLink::startAndRegister(const QString &extension, const QString &domain,
     callers.registrar = !m_extension.isEmpty() && !host.isEmpty();
     callers.ownExtensions = OwnPeerExtensions(m_extension, m_g.Link.remote());
     if (m_g.Settings)
-        callers.allowed = ParseAllowedAddresses(m_g.Settings->get(
-            QStringLiteral("Settings"), AllowedCallersKey, AllowedCallersDefault));
+        callers.allowed = ParseAllowedAddresses(
+            StoredSetting(*m_g.Settings, AllowedCallersKey, AllowedCallersDefault));
     const quint64 generation = ++m_generation;
     // Switched off, nothing starts: no look-up either.
     if (!m_g.Live.voipEnabled() || !callers.registrar || !QHostAddress(host).isNull()) {
@@ -226,11 +225,9 @@ bool VoipLink::StartVoIPAgent()
     if (!m_g.Live.voipEnabled())
         return false;
     emit registration(true);
-    const int first =
-        m_g.Settings
-            ? m_g.Settings->get(QStringLiteral("Settings"), QStringLiteral("VoIPPort"), 5060)
-                  .toInt()
-            : 5060;
+    const int first = m_g.Settings
+                          ? StoredSetting(*m_g.Settings, QStringLiteral("VoIPPort"), 5060).toInt()
+                          : 5060;
     const QString lan = SipAgent::localAddress();
     DebugTrace(QStringLiteral("VoIP finds this computer on LAN IP: ") + lan +
                QStringLiteral(" trying ") + m_domain);

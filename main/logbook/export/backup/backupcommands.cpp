@@ -1,6 +1,7 @@
 #include "main/logbook/export/backup/backupcommands.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
@@ -87,8 +88,7 @@ void SpotBackupCommand::backupTo(const QString &folder, bool storeSetting)
     if (storeSetting) {
         m_g.Backups.chooseSpotsManualFolder(folder);
         if (m_g.Settings)
-            m_g.Settings->save(QStringLiteral("Settings"), QStringLiteral("BackupSpotsManualPath"),
-                               folder);
+            StoreSetting(*m_g.Settings, QStringLiteral("BackupSpotsManualPath"), folder);
     }
     if (IsDiscWriter(folder)) {
         burnTo(folder);

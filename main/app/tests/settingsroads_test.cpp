@@ -1,0 +1,186 @@
+// What the operator sets on one run comes back on the next along the road
+// the program itself takes: its windows write, it closes, it starts again.
+#include "main/app/tests/wiredstart.h"
+#include "main/core/programstart.h"
+#include "main/core/settingkeys.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tests/settingsamples.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/settings/globalsetting.h"
+#include "main/settings/spotssettings.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+// A home whose first run came up and closed, for a second start.
+std::shared_ptr<TempFolder> HomeAfterOneRun(const std::function<void(WiredStart &)> &during)
+{
+    std::shared_ptr<TempFolder> home;
+    {
+        WiredStart first;
+        home = first.homeKept;
+        if (!first.loadsReadyWithoutExpressSetup())
+            return {};
+        first.g.MyCall = QStringLiteral("DL1ABC"); // the exit saves only with a call
+        during(first);
+        first.window->close();
+    }
+    if (!QTest::qWaitFor(noServerOnBus, kWaitMs))
+        return {};
+    return home;
+}
+
+} // namespace
+
+// The Spots Settings choice to look up the state and county of US spots is
+// kept when the dialog closes and holds after a restart.
+TEST(SettingsRoads, TheSpotCountyLookupChoiceSurvivesARestart)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    bool seen = false;
+    const auto home = HomeAfterOneRun([&seen](WiredStart &first) {
+        ASSERT_FALSE(first.g.LookupSwitches.SpotWASCountyLookup());
+        QTimer::singleShot(0, [&seen] {
+            auto *dialog = qobject_cast<velorin::settings::SpotsSettingsDialog *>(
+                QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                if (box->text() == QLatin1String("Look up spot State and County")) {
+                    box->setChecked(true);
+                    seen = true;
+                }
+            dialog->reject();
+        });
+        first.window->executeCommand(velorin::CommandId::SpotsSettings);
+        EXPECT_TRUE(first.g.LookupSwitches.SpotWASCountyLookup());
+    });
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(seen);
+
+    WiredStart again(home);
+    ASSERT_TRUE(again.loadsReadyWithoutExpressSetup());
+    EXPECT_TRUE(again.g.LookupSwitches.SpotWASCountyLookup());
+    again.window->close();
+}
+
+// The desktop shortcut of a new logbook starts the program with
+// "log-'<path>'": that start opens the shortcut's logbook, not the one the
+// last run used, also when its path holds blanks; the next plain start opens
+// the last one used again.
+TEST(SettingsRoads, TheLogbookSwitchOpensItsLogbookInsteadOfTheLastOne)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    QString last;
+    QString named;
+    const auto home = HomeAfterOneRun([&](WiredStart &first) {
+        const QString made = first.g.Log.path();
+        last = first.data("Databases/Club.db");
+        named =
+            first.home.makeFolder(QStringLiteral("My Logs")) + QStringLiteral("/Field Day.2024.db");
+        ASSERT_TRUE(QFile::copy(made, last));
+        ASSERT_TRUE(QFile::copy(made, named));
+        // What Open Logbook leaves for the exit to store.
+        first.g.Log.setChosenPath(last);
+    });
+    ASSERT_TRUE(home);
+    ASSERT_FALSE(last.isEmpty());
+    {
+        WiredStart again(home);
+        ASSERT_EQ(velorin::StoredSetting(*again.g.Settings, QStringLiteral("Logbook")), last);
+        const velorin::StartEnvironment env{
+            again.home.file(QStringLiteral("Documents")), QCoreApplication::applicationDirPath(),
+            QStringLiteral("nosplash LOG-'") + named + QLatin1Char('\''),
+            again.home.file(QStringLiteral("Velorin.ini"))};
+        ASSERT_EQ(velorin::PrepareStart(env, again.g).kind, velorin::StartOutcome::Kind::Started);
+        ASSERT_EQ(again.g.DataPath, again.home.file(QStringLiteral("Documents/Quorvane/Velorin")));
+        ASSERT_TRUE(again.loadsReadyWithoutExpressSetup());
+        EXPECT_EQ(again.g.Log.path(), named);
+        EXPECT_TRUE(again.warnings.isEmpty())
+            << again.warnings.join(QLatin1Char('\n')).toStdString();
+        again.window->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
+
+    WiredStart plain(home);
+    ASSERT_TRUE(plain.loadsReadyWithoutExpressSetup());
+    EXPECT_EQ(plain.g.Log.path(), last);
+    plain.window->close();
+}
+
+// Keys whose next start finds what the program itself made of them, by
+// design, and why.
+struct SetByTheProgram
+{
+    const char *key;
+    const char *why;
+};
+constexpr SetByTheProgram kSetByTheProgram[] = {
+    {"LogAllContacts", "the exit takes it from the main window's log view"},
+    {"CodeInterval", "the exit takes it from the keyer's speed"},
+    {"AllowPings", "every start switches the connection monitor off"},
+    {"AllLogSelected", "the start keeps only the logs the logbook holds"},
+    {"NotepadParms", "the Notepad window keeps its own place"},
+    {"PagerNumeric", "the loader turns it off"},
+    {"AutoRecord", "the loader turns it off"},
+    {"Synchronize", "the loader turns it off"},
+};
+
+bool IsSetByTheProgram(const char *key)
+{
+    for (const SetByTheProgram &k : kSetByTheProgram)
+        if (qstrcmp(k.key, key) == 0)
+            return true;
+    return false;
+}
+
+// Every key the full save writes from a global, set on one run, is what the
+// next start finds in that global: the program's exit writes the real file
+// and its start reads it back, each key from its own section.
+TEST(SettingsRoads, EveryKeyTheExitWritesComesBackAtTheNextStart)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    using velorin::SettingKey;
+    using velorin::SettingKeys;
+    using velorin::SettingRole;
+    const auto compared = [](const SettingKey &k) {
+        return k.written() && k.field && k.role == SettingRole::Both && !IsSetByTheProgram(k.key);
+    };
+    const auto held = [](const SettingKey &k, const Globals &g) {
+        const QString text =
+            velorin::SettingsStore::textForm(velorin::SettingFieldValue(k, g)).value_or(QString());
+        return g.Settings->openSealed(k.section(), k.name(), text);
+    };
+    QMap<QString, QString> sent;
+    const auto home = HomeAfterOneRun([&](WiredStart &first) {
+        int index = 0;
+        for (const SettingKey &k : SettingKeys())
+            if (compared(k))
+                velorin::testing::SetSettingSample(k, first.g, ++index);
+        // Values the generic sample cannot give: no radio current (a letter
+        // names one), and an announcements page not on the retired site.
+        velorin::settings::SetGlobalSetting(first.g, QStringLiteral("RigNowOn"),
+                                            QStringLiteral("Z"));
+        first.g.WebClusterURLAnn = QStringLiteral("https://example.org/ann.aspx?a=7");
+        for (const SettingKey &k : SettingKeys())
+            if (compared(k))
+                sent.insert(QLatin1String(k.key), held(k, first.g));
+    });
+    ASSERT_TRUE(home);
+    ASSERT_GT(sent.size(), 400);
+    WiredStart again(home);
+    ASSERT_TRUE(again.loadsReadyWithoutExpressSetup());
+    QStringList differ;
+    for (const SettingKey &k : SettingKeys()) {
+        const QString name = QLatin1String(k.key);
+        if (compared(k) && held(k, again.g) != sent.value(name))
+            differ << name + QStringLiteral(": ") + sent.value(name) + QStringLiteral(" -> ") +
+                          held(k, again.g);
+    }
+    EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
+    again.window->close();
+}
