@@ -67,7 +67,7 @@ TEST(ProgramEnd, ExitEndsTheEventLoopWithEveryFreeStandingWindowOpen)
     ASSERT_TRUE(freeStanding.contains(QStringLiteral("OpenMap")))
         << freeStanding.join(u' ').toStdString();
 
-    QAction *exit = MenuAction(*s.window, CommandId::Exit);
+    QAction *exit = MenuAction(*s.window, velorin::CommandId::Exit);
     ASSERT_TRUE(exit);
     // The operator's File > Exit, from within the program's own event loop;
     // the guard only ends a loop that the exit left running.
