@@ -30,6 +30,7 @@
 #include <QDBusConnection>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlError>
@@ -175,6 +176,26 @@ TEST(ContactMarks, EveryContactChangingCommandMarksTheLogForTheBackups)
          [](Station &s, Form23 &l, ModalOperator &) {
              ChooseMarkedRow(s, l, QStringLiteral("F5MKR"));
              QTest::keyClick(l.grid()->view(), Qt::Key_Delete);
+         },
+         nullptr},
+        {"grid QSL mark",
+         [](Station &s, Form23 &l, ModalOperator &) {
+             ChooseMarkedRow(s, l, QStringLiteral("DL1MK"));
+             emit l.grid()->popup()->aboutToShow();
+             l.grid()->popupItem(QStringLiteral("puQSLPY"))->trigger();
+         },
+         nullptr},
+        {"grid cell typed",
+         [](Station &s, Form23 &l, ModalOperator &) {
+             ChooseMarkedRow(s, l, QStringLiteral("DL1MK"));
+             LogGridModel &m = l.grid()->model();
+             int name = -1;
+             for (int c = 0; c < m.columns().size(); ++c)
+                 if (m.columns().at(c).field == QLatin1String("his_name"))
+                     name = c;
+             ASSERT_GE(name, 0);
+             EXPECT_TRUE(m.setData(m.index(RowOf(*l.grid(), QStringLiteral("DL1MK")), name),
+                                   QStringLiteral("Hans")));
          },
          nullptr},
         {"QSO Edit",
