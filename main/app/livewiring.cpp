@@ -4,6 +4,7 @@
 #include "main/app/spotwiring.h"
 #include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
+#include "main/core/contactchanges.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
@@ -273,6 +274,12 @@ void WireLiveWindows(MDIForm1 &window, StationWeb &web, StationServices &service
 
     auto *sync = new website::LogSync(std::make_unique<StationLogSyncLinks>(web, g), &window);
     sync->setObjectName(QStringLiteral("LogSync"));
+    // Contacts the sync brought or changed are a change of the log.
+    QObject::connect(sync, &website::LogSync::synced, &window,
+                     [&g](const QString &, int, int added, int edited) {
+                         if (added + edited > 0)
+                             ContactsWritten(g.Log);
+                     });
     window.hooks.site = std::make_unique<StationSiteAccount>(window, web, g, *sync);
 }
 

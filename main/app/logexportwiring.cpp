@@ -1,5 +1,6 @@
 #include "main/app/logexportwiring.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/mailclient.h"
 #include "main/core/settingkeys.h"
@@ -98,8 +99,7 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
             MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall,
                            &dialog, file, std::move(answer));
         };
-        QObject::connect(&dialog, &Form33::logChanged, &dialog,
-                         [&g] { g.Log.tellContactsChanged(); });
+        QObject::connect(&dialog, &Form33::logChanged, &dialog, [&g] { ContactsWritten(g.Log); });
         QObject::connect(&dialog, &Form33::openReportSettings, &dialog,
                          [w] { w->opener().open(QStringLiteral("OpenReportSettings")); });
         // The log window's selection, when it is open.

@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/logfileswiring.h"
 #include "main/app/stationservices.h"
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -141,6 +142,14 @@ bool Repaired(const Globals &g, const QString &repair, const QString &logbook)
     return true;
 }
 
+// A pass of the start that mended contacts of the logbook still open
+// changed the log, as a save does.
+void ContactsRepaired(Globals &g, const QString &logbook, int repaired)
+{
+    if (repaired > 0 && LogbookKey(g) == logbook)
+        ContactsWritten(g.Log);
+}
+
 } // namespace
 
 bool RunLogImportCommand(MDIForm1 &window, Globals &g, StationServices &services,
@@ -217,7 +226,7 @@ void StartEntityDateRepair(StationServices &services, Globals &g)
     // The pass's contacts and caches are gone with the watcher.
     QObject::connect(watcher, &QObject::destroyed, [] { ReturnFreedMemory(); });
     QObject::connect(
-        watcher, &QFutureWatcher<Read>::finished, s, [s, watcher, entities, ends, logbook] {
+        watcher, &QFutureWatcher<Read>::finished, s, [s, &g, watcher, entities, ends, logbook] {
             watcher->deleteLater();
             const Read read = watcher->result();
             QString error = read.error;
@@ -235,6 +244,7 @@ void StartEntityDateRepair(StationServices &services, Globals &g)
             TraceAlways(QStringLiteral("Entity date repair: ") + QString::number(repaired) +
                         QStringLiteral(" contacts given the entity of their date"));
             MarkRepaired(RepairedLogsKey, logbook);
+            ContactsRepaired(g, logbook, repaired);
         });
     const QList<EndedEntity> ended = ends->ended;
     const QFuture<Read> read =
@@ -260,7 +270,7 @@ void StartZoneRepair(StationServices &services, Globals &g)
     };
     auto *watcher = new QFutureWatcher<Pass>(&services);
     QObject::connect(watcher, &QObject::destroyed, [] { ReturnFreedMemory(); });
-    QObject::connect(watcher, &QFutureWatcher<Pass>::finished, &services, [watcher, logbook] {
+    QObject::connect(watcher, &QFutureWatcher<Pass>::finished, &services, [&g, watcher, logbook] {
         watcher->deleteLater();
         const Pass pass = watcher->result();
         if (pass.repaired < 0) {
@@ -270,6 +280,7 @@ void StartZoneRepair(StationServices &services, Globals &g)
         TraceAlways(QStringLiteral("Zone repair: ") + QString::number(pass.repaired) +
                     QStringLiteral(" contacts given their prefix's zones"));
         MarkRepaired(ZonesRepairedLogsKey, logbook);
+        ContactsRepaired(g, logbook, pass.repaired);
     });
     const QFuture<Pass> pass =
         QtConcurrent::run([logbook, bandPlan, stop = services.repairPasses.stopToken()] {

@@ -25,6 +25,7 @@
 #include "main/app/stationwebwiring.h"
 #include "main/app/voipwiring.h"
 #include "main/app/websitewiring.h"
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/internetconnection.h"
 #include "main/core/internetstate.h"
@@ -571,6 +572,9 @@ public:
     // The log of the last run is the current log again: the caption names it.
     void loadLogList(MDIForm1 &form) override
     {
+        // What a companion program mended while the program was closed.
+        if (TakeContactsChangedOutside(m_g.Log.path()))
+            m_g.Log.markChanged();
         m_s.refreshLatestContacts(m_g.Log.path());
         ShowCurrentLogInCaption(form, m_g);
     }
@@ -846,6 +850,9 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     StartupHooks &h = window.hooks;
     MDIForm1 *w = &window;
     EnsurePasteGuard();
+    // The latest contacts follow every road that writes contacts.
+    QObject::connect(&g.Log, &OpenLogbook::logbookChanged, s,
+                     [s, &g] { s->refreshLatestContacts(g.Log.path()); });
     QObject::connect(
         s, &StationServices::cleanUpSpots, w, [w] { w->hooks.web->cleanUpSpots(); },
         Qt::DirectConnection);

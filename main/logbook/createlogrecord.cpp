@@ -1,5 +1,6 @@
 #include "main/logbook/createlogrecord.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/conversions.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -133,8 +134,7 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
                 QStringLiteral("The contact with %1 was not stored: %2").arg(call, stored.error);
         return RowBegun;
     }
-    g.Log.markChanged();
-    g.Log.tellContactsChanged();
+    ContactsWritten(g.Log);
     if (c.stored)
         c.stored(stored.id);
     Trace(g, QStringLiteral("Create log record: %1")

@@ -1,6 +1,7 @@
 #include "main/logwindow/eqslsubmission.h"
 
 #include "calldata/lookup/pellumcontrol.h"
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
@@ -58,7 +59,7 @@ void EqslSubmission::answered(qint64 id, bool askedFor, const QStringList &messa
     q.prepare(QStringLiteral("UPDATE MainLog SET qsl_sent_via = 'eQSL' WHERE id = ?"));
     q.addBindValue(id);
     if (conn.isOpen() && q.exec())
-        m_g.Log.markChanged();
+        ContactsWritten(m_g.Log, GridListing::AlreadyListed);
     emit contactMarked(id);
 }
 

@@ -1,5 +1,6 @@
 #include "utilities/gorvex/entitymigration.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/dbconnection.h"
 
 #include <QList>
@@ -191,9 +192,18 @@ StepResult UpdateLogbookEntities(const QString &logbookPath)
         ++updated;
     }
     q.finish();
-    return step.finish(updated > 0 ? QString::number(updated) +
-                                         QStringLiteral(" PJ logbook records have been updated.")
-                                   : QStringLiteral("No PJ logbook records required updating."));
+    StepResult result =
+        step.finish(updated > 0 ? QString::number(updated) +
+                                      QStringLiteral(" PJ logbook records have been updated.")
+                                : QStringLiteral("No PJ logbook records required updating."));
+    // Velorin, closed now, takes the change as one of the log's when it next starts.
+    if (updated > 0 && result.error.isEmpty()) {
+        QString error;
+        if (!StampContactsChangedOutside(logbookPath, &error))
+            result.message +=
+                QStringLiteral("\nThe change was not marked for the next backup: ") + error;
+    }
+    return result;
 }
 
 } // namespace velorin::gorvex

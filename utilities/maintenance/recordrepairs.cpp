@@ -1,5 +1,6 @@
 #include "utilities/maintenance/recordrepairs.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/dbconnection.h"
 #include "utilities/maintenance/logbookchecks.h"
 
@@ -62,6 +63,18 @@ public:
                 return fail(result, write.lastError().text());
         }
         return commit(result);
+    }
+    // As writeRows, on the logbook's contacts: the program, closed now,
+    // takes the change as one of the log's when it next starts.
+    bool writeContacts(const QString &sql, const QList<QVariantList> &rows, PassResult &result)
+    {
+        if (!writeRows(sql, rows, result))
+            return false;
+        QString error;
+        if (!rows.isEmpty() && !StampContactsChangedOutside(m_path, &error))
+            result.lines << QStringLiteral("The change was not marked for the next backup: ") +
+                                error;
+        return true;
     }
     bool commit(PassResult &result)
     {
@@ -153,9 +166,9 @@ PassResult RepairRecords(const QString &logbookPath)
         return result; // an empty log: nothing to say
     }
     result.lines << QStringLiteral("Starting record repair");
-    if (!pass.writeRows(QStringLiteral("UPDATE MainLog SET cqzone = ?, ituzone = ?, band = ? "
-                                       "WHERE rowid = ?"),
-                        changes, result))
+    if (!pass.writeContacts(QStringLiteral("UPDATE MainLog SET cqzone = ?, ituzone = ?, band = ? "
+                                           "WHERE rowid = ?"),
+                            changes, result))
         return result;
     result.lines << QStringLiteral("Ending record repair");
     result.lines << (changes.isEmpty()
@@ -234,7 +247,7 @@ PassResult ShiftLogTimes(const QString &logbookPath, const QString &offset)
     while (read.next())
         rows.append({shifted(read.value(1)), shifted(read.value(2)), read.value(0).toLongLong()});
     read.finish();
-    if (!pass.writeRows(
+    if (!pass.writeContacts(
             QStringLiteral("UPDATE MainLog SET time_start = ?, time_end = ? WHERE rowid = ?"), rows,
             result))
         return result;
@@ -280,8 +293,8 @@ PassResult RepairCountyInfo(const QString &logbookPath)
         if (const auto v = RepairCounty(read.value(1).toString(), &corrected))
             changes.append({*v, read.value(0).toLongLong()});
     read.finish();
-    if (!pass.writeRows(QStringLiteral("UPDATE MainLog SET county = ? WHERE rowid = ?"), changes,
-                        result))
+    if (!pass.writeContacts(QStringLiteral("UPDATE MainLog SET county = ? WHERE rowid = ?"),
+                            changes, result))
         return result;
     result.lines << QStringLiteral("Corrected %1 errors.").arg(corrected);
     return result;
@@ -324,8 +337,8 @@ PassResult WriteWpxPrefixes(const QString &logbookPath, const QList<WpxChange> &
     QList<QVariantList> rows;
     for (const WpxChange &c : changes)
         rows.append({c.prefix, c.rowid});
-    if (!pass.writeRows(QStringLiteral("UPDATE MainLog SET wpx_prefix = ? WHERE rowid = ?"), rows,
-                        result))
+    if (!pass.writeContacts(QStringLiteral("UPDATE MainLog SET wpx_prefix = ? WHERE rowid = ?"),
+                            rows, result))
         return result;
     result.lines << QStringLiteral("Corrected %1 WPX prefix errors.").arg(changes.size());
     return result;

@@ -1,3 +1,4 @@
+#include "main/core/contactchanges.h"
 #include "main/core/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "testsupport/tempfolder.h"
@@ -181,6 +182,8 @@ TEST(GorvexLogbook, ContactsFromTheSplitMoveByThePatternTable)
                         "('PJ2XX', 291, 'United States', 'NA', '2012-05-05T12:00:00Z')"));
     const StepResult r = UpdateLogbookEntities(log);
     EXPECT_EQ(r.message, QStringLiteral("3 PJ logbook records have been updated."));
+    // Velorin's next start takes the change as one of the log's.
+    EXPECT_TRUE(TakeContactsChangedOutside(log));
     EXPECT_EQ(Select(log, QStringLiteral(
                               "SELECT call, dxcc, country, continent FROM MainLog ORDER BY id")),
               (Rows{{"PJ2ABC", "517", "Curacao", "SA"},
@@ -191,6 +194,7 @@ TEST(GorvexLogbook, ContactsFromTheSplitMoveByThePatternTable)
                     {"PJ2XX", "291", "United States", "NA"}}));
     EXPECT_EQ(UpdateLogbookEntities(log).message,
               QStringLiteral("No PJ logbook records required updating."));
+    EXPECT_FALSE(TakeContactsChangedOutside(log));
     Exec(log, QStringLiteral("DELETE FROM MainLog WHERE call = 'PJ9JT'"));
     EXPECT_EQ(UpdateLogbookEntities(log).message,
               QStringLiteral("No PJ QSO's requiring changes on or after 10/10/2010 were found."));

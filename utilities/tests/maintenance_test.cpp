@@ -1,3 +1,4 @@
+#include "main/core/contactchanges.h"
 #include "main/core/dbcompaction.h"
 #include "main/core/dbconnection.h"
 #include "main/core/globals.h"
@@ -531,8 +532,12 @@ TEST_F(MaintenanceWindow, RecordRepairsOnTheLogbook)
     EXPECT_EQ(station.rows(station.logbook,
                            QStringLiteral("SELECT cqzone, ituzone, band FROM MainLog ORDER BY id")),
               (QList<QVariantList>{{" ", " ", "40M"}, {"05", "08", "20M"}, {"14", "27", "20M"}}));
+    // Velorin's next start hears of the mended contacts once.
+    EXPECT_TRUE(TakeContactsChangedOutside(station.logbook));
+    EXPECT_FALSE(TakeContactsChangedOutside(station.logbook));
     click("Command5");
     EXPECT_TRUE(window->statusText().endsWith(QStringLiteral("No bad records found")));
+    EXPECT_FALSE(TakeContactsChangedOutside(station.logbook));
 
     typed = QStringLiteral("+1:30");
     click("Command6");

@@ -1,7 +1,7 @@
 // An evening at the radio in the wired program: ten contacts typed into the
 // log window, an edit, a delete, a find, a restart and an ADIF export, the
 // file read back by a reader of the test's own.
-#include "programhome.h"
+#include "loggingstation.h"
 
 #include "main/app/startupwiring.h"
 #include "main/logbook/dbconnection.h"
@@ -37,42 +37,6 @@ namespace velorin::testing {
 namespace {
 
 constexpr int kWaitMs = 20000;
-
-// The operator at the modal windows: each one that comes up is handed to
-// `act`, and every message box is answered with its first of Yes, OK.
-class ModalOperator
-{
-public:
-    std::function<bool(QWidget *)> act; // true: handled
-    QStringList said;
-
-    ModalOperator()
-    {
-        auto *timer = new QTimer(&m_owner);
-        QObject::connect(timer, &QTimer::timeout, &m_owner, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_handled)
-                return;
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                said << box->text();
-                for (auto button : {QMessageBox::Yes, QMessageBox::Ok})
-                    if (QAbstractButton *b = box->button(button)) {
-                        m_handled = box;
-                        b->click();
-                        return;
-                    }
-                return;
-            }
-            if (act && act(modal))
-                m_handled = modal;
-        });
-        timer->start(10);
-    }
-
-private:
-    QObject m_owner;
-    QPointer<QWidget> m_handled;
-};
 
 // One record of an ADIF file: tags in upper case.
 using AdifRecord = QHash<QString, QString>;
@@ -116,48 +80,6 @@ QDateTime AdifMoment(const AdifRecord &r, const char *date, const char *time)
         Qt::UTC);
 }
 
-// The program in a home of the test's own; a second start passes it on.
-struct Station
-{
-    std::shared_ptr<TempFolder> home;
-    Globals g;
-    std::unique_ptr<MDIForm1> window;
-    QStringList boxes;
-    QList<QUrl> opened;
-
-    explicit Station(std::shared_ptr<TempFolder> kept = {})
-        : home(kept ? std::move(kept) : std::make_shared<TempFolder>())
-    {
-        qunsetenv("XDG_CONFIG_HOME");
-        qunsetenv("XDG_DOCUMENTS_DIR");
-        UseProgramHome(*home, g);
-        g.NoRadio = true;
-        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("ExpressSetupOff"),
-                         QStringLiteral("True"));
-        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MyCall"),
-                         QStringLiteral("K9EVE"));
-        g.Settings->sync();
-        WireProgramWindow(window, g);
-        NoteWindowOutput(*window, boxes, opened);
-    }
-
-    bool start()
-    {
-        window->load();
-        return !window->startupFailed() && ComesReady(*window, g, kWaitMs);
-    }
-
-    Form23 *openLog()
-    {
-        if (!window->OpenAdvancedLog())
-            return nullptr;
-        Form23 *log = window->findChild<Form23 *>(QStringLiteral("Form23"));
-        if (log)
-            log->Form_Activate();
-        return log;
-    }
-};
-
 QLineEdit *Box(Form23 &log, const char *name)
 {
     return qobject_cast<QLineEdit *>(log.entryBox(QLatin1String(name)));
@@ -171,25 +93,6 @@ void TypeInto(Form23 &log, const char *box, const QString &text)
     e->setFocus();
     e->selectAll();
     QTest::keyClicks(e, text);
-}
-
-int RowOf(LogGrid &grid, const QString &call)
-{
-    for (int r = 0; r < grid.model().rowCount(); ++r)
-        if (grid.model().value(r, QStringLiteral("call")).toString() == call)
-            return r;
-    return -1;
-}
-
-void ChooseRow(LogGrid &grid, int row)
-{
-    grid.setCurrentRow(row);
-    grid.view()->clearSelection();
-    grid.view()->selectionModel()->select(grid.model().index(row, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    // Focus reaches only the active window.
-    QApplication::setActiveWindow(grid.view()->window());
-    grid.view()->setFocus();
 }
 
 TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
@@ -234,17 +137,7 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
     ASSERT_EQ(grid.model().rowCount(), 10) << first->boxes.join('|').toStdString();
 
     // An edit: the name of JA1XYZ, in QSO Edit opened with Alt+D on its row.
-    op.act = [](QWidget *modal) {
-        auto *edit = qobject_cast<Form34 *>(modal);
-        if (!edit)
-            return false;
-        const int row = QsoRowOf(edit->aQSOData, QStringLiteral("Name"));
-        QAbstractItemModel *m = edit->grid()->model();
-        edit->grid()->setCurrentIndex(m->index(row, 1));
-        m->setData(m->index(row, 1), QStringLiteral("Taro Yamada"));
-        edit->OK();
-        return true;
-    };
+    op.act = NameInQsoEdit(QStringLiteral("Taro Yamada"));
     ChooseRow(grid, RowOf(grid, QStringLiteral("JA1XYZ")));
     QTest::keyClick(grid.view(), Qt::Key_D, Qt::AltModifier);
     ASSERT_GE(RowOf(grid, QStringLiteral("JA1XYZ")), 0);

@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasscript.h"
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
@@ -892,6 +893,8 @@ void LabelPrintingService::markSent(Form32 &w, const QList<int> &laidOut)
                  QMessageBox::Warning);
         return;
     }
+    if (!pending.isEmpty())
+        ContactsWritten(w.globals().Log);
     for (qsl::CardContact &c : m_contacts)
         if (pending.contains(c.id))
             c.qslSent = QStringLiteral("Y");

@@ -3,6 +3,7 @@
 #include "main/canvas/canvasattributes.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/canvas/canvasscript.h"
+#include "main/core/contactchanges.h"
 #include "main/core/filearchive.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -823,6 +824,8 @@ void CardPrintingService::finishRun(Form28 &w, bool cancelled)
                  QMessageBox::Warning);
         return;
     }
+    if (!pending.isEmpty())
+        ContactsWritten(g.Log);
     for (CardContact &c : m_contacts)
         if (pending.contains(c.id))
             c.qslSent = QStringLiteral("Y");

@@ -1,5 +1,6 @@
 #include "main/logbook/import/importeditor.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
@@ -422,7 +423,7 @@ void Form60::UpdateLogEntries()
         const bool ok = t.isOpen() && q.exec();
         const int n = ok ? q.numRowsAffected() : 0;
         if (ok && n > 0 && t.commit()) {
-            m_g.Log.tellContactsChanged();
+            ContactsWritten(m_g.Log);
             ask(QString::number(n) + QStringLiteral(" records updated with selected entity."));
         } else {
             ask(QStringLiteral("No records for ") + call + QStringLiteral(" found in ") + logName +

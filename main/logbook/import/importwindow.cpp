@@ -1,5 +1,6 @@
 #include "main/logbook/import/importwindow.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -513,13 +514,18 @@ void Form26::endImport()
 {
     m_slice->stop();
     idle();
-    m_g.Log.tellLogbookChanged();
-    // The log window lists what the run stored.
-    m_g.Log.tellContactsChanged();
     const std::unique_ptr<ImportRun> ended = std::move(m_run);
+    const bool done = ended && ended->status() == ImportRun::Status::Done;
+    // A run that stored its contacts changed the log, as a save does; one
+    // cancelled or failed left the logbook as it was.
+    if (done) {
+        ContactsWritten(m_g.Log);
+    } else {
+        m_g.Log.tellLogbookChanged();
+        m_g.Log.tellContactsChanged();
+    }
     if (!ended)
         return;
-    const bool done = ended->status() == ImportRun::Status::Done;
     if (!done)
         ProgressBar1->setValue(0);
     if (const auto *lotw = dynamic_cast<const LotwImport *>(ended.get()))

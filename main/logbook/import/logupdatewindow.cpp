@@ -1,5 +1,6 @@
 #include "main/logbook/import/logupdatewindow.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
@@ -157,7 +158,7 @@ void Form91::Repair()
         ask(QStringLiteral("The contacts could not be repaired: ") + error);
         return;
     }
-    m_g.Log.tellContactsChanged();
+    ContactsWritten(m_g.Log);
     for (qsizetype i = 0; i < missing.size(); ++i)
         ask(QStringLiteral("Contact not found in current log."));
     for (QListWidgetItem *item : checked) {

@@ -1,5 +1,6 @@
 #include "main/logbookwindows/editor/logbookeditor.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/namedchild.h"
@@ -324,6 +325,7 @@ void Form89::modifyEnded()
     if (status == ModificationRun::Status::Done) {
         if (m_window && m_window->resync && run->lastId() >= 0)
             m_window->resync(run->lastId());
+        ContactsWritten(m_g.Log, GridListing::AlreadyListed);
         endRun(true);
         reportVanished(run->vanished());
         return;
@@ -375,7 +377,7 @@ void Form89::fillSlice()
             // What was looked up so far is kept.
             const std::unique_ptr<CallbookFillRun> run = std::move(m_fillRun);
             const bool stored = run->store();
-            m_g.Log.markChanged();
+            ContactsWritten(m_g.Log);
             endRun(false);
             if (!stored)
                 fillFailed(*run);
@@ -397,7 +399,7 @@ void Form89::fillSlice()
     }
     const std::unique_ptr<CallbookFillRun> run = std::move(m_fillRun);
     const bool stored = run->store();
-    m_g.Log.markChanged();
+    ContactsWritten(m_g.Log);
     if (!stored) {
         endRun(false);
         fillFailed(*run);

@@ -1,5 +1,6 @@
 #include "main/logcompanions/findqso/findqso.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/logviewstate.h"
@@ -436,6 +437,7 @@ bool Dialog8::writeStamp()
     m_qslChanged = false;
     if (r != StampResult::Written)
         return true;
+    ContactsWritten(m_g.Log, GridListing::AlreadyListed);
     g.withoutRowEffects([&g, id] {
         g.model().refresh();
         g.setCurrentRow(g.model().rowOfId(id));

@@ -1,5 +1,6 @@
 #include "main/logwindow/grid/currentcontactcommands.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/grid/contactreports.h"
@@ -37,7 +38,7 @@ void CurrentContactCommands::stampEndTime()
     if (WriteContactColumns(m_host.g.Log.path(), id,
                             {{QStringLiteral("time_end"), MainLogDateTimeText(MinuteNow())}},
                             &error))
-        m_host.g.Log.markChanged();
+        ContactsWritten(m_host.g.Log, GridListing::AlreadyListed);
     else if (!error.isEmpty())
         m_host.message(QStringLiteral("The end time was not stored.\n\n") + error,
                        QMessageBox::Warning);
@@ -53,7 +54,7 @@ void CurrentContactCommands::markQsl(QslItem item, QAction &action)
         QString error;
         if (WriteContactColumns(m_host.g.Log.path(), id,
                                 QslItemWrite(item, set, QDate::currentDate()), &error))
-            m_host.g.Log.tellLogbookChanged();
+            ContactsWritten(m_host.g.Log, GridListing::AlreadyListed);
         else if (!error.isEmpty())
             m_host.message(QStringLiteral("The QSL status was not stored.\n\n") + error,
                            QMessageBox::Warning);

@@ -1,5 +1,6 @@
 #include "main/logwindow/grid/gridclipboard.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/logwindow/grid/callhistorytree.h"
@@ -56,6 +57,7 @@ void GridClipboard::cut()
         }
         m_query.requery();
         m_query.showRecordCount();
+        ContactsWritten(m_host.g.Log, GridListing::AlreadyListed);
         m_host.services.refreshLatestContacts();
         return;
     }
@@ -77,6 +79,8 @@ void GridClipboard::paste()
                            QMessageBox::Warning);
         m_query.reloadKeeping(m_selection.currentId());
         m_query.showRecordCount();
+        if (r.ok() && !r.ids.isEmpty())
+            ContactsWritten(m_host.g.Log, GridListing::AlreadyListed);
         m_host.services.refreshLatestContacts();
         return;
     }
@@ -103,7 +107,7 @@ void GridClipboard::deleteSelected()
             m_host.message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error,
                            QMessageBox::Warning);
         else
-            m_host.g.Log.markChanged();
+            ContactsWritten(m_host.g.Log, GridListing::AlreadyListed);
         if (row >= 0) {
             m_query.requery();
             if (above >= 0 && !ids.contains(above))

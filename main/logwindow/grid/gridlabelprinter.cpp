@@ -1,5 +1,6 @@
 #include "main/logwindow/grid/gridlabelprinter.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
@@ -106,8 +107,9 @@ void GridLabelPrinter::printBrother(const QList<qint64> &selected)
 void GridLabelPrinter::finish(const QList<LabelContact> &contacts, const LabelRun &done)
 {
     m_running = false;
-    if (m_g.Reports.ConvertPtoYLabel() && MarkPrintedLabelsSent(m_g.Log.path(), contacts, done.printed) > 0)
-        m_g.Log.tellLogbookChanged();
+    if (m_g.Reports.ConvertPtoYLabel() &&
+        MarkPrintedLabelsSent(m_g.Log.path(), contacts, done.printed) > 0)
+        ContactsWritten(m_g.Log);
     emit runDone();
     if (!done.message.isEmpty())
         tell(done.message);

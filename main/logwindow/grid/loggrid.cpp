@@ -1,5 +1,6 @@
 #include "main/logwindow/grid/loggrid.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
@@ -45,6 +46,8 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
         m_host.message(error, QMessageBox::Warning, QMessageBox::Ok);
         m_view->setFocus();
     });
+    connect(m_model, &LogGridModel::cellWritten, this,
+            [this] { ContactsWritten(m_g.Log, GridListing::AlreadyListed); });
     m_view->setAlternatingRowColors(true);
     // A row dragged onto the Notes panels or the Notepad carries the contact.
     m_view->setDragEnabled(true);

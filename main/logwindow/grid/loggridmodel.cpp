@@ -496,6 +496,7 @@ bool LogGridModel::setData(const QModelIndex &index, const QVariant &value, int 
     m_recent.removeAll(window);
     ++m_generation;
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    emit cellWritten();
     return true;
 }
 

@@ -101,6 +101,8 @@ public:
 signals:
     // A typed cell was not written: why.
     void writeFailed(const QString &error);
+    // A typed cell was written to its contact.
+    void cellWritten();
 
 private:
     using Row = QVector<QVariant>;

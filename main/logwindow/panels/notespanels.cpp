@@ -1,5 +1,6 @@
 #include "main/logwindow/panels/notespanels.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -244,6 +245,7 @@ bool ImagePanel::dropPicture(const QMimeData *mime)
     m_w.services().showPhoto(m_picture, false);
     if (LogGrid *grid = m_w.grid())
         grid->model().refresh();
+    ContactsWritten(m_g.Log, GridListing::AlreadyListed);
     return true;
 }
 

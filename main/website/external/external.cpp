@@ -1,5 +1,6 @@
 #include "main/website/external/external.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/conversions.h"
 #include "main/core/eventloopturn.h"
 #include "main/core/focuscall.h"
@@ -631,7 +632,7 @@ qint32 External::SetLogDeleteRecord(const QString &logname, qint32 qsoindex)
         return 0;
     }
     // The open log grid keeps its view (one log or all, filter, order).
-    m_g.Log.tellContactsChanged();
+    ContactsWritten(m_g.Log);
     return NoError;
 }
 
@@ -776,6 +777,7 @@ qint32 External::SetLogQSOData(const QString &logname, qint32 qsoindex, qint32 f
         fail(q.lastError().text());
         return 0;
     }
+    ContactsWritten(m_g.Log);
     return NoError;
 }
 

@@ -1,5 +1,6 @@
 #include "main/logbook/export/dupes/deleteduplicates.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/logbook/export/asyncask.h"
 
@@ -265,7 +266,7 @@ void vlDupes::deleteStage()
                     QMessageBox::Warning, QMessageBox::Ok, [this](int) { closeCheck(); });
                 return;
             }
-            m_g.Log.tellContactsChanged();
+            ContactsWritten(m_g.Log);
             closeCheck();
         });
 }

@@ -151,6 +151,8 @@ TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
     QSignalSpy switched(&g.Log, &OpenLogbook::logSwitched);
     importAdif(File, "Portable");
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Portable'"), 3);
+    // The backups that run only after a change see the import's.
+    EXPECT_TRUE(g.Log.changedSinceBackup());
     EXPECT_EQ(g.Log.logName(), "Portable");
     EXPECT_TRUE(editorWanted);
     EXPECT_EQ(switched.count(), 1);
@@ -402,6 +404,7 @@ TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
     EXPECT_FALSE(w.isImporting());
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
     EXPECT_TRUE(said.last().contains("Nothing was imported")) << said.last().toStdString();
+    EXPECT_FALSE(g.Log.changedSinceBackup());
 }
 
 // Feeds a named pipe to its first reader, holding the data back until
@@ -529,8 +532,10 @@ TEST_F(Windows, ImportEditorTakesTheLogWhateverTheLetterCaseTyped)
     auto *w = new Form60(g, std::move(services));
     answer(*w);
     w->Next();
+    g.Log.backupOffered();
     w->UpdateLogEntries();
     EXPECT_EQ(said.takeLast(), "2 records updated with selected entity.");
+    EXPECT_TRUE(g.Log.changedSinceBackup());
     g.Log.setLogName("Other");
     w->ShowLogbook();
     EXPECT_EQ(g.Log.logName(), "Main");
@@ -751,8 +756,10 @@ TEST_F(Windows, LogUpdateRepairsTheCheckedWarnings)
     w.Repair();
     EXPECT_EQ(said.takeLast(), "Please check at least one record to be fixed.");
     w.SelectAll(true);
+    EXPECT_FALSE(g.Log.changedSinceBackup());
     w.Repair();
     EXPECT_EQ(warnings->count(), 0);
+    EXPECT_TRUE(g.Log.changedSinceBackup());
     EXPECT_EQ(f.rows("id = 7")[0]["state"].toString(), "CT");
     EXPECT_TRUE(f.rows("id = 7")[0]["country"].isNull());
     w.ShowInLog();
