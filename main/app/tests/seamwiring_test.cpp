@@ -136,27 +136,12 @@ TEST(SeamWiring, EveryWindowOpensWithEveryHookSet)
     REQUIRE_CLEAN_SESSION_BUS();
     ForgetUnsetHooksSeen();
     WiredStart s;
-    s.skipExpressSetup();
-    s.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
-                       QStringLiteral("False"));
-    ASSERT_TRUE(s.loadsReady());
-    // Dialogs that a window opens with come and go.
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget *m = QApplication::activeModalWidget())
-            m->close();
-    });
-    closer.start();
+    ASSERT_TRUE(s.loadsReadyWithoutWindows());
     QStringList opened;
-    for (const QString &opener : s.window->opener().registeredOpeners()) {
-        if (s.window->opener().open(opener))
+    s.openEachWindow([&opened](const QString &opener, bool open) {
+        if (open)
             opened << opener;
-        QTest::qWait(0);
-        velorin::testing::CloseFrameWindows(s.window.get());
-        for (const QString &form : s.window->opener().loadedForms())
-            s.window->opener().closeForm(form);
-    }
+    });
     EXPECT_FALSE(opened.isEmpty());
     EXPECT_TRUE(UnsetHooksSeen().isEmpty())
         << "unset: " << UnsetHooksSeen().join(u' ').toStdString()
