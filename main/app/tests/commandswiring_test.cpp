@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMap>
 #include <QSet>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -83,6 +84,10 @@ TEST(CommandsWiring, EveryOfferedCommandIsOneItsWindowsDispatcherActsOn)
             frame.insert(id, a->text().remove(QLatin1Char('&')));
     ASSERT_FALSE(frame.isEmpty());
     QStringList unknown = CommandsNotKnown(QStringLiteral("MDIForm1"), *s.window, frame);
+    // An id no row has is said to be so, not passed over in silence.
+    s.window->executeCommand(99999);
+    EXPECT_EQ(s.window->statusBar()->currentMessage(),
+              QStringLiteral("This command is not available here."));
 
     QStringList withoutDispatcher, checked;
     s.openEachWindow([&](const QString &, bool) {
