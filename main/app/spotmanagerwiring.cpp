@@ -373,6 +373,7 @@ public:
     }
     void openEntityStatus() override { m_w.opener().open(QStringLiteral("Form49")); }
     void openInstantWeb() override { m_w.opener().open(QStringLiteral("OpenInstantWebPage")); }
+    void openEntityEditor() override { m_w.opener().open(QStringLiteral("OpenEntityEditor")); }
     bool showDXAtlas(const QString &call, qint32 colour) override
     {
         return m_w.hooks.frame->showDXAtlas(call, colour);

@@ -6,6 +6,7 @@
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
 #include "main/core/namedlayouts.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/awardmodegroups.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/contactrow.h"
@@ -68,7 +69,8 @@ class Form23 : public QWidget,
                private ContactSaveHost,
                private ContactTimingHost,
                private RigReportsHost,
-               private TypedFrequenciesHost
+               private TypedFrequenciesHost,
+               public CommandDispatch
 {
     Q_OBJECT
 
@@ -134,6 +136,7 @@ public:
 
     // The grid of contacts and its commands (logwindow/grid/).
     LogGrid *grid() const override { return m_grid; }
+    bool knowsCommand(int id) const override;
     // The side pane beside the grid: the shortcut bar and its panels.
     SidePanelHost *sidePane() const { return m_frame->sidePane(); }
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);

@@ -83,6 +83,7 @@ public:
     // The log style editor's history choice ("ALShowHistory") read again,
     // and its hot tracking.
     void readShowHistory();
+    qint32 showHistory() const { return lShowHistory; }
     void setHotTracking(bool on) { lHotTracking = on ? 1 : 0; }
     bool historyHotTracking() const { return lHotTracking != 0; }
 

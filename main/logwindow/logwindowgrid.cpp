@@ -57,6 +57,8 @@ void Form23::attachGrid()
         ArrangeEditFields();
     });
     connect(m_grid, &LogGrid::contactsDeleted, this, &Form23::ForgetDeletedCalls);
+    // The editor may have changed whether the history shows.
+    connect(m_grid, &LogGrid::styleEditorClosed, this, [this] { m_frame->readShowHistory(); });
     auto *outer = qobject_cast<QVBoxLayout *>(layout());
     outer->insertWidget(0, m_grid->commandBar());
     // The grid beside the side pane, above the comments of earlier contacts.
@@ -344,6 +346,11 @@ void Form23::CopyPreviousContact(CarryFrom from)
         // No field name reaches the YL box.
         if (field != QLatin1String("yl"))
             SetEditField(field, value);
+}
+
+bool Form23::knowsCommand(int id) const
+{
+    return m_grid && m_grid->knowsCommand(id);
 }
 
 } // namespace velorin

@@ -287,16 +287,10 @@ void Form23::entryAreaClicked(QMouseEvent *event)
     if (event->type() == QEvent::MouseButtonDblClick) {
         // The style editor rearranges the window itself when it saves.
         m_grid->OpenLogStyleEditor();
-        m_frame->readShowHistory();
         return;
     }
-    if (event->button() != Qt::RightButton)
-        return;
-    for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
-        if (QAction *a = m_grid->popupItem(QLatin1String(item)))
-            a->setEnabled(false);
-    m_grid->popup()->popup(event->globalPosition().toPoint());
-    m_grid->view()->unsetCursor();
+    if (event->button() == Qt::RightButton)
+        m_grid->EntryAreaRightClick(event->globalPosition().toPoint());
 }
 
 } // namespace velorin

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "main/core/globalsettings.h"
-#include "main/mainwindow/commandtable.h"
+#include "main/core/widgets/commandtable.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/mainwindow/mainwindowoptions.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/splash.h"
@@ -59,7 +60,7 @@ public:
 // The main window: an MDI frame that holds the program's child windows. Its
 // load is the program's start-up, run as numbered stages; a failing stage
 // ends the program.
-class MDIForm1 : public QMainWindow
+class MDIForm1 : public QMainWindow, public CommandDispatch
 {
     Q_OBJECT
 
@@ -207,6 +208,7 @@ public:
     CommandTable::Action windowCommand(const QString &opener);
     // Runs a command as the bars would.
     void executeCommand(int id) { onCommand(id, QString()); }
+    bool knowsCommand(int id) const override { return m_commands.routes(id); }
     // The F1 item of the function-key menu: the help topic of the active
     // window, whatever "HelpIsF1" says.
     void CWF1_Click();

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/mainwindow/about.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
@@ -25,8 +26,7 @@ void MDIForm1::onCommand(int id, const QString &name)
 {
     Q_UNUSED(name)
     if (!m_commands.execute(id))
-        DebugTrace(QStringLiteral("Command ") + QString::number(id) +
-                   QStringLiteral(" has no action"));
+        ReportUnknownCommand(*this, id);
 }
 
 bool MDIForm1::windowAvailable(const QString &opener, int commandId)

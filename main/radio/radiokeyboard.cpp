@@ -63,8 +63,9 @@ qint16 RadioControl::HandleFunctionKey(qint16 &keyCode, qint16 shift)
         }
     }
     if (keyCode == VK::F1 && shift != ShiftMask::Ctrl) {
-        // Taken here, or every window the key passes through opens the page again.
-        if (m_g.HelpIsF1)
+        // Taken here, or every window the key passes through opens the page
+        // again. Shift+F1 is message 1's key, sent at its release.
+        if (m_g.HelpIsF1 && shift != ShiftMask::Shift)
             m_links->contextHelp();
         return 0;
     }
@@ -182,8 +183,9 @@ qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)
     } else if (keyCode == VK::F12 && shift == ShiftMask::Alt) {
         m_w.openWindow(QStringLiteral("Form95"));
     } else if (keyCode == VK::F1 && (shift == ShiftMask::None || shift == ShiftMask::Shift)) {
-        // While F1 is the help key, its release after the page opened sends nothing.
-        if (!m_g.HelpIsF1)
+        // While F1 is the help key, its release after the page opened sends
+        // nothing; Shift+F1 sends message 1 either way.
+        if (!m_g.HelpIsF1 || shift == ShiftMask::Shift)
             m_w.sendStoredMessageF1(shift);
         keyCode = 0;
     }

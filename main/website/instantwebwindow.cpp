@@ -56,6 +56,7 @@ Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
              std::unique_ptr<CallDataSource> source, Options options, QWidget *parent)
     : QWidget(parent), m_g(g), m_l(std::move(links)), m_source(std::move(source)), m_o(options)
 {
+    routeCommands();
     Q_ASSERT(m_l && m_source);
     setObjectName(m_o.outside ? QStringLiteral("Form80") : QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -71,10 +72,12 @@ Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
         if (!a)
             a = CommandBars1->addAction(QLatin1String(c.caption));
         a->setObjectName(QLatin1String(c.name));
+        a->setProperty("commandId", c.id);
         a->setIcon(style()->standardIcon(c.icon));
         m_commands.insert(c.id, a);
         const int id = c.id;
-        connect(a, &QAction::triggered, this, [this, id] { execute(id); });
+        connect(a, &QAction::triggered, this,
+                [this, id] { RunOrReportCommand(*this, m_commandTable, id); });
     }
     connect(m_callBox, &QLineEdit::returnPressed, this, [this] { execute(1022); });
     connect(m_callBox, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -449,16 +452,15 @@ void Form7::FetchWeatherNow()
     UpdateWeatherPage(countryFrame(), true);
 }
 
-bool Form7::execute(int id)
+void Form7::routeCommands()
 {
-    switch (id) {
-    case 1021:
+    CommandTable &t = m_commandTable;
+    t.route(1021, [this](int) {
         m_useHeldFocusCall = true;
         StartIntroPage(m_g.focus().call());
         RefreshCallBox();
-        return true;
-    case 1022:
-    case 1023: {
+    });
+    t.route({1022, 1023}, [this](int) {
         const QString typed = m_callBox->text().toUpper();
         SetFocusCallSign(m_g, typed);
         const QString call = m_g.focus().contactInProgress()
@@ -467,27 +469,26 @@ bool Form7::execute(int id)
         AddToHistory(call);
         StartIntroPage(call);
         RefreshCallBox();
-        return true;
-    }
-    case 1024:
+    });
+    t.route(1024, [this](int) {
         m_historyIndex = std::max(1, m_historyIndex - 1);
         if (!m_history.value(m_historyIndex - 1).isEmpty())
             SetFocusCallSign(m_g, m_history.value(m_historyIndex - 1));
         m_g.focus().setWebPageFollows(true);
         refreshEnabled();
-        return true;
-    case 1025:
+    });
+    t.route(1025, [this](int) {
         m_historyIndex = std::min(int(m_history.size()), m_historyIndex + 1);
         m_lastBuiltCall = QStringLiteral("xyzzy");
         if (!m_history.value(m_historyIndex - 1).isEmpty())
             SetFocusCallSign(m_g, m_history.value(m_historyIndex - 1));
         refreshEnabled();
-        return true;
-    case 1026:
+    });
+    t.route(1026, [this](int) {
         busy(false);
         m_l->stopWeb();
-        return true;
-    case 1027: {
+    });
+    t.route(1027, [this](int) {
         m_l->forgetLastLookups();
         m_lastBuiltCall.clear();
         const QString call = m_g.focus().contactInProgress()
@@ -495,9 +496,8 @@ bool Form7::execute(int id)
                                  : (qualifies(m_g.focus().call()) ? m_g.focus().call() : QString());
         StartIntroPage(call);
         RefreshCallBox();
-        return true;
-    }
-    case 1028:
+    });
+    t.route(1028, [this](int) {
         m_panels[0]->setText(QStringLiteral("Getting weather..."));
         busy(true);
         if (m_l->offline()) {
@@ -509,10 +509,12 @@ bool Form7::execute(int id)
         } else if (m_g.ShowWeather) {
             FetchWeatherNow();
         }
-        return true;
-    default:
-        return false;
-    }
+    });
+}
+
+bool Form7::execute(int id)
+{
+    return m_commandTable.execute(id);
 }
 
 void Form7::showEvent(QShowEvent *event)

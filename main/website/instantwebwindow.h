@@ -1,6 +1,8 @@
 #pragma once
 
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/commandtable.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/website/instantcalldata.h"
 #include "main/website/instantpages.h"
 
@@ -58,7 +60,7 @@ public:
 // weather, country, maps, links) in a browser pane, rebuilt on request and,
 // when the operator allows it, whenever the focus call changes. One class
 // for both builds: in the main window (Form7) and outside it (Form80).
-class Form7 : public QWidget, private WindowKeys
+class Form7 : public QWidget, private WindowKeys, public CommandDispatch
 {
     Q_OBJECT
 public:
@@ -72,6 +74,7 @@ public:
 
     // The tool bar's commands 1021 to 1028; false for other ids.
     bool execute(int id);
+    bool knowsCommand(int id) const override { return m_commandTable.routes(id); }
     // One tick of the build cycle (Timer1, 200 ms).
     void tick();
 
@@ -107,6 +110,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void routeCommands();
+    CommandTable m_commandTable;
     bool windowKeyPressed(QKeyEvent &event) override;
     bool windowKeyReleased(QKeyEvent &event) override;
     // The first activation after load gives the keys to the keyboard sink.

@@ -75,6 +75,7 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
     setObjectName(m_o.outside ? QStringLiteral("Form45") : QStringLiteral("Form20"));
     setWindowTitle(QStringLiteral("VelorinLive!"));
     connect(this, &Form20::captureDone, this, [this] { m_capturing = false; });
+    routeCommands();
     buildBar();
 
     WebPaneOptions pane;
@@ -180,7 +181,7 @@ void Form20::buildBar()
         QAction *a = add(CommandBars1, c, false);
         const int id = c.id;
         connect(a, &QAction::triggered, this, [this, id] {
-            execute(id);
+            RunOrReportCommand(*this, m_commandTable, id);
             if (id == 1021)
                 m_l->setLiveOnline(true);
         });
@@ -208,30 +209,20 @@ QAction *Form20::tool(const QString &name) const
     return findChild<QAction *>(name);
 }
 
+void Form20::routeCommands()
+{
+    CommandTable &t = m_commandTable;
+    t.route(1021, [this](int) { LoadLivePage(); });
+    t.route(1022, [this](int) { SyncMyRadio(); });
+    t.route(1023, [this](int) { SiteNote(); });
+    t.route(1024, [this](int) { EmailScreenCapture(); });
+    for (const ViewCommand &c : kViewChoices)
+        t.route(c.id, [this, name = QString::fromLatin1(c.tool)](int) { viewChoice(name); });
+}
+
 bool Form20::execute(int id)
 {
-    switch (id) {
-    case 1021:
-        LoadLivePage();
-        return true;
-    case 1022:
-        SyncMyRadio();
-        return true;
-    case 1023:
-        SiteNote();
-        return true;
-    case 1024:
-        EmailScreenCapture();
-        return true;
-    default:
-        break;
-    }
-    for (const ViewCommand &c : kViewChoices)
-        if (c.id == id) {
-            viewChoice(QLatin1String(c.tool));
-            return true;
-        }
-    return false;
+    return m_commandTable.execute(id);
 }
 
 void Form20::viewChoice(const QString &name)

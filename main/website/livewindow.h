@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/commandtable.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/website/livesite.h"
 
 #include <QPointer>
@@ -69,7 +71,7 @@ public:
 // station, the stations live on the service, Sync My Radio, the site note
 // and the capture mail. One class for both builds: inside the main window
 // (Form20) and outside it (Form45).
-class Form20 : public QWidget
+class Form20 : public QWidget, public CommandDispatch
 {
     Q_OBJECT
 public:
@@ -84,6 +86,7 @@ public:
 
     // The command bar's ids 1021 to 1030; false for other ids.
     bool execute(int id);
+    bool knowsCommand(int id) const override { return m_commandTable.routes(id); }
     // A command or tool by its tool name ("tbRefresh", "puStatus", "tbCQ").
     QAction *tool(const QString &name) const;
     // The View pop-up (its opening reads the pane's address).
@@ -126,6 +129,8 @@ private:
     void mailScreenCapture(const QString &file, QString to);
     bool m_capturing = false; // a capture mail (or its recipient's look-up) is out
     void buildBar();
+    void routeCommands();
+    CommandTable m_commandTable;
     void load();
     void showChatPane();
     void layoutPanes();

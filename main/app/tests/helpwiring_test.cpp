@@ -1,6 +1,7 @@
 #include "main/app/startupwiring.h"
 #include "main/app/tests/programhome.h"
 #include "main/core/globals.h"
+#include "main/core/rigwrite.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/helpsearch.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -445,4 +447,48 @@ TEST(HelpWiring, TheWindowsWithPopupHelpHaveATextForEveryControl)
     EXPECT_EQ(seen, (QStringList{"frmOptions", "Form43", "Form44", "Form61", "Form35", "Dialog9",
                                  "Dialog10"}));
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+}
+
+// The message keys beside the help key in a CW mode, pressed in the main
+// window, with F1 as the help key and without: each reaches help or the
+// message it names, and only that one. Without a radio a message says that
+// it sent no CW.
+TEST(HelpWiring, F1IsHelpOrMessageOneAndShiftF1AlwaysTheMessage)
+{
+    struct KeyCase
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool helpIsF1;
+        bool help;           // a help page opens
+        const char *message; // the message key that says it sent no CW
+    };
+    const KeyCase cases[] = {
+        {Qt::Key_F1, Qt::NoModifier, true, true, nullptr},
+        {Qt::Key_F1, Qt::ShiftModifier, true, false, "F1"},
+        {Qt::Key_F1, Qt::NoModifier, false, false, "F1"},
+        {Qt::Key_F1, Qt::ShiftModifier, false, false, "F1"},
+        {Qt::Key_F2, Qt::NoModifier, true, false, "F2"},
+        {Qt::Key_F2, Qt::ShiftModifier, true, false, "F2"},
+    };
+    for (const KeyCase &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers.toInt()).toString().toStdString());
+        SCOPED_TRACE(c.helpIsF1 ? "F1 is help" : "F1 is message 1");
+        // A frame of its own: each reason for sending nothing is told once.
+        HelpFrame f;
+        WritableRig(f.g).sMode = QStringLiteral("CW");
+        f.g.HelpIsF1 = c.helpIsF1;
+        f.closeBoxes();
+        f.boxes.clear();
+        QTest::keyClick(f.window.get(), c.key, c.modifiers);
+        QTest::qWait(20);
+        EXPECT_EQ(!f.opened.isEmpty(), c.help);
+        for (const char *key : {"F1", "F2"}) {
+            bool sent = false;
+            for (const QString &box : f.boxes)
+                sent = sent || box.startsWith(QLatin1String(key) + QStringLiteral(" sent no CW"));
+            EXPECT_EQ(sent, c.message && qstrcmp(c.message, key) == 0)
+                << key << ": " << f.boxes.join(u'|').toStdString();
+        }
+    }
 }

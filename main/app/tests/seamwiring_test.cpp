@@ -136,20 +136,13 @@ TEST(SeamWiring, EveryWindowOpensWithEveryHookSet)
     REQUIRE_CLEAN_SESSION_BUS();
     ForgetUnsetHooksSeen();
     WiredStart s;
-    s.skipExpressSetup();
-    s.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
-                       QStringLiteral("False"));
-    ASSERT_TRUE(s.loadsReady());
+    ASSERT_TRUE(s.loadsReadyWithoutWindows());
     velorin::testing::ModalDialogCloser closer;
     QStringList opened;
-    for (const QString &opener : s.window->opener().registeredOpeners()) {
-        if (s.window->opener().open(opener))
+    s.openEachWindow([&opened](const QString &opener, bool open) {
+        if (open)
             opened << opener;
-        QTest::qWait(0);
-        velorin::testing::CloseFrameWindows(s.window.get());
-        for (const QString &form : s.window->opener().loadedForms())
-            s.window->opener().closeForm(form);
-    }
+    });
     EXPECT_FALSE(opened.isEmpty());
     EXPECT_TRUE(UnsetHooksSeen().isEmpty())
         << "unset: " << UnsetHooksSeen().join(u' ').toStdString()

@@ -14,6 +14,7 @@
 #include "main/logbook/schemaupgrade.h"
 #include "main/logwindow/logwindow.h"
 #include "main/radio/webconnector.h"
+#include "main/settings/entityeditor.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotmanagerkeys.h"
@@ -30,6 +31,7 @@
 #include <QDBusConnection>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -325,5 +327,37 @@ TEST(SpotWiring, ADoubleClickedSpotHandsTheKeysToTheEntry)
                                         : "no focus");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), log->entryBox(QStringLiteral("His_Nametext")));
+    start.window->close();
+}
+
+// "Edit Entity..." of the spot grid's menu opens the Entity Editor, on
+// whatever call the last caller handed over.
+TEST(SpotWiring, TheGridMenusEditEntityOpensTheEntityEditor)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyForSpots());
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    QMenu *menu = manager->contextMenu();
+    QAction *edit = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->data().toInt() == 1109)
+            edit = a;
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(edit->isEnabled());
+    bool editorShown = false;
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
+        if (auto *editor =
+                qobject_cast<velorin::settings::Form48 *>(QApplication::activeModalWidget())) {
+            editorShown = true;
+            editor->reject();
+        }
+    });
+    edit->trigger();
+    EXPECT_TRUE(editorShown);
+    delete menu;
     start.window->close();
 }

@@ -10,12 +10,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -160,6 +162,52 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
         QTest::keyClick(child, c.key, c.modifiers);
         EXPECT_TRUE(c.acted(form));
         frame->close();
+    }
+    window.close();
+}
+
+// The program-wide keys pressed in the main window: each opens the window
+// it names, and only that one (the two log files' dialogs come up modal).
+TEST(WindowKeysWiring, TheProgramWideKeysOpenTheirWindowsOnly)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    MDIForm1 &window = *start.window;
+    window.show();
+    struct ProgramKey
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *form;
+    };
+    const ProgramKey keys[] = {
+        {Qt::Key_K, Qt::ControlModifier, "Form2"},    {Qt::Key_P, Qt::ControlModifier, "Form74"},
+        {Qt::Key_I, Qt::ControlModifier, "Form49"},   {Qt::Key_O, Qt::ControlModifier, "Form25"},
+        {Qt::Key_N, Qt::ControlModifier, "Form24"},   {Qt::Key_F12, Qt::ShiftModifier, "Form1"},
+        {Qt::Key_F12, Qt::ControlModifier, "Form65"}, {Qt::Key_F12, Qt::AltModifier, "Form95"},
+    };
+    QStringList modals;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&modals] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            modals << m->objectName();
+            m->close();
+        }
+    });
+    closer.start();
+    for (const ProgramKey &k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key | k.modifiers.toInt()).toString().toStdString());
+        modals.clear();
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, k.key, k.modifiers);
+        QTest::qWait(50);
+        QStringList shown = window.opener().loadedForms() + modals;
+        shown.removeDuplicates();
+        EXPECT_EQ(shown, QStringList{QLatin1String(k.form)});
+        velorin::testing::CloseFrameWindows(&window);
+        window.opener().closeAll();
     }
     window.close();
 }

@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/windowopener.h"
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/tempfolder.h"
 
@@ -166,6 +167,38 @@ struct WiredStart
         if (!comesReady())
             return ::testing::AssertionFailure() << "the station did not come ready";
         return ::testing::AssertionSuccess();
+    }
+
+    // Brought up with neither the first-run radio set-up nor last run's
+    // windows.
+    ::testing::AssertionResult loadsReadyWithoutWindows()
+    {
+        skipExpressSetup();
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
+                         QStringLiteral("False"));
+        return loadsReady();
+    }
+
+    // Opens each window through its opener, as its menu entry opens it, and
+    // closes it again after `whileOpen` (told whether the opener opened it);
+    // dialogs that a window opens with come and go.
+    void openEachWindow(const std::function<void(const QString &opener, bool opened)> &whileOpen)
+    {
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget *m = QApplication::activeModalWidget())
+                m->close();
+        });
+        closer.start();
+        for (const QString &opener : window->opener().registeredOpeners()) {
+            const bool opened = window->opener().open(opener);
+            QTest::qWait(0);
+            whileOpen(opener, opened);
+            velorin::testing::CloseFrameWindows(window.get());
+            for (const QString &form : window->opener().loadedForms())
+                window->opener().closeForm(form);
+        }
     }
 
     // Without the express set-up, up to a running spot intake and rule engine.

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/zipbackup.h"
 
 #include <QApplication>
@@ -240,15 +241,21 @@ QString PeriodicBackupPath(const Globals &g, const BackupSettings &settings)
 void OfferLogbookBackup(Globals &g, QWidget *parent, const BackupSettings &settings,
                         const BackupUi &ui, BackupDone done)
 {
+    // Busy from the offer's start to its end; the question shows the normal
+    // pointer.
+    const BusyPointer busy;
     const QString archive = PeriodicBackupPath(g, settings);
     MakeIfProgramBackupFolder(g.DataPath, QFileInfo(archive).absolutePath());
     if (settings.autoPrompt == 1) {
         const QString question =
             QStringLiteral("Back up logbook and support databases to ") + archive;
-        const bool yes =
-            ui.ask ? ui.ask(question)
-                   : QMessageBox::question(parent, kTitle, question,
-                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        const bool yes = [&] {
+            const NormalPointer normal;
+            return ui.ask ? ui.ask(question)
+                          : QMessageBox::question(parent, kTitle, question,
+                                                  QMessageBox::Yes | QMessageBox::No) ==
+                                QMessageBox::Yes;
+        }();
         g.Backups.restartCount();
         if (yes)
             BackupDatabases(g, parent, false, archive, settings, ui, std::move(done));

@@ -1,5 +1,8 @@
 #include "main/core/widgets/windowhelpers.h"
 
+#include "main/core/tracelog.h"
+#include "main/core/widgets/commandtable.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -115,6 +119,27 @@ void ShowToolTips(bool shown, std::initializer_list<ToolTip> tips)
         return;
     for (const ToolTip &tip : tips)
         tip.widget->setToolTip(QString::fromUtf8(tip.text));
+}
+
+void ReportUnknownCommand(QWidget &window, int id)
+{
+    const QString name = window.objectName().isEmpty()
+                             ? QString::fromLatin1(window.metaObject()->className())
+                             : window.objectName();
+    DebugTrace(QStringLiteral("Command %1 has no action in %2").arg(id).arg(name));
+    // The window's own status bar, else the one of the main window it sits in.
+    QStatusBar *status = window.findChild<QStatusBar *>();
+    if (!status)
+        if (auto *main = qobject_cast<QMainWindow *>(window.window()))
+            status = main->statusBar();
+    if (status)
+        status->showMessage(QStringLiteral("This command is not available here."), 10000);
+}
+
+void RunOrReportCommand(QWidget &window, const CommandTable &table, int id)
+{
+    if (!table.execute(id))
+        ReportUnknownCommand(window, id);
 }
 
 } // namespace velorin

@@ -9,6 +9,8 @@ class QMdiArea;
 
 namespace velorin {
 
+class CommandTable;
+
 // Opens a file with the desktop's program for it; false when none took it.
 bool ShellOpenFile(const QString &path);
 
@@ -53,5 +55,18 @@ struct ToolTip
 };
 // Gives each control its tip when `shown` (the tool tip setting is on).
 void ShowToolTips(bool shown, std::initializer_list<ToolTip> tips);
+
+// A window's command dispatcher: what it acts on, and the word it gives
+// for an id it has no action for (a trace line and a note on the status
+// bar the window shows), so an offered command never does nothing unsaid.
+class CommandDispatch
+{
+public:
+    virtual ~CommandDispatch() = default;
+    virtual bool knowsCommand(int id) const = 0;
+};
+void ReportUnknownCommand(QWidget &window, int id);
+// Runs the id's row of the window's table, or reports it unknown.
+void RunOrReportCommand(QWidget &window, const CommandTable &table, int id);
 
 } // namespace velorin

@@ -642,6 +642,8 @@ void Form30::buildPreview(bool askCap)
         return;
     if (m_builder && m_builder->running())
         m_builder->cancel();
+    // Up to the cap of contacts are read before the document is built.
+    const BusyPointer busy;
     Text2->hide();
     setWindowTitle(PreviewCaption);
     prt->setPaperSize(prt1->PaperSize());

@@ -82,9 +82,11 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     m_history = new CallHistoryTree(window, g, this);
     m_output.emplace(m_host, *m_model, *m_selection, *m_query);
     m_menus = new LogGridMenus(window.portWidget(), *m_view, this);
+    routeCommands();
     connect(m_menus, &LogGridMenus::commandChosen, this, &LogGrid::Execute);
     connect(m_menus, &LogGridMenus::itemChosen, this, &LogGrid::popupChosen);
     connect(m_menus, &LogGridMenus::aboutToShow, this, &LogGrid::refreshPopup);
+    connect(m_menus->popup(), &QMenu::aboutToHide, this, [this] { m_entryAreaPopup = false; });
     m_styles.emplace(m_host, *m_view, *m_menus, *m_history);
     connect(&*m_styles, &GridStyleLook::savedAs, this, &LogGrid::styleSavedAs);
     m_clipboard.emplace(m_host, *m_view, *m_model, *m_selection, *m_query, *m_history);
@@ -164,8 +166,16 @@ void LogGrid::HeaderRightClick()
     m_query->sort().startComposite();
 }
 
+void LogGrid::EntryAreaRightClick(const QPoint &globalPos)
+{
+    m_entryAreaPopup = true;
+    m_menus->popup()->popup(globalPos);
+    m_view->unsetCursor();
+}
+
 void LogGrid::RowsRightClick(const QPoint &globalPos)
 {
+    m_entryAreaPopup = false;
     if (QAction *hide = popupItem(QStringLiteral("puLogHide")))
         hide->setEnabled(!m_layout->selectedColumns().isEmpty());
     m_menus->popup()->popup(globalPos);
@@ -344,6 +354,10 @@ void LogGrid::refreshPopup()
         state.eqslReady = eqslPasswordSet(false);
     }
     m_menus->showPopupState(state);
+    if (m_entryAreaPopup)
+        for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
+            if (QAction *a = popupItem(QLatin1String(item)))
+                a->setEnabled(false);
 }
 
 void LogGrid::popupChosen(const QString &name)
@@ -427,52 +441,43 @@ void LogGrid::toggleLocalTime()
     m_model->setDisplay(GridDisplayOf(m_g));
 }
 
-void LogGrid::Execute(int id)
+void LogGrid::routeCommands()
 {
-    const SettingsPage page = SettingsPageOf(id);
-    if (!page.window.isEmpty()) {
-        m_host.openWindow(page.window, page.page);
-        return updateCommands();
-    }
-    switch (id) {
-    case 1020: {
+    CommandTable &t = m_commandTable;
+    // The settings pages the bar opens.
+    for (const LogCommand &c : LogCommands())
+        if (const SettingsPage page = SettingsPageOf(c.id); !page.window.isEmpty())
+            t.route(c.id, [this, page](int) { m_host.openWindow(page.window, page.page); });
+    t.route(1020, [this](int) {
         emit nextStationAsked();
         emit timingResetAsked();
         ReturnToAllContacts();
-        break;
-    }
-    case 1021:
+    });
+    t.route(1021, [this](int) {
         if (QWidget *w = m_w.entryBox(QStringLiteral("Calltext")))
             w->setFocus();
         emit logContactAsked();
-        break;
-    case 1022:
-        emit lookupAsked();
-        break;
-    case 1023:
+    });
+    t.route(1022, [this](int) { emit lookupAsked(); });
+    t.route(1023, [this](int) {
         if (m_output->nowMode() == 1)
             m_output->askAnswerBox();
         PrintOrSubmitCurrent();
-        break;
-    case 1024:
+    });
+    t.route(1024, [this](int) {
         ToggleAllLogs();
         CallTree();
-        break;
-    case 1025:
+    });
+    t.route(1025, [this](int) {
         m_query->withoutRowEffects([this] { LogAllContacts(); }, !m_host.logView.allContacts());
-        break;
-    case 1026:
-        DoFindQSO();
-        break;
-    case 1027:
-    case 1033:
+    });
+    t.route(1026, [this](int) { DoFindQSO(); });
+    t.route({1027, 1033}, [this](int) {
         if (m_model->rowCount() > 0)
             EditCurrentContact();
-        break;
-    case 1028:
-        toggleManualEntry();
-        break;
-    case 1029:
+    });
+    t.route(1028, [this](int) { toggleManualEntry(); });
+    t.route(1029, [this](int) {
         if (m_host.startBoxBlack()) {
             m_g.focus().setContactInProgress(true);
             emit timingStartAsked();
@@ -481,57 +486,46 @@ void LogGrid::Execute(int id)
             emit timingResetAsked();
             SetFocusCallSign(m_g, m_host.boxText(QStringLiteral("Calltext")));
         }
-        break;
-    case 1030:
-        toggleLocalTime();
-        break;
-    case 1031:
+    });
+    t.route(1030, [this](int) { toggleLocalTime(); });
+    t.route(1031, [this](int) {
         m_output->askAnswerBox();
         m_output->setNowMode(1);
         PrintOrSubmitCurrent();
-        break;
-    case 1032:
+    });
+    t.route(1032, [this](int) {
         m_output->setNowMode(2);
         PrintOrSubmitCurrent();
-        break;
-    case 1034:
-        OpenLogStyleEditor();
-        break;
-    case 1035:
-        m_host.openWindow(QStringLiteral("LogbookEditor"));
-        break;
-    case 1037:
-        m_host.openWindow(QStringLiteral("LogStyleEditor"));
-        break;
-    case 1038:
-        m_w.setSidePaneOpen(!m_w.sidePaneOpen());
-        break;
-    case 1039:
+    });
+    t.route(1034, [this](int) { OpenLogStyleEditor(); });
+    t.route(1035, [this](int) { m_host.openWindow(QStringLiteral("LogbookEditor")); });
+    t.route(1037, [this](int) { m_host.openWindow(QStringLiteral("LogStyleEditor")); });
+    t.route(1038, [this](int) { m_w.setSidePaneOpen(!m_w.sidePaneOpen()); });
+    t.route(1039, [this](int) {
         emit logContactAsked();
         SetFocusCallSign(m_g, m_host.boxText(QStringLiteral("Calltext")));
-        break;
-    case 1040:
+    });
+    t.route(1040, [this](int) {
         m_output->setNowMode(3);
         PrintOrSubmitCurrent();
-        break;
-    case 1041:
-        m_s.sendSpot(false, 0, m_g.SpotDestination);
-        break;
-    case 1062:
-    case 1063:
+    });
+    t.route(1041, [this](int) { m_s.sendSpot(false, 0, m_g.SpotDestination); });
+    t.route({1062, 1063}, [this](int id) {
         m_host.openWindow(id == 1062 ? QStringLiteral("OpenLog") : QStringLiteral("NewLog"));
         m_history->changed();
         CallTree();
         if (id == 1063)
             emit timingResetAsked();
-        break;
-    case 1064:
+    });
+    t.route(1064, [this](int) {
         m_output->setNowMode(0);
         PrintOrSubmitCurrent();
-        break;
-    default:
-        break;
-    }
+    });
+}
+
+void LogGrid::Execute(int id)
+{
+    RunOrReportCommand(m_w.portWidget(), m_commandTable, id);
     updateCommands();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/griddrag.h"
+#include "main/core/widgets/commandtable.h"
 #include "main/logwindow/carryover.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/callhistorytree.h"
@@ -123,6 +124,10 @@ public:
     void HeadClick(int column);
     void HeaderRightClick();
     void RowsRightClick(const QPoint &globalPos);
+    // The grid's menu over the entry area's background: hiding a column,
+    // editing and tuning to a contact stay off, also through the menu's
+    // own refresh.
+    void EntryAreaRightClick(const QPoint &globalPos);
     SortOrder sortOrder() const { return m_query->order(); }
 
     // The context menu and the bars.
@@ -152,6 +157,7 @@ public:
     // Whether the eQSL account has a password (and, when asked, a user).
     bool eqslPasswordSet(bool userNeeded) { return m_eqsl.passwordSet(userNeeded); }
     void Execute(int id);
+    bool knowsCommand(int id) const { return m_commandTable.routes(id); }
     void updateCommands();
 
     // Commands on the grid and the entry boxes.
@@ -198,7 +204,11 @@ public:
     void EditCurrentContact() { m_current->edit(); }
     void PrintOrSubmitCurrent() { m_output->printOrSubmitCurrent(); }
     void SubmitCurrentToEQSL() { m_output->submitCurrentToEqsl(); }
-    void OpenLogStyleEditor() { m_styles->openEditor(); }
+    void OpenLogStyleEditor()
+    {
+        m_styles->openEditor();
+        emit styleEditorClosed();
+    }
     // Stores the grid's layout under a new style name (the dialog
     // "SaveLogStyleAs") and makes it the current log's style.
     void SaveLogStyleAs() { m_styles->saveAs(); }
@@ -292,6 +302,8 @@ signals:
     void satelliteModeToggled();
     // A style was saved under a new name and made the log's own.
     void styleSavedAs();
+    // The Log Style Editor has closed, whatever road opened it.
+    void styleEditorClosed();
     // Contacts of these calls were deleted.
     void contactsDeleted(const QStringList &calls);
     // A query has placed the grid: the text of the current row's Call
@@ -317,6 +329,7 @@ private:
     // The grid's switches of two settings the station settings hold too.
     void toggleManualEntry();
     void toggleLocalTime();
+    void routeCommands();
     void focusBox(const QString &box) const;
 
     LogGridHost m_host;
@@ -338,6 +351,8 @@ private:
     std::optional<ListingCommands> m_listing;
     EqslAccountCheck m_eqsl;
     bool bGridClicked = false;
+    bool m_entryAreaPopup = false; // the menu shows over the entry area
+    CommandTable m_commandTable;
 };
 
 } // namespace velorin

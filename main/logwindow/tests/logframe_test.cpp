@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace velorin::testing {
 namespace {
@@ -843,19 +844,67 @@ TEST_F(LogFrameTest, FontIntoTheStyleLayoutAndColumnWidths)
     }
 }
 
+// Also with contacts in the grid, whose rows the menu's own refresh would
+// make the contact commands available for.
 TEST_F(LogFrameTest, EntryAreaRightClickShowsTheGridMenuWithThreeCommandsOff)
 {
+    for (const bool withContact : {false, true}) {
+        SCOPED_TRACE(withContact ? "a contact in the grid" : "an empty log");
+        if (withContact)
+            exec(
+                g.Log.path(),
+                QStringLiteral("INSERT INTO MainLog (call, log_name, time_start) VALUES (?, ?, ?)"),
+                {QStringLiteral("W1AW"), g.Log.logName(), QStringLiteral("2026-01-02T10:00:00Z")});
+        Form23 &w = open();
+        ASSERT_EQ(w.grid()->model().rowCount() > 0, withContact);
+        QWidget *area = w.findChild<QWidget *>(QStringLiteral("EntryArea"));
+        ASSERT_TRUE(area);
+        QStringList offWhileShown;
+        QTimer::singleShot(0, w.grid()->popup(), [&w, &offWhileShown] {
+            for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
+                if (!w.grid()->popupItem(QLatin1String(item))->isEnabled())
+                    offWhileShown << QLatin1String(item);
+            w.grid()->popup()->close();
+        });
+        QTest::mouseClick(area, Qt::RightButton, {}, QPoint(2, 2));
+        QTest::qWaitFor([&w] { return !w.grid()->popup()->isVisible(); }, 5000);
+        EXPECT_EQ(offWhileShown, QStringList({"puLogHide", "tbLogEditQSO", "puLogTune"}));
+        for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
+            EXPECT_FALSE(w.grid()->popupItem(QLatin1String(item))->isEnabled()) << item;
+        // Any other button shows nothing and changes nothing.
+        w.grid()->popupItem(QStringLiteral("puLogTune"))->setEnabled(true);
+        QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(2, 2));
+        EXPECT_TRUE(w.grid()->popupItem(QStringLiteral("puLogTune"))->isEnabled());
+        closeWindow();
+    }
+}
+
+// Whatever road opens the Log Style Editor, the history choice it may have
+// changed is read again when it closes.
+TEST_F(LogFrameTest, EveryRoadToTheStyleEditorReadsTheHistoryChoiceAgain)
+{
     Form23 &w = open();
+    ASSERT_EQ(w.frame().showHistory(), 0);
     QWidget *area = w.findChild<QWidget *>(QStringLiteral("EntryArea"));
     ASSERT_TRUE(area);
-    QTimer::singleShot(0, w.grid()->popup(), [&w] { w.grid()->popup()->close(); });
-    QTest::mouseClick(area, Qt::RightButton, {}, QPoint(2, 2));
-    for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
-        EXPECT_FALSE(w.grid()->popupItem(QLatin1String(item))->isEnabled()) << item;
-    // Any other button shows nothing and changes nothing.
-    w.grid()->popupItem(QStringLiteral("puLogTune"))->setEnabled(true);
-    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_TRUE(w.grid()->popupItem(QStringLiteral("puLogTune"))->isEnabled());
+    const std::pair<const char *, std::function<void()>> roads[] = {
+        {"the window's command",
+         [&w] { w.findChild<QAction *>(QStringLiteral("LogStyleEditor"))->trigger(); }},
+        {"Alt+S in the call box",
+         [&w] {
+             QTest::keyClick(w.entryBox(QStringLiteral("Calltext")), Qt::Key_S, Qt::AltModifier);
+         }},
+        {"Alt+S in the grid",
+         [&w] { QTest::keyClick(w.grid()->view(), Qt::Key_S, Qt::AltModifier); }},
+        {"a double click on the entry area",
+         [area] { QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(2, 2)); }},
+    };
+    int value = 0;
+    for (const auto &[road, take] : roads) {
+        set("ALShowHistory", ++value);
+        take();
+        EXPECT_EQ(w.frame().showHistory(), value) << road;
+    }
 }
 
 TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)

@@ -123,13 +123,15 @@ bool ModemWindow::WasWorkedBefore(const QString &call)
                                           m_g.Log.logName(), m_g.Rig().sBand);
 }
 
-bool ModemWindow::applyWordCommand(int id, const QHash<int, WordCommand> &commands,
-                                   const ModemContactForm &form)
+void ModemWindow::routeModemCommands(const QHash<int, WordCommand> &words,
+                                     const ModemContactForm &form)
 {
-    if (!commands.contains(id))
-        return false;
-    ApplyWordCommand(form, commands.value(id), selectedReceivedText());
-    return true;
+    for (int macro = 1; macro <= 16; ++macro)
+        m_commandTable.route(EditMacroCommand(macro), [this, macro](int) { editMacro(macro); });
+    for (auto it = words.cbegin(); it != words.cend(); ++it)
+        m_commandTable.route(it.key(), [this, form, command = it.value()](int) {
+            ApplyWordCommand(form, command, selectedReceivedText());
+        });
 }
 
 void ModemWindow::ShowFocusCaption()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/commandtable.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/modes/digital/macrokeywords.h"
 #include "main/modes/digital/modemcontact.h"
 #include "main/modes/digital/modemdisplaysettings.h"
@@ -42,12 +44,13 @@ using MacroText = QList<MacroPiece>;
 // What the RTTY and PSK windows share around their engines: the settings,
 // size and macro store, the receive pane's menus, the macro buttons and the
 // contact boxes. Each window keeps its engine and its own controls.
-class ModemWindow : public QWidget
+class ModemWindow : public QWidget, public CommandDispatch
 {
     Q_OBJECT
 
 public:
     ~ModemWindow() override;
+    bool knowsCommand(int id) const override { return m_commandTable.routes(id); }
 
     // Takes the colours and font "Colors and Fonts" stored.
     virtual void applyDisplaySettings() = 0;
@@ -106,9 +109,10 @@ protected:
     // receive pane's words marked as worked before.
     void buildPanes(QTextEdit *&receive, const QString &receiveName, QTextEdit *&transmit,
                     const QString &transmitName);
-    // The pop-up's command `id` on the selected word when `commands` has it.
-    bool applyWordCommand(int id, const QHash<int, WordCommand> &commands,
-                          const ModemContactForm &form);
+    // The rows every modem window has: its macro editors, and the pop-up's
+    // commands on the selected word into the boxes of `form`.
+    void routeModemCommands(const QHash<int, WordCommand> &words, const ModemContactForm &form);
+    void runCommandRow(int id) { RunOrReportCommand(*this, m_commandTable, id); }
     // The keywords' values from the station and the boxes.
     ModemMacroValues macroValues(const QLineEdit &name, const QLineEdit &qth) const;
     // The call in the grab list as the focus call.
@@ -133,6 +137,7 @@ protected:
 
     Globals &m_g;
     const std::unique_ptr<ModemLinks> m_links;
+    CommandTable m_commandTable;
     std::unique_ptr<ReceivePane::CallWords> m_callWords;
     ReceivePane *m_receive = nullptr;
     WorkedBeforeTest *m_workedBefore = nullptr;

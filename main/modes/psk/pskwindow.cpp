@@ -158,6 +158,7 @@ Form401::Form401(Globals &g, std::unique_ptr<PskLinks> links, SoundDevices devic
     });
     buildControls();
     buildCommandBars();
+    routeCommands();
     openingSequence();
     connect(new ActivationWatch(this), &ActivationWatch::activated, this,
             [this] { ModemWindowActivated(m_g); });
@@ -1044,68 +1045,51 @@ void Form401::lookUp()
 
 // ------------------------------------------------------------- commands
 
-void Form401::runCommand(int id)
+void Form401::routeCommands()
 {
-    if (const int macro = MacroOfCommand(id)) {
-        editMacro(macro);
-        return;
-    }
     // The pop-up's commands on the word; name and QTH stand the other way
     // round in this window's form.
-    static const QHash<int, WordCommand> wordCommands{
-        {1093, WordCommand::Name},         {1094, WordCommand::Qth},
-        {1095, WordCommand::Comment},      {1097, WordCommand::MyRst},
-        {1098, WordCommand::AddToMyRst},   {1099, WordCommand::AddToName},
-        {1100, WordCommand::AddToComment}, {1101, WordCommand::AddToQth},
-        {1102, WordCommand::Copy}};
-    if (applyWordCommand(id, wordCommands, {FlatEdit2, FlatEdit1, ComboBox2, &sQsoComment}))
-        return;
-    switch (id) {
-    case 1056:
-        SendTextFile();
-        break;
-    case 1057:
-        CloseHost(this);
-        break;
-    case 1064:
+    routeModemCommands({{1093, WordCommand::Name},
+                        {1094, WordCommand::Qth},
+                        {1095, WordCommand::Comment},
+                        {1097, WordCommand::MyRst},
+                        {1098, WordCommand::AddToMyRst},
+                        {1099, WordCommand::AddToName},
+                        {1100, WordCommand::AddToComment},
+                        {1101, WordCommand::AddToQth},
+                        {1102, WordCommand::Copy}},
+                       {FlatEdit2, FlatEdit1, ComboBox2, &sQsoComment});
+    CommandTable &t = m_commandTable;
+    t.route(1056, [this](int) { SendTextFile(); });
+    t.route(1057, [this](int) { CloseHost(this); });
+    t.route(1064, [this](int) {
         TypeInPane(*TXWindow, QApplication::clipboard()->text(), m_settings.txText, false);
-        break;
-    case 1065:
+    });
+    t.route(1065, [this](int) {
         // At "Modes RTTY Options", now and at every later plain opening.
         m_g.DigitalMode->setRttyOptionsPage(true);
         m_links->stationSettings();
-        break;
-    case 1070: {
+    });
+    t.route(1070, [this](int) {
         ColorsAndFontsTarget target;
         target.window = 2;
         EditColorsAndFonts(m_g.Settings.get(), target, *this, showDialogLink());
-        break;
-    }
-    case 1086:
-        setView(1);
-        break;
-    case 1087:
-        setView(0);
-        break;
-    case 1088:
-        setView(3);
-        break;
-    case 1089:
-        setView(2);
-        break;
-    case 1090:
-        mmvariSettings();
-        break;
-    case 1091:
+    });
+    t.route(1086, [this](int) { setView(1); });
+    t.route(1087, [this](int) { setView(0); });
+    t.route(1088, [this](int) { setView(3); });
+    t.route(1089, [this](int) { setView(2); });
+    t.route(1090, [this](int) { mmvariSettings(); });
+    t.route(1091, [this](int) {
         m_handOver = true;
         CloseHost(this);
-        break;
-    case 1096:
-        takeFocusCall(selectedReceivedText());
-        break;
-    default:
-        break;
-    }
+    });
+    t.route(1096, [this](int) { takeFocusCall(selectedReceivedText()); });
+}
+
+void Form401::runCommand(int id)
+{
+    runCommandRow(id);
 }
 
 void Form401::viewClicked(int hertz, const QPoint &globalPos)

@@ -106,6 +106,7 @@ protected:
     bool isCallSignWord(const QString &word) override { return CheckCallSignWord(word); }
 
 private:
+    void routeCommands();
     class WindowMacroActions;
     void buildControls();
     void buildCommandBars();

@@ -45,9 +45,14 @@ qint32 OpeningSwitchWord(qint32 stored, qint32 sendMode)
     return word;
 }
 
+bool IsProfileCommand(int id)
+{
+    return id >= 1039 && id <= 1046;
+}
+
 std::optional<qint32> ProfileCommandValue(int id, int parentBar)
 {
-    if (id < 1039 || id > 1046)
+    if (!IsProfileCommand(id))
         return std::nullopt;
     qint32 high = 0;
     if (parentBar == ProfileBarA)

@@ -28,6 +28,8 @@ qint32 OpeningSwitchWord(qint32 stored, qint32 sendMode);
 constexpr int ProfileBarA = 0x1000006;
 constexpr int ProfileBarB = 0x1000007;
 constexpr int ProfileBarC = 0x1000008;
+// The profile commands 1039..1046, the same ids on each profile bar.
+bool IsProfileCommand(int id);
 // The value posted with kind 24 for profile command 1039..1046 of a bar;
 // nothing from another bar or for another command.
 std::optional<qint32> ProfileCommandValue(int id, int parentBar);

@@ -148,6 +148,7 @@ Form400::Form400(Globals &g, std::unique_ptr<RttyLinks> links, QWidget *parent)
     });
     buildControls();
     buildCommandBars();
+    routeCommands();
     openingSequence();
 }
 
@@ -1079,33 +1080,22 @@ void Form400::updateCommand(QAction *a)
     }
 }
 
-void Form400::runCommand(int id, int parentBar)
+void Form400::routeCommands()
 {
-    if (const std::optional<qint32> v = ProfileCommandValue(id, parentBar)) {
-        postEngine(MmttyKind::Profile, *v);
-        return;
-    }
-    if (const int macro = id == 1063 ? LinePreambleMacro : MacroOfCommand(id)) {
-        editMacro(macro);
-        return;
-    }
-    static const QHash<int, WordCommand> wordCommands{
-        {1088, WordCommand::Name},  {1090, WordCommand::Qth},        {1091, WordCommand::Comment},
-        {1093, WordCommand::MyRst}, {1094, WordCommand::AddToMyRst}, {1095, WordCommand::AddToQth},
-        {1096, WordCommand::Copy}};
-    if (applyWordCommand(id, wordCommands, {FlatEdit1, FlatEdit2, ComboBox2, &m_comment}))
-        return;
-    switch (id) {
-    case 1036:
-        postEngine(MmttyKind::BarCommand, 0);
-        break;
-    case 1047:
-        postEngine(MmttyKind::Profile, 1025);
-        break;
-    case 1049:
-        postEngine(MmttyKind::Profile, 0x50000);
-        break;
-    case 1051: {
+    routeModemCommands({{1088, WordCommand::Name},
+                        {1090, WordCommand::Qth},
+                        {1091, WordCommand::Comment},
+                        {1093, WordCommand::MyRst},
+                        {1094, WordCommand::AddToMyRst},
+                        {1095, WordCommand::AddToQth},
+                        {1096, WordCommand::Copy}},
+                       {FlatEdit1, FlatEdit2, ComboBox2, &m_comment});
+    CommandTable &t = m_commandTable;
+    t.route(1063, [this](int) { editMacro(LinePreambleMacro); });
+    t.route(1036, [this](int) { postEngine(MmttyKind::BarCommand, 0); });
+    t.route(1047, [this](int) { postEngine(MmttyKind::Profile, 1025); });
+    t.route(1049, [this](int) { postEngine(MmttyKind::Profile, 0x50000); });
+    t.route(1051, [this](int) {
         QWidget *host = HostOf(this);
         const int change = 1100 / Twips;
         if (m_xyScope != 0) {
@@ -1118,51 +1108,48 @@ void Form400::runCommand(int id, int parentBar)
             host->resize(host->width() + change, host->height());
         }
         placeControls();
-        break;
-    }
-    case 1052:
-        Pic2->setVisible(!Pic2->isVisible());
-        break;
-    case 1053:
-        m_colourWaterfall = m_colourWaterfall == 0 ? 1 : 0;
-        break;
-    case 1056:
-        SendTextFile();
-        break;
-    case 1057:
-        closeHost();
-        break;
-    case 1064:
+    });
+    t.route(1052, [this](int) { Pic2->setVisible(!Pic2->isVisible()); });
+    t.route(1053, [this](int) { m_colourWaterfall = m_colourWaterfall == 0 ? 1 : 0; });
+    t.route(1056, [this](int) { SendTextFile(); });
+    t.route(1057, [this](int) { closeHost(); });
+    t.route(1064, [this](int) {
         TypeInPane(*Text1, QApplication::clipboard()->text().toUpper(), m_settings.txText, false);
         Text1->setTextColor(m_settings.txText);
-        break;
-    case 1065:
+    });
+    t.route(1065, [this](int) {
         m_g.DigitalMode->setRttyOptionsPage(true);
         m_links->stationSettings();
-        break;
-    case 1066:
-        ToggleCommandBarSwitch();
-        break;
-    case 1069:
-        m_logDisplay = !m_logDisplay;
-        break;
-    case 1070: {
+    });
+    t.route(1066, [this](int) { ToggleCommandBarSwitch(); });
+    t.route(1069, [this](int) { m_logDisplay = !m_logDisplay; });
+    t.route(1070, [this](int) {
         ColorsAndFontsTarget target;
         target.window = 1;
         target.rttyFolder = sMMTTYPath;
         EditColorsAndFonts(m_g.Settings.get(), target, *this, showDialogLink());
-        break;
-    }
-    case 1086:
+    });
+    t.route(1086, [this](int) {
         m_handOver = true;
         closeHost();
-        break;
-    case 1092:
-        takeFocusCall(selectedReceivedText());
-        break;
-    default:
-        break;
+    });
+    t.route(1092, [this](int) { takeFocusCall(selectedReceivedText()); });
+}
+
+bool Form400::knowsCommand(int id) const
+{
+    return IsProfileCommand(id) || ModemWindow::knowsCommand(id);
+}
+
+void Form400::runCommand(int id, int parentBar)
+{
+    // A profile command is the profile of the bar it stands on.
+    if (IsProfileCommand(id)) {
+        if (const std::optional<qint32> v = ProfileCommandValue(id, parentBar))
+            postEngine(MmttyKind::Profile, *v);
+        return;
     }
+    runCommandRow(id);
 }
 
 // ------------------------------------------------------------- keys, mouse

@@ -76,6 +76,7 @@ public:
     void applyDisplaySettings() override { UpdateSettings(); }
     void SetProfileCaption(int profile, QAction *control, int parentBar);
     void runCommand(int id, int parentBar = 0);
+    bool knowsCommand(int id) const override;
     // The window's key preview; true when it took the key.
     bool Form_KeyDown(QKeyEvent &event);
 
@@ -95,6 +96,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void routeCommands();
     class LinkServices;
     void buildControls();
     void buildCommandBars();

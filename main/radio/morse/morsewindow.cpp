@@ -51,6 +51,7 @@ QLabel *StatusLabel(const QString &text, QWidget *parent, int points = 0)
 MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links))
 {
+    routeCommands();
     setObjectName(QStringLiteral("MorseCode"));
     setWindowTitle(QStringLiteral("Morse Code"));
     connect(g.MorseNotices.get(), &MorseKeyboardNotices::messagesChanged, this, [this] {
@@ -345,10 +346,10 @@ void MorseWindow::setSpeed(int wpm)
     Label1->setText(QString::number(wpm));
 }
 
-void MorseWindow::runCommand(int id)
+void MorseWindow::routeCommands()
 {
-    switch (id) {
-    case 1032: {
+    CommandTable &t = m_commandTable;
+    t.route(1032, [this](int) {
         const bool on = holdOn(); // the action has already toggled
         PausedLabel->setVisible(on);
         if (on) {
@@ -357,28 +358,29 @@ void MorseWindow::runCommand(int id)
             sendOrHold(QStringLiteral(" "));
             m_links->sendCW(QStringLiteral("!"));
         }
-        break;
-    }
-    case 1033:
+    });
+    t.route(1033, [this](int) {
         sendmex->clear();
         sendmex2->clear();
         AbortThatCW();
-        break;
-    case 1040:
+    });
+    t.route(1040, [this](int) {
         m_keyDown = command(1040)->isChecked();
         if (m_keyDown)
             m_links->rigKeyDown();
         else
             m_links->rigKeyUp();
-        break;
-    case 1041:
-        m_links->sendCW(sendmex->toPlainText());
-        break;
-    default:
+    });
+    t.route(1041, [this](int) { m_links->sendCW(sendmex->toPlainText()); });
+    t.route({1034, 1035, 1036, 1037, 1038, 1039}, [this](int id) {
         if (const std::optional<int> s = SpeedAfterCommand(id, Label1->text().toInt()))
             setSpeed(*s);
-        break;
-    }
+    });
+}
+
+void MorseWindow::runCommand(int id)
+{
+    RunOrReportCommand(*this, m_commandTable, id);
     m_g.Keying.setCodeSpeed(qint16(Label1->text().toInt()));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/commandtable.h"
+#include "main/core/widgets/windowhelpers.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -51,7 +53,7 @@ public:
 
 // The CW keyboard: every typed key goes to the radio server at once, which
 // queues, keys and echoes it; ten buttons send the stored messages.
-class MorseWindow : public QWidget, private WindowKeys
+class MorseWindow : public QWidget, private WindowKeys, public CommandDispatch
 {
     Q_OBJECT
 
@@ -81,6 +83,7 @@ public:
     void AbortThatCW();
     qint16 ProcessCWButton(qint16 which);
     void runCommand(int id);
+    bool knowsCommand(int id) const override { return m_commandTable.routes(id); }
     // A key pressed in the type-ahead box; true when it was used up here.
     bool boxKeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
     void cmnTavrix_CWCharacterSent(const QString &cw);
@@ -106,6 +109,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void routeCommands();
+    CommandTable m_commandTable;
     // The radio's keys act wherever the focus is in the window.
     bool windowKeyPressed(QKeyEvent &event) override;
     bool windowKeyReleased(QKeyEvent &event) override;

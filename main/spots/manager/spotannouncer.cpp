@@ -90,6 +90,12 @@ void SpotAnnouncer::playNext()
         m_pause = true;
         return;
     }
+    // A blank row of the clip tables (0 to 0) says nothing: an empty span
+    // would play the whole clip file.
+    if (step.file.isEmpty() && step.end <= step.start) {
+        m_done = true;
+        return;
+    }
     playWave(step.file.isEmpty() ? dataFile(QStringLiteral("audio/comb3.wav")) : step.file,
              step.start, step.end);
 }

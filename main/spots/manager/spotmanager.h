@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/spots/manager/gridlook.h"
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/panelhost.h"
@@ -82,7 +83,8 @@ class Form6 : public QWidget,
               private PanelPrompts,
               private PanelHostFinder,
               private WindowKeys,
-              private SpotGridRows
+              private SpotGridRows,
+              public CommandDispatch
 {
     Q_OBJECT
 
@@ -99,6 +101,7 @@ public:
 
     // --- Commands, keys and the grid ---
     void execute(int id);
+    bool knowsCommand(int id) const override;
     // Sets ticks and enabled states of every command.
     void updateCommands();
     QAction *command(int id) const;
@@ -212,6 +215,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A row of the command dispatcher.
+    struct CommandRow;
+    static const CommandRow *commandRow(int id);
     // The grid's rows as the parts read them.
     const SpotGridRows &rows() const { return *this; }
     int rowCount() const override;

@@ -78,18 +78,19 @@ void Form6::stopWeb()
     m_commands->tick(1031, m_webStopped);
 }
 
-void Form6::execute(int id)
+// What each command does, for the commands from `first` to `last`; the
+// ticks follow unless the command says otherwise.
+struct Form6::CommandRow
 {
-    // What each command does, for the commands from `first` to `last`; the
-    // ticks follow unless the command says otherwise.
-    struct Command
-    {
-        int first;
-        int last;
-        void (*run)(Form6 &w, int id);
-        bool followTicks = true;
-    };
-    static const Command commands[] = {
+    int first;
+    int last;
+    void (*run)(Form6 &w, int id);
+    bool followTicks = true;
+};
+
+const Form6::CommandRow *Form6::commandRow(int id)
+{
+    static const CommandRow commands[] = {
         {1073, 1087,
          [](Form6 &w, int id) {
              for (const auto &[command, order] : SortCommands)
@@ -227,6 +228,8 @@ void Form6::execute(int id)
              w.m_s->openInstantWeb();
          }},
         {1094, 1094, [](Form6 &w, int) { w.m_s->openEntityStatus(); }},
+        // On whatever call the last caller handed over.
+        {1109, 1109, [](Form6 &w, int) { w.m_s->openEntityEditor(); }},
         {1110, 1110,
          [](Form6 &w, int) {
              w.m_dxAtlasFollow = !w.m_dxAtlasFollow;
@@ -242,13 +245,27 @@ void Form6::execute(int id)
         {1294, 1294, [](Form6 &w, int) { w.dialogs().openClusterCommand(); }},
         {1295, 1295, [](Form6 &w, int) { w.addSpotToNotepad(); }},
     };
-    for (const Command &c : commands)
-        if (id >= c.first && id <= c.last) {
-            c.run(*this, id);
-            if (c.followTicks)
-                updateCommands();
-            return;
-        }
+    for (const CommandRow &c : commands)
+        if (id >= c.first && id <= c.last)
+            return &c;
+    return nullptr;
+}
+
+bool Form6::knowsCommand(int id) const
+{
+    return commandRow(id) != nullptr;
+}
+
+void Form6::execute(int id)
+{
+    const CommandRow *c = commandRow(id);
+    if (!c) {
+        ReportUnknownCommand(*this, id);
+        return;
+    }
+    c->run(*this, id);
+    if (c->followTicks)
+        updateCommands();
 }
 
 void Form6::backToPreviousSpot()

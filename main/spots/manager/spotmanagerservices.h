@@ -77,6 +77,7 @@ public:
     virtual void moveOutside() = 0;      // toggles the window's side and reopens it
     virtual void openEntityStatus() = 0; // the Entity Status window, inside the frame
     virtual void openInstantWeb() = 0;   // the Instant Web Page, brought to the front
+    virtual void openEntityEditor() = 0; // the Entity Editor, modal
     // The spot's station on DX Atlas in the spot's colour; false when
     // DX Atlas could not be started.
     virtual bool showDXAtlas(const QString &call, qint32 colour) = 0;

@@ -66,6 +66,10 @@ struct CommandSpec
 
 // The View menu's items run 1026 to 1034 and 1044, 1045; the Rotor menu's
 // 1035 to 1041 and 1043.
+// The rotor commands that turn it by a step from the heading shown.
+constexpr std::pair<int, int> kRotorSteps[] = {{1036, 5},  {1037, 20},  {1038, 45},
+                                               {1039, -5}, {1040, -20}, {1041, -45}};
+
 const CommandSpec ViewCommands[] = {
     {1026, "tbMapGray", "&Refresh", "Refresh map"},
     {1027, "tbMapClear", "&Clear", "Clear map"},
@@ -200,6 +204,7 @@ void Form8::buildControls()
     }
     layout->addWidget(StatusBar1);
 
+    routeCommands();
     const auto make = [this](const CommandSpec &c) {
         auto *a = new QAction(QString::fromUtf8(c.caption), this);
         a->setObjectName(QLatin1String(c.name));
@@ -803,100 +808,67 @@ void Form8::newMapAtPointer()
     DrawBaseMap(false);
 }
 
-void Form8::execute(int id)
+void Form8::routeCommands()
 {
-    const int shownBase = m_rotor.rotorHeading + m_g.Antennas.antennaOffset();
-    switch (id) {
-    case 1020:
-        ToggleSpotFilter();
-        break;
-    case 1022:
-        GoToTargetBearing();
-        break;
-    case 1023:
-        StopRotor();
-        break;
-    case 1024:
+    CommandTable &t = m_commandTable;
+    t.route(1020, [this](int) { ToggleSpotFilter(); });
+    t.route(1022, [this](int) { GoToTargetBearing(); });
+    t.route(1023, [this](int) { StopRotor(); });
+    t.route(1024, [this](int) {
         m_g.focus().setBearing(m_geo.pointBearing(m_pointerX, m_pointerY));
         SetRotorHeading(RoundEven(m_g.focus().bearing()));
-        break;
-    case 1025:
-        m_links->showBandFilterDialog();
-        break;
-    case 1026:
+    });
+    t.route(1025, [this](int) { m_links->showBandFilterDialog(); });
+    t.route(1026, [this](int) {
         ComposeMap();
         m_mapHeld = false;
         m_lastFocusCall.clear();
-        break;
-    case 1027:
-        clearMap();
-        break;
-    case 1028:
-        zoomCommand();
-        break;
-    case 1029:
-        homeCommand();
-        break;
-    case 1030:
-        ZoomMapToWindow();
-        break;
-    case 1031:
+    });
+    t.route(1027, [this](int) { clearMap(); });
+    t.route(1028, [this](int) { zoomCommand(); });
+    t.route(1029, [this](int) { homeCommand(); });
+    t.route(1030, [this](int) { ZoomMapToWindow(); });
+    t.route(1031, [this](int) {
         m_g.Map.setShowSpots(!m_g.Map.showSpots());
         m_spotsOn = m_g.Map.showSpots();
         ComposeMap();
         m_mapHeld = false;
-        break;
-    case 1032:
+    });
+    t.route(1032, [this](int) {
         m_g.Map.setShowBeacons(!m_g.Map.showBeacons());
         ComposeMap();
         m_mapHeld = false;
         m_lastFocusCall.clear();
-        break;
-    case 1033:
-        ToggleGrayLine();
-        break;
-    case 1034:
+    });
+    t.route(1033, [this](int) { ToggleGrayLine(); });
+    t.route(1034, [this](int) {
         m_showAngles = !m_showAngles;
         m_g.Map.setShowMapAngles(m_showAngles);
         Pic1->ClearObjects();
         m_g.Map.askRedraw();
         RedoMap();
         m_lastFocusCall.clear();
-        break;
-    case 1035:
+    });
+    t.route(1035, [this](int) {
         m_rotor.rotorTarget = RoundEven(m_g.focus().bearing() + 180);
         SetRotorHeading(m_rotor.rotorTarget);
-        break;
-    case 1036:
-        SetRotorHeading(shownBase + 5);
-        break;
-    case 1037:
-        SetRotorHeading(shownBase + 20);
-        break;
-    case 1038:
-        SetRotorHeading(shownBase + 45);
-        break;
-    case 1039:
-        SetRotorHeading(shownBase - 5);
-        break;
-    case 1040:
-        SetRotorHeading(shownBase - 20);
-        break;
-    case 1041:
-        SetRotorHeading(shownBase - 45);
-        break;
-    case 1043:
-        m_g.Map.setTrackRotor(!m_g.Map.trackRotor());
-        break;
-    case 1044:
-    case 1045:
+    });
+    t.route(1043, [this](int) { m_g.Map.setTrackRotor(!m_g.Map.trackRotor()); });
+    t.route({1044, 1045}, [this](int) {
         m_selectedFolderOnly = !m_selectedFolderOnly;
         // The pins follow at once, not only when the folder changes.
         m_pinsStale = true;
-        break;
-    default:
-        break;
-    }
+    });
+    // The rotor's steps from the heading shown.
+    for (const auto &[command, step] : kRotorSteps)
+        t.route(command, [this, step](int) {
+            SetRotorHeading(m_rotor.rotorHeading + m_g.Antennas.antennaOffset() + step);
+        });
+}
+
+void Form8::execute(int id)
+{
+    RunOrReportCommand(*this, m_commandTable, id);
     setChecks();
 }
 

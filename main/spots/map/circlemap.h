@@ -1,6 +1,8 @@
 #pragma once
 
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/commandtable.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/spots/map/greatcircle.h"
 #include "main/spots/map/mapgeometry.h"
 
@@ -56,7 +58,7 @@ public:
 // station with the grey line, beacons, spot pins and the rotor's beam,
 // built as layers on the canvas. One widget for the frame (Form8) and the
 // outside twin (Form84).
-class Form8 : public QWidget, private WindowKeys
+class Form8 : public QWidget, private WindowKeys, public CommandDispatch
 {
     Q_OBJECT
 
@@ -105,6 +107,7 @@ public:
 
     // --- Events and commands ---
     void execute(int id);
+    bool knowsCommand(int id) const override { return m_commandTable.routes(id); }
     void itemClicked(const QString &name);
     void timerTick();
     // The quick filter changed: the pins are read again (on the map's next
@@ -139,6 +142,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void routeCommands();
+    CommandTable m_commandTable;
     bool windowKeyPressed(QKeyEvent &event) override;
     bool windowKeyReleased(QKeyEvent &event) override;
     bool windowKeyBeforeShortcuts(const QKeyEvent &event) const override;

@@ -93,6 +93,7 @@ int SpotterLinks::runDialog(QDialog &dialog)
 Form62::Form62(Globals &g, std::unique_ptr<SpotterLinks> links, bool outside, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links)), m_outside(outside)
 {
+    routeCommands();
     Q_ASSERT(m_links);
     setObjectName(outside ? QStringLiteral("Form79") : QStringLiteral("Form62"));
     setProperty("outside", outside);
@@ -451,54 +452,43 @@ void Form62::step(bool up)
 
 // --- Commands -------------------------------------------------------------------------
 
-void Form62::execute(int id)
+void Form62::routeCommands()
 {
+    CommandTable &t = m_commandTable;
     for (const auto &[command, kHz] : kSpans)
-        if (command == id)
-            iSpan = kHz;
+        t.route(command, [this, kHz = kHz](int) { iSpan = kHz; });
     for (const auto &[command, number] : kFonts)
-        if (command == id)
-            lFontNumber = number;
-    switch (id) {
-    case 1021:
-        toggleHold();
-        break;
-    case 1022:
-        lStack = lStack == 0 ? 1 : 0;
-        break;
-    case 1026:
-        bExtendedData = false;
-        break;
-    case 1027:
-        bExtendedData = true;
-        break;
-    case 1033:
+        t.route(command, [this, number = number](int) { lFontNumber = number; });
+    t.route(1021, [this](int) { toggleHold(); });
+    t.route(1022, [this](int) { lStack = lStack == 0 ? 1 : 0; });
+    t.route(1026, [this](int) { bExtendedData = false; });
+    t.route(1027, [this](int) { bExtendedData = true; });
+    t.route(1033, [this](int) {
         // The window asking is closed by the opener: no redraw here.
         ToggleWindowOutside(m_g, 62);
         m_links->moveOutside();
-        return;
-    case 1034:
-        toggleLock();
-        break;
-    case 1035:
+    });
+    t.route(1034, [this](int) { toggleLock(); });
+    t.route(1035, [this](int) {
         bShowTools = !bShowTools;
         TabControl1->setVisible(bShowTools);
         TabControl2->setVisible(bShowTools);
         saveSetting(QStringLiteral("BandSpotterTools"),
                     bShowTools ? QStringLiteral("True") : QStringLiteral("False"));
-        break;
-    case 1036:
-    case 1037:
-        step(id == 1036);
-        break;
-    case 1043:
-        openFonts();
-        break;
-    default:
-        break;
+    });
+    t.route({1036, 1037}, [this](int id) { step(id == 1036); });
+    t.route(1043, [this](int) { openFonts(); });
+}
+
+void Form62::execute(int id)
+{
+    // The outside command has the opener close this window: nothing after it.
+    const bool staysOpen = id != 1033;
+    RunOrReportCommand(*this, m_commandTable, id);
+    if (staysOpen) {
+        SetUpSpots();
+        refreshCommands();
     }
-    SetUpSpots();
-    refreshCommands();
 }
 
 void Form62::openFonts()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/commandtable.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/radio/tuner/tunerlogic.h"
 #include "main/spots/tracker/bandspotterlogic.h"
 
@@ -46,7 +48,7 @@ public:
 // labels beside a frequency scale, with Hold and Lock, band and mode tabs and
 // click or wheel tuning. Several may be open ("Band Spotter", "Band Spotter
 // 2", ...); one widget for the frame (Form62) and the outside twin (Form79).
-class Form62 : public QWidget
+class Form62 : public QWidget, public CommandDispatch
 {
     Q_OBJECT
 
@@ -80,6 +82,7 @@ public:
     void cmnTavrix_NewFrequency(RadioFrequency frequency);
     void cmnTavrix_RigSplit(qint16 split);
     void execute(int id);
+    bool knowsCommand(int id) const override { return m_commandTable.routes(id); }
     void refreshTick();
     // Every band spotter of this kind told of a spot list change shows its
     // spots again, unless spots are held.
@@ -133,6 +136,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void routeCommands();
+    CommandTable m_commandTable;
     void buildControls();
     void buildCommands();
     SpotterView view() const;

@@ -97,6 +97,7 @@ void TrackerLinks::bell()
 Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
     : QMainWindow(parent), m_g(g), m_links(std::move(links))
 {
+    routeCommands();
     Q_ASSERT(m_links);
     setWindowTitle(QStringLiteral("DX Tracker"));
     buildControls();
@@ -1245,47 +1246,38 @@ void Form57::beaconPreset()
     refreshCommandChecks();
 }
 
-void Form57::execute(int id)
+void Form57::routeCommands()
 {
+    CommandTable &t = m_commandTable;
     for (const SpanRow &s : SpanTable())
-        if (s.command == id) {
-            SelectSpan(int(&s - SpanTable().data()) + 1);
-            return;
-        }
+        t.route(s.command,
+                [this, span = int(&s - SpanTable().data()) + 1](int) { SelectSpan(span); });
     for (const auto &[command, hundredths] : kDwellCommands)
-        if (command == id) {
-            setDwell(hundredths, true);
-            return;
-        }
-    switch (id) {
-    case 1020:
-        addLocalSpot(0);
-        break;
-    case 1022:
+        t.route(command, [this, hundredths = hundredths](int) { setDwell(hundredths, true); });
+    t.route(1020, [this](int) { addLocalSpot(0); });
+    t.route(1022, [this](int) {
         ResetMe();
         sScanFile.clear();
-        break;
-    case 1024:
+    });
+    t.route(1024, [this](int) {
         bScanning = !bScanning;
         if (bScanning)
             lNextStepTime = m_links->steadyMs() + qint64(iDwellTime) * 10;
         else
             withdrawScanTune();
         refreshCommandChecks();
-        break;
-    case 1025:
-        beaconPreset();
-        break;
-    case 1050:
-        resetAlarms();
-        break;
-    case 1053:
+    });
+    t.route(1025, [this](int) { beaconPreset(); });
+    t.route(1050, [this](int) { resetAlarms(); });
+    t.route(1053, [this](int) {
         bAlarmSound = !bAlarmSound;
         command(1053)->setChecked(bAlarmSound);
-        break;
-    default:
-        break;
-    }
+    });
+}
+
+void Form57::execute(int id)
+{
+    RunOrReportCommand(*this, m_commandTable, id);
 }
 
 void Form57::toolClick(const QString &name)

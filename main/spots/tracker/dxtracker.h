@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/commandtable.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/spots/rules/dxtrackermeters.h"
 #include "main/spots/tracker/trackerlogic.h"
 
@@ -60,7 +62,7 @@ public:
 // chart with a level bar each, a scan that tunes the radio from one to the
 // next at a dwell time, S-meter alarms and .sca scan files. One widget for
 // the frame (Form57) and the outside twin (Form78).
-class Form57 : public QMainWindow, public spots::DXTrackerMeters
+class Form57 : public QMainWindow, public spots::DXTrackerMeters, public CommandDispatch
 {
     Q_OBJECT
 
@@ -108,6 +110,7 @@ public:
 
     // --- Commands, tools, mouse ---
     void execute(int id);
+    bool knowsCommand(int id) const override { return m_commandTable.routes(id); }
     void toolClick(const QString &name);
     void chartMouse(int action, int x, int y);
     void meterMouse(int action, int x, int y);
@@ -154,6 +157,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void routeCommands();
+    CommandTable m_commandTable;
     // The scan's last tune, as asked of the radio.
     struct ScanTune
     {

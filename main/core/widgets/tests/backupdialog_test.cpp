@@ -5,6 +5,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QProgressDialog>
 #include <QSqlDatabase>
@@ -100,6 +101,26 @@ TEST(OfferLogbookBackup, MakesTheDataFoldersOwnBackupFolder)
     EXPECT_EQ(f.offer(), true);
     EXPECT_TRUE(f.warnings.isEmpty());
     EXPECT_EQ(ArchiveEntries(f.defaultArchive()), QStringList{QStringLiteral("Logbook.db")});
+}
+
+// The offer is busy from its start, the question under the normal pointer,
+// and gives the pointer back whatever the answer.
+TEST(OfferLogbookBackup, BusyFromTheStartWithTheQuestionUnderTheNormalPointer)
+{
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer ? "Yes" : "No");
+        Fixture f;
+        f.answer = answer;
+        std::optional<Qt::CursorShape> atQuestion;
+        f.ui.ask = [&](const QString &) {
+            if (const QCursor *c = QApplication::overrideCursor())
+                atQuestion = c->shape();
+            return answer;
+        };
+        EXPECT_EQ(f.offer(), answer);
+        EXPECT_EQ(atQuestion, Qt::ArrowCursor) << "no busy pointer was up before the question";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 TEST(OfferLogbookBackup, DeclinedOrSilent)

@@ -378,6 +378,29 @@ TEST_F(LogDesignerTest, PreviewCapsAt5000AndAsks)
               QStringLiteral("Preview cancelled"));
 }
 
+// Every road to the preview reads its contacts under the wait pointer,
+// and gives the pointer back.
+TEST_F(LogDesignerTest, ThePreviewReadsItsContactsUnderTheWaitPointer)
+{
+    auto f = open();
+    waitForBuild(*f);
+    QList<int> shapes;
+    onQuery = [&shapes] {
+        shapes << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape())
+                                                  : -1);
+    };
+    for (const char *tool : {"printpreview", "miAllLogs"}) {
+        SCOPED_TRACE(tool);
+        shapes.clear();
+        f->toolClick(QLatin1String(tool));
+        ASSERT_FALSE(shapes.isEmpty());
+        for (const int shape : shapes)
+            EXPECT_EQ(shape, int(Qt::WaitCursor));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        waitForBuild(*f);
+    }
+}
+
 TEST_F(LogDesignerTest, CapYesTakesTheNewFilter)
 {
     addContacts(4981);

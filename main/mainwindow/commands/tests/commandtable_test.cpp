@@ -1,7 +1,7 @@
+#include "main/core/widgets/commandtable.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/maincommands.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
-#include "main/mainwindow/commandtable.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/tests/testdesktop.h"

@@ -7,11 +7,13 @@
 #include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/watchpanel.h"
+#include "platform/mediaplayback.h"
 #include "testsupport/pdftools.h"
 
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
+#include <QMediaPlayer>
 #include <QMenu>
 #include <QPrinter>
 #include <QStatusBar>
@@ -291,4 +293,34 @@ TEST_F(Form6Test, EveryPrintedPageHasTheHeadAndTheFooter)
         EXPECT_TRUE(text.contains(QLatin1String("Spot List")));
         EXPECT_TRUE(text.contains(date)) << text.right(200).toStdString();
     }
+}
+
+// The blank rows of the letter table ("[" and the five marks after it)
+// play nothing on the window's own player, not the whole clip file; the
+// next item plays at the next tick.
+TEST_F(Form6Test, BlankClipRowsPlayNothingOnTheWindowsOwnPlayer)
+{
+    if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty())
+        GTEST_SKIP() << problem.toStdString();
+    QDir().mkpath(home.file(QStringLiteral("audio")));
+    QFile wav(home.file(QStringLiteral("audio/comb3.wav")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.close();
+    TestServices s = services();
+    s.on.playClip = {}; // the window's own player
+    Form6 &f = open(s);
+    const QString blanks = QStringLiteral("[\\]^_`");
+    SetAnnouncements(queues, blanks + QLatin1Char('A'));
+    for (const QChar blank : blanks) {
+        f.timer2Tick();
+        const auto *player = f.announcer().findChild<QMediaPlayer *>(QStringLiteral("Wave1"));
+        EXPECT_TRUE(!player || player->source().isEmpty()) << QString(blank).toStdString();
+        EXPECT_TRUE(f.announcer().ready()) << QString(blank).toStdString();
+    }
+    f.timer2Tick();
+    const auto *player = f.announcer().findChild<QMediaPlayer *>(QStringLiteral("Wave1"));
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->source(), QUrl::fromLocalFile(home.file(QStringLiteral("audio/comb3.wav"))));
+    EXPECT_TRUE(queues.announcements().isEmpty());
+    f.announcer().stopWave();
 }

@@ -53,6 +53,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
         std::function<void()> moveOutside;
         std::function<void()> openEntityStatus;
         std::function<void()> openInstantWeb;
+        std::function<void()> openEntityEditor;
         std::function<bool(const QString &call, qint32 colour)> showDXAtlas;
         std::function<spots::DXTrackerMeters *()> dxTracker;
         std::function<void(const QString &text)> telnetSend;
@@ -103,6 +104,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
     void moveOutside() override { Call(on.moveOutside); }
     void openEntityStatus() override { Call(on.openEntityStatus); }
     void openInstantWeb() override { Call(on.openInstantWeb); }
+    void openEntityEditor() override { Call(on.openEntityEditor); }
     bool showDXAtlas(const QString &call, qint32 colour) override
     {
         return on.showDXAtlas && on.showDXAtlas(call, colour);

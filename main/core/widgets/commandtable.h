@@ -7,9 +7,10 @@
 
 namespace velorin {
 
-// The main window's routing table: each command id of the bars, menus and
-// accelerators has exactly one action. The frame fills the rows it can act
-// on itself; the wiring adds the rows of the subsystems built elsewhere.
+// A window's routing table: each command id of its bars, menus and
+// accelerators has exactly one action. The main window fills the rows it
+// can act on itself and the wiring adds the rows of the subsystems built
+// elsewhere; the other windows fill theirs when they are built.
 class CommandTable
 {
 public:

@@ -1,4 +1,4 @@
-#include "main/mainwindow/commandtable.h"
+#include "main/core/widgets/commandtable.h"
 
 #include "main/core/tracelog.h"
 
