@@ -178,6 +178,20 @@ std::unique_ptr<WakeCount> CountAtRest()
     return count;
 }
 
+// The wired program started as a first start lays it out, on a screen wide
+// enough for the DX Spot Manager beside the main window.
+::testing::AssertionResult StartsInTheFirstStartsLayout(WiredStart &start)
+{
+    start.skipExpressSetup();
+    start.window->resize(1400, 900);
+    start.window->load();
+    if (start.window->startupFailed())
+        return ::testing::AssertionFailure() << start.trace().toStdString();
+    if (!start.comesReady())
+        return ::testing::AssertionFailure() << "the station never came ready";
+    return ::testing::AssertionSuccess();
+}
+
 // A first start reopens the DX Spot Manager beside the main window, and
 // operators keep that layout: its clock adds one wake and one paint of its
 // own face a second; under a maximised log window or in a minimised main
@@ -187,11 +201,7 @@ TEST(IdleWakeUps, InTheFirstStartsLayoutOnlyAShowingClockAddsToTheMainTick)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
-    start.skipExpressSetup();
-    start.window->resize(1400, 900);
-    start.window->load();
-    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
-    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(StartsInTheFirstStartsLayout(start));
     using velorin::spots::manager::Form6;
     using velorin::spots::manager::HeaderClock;
     ASSERT_TRUE(QTest::qWaitFor([&] { return start.window->findChild<Form6 *>(); }, kWaitMs));
@@ -279,11 +289,7 @@ TEST(IdleWakeUps, ACoveredLogWindowRunsNoClockAndStillTakesWhatIsHandedToIt)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
-    start.skipExpressSetup();
-    start.window->resize(1400, 900);
-    start.window->load();
-    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
-    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(StartsInTheFirstStartsLayout(start));
     using velorin::Form23;
     using velorin::spots::manager::Form6;
     ASSERT_TRUE(QTest::qWaitFor([&] { return start.window->findChild<Form6 *>(); }, kWaitMs));
