@@ -53,8 +53,8 @@ bool PartOfQtWidget(const QObject *o)
     return false;
 }
 
-// Every command a window offers, by id, with a caption to name it by.
-QMap<int, QString> CommandsOfferedBy(const QWidget &window)
+// Every action of a window: its own and those its widgets show.
+QSet<QAction *> ActionsOf(const QWidget &window)
 {
     QSet<QAction *> actions;
     for (QAction *a : window.findChildren<QAction *>())
@@ -62,6 +62,31 @@ QMap<int, QString> CommandsOfferedBy(const QWidget &window)
     for (const QWidget *w : window.findChildren<QWidget *>())
         for (QAction *a : w->actions())
             actions.insert(a);
+    return actions;
+}
+
+// Opens each window of the program through its opener and hands each form
+// loaded once to `each`; gives the names of the forms handed.
+QStringList OpenEachForm(WiredStart &s, const std::function<void(const QString &, QWidget &)> &each)
+{
+    QStringList checked;
+    s.openEachWindow([&](const QString &, bool) {
+        for (const QString &name : s.window->opener().loadedForms()) {
+            QWidget *host = s.window->opener().loadedForm(name);
+            QWidget *form = host ? ContentOf(host) : nullptr;
+            if (!form || checked.contains(name))
+                continue;
+            checked << name;
+            each(name, *form);
+        }
+    });
+    return checked;
+}
+
+// Every command a window offers, by id, with a caption to name it by.
+QMap<int, QString> CommandsOfferedBy(const QWidget &window)
+{
+    const QSet<QAction *> actions = ActionsOf(window);
     QMap<int, QString> out;
     for (QAction *a : std::as_const(actions))
         if (const int id = OfferedCommandId(*a); id > 0 && !PartOfQtWidget(a))
@@ -108,12 +133,7 @@ const ToolDispatch *ToolDispatcherOf(const QAction &a)
 // `dispatched` counts the names checked.
 QStringList ToolsNotKnown(const QString &form, const QWidget &window, int &dispatched)
 {
-    QSet<QAction *> actions;
-    for (QAction *a : window.findChildren<QAction *>())
-        actions.insert(a);
-    for (const QWidget *w : window.findChildren<QWidget *>())
-        for (QAction *a : w->actions())
-            actions.insert(a);
+    const QSet<QAction *> actions = ActionsOf(window);
     QStringList out;
     for (QAction *a : std::as_const(actions)) {
         const QString name = a->objectName();
@@ -162,30 +182,23 @@ TEST(CommandsWiring, EveryOfferedToolNameIsOneItsWindowsDispatcherActsOn)
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart s;
     ASSERT_TRUE(s.loadsReadyWithoutWindows());
-    QStringList unknown, withoutDispatcher, unreported, checked;
+    QStringList unknown, withoutDispatcher, unreported;
     int dispatched = 0;
-    s.openEachWindow([&](const QString &, bool) {
-        for (const QString &name : s.window->opener().loadedForms()) {
-            QWidget *host = s.window->opener().loadedForm(name);
-            QWidget *form = host ? ContentOf(host) : nullptr;
-            if (!form || checked.contains(name))
-                continue;
-            checked << name;
-            int here = 0;
-            unknown << ToolsNotKnown(name, *form, here);
-            dispatched += here;
-            if (here == 0 && NameDispatchingForms.contains(name))
-                withoutDispatcher << name;
-            // An unknown name is said to be so, on the window's status bar.
-            if (const auto run = RunsAnUnknownTool().value(name)) {
-                QStatusBar *bar = form->findChild<QStatusBar *>();
-                if (!bar)
-                    bar = s.window->statusBar();
-                bar->clearMessage();
-                run(*form);
-                if (bar->currentMessage() != QLatin1String("This command is not available here."))
-                    unreported << name;
-            }
+    const QStringList checked = OpenEachForm(s, [&](const QString &name, QWidget &form) {
+        int here = 0;
+        unknown << ToolsNotKnown(name, form, here);
+        dispatched += here;
+        if (here == 0 && NameDispatchingForms.contains(name))
+            withoutDispatcher << name;
+        // An unknown name is said to be so, on the window's status bar.
+        if (const auto run = RunsAnUnknownTool().value(name)) {
+            QStatusBar *bar = form.findChild<QStatusBar *>();
+            if (!bar)
+                bar = s.window->statusBar();
+            bar->clearMessage();
+            run(form);
+            if (bar->currentMessage() != QLatin1String("This command is not available here."))
+                unreported << name;
         }
     });
     for (const QString &name : NameDispatchingForms)
@@ -214,22 +227,15 @@ TEST(CommandsWiring, EveryOfferedCommandIsOneItsWindowsDispatcherActsOn)
     EXPECT_EQ(s.window->statusBar()->currentMessage(),
               QStringLiteral("This command is not available here."));
 
-    QStringList withoutDispatcher, checked;
-    s.openEachWindow([&](const QString &, bool) {
-        for (const QString &name : s.window->opener().loadedForms()) {
-            QWidget *host = s.window->opener().loadedForm(name);
-            QWidget *form = host ? ContentOf(host) : nullptr;
-            if (!form || checked.contains(name))
-                continue;
-            checked << name;
-            const QMap<int, QString> offered = CommandsOfferedBy(*form);
-            if (offered.isEmpty())
-                continue;
-            if (const auto *dispatch = dynamic_cast<const CommandDispatch *>(form))
-                unknown << CommandsNotKnown(name, *dispatch, offered);
-            else
-                withoutDispatcher << name;
-        }
+    QStringList withoutDispatcher;
+    const QStringList checked = OpenEachForm(s, [&](const QString &name, QWidget &form) {
+        const QMap<int, QString> offered = CommandsOfferedBy(form);
+        if (offered.isEmpty())
+            return;
+        if (const auto *dispatch = dynamic_cast<const CommandDispatch *>(&form))
+            unknown << CommandsNotKnown(name, *dispatch, offered);
+        else
+            withoutDispatcher << name;
     });
     EXPECT_GT(checked.size(), 10) << checked.join(u' ').toStdString();
     EXPECT_TRUE(unknown.isEmpty()) << "offered, no action:\n" << unknown.join(u'\n').toStdString();
