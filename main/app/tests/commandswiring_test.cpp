@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QSet>
 #include <QStatusBar>
+#include <QWidgetAction>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -137,9 +138,10 @@ QStringList ToolsNotKnown(const QString &form, const QWidget &window, int &dispa
     QStringList out;
     for (QAction *a : std::as_const(actions)) {
         const QString name = a->objectName();
-        // A tool no bar or menu holds is offered nowhere.
+        // A tool no bar or menu holds is offered nowhere; a box on a bar is
+        // no tool.
         if (name.isEmpty() || a->isSeparator() || a->menu() || OfferedCommandId(*a) > 0 ||
-            a->associatedObjects().isEmpty())
+            a->associatedObjects().isEmpty() || qobject_cast<const QWidgetAction *>(a))
             continue;
         const ToolDispatch *dispatch = ToolDispatcherOf(*a);
         if (!dispatch)
@@ -156,7 +158,8 @@ QStringList ToolsNotKnown(const QString &form, const QWidget &window, int &dispa
 const QStringList NameDispatchingForms{
     QStringLiteral("Form70"), QStringLiteral("Form30"), QStringLiteral("Form74"),
     QStringLiteral("Form23"), QStringLiteral("Form1"),  QStringLiteral("Form6"),
-    QStringLiteral("Form8"),  QStringLiteral("Form57"),
+    QStringLiteral("Form8"),  QStringLiteral("Form57"), QStringLiteral("Form49"),
+    QStringLiteral("Form86"), QStringLiteral("Form87"),
 };
 
 // A name no tool of the window carries, handed to its name dispatcher.
