@@ -159,7 +159,8 @@ const QStringList NameDispatchingForms{
     QStringLiteral("Form70"), QStringLiteral("Form30"), QStringLiteral("Form74"),
     QStringLiteral("Form23"), QStringLiteral("Form1"),  QStringLiteral("Form6"),
     QStringLiteral("Form8"),  QStringLiteral("Form57"), QStringLiteral("Form49"),
-    QStringLiteral("Form86"), QStringLiteral("Form87"),
+    QStringLiteral("Form86"), QStringLiteral("Form87"), QStringLiteral("Form28"),
+    QStringLiteral("Form32"),
 };
 
 // A name no tool of the window carries, handed to its name dispatcher.
