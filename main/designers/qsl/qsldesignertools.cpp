@@ -42,7 +42,7 @@ bool Form28::knowsTool(const QString &id) const
     static const QSet<QString> names{"miPrintpreview",  "puOpen",           "miEditPicture",
                                      "puQSLSettings",   "puFilterSettings", "puReportGrid",
                                      "puEmailTemplate", "puSubmitTemplate", "mnuInstantQSLs"};
-    return names.contains(id) || DesignerForm::knowsTool(id);
+    return names.contains(id) || DesignerForm::knowsTool(id) || m_printing->knowsPageTool(id);
 }
 
 void Form28::DesignerToolClick(const QString &id)
