@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/awards/awardviewstate.h"
 #include "main/awards/awardwindowlayout.h"
 #include "main/awards/dxccawardcontroller.h"
@@ -63,7 +65,7 @@ public:
 // contacts and marks, the log view of submitted contacts, the DXCC order
 // preview, the record sheets, the status printout and the application
 // forms. The data behind it is the DxccAwardController.
-class Form70 : public QWidget, private AwardWindowHooks
+class Form70 : public QWidget, private AwardWindowHooks, public ToolDispatch
 {
     Q_OBJECT
 
@@ -102,6 +104,7 @@ public:
     // opens, and the commands by tool name.
     void prepareBand(const QString &band);
     void runTool(const QString &tool);
+    bool knowsTool(const QString &name) const override;
     void preparePopup();
     void runPopupTool(const QString &tool);
     QAction *tool(const QString &name) const { return m_tools.value(name); }

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 
 namespace velorin::awards {
 
@@ -71,6 +72,8 @@ QAction *Form70::addTool(QMenu *band, const char *name, const char *caption, boo
     const QString tool = QLatin1String(name);
     m_tools.insert(tool, action);
     connect(action, &QAction::triggered, this, [this, action, tool] {
+        if (!KnowsOrReportsTool(*this, *this, tool))
+            return;
         // The command toggles its own check.
         if (action->isCheckable())
             action->setChecked(!action->isChecked());
@@ -468,6 +471,21 @@ void Form70::prepareBand(const QString &band)
                        QFileInfo(awardFolderFile(QStringLiteral("DXCCMillApp.pdf"))).isFile());
     }
     setEnabledTool("mnuClearSelected", m_combo1->currentIndex() >= 2);
+}
+
+bool Form70::knowsTool(const QString &name) const
+{
+    static const QSet<QString> names{
+        // the bars' tools
+        "mnuRefresh", "mnuGetConfirmed", "mnuGetWorked", "mnuClose", "mnuComposite", "mnuMarkChks",
+        "mnuClearChks", "mnuMarkSubs", "mnuClearSubs", "mnuARRLApplication", "mnuQRPApplication",
+        "mnuMilleniumDXCCApplication", "mnuARRLRecordSheet", "mnuQRPRecordSheet",
+        "mnuMilleniumDXCCRecordSheet", "mnuPrintSettings", "mnuPrintPreview", "mnuEditEntity",
+        "mnuHide0", "mnuDeletedEntities", "mnuAllLogs", "mnuWorkedEntities", "mnuClearAll",
+        "mnuClearSelected", "mnuAutoSelect",
+        // the pop-ups' items
+        "puRemoveThisContact", "puSubmitThisContact", "puEditEntity", "puPrint", "mnuSeeLog"};
+    return names.contains(name) || ColumnOf(name) >= 0;
 }
 
 void Form70::runTool(const QString &name)

@@ -29,6 +29,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
@@ -632,8 +633,17 @@ void Form49::Timer1_Timer()
     }
 }
 
+bool Form49::knowsTool(const QString &name) const
+{
+    static const QSet<QString> names{"puAuto", "puRefresh", "puAllLogs", "puDisplayDXCCList",
+                                     "puNext"};
+    return names.contains(name);
+}
+
 void Form49::ToolClick(const QString &name)
 {
+    if (!KnowsOrReportsTool(*this, *this, name))
+        return;
     if (name == QLatin1String("puAuto")) {
         m_autoFollow = !m_autoFollow;
         tool(name)->setChecked(m_autoFollow);

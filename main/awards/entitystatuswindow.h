@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/awards/awardcontacts.h"
 #include "main/awards/entitystatus.h"
 
@@ -86,7 +88,7 @@ public:
 // "DXCC Entity Status": for one DXCC entity, in which award categories and
 // on which bands it is worked, has a QSL sent or is confirmed; it follows
 // the focus call sign.
-class Form49 : public QWidget
+class Form49 : public QWidget, public ToolDispatch
 {
     Q_OBJECT
 
@@ -108,6 +110,7 @@ public:
     // call even when it is the one shown.
     void logRowMoved();
     void ToolClick(const QString &tool);
+    bool knowsTool(const QString &name) const override;
     void CallBoxEntered(const QString &text);
     void HeaderClick(int column);
     void ChartClick(int x, int y);

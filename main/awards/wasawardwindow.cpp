@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -398,8 +399,18 @@ void Form87::Command1_Click()
     AutoSelectWasQsos();
 }
 
+bool Form87::knowsTool(const QString &name) const
+{
+    static const QSet<QString> names{"puAllLogs",         "puRemoveAllContacts", "puUnconfirmed",
+                                     "puARRLApplication", "puRecordSheet",       "mnuClose",
+                                     "puDisplayContacts"};
+    return names.contains(name);
+}
+
 void Form87::ToolClick(const QString &tool)
 {
+    if (!KnowsOrReportsTool(*this, *this, tool))
+        return;
     if (tool == QLatin1String("puAllLogs")) {
         // The mark is already inverted: save under the scope that was.
         QAction *a = m_tools.value(tool);

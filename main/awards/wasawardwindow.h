@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/awards/wasaward.h"
 
 #include <QAbstractTableModel>
@@ -75,7 +77,7 @@ private:
 // "WAS Award": one contact against each of the 50 states for a chosen WAS
 // award and endorsement, kept in the award links; the record sheet and the
 // application form.
-class Form87 : public QWidget
+class Form87 : public QWidget, public ToolDispatch
 {
     Q_OBJECT
 
@@ -90,6 +92,7 @@ public:
     void Combo2_Click();
     void Command1_Click();
     void ToolClick(const QString &tool);
+    bool knowsTool(const QString &name) const override;
     void BandOpening(const QString &band);
     void Grid_CellButton(int row);
     void List1_Click(int index);

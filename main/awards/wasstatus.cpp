@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTimer>
 #include <QWidgetAction>
 
@@ -173,8 +174,18 @@ void Form86::Form_Resize()
     PreparePic(true);
 }
 
+bool Form86::knowsTool(const QString &name) const
+{
+    // the two checks act by the picture drawn again after every tool
+    static const QSet<QString> names{"mnuAwards", "mnuLookup",   "puAuto",    "puStateList",
+                                     "mnuView",   "puStatusKey", "mnuAllLogs"};
+    return names.contains(name);
+}
+
 void Form86::ToolClick(const QString &tool)
 {
+    if (!KnowsOrReportsTool(*this, *this, tool))
+        return;
     if (tool == QLatin1String("mnuAwards")) {
         Dialog24 dialog(saward, sEndorsements, this);
         connect(&dialog, &Dialog24::applied, this, &Form86::chooseAwards);

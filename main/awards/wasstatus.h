@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/awards/awardcontacts.h"
 #include "main/awards/wasstatuspicture.h"
 #include "main/awards/wastables.h"
@@ -46,7 +48,7 @@ public:
 
 // "WAS Status": one US state's status for each chosen WAS award (rows) and
 // endorsement (columns), coloured worked, QSL sent or confirmed.
-class Form86 : public QWidget
+class Form86 : public QWidget, public ToolDispatch
 {
     Q_OBJECT
 
@@ -70,6 +72,7 @@ public:
     void Form_Activate();
     void Form_Resize();
     void ToolClick(const QString &tool);
+    bool knowsTool(const QString &name) const override;
     void TextEdited(const QString &text);
     void Timer1_Timer();
     void List1_Click(int index);

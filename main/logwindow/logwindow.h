@@ -70,7 +70,8 @@ class Form23 : public QWidget,
                private ContactTimingHost,
                private RigReportsHost,
                private TypedFrequenciesHost,
-               public CommandDispatch
+               public CommandDispatch,
+               public ToolDispatch
 {
     Q_OBJECT
 
@@ -137,6 +138,7 @@ public:
     // The grid of contacts and its commands (logwindow/grid/).
     LogGrid *grid() const override { return m_grid; }
     bool knowsCommand(int id) const override;
+    bool knowsTool(const QString &name) const override;
     // The side pane beside the grid: the shortcut bar and its panels.
     SidePanelHost *sidePane() const { return m_frame->sidePane(); }
     bool MakeQuery(const QString &logName, bool qsoOnly, QString &call);

@@ -353,4 +353,9 @@ bool Form23::knowsCommand(int id) const
     return m_grid && m_grid->knowsCommand(id);
 }
 
+bool Form23::knowsTool(const QString &name) const
+{
+    return m_grid && m_grid->knowsTool(name);
+}
+
 } // namespace velorin

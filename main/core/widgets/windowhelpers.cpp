@@ -121,12 +121,14 @@ void ShowToolTips(bool shown, std::initializer_list<ToolTip> tips)
         tip.widget->setToolTip(QString::fromUtf8(tip.text));
 }
 
-void ReportUnknownCommand(QWidget &window, int id)
+namespace {
+
+void ReportNoAction(QWidget &window, const QString &what)
 {
     const QString name = window.objectName().isEmpty()
                              ? QString::fromLatin1(window.metaObject()->className())
                              : window.objectName();
-    DebugTrace(QStringLiteral("Command %1 has no action in %2").arg(id).arg(name));
+    DebugTrace(QStringLiteral("%1 has no action in %2").arg(what, name));
     // The window's own status bar, else the one of the main window it sits in.
     QStatusBar *status = window.findChild<QStatusBar *>();
     if (!status)
@@ -134,6 +136,26 @@ void ReportUnknownCommand(QWidget &window, int id)
             status = main->statusBar();
     if (status)
         status->showMessage(QStringLiteral("This command is not available here."), 10000);
+}
+
+} // namespace
+
+void ReportUnknownCommand(QWidget &window, int id)
+{
+    ReportNoAction(window, QStringLiteral("Command %1").arg(id));
+}
+
+void ReportUnknownTool(QWidget &window, const QString &name)
+{
+    ReportNoAction(window, QStringLiteral("Tool \"%1\"").arg(name));
+}
+
+bool KnowsOrReportsTool(QWidget &window, const ToolDispatch &dispatch, const QString &name)
+{
+    if (dispatch.knowsTool(name))
+        return true;
+    ReportUnknownTool(window, name);
+    return false;
 }
 
 void RunOrReportCommand(QWidget &window, const CommandTable &table, int id)

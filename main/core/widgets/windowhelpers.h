@@ -69,4 +69,16 @@ void ReportUnknownCommand(QWidget &window, int id);
 // Runs the id's row of the window's table, or reports it unknown.
 void RunOrReportCommand(QWidget &window, const CommandTable &table, int id);
 
+// The same for a window whose tools and pop-up items are dispatched by the
+// name they carry (their object name): the names it acts on.
+class ToolDispatch
+{
+public:
+    virtual ~ToolDispatch() = default;
+    virtual bool knowsTool(const QString &name) const = 0;
+};
+void ReportUnknownTool(QWidget &window, const QString &name);
+// True for a name the dispatcher acts on; else reports it and gives false.
+bool KnowsOrReportsTool(QWidget &window, const ToolDispatch &dispatch, const QString &name);
+
 } // namespace velorin

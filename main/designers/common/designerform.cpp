@@ -29,6 +29,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSet>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -185,7 +186,10 @@ void DesignerForm::addDrawingBar(const QList<ToolSpec> &popupTools,
         QList<ToolSpec>{{"miPrint", "Print...", "Print", "Print current file"},
                         {"miCut", "C&ut", "Delete", "Cut current selection to clipboard"}} +
         looseTools);
-    connect(ActiveBar1, &DesignerBar::ToolClick, this, &DesignerForm::DesignerToolClick);
+    connect(ActiveBar1, &DesignerBar::ToolClick, this, [this](const QString &id) {
+        if (KnowsOrReportsTool(*this, *this, id))
+            DesignerToolClick(id);
+    });
     connect(ActiveBar1, &DesignerBar::ComboChange, this, &DesignerForm::DesignerComboChange);
 }
 

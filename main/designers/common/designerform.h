@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/designers/common/fieldplacement.h"
 #include "main/designers/common/keypreview.h"
 
@@ -66,7 +68,7 @@ struct DesignerTraits
 // bar, the canvas and its enlarged print copy, the field picker, palette
 // and fill pattern picker, the read-outs, the tools and the selection's
 // font commands, and what they ask of the frame.
-class DesignerForm : public QWidget, private DesignerKeys
+class DesignerForm : public QWidget, private DesignerKeys, public ToolDispatch
 {
     Q_OBJECT
     Q_PROPERTY(bool bJustCut MEMBER bJustCut)
@@ -172,6 +174,8 @@ public:
     // moves; no key while it moves.
     void Form_KeyDown(int &keyCode, int shift);
     virtual void DesignerToolClick(const QString &id) = 0;
+    // The bar's tools both designers act on; each adds its own.
+    bool knowsTool(const QString &id) const override;
 
     // --- The field list, palette and fill patterns ---
     virtual void AddFieldObject(int entry) = 0;

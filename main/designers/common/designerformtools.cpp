@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QSet>
 #include <QTime>
 #include <cmath>
 
@@ -51,6 +52,19 @@ void DesignerForm::leaveZoom()
 {
     m_tools->leaveZoom(iZoomLevel);
     setPointer(0);
+}
+
+bool DesignerForm::knowsTool(const QString &id) const
+{
+    static const QSet<QString> names{
+        // shapes and font styles
+        "tbLine", "tbSquare", "tbCircle", "tbEllipse", "tbQSLSolidRect", "tbQSLSolidCircle",
+        "tbQSLSolidEllipse", "miBold", "miItalic", "miUnderline", "miStrikethrough",
+        // the other common tools
+        "miGrid", "miBack", "miForward", "miFront", "miColorPicker", "tbQSLSelect",
+        "tbQSLLineStyle", "tbZoom", "tbQSLFontColor", "tbQSLLineColor", "tbQSLText", "miCut",
+        "tbQSLPicture", "tbQSLDrag", "tbQSLFill"};
+    return names.contains(id);
 }
 
 bool DesignerForm::commonToolClick(const QString &id)

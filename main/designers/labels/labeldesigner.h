@@ -79,6 +79,9 @@ public:
 
     // --- Tools, fonts, grid ---
     void DesignerToolClick(const QString &id) override;
+    // both bars' tools: the designer's and the sheet bar's
+    bool knowsTool(const QString &id) const override;
+    static bool knowsSheetTool(const QString &id);
     void SheetPopupOpen(const QString &band);
     void SheetToolClick(const QString &id);
     void QsoListClick();

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QSet>
 #include <QTime>
 #include <QTimer>
 
@@ -29,6 +30,12 @@ const QString Select = QStringLiteral("tbQSLSelect");
 } // namespace
 
 // --- Bar commands -----------------------------------------------------------------------
+
+bool Form32::knowsTool(const QString &id) const
+{
+    return id == QLatin1String("miPrintpreview") || DesignerForm::knowsTool(id) ||
+           knowsSheetTool(id);
+}
 
 void Form32::DesignerToolClick(const QString &id)
 {

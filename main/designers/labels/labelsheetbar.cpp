@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QSet>
 #include <QStatusBar>
 
 namespace velorin::designers::labels {
@@ -19,10 +20,48 @@ namespace {
 const QString Filter = QStringLiteral("miFilter");
 const QStringList ViewGroup = {"miNormal", "miPageLayout", "twopages", "thumbnail"};
 
+// The view tools: the zoom mode each sets and the view tool it checks.
+const QHash<QString, std::pair<int, QString>> &Views()
+{
+    static const QHash<QString, std::pair<int, QString>> views = {
+        {QStringLiteral("miNormal"), {4, QStringLiteral("miNormal")}},
+        {QStringLiteral("puPageWidth"), {4, QStringLiteral("miNormal")}},
+        {QStringLiteral("miPageLayout"), {3, QStringLiteral("miPageLayout")}},
+        {QStringLiteral("puFullPage"), {3, QStringLiteral("miPageLayout")}},
+        {QStringLiteral("twopages"), {2, QStringLiteral("twopages")}},
+        {QStringLiteral("thumbnail"), {1, QStringLiteral("thumbnail")}},
+    };
+    return views;
+}
+
+const QHash<QString, double> &Percents()
+{
+    static const QHash<QString, double> percents = {{QStringLiteral("pu400"), 400},
+                                                    {QStringLiteral("pu200"), 200},
+                                                    {QStringLiteral("pu100"), 100},
+                                                    {QStringLiteral("pu50"), 50},
+                                                    {QStringLiteral("pu25"), 25}};
+    return percents;
+}
+
 } // namespace
+
+bool Form32::knowsSheetTool(const QString &id)
+{
+    static const QSet<QString> names{
+        "puOpen", "puLabelSettings", "puReportGrid", "puFilterSettings", "miFilter", "miAllLogs",
+        "save", "miZoom", "print", "miClose", "miFirst", "miPrevious", "miNext", "miLast",
+        // the page indicator: a caption, a click on it does nothing
+        "miPage"};
+    return names.contains(id) || Views().contains(id) || Percents().contains(id);
+}
 
 void Form32::SheetToolClick(const QString &id)
 {
+    if (!knowsSheetTool(id)) {
+        ReportUnknownTool(*this, id);
+        return;
+    }
     const auto is = [&id](const char *name) { return id == QLatin1String(name); };
     if (is("puOpen")) {
         RemoteOpenQslScript();
@@ -161,19 +200,8 @@ void Form32::reportGrid()
 
 void Form32::setView(const QString &id)
 {
-    static const QHash<QString, std::pair<int, QString>> views = {
-        {QStringLiteral("miNormal"), {4, QStringLiteral("miNormal")}},
-        {QStringLiteral("puPageWidth"), {4, QStringLiteral("miNormal")}},
-        {QStringLiteral("miPageLayout"), {3, QStringLiteral("miPageLayout")}},
-        {QStringLiteral("puFullPage"), {3, QStringLiteral("miPageLayout")}},
-        {QStringLiteral("twopages"), {2, QStringLiteral("twopages")}},
-        {QStringLiteral("thumbnail"), {1, QStringLiteral("thumbnail")}},
-    };
-    static const QHash<QString, double> percents = {{QStringLiteral("pu400"), 400},
-                                                    {QStringLiteral("pu200"), 200},
-                                                    {QStringLiteral("pu100"), 100},
-                                                    {QStringLiteral("pu50"), 50},
-                                                    {QStringLiteral("pu25"), 25}};
+    const QHash<QString, std::pair<int, QString>> &views = Views();
+    const QHash<QString, double> &percents = Percents();
     QString checked;
     if (views.contains(id)) {
         previewZoomMode = views.value(id).first;

@@ -35,6 +35,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
@@ -835,8 +836,24 @@ void Form30::setViewTool(const QString &id)
         ActiveBar1->setChecked(QLatin1String(tool), id == QLatin1String(tool));
 }
 
+bool Form30::knowsTool(const QString &name) const
+{
+    static const QSet<QString> names{
+        "miLogSettings", "miDefineFilter", "miFilter", "puFullPage", "puPageWidth", "open",
+        "printpreview", "miAllLogs", "save", "miZoom", "print", "thumbnail", "twopages", "miNormal",
+        "miPageLayout", "miClose", "miFirst", "miPrevious", "miNext", "miLast",
+        // the page indicator: a caption, a click on it does nothing
+        "miPage"};
+    bool percent = false;
+    if (name.startsWith(QLatin1String("pu")))
+        name.mid(2).toInt(&percent);
+    return names.contains(name) || percent;
+}
+
 void Form30::toolClick(const QString &id)
 {
+    if (!KnowsOrReportsTool(*this, *this, id))
+        return;
     printing::PrintSurface *shown = windowTitle().contains(QLatin1String("Designer")) ? prt1 : prt;
     const bool preview = windowTitle().contains(QLatin1String("Previe"));
     if (id == QLatin1String("miLogSettings")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/core/hookmembers.h"
 #include "main/designers/log/logcolumns.h"
 #include "main/designers/log/logdesignfile.h"
@@ -84,7 +86,7 @@ public:
 
 // The Log Designer: the page elements and log columns of the printed log,
 // their fonts, a designer preview and the print preview of the whole log.
-class Form30 : public QWidget
+class Form30 : public QWidget, public ToolDispatch
 {
     Q_OBJECT
     Q_PROPERTY(int prtPaperSize READ prtPaperSize WRITE setPrtPaperSize)
@@ -116,6 +118,7 @@ public:
     void RefreshDesignPreview();
     // A tool of the bars, by its id.
     void toolClick(const QString &id);
+    bool knowsTool(const QString &name) const override;
     // Opens the design at `path` without a dialog.
     void openDesign(const QString &path);
     // Saves the design (designer) or the printed log (preview) to `path`;

@@ -31,6 +31,8 @@ public:
     }
     // The window became the active one again (after Report Settings, say).
     virtual void Activated(Form28 &) {}
+    // The tools of the print preview's own bar and menus it acts on.
+    virtual bool knowsPageTool(const QString &) const { return false; }
     // The log window asked for a card: the contacts of every log are left.
     virtual void LeaveAllLogs(Form28 &) {}
 

@@ -97,6 +97,7 @@ public:
 
     // --- Tools, fonts, background ---
     void DesignerToolClick(const QString &id) override;
+    bool knowsTool(const QString &id) const override;
     void DesignerPopupOpen(const QString &band);
     void ShowFontBar();
     void ShowCallFontBar();

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QTime>
 #include <QTimer>
 
@@ -35,6 +36,14 @@ const QString Select = QStringLiteral("tbQSLSelect");
 // --- Tool states ------------------------------------------------------------------------
 
 // --- Bar commands -----------------------------------------------------------------------
+
+bool Form28::knowsTool(const QString &id) const
+{
+    static const QSet<QString> names{"miPrintpreview",  "puOpen",           "miEditPicture",
+                                     "puQSLSettings",   "puFilterSettings", "puReportGrid",
+                                     "puEmailTemplate", "puSubmitTemplate", "mnuInstantQSLs"};
+    return names.contains(id) || DesignerForm::knowsTool(id) || m_printing->knowsPageTool(id);
+}
 
 void Form28::DesignerToolClick(const QString &id)
 {

@@ -48,6 +48,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTimer>
@@ -162,6 +163,7 @@ private:
     // `everyCopiedRow`: the log window's whole selection, of whatever log.
     void openSource(Form28 &w, bool everyCopiedRow);
     void toolClick(Form28 &w, const QString &id);
+    bool knowsPageTool(const QString &id) const override;
     void selectContact(Form28 &w, int index);
     void listSelected(Form28 &w, int row);
     void fillList();
@@ -354,8 +356,26 @@ void CardPrintingService::listSelected(Form28 &w, int row)
         PrintPreview(w);
 }
 
+bool CardPrintingService::knowsPageTool(const QString &id) const
+{
+    static const QSet<QString> names{"puQSLSettings", "puFilterSettings", "puReportGrid",
+                                     "miFilter", "miAllLogs", "save", "miZoom", "puFullPage",
+                                     "miPageLayout", "puPageWidth", "miNormal", "print", "miClose",
+                                     "miFirst", "miPrevious", "miNext", "miLast",
+                                     // the page indicator: a caption, a click on it does nothing
+                                     "miPage"};
+    bool percent = false;
+    if (id.startsWith(QLatin1String("pu")))
+        percent = id.mid(2).toInt() > 0;
+    return names.contains(id) || percent;
+}
+
 void CardPrintingService::toolClick(Form28 &w, const QString &id)
 {
+    if (!knowsPageTool(id)) {
+        ReportUnknownTool(w, id);
+        return;
+    }
     const auto is = [&](const char *name) { return id == QLatin1String(name); };
     const int n = int(m_contacts.size());
     if (is("puQSLSettings") || is("puFilterSettings") || is("puReportGrid")) {

@@ -77,8 +77,15 @@ void Form88::setPrinter(PicturePrinter *printer)
     m_print->setEnabled(m_printer != nullptr);
 }
 
+bool Form88::knowsTool(const QString &name) const
+{
+    return name == QLatin1String("puCopy") || name == QLatin1String("puPrint");
+}
+
 void Form88::toolClicked(const QString &tool)
 {
+    if (!KnowsOrReportsTool(*this, *this, tool))
+        return;
     if (m_picture.isNull())
         return;
     if (tool == QLatin1String("puCopy") || tool == QLatin1String("puPrint"))

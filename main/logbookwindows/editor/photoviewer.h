@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include <QImage>
 #include <QSize>
 #include <QWidget>
@@ -29,7 +31,7 @@ public:
 
 // The Photo Viewer: the log window's current contact's picture at its own
 // size, with Copy (to the clipboard) and Print on its right-click menu.
-class Form88 : public QWidget
+class Form88 : public QWidget, public ToolDispatch
 {
     Q_OBJECT
 
@@ -45,6 +47,7 @@ public:
     // Print hands the picture to `printer`; without one Print is off.
     void setPrinter(PicturePrinter *printer);
     void toolClicked(const QString &tool);
+    bool knowsTool(const QString &name) const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

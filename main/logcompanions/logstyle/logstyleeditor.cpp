@@ -232,9 +232,13 @@ QAction *Form35::tool(const QString &id) const
     return m_bar->findChild<QAction *>(id);
 }
 
-void Form35::toolClicked(const QString &id)
+namespace {
+
+using StyleCommand = void (Form35::*)();
+
+const QHash<QString, StyleCommand> &StyleCommands()
 {
-    static const QHash<QString, void (Form35::*)()> commands{
+    static const QHash<QString, StyleCommand> commands{
         {"open", &Form35::OpenStyle},           {"new", &Form35::NewStyle},
         {"save", &Form35::SaveCommand},         {"saveas", &Form35::SaveStyleAs},
         {"deletestyle", &Form35::DeleteStyle},  {"exit", &Form35::ExitCommand},
@@ -242,8 +246,20 @@ void Form35::toolClicked(const QString &id)
         {"eShow", &Form35::ShowAllEntryFields}, {"eHide", &Form35::HideAllEntryFields},
         {"dClear", &Form35::ClearDefaults},     {"dProgram", &Form35::SetProgramDefaults},
     };
-    if (const auto command = commands.value(id))
-        (this->*command)();
+    return commands;
+}
+
+} // namespace
+
+bool Form35::knowsTool(const QString &name) const
+{
+    return StyleCommands().contains(name);
+}
+
+void Form35::toolClicked(const QString &id)
+{
+    if (KnowsOrReportsTool(*this, *this, id))
+        (this->*StyleCommands().value(id))();
 }
 
 void Form35::SaveCommand()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/logcompanions/logstyle/logstylerecord.h"
 #include "main/logcompanions/logstyle/styledialogs.h"
 
@@ -38,7 +40,7 @@ public:
 
 // The Log Style Editor: the style in effect of the log window in use, its
 // fields, colours, labels and viewers; new, open, save, save as, delete.
-class Form35 : public QDialog
+class Form35 : public QDialog, public ToolDispatch
 {
     Q_OBJECT
 
@@ -84,6 +86,7 @@ protected:
 private:
     void buildBars();
     void toolClicked(const QString &id);
+    bool knowsTool(const QString &name) const override;
     void applyGridFlags(bool resize);
     void storeLayout();
     void commitPendingEdit();

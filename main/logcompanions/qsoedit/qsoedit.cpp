@@ -32,6 +32,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
@@ -696,8 +697,17 @@ void Form34::PickDXCCNumber()
     sNewCountry.clear();
 }
 
+bool Form34::knowsTool(const QString &name) const
+{
+    static const QSet<QString> names{"mnuNext",      "mnuPrevious", "mnuLookup",       "mnuDXCC",
+                                     "tbEditDelete", "puDeleteAll", "puDeleteSelected"};
+    return names.contains(name);
+}
+
 void Form34::toolClicked(const QString &name)
 {
+    if (!KnowsOrReportsTool(*this, *this, name))
+        return;
     commitPicker();
     if (name == QLatin1String("mnuNext"))
         NextQSO();

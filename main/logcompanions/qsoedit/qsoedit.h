@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/core/widgets/activationwatch.h"
 #include "main/logcompanions/qsoedit/callfacts.h"
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
@@ -52,7 +54,7 @@ public:
 
 // "QSO Edit": one contact of the log window as a Field/Data grid with its
 // comment, saved back, stepped through the log, looked up and deleted.
-class Form34 : public QDialog, private WindowKeys
+class Form34 : public QDialog, private WindowKeys, public ToolDispatch
 {
     Q_OBJECT
 
@@ -84,6 +86,7 @@ public:
     void FillFromCallLookup();
     // A toolbar tool by name: the open pop-up is committed first.
     void toolClicked(const QString &name);
+    bool knowsTool(const QString &name) const override;
     // The pop-up of the current Data cell, as its cell button opens it.
     void openPicker();
     // Closes the open pop-up and takes its value into the Data cell (after

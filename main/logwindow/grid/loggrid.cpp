@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTimer>
 
 namespace velorin {
@@ -360,13 +361,37 @@ void LogGrid::refreshPopup()
                 a->setEnabled(false);
 }
 
-void LogGrid::popupChosen(const QString &name)
+namespace {
+
+// The QSL Status items and the mark each sets.
+const QHash<QString, QslItem> &QslItems()
 {
     static const QHash<QString, QslItem> qsl{{"tbLogSent", QslItem::SentReceivedYY},
                                              {"puQSLPY", QslItem::SentReceivedPY},
                                              {"puQSLSentPOnly", QslItem::SentP},
                                              {"puQSLSentOnly", QslItem::SentY},
                                              {"puQSLReceivedOnly", QslItem::ReceivedY}};
+    return qsl;
+}
+
+} // namespace
+
+bool LogGrid::knowsTool(const QString &name) const
+{
+    static const QSet<QString> names{
+        "tbOutside",   "puShowSelected",         "puUseLocalTime",  "puManualEntry",
+        "puDeleteQSO", "tbLogEditQSO",           "puLogEditDesign", "puLogSaveLogStyleAs",
+        "puLogHide",   "puMoveColumns",          "puSatelliteMode", "puEmail",
+        "puLogTune",   "puSendSpotAnnouncement", "pueQSLReceived",  "pueQSLSend",
+        "puDiscardCut"};
+    return names.contains(name) || QslItems().contains(name);
+}
+
+void LogGrid::popupChosen(const QString &name)
+{
+    if (!KnowsOrReportsTool(*m_view, *this, name))
+        return;
+    const QHash<QString, QslItem> &qsl = QslItems();
     if (qsl.contains(name))
         return m_current->markQsl(qsl.value(name), *m_menus->item(name));
     if (name == QLatin1String("tbOutside")) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/core/griddrag.h"
 #include "main/core/widgets/commandtable.h"
 #include "main/logwindow/carryover.h"
@@ -70,7 +72,7 @@ private:
 // contact, the QSL output, the style look, the selected-contacts view, the
 // columns' layout, the menus and bars and the history tree; the grid wires
 // them to its view and turns the operator's commands into their calls.
-class LogGrid : public QObject, private LogGridModel::WriteCheck
+class LogGrid : public QObject, private LogGridModel::WriteCheck, public ToolDispatch
 {
     Q_OBJECT
 
@@ -158,6 +160,7 @@ public:
     bool eqslPasswordSet(bool userNeeded) { return m_eqsl.passwordSet(userNeeded); }
     void Execute(int id);
     bool knowsCommand(int id) const { return m_commandTable.routes(id); }
+    bool knowsTool(const QString &name) const override;
     void updateCommands();
 
     // Commands on the grid and the entry boxes.

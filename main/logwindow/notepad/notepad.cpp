@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QSet>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -358,8 +359,19 @@ QString Form74::spotSummary() const
     return spot ? JoinSummary(QStringLiteral("DX: "), *spot) : QString();
 }
 
+bool Form74::knowsTool(const QString &name) const
+{
+    static const QSet<QString> names{"puTimeAndDate",  "puCurrentFrequency", "puCall",
+                                     "puTune",         "puCurrentSpot",      "puMode",
+                                     "puBold",         "puItalic",           "puUnderline",
+                                     "puEditTabLabel", "puCurrentLog"};
+    return names.contains(name);
+}
+
 void Form74::toolClicked(const QString &name)
 {
+    if (!KnowsOrReportsTool(*this, *this, name))
+        return;
     const int tab = m_tabs->currentIndex();
     QTextEdit *page = m_pages[size_t(tab)];
     if (name == QLatin1String("puTimeAndDate")) {

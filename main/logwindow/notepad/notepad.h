@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/logwindow/notepad/notepadtext.h"
 #include "main/radio/virtualkeys.h"
 
@@ -51,7 +53,7 @@ public:
 
 // The Notepad (`Form74`): three rich-text pages of the current log and a
 // fourth that follows the focus call, with its note kept per call.
-class Form74 : public QWidget
+class Form74 : public QWidget, public ToolDispatch
 {
     Q_OBJECT
 
@@ -74,6 +76,7 @@ public:
     // Refreshes the menu's states for the selected page (as when it opens).
     void prepareMenu();
     void toolClicked(const QString &name);
+    bool knowsTool(const QString &name) const override;
     // Appends text at the end of a page (the context menu's tools).
     void appendToPage(int tab, const QString &text);
     // The main window's paste and the spot manager's "Add Spot to Notepad".

@@ -35,10 +35,12 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QSet>
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -805,6 +807,8 @@ bool Form1::keyUp(QKeyEvent &e)
 
 void Form1::toolClick(const QString &name)
 {
+    if (!KnowsOrReportsTool(*this, *this, name))
+        return;
     runCommand(name);
     if (name != QLatin1String("puCWWT"))
         commonTail();
@@ -819,12 +823,9 @@ void Form1::commonTail()
     DrawSplitMarker();
 }
 
-void Form1::runCommand(const QString &name)
+std::span<const Form1::CommandRow> Form1::commandRows()
 {
-    const CurrentRadio &r = m_g.Rig();
-    radio::RigDesk desk(m_g);
-    using Command = void (Form1::*)();
-    static const std::pair<const char *, Command> Commands[] = {
+    static const CommandRow Commands[] = {
         {"wa", &Form1::ShowWaterfall},       {"sp", &Form1::ShowAmplitude},
         {"ra", &Form1::ShowRaster},          {"os", &Form1::ShowScope},
         {"wi", &Form1::SetWideBandwidth},    {"na", &Form1::SetNarrowBandwidth},
@@ -833,7 +834,29 @@ void Form1::runCommand(const QString &name)
         {"spl", &Form1::ToggleSplit},        {"rxa", &Form1::MonitorMainReceiver},
         {"rxb", &Form1::MonitorSubReceiver},
     };
-    for (const auto &[tool, command] : Commands)
+    return Commands;
+}
+
+bool Form1::knowsTool(const QString &name) const
+{
+    static const QSet<QString> names{
+        "mar",     "BtoA",    "AtoB",  "re", "puTuneMain", "puUSBTuneMainm1", "puLSBTuneMain1",
+        "puCWAdd", "puCWWIH", "puCWWT"};
+    const auto named = [&name](const auto &rows) {
+        return std::any_of(std::begin(rows), std::end(rows),
+                           [&name](const auto &row) { return name == QLatin1String(row.name); });
+    };
+    const std::span<const CommandRow> commands = commandRows();
+    return names.contains(name) || named(SplitItems) || named(EdspItems) || named(ModeItems) ||
+           std::any_of(commands.begin(), commands.end(),
+                       [&name](const CommandRow &row) { return name == QLatin1String(row.first); });
+}
+
+void Form1::runCommand(const QString &name)
+{
+    const CurrentRadio &r = m_g.Rig();
+    radio::RigDesk desk(m_g);
+    for (const auto &[tool, command] : commandRows())
         if (name == QLatin1String(tool)) {
             (this->*command)();
             return;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include "main/modes/analyzer/analyzerlogic.h"
 
 #include <QHash>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <span>
+#include <utility>
 
 class QAction;
 class QCheckBox;
@@ -73,7 +77,7 @@ public:
 // audio with the sideband scales, the pitch and split lines, labels of the
 // stored spots beside it and click-to-tune. One widget for the frame (Form1)
 // and the outside twin (Form75).
-class Form1 : public QWidget
+class Form1 : public QWidget, public ToolDispatch
 {
     Q_OBJECT
 
@@ -127,6 +131,7 @@ public:
 
     // --- Procedures ---
     void toolClick(const QString &name);
+    bool knowsTool(const QString &name) const override;
     void ShowSidebandView();
     void ApplyDisplayMode();
     void ShowScalesAndMarker();
@@ -217,6 +222,8 @@ private:
     bool toolEnabled(const QString &name) const;
     void commonTail();
     void runCommand(const QString &name);
+    using CommandRow = std::pair<const char *, void (Form1::*)()>;
+    static std::span<const CommandRow> commandRows();
     void bandOpening(QMenu *band);
     void popupAt(const QString &bandName);
     void splitStep(qint32 step);

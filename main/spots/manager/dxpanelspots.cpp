@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -414,6 +415,13 @@ void dxPanelSpots::dropSpot(const QPoint &pos, qint64 spotId)
 }
 
 // --- Folder commands -------------------------------------------------------------------
+
+bool dxPanelSpots::knowsTool(const QString &name) const
+{
+    static const QSet<QString> names{"cmDeleteSpots", "cmSpotsAddFolder", "cmSpotsRename",
+                                     "cmSpotsDelete"};
+    return names.contains(name) || SidePanel::knowsTool(name);
+}
 
 void dxPanelSpots::toolClicked(const QString &name)
 {

@@ -45,6 +45,7 @@ public:
     void deleteFolder();
     void deleteSpots();
     void toolClicked(const QString &name) override;
+    bool knowsTool(const QString &name) const override;
 
     // Nodes by their 1-based index (stored order); 0 when none is selected.
     int selectedIndex() const;

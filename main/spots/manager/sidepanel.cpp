@@ -108,9 +108,20 @@ void SidePanel::popupPanelMenu(const QPoint &globalPos)
         m_menu->popup(globalPos);
 }
 
+bool SidePanel::knowsTool(const QString &name) const
+{
+    if (name == QLatin1String("puResetAllFilters"))
+        return true;
+    // A filter panel's own reset menu acts on its items itself.
+    for (const QMenu *own : findChildren<QMenu *>(QStringLiteral("TreeContext")))
+        if (own != m_menu && own->findChild<QAction *>(name))
+            return true;
+    return false;
+}
+
 void SidePanel::toolClicked(const QString &name)
 {
-    if (!m_host)
+    if (!KnowsOrReportsTool(*this, *this, name) || !m_host)
         return;
     if (name == QLatin1String("puResetAllFilters"))
         m_host->ResetAllFilters();

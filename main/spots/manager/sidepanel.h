@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -74,7 +76,7 @@ PanelHostFinder &NoPanelHost();
 // a small close button that hides the folder bar, the panel menu
 // "TreeContext" with the filter resets, and the host found by the
 // outside-window list.
-class SidePanel : public QWidget
+class SidePanel : public QWidget, public ToolDispatch
 {
     Q_OBJECT
 
@@ -93,6 +95,7 @@ public:
     void popupPanelMenu(const QPoint &globalPos);
     // Runs the tool of that name as a click on it does.
     virtual void toolClicked(const QString &name);
+    bool knowsTool(const QString &name) const override;
     // Puts a panel widget of its own making under the caption strip.
     void setContent(QWidget *content);
 

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -872,8 +873,18 @@ void Form8::execute(int id)
     setChecks();
 }
 
+bool Form8::knowsTool(const QString &name) const
+{
+    static const QSet<QString> names{"coRotateHere", "puMapRedraw", "coMapHome", "coInstant",
+                                     "coWorld",      "coTime",      "coDetail"};
+    // the band marks all start "DX"
+    return names.contains(name) || name.startsWith(QLatin1String("DX"));
+}
+
 void Form8::itemClicked(const QString &name)
 {
+    if (!KnowsOrReportsTool(*this, *this, name))
+        return;
     if (name == QLatin1String("DXCurrent")) {
         m_filter.update([](SpotQuickFilter &f) {
             f.currentBand = true;

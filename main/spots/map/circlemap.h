@@ -58,7 +58,7 @@ public:
 // station with the grey line, beacons, spot pins and the rotor's beam,
 // built as layers on the canvas. One widget for the frame (Form8) and the
 // outside twin (Form84).
-class Form8 : public QWidget, private WindowKeys, public CommandDispatch
+class Form8 : public QWidget, private WindowKeys, public CommandDispatch, public ToolDispatch
 {
     Q_OBJECT
 
@@ -109,6 +109,7 @@ public:
     void execute(int id);
     bool knowsCommand(int id) const override { return m_commandTable.routes(id); }
     void itemClicked(const QString &name);
+    bool knowsTool(const QString &name) const override;
     void timerTick();
     // The quick filter changed: the pins are read again (on the map's next
     // tick while the map is held).

@@ -28,12 +28,14 @@
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSet>
 #include <QSoundEffect>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 
 namespace velorin::radio::tracker {
@@ -1280,9 +1282,30 @@ void Form57::execute(int id)
     RunOrReportCommand(*this, m_commandTable, id);
 }
 
+bool Form57::knowsTool(const QString &name) const
+{
+    static const QSet<QString> names{"rmRemove",     "puResetFreq",   "puResetAlarms",
+                                     "puSave",       "puSaveAs",      "puLoad",
+                                     "loadhere",     "puScan",        "mnuRulesIgnore",
+                                     "mnuRulesStop", "mnuRulesSound", "mnuRulesAdd"};
+    const auto named = [&name](const auto &rows) {
+        return std::any_of(std::begin(rows), std::end(rows),
+                           [&name](const auto &row) { return name == QLatin1String(row.tool); });
+    };
+    return names.contains(name) || named(kDwellTools) || named(SpanTable());
+}
+
 void Form57::toolClick(const QString &name)
 {
+    if (!KnowsOrReportsTool(*this, *this, name))
+        return;
     lLastSpan = lSpan;
+    for (const SpanRow &s : SpanTable())
+        if (name == QLatin1String(s.tool)) {
+            // the span tools choose the span as the command bar's span commands do
+            SelectSpan(int(&s - SpanTable().data()) + 1);
+            return;
+        }
     for (const Dwell &d : kDwellTools)
         if (name == QLatin1String(d.tool)) {
             for (const Dwell &other : kDwellTools)

@@ -62,7 +62,10 @@ public:
 // chart with a level bar each, a scan that tunes the radio from one to the
 // next at a dwell time, S-meter alarms and .sca scan files. One widget for
 // the frame (Form57) and the outside twin (Form78).
-class Form57 : public QMainWindow, public spots::DXTrackerMeters, public CommandDispatch
+class Form57 : public QMainWindow,
+               public spots::DXTrackerMeters,
+               public CommandDispatch,
+               public ToolDispatch
 {
     Q_OBJECT
 
@@ -112,6 +115,7 @@ public:
     void execute(int id);
     bool knowsCommand(int id) const override { return m_commandTable.routes(id); }
     void toolClick(const QString &name);
+    bool knowsTool(const QString &name) const override;
     void chartMouse(int action, int x, int y);
     void meterMouse(int action, int x, int y);
     void scanTick();

@@ -16,6 +16,7 @@
 #include "testsupport/smtpsink.h"
 #include "testsupport/waitfor.h"
 
+#include <QAction>
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -578,6 +579,27 @@ TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
     w.findChild<QAction *>(QStringLiteral("miClose"))->trigger();
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("QSL Card Designer (")));
     EXPECT_FALSE(w.bShowPreviewWindow);
+}
+
+TEST(QslPrinting, EveryToolOfThePreviewIsOneTheWindowActsOn)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    auto *page = w.findChild<QWidget *>(QStringLiteral("PrintPreviewPage"));
+    ASSERT_TRUE(page);
+    QStringList offered, unknown;
+    for (const QAction *a : page->findChildren<QAction *>()) {
+        if (a->objectName().isEmpty() || a->isSeparator() || a->menu() ||
+            a->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        offered << a->objectName();
+        if (!w.knowsTool(a->objectName()))
+            unknown << a->objectName();
+    }
+    EXPECT_GE(offered.size(), 15) << offered.join(u' ').toStdString();
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(u' ').toStdString();
+    EXPECT_FALSE(w.knowsTool(QStringLiteral("puNoSuchTool")));
 }
 
 TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)
