@@ -17,6 +17,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/sightclock.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
@@ -107,6 +108,7 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     : QWidget(parent), m_g(g), m_logView(view), m_s(std::move(services)), m_seams(ownSeams())
 {
     Q_ASSERT(m_s);
+    MarkPassesItsOwnKeyReleases(*this);
     // The entry's parts see the window through the boxes and their hosts.
     EntryForm &entry = *this;
     m_rigReports = std::make_unique<RigReports>(m_g, entry, static_cast<RigReportsHost &>(*this));

@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/radio/assigncurrentrig.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/serveranswer.h"
@@ -214,10 +215,15 @@ bool RadioControl::keyReleased(const QKeyEvent &event)
 }
 
 // The main window's message items carry F1 to F9 (F1 only while it is not
-// the help key, and with Shift).
+// the help key, and with Shift); its log item carries F12 alone.
 bool RadioControl::messageItemKey(const QKeyEvent &event)
 {
     const VirtualKey vk = ToVirtualKey(event);
+    if (vk.code == VK::F12 && vk.shift == ShiftMask::None) {
+        qint16 code = vk.code;
+        HandleMessageKey(code, vk.shift);
+        return true;
+    }
     if (vk.code < VK::F1 || vk.code > VK::function(9) || vk.shift > ShiftMask::Shift)
         return false;
     if (vk.code == VK::F1 && vk.shift == 0 && m_g.HelpIsF1)
@@ -231,8 +237,13 @@ bool RadioControl::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat() || event->type() == QEvent::KeyPress) {
-            const bool press = event->type() == QEvent::KeyPress;
+        const bool press = event->type() == QEvent::KeyPress;
+        // A window that passed the release on itself has had it handled.
+        const QWidget *from = QApplication::focusWidget();
+        if (!press && watched == &m_w.frame() && from && from != watched &&
+            PassesItsOwnKeyReleases(from))
+            return QObject::eventFilter(watched, event);
+        if (!key->isAutoRepeat() || press) {
             bool used = press ? keyPressed(*key) : keyReleased(*key);
             if (!used && press && watched == &m_w.frame())
                 used = messageItemKey(*key);

@@ -7,13 +7,18 @@
 #include "main/designers/common/designerbar.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/radio/radiorules.h"
+#include "main/radio/tests/busspy.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMediaPlayer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -21,6 +26,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace velorin;
 
@@ -206,6 +212,179 @@ TEST(WindowKeysWiring, TheProgramWideKeysOpenTheirWindowsOnly)
         QStringList shown = window.opener().loadedForms() + modals;
         shown.removeDuplicates();
         EXPECT_EQ(shown, QStringList{QLatin1String(k.form)});
+        velorin::testing::CloseFrameWindows(&window);
+        window.opener().closeAll();
+    }
+    window.close();
+}
+
+namespace {
+
+// What a function key is expected to do, and nothing besides.
+struct FKeyEffect
+{
+    enum Kind { Nothing, CwMessage, Voice, Window, Box, SlowerMessages, FasterMessages };
+    Kind kind = Nothing;
+    int message = 0;            // the CW or voice message
+    int speed = 0;              // the shift state the radio server is asked to key at
+    const char *what = nullptr; // the window that opens, the box's first words
+};
+
+FKeyEffect Cw(int message, int speed)
+{
+    return {FKeyEffect::CwMessage, message, speed};
+}
+FKeyEffect VoiceMessage(int message)
+{
+    return {FKeyEffect::Voice, message};
+}
+
+struct FKeyCase
+{
+    const char *mode;   // the radio's mode
+    const char *opener; // the window the key is pressed in; the main window when null
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    FKeyEffect effect;
+};
+
+// The window each opener brings up.
+const char *FormOf(const char *opener)
+{
+    if (qstrcmp(opener, "OpenAdvancedLog") == 0)
+        return "Form23";
+    return qstrcmp(opener, "OpenBasicLog") == 0 ? "Form65" : "Form6";
+}
+
+const char *const kModeDigits[][2] = {{"CW", "3"}, {"USB", "2"}, {"FM", "4"}};
+
+// The ten stored CW messages, each its own text.
+void GiveEachMessageItsText(Globals &g)
+{
+    QString *texts[] = {&g.CWMessageHK1, &g.CWMessageHK2, &g.CWMessage1, &g.CWMessage2,
+                        &g.CWMessage3,   &g.CWMessage4,   &g.CWMessage5, &g.CWMessage6,
+                        &g.CWMessage7,   &g.CWMessage8};
+    for (int n = 0; n < 10; ++n)
+        *texts[n] = QStringLiteral("msg%1").arg(n + 1);
+}
+
+} // namespace
+
+// The function keys pressed in the program's windows, on a radio in CW, in
+// USB and in FM: each reaches the handler it names (a CW message keyed at
+// its speed, a voice message played, the message speed changed, a window
+// or a box shown), and nothing else acts.
+TEST(WindowKeysWiring, EachFunctionKeyReachesItsOwnHandlerInEachMode)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    // A recording for every voice message.
+    QDir().mkpath(start.data("audio"));
+    for (int n = 1; n <= 10; ++n) {
+        QFile file(start.data("audio") + QStringLiteral("/F%1.mp3").arg(n));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    start.radioA(sim.rigEnd());
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    Globals &g = start.g;
+    GiveEachMessageItsText(g);
+    MDIForm1 &window = *start.window;
+    window.show();
+
+    using E = FKeyEffect;
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier,
+                                ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    std::vector<FKeyCase> cases;
+    for (const char *in : {static_cast<const char *>(nullptr), "OpenAdvancedLog", "OpenBasicLog",
+                           "OpenSpotManager"}) {
+        for (int n = 2; n <= 9; ++n) {
+            const auto key = Qt::Key(Qt::Key_F1 + n - 1);
+            cases.push_back({"CW", in, key, none, Cw(n, 0)});
+            cases.push_back({"CW", in, key, shift, Cw(n, 1)});
+            cases.push_back({"USB", in, key, none, VoiceMessage(n)});
+            cases.push_back({"USB", in, key, shift, VoiceMessage(n)});
+            cases.push_back({"FM", in, key, none, {}});
+            if (n != 9)
+                cases.push_back({"CW", in, key, alt, {}});
+        }
+        for (const char *mode : {"CW", "USB"}) {
+            cases.push_back({mode, in, Qt::Key_F10, none, Cw(10, 0)});
+            cases.push_back({mode, in, Qt::Key_F10, shift, Cw(10, 1)});
+        }
+        for (Qt::Key key : {Qt::Key_F4, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9})
+            cases.push_back({"CW", in, key, ctrl, {}});
+        cases.push_back({"CW", in, Qt::Key_F9, alt, {E::SlowerMessages}});
+        cases.push_back({"CW", in, Qt::Key_F10, alt, {E::FasterMessages}});
+        cases.push_back({"CW", in, Qt::Key_F11, none, {E::Box, 0, 0, "Rotor not found. "}});
+        cases.push_back({"CW", in, Qt::Key_F11, alt, {E::Box, 0, 0, "Rotor not found.  STOP"}});
+    }
+    cases.push_back({"CW", nullptr, Qt::Key_F12, none, {E::Window, 0, 0, "Form23"}});
+
+    QString mode;
+    for (const FKeyCase &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers.toInt()).toString().toStdString());
+        SCOPED_TRACE(std::string(c.mode) + " in " + (c.opener ? c.opener : "the main window"));
+        if (mode != QLatin1String(c.mode)) {
+            mode = QLatin1String(c.mode);
+            for (const auto &m : kModeDigits)
+                if (mode == QLatin1String(m[0]))
+                    sim.radio().modeDigit = m[1][0] - '0';
+            ASSERT_TRUE(start.ticksUntil([&] {
+                return g.Rig().bRadioOK && g.Rig().sMode.compare(mode, Qt::CaseInsensitive) == 0;
+            })) << g.Rig().sMode.toStdString();
+        }
+        QWidget *at = &window;
+        if (c.opener) {
+            ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
+            auto *frame = qobject_cast<QMdiSubWindow *>(
+                window.opener().loadedForm(QLatin1String(FormOf(c.opener))));
+            ASSERT_TRUE(frame);
+            QApplication::setActiveWindow(&window);
+            window.mdiArea()->setActiveSubWindow(frame);
+            at = frame->widget()->focusWidget() ? frame->widget()->focusWidget() : frame->widget();
+            at->setFocus(Qt::OtherFocusReason);
+            QTest::qWait(20);
+        } else {
+            QApplication::setActiveWindow(&window);
+        }
+        const QStringList formsBefore = window.opener().loadedForms();
+        const qint16 interval = g.Keying.fKeyCodeSlowInterval();
+        if (QMediaPlayer *player = window.voicePlayer())
+            player->setSource({});
+        start.warnings.clear();
+        spy.clear();
+
+        QTest::keyClick(at, c.key, c.modifiers);
+        const E &e = c.effect;
+        const QString cw = QStringLiteral("SendCW(msg%1 ,%2)").arg(e.message).arg(e.speed);
+        if (e.kind == E::CwMessage)
+            EXPECT_TRUE(spy.waitForCall(cw, kWaitMs));
+        // Time for a handler that should not have acted to show itself.
+        QTest::qWait(150);
+
+        QStringList sent = spy.calls(QStringLiteral("SendCW"));
+        EXPECT_EQ(sent, e.kind == E::CwMessage ? QStringList{cw} : QStringList{});
+        const QUrl played = window.voicePlayer() ? window.voicePlayer()->source() : QUrl();
+        EXPECT_EQ(played.fileName(),
+                  e.kind == E::Voice ? QStringLiteral("F%1.mp3").arg(e.message) : QString());
+        QStringList opened = window.opener().loadedForms();
+        for (const QString &f : formsBefore)
+            opened.removeAll(f);
+        EXPECT_EQ(opened, e.kind == E::Window ? QStringList{QLatin1String(e.what)} : QStringList{});
+        EXPECT_EQ(start.warnings.size(), e.kind == E::Box ? 1 : 0)
+            << start.warnings.join(u'|').toStdString();
+        if (e.kind == E::Box && !start.warnings.isEmpty())
+            EXPECT_TRUE(start.warnings[0].startsWith(QLatin1String(e.what)))
+                << start.warnings[0].toStdString();
+        // One step of the message speed, or none.
+        const qint16 step = e.kind == E::SlowerMessages   ? radio::LoweredMessageInterval(interval)
+                            : e.kind == E::FasterMessages ? radio::RaisedMessageInterval(interval)
+                                                          : interval;
+        EXPECT_EQ(g.Keying.fKeyCodeSlowInterval(), step);
         velorin::testing::CloseFrameWindows(&window);
         window.opener().closeAll();
     }

@@ -164,4 +164,21 @@ void RunOrReportCommand(QWidget &window, const CommandTable &table, int id)
         ReportUnknownCommand(window, id);
 }
 
+namespace {
+const char kOwnKeyReleases[] = "passesItsOwnKeyReleases";
+}
+
+void MarkPassesItsOwnKeyReleases(QWidget &form)
+{
+    form.setProperty(kOwnKeyReleases, true);
+}
+
+bool PassesItsOwnKeyReleases(const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget->property(kOwnKeyReleases).toBool())
+            return true;
+    return false;
+}
+
 } // namespace velorin

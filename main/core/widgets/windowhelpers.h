@@ -32,6 +32,11 @@ QString ActiveFormCaption(const QWidget *frame = nullptr);
 // A box the operator types into: an editable line, text, spin or combo box.
 bool IsTextEntry(const QWidget *widget);
 
+// A window that hands its key releases to the shared keyboard handler
+// itself; the main window leaves the releases that come up from it alone.
+void MarkPassesItsOwnKeyReleases(QWidget &form);
+bool PassesItsOwnKeyReleases(const QWidget *widget);
+
 // A window's state as the settings keep it: 0 normal, 1 minimised,
 // 2 maximised.
 int KeptWindowState(const QWidget *host);

@@ -72,6 +72,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
       m_spotEdits(std::make_unique<SelectedSpotEdits>(m_g, *m_s, rows()))
 {
     Q_ASSERT(m_s);
+    MarkPassesItsOwnKeyReleases(*this);
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_announcer = new SpotAnnouncer(m_g, m_queues, *m_s, this);

@@ -32,6 +32,7 @@
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/modemmacrostore.h"
+#include "main/modes/digital/tests/modemkeyrows.h"
 #include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/mmvarisettings.h"
@@ -1012,6 +1013,32 @@ TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
         }
         cwSent = cwDone = false;
         real.fldigi.ask(FldigiRequest(QStringLiteral("text.clear_tx")));
+    }
+}
+
+// Every function key with each modifier sends its own macro or none.
+TEST(PskWindow, EachFunctionKeyWithEachModifierSendsOnlyItsMacro)
+{
+    using velorin::modes::testing::ModemMacroText;
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    for (int n = 1; n <= 16; ++n)
+        ASSERT_TRUE(f.store().setText(n, ModemMacroText(n)));
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setFocus();
+    for (const auto &row : velorin::modes::testing::ModemFunctionKeyRows()) {
+        SCOPED_TRACE(row.name());
+        f.w->lMacro = 0;
+        f.w->onTransmitState(0);
+        f.peer.calls.clear();
+        QTest::keyClick(tx, row.key, row.modifiers);
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(f.w->lMacro, row.macro);
+        if (row.macro)
+            EXPECT_TRUE(f.handed().startsWith(ModemMacroText(row.macro).toLatin1()))
+                << f.handed().toStdString();
+        else
+            EXPECT_TRUE(f.peer.calls.isEmpty());
     }
 }
 

@@ -21,6 +21,7 @@
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/modes/digital/mmttylink.h"
 #include "main/modes/digital/modemmacrostore.h"
+#include "main/modes/digital/tests/modemkeyrows.h"
 #include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/rtty/rttywindow.h"
 #include "testsupport/realfldigi.h"
@@ -677,6 +678,27 @@ TEST(RttyWindowOnRealFldigi, AnFldigiStartedForTheWindowEndsWithIt)
     EXPECT_TRUE(f.w->link().ownsEngine());
     f.w.reset(); // the window closes
     EXPECT_TRUE(fldigi.fldigi.waitForFinished(30000)) << "fldigi.terminate ends it";
+}
+
+// Every function key with each modifier sends its own macro or none.
+TEST(RttyWindow, EachFunctionKeyWithEachModifierSendsOnlyItsMacro)
+{
+    using velorin::modes::testing::ModemMacroText;
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    for (int n = 1; n <= 16; ++n)
+        ASSERT_TRUE(f.store().setText(n, ModemMacroText(n)));
+    auto *tx = f.child<QTextEdit>("Text1");
+    tx->setFocus();
+    for (const auto &row : velorin::modes::testing::ModemFunctionKeyRows()) {
+        SCOPED_TRACE(row.name());
+        f.w->lMacro = 0;
+        f.peer.calls.clear();
+        QTest::keyClick(tx, row.key, row.modifiers);
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(f.w->lMacro, row.macro);
+        EXPECT_EQ(f.handed(), row.macro ? ModemMacroText(row.macro).toLatin1() : QByteArray());
+    }
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The modem windows' function keys: F2 to F9 send macros 1 to 8, with
+// Shift macros 9 to 16; with Ctrl or Alt they send nothing.
+#include <QByteArray>
+#include <QKeySequence>
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace velorin::modes::testing {
+
+struct ModemKeyRow
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int macro; // 0: none
+
+    std::string name() const
+    {
+        return QKeySequence(key | modifiers.toInt()).toString().toStdString();
+    }
+};
+
+inline std::vector<ModemKeyRow> ModemFunctionKeyRows()
+{
+    std::vector<ModemKeyRow> rows;
+    for (int n = 1; n <= 8; ++n) {
+        const auto key = Qt::Key(Qt::Key_F2 + n - 1);
+        rows.push_back({key, Qt::NoModifier, n});
+        rows.push_back({key, Qt::ShiftModifier, n + 8});
+        rows.push_back({key, Qt::ControlModifier, 0});
+        rows.push_back({key, Qt::AltModifier, 0});
+    }
+    return rows;
+}
+
+// A macro's text of its own: "MACROA" for macro 1 up to "MACROP".
+inline QString ModemMacroText(int macro)
+{
+    return QStringLiteral("MACRO") + QChar(u'A' + macro - 1);
+}
+
+} // namespace velorin::modes::testing
