@@ -842,22 +842,35 @@ namespace {
 
 // Into a phone call: one clip of the clip file per call, or a whole sound
 // file; nothing at all without the clip file or with audio off.
+// The frame's own wave player, with spoken announcements off so that the
+// clips are used.
+StretchPlayer *PhoneWave(LoadedFrame &f)
+{
+    f.g.SpeakControl = QStringLiteral("|");
+    f.g.Voice = ParseSpeakControl(f.g.SpeakControl);
+    return f.window->findChild<StretchPlayer *>(QStringLiteral("Wave1"));
+}
+
+QString MakeClipFile(LoadedFrame &f)
+{
+    f.g.DataPath = f.home.makeFolder(QStringLiteral("data"));
+    const QString clips =
+        f.home.makeFolder(QStringLiteral("data/audio")) + QStringLiteral("/comb3.wav");
+    QFile(clips).open(QIODevice::WriteOnly);
+    return clips;
+}
+
 TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
 {
     LoadedFrame f;
-    auto *wave = f.window->findChild<StretchPlayer *>(QStringLiteral("Wave1"));
+    StretchPlayer *wave = PhoneWave(f);
     ASSERT_TRUE(wave);
-    f.g.SpeakControl = QStringLiteral("|");
-    f.g.Voice = ParseSpeakControl(f.g.SpeakControl);
     SetAnnouncements(f.window->alertQueues(), QStringLiteral("AB"));
     f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_TRUE(f.window->alertQueues().announcements().isEmpty()) << "no clip file: dropped";
     EXPECT_TRUE(wave->file().isEmpty());
 
-    f.g.DataPath = f.home.makeFolder(QStringLiteral("data"));
-    const QString clips =
-        f.home.makeFolder(QStringLiteral("data/audio")) + QStringLiteral("/comb3.wav");
-    QFile(clips).open(QIODevice::WriteOnly);
+    const QString clips = MakeClipFile(f);
     SetAnnouncements(f.window->alertQueues(), QStringLiteral("AB"));
     f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_EQ(f.window->alertQueues().announcements(), QStringLiteral("B"));
@@ -881,6 +894,29 @@ TEST(FrameWiring, PhoneAnnouncementsPlayTheirClipsOneAtATime)
     f.window->hooks.speech->playPhoneAnnouncement();
     EXPECT_TRUE(f.window->alertQueues().announcements().isEmpty());
     EXPECT_EQ(wave->file(), note);
+}
+
+// The marks that have no clip of their own (blank rows of the letter table,
+// and characters outside both tables) are passed over in silence: the frame's
+// player is never asked to play, so the whole clip file is never heard.
+TEST(FrameWiring, PhoneAnnouncementMarksWithoutAClipPlayNothing)
+{
+    LoadedFrame f;
+    StretchPlayer *wave = PhoneWave(f);
+    ASSERT_TRUE(wave);
+    MakeClipFile(f);
+    const QString silent = QStringLiteral("[\\]^_`?@{}");
+    SetAnnouncements(f.window->alertQueues(), silent);
+    for (qsizetype left = silent.size() - 1; left >= 0; --left) {
+        f.window->hooks.speech->playPhoneAnnouncement();
+        EXPECT_EQ(f.window->alertQueues().announcements().size(), left);
+        EXPECT_TRUE(wave->file().isEmpty()) << silent.at(silent.size() - left - 1).toLatin1();
+    }
+    // A letter next to them is still spelled.
+    SetAnnouncements(f.window->alertQueues(), QStringLiteral("Z"));
+    f.window->hooks.speech->playPhoneAnnouncement();
+    EXPECT_EQ(wave->start(), 14590);
+    EXPECT_EQ(wave->end(), 14930);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <span>
 
 using namespace velorin::spots::manager;
 
@@ -165,6 +166,38 @@ TEST(Announcer, ClipTablesAndTheWavePath)
     EXPECT_EQ(s.start, 1);
     EXPECT_EQ(s.end, 2);
     EXPECT_EQ(CollapseApostrophes(QStringLiteral("a'''b")), QStringLiteral("a'b"));
+}
+
+// Every row of both clip tables: where each spoken clip lies in the clip
+// file, and nothing outside them.
+TEST(Announcer, ClipTablesHoldEveryClipWhereTheFileHasIt)
+{
+    // The 26 letters A to Z, then the 36 symbols.
+    const qint32 clips[62][2] = {
+        {220, 600},     {660, 1030},    {1050, 1430},   {1620, 2030},   {2140, 2560},
+        {2550, 3060},   {3150, 3500},   {3630, 4120},   {4350, 4800},   {4900, 5350},
+        {5460, 5860},   {5900, 6300},   {6410, 6750},   {6950, 7550},   {7590, 8100},
+        {8100, 8600},   {8640, 9180},   {9320, 9680},   {9740, 10400},  {10560, 10950},
+        {11050, 11700}, {11860, 12300}, {12470, 12900}, {13180, 13630}, {13860, 14320},
+        {14590, 14930}, {15880, 16400}, {16490, 16910}, {16990, 17450}, {17520, 17910},
+        {18090, 18510}, {18600, 19020}, {19090, 19570}, {19640, 20120}, {20180, 20450},
+        {20600, 21040}, {21340, 21930}, {21980, 22420}, {22480, 23130}, {23130, 23800},
+        {23970, 24700}, {24830, 25570}, {25660, 26210}, {26240, 26690}, {26820, 27770},
+        {28130, 28900}, {28920, 29420}, {29440, 29930}, {29980, 30430}, {30510, 30890},
+        {31060, 31640}, {31660, 32220}, {32330, 32770}, {32820, 33240}, {33910, 34440},
+        {34840, 35570}, {35680, 36410}, {36510, 36980}, {37210, 37760}, {37920, 38260},
+        {38460, 39330}, {40000, 40700}};
+    const auto walk = [](qint32 (*bounds)(int, int), std::span<const qint32[2]> rows) {
+        const int n = int(rows.size());
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_EQ(bounds(i, 1), rows[i - 1][0]) << i;
+            EXPECT_EQ(bounds(i, 2), rows[i - 1][1]) << i;
+        }
+        for (const int outside : {-1, 0, n + 1})
+            EXPECT_EQ(bounds(outside, 1) + bounds(outside, 2), 0) << outside;
+    };
+    walk(GetLetterClipBounds, std::span(clips).first(26));
+    walk(GetSymbolClipBounds, std::span(clips).subspan(26));
 }
 
 TEST(Announcer, SpeechPathTexts)

@@ -401,6 +401,47 @@ TEST_F(SpotterFixture, LicenceMarksShowWhereTheClassMayNotTransmit)
     EXPECT_GT(redInMarks(), 50);
 }
 
+// Each licence class's rows on the road: a segment of 0 to 0 marks nothing,
+// and a segment's lower edge is marked from that frequency up.
+TEST_F(SpotterFixture, LicenceMarksOfEmptySegmentsShowNothing)
+{
+    struct Case
+    {
+        RadioFrequency frequency;
+        const char *band;
+        qint32 licence;
+        bool redAbove;
+        bool redBelow;
+    };
+    const Case cases[] = {
+        {2830000, "10M", 0, false, false}, // first 10 m segment is 0 to 0
+        {2850000, "10M", 0, true, false},  // second starts at 28.500
+        {2830000, "10M", 1, false, false}, {5010000, "6M", 0, false, false},
+        {181000, "160M", 1, false, false}, {181000, "160M", 0, true, true},
+        {2494000, "12M", 0, true, true},   {1402000, "20M", 3, false, false},
+    };
+    const auto red = [this](int top, int bottom) {
+        const QImage image = w->Pic1->RenderImage();
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = w->iLabelLeft + 8; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == QColor(255, 0, 0);
+        return n;
+    };
+    for (const Case &c : cases) {
+        WritableRig(g).lFrequency = c.frequency;
+        WritableRig(g).sBand = QLatin1String(c.band);
+        g.LicenseClass = c.licence;
+        w->cmnTavrix_NewFrequency(c.frequency);
+        w->Pic1->Redraw();
+        const int h = height();
+        const std::string what = std::string(c.band) + " class " + std::to_string(c.licence) +
+                                 " at " + std::to_string(c.frequency);
+        EXPECT_EQ(red(2, h / 2 - 5) > 0, c.redAbove) << what;
+        EXPECT_EQ(red(h / 2 + 5, h - 2) > 0, c.redBelow) << what;
+    }
+}
+
 TEST_F(SpotterFixture, HoldLockAndTheAutomaticHoldOfAContact)
 {
     w->execute(1021);
