@@ -6,12 +6,13 @@
 // the main window) and the log window maximised over it. "ratio" is the
 // program's CPU time over the bare program's (goal: 1.2 or less in every run
 // of three). In front, the log window's focused box blinks its caret: there
-// the bare program holds a focused text box too ("entry"). Where openbox is installed it manages the windows, as a desktop
-// would ("window_manager" says whether it did). Arguments: layout, seconds
-// measured.
+// the bare program holds a focused text box too ("entry"). Where openbox is installed it manages
+// the windows, as a desktop would ("window_manager" says whether it did). Arguments: layout,
+// seconds measured.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,15 +51,14 @@ qint64 VoluntarySwitches(qint64 pid)
     return 0;
 }
 
-// Every thread's time on a core, and the window thread's sleeps.
-Sample Take(qint64 pid)
+// The time on a core of each thread of the process, by thread id.
+QMap<QString, qint64> ThreadTimes(qint64 pid)
 {
-    Sample s;
+    QMap<QString, qint64> times;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        s.cpuNs += ReadFirstNumber(tasks.filePath(task + QStringLiteral("/schedstat")));
-    s.mainWakes = VoluntarySwitches(pid);
-    return s;
+        times.insert(task, ReadFirstNumber(tasks.filePath(task + QStringLiteral("/schedstat"))));
+    return times;
 }
 
 // A child of the benchmark's own: Xvfb, the session bus, a measured program.
@@ -168,26 +168,42 @@ Desk &TheDesk()
     return desk;
 }
 
+// The time of every thread that ran in the window, also of one that ended
+// in it (as last seen: the threads are looked at ten times a second), and
+// the window thread's sleeps.
+Sample Window(qint64 pid, std::chrono::milliseconds length)
+{
+    const QMap<QString, qint64> start = ThreadTimes(pid);
+    QMap<QString, qint64> seen = start;
+    const qint64 wakesBefore = VoluntarySwitches(pid);
+    const auto end = std::chrono::steady_clock::now() + length;
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(100ms);
+        const QMap<QString, qint64> now = ThreadTimes(pid);
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            seen[it.key()] = it.value();
+    }
+    Sample s;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        s.cpuNs += it.value() - start.value(it.key(), 0);
+    s.mainWakes = VoluntarySwitches(pid) - wakesBefore;
+    return s;
+}
+
 // Waits until a whole second passes with almost nothing done (the start's
 // own steps are over), at most a minute.
 void Settle(qint64 pid)
 {
     std::this_thread::sleep_for(3s);
-    for (int i = 0; i < 60; ++i) {
-        const Sample before = Take(pid);
-        std::this_thread::sleep_for(1s);
-        if (Take(pid).cpuNs - before.cpuNs < 3'000'000)
+    for (int i = 0; i < 60; ++i)
+        if (Window(pid, 1s).cpuNs < 3'000'000)
             return;
-    }
 }
 
 Sample Measure(qint64 pid, int seconds)
 {
     Settle(pid);
-    const Sample before = Take(pid);
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const Sample after = Take(pid);
-    return {after.cpuNs - before.cpuNs, after.mainWakes - before.mainWakes};
+    return Window(pid, std::chrono::seconds(seconds));
 }
 
 // A home whose settings reopen the log window maximised over the spot
