@@ -218,7 +218,8 @@ void WriteLogOverLayout(const QString &home)
 }
 
 // Brings the log window in front of the spot manager as the operator does,
-// by View > Log on the main window; false where that could not be done.
+// by View > Log on the main window, and puts the caret in the call box
+// (Alt+C), where the next call is typed; false where that could not be done.
 bool LogWindowInFront(const Desk &desk, qint64 pid)
 {
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
@@ -234,7 +235,8 @@ bool LogWindowInFront(const Desk &desk, qint64 pid)
                 QStringLiteral("^Velorin \\(LOGBOOK"), QStringLiteral("windowfocus"),
                 QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("alt+v"),
                 QStringLiteral("sleep"), QStringLiteral("0.5"), QStringLiteral("key"),
-                QStringLiteral("l")});
+                QStringLiteral("l"), QStringLiteral("sleep"), QStringLiteral("1"),
+                QStringLiteral("key"), QStringLiteral("alt+c")});
     return keys.waitForFinished(30000) && keys.exitStatus() == QProcess::NormalExit &&
            keys.exitCode() == 0;
 }
