@@ -257,6 +257,10 @@ public:
     // A window's key events through the shared handlers; true when used.
     bool keyPressed(const QKeyEvent &event);
     bool keyReleased(const QKeyEvent &event);
+    // The main window's message and log items (F1..F9 with or without Shift,
+    // F12), for a window whose keys stop at its own canvas and so never
+    // reach the main window; true when used.
+    bool messageItemKey(const QKeyEvent &event);
     // The stored CW text of message 1..10, empty otherwise.
     QString storedMessage(qint16 message) const;
 
@@ -280,7 +284,6 @@ protected:
 private:
     void splitFrequencyDirect(qint32 frequency, bool dualReceiver);
     bool activated() const;
-    bool messageItemKey(const QKeyEvent &event);
     void enableTimerForExt();
     QString lookupBandPlan(qint32 frequency);
     qint32 rttyOffsetSteps() const;

@@ -253,6 +253,8 @@ const char *FormOf(const char *opener)
 {
     if (qstrcmp(opener, "OpenAdvancedLog") == 0)
         return "Form23";
+    if (qstrcmp(opener, "OpenBandSpotter") == 0)
+        return "Form62";
     return qstrcmp(opener, "OpenBasicLog") == 0 ? "Form65" : "Form6";
 }
 
@@ -300,7 +302,7 @@ TEST(WindowKeysWiring, EachFunctionKeyReachesItsOwnHandlerInEachMode)
                                 ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
     std::vector<FKeyCase> cases;
     for (const char *in : {static_cast<const char *>(nullptr), "OpenAdvancedLog", "OpenBasicLog",
-                           "OpenSpotManager"}) {
+                           "OpenSpotManager", "OpenBandSpotter"}) {
         for (int n = 2; n <= 9; ++n) {
             const auto key = Qt::Key(Qt::Key_F1 + n - 1);
             cases.push_back({"CW", in, key, none, Cw(n, 0)});

@@ -104,7 +104,12 @@ public:
     {
         return m_radio.ShownFrequency(frequency);
     }
-    bool keyPressed(QKeyEvent &event) override { return m_radio.keyPressed(event); }
+    // The spotter's canvas keeps its keys from the main window: the message
+    // keys it does not take go to the main window's items here.
+    bool keyPressed(QKeyEvent &event) override
+    {
+        return m_radio.keyPressed(event) || m_radio.messageItemKey(event);
+    }
     bool keyReleased(QKeyEvent &event) override { return m_radio.keyReleased(event); }
     void moveOutside() override
     {
