@@ -250,6 +250,7 @@ void Form23::buildBoxes()
         case EntryKind::Text:
         case EntryKind::Comment: {
             auto *e = new QLineEdit(parent);
+            PaintOwnBackground(e);
             w = e;
             if (d.box == QLatin1String("Calltext"))
                 m_call = e;
@@ -261,6 +262,7 @@ void Form23::buildBoxes()
             auto *c = new QComboBox(parent);
             c->setEditable(true);
             c->setInsertPolicy(QComboBox::NoInsert);
+            PaintOwnBackground(c->lineEdit());
             w = c;
             if (d.box == QLatin1String("Modetext"))
                 m_mode = c;

@@ -241,6 +241,8 @@ public:
     bool bInContact() const { return m_g.focus().contactInProgress(); }
     qint64 lastSavedId() const { return m_lastSavedId; }
     QTimer *Timer1() const { return m_timer; }
+    // The window's clock, whose beats run Timer1_Timer.
+    SightClock *clock() const { return m_clock; }
     QStatusBar *StatusBar1() const { return m_status; }
     LogWindowServices &services() override { return *m_s; }
     LogViewState &logView() override { return m_logView; }

@@ -5,6 +5,7 @@
 // own count of the times it slept and was woken), not timed.
 #include "main/app/tests/wiredstart.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/widgets/sightclock.h"
 #include "main/logwindow/logwindow.h"
 #include "main/spots/manager/headerclock.h"
 #include "main/spots/manager/spotmanager.h"
@@ -18,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QThread>
 #include <QTime>
 #include <QTimer>
@@ -192,6 +194,25 @@ std::unique_ptr<WakeCount> CountAtRest()
     return ::testing::AssertionSuccess();
 }
 
+// The log window opened from the first start's layout once the spot manager
+// has reopened there.
+::testing::AssertionResult OpensTheLogWindow(WiredStart &start, velorin::Form23 *&log)
+{
+    using velorin::spots::manager::Form6;
+    if (!QTest::qWaitFor([&] { return start.window->findChild<Form6 *>(); }, kWaitMs))
+        return ::testing::AssertionFailure() << "the spot manager did not reopen";
+    QTest::qWait(1000);
+    if (!start.window->OpenAdvancedLog())
+        return ::testing::AssertionFailure() << "the log window did not open";
+    if (!QTest::qWaitFor(
+            [&] {
+                return (log = start.window->findChild<velorin::Form23 *>(QStringLiteral("Form23")));
+            },
+            kWaitMs))
+        return ::testing::AssertionFailure() << "no log window came";
+    return ::testing::AssertionSuccess();
+}
+
 // A first start reopens the DX Spot Manager beside the main window, and
 // operators keep that layout: its clock adds one wake and one paint of its
 // own face a second; under a maximised log window or in a minimised main
@@ -292,12 +313,8 @@ TEST(IdleWakeUps, ACoveredLogWindowRunsNoClockAndStillTakesWhatIsHandedToIt)
     ASSERT_TRUE(StartsInTheFirstStartsLayout(start));
     using velorin::Form23;
     using velorin::spots::manager::Form6;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return start.window->findChild<Form6 *>(); }, kWaitMs));
-    ASSERT_TRUE(start.window->OpenAdvancedLog());
     Form23 *log = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (log = start.window->findChild<Form23 *>(QStringLiteral("Form23"))); },
-        kWaitMs));
+    ASSERT_TRUE(OpensTheLogWindow(start, log));
     auto *logHost = qobject_cast<QMdiSubWindow *>(log->parentWidget());
     auto *manager =
         qobject_cast<QMdiSubWindow *>(start.window->findChild<Form6 *>()->parentWidget());
@@ -333,5 +350,46 @@ TEST(IdleWakeUps, ACoveredLogWindowRunsNoClockAndStillTakesWhatIsHandedToIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !log->Timer1()->isActive(); }, kWaitMs));
     start.window->showNormal();
     EXPECT_TRUE(QTest::qWaitFor([&] { return log->Timer1()->isActive(); }, kWaitMs));
+    start.window->close();
+}
+
+// With the log window in front and the caret in its call box, the window's
+// beats come in the main tick's turns (its own timer never wakes the thread),
+// and the caret's blink repaints the call box alone, not the entry area and
+// the window behind it.
+TEST(IdleWakeUps, InFrontTheLogWindowBeatsWithTheMainTickAndTheCaretPaintsItsBoxAlone)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(StartsInTheFirstStartsLayout(start));
+    using velorin::Form23;
+    Form23 *log = nullptr;
+    ASSERT_TRUE(OpensTheLogWindow(start, log));
+    auto *logHost = qobject_cast<QMdiSubWindow *>(log->parentWidget());
+    ASSERT_TRUE(logHost);
+    QTest::qWait(500);
+    start.window->mdiArea()->setActiveSubWindow(logHost);
+    logHost->showMaximized();
+    auto *callBox = log->findChild<QLineEdit *>(QStringLiteral("Calltext"));
+    ASSERT_TRUE(callBox);
+    start.window->activateWindow();
+    callBox->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return callBox->hasFocus(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->Timer1()->isActive(); }, kWaitMs));
+    QTest::qWait(1500);
+    ASSERT_TRUE(log->Timer1()->isActive() && callBox->hasFocus());
+
+    QSignalSpy beats(log->clock(), &velorin::SightClock::beat);
+    const auto count = CountAtRest();
+    for (auto it = count->byReceiver.cbegin(); it != count->byReceiver.cend(); ++it)
+        EXPECT_FALSE(it.key().contains(QLatin1String("Form23")))
+            << count->receivers().toStdString();
+    EXPECT_GE(beats.size(), 2 * kIdleCountMs / 1000 - 1) << count->receivers().toStdString();
+    EXPECT_GE(count->paints.value(QStringLiteral("QLineEdit/Calltext")), 1)
+        << count->paintList().toStdString();
+    for (const QString &painted : count->paints.keys())
+        for (const char *behind : {"EntryArea", "VSViewPort1", "Form23", "QMdiSubWindow"})
+            EXPECT_FALSE(painted.contains(QLatin1String(behind)))
+                << count->paintList().toStdString();
     start.window->close();
 }

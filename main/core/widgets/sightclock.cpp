@@ -1,8 +1,11 @@
 #include "main/core/widgets/sightclock.h"
 
+#include "main/core/eventloopturn.h"
+
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace velorin {
@@ -19,13 +22,24 @@ QWidget *HostOf(QWidget &window)
     return window.window();
 }
 
+bool UnderAMaximisedSibling(const QMdiSubWindow &sub)
+{
+    const QMdiArea *area = sub.mdiArea();
+    const QMdiSubWindow *front = area ? area->activeSubWindow() : nullptr;
+    return front && front != &sub && front->isMaximized();
+}
+
 } // namespace
 
 SightClock::SightClock(QWidget &window, int intervalMs)
-    : QObject(&window), m_window(window), m_timer(new QTimer(&window))
+    : QObject(&window), m_window(window), m_interval(intervalMs), m_timer(new QTimer(&window))
 {
-    m_timer->setInterval(intervalMs);
-    connect(m_timer, &QTimer::timeout, this, &SightClock::onTimeout);
+    // Longer than two intervals, so that the beats fall in with any train of
+    // turns that comes at least every other interval (the main tick's).
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(3 * intervalMs);
+    connect(m_timer, &QTimer::timeout, this, &SightClock::takeBeat);
+    AfterEachEventLoopTurn(this, [this] { onTurn(); });
     // The window moved into another host (inside or outside the main window).
     window.installEventFilter(this);
 }
@@ -36,16 +50,22 @@ bool SightClock::InSight(const QWidget &window)
         return false;
     for (const QWidget *w = &window; w; w = w->parentWidget()) {
         const auto *sub = qobject_cast<const QMdiSubWindow *>(w);
-        if (!sub)
-            continue;
-        if (sub->isMinimized())
-            return false;
-        const QMdiArea *area = sub->mdiArea();
-        const QMdiSubWindow *front = area ? area->activeSubWindow() : nullptr;
-        if (front && front != sub && front->isMaximized())
+        if (sub && (sub->isMinimized() || UnderAMaximisedSibling(*sub)))
             return false;
     }
     return true;
+}
+
+// The same question through the hosts follow() keeps, without walking the
+// window's parents at each beat.
+bool SightClock::inSight() const
+{
+    if (!m_window.isVisible() || (m_top && m_top->isMinimized()))
+        return false;
+    if (!m_area)
+        return true; // a window of its own: shown and not minimised
+    const auto *sub = static_cast<const QMdiSubWindow *>(m_host.data());
+    return sub && !sub->isMinimized() && !UnderAMaximisedSibling(*sub);
 }
 
 void SightClock::start()
@@ -92,18 +112,37 @@ void SightClock::follow()
     }
 }
 
+// Back in sight, the first beat comes with the next turn.
 void SightClock::look()
 {
-    if (m_started && !m_timer->isActive() && InSight(m_window))
+    if (m_started && !m_timer->isActive() && inSight()) {
+        m_dueNow = true;
         m_timer->start();
+    }
 }
 
-void SightClock::onTimeout()
+void SightClock::onTurn()
 {
-    if (!InSight(m_window)) {
+    if (m_timer->isActive() && (m_dueNow || !m_sinceBeat.isValid() || m_sinceBeat.hasExpired(m_interval)))
+        takeBeat();
+}
+
+void SightClock::takeBeat()
+{
+    // A beat that lets events run (a question) is not beaten into again, as
+    // a timer's handler is not; the clock goes on after it.
+    if (m_beating) {
+        m_timer->start();
+        return;
+    }
+    if (!inSight()) {
         m_timer->stop();
         return;
     }
+    const QScopedValueRollback<bool> beating(m_beating, true);
+    m_dueNow = false;
+    m_sinceBeat.start();
+    m_timer->start();
     emit beat();
 }
 

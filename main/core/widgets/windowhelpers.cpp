@@ -104,6 +104,13 @@ void RestoreMaximizedWindows(QMdiArea *mdi, const QWidget *mainWindow)
             w->showNormal();
 }
 
+void PaintOwnBackground(QLineEdit *box)
+{
+    if (box->hasFrame())
+        box->setBackgroundRole(QPalette::Window);
+    box->setAutoFillBackground(true);
+}
+
 void ShowTextAsToolTip(QLineEdit *box, const QString &emptyTip)
 {
     const auto tip = [box, emptyTip](const QString &text) {

@@ -48,6 +48,12 @@ void ShowInKeptState(QWidget *host, int state);
 // window's area and every other top-level window but the main window.
 void RestoreMaximizedWindows(QMdiArea *mdi, const QWidget *mainWindow);
 
+// The box paints the whole of its rectangle itself: a framed box's corners
+// in its parent's colour (which it inherits), a box inside a combo its
+// field's base. Its caret's blink then repaints the box alone, not every
+// widget beneath it up to the window.
+void PaintOwnBackground(QLineEdit *box);
+
 // A path box names its whole text on hover, `emptyTip` while it is empty,
 // whatever the tool tip setting says (a long path does not fit the box).
 void ShowTextAsToolTip(QLineEdit *box, const QString &emptyTip);

@@ -4,6 +4,7 @@
 #include "main/core/griddrag.h"
 #include "main/core/rigwrite.h"
 #include "main/core/widgets/shortcutbar.h"
+#include "main/core/widgets/sightclock.h"
 #include "main/logwindow/grid/calltree.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/filterpanel.h"
@@ -592,7 +593,7 @@ TEST_F(OutsideSidebarTest, SwitchingTheSettingMovesThePanelsOnTheNextTick)
     const int openAt = splitter1();
     EXPECT_LT(openAt, 100);
     ASSERT_TRUE(window->Timer1()->isActive());
-    QSignalSpy tick(window->Timer1(), &QTimer::timeout);
+    QSignalSpy tick(window->clock(), &velorin::SightClock::beat);
 
     g.LogSidebarAttached = false;
     EXPECT_FALSE(bar); // nothing before the tick

@@ -3,6 +3,7 @@
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/sightclock.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/incomingpanes.h"
 #include "main/spots/manager/selectionrelease.h"
@@ -57,8 +58,12 @@ void Form6::pumpTick()
     const QScopedValueRollback<bool> pumping(m_pumping, true);
     if (!m_userHold)
         m_hold = m_g.SpotList->hold();
-    const bool working = busy();
-    m_header->setBusy(working && !m_webStopped);
+    // Out of sight the window keeps taking what other windows hand it; what
+    // it only shows (the busy mark, the spot's age, the grid's look) waits
+    // for the turn that brings it back into sight.
+    const bool inSight = SightClock::InSight(*this);
+    if (inSight)
+        m_header->setBusy(busy() && !m_webStopped);
     // With the quick filter on, the list follows the radio's band.
     if (m_filter.filter().engaged && int(LeadingValue(m_g.Rig().sBand)) != m_lastSpotListBand)
         requeryForQuickFilter();
@@ -73,9 +78,9 @@ void Form6::pumpTick()
         RefreshSpotGrid();
     }
     takeOwedSpotFont();
-    if (!m_g.SpotList->hold() && !m_webStopped)
+    if (inSight && !m_g.SpotList->hold() && !m_webStopped)
         showSpotAge();
-    if (!m_g.SpotList->hold())
+    if (inSight && !m_g.SpotList->hold())
         followGridLook();
     // Another window's station: its spot, at its frequency when it gave one.
     // The operator chose it there, so the grid moves without speech or tune.

@@ -65,6 +65,38 @@ TEST_F(Form6Test, TheStatusBarShowsTheRequestsAndTheHeaderTheSpotsAge)
         << label("elapsed").toStdString();
 }
 
+// Out of sight (minimised) the manager leaves its header alone but still
+// takes the spots other windows store; the turn that shows it again brings
+// the selected spot's age.
+TEST_F(Form6Test, OutOfSightTheAgeWaitsForTheWindowAndTheSpotsDoNot)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("webtime"), UtcTimeAgo(5)}});
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"),
+            {{QStringLiteral("webtime"), UtcTimeAgo(90)}});
+    Form6 &f = open();
+    f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("JA1ABC")));
+    f.pumpTick();
+    const QString age = label("elapsed");
+    ASSERT_TRUE(age == QLatin1String("5") || age == QLatin1String("6")) << age.toStdString();
+
+    f.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.isMinimized(); }));
+    f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("ZS6XY")));
+    f.pumpTick();
+    QTest::qWait(100);
+    EXPECT_EQ(label("elapsed"), age) << "a minimised window looked again";
+    addSpot(QStringLiteral("K1ABC"), 1405000, QStringLiteral("cq"));
+    g.SpotList->tell(SpotListState::SpotsAddedElsewhere);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.model()->rowCount(), 3) << "the stored spot waited for the window";
+
+    f.showNormal();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return label("elapsed").startsWith(QLatin1String("1:3")); }, 2000))
+        << label("elapsed").toStdString();
+}
+
 // A spot an own spot, the DX Tracker or an outside program stored shows at
 // the next pump tick, once.
 TEST_F(Form6Test, ASpotStoredElsewhereShowsAtTheNextPumpTick)
