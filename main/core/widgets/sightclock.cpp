@@ -48,11 +48,10 @@ bool SightClock::InSight(const QWidget &window)
 {
     if (!window.isVisible() || window.window()->isMinimized())
         return false;
-    for (const QWidget *w = &window; w; w = w->parentWidget()) {
-        const auto *sub = qobject_cast<const QMdiSubWindow *>(w);
-        if (sub && (sub->isMinimized() || UnderAMaximisedSibling(*sub)))
-            return false;
-    }
+    // The nearest sub-window decides (a form sits right in its own).
+    for (const QWidget *w = &window; w && !w->isWindow(); w = w->parentWidget())
+        if (const auto *sub = qobject_cast<const QMdiSubWindow *>(w))
+            return !sub->isMinimized() && !UnderAMaximisedSibling(*sub);
     return true;
 }
 

@@ -113,7 +113,8 @@ namespace {
 // a closed menu is brought up to date when its menu opens.
 bool ReachableNow(const QAction *a)
 {
-    if (!a->shortcuts().isEmpty())
+    // The first key stands for them all (no list is built for the question).
+    if (!a->shortcut().isEmpty())
         return true;
     for (const QObject *o : a->associatedObjects()) {
         if (qobject_cast<const QMenuBar *>(o))
