@@ -122,7 +122,8 @@ void SightClock::look()
 
 void SightClock::onTurn()
 {
-    if (m_timer->isActive() && (m_dueNow || !m_sinceBeat.isValid() || m_sinceBeat.hasExpired(m_interval)))
+    if (m_timer->isActive() &&
+        (m_dueNow || !m_sinceBeat.isValid() || m_sinceBeat.hasExpired(m_interval)))
         takeBeat();
 }
 
