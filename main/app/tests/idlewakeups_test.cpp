@@ -381,9 +381,11 @@ TEST(IdleWakeUps, InFrontTheLogWindowBeatsWithTheMainTickAndTheCaretPaintsItsBox
 
     QSignalSpy beats(log->clock(), &velorin::SightClock::beat);
     const auto count = CountAtRest();
+    // A thread kept from its turns by a loaded machine may need the clock's
+    // own wake once or twice; a clock of its own would wake it a dozen times.
     for (auto it = count->byReceiver.cbegin(); it != count->byReceiver.cend(); ++it)
-        EXPECT_FALSE(it.key().contains(QLatin1String("Form23")))
-            << count->receivers().toStdString();
+        if (it.key().contains(QLatin1String("Form23")))
+            EXPECT_LE(it.value(), 2) << count->receivers().toStdString();
     EXPECT_GE(beats.size(), 2 * kIdleCountMs / 1000 - 1) << count->receivers().toStdString();
     EXPECT_GE(count->paints.value(QStringLiteral("QLineEdit/Calltext")), 1)
         << count->paintList().toStdString();

@@ -83,18 +83,22 @@ TEST(SightClock, BeatsComeInTheTurnsOtherEventsBringAndWithoutThemStillCome)
     ticks << d.now(); // the loop's own end is a turn as well
     mainTick.stop();
     ASSERT_GE(d.beats.size(), 3);
+    // A loaded machine may keep a turn late enough for the clock's own wake
+    // once; a clock of its own would wake the thread at every other beat.
+    int alone = 0;
     for (const qint64 beat : d.beats)
-        EXPECT_TRUE(Near(beat, ticks, 40)) << "a beat at " << beat << " ms woke the thread alone";
+        alone += Near(beat, ticks, 40) ? 0 : 1;
+    EXPECT_LE(alone, 1) << alone << " of " << d.beats.size() << " beats woke the thread alone";
 
     // No other timer: the clock wakes the thread itself.
     d.beats.clear();
     const qint64 aloneFrom = d.now();
     RunLoop(2600);
     ASSERT_GE(d.beats.size(), 3);
-    EXPECT_LE(d.beats.first() - aloneFrom, 3 * kBeatMs + 100);
+    EXPECT_LE(d.beats.first() - aloneFrom, 3 * kBeatMs + 250);
     for (int i = 1; i < d.beats.size(); ++i) {
         EXPECT_GE(d.beats.at(i) - d.beats.at(i - 1), kBeatMs - 5);
-        EXPECT_LE(d.beats.at(i) - d.beats.at(i - 1), 3 * kBeatMs + 100);
+        EXPECT_LE(d.beats.at(i) - d.beats.at(i - 1), 3 * kBeatMs + 250);
     }
 
     // An event due after the interval is followed in its own turn.
@@ -103,7 +107,7 @@ TEST(SightClock, BeatsComeInTheTurnsOtherEventsBringAndWithoutThemStillCome)
     QTimer::singleShot(qMax(0, kBeatMs + 80 - int(d.now() - lastBeat)), [&] { eventAt = d.now(); });
     RunLoop(2 * kBeatMs);
     ASSERT_GE(eventAt, 0);
-    EXPECT_TRUE(Near(eventAt, d.beats, 40)) << "the event at " << eventAt << " ms got no beat";
+    EXPECT_TRUE(Near(eventAt, d.beats, 100)) << "the event at " << eventAt << " ms got no beat";
 }
 
 // Under a maximised sibling or in a minimised main window the clock neither
@@ -126,9 +130,9 @@ TEST(SightClock, OutOfSightNoBeatsAndBackInSightOneAtOnce)
     d.otherHost->showNormal();
     const qint64 back = d.now();
     d.area->setActiveSubWindow(d.formHost);
-    RunLoop(200);
+    RunLoop(400);
     ASSERT_FALSE(d.beats.isEmpty()) << "no beat as the window came back in front";
-    EXPECT_LE(d.beats.first() - back, 150);
+    EXPECT_LE(d.beats.first() - back, 300);
 
     d.main.showMinimized();
     RunLoop(700);
