@@ -37,7 +37,6 @@ public:
     // The timer that wakes the thread when no turn came (active exactly
     // while the clock runs: started and in sight).
     QTimer *timer() { return m_timer; }
-    int interval() const { return m_interval; }
 
     // Shown, not minimised, and no maximised sibling in front of it.
     static bool InSight(const QWidget &window);
