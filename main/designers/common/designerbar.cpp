@@ -23,6 +23,17 @@ QList<ToolSpec> PreviewZoomTools()
             {"pu25", "25%", "", ""}};
 }
 
+std::optional<int> ZoomPercentOfTool(const QString &id)
+{
+    if (!id.startsWith(QLatin1String("pu")))
+        return std::nullopt;
+    bool ok = false;
+    const int percent = QStringView(id).mid(2).toInt(&ok);
+    if (!ok || percent <= 0)
+        return std::nullopt;
+    return percent;
+}
+
 DesignerBar::DesignerBar(QWidget *window) : QObject(window), m_window(window)
 {
     setObjectName(QStringLiteral("ActiveBar1"));

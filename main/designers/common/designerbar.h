@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -25,6 +26,9 @@ struct ToolSpec
 
 // The preview's zoom pop-up, alike in the designers that preview pages.
 QList<ToolSpec> PreviewZoomTools();
+// The percentage a zoom tool of that pop-up names ("pu200": 200); none for
+// any other tool.
+std::optional<int> ZoomPercentOfTool(const QString &id);
 
 // The designers' bar ("ActiveBar1"): docked bands (QToolBar), pop-up bands
 // (QMenu) and tools that stand on no band, reached by their ids. A click

@@ -34,16 +34,6 @@ const QHash<QString, std::pair<int, QString>> &Views()
     return views;
 }
 
-const QHash<QString, double> &Percents()
-{
-    static const QHash<QString, double> percents = {{QStringLiteral("pu400"), 400},
-                                                    {QStringLiteral("pu200"), 200},
-                                                    {QStringLiteral("pu100"), 100},
-                                                    {QStringLiteral("pu50"), 50},
-                                                    {QStringLiteral("pu25"), 25}};
-    return percents;
-}
-
 } // namespace
 
 bool Form32::knowsSheetTool(const QString &id)
@@ -53,7 +43,7 @@ bool Form32::knowsSheetTool(const QString &id)
         "save", "miZoom", "print", "miClose", "miFirst", "miPrevious", "miNext", "miLast",
         // the page indicator: a caption, a click on it does nothing
         "miPage"};
-    return names.contains(id) || Views().contains(id) || Percents().contains(id);
+    return names.contains(id) || Views().contains(id) || ZoomPercentOfTool(id);
 }
 
 void Form32::SheetToolClick(const QString &id)
@@ -201,13 +191,12 @@ void Form32::reportGrid()
 void Form32::setView(const QString &id)
 {
     const QHash<QString, std::pair<int, QString>> &views = Views();
-    const QHash<QString, double> &percents = Percents();
     QString checked;
     if (views.contains(id)) {
         previewZoomMode = views.value(id).first;
         checked = views.value(id).second;
-    } else if (percents.contains(id)) {
-        previewZoom = percents.value(id);
+    } else if (const std::optional<int> percent = ZoomPercentOfTool(id)) {
+        previewZoom = *percent;
         previewZoomMode = 0;
     } else {
         return;

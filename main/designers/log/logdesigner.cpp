@@ -844,10 +844,7 @@ bool Form30::knowsTool(const QString &name) const
         "miPageLayout", "miClose", "miFirst", "miPrevious", "miNext", "miLast",
         // the page indicator: a caption, a click on it does nothing
         "miPage"};
-    bool percent = false;
-    if (name.startsWith(QLatin1String("pu")))
-        name.mid(2).toInt(&percent);
-    return names.contains(name) || percent;
+    return names.contains(name) || ZoomPercentOfTool(name);
 }
 
 void Form30::toolClick(const QString &id)
@@ -884,13 +881,9 @@ void Form30::toolClick(const QString &id)
         prt1->setZoomMode(mode);
         prt->setZoomMode(mode);
         setViewTool(mode == 3 ? QStringLiteral("miPageLayout") : QStringLiteral("miNormal"));
-    } else if (id.startsWith(QLatin1String("pu"))) {
-        bool ok = false;
-        const int percent = id.mid(2).toInt(&ok);
-        if (!ok)
-            return;
+    } else if (const std::optional<int> percent = ZoomPercentOfTool(id)) {
         for (printing::PrintSurface *s : {prt1, prt}) {
-            s->setZoomPercent(percent);
+            s->setZoomPercent(*percent);
             s->setZoomMode(0);
         }
         setViewTool(QString());

@@ -364,10 +364,7 @@ bool CardPrintingService::knowsPageTool(const QString &id) const
                                      "miFirst", "miPrevious", "miNext", "miLast",
                                      // the page indicator: a caption, a click on it does nothing
                                      "miPage"};
-    bool percent = false;
-    if (id.startsWith(QLatin1String("pu")))
-        percent = id.mid(2).toInt() > 0;
-    return names.contains(id) || percent;
+    return names.contains(id) || ZoomPercentOfTool(id);
 }
 
 void CardPrintingService::toolClick(Form28 &w, const QString &id)
@@ -424,8 +421,8 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
         m_prt->setZoomMode(4);
         m_normal->setChecked(true);
         m_pageLayout->setChecked(false);
-    } else if (id.startsWith(QLatin1String("pu")) && id.mid(2).toInt() > 0) {
-        m_prt->setZoomPercent(id.mid(2).toInt());
+    } else if (const std::optional<int> percent = ZoomPercentOfTool(id)) {
+        m_prt->setZoomPercent(*percent);
         m_prt->setZoomMode(0);
         m_normal->setChecked(false);
         m_pageLayout->setChecked(false);
