@@ -92,16 +92,26 @@ QString BareTagCheck(const AdifField &f)
 // size, where it has one, is checked when the contact is stored.
 constexpr qsizetype LongestAdifValue = 32767;
 
-// The check line of a value longer than any field holds: a length that
-// reached a tag far ahead took in what stood before it.
-QString OversizeCheck(const AdifField &f)
+// A value that holds an <EOR> and a CALL took in whole records, however
+// short it is.
+bool HoldsRecords(const QString &value)
+{
+    return value.contains(QLatin1String("<eor>"), Qt::CaseInsensitive) &&
+           value.contains(QLatin1String("<call:"), Qt::CaseInsensitive);
+}
+
+// The check line of a value longer than any field holds, or holding whole
+// records: a length that reached a tag far ahead took in what stood before
+// it.
+QString SwallowCheck(const AdifField &f)
 {
     const qsizetype ends = f.value.count(QLatin1String("<eor>"), Qt::CaseInsensitive);
     QString line = QStringLiteral(": The value of ") + f.tag.toUpper() + QStringLiteral(" holds ") +
-                   QString::number(f.value.size()) +
-                   QStringLiteral(" characters, more than a field holds (") +
-                   QString::number(LongestAdifValue) +
-                   QStringLiteral("); its length may have taken in the records after it");
+                   QString::number(f.value.size()) + QStringLiteral(" characters");
+    if (f.value.size() > LongestAdifValue)
+        line += QStringLiteral(", more than a field holds (") + QString::number(LongestAdifValue) +
+                QLatin1Char(')');
+    line += QStringLiteral("; its length may have taken in the records after it");
     if (ends > 0)
         line += QStringLiteral(" (") + QString::number(ends) + QStringLiteral(" <EOR> in it)");
     return line + QStringLiteral(". It begins '") + ShownValue(f.value) + QStringLiteral("'.");
@@ -253,11 +263,11 @@ void AdifImport::importRecord(const AdifRecord &record)
             recordCheck(false, BareTagCheck(f));
         const QString field = fieldOfTag(f.tag);
         // A sized text column names its own cut when the contact is stored.
-        if (f.value.size() > LongestAdifValue) {
+        if (f.value.size() > LongestAdifValue || HoldsRecords(f.value)) {
             const auto column = m_columns.constFind(field);
             if (column == m_columns.cend() || column->kind != LogColumn::Kind::Text ||
                 column->length <= 0)
-                recordCheck(true, OversizeCheck(f));
+                recordCheck(true, SwallowCheck(f));
         }
         if (field.isEmpty()) {
             if (!f.value.isEmpty() && !IsHeaderField(f.tag))

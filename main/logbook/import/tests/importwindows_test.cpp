@@ -250,9 +250,14 @@ TEST_F(Windows, AValueLongerThanAnyFieldIsNamedInTheCheckLog)
                              QByteArray::number(swallowed.size()) + ">" + swallowed +
                              "<eor>\r\n<call:4>W1AW<qso_date:8>20240115<time_on:4>1231<mode:2>CW"
                              "<app_other:" +
-                             QByteArray::number(swallowed.size()) + ">" + swallowed + "<eor>\r\n";
+                             QByteArray::number(swallowed.size()) + ">" + swallowed +
+                             "<eor>\r\n"
+                             // Short, yet holding a record of its own.
+                             "<call:4>N1CC<qso_date:8>20240115<time_on:4>1232<mode:2>CW"
+                             "<comment:64><call:4>N1DD<qso_date:8>20240115<time_on:4>1233"
+                             "<mode:2>CW<eor>\r\n<eor>\r\n";
     importAdif(bytes, "Portable", true);
-    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Portable'"), 2);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Portable'"), 3);
     // Nothing is lost: the value stays whole for the operator to mend (its
     // last line end trimmed as every value's).
     const qsizetype held = swallowed.trimmed().size();
@@ -267,6 +272,12 @@ TEST_F(Windows, AValueLongerThanAnyFieldIsNamedInTheCheckLog)
                       .size(),
                   1)
             << checks.join('|').toStdString();
+    EXPECT_EQ(checks
+                  .filter("N1CC: The value of COMMENT holds 62 characters; its length may have "
+                          "taken in the records after it (1 <EOR> in it).")
+                  .size(),
+              1)
+        << checks.join('|').toStdString();
 }
 
 // A file whose modes the band plan lacks adds them and tells the holders of
