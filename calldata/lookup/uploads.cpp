@@ -76,8 +76,10 @@ QStringList EqslReplyMessages(const QString &body, const QString &call, const QS
         const qsizetype at = body.indexOf(QLatin1String(word), 1);
         if (at < 1)
             continue;
+        // To the end of the reply where no line end follows: the operator
+        // reads what eQSL said, never an empty box.
         const qsizetype lf = body.indexOf(QLatin1Char('\n'), at);
-        messages << (lf < 0 ? QString() : body.mid(at, lf - at + 1));
+        messages << (lf < 0 ? body.mid(at) : body.mid(at, lf - at + 1));
     }
     return messages;
 }

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -174,6 +175,27 @@ QList<ColumnInfo> TableColumns(const QSqlDatabase &db, const QString &table)
     while (q.next())
         out.append({q.value(0).toString(), q.value(1).toString()});
     return out;
+}
+
+DeclaredType TypeOfDeclaration(const QString &declaration)
+{
+    using Kind = DeclaredType::Kind;
+    const QString type = declaration.toUpper();
+    if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")))
+        return {Kind::DateTime};
+    if (type.contains(QLatin1String("BOOL")))
+        return {Kind::Boolean};
+    if (type.contains(QLatin1String("SMALLINT")) || type.contains(QLatin1String("TINYINT")))
+        return {Kind::SmallInteger};
+    if (type.contains(QLatin1String("INT")))
+        return {Kind::Integer};
+    if (type.contains(QLatin1String("DOUBLE")) || type.contains(QLatin1String("REAL")) ||
+        type.contains(QLatin1String("FLOAT")) || type.contains(QLatin1String("NUM")))
+        return {Kind::Number};
+    static const QRegularExpression sized(QStringLiteral("\\((\\d+)\\)"));
+    const QRegularExpressionMatch m = sized.match(type);
+    return m.hasMatch() ? DeclaredType{Kind::Text, m.captured(1).toInt()}
+                        : DeclaredType{Kind::Memo};
 }
 
 } // namespace velorin

@@ -130,4 +130,14 @@ struct ColumnInfo
 // The table's columns in order; empty when the table cannot be read.
 QList<ColumnInfo> TableColumns(const QSqlDatabase &db, const QString &table);
 
+// What a column's declaration makes of its values: the SQLite driver calls
+// a DATETIME or SMALLINT column text, the declaration does not.
+struct DeclaredType
+{
+    enum class Kind { Text, Memo, DateTime, SmallInteger, Integer, Number, Boolean };
+    Kind kind = Kind::Text;
+    int textSize = 0; // characters a "VARCHAR(n)" holds; 0 for every other kind
+};
+DeclaredType TypeOfDeclaration(const QString &declaration);
+
 } // namespace velorin

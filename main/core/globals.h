@@ -640,6 +640,8 @@ struct Globals
     QString FldigiPath;
     qint32 FldigiPort = 7362; // fldigi's XML-RPC server on this machine
     QString MMVARIPath;
+    // The LoTW signing program; empty: tqsl on the search path.
+    QString TQSLPath;
     qint32 MMTTYThrottle = 0;
     qint32 MMTTYSendMode = 0;
 

@@ -1105,6 +1105,7 @@ const SettingKey Table[] = {
     {.position = 0, .key = "SpotWASCountyLookup", .kind = K::Boolean, .defaultText = "False", .field = LookupField(countyLookup), .role = Role::LoaderOnly, .writtenBy = "Spots Settings, when it closes"},
     {.position = 0, .key = "QSLTemplatesURL", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesURL), .role = Role::LoaderOnly, .defaultFn = qslTemplatesUrl, .writtenBy = "nothing: the maker's page, changed in the settings file by hand only"},
     {.position = 0, .key = "QSLTemplatesMail", .kind = K::Text, .defaultText = nullptr, .field = F(QString, QSLTemplatesMail), .role = Role::LoaderOnly, .defaultFn = qslTemplatesMail, .writtenBy = "nothing: the maker's address, changed in the settings file by hand only"},
+    {.position = 0, .key = "TQSLPath", .kind = K::Text, .defaultText = "", .field = F(QString, TQSLPath), .role = Role::LoaderOnly, .writtenBy = "Station Settings' eQSL/Club Log page, on OK"},
     {.position = 0, .key = "SkinIndex", .kind = K::Int32, .defaultText = "0", .field = F(qint32, SkinIndex), .role = Role::LoaderOnly, .writtenBy = "Program Settings, on OK"},};
 // clang-format on
 

@@ -71,6 +71,22 @@ ArchivePlacement PlaceArchive(const QString &from, const QString &to)
     return {};
 }
 
+QString KeepUnplacedArchive(QTemporaryDir &work, const QString &staging, const QString &keptAs)
+{
+    if (PlaceArchive(staging, keptAs).ok()) {
+        work.remove();
+        return keptAs;
+    }
+    work.setAutoRemove(false);
+    return staging;
+}
+
+QString ArchiveKeptText(const QString &keptAt)
+{
+    return QStringLiteral("The backup was kept as ") + QDir::toNativeSeparators(keptAt) +
+           QLatin1Char('.');
+}
+
 QString LogbookFileForArchive(const QString &archivePath)
 {
     return QFileInfo(archivePath).completeBaseName() + QStringLiteral(".db");

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+class QTemporaryDir;
+
 namespace velorin {
 
 // The data folder's own backup folder: backups and restores go there.
@@ -32,6 +34,13 @@ struct ArchivePlacement
     bool ok() const { return stage == Stage::Done; }
 };
 ArchivePlacement PlaceArchive(const QString &from, const QString &to);
+
+// An archive staged in its work folder that could not reach its folder goes
+// to `keptAs`; where it is now. When not even that succeeds, the work folder
+// is kept, with the archive in it.
+QString KeepUnplacedArchive(QTemporaryDir &work, const QString &staging, const QString &keptAs);
+// The operator's line after a failed placing: "The backup was kept as ...".
+QString ArchiveKeptText(const QString &keptAt);
 
 // One file of the backup and the progress line shown while it is added.
 struct BackupItem

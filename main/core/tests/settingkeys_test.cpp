@@ -451,7 +451,7 @@ TEST(SettingKeys, EveryKeyTheWriterSkipsNamesWhoWritesItOrWhyNobodyDoes)
             EXPECT_EQ(k.writtenBy, nullptr) << "the writer writes it";
         }
     }
-    EXPECT_EQ(loaderOnly, 30);
+    EXPECT_EQ(loaderOnly, 31);
 }
 
 TEST(SettingKeys, EmptyStoreLoadsEveryDefault)

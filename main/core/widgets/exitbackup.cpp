@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/workfiles.h"
 #include "main/core/zipbackup.h"
 
 #include <QDir>
@@ -9,8 +10,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
+#include <memory>
 
 namespace velorin {
 
@@ -23,10 +26,13 @@ const QString kTitle = QStringLiteral("Velorin");
 class ArchiveMoveJob : public QObject
 {
 public:
-    ArchiveMoveJob(QWidget *parent, QString from, QString to, bool withProgress, ExitBackupUi ui,
+    // `from` stands in `work`; it goes to `keptAs` when it cannot be moved.
+    ArchiveMoveJob(QWidget *parent, std::shared_ptr<QTemporaryDir> work, QString from, QString to,
+                   QString keptAs, bool withProgress, ExitBackupUi ui,
                    std::function<void(bool)> done)
-        : m_parent(parent), m_from(std::move(from)), m_to(std::move(to)),
-          m_withProgress(withProgress), m_ui(std::move(ui)), m_done(std::move(done))
+        : m_parent(parent), m_work(std::move(work)), m_from(std::move(from)), m_to(std::move(to)),
+          m_keptAs(std::move(keptAs)), m_withProgress(withProgress), m_ui(std::move(ui)),
+          m_done(std::move(done))
     {}
 
     void start()
@@ -50,6 +56,10 @@ private:
     {
         const ArchiveMoveResult result = MoveBackupArchive(m_from, m_to);
         m_messages = ArchiveMoveMessages(result, m_to);
+        if (!m_messages.isEmpty())
+            m_messages.last() += QStringLiteral("\n\n") +
+                                 ArchiveKeptText(KeepUnplacedArchive(*m_work, m_from, m_keptAs));
+        m_work.reset();
         DebugTrace(m_messages.isEmpty() ? QStringLiteral("Exit backup moved to ") + m_to
                                         : m_messages.join(QLatin1Char(' ')));
         if (!m_progress)
@@ -85,13 +95,24 @@ private:
     }
 
     QPointer<QWidget> m_parent;
-    QString m_from, m_to;
+    std::shared_ptr<QTemporaryDir> m_work;
+    QString m_from, m_to, m_keptAs;
     bool m_withProgress;
     ExitBackupUi m_ui;
     std::function<void(bool)> m_done;
     QStringList m_messages;
     QProgressDialog *m_progress = nullptr;
 };
+
+// An exit backup that was not made: traced and told, the closing goes on.
+void WarnNotMade(QWidget *parent, const ExitBackupUi &ui, const QString &message)
+{
+    DebugTrace(message);
+    if (ui.backup.warn)
+        ui.backup.warn(message);
+    else
+        QMessageBox::warning(parent, kTitle, message);
+}
 
 } // namespace
 
@@ -158,13 +179,8 @@ void RunExitBackup(Globals &g, QWidget *parent, const ExitBackupUi &ui,
     if (!plan.due)
         return done(true);
     if (g.Backups.inProgress()) {
-        const QString message =
-            QStringLiteral("A backup is still running: the exit backup was not made.");
-        DebugTrace(message);
-        if (ui.backup.warn)
-            ui.backup.warn(message);
-        else
-            QMessageBox::warning(parent, kTitle, message);
+        WarnNotMade(parent, ui,
+                    QStringLiteral("A backup is still running: the exit backup was not made."));
         return done(true);
     }
     MakeIfProgramBackupFolder(
@@ -183,23 +199,40 @@ void RunExitBackup(Globals &g, QWidget *parent, const ExitBackupUi &ui,
         if (answer != QMessageBox::Yes)
             return done(true);
     }
-    DebugTrace(QStringLiteral("Exit backup to ") + plan.archivePath);
+    // An archive bound for the operator's folder waits for its move in a
+    // work folder the next start clears: a kill before the move leaves no
+    // archive behind in the data folder.
+    std::shared_ptr<QTemporaryDir> work;
+    QString written = plan.archivePath;
+    if (!plan.movedTo.isEmpty()) {
+        const QString beside = QFileInfo(plan.archivePath).absolutePath();
+        work =
+            std::make_shared<QTemporaryDir>(WorkFolderTemplate(beside, QStringLiteral("placing")));
+        if (!work->isValid()) {
+            WarnNotMade(parent, ui,
+                        QStringLiteral("The exit backup could not be prepared in ") +
+                            QDir::toNativeSeparators(beside) + QStringLiteral(": ") +
+                            work->errorString());
+            return done(true);
+        }
+        written = work->filePath(QFileInfo(plan.archivePath).fileName());
+    }
+    DebugTrace(QStringLiteral("Exit backup to ") + written);
     BackupSettings settings = BackupSettingsOf(g);
     settings.askToUpload = false; // no upload offer from a closing program
     QPointer<QWidget> owner(parent);
-    BackupDatabases(
-        g, parent, !plan.ask, plan.archivePath, settings, ui.backup,
-        [done = std::move(done), plan, owner, ui](const BackupEnd &end) {
-            if (!end.written) {
-                DebugTrace(QStringLiteral("Exit backup not written: ") + plan.archivePath);
-                return done(true);
-            }
-            if (plan.movedTo.isEmpty())
-                return done(true);
-            auto *job =
-                new ArchiveMoveJob(owner, plan.archivePath, plan.movedTo, plan.ask, ui, done);
-            job->start();
-        });
+    BackupDatabases(g, parent, !plan.ask, written, settings, ui.backup,
+                    [done = std::move(done), plan, owner, ui, work, written](const BackupEnd &end) {
+                        if (!end.written) {
+                            DebugTrace(QStringLiteral("Exit backup not written: ") + written);
+                            return done(true);
+                        }
+                        if (plan.movedTo.isEmpty())
+                            return done(true);
+                        auto *job = new ArchiveMoveJob(owner, work, written, plan.movedTo,
+                                                       plan.archivePath, plan.ask, ui, done);
+                        job->start();
+                    });
 }
 
 } // namespace velorin

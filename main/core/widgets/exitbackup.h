@@ -17,17 +17,19 @@ struct Globals;
 // The exit backup as the "Backup Program Exit" page sets it up.
 struct ExitBackupPlan
 {
-    bool due = false;    // "BackupOnShutdown", and a changed log when only after change
-    bool ask = false;    // "BackupLogShutdownPrompt" 1: ask, full backup with progress
-    QString archivePath; // where the backup writes the archive
-    QString movedTo;     // where it goes then; empty when it stays
+    bool due = false; // "BackupOnShutdown", and a changed log when only after change
+    bool ask = false; // "BackupLogShutdownPrompt" 1: ask, full backup with progress
+    // Where the backup writes the archive; with `movedTo`, where it is kept
+    // when the move fails (it waits for the move in a work folder beside).
+    QString archivePath;
+    QString movedTo; // where it goes then; empty when it stays
     QString question;
 };
 
 // Without a folder of the operator's the archive goes into the data folder's
 // backup folder. Into a folder of at least four characters it is built in
-// the data folder and moved there afterwards; a shorter one (a root such as
-// "/") gets it written directly.
+// a work folder of the data folder and moved there afterwards; a shorter one
+// (a root such as "/") gets it written directly.
 ExitBackupPlan PlanExitBackup(const Globals &g);
 
 // What went wrong moving the archive into the operator's folder; empty
@@ -63,8 +65,9 @@ struct ExitBackupUi
 // message and the closing goes on; the archive is written beside an older
 // one and replaces it only when complete. A move into the operator's folder
 // shows the "Moving file" progress when the question was asked; its
-// failures are shown (through `backup.warn` when set) and the closing goes
-// on once they are acknowledged.
+// failures are shown, with where the archive was kept (through
+// `backup.warn` when set), and the closing goes on once they are
+// acknowledged.
 void RunExitBackup(Globals &g, QWidget *parent, const ExitBackupUi &ui,
                    std::function<void(bool goOn)> done);
 

@@ -605,8 +605,7 @@ void Form33::lotwHandOver()
 void Form33::sign()
 {
     s33Location = ReadIniString(Section, QStringLiteral("location"), m_lotwIni);
-    const QString configured =
-        m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("TQSLPath")) : QString();
+    const QString configured = m_g.TQSLPath;
     // The place the operator named is looked at first, then the search path.
     DebugTrace(QStringLiteral("LoTW find1: ") + configured);
     m_signingProgram = FindTqsl(configured);

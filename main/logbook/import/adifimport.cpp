@@ -61,16 +61,60 @@ bool IsHourMinute(QString text)
 
 // The check line of a value whose declared length ended at no tag: the
 // operator sees what was kept, on one line and short.
-QString CutValueCheck(const AdifField &f)
+// A value as a check line shows it: on one line and short.
+QString ShownValue(const QString &value)
 {
     constexpr qsizetype Shown = 40;
-    QString shown = f.value;
+    QString shown = value.left(Shown + 1);
     shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (shown.size() > Shown)
         shown = shown.left(Shown) + QStringLiteral("...");
+    return shown;
+}
+
+QString CutValueCheck(const AdifField &f)
+{
     return QStringLiteral(": The length ") + QString::number(f.cutLength) + QStringLiteral(" of ") +
-           f.tag.toUpper() + QStringLiteral(" ends at no tag; its value was read as '") + shown +
-           QStringLiteral("'.");
+           f.tag.toUpper() + QStringLiteral(" ends at no tag; its value was read as '") +
+           ShownValue(f.value) + QStringLiteral("'.");
+}
+
+// The check line of a value that ended where a tag without a length began:
+// the text after it may have been the value's own.
+QString BareTagCheck(const AdifField &f)
+{
+    return QStringLiteral(": The value of ") + f.tag.toUpper() +
+           QStringLiteral(" ends at a tag without a length; it was read as '") +
+           ShownValue(f.value) + QStringLiteral("' and the tag as a field of its own.");
+}
+
+// The longest value any field of a contact is taken to hold; a column's own
+// size, where it has one, is checked when the contact is stored.
+constexpr qsizetype LongestAdifValue = 32767;
+
+// A value that holds an <EOR> and a CALL took in whole records, however
+// short it is.
+bool HoldsRecords(const QString &value)
+{
+    return value.contains(QLatin1String("<eor>"), Qt::CaseInsensitive) &&
+           value.contains(QLatin1String("<call:"), Qt::CaseInsensitive);
+}
+
+// The check line of a value longer than any field holds, or holding whole
+// records: a length that reached a tag far ahead took in what stood before
+// it.
+QString SwallowCheck(const AdifField &f)
+{
+    const qsizetype ends = f.value.count(QLatin1String("<eor>"), Qt::CaseInsensitive);
+    QString line = QStringLiteral(": The value of ") + f.tag.toUpper() + QStringLiteral(" holds ") +
+                   QString::number(f.value.size()) + QStringLiteral(" characters");
+    if (f.value.size() > LongestAdifValue)
+        line += QStringLiteral(", more than a field holds (") + QString::number(LongestAdifValue) +
+                QLatin1Char(')');
+    line += QStringLiteral("; its length may have taken in the records after it");
+    if (ends > 0)
+        line += QStringLiteral(" (") + QString::number(ends) + QStringLiteral(" <EOR> in it)");
+    return line + QStringLiteral(". It begins '") + ShownValue(f.value) + QStringLiteral("'.");
 }
 
 QTime ParseTime(const QString &text)
@@ -215,7 +259,16 @@ void AdifImport::importRecord(const AdifRecord &record)
     for (const AdifField &f : record.fields) {
         if (f.cutLength >= 0)
             recordCheck(false, CutValueCheck(f));
+        if (f.endsAtBareTag)
+            recordCheck(false, BareTagCheck(f));
         const QString field = fieldOfTag(f.tag);
+        // A sized text column names its own cut when the contact is stored.
+        if (f.value.size() > LongestAdifValue || HoldsRecords(f.value)) {
+            const auto column = m_columns.constFind(field);
+            if (column == m_columns.cend() || column->kind != LogColumn::Kind::Text ||
+                column->length <= 0)
+                recordCheck(true, SwallowCheck(f));
+        }
         if (field.isEmpty()) {
             if (!f.value.isEmpty() && !IsHeaderField(f.tag))
                 kept.append({f.tag.toUpper(), f.value});

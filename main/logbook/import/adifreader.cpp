@@ -343,14 +343,67 @@ QString AdifReader::decode(qint64 start, qint64 length)
     return text;
 }
 
-qint64 AdifReader::valueEnd(qint64 start, qint64 length, bool *cut) const
+AdifReader::Ending AdifReader::endingAt(qint64 end) const
+{
+    const qint64 at = nextTag(end);
+    Spec spec;
+    if (at < 0 || readSpec(at, spec) != SpecRead::Ok || spec.length >= 0)
+        return Ending::Field;
+    const QString lower = spec.name.toLower();
+    if (lower == QLatin1String("eor"))
+        return Ending::RecordEnd;
+    return lower == QLatin1String("eoh") || lower == QLatin1String("app_lotw_eof")
+               ? Ending::Field
+               : Ending::BareTag;
+}
+
+// Whether fields of the record follow up to its <EOR> and none is a CALL:
+// the rest of a record, not the next one. Tags are tried by name only, a
+// bounded number, so a file of such values is still read in one pass.
+bool AdifReader::recordGoesOn(qint64 from) const
+{
+    constexpr int Tried = 256;
+    bool fields = false;
+    auto it = std::lower_bound(m_tags.cbegin(), m_tags.cend(), from);
+    for (int n = 0; it != m_tags.cend() && n < Tried; ++it, ++n) {
+        Spec spec;
+        if (readSpec(*it, spec) != SpecRead::Ok)
+            continue;
+        const QString lower = spec.name.toLower();
+        if (lower == QLatin1String("eor"))
+            return fields;
+        if (lower == QLatin1String("call") || lower == QLatin1String("eoh") ||
+            lower == QLatin1String("app_lotw_eof"))
+            return false;
+        fields = true;
+    }
+    return false;
+}
+
+qint64 AdifReader::valueEnd(qint64 start, qint64 length, bool *cut, bool *atBareTag) const
 {
     const qint64 size = m_data.size();
-    if (start + length <= size && fitsBoundary(start + length))
-        return start + length;
+    qint64 counted = 0;
+    if (start + length <= size && fitsBoundary(start + length)) {
+        const qint64 byBytes = start + length;
+        if (m_charactersBefore.empty())
+            return byBytes; // ASCII: bytes and characters agree
+        const Ending ending = endingAt(byBytes);
+        if (ending == Ending::Field)
+            return byBytes;
+        const qint64 byCharacters = characterEnd(start, length, &counted);
+        if (counted != length || byCharacters <= byBytes)
+            return byBytes;
+        // A tag without a length is text ("ééé<b>" counted in characters);
+        // an <EOR> too, where the record goes on after the longer reading.
+        if (fitsBoundary(byCharacters) && (ending == Ending::BareTag || recordGoesOn(byCharacters)))
+            return byCharacters;
+        if (ending == Ending::BareTag && atBareTag)
+            *atBareTag = true;
+        return byBytes;
+    }
     // A writer that counted characters rather than bytes: taken whole when
     // the text bears it out, whatever the value holds.
-    qint64 counted = 0;
     const qint64 byCharacters = characterEnd(start, length, &counted);
     if (counted == length && byCharacters != start + length && fitsBoundary(byCharacters))
         return byCharacters;
@@ -404,9 +457,9 @@ qint64 AdifReader::nextTag(qint64 from) const
     return it == m_tags.cend() ? -1 : *it;
 }
 
-QString AdifReader::takeValue(qint64 start, qint64 length, qint64 *end, bool *cut)
+QString AdifReader::takeValue(qint64 start, qint64 length, qint64 *end, bool *cut, bool *atBareTag)
 {
-    *end = valueEnd(start, length, cut);
+    *end = valueEnd(start, length, cut, atBareTag);
     return decode(start, *end - start);
 }
 
@@ -460,9 +513,9 @@ bool AdifReader::next(AdifRecord &record)
             continue;
         }
         qint64 end = 0;
-        bool cut = false;
-        const QString value = takeValue(spec.valueStart, spec.length, &end, &cut);
-        record.fields.append({spec.name, value.trimmed(), cut ? spec.length : -1});
+        bool cut = false, atBareTag = false;
+        const QString value = takeValue(spec.valueStart, spec.length, &end, &cut, &atBareTag);
+        record.fields.append({spec.name, value.trimmed(), cut ? spec.length : -1, atBareTag});
         m_pos = end;
     }
     if (record.fields.isEmpty())

@@ -17,6 +17,9 @@ struct AdifField
     // characters, and the value was cut at the next tag or at that length;
     // -1 when the length held.
     qint64 cutLength = -1;
+    // The value ended where a tag without a length (<b>, <3>) began, which
+    // no reading of the length took in as the value's text.
+    bool endsAtBareTag = false;
 };
 
 // One record as read. A record the reader could not take whole carries the
@@ -36,7 +39,9 @@ struct AdifRecord
 // any letter case, values taken by their declared length in bytes or, where
 // a writer counted characters, in characters. A length holds where it ends
 // at a "<" that opens a tag (blanks between allowed) or at the end of the
-// data; a "<" of the text ("5 < 6", "<3") ends no value. Each value is decoded on its
+// data; a "<" of the text ("5 < 6") ends no value, and a tag without a
+// length ("<b>", "<3>", "<EOR>") is the value's text where the length in
+// characters takes it in. Each value is decoded on its
 // own: UTF-8 where it is valid UTF-8, else Latin-1, so one record written
 // in Latin-1 (or a file cut inside a character) spoils nothing else. NUL
 // bytes are dropped. Values are kept as written. Records are handed out one
@@ -79,10 +84,16 @@ private:
     SpecRead readSpec(qint64 at, Spec &spec) const;
     SpecRead scanSpec(qint64 at, qint64 *nameEnd, qint64 *length, qint64 *valueStart) const;
     qint64 headerEnd(qint64 from, qint64 *tagEnd) const;
-    qint64 valueEnd(qint64 start, qint64 length, bool *cut = nullptr) const;
+    // What a value's end stands before: another field or the data's end, a
+    // tag without a length that may be text, or an <EOR>.
+    enum class Ending { Field, BareTag, RecordEnd };
+    Ending endingAt(qint64 end) const;
+    bool recordGoesOn(qint64 from) const;
+    qint64 valueEnd(qint64 start, qint64 length, bool *cut = nullptr,
+                    bool *atBareTag = nullptr) const;
     qint64 tagEndingValue(qint64 start, qint64 covered) const;
     qint64 nextTag(qint64 from) const;
-    QString takeValue(qint64 start, qint64 length, qint64 *end, bool *cut);
+    QString takeValue(qint64 start, qint64 length, qint64 *end, bool *cut, bool *atBareTag);
     bool fitsBoundary(qint64 end) const;
     qint64 characterEnd(qint64 start, qint64 characters, qint64 *counted) const;
     qint64 charactersBefore(qint64 at) const;

@@ -1,6 +1,5 @@
 #include "main/logbook/import/importdb.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QVariant>
 
@@ -9,24 +8,29 @@ namespace velorin {
 QHash<QString, LogColumn> ReadLogColumns(const QSqlDatabase &db)
 {
     QHash<QString, LogColumn> out;
-    static const QRegularExpression length(QStringLiteral("\\((\\d+)\\)"));
     for (const ColumnInfo &column : TableColumns(db, QStringLiteral("MainLog"))) {
-        const QString &name = column.name;
-        const QString type = column.declaration.toUpper();
+        const DeclaredType type = TypeOfDeclaration(column.declaration);
         LogColumn c;
-        if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")))
+        switch (type.kind) {
+        case DeclaredType::Kind::DateTime:
             c.kind = LogColumn::Kind::DateTime;
-        else if (type.contains(QLatin1String("BOOL")))
+            break;
+        case DeclaredType::Kind::Boolean:
             c.kind = LogColumn::Kind::Boolean;
-        else if (type.contains(QLatin1String("INT")))
+            break;
+        case DeclaredType::Kind::SmallInteger:
+        case DeclaredType::Kind::Integer:
             c.kind = LogColumn::Kind::Integer;
-        else if (type.contains(QLatin1String("DOUBLE")) || type.contains(QLatin1String("REAL")) ||
-                 type.contains(QLatin1String("FLOAT")) || type.contains(QLatin1String("NUM")))
+            break;
+        case DeclaredType::Kind::Number:
             c.kind = LogColumn::Kind::Number;
-        const QRegularExpressionMatch m = length.match(type);
-        if (c.kind == LogColumn::Kind::Text && m.hasMatch())
-            c.length = m.captured(1).toInt();
-        out.insert(name.toLower(), c);
+            break;
+        case DeclaredType::Kind::Text:
+        case DeclaredType::Kind::Memo:
+            c.length = type.textSize;
+            break;
+        }
+        out.insert(column.name.toLower(), c);
     }
     return out;
 }

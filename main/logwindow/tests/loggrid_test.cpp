@@ -957,6 +957,43 @@ TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
     calldata::PellumControl::setServiceHosts(calldata::ServiceHosts{});
 }
 
+// eQSL's refusal is shown as the reply words it, to the end of the reply
+// where no line end follows: never an empty box.
+TEST_F(LogGridTest, EqslRefusalIsShownWholeWhereverTheReplyEnds)
+{
+    calldata::testing::ServiceServer server(tmp.makeFolder("server"));
+    ASSERT_TRUE(server.started());
+    calldata::ServiceHosts hosts;
+    hosts.eqsl = server.base();
+    calldata::PellumControl::setServiceHosts(hosts);
+    const qint64 id = add({"K1ABC", "Main", "2024-06-10T12:30:00Z", "20M", "CW"});
+    g.EQSLParms = "K1ZZZ|pw";
+    open();
+    const struct
+    {
+        QString reply;
+        QStringList shown;
+    } cases[] = {
+        {EqslMarker + "\nError: Bad QSO date", {"Error: Bad QSO date"}},
+        {EqslMarker + "\nWarning: Duplicate", {"Warning: Duplicate"}},
+        {EqslMarker + "\nError: No match\nWarning: Check call",
+         {"Error: No match\n", "Warning: Check call"}},
+    };
+    for (const auto &c : cases) {
+        server.route("/qslcard/importADIF.cfm", {c.reply});
+        query("K1ABC");
+        grid().setCurrentRow(0);
+        boxes.clear();
+        grid().popupItem("pueQSLSend")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() >= c.shown.size(); }, 10000))
+            << c.reply.toStdString();
+        EXPECT_EQ(boxes, c.shown) << c.reply.toStdString();
+        // A refusal marks nothing.
+        EXPECT_TRUE(Row(g.Log.path(), id).value("qsl_sent_via").isNull());
+    }
+    calldata::PellumControl::setServiceHosts(calldata::ServiceHosts{});
+}
+
 // The windows that follow the grid's contact (DXCC Entity Status) hear of
 // each move to another row, not a clock's later look.
 TEST_F(LogGridTest, EachMoveToAnotherContactIsTold)

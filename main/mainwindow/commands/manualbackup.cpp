@@ -197,14 +197,9 @@ void ManualBackup::archiveAndPlace(const QString &keptAs, const QString &folder,
 
 QString ManualBackup::keepUnplaced(const QString &staging)
 {
-    if (PlaceArchive(staging, m_keptAs).ok()) {
-        m_work.reset();
-        return m_keptAs;
-    }
-    // Not even there: the work folder stays, with the archive in it.
-    m_work->setAutoRemove(false);
+    const QString kept = KeepUnplacedArchive(*m_work, staging, m_keptAs);
     m_work.reset();
-    return staging;
+    return kept;
 }
 
 void ManualBackup::placeAt(const QString &staging, const QString &folder, Placing placing)
@@ -219,9 +214,7 @@ void ManualBackup::placeAt(const QString &staging, const QString &folder, Placin
     if (!failure.isEmpty()) {
         m_ports->stopProgress();
         const QString kept = keepUnplaced(staging);
-        report(failure + QStringLiteral("\n\nThe backup was kept as ") +
-                   QDir::toNativeSeparators(kept) + QLatin1Char('.'),
-               QMessageBox::Warning);
+        report(failure + QStringLiteral("\n\n") + ArchiveKeptText(kept), QMessageBox::Warning);
         emit finished(kept);
         return;
     }

@@ -469,6 +469,15 @@ void frmOptions::buildPages()
         auto *row2 = new QHBoxLayout;
         check(row2, "cb1000", QStringLiteral("Submit Club Log when QSO logged"));
         f->addRow(row2);
+        // The LoTW signing program, beside the other online QSL services.
+        auto *tqsl = new QHBoxLayout;
+        tqsl->addWidget(keep(new QLineEdit, "TextTqslPath"));
+        QPushButton *pick = button(tqsl, "cmdTqslPath", QStringLiteral("..."));
+        pick->setMaximumWidth(30);
+        connect(pick, &QPushButton::clicked, this, &frmOptions::pickTqslPath);
+        f->addRow(
+            label("LabelTqslPath", QStringLiteral("TrustedQSL program (else tqsl on the PATH)")),
+            tqsl);
     }
     // Time Offset.
     {
@@ -776,6 +785,7 @@ void frmOptions::load(const QString &showThisPanel)
             QStringLiteral("RadioButton1_%1").arg(g.LicenseClass).toLatin1().constData())
             ->setChecked(true);
     c<QLineEdit>("FlatEdit100")->setText(stored(QStringLiteral("eQSLDefaultComment"), QString()));
+    c<QLineEdit>("TextTqslPath")->setText(g.TQSLPath);
     c<QCheckBox>("CheckBox100")
         ->setChecked(stored(QStringLiteral("eQSLSendWhenLogged"), 0).toInt() != 0);
 
@@ -1221,6 +1231,15 @@ void frmOptions::pickMmvariPath()
     c<QLineEdit>("Text45")->setText(m_g.MMVARIPath);
 }
 
+void frmOptions::pickTqslPath()
+{
+    const QString path =
+        m_links->openFile(this, QStringLiteral("Locate tqsl"), QStringLiteral("/usr/bin"),
+                          QStringLiteral("Programs (*)"));
+    if (!path.isEmpty())
+        c<QLineEdit>("TextTqslPath")->setText(path);
+}
+
 void frmOptions::pickGoListPath()
 {
     const QString path = m_links->openFile(this, QStringLiteral("Import File"),
@@ -1516,6 +1535,8 @@ bool frmOptions::Apply()
     setStored(QStringLiteral("eQSLDefaultComment"), c<QLineEdit>("FlatEdit100")->text());
     setStored(QStringLiteral("eQSLSendWhenLogged"),
               c<QCheckBox>("CheckBox100")->isChecked() ? 1 : 0);
+    g.TQSLPath = c<QLineEdit>("TextTqslPath")->text().trimmed();
+    setStored(QStringLiteral("TQSLPath"), g.TQSLPath);
     storeMailAccount(QStringLiteral("SSL after saved in button2 click: "));
     setStored(QStringLiteral("logAllCaps"), g.LogAllCaps);
     if (g.Settings)

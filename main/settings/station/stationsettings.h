@@ -147,6 +147,7 @@ private:
     void engineClicked(int engine);
     void pickEnginePath();
     void pickMmvariPath();
+    void pickTqslPath();
     void pickGoListPath();
     void speedBoxChanged(QLineEdit *box, QSpinBox *spin, qint16 &interval);
     void spinnerChanged(QLineEdit *box, int value, qint16 &interval);

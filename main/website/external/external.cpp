@@ -10,6 +10,7 @@
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logoperations.h"
+#include "main/logbook/mainlogdates.h"
 #include "main/radio/rigdesk.h"
 #include "main/website/external/externalcodes.h"
 #include "main/website/external/externalhost.h"
@@ -20,7 +21,6 @@
 #include <QEvent>
 #include <QLocale>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
@@ -33,6 +33,9 @@ namespace {
 
 // MainLog's call column when the logbook cannot say.
 constexpr int DefaultCallSize = 20;
+
+// The longest memo an outside program may store in one call.
+constexpr qsizetype LongestMemo = 65535;
 
 QStringList MainLogFields(const QSqlDatabase &db)
 {
@@ -577,18 +580,40 @@ QString External::GetLogQSOData(const QString &logname, qint32 qsoindex, qint32 
         return {};
     }
     const QList<qint64> ids = ContactIds(c.db(), logname);
-    const QStringList fields = MainLogFields(c.db());
-    if (qsoindex < 0 || qsoindex >= ids.size() || fieldindex < 0 || fieldindex >= fields.size()) {
-        fail(QStringLiteral("Subscript out of range"));
+    if (ids.isEmpty()) {
+        fail(QStringLiteral("No current record."));
         return {};
     }
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT %1 FROM MainLog WHERE id = ?")
-                  .arg(QuoteIdentifier(fields[fieldindex])));
-    q.addBindValue(ids[qsoindex]);
-    if (!q.exec() || !q.next())
+    // A position past the end answers an empty text, so a caller can read
+    // until it gets one.
+    const QList<ColumnInfo> columns = TableColumns(c.db(), QStringLiteral("MainLog"));
+    if (qsoindex < 0 || qsoindex >= ids.size() || fieldindex < 0 || fieldindex >= columns.size())
         return {};
-    return q.value(0).toString();
+    const ColumnInfo &column = columns[fieldindex];
+    QSqlQuery q(c.db());
+    q.prepare(
+        QStringLiteral("SELECT %1 FROM MainLog WHERE id = ?").arg(QuoteIdentifier(column.name)));
+    q.addBindValue(ids[qsoindex]);
+    if (!q.exec()) {
+        fail(q.lastError().text());
+        return {};
+    }
+    if (!q.next() || q.value(0).isNull())
+        return {};
+    const QVariant value = q.value(0);
+    switch (TypeOfDeclaration(column.declaration).kind) {
+    case DeclaredType::Kind::Boolean:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case DeclaredType::Kind::DateTime: {
+        const QDateTime when = ParseMainLogDateTime(value.toString());
+        return when.isValid() ? GeneralDateText(when) : value.toString();
+    }
+    case DeclaredType::Kind::SmallInteger:
+    case DeclaredType::Kind::Integer:
+        return QString::number(value.toLongLong());
+    default:
+        return value.toString();
+    }
 }
 
 qint32 External::SetLogCurrent(const QString &logname)
@@ -644,8 +669,14 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
 {
     // The station's own call is stored, whatever the program names.
     Q_UNUSED(my_call)
-    if (callsign.size() < 3 || callTooLong(callsign) || HasControlCharacter(callsign))
+    if (callsign.size() < 3 || callTooLong(callsign) || HasControlCharacter(callsign) ||
+        HasFormatCharacter(callsign))
         return InvalidCall;
+    // An invisible format character makes one band, mode or report look
+    // like another.
+    for (const QString *text : {&Band, &mode, &rst_s, &rst_r})
+        if (HasFormatCharacter(*text))
+            return InvalidTimeDate;
     // A text its column cannot hold is refused, never stored cut; so is one
     // with a line break or tab in it, which no field shows in one line and
     // a mode would carry into the band plan every window offers.
@@ -709,35 +740,49 @@ qint32 External::SetLogQSOData(const QString &logname, qint32 qsoindex, qint32 f
         fail(QStringLiteral("No current record."));
         return 0;
     }
-    const QSqlRecord rec = c.db().record(QStringLiteral("MainLog"));
+    // Converted by the logbook's own column types: the driver calls a
+    // DATETIME or SMALLINT column text.
+    const QList<ColumnInfo> columns = TableColumns(c.db(), QStringLiteral("MainLog"));
     if (qsoindex < 0 || qsoindex >= ids.size())
         return QsoIndexOutOfRange;
-    if (fieldindex < 0 || fieldindex >= rec.count())
+    if (fieldindex < 0 || fieldindex >= columns.size())
         return FieldIndexOutOfRange;
     if (fieldindex == 0)
         return FieldIndexZero;
-    const QSqlField field = rec.field(fieldindex);
-    const QString name = field.name().toLower();
+    const ColumnInfo &column = columns[fieldindex];
+    const QString name = column.name.toLower();
+    const DeclaredType type = TypeOfDeclaration(column.declaration);
     QVariant value;
     const bool frequency =
         name == QLatin1String("rx_frequency") || name == QLatin1String("tx_frequency");
-    // Hz in, 10 Hz units stored, whatever the column's type here.
-    if (frequency && field.metaType().id() != QMetaType::QString) {
+    if (frequency && type.kind != DeclaredType::Kind::Text &&
+        type.kind != DeclaredType::Kind::Memo) {
+        // Hz in, 10 Hz units stored.
         if (logdata.isEmpty()) {
             fail(QStringLiteral("Invalid use of Null"));
             return 0;
         }
         const QString n = LeadingNumberText(logdata.left(logdata.size() - 1));
         value = n.isEmpty() ? 0.0 : n.toDouble();
-    } else
-        switch (field.metaType().id()) {
-        case QMetaType::QString:
+    } else {
+        switch (type.kind) {
+        case DeclaredType::Kind::Text: {
             if (logdata.size() >= 256)
                 return SpotPriorityOutOfRange;
-            if (name == QLatin1String("call"))
+            // What SetLogRecord refuses is refused here too, never stored cut.
+            const bool call = name == QLatin1String("call");
+            const qint32 refused = call ? qint32(InvalidCall) : qint32(InvalidTimeDate);
+            if (HasControlCharacter(logdata) ||
+                (type.textSize > 0 && logdata.size() > type.textSize))
+                return refused;
+            static const QStringList shownAlike = {
+                QStringLiteral("call"), QStringLiteral("band"), QStringLiteral("mode"),
+                QStringLiteral("his_rst"), QStringLiteral("my_rst")};
+            if (shownAlike.contains(name) && HasFormatCharacter(logdata))
+                return refused;
+            if (call)
                 value = logdata.toUpper();
-            else if (name == QLatin1String("rx_frequency") ||
-                     name == QLatin1String("tx_frequency")) {
+            else if (frequency) {
                 if (logdata.isEmpty()) {
                     fail(QStringLiteral("Invalid use of Null"));
                     return 0;
@@ -746,34 +791,54 @@ qint32 External::SetLogQSOData(const QString &logname, qint32 qsoindex, qint32 f
             } else
                 value = logdata;
             break;
-        case QMetaType::QDate:
-        case QMetaType::QDateTime: {
-            const QDateTime dt = QDateTime::fromString(logdata, Qt::ISODate);
-            if (!dt.isValid())
+        }
+        case DeclaredType::Kind::Memo:
+            // Kept whole, line breaks and all, up to what any memo holds.
+            if (logdata.size() > LongestMemo)
+                return SpotPriorityOutOfRange;
+            if (HasMemoControlCharacter(logdata))
                 return InvalidTimeDate;
-            value = dt;
+            value = logdata;
+            break;
+        case DeclaredType::Kind::DateTime: {
+            const QDateTime when = ParseOutsideDateTime(logdata);
+            if (!when.isValid())
+                return InvalidTimeDate;
+            value = MainLogDateTimeText(when);
             break;
         }
-        case QMetaType::Bool:
+        case DeclaredType::Kind::Boolean:
             value = QStringList{QStringLiteral("true"), QStringLiteral("yes"), QStringLiteral("t")}
                         .contains(logdata.toLower());
             break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Double: {
+        case DeclaredType::Kind::SmallInteger:
+        case DeclaredType::Kind::Integer: {
+            const QString n = LeadingNumberText(logdata);
+            const double whole = n.isEmpty() ? 0.0 : std::nearbyint(n.toDouble());
+            const double limit =
+                type.kind == DeclaredType::Kind::SmallInteger ? 32767.0 : 2147483647.0;
+            if (!std::isfinite(whole) || whole > limit || whole < -limit - 1) {
+                fail(QStringLiteral("Overflow"));
+                return 0;
+            }
+            value = qlonglong(whole);
+            break;
+        }
+        case DeclaredType::Kind::Number: {
             const QString n = LeadingNumberText(logdata);
             value = n.isEmpty() ? 0.0 : n.toDouble();
             break;
         }
-        default:
-            return FieldTypeNotSupported;
         }
+    }
     QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("UPDATE MainLog SET %1 = ? WHERE id = ?")
-                  .arg(QuoteIdentifier(field.name())));
+    q.prepare(
+        QStringLiteral("UPDATE MainLog SET %1 = ? WHERE id = ?").arg(QuoteIdentifier(column.name)));
     q.addBindValue(value);
     q.addBindValue(ids[qsoindex]);
     if (!q.exec()) {
+        if (type.kind == DeclaredType::Kind::DateTime)
+            return InvalidTimeDate;
         fail(q.lastError().text());
         return 0;
     }

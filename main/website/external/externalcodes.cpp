@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "main/core/conversions.h"
+#include "main/logbook/mainlogdates.h"
 
 #include <QHash>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -92,6 +94,79 @@ bool HasControlCharacter(const QString &text)
         return k == QChar::Other_Control || k == QChar::Separator_Line ||
                k == QChar::Separator_Paragraph;
     });
+}
+
+bool HasFormatCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.category() == QChar::Other_Format; });
+}
+
+bool HasMemoControlCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c != QLatin1Char('\r') && c != QLatin1Char('\n') && HasControlCharacter(QString(c));
+    });
+}
+
+namespace {
+
+// The locale's short date form with a four-digit year: "1/2/24" would read
+// back as the year 24.
+QString WholeYearDateFormat(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QTime ParseOutsideTime(const QString &text)
+{
+    for (const char *format : {"H:mm:ss", "H:mm"})
+        if (const QTime t = QTime::fromString(text, QLatin1String(format)); t.isValid())
+            return t;
+    return {};
+}
+
+} // namespace
+
+QDateTime ParseOutsideDateTime(const QString &text, const QLocale &locale)
+{
+    const QString given = text.trimmed();
+    if (const QDateTime stored = ParseMainLogDateTime(given); stored.isValid())
+        return stored;
+    QStringList dateWords;
+    QTime time(0, 0);
+    bool timeSeen = false;
+    for (const QString &word : given.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word.contains(QLatin1Char(':'))) {
+            if (timeSeen)
+                return {};
+            time = ParseOutsideTime(word);
+            if (!time.isValid())
+                return {};
+            timeSeen = true;
+        } else {
+            dateWords << word;
+        }
+    }
+    const QString dateText = dateWords.join(QLatin1Char(' '));
+    QDate date = ParseEntryDate(dateText);
+    if (!date.isValid())
+        date = locale.toDate(dateText, WholeYearDateFormat(locale));
+    if (!date.isValid())
+        return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QString GeneralDateText(const QDateTime &when, const QLocale &locale)
+{
+    const QDateTime utc = when.toUTC();
+    QString out = locale.toString(utc.date(), WholeYearDateFormat(locale));
+    if (utc.time() != QTime(0, 0))
+        out += QLatin1Char(' ') + utc.time().toString(QStringLiteral("HH:mm:ss"));
+    return out;
 }
 
 QString UtcTimeAnswer(const QString &hhmm)

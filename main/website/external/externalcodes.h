@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <optional>
 
@@ -59,6 +61,25 @@ RadioStateAction ParseRadioState(const QString &text);
 // Whether a text carries a control character (line break, tab, escape)
 // or a line or paragraph separator: no single field of a contact may.
 bool HasControlCharacter(const QString &text);
+
+// Whether a text carries an invisible format character (U+202E, U+200B
+// and the rest of Unicode's category Cf), which would make a call, band,
+// mode or report look like another.
+bool HasFormatCharacter(const QString &text);
+
+// Whether a memo's text carries a control character other than its line
+// ends CR and LF.
+bool HasMemoControlCharacter(const QString &text);
+
+// A date and time an outside program gives, date and time in either order
+// ("2024-01-02 12:00", "12:00 1/2/2024", "2 Jan 2024", the stored ISO form),
+// as UTC; a date alone is its midnight. Invalid when it is no date.
+QDateTime ParseOutsideDateTime(const QString &text, const QLocale &locale = QLocale());
+
+// A stored date and time as the answers give it: the date in the locale's
+// short form with the whole year, and the time with seconds unless it is
+// midnight.
+QString GeneralDateText(const QDateTime &when, const QLocale &locale = QLocale());
 
 // The UTC time answer "HH:MM" from the program's four-digit clock text.
 QString UtcTimeAnswer(const QString &hhmm);

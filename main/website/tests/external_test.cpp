@@ -960,6 +960,14 @@ TEST(External, SetLogRecordRefusesControlCharacters)
         {11, QString("M") + QChar(0x85), 1003},
         {12, "USA\n", 1003},
         {0, "K1\nABC", 1000},
+        // Invisible format characters: one call, band, mode or report
+        // looking like another.
+        {0, QString("K1") + QChar(0x202E) + "ABC", 1000},
+        {0, QString("K1ABC") + QChar(0x200B), 1000},
+        {3, QString("20M") + QChar(0x200B), 1003},
+        {4, QString("CW") + QChar(0x202E), 1003},
+        {5, QString("5") + QChar(0xFEFF) + "9", 1003},
+        {6, QString("5") + QChar(0x2060) + "9", 1003},
         {4, "PSK 31", 0}, // a blank is a character of a text
     };
     for (const Case &c : cases) {
@@ -982,6 +990,93 @@ TEST(External, SetLogRecordRefusesControlCharacters)
     while (modes.next())
         shorts << modes.value(0).toString();
     EXPECT_EQ(shorts, QStringList({"CW", "PSK 31"}));
+    Disconnect(program);
+}
+
+// An outside program reads and writes contacts by position over the bus:
+// past the end it reads an empty text, values come back by their column's
+// type, and a write is checked as SetLogRecord checks and converted by the
+// logbook's own column types.
+TEST(External, LogQueriesAndWritesOverTheBus)
+{
+    BusFixture b;
+    ASSERT_TRUE(b.up());
+    b.f.addLog("Main", 2);
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "log-program");
+    const auto call = [&](const QString &method, const QVariantList &args) {
+        return CallOnBus(program, "/External", method, args);
+    };
+    const auto field = [&](const char *name) {
+        return AnswerOf(call("GetLogFieldIndex", {QString(name)}));
+    };
+    const auto read = [&](int qso, int index) {
+        const QDBusMessage m = call("GetLogQSOData", {"Main", qso, index});
+        EXPECT_EQ(m.type(), QDBusMessage::ReplyMessage) << m.errorMessage().toStdString();
+        return m.arguments().value(0).toString();
+    };
+    const auto write = [&](const char *name, const QString &text) {
+        const QDBusMessage m = call("SetLogQSOData", {"Main", 1, field(name), text});
+        return m.type() == QDBusMessage::ReplyMessage ? AnswerOf(m) : -2;
+    };
+    const auto stored = [&](const char *name) {
+        DbConnection c(b.f.g.Log.path());
+        QSqlQuery q(c.db());
+        q.exec(QString("SELECT %1 FROM MainLog WHERE call = 'K1AA'").arg(name));
+        return q.next() ? q.value(0) : QVariant();
+    };
+    const int fields = AnswerOf(call("GetLogFieldCount", {}));
+    ASSERT_GT(fields, 10);
+    EXPECT_EQ(read(1, field("call")), "K1AA");
+    for (const auto &[qso, index] : {std::pair{2, field("call")}, std::pair{-1, field("call")},
+                                     std::pair{0, fields}, std::pair{0, -1}})
+        EXPECT_EQ(read(qso, index), "") << qso << ' ' << index;
+    // A log without contacts is no selection to read from.
+    EXPECT_EQ(call("GetLogQSOData", {"Nowhere", 0, 1}).type(), QDBusMessage::ErrorMessage);
+
+    EXPECT_EQ(read(1, field("yl")), "");
+    EXPECT_EQ(write("yl", "T"), 0);
+    EXPECT_EQ(read(1, field("yl")), "true");
+    EXPECT_EQ(write("yl", "no"), 0);
+    EXPECT_EQ(read(1, field("yl")), "false");
+
+    const struct
+    {
+        const char *column;
+        QString text;
+        qint32 answer;
+        QString kept; // what the column holds afterwards, empty for nothing
+    } writes[] = {
+        {"time_start", "2024-01-02 12:34", 0, "2024-01-02T12:34:00Z"},
+        {"time_start", "not a date", 1003, "2024-01-02T12:34:00Z"},
+        {"time_end", "12:40 1/2/2024", 0, "2024-01-02T12:40:00Z"},
+        {"qsl_sent_date", "2024-03-04", 0, "2024-03-04T00:00:00Z"},
+        {"qsl_received_date", "4 Mar 2024", 0, "2024-03-04T00:00:00Z"},
+        {"comment", QString(300, 'c'), 0, QString(300, 'c')},
+        {"comment", "first\r\nsecond", 0, "first\r\nsecond"},
+        {"comment", QString("tab\there"), 1003, "first\r\nsecond"},
+        {"comment", QString("next") + QChar(0x85) + "line", 1003, "first\r\nsecond"},
+        {"event", "12abc", 0, "12"},
+        {"event", "99999", -2, "12"},
+        {"call", "K1ABC\nW1AW", 1000, "K1AA"},
+        {"call", QString("K1") + QChar(0x202E) + "AA", 1000, "K1AA"},
+        {"band", QString(200, 'M'), 1003, ""},
+        {"band", "20M", 0, "20M"},
+        {"band", QString("20M") + QChar(0x200B), 1003, "20M"},
+        {"mode", "CW\x1b[2J", 1003, ""},
+        {"his_rst", QString("5") + QChar(0x200B) + "99", 1003, ""},
+        {"his_name", QString(51, 'n'), 1003, ""},
+    };
+    for (const auto &w : writes) {
+        EXPECT_EQ(write(w.column, w.text), w.answer) << w.column << ' ' << w.text.toStdString();
+        EXPECT_EQ(stored(w.column).toString(), w.kept) << w.column << ' ' << w.text.toStdString();
+    }
+    // Dates read back in a date format, the way they are taken in.
+    EXPECT_EQ(read(1, field("time_start")), "1/2/2024 12:34:00");
+    EXPECT_EQ(read(1, field("qsl_sent_date")), "3/4/2024");
+    EXPECT_EQ(read(1, field("event")), "12");
+    QLocale::setDefault(before);
     Disconnect(program);
 }
 

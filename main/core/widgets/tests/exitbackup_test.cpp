@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -316,5 +317,14 @@ TEST(ExitBackup, AFailedMoveIsToldInAnInformationBoxAndTheClosingGoesOn)
         << seenTitles.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(told.startsWith(QStringLiteral("Error moving backup file to: ")))
         << told.toStdString();
+    // The message says where the archive is, and it is there, out of its
+    // work folder.
+    const QString kept = f.folder.file(QStringLiteral("Logbook.zip"));
+    EXPECT_TRUE(told.endsWith(QStringLiteral("\n\nThe backup was kept as ") + kept + '.'))
+        << told.toStdString();
+    EXPECT_EQ(ArchiveEntries(kept), kAll);
+    EXPECT_EQ(QDir(f.folder.path())
+                  .entryList({QStringLiteral(".velorin-work-*")}, QDir::Dirs | QDir::Hidden),
+              QStringList());
     EXPECT_EQ(icon, int(QMessageBox::Information));
 }

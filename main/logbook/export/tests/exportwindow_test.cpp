@@ -370,6 +370,25 @@ TEST_F(Signing, NoSignedFileAndNotFound)
     EXPECT_EQ(said.last(), "Unable to find the TrustedQSL program, tqsl.");
 }
 
+// A tqsl off the search path is found where the operator's settings name
+// it.
+TEST_F(Signing, TheSettingsNameWhereTheSigningProgramIs)
+{
+    Form33 w(g);
+    const QString elsewhere = f.dir.filePath("trustedqsl");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString tqsl = FakeTqsl(elsewhere, "for a; do case \"$a\" in *.adi) "
+                                             "f=\"${a%.adi}.tq8\";; esac; done\n"
+                                             "echo signed > \"$f\"\n");
+    setUpSigning(w, tqsl);
+    qputenv("PATH", QFile::encodeName(f.dir.filePath("empty")));
+    g.TQSLPath = tqsl;
+    exportTo(w, f.dir.filePath("ADIF/elsewhere.adi"));
+    EXPECT_FALSE(said.contains("Unable to find the TrustedQSL program, tqsl."))
+        << said.join('|').toStdString();
+    EXPECT_EQ(mailed, f.dir.filePath("ADIF/elsewhere.tq8"));
+}
+
 TEST_F(Signing, LargeOutputIsReadAndCut)
 {
     Form33 w(g);

@@ -104,6 +104,15 @@ TEST(AdifReader, ValuesAreTakenByTheLengthTheTextBearsOut)
         {"a length past the value's end, the record's own end",
          "<call:4>K1AB<comment:30>broken<eor>\r\n<call:4>W1AW<comment:2>ok<eor>",
          {"broken", "ok"}},
+        // Ten bytes, or ten characters ending after the <EOR>: the next
+        // contact's CALL says the bytes hold.
+        {"counted in bytes, the record's end where characters would end too",
+         "<call:4>K1AB<comment:10>\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9<EOR>"
+         "<call:4>W1AW<comment:2>ok<eor>",
+         {QString::fromUtf8("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"), "ok"}},
+        {"counted in bytes, the last record's end where characters would end too",
+         "<call:4>K1AB<comment:10>\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9<EOR>\r\n",
+         {QString::fromUtf8("\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

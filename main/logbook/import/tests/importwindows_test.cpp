@@ -193,6 +193,93 @@ TEST_F(Windows, ALengthPastTheEndOfTheFileLosesNoLaterContact)
     EXPECT_TRUE(ReadCheckLogLines(f.checkLog).contains("ADIF File contains 400 log entries."));
 }
 
+// A writer that counted characters: a value whose byte reading would end
+// at a tag without a length keeps that tag as its text, "<EOR>" included,
+// and the record stays one contact. Where only the byte reading fits, the
+// value is named in the check log.
+TEST_F(Windows, ATagWithoutALengthInsideAValueIsItsText)
+{
+    const struct
+    {
+        QByteArray comment; // as the writer counted it, in characters
+        QString stored;
+        bool named;
+    } cases[] = {
+        {"<comment:6>\xc3\xa9\xc3\xa9\xc3\xa9<b>", "\xc3\xa9\xc3\xa9\xc3\xa9<b>", false},
+        {"<comment:8>\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9</b>", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9</b>",
+         false},
+        {"<comment:6>\xc3\xa9\xc3\xa9\xc3\xa9<3>", "\xc3\xa9\xc3\xa9\xc3\xa9<3>", false},
+        {"<comment:10>\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9<EOR>",
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9<EOR>", false},
+        // Neither the characters nor the bytes take the tag in.
+        {"<comment:6>\xc3\xa9\xc3\xa9\xc3\xa9<b>x", "\xc3\xa9\xc3\xa9\xc3\xa9", true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString log = QStringLiteral("Case%1").arg(++n);
+        const QByteArray bytes =
+            "<ADIF_VER:5>3.1.0<EOH>\r\n<call:4>K1AB" + c.comment +
+            "<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor>\r\n"
+            "<call:4>W1AW<qso_date:8>20240115<time_on:4>1231<mode:2>CW<eor>\r\n";
+        importAdif(bytes, log, c.named);
+        SCOPED_TRACE(c.comment.toStdString());
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = '" + log + "'"), 2);
+        const QList<QVariantMap> rows = f.rows("call = 'K1AB' AND log_name = '" + log + "'");
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0]["comment"].toString(), c.stored);
+        EXPECT_EQ(rows[0]["mode"].toString(), "CW");
+        const QStringList checks = ReadCheckLogLines(f.checkLog);
+        EXPECT_EQ(
+            !checks.filter("K1AB: The value of COMMENT ends at a tag without a length").isEmpty(),
+            c.named)
+            << checks.join('|').toStdString();
+        EXPECT_TRUE(checks.filter("Call missing").isEmpty()) << checks.join('|').toStdString();
+    }
+}
+
+// A length that lands on a tag far ahead takes in the records before it:
+// the value longer than any field holds is named, with what it took in.
+TEST_F(Windows, AValueLongerThanAnyFieldIsNamedInTheCheckLog)
+{
+    QByteArray swallowed;
+    for (int i = 0; i < 3000; ++i)
+        swallowed += "<call:5>K1" + QByteArray::number(100 + i % 900) +
+                     "<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor>\r\n";
+    const QByteArray bytes = "<ADIF_VER:5>3.1.0<EOH>\r\n<call:4>K1AB<qso_date:8>20240115"
+                             "<time_on:4>1230<mode:2>CW<comment:" +
+                             QByteArray::number(swallowed.size()) + ">" + swallowed +
+                             "<eor>\r\n<call:4>W1AW<qso_date:8>20240115<time_on:4>1231<mode:2>CW"
+                             "<app_other:" +
+                             QByteArray::number(swallowed.size()) + ">" + swallowed +
+                             "<eor>\r\n"
+                             // Short, yet holding a record of its own.
+                             "<call:4>N1CC<qso_date:8>20240115<time_on:4>1232<mode:2>CW"
+                             "<comment:64><call:4>N1DD<qso_date:8>20240115<time_on:4>1233"
+                             "<mode:2>CW<eor>\r\n<eor>\r\n";
+    importAdif(bytes, "Portable", true);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Portable'"), 3);
+    // Nothing is lost: the value stays whole for the operator to mend (its
+    // last line end trimmed as every value's).
+    const qsizetype held = swallowed.trimmed().size();
+    EXPECT_EQ(f.count("SELECT length(comment) FROM MainLog WHERE call = 'K1AB'"), held);
+    const QStringList checks = ReadCheckLogLines(f.checkLog);
+    for (const QString &who : {QStringLiteral("K1AB: The value of COMMENT holds "),
+                               QStringLiteral("W1AW: The value of APP_OTHER holds ")})
+        EXPECT_EQ(checks
+                      .filter(who + QString::number(held) +
+                              " characters, more than a field holds (32767); its length may "
+                              "have taken in the records after it (3000 <EOR> in it).")
+                      .size(),
+                  1)
+            << checks.join('|').toStdString();
+    EXPECT_EQ(checks
+                  .filter("N1CC: The value of COMMENT holds 62 characters; its length may have "
+                          "taken in the records after it (1 <EOR> in it).")
+                  .size(),
+              1)
+        << checks.join('|').toStdString();
+}
+
 // A file whose modes the band plan lacks adds them and tells the holders of
 // the mode table; a file of known modes tells nothing.
 TEST_F(Windows, AnImportThatAddsModesTellsTheHoldersOfTheModeTable)

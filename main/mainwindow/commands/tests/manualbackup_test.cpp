@@ -6,6 +6,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/commands/manualbackup.h"
+#include "main/mainwindow/commands/tests/backupkills.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
 #include "testsupport/tempfolder.h"
 
@@ -358,10 +359,7 @@ TEST(ManualBackup, KilledBeforeTheMoveTheNextStartLeavesNoArchiveBehind)
 {
     TempFolder tmp;
     const QString databases = tmp.makeFolder(QStringLiteral("Databases"));
-    const QString logbook = databases + QStringLiteral("/Logbook.db");
-    ASSERT_TRUE(CreateEmptyLogbook(logbook));
-    ASSERT_TRUE(velorin::testing::Exec(
-        logbook, {QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', 'K1A')")}));
+    const QString logbook = velorin::testing::LogbookWithOneContact(databases);
     const QString usb = tmp.makeFolder(QStringLiteral("usb"));
     EXPECT_EXIT(
         {
@@ -387,37 +385,15 @@ TEST(ManualBackup, KilledBeforeTheMoveTheNextStartLeavesNoArchiveBehind)
             std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGKILL), "");
-    const auto archives = [&tmp] {
-        QStringList found;
-        QDirIterator it(tmp.path(), {QStringLiteral("*.zip")}, QDir::Files | QDir::Hidden,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found << it.next();
-        return found;
-    };
+    const auto archives = [&tmp] { return velorin::testing::ArchivesUnder(tmp.path()); };
     ASSERT_EQ(archives().size(), 1) << "the archive was finished before the kill";
     EXPECT_FALSE(QFileInfo::exists(usb + QStringLiteral("/Logbook.zip")));
 
-    // The next start.
-    Globals next;
-    next.DataPath = tmp.path();
-    next.BandPlanDb = databases + QStringLiteral("/BandPlan.db");
-    next.SpotListDb = databases + QStringLiteral("/SpotList.db");
-    next.AntennasDb = databases + QStringLiteral("/Antennas.db");
-    next.Log.setLogName(QStringLiteral("Main"));
-    next.Backups.chooseLogManualFolder(usb);
-    const QString shipped = tmp.makeFolder(QStringLiteral("program/Databases"));
-    ASSERT_TRUE(velorin::testing::WriteBandPlanStandIn(shipped + QStringLiteral("/BandPlan.db")));
-    DatabasePrepOptions o;
-    o.shippedDatabases = shipped;
-    o.programFolder = tmp.file(QStringLiteral("program"));
-    const DatabasePrepResult r = PrepareDatabases(next, o);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const velorin::testing::NextStart next = velorin::testing::StartAfterAKill(
+        tmp, databases, [&usb](Globals &g) { g.Backups.chooseLogManualFolder(usb); });
+    ASSERT_TRUE(next.prep.ok) << next.prep.error.toStdString();
     EXPECT_EQ(archives(), QStringList());
     EXPECT_EQ(BackupWorkFolders(tmp.path()), QStringList());
-    EXPECT_EQ(next.Log.path(), logbook);
-    EXPECT_EQ(CheckDatabaseFile(logbook), DatabaseFileState::Valid);
-    EXPECT_EQ(
-        velorin::testing::Scalar(logbook, QStringLiteral("SELECT call FROM MainLog")).toString(),
-        QStringLiteral("K1A"));
+    EXPECT_EQ(next.logbook, logbook);
+    velorin::testing::ExpectLogbookAsItWas(logbook);
 }

@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -918,6 +919,46 @@ TEST_F(StationSettings, GoListAndEnginesOnLinux)
     EXPECT_FALSE(g.GoListUse);
     EXPECT_EQ(g.GoListPath, QStringLiteral("/home/op/golist/"));
     EXPECT_EQ(g.UseMMTTY.engine(), 1);
+}
+
+// The LoTW signing program's place is picked or typed beside the other
+// online QSL services, stored at OK and read back at the next start.
+TEST_F(StationSettings, TheSigningProgramsPathIsStoredAndReadBack)
+{
+    Globals &g = globals();
+    EXPECT_EQ(g.TQSLPath, QString());
+    QString asked;
+    links.on.openFile = [&asked](const QString &title, const QString &, const QString &) {
+        asked = title;
+        return QStringLiteral("/opt/trustedqsl/bin/tqsl");
+    };
+    {
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+        d.show();
+        d.ShowSettingsPage(QStringLiteral("eQSL/Club Log"));
+        auto *path = find<QLineEdit>(d, "TextTqslPath");
+        ASSERT_TRUE(path->isVisible());
+        QTest::mouseClick(find<QPushButton>(d, "cmdTqslPath"), Qt::LeftButton);
+        EXPECT_EQ(asked, QStringLiteral("Locate tqsl"));
+        EXPECT_EQ(path->text(), QStringLiteral("/opt/trustedqsl/bin/tqsl"));
+        find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+        ASSERT_TRUE(d.Apply());
+    }
+    EXPECT_EQ(g.TQSLPath, QStringLiteral("/opt/trustedqsl/bin/tqsl"));
+    Globals next;
+    MainWindowPlacement placement;
+    ASSERT_TRUE(LoadGlobalSettings(*store, next, placement));
+    EXPECT_EQ(next.TQSLPath, QStringLiteral("/opt/trustedqsl/bin/tqsl"));
+    // The dialog opens on what is stored; emptied, the search path's.
+    frmOptions again(g, std::make_unique<TestStationSettingsLinks>(links));
+    again.show();
+    EXPECT_EQ(find<QLineEdit>(again, "TextTqslPath")->text(),
+              QStringLiteral("/opt/trustedqsl/bin/tqsl"));
+    find<QLineEdit>(again, "TextTqslPath")->clear();
+    find<QListWidget>(again, "List2")->item(0)->setSelected(true);
+    ASSERT_TRUE(again.Apply());
+    ASSERT_TRUE(LoadGlobalSettings(*store, next, placement));
+    EXPECT_EQ(next.TQSLPath, QString());
 }
 
 TEST_F(StationSettings, TheFldigiPortIsASettingAndBadTextKeepsIt)
