@@ -11,6 +11,8 @@
 // the bare program holds a focused text box too ("entry"). Where openbox is installed it manages
 // the windows, as a desktop would ("window_manager" says whether it did). Arguments: layout,
 // seconds measured.
+#include "benchdesk.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,8 @@
 #include <thread>
 
 namespace {
+
+using namespace benchdesk;
 
 using namespace std::chrono_literals;
 
@@ -57,25 +61,6 @@ qint64 VoluntarySwitches(qint64 pid)
     return 0;
 }
 
-// The measured processes: the program (or the bare program) and the servers it
-// starts, which inherit its environment and so its home of their own.
-QList<qint64> ProcessesOfHome(const QString &home)
-{
-    const QByteArray needle = "HOME=" + home.toLocal8Bit();
-    QList<qint64> pids;
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile environ(proc.filePath(entry + QStringLiteral("/environ")));
-        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(needle))
-            pids.append(pid);
-    }
-    return pids;
-}
-
 // The time on a core of each thread of those processes, by "pid/tid".
 QMap<QString, qint64> ThreadTimes(const QList<qint64> &pids)
 {
@@ -95,113 +80,6 @@ struct Measured
     qint64 pid = 0;
     QString home;
 };
-
-// A child of the benchmark's own: Xvfb, the session bus, a measured program.
-class Child
-{
-public:
-    Child(const QString &program, const QStringList &args, const QProcessEnvironment &env)
-    {
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(program, args);
-        m_process.waitForStarted();
-    }
-    Child(const Child &) = delete;
-    Child &operator=(const Child &) = delete;
-    ~Child()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(15000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool running() const { return m_process.state() == QProcess::Running; }
-    qint64 pid() const { return m_process.processId(); }
-
-private:
-    QProcess m_process;
-};
-
-// A child that tells something on its first line (Xvfb its display number,
-// the bus its address).
-QString FirstLine(QProcess &process, const QString &program, const QStringList &args)
-{
-    process.start(program, args);
-    if (!process.waitForStarted())
-        return {};
-    for (int i = 0; i < 300 && !process.canReadLine(); ++i)
-        process.waitForReadyRead(100);
-    return QString::fromUtf8(process.readLine()).trimmed();
-}
-
-// The X server and bus both programs run on, for the whole benchmark run.
-struct Desk
-{
-    QProcess xvfb, bus, windowManager;
-    QString display, busAddress;
-    bool managed = false;
-    Desk()
-    {
-        const QString number = FirstLine(xvfb, QStringLiteral("Xvfb"),
-                                         {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                          QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("1400x1000x24")});
-        if (!number.isEmpty())
-            display = QLatin1Char(':') + number;
-        busAddress = FirstLine(bus, QStringLiteral("dbus-daemon"),
-                               {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1")});
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        if (!openbox.isEmpty() && !display.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("DISPLAY"), display);
-            windowManager.setProcessEnvironment(env);
-            windowManager.setProcessChannelMode(QProcess::MergedChannels);
-            windowManager.setStandardOutputFile(QProcess::nullDevice());
-            windowManager.start(openbox, {});
-            managed = windowManager.waitForStarted();
-            std::this_thread::sleep_for(1s);
-        }
-    }
-    ~Desk()
-    {
-        for (QProcess *p : {&windowManager, &bus, &xvfb}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(5000))
-                p->kill();
-            p->waitForFinished(2000);
-        }
-    }
-    bool up() const { return !display.isEmpty() && !busAddress.isEmpty(); }
-    QProcessEnvironment environment(const QString &home) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-        QDir(home).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(home + QStringLiteral("/run"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return env;
-    }
-};
-
-Desk &TheDesk()
-{
-    static Desk desk;
-    return desk;
-}
 
 // The time of every thread that ran in the window, also of one that ended
 // in it (as last seen: the threads are looked at ten times a second), of a
@@ -249,21 +127,6 @@ Sample Measure(const Measured &m, int seconds)
 {
     Settle(m);
     return Window(m, std::chrono::seconds(seconds));
-}
-
-// The servers end when their last client lets go; one that outlives the
-// program is ended, so that nothing of one run reaches the next.
-void EndLeftovers(const QString &home)
-{
-    for (int i = 0; i < 50; ++i) {
-        const QList<qint64> left = ProcessesOfHome(home);
-        if (left.isEmpty())
-            return;
-        if (i == 30)
-            for (const qint64 pid : left)
-                ::kill(pid_t(pid), SIGTERM);
-        std::this_thread::sleep_for(100ms);
-    }
 }
 
 // A home whose settings reopen the log window maximised over the spot
