@@ -1,6 +1,8 @@
 // The baseline of the idle benchmark: the least a Qt widget program pays for
 // what the program's windows must do at rest. One 800x600 window, an opaque
-// 80x20 face drawing the time once a second, and an empty 500 ms timer; with
+// 80x20 face drawing the time once a second, and a 500 ms timer whose turn
+// repaints the face when the second has changed, as the program's tick
+// repaints its clock: the baseline wakes as often as the program. With
 // "entry", also a text box holding the focus, whose caret blinks as the log
 // window's focused box does.
 #include <QApplication>
@@ -19,13 +21,16 @@ public:
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setGeometry(10, 10, 80, 20);
-        m_beat.setSingleShot(true);
-        m_beat.setTimerType(Qt::PreciseTimer);
-        connect(&m_beat, &QTimer::timeout, this, [this] {
-            update();
-            arm();
-        });
-        arm();
+    }
+
+    // Called at each beat of the window's tick.
+    void beat()
+    {
+        const QString shown = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        if (shown == m_shown)
+            return;
+        m_shown = shown;
+        update();
     }
 
 protected:
@@ -33,15 +38,11 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        p.drawText(rect(), Qt::AlignCenter,
-                   QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+        p.drawText(rect(), Qt::AlignCenter, m_shown);
     }
 
 private:
-    // Just after the next whole second, as a clock face beats.
-    void arm() { m_beat.start(1000 - QTime::currentTime().msec() + 5); }
-
-    QTimer m_beat;
+    QString m_shown;
 };
 
 } // namespace
@@ -51,15 +52,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QWidget window;
     window.resize(800, 600);
-    new Face(&window);
+    auto *face = new Face(&window);
     if (app.arguments().contains(QStringLiteral("entry"))) {
         auto *entry = new QLineEdit(&window);
         entry->setGeometry(10, 40, 120, 24);
         entry->setFocus();
     }
-    QTimer idle;
-    QObject::connect(&idle, &QTimer::timeout, [] {});
-    idle.start(500);
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, face, &Face::beat);
+    tick.start(500);
     window.show();
     return app.exec();
 }

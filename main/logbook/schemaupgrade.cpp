@@ -182,8 +182,15 @@ bool SchemaUpgrade::addField(const QString &table, const QString &column, int ty
         return false; // no such table: nothing was added
     const QString declaration = ColumnDeclaration(typeCode, size);
     const int at = IndexOfColumn(cols, column);
-    if (at >= 0 && !(at >= 63 && column.compare(QLatin1String("AnnounceDestination"),
-                                                Qt::CaseInsensitive) == 0))
+    // An older rule table has the column among the first 63; a table already
+    // in today's layout has it last with today's type and is left alone, so
+    // that a start does not rewrite the table each time.
+    const bool olderLayout =
+        at >= 63 &&
+        column.compare(QLatin1String("AnnounceDestination"), Qt::CaseInsensitive) == 0 &&
+        (at != cols.size() - 1 ||
+         cols[at].declaration.compare(declaration, Qt::CaseInsensitive) != 0);
+    if (at >= 0 && !olderLayout)
         return false;
     const QString existing = at >= 0 ? cols[at].name : QString();
     const bool added = step(table, [&](QSqlDatabase &db) {

@@ -208,6 +208,35 @@ TEST(LogbookUpgrade, AnnounceDestinationBeyondPosition63MovesToEndWithValues)
     }
 }
 
+// A start over a rule table already in today's layout (the rule columns,
+// then the later additions with AnnounceDestination last, beyond position
+// 63) leaves it as it is: a rebuild of the table at every start cost a sync
+// to disk before the main window could show.
+TEST(LogbookUpgrade, AStartOverTodaysRuleTableRebuildsNothing)
+{
+    velorin::testing::TempFolder dir;
+    const QString spots = dir.file(QStringLiteral("SpotList.db"));
+    QStringList cols;
+    for (int i = 0; i < 62; ++i)
+        cols << QStringLiteral("c%1 INTEGER").arg(i);
+    ASSERT_TRUE(Exec(spots, {QStringLiteral("CREATE TABLE response (%1)").arg(cols.join(u',')),
+                             QStringLiteral("CREATE TABLE spots (dx VARCHAR(20))"),
+                             QStringLiteral("CREATE TABLE tempspot (dx VARCHAR(20))"),
+                             QStringLiteral("INSERT INTO response (c0) VALUES (1)")}));
+    FillNewConditions(spots, UpdateDatabaseFields(spots, QString()));
+    ASSERT_TRUE(Exec(spots, {QStringLiteral("UPDATE response SET AnnounceDestination = 5")}));
+    const QList<ColumnInfo> layout = TableColumns(spots, QStringLiteral("response"));
+    ASSERT_GE(layout.size(), 64);
+    ASSERT_EQ(layout.last().name, QStringLiteral("AnnounceDestination"));
+    const int version = Scalar(spots, QStringLiteral("PRAGMA schema_version")).toInt();
+
+    FillNewConditions(spots, UpdateDatabaseFields(spots, QString()));
+
+    EXPECT_EQ(Scalar(spots, QStringLiteral("PRAGMA schema_version")).toInt(), version);
+    EXPECT_EQ(TableColumns(spots, QStringLiteral("response")).size(), layout.size());
+    EXPECT_EQ(Scalar(spots, QStringLiteral("SELECT AnnounceDestination FROM response")).toInt(), 5);
+}
+
 TEST(LogbookUpgrade, SpotListAdditionsReportNewConditionsAndFillRules)
 {
     velorin::testing::TempFolder dir;
