@@ -24,6 +24,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 using namespace velorin;
@@ -491,6 +492,7 @@ struct PrintingDesigner : Designer
     QStringList saveTitles;
     QStringList dialogFolders; // where the open and save dialogs start
     QList<qint64> selection;
+    QList<Qt::CursorShape> selectionPointers;
     // What the printer dialog does: the printer's file and the range chosen.
     QString printFile;
     bool printAccepted = true;
@@ -527,7 +529,12 @@ struct PrintingDesigner : Designer
     Form28 &openPrinting()
     {
         auto l = links();
-        l->on.logSelectionIds = [this] { return selection; };
+        l->on.logSelectionIds = [this] {
+            // The pointer while the log window's selection is taken.
+            const QCursor *pointer = QApplication::overrideCursor();
+            selectionPointers << (pointer ? pointer->shape() : Qt::ArrowCursor);
+            return selection;
+        };
         w = std::make_unique<Form28>(
             g, std::move(l), MakeCardPrinting(std::make_shared<TestCardPrintingDialogs>(dialogs)));
         w->show();
@@ -535,6 +542,15 @@ struct PrintingDesigner : Designer
         return *w;
     }
     printing::PrintSurface &prt() { return *w->findChild<printing::PrintSurface *>("prt"); }
+    // Mails go out with these settings, which the test may change meanwhile.
+    void mailThrough(const MailSettings &mail)
+    {
+        dialogs.on.sendMail = [&mail](const MailSettings &, const QString &to,
+                                      const QString &subject, const QString &body,
+                                      const QString &attachment) {
+            return MailClient(mail).send({to, subject, body, attachment});
+        };
+    }
 };
 
 } // namespace
@@ -852,6 +868,59 @@ QString SavedTemplate(PrintingDesigner &d, Form28 &w)
     return d.savePath;
 }
 
+// Mail to the sink on loopback.
+MailSettings SinkMail(const velorin::testing::SmtpSink &sink)
+{
+    MailSettings mail;
+    mail.host = QStringLiteral("127.0.0.1");
+    mail.port = sink.port();
+    mail.ssl = false;
+    mail.from = QStringLiteral("w1aw@example.org");
+    mail.timeoutSeconds = 5;
+    return mail;
+}
+
+// The archive attached to a mail the sink received, as its bytes.
+QByteArray MailedArchive(const QByteArray &sent, const char *name)
+{
+    const qsizetype at = sent.indexOf(name);
+    if (at < 0)
+        return {};
+    const qsizetype start = sent.indexOf("\r\n\r\n", at) + 4;
+    const qsizetype end = sent.indexOf("\r\n--", start);
+    if (end <= start)
+        return {};
+    QByteArray encoded = sent.mid(start, end - start);
+    encoded.replace("\r\n", "");
+    return QByteArray::fromBase64(encoded);
+}
+
+// The names in an archive, and each entry's bytes by name.
+QStringList ArchiveEntries(const QByteArray &zip, QMap<QString, QByteArray> *contents = nullptr)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("received.zip"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(zip) != zip.size())
+        return {};
+    f.close();
+    const FileArchive received(path);
+    QStringList names;
+    for (const auto &e : received.entries()) {
+        names << e.name;
+        const QString target = dir.filePath(QStringLiteral("entry"));
+        QString error;
+        if (contents && received.extract(e, target, qint64(16) << 20, &error)) {
+            QFile out(target);
+            if (out.open(QIODevice::ReadOnly))
+                (*contents)[e.name] = out.readAll();
+            out.close();
+            QFile::remove(target);
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 TEST(QslTemplates, ArchivesCarryTheTemplateAndItsPicturesOnly)
@@ -924,18 +993,10 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     PrintingDesigner d;
     velorin::testing::SmtpSink sink(d.folder.file(QStringLiteral("mail.txt")));
     ASSERT_GT(sink.port(), 0);
-    MailSettings mail;
-    mail.host = QStringLiteral("127.0.0.1");
-    mail.port = sink.port();
-    mail.ssl = false;
-    mail.from = QStringLiteral("w1aw@example.org");
-    mail.timeoutSeconds = 5;
+    MailSettings mail = SinkMail(sink);
     QString recipient = QStringLiteral("k1abc@example.net");
     d.dialogs.on.askRecipient = [&recipient](const QString &) { return recipient; };
-    d.dialogs.on.sendMail = [&mail](const MailSettings &, const QString &to, const QString &subject,
-                                    const QString &body, const QString &attachment) {
-        return MailClient(mail).send({to, subject, body, attachment});
-    };
+    d.mailThrough(mail);
     d.g.QSLTemplatesMail = QStringLiteral("templates@example.org");
     Form28 &w = d.openPrinting();
     SavedTemplate(d, w);
@@ -948,20 +1009,8 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     const QByteArray sent = sink.data();
     EXPECT_TRUE(sent.contains("QSL Card Template from W1AW"));
     // The attachment: the template archive with the template and its picture.
-    const qsizetype name = sent.indexOf("shared.zip");
-    ASSERT_GE(name, 0);
-    const qsizetype start = sent.indexOf("\r\n\r\n", name) + 4;
-    const qsizetype end = sent.indexOf("\r\n--", start);
-    ASSERT_GT(end, start);
-    QByteArray encoded = sent.mid(start, end - start);
-    encoded.replace("\r\n", "");
-    d.folder.writeFile(QStringLiteral("received.zip"), QByteArray::fromBase64(encoded));
-    const FileArchive received(d.folder.file(QStringLiteral("received.zip")));
-    ASSERT_TRUE(received.isOpen()) << received.error().toStdString();
-    QStringList entries;
-    for (const auto &e : received.entries())
-        entries << e.name;
-    EXPECT_EQ(entries, (QStringList{"shared.qtt", "logo.png"}));
+    EXPECT_EQ(ArchiveEntries(MailedArchive(sent, "shared.zip")),
+              (QStringList{"shared.qtt", "logo.png"}));
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
 
     // A server that refuses: the operator reads why, the design stays.
@@ -972,6 +1021,60 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("Mail error: ")))
         << d.notices[0].toStdString();
     EXPECT_EQ(d.names(), before);
+}
+
+// A submission carries a picture of the finished card beside the template;
+// a picture already there is replaced only after Yes.
+TEST(QslTemplates, ASubmissionCarriesAPictureOfTheFinishedCard)
+{
+    PrintingDesigner d;
+    velorin::testing::SmtpSink sink(d.folder.file(QStringLiteral("mail.txt")));
+    ASSERT_GT(sink.port(), 0);
+    MailSettings mail = SinkMail(sink);
+    d.mailThrough(mail);
+    d.g.QSLTemplatesMail = QStringLiteral("templates@example.org");
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    const QString sample = d.folder.file(QStringLiteral("qsl/shared_sample.jpg"));
+    struct Case
+    {
+        bool existing;
+        QMessageBox::StandardButton answer;
+        bool replaced;
+    } cases[] = {{false, QMessageBox::Yes, true},
+                 {true, QMessageBox::No, false},
+                 {true, QMessageBox::Yes, true}};
+    int mails = 0;
+    for (const Case &c : cases) {
+        QFile::remove(sample);
+        if (c.existing)
+            d.folder.writeFile(QStringLiteral("qsl/shared_sample.jpg"), "an older sample");
+        d.questions.clear();
+        d.answer = c.answer;
+        w.DesignerToolClick(QStringLiteral("puSubmitTemplate"));
+        ++mails;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return sink.data().count("QSL Card Template from W1AW") == mails; }, 20000))
+            << d.notices.join('|').toStdString();
+        const QString zip = d.folder.file(QStringLiteral("shared.zip"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(zip); }, 20000));
+        EXPECT_EQ(d.questions, c.existing
+                                   ? QStringList{"shared_sample.jpg already exists.  Choose Yes to "
+                                                 "replace old file."}
+                                   : QStringList{})
+            << c.existing;
+        QByteArray sent = sink.data();
+        sent = sent.mid(sent.lastIndexOf("QSL Card Template from W1AW"));
+        QMap<QString, QByteArray> contents;
+        EXPECT_EQ(ArchiveEntries(MailedArchive(sent, "shared.zip"), &contents),
+                  (QStringList{"shared.qtt", "shared_sample.jpg", "logo.png"}));
+        const QImage picture = QImage::fromData(contents.value("shared_sample.jpg"), "JPG");
+        EXPECT_EQ(!picture.isNull(), c.replaced) << c.existing;
+        if (c.replaced) {
+            EXPECT_EQ(picture.size(), w.Pic1->RenderImage().size());
+        }
+    }
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
 }
 
 TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOnlyAnExistingBox)
@@ -1499,6 +1602,34 @@ TEST(QslPrinting, TheFilterSwitchTakesTheWholeSelectionOfTheLogWindow)
     allLogs->trigger();
     allLogs->trigger();
     EXPECT_EQ(list->count(), 1);
+}
+
+// A contact clicked in the preview's list is the one Report Settings names;
+// the filter switch takes the log window's selection under the busy pointer.
+TEST(QslPrinting, TheListPicksTheContactAndTheFilterSwitchShowsItWaits)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QListWidget *list = PreviewList(w);
+    ASSERT_EQ(list->count(), 7);
+    d.g.Report.pickContact(0);
+    for (const int row : {2, 4}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        ASSERT_EQ(list->currentRow(), row);
+        EXPECT_EQ(w.StatusBar1->currentMessage(),
+                  QStringLiteral("QSO Number %1 in Call order").arg(row + 1));
+        EXPECT_EQ(d.g.Report.SelectedQSONumber(), row + 1);
+    }
+
+    d.selections = 3;
+    d.selection = {2, 8, 9};
+    d.selectionPointers.clear();
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    ASSERT_TRUE(d.g.Report.useSelection());
+    ASSERT_FALSE(d.selectionPointers.isEmpty());
+    EXPECT_EQ(d.selectionPointers.count(Qt::WaitCursor), d.selectionPointers.size());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // Save As from the print preview: the archive row packs the template, the
