@@ -1093,6 +1093,9 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
     }
     if (w.sTemplateFile.contains(QLatin1String("qtt")))
         placeholderTexts(w);
+    // The reload painted the card afresh, without the grid the button shows.
+    if (w.ActiveBar1->isChecked(QStringLiteral("miGrid")))
+        w.ShowLayoutGrid();
 }
 
 bool CardPrintingService::OpenQslScript(Form28 &w, bool &force)

@@ -1604,6 +1604,38 @@ TEST(QslPrinting, TheFilterSwitchTakesTheWholeSelectionOfTheLogWindow)
     EXPECT_EQ(list->count(), 1);
 }
 
+// The layout grid, shown, stays through a template's Save As and its reload.
+TEST(QslTemplates, SaveAsKeepsTheLayoutGridShown)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    const auto gridDots = [&w] {
+        const QImage card = w.Pic1->RenderImage();
+        int dots = 0;
+        for (int y = 0; y < card.height(); ++y)
+            for (int x = 0; x < card.width(); ++x)
+                dots += card.pixel(x, y) == qRgb(128, 128, 128);
+        return dots;
+    };
+    // The grid's inch lines, against the few grey dots of the texts.
+    const int plain = gridDots();
+    QAction *grid = w.ActiveBar1->tool(QStringLiteral("miGrid"));
+    ASSERT_TRUE(grid);
+    grid->trigger();
+    ASSERT_TRUE(w.ActiveBar1->isChecked(QStringLiteral("miGrid")));
+    const int shown = gridDots();
+    ASSERT_GT(shown, plain + 100);
+    d.savePath = d.folder.file(QStringLiteral("qsl/gridded.qtt"));
+    d.saveRow = 1;
+    w.SaveAsQslScript();
+    ASSERT_EQ(w.sTemplateFile, d.savePath);
+    EXPECT_TRUE(w.ActiveBar1->isChecked(QStringLiteral("miGrid")));
+    EXPECT_GT(gridDots(), plain + 100);
+    // One click hides it again.
+    grid->trigger();
+    EXPECT_LT(gridDots(), plain + 100);
+}
+
 // A contact clicked in the preview's list is the one Report Settings names;
 // the filter switch takes the log window's selection under the busy pointer.
 TEST(QslPrinting, TheListPicksTheContactAndTheFilterSwitchShowsItWaits)
