@@ -59,12 +59,17 @@ namespace {
 const QString MakerUrl = QStringLiteral("https://velorin.example.org");
 const QString DesignerMark = QStringLiteral("Designer");
 
+// `name`: the template's file name, or what a new design is called.
+void SetDesignerCaption(Form32 &w, const QString &name)
+{
+    w.setCaption(QStringLiteral("Label Designer (Template ") + name +
+                 QStringLiteral(") Avery Label ") +
+                 QString::number(w.globals().Reports.AveryLabel()));
+}
+
 void SetDesignerCaption(Form32 &w)
 {
-    w.setCaption(
-        QStringLiteral("Label Designer (Template ") +
-        (w.sTemplateFile.isEmpty() ? QStringLiteral("unnamed") : FileNameOf(w.sTemplateFile)) +
-        QStringLiteral(") Avery Label ") + QString::number(w.globals().Reports.AveryLabel()));
+    SetDesignerCaption(w, FileNameOf(w.sTemplateFile));
 }
 
 // Lays the run out on `sheets` sheets from where the settings start the
@@ -380,7 +385,7 @@ void LabelPrintingService::NewQSLDesign(Form32 &w)
     w.Pic1->SelectObject(QString());
     w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
     w.sTemplateFile.clear();
-    SetDesignerCaption(w);
+    SetDesignerCaption(w, QStringLiteral("unnamed"));
     w.lReportLeft = w.lReportTop = 0;
     // A new design counts as changed until it is saved.
     w.bDesignChanged = true;

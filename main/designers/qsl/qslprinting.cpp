@@ -666,8 +666,7 @@ void CardPrintingService::PrintPreview(Form28 &w)
     p.DiscardDocument();
     m_page->hide();
     w.StatusBar1->hide();
-    w.setCaption(
-        DesignCaption(w.sTemplateFile.isEmpty() ? QStringLiteral("new") : w.sTemplateFile));
+    w.setCaption(DesignCaption(w.sTemplateFile));
     w.ActiveBar1->setBandVisible(QStringLiteral("Paint"), true);
     w.ActiveBar1->RecalcLayout();
     w.content()->show();
@@ -1261,27 +1260,18 @@ void CardPrintingService::prepareSurfaces(Form28 &w, qint32 background)
 void CardPrintingService::NewQSLDesign(Form28 &w)
 {
     if (w.bDesignChanged) {
-        const int answer = w.ask(QStringLiteral("Save QSL Design Changes?"), QMessageBox::Question,
+        w.bDesignChanged = false;
+        const int answer = w.ask(QStringLiteral("Save QSL Changes?"), QMessageBox::Question,
                                  QMessageBox::Yes | QMessageBox::No);
         // A save that did not happen keeps the design.
         if (answer == QMessageBox::Yes && !SaveQslScript(w)) {
+            w.bDesignChanged = true;
             if (!m_error.isEmpty())
                 w.notice(m_error, QMessageBox::Warning);
             return;
         }
     }
-    w.Pic1->ClearObjects();
-    for (int i = 0; i < FieldEntryCount; ++i) {
-        w.bIgnoreItemCheck = true;
-        w.List1->setTicked(i, false);
-    }
-    w.bIgnoreItemCheck = false;
-    w.sTemplateFile.clear();
-    w.lBackgroundColour = 16777215;
-    w.StartNewDesign();
-    w.DesignerLayout();
-    w.bDesignChanged = false;
-    w.tellReportSettings();
+    w.StartEmptyDesign();
 }
 
 // --- Template e-mail ----------------------------------------------------------------

@@ -439,6 +439,11 @@ TEST(LabelPrintingService, NewStopsWhenTheSaveDidNotHappen)
     EXPECT_TRUE(w.TemplateFile.isEmpty());
     EXPECT_TRUE(w.DesignChanged) << "a new design counts as changed until saved";
     EXPECT_TRUE(w.windowTitle().startsWith(QLatin1String("Label Designer (Template unnamed)")));
+    // Back from the preview the caption names the (empty) file.
+    w.PreviewRequested = false;
+    w.PrintPreview();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Designer (Template ) Avery Label ") +
+                                   QString::number(d.g.Reports.AveryLabel()));
 }
 
 TEST(LabelPrintingService, SaveAsPictureAndTemplate)

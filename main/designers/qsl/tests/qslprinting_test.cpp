@@ -1348,11 +1348,11 @@ TEST(QslTemplates, NewKeepsTheDesignWhenItsSaveDidNotHappen)
     EXPECT_TRUE(w.bDesignChanged);
     ASSERT_FALSE(d.notices.isEmpty());
     EXPECT_TRUE(d.notices.last().startsWith(QStringLiteral("The QSL design could not be written")));
-    // No: a fresh card.
+    // No: a fresh card, changed until it is saved.
     d.answer = QMessageBox::No;
     w.NewQSLDesign();
     EXPECT_FALSE(d.names().contains(QStringLiteral("ARRL")));
-    EXPECT_FALSE(w.bDesignChanged);
+    EXPECT_TRUE(w.bDesignChanged);
 }
 
 TEST(QslPrinting, ACancelledJobMarksNothing)
@@ -1423,6 +1423,43 @@ TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
     EXPECT_EQ(d.names(), before);
     EXPECT_TRUE(w.bDesignChanged);
     EXPECT_GT(w.cardPixelsHigh(), w.cardPixelsWide());
+}
+
+// New, from the main window's File menu, on a portrait card with grid
+// format 1: an empty, unnamed portrait card; the stored settings stay.
+TEST(QslTemplates, NewStartsAnEmptyCardAndLeavesTheSettingsAlone)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    d.g.Reports.setQSLPortrait(true);
+    d.g.Reports.setReportGridFormat(1);
+    d.g.Tables->tellReportSettingsSaved(d.g.Reports);
+    ASSERT_TRUE(w.bDesignPortrait);
+    d.folder.writeFile(QStringLiteral("qsl/old.qtt"), "");
+    w.sTemplateFile = d.folder.file(QStringLiteral("qsl/old.qtt"));
+    ASSERT_TRUE(w.bDesignChanged);
+    d.answer = QMessageBox::No;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&w, "NewQSLDesign"));
+    EXPECT_EQ(d.questions, QStringList{"Save QSL Changes?"});
+    EXPECT_TRUE(d.names().isEmpty());
+    // Only the switches of how the card prints stay ticked.
+    EXPECT_EQ(d.ticked(), QList<int>{TrimGuidesEntry});
+    EXPECT_EQ(w.vCardWidth, 3.5);
+    EXPECT_EQ(w.vCardHeight, 5.5);
+    EXPECT_TRUE(d.g.Reports.QSLPortrait());
+    EXPECT_EQ(d.g.Reports.ReportGridFormat(), 1);
+    EXPECT_TRUE(w.sTemplateFile.isEmpty());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Designer (Template unnamed)"));
+    EXPECT_FALSE(w.ActiveBar1->isBandVisible(QStringLiteral("Fonts")));
+    // Changed until saved: the next New asks again.
+    EXPECT_TRUE(w.bDesignChanged);
+    d.questions.clear();
+    w.NewQSLDesign();
+    EXPECT_EQ(d.questions, QStringList{"Save QSL Changes?"});
+    // Back from the preview the caption names the (empty) file.
+    w.printing().DoPrintPreview(w);
+    w.findChild<QAction *>(QStringLiteral("miClose"))->trigger();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Designer (Template )"));
 }
 
 // The filter chosen in Report Settings counts as soon as the dialog closes.
