@@ -593,6 +593,7 @@ CardRunDesign CardPrintingService::designOf(Form28 &w) const
     d.cardHeightInches = w.vCardHeight;
     const int report = w.Pic1->ObjectIndex(QStringLiteral("report"));
     d.hasReport = report > 0;
+    d.reportIndex = report;
     if (d.hasReport) {
         d.reportLeft = w.Pic1->ObjectLeft(report);
         d.reportTop = w.Pic1->ObjectTop(report);

@@ -2,6 +2,7 @@
 #include "main/core/mailclient.h"
 #include "main/core/storedtables.h"
 #include "main/designers/common/tests/busyattitle.h"
+#include "main/designers/common/tests/tracecapture.h"
 #include "main/designers/qsl/qslcardtexts.h"
 #include "main/designers/qsl/qslcontacts.h"
 #include "main/designers/qsl/qslprinting.h"
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -595,6 +597,45 @@ TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
     w.findChild<QAction *>(QStringLiteral("miClose"))->trigger();
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("QSL Card Designer (")));
     EXPECT_FALSE(w.bShowPreviewWindow);
+}
+
+// With the trace switch on the card run says what it lays out; off, nothing.
+TEST(QslPrinting, TheCardRunTracesWithTheSwitchOn)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.iReportGrid = 1;
+    const designers::testing::TraceCapture trace;
+    w.printing().DoPrintPreview(w);
+    const QStringList lines = trace.lines();
+    const QString index = QString::number(d.pic().ObjectIndex(QStringLiteral("report")));
+    const QStringList expected{"QSL portrait: False; Printer width: ",
+                               "QSL Print report len: 0",
+                               "QSL Print rep obj index: " + index,
+                               "QSL Print Data1 eof False",
+                               "QSL Print call AA1",
+                               "QSL Report format: 1",
+                               "QSL Print posx: ",
+                               "QSL Print posy: ",
+                               "QSL Print T: ",
+                               "QSL Print h: ",
+                               "QSL Print color: 0"};
+    qsizetype from = 0;
+    for (const QString &line : expected) {
+        const qsizetype at =
+            lines.indexOf(QRegularExpression("^" + QRegularExpression::escape(line) +
+                                             (line.endsWith(' ') ? "\\d+$" : "$")),
+                          from);
+        EXPECT_GE(at, 0) << line.toStdString() << "\n" << lines.join('\n').toStdString();
+        from = std::max(from, at);
+    }
+    globals().Devel = false;
+    const qsizetype before = trace.lines().size();
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    list->setCurrentRow(2);
+    ASSERT_EQ(w.lStartRecord, 2);
+    EXPECT_GT(d.prt().FindText(QStringLiteral("BB2")), 0);
+    EXPECT_EQ(trace.lines().size(), before);
 }
 
 TEST(QslPrinting, EveryToolOfThePreviewIsOneTheWindowActsOn)
