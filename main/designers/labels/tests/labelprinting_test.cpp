@@ -818,6 +818,21 @@ TEST(LabelPrintingService, TheLabelPictureShowsTheBandAsLogged)
     EXPECT_EQ(picture(QVariant()), picture(QStringLiteral("UNK")));
 }
 
+// A filter that matches nothing in a log that gives nothing either: the
+// operator is told once that it was removed.
+TEST(LabelPrintingService, AFilterRemovedIsToldOnce)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC")});
+    d.g.Log.setLogName(QStringLiteral("Other")); // no contacts of its own
+    Form32 &w = d.openReal();
+    d.g.Report.setFilter(ReportFilter{}, QStringLiteral("call = ?"), {QStringLiteral("ZZ9")});
+    w.SheetToolClick(QStringLiteral("miFilter"));
+    EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."});
+    EXPECT_FALSE(w.ActiveBar2->isChecked(QStringLiteral("miFilter")));
+    EXPECT_EQ(w.DBList1->count(), 0);
+}
+
 // The label's date column names the month in the operator's language; the
 // run traces its QSL conversion switches and the print its page count.
 TEST(LabelPrintingService, DatesInTheOperatorsLanguageAndTheRunsTraceLines)
