@@ -253,6 +253,53 @@ TEST(LabelTools, DragsOnAndOffTheCanvas)
               "2 60 60 -40 20 \"abc\" [FontName=1;ForeColor=RGB( 255, 0, 128);FontSize= 10]");
 }
 
+// Through the window system, as the operator's mouse goes: a press on the
+// canvas holds the mouse, and a release beside the canvas comes to the
+// canvas. That drag still ends beside it: the tool is put down, a text is
+// fitted in whole sizes and the select tool comes back.
+TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    QWindow *window = w.windowHandle();
+    ASSERT_TRUE(window);
+    QWidget *view = d.canvasView();
+    const auto inWindow = [&w](QWidget *on, QPoint at) {
+        return w.mapFromGlobal(on->mapToGlobal(at));
+    };
+    // A point of the card area beside the canvas.
+    QPoint beside;
+    for (int x = 1; x < w.Picture3->width() && beside.isNull(); ++x)
+        for (int y = 1; y < w.Picture3->height() && beside.isNull(); ++y)
+            if (w.content()->childAt(w.Picture3->mapTo(w.content(), QPoint(x, y))) == w.Picture3)
+                beside = QPoint(x, y);
+    ASSERT_FALSE(beside.isNull());
+    const QPoint release = view->mapFromGlobal(w.Picture3->mapToGlobal(beside));
+    ASSERT_FALSE(view->rect().contains(release));
+
+    const auto armed = [&w](const char *tool) {
+        const QString t = QLatin1String(tool);
+        return t == "tbSquare" ? w.SquareTool : t == "tbLine" ? w.LineTool : w.TextTool;
+    };
+    d.texts = {"abc"};
+    for (const char *tool : {"tbSquare", "tbLine", "tbQSLText"}) {
+        d.tool(tool);
+        ASSERT_TRUE(armed(tool)) << tool;
+        const int before = d.pic().ObjectCount();
+        const QPoint from(20, 20);
+        QTest::mousePress(window, Qt::LeftButton, {}, inWindow(view, from));
+        QTest::mouseMove(window, inWindow(view, (from + release) / 2));
+        QTest::mouseMove(window, inWindow(view, release));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(view, release));
+        EXPECT_FALSE(armed(tool)) << tool;
+        EXPECT_TRUE(d.checked("tbQSLSelect")) << tool;
+        EXPECT_FALSE(w.DrawToolArmed) << tool;
+        EXPECT_EQ(d.pic().ObjectCount(), before + 1) << tool;
+    }
+    // The text beside the canvas is fitted in whole sizes.
+    EXPECT_FALSE(d.pic().ObjectAttributes(d.pic().ObjectIndex(w.NewTextName)).contains('.'));
+}
+
 TEST(LabelTools, PictureToolKeepsProportions)
 {
     Objects d;
