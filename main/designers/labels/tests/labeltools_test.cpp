@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QStatusBar>
@@ -298,6 +299,45 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
     }
     // The text beside the canvas is fitted in whole sizes.
     EXPECT_FALSE(d.pic().ObjectAttributes(d.pic().ObjectIndex(w.NewTextName)).contains('.'));
+}
+
+// A face typed into the toolbar's font box and confirmed with Enter: the
+// call sign takes it as the design's call font, other texts a font code,
+// shapes nothing.
+TEST(LabelTools, TheFontBoxSetsTheFaceOfTheSelectedText)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    QComboBox *font = w.ActiveBar1->combo(QStringLiteral("miFont"));
+    ASSERT_TRUE(font && font->lineEdit());
+    struct Case
+    {
+        QPoint at;
+        const char *selected, *face, *fontName, *callFont;
+    } cases[] = {
+        {{70, 50}, "Call", "Arial Black", "15", "Arial Black"},
+        {{160, 65}, "Msg", "Courier New", "3", "Arial Black"},
+        {{160, 65}, "Msg", "Courier", "2", "Arial Black"},
+        {{160, 65}, "Msg", "times new roman", "1", "Arial Black"},
+        {{160, 65}, "Msg", "Arial Black", "1", "Arial Black"},
+        {{330, 60}, "s1", "Courier", "", "Arial Black"},
+    };
+    for (const Case &c : cases) {
+        d.tool("tbQSLSelect");
+        d.click(c.at);
+        ASSERT_EQ(d.pic().SelectedObject(), QLatin1String(c.selected)) << c.face;
+        font->lineEdit()->selectAll();
+        QTest::keyClicks(font->lineEdit(), QLatin1String(c.face));
+        QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(d.pic().GetObjectAttribString(c.selected, "FontName"), c.fontName) << c.face;
+        EXPECT_EQ(w.CurrentFontName, QLatin1String(c.callFont)) << c.face;
+    }
+    // With nothing selected the box changes nothing.
+    d.pic().SelectObject(QString());
+    font->lineEdit()->selectAll();
+    QTest::keyClicks(font->lineEdit(), QStringLiteral("Courier"));
+    QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.CurrentFontName, QStringLiteral("Arial Black"));
 }
 
 TEST(LabelTools, PictureToolKeepsProportions)
