@@ -111,6 +111,7 @@ TEST(LabelPointer, ReadOutPointerZoomAndMenu)
         EXPECT_EQ(d.pic().zoomPercent(), zoom);
     }
     QTest::mousePress(d.canvasView(), Qt::RightButton, {}, {100, 40});
+    QTest::mouseRelease(d.canvasView(), Qt::RightButton, {}, {100, 40});
     EXPECT_EQ(d.pic().zoomPercent(), 100);
     EXPECT_EQ(w.ZoomLevel, 0);
     EXPECT_TRUE(d.checked("tbQSLSelect"));
@@ -121,6 +122,8 @@ TEST(LabelPointer, ReadOutPointerZoomAndMenu)
     QTest::mousePress(d.canvasView(), Qt::RightButton, {}, {100, 40});
     EXPECT_TRUE(d.sheet().popup("RightMouse")->isVisible());
     d.sheet().popup("RightMouse")->close();
+    // No button stays down for the tests after this one.
+    QTest::mouseRelease(d.canvasView(), Qt::RightButton, {}, {100, 40});
     EXPECT_FALSE(w.LineTool);
     EXPECT_TRUE(d.checked("tbQSLSelect"));
     EXPECT_TRUE(d.sheet().isEnabled("puOpen")); // the design layout
