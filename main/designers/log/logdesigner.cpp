@@ -209,7 +209,9 @@ void Form30::buildControls()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     Panel1 = new QLabel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel2 = new QLabel(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
     StatusBar1->addWidget(Panel1, 1);
     StatusBar1->addWidget(Panel2, 1);
     outer->addWidget(StatusBar1);
@@ -567,6 +569,8 @@ LogDocumentContent Form30::contentFor(const PrintedLogQuery &q, int limit, bool 
                                       bool *more, int *total)
 {
     LogDocumentContent c;
+    // The page header's default face is the design's once it has been used.
+    SettleHeaderFont(m_s->design.fntHeader);
     c.design = m_s->design;
     c.design.title = Text1->text();
     c.gridLines = m_s->bGridLines;
@@ -614,8 +618,8 @@ void Form30::RefreshDesignPreview()
     if (content.rows.isEmpty() && !content.headings.isEmpty())
         tell(QStringLiteral("No log items have been found."), QMessageBox::Information);
     LogDocumentBuilder build(*prt1, std::move(content));
+    connect(&build, &LogDocumentBuilder::status, this, &Form30::status);
     build.run();
-    status(QString());
 }
 
 void Form30::importLogSelection()

@@ -333,6 +333,36 @@ TEST_F(LogDesignerTest, SavedDesignComesBackAtTheNextOpening)
     EXPECT_EQ(g.Reports.LogDefaultScript(), dir.file(QStringLiteral("fieldday.ldf")));
 }
 
+// A design whose header font names no face: the page header takes Arial at
+// 20 points, which the design keeps; the design preview's status panel
+// follows the build to its end.
+TEST_F(LogDesignerTest, AnEmptyHeaderFaceBecomesArialTwentyAndThePreviewSaysDone)
+{
+    {
+        auto f = open();
+        savePath = dir.file(QStringLiteral("plain"));
+        f->SaveAsLog();
+        EXPECT_TRUE(close(*f));
+    }
+    const QString path = dir.file(QStringLiteral("plain.ldf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const qsizetype at = text.indexOf("FontNameHeader ");
+    ASSERT_GE(at, 0);
+    text.remove(at + 15, text.indexOf("\r\n", at) - at - 15);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    state = std::make_shared<LogDesignerState>(); // a new run opens it
+    auto f = open();
+    EXPECT_EQ(f->state().design.fntHeader.sName, QStringLiteral("Arial"));
+    EXPECT_EQ(f->state().design.fntHeader.iSize, 20);
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("Panel1"))->text(), QStringLiteral("Done"));
+}
+
 TEST_F(LogDesignerTest, OpenAsksToSaveAndCancelStops)
 {
     auto f = open();
