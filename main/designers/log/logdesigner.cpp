@@ -300,15 +300,19 @@ void Form30::load()
     prt->setPaperSize(m_s->previewPaper);
     prt->setPageOrientation(m_s->previewOrientation);
 
-    // The current log style's visible grid columns.
-    const NamedLayoutStore layouts(NamedLayoutStore::pathFor(m_g.DataPath, m_links->programFolder(),
-                                                             QStringLiteral("VelorinLog")));
-    const QString style =
-        m_g.Log.style().isEmpty() ? QStringLiteral("All Fields") : m_g.Log.style();
-    const QJsonObject layout = layouts.load(style).value_or(BuiltInGridLayout());
+    // The open log window's grid columns as they stand, else the current
+    // log style's stored ones.
+    std::optional<QJsonObject> layout = m_links->logGridLayout();
+    if (!layout) {
+        const NamedLayoutStore layouts(NamedLayoutStore::pathFor(
+            m_g.DataPath, m_links->programFolder(), QStringLiteral("VelorinLog")));
+        const QString style =
+            m_g.Log.style().isEmpty() ? QStringLiteral("All Fields") : m_g.Log.style();
+        layout = layouts.load(style).value_or(BuiltInGridLayout());
+    }
     for (const QString &item : LogDesignFixedItems())
         List3->addItem(item);
-    for (const QString &caption : OfferedCaptions(layout)) {
+    for (const QString &caption : OfferedCaptions(*layout)) {
         List3->addItem(DataPrefix + caption);
         AddLogColumn(vLogColumns, caption);
     }
