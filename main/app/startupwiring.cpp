@@ -52,7 +52,6 @@
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/commandbars.h"
-#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/qrzpassword.h"
@@ -63,6 +62,7 @@
 #include "main/radio/busserverlink.h"
 #include "main/radio/config/radioconfigwiring.h"
 #include "main/radio/ddelink.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
@@ -509,6 +509,13 @@ public:
     {
         Form23 *log = LiveLogWindow(m_w);
         return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
+    }
+    std::optional<QJsonObject> logGridLayout() override
+    {
+        Form23 *log = LiveLogWindow(m_w);
+        if (!log || !log->grid())
+            return std::nullopt;
+        return log->grid()->currentLayout();
     }
     bool printerInstalled() override { return QslDesignerServices::printerInstalled(); }
     // A Dymo label printer among the print server's queues.

@@ -52,8 +52,10 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -66,6 +68,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -1222,4 +1225,75 @@ TEST(FrameWiring, TheManualBackupShowsItsMoveInTwoSteps)
     EXPECT_FALSE(QFileInfo::exists(f.g.DataPath + QStringLiteral("/Logbook.zip")));
     EXPECT_EQ(f.boxes, QStringList{QStringLiteral("Back up Log and support databases to ") + usb +
                                    QLatin1Char('?')});
+}
+
+// What a designer shows of the log window's grid is the grid as it stands
+// while the log window is open, and what it stored when it closed: the Log
+// Designer's columns after a column moved, one hidden and the window closed.
+TEST(FrameWiring, TheLogDesignerOffersTheLogGridsColumnsAsTheyStand)
+{
+    LoadedFrame f;
+    ASSERT_TRUE(f.window->OpenAdvancedLog());
+    Form23 *log = f.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log && log->grid());
+    QTableView *view = log->grid()->view();
+    QHeaderView *header = view->horizontalHeader();
+    ASSERT_GE(header->count(), 4);
+    const auto shown = [&] {
+        QStringList out;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            const QString caption = view->model()->headerData(logical, Qt::Horizontal).toString();
+            if (!header->isSectionHidden(logical) && caption != QLatin1String("date_time"))
+                out << QStringLiteral("DATA: ") + caption;
+        }
+        return out;
+    };
+    const auto offered = [&f] {
+        QStringList out;
+        if (!f.window->opener().open(QStringLiteral("OpenLogDesigner")))
+            return QStringList{"(not opened)"};
+        QWidget *designer = f.window->opener().loadedForm(QStringLiteral("Form30"));
+        auto *items =
+            designer ? designer->findChild<QListWidget *>(QStringLiteral("List3")) : nullptr;
+        for (int i = 0; items && i < items->count(); ++i)
+            if (items->item(i)->text().startsWith(QLatin1String("DATA: ")))
+                out << items->item(i)->text();
+        if (designer)
+            designer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return out;
+    };
+    // The last column the grid shows, by display position.
+    const auto lastShown = [header] {
+        int visual = header->count() - 1;
+        while (visual > 0 && header->isSectionHidden(header->logicalIndex(visual)))
+            --visual;
+        return visual;
+    };
+    struct Case
+    {
+        const char *change;
+        bool closes;
+        std::function<void()> make;
+    } cases[] = {
+        {"a column moved", false, [&] { header->moveSection(lastShown(), 0); }},
+        {"a column hidden", false,
+         [&] { view->setColumnHidden(header->logicalIndex(lastShown()), true); }},
+        {"the log window closed", true,
+         [&] {
+             log->close();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+    };
+    for (const Case &c : cases) {
+        const QStringList before = shown();
+        c.make();
+        // A closed window's grid is gone: what it showed last was stored.
+        const QStringList expected = c.closes ? before : shown();
+        if (!c.closes)
+            ASSERT_NE(expected, before) << c.change;
+        EXPECT_EQ(offered(), expected) << c.change;
+        EXPECT_FALSE(f.window->opener().loadedForm(QStringLiteral("Form30"))) << c.change;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +48,9 @@ QAction *DesignerBar::makeTool(const ToolSpec &spec, QWidget *parent)
         box->setObjectName(spec.id + QStringLiteral("Box"));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        // A face is taken as typed: "times new roman" is no listed face.
+        if (box->completer())
+            box->completer()->setCaseSensitivity(Qt::CaseSensitive);
         box->setMinimumContentsLength(spec.id == QLatin1String("miFont") ? 14 : 4);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         const QString id = spec.id;

@@ -142,6 +142,7 @@ void Form32::buildControls()
     addFieldPicker(QStringLiteral("Label fields"), LabelFieldCaptions());
 
     addCanvas();
+    Pic1->viewport()->installEventFilter(this);
     // The print canvas sits deeper than the label canvas: the main window's
     // commands take the first canvas they find.
     auto *printHolder = new QWidget(m_content);
@@ -368,19 +369,17 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
             Pic1->setEditObjects(false);
         else if (watched == m_content)
             setPointer(0);
-    } else if (type == QEvent::MouseButtonRelease &&
-               (watched == Picture3 || watched == m_content)) {
-        // A drag begun on the canvas and ended beside it still makes its
-        // object; a release over another control (the palette, the list)
-        // that Qt passes on to its parent is not one.
+    } else if (type == QEvent::MouseButtonRelease) {
+        // A drag ended beside the canvas still makes its object. A press on
+        // the canvas holds the mouse, so that release comes to the canvas.
         auto *mouse = static_cast<QMouseEvent *>(event);
-        const QWidget *under =
-            static_cast<QWidget *>(watched)->childAt(mouse->position().toPoint());
-        if (under && under != Shape1 && !qobject_cast<const QLabel *>(under))
+        const QPoint global = mouse->globalPosition().toPoint();
+        const bool held = watched == Pic1->viewport() &&
+                          !Pic1->viewport()->rect().contains(mouse->position().toPoint());
+        if (!(held || watched == Picture3 || watched == m_content) || !besideCanvasAt(global))
             return QWidget::eventFilter(watched, event);
         if (bDrawMode) {
-            const QPoint at = Pic1->viewport()->mapFrom(static_cast<QWidget *>(watched),
-                                                        mouse->position().toPoint());
+            const QPoint at = Pic1->viewport()->mapFromGlobal(global);
             bDrawMode = false;
             CreateToolObject(at.x(), at.y(), DesignerShiftState(mouse->modifiers()));
         } else if (watched == Picture3 && mouse->button() == Qt::RightButton) {
@@ -388,6 +387,15 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Form32::besideCanvasAt(const QPoint &globalPosition) const
+{
+    const QPoint at = m_content->mapFromGlobal(globalPosition);
+    if (!m_content->rect().contains(at))
+        return false;
+    const QWidget *under = m_content->childAt(at);
+    return !under || under == Picture3 || under == Shape1 || qobject_cast<const QLabel *>(under);
 }
 
 void Form32::mouseMoveEvent(QMouseEvent *event)

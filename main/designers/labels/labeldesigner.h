@@ -181,6 +181,9 @@ private:
         return LabelFieldOfObject(name);
     }
     QString choosePicture() override;
+    // A release there lands beside the canvas: on the card area, its shadow
+    // or a caption, not over another control (the palette, the list).
+    bool besideCanvasAt(const QPoint &globalPosition) const;
 
     // Canvas events.
     void mapShown(CanvasRole role, int width, int height) override;

@@ -1,6 +1,7 @@
 #include "main/designers/labels/labeldesignerwindow.h"
 
 #include "main/core/globals.h"
+#include "main/core/logviewstate.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/framedesignerlinks.h"
@@ -40,19 +41,22 @@ private:
     const std::shared_ptr<LabelDesignerServices> m_services;
 };
 
-// Qt's dialogs, and the log window's selection.
+// Qt's dialogs, and the log window's selection: none while it is closed.
 class WindowLabelDialogs final : public LabelPrintingDialogs
 {
 public:
-    explicit WindowLabelDialogs(std::shared_ptr<LabelDesignerServices> services)
-        : m_services(std::move(services))
+    WindowLabelDialogs(const LogViewState &logView, std::shared_ptr<LabelDesignerServices> services)
+        : m_logView(logView), m_services(std::move(services))
     {}
     std::optional<QList<qint64>> logSelectionIds() override
     {
+        if (!m_logView.windowOpen())
+            return std::nullopt;
         return m_services->logSelectionIds();
     }
 
 private:
+    const LogViewState &m_logView;
     const std::shared_ptr<LabelDesignerServices> m_services;
 };
 
@@ -70,9 +74,10 @@ void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
     WindowKind kind = NamedWindowKind(QStringLiteral("OpenLabelDesigner"),
                                       QStringLiteral("Label Designer"), QStringLiteral("Form32"));
     const auto frame = std::make_shared<MainWindowForDesigners>(window);
-    kind.create = [frame, &g, services]() -> QWidget * {
-        return new Form32(g, std::make_unique<FrameLabelLinks>(frame, g, services),
-                          MakeLabelPrinting(std::make_unique<WindowLabelDialogs>(services)));
+    kind.create = [frame, &g, services, &window]() -> QWidget * {
+        return new Form32(
+            g, std::make_unique<FrameLabelLinks>(frame, g, services),
+            MakeLabelPrinting(std::make_unique<WindowLabelDialogs>(window.logView(), services)));
     };
     window.opener().registerWindow(kind);
 }

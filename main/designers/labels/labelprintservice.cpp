@@ -59,19 +59,24 @@ namespace {
 const QString MakerUrl = QStringLiteral("https://velorin.example.org");
 const QString DesignerMark = QStringLiteral("Designer");
 
+// `name`: the template's file name, or what a new design is called.
+void SetDesignerCaption(Form32 &w, const QString &name)
+{
+    w.setCaption(QStringLiteral("Label Designer (Template ") + name +
+                 QStringLiteral(") Avery Label ") +
+                 QString::number(w.globals().Reports.AveryLabel()));
+}
+
 void SetDesignerCaption(Form32 &w)
 {
-    w.setCaption(
-        QStringLiteral("Label Designer (Template ") +
-        (w.sTemplateFile.isEmpty() ? QStringLiteral("unnamed") : FileNameOf(w.sTemplateFile)) +
-        QStringLiteral(") Avery Label ") + QString::number(w.globals().Reports.AveryLabel()));
+    SetDesignerCaption(w, FileNameOf(w.sTemplateFile));
 }
 
 // Lays the run out on `sheets` sheets from where the settings start the
 // first label, draws it and ends the document.
 SheetLayout DrawSheetRun(printing::PrintSurface &prt, const LabelPrintDesign &d,
                          const QList<qsl::CardContact> &run, const Globals &g, int sheets,
-                         int firstContact)
+                         int firstContact, bool preview)
 {
     SheetDesign sheet;
     sheet.rows = d.layout.rows;
@@ -86,6 +91,11 @@ SheetLayout DrawSheetRun(printing::PrintSurface &prt, const LabelPrintDesign &d,
     const SheetLayout layout = LayOutSheets(SheetContactsOf(run, d), sheet);
     DrawLabelSheets(prt, d, run, layout);
     prt.EndDocument();
+    const auto trueFalse = [](bool on) {
+        return on ? QStringLiteral("True") : QStringLiteral("False");
+    };
+    DebugTrace(QStringLiteral("Label convert P, PPreview=") + trueFalse(preview) +
+               QStringLiteral(" and pCP-Y=") + trueFalse(g.Reports.ConvertPtoYQSL()));
     return layout;
 }
 
@@ -380,7 +390,7 @@ void LabelPrintingService::NewQSLDesign(Form32 &w)
     w.Pic1->SelectObject(QString());
     w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
     w.sTemplateFile.clear();
-    SetDesignerCaption(w);
+    SetDesignerCaption(w, QStringLiteral("unnamed"));
     w.lReportLeft = w.lReportTop = 0;
     // A new design counts as changed until it is saved.
     w.bDesignChanged = true;
@@ -677,6 +687,14 @@ printing::PrintSurface &LabelPrintingService::surface(Form32 &w)
         }
         m_prt = new printing::PrintSurface(w.prt);
         m_prt->setObjectName(QStringLiteral("LabelPrintSurface"));
+        // A zoom of the operator's own (Ctrl and the wheel) holds on the next
+        // page and shows on the view tools.
+        QObject::connect(m_prt, &printing::PrintSurface::ZoomChanged, &w, [this, &w] {
+            w.previewZoomMode = 0;
+            w.previewZoom = m_prt->ZoomPercent();
+            for (const char *id : {"miNormal", "miPageLayout"})
+                w.ActiveBar2->setChecked(QLatin1String(id), false);
+        });
         layout->addWidget(m_prt);
     }
     return *m_prt;
@@ -802,7 +820,7 @@ void LabelPrintingService::PrintPreview(Form32 &w)
     prt.BeginPreview();
     const int start = std::clamp(m_current, 0, int(m_contacts.size()) - 1);
     const QList<qsl::CardContact> run = m_contacts.mid(start, 500);
-    DrawSheetRun(prt, d, run, w.globals(), 10, start);
+    DrawSheetRun(prt, d, run, w.globals(), 10, start, true);
     w.previewPage = 1;
     ShowPreviewPage(w);
     if (pageTool)
@@ -829,6 +847,8 @@ void LabelPrintingService::DoPrint(Form32 &w)
         w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
         return;
     }
+    DebugTrace(QStringLiteral("Label print page count: ") +
+               QString::number(m_prt ? m_prt->PageCount() : 0));
     const int count = int(m_contacts.size());
     if (count > 500 &&
         w.ask(QStringLiteral("Velorin has found ") + QString::number(count) +
@@ -866,7 +886,7 @@ void LabelPrintingService::DoPrint(Form32 &w)
     printing::PrintSurface job;
     job.BeginPreview(); // the pages go to the chosen printer below
     const QList<qsl::CardContact> run = m_contacts.mid(std::min(start, count), 500);
-    const SheetLayout layout = DrawSheetRun(job, d, run, g, last - first + 1, start);
+    const SheetLayout layout = DrawSheetRun(job, d, run, g, last - first + 1, start, false);
     if (!job.PrintPages(printer)) {
         w.notice(QStringLiteral("The labels could not be printed: ") + job.LastError(),
                  QMessageBox::Warning);
@@ -903,6 +923,8 @@ void LabelPrintingService::markSent(Form32 &w, const QList<int> &laidOut)
 QImage LabelPrintingService::labelFor(Form32 &w, const qsl::CardContact &c)
 {
     m_values = qsl::ReportRowOf(c, [](qint32 f) { return LabelBandText(f); });
+    // The label's block shows the band as logged, an unknown one as "UNK".
+    m_values->band = m_values->bandUnknown ? QStringLiteral("UNK") : m_values->bandAsStored;
     w.Pic1->Redraw();
     const QImage label = w.Pic1->RenderImage();
     m_values.reset();

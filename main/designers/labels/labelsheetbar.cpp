@@ -91,8 +91,11 @@ void Form32::SheetToolClick(const QString &id)
 bool Form32::labelSourceOrFallback(bool fromLogSelection)
 {
     sQsoOrder = QStringLiteral(" ORDER BY Call, time_start ASC");
+    const bool filterOn = ActiveBar2->isChecked(Filter);
     int count = m_printing->QueryLabelSource(*this, fromLogSelection);
-    if (count == 0) {
+    // A filter the source dropped by itself has been told of already.
+    const bool dropped = filterOn && !ActiveBar2->isChecked(Filter);
+    if (count == 0 && !dropped) {
         notice(QStringLiteral("No records found, filter has been removed."),
                QMessageBox::Information);
         LabelFilter.clear();

@@ -129,7 +129,8 @@ void DrawLabelSheets(printing::PrintSurface &prt, const LabelPrintDesign &d,
         for (int n = 0; n < label.contacts.size(); ++n) {
             const qsl::ReportRow row = qsl::ReportRowOf(contacts[label.contacts[n]], bandOf);
             const int top = firstLine + n * lineHeight;
-            QStringList values{row.date, row.time, row.band, row.mode, row.report};
+            // The band as logged; an unknown one reads "unk".
+            QStringList values{row.date, row.time, row.bandAsStored, row.mode, row.report};
             if (d.grid == 1)
                 values.prepend(row.call);
             else if (n == 0) {

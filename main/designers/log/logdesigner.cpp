@@ -209,7 +209,9 @@ void Form30::buildControls()
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     Panel1 = new QLabel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel2 = new QLabel(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
     StatusBar1->addWidget(Panel1, 1);
     StatusBar1->addWidget(Panel2, 1);
     outer->addWidget(StatusBar1);
@@ -298,15 +300,19 @@ void Form30::load()
     prt->setPaperSize(m_s->previewPaper);
     prt->setPageOrientation(m_s->previewOrientation);
 
-    // The current log style's visible grid columns.
-    const NamedLayoutStore layouts(NamedLayoutStore::pathFor(m_g.DataPath, m_links->programFolder(),
-                                                             QStringLiteral("VelorinLog")));
-    const QString style =
-        m_g.Log.style().isEmpty() ? QStringLiteral("All Fields") : m_g.Log.style();
-    const QJsonObject layout = layouts.load(style).value_or(BuiltInGridLayout());
+    // The open log window's grid columns as they stand, else the current
+    // log style's stored ones.
+    std::optional<QJsonObject> layout = m_links->logGridLayout();
+    if (!layout) {
+        const NamedLayoutStore layouts(NamedLayoutStore::pathFor(
+            m_g.DataPath, m_links->programFolder(), QStringLiteral("VelorinLog")));
+        const QString style =
+            m_g.Log.style().isEmpty() ? QStringLiteral("All Fields") : m_g.Log.style();
+        layout = layouts.load(style).value_or(BuiltInGridLayout());
+    }
     for (const QString &item : LogDesignFixedItems())
         List3->addItem(item);
-    for (const QString &caption : OfferedCaptions(layout)) {
+    for (const QString &caption : OfferedCaptions(*layout)) {
         List3->addItem(DataPrefix + caption);
         AddLogColumn(vLogColumns, caption);
     }
@@ -567,6 +573,8 @@ LogDocumentContent Form30::contentFor(const PrintedLogQuery &q, int limit, bool 
                                       bool *more, int *total)
 {
     LogDocumentContent c;
+    // The page header's default face is the design's once it has been used.
+    SettleHeaderFont(m_s->design.fntHeader);
     c.design = m_s->design;
     c.design.title = Text1->text();
     c.gridLines = m_s->bGridLines;
@@ -614,8 +622,8 @@ void Form30::RefreshDesignPreview()
     if (content.rows.isEmpty() && !content.headings.isEmpty())
         tell(QStringLiteral("No log items have been found."), QMessageBox::Information);
     LogDocumentBuilder build(*prt1, std::move(content));
+    connect(&build, &LogDocumentBuilder::status, this, &Form30::status);
     build.run();
-    status(QString());
 }
 
 void Form30::importLogSelection()

@@ -3,8 +3,10 @@
 #include "main/core/widgets/windowhelpers.h"
 
 #include "main/core/hookmembers.h"
+
 #include "main/designers/log/logcolumns.h"
 #include "main/designers/log/logdesignfile.h"
+#include <QJsonObject>
 
 #include <QRect>
 #include <QWidget>
@@ -70,6 +72,9 @@ public:
     // The log window's order as its grid shows it ("call DESC"); empty when
     // it showed none.
     virtual QString logGridOrder() = 0;
+    // The log window's grid columns as they stand (the named grid layout);
+    // nothing when the log window is closed.
+    virtual std::optional<QJsonObject> logGridLayout() = 0;
     // File dialogs: the chosen path (empty for Cancel); `filterIndex`
     // gets the chosen filter, from 1.
     virtual QString openFile(const QString &title, const QString &folder,

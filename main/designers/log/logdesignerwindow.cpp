@@ -65,6 +65,12 @@ public:
         return m_services->selectedIds();
     }
     QString logGridOrder() override { return m_w.logView().gridOrder(); }
+    std::optional<QJsonObject> logGridLayout() override
+    {
+        if (!m_w.logView().windowOpen())
+            return std::nullopt;
+        return m_services->logGridLayout();
+    }
     QString openFile(const QString &title, const QString &folder, const QString &filter) override
     {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
 
@@ -22,6 +24,8 @@ public:
     virtual int logSelectionCount() = 0;
     // The selected contacts' ids, in the grid's order.
     virtual QList<qint64> selectedIds() = 0;
+    // The log window's grid columns as they stand; nothing when it is closed.
+    virtual std::optional<QJsonObject> logGridLayout() = 0;
     // Whether a Dymo label printer is there, answered later on `context`'s
     // thread.
     virtual void askDymo(QObject *context, std::function<void(bool)> answer) = 0;

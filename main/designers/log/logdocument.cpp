@@ -124,9 +124,18 @@ LogDocumentBuilder::~LogDocumentBuilder()
         disconnect(c);
 }
 
+void SettleHeaderFont(LogElementFont &header)
+{
+    if (!header.sName.isEmpty())
+        return;
+    header.sName = QStringLiteral("Arial");
+    header.iSize = 20;
+}
+
 void LogDocumentBuilder::begin()
 {
     printing::PrintSurface &s = *m_surface;
+    SettleHeaderFont(m_c.design.fntHeader);
     m_running = true;
     m_cancelled = false;
     m_pagesDone = 0;

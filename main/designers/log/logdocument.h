@@ -38,6 +38,10 @@ struct LogTableLayout
     QList<int> widths;
     QList<int> alignments; // print surface codes: 0 left, 1 right, 2 centre
 };
+// The header and footer font of a design whose header face is empty: Arial
+// at 20 points, kept in the design from then on.
+void SettleHeaderFont(LogElementFont &header);
+
 LogTableLayout MeasureLogTable(printing::PrintSurface &surface, const LogDocumentContent &c);
 
 // The first page number the box gives (1 for nothing, 0 or less).

@@ -82,16 +82,16 @@ ReportRow ReportRowOf(const CardContact &c, const BandOfFrequency10Hz &bandOf)
     const QDateTime when =
         c.timeStart.isNull() ? QDateTime() : ParseMainLogDateTime(c.timeStart.toString());
     if (when.isValid()) {
-        const QLocale english(QLocale::English);
-        r.date = english.toString(when.date(), QStringLiteral("dd-MMM-yyyy"));
+        // The month in the operator's own language.
+        r.date = QLocale().toString(when.date(), QStringLiteral("dd-MMM-yyyy"));
         r.time = when.toString(QStringLiteral("HHmm"));
     }
     if (Present(c.band)) {
         r.bandAsStored = Text(c.band);
         r.band = r.bandAsStored.toUpper();
     } else {
-        r.band = c.rxFrequency.isNull() || !bandOf ? QStringLiteral("unk")
-                                                   : bandOf(c.rxFrequency.toInt());
+        r.bandUnknown = c.rxFrequency.isNull() || !bandOf;
+        r.band = r.bandUnknown ? QStringLiteral("unk") : bandOf(c.rxFrequency.toInt());
         r.bandAsStored = r.band;
     }
     r.mode = c.mode.isNull() ? QStringLiteral("unk") : c.mode.toString();

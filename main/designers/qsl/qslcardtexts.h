@@ -30,7 +30,8 @@ using BandOfFrequency10Hz = std::function<QString(qint32 frequency)>;
 struct ReportRow
 {
     QString call, date, time, band, mode, report;
-    QString bandAsStored; // the report text keeps the band as logged
+    QString bandAsStored;     // the report text keeps the band as logged
+    bool bandUnknown = false; // neither a band nor a receive frequency
 };
 ReportRow ReportRowOf(const CardContact &contact, const BandOfFrequency10Hz &bandOf);
 // "CALL|05-Jan-2023|1234|20M|SSB|59|"

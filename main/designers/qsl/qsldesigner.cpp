@@ -214,6 +214,32 @@ void Form28::StartNewDesign()
     setCaption(QStringLiteral("QSL Card Designer (Template new)"));
 }
 
+void Form28::StartEmptyDesign()
+{
+    sQSLScript.clear();
+    DesignerLayout();
+    sTemplateFile.clear();
+    lBackgroundColour = 16777215;
+    Pic1->setBackColor(16777215);
+    createDesignBitmaps();
+    Pic1->CopyBitmap(QStringLiteral("bitmap1"), QString());
+    for (int i = 0; i < FieldEntryCount; ++i) {
+        bIgnoreItemCheck = true;
+        List1->setTicked(i, false);
+    }
+    bIgnoreItemCheck = false;
+    // The switches still say how the card prints.
+    ShowDesignSwitches();
+    Pic1->ClearObjects();
+    Pic1->Redraw();
+    Pic1->SelectObject(QString());
+    ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
+    ActiveBar1->RecalcLayout();
+    setCaption(QStringLiteral("QSL Card Designer (Template unnamed)"));
+    lReportLeft = lReportTop = 0;
+    bDesignChanged = true;
+}
+
 void Form28::ShowDesignSwitches()
 {
     for (const auto &[entry, on] :

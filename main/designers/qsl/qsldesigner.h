@@ -73,6 +73,9 @@ public:
     // The new design of a first start: a landscape card with the Call, Name,
     // address and report fields.
     void StartNewDesign();
+    // New: an empty, unnamed white card in the orientation shown, changed
+    // until saved; the stored report settings stay as they are.
+    void StartEmptyDesign();
     // Tells every holder of the report settings the orientation and grid
     // format this window put there.
     void tellReportSettings();

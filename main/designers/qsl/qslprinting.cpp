@@ -39,6 +39,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QImageWriter>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -151,7 +152,10 @@ public:
     void DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool printCanvas, int left, int top,
                           int width, int height, const QString &definition) override;
     void ShareTemplate(Form28 &w, const QString &zipPath, bool submit) override;
-    bool CreateTemplateZip(Form28 &w, const QString &zipPath);
+    // `withSample`: a submission, which carries a picture of the finished card.
+    bool CreateTemplateZip(Form28 &w, const QString &zipPath, bool withSample);
+    // The card as the design canvas shows it; an existing file only after Yes.
+    void SaveCardImage(Form28 &w, QString path);
     // Save As's archive row: the saved template with its pictures.
     void saveTemplateZip(Form28 &w, const QString &zipPath);
     // Unpacks beside the archive; the template to open, nothing on failure.
@@ -351,6 +355,7 @@ void CardPrintingService::listSelected(Form28 &w, int row)
         if (q.exec() && q.next())
             number = q.value(0).toInt();
     }
+    w.globals().Report.pickContact(number);
     w.StatusBar1->showMessage(QStringLiteral("QSO Number %1 in Call order").arg(number));
     if (w.bWasActivated && w.bShowPreviewWindow)
         PrintPreview(w);
@@ -522,6 +527,7 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
     r.allLogs = m_allLogs || everyCopiedRow;
     r.useSelection = g.Report.useSelection();
     if (r.useSelection) {
+        const BusyPointer busy;
         int missing = 0;
         QString error;
         if (!CopySelectedToLogTemp(g.Log.path(), w.m_links->logSelectionIds(), &missing, &error))
@@ -587,6 +593,7 @@ CardRunDesign CardPrintingService::designOf(Form28 &w) const
     d.cardHeightInches = w.vCardHeight;
     const int report = w.Pic1->ObjectIndex(QStringLiteral("report"));
     d.hasReport = report > 0;
+    d.reportIndex = report;
     if (d.hasReport) {
         d.reportLeft = w.Pic1->ObjectLeft(report);
         d.reportTop = w.Pic1->ObjectTop(report);
@@ -660,8 +667,7 @@ void CardPrintingService::PrintPreview(Form28 &w)
     p.DiscardDocument();
     m_page->hide();
     w.StatusBar1->hide();
-    w.setCaption(
-        DesignCaption(w.sTemplateFile.isEmpty() ? QStringLiteral("new") : w.sTemplateFile));
+    w.setCaption(DesignCaption(w.sTemplateFile));
     w.ActiveBar1->setBandVisible(QStringLiteral("Paint"), true);
     w.ActiveBar1->RecalcLayout();
     w.content()->show();
@@ -1087,6 +1093,9 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
     }
     if (w.sTemplateFile.contains(QLatin1String("qtt")))
         placeholderTexts(w);
+    // The reload painted the card afresh, without the grid the button shows.
+    if (w.ActiveBar1->isChecked(QStringLiteral("miGrid")))
+        w.ShowLayoutGrid();
 }
 
 bool CardPrintingService::OpenQslScript(Form28 &w, bool &force)
@@ -1252,27 +1261,18 @@ void CardPrintingService::prepareSurfaces(Form28 &w, qint32 background)
 void CardPrintingService::NewQSLDesign(Form28 &w)
 {
     if (w.bDesignChanged) {
-        const int answer = w.ask(QStringLiteral("Save QSL Design Changes?"), QMessageBox::Question,
+        w.bDesignChanged = false;
+        const int answer = w.ask(QStringLiteral("Save QSL Changes?"), QMessageBox::Question,
                                  QMessageBox::Yes | QMessageBox::No);
         // A save that did not happen keeps the design.
         if (answer == QMessageBox::Yes && !SaveQslScript(w)) {
+            w.bDesignChanged = true;
             if (!m_error.isEmpty())
                 w.notice(m_error, QMessageBox::Warning);
             return;
         }
     }
-    w.Pic1->ClearObjects();
-    for (int i = 0; i < FieldEntryCount; ++i) {
-        w.bIgnoreItemCheck = true;
-        w.List1->setTicked(i, false);
-    }
-    w.bIgnoreItemCheck = false;
-    w.sTemplateFile.clear();
-    w.lBackgroundColour = 16777215;
-    w.StartNewDesign();
-    w.DesignerLayout();
-    w.bDesignChanged = false;
-    w.tellReportSettings();
+    w.StartEmptyDesign();
 }
 
 // --- Template e-mail ----------------------------------------------------------------
@@ -1309,11 +1309,27 @@ void CardPrintingService::saveTemplateZip(Form28 &w, const QString &zipPath)
         w.notice(QStringLiteral("The QSL Template must be saved first."), QMessageBox::Warning);
         return;
     }
-    if (!CreateTemplateZip(w, zipPath))
+    if (!CreateTemplateZip(w, zipPath, false))
         w.notice(m_error, QMessageBox::Warning);
 }
 
-bool CardPrintingService::CreateTemplateZip(Form28 &w, const QString &zipPath)
+void CardPrintingService::SaveCardImage(Form28 &w, QString path)
+{
+    if (!path.isEmpty() && !QFile::exists(path)) {
+        if (!path.contains(QLatin1Char('.')))
+            path += QStringLiteral(".jpg");
+    } else if (!AskReplace(w, path)) {
+        return;
+    }
+    // A name without a picture suffix is still written as a JPEG.
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    const QByteArray format =
+        QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray("jpg");
+    if (!w.Pic1->RenderImage().save(path, format.constData()))
+        DebugTrace(QStringLiteral("QSL card picture not written: ") + path);
+}
+
+bool CardPrintingService::CreateTemplateZip(Form28 &w, const QString &zipPath, bool withSample)
 {
     QList<ArchiveEntry> entries;
     QStringList names;
@@ -1332,6 +1348,14 @@ bool CardPrintingService::CreateTemplateZip(Form28 &w, const QString &zipPath)
     };
     if (!add(w.sTemplateFile))
         return false;
+    if (withSample) {
+        const QString name = FileNameOf(w.sTemplateFile);
+        const QString sample = w.sTemplateFile.left(w.sTemplateFile.size() - name.size()) +
+                               name.section(QLatin1Char('.'), 0, 0) + QStringLiteral("_sample.jpg");
+        SaveCardImage(w, sample);
+        if (QFile::exists(sample) && !add(sample))
+            return false;
+    }
     // Only files that read as pictures go along, whatever a received
     // template names.
     for (const QString &picture : DesignPictures(w))
@@ -1395,7 +1419,7 @@ std::optional<QString> CardPrintingService::ExtractTemplateZip(Form28 &w, const 
 void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool submit)
 {
     m_error.clear();
-    if (!CreateTemplateZip(w, zipPath)) {
+    if (!CreateTemplateZip(w, zipPath, submit)) {
         w.notice(m_error, QMessageBox::Warning);
         return;
     }

@@ -1,5 +1,6 @@
 #include "main/designers/qsl/qslprintrun.h"
 
+#include "main/core/tracelog.h"
 #include "main/designers/common/contactfieldfont.h"
 #include "main/designers/common/designerformat.h"
 #include "main/printing/papersizes.h"
@@ -14,6 +15,11 @@ namespace {
 int Rnd(double v)
 {
     return int(RoundEven(v));
+}
+
+QString TrueFalse(bool on)
+{
+    return on ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 } // namespace
@@ -106,6 +112,8 @@ void CardPrintRun::Begin(const PaperInfo &paper, int start, int sheetCount)
     m_plan = PlanSheet(paper, m_cardWidth, m_cardHeight, m_d.offsetH, m_d.offsetV);
     m_prt.SheetOption = m_plan.sheetOption;
     m_prt.setPageOrientation(m_plan.pageOrientation);
+    DebugTrace(QStringLiteral("QSL portrait: ") + TrueFalse(m_portrait) +
+               QStringLiteral("; Printer width: ") + QString::number(paper.width));
     m_scale = QLatin1Char(' ') + QString::number(100.0 / std::max(1, m_d.factor), 'g', 15) +
               QLatin1Char('%');
 
@@ -171,8 +179,19 @@ void CardPrintRun::drawRow(int k, const CardContact &c, int rowsOnCard)
 {
     const ReportRow row = ReportRowOf(c, m_bandOf);
     const int x = m_rowLeft[k], y = m_rowTop[k];
+    if (k == 1) {
+        DebugTrace(QStringLiteral("QSL Print call ") + row.call);
+        DebugTrace(QStringLiteral("QSL Report format: ") + QString::number(m_d.grid));
+    }
     if (m_d.grid == 1) {
         m_prt.DrawTextBox(row.call, x, y, Rnd(0.25 * m_W), m_rowHeight);
+        if (k == 1) {
+            DebugTrace(QStringLiteral("QSL Print posx: ") + QString::number(x));
+            DebugTrace(QStringLiteral("QSL Print posy: ") + QString::number(y));
+            DebugTrace(QStringLiteral("QSL Print T: ") + QString::number(m_W));
+            DebugTrace(QStringLiteral("QSL Print h: ") + QString::number(m_rowHeight));
+            DebugTrace(QStringLiteral("QSL Print color: ") + QString::number(m_prt.TextColor()));
+        }
     } else if (m_d.grid == 2 && rowsOnCard == 0) {
         const double size = m_prt.PrintFontSize();
         m_prt.setPrintFontSize(size * 1.3);
@@ -197,6 +216,9 @@ bool CardPrintRun::rows(int k)
 {
     int rowsOnCard = 0;
     for (;;) {
+        if (k == 1)
+            DebugTrace(QStringLiteral("QSL Print Data1 eof ") +
+                       TrueFalse(m_index >= m_contacts.size()));
         if (m_index >= m_contacts.size())
             return false;
         const CardContact &c = m_contacts[m_index];
@@ -273,8 +295,14 @@ bool CardPrintRun::Sheet()
         m_done = m_sheet >= m_sheetCount;
         return !m_done;
     }
-    if (!m_d.designMode && m_d.hasReport && m_d.reportObjectText.isEmpty() && m_d.reportLeft > 0 &&
-        m_d.reportTop > 0) {
+    DebugTrace(QStringLiteral("QSL Print report len: ") +
+               QString::number(m_d.reportObjectText.size()));
+    DebugTrace(QStringLiteral("QSL Print rep obj index: ") + QString::number(m_d.reportIndex));
+    const bool rowsWanted = !m_d.designMode && m_d.hasReport && m_d.reportObjectText.isEmpty();
+    if (rowsWanted)
+        DebugTrace(QStringLiteral("QSL Print ") + QString::number(m_d.reportLeft) +
+                   QStringLiteral("  ") + QString::number(m_d.reportTop));
+    if (rowsWanted && m_d.reportLeft > 0 && m_d.reportTop > 0) {
         rowFont();
         ended = !rows(1);
         if (!ended && !m_d.cardRequest && p.twoCards()) {

@@ -54,6 +54,7 @@ struct CardRunDesign
     double tppX = 15, tppY = 15; // twips per canvas unit
     double cardWidthInches = 5.5, cardHeightInches = 3.5;
     bool hasReport = false;
+    int reportIndex = 0; // the box's position among the canvas objects
     int reportLeft = 0, reportTop = 0, reportWidth = 0, reportHeight = 0; // canvas units
     QString reportObjectText; // a card file's box carries its values: no rows
     int reportHeaderHeight = 0;

@@ -1,5 +1,6 @@
 #include "labeldesignerfixture.h"
 #include "main/designers/common/tests/busyattitle.h"
+#include "main/designers/common/tests/tracecapture.h"
 
 #include "main/designers/labels/labelprintservice.h"
 #include "main/designers/labels/labelsheet.h"
@@ -13,10 +14,12 @@
 #include "main/printing/printsurface.h"
 #include "testsupport/pdftools.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QSqlQuery>
@@ -24,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace velorin::designers::labels::testing {
 namespace {
@@ -284,6 +288,20 @@ struct RealDesigner : LabelDesigner
         QSqlQuery(c.db()).exec(QStringLiteral("COMMIT"));
     }
 
+    // The print dialog sends the labels to `pdf`, whatever else is chosen.
+    Form32 &openPrintingTo(const QString &pdf)
+    {
+        auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+        dialogs->on.printDialog = [pdf](QPrinter &printer, int, int, int) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        w = std::make_unique<Form32>(g, links(), MakeLabelPrinting(std::move(dialogs)));
+        w->show();
+        return *w;
+    }
+
     Form32 &openReal()
     {
         auto d = std::make_unique<TestLabelPrintingDialogs>();
@@ -439,6 +457,11 @@ TEST(LabelPrintingService, NewStopsWhenTheSaveDidNotHappen)
     EXPECT_TRUE(w.TemplateFile.isEmpty());
     EXPECT_TRUE(w.DesignChanged) << "a new design counts as changed until saved";
     EXPECT_TRUE(w.windowTitle().startsWith(QLatin1String("Label Designer (Template unnamed)")));
+    // Back from the preview the caption names the (empty) file.
+    w.PreviewRequested = false;
+    w.PrintPreview();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Designer (Template ) Avery Label ") +
+                                   QString::number(d.g.Reports.AveryLabel()));
 }
 
 TEST(LabelPrintingService, SaveAsPictureAndTemplate)
@@ -766,6 +789,115 @@ TEST(LabelPrintingService, PreviewSavesTheLabelAsPictureAndPage)
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('\n').toStdString();
 }
 
+// The report block of the label Save Label As writes shows the band as
+// logged, and "UNK" when neither band nor receive frequency is known.
+TEST(LabelPrintingService, TheLabelPictureShowsTheBandAsLogged)
+{
+    const auto picture = [](const QVariant &band) {
+        RealDesigner d;
+        d.logbook({QStringLiteral("DL1ABC")});
+        {
+            DbConnection c(d.g.Log.path());
+            QSqlQuery q(c.db());
+            q.prepare(QStringLiteral("UPDATE MainLog SET band = ?, mode = 'CW'"));
+            q.addBindValue(band);
+            EXPECT_TRUE(q.exec());
+        }
+        Form32 &w = d.openReal();
+        EXPECT_EQ(w.printing().QueryLabelSource(w, false), 1);
+        w.PreviewRequested = true;
+        w.PrintPreview();
+        d.saveRow = 3;
+        d.saveAnswer = d.folder.file(QStringLiteral("whatever"));
+        w.SaveAsQslScript();
+        return QImage(QDir(d.g.DataPath).filePath(QStringLiteral("QSL/DL1ABC.jpg")));
+    };
+    const QImage lower = picture(QStringLiteral("20m")), upper = picture(QStringLiteral("20M"));
+    ASSERT_FALSE(lower.isNull());
+    EXPECT_NE(lower, upper);
+    EXPECT_EQ(picture(QVariant()), picture(QStringLiteral("UNK")));
+}
+
+// A filter that matches nothing in a log that gives nothing either: the
+// operator is told once that it was removed.
+TEST(LabelPrintingService, AFilterRemovedIsToldOnce)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC")});
+    d.g.Log.setLogName(QStringLiteral("Other")); // no contacts of its own
+    Form32 &w = d.openReal();
+    d.g.Report.setFilter(ReportFilter{}, QStringLiteral("call = ?"), {QStringLiteral("ZZ9")});
+    w.SheetToolClick(QStringLiteral("miFilter"));
+    EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."});
+    EXPECT_FALSE(w.ActiveBar2->isChecked(QStringLiteral("miFilter")));
+    EXPECT_EQ(w.DBList1->count(), 0);
+}
+
+// The label's date column names the month in the operator's language; the
+// run traces its QSL conversion switches and the print its page count.
+TEST(LabelPrintingService, DatesInTheOperatorsLanguageAndTheRunsTraceLines)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
+    {
+        DbConnection c(d.g.Log.path());
+        QSqlQuery(c.db()).exec(
+            QStringLiteral("UPDATE MainLog SET time_start = '2024-05-03T10:00:00Z'"));
+    }
+    const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
+    Form32 &w = d.openPrintingTo(pdf);
+    d.g.Reports.setConvertPtoYQSL(true);
+    const designers::testing::TraceCapture trace;
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 2);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    EXPECT_GT(w.printing().FindInPreview(w, QStringLiteral("03-Mai-2024")), 0);
+    EXPECT_TRUE(trace.lines().contains("Label convert P, PPreview=True and pCP-Y=True"))
+        << trace.lines().join('\n').toStdString();
+    d.answer = QMessageBox::No;
+    w.DoPrint();
+    QLocale::setDefault(before);
+    EXPECT_TRUE(QFile::exists(pdf));
+    const QStringList lines = trace.lines();
+    EXPECT_TRUE(lines.contains("Label print page count: 1")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Label convert P, PPreview=False and pCP-Y=True"));
+}
+
+// A zoom of the operator's own, Ctrl and the wheel over the preview, takes
+// the check off the view tools and holds on the next page.
+TEST(LabelPrintingService, AWheelZoomHoldsOnThePreviewsNextPage)
+{
+    RealDesigner d;
+    d.g.Reports.setAveryLabel(5167); // 80 labels a sheet
+    QStringList calls;
+    for (int i = 1; i <= 90; ++i)
+        calls << QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0'));
+    d.logbook(calls);
+    Form32 &w = d.openReal();
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 90);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    ASSERT_EQ(w.printing().PreviewPageCount(w), 2);
+    auto *prt = w.findChild<printing::PrintSurface *>(QStringLiteral("LabelPrintSurface"));
+    ASSERT_TRUE(prt);
+    w.ActiveBar2->tool(QStringLiteral("miNormal"))->trigger();
+    ASSERT_TRUE(w.ActiveBar2->isChecked(QStringLiteral("miNormal")));
+    auto *view = prt->findChild<QPrintPreviewWidget *>()->findChild<QAbstractScrollArea *>();
+    ASSERT_TRUE(view);
+    const QPointF at = view->viewport()->rect().center();
+    QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    const double zoomed = prt->ZoomPercent();
+    EXPECT_FALSE(w.ActiveBar2->isChecked(QStringLiteral("miNormal")));
+    EXPECT_FALSE(w.ActiveBar2->isChecked(QStringLiteral("miPageLayout")));
+    w.ActiveBar2->tool(QStringLiteral("miNext"))->trigger();
+    EXPECT_EQ(prt->ZoomMode(), 0);
+    EXPECT_DOUBLE_EQ(prt->ZoomPercent(), zoomed);
+}
+
 } // namespace
 } // namespace velorin::designers::labels::testing
 
@@ -1086,15 +1218,7 @@ TEST(LabelPrintingService, WithoutAPrinterTheLabelsGoToAPdfFile)
     d.printer = false;
     d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
     const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
-    auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
-    dialogs->on.printDialog = [&pdf](QPrinter &printer, int, int, int) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return true;
-    };
-    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
-    d.w->show();
-    Form32 &w = *d.w;
+    Form32 &w = d.openPrintingTo(pdf);
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
     ASSERT_EQ(w.printing().QueryLabelSource(w, false), 2);
     w.DoPrint();

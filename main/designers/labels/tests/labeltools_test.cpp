@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QStatusBar>
@@ -110,6 +111,7 @@ TEST(LabelPointer, ReadOutPointerZoomAndMenu)
         EXPECT_EQ(d.pic().zoomPercent(), zoom);
     }
     QTest::mousePress(d.canvasView(), Qt::RightButton, {}, {100, 40});
+    QTest::mouseRelease(d.canvasView(), Qt::RightButton, {}, {100, 40});
     EXPECT_EQ(d.pic().zoomPercent(), 100);
     EXPECT_EQ(w.ZoomLevel, 0);
     EXPECT_TRUE(d.checked("tbQSLSelect"));
@@ -120,6 +122,8 @@ TEST(LabelPointer, ReadOutPointerZoomAndMenu)
     QTest::mousePress(d.canvasView(), Qt::RightButton, {}, {100, 40});
     EXPECT_TRUE(d.sheet().popup("RightMouse")->isVisible());
     d.sheet().popup("RightMouse")->close();
+    // No button stays down for the tests after this one.
+    QTest::mouseRelease(d.canvasView(), Qt::RightButton, {}, {100, 40});
     EXPECT_FALSE(w.LineTool);
     EXPECT_TRUE(d.checked("tbQSLSelect"));
     EXPECT_TRUE(d.sheet().isEnabled("puOpen")); // the design layout
@@ -251,6 +255,92 @@ TEST(LabelTools, DragsOnAndOffTheCanvas)
     d.drag({60, 60}, {20, 80});
     EXPECT_EQ(d.object(w.NewTextName),
               "2 60 60 -40 20 \"abc\" [FontName=1;ForeColor=RGB( 255, 0, 128);FontSize= 10]");
+}
+
+// Through the window system, as the operator's mouse goes: a press on the
+// canvas holds the mouse, and a release beside the canvas comes to the
+// canvas. That drag still ends beside it: the tool is put down, a text is
+// fitted in whole sizes and the select tool comes back.
+TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    QWindow *window = w.windowHandle();
+    ASSERT_TRUE(window);
+    QWidget *view = d.canvasView();
+    const auto inWindow = [&w](QWidget *on, QPoint at) {
+        return w.mapFromGlobal(on->mapToGlobal(at));
+    };
+    // A point of the card area beside the canvas.
+    QPoint beside;
+    for (int x = 1; x < w.Picture3->width() && beside.isNull(); ++x)
+        for (int y = 1; y < w.Picture3->height() && beside.isNull(); ++y)
+            if (w.content()->childAt(w.Picture3->mapTo(w.content(), QPoint(x, y))) == w.Picture3)
+                beside = QPoint(x, y);
+    ASSERT_FALSE(beside.isNull());
+    const QPoint release = view->mapFromGlobal(w.Picture3->mapToGlobal(beside));
+    ASSERT_FALSE(view->rect().contains(release));
+
+    const auto armed = [&w](const char *tool) {
+        const QString t = QLatin1String(tool);
+        return t == "tbSquare" ? w.SquareTool : t == "tbLine" ? w.LineTool : w.TextTool;
+    };
+    d.texts = {"abc"};
+    for (const char *tool : {"tbSquare", "tbLine", "tbQSLText"}) {
+        d.tool(tool);
+        ASSERT_TRUE(armed(tool)) << tool;
+        const int before = d.pic().ObjectCount();
+        const QPoint from(20, 20);
+        QTest::mousePress(window, Qt::LeftButton, {}, inWindow(view, from));
+        QTest::mouseMove(window, inWindow(view, (from + release) / 2));
+        QTest::mouseMove(window, inWindow(view, release));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(view, release));
+        EXPECT_FALSE(armed(tool)) << tool;
+        EXPECT_TRUE(d.checked("tbQSLSelect")) << tool;
+        EXPECT_FALSE(w.DrawToolArmed) << tool;
+        EXPECT_EQ(d.pic().ObjectCount(), before + 1) << tool;
+    }
+    // The text beside the canvas is fitted in whole sizes.
+    EXPECT_FALSE(d.pic().ObjectAttributes(d.pic().ObjectIndex(w.NewTextName)).contains('.'));
+}
+
+// A face typed into the toolbar's font box and confirmed with Enter: the
+// call sign takes it as the design's call font, other texts a font code,
+// shapes nothing.
+TEST(LabelTools, TheFontBoxSetsTheFaceOfTheSelectedText)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    QComboBox *font = w.ActiveBar1->combo(QStringLiteral("miFont"));
+    ASSERT_TRUE(font && font->lineEdit());
+    struct Case
+    {
+        QPoint at;
+        const char *selected, *face, *fontName, *callFont;
+    } cases[] = {
+        {{70, 50}, "Call", "Arial Black", "15", "Arial Black"},
+        {{160, 65}, "Msg", "Courier New", "3", "Arial Black"},
+        {{160, 65}, "Msg", "Courier", "2", "Arial Black"},
+        {{160, 65}, "Msg", "times new roman", "1", "Arial Black"},
+        {{160, 65}, "Msg", "Arial Black", "1", "Arial Black"},
+        {{330, 60}, "s1", "Courier", "", "Arial Black"},
+    };
+    for (const Case &c : cases) {
+        d.tool("tbQSLSelect");
+        d.click(c.at);
+        ASSERT_EQ(d.pic().SelectedObject(), QLatin1String(c.selected)) << c.face;
+        font->lineEdit()->selectAll();
+        QTest::keyClicks(font->lineEdit(), QLatin1String(c.face));
+        QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(d.pic().GetObjectAttribString(c.selected, "FontName"), c.fontName) << c.face;
+        EXPECT_EQ(w.CurrentFontName, QLatin1String(c.callFont)) << c.face;
+    }
+    // With nothing selected the box changes nothing.
+    d.pic().SelectObject(QString());
+    font->lineEdit()->selectAll();
+    QTest::keyClicks(font->lineEdit(), QStringLiteral("Courier"));
+    QTest::keyClick(font->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(w.CurrentFontName, QStringLiteral("Arial Black"));
 }
 
 TEST(LabelTools, PictureToolKeepsProportions)

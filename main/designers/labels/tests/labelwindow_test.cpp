@@ -3,7 +3,9 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/logviewstate.h"
 #include "main/core/settingsstore.h"
+#include "main/designers/common/designerbar.h"
 #include "main/designers/common/tests/designerframe.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelprinting.h"
@@ -13,7 +15,9 @@
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/tempfolder.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSqlQuery>
@@ -52,13 +56,31 @@ struct TestLabelDesignerServices final : LabelDesignerServices
 
 struct Frame : designers::testing::DesignerFrame
 {
+    std::shared_ptr<TestLabelDesignerServices> services =
+        std::make_shared<TestLabelDesignerServices>();
+
     explicit Frame(const velorin::testing::TempFolder *sharedHome = nullptr)
         : DesignerFrame(sharedHome)
     {
-        auto services = std::make_shared<TestLabelDesignerServices>();
         services->on.printerInstalled = [] { return true; };
         RegisterLabelDesigner(*window, g, services);
         start();
+    }
+    // A logbook of these calls in the current log "Main".
+    void logbook(const QStringList &calls)
+    {
+        g.Log.setPath(home.file(QStringLiteral("Logbook.db")));
+        g.Log.setLogName(QStringLiteral("Main"));
+        ASSERT_TRUE(CreateEmptyLogbook(g.Log.path()));
+        DbConnection c(g.Log.path());
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO MainLog (id, call, time_start, log_name) "
+                                 "VALUES (?, ?, '2024-01-01T10:00:00Z', 'Main')"));
+        for (int i = 0; i < calls.size(); ++i) {
+            q.addBindValue(i + 1);
+            q.addBindValue(calls[i]);
+            ASSERT_TRUE(q.exec());
+        }
     }
 };
 
@@ -137,15 +159,7 @@ TEST(LabelDesignerWindow, TheTemplateInUseReopensAfterARestart)
 TEST(LabelDesignerWindow, TheFrameFollowsThePreviewsSheetTools)
 {
     Frame f;
-    f.g.Log.setPath(f.home.file(QStringLiteral("Logbook.db")));
-    f.g.Log.setLogName(QStringLiteral("Main"));
-    ASSERT_TRUE(CreateEmptyLogbook(f.g.Log.path()));
-    {
-        DbConnection c(f.g.Log.path());
-        ASSERT_TRUE(QSqlQuery(c.db()).exec(
-            QStringLiteral("INSERT INTO MainLog (id, call, time_start, log_name) "
-                           "VALUES (1, 'K1ABC', '2024-01-01T10:00:00Z', 'Main')")));
-    }
+    f.logbook({QStringLiteral("K1ABC")});
     ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenLabelDesigner")));
     f.settle();
     Form32 *w = LoadedLabelDesigner(*f.window);
@@ -162,4 +176,45 @@ TEST(LabelDesignerWindow, TheFrameFollowsThePreviewsSheetTools)
     w->SheetToolClick(QStringLiteral("miClose"));
     EXPECT_EQ(host->size(), designFrame) << "back to the design's own size";
     w->DesignChanged = false;
+}
+
+// The filter switch takes the log window's selection only while that window
+// is open; closed, the labels come from the report filter and nothing is
+// said about a filter removed.
+TEST(LabelDesignerWindow, TheFilterSwitchTakesASelectionOnlyFromAnOpenLogWindow)
+{
+    struct Case
+    {
+        bool logWindowOpen;
+        bool selectionInForce;
+        int labels;
+    } cases[] = {{false, false, 3}, {true, true, 1}};
+    for (const Case &c : cases) {
+        Frame f;
+        f.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N1XX")});
+        QStringList messages;
+        f.window->messageBox = [&messages](const QString &text, int, int) {
+            messages << text;
+            return int(QMessageBox::No);
+        };
+        f.services->on.logSelectionIds = [] { return QList<qint64>{2}; };
+        f.window->logView().setWindowOpen(c.logWindowOpen);
+        ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenLabelDesigner")));
+        f.settle();
+        Form32 *w = LoadedLabelDesigner(*f.window);
+        ASSERT_TRUE(w);
+        w->PreviewRequested = true;
+        w->PrintPreview();
+        QAction *filter = w->ActiveBar2->tool(QStringLiteral("miFilter"));
+        ASSERT_TRUE(filter);
+        filter->trigger();
+        EXPECT_EQ(f.g.Report.useSelection(), c.selectionInForce) << c.logWindowOpen;
+        EXPECT_TRUE(w->ActiveBar2->isChecked(QStringLiteral("miFilter"))) << c.logWindowOpen;
+        EXPECT_EQ(w->DBList1->count(), c.labels) << c.logWindowOpen;
+        EXPECT_FALSE(
+            messages.contains(QStringLiteral("No records found, filter has been removed.")))
+            << c.logWindowOpen;
+        w->DesignChanged = false;
+        f.g.Report.setUseSelection(false);
+    }
 }

@@ -12,6 +12,8 @@
 #include "testsupport/tempfolder.h"
 
 #include <QCloseEvent>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,7 +42,8 @@ struct TestLogDesignerLinks final : LogDesignerLinks
         std::function<void()> openReportSettings;
         std::function<std::optional<QList<qint64>>()> logSelection;
         QString logGridOrder;
-        std::function<void()> queried; // each read of the printed contacts
+        std::optional<QJsonObject> logGridLayout; // the log window's grid, when open
+        std::function<void()> queried;            // each read of the printed contacts
         std::function<QString(const QString &title, const QString &folder, const QString &filter)>
             openFile;
         std::function<QString(const QString &title, const QString &folder, const QString &filter,
@@ -98,6 +101,7 @@ struct TestLogDesignerLinks final : LogDesignerLinks
         return on.pageSetup ? on.pageSetup(surface) : false;
     }
     QString programFolder() override { return on.programFolder ? on.programFolder() : QString(); }
+    std::optional<QJsonObject> logGridLayout() override { return on.logGridLayout; }
 };
 
 class LogDesignerTest : public velorin::designers::log::testing::LogbookTest
@@ -133,6 +137,7 @@ protected:
     {
         auto l = std::make_unique<TestLogDesignerLinks>();
         l->on.printerInstalled = [] { return true; };
+        l->on.logGridLayout = gridLayout;
         l->on.notice = [this](const QString &text, int) { notices << text; };
         l->on.ask = [this](const QString &text, int, int) {
             questions << text;
@@ -209,6 +214,7 @@ protected:
     std::function<void()> onQuery;
     QString savePath, openPath;
     int saveFilter = 1;
+    std::optional<QJsonObject> gridLayout; // the open log window's grid
 };
 
 } // namespace
@@ -331,6 +337,81 @@ TEST_F(LogDesignerTest, SavedDesignComesBackAtTheNextOpening)
     f->openDesign(dir.file(QStringLiteral("gone.ldf")));
     EXPECT_TRUE(notices.last().endsWith(QStringLiteral("gone.ldf not found.")));
     EXPECT_EQ(g.Reports.LogDefaultScript(), dir.file(QStringLiteral("fieldday.ldf")));
+}
+
+// A design whose header font names no face: the page header takes Arial at
+// 20 points, which the design keeps; the design preview's status panel
+// follows the build to its end.
+TEST_F(LogDesignerTest, AnEmptyHeaderFaceBecomesArialTwentyAndThePreviewSaysDone)
+{
+    {
+        auto f = open();
+        savePath = dir.file(QStringLiteral("plain"));
+        f->SaveAsLog();
+        EXPECT_TRUE(close(*f));
+    }
+    const QString path = dir.file(QStringLiteral("plain.ldf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const qsizetype at = text.indexOf("FontNameHeader ");
+    ASSERT_GE(at, 0);
+    text.remove(at + 15, text.indexOf("\r\n", at) - at - 15);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    state = std::make_shared<LogDesignerState>(); // a new run opens it
+    auto f = open();
+    EXPECT_EQ(f->state().design.fntHeader.sName, QStringLiteral("Arial"));
+    EXPECT_EQ(f->state().design.fntHeader.iSize, 20);
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("Panel1"))->text(), QStringLiteral("Done"));
+}
+
+// The log columns offered are the open log window's grid columns as they
+// stand, shown ones only, in their display order; with the log window
+// closed those of the log style. Each opening builds them anew.
+TEST_F(LogDesignerTest, TheColumnsOfferedAreThoseOfTheOpenLogGrid)
+{
+    const auto grid = [](const QStringList &shown, const QStringList &hidden) {
+        QJsonArray columns;
+        for (const QString &c : shown)
+            columns.append(QJsonObject{{"caption", c}, {"visible", true}});
+        for (const QString &c : hidden)
+            columns.append(QJsonObject{{"caption", c}, {"visible", false}});
+        return QJsonObject{{"columns", columns}};
+    };
+    const auto offered = [this](Form30 &f) {
+        QStringList out;
+        auto *list = f.findChild<QListWidget *>(QStringLiteral("List3"));
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().startsWith(QLatin1String("DATA: ")))
+                out << list->item(i)->text();
+        return out;
+    };
+    const QStringList styled = [&] {
+        auto f = open();
+        return offered(*f);
+    }();
+    ASSERT_TRUE(styled.contains(QStringLiteral("DATA: Name")));
+    struct Case
+    {
+        std::optional<QJsonObject> grid;
+        QStringList offered;
+    } cases[] = {
+        {grid({"Mode", "Call", "Band"}, {"Name", "Date"}),
+         {"DATA: Mode", "DATA: Call", "DATA: Band"}},
+        {grid({"Name", "Call"}, {"Mode"}), {"DATA: Name", "DATA: Call"}},
+        {std::nullopt, styled},
+    };
+    for (const Case &c : cases) {
+        state = std::make_shared<LogDesignerState>();
+        gridLayout = c.grid;
+        auto f = open();
+        EXPECT_EQ(offered(*f), c.offered) << offered(*f).join(',').toStdString();
+        EXPECT_TRUE(close(*f));
+    }
 }
 
 TEST_F(LogDesignerTest, OpenAsksToSaveAndCancelStops)

@@ -36,24 +36,12 @@ public:
     // A new design in place of the one shown, after the save question.
     void NewQSLDesign(Form28 &w) override
     {
-        if (w.bDesignChanged &&
-            w.ask(QStringLiteral("Save QSL Design Changes?"), QMessageBox::Question,
-                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        if (w.bDesignChanged && w.ask(QStringLiteral("Save QSL Changes?"), QMessageBox::Question,
+                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
             w.notice(NotYet, QMessageBox::Information);
             return;
         }
-        w.Pic1->ClearObjects();
-        for (int i = 0; i < FieldEntryCount; ++i) {
-            if (!w.List1->isTicked(i))
-                continue;
-            w.bIgnoreItemCheck = true;
-            w.List1->setTicked(i, false);
-        }
-        w.bIgnoreItemCheck = false;
-        w.sTemplateFile.clear();
-        w.StartNewDesign();
-        w.DesignerLayout();
-        w.bDesignChanged = false;
+        w.StartEmptyDesign();
     }
 
     void OpenQsoSource(Form28 &) override {}

@@ -318,14 +318,15 @@ TEST(QslDesigner, ByNameProceduresReachCardPrinting)
     EXPECT_TRUE(w.bJustCut);
     EXPECT_TRUE(w.property("prtPaperSize").isValid());
 
-    // New: a fresh card after the save question.
+    // New: an empty card after the save question; "Trim Guides!": its
+    // guides print.
     d.tick(8, true);
     d.answer = QMessageBox::No;
     QMetaObject::invokeMethod(&w, "NewQSLDesign");
-    EXPECT_EQ(d.names(), (QStringList{"Call", "Name", "Adr1", "Adr2", "Csz", "report"}));
-    // The fields of a new card, and "Trim Guides!": its guides print.
-    EXPECT_EQ(d.ticked(), (QList<int>{0, 1, 2, 3, 4, 9, TrimGuidesEntry}));
-    EXPECT_FALSE(w.bDesignChanged);
+    EXPECT_EQ(d.questions, QStringList{"Save QSL Changes?"});
+    EXPECT_TRUE(d.names().isEmpty());
+    EXPECT_EQ(d.ticked(), QList<int>{TrimGuidesEntry});
+    EXPECT_TRUE(w.bDesignChanged);
 }
 
 // The File menu's commands reach the designer's own procedures by name.
@@ -348,11 +349,11 @@ TEST(QslDesigner, FileMenuCommandsReachTheDesigner)
             EXPECT_TRUE(RunFileEditCommand(id, p));
         EXPECT_EQ(d.printing->calls, QStringList{QLatin1String(call)}) << id;
     }
-    // New: the fields of a new card again.
+    // New: an empty card.
     d.tick(3, false);
     w.bDesignChanged = false;
     EXPECT_TRUE(RunFileEditCommand(57600, p));
-    EXPECT_EQ(d.names(), (QStringList{"Call", "Name", "Adr1", "Adr2", "Csz", "report"}));
+    EXPECT_TRUE(d.names().isEmpty());
 }
 
 // A new design prints its trim guides, and "Trim Guides!" shows it ticked.

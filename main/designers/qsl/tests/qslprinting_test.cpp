@@ -2,6 +2,7 @@
 #include "main/core/mailclient.h"
 #include "main/core/storedtables.h"
 #include "main/designers/common/tests/busyattitle.h"
+#include "main/designers/common/tests/tracecapture.h"
 #include "main/designers/qsl/qslcardtexts.h"
 #include "main/designers/qsl/qslcontacts.h"
 #include "main/designers/qsl/qslprinting.h"
@@ -21,9 +22,11 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 using namespace velorin;
@@ -491,6 +494,7 @@ struct PrintingDesigner : Designer
     QStringList saveTitles;
     QStringList dialogFolders; // where the open and save dialogs start
     QList<qint64> selection;
+    QList<Qt::CursorShape> selectionPointers;
     // What the printer dialog does: the printer's file and the range chosen.
     QString printFile;
     bool printAccepted = true;
@@ -527,7 +531,12 @@ struct PrintingDesigner : Designer
     Form28 &openPrinting()
     {
         auto l = links();
-        l->on.logSelectionIds = [this] { return selection; };
+        l->on.logSelectionIds = [this] {
+            // The pointer while the log window's selection is taken.
+            const QCursor *pointer = QApplication::overrideCursor();
+            selectionPointers << (pointer ? pointer->shape() : Qt::ArrowCursor);
+            return selection;
+        };
         w = std::make_unique<Form28>(
             g, std::move(l), MakeCardPrinting(std::make_shared<TestCardPrintingDialogs>(dialogs)));
         w->show();
@@ -535,6 +544,15 @@ struct PrintingDesigner : Designer
         return *w;
     }
     printing::PrintSurface &prt() { return *w->findChild<printing::PrintSurface *>("prt"); }
+    // Mails go out with these settings, which the test may change meanwhile.
+    void mailThrough(const MailSettings &mail)
+    {
+        dialogs.on.sendMail = [&mail](const MailSettings &, const QString &to,
+                                      const QString &subject, const QString &body,
+                                      const QString &attachment) {
+            return MailClient(mail).send({to, subject, body, attachment});
+        };
+    }
 };
 
 } // namespace
@@ -579,6 +597,45 @@ TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
     w.findChild<QAction *>(QStringLiteral("miClose"))->trigger();
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("QSL Card Designer (")));
     EXPECT_FALSE(w.bShowPreviewWindow);
+}
+
+// With the trace switch on the card run says what it lays out; off, nothing.
+TEST(QslPrinting, TheCardRunTracesWithTheSwitchOn)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.iReportGrid = 1;
+    const designers::testing::TraceCapture trace;
+    w.printing().DoPrintPreview(w);
+    const QStringList lines = trace.lines();
+    const QString index = QString::number(d.pic().ObjectIndex(QStringLiteral("report")));
+    const QStringList expected{"QSL portrait: False; Printer width: ",
+                               "QSL Print report len: 0",
+                               "QSL Print rep obj index: " + index,
+                               "QSL Print Data1 eof False",
+                               "QSL Print call AA1",
+                               "QSL Report format: 1",
+                               "QSL Print posx: ",
+                               "QSL Print posy: ",
+                               "QSL Print T: ",
+                               "QSL Print h: ",
+                               "QSL Print color: 0"};
+    qsizetype from = 0;
+    for (const QString &line : expected) {
+        const qsizetype at =
+            lines.indexOf(QRegularExpression("^" + QRegularExpression::escape(line) +
+                                             (line.endsWith(' ') ? "\\d+$" : "$")),
+                          from);
+        EXPECT_GE(at, 0) << line.toStdString() << "\n" << lines.join('\n').toStdString();
+        from = std::max(from, at);
+    }
+    globals().Devel = false;
+    const qsizetype before = trace.lines().size();
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    list->setCurrentRow(2);
+    ASSERT_EQ(w.lStartRecord, 2);
+    EXPECT_GT(d.prt().FindText(QStringLiteral("BB2")), 0);
+    EXPECT_EQ(trace.lines().size(), before);
 }
 
 TEST(QslPrinting, EveryToolOfThePreviewIsOneTheWindowActsOn)
@@ -852,6 +909,59 @@ QString SavedTemplate(PrintingDesigner &d, Form28 &w)
     return d.savePath;
 }
 
+// Mail to the sink on loopback.
+MailSettings SinkMail(const velorin::testing::SmtpSink &sink)
+{
+    MailSettings mail;
+    mail.host = QStringLiteral("127.0.0.1");
+    mail.port = sink.port();
+    mail.ssl = false;
+    mail.from = QStringLiteral("w1aw@example.org");
+    mail.timeoutSeconds = 5;
+    return mail;
+}
+
+// The archive attached to a mail the sink received, as its bytes.
+QByteArray MailedArchive(const QByteArray &sent, const char *name)
+{
+    const qsizetype at = sent.indexOf(name);
+    if (at < 0)
+        return {};
+    const qsizetype start = sent.indexOf("\r\n\r\n", at) + 4;
+    const qsizetype end = sent.indexOf("\r\n--", start);
+    if (end <= start)
+        return {};
+    QByteArray encoded = sent.mid(start, end - start);
+    encoded.replace("\r\n", "");
+    return QByteArray::fromBase64(encoded);
+}
+
+// The names in an archive, and each entry's bytes by name.
+QStringList ArchiveEntries(const QByteArray &zip, QMap<QString, QByteArray> *contents = nullptr)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("received.zip"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(zip) != zip.size())
+        return {};
+    f.close();
+    const FileArchive received(path);
+    QStringList names;
+    for (const auto &e : received.entries()) {
+        names << e.name;
+        const QString target = dir.filePath(QStringLiteral("entry"));
+        QString error;
+        if (contents && received.extract(e, target, qint64(16) << 20, &error)) {
+            QFile out(target);
+            if (out.open(QIODevice::ReadOnly))
+                (*contents)[e.name] = out.readAll();
+            out.close();
+            QFile::remove(target);
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 TEST(QslTemplates, ArchivesCarryTheTemplateAndItsPicturesOnly)
@@ -924,18 +1034,10 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     PrintingDesigner d;
     velorin::testing::SmtpSink sink(d.folder.file(QStringLiteral("mail.txt")));
     ASSERT_GT(sink.port(), 0);
-    MailSettings mail;
-    mail.host = QStringLiteral("127.0.0.1");
-    mail.port = sink.port();
-    mail.ssl = false;
-    mail.from = QStringLiteral("w1aw@example.org");
-    mail.timeoutSeconds = 5;
+    MailSettings mail = SinkMail(sink);
     QString recipient = QStringLiteral("k1abc@example.net");
     d.dialogs.on.askRecipient = [&recipient](const QString &) { return recipient; };
-    d.dialogs.on.sendMail = [&mail](const MailSettings &, const QString &to, const QString &subject,
-                                    const QString &body, const QString &attachment) {
-        return MailClient(mail).send({to, subject, body, attachment});
-    };
+    d.mailThrough(mail);
     d.g.QSLTemplatesMail = QStringLiteral("templates@example.org");
     Form28 &w = d.openPrinting();
     SavedTemplate(d, w);
@@ -948,20 +1050,8 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     const QByteArray sent = sink.data();
     EXPECT_TRUE(sent.contains("QSL Card Template from W1AW"));
     // The attachment: the template archive with the template and its picture.
-    const qsizetype name = sent.indexOf("shared.zip");
-    ASSERT_GE(name, 0);
-    const qsizetype start = sent.indexOf("\r\n\r\n", name) + 4;
-    const qsizetype end = sent.indexOf("\r\n--", start);
-    ASSERT_GT(end, start);
-    QByteArray encoded = sent.mid(start, end - start);
-    encoded.replace("\r\n", "");
-    d.folder.writeFile(QStringLiteral("received.zip"), QByteArray::fromBase64(encoded));
-    const FileArchive received(d.folder.file(QStringLiteral("received.zip")));
-    ASSERT_TRUE(received.isOpen()) << received.error().toStdString();
-    QStringList entries;
-    for (const auto &e : received.entries())
-        entries << e.name;
-    EXPECT_EQ(entries, (QStringList{"shared.qtt", "logo.png"}));
+    EXPECT_EQ(ArchiveEntries(MailedArchive(sent, "shared.zip")),
+              (QStringList{"shared.qtt", "logo.png"}));
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
 
     // A server that refuses: the operator reads why, the design stays.
@@ -972,6 +1062,60 @@ TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
     EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("Mail error: ")))
         << d.notices[0].toStdString();
     EXPECT_EQ(d.names(), before);
+}
+
+// A submission carries a picture of the finished card beside the template;
+// a picture already there is replaced only after Yes.
+TEST(QslTemplates, ASubmissionCarriesAPictureOfTheFinishedCard)
+{
+    PrintingDesigner d;
+    velorin::testing::SmtpSink sink(d.folder.file(QStringLiteral("mail.txt")));
+    ASSERT_GT(sink.port(), 0);
+    MailSettings mail = SinkMail(sink);
+    d.mailThrough(mail);
+    d.g.QSLTemplatesMail = QStringLiteral("templates@example.org");
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    const QString sample = d.folder.file(QStringLiteral("qsl/shared_sample.jpg"));
+    struct Case
+    {
+        bool existing;
+        QMessageBox::StandardButton answer;
+        bool replaced;
+    } cases[] = {{false, QMessageBox::Yes, true},
+                 {true, QMessageBox::No, false},
+                 {true, QMessageBox::Yes, true}};
+    int mails = 0;
+    for (const Case &c : cases) {
+        QFile::remove(sample);
+        if (c.existing)
+            d.folder.writeFile(QStringLiteral("qsl/shared_sample.jpg"), "an older sample");
+        d.questions.clear();
+        d.answer = c.answer;
+        w.DesignerToolClick(QStringLiteral("puSubmitTemplate"));
+        ++mails;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return sink.data().count("QSL Card Template from W1AW") == mails; }, 20000))
+            << d.notices.join('|').toStdString();
+        const QString zip = d.folder.file(QStringLiteral("shared.zip"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(zip); }, 20000));
+        EXPECT_EQ(d.questions, c.existing
+                                   ? QStringList{"shared_sample.jpg already exists.  Choose Yes to "
+                                                 "replace old file."}
+                                   : QStringList{})
+            << c.existing;
+        QByteArray sent = sink.data();
+        sent = sent.mid(sent.lastIndexOf("QSL Card Template from W1AW"));
+        QMap<QString, QByteArray> contents;
+        EXPECT_EQ(ArchiveEntries(MailedArchive(sent, "shared.zip"), &contents),
+                  (QStringList{"shared.qtt", "shared_sample.jpg", "logo.png"}));
+        const QImage picture = QImage::fromData(contents.value("shared_sample.jpg"), "JPG");
+        EXPECT_EQ(!picture.isNull(), c.replaced) << c.existing;
+        if (c.replaced) {
+            EXPECT_EQ(picture.size(), w.Pic1->RenderImage().size());
+        }
+    }
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
 }
 
 TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOnlyAnExistingBox)
@@ -1245,11 +1389,11 @@ TEST(QslTemplates, NewKeepsTheDesignWhenItsSaveDidNotHappen)
     EXPECT_TRUE(w.bDesignChanged);
     ASSERT_FALSE(d.notices.isEmpty());
     EXPECT_TRUE(d.notices.last().startsWith(QStringLiteral("The QSL design could not be written")));
-    // No: a fresh card.
+    // No: a fresh card, changed until it is saved.
     d.answer = QMessageBox::No;
     w.NewQSLDesign();
     EXPECT_FALSE(d.names().contains(QStringLiteral("ARRL")));
-    EXPECT_FALSE(w.bDesignChanged);
+    EXPECT_TRUE(w.bDesignChanged);
 }
 
 TEST(QslPrinting, ACancelledJobMarksNothing)
@@ -1320,6 +1464,43 @@ TEST(QslTemplates, AnOrientationChosenElsewhereTurnsTheCard)
     EXPECT_EQ(d.names(), before);
     EXPECT_TRUE(w.bDesignChanged);
     EXPECT_GT(w.cardPixelsHigh(), w.cardPixelsWide());
+}
+
+// New, from the main window's File menu, on a portrait card with grid
+// format 1: an empty, unnamed portrait card; the stored settings stay.
+TEST(QslTemplates, NewStartsAnEmptyCardAndLeavesTheSettingsAlone)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    d.g.Reports.setQSLPortrait(true);
+    d.g.Reports.setReportGridFormat(1);
+    d.g.Tables->tellReportSettingsSaved(d.g.Reports);
+    ASSERT_TRUE(w.bDesignPortrait);
+    d.folder.writeFile(QStringLiteral("qsl/old.qtt"), "");
+    w.sTemplateFile = d.folder.file(QStringLiteral("qsl/old.qtt"));
+    ASSERT_TRUE(w.bDesignChanged);
+    d.answer = QMessageBox::No;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&w, "NewQSLDesign"));
+    EXPECT_EQ(d.questions, QStringList{"Save QSL Changes?"});
+    EXPECT_TRUE(d.names().isEmpty());
+    // Only the switches of how the card prints stay ticked.
+    EXPECT_EQ(d.ticked(), QList<int>{TrimGuidesEntry});
+    EXPECT_EQ(w.vCardWidth, 3.5);
+    EXPECT_EQ(w.vCardHeight, 5.5);
+    EXPECT_TRUE(d.g.Reports.QSLPortrait());
+    EXPECT_EQ(d.g.Reports.ReportGridFormat(), 1);
+    EXPECT_TRUE(w.sTemplateFile.isEmpty());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Designer (Template unnamed)"));
+    EXPECT_FALSE(w.ActiveBar1->isBandVisible(QStringLiteral("Fonts")));
+    // Changed until saved: the next New asks again.
+    EXPECT_TRUE(w.bDesignChanged);
+    d.questions.clear();
+    w.NewQSLDesign();
+    EXPECT_EQ(d.questions, QStringList{"Save QSL Changes?"});
+    // Back from the preview the caption names the (empty) file.
+    w.printing().DoPrintPreview(w);
+    w.findChild<QAction *>(QStringLiteral("miClose"))->trigger();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Designer (Template )"));
 }
 
 // The filter chosen in Report Settings counts as soon as the dialog closes.
@@ -1499,6 +1680,66 @@ TEST(QslPrinting, TheFilterSwitchTakesTheWholeSelectionOfTheLogWindow)
     allLogs->trigger();
     allLogs->trigger();
     EXPECT_EQ(list->count(), 1);
+}
+
+// The layout grid, shown, stays through a template's Save As and its reload.
+TEST(QslTemplates, SaveAsKeepsTheLayoutGridShown)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    const auto gridDots = [&w] {
+        const QImage card = w.Pic1->RenderImage();
+        int dots = 0;
+        for (int y = 0; y < card.height(); ++y)
+            for (int x = 0; x < card.width(); ++x)
+                dots += card.pixel(x, y) == qRgb(128, 128, 128);
+        return dots;
+    };
+    // The grid's inch lines, against the few grey dots of the texts.
+    const int plain = gridDots();
+    QAction *grid = w.ActiveBar1->tool(QStringLiteral("miGrid"));
+    ASSERT_TRUE(grid);
+    grid->trigger();
+    ASSERT_TRUE(w.ActiveBar1->isChecked(QStringLiteral("miGrid")));
+    const int shown = gridDots();
+    ASSERT_GT(shown, plain + 100);
+    d.savePath = d.folder.file(QStringLiteral("qsl/gridded.qtt"));
+    d.saveRow = 1;
+    w.SaveAsQslScript();
+    ASSERT_EQ(w.sTemplateFile, d.savePath);
+    EXPECT_TRUE(w.ActiveBar1->isChecked(QStringLiteral("miGrid")));
+    EXPECT_GT(gridDots(), plain + 100);
+    // One click hides it again.
+    grid->trigger();
+    EXPECT_LT(gridDots(), plain + 100);
+}
+
+// A contact clicked in the preview's list is the one Report Settings names;
+// the filter switch takes the log window's selection under the busy pointer.
+TEST(QslPrinting, TheListPicksTheContactAndTheFilterSwitchShowsItWaits)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QListWidget *list = PreviewList(w);
+    ASSERT_EQ(list->count(), 7);
+    d.g.Report.pickContact(0);
+    for (const int row : {2, 4}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        ASSERT_EQ(list->currentRow(), row);
+        EXPECT_EQ(w.StatusBar1->currentMessage(),
+                  QStringLiteral("QSO Number %1 in Call order").arg(row + 1));
+        EXPECT_EQ(d.g.Report.SelectedQSONumber(), row + 1);
+    }
+
+    d.selections = 3;
+    d.selection = {2, 8, 9};
+    d.selectionPointers.clear();
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    ASSERT_TRUE(d.g.Report.useSelection());
+    ASSERT_FALSE(d.selectionPointers.isEmpty());
+    EXPECT_EQ(d.selectionPointers.count(Qt::WaitCursor), d.selectionPointers.size());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // Save As from the print preview: the archive row packs the template, the
