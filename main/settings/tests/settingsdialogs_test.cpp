@@ -21,6 +21,7 @@
 #include "main/spots/cluster/packetcluster.h"
 #include "netservers/dunmere/dunmereserver.h"
 #include "platform/httpclient.h"
+#include "testsupport/privatebus.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
@@ -29,6 +30,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -59,6 +61,11 @@
 
 using namespace velorin;
 using namespace velorin::settings;
+
+// A session bus of the program's own: the windows whose links are bus
+// servers need one whether or not the run brings one.
+[[maybe_unused]] static ::testing::Environment *const ownSessionBus =
+    ::testing::AddGlobalTestEnvironment(new velorin::testing::ProgramSessionBus);
 
 namespace {
 
@@ -665,6 +672,10 @@ struct FontChangeCount : QObject
 // window's own timer stands still; another font leaves the window alone.
 TEST(ProgramSettings, OkHandsTheNewFontToItsWindowAtOnce)
 {
+    // The packet window's web link is a server on the session bus; without
+    // one its error box would wait for an answer.
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus for the packet window's link";
     Station st;
     cluster::Form3 packet(st.g, {});
     for (QTimer *t : packet.findChildren<QTimer *>())
@@ -681,8 +692,17 @@ TEST(ProgramSettings, OkHandsTheNewFontToItsWindowAtOnce)
         QFont taken;
         ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         QTimer::singleShot(0, [&] {
-            auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(fonts, nullptr);
+            // Whatever stands in the font dialog's place is closed, so the
+            // test ends when a check fails.
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *fonts = qobject_cast<QFontDialog *>(modal);
+            if (!fonts) {
+                ADD_FAILURE() << "no font dialog: "
+                              << (modal ? modal->metaObject()->className() : "nothing modal");
+                if (modal)
+                    modal->close();
+                return;
+            }
             QFont wanted = fonts->currentFont();
             wanted.setPointSize(before.pointSize() + grow);
             wanted.setItalic(true);
