@@ -6,6 +6,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/storedtables.h"
+#include "main/core/widgets/backupdialog.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/export/backup/backupcommands.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
@@ -29,6 +30,29 @@
 namespace velorin {
 
 namespace {
+
+// The spot-data backup's voice and progress window, those of the main
+// window; it goes with its command.
+class MainWindowSpotFeedback final : public QObject, public SpotBackupFeedback
+{
+public:
+    explicit MainWindowSpotFeedback(MDIForm1 &window)
+        : QObject(&window), m_w(window), m_steps(&window, QStringLiteral("Back up file"))
+    {}
+    void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
+    {
+        m_w.hooks.speech->speakDialog(text, escapeToClose, okToAccept);
+    }
+    void showProgress(int done, int total, const QString &text) override
+    {
+        m_steps.show(done, total, text);
+    }
+    void stopProgress() override { m_steps.stop(); }
+
+private:
+    MDIForm1 &m_w;
+    ShellProgressSteps m_steps;
+};
 
 // The restore's boxes and file dialog over the main window, which closes
 // for the restart.
@@ -119,7 +143,9 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
         return true;
     }
     case CommandId::BackupSpotData: {
-        auto *command = new SpotBackupCommand(g, w, w);
+        auto *feedback = new MainWindowSpotFeedback(*w);
+        auto *command = new SpotBackupCommand(g, w, *feedback, w);
+        feedback->setParent(command);
         command->pickFolder = [w](const QString &preset) -> std::optional<QString> {
             Form108 dialog(3, true,
                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), w);
