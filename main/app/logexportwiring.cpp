@@ -110,30 +110,39 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
     MDIForm1 *w = &window;
     switch (id) {
     case CommandId::ExportLog: {
-        Form33 dialog(g, w);
-        dialog.showUploadWindow = [&g](QWidget *parent, std::function<void(bool)> answer) {
+        // One Export window, beside the others: the spot manager, the log
+        // window and the rest go on taking input while it is open.
+        if (auto *open = w->findChild<Form33 *>(QStringLiteral("Form33"))) {
+            open->raise();
+            open->activateWindow();
+            return true;
+        }
+        auto *dialog = new Form33(g, w);
+        QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+        dialog->showUploadWindow = [&g](QWidget *parent, std::function<void(bool)> answer) {
             ShowLotwUploadWindow(g.DataPath, parent, std::move(answer));
         };
-        dialog.mailTq8 = [&g, &dialog](const QString &file,
+        dialog->mailTq8 = [&g, dialog](const QString &file,
                                        std::function<void(const QString &)> answer) {
             const QString to = g.Settings
                                    ? StoredSetting(*g.Settings, QStringLiteral("LoTWMailAddress"),
                                                    QStringLiteral("lotw-logs@arrl.org"))
                                    : QStringLiteral("lotw-logs@arrl.org");
-            MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall,
-                           &dialog, file, std::move(answer));
+            MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall, dialog,
+                           file, std::move(answer));
         };
-        QObject::connect(&dialog, &Form33::logChanged, &dialog, [&g] { ContactsWritten(g.Log); });
-        QObject::connect(&dialog, &Form33::openReportSettings, &dialog,
+        QObject::connect(dialog, &Form33::logChanged, dialog, [&g] { ContactsWritten(g.Log); });
+        QObject::connect(dialog, &Form33::openReportSettings, dialog,
                          [w] { w->opener().open(QStringLiteral("OpenReportSettings")); });
         // The log window's selection, when it is open.
-        dialog.selectedIds = [w]() -> std::optional<QList<qint64>> {
+        dialog->selectedIds = [w]() -> std::optional<QList<qint64>> {
             Form23 *log = LiveLogWindow(*w);
             if (!log || !log->grid())
                 return std::nullopt;
             return log->grid()->selectedIds();
         };
-        dialog.exec();
+        dialog->setModal(false);
+        dialog->show();
         return true;
     }
     case CommandId::DeleteDuplicates: {
