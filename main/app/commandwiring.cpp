@@ -38,9 +38,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProcess>
-#include <QProgressDialog>
 #include <QStandardPaths>
 
 namespace velorin {
@@ -317,7 +315,9 @@ private:
 class StationBackupPorts final : public ManualBackupPorts
 {
 public:
-    StationBackupPorts(MDIForm1 &window, Globals &g) : m_w(window), m_g(g) {}
+    StationBackupPorts(MDIForm1 &window, Globals &g)
+        : m_w(window), m_g(g), m_steps(&window, QStringLiteral("Moving file"))
+    {}
     int ask(const QString &text, int icon, int buttons) override
     {
         return m_w.messageBox ? m_w.messageBox(text, icon, buttons) : int(QMessageBox::Cancel);
@@ -345,19 +345,14 @@ public:
     }
     void showProgress(int done, int total, const QString &text) override
     {
-        if (!m_progress)
-            m_progress = NewShellProgress(&m_w, QStringLiteral("Moving file"), text, total, false);
-        m_progress->setRange(0, total);
-        m_progress->setValue(done);
-        m_progress->setLabelText(text);
-        m_progress->show();
+        m_steps.show(done, total, text);
     }
-    void stopProgress() override { delete m_progress.data(); }
+    void stopProgress() override { m_steps.stop(); }
 
 private:
     MDIForm1 &m_w;
     Globals &m_g;
-    QPointer<QProgressDialog> m_progress;
+    ShellProgressSteps m_steps;
 };
 
 } // namespace

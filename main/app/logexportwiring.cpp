@@ -6,6 +6,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/storedtables.h"
+#include "main/core/widgets/backupdialog.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/logbook/export/backup/backupcommands.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
@@ -29,6 +30,29 @@
 namespace velorin {
 
 namespace {
+
+// The spot-data backup's voice and progress window, those of the main
+// window; it goes with its command.
+class MainWindowSpotFeedback final : public QObject, public SpotBackupFeedback
+{
+public:
+    explicit MainWindowSpotFeedback(MDIForm1 &window)
+        : QObject(&window), m_w(window), m_steps(&window, QStringLiteral("Back up file"))
+    {}
+    void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
+    {
+        m_w.hooks.speech->speakDialog(text, escapeToClose, okToAccept);
+    }
+    void showProgress(int done, int total, const QString &text) override
+    {
+        m_steps.show(done, total, text);
+    }
+    void stopProgress() override { m_steps.stop(); }
+
+private:
+    MDIForm1 &m_w;
+    ShellProgressSteps m_steps;
+};
 
 // The restore's boxes and file dialog over the main window, which closes
 // for the restart.
@@ -86,30 +110,39 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
     MDIForm1 *w = &window;
     switch (id) {
     case CommandId::ExportLog: {
-        Form33 dialog(g, w);
-        dialog.showUploadWindow = [&g](QWidget *parent, std::function<void(bool)> answer) {
+        // One Export window, beside the others: the spot manager, the log
+        // window and the rest go on taking input while it is open.
+        if (auto *open = w->findChild<Form33 *>(QStringLiteral("Form33"))) {
+            open->raise();
+            open->activateWindow();
+            return true;
+        }
+        auto *dialog = new Form33(g, w);
+        QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+        dialog->showUploadWindow = [&g](QWidget *parent, std::function<void(bool)> answer) {
             ShowLotwUploadWindow(g.DataPath, parent, std::move(answer));
         };
-        dialog.mailTq8 = [&g, &dialog](const QString &file,
+        dialog->mailTq8 = [&g, dialog](const QString &file,
                                        std::function<void(const QString &)> answer) {
             const QString to = g.Settings
                                    ? StoredSetting(*g.Settings, QStringLiteral("LoTWMailAddress"),
                                                    QStringLiteral("lotw-logs@arrl.org"))
                                    : QStringLiteral("lotw-logs@arrl.org");
-            MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall,
-                           &dialog, file, std::move(answer));
+            MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall, dialog,
+                           file, std::move(answer));
         };
-        QObject::connect(&dialog, &Form33::logChanged, &dialog, [&g] { ContactsWritten(g.Log); });
-        QObject::connect(&dialog, &Form33::openReportSettings, &dialog,
+        QObject::connect(dialog, &Form33::logChanged, dialog, [&g] { ContactsWritten(g.Log); });
+        QObject::connect(dialog, &Form33::openReportSettings, dialog,
                          [w] { w->opener().open(QStringLiteral("OpenReportSettings")); });
         // The log window's selection, when it is open.
-        dialog.selectedIds = [w]() -> std::optional<QList<qint64>> {
+        dialog->selectedIds = [w]() -> std::optional<QList<qint64>> {
             Form23 *log = LiveLogWindow(*w);
             if (!log || !log->grid())
                 return std::nullopt;
             return log->grid()->selectedIds();
         };
-        dialog.exec();
+        dialog->setModal(false);
+        dialog->show();
         return true;
     }
     case CommandId::DeleteDuplicates: {
@@ -119,7 +152,9 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
         return true;
     }
     case CommandId::BackupSpotData: {
-        auto *command = new SpotBackupCommand(g, w, w);
+        auto *feedback = new MainWindowSpotFeedback(*w);
+        auto *command = new SpotBackupCommand(g, w, *feedback, w);
+        feedback->setParent(command);
         command->pickFolder = [w](const QString &preset) -> std::optional<QString> {
             Form108 dialog(3, true,
                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), w);

@@ -27,6 +27,8 @@ void Form23::ShowSwitchedLog()
     // The new log alone, as its window would open on it.
     m_g.Log.setAllLogsView(false);
     m_grid->ShowCurrentLog();
+    // The history lists another log's contacts now, even in history mode.
+    m_grid->historyChanged();
     CallTree();
 }
 
@@ -34,6 +36,7 @@ void Form23::ListChangedContacts()
 {
     m_grid->resyncTo(m_grid->currentId());
     m_grid->ShowRecordCount();
+    m_grid->historyChanged();
     CallTree();
 }
 

@@ -15,20 +15,61 @@
 
 namespace velorin {
 
+namespace {
+
+// The reading's failures: with Devel on the first one ends the reading
+// and is traced; otherwise each is passed over.
+class StyleReadFailures
+{
+public:
+    explicit StyleReadFailures(bool devel) : m_devel(devel) {}
+    QString *error() { return &m_error; }
+    // True when the reading stops here.
+    bool stop()
+    {
+        if (m_error.isEmpty())
+            return false;
+        if (!m_devel) {
+            m_error.clear();
+            return false;
+        }
+        DebugTrace(QStringLiteral("AL GL err: ") + m_error);
+        return true;
+    }
+
+private:
+    bool m_devel;
+    QString m_error;
+};
+
+} // namespace
+
 void LogStyleView::applyStyleLayout()
 {
+    readStyleLayout(false);
+}
+
+bool LogStyleView::readStyleLayout(bool stopOnFailure)
+{
+    StyleReadFailures failures(stopOnFailure);
     // The style's grid layout, the built-in one for "All Fields" when the
     // file cannot give it.
     LogGrid &grid = *m_w.grid();
-    std::optional<QJsonObject> layout = m_w.layoutStore().load(m_g.Log.style());
+    std::optional<QJsonObject> layout = m_w.layoutStore().load(m_g.Log.style(), failures.error());
+    if (failures.stop())
+        return false;
     if (!layout && m_g.Log.style() == kBuiltInLogStyle)
         layout = BuiltInGridLayout();
     if (layout)
         grid.applyLayout(*layout);
     EnsurePhotoColumn();
     EnsureYLColumn();
-    const std::optional<QVariantMap> row = LogStyleRow(m_g.Log.path(), m_g.Log.style());
+    const std::optional<QVariantMap> row =
+        LogStyleRow(m_g.Log.path(), m_g.Log.style(), failures.error());
+    if (failures.stop())
+        return false;
     emit lookRead(ReadStyleLook(row.value_or(QVariantMap{})));
+    return true;
 }
 
 void LogStyleView::EnsurePhotoColumn()
@@ -55,10 +96,19 @@ void LogStyleView::ensureGridColumn(const QString &caption)
 
 void LogStyleView::GetLogStyle(const QString &logName)
 {
+    StyleReadFailures failures(m_g.Devel);
     const QString path = m_g.Log.path();
-    m_g.Log.setStyle(
-        ResolveLogStyle(LogStyleOf(path, logName), m_w.layoutStore().names(),
-                        [&path](const QString &s) { return LogStyleRow(path, s).has_value(); }));
+    const std::optional<QVariant> stored = LogStyleOf(path, logName, failures.error());
+    if (failures.stop())
+        return;
+    const QStringList layouts = m_w.layoutStore().names(failures.error());
+    if (failures.stop())
+        return;
+    m_g.Log.setStyle(ResolveLogStyle(stored, layouts, [&](const QString &s) {
+        return LogStyleRow(path, s, failures.error()).has_value();
+    }));
+    if (failures.stop())
+        return;
     // The chooser follows without answering.
     LogGrid &grid = *m_w.grid();
     const bool following = std::exchange(m_followingLog, true);
@@ -66,7 +116,8 @@ void LogStyleView::GetLogStyle(const QString &logName)
     const int i = chooser->findText(m_g.Log.style(), Qt::MatchExactly);
     chooser->setCurrentIndex(i >= 0 ? i : chooser->count() - 1);
     m_followingLog = following;
-    applyStyleLayout();
+    if (!readStyleLayout(m_g.Devel))
+        return;
     grid.applyStyleLook();
 }
 
@@ -74,10 +125,9 @@ void LogStyleView::SetGridFont()
 {
     LogGrid &grid = *m_w.grid();
     grid.view()->setFont(LogGridFont(m_g));
-    QString error;
-    if (!m_g.Log.style().isEmpty() && !m_g.DataPath.isEmpty() &&
-        !m_w.layoutStore().store(m_g.Log.style(), grid.currentLayout(), &error))
-        DebugTrace(QStringLiteral("AL GL err: ") + error);
+    // A failed store is passed over: the style keeps its stored layout.
+    if (!m_g.Log.style().isEmpty() && !m_g.DataPath.isEmpty())
+        m_w.layoutStore().store(m_g.Log.style(), grid.currentLayout());
     // A style stored for the first time joins the chooser.
     if (grid.styleChooser()->findText(m_g.Log.style(), Qt::MatchExactly) < 0)
         grid.fillStyleChooser();

@@ -47,6 +47,8 @@ signals:
     void logFontSet();
 
 private:
+    // False when a step failed and `stopOnFailure` ended the reading there.
+    bool readStyleLayout(bool stopOnFailure);
     void ensureGridColumn(const QString &caption);
 
     Globals &m_g;

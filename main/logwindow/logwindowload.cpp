@@ -88,7 +88,8 @@ void Form23::Form_Load()
     m_grid->fillStyleChooser();
     m_style->GetLogStyle(m_g.Log.logName());
     m_style->SetGridFont();
-    // Tips of the boxes the operator fills most.
+    // Tips of the boxes the operator fills most, and the grid's cell tips.
+    m_grid->model().setCellTips(m_g.DisplayToolTips);
     if (m_g.DisplayToolTips) {
         m_call->setToolTip(QStringLiteral("Call of station worked"));
         m_boxes.value(QStringLiteral("His_Nametext"))

@@ -289,7 +289,10 @@ int Form47::ShowCtyEntity(int n)
         m_ctyBoxes[i]->setText(values[i]);
     m_list1->clear();
     m_list1->addItems(CtyPrefixEntries(record));
-    return matchCtyEntity();
+    const int result = matchCtyEntity();
+    // An automatic run does not yield: each record is drawn as it is met.
+    repaint();
+    return result;
 }
 
 int Form47::matchCtyEntity()

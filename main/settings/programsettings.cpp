@@ -569,9 +569,12 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     m_stereo->setChecked(!m_g.SpectrumMono);
     if (m_g.FrequencyFormat >= 0 && m_g.FrequencyFormat <= 2)
         m_frequency[size_t(m_g.FrequencyFormat)]->setChecked(true);
-    const QStringList inputs = m_s->audioInputs();
-    for (int k = 0; k < inputs.size(); ++k) {
-        m_audio->addItem(inputs[k], k - 1);
+    // The entries number the devices as the recorder and the analyzer read
+    // them: -1 the desktop's default input, then input k as k.
+    QStringList devices{QStringLiteral("Default Input")};
+    devices += m_s->audioInputs();
+    for (int k = 0; k < devices.size(); ++k) {
+        m_audio->addItem(devices[k], k - 1);
         if (k - 1 == m_g.Spectrum.device())
             m_audio->setCurrentIndex(k);
     }
@@ -853,7 +856,7 @@ void ProgramSettingsDialog::accept()
     // Every check comes before anything is applied.
     for (const QString &problem : {programProblem(), portProblem()})
         if (!problem.isEmpty()) {
-            message(problem, !problem.startsWith(QLatin1String("File")));
+            message(problem, true);
             return;
         }
 

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -195,30 +196,53 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
     again->MakeQuery(second.g.Log.logName(), false, all);
     EXPECT_EQ(again->grid()->model().rowCount(), 9);
 
-    // The export: File > Export, ADIF, the entire log.
+    // The export: File > Export, ADIF, the entire log. The window stands
+    // beside the others: the log window still takes the operator's clicks.
     const QString file = home->file(QStringLiteral("evening.adi"));
-    bool exported = false;
-    op.act = [&](QWidget *modal) {
+    // An Export window that holds the program in its own loop is closed, so
+    // the test ends.
+    bool heldTheProgram = false;
+    op.act = [&heldTheProgram](QWidget *modal) {
         if (modal->objectName() != QLatin1String("Form33"))
             return false;
-        modal->findChild<QRadioButton *>(QStringLiteral("Option1"))->setChecked(true);
-        modal->findChild<QRadioButton *>(QStringLiteral("Option3"))->setChecked(true);
-        modal->findChild<QRadioButton *>(QStringLiteral("Option7"))->setChecked(true);
-        modal->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(file);
-        modal->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-        // Closes once the export and its questions are done.
-        auto *closer = new QTimer(modal);
-        QObject::connect(closer, &QTimer::timeout, modal, [modal, &exported, file] {
-            if (QApplication::activeModalWidget() == modal && QFile::exists(file)) {
-                exported = true;
-                modal->close();
-            }
-        });
-        closer->start(50);
+        heldTheProgram = true;
+        modal->close();
         return true;
     };
     ASSERT_TRUE(second.window->hooks.logbook->exportCommand(CommandId::ExportLog));
+    EXPECT_FALSE(heldTheProgram);
+    QWidget *exportWindow = second.window->findChild<QWidget *>(QStringLiteral("Form33"));
+    ASSERT_TRUE(exportWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(exportWindow));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    {
+        QTableView *view = again->grid()->view();
+        const int before = again->grid()->currentRow();
+        const int other = before == 0 ? 1 : 0;
+        QApplication::setActiveWindow(again->window());
+        const QRect cell = view->visualRect(view->model()->index(other, 1));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(again->grid()->currentRow(), other) << "a click in the log window while "
+                                                         "the Export window is open";
+    }
+    exportWindow->findChild<QRadioButton *>(QStringLiteral("Option1"))->setChecked(true);
+    exportWindow->findChild<QRadioButton *>(QStringLiteral("Option3"))->setChecked(true);
+    exportWindow->findChild<QRadioButton *>(QStringLiteral("Option7"))->setChecked(true);
+    exportWindow->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(file);
+    exportWindow->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    // Closes once the export and its questions are done.
+    QPointer<QWidget> closing(exportWindow);
+    const bool exported = QTest::qWaitFor(
+        [&] {
+            auto *close =
+                closing ? closing->findChild<QPushButton *>(QStringLiteral("cmdClose")) : nullptr;
+            return QFile::exists(file) && !QApplication::activeModalWidget() && close &&
+                   close->isEnabled();
+        },
+        30000);
     ASSERT_TRUE(exported) << op.said.join('|').toStdString();
+    closing->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 5000));
     QFile adif(file);
     ASSERT_TRUE(adif.open(QIODevice::ReadOnly));
     const QByteArray bytes = adif.readAll();

@@ -206,6 +206,30 @@ QProgressDialog *NewShellProgress(QWidget *parent, const QString &title, const Q
     return progress;
 }
 
+ShellProgressSteps::ShellProgressSteps(QWidget *parent, const QString &title)
+    : m_parent(parent), m_title(title)
+{}
+
+ShellProgressSteps::~ShellProgressSteps()
+{
+    stop();
+}
+
+void ShellProgressSteps::show(int done, int total, const QString &text)
+{
+    if (!m_progress)
+        m_progress = NewShellProgress(m_parent, m_title, text, total, false);
+    m_progress->setRange(0, total);
+    m_progress->setValue(done);
+    m_progress->setLabelText(text);
+    m_progress->show();
+}
+
+void ShellProgressSteps::stop()
+{
+    delete m_progress.data();
+}
+
 BackupSettings BackupSettingsOf(const Globals &g)
 {
     BackupSettings settings;

@@ -2,6 +2,7 @@
 
 #include "main/core/hookmembers.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -59,6 +60,26 @@ using BackupDone = std::function<void(const BackupEnd &end)>;
 // `cancellable`.
 QProgressDialog *NewShellProgress(QWidget *parent, const QString &title, const QString &text,
                                   int steps, bool cancellable);
+
+// A backup's steps in the shell progress dialog: made at the first step,
+// gone at stop() or with this object.
+class ShellProgressSteps
+{
+public:
+    ShellProgressSteps(QWidget *parent, const QString &title);
+    ~ShellProgressSteps();
+    ShellProgressSteps(const ShellProgressSteps &) = delete;
+    ShellProgressSteps &operator=(const ShellProgressSteps &) = delete;
+
+    // `done` steps of `total`, with its text line.
+    void show(int done, int total, const QString &text);
+    void stop();
+
+private:
+    QWidget *m_parent;
+    QString m_title;
+    QPointer<QProgressDialog> m_progress;
+};
 
 // Compresses the logbook named by the archive (and unless silent the support
 // databases) into archivePath, with a progress dialog unless silent. The

@@ -17,4 +17,13 @@ QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *ok, QPushButton *cancel)
     return buttons;
 }
 
+QPushButton *CloseButton(QDialog *dialog)
+{
+    auto *close = new QPushButton(QStringLiteral("C&lose"), dialog);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    close->setAutoDefault(false);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    return close;
+}
+
 } // namespace velorin

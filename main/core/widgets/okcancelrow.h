@@ -10,4 +10,9 @@ namespace velorin {
 // the dialog, Cancel rejects it. The caller places the row.
 QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *ok, QPushButton *cancel);
 
+// The way out of a window whose Cancel stops a run and is greyed at rest:
+// a "Close" button (objectName "cmdClose") that rejects the dialog. The
+// window greys it while its run goes and the caller places it.
+QPushButton *CloseButton(QDialog *dialog);
+
 } // namespace velorin

@@ -7,6 +7,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/okcancelrow.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/export/asyncask.h"
@@ -154,9 +155,11 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     Command1 = NamedChild<QPushButton>("Command1", "E&xport", this);
     Command1->setDefault(true);
     Command3 = NamedChild<QPushButton>("Command3", "Cancel", this);
-    Command3->setEnabled(false);
+    m_close = CloseButton(this);
+    setCancelAvailable(false);
     buttons->addWidget(Command1);
     buttons->addWidget(Command3);
+    buttons->addWidget(m_close);
     top->addLayout(buttons);
 
     m_timer = new QTimer(this);
@@ -293,10 +296,17 @@ void Form33::warn(const QString &text)
     ask(text, QMessageBox::Warning, QMessageBox::Ok, [](int) {});
 }
 
+void Form33::setCancelAvailable(bool on)
+{
+    // Cancel stops a run; at rest the window is left by Close.
+    Command3->setEnabled(on);
+    m_close->setEnabled(!on);
+}
+
 void Form33::setRunning(bool running)
 {
     Command1->setEnabled(!running);
-    Command3->setEnabled(running);
+    setCancelAvailable(running);
     if (running)
         setCursor(Qt::WaitCursor);
     else
@@ -639,13 +649,13 @@ void Form33::startSigning()
     connect(m_signing.get(), &SigningRun::finished, this, &Form33::signingEnded,
             Qt::QueuedConnection);
     setCursor(Qt::BusyCursor);
-    Command3->setEnabled(true);
+    setCancelAvailable(true);
     m_signing->start(m_signingProgram, arguments);
 }
 
 void Form33::signingEnded()
 {
-    Command3->setEnabled(false);
+    setCancelAvailable(false);
     unsetCursor();
     const bool cancelled = m_signing->wasCancelled();
     const QString report = SigningRun::ShownReport(m_signing->report());

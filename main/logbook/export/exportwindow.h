@@ -94,6 +94,7 @@ private:
     void signingEnded();
     void offerMail();
     void setRunning(bool running);
+    void setCancelAvailable(bool on);
     void finishCommand();
     void ask(const QString &text, int icon, int buttons, std::function<void(int)> then);
     void warn(const QString &text);
@@ -107,6 +108,7 @@ private:
     QCheckBox *TXband;
     QLineEdit *Text1, *Text2;
     QPushButton *Command1, *Command2, *Command3, *Command4;
+    QPushButton *m_close = nullptr;
     QProgressBar *ProgressBar1;
     QTimer *m_timer;
 

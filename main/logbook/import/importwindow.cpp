@@ -375,7 +375,6 @@ void Form26::startTrx()
         TrxImportOptions o;
         o.logbookPath = m_g.Log.path();
         o.targetLog = m_g.Log.logName();
-        o.checkLogPath = CheckLogPath(m_g.DataPath);
         auto run = std::make_unique<TrxImport>(o, std::move(rows));
         if (run->start(Text1->text(), &message)) {
             m_run = std::move(run);

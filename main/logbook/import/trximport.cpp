@@ -133,7 +133,7 @@ TrxImport::TrxImport(TrxImportOptions options, std::unique_ptr<TrxRowSource> row
 bool TrxImport::start(const QString &displayPath, QString *message)
 {
     m_status = Status::Failed;
-    if (!openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
+    if (!openOutputs(QString(), m_o.logbookPath, m_o.targetLog, message))
         return false;
     m_columns = ReadLogColumns(m_db->logbook());
     QStringList columns{QStringLiteral("log_name"), QStringLiteral("event"),

@@ -31,11 +31,11 @@ struct TrxImportOptions
 {
     QString logbookPath;
     QString targetLog;
-    QString checkLogPath;
 };
 
 // Copies every row of a TRX Manager log into a log of the logbook, in one
-// transaction.
+// transaction. The check log is left alone: it holds the checks of the last
+// ADIF or LoTW import, still to be worked through.
 class TrxImport : public RowImport
 {
 public:

@@ -1,6 +1,7 @@
 #include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/core/hookmembers.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/widgets/activationwatch.h"
@@ -591,6 +592,8 @@ bool Form34::SaveQSOEdits()
         message(r.problem, QMessageBox::Warning, QMessageBox::Ok);
         return false;
     }
+    // OK, Next and Previous all save here: each marks the logbook changed.
+    ContactsWritten(m_g.Log, GridListing::AlreadyListed);
     refreshLogWindow(id);
     bQSOChanged = false;
     return true;

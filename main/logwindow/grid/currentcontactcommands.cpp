@@ -97,7 +97,9 @@ void CurrentContactCommands::edit()
         return;
     LogWindowPort &w = m_host.window;
     m_host.openWindow(QStringLiteral("QSOEdit"));
-    m_model.refresh();
+    // The contact the edit left current stays so: a grid without a current
+    // row would take its first row's call and entity at the next focus.
+    m_query.reloadKeeping(m_selection.currentId());
     m_query.showRecordCount();
     // The edit may have added a mode to the mode table.
     w.FillModeList();

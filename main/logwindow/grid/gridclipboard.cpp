@@ -39,6 +39,13 @@ void GridClipboard::copy()
             m_host.message(m_contacts.clipboard(), QMessageBox::NoIcon, QMessageBox::Ok);
         return;
     }
+    if (gridHasFocus()) {
+        // No rows chosen: the current cell's text, as a box gives its own.
+        const QModelIndex cell = m_view.currentIndex();
+        QApplication::clipboard()->setText(
+            cell.isValid() ? m_model.cellText(cell.row(), cell.column()) : QString());
+        return;
+    }
     if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
         QApplication::clipboard()->setText(e->selectedText());
 }

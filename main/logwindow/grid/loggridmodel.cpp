@@ -370,6 +370,13 @@ QVariantMap LogGridModel::rowValues(int row) const
     return m;
 }
 
+QString LogGridModel::cellText(int row, int column) const
+{
+    if (row < 0 || row >= m_count || column < 0 || column >= m_columns.size())
+        return {};
+    return GridCellText(m_columns.at(column), rowValues(row), m_display);
+}
+
 int LogGridModel::rowOfId(qint64 id) const
 {
     if (m_path.isEmpty() || id < 0)
@@ -517,7 +524,7 @@ QVariant LogGridModel::data(const QModelIndex &index, int role) const
     const GridColumn &c = m_columns.at(index.column());
     if (role == Qt::EditRole)
         return c.field.isEmpty() ? QVariant() : value(index.row(), c.field);
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+    if (role != Qt::DisplayRole && (role != Qt::ToolTipRole || !m_cellTips))
         return {};
     // Painting never waits for the database: a window not held yet is read
     // beside the window and its rows repaint when they arrive.

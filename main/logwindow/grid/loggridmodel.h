@@ -59,6 +59,9 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
     void setDisplay(const GridDisplay &d);
+    // The cells answer the tool-tip role "caption: text" only while on.
+    void setCellTips(bool on) { m_cellTips = on; }
+    bool cellTips() const { return m_cellTips; }
 
     // Runs the query on the logbook; false when the database refused it
     // (the grid is then empty).
@@ -75,6 +78,8 @@ public:
     qint64 idAt(int row) const;
     QVariant value(int row, const QString &column) const;
     QVariantMap rowValues(int row) const;
+    // The text a cell shows, read now if its rows are not held yet.
+    QString cellText(int row, int column) const;
     int rowOfId(qint64 id) const;
     // How many rows after a row are counted before the rows before it are.
     int positionProbe = 50000;
@@ -119,6 +124,7 @@ private:
     BuiltQuery m_query;
     QList<GridColumn> m_columns;
     GridDisplay m_display;
+    bool m_cellTips = true;
     QStringList m_fields; // fetched columns; id first
     QHash<QString, int> m_fieldIndex;
     int m_count = 0;

@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -57,20 +58,47 @@ bool StoreLogStyle(const QString &logbookPath, const QString &logName, const QSt
     return q.exec() && q.numRowsAffected() > 0;
 }
 
-std::optional<QVariantMap> LogStyleRow(const QString &logbookPath, const QString &style)
+namespace {
+
+// Runs a statement with one bound value; false with the database's reason.
+bool RunWithValue(QSqlQuery &q, const QString &sql, const QVariant &value, QString *error)
 {
-    DbConnection conn(logbookPath);
-    if (!conn.isOpen())
-        return std::nullopt;
-    return LogStyleRow(conn.db(), style);
+    if (q.prepare(sql)) {
+        q.addBindValue(value);
+        if (q.exec())
+            return true;
+    }
+    if (error)
+        *error = q.lastError().text();
+    return false;
 }
 
-std::optional<QVariantMap> LogStyleRow(QSqlDatabase db, const QString &style)
+// False, with the reason, when the logbook did not open.
+bool Opened(const DbConnection &conn, QString *error)
+{
+    if (!conn.isOpen() && error)
+        *error = conn.errorText();
+    return conn.isOpen();
+}
+
+} // namespace
+
+std::optional<QVariantMap> LogStyleRow(const QString &logbookPath, const QString &style,
+                                       QString *error)
+{
+    DbConnection conn(logbookPath);
+    if (!Opened(conn, error))
+        return std::nullopt;
+    return LogStyleRow(conn.db(), style, error);
+}
+
+std::optional<QVariantMap> LogStyleRow(QSqlDatabase db, const QString &style, QString *error)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"));
-    q.addBindValue(style);
-    if (!q.exec() || !q.next())
+    if (!RunWithValue(q,
+                      QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"),
+                      style, error) ||
+        !q.next())
         return std::nullopt;
     QVariantMap row;
     const QSqlRecord r = q.record();
@@ -79,14 +107,19 @@ std::optional<QVariantMap> LogStyleRow(QSqlDatabase db, const QString &style)
     return row;
 }
 
-std::optional<QVariant> LogStyleOf(const QString &logbookPath, const QString &logName)
+std::optional<QVariant> LogStyleOf(const QString &logbookPath, const QString &logName,
+                                   QString *error)
 {
-    std::optional<QVariant> style;
-    ReadFirstRow(logbookPath,
-                 QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = ? COLLATE NOCASE"),
-                 {logName},
-                 [&](const QSqlQuery &q) { style = q.isNull(0) ? QVariant() : q.value(0); });
-    return style;
+    DbConnection conn(logbookPath);
+    if (!Opened(conn, error))
+        return std::nullopt;
+    QSqlQuery q(conn.db());
+    if (!RunWithValue(
+            q, QStringLiteral("SELECT log_style FROM LogList WHERE Log_Name = ? COLLATE NOCASE"),
+            logName, error) ||
+        !q.next())
+        return std::nullopt;
+    return q.isNull(0) ? QVariant() : q.value(0);
 }
 
 QString ResolveLogStyle(const std::optional<QVariant> &logStyle, const QStringList &layoutNames,

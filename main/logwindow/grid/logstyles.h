@@ -30,14 +30,19 @@ StyleGridColours LogStyleGridColours(const QString &logbookPath, const QString &
 bool StoreLogStyle(const QString &logbookPath, const QString &logName, const QString &style);
 
 // The style row of LogConfig with its column names in lower case; nothing
-// when the logbook has no row of that name.
-std::optional<QVariantMap> LogStyleRow(const QString &logbookPath, const QString &style);
+// when the logbook has no row of that name, or could not be read (`error`
+// then says why).
+std::optional<QVariantMap> LogStyleRow(const QString &logbookPath, const QString &style,
+                                       QString *error = nullptr);
 // The same on an open logbook (inside a transaction of the caller's).
-std::optional<QVariantMap> LogStyleRow(QSqlDatabase db, const QString &style);
+std::optional<QVariantMap> LogStyleRow(QSqlDatabase db, const QString &style,
+                                       QString *error = nullptr);
 
 // The log_style of a log's LogList row (null when it holds none); nothing
-// when the logbook has no row for the log.
-std::optional<QVariant> LogStyleOf(const QString &logbookPath, const QString &logName);
+// when the logbook has no row for the log, or could not be read (`error`
+// then says why).
+std::optional<QVariant> LogStyleOf(const QString &logbookPath, const QString &logName,
+                                   QString *error = nullptr);
 
 // The style a log is shown in: its own when the layout file and LogConfig
 // both have it, else "All Fields".

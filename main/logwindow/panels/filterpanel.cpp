@@ -1,6 +1,7 @@
 #include "main/logwindow/panels/filterpanel.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/modepictures.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowport.h"
@@ -64,8 +65,11 @@ FilterPanel::FilterPanel(LogWindowPort &window, Globals &g, QWidget *parent)
 
     auto *modes = new QWidget;
     auto *modeLayout = new QVBoxLayout(modes);
+    const ModePicture pictures[] = {ModePicture::Phone, ModePicture::Digital, ModePicture::Cw};
     for (int i = 0; i < 3; ++i) {
         auto *b = new QPushButton(QString::fromLatin1(ModeCaptions[i]), modes);
+        b->setIcon(ModePictureIcon(pictures[i]));
+        b->setIconSize(QSize(32, 32));
         b->setObjectName(QStringLiteral("cmdMode%1").arg(i));
         b->setCheckable(true);
         b->setMinimumHeight(48);

@@ -3,6 +3,7 @@
 #include "calldata/tests/webcallbook.h"
 #include "gridfixture.h"
 #include "logwindowfixture.h"
+#include "main/core/contactchanges.h"
 #include "main/core/griddrag.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tests/tinysmtpserver.h"
@@ -17,6 +18,7 @@
 #include "testsupport/smtpsink.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace velorin;
 using namespace velorin::testing;
@@ -455,6 +458,54 @@ TEST_F(LogGridTest, CopyAndPasteBetweenLogsKeepEveryColumn)
     EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE log_name = 'B'"), 1);
 }
 
+// With the grid focused and no row chosen, Copy takes the current cell's
+// text, as a box gives its own, and leaves the contact list alone.
+TEST_F(LogGridTest, CopyWithNoRowChosenTakesTheCurrentCellsText)
+{
+    add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
+    g.Log.setLogName("Main");
+    logView.setAllContacts(true);
+    open();
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 1);
+    const int call = captionColumn("Call");
+    ASSERT_GE(call, 0);
+    selectRows({});
+    QTableView *v = grid().view();
+    v->selectionModel()->setCurrentIndex(grid().model().index(0, call),
+                                         QItemSelectionModel::NoUpdate);
+    ASSERT_EQ(grid().selectedCount(), 0);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("K1ABC"));
+    EXPECT_TRUE(grid().clipboardIds().isEmpty());
+}
+
+// The grid's cell tips follow DisplayToolTips as the boxes' tips do.
+TEST_F(LogGridTest, CellTipsFollowDisplayToolTips)
+{
+    add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
+    const struct
+    {
+        bool tips;
+        const char *cellTip;
+        const char *callBoxTip;
+    } cases[] = {{true, "Call: K1ABC", "Call of station worked"}, {false, "", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tips);
+        g.DisplayToolTips = c.tips;
+        logView.setAllContacts(true);
+        open();
+        query("");
+        ASSERT_EQ(grid().model().rowCount(), 1);
+        const QModelIndex cell = grid().view()->model()->index(0, captionColumn("Call"));
+        EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QString::fromLatin1(c.cellTip));
+        EXPECT_EQ(window->findChild<QWidget *>(QStringLiteral("Calltext"))->toolTip(),
+                  QString::fromLatin1(c.callBoxTip));
+        window.reset();
+    }
+}
+
 TEST_F(LogGridTest, CutContactsSurviveADeleteAndARestartUntilPasted)
 {
     const qint64 a = add({"K1ABC", "A", "2024-01-01T10:00:00Z"});
@@ -793,6 +844,49 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     window->rigReports().ShowRxFrequency(1402500);
     EXPECT_EQ(window->boxText("Bandtext"), QStringLiteral("20M"));
     EXPECT_EQ(t->topLevelItemCount(), 14);
+}
+
+// In history mode the tree lists the log again whatever road wrote it: a
+// log switched or contacts stored by another window, as this window's own.
+TEST_F(LogGridTest, HistoryTreeFollowsWhatOtherWindowsChange)
+{
+    add({"K1AAA", "Main", "2024-01-01T10:00:00Z"});
+    add({"K2BBB", "Contest", "2024-01-02T10:00:00Z"});
+    g.LogSidebarAttached = true;
+    open();
+    grid().Execute(1038);
+    QTreeWidget *t = grid().historyTree();
+    ASSERT_EQ(t->topLevelItemCount(), 1);
+    ASSERT_EQ(t->topLevelItem(0)->text(0), "K1AAA");
+    const auto firstCall = [t] {
+        return t->topLevelItemCount() > 0 ? t->topLevelItem(0)->text(0) : QString();
+    };
+    const struct
+    {
+        const char *road;
+        std::function<void()> act;
+        const char *newest;
+    } roads[] = {
+        {"another window's Open Log",
+         [this] {
+             g.Log.setLogName("Contest");
+             g.Log.tellLogSwitched();
+         },
+         "K2BBB"},
+        {"a contact stored elsewhere",
+         [this] {
+             add({"K3CCC", "Contest", "2024-01-03T10:00:00Z"});
+             ContactsWritten(g.Log);
+         },
+         "K3CCC"},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        r.act();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return firstCall() == QString::fromLatin1(r.newest); }, 2000))
+            << firstCall().toStdString();
+    }
 }
 
 // The core's SendEmail to a server on 127.0.0.1 without TLS.

@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/griddrag.h"
 #include "main/core/rigwrite.h"
+#include "main/core/widgets/modepictures.h"
 #include "main/core/widgets/shortcutbar.h"
 #include "main/core/widgets/sightclock.h"
 #include "main/logwindow/grid/calltree.h"
@@ -157,6 +158,30 @@ TEST_F(SidePanelsTest, PanelCloseButtonClosesThePane)
     window->grid()->Execute(1038);
     EXPECT_TRUE(window->grid()->sidePanelsShown());
     EXPECT_TRUE(pane().filter());
+}
+
+// The mode buttons carry the phone, digital and CW pictures of the shared
+// set, each its own.
+TEST_F(SidePanelsTest, FilterModeButtonsCarryTheirPictures)
+{
+    open();
+    const struct
+    {
+        const char *caption;
+        ModePicture picture;
+    } buttons[] = {
+        {"SSB", ModePicture::Phone}, {"Digital", ModePicture::Digital}, {"CW", ModePicture::Cw}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(buttons[i].caption);
+        QPushButton *b = filter().modeButton(i);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->text(), QString::fromLatin1(buttons[i].caption));
+        ASSERT_FALSE(b->icon().isNull());
+        EXPECT_EQ(b->icon().pixmap(32, 32).toImage(),
+                  ModePictureIcon(buttons[i].picture).pixmap(32, 32).toImage());
+    }
+    EXPECT_NE(ModePictureIcon(ModePicture::Phone).pixmap(32, 32).toImage(),
+              ModePictureIcon(ModePicture::Cw).pixmap(32, 32).toImage());
 }
 
 TEST_F(SidePanelsTest, FilterButtonsAndDaysAgainstTheLog)

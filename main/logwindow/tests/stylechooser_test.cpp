@@ -1,11 +1,14 @@
 #include "logwindowfixture.h"
+#include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
+#include "main/core/tracelog.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/logstyleview.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QJsonArray>
 #include <QTableView>
 
@@ -44,6 +47,40 @@ protected:
     QComboBox *chooser() const { return window->grid()->styleChooser(); }
     void choose(const QString &style) { chooser()->setCurrentText(style); }
 };
+
+// With Devel on, a style that fails to load leaves its reason in the trace;
+// a healthy logbook leaves no such line.
+TEST_F(StyleChooserTest, AStyleThatFailsToLoadIsTracedWithDevelOn)
+{
+    const QString traceFile = tmp.file(QStringLiteral("vllog.txt"));
+    const struct
+    {
+        const char *broken;
+        const char *traced;
+    } cases[] = {{"", ""},
+                 {"DROP TABLE LogConfig", "AL GL err: no such table: LogConfig"},
+                 {"DROP TABLE LogList", "AL GL err: no such table: LogList"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.broken);
+        if (*c.broken)
+            exec(g.Log.path(), QString::fromLatin1(c.broken), {});
+        QFile::remove(traceFile);
+        g.Devel = globals().Devel = true;
+        globals().TraceFile = std::make_shared<TraceLog>();
+        globals().TraceFile->open(traceFile);
+        open();
+        globals().TraceFile.reset();
+        g.Devel = globals().Devel = false;
+        window.reset();
+        QFile f(traceFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString trace = QString::fromUtf8(f.readAll());
+        if (*c.traced)
+            EXPECT_TRUE(trace.contains(QString::fromLatin1(c.traced))) << trace.toStdString();
+        else
+            EXPECT_FALSE(trace.contains(QStringLiteral("AL GL err: "))) << trace.toStdString();
+    }
+}
 
 TEST_F(StyleChooserTest, ListsTheStylesWithTheCurrentOneChosen)
 {

@@ -98,6 +98,42 @@ TEST_F(Comparator, RealFileAgainstTheGeneratedBandPlan)
         Rows(QStringLiteral(VELORIN_BANDPLAN_DB), QStringLiteral("SELECT COUNT(*) FROM prefixes")));
 }
 
+// What a box shows each time it is painted.
+struct PaintedTexts : QObject
+{
+    QStringList texts;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            if (auto *box = qobject_cast<QLineEdit *>(o))
+                texts << box->text();
+        return false;
+    }
+};
+
+// "Start" runs without yielding, and the window is drawn at every record:
+// the name box shows each record it passes, not only the one it stops at.
+TEST_F(Comparator, AnAutomaticRunDrawsEveryRecordItPasses)
+{
+    const QString cty = RealCty();
+    Form47 w(cty, store, op.prompts());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QLineEdit *name = Child<QLineEdit>(w, "Text1");
+    PaintedTexts painted;
+    name->installEventFilter(&painted);
+    Child<QCheckBox>(w, "Check1")->setChecked(true);
+    name->removeEventFilter(&painted);
+    const QString stop = name->text();
+    ASSERT_EQ(stop, QStringLiteral("Vienna Intl Ctr"));
+    QStringList passed;
+    for (int n = 1; ParseCtyHeader(CtyRecord(cty, n)).name != stop; ++n)
+        passed << ParseCtyHeader(CtyRecord(cty, n)).name;
+    ASSERT_FALSE(passed.isEmpty());
+    for (const QString &record : passed)
+        EXPECT_TRUE(painted.texts.contains(record)) << record.toStdString();
+}
+
 TEST_F(Comparator, ChangedCopyStopsAtEachChangeAndTransfersWriteOnlyTheirRows)
 {
     // Spain's zone changed, Balearic Islands lost EA6, Monaco is gone.

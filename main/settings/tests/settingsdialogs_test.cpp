@@ -21,6 +21,7 @@
 #include "main/spots/cluster/packetcluster.h"
 #include "netservers/dunmere/dunmereserver.h"
 #include "platform/httpclient.h"
+#include "testsupport/privatebus.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
@@ -29,6 +30,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -37,6 +39,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +62,11 @@
 
 using namespace velorin;
 using namespace velorin::settings;
+
+// A session bus of the program's own: the windows whose links are bus
+// servers need one whether or not the run brings one.
+[[maybe_unused]] static ::testing::Environment *const ownSessionBus =
+    ::testing::AddGlobalTestEnvironment(new velorin::testing::ProgramSessionBus);
 
 namespace {
 
@@ -375,6 +383,47 @@ TEST(ProgramSettings, ControlsShowTheSettingsAndOkWritesThemBack)
     EXPECT_EQ(st.g.outside().text(), QStringLiteral("||65||23|"));
 }
 
+// The Audio Source list numbers each card as the recorder and the analyzer's
+// own picker read the stored number: -1 the default input, input k as k.
+TEST(ProgramSettings, AudioSourceStoresTheNumberTheRecorderReads)
+{
+    Station st;
+    const QStringList inputs{"Card A", "Card B", "Card C"};
+    // The recorder's reading of the stored number.
+    const auto recorded = [&inputs](int device) {
+        return device == -1 ? QStringLiteral("Default Input") : inputs.value(device);
+    };
+    const auto services = [&inputs] {
+        auto s = std::make_unique<TestProgramSettingsServices>();
+        s->on.audioInputs = [&inputs] { return inputs; };
+        return s;
+    };
+    for (int stored : {-1, 0, 1, 2}) {
+        SCOPED_TRACE(stored);
+        st.g.Spectrum.chooseDevice(stored);
+        ProgramSettingsDialog d(st.g, services());
+        auto *list = Named<QComboBox>(&d, "Combo1");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->currentText(), recorded(stored)) << "shown as the recorder takes it";
+        d.reject();
+    }
+    // Each card picked with the keys, then OK.
+    for (int pick = 1; pick <= inputs.size(); ++pick) {
+        SCOPED_TRACE(pick);
+        st.g.Spectrum.chooseDevice(-1);
+        ProgramSettingsDialog d(st.g, services());
+        auto *list = Named<QComboBox>(&d, "Combo1");
+        ASSERT_EQ(list->count(), inputs.size() + 1);
+        list->setFocus();
+        for (int i = 0; i < pick; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(list->currentText(), inputs.at(pick - 1));
+        EXPECT_EQ(recorded(st.g.Spectrum.device()), inputs.at(pick - 1)) << "at the pick";
+        d.accept();
+        EXPECT_EQ(recorded(st.g.Spectrum.device()), inputs.at(pick - 1)) << "after OK";
+    }
+}
+
 // The radio server keeps its own copy of "No Rig Timeout": OK tells it at
 // once, not at the next set-up of the radio.
 TEST(ProgramSettings, OkTellsTheRadioServerTheNoRigTimeoutChoice)
@@ -419,6 +468,48 @@ TEST(ProgramSettings, AFailedProgramCheckAppliesNothing)
     EXPECT_FALSE(st.g.FastSystem);
     EXPECT_TRUE(CheckProgramFile(QStringLiteral("/bin/sh -c true")));
     EXPECT_FALSE(CheckProgramFile(QString()));
+}
+
+// Each missing outside program is told in the program's own box with the
+// exclamation icon, and OK leaves the dialog open.
+TEST(ProgramSettings, AMissingOutsideProgramIsToldWithTheExclamationIcon)
+{
+    Station st;
+    const struct
+    {
+        const char *enabled, *path, *text;
+    } programs[] = {{"Check35", "Text3", "File not found for External Program 1."},
+                    {"Check60", "Text6", "File not found for External Program 2."},
+                    {"Check61", "Text8", "File not found for External Program 3."}};
+    for (const auto &p : programs) {
+        SCOPED_TRACE(p.text);
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
+        for (const auto &other : programs)
+            Named<QCheckBox>(&d, other.enabled)->setChecked(false);
+        Named<QCheckBox>(&d, p.enabled)->setChecked(true);
+        Named<QLineEdit>(&d, p.path)->setText(st.dir.file(QStringLiteral("missing.exe")));
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        // The box is closed from the timer whatever it shows; a bounded
+        // number of looks ends the wait.
+        QTimer poll;
+        int looks = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                text = box->text();
+                icon = box->icon();
+                box->close();
+            }
+            if (!text.isEmpty() || ++looks > 500)
+                poll.stop();
+        });
+        poll.start(10);
+        d.accept();
+        poll.stop();
+        EXPECT_EQ(text, QString::fromLatin1(p.text));
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+    }
 }
 
 TEST(ProgramSettings, PhoneLinkOpensOnlyWhenEnabledAndTheTestIsUndoneByCancel)
@@ -665,6 +756,10 @@ struct FontChangeCount : QObject
 // window's own timer stands still; another font leaves the window alone.
 TEST(ProgramSettings, OkHandsTheNewFontToItsWindowAtOnce)
 {
+    // The packet window's web link is a server on the session bus; without
+    // one its error box would wait for an answer.
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus for the packet window's link";
     Station st;
     cluster::Form3 packet(st.g, {});
     for (QTimer *t : packet.findChildren<QTimer *>())
@@ -681,8 +776,17 @@ TEST(ProgramSettings, OkHandsTheNewFontToItsWindowAtOnce)
         QFont taken;
         ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
         QTimer::singleShot(0, [&] {
-            auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(fonts, nullptr);
+            // Whatever stands in the font dialog's place is closed, so the
+            // test ends when a check fails.
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *fonts = qobject_cast<QFontDialog *>(modal);
+            if (!fonts) {
+                ADD_FAILURE() << "no font dialog: "
+                              << (modal ? modal->metaObject()->className() : "nothing modal");
+                if (modal)
+                    modal->close();
+                return;
+            }
             QFont wanted = fonts->currentFont();
             wanted.setPointSize(before.pointSize() + grow);
             wanted.setItalic(true);
@@ -1061,9 +1165,14 @@ TEST(OutsideWindows, TheRttyWindowsTwinComesUpASecondAfterTheClose)
     w.show();
     RegisterPlainWindow(w, "OpenRTTY", "400", "Form400", "Form104");
     ASSERT_TRUE(w.opener().open(QStringLiteral("OpenRTTY")));
-    std::array<bool, OutsideChoiceCount> ticked{};
-    ticked[11] = true;
-    ApplyOutsideWindowChoices(st.g, ticked, &w.opener());
+    // The operator ticks "RTTY" and presses OK.
+    TestProgramSettingsServices s;
+    s.on.opener = &w.opener();
+    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(s));
+    Named<QCheckBox>(&d, "Check62")->setChecked(true);
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(st.g.outside().text().contains(QStringLiteral("|400|")));
     EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form400")), nullptr);
     EXPECT_EQ(w.opener().loadedForm(QStringLiteral("Form104")), nullptr) << "not at once";
     EXPECT_TRUE(QTest::qWaitFor(

@@ -2,6 +2,7 @@
 
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/okcancelrow.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/spots/callbookplace.h"
 
@@ -102,6 +103,8 @@ Dialog25::Dialog25(Globals &g, Services services, QWidget *parent)
     m_deleteAll = button("Command2", "&Delete All");
     m_merge = button("Command3", "&Merge...");
     QPushButton *help = button("Command4", "&Help");
+    m_close = CloseButton(this);
+    buttons->addWidget(m_close);
     layout->addLayout(buttons);
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
@@ -155,6 +158,8 @@ void Dialog25::setButtons(bool start, bool cancel, bool redo)
     m_start->setEnabled(start);
     m_cancel->setEnabled(cancel);
     m_redo->setEnabled(redo);
+    // Cancel stops a run; at rest the dialog is left by Close.
+    m_close->setEnabled(!cancel);
 }
 
 void Dialog25::showCounts()

@@ -100,6 +100,7 @@ private:
     QCheckBox *m_auto = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_cancel = nullptr;
+    QPushButton *m_close = nullptr;
     QPushButton *m_redo = nullptr;
     QPushButton *m_deleteAll = nullptr;
     QPushButton *m_merge = nullptr;

@@ -16,11 +16,14 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTimer>
+#include <cmath>
 
 namespace velorin {
 
-SpotBackupCommand::SpotBackupCommand(Globals &g, QWidget *window, QObject *parent)
-    : QObject(parent), m_g(g), m_window(window)
+SpotBackupCommand::SpotBackupCommand(Globals &g, QWidget *window, SpotBackupFeedback &feedback,
+                                     QObject *parent)
+    : QObject(parent), m_g(g), m_window(window), m_feedback(feedback)
 {}
 
 SpotBackupCommand::~SpotBackupCommand() = default;
@@ -29,6 +32,17 @@ void SpotBackupCommand::ask(const QString &text, int icon, int buttons,
                             std::function<void(int)> then)
 {
     AskAsync(m_window, messageBox, text, icon, buttons, std::move(then));
+}
+
+void SpotBackupCommand::speakAndAsk(const QString &text, int buttons, std::function<void(int)> then)
+{
+    m_feedback.speakDialog(text, true, true);
+    ask(text, QMessageBox::Question, buttons, std::move(then));
+}
+
+void SpotBackupCommand::after(double seconds, std::function<void()> next)
+{
+    QTimer::singleShot(int(std::lround(seconds * 1000 * pauseScale)), this, std::move(next));
 }
 
 void SpotBackupCommand::done(const QString &failure, bool quiet)
@@ -49,38 +63,45 @@ void SpotBackupCommand::BackupSpotData()
 {
     const QString s = m_g.Backups.spotsManualPath();
     if (s.isEmpty()) {
-        ask(QStringLiteral("Back up Spot Data to Velorin Backup directory?"), QMessageBox::Question,
-            QMessageBox::Ok | QMessageBox::Cancel, [this](int answer) {
-                if (answer != QMessageBox::Ok) {
-                    emit finished();
-                    return;
-                }
-                const QString folder = ProgramBackupFolder(m_g.DataPath);
-                QDir().mkpath(folder);
-                backupTo(folder, false);
-            });
+        speakAndAsk(QStringLiteral("Back up Spot Data to Velorin Backup directory?"),
+                    QMessageBox::Ok | QMessageBox::Cancel, [this](int answer) {
+                        if (answer != QMessageBox::Ok) {
+                            emit finished();
+                            return;
+                        }
+                        const QString folder = ProgramBackupFolder(m_g.DataPath);
+                        QDir().mkpath(folder);
+                        backupTo(folder, false);
+                    });
         return;
     }
-    ask(QStringLiteral("Back up Spot Data to ") + s + QLatin1Char('?'), QMessageBox::Question,
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, [this, s](int answer) {
-            if (answer == QMessageBox::Yes) {
-                backupTo(s, false);
-                return;
-            }
-            if (answer != QMessageBox::No) {
-                emit finished();
-                return;
-            }
-            // Pick a folder; Cancel keeps the preset, as the dialog's callers expect.
-            const QString preset = IsDiscWriter(s) || QFileInfo(s).isDir() ? s : QDir::rootPath();
-            const std::optional<QString> picked = pickFolder ? pickFolder(preset) : std::nullopt;
-            const QString r = picked.value_or(preset);
-            if (r.isEmpty()) {
-                emit finished();
-                return;
-            }
-            backupTo(r, true);
-        });
+    speakAndAsk(QStringLiteral("Back up Spot Data to ") + s + QLatin1Char('?'),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, [this, s](int answer) {
+                    if (answer == QMessageBox::Yes) {
+                        // A folder of its own (more than a drive) gets the steps in
+                        // the progress window; a drive or a disc goes at once.
+                        if (s.size() > 3 && !IsDiscWriter(s))
+                            backupWithSteps(s);
+                        else
+                            backupTo(s, false);
+                        return;
+                    }
+                    if (answer != QMessageBox::No) {
+                        emit finished();
+                        return;
+                    }
+                    // Pick a folder; Cancel keeps the preset, as the dialog's callers expect.
+                    const QString preset =
+                        IsDiscWriter(s) || QFileInfo(s).isDir() ? s : QDir::rootPath();
+                    const std::optional<QString> picked =
+                        pickFolder ? pickFolder(preset) : std::nullopt;
+                    const QString r = picked.value_or(preset);
+                    if (r.isEmpty()) {
+                        emit finished();
+                        return;
+                    }
+                    backupTo(r, true);
+                });
 }
 
 void SpotBackupCommand::backupTo(const QString &folder, bool storeSetting)
@@ -99,6 +120,31 @@ void SpotBackupCommand::backupTo(const QString &folder, bool storeSetting)
                                             folder + QLatin1Char('/') + SpotArchiveName());
     QApplication::restoreOverrideCursor();
     done(failure);
+}
+
+void SpotBackupCommand::backupWithSteps(const QString &folder)
+{
+    const QString moving = QStringLiteral("Moving compressed Spotlist backup");
+    m_feedback.showProgress(0, 2, QStringLiteral("Compressing Spotlist database"));
+    after(2, [this, folder, moving] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const QString failure = ZipSpotDatabase(m_g.DataPath + QStringLiteral("/Databases"),
+                                                folder + QLatin1Char('/') + SpotArchiveName());
+        QApplication::restoreOverrideCursor();
+        if (!failure.isEmpty()) {
+            m_feedback.stopProgress();
+            done(failure);
+            return;
+        }
+        m_feedback.showProgress(1, 2, moving);
+        after(1, [this, moving] {
+            m_feedback.showProgress(2, 2, moving);
+            after(2, [this] {
+                m_feedback.stopProgress();
+                done(QString(), true);
+            });
+        });
+    });
 }
 
 void SpotBackupCommand::burnTo(const QString &device)

@@ -16,6 +16,20 @@ namespace velorin {
 struct Globals;
 class cSimpleCDBurner;
 
+// What the spot-data backup shows and says beside its boxes, as the
+// logbook backup does.
+class SpotBackupFeedback
+{
+public:
+    virtual ~SpotBackupFeedback() = default;
+    // Speaks a question as it is asked, for the operator who works by voice.
+    virtual void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) = 0;
+    // The progress window "Back up file": `done` steps of `total` with its
+    // text, shown until stopProgress().
+    virtual void showProgress(int done, int total, const QString &text) = 0;
+    virtual void stopProgress() = 0;
+};
+
 // The spot-data backup of the main window: Spotlist.ZIP into the spot
 // backup folder, a folder picked in the backup folder dialog, or onto a
 // disc when the folder names a writer. The archive is built beside its
@@ -26,7 +40,8 @@ class SpotBackupCommand : public QObject
     Q_OBJECT
 
 public:
-    SpotBackupCommand(Globals &g, QWidget *window, QObject *parent = nullptr);
+    SpotBackupCommand(Globals &g, QWidget *window, SpotBackupFeedback &feedback,
+                      QObject *parent = nullptr);
     ~SpotBackupCommand() override;
 
     MessageHook messageBox;
@@ -34,6 +49,8 @@ public:
     std::function<std::optional<QString>(const QString &preset)> pickFolder;
     // The xorriso program (empty: the PATH's).
     QString burnerProgram;
+    // The progress window's pauses, in seconds, are multiplied by it.
+    double pauseScale = 1.0;
 
     void BackupSpotData();
 
@@ -42,12 +59,17 @@ signals:
 
 private:
     void backupTo(const QString &folder, bool storeSetting);
+    // The preset folder's backup, its steps in the progress window.
+    void backupWithSteps(const QString &folder);
+    void after(double seconds, std::function<void()> next);
+    void speakAndAsk(const QString &text, int buttons, std::function<void(int)> then);
     void burnTo(const QString &device);
     void ask(const QString &text, int icon, int buttons, std::function<void(int)> then);
     void done(const QString &failure, bool quiet = false);
 
     Globals &m_g;
     QWidget *m_window;
+    SpotBackupFeedback &m_feedback;
     std::unique_ptr<cSimpleCDBurner> m_burner;
 };
 

@@ -244,11 +244,25 @@ TEST_F(Restore, TheOperationAsksAndEndsWithTheRestartMessage)
     EXPECT_FALSE(QFile::exists(pending()));
 }
 
+// What the spot backup spoke and showed in its progress window.
+struct RecordedSpotFeedback final : SpotBackupFeedback
+{
+    QStringList spoken;
+    QStringList progress; // "done/total text", then "closed"
+    void speakDialog(const QString &text, bool, bool) override { spoken << text; }
+    void showProgress(int done, int total, const QString &text) override
+    {
+        progress << QStringLiteral("%1/%2 %3").arg(done).arg(total).arg(text);
+    }
+    void stopProgress() override { progress << QStringLiteral("closed"); }
+};
+
 struct SpotBackup : ::testing::Test
 {
     ExportFolder f;
     Globals g;
     QStringList said;
+    RecordedSpotFeedback feedback;
     void SetUp() override
     {
         f.globals(g);
@@ -259,6 +273,7 @@ struct SpotBackup : ::testing::Test
     }
     void run(SpotBackupCommand &cmd, int answer)
     {
+        cmd.pauseScale = 0;
         cmd.messageBox = [this, answer](const QString &text, int, int buttons) {
             said << text;
             return buttons & answer ? answer : int(QMessageBox::Ok);
@@ -272,7 +287,7 @@ struct SpotBackup : ::testing::Test
 TEST_F(SpotBackup, ToTheBackupFolderAndToAPickedFolder)
 {
     {
-        SpotBackupCommand cmd(g, nullptr);
+        SpotBackupCommand cmd(g, nullptr, feedback);
         run(cmd, QMessageBox::Ok);
         EXPECT_EQ(said.first(), "Back up Spot Data to Velorin Backup directory?");
         EXPECT_EQ(ZipNames(f.dir.filePath("Backup/Spotlist.ZIP")), QStringList{"SpotList.db"});
@@ -281,7 +296,7 @@ TEST_F(SpotBackup, ToTheBackupFolderAndToAPickedFolder)
     const QString picked = f.dir.filePath("picked");
     QDir().mkpath(picked);
     g.Backups.chooseSpotsManualFolder(f.dir.filePath("missing"));
-    SpotBackupCommand cmd(g, nullptr);
+    SpotBackupCommand cmd(g, nullptr, feedback);
     cmd.pickFolder = [&](const QString &preset) {
         EXPECT_EQ(preset, QDir::rootPath());
         return std::optional<QString>(picked);
@@ -292,10 +307,55 @@ TEST_F(SpotBackup, ToTheBackupFolderAndToAPickedFolder)
     EXPECT_EQ(said.last(), "Spot data backup created successfully");
 }
 
+// Every question is spoken as the logbook backup's is, and the preset
+// folder's backup shows its steps in the progress window; the backup folder
+// and a drive go at once.
+TEST_F(SpotBackup, QuestionsAreSpokenAndThePresetFolderShowsItsSteps)
+{
+    const QString preset = f.dir.filePath("spots");
+    QDir().mkpath(preset);
+    const struct
+    {
+        const char *road;
+        QString folder;
+        int answer;
+        QString question;
+        QStringList progress;
+        QString archive;
+    } roads[] = {
+        {"the backup folder",
+         QString(),
+         QMessageBox::Ok,
+         "Back up Spot Data to Velorin Backup directory?",
+         {},
+         f.dir.filePath("Backup/Spotlist.ZIP")},
+        {"the preset folder",
+         preset,
+         QMessageBox::Yes,
+         "Back up Spot Data to " + preset + "?",
+         {"0/2 Compressing Spotlist database", "1/2 Moving compressed Spotlist backup",
+          "2/2 Moving compressed Spotlist backup", "closed"},
+         preset + "/Spotlist.ZIP"},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        feedback = {};
+        said.clear();
+        g.Backups.chooseSpotsManualFolder(r.folder);
+        SpotBackupCommand cmd(g, nullptr, feedback);
+        run(cmd, r.answer);
+        EXPECT_EQ(feedback.spoken, QStringList{r.question});
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.first(), r.question);
+        EXPECT_EQ(feedback.progress, r.progress);
+        EXPECT_EQ(ZipNames(r.archive), QStringList{"SpotList.db"});
+    }
+}
+
 TEST_F(SpotBackup, AMissingFolderIsReportedAndAnOldArchiveKept)
 {
     g.Backups.chooseSpotsManualFolder(f.dir.filePath("gone"));
-    SpotBackupCommand cmd(g, nullptr);
+    SpotBackupCommand cmd(g, nullptr, feedback);
     run(cmd, QMessageBox::Yes);
     EXPECT_TRUE(said.last().contains("does not exist")) << said.last().toStdString();
     EXPECT_FALSE(
@@ -312,7 +372,7 @@ TEST_F(SpotBackup, ToADiscImageThroughXorriso)
         GTEST_SKIP() << "xorriso is not installed";
     const QString image = f.dir.filePath("disc.iso");
     g.Backups.chooseSpotsManualFolder("stdio:" + image);
-    SpotBackupCommand cmd(g, nullptr);
+    SpotBackupCommand cmd(g, nullptr, feedback);
     run(cmd, QMessageBox::Yes);
     EXPECT_EQ(said.last(), "Spot data backup created successfully");
     QProcess ls;
@@ -329,7 +389,7 @@ TEST_F(SpotBackup, WithoutXorrisoTheBurnFails)
     EXPECT_EQ(e.number, 47601);
     EXPECT_EQ(e.description, "Failed to instantiate CDBurn implementation");
     g.Backups.chooseSpotsManualFolder("/dev/sr9");
-    SpotBackupCommand cmd(g, nullptr);
+    SpotBackupCommand cmd(g, nullptr, feedback);
     cmd.burnerProgram = f.dir.filePath("no-xorriso");
     run(cmd, QMessageBox::Yes);
     EXPECT_EQ(said.last(), "An error occurred while trying to burn the files.\r\n\r\nFailed to "

@@ -100,6 +100,30 @@ TEST_F(Window, ExportsTheCurrentLogAndRemembersTheLastDate)
     EXPECT_FALSE(said.join('|').contains("mark QSL Sent Type"));
 }
 
+// After an export the window offers a way out: Cancel is greyed at rest
+// and Close, greyed while the writer runs, closes the window.
+TEST_F(Window, AFinishedExportOffersClose)
+{
+    Form33 w(g);
+    answer(w);
+    w.show();
+    QPushButton *close = w.findChild<QPushButton *>("cmdClose");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isEnabled());
+    w.findChild<QLineEdit *>("Text1")->setText(f.dir.filePath("ADIF/main.adi"));
+    QSignalSpy ended(&w, &Form33::exportEnded);
+    w.findChild<QPushButton *>("Command1")->click();
+    if (ended.count() == 0)
+        EXPECT_FALSE(close->isEnabled()) << "while the writer runs";
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(30000));
+    EXPECT_TRUE(said.contains("ADIF export completed: 2 records.")) << said.join('|').toStdString();
+    EXPECT_FALSE(w.findChild<QPushButton *>("Command3")->isEnabled());
+    ASSERT_TRUE(close->isEnabled());
+    close->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
 // A new installation has no export folder yet: the export to the default
 // name makes it; a folder the operator typed is not made.
 TEST_F(Window, ExportToTheDefaultNameMakesTheExportFolder)

@@ -15,9 +15,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace velorin;
@@ -419,6 +421,7 @@ TEST_F(QsoEditTest, NextAndPreviousSaveAndWrapAround)
     form->toolClicked("mnuNext");
     EXPECT_EQ(grid().currentId(), firstId);
     EXPECT_EQ(Row(g.Log.path(), lastId).value("his_name").toString(), "Kate");
+    EXPECT_TRUE(g.Log.changedSinceBackup());
     EXPECT_EQ(form->windowTitle(), QString("Edit QSO: %1  ID%2")
                                        .arg(Row(g.Log.path(), firstId).value("call").toString())
                                        .arg(firstId));
@@ -432,6 +435,90 @@ TEST_F(QsoEditTest, NextAndPreviousSaveAndWrapAround)
     EXPECT_EQ(grid().currentId(), firstId);
     EXPECT_TRUE(form->grid()->currentIndex().isValid());
     EXPECT_EQ(form->grid()->currentIndex().row(), 0);
+}
+
+// Every road that saves an edit marks the logbook changed and tells it, so
+// that "Only after change" backups offer the edit even when the window is
+// then left by Escape.
+TEST_F(QsoEditTest, EverySaveRoadMarksTheLogbookChanged)
+{
+    add({"K1AAA", "Main", "2021-01-01T10:00:00Z"});
+    add({"K1BBB", "Main", "2021-01-02T10:00:00Z"});
+    const struct
+    {
+        const char *road;
+        std::function<void()> save;
+    } roads[] = {
+        {"OK", [this] { form->OK(); }},
+        {"Next", [this] { form->toolClicked("mnuNext"); }},
+        {"Previous", [this] { form->toolClicked("mnuPrevious"); }},
+        {"Alt+N", [this] { altKey(Qt::Key_N); }},
+        {"Alt+P", [this] { altKey(Qt::Key_P); }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        showLog(0);
+        const qint64 id = grid().currentId();
+        edit();
+        type("Name", QString::fromLatin1(r.road));
+        g.Log.backupOffered();
+        QSignalSpy told(&g.Log, &OpenLogbook::logbookChanged);
+        r.save();
+        EXPECT_EQ(Row(g.Log.path(), id).value("his_name").toString(), QString::fromLatin1(r.road));
+        if (form->isVisible())
+            QTest::keyClick(form->grid(), Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(g.Log.changedSinceBackup());
+        EXPECT_GE(told.count(), 1);
+        form.reset();
+        window.reset();
+    }
+}
+
+// The log window's Edit QSO, then OK: the entry is cleared and carries on
+// from the edited contact; no other contact's entity shows.
+TEST_F(QsoEditTest, AfterOkTheEntryShowsNoOtherContactsEntity)
+{
+    add({"OH2BH", "Main", "2021-01-01T10:00:00Z"});
+    const qint64 edited = add({"W1AW", "Main", "2021-01-02T10:00:00Z", "20M", "CW"});
+    TestLogWindowServices s = services();
+    int opened = 0;
+    s.on.openWindow = [this, &opened](const QString &name, const QString &) {
+        if (name != QLatin1String("QSOEdit"))
+            return false;
+        ++opened;
+        // The window is modal: OK is pressed once it shows; a bounded wait
+        // closes it whatever happens.
+        auto *poll = new QTimer(window.get());
+        int tries = 0;
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, &tries] {
+            auto *edit = qobject_cast<Form34 *>(QApplication::activeModalWidget());
+            if (edit) {
+                edit->OK();
+                if (edit->isVisible())
+                    edit->reject();
+            }
+            if (edit || ++tries > 200)
+                poll->deleteLater();
+        });
+        poll->start(20);
+        return OpenQsoEdit(g, Owned(editServices()), window.get());
+    };
+    logView.setAllContacts(true);
+    open(std::move(s));
+    QString call;
+    window->MakeQuery(g.Log.logName(), false, call);
+    grid().setCurrentRow(grid().model().rowOfId(edited));
+    ASSERT_EQ(grid().currentId(), edited);
+    grid().Execute(1027);
+    ASSERT_EQ(opened, 1);
+    // Without a current row the grid's next focus would land on its first
+    // row and fill that contact's call and entity.
+    EXPECT_EQ(grid().currentId(), edited);
+    EXPECT_EQ(window->boxText("Calltext"), QString());
+    for (const char *box :
+         {"Countrytext", "DXCCtext", "CQZonetext", "ITUZonetext", "WPX_Prefixtext", "His_Nametext"})
+        EXPECT_EQ(window->boxText(QString::fromLatin1(box)), QString()) << box;
 }
 
 // The window's Alt keys act wherever its focus is: grid, comment box,

@@ -144,6 +144,31 @@ TEST_F(SpotterDialogTest, MissingDatabaseIsMadeAndAnEmptyRunIsDone)
     EXPECT_EQ(asked.last(), QStringLiteral("Are you sure you want to delete all spotters?"));
 }
 
+// A finished run leaves a way out: Close, greyed while the run goes,
+// closes the dialog and keeps the two switches.
+TEST_F(SpotterDialogTest, AFinishedRunOffersClose)
+{
+    add(g.SpotterDistanceDb, QStringLiteral("K1TTT"), 0, 3, 4);
+    callbook = {{QStringLiteral("K1TTT"), Answer::Located}};
+    holdAnswers = true;
+    Dialog25 d(g, services());
+    dialog = &d;
+    d.show();
+    QSignalSpy done(dialog, &Dialog25::runFinished);
+    d.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !held.isEmpty(); }, 5000));
+    EXPECT_FALSE(enabled("cmdClose")) << "while the run goes";
+    EXPECT_TRUE(enabled("CancelButton"));
+    held.takeFirst()();
+    ASSERT_TRUE(done.count() > 0 || done.wait(5000));
+    EXPECT_FALSE(enabled("CancelButton"));
+    ASSERT_TRUE(enabled("cmdClose"));
+    d.findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+    d.findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(g.LookupSwitches.LookupSpotter());
+}
+
 // The dialog gives back only the busy pointer of its own run: closing it
 // during a run, or with none, leaves the pointer other work set.
 TEST_F(SpotterDialogTest, ClosingGivesBackOnlyItsOwnRunsPointer)
