@@ -563,3 +563,75 @@ TEST_F(TunerFixture, TheLoadShowsTheBusyPointerAndLeavesTheNormalOne)
     EXPECT_FALSE(watch.busy.contains(false));
     EXPECT_FALSE(QApplication::overrideCursor());
 }
+
+// A typed frequency tunes on Enter or when the focus moves on to another
+// control of the Tuner, never when the operator clicks into another window.
+TEST_F(TunerFixture, TypedFrequenciesTuneOnEnterOrAMoveWithinTheTuner)
+{
+    struct Box
+    {
+        QLineEdit *TunerWindow::*box;
+        std::vector<qint32> TunerFixture::*sentTo;
+        const char *text;
+        qint32 frequency;
+    };
+    const Box boxes[] = {
+        {&TunerWindow::FreqLabel, &TunerFixture::sent, "14025.", 1402500},
+        {&TunerWindow::SplitFrequencyLabel, &TunerFixture::splitSent, "14.026.", 1402600}};
+    QWidget elsewhere;
+    auto *other = new QLineEdit(&elsewhere);
+    elsewhere.show();
+    w->show();
+    for (const Box &b : boxes) {
+        QLineEdit *box = w.get()->*b.box;
+        std::vector<qint32> &to = this->*b.sentTo;
+        SCOPED_TRACE(box->objectName().toStdString());
+        to.clear();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QLatin1String(b.text));
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        other->setFocus();
+        EXPECT_TRUE(to.empty()) << "another window took the focus";
+
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        box->setFocus();
+        w->Command3->setFocus(); // another control of the Tuner
+        ASSERT_EQ(to.size(), 1u);
+        EXPECT_EQ(to.back(), b.frequency);
+
+        box->setFocus();
+        EXPECT_EQ(to.size(), 1u) << "the focus came back";
+        QTest::keyPress(box, Qt::Key_Return);
+        ASSERT_EQ(to.size(), 2u);
+        EXPECT_EQ(to.back(), b.frequency);
+        QTest::keyRelease(box, Qt::Key_Return);
+    }
+}
+
+// Each layout gives the names of the boxes, the beacon caption and the pads
+// their own font sizes.
+TEST_F(TunerFixture, LayoutsSetTheLabelAndPadFontSizes)
+{
+    struct Size
+    {
+        int tunerSize;
+        const char *control;
+        double points;
+    };
+    const Size sizes[] = {{1, "Label2", 14},   {1, "Label3", 10},  {1, "Label5", 8},
+                          {1, "padKeyPad", 8}, {1, "padSplit", 8}, {1, "padMode", 8},
+                          {3, "Label2", 14},   {3, "Label3", 10}};
+    for (const Size &s : sizes) {
+        SCOPED_TRACE(std::string(s.control) + " in size " + std::to_string(s.tunerSize));
+        g.Tuner.setTunerSize(s.tunerSize);
+        open();
+        auto *c = w->findChild<QWidget *>(QLatin1String(s.control));
+        ASSERT_TRUE(c);
+        EXPECT_DOUBLE_EQ(c->font().pointSizeF(), s.points);
+    }
+}
