@@ -1142,6 +1142,26 @@ TEST(FrameWiring, TheBandPlanEditorRestoresAMaximizedChild)
     opener.loadedForm(QStringLiteral("frmBandPlan"))->close();
 }
 
+// The Tuner opened over a maximized child brings it back to normal first:
+// the Tuner comes up at its own layout's size, not maximized.
+TEST(FrameWiring, TheTunerRestoresAMaximizedChild)
+{
+    LoadedFrame f;
+    WindowOpener &opener = f.window->opener();
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenMap")));
+    QWidget *map = opener.loadedForm(QStringLiteral("Form8"));
+    ASSERT_TRUE(map);
+    map->showMaximized();
+    ASSERT_TRUE(map->isMaximized());
+    ASSERT_TRUE(opener.open(QStringLiteral("OpenTuner")));
+    QWidget *tuner = opener.loadedForm(QStringLiteral("Form4"));
+    ASSERT_TRUE(tuner);
+    EXPECT_FALSE(map->isMaximized());
+    EXPECT_FALSE(tuner->isMaximized());
+    EXPECT_LT(tuner->width(), f.window->mdiArea()->viewport()->width());
+    tuner->close();
+}
+
 // The Morse window's first opening (no kept place) stands a fifth of the
 // main window in and a tenth down, at its designed size.
 TEST(FrameWiring, TheMorseWindowFirstOpensAFifthInAndATenthDown)

@@ -5,10 +5,14 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/radio/tuner/tunerlogic.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -633,5 +637,29 @@ TEST_F(TunerFixture, LayoutsSetTheLabelAndPadFontSizes)
         auto *c = w->findChild<QWidget *>(QLatin1String(s.control));
         ASSERT_TRUE(c);
         EXPECT_DOUBLE_EQ(c->font().pointSizeF(), s.points);
+    }
+}
+
+// The operator's bandspread picture is found in the pictures folder the
+// program makes, whatever the letter case of the folder and the file.
+TEST_F(TunerFixture, TheOwnBandspreadPictureIsFoundInAnyLetterCase)
+{
+    const BandspreadSegment *twenty = BandspreadSegmentForCode(20);
+    ASSERT_TRUE(twenty);
+    const char *spellings[] = {"BMPs/bandspread%1.bmp", "bmps/bandspread%1.bmp",
+                               "BMPS/BandSpread%1.BMP"};
+    for (const char *spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        velorin::testing::TempFolder data;
+        const QString file = data.file(QString::fromLatin1(spelling).arg(twenty->name));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QImage own(600, 50, QImage::Format_RGB32);
+        own.fill(Qt::magenta);
+        ASSERT_TRUE(own.save(file, "BMP"));
+        g.DataPath = data.path();
+        open();
+        const QImage shown = w->Pic3->bitmap(QStringLiteral("bandspread"));
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixelColor(300, 40), QColor(Qt::magenta));
     }
 }
