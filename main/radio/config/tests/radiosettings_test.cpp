@@ -53,6 +53,10 @@ struct Form61On
         message;
     QString antennasPath;
     std::function<void(const QString &topic)> showHelp;
+    // The ports plugged in: shared with the window's copy, so a test plugs
+    // one in while the window is open.
+    std::shared_ptr<QStringList> serialPorts = std::make_shared<QStringList>(
+        QStringList{QStringLiteral("COM1:"), QStringLiteral("COM3:")});
 };
 
 struct TestForm61Hooks final : TestRigSetUp<Form61Hooks, Form61On>
@@ -86,6 +90,7 @@ struct TestForm61Hooks final : TestRigSetUp<Form61Hooks, Form61On>
         if (on.showHelp)
             on.showHelp(topic);
     }
+    QStringList serialPorts() override { return *on.serialPorts; }
 };
 
 // Globals of a station with an Icom on COM3: as radio A, nothing else.
@@ -126,9 +131,8 @@ struct Station
     }
     std::unique_ptr<Form61> open()
     {
-        return std::make_unique<Form61>(
-            g, server, QStringList{QStringLiteral("COM1:"), QStringLiteral("COM3:")},
-            QStringList{QStringLiteral("LPT1:")}, std::make_unique<TestForm61Hooks>(hooks));
+        return std::make_unique<Form61>(g, server, QStringList{QStringLiteral("LPT1:")},
+                                        std::make_unique<TestForm61Hooks>(hooks));
     }
     template <typename T> static T *find(Form61 &w, const char *name)
     {
@@ -301,9 +305,10 @@ TEST(Form61, OkRefusesConflictsAndCutsLongNames)
     EXPECT_EQ(s.g.Rigs[1].CWPassivePitch, 612);
 }
 
-// Picking a port and moving on rebuilds all four lists: the other radios'
-// lists mark the new port " used" and free the old one.
-TEST(Form61, APickedPortMovesTheUsedMarksOfEveryList)
+// Picking a port and moving on rebuilds all four lists from the ports there
+// are now: the other radios' lists mark the new port " used" and free the
+// old one.
+TEST(Form61, APickedPortMovesTheUsedMarksOfEveryListAndListsThePortsAgain)
 {
     Station s;
     Form61::sShowThisPanel() = QStringLiteral("Radio A Port");
@@ -324,8 +329,13 @@ TEST(Form61, APickedPortMovesTheUsedMarksOfEveryList)
     emit portA->activated(com1);
     // Not yet: the choice is taken when the list loses the focus.
     EXPECT_GE(portB->findText(QStringLiteral("COM3: used")), 0);
+    // An adapter plugged in while the window is open shows at the rebuild.
+    *s.hooks.on.serialPorts << QStringLiteral("COM7:");
+    EXPECT_LT(portB->findText(QStringLiteral("COM7:")), 0);
     Station::find<QTreeWidget>(*w, "TreeV")->setFocus();
     ASSERT_FALSE(portA->hasFocus());
+    for (QComboBox *list : {portA, portB, portC})
+        EXPECT_GE(list->findText(QStringLiteral("COM7:")), 0) << list->objectName().toStdString();
     for (QComboBox *other : {portB, portC}) {
         EXPECT_GE(other->findText(QStringLiteral("COM1: used")), 0);
         EXPECT_GE(other->findText(QStringLiteral("COM3:"), Qt::MatchExactly), 0);
