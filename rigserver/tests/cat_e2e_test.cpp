@@ -1184,3 +1184,26 @@ TEST_F(CatEndToEnd, TheOrionKeepsItsLinesLowWhateverTheSettingsSay)
     EXPECT_FALSE(rigLog().contains(QStringLiteral("Rig Port DTR set to")));
     EXPECT_FALSE(rigLog().contains(QStringLiteral("Rig Port RTS set to")));
 }
+
+// A K3 whose poll cycle is stuck is sent the transmit test; its TQ answer
+// is traced and releases the cycle, which then follows the radio again.
+TEST_F(CatEndToEnd, TheK3sTransmitTestAnswerReleasesAStuckCycle)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    // Ten missed ticks come before the receive time-out's two seconds at a
+    // fast poll only.
+    server->SetRigRefreshFactor(QStringLiteral("0.5"));
+    startRig(4, "K3", "38400,N,8,1", frequencies);
+    radio.answersOnlyTransmitTest = true;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rigLog().contains(QStringLiteral("Test for K3 Transmit succeeded")); },
+        4 * Wait))
+        << rigLog().toStdString();
+    EXPECT_TRUE(radio.received.contains("TQ;"));
+    EXPECT_TRUE(rigLog().contains(QStringLiteral("Rig is in Receive mode")));
+    radio.answersOnlyTransmitTest = false;
+    radio.frequencyHz = 7030000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 703000); }, Wait));
+}

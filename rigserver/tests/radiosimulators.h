@@ -63,6 +63,8 @@ public:
     // short text has gone out before the buffer is first asked.
     int cwWaiting = 0;
     bool cwSentAtOnce = false;
+    // A stuck radio that answers the transmit test only.
+    bool answersOnlyTransmitTest = false;
 
 protected:
     void handle(const QByteArray &data) override
@@ -72,7 +74,8 @@ protected:
         while ((end = int(m_pending.indexOf(';'))) >= 0) {
             const QByteArray c = m_pending.left(end);
             m_pending.remove(0, end + 1);
-            answer(c);
+            if (!answersOnlyTransmitTest || c == "TQ")
+                answer(c);
         }
     }
 
