@@ -54,6 +54,7 @@ public:
         return m_pellum.get();
     }
     InternetState &internet() override { return m_w.internet(); }
+    bool showsBiography() override { return m_g.ShowBio; }
 
     // An ambiguous prefix: the operator picks the entity of the call being saved.
     int chooseEntity(const QString &, const QList<EntityCandidate> &candidates) override
