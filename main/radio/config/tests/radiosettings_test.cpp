@@ -15,6 +15,7 @@
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUuid>
 #include <functional>
@@ -1070,4 +1071,59 @@ TEST(Form61, TheAntennaGridReadsItsTableAgainWhenTheWindowIsActivated)
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     EXPECT_EQ(model->index(0, description).data().toString(), QStringLiteral("Beam"));
+}
+
+// A radio's Advanced button opens the dialog its catalogue name asks for;
+// the dialog works on a copy of the radio's record that OK takes back and
+// Cancel drops.
+TEST(Form61, TheAdvancedButtonOpensTheModelsDialogOnACopyOfTheRecord)
+{
+    struct Case
+    {
+        qint16 maker;
+        const char *model;
+        const char *dialog;
+        bool ok;
+    };
+    const Case cases[] = {{3, "IC7300", "Dialog3", true},
+                          {3, "IC7300", "Dialog3", false},
+                          {4, "K3", "Dialog12", false},
+                          {1, "FT1000mp", "Dialog13", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + (c.ok ? " OK" : " Cancel"));
+        Station s;
+        s.g.Rigs[0].CurrentRigManufacturer = c.maker;
+        s.g.Rigs[0].CurrentRig = QLatin1String(c.model);
+        s.g.Rigs[0].RigParity = QStringLiteral("N");
+        Form61::sShowThisPanel() = QStringLiteral("Radio A Port");
+        auto w = s.open();
+        w->show();
+        auto *advanced = Station::find<QPushButton>(*w, "Button6");
+        ASSERT_TRUE(advanced && advanced->isEnabled());
+        QString shown;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d || d == w.get())
+                return;
+            shown = d->objectName();
+            if (auto *parity = d->findChild<QComboBox *>(QStringLiteral("Combo5")))
+                parity->setCurrentText(QStringLiteral("even"));
+            auto *okButton = d->findChild<QPushButton *>(QStringLiteral("OKButton"));
+            if (c.ok && okButton)
+                okButton->click();
+            else if (c.ok)
+                d->accept();
+            else
+                d->reject();
+        });
+        closer.start(10);
+        advanced->click();
+        closer.stop();
+        EXPECT_EQ(shown, QLatin1String(c.dialog));
+        if (shown == QLatin1String("Dialog3"))
+            EXPECT_EQ(s.g.Rigs[0].RigParity, c.ok ? QStringLiteral("E") : QStringLiteral("N"));
+        else
+            EXPECT_EQ(s.g.Rigs[0].RigParity, QStringLiteral("N"));
+    }
 }
