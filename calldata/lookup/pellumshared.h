@@ -27,6 +27,8 @@ struct PellumShared
     QString DataRoot, BandPlanPath;
 
     QString LastCall, DataSource, DXDataSource, AnswerText;
+    // The record of LastCall came from the web without the biography asked.
+    bool RecordWithoutBiography = false;
     QString CallPart, PrefixPart;
     CallRecord Record;
 

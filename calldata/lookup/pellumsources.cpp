@@ -236,8 +236,9 @@ std::optional<PellumControl::WebLookup> PellumControl::webLookup(qint16 source, 
         w.work = [q, outcome, options](const std::atomic<bool> &abort) {
             *outcome = RunQrzRequests(q, TextFetcher(abort, options));
         };
-        w.apply = [this, outcome](bool *error, QString *address) {
+        w.apply = [this, outcome, skipBiography](bool *error, QString *address) {
             PellumShared &s = pellumShared();
+            s.RecordWithoutBiography = skipBiography;
             s.QRZSessionKey = outcome->key;
             s.AnswerText = outcome->answer;
             d->BioText = outcome->bioText;
@@ -270,6 +271,7 @@ std::optional<PellumControl::WebLookup> PellumControl::webLookup(qint16 source, 
         };
         w.apply = [outcome](bool *error, QString *address) {
             PellumShared &s = pellumShared();
+            s.RecordWithoutBiography = false;
             s.AnswerText = outcome->answer;
             *error = outcome->error;
             *address = outcome->address;
@@ -294,7 +296,9 @@ void PellumControl::LookupLater(const QString &callsign, bool skipBiography,
     }
     forgetAnswersOfOldTables();
     const QString k = Slashed(callsign);
-    if (k == s.LastCall) {
+    // The call looked up last answers from its record, unless the biography
+    // is asked now and the record came without it.
+    if (k == s.LastCall && (skipBiography || !s.RecordWithoutBiography)) {
         raiseCallDataOK();
         if (done)
             done();
@@ -305,6 +309,7 @@ void PellumControl::LookupLater(const QString &callsign, bool skipBiography,
     std::optional<WebLookup> web = webLookup(source, skipBiography);
     if (!web) {
         // A source on this computer (or none) answers at once.
+        s.RecordWithoutBiography = false;
         bool error = false;
         QString address;
         searchOrClear(source, &error);

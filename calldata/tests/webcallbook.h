@@ -6,6 +6,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <memory>
 
 namespace velorin::testing {
@@ -61,6 +62,15 @@ inline std::unique_ptr<calldata::PellumControl> MakeBandPlanControl(const TempFo
 inline int CallbookQueries(const calldata::testing::ServiceServer &server)
 {
     return int(server.requests(QStringLiteral("/xml/current/")).size());
+}
+
+// The biographies the web callbook was asked for (QRZ's "html" query).
+inline int BiographyQueries(const calldata::testing::ServiceServer &server)
+{
+    int n = 0;
+    for (const QJsonObject &r : server.requests(QStringLiteral("/xml/current/")))
+        n += r.value(QStringLiteral("params")).toObject().contains(QStringLiteral("html"));
+    return n;
 }
 
 } // namespace velorin::testing

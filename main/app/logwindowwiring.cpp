@@ -45,8 +45,16 @@ public:
         : m_s(s), m_w(window), m_g(g)
     {}
 
-    calldata::PellumControl *pellum() override { return m_s.Pellum; }
+    // The window's own control: the Instant Web Page's Stop leaves its
+    // look-ups and uploads going.
+    calldata::PellumControl *pellum() override
+    {
+        if (!m_pellum)
+            m_pellum.reset(m_s.windowCallsignControl(nullptr));
+        return m_pellum.get();
+    }
     InternetState &internet() override { return m_w.internet(); }
+    bool showsBiography() override { return m_g.ShowBio; }
 
     // An ambiguous prefix: the operator picks the entity of the call being saved.
     int chooseEntity(const QString &, const QList<EntityCandidate> &candidates) override
@@ -122,6 +130,7 @@ private:
     StationServices &m_s;
     MDIForm1 &m_w;
     Globals &m_g;
+    std::unique_ptr<calldata::PellumControl> m_pellum;
 };
 
 // The ID Timer and Convert panels are the spot manager's, bound to this window.

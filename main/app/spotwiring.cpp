@@ -320,7 +320,7 @@ void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &fil
             return spots::PellumSpotLookups::Location{g.MyLatitude.toDouble(),
                                                       g.MyLongitude.toDouble()};
         },
-        lotwUsers);
+        lotwUsers, g.ShowBio);
     auto store =
         std::make_unique<spots::SpotStore>(g.SpotListDb, g.SpotterDistanceDb, s.bandPlan.get());
 

@@ -153,10 +153,11 @@ public:
     }
     void onBeaconChange(radio::tuner::TunerWindow &tuner) override
     {
-        if (!m_s.Pellum)
-            return;
         radio::tuner::TunerWindow *t = &tuner;
-        QObject::connect(m_s.Pellum, &calldata::PellumControl::BeaconChange, t,
+        calldata::PellumControl *own = m_s.windowCallsignControl(t);
+        if (!own)
+            return;
+        QObject::connect(own, &calldata::PellumControl::BeaconChange, t,
                          [t](const QString &slot, const QString &call, const QString &entity,
                              const QString &, const QString &,
                              const QString &) { t->BeaconChange(slot, call, entity); });
@@ -178,14 +179,16 @@ private:
     StationServices &m_s;
 };
 
-// Ties a receiver to the callsign control's beacon changes: `changed` gets
-// the beacon's call.
+// Ties a receiver to the beacon changes of a callsign control of its own
+// (its first comes at once, and no other window's Stop silences it):
+// `changed` gets the beacon's call.
 void ConnectBeaconCall(const StationServices &s, QObject *receiver,
                        std::function<void(const QString &)> changed)
 {
-    if (!s.Pellum)
+    calldata::PellumControl *own = s.windowCallsignControl(receiver);
+    if (!own)
         return;
-    QObject::connect(s.Pellum, &calldata::PellumControl::BeaconChange, receiver,
+    QObject::connect(own, &calldata::PellumControl::BeaconChange, receiver,
                      [changed = std::move(changed)](
                          const QString &, const QString &call, const QString &, const QString &,
                          const QString &, const QString &) { changed(call); });
@@ -660,12 +663,14 @@ public:
         emit m_s.packetNodeStarted();
         return error;
     }
-    // One control for the program's life: the spot intake, the log window and
+    // The main window's control for the program's life: the spot intake and
     // the site keep it, so a later run only passes the settings again.
     void initPellum() override
     {
-        if (!m_s.Pellum)
-            m_s.Pellum = new calldata::PellumControl(PellumFolders(m_g, m_folders), &m_s);
+        if (!m_s.Pellum) {
+            m_s.pellumEnvironment = PellumFolders(m_g, m_folders);
+            m_s.Pellum = new calldata::PellumControl(m_s.pellumEnvironment, &m_s);
+        }
         calldata::PellumControl &p = *m_s.Pellum;
         p.SetQRZPassword(OpenSecret(m_g, QStringLiteral("QRZPassword"), m_g.QRZPassword));
         p.SetVelorinPath(m_folders.programFolder);

@@ -39,6 +39,11 @@ StationServices::StationServices(QObject *window, AlertQueues &queues)
     setObjectName(QStringLiteral("StationServices"));
 }
 
+calldata::PellumControl *StationServices::windowCallsignControl(QObject *owner) const
+{
+    return Pellum ? new calldata::PellumControl(pellumEnvironment, owner) : nullptr;
+}
+
 void StationServices::refreshLatestContacts(const QString &logbookPath)
 {
     latestContacts = ReadLatestContacts(logbookPath);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calldata/lookup/pellumcontrol.h"
 #include "main/app/backgroundpasses.h"
 #include "main/core/hookmembers.h"
 #include "main/logbook/createlogrecord.h"
@@ -28,10 +29,6 @@ class Connector;
 class RadioControl;
 class DdeLink;
 } // namespace velorin::radio
-
-namespace velorin::calldata {
-class PellumControl;
-}
 
 namespace velorin::spots {
 class AlertMailer;
@@ -70,7 +67,15 @@ public:
     std::unique_ptr<radio::RigConnector> cctTavrix;
     std::unique_ptr<radio::WebConnector> cctWeb;
     std::unique_ptr<radio::Connector> cctTNC;
+    // The main window's callsign control; the windows that keep their own
+    // (whose Stop must not silence the others) get one from
+    // windowCallsignControl.
     calldata::PellumControl *Pellum = nullptr;
+    // Where the main window's control found its folders.
+    calldata::PellumEnvironment pellumEnvironment;
+    // A callsign control of a window's own, going with `owner`; it shares
+    // the main window's settings. None before the main window's starts.
+    calldata::PellumControl *windowCallsignControl(QObject *owner) const;
     // The main window's radio control and its text link (children of the
     // window).
     radio::RadioControl *radio = nullptr;

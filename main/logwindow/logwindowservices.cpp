@@ -19,17 +19,17 @@ namespace velorin {
 void LogWindowServices::callbook(const QString &call,
                                  std::function<void(std::optional<CallbookRecord>)> answer)
 {
-    LookUpPellumCallbook(pellum(), call, std::move(answer));
+    LookUpPellumCallbook(pellum(), call, showsBiography(), std::move(answer));
 }
 
-void LookUpPellumCallbook(calldata::PellumControl *pellum, const QString &call,
+void LookUpPellumCallbook(calldata::PellumControl *pellum, const QString &call, bool withBiography,
                           std::function<void(std::optional<CallbookRecord>)> answer)
 {
     if (!pellum)
         return answer(std::nullopt);
     // The window goes on while the callbook answers.
     QPointer<calldata::PellumControl> guarded(pellum);
-    pellum->LookupLater(call, true, [guarded, call, answer = std::move(answer)] {
+    pellum->LookupLater(call, !withBiography, [guarded, call, answer = std::move(answer)] {
         answer(guarded ? PellumCallbook(*guarded, call) : std::nullopt);
     });
 }

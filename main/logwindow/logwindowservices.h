@@ -50,9 +50,12 @@ public:
     // modal); the index into the list.
     virtual int chooseEntity(const QString &call, const QList<EntityCandidate> &candidates) = 0;
     // The callbook answer for a call (nullopt when there is none), handed to
-    // `answer` once known: the callsign control's, which may be on the web.
+    // `answer` once known: the callsign control's, which may be on the web;
+    // with the biography when the program shows biographies.
     virtual void callbook(const QString &call,
                           std::function<void(std::optional<CallbookRecord>)> answer);
+    // The operator's "show biography" option.
+    virtual bool showsBiography() = 0;
     // An own spot to `destinations` (bits of "SpotDestination"): take the
     // focus call, frequency in 100 Hz units (0: the radio's).
     virtual void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) = 0;
@@ -131,6 +134,7 @@ public:
     explicit DefaultLogWindowServices(calldata::PellumControl *pellum = nullptr) : m_pellum(pellum)
     {}
     calldata::PellumControl *pellum() override { return m_pellum; }
+    bool showsBiography() override { return false; }
     int chooseEntity(const QString &call, const QList<EntityCandidate> &candidates) override;
     void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) override;
     void putNetLog(const NetLogRecord &record) override;
@@ -177,7 +181,7 @@ PrefixFacts PellumPrefixFacts(calldata::PellumControl &pellum, const QString &ca
 
 // The callbook answer of the callsign control for a call, handed to `answer`
 // once known (the callbook may be on the web); nullopt without a control.
-void LookUpPellumCallbook(calldata::PellumControl *pellum, const QString &call,
+void LookUpPellumCallbook(calldata::PellumControl *pellum, const QString &call, bool withBiography,
                           std::function<void(std::optional<CallbookRecord>)> answer);
 
 // The callbook answer that the callsign control holds for a call, read

@@ -11,8 +11,9 @@
 namespace velorin::spots {
 
 PellumSpotLookups::PellumSpotLookups(calldata::PellumControl &pellum,
-                                     std::function<Location()> home, const QString &lotwUsersPath)
-    : m_pellum(pellum), m_homeNow(std::move(home))
+                                     std::function<Location()> home, const QString &lotwUsersPath,
+                                     const bool &showBiography)
+    : m_pellum(pellum), m_homeNow(std::move(home)), m_showBiography(showBiography)
 {
     if (m_homeNow)
         m_home = m_homeNow();
@@ -113,7 +114,7 @@ SpotLookups::Station PellumSpotLookups::callbook(const QString &call)
         if (!m_asked.contains(key)) {
             m_asked.insert(key);
             const std::weak_ptr<bool> alive = m_alive;
-            m_pellum.LookupLater(key, true, [this, alive, key] {
+            m_pellum.LookupLater(key, !m_showBiography, [this, alive, key] {
                 if (alive.expired())
                     return;
                 m_asked.remove(key);

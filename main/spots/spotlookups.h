@@ -64,8 +64,10 @@ public:
         double latitude = 0;
         double longitude = 0;
     };
+    // `showBiography`: the operator's option, read at each look-up (the
+    // callbook then brings the biography too).
     PellumSpotLookups(calldata::PellumControl &pellum, std::function<Location()> home,
-                      const QString &lotwUsersPath);
+                      const QString &lotwUsersPath, const bool &showBiography);
     ~PellumSpotLookups() override;
     PellumSpotLookups(const PellumSpotLookups &) = delete;
     PellumSpotLookups &operator=(const PellumSpotLookups &) = delete;
@@ -85,6 +87,7 @@ private:
 
     calldata::PellumControl &m_pellum;
     std::function<Location()> m_homeNow;
+    const bool &m_showBiography;
     Location m_home;
     QString m_lotwConnection;
     QHash<QString, Entity> m_entities;

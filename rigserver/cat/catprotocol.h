@@ -38,6 +38,9 @@ enum class SplitDelivery {
     Acknowledged,    // one after each OK answer
     PerTick,         // one per poll tick
     PerTickRepeated, // one per poll tick, the set-up repeated step by step
+    // The split frequency's answer read first; the split switch then goes
+    // on an idle poll tick of its own, its answer read too.
+    AnsweredThenSwitch,
 };
 
 // How a mode request reaches the radio.
@@ -139,6 +142,10 @@ struct CatTraits
     AnswerPlan pttAnswer;
     bool pttAnswerEndsBusy = false;
     SplitDelivery splitDelivery = SplitDelivery::Direct;
+    // AnsweredThenSwitch: the lengths of the split frequency's and of the
+    // split switch's answers.
+    int splitFrequencyAnswerLength = 0;
+    int splitSwitchAnswerLength = 0;
     bool splitResendsMode = false;           // the mode goes again before a split set-up
     bool splitModeWithFrequencyOnly = false; // ... also when only VFO B's frequency is set
     const char *badAnswerTrace = nullptr;    // an answer without "OK" is traced so
@@ -194,7 +201,11 @@ public:
     {
         return {};
     }
-    virtual QList<CatWrite> endSplitCommands(const RigContext &) const { return {}; }
+    // `dualRx`: the second receiver is on (a dual-receive radio turns it off).
+    virtual QList<CatWrite> endSplitCommands(const RigContext &, bool /*dualRx*/) const
+    {
+        return {};
+    }
     // The trace line of the split-frequency commands; empty for none.
     virtual QString splitTrace(const RigContext &, bool, bool) const { return {}; }
     // Split on with VFO B transmitting.

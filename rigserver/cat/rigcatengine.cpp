@@ -255,6 +255,7 @@ void RigCatEngine::resetRigJob()
     s.PendingJob.clear();
     s.CopyAtoBPending = 0;
     m_sequence.clear();
+    m_sequenceTurnsSplitOn = m_switchAfterSplitFrequency = m_switchTurnsSplitOn = false;
     m_framer.clear();
     QSerialPort &port = server().rigPort();
     if (port.isOpen())
@@ -552,8 +553,17 @@ void RigCatEngine::callHandler(Job job, const QByteArray &r)
         }
         break;
     case Job::JobSplitStep1:
-    case Job::JobEndSplit1:
     case Job::JobSplitSwitch1:
+        if (protocol().traits().splitDelivery == SplitDelivery::AnsweredThenSwitch) {
+            if (job == Job::JobSplitStep1)
+                splitFrequencyAnswered(r);
+            else
+                splitSwitchAnswered(r);
+            break;
+        }
+        onSequenceStep(job, r);
+        break;
+    case Job::JobEndSplit1:
     case Job::JobSplitVfo1:
         onSequenceStep(job, r);
         break;
@@ -629,9 +639,18 @@ void RigCatEngine::onSequenceStep(Job job, const QByteArray &r)
         trace(QStringLiteral("Icom refused ") + m_statusSource +
               QStringLiteral(", sequence ended"));
         m_sequence.clear();
+        // A split the radio refused is not on.
+        if (std::exchange(m_sequenceTurnsSplitOn, false)) {
+            s.SplitActive = false;
+            server().ReportSplitState(0);
+        }
     }
     if (m_sequence.isEmpty()) {
         s.bRigBusy = false;
+        if (std::exchange(m_sequenceTurnsSplitOn, false)) {
+            s.SplitActive = true;
+            server().ReportSplitState(1);
+        }
         return;
     }
     const CatWrite next = m_sequence.takeFirst();

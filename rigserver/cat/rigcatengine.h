@@ -171,6 +171,11 @@ private:
     void reportMode(int code);
     void reportSplitFrequency(qint32 frequency);
     void runAcknowledgedSequence(const QList<CatWrite> &writes, Job job);
+    // The split frequency and switch whose answers are read (the DX-SR8).
+    void splitSwitchOnNextTick();
+    void splitFrequencyAnswered(const QByteArray &reply);
+    void splitSwitchAnswered(const QByteArray &reply);
+    void writeSplitSwitch(const QList<CatWrite> &writes, bool on);
     void SetPollInterval();
     void reportRigReady();
     qint32 readPegasus();
@@ -190,7 +195,12 @@ private:
     ReplyFramer m_framer;
     QList<CatWrite> m_sequence; // acknowledged steps still to send
     Job m_sequenceJob = Job::JobSplitStep1;
-    QList<CatWrite> m_tickQueue; // one write per poll tick
+    // The sequence turns split on: reported once its last step is taken,
+    // taken back when a step is refused.
+    bool m_sequenceTurnsSplitOn = false;
+    bool m_switchAfterSplitFrequency = false; // the switch follows the frequency's OK
+    bool m_switchTurnsSplitOn = false;        // the switch awaited is split on
+    QList<CatWrite> m_tickQueue;              // one write per poll tick
     ModeSettings m_mode;
     QString m_commandedMode;
     QByteArray m_subRxModeCommand; // the K3's last sub-receiver mode command

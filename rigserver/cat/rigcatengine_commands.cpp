@@ -201,10 +201,23 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
     if (const QString note = rig.protocol().splitTrace(rig, onlyFrequency, s.DualRxOn);
         !note.isEmpty())
         trace(note);
+    const bool turnsSplitOn = !onlyFrequency && !s.SplitOffRequested;
     switch (t.splitDelivery) {
     case SplitDelivery::Acknowledged:
         server().ReportSplitFrequency(frequency);
+        // Split is on once the radio has taken the last step.
+        m_sequenceTurnsSplitOn = turnsSplitOn;
         runAcknowledgedSequence(writes, Job::JobSplitStep1);
+        break;
+    case SplitDelivery::AnsweredThenSwitch:
+        m_switchAfterSplitFrequency = turnsSplitOn;
+        if (writes.isEmpty()) {
+            splitSwitchOnNextTick();
+            break;
+        }
+        setJob(Job::JobSplitStep1);
+        setReplyLength(t.splitFrequencyAnswerLength);
+        writeBytes(writes.first().bytes, writes.first().label);
         break;
     case SplitDelivery::PerTick:
         m_tickQueue += writes;
@@ -218,11 +231,60 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
         break;
     }
     m_splitFrequency = frequency;
-    if (!onlyFrequency && !s.SplitOffRequested) {
+    const bool confirmed = t.splitDelivery == SplitDelivery::Acknowledged ||
+                           t.splitDelivery == SplitDelivery::AnsweredThenSwitch;
+    if (turnsSplitOn && !confirmed) {
         s.SplitActive = true;
         server().ReportSplitState(1);
     }
     return 0;
+}
+
+void RigCatEngine::splitSwitchOnNextTick()
+{
+    // The poll's next idle tick turns split on (fSetSplit "B").
+    state().SplitVFO = QStringLiteral("B");
+    state().SplitVFOPending = true;
+}
+
+void RigCatEngine::splitFrequencyAnswered(const QByteArray &r)
+{
+    state().SplitActive = false;
+    if (!r.contains("OK")) {
+        trace(QStringLiteral("Alinco bad data after set split freq: ") + latin(r));
+        return;
+    }
+    trace(QStringLiteral("Alinco got OK on set split freq, now set split after timer."));
+    if (std::exchange(m_switchAfterSplitFrequency, false))
+        splitSwitchOnNextTick();
+}
+
+void RigCatEngine::splitSwitchAnswered(const QByteArray &r)
+{
+    const bool on = std::exchange(m_switchTurnsSplitOn, false);
+    if (r.contains("OK")) {
+        trace(QStringLiteral("Alinco confirmed set split OK: ") + latin(r));
+        if (on) {
+            state().SplitActive = true;
+            server().ReportSplitState(1);
+        }
+        return;
+    }
+    trace(QStringLiteral("Alinco bad data after set split: ") + latin(r));
+    if (on) {
+        state().SplitActive = false;
+        server().ReportSplitState(0);
+    }
+}
+
+void RigCatEngine::writeSplitSwitch(const QList<CatWrite> &writes, bool on)
+{
+    if (writes.isEmpty())
+        return;
+    m_switchTurnsSplitOn = on;
+    setJob(Job::JobSplitSwitch1);
+    setReplyLength(protocol().traits().splitSwitchAnswerLength);
+    writeBytes(writes.first().bytes, writes.first().label);
 }
 
 QVariant RigCatEngine::endSplitFreq()
@@ -230,7 +292,10 @@ QVariant RigCatEngine::endSplitFreq()
     TavrixState &s = state();
     const RigContext rig = context();
     const CatTraits &t = rig.protocol().traits();
-    const QList<CatWrite> writes = endSplitCommands(rig);
+    // A radio without split by CAT hears nothing of its end either.
+    if (!splitAvailable(rig))
+        return 0;
+    const QList<CatWrite> writes = endSplitCommands(rig, s.DualRxOn);
     qint32 written = 0;
     if (t.link == RadioLink::ExchangeFiles) {
         // The request file then holds the split-off lines.
@@ -238,7 +303,11 @@ QVariant RigCatEngine::endSplitFreq()
         server().ReportSplitState(0);
         writePegasus(0, {}, 0);
     } else if (t.splitDelivery == SplitDelivery::Acknowledged) {
+        m_sequenceTurnsSplitOn = false;
         runAcknowledgedSequence(writes, Job::JobEndSplit1);
+        written = writes.isEmpty() ? 0 : int(writes.first().bytes.size());
+    } else if (t.splitDelivery == SplitDelivery::AnsweredThenSwitch) {
+        writeSplitSwitch(writes, false);
         written = writes.isEmpty() ? 0 : int(writes.first().bytes.size());
     } else if (t.splitDelivery == SplitDelivery::PerTick) {
         m_tickQueue += writes; // one command per tick, as the rig is paced
@@ -258,15 +327,23 @@ void RigCatEngine::fSetSplit(const QString &vfo)
         return;
     const QList<CatWrite> writes = setSplitCommands(rig, vfo);
     const SplitDelivery delivery = rig.protocol().traits().splitDelivery;
-    if (delivery == SplitDelivery::Acknowledged)
+    const bool on = vfo == QLatin1String("B");
+    // Split on is reported once the radio has taken it; split off at once.
+    const bool confirmed = on && (delivery == SplitDelivery::Acknowledged ||
+                                  delivery == SplitDelivery::AnsweredThenSwitch);
+    if (delivery == SplitDelivery::Acknowledged) {
+        m_sequenceTurnsSplitOn = on;
         runAcknowledgedSequence(writes, Job::JobSplitVfo1);
-    else if (delivery == SplitDelivery::PerTick)
+    } else if (delivery == SplitDelivery::AnsweredThenSwitch) {
+        writeSplitSwitch(writes, on);
+    } else if (delivery == SplitDelivery::PerTick) {
         m_tickQueue += writes;
-    else
+    } else {
         writeAll(writes);
-    if (!writes.isEmpty()) {
-        state().SplitActive = vfo == QLatin1String("B");
-        server().ReportSplitState(vfo == QLatin1String("B") ? 1 : 0);
+    }
+    if (!writes.isEmpty() && !confirmed) {
+        state().SplitActive = on;
+        server().ReportSplitState(on ? 1 : 0);
     }
 }
 

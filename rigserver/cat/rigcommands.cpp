@@ -40,9 +40,9 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 frequency, 
     return rig.protocol().splitFrequencyCommands(rig, frequency, onlyFrequency, splitOff, dualRx);
 }
 
-QList<CatWrite> endSplitCommands(const RigContext &rig)
+QList<CatWrite> endSplitCommands(const RigContext &rig, bool dualRx)
 {
-    return rig.protocol().endSplitCommands(rig);
+    return rig.protocol().endSplitCommands(rig, dualRx);
 }
 
 QList<CatWrite> setSplitCommands(const RigContext &rig, const QString &vfo)
@@ -50,7 +50,7 @@ QList<CatWrite> setSplitCommands(const RigContext &rig, const QString &vfo)
     if (vfo == QLatin1String("B"))
         return rig.protocol().transmitOnBCommands(rig);
     if (vfo == QLatin1String("A"))
-        return endSplitCommands(rig);
+        return endSplitCommands(rig, false);
     return {};
 }
 

@@ -33,7 +33,7 @@ bool splitAvailable(const RigContext &rig);
 // wanted or split is to stay off); split off; split by transmit VFO letter.
 QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 frequency, bool onlyFrequency,
                                        bool splitOff, bool dualRx);
-QList<CatWrite> endSplitCommands(const RigContext &rig);
+QList<CatWrite> endSplitCommands(const RigContext &rig, bool dualRx);
 QList<CatWrite> setSplitCommands(const RigContext &rig, const QString &vfo);
 
 // S-meter query (and its reply length for the length-framed families).

@@ -237,10 +237,10 @@ TEST(CatCommands, SplitCommands)
               QByteArray("*BF07.020000\r*KVABB\r"));
     EXPECT_EQ(all(splitFrequencyCommands(rig(7, "IC7300", 0x94), 1403000, false, false, false)),
               hx("FEFE94E00701FD FEFE94E00500000314 00FD FEFE94E00700FD FEFE94E00F01FD"));
-    EXPECT_EQ(all(endSplitCommands(rig(9, "TS-2000"))), QByteArray("FR0;FT0;"));
-    EXPECT_EQ(all(endSplitCommands(rig(25, "PowerSDR"))), QByteArray("ZZSP0;"));
-    EXPECT_EQ(all(endSplitCommands(rig(23, "Orion"))), QByteArray("*KVABA\r"));
-    EXPECT_EQ(all(endSplitCommands(rig(27, "DX-SR8"))), QByteArray("AL~SW_SPL00\r\n"));
+    EXPECT_EQ(all(endSplitCommands(rig(9, "TS-2000"), false)), QByteArray("FR0;FT0;"));
+    EXPECT_EQ(all(endSplitCommands(rig(25, "PowerSDR"), false)), QByteArray("ZZSP0;"));
+    EXPECT_EQ(all(endSplitCommands(rig(23, "Orion"), false)), QByteArray("*KVABA\r"));
+    EXPECT_EQ(all(endSplitCommands(rig(27, "DX-SR8"), false)), QByteArray("AL~SW_SPL00\r\n"));
     EXPECT_EQ(all(setSplitCommands(rig(9, "TS-2000"), QStringLiteral("B"))),
               QByteArray("FR0;FT1;"));
     EXPECT_EQ(all(setSplitCommands(rig(9, "TS-2000"), QStringLiteral("A"))),
@@ -302,7 +302,7 @@ TEST(CatCommands, SplitCommandsFollowTheRadiosCommandSets)
             writes = splitFrequencyCommands(r, c.frequency, true, false, false);
             break;
         case EndSplit:
-            writes = endSplitCommands(r);
+            writes = endSplitCommands(r, false);
             break;
         case SplitB:
             writes = setSplitCommands(r, QStringLiteral("B"));

@@ -70,6 +70,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frequencies.isEmpty(); }, Wait));
     }
 
+    // An Icom at `address` on the pair, started as startRig starts a rig.
+    void startIcom(quint8 address, const char *model, const char *params, QSignalSpy &frequencies)
+    {
+        server->SetRigAddress(address);
+        startRig(3, model, params, frequencies);
+    }
+
     // Stops the poll between two exchanges, so that a test runs its ticks.
     bool stopPollWhenIdle()
     {
@@ -1014,4 +1021,189 @@ TEST_F(CatEndToEnd, PegasusBridgeWritesOnlyItsOwnFile)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return m_folder.readFile("pegasus.in") == QByteArray("7.025000\r\nUSB\r\n"); },
         Wait));
+}
+
+// The end of split per CI-V family: split off, then VFO A; the dual-receive
+// radios go back to the main receiver and, with dual watch on, turn it off.
+struct EndSplitCase
+{
+    const char *name;
+    const char *model;
+    const char *params;
+    quint8 address;
+    bool dualOn;
+    const char *frames;
+};
+
+class IcomEndSplit : public CatEndToEnd, public ::testing::WithParamInterface<EndSplitCase>
+{};
+
+TEST_P(IcomEndSplit, AnIcomEndsSplitWithTheStepsOfItsFamily)
+{
+    const EndSplitCase &c = GetParam();
+    IcomSimulator radio(&far, c.address);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startIcom(c.address, c.model, c.params, frequencies);
+    if (c.dualOn) {
+        server->SetRxDual(QStringLiteral("on"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->state().DualRxOn; }, Wait));
+    }
+    ASSERT_TRUE(stopPollWhenIdle());
+    radio.received.clear();
+    engine().endSplitFreq();
+    const QByteArray expected = QByteArray::fromHex(QByteArray(c.frames).replace(' ', ""));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(expected); }, Wait))
+        << radio.received.toHex(' ').toStdString();
+    if (!c.dualOn)
+        EXPECT_FALSE(radio.received.contains(QByteArray::fromHex("07C0FD")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, IcomEndSplit,
+                         ::testing::Values(EndSplitCase{"Family7", "IC718", "4800,N,8,1", 0x5E,
+                                                        false, "FEFE5EE00F00FD FEFE5EE00700FD"},
+                                           EndSplitCase{"Family16", "IC781", "1200,N,8,1", 0x26,
+                                                        false, "FEFE26E00F00FD FEFE26E00700FD"},
+                                           EndSplitCase{"Family10", "IC7600", "9600,N,8,1", 0x7A,
+                                                        false, "FEFE7AE00F00FD FEFE7AE007D0FD"},
+                                           EndSplitCase{
+                                               "Family10DualOn", "IC7600", "9600,N,8,1", 0x7A, true,
+                                               "FEFE7AE00F00FD FEFE7AE007D0FD FEFE7AE007C0FD"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Split on is reported once the radio has taken every step, and a refused
+// step reports it off: the indicator never says on while the radio said no.
+class RadioRefuses : public CatEndToEnd, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(RadioRefuses, AnIcomSplitIsReportedOnlyWhenTheRadioTakesIt)
+{
+    const bool refuses = GetParam();
+    IcomSimulator radio(&far, 0x94);
+    if (refuses)
+        radio.refused << QByteArray::fromHex("0F01");
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+    startIcom(0x94, "IC7300", "9600,N,8,1", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+    split.clear();
+    engine().setSplitFreq(1403000, false);
+    // Nothing is said before the radio's answers.
+    EXPECT_TRUE(split.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !split.isEmpty(); }, Wait));
+    EXPECT_EQ(server->state().SplitActive, !refuses);
+    EXPECT_EQ(radio.split, !refuses);
+    for (const auto &args : split)
+        EXPECT_EQ(args.at(0).toInt(), refuses ? 0 : 1);
+
+    // The switch alone, asked of the server, waits for the radio too.
+    split.clear();
+    server->hiddenWindow().pollTimer.start();
+    server->SetSplit(QStringLiteral("B"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !split.isEmpty(); }, Wait));
+    for (const auto &args : split)
+        EXPECT_EQ(args.at(0).toInt(), refuses ? 0 : 1);
+}
+
+// The DX-SR8 waits for the radio's OK to the split frequency, then switches
+// split on an idle tick of the poll and reads that answer too; a refusal is
+// traced and split is reported off.
+TEST_P(RadioRefuses, TheDxSr8SplitWaitsForEachAnswer)
+{
+    const bool refuses = GetParam();
+    DxSr8Simulator radio(&far);
+    if (refuses)
+        radio.refused << "AL~SW_SPL01";
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    startRig(6, "DX-SR8", "9600,N,8,2", frequencies);
+    split.clear();
+    radio.received.clear();
+    server->SetSplitFreq(1404000, false, false);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return rigLog().contains(
+                QStringLiteral("Alinco got OK on set split freq, now set split after timer."));
+        },
+        Wait));
+    const QString answerTrace = refuses ? QStringLiteral("Alinco bad data after set split: ")
+                                        : QStringLiteral("Alinco confirmed set split OK: ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rigLog().contains(answerTrace); }, Wait))
+        << rigLog().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !split.isEmpty(); }, Wait));
+    EXPECT_EQ(split.last().at(0).toInt(), refuses ? 0 : 1);
+    EXPECT_EQ(radio.split, !refuses);
+    EXPECT_EQ(radio.vfoBHz, 14040000);
+    // The switch went after the frequency's answer, never with it.
+    const qsizetype frequencyAt = radio.received.indexOf("AL~RW_TXF14040000");
+    ASSERT_GE(frequencyAt, 0) << radio.received.toStdString();
+    EXPECT_GT(radio.received.indexOf("AL~SW_SPL01"), frequencyAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RadioRefuses, ::testing::Values(false, true),
+                         [](const auto &info) {
+                             return std::string(info.param ? "Refused" : "Taken");
+                         });
+
+// The IC-761, IC-751, IC-820 and Omni VI+ are sent no split, end-split or
+// split-switch frames, and no split is reported.
+TEST_F(CatEndToEnd, TheOlderCivRadiosAreSentNoSplitCommands)
+{
+    IcomSimulator radio(&far, 0x1E);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+    startIcom(0x1E, "IC761", "1200,N,8,1", frequencies);
+    radio.received.clear();
+    split.clear();
+    server->SetSplitFreq(1403000, false, false);
+    ASSERT_TRUE(pollsGoOn(frequencies, 1));
+    server->SetSplit(QStringLiteral("B"));
+    ASSERT_TRUE(pollsGoOn(frequencies, 1));
+    server->EndSplitFreq();
+    ASSERT_TRUE(pollsGoOn(frequencies, 1));
+    for (const char *command : {"1EE00F", "1EE007", "1EE005"})
+        EXPECT_FALSE(radio.received.contains(QByteArray::fromHex(command)))
+            << command << ": " << radio.received.toHex(' ').toStdString();
+    for (const auto &args : split)
+        EXPECT_NE(args.at(0).toInt(), 1);
+}
+
+// The Orion's port lines stay low with hardware handshake, whatever the
+// radio settings give DTR and RTS; a radio without fixed lines gets them.
+TEST_F(CatEndToEnd, TheOrionKeepsItsLinesLowWhateverTheSettingsSay)
+{
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    server->setPortNo(pty->rigEnd());
+    server->setPortParams(QStringLiteral("57600,N,8,1"));
+    server->SetRigHandshaking(QStringLiteral("11"));
+    server->RigInit(6, QStringLiteral("Orion"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rigLog().contains(QStringLiteral("Orion/Omni VII handshaking enabled")); },
+        Wait))
+        << rigLog().toStdString();
+    EXPECT_FALSE(rigLog().contains(QStringLiteral("Rig Port DTR set to")));
+    EXPECT_FALSE(rigLog().contains(QStringLiteral("Rig Port RTS set to")));
+}
+
+// A K3 whose poll cycle is stuck is sent the transmit test; its TQ answer
+// is traced and releases the cycle, which then follows the radio again.
+TEST_F(CatEndToEnd, TheK3sTransmitTestAnswerReleasesAStuckCycle)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    // Ten missed ticks come before the receive time-out's two seconds at a
+    // fast poll only.
+    server->SetRigRefreshFactor(QStringLiteral("0.5"));
+    startRig(4, "K3", "38400,N,8,1", frequencies);
+    radio.answersOnlyTransmitTest = true;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rigLog().contains(QStringLiteral("Test for K3 Transmit succeeded")); },
+        4 * Wait))
+        << rigLog().toStdString();
+    EXPECT_TRUE(radio.received.contains("TQ;"));
+    EXPECT_TRUE(rigLog().contains(QStringLiteral("Rig is in Receive mode")));
+    radio.answersOnlyTransmitTest = false;
+    radio.frequencyHz = 7030000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 703000); }, Wait));
 }

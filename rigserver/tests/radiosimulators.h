@@ -63,6 +63,8 @@ public:
     // short text has gone out before the buffer is first asked.
     int cwWaiting = 0;
     bool cwSentAtOnce = false;
+    // A stuck radio that answers the transmit test only.
+    bool answersOnlyTransmitTest = false;
 
 protected:
     void handle(const QByteArray &data) override
@@ -72,7 +74,8 @@ protected:
         while ((end = int(m_pending.indexOf(';'))) >= 0) {
             const QByteArray c = m_pending.left(end);
             m_pending.remove(0, end + 1);
-            answer(c);
+            if (!answersOnlyTransmitTest || c == "TQ")
+                answer(c);
         }
     }
 
@@ -151,6 +154,8 @@ class DxSr8Simulator : public RadioSimulator
 public:
     using RadioSimulator::RadioSimulator;
     QByteArray modeDigits = "00";
+    // Commands (their first eleven characters) answered "NG".
+    QList<QByteArray> refused;
 
 protected:
     void handle(const QByteArray &data) override
@@ -166,7 +171,13 @@ protected:
 private:
     void answer(const QByteArray &c)
     {
-        QByteArray text = "OK";
+        QByteArray text = refused.contains(c.left(11)) ? "NG" : "OK";
+        if (text == "OK" && c == "AL~SW_SPL01")
+            split = true;
+        else if (text == "OK" && c == "AL~SW_SPL00")
+            split = false;
+        else if (text == "OK" && c.startsWith("AL~RW_TXF"))
+            vfoBHz = c.mid(9).toLongLong();
         if (c == "AL~RR_RXF")
             text = QByteArray::number(frequencyHz).rightJustified(8, '0');
         else if (c == "AL~RR_TXF")
@@ -191,6 +202,8 @@ public:
     bool onVfoB = false;
     // The CW pitch level (0 to 255); none: the radio refuses the query.
     std::optional<int> pitchLevel;
+    // Commands (their command and first data byte) answered with the NG frame.
+    QList<QByteArray> refused;
 
 protected:
     void handle(const QByteArray &data) override
@@ -230,7 +243,9 @@ private:
     void answer(const QByteArray &body)
     {
         const quint8 cmd = quint8(body[0]);
-        if (cmd == 0x03) {
+        if (refused.contains(body.left(2))) {
+            send(head() + "\xFA\xFD");
+        } else if (cmd == 0x03) {
             send(head() + char(0x03) + bcd(frequencyHz) + char(0xFD));
         } else if (cmd == 0x04) {
             send(head() + char(0x04) + char(modeByte) + char(0x01) + char(0xFD));

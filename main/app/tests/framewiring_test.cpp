@@ -1127,22 +1127,38 @@ TEST(FrameWiring, TheFlashNamesTheLatestContactsTheLogbookHoldsNow)
         << f.boxes.join(QLatin1Char('|')).toStdString();
 }
 
-// The band-plan editor opened from its menu command brings a maximized
-// child back to normal first, so the editor is not hidden behind it.
-TEST(FrameWiring, TheBandPlanEditorRestoresAMaximizedChild)
+// The band-plan editor and the Tuner opened over a maximized child bring it
+// back to normal first: neither is hidden behind it or maximized itself (the
+// Tuner's fixed layout wants a window of its own size).
+TEST(FrameWiring, OpenersRestoreAMaximizedChildFirst)
 {
-    LoadedFrame f;
-    WindowOpener &opener = f.window->opener();
-    ASSERT_TRUE(opener.open(QStringLiteral("OpenMap")));
-    QWidget *map = opener.loadedForm(QStringLiteral("Form8"));
-    ASSERT_TRUE(map);
-    map->showMaximized();
-    ASSERT_TRUE(map->isMaximized());
-    ASSERT_TRUE(f.window->hooks.radio->radioCommand(1084));
-    ASSERT_TRUE(Eventually([&] { return opener.loadedForm(QStringLiteral("frmBandPlan")); }));
-    EXPECT_FALSE(map->isMaximized());
-    EXPECT_FALSE(opener.loadedForm(QStringLiteral("frmBandPlan"))->isMaximized());
-    opener.loadedForm(QStringLiteral("frmBandPlan"))->close();
+    struct Road
+    {
+        const char *form;
+        std::function<bool(LoadedFrame &)> open;
+    };
+    const Road roads[] = {
+        {"frmBandPlan", [](LoadedFrame &f) { return f.window->hooks.radio->radioCommand(1084); }},
+        {"Form4",
+         [](LoadedFrame &f) { return f.window->opener().open(QStringLiteral("OpenTuner")); }}};
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.form);
+        LoadedFrame f;
+        WindowOpener &opener = f.window->opener();
+        ASSERT_TRUE(opener.open(QStringLiteral("OpenMap")));
+        QWidget *map = opener.loadedForm(QStringLiteral("Form8"));
+        ASSERT_TRUE(map);
+        map->showMaximized();
+        ASSERT_TRUE(map->isMaximized());
+        ASSERT_TRUE(road.open(f));
+        const QString form = QLatin1String(road.form);
+        ASSERT_TRUE(Eventually([&] { return opener.loadedForm(form); }));
+        QWidget *opened = opener.loadedForm(form);
+        EXPECT_FALSE(map->isMaximized());
+        EXPECT_FALSE(opened->isMaximized());
+        EXPECT_LT(opened->width(), f.window->mdiArea()->viewport()->width());
+        opened->close();
+    }
 }
 
 // The Morse window's first opening (no kept place) stands a fifth of the

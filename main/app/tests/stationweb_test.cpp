@@ -112,8 +112,10 @@ struct Wired
     QStringList boxes;
     QList<QUrl> opened;
 
-    // `answers`: what the site answers from the start on.
-    explicit Wired(const QMap<QString, QStringList> &answers = {})
+    // `answers`: what the site answers from the start on; the version is
+    // asked at the first activation only when `versionAtFirstActivation`.
+    explicit Wired(const QMap<QString, QStringList> &answers = {},
+                   bool versionAtFirstActivation = false)
     {
         qunsetenv("XDG_CONFIG_HOME");
         if (!answers.isEmpty())
@@ -136,8 +138,9 @@ struct Wired
             g.Settings->save(QStringLiteral("Settings"), QLatin1String(key), value);
         velorin::testing::WireProgramWindow(window, g);
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
-        // The commands' checks alone ask the version here.
-        WebFake(*window).on.checkNewVersion = [] {};
+        // Else the commands' checks alone ask the version here.
+        if (!versionAtFirstActivation)
+            WebFake(*window).on.checkNewVersion = [] {};
         window->load();
         window->show();
         g.StationSiteHost = site.webHost();
@@ -187,6 +190,34 @@ QByteArray ToneBlock(int block)
 }
 
 } // namespace
+
+// The first activation of the main window asks the maker's site for the
+// version: a newer one is offered and OK opens the download page; the
+// current one says nothing.
+TEST(StationWebWiring, TheFirstActivationOffersANewerVersionOnly)
+{
+    for (const char *published : {"99.0.0", "0.0.0"}) {
+        SCOPED_TRACE(published);
+        Wired w({{QStringLiteral("/files/version.txt"), {QLatin1String(published)}}}, true);
+        ASSERT_TRUE(w.site.up());
+        const bool newer = QLatin1String(published) == QLatin1String("99.0.0");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !w.site.requestsTo(QStringLiteral("/files/version.txt")).isEmpty(); },
+            kSiteWaitMs));
+        if (newer) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !w.opened.isEmpty(); }, kSiteWaitMs));
+            EXPECT_TRUE(w.boxSays(
+                QStringLiteral("New Velorin version 99.0.0 is available.  Download now?")));
+            EXPECT_EQ(w.opened.last(), QUrl(QStringLiteral("https://") + w.site.webHost() +
+                                            QStringLiteral("/vlldownloads.php")));
+        } else {
+            QTest::qWait(200);
+            EXPECT_TRUE(w.opened.isEmpty());
+            EXPECT_TRUE(w.boxes.filter(QStringLiteral("version")).isEmpty())
+                << w.boxes.join('|').toStdString();
+        }
+    }
+}
 
 TEST(StationWebWiring, VersionCheckHelpAndWebPages)
 {

@@ -7,7 +7,7 @@ namespace velorin::quicklog {
 void QuickLogServices::callbook(const QString &call,
                                 std::function<void(std::optional<CallbookRecord>)> answer)
 {
-    LookUpPellumCallbook(pellum(), call, std::move(answer));
+    LookUpPellumCallbook(pellum(), call, false, std::move(answer));
 }
 
 int QuickLogServices::messageBox(QWidget *parent, const QString &text, int icon, int buttons)

@@ -1223,6 +1223,25 @@ TEST_F(WebCallbookTest, AnAnswerForACorrectedCallFillsNothing)
     EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Ann"));
 }
 
+// With "show biography" on, the call box's look-up asks the web callbook for
+// the biography too, also for the call whose record came without it.
+TEST_F(WebCallbookTest, TheLookupAsksTheBiographyWhereTheOptionShowsIt)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown");
+        TestLogWindowServices s = services();
+        s.on.showsBiography = shown;
+        Form23 &w = open(std::move(s));
+        type("Calltext", QStringLiteral("K1AAA"));
+        const int before = queries();
+        w.lookup().LookupCall();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return queries() > before && !calldata::pellumShared().LookupRequestInFlight; },
+            10000));
+        EXPECT_EQ(BiographyQueries(*server), shown ? 1 : 0);
+    }
+}
+
 // With the look-up on logging, Enter stores once: a second Enter while the
 // callbook is asked stores nothing, and the entry takes no input meanwhile.
 TEST_F(WebCallbookTest, ASecondEnterWhileTheLookupIsOutStoresNothing)

@@ -14,6 +14,7 @@ struct TestLogWindowServices final : DefaultLogWindowServices
     struct
     {
         calldata::PellumControl *pellum = nullptr;
+        bool showsBiography = false;
         InternetState *internet = nullptr; // none: the services' own
         std::function<int(const QList<EntityCandidate> &)> chooseEntity;
         std::function<std::optional<CallbookRecord>(const QString &call)> callbook;
@@ -47,6 +48,7 @@ struct TestLogWindowServices final : DefaultLogWindowServices
     } on;
 
     calldata::PellumControl *pellum() override { return on.pellum; }
+    bool showsBiography() override { return on.showsBiography; }
     InternetState &internet() override
     {
         return on.internet ? *on.internet : DefaultLogWindowServices::internet();

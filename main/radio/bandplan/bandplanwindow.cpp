@@ -155,6 +155,7 @@ BandPlanWindow::BandPlanWindow(Globals &g, const QString &databasePath, QWidget 
         TDBGrid1->setToolTip(QStringLiteral("Band list"));
     connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &BandPlanWindow::currentCellChanged);
+    connect(Data1, &QAbstractItemModel::dataChanged, this, [this] { m_edited = true; });
 
     Command1 = NamedChild<QPushButton>("Command1", "Tune", this);
     Command2 = NamedChild<QPushButton>("Command2", "OK", this);
@@ -222,7 +223,7 @@ void BandPlanWindow::tune()
         WritableRig(m_g).lPendingFrequency = lTuneFrequency * 100;
 }
 
-bool BandPlanWindow::ok()
+bool BandPlanWindow::checkAndSave()
 {
     for (int row = 0; row < Data1->rowCount(); ++row) {
         const QSqlRecord r = Data1->record(row);
@@ -244,6 +245,13 @@ bool BandPlanWindow::ok()
     m_done = true;
     // Every copy of the plan reads it again before its next use.
     m_g.Tables->tellSaved(StoredTable::BandPlan);
+    return true;
+}
+
+bool BandPlanWindow::ok()
+{
+    if (!checkAndSave())
+        return false;
     // The frame goes with the window: the menu then opens a fresh one.
     HostWindowOf(this)->close();
     return true;
@@ -251,10 +259,7 @@ bool BandPlanWindow::ok()
 
 void BandPlanWindow::cancel()
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!m_done && db.isOpen())
-        db.rollback();
-    m_done = true;
+    // The close asks about the edits.
     HostWindowOf(this)->close();
 }
 
@@ -270,7 +275,7 @@ void BandPlanWindow::deleteRow()
     if (ask(text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) ==
         QMessageBox::Cancel)
         return;
-    Data1->removeRow(current.row());
+    m_edited = Data1->removeRow(current.row()) || m_edited;
     Data1->select();
 }
 
@@ -292,6 +297,7 @@ void BandPlanWindow::newRow()
         Data1->select();
         return;
     }
+    m_edited = true;
     Data1->select();
     while (Data1->canFetchMore())
         Data1->fetchMore();
@@ -305,8 +311,22 @@ void BandPlanWindow::newRow()
     }
 }
 
+// Esc, the frame and the program's end: edits made are not dropped
+// without a word. The program's end offers no way back.
 void BandPlanWindow::closeEvent(QCloseEvent *event)
 {
+    if (!m_done && m_edited) {
+        const int buttons = m_g.ShuttingDown
+                                ? QMessageBox::Yes | QMessageBox::No
+                                : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        const int answer = ask(QStringLiteral("Save the changes to the band plan?"),
+                               QMessageBox::Question, buttons);
+        if (answer == QMessageBox::Cancel ||
+            (answer == QMessageBox::Yes && !checkAndSave() && !m_g.ShuttingDown)) {
+            event->ignore();
+            return;
+        }
+    }
     if (!m_done) {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (db.isOpen())

@@ -22,8 +22,9 @@ QString BandPlanRowFault(const QVariant &lower, const QVariant &upper, const QVa
                          const QVariant &rig);
 
 // The Ham Band Plan window: edits table BandDetails. Every edit stays in
-// one transaction that OK commits after its checks and Esc rolls back, so
-// the radio's band-plan look-up never reads a half-edited plan.
+// one transaction that OK commits after its checks, so the radio's
+// band-plan look-up never reads a half-edited plan; Esc, the frame and the
+// program's end ask whether to keep the edits (kept after the same checks).
 class BandPlanWindow : public QWidget
 {
     Q_OBJECT
@@ -56,11 +57,15 @@ protected:
 private:
     void currentCellChanged();
     int ask(const QString &text, int icon, int buttons);
+    // OK's checks, then the edits stored; false (the row at fault current)
+    // when a check or the store fails.
+    bool checkAndSave();
 
     Globals &m_g;
     QString m_connection;
     bool m_open = false;
     bool m_done = false;
+    bool m_edited = false;
 };
 
 } // namespace velorin::radio::bandplan

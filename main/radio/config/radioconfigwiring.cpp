@@ -23,7 +23,7 @@ QString comDevice(const Globals &g, const QString &com)
     return g.Settings ? g.Settings->get(QStringLiteral("Ports"), com) : QString();
 }
 
-QStringList serialPorts(const Globals &g)
+QStringList SerialPortsNow(const Globals &g)
 {
     return SerialPortNames([&g](const QString &com) { return comDevice(g, com); });
 }
@@ -46,6 +46,7 @@ public:
     QString myCall() override { return m_myCall; }
     QString antennasPath() override { return m_antennas; }
     void showHelp(const QString &topic) override { emit m_window.tick().showHelp(topic); }
+    QStringList serialPorts() override { return SerialPortsNow(m_g); }
 
 private:
     RadioControl &m_radio;
@@ -89,8 +90,8 @@ void OpenRadioSettings(RadioControl &radio, MDIForm1 &window, Globals &g)
 {
     const std::unique_ptr<ConfigServer> server = MakeTavrixConfigServer(radio.server());
     QStringList parallel = ParallelPortNames();
-    Form61 form(g, *server, serialPorts(g), parallel,
-                std::make_unique<MainWindowRadioSettings>(radio, window, g), &window);
+    Form61 form(g, *server, parallel, std::make_unique<MainWindowRadioSettings>(radio, window, g),
+                &window);
     HoldServers(form, SharedServer::Tavrix);
     form.exec();
 }
@@ -103,7 +104,7 @@ Form63 *OpenExpressSetup(RadioControl &radio, MDIForm1 &window, Globals &g,
     std::shared_ptr<ConfigServer> server = MakeTavrixConfigServer(radio.server());
     auto *form = new Form63(
         g, server,
-        std::make_unique<MainWindowExpressSetup>(radio, window, serialPorts(g), g.BandPlanDb),
+        std::make_unique<MainWindowExpressSetup>(radio, window, SerialPortsNow(g), g.BandPlanDb),
         &window);
     HoldServers(*form, SharedServer::Tavrix);
     form->setAttribute(Qt::WA_DeleteOnClose);

@@ -108,10 +108,10 @@ QMessageBox::StandardButton Form61Hooks::message(QWidget *parent, const QString 
                : QMessageBox::information(parent, QStringLiteral("Velorin"), text, buttons);
 }
 
-Form61::Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStringList parallelPorts,
+Form61::Form61(Globals &g, ConfigServer &server, QStringList parallelPorts,
                std::unique_ptr<Form61Hooks> hooks, QWidget *parent)
-    : QDialog(parent), m_g(g), m_server(server), m_serialPorts(std::move(serialPorts)),
-      m_parallelPorts(std::move(parallelPorts)), m_hooks(std::move(hooks))
+    : QDialog(parent), m_g(g), m_server(server), m_parallelPorts(std::move(parallelPorts)),
+      m_hooks(std::move(hooks))
 {
     Q_ASSERT(m_hooks);
     setObjectName(QStringLiteral("Form61"));
@@ -700,6 +700,7 @@ void Form61::fillPortLists()
         return QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000.0, 'f', 2);
     };
     DebugTrace(QStringLiteral("Getting serial ports: ") + seconds());
+    m_serialPorts = m_hooks->serialPorts();
     for (int r = 0; r < 4; ++r) {
         Radio &x = m_radio[r];
         const QSignalBlocker block(x.port);

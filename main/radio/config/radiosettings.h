@@ -51,6 +51,9 @@ public:
     virtual QString antennasPath() = 0;
     // Opens the help at a topic (the Help button).
     virtual void showHelp(const QString &topic) = 0;
+    // The serial ports there are now: asked at every rebuild of the port
+    // lists, so an adapter plugged in meanwhile shows.
+    virtual QStringList serialPorts() = 0;
 };
 
 // The "Radio and Antenna Settings" window: a tree of pages for radios A to D,
@@ -61,7 +64,7 @@ class Form61 : public QDialog
     Q_OBJECT
 
 public:
-    Form61(Globals &g, ConfigServer &server, QStringList serialPorts, QStringList parallelPorts,
+    Form61(Globals &g, ConfigServer &server, QStringList parallelPorts,
            std::unique_ptr<Form61Hooks> hooks, QWidget *parent = nullptr);
     ~Form61() override;
 

@@ -1,6 +1,7 @@
 #include "main/radio/tuner/dialart.h"
 
 #include "main/radio/tuner/tunerlogic.h"
+#include "platform/filecase.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -259,8 +260,10 @@ QImage BandspreadPicture(const BandspreadSegment &segment)
 
 QImage BandspreadPictureFor(const QString &dataFolder, const BandspreadSegment &segment)
 {
-    const QString path =
-        dataFolder + QStringLiteral("/bmps/bandspread") + segment.name + QStringLiteral(".bmp");
+    // The folder the map makes is "BMPs"; older ones and their files come in
+    // other letter cases.
+    const QString path = platform::FindPathAnyCase(dataFolder + QStringLiteral("/BMPs/bandspread") +
+                                                   segment.name + QStringLiteral(".bmp"));
     if (QFileInfo::exists(path)) {
         QImage own(path);
         if (!own.isNull())

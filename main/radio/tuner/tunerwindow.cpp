@@ -13,6 +13,7 @@
 #include "main/radio/tuner/dialart.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
@@ -39,6 +40,14 @@ QString TimeServerName(const Globals &g)
 }
 
 namespace {
+
+// A control's font at a layout's point size.
+void SetPointSize(QWidget &w, double points)
+{
+    QFont f = w.font();
+    f.setPointSizeF(points);
+    w.setFont(f);
+}
 
 // A tool of the window's bars: its object name, caption and tooltip.
 struct ToolSpec
@@ -200,8 +209,10 @@ void TunerWindow::buildControls()
     };
     FreqLabel = box("FreqLabel", QColor(255, 255, 0), 21.75);
     SplitFrequencyLabel = box("SplitFrequencyLabel", QColor(255, 128, 0), 15.75);
-    connect(FreqLabel, &QLineEdit::editingFinished, this, &TunerWindow::mainEntry);
-    connect(SplitFrequencyLabel, &QLineEdit::editingFinished, this, &TunerWindow::subEntry);
+    // Enter tunes; so does the focus moving on to another control of this
+    // window (not a click into another window).
+    connect(FreqLabel, &QLineEdit::returnPressed, this, &TunerWindow::mainEntry);
+    connect(SplitFrequencyLabel, &QLineEdit::returnPressed, this, &TunerWindow::subEntry);
     Text1 = new QLineEdit(m_area);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->installEventFilter(this);
@@ -840,6 +851,13 @@ void TunerWindow::showLayout(TunerLayout layout)
         Label7->setGeometry(Px(2105), Px(3090), Px(1150), Px(255));
         FreqLabel->setGeometry(Px(840), Px(2040), Px(2415), Px(570));
         SplitFrequencyLabel->setGeometry(Px(840), Px(2640), Px(2415), Px(435));
+        for (QWidget *w : {static_cast<QWidget *>(padKeyPad), static_cast<QWidget *>(padSplit),
+                           static_cast<QWidget *>(padMode), static_cast<QWidget *>(Label5)})
+            SetPointSize(*w, 8);
+        SetPointSize(*Label2, 14);
+        SetPointSize(*Label3, 10);
+        Label2->adjustSize();
+        Label3->adjustSize();
         break;
     case TunerLayout::Small:
         Pic3->move(Px(1220), 0);
@@ -856,6 +874,10 @@ void TunerWindow::showLayout(TunerLayout layout)
         SplitFrequencyLabel->setGeometry(Px(4500), Px(900), Px(2415), Px(435));
         Label2->move(Px(3900), Px(400));
         Label3->move(Px(3900), Px(970));
+        SetPointSize(*Label2, 14);
+        SetPointSize(*Label3, 10);
+        Label2->adjustSize();
+        Label3->adjustSize();
         Label2->raise();
         Label3->raise();
         break;
@@ -1018,6 +1040,15 @@ bool TunerWindow::eventFilter(QObject *watched, QEvent *event)
         if (auto *box = qobject_cast<QLineEdit *>(watched);
             box == FreqLabel || box == SplitFrequencyLabel)
             QTimer::singleShot(0, box, [box] { box->setSelection(0, 20); });
+        break;
+    case QEvent::FocusOut:
+        if (QWidget *next = QApplication::focusWidget();
+            next && next != watched && isAncestorOf(next)) {
+            if (watched == FreqLabel)
+                mainEntry();
+            else if (watched == SplitFrequencyLabel)
+                subEntry();
+        }
         break;
     default:
         break;

@@ -165,6 +165,8 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
     tunerKind.placementKey = QStringLiteral("Tuner");
     tunerKind.create = [w, &g, r, services]() -> QWidget * {
         DebugTrace(QStringLiteral("Open tuner window"));
+        // Its fixed layout needs a window of its own size, not a maximized one.
+        RestoreMaximizedWindows(w->mdiArea(), w);
         auto *t = new tuner::TunerWindow(g, std::make_unique<RadioTunerLinks>(*w, g, *r, services),
                                          IsOutside(g.outside().text(), 4));
         HoldServers(*t, SharedServer::Tavrix | SharedServer::Nimbrel);

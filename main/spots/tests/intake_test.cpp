@@ -346,7 +346,7 @@ public:
             [] {
                 return PellumSpotLookups::Location{51.0, 10.0};
             },
-            QString());
+            QString(), showBiography);
     }
     ~RealLookups()
     {
@@ -354,6 +354,8 @@ public:
         pellum.reset();
         calldata::ResetPellumShared();
     }
+    // The operator's "show biography" option, read at each look-up.
+    bool showBiography = false;
     std::unique_ptr<calldata::PellumControl> pellum;
     std::unique_ptr<PellumSpotLookups> lookups;
 };
@@ -376,6 +378,25 @@ TEST_F(IntakeTest, ACallbookOnTheWebIsAskedOnceAndNeverWaitedFor)
     real.lookups->beginBatch();
     EXPECT_EQ(real.lookups->callbook(call).state, QStringLiteral("MA"));
     EXPECT_EQ(velorin::testing::CallbookQueries(*server), 1);
+}
+
+// With "show biography" on, a spot's call is looked up with its biography
+// (the spot manager's Biography page shows it); off, the biography is not
+// asked.
+TEST_F(IntakeTest, TheCallbookBringsTheBiographyWhereTheOptionShowsIt)
+{
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "not shown");
+        RealLookups real(tmp);
+        real.showBiography = shown;
+        const auto server = velorin::testing::StartWebCallbook(tmp, *real.pellum);
+        ASSERT_TRUE(server->started());
+        const QString call = QStringLiteral("K1AAA");
+        real.lookups->callbook(call);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return real.lookups->callbook(call).state == QLatin1String("MA"); }, kWaitMs));
+        EXPECT_EQ(velorin::testing::BiographyQueries(*server), shown ? 1 : 0);
+    }
 }
 
 // A contest-weekend burst from a node on 127.0.0.1 through the real web

@@ -27,6 +27,11 @@ public:
             t.setFrequencyAnswer = {true, 23};
             t.pttAnswer = {true, 17};
             t.badAnswerTrace = "Alinco bad data after ";
+            // Each answer is the command's echo and "OK" (the set frequency's
+            // as long as the receive frequency's).
+            t.splitDelivery = SplitDelivery::AnsweredThenSwitch;
+            t.splitFrequencyAnswerLength = 23;
+            t.splitSwitchAnswerLength = 17;
         }
     }
 
@@ -95,8 +100,8 @@ public:
         }
     }
 
-    QList<CatWrite> splitFrequencyCommands(const RigContext &, qint32 f, bool onlyFrequency,
-                                           bool splitOff, bool) const override
+    QList<CatWrite> splitFrequencyCommands(const RigContext &, qint32 f, bool, bool,
+                                           bool) const override
     {
         QList<CatWrite> out;
         if (dx77()) {
@@ -104,14 +109,13 @@ public:
                 out << write("AL0A" + hzText(f, 8) + '\r', "Set VFO B");
             return out;
         }
+        // The split switch follows once the radio has taken the frequency.
         if (f > 0)
             out << write("AL~RW_TXF" + hzText(f, 8) + "\r\n", "Set VFO B");
-        if (!onlyFrequency && !splitOff)
-            out << write("AL~SW_SPL01\r\n", "Split ON");
         return out;
     }
 
-    QList<CatWrite> endSplitCommands(const RigContext &) const override
+    QList<CatWrite> endSplitCommands(const RigContext &, bool) const override
     {
         return {write(dx77() ? "AL2F0\r" : "AL~SW_SPL00\r\n", "End Split")};
     }

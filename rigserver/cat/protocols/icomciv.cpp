@@ -210,6 +210,8 @@ public:
                                            bool splitOff, bool) const override
     {
         QList<CatWrite> out;
+        if (m_radios == C::Older)
+            return out;
         // Select VFO B, set it, back to VFO A, split on: each acknowledged.
         // The IC-756PRO class swaps the VFOs instead.
         const bool swaps = m_radios == C::Ic756Pro;
@@ -223,15 +225,30 @@ public:
         return out;
     }
 
-    QList<CatWrite> endSplitCommands(const RigContext &rig) const override
+    // Split off, then back to VFO A; a dual-receive radio goes back to its
+    // main receiver and turns dual watch off.
+    QList<CatWrite> endSplitCommands(const RigContext &rig, bool dualRx) const override
     {
-        return {write(civ(rig, {0x0F, 0x00}), "End Split")};
+        if (m_radios == C::Older)
+            return {};
+        QList<CatWrite> out{write(civ(rig, {0x0F, 0x00}), "End Split")};
+        if (m_radios != C::Ic756Pro)
+            return out << write(civ(rig, {0x07, 0x00}), "Select VFO A");
+        out << write(civ(rig, {0x07, 0xD0}), "Select main receiver");
+        if (dualRx)
+            out << write(civ(rig, {0x07, 0xC0}), "Dual watch off");
+        return out;
     }
 
     QList<CatWrite> transmitOnBCommands(const RigContext &rig) const override
     {
+        if (m_radios == C::Older)
+            return {};
         return {write(civ(rig, {0x0F, 0x01}), "Set split")};
     }
+
+    // The IC-761, IC-751, IC-820 and Omni VI+ are sent no split commands.
+    bool splitAvailable(const RigContext &) const override { return m_radios != C::Older; }
 
     QList<CatWrite> dualReceiveCommands(const RigContext &rig, bool on) const override
     {

@@ -169,7 +169,7 @@ public:
                       : QStringLiteral("Set split freq: FR0 and FT1 written to rig.");
     }
 
-    QList<CatWrite> endSplitCommands(const RigContext &) const override
+    QList<CatWrite> endSplitCommands(const RigContext &, bool) const override
     {
         if (m_radios == C::Ts440)
             return {write("SP0;", "End Split")};

@@ -84,7 +84,7 @@ public:
         return out;
     }
 
-    QList<CatWrite> endSplitCommands(const RigContext &) const override
+    QList<CatWrite> endSplitCommands(const RigContext &, bool) const override
     {
         return {write("ZZSP0;", "End Split")};
     }

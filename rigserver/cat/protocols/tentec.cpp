@@ -111,7 +111,7 @@ public:
         return out;
     }
 
-    QList<CatWrite> endSplitCommands(const RigContext &) const override
+    QList<CatWrite> endSplitCommands(const RigContext &, bool) const override
     {
         return {write(orion() ? QByteArray("*KVABA\r") : QByteArray("*N\x00\r", 4), "End Split")};
     }

@@ -264,7 +264,7 @@ public:
         return out;
     }
 
-    QList<CatWrite> endSplitCommands(const RigContext &rig) const override
+    QList<CatWrite> endSplitCommands(const RigContext &rig, bool) const override
     {
         switch (m_radios) {
         case C::Ft747:

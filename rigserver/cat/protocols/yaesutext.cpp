@@ -124,7 +124,7 @@ public:
         return QStringLiteral("Set split freq: FR0 and FT1 written to rig.");
     }
 
-    QList<CatWrite> endSplitCommands(const RigContext &rig) const override
+    QList<CatWrite> endSplitCommands(const RigContext &rig, bool) const override
     {
         if (rig.caps().splitByFtAlone)
             return {write("FT0;", "End Split")};

@@ -3,10 +3,12 @@
 #include "main/core/globals.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -115,7 +117,7 @@ TEST_F(BandPlanFixture, OrderAndTuneFromTheCurrentCell)
     EXPECT_EQ(g.Rig().lPendingFrequency, 1400000);
 }
 
-TEST_F(BandPlanFixture, EditsWaitForOkAndEscDropsThem)
+TEST_F(BandPlanFixture, EditsWaitForOkAndEscDropsThemWhenTheOperatorSaysSo)
 {
     {
         auto w = open();
@@ -128,7 +130,10 @@ TEST_F(BandPlanFixture, EditsWaitForOkAndEscDropsThem)
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked.back(), QStringLiteral("Low frequency not found."));
         EXPECT_EQ(rowsOnDisk(), 3); // nothing the look-up reads has changed
+        answer = QMessageBox::No;
         w->cancel();
+        EXPECT_EQ(asked.back(), QStringLiteral("Save the changes to the band plan?"));
+        answer = QMessageBox::Ok;
     }
     EXPECT_EQ(rowsOnDisk(), 3);
 
@@ -174,14 +179,86 @@ TEST_F(BandPlanFixture, NewAddsALineAndOkOrEscCloseTheFrame)
              {std::pair{"FreqL", QVariant(7040)}, std::pair{"FreqH", QVariant(7060)},
               std::pair{"Mode", QVariant("DATA")}, std::pair{"Rig", QVariant("RTTY")}})
             EXPECT_TRUE(w->Data1->setData(cell(*w, row, field), value)) << field;
+        answer = QMessageBox::No;
         if (viaOk)
             EXPECT_TRUE(w->ok()) << asked.join('|').toStdString();
         else
             w->cancel();
+        EXPECT_EQ(asked.size(), viaOk ? 0 : 1) << asked.join('|').toStdString();
+        asked.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(frame.isNull()) << "the frame stays " << viaOk;
         EXPECT_TRUE(area.subWindowList().isEmpty());
     }
     EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE Mode = 'DATA'")), 1); // the OK one only
     EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+}
+
+// Closing without OK, by Esc, by the frame or with the program, asks
+// before the edits go: Yes keeps them after OK's checks, No drops them,
+// Cancel keeps the window open (not offered when the program ends).
+TEST_F(BandPlanFixture, ClosingWithoutOkAsksBeforeDroppingTheEdits)
+{
+    enum class Road { Esc, Frame, ProgramEnd };
+    struct Case
+    {
+        Road road;
+        int answer;
+        bool wholeRow;
+        bool stays;
+        int rowsKept;
+    };
+    const Case cases[] = {
+        {Road::Esc, QMessageBox::No, true, false, 3},
+        {Road::Esc, QMessageBox::Yes, true, false, 4},
+        {Road::Frame, QMessageBox::Yes, true, false, 4},
+        {Road::Frame, QMessageBox::No, true, false, 3},
+        {Road::Frame, QMessageBox::Cancel, true, true, 3},
+        {Road::Frame, QMessageBox::Yes, false, true, 3},
+        {Road::ProgramEnd, QMessageBox::Yes, true, false, 4},
+        {Road::ProgramEnd, QMessageBox::No, true, false, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << int(c.road) << " answer " << c.answer << (c.wholeRow ? " whole" : " half"));
+        QFile::remove(path);
+        SetUp(); // the three shipped rows again
+        g.ShuttingDown = c.road == Road::ProgramEnd;
+        QMdiArea area;
+        auto *w = new BandPlanWindow(g, path);
+        std::vector<int> offered;
+        asked.clear();
+        w->messageBox = [&](const QString &text, int, int buttons) {
+            asked << text;
+            offered.push_back(buttons);
+            return text.startsWith(QLatin1String("Save")) ? c.answer : int(QMessageBox::Ok);
+        };
+        QPointer<QMdiSubWindow> frame = area.addSubWindow(w);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        area.show();
+        frame->show();
+        w->TDBGrid1->setCurrentIndex(cell(*w, 0, "Band"));
+        w->newRow();
+        const int row = w->TDBGrid1->currentIndex().row();
+        EXPECT_TRUE(w->Data1->setData(cell(*w, row, "FreqL"), 7040));
+        if (c.wholeRow)
+            for (const auto &[field, value] :
+                 {std::pair{"FreqH", QVariant(7060)}, std::pair{"Mode", QVariant("DATA")},
+                  std::pair{"Rig", QVariant("RTTY")}})
+                EXPECT_TRUE(w->Data1->setData(cell(*w, row, field), value)) << field;
+        if (c.road == Road::Esc)
+            w->Command3->click(); // the Esc button
+        else
+            frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.first(), QStringLiteral("Save the changes to the band plan?"));
+        EXPECT_EQ(bool(offered.front() & QMessageBox::Cancel), c.road != Road::ProgramEnd);
+        EXPECT_EQ(!frame.isNull(), c.stays);
+        if (frame)
+            EXPECT_EQ(rowsOnDisk(), 3) << "nothing stored while the window stays";
+        delete frame.data();
+        EXPECT_EQ(rowsOnDisk(), c.rowsKept);
+    }
+    g.ShuttingDown = false;
 }

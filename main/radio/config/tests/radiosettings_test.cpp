@@ -15,6 +15,7 @@
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUuid>
 #include <functional>
@@ -53,6 +54,10 @@ struct Form61On
         message;
     QString antennasPath;
     std::function<void(const QString &topic)> showHelp;
+    // The ports plugged in: shared with the window's copy, so a test plugs
+    // one in while the window is open.
+    std::shared_ptr<QStringList> serialPorts = std::make_shared<QStringList>(
+        QStringList{QStringLiteral("COM1:"), QStringLiteral("COM3:")});
 };
 
 struct TestForm61Hooks final : TestRigSetUp<Form61Hooks, Form61On>
@@ -86,6 +91,7 @@ struct TestForm61Hooks final : TestRigSetUp<Form61Hooks, Form61On>
         if (on.showHelp)
             on.showHelp(topic);
     }
+    QStringList serialPorts() override { return *on.serialPorts; }
 };
 
 // Globals of a station with an Icom on COM3: as radio A, nothing else.
@@ -126,9 +132,8 @@ struct Station
     }
     std::unique_ptr<Form61> open()
     {
-        return std::make_unique<Form61>(
-            g, server, QStringList{QStringLiteral("COM1:"), QStringLiteral("COM3:")},
-            QStringList{QStringLiteral("LPT1:")}, std::make_unique<TestForm61Hooks>(hooks));
+        return std::make_unique<Form61>(g, server, QStringList{QStringLiteral("LPT1:")},
+                                        std::make_unique<TestForm61Hooks>(hooks));
     }
     template <typename T> static T *find(Form61 &w, const char *name)
     {
@@ -301,9 +306,10 @@ TEST(Form61, OkRefusesConflictsAndCutsLongNames)
     EXPECT_EQ(s.g.Rigs[1].CWPassivePitch, 612);
 }
 
-// Picking a port and moving on rebuilds all four lists: the other radios'
-// lists mark the new port " used" and free the old one.
-TEST(Form61, APickedPortMovesTheUsedMarksOfEveryList)
+// Picking a port and moving on rebuilds all four lists from the ports there
+// are now: the other radios' lists mark the new port " used" and free the
+// old one.
+TEST(Form61, APickedPortMovesTheUsedMarksOfEveryListAndListsThePortsAgain)
 {
     Station s;
     Form61::sShowThisPanel() = QStringLiteral("Radio A Port");
@@ -324,8 +330,13 @@ TEST(Form61, APickedPortMovesTheUsedMarksOfEveryList)
     emit portA->activated(com1);
     // Not yet: the choice is taken when the list loses the focus.
     EXPECT_GE(portB->findText(QStringLiteral("COM3: used")), 0);
+    // An adapter plugged in while the window is open shows at the rebuild.
+    *s.hooks.on.serialPorts << QStringLiteral("COM7:");
+    EXPECT_LT(portB->findText(QStringLiteral("COM7:")), 0);
     Station::find<QTreeWidget>(*w, "TreeV")->setFocus();
     ASSERT_FALSE(portA->hasFocus());
+    for (QComboBox *list : {portA, portB, portC})
+        EXPECT_GE(list->findText(QStringLiteral("COM7:")), 0) << list->objectName().toStdString();
     for (QComboBox *other : {portB, portC}) {
         EXPECT_GE(other->findText(QStringLiteral("COM1: used")), 0);
         EXPECT_GE(other->findText(QStringLiteral("COM3:"), Qt::MatchExactly), 0);
@@ -1060,4 +1071,59 @@ TEST(Form61, TheAntennaGridReadsItsTableAgainWhenTheWindowIsActivated)
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     EXPECT_EQ(model->index(0, description).data().toString(), QStringLiteral("Beam"));
+}
+
+// A radio's Advanced button opens the dialog its catalogue name asks for;
+// the dialog works on a copy of the radio's record that OK takes back and
+// Cancel drops.
+TEST(Form61, TheAdvancedButtonOpensTheModelsDialogOnACopyOfTheRecord)
+{
+    struct Case
+    {
+        qint16 maker;
+        const char *model;
+        const char *dialog;
+        bool ok;
+    };
+    const Case cases[] = {{3, "IC7300", "Dialog3", true},
+                          {3, "IC7300", "Dialog3", false},
+                          {4, "K3", "Dialog12", false},
+                          {1, "FT1000mp", "Dialog13", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + (c.ok ? " OK" : " Cancel"));
+        Station s;
+        s.g.Rigs[0].CurrentRigManufacturer = c.maker;
+        s.g.Rigs[0].CurrentRig = QLatin1String(c.model);
+        s.g.Rigs[0].RigParity = QStringLiteral("N");
+        Form61::sShowThisPanel() = QStringLiteral("Radio A Port");
+        auto w = s.open();
+        w->show();
+        auto *advanced = Station::find<QPushButton>(*w, "Button6");
+        ASSERT_TRUE(advanced && advanced->isEnabled());
+        QString shown;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d || d == w.get())
+                return;
+            shown = d->objectName();
+            if (auto *parity = d->findChild<QComboBox *>(QStringLiteral("Combo5")))
+                parity->setCurrentText(QStringLiteral("even"));
+            auto *okButton = d->findChild<QPushButton *>(QStringLiteral("OKButton"));
+            if (c.ok && okButton)
+                okButton->click();
+            else if (c.ok)
+                d->accept();
+            else
+                d->reject();
+        });
+        closer.start(10);
+        advanced->click();
+        closer.stop();
+        EXPECT_EQ(shown, QLatin1String(c.dialog));
+        if (shown == QLatin1String("Dialog3"))
+            EXPECT_EQ(s.g.Rigs[0].RigParity, c.ok ? QStringLiteral("E") : QStringLiteral("N"));
+        else
+            EXPECT_EQ(s.g.Rigs[0].RigParity, QStringLiteral("N"));
+    }
 }

@@ -5,10 +5,14 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/radio/tuner/tunerlogic.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -562,4 +566,100 @@ TEST_F(TunerFixture, TheLoadShowsTheBusyPointerAndLeavesTheNormalOne)
     ASSERT_FALSE(watch.busy.isEmpty());
     EXPECT_FALSE(watch.busy.contains(false));
     EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// A typed frequency tunes on Enter or when the focus moves on to another
+// control of the Tuner, never when the operator clicks into another window.
+TEST_F(TunerFixture, TypedFrequenciesTuneOnEnterOrAMoveWithinTheTuner)
+{
+    struct Box
+    {
+        QLineEdit *TunerWindow::*box;
+        std::vector<qint32> TunerFixture::*sentTo;
+        const char *text;
+        qint32 frequency;
+    };
+    const Box boxes[] = {
+        {&TunerWindow::FreqLabel, &TunerFixture::sent, "14025.", 1402500},
+        {&TunerWindow::SplitFrequencyLabel, &TunerFixture::splitSent, "14.026.", 1402600}};
+    QWidget elsewhere;
+    auto *other = new QLineEdit(&elsewhere);
+    elsewhere.show();
+    w->show();
+    for (const Box &b : boxes) {
+        QLineEdit *box = w.get()->*b.box;
+        std::vector<qint32> &to = this->*b.sentTo;
+        SCOPED_TRACE(box->objectName().toStdString());
+        to.clear();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QLatin1String(b.text));
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        other->setFocus();
+        EXPECT_TRUE(to.empty()) << "another window took the focus";
+
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        box->setFocus();
+        w->Command3->setFocus(); // another control of the Tuner
+        ASSERT_EQ(to.size(), 1u);
+        EXPECT_EQ(to.back(), b.frequency);
+
+        box->setFocus();
+        EXPECT_EQ(to.size(), 1u) << "the focus came back";
+        QTest::keyPress(box, Qt::Key_Return);
+        ASSERT_EQ(to.size(), 2u);
+        EXPECT_EQ(to.back(), b.frequency);
+        QTest::keyRelease(box, Qt::Key_Return);
+    }
+}
+
+// Each layout gives the names of the boxes, the beacon caption and the pads
+// their own font sizes.
+TEST_F(TunerFixture, LayoutsSetTheLabelAndPadFontSizes)
+{
+    struct Size
+    {
+        int tunerSize;
+        const char *control;
+        double points;
+    };
+    const Size sizes[] = {{1, "Label2", 14},   {1, "Label3", 10},  {1, "Label5", 8},
+                          {1, "padKeyPad", 8}, {1, "padSplit", 8}, {1, "padMode", 8},
+                          {3, "Label2", 14},   {3, "Label3", 10}};
+    for (const Size &s : sizes) {
+        SCOPED_TRACE(std::string(s.control) + " in size " + std::to_string(s.tunerSize));
+        g.Tuner.setTunerSize(s.tunerSize);
+        open();
+        auto *c = w->findChild<QWidget *>(QLatin1String(s.control));
+        ASSERT_TRUE(c);
+        EXPECT_DOUBLE_EQ(c->font().pointSizeF(), s.points);
+    }
+}
+
+// The operator's bandspread picture is found in the pictures folder the
+// program makes, whatever the letter case of the folder and the file.
+TEST_F(TunerFixture, TheOwnBandspreadPictureIsFoundInAnyLetterCase)
+{
+    const BandspreadSegment *twenty = BandspreadSegmentForCode(20);
+    ASSERT_TRUE(twenty);
+    const char *spellings[] = {"BMPs/bandspread%1.bmp", "bmps/bandspread%1.bmp",
+                               "BMPS/BandSpread%1.BMP"};
+    for (const char *spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        velorin::testing::TempFolder data;
+        const QString file = data.file(QString::fromLatin1(spelling).arg(twenty->name));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QImage own(600, 50, QImage::Format_RGB32);
+        own.fill(Qt::magenta);
+        ASSERT_TRUE(own.save(file, "BMP"));
+        g.DataPath = data.path();
+        open();
+        const QImage shown = w->Pic3->bitmap(QStringLiteral("bandspread"));
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.pixelColor(300, 40), QColor(Qt::magenta));
+    }
 }
