@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QSerialPort>
@@ -277,6 +278,41 @@ bool WaitForPolls(const KenwoodSimulator &radio, qsizetype from, int polls, int 
                            seconds * 1000);
 }
 
+// One measured turn: the use of each marked process by name, the bus
+// daemon's apart, and what the radio heard meanwhile.
+struct Turn
+{
+    QString error;
+    QMap<QString, Usage> use;
+    Usage bus;
+    HeardPoll heard;
+};
+
+// Starts `program`, waits until it polls the radio and has settled, and
+// measures it over `seconds`; it ends with the turn.
+Turn MeasureTurn(Station &station, const QString &program, const QStringList &args,
+                 const QString &home, const QByteArray &mark, int settleMs, int seconds)
+{
+    KenwoodSimulator &radio = *station.radio;
+    Turn turn;
+    Child child(program, args, station.environment(home, mark));
+    if (!WaitForPolls(radio, radio.received.size(), 3, 60)) {
+        turn.error = QFileInfo(program).fileName() + QStringLiteral(" did not poll the radio");
+        return turn;
+    }
+    QTest::qWait(settleMs);
+    QMap<qint64, QString> processes = MarkedProcesses(mark);
+    processes.insert(station.busDaemon, QStringLiteral("bus"));
+    const qsizetype from = radio.received.size();
+    turn.use = Window(processes, seconds);
+    turn.bus = turn.use.take(QStringLiteral("bus"));
+    turn.heard = Heard(radio.received.mid(from));
+    if (!child.running() || turn.heard.commands.isEmpty())
+        turn.error = QFileInfo(program).fileName() +
+                     QStringLiteral(" ended or stopped polling while measured");
+    return turn;
+}
+
 void BM_RadioPollAgainstBarePoller(benchmark::State &state)
 {
     const int seconds = int(state.range(0));
@@ -285,69 +321,43 @@ void BM_RadioPollAgainstBarePoller(benchmark::State &state)
         state.SkipWithError("Xvfb, dbus-daemon or the pty did not start");
         return;
     }
-    KenwoodSimulator &radio = *station.radio;
     QMap<QString, Usage> program, bare;
-    Usage bus, busBare;
+    Usage bus;
     qint64 programPolls = 0, barePolls = 0;
     QStringList commands;
     int run = 0;
     for (auto _ : state) {
-        HeardPoll heard;
-        {
-            QTemporaryDir home;
-            WriteRadioSettings(home.path(), station.pty->rigEnd());
-            const QByteArray mark = "VELORIN_RADIO_BENCH_RUN=" + QByteArray::number(++run);
-            Child child(QStringLiteral(VELORIN_PROGRAM),
-                        {QStringLiteral("noexpress"), QStringLiteral("nosplash")},
-                        station.environment(home.path(), mark));
-            // Started, polling, and its start's own steps over.
-            if (!WaitForPolls(radio, radio.received.size(), 3, 60)) {
-                state.SkipWithError("the program did not poll the radio");
-                return;
-            }
-            QTest::qWait(5000);
-            QMap<qint64, QString> processes = MarkedProcesses(mark);
-            processes.insert(station.busDaemon, QStringLiteral("bus"));
-            const qsizetype from = radio.received.size();
-            const QMap<QString, Usage> use = Window(processes, seconds);
-            heard = Heard(radio.received.mid(from));
-            if (!child.running() || heard.commands.isEmpty()) {
-                state.SkipWithError("the program ended or stopped polling while measured");
-                return;
-            }
-            for (auto it = use.cbegin(); it != use.cend(); ++it)
-                if (it.key() == QLatin1String("bus"))
-                    bus += *it;
-                else
-                    program[it.key()] += *it;
-            programPolls += heard.polls;
-            commands = heard.commands;
+        ++run;
+        QTemporaryDir home, bareHome;
+        WriteRadioSettings(home.path(), station.pty->rigEnd());
+        const QByteArray mark = "VELORIN_RADIO_BENCH_RUN=" + QByteArray::number(run);
+        // The program's start's own steps are over after a few seconds.
+        const Turn p = MeasureTurn(station, QStringLiteral(VELORIN_PROGRAM),
+                                   {QStringLiteral("noexpress"), QStringLiteral("nosplash")},
+                                   home.path(), mark, 5000, seconds);
+        EndMarked(mark);
+        if (!p.error.isEmpty()) {
+            state.SkipWithError(qPrintable(p.error));
+            return;
         }
-        EndMarked("VELORIN_RADIO_BENCH_RUN=" + QByteArray::number(run));
-        {
-            const int interval = seconds * 1000 / qMax(1, heard.polls);
-            QTemporaryDir home;
-            const QByteArray mark = "VELORIN_RADIO_BENCH_BARE=" + QByteArray::number(run);
-            Child child(QStringLiteral(VELORIN_BARE_POLLER),
-                        QStringList{station.pty->rigEnd(), QString::number(interval)} +
-                            heard.commands,
-                        station.environment(home.path(), mark));
-            if (!WaitForPolls(radio, radio.received.size(), 3, 20)) {
-                state.SkipWithError("the bare poller did not poll the radio");
-                return;
-            }
-            QTest::qWait(2000);
-            QMap<qint64, QString> processes = MarkedProcesses(mark);
-            processes.insert(station.busDaemon, QStringLiteral("bus"));
-            const qsizetype from = radio.received.size();
-            const QMap<QString, Usage> use = Window(processes, seconds);
-            for (auto it = use.cbegin(); it != use.cend(); ++it)
-                if (it.key() == QLatin1String("bus"))
-                    busBare += *it;
-                else
-                    bare[it.key()] += *it;
-            barePolls += Heard(radio.received.mid(from)).polls;
+        // The poller asks what the program asked, as often.
+        const int interval = seconds * 1000 / qMax(1, p.heard.polls);
+        const Turn b = MeasureTurn(
+            station, QStringLiteral(VELORIN_BARE_POLLER),
+            QStringList{station.pty->rigEnd(), QString::number(interval)} + p.heard.commands,
+            bareHome.path(), "VELORIN_RADIO_BENCH_BARE=" + QByteArray::number(run), 2000, seconds);
+        if (!b.error.isEmpty()) {
+            state.SkipWithError(qPrintable(b.error));
+            return;
         }
+        for (auto it = p.use.cbegin(); it != p.use.cend(); ++it)
+            program[it.key()] += *it;
+        for (auto it = b.use.cbegin(); it != b.use.cend(); ++it)
+            bare[it.key()] += *it;
+        bus += p.bus;
+        programPolls += p.heard.polls;
+        barePolls += b.heard.polls;
+        commands = p.heard.commands;
     }
     const auto total = [](const QMap<QString, Usage> &use) {
         Usage sum;
