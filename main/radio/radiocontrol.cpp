@@ -366,8 +366,9 @@ qint16 RadioControl::SetEDSP(qint16 bandwidth, const QString &mode)
 
 void RadioControl::GetSignalLevel()
 {
+    // Asked at every frequency report; the reading comes as the S-meter event.
     if (!m_g.ShuttingDown && m_rig)
-        m_rig->GetSignalLevel();
+        askWithoutAnswer(*m_rig, QStringLiteral("GetSignalLevel"));
 }
 
 qint16 RadioControl::GetMode()

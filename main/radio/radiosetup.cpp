@@ -61,7 +61,7 @@ void RadioControl::RequestMode()
 {
     // Its answer is the server's mode event; nothing waits for it here.
     if (m_rig && !m_g.ShuttingDown)
-        m_rig->GetMode();
+        askWithoutAnswer(*m_rig, QStringLiteral("GetMode"));
 }
 
 qint16 RadioControl::SetUpRig()

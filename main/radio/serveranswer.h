@@ -2,6 +2,7 @@
 
 #include "main/core/tracelog.h"
 
+#include <QDBusAbstractInterface>
 #include <QDBusPendingReply>
 #include <QLatin1String>
 #include <optional>
@@ -18,6 +19,13 @@ template <typename T> std::optional<T> answer(QDBusPendingReply<T> reply, const 
         return std::nullopt;
     }
     return reply.value();
+}
+
+// Asks a server for something whose answer nobody reads: the call goes out
+// marked as wanting no reply, so neither side wakes again for one.
+inline void askWithoutAnswer(QDBusAbstractInterface &server, const QString &member)
+{
+    server.call(QDBus::NoBlock, member);
 }
 
 } // namespace velorin::radio

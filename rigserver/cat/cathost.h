@@ -24,6 +24,9 @@ public:
     virtual QTimer &pollTimer() = 0;
     virtual QTimer &keypadTimer() = 0;
     virtual void WriteRigLog(const QString &text) = 0;
+    // Whether the trace is written: the lines of every command and reply are
+    // only worked out then.
+    virtual bool traceOn() const = 0;
     // The settings file of the server (the text port's configuration).
     virtual QString settingsFile() const = 0;
     // The current catalogue row's entry; the empty entry while none is chosen.

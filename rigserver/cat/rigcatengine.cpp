@@ -140,6 +140,11 @@ void RigCatEngine::trace(const QString &text)
     server().WriteRigLog(text);
 }
 
+bool RigCatEngine::tracing()
+{
+    return server().traceOn();
+}
+
 RigContext RigCatEngine::context() const
 {
     auto &self = const_cast<RigCatEngine &>(*this);
@@ -178,6 +183,8 @@ qint32 RigCatEngine::writeBytes(const QByteArray &bytes, const QString &label)
 {
     TavrixState &s = state();
     const auto traceCommand = [&] {
+        if (!tracing())
+            return;
         trace(label + QLatin1Char(' ') + hex(bytes) + QStringLiteral(" to ") + s.RigPortName);
         trace(QStringLiteral("To radio: ") +
               QString::number(QTime::currentTime().msecsSinceStartOfDay() / 1000.0) +
@@ -205,7 +212,8 @@ qint32 RigCatEngine::writeBytes(const QByteArray &bytes, const QString &label)
     QSerialPort &port = server().rigPort();
     const qint64 written = port.isOpen() ? port.write(bytes) : -1;
     if (written > 0) {
-        trace(QStringLiteral("Rig port wrote %1 characters for ").arg(written) + label);
+        if (tracing())
+            trace(QStringLiteral("Rig port wrote %1 characters for ").arg(written) + label);
         m_replySinceWrite = false;
         m_sinceWrite.start();
         m_receiveTimer.start(2000);
@@ -461,10 +469,12 @@ void RigCatEngine::route(const ReplyFramer::Reply &reply)
     else if (r.contains("Z!"))
         trace(QStringLiteral("Error response: ") + latin(r));
     s.ReplyBuffer = latin(r);
-    trace(QStringLiteral("Incoming Data: ") + hex(r) + QStringLiteral(" for JobID ") +
-          QString::number(jobFlag(Job::JobInit)));
-    trace(QStringLiteral("Incoming Data ASCII: ") + latin(r) + QStringLiteral(" of length ") +
-          QString::number(r.size()));
+    if (tracing()) {
+        trace(QStringLiteral("Incoming Data: ") + hex(r) + QStringLiteral(" for JobID ") +
+              QString::number(jobFlag(Job::JobInit)));
+        trace(QStringLiteral("Incoming Data ASCII: ") + latin(r) + QStringLiteral(" of length ") +
+              QString::number(r.size()));
+    }
     m_reissueCount = 0;
     // On a CI-V bus an acknowledgement answers a setting and a data frame a
     // query; each goes to the first job of its kind.
@@ -738,8 +748,9 @@ void RigCatEngine::reportMode(int code)
         name = s.CurrentModeText.toLower();
     else {
         name = decodeRigMode(rig, code, s.CWSideband, s.PendingFrequency);
-        for (const QString &line : rig.protocol().modeDecodeTrace(rig, code, name))
-            trace(line);
+        if (tracing())
+            for (const QString &line : rig.protocol().modeDecodeTrace(rig, code, name))
+                trace(line);
     }
     if (name.startsWith(QLatin1String("cw")) && !m_lastRigMode.startsWith(QLatin1String("cw")) &&
         !rig.protocol().cwPitchQuery(rig).command.isEmpty())
@@ -824,8 +835,9 @@ void RigCatEngine::ParseFrequencyReply(const QByteArray &reply)
     const CatTraits &t = rig.protocol().traits();
     const RigReading r = parseFrequencyReply(rig, reply);
     noteReading(r, reply);
-    if (const QString raw = rig.protocol().frequencyReplyTrace(reply); !raw.isEmpty())
-        trace(raw);
+    if (tracing())
+        if (const QString raw = rig.protocol().frequencyReplyTrace(reply); !raw.isEmpty())
+            trace(raw);
     if (!r.usable) {
         if (t.unusableFrequencyEndsExchange)
             s.bRigBusy = false;
@@ -835,7 +847,8 @@ void RigCatEngine::ParseFrequencyReply(const QByteArray &reply)
         m_splitFrequency = *r.splitFrequency;
     if (r.frequency > 0) {
         server().ReportFrequency(r.frequency);
-        trace(QStringLiteral("Got freq: ") + QString::number(r.frequency));
+        if (tracing())
+            trace(QStringLiteral("Got freq: ") + QString::number(r.frequency));
     }
     if (t.frequencyReplyHoldsSplit)
         reportSplitFrequency(m_splitFrequency);
@@ -871,8 +884,9 @@ void RigCatEngine::AfterStatusRead(const QByteArray &reply)
     }
     if (r.modeCode)
         reportMode(*r.modeCode);
-    for (const QString &line : p.replyTrace(PollStage::Status, reply, r))
-        trace(line);
+    if (tracing())
+        for (const QString &line : p.replyTrace(PollStage::Status, reply, r))
+            trace(line);
     if (t.statusSplitOnChange) {
         if (r.splitState && *r.splitState != m_rigSplitState) {
             m_rigSplitState = *r.splitState;
@@ -893,8 +907,9 @@ bool RigCatEngine::acceptReading(PollStage stage, const RigContext &rig, const R
         state().bRigBusy = false;
         return false;
     }
-    for (const QString &line : rig.protocol().replyTrace(stage, reply, r))
-        trace(line);
+    if (tracing())
+        for (const QString &line : rig.protocol().replyTrace(stage, reply, r))
+            trace(line);
     return true;
 }
 
@@ -985,7 +1000,8 @@ void RigCatEngine::ParseSMeterReply(const QByteArray &reply)
     if (value) {
         m_lastSMeter = qint16(*value);
         // The Omni VII traces its reply before the reading is raised.
-        const QStringList lines = rig.protocol().sMeterTrace(rig, reply, *value);
+        const QStringList lines =
+            tracing() ? rig.protocol().sMeterTrace(rig, reply, *value) : QStringList();
         for (qsizetype i = 0; i + 1 < lines.size(); ++i)
             trace(lines.at(i));
         server().raiseRigSignalStrength(m_lastSMeter);

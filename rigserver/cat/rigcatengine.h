@@ -113,6 +113,7 @@ public:
 private:
     TavrixState &state();
     void trace(const QString &text);
+    bool tracing();
     const CatProtocol &protocol() const;
     bool onCivBus() const;
     qint32 writeBytes(const QByteArray &bytes, const QString &label);

@@ -79,7 +79,7 @@ public:
     CatEngine &catEngine() { return *m_cat; }
     StationLinks &stationLinks() { return *m_links; }
     void WriteRigLog(const QString &text) override { m_trace.write(text); }
-    bool traceOn() const { return m_trace.on(); }
+    bool traceOn() const override { return m_trace.on(); }
     // The published text of the current catalogue row; its entry.
     QString currentRigCell(int column) const;
     const cat::RigCaps &currentRig() const override;

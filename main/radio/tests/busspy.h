@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 
 // Watches the session bus with dbus-monitor and keeps every method call to
-// the radio server (or to the server of `interface`) as "Member(arg,...)".
-// Ends with the test.
+// the radio server (or to the server of `interface`) as "Member(arg,...)",
+// and which of them were answered. Ends with the test.
 class BusSpy
 {
 public:
@@ -18,6 +19,7 @@ public:
         if (interface == QLatin1String("org.quorvane.Tavrix"))
             rules << QStringLiteral("type='method_call',path='/clsTavrix',"
                                     "interface='org.freedesktop.DBus.Properties'");
+        rules << QStringLiteral("type='method_return'");
         m_monitor.start(QStringLiteral("dbus-monitor"),
                         QStringList{QStringLiteral("--session")} + rules);
         // Ready once the bus has told the monitor about its own name.
@@ -52,9 +54,16 @@ public:
         return calls().filter(
             QRegularExpression(QLatin1Char('^') + member + QStringLiteral("\\(")));
     }
+    // The members of the calls so far that got a reply.
+    QStringList answered()
+    {
+        read();
+        return m_answered;
+    }
     void clear()
     {
         read();
+        m_answered.clear();
         m_calls.clear();
         m_open = false;
         m_args.clear();
@@ -85,6 +94,11 @@ private:
     void parse(const QString &line)
     {
         static const QRegularExpression member(QStringLiteral("member=(\\w+)"));
+        // A call is known by its sender and serial, its reply by the
+        // destination and the serial it answers.
+        static const QRegularExpression call(QStringLiteral(" sender=(\\S+) .* serial=(\\d+)"));
+        static const QRegularExpression reply(
+            QStringLiteral(" destination=(\\S+) .*reply_serial=(\\d+)"));
         static const QRegularExpression value(
             QStringLiteral("^\\s+(?:variant\\s+)?(?:string \"(.*)\"|\\w+ (\\S+))$"));
         if (line.startsWith(QLatin1String("method call"))) {
@@ -92,6 +106,17 @@ private:
             const auto m = member.match(line);
             m_current = m.hasMatch() ? m.captured(1) : QString();
             m_open = !m_current.isEmpty();
+            if (const auto c = call.match(line); m_open && c.hasMatch())
+                m_members.insert(c.captured(1) + QLatin1Char(' ') + c.captured(2), m_current);
+            return;
+        }
+        if (line.startsWith(QLatin1String("method return"))) {
+            flush();
+            if (const auto r = reply.match(line); r.hasMatch())
+                if (const QString member =
+                        m_members.take(r.captured(1) + QLatin1Char(' ') + r.captured(2));
+                    !member.isEmpty())
+                    m_answered << member;
             return;
         }
         if (!m_open)
@@ -118,6 +143,8 @@ private:
     QByteArray m_raw;
     qsizetype m_parsed = 0;
     QStringList m_calls;
+    QStringList m_answered;
+    QHash<QString, QString> m_members; // of each unanswered call, "sender serial"
     QString m_current;
     QStringList m_args;
     bool m_open = false;

@@ -4,12 +4,12 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/commands/maincommands.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
-#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/tests/ticktesting.h"
 #include "main/radio/config/antennagrids.h"
 #include "main/radio/ddelink.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
@@ -388,6 +388,29 @@ TEST_F(RadioControlTest, FollowsTheRadioAndCarriesOutAPendingRequestOnce)
     radio->cmnTavrix_NewFrequency(0);
     radio->cmnTavrix_NewFrequency(-5);
     EXPECT_EQ(f.g.Rig().lFrequency, 2103000);
+}
+
+// A radio reporting at every poll: each frequency report still asks the
+// server for the signal level, and the main tick for the mode, but neither
+// waits for an answer nobody reads, so no reply crosses the bus for them.
+TEST_F(RadioControlTest, ReportsAskTheServerWithoutAnswersNobodyReads)
+{
+    startRadio();
+    settle();
+    QSignalSpy reports(radio->server(), &TavrixProxy::NewFrequency);
+    for (int tick = 0; tick < 3; ++tick)
+        radio->RequestMode(); // as the main tick asks
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() >= 4; }, Wait));
+    // A call that is answered: once its reply is seen, so would theirs be.
+    radio->server()->GetVersion().waitForFinished();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return spy->answered().contains(QStringLiteral("GetVersion")); }, Wait))
+        << "the spy hears replies";
+    const QStringList answered = spy->answered();
+    EXPECT_GE(spy->calls(QStringLiteral("GetSignalLevel")).size(), 3);
+    EXPECT_EQ(spy->calls(QStringLiteral("GetMode")).size(), 3);
+    EXPECT_EQ(answered.count(QStringLiteral("GetSignalLevel")), 0);
+    EXPECT_EQ(answered.count(QStringLiteral("GetMode")), 0);
 }
 
 // The spectrum window's choice of a receiver is heard at the radio's next

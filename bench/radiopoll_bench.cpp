@@ -1,0 +1,409 @@
+// A station with its radio reporting: the program with a simulated TS-2000 on
+// a pseudo-terminal (its dial moving every 2 s) against a bare Qt poller
+// asking the same radio the same commands at the same rate over the same
+// pty, in turns in the same minutes on one X server and one session bus.
+// Counted: the CPU time and the sleeps (voluntary switches) of every thread
+// of the program and of the servers it starts, the radio server apart, and
+// of the session bus daemon that carries their reports. "ratio" is the
+// program's and its servers' CPU time over the poller's (goal: 2 or less in
+// every run of three); the wake-ups are given per poll. Arguments: seconds
+// measured.
+#include "rigserver/tests/radiosimulators.h"
+#include "testsupport/privatebus.h"
+#include "testsupport/ptypair.h"
+#include "testsupport/virtualdisplay.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <signal.h>
+
+namespace {
+
+// What the threads of some processes spent over a window.
+struct Usage
+{
+    qint64 cpuNs = 0;
+    qint64 wakes = 0;
+    Usage &operator+=(const Usage &o)
+    {
+        cpuNs += o.cpuNs;
+        wakes += o.wakes;
+        return *this;
+    }
+};
+
+QByteArray ReadProcFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Each thread of a process by id: its time on a core and its sleeps so far.
+QMap<QString, Usage> Threads(qint64 pid)
+{
+    QMap<QString, Usage> threads;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        Usage u;
+        u.cpuNs = ReadProcFile(tasks.filePath(task + QStringLiteral("/schedstat")))
+                      .split(' ')
+                      .value(0)
+                      .toLongLong();
+        for (const QByteArray &line :
+             ReadProcFile(tasks.filePath(task + QStringLiteral("/status"))).split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                u.wakes = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        threads.insert(task, u);
+    }
+    return threads;
+}
+
+// The processes whose environment holds `mark` (the measured program and the
+// servers it starts, which inherit it), by name.
+QMap<qint64, QString> MarkedProcesses(const QByteArray &mark)
+{
+    QMap<qint64, QString> found;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number && ReadProcFile(proc.filePath(entry + QStringLiteral("/environ")))
+                          .split('\0')
+                          .contains(mark))
+            found.insert(
+                pid, QString::fromLatin1(
+                         ReadProcFile(proc.filePath(entry + QStringLiteral("/comm"))).trimmed()));
+    }
+    return found;
+}
+
+qint64 ProcessOfName(const QString &name)
+{
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (number &&
+            ReadProcFile(proc.filePath(entry + QStringLiteral("/stat"))).split(' ').value(3) ==
+                QByteArray::number(QCoreApplication::applicationPid()) &&
+            ReadProcFile(proc.filePath(entry + QStringLiteral("/comm"))).trimmed() ==
+                name.toLatin1())
+            return pid;
+    }
+    return 0;
+}
+
+// A window of seconds over some processes, the event loop running meanwhile
+// (the simulated radio answers from it): each process's use, by name.
+QMap<QString, Usage> Window(const QMap<qint64, QString> &processes, int seconds)
+{
+    QMap<qint64, QMap<QString, Usage>> start;
+    for (auto it = processes.cbegin(); it != processes.cend(); ++it)
+        start.insert(it.key(), Threads(it.key()));
+    QTest::qWait(seconds * 1000);
+    QMap<QString, Usage> use;
+    for (auto it = processes.cbegin(); it != processes.cend(); ++it) {
+        const QMap<QString, Usage> before = start.value(it.key());
+        const QMap<QString, Usage> now = Threads(it.key());
+        Usage u;
+        for (auto t = now.cbegin(); t != now.cend(); ++t) {
+            const qint64 ns = t->cpuNs - before.value(t.key()).cpuNs;
+            const qint64 wakes = t->wakes - before.value(t.key()).wakes;
+            u.cpuNs += ns;
+            u.wakes += wakes;
+            if (wakes > 0)
+                std::fprintf(
+                    stderr, "  %s/%s: %lld wake-ups, %.1f ms\n", qPrintable(it.value()),
+                    ReadProcFile(QStringLiteral("/proc/%1/task/%2/comm").arg(it.key()).arg(t.key()))
+                        .trimmed()
+                        .constData(),
+                    wakes, double(ns) / 1e6);
+        }
+        use[it.value()] += u;
+    }
+    return use;
+}
+
+// The servers end when their last client lets go; one that outlives the
+// program is ended, so that nothing of one turn polls in the next.
+void EndMarked(const QByteArray &mark)
+{
+    const auto ended = [&] { return MarkedProcesses(mark).isEmpty(); };
+    if (QTest::qWaitFor(ended, 10000))
+        return;
+    for (const qint64 pid : MarkedProcesses(mark).keys())
+        ::kill(pid_t(pid), SIGTERM);
+    if (!QTest::qWaitFor(ended, 5000))
+        std::fprintf(stderr, "a server of the program outlived it\n");
+}
+
+// A child of the benchmark's own; it ends with the object.
+class Child
+{
+public:
+    Child(const QString &program, const QStringList &args, const QProcessEnvironment &env)
+    {
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(program, args);
+        m_process.waitForStarted();
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+    ~Child()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(15000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QProcess m_process;
+};
+
+// The X server, the bus and the radio for the whole benchmark run.
+struct Station
+{
+    velorin::testing::VirtualDisplay display;
+    velorin::testing::PrivateBus bus;
+    QTemporaryDir folder;
+    std::unique_ptr<velorin::testing::PtyPair> pty;
+    QSerialPort far;
+    std::unique_ptr<KenwoodSimulator> radio;
+    QTimer dial;
+    qint64 busDaemon = 0;
+    bool up = false;
+
+    Station()
+    {
+        if (!display.start() || !bus.up())
+            return;
+        busDaemon = ProcessOfName(QStringLiteral("dbus-daemon"));
+        pty = std::make_unique<velorin::testing::PtyPair>(folder.path());
+        far.setPortName(pty->farEnd());
+        if (!pty->ready() || !far.open(QIODevice::ReadWrite))
+            return;
+        radio = std::make_unique<KenwoodSimulator>(&far);
+        // The operator tunes: the dial moves every 2 s.
+        QObject::connect(&dial, &QTimer::timeout, &dial, [this] { radio->frequencyHz += 100; });
+        dial.start(2000);
+        up = true;
+    }
+
+    QProcessEnvironment environment(const QString &home, const QByteArray &mark) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("DISPLAY"), display.display());
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+        QDir(home).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(home + QStringLiteral("/run"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const qsizetype eq = mark.indexOf('=');
+        env.insert(QString::fromLatin1(mark.left(eq)), QString::fromLatin1(mark.mid(eq + 1)));
+        return env;
+    }
+};
+
+Station &TheStation()
+{
+    static Station station;
+    return station;
+}
+
+// A home whose settings choose the TS-2000 on the pty as radio A, 9600 8N1.
+void WriteRadioSettings(const QString &home, const QString &port)
+{
+    QDir(home).mkpath(QStringLiteral(".config/Quorvane"));
+    QFile ini(home + QStringLiteral("/.config/Quorvane/Velorin.ini"));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[Settings]\nRigNowOn=A\n[RigA]\nCurrentRigA=TS-2000\n"
+                  "CurrentRigManufacturerA=2\nRigPortA=" +
+                  port.toUtf8() +
+                  "\nRigBaudA=9600\nRigParityA=N\nRigDataA=8\nRigStopA=1\n"
+                  "RigHandshakingA=11\n");
+    ini.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// The commands of one poll as the radio heard them over a window: the
+// commands from one "FA;" query up to the next, and the number of polls.
+struct HeardPoll
+{
+    QStringList commands;
+    int polls = 0;
+};
+
+HeardPoll Heard(const QByteArray &bytes)
+{
+    HeardPoll heard;
+    const QList<QByteArray> commands = bytes.split(';');
+    QStringList current;
+    for (const QByteArray &c : commands) {
+        if (c == "FA") {
+            ++heard.polls;
+            if (heard.polls == 2)
+                heard.commands = current;
+            current.clear();
+        }
+        current << QString::fromLatin1(c + ';');
+    }
+    return heard;
+}
+
+// Waits until the radio has been asked for its frequency at least `polls`
+// times since `from`, at most `seconds`.
+bool WaitForPolls(const KenwoodSimulator &radio, qsizetype from, int polls, int seconds)
+{
+    return QTest::qWaitFor([&] { return radio.received.mid(from).count("FA;") >= polls; },
+                           seconds * 1000);
+}
+
+// One measured turn: the use of each marked process by name, the bus
+// daemon's apart, and what the radio heard meanwhile.
+struct Turn
+{
+    QString error;
+    QMap<QString, Usage> use;
+    Usage bus;
+    HeardPoll heard;
+};
+
+// Starts `program`, waits until it polls the radio and has settled, and
+// measures it over `seconds`; it ends with the turn.
+Turn MeasureTurn(Station &station, const QString &program, const QStringList &args,
+                 const QString &home, const QByteArray &mark, int settleMs, int seconds)
+{
+    KenwoodSimulator &radio = *station.radio;
+    Turn turn;
+    Child child(program, args, station.environment(home, mark));
+    if (!WaitForPolls(radio, radio.received.size(), 3, 60)) {
+        turn.error = QFileInfo(program).fileName() + QStringLiteral(" did not poll the radio");
+        return turn;
+    }
+    QTest::qWait(settleMs);
+    QMap<qint64, QString> processes = MarkedProcesses(mark);
+    processes.insert(station.busDaemon, QStringLiteral("bus"));
+    const qsizetype from = radio.received.size();
+    turn.use = Window(processes, seconds);
+    turn.bus = turn.use.take(QStringLiteral("bus"));
+    turn.heard = Heard(radio.received.mid(from));
+    if (!child.running() || turn.heard.commands.isEmpty())
+        turn.error = QFileInfo(program).fileName() +
+                     QStringLiteral(" ended or stopped polling while measured");
+    return turn;
+}
+
+void BM_RadioPollAgainstBarePoller(benchmark::State &state)
+{
+    const int seconds = int(state.range(0));
+    Station &station = TheStation();
+    if (!station.up) {
+        state.SkipWithError("Xvfb, dbus-daemon or the pty did not start");
+        return;
+    }
+    QMap<QString, Usage> program, bare;
+    Usage bus;
+    qint64 programPolls = 0, barePolls = 0;
+    QStringList commands;
+    int run = 0;
+    for (auto _ : state) {
+        ++run;
+        QTemporaryDir home, bareHome;
+        WriteRadioSettings(home.path(), station.pty->rigEnd());
+        const QByteArray mark = "VELORIN_RADIO_BENCH_RUN=" + QByteArray::number(run);
+        // The program's start's own steps are over after a few seconds.
+        const Turn p = MeasureTurn(station, QStringLiteral(VELORIN_PROGRAM),
+                                   {QStringLiteral("noexpress"), QStringLiteral("nosplash")},
+                                   home.path(), mark, 5000, seconds);
+        EndMarked(mark);
+        if (!p.error.isEmpty()) {
+            state.SkipWithError(qPrintable(p.error));
+            return;
+        }
+        // The poller asks what the program asked, as often.
+        const int interval = seconds * 1000 / qMax(1, p.heard.polls);
+        const Turn b = MeasureTurn(
+            station, QStringLiteral(VELORIN_BARE_POLLER),
+            QStringList{station.pty->rigEnd(), QString::number(interval)} + p.heard.commands,
+            bareHome.path(), "VELORIN_RADIO_BENCH_BARE=" + QByteArray::number(run), 2000, seconds);
+        if (!b.error.isEmpty()) {
+            state.SkipWithError(qPrintable(b.error));
+            return;
+        }
+        for (auto it = p.use.cbegin(); it != p.use.cend(); ++it)
+            program[it.key()] += *it;
+        for (auto it = b.use.cbegin(); it != b.use.cend(); ++it)
+            bare[it.key()] += *it;
+        bus += p.bus;
+        programPolls += p.heard.polls;
+        barePolls += b.heard.polls;
+        commands = p.heard.commands;
+    }
+    const auto total = [](const QMap<QString, Usage> &use) {
+        Usage sum;
+        for (const Usage &u : use)
+            sum += u;
+        return sum;
+    };
+    const Usage all = total(program), baseline = total(bare);
+    const Usage tavrix = program.value(QStringLiteral("tavrix"));
+    const Usage main = program.value(QStringLiteral("velorin"));
+    const double window = double(seconds) * double(state.iterations());
+    const auto pct = [window](qint64 ns) { return double(ns) / 1e9 / window * 100; };
+    const auto perPoll = [](qint64 wakes, qint64 polls) {
+        return polls > 0 ? double(wakes) / double(polls) : 0;
+    };
+    state.counters["polls_per_s"] = double(programPolls) / window;
+    state.counters["bare_polls_per_s"] = double(barePolls) / window;
+    state.counters["commands_per_poll"] = double(commands.size());
+    state.counters["program_cpu_pct"] = pct(main.cpuNs);
+    state.counters["tavrix_cpu_pct"] = pct(tavrix.cpuNs);
+    state.counters["other_servers_cpu_pct"] = pct(all.cpuNs - main.cpuNs - tavrix.cpuNs);
+    state.counters["bus_cpu_pct"] = pct(bus.cpuNs);
+    state.counters["bare_cpu_pct"] = pct(baseline.cpuNs);
+    state.counters["program_wakes_per_poll"] = perPoll(main.wakes, programPolls);
+    state.counters["tavrix_wakes_per_poll"] = perPoll(tavrix.wakes, programPolls);
+    state.counters["all_wakes_per_poll"] = perPoll(all.wakes, programPolls);
+    state.counters["bus_wakes_per_poll"] = perPoll(bus.wakes, programPolls);
+    state.counters["bare_wakes_per_poll"] = perPoll(baseline.wakes, barePolls);
+    state.counters["ratio"] = baseline.cpuNs > 0 ? double(all.cpuNs) / double(baseline.cpuNs) : 0;
+    state.SetLabel(commands.join(QString()).toStdString());
+}
+BENCHMARK(BM_RadioPollAgainstBarePoller)
+    ->ArgNames({"seconds"})
+    ->Arg(30)
+    ->Arg(3)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
