@@ -8,6 +8,7 @@
 // program's and its servers' CPU time over the poller's (goal: 2 or less in
 // every run of three); the wake-ups are given per poll. Arguments: seconds
 // measured.
+#include "bench/benchdesk.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/ptypair.h"
@@ -148,35 +149,6 @@ void EndMarked(const QByteArray &mark)
         std::fprintf(stderr, "a server of the program outlived it\n");
 }
 
-// A child of the benchmark's own; it ends with the object.
-class Child
-{
-public:
-    Child(const QString &program, const QStringList &args, const QProcessEnvironment &env)
-    {
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setStandardOutputFile(QProcess::nullDevice());
-        m_process.start(program, args);
-        m_process.waitForStarted();
-    }
-    Child(const Child &) = delete;
-    Child &operator=(const Child &) = delete;
-    ~Child()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(15000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool running() const { return m_process.state() == QProcess::Running; }
-
-private:
-    QProcess m_process;
-};
-
 // The X server, the bus and the radio for the whole benchmark run.
 struct Station
 {
@@ -208,17 +180,8 @@ struct Station
 
     QProcessEnvironment environment(const QString &home, const QByteArray &mark) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("DISPLAY"), display.display());
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
-        QDir(home).mkpath(QStringLiteral("run"));
-        QFile::setPermissions(home + QStringLiteral("/run"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env =
+            benchdesk::ProgramEnvironment(display.display(), bus.address(), home);
         const qsizetype eq = mark.indexOf('=');
         env.insert(QString::fromLatin1(mark.left(eq)), QString::fromLatin1(mark.mid(eq + 1)));
         return env;
@@ -295,7 +258,7 @@ Turn MeasureTurn(Station &station, const QString &program, const QStringList &ar
 {
     KenwoodSimulator &radio = *station.radio;
     Turn turn;
-    Child child(program, args, station.environment(home, mark));
+    benchdesk::Child child(program, args, station.environment(home, mark));
     if (!WaitForPolls(radio, radio.received.size(), 3, 60)) {
         turn.error = QFileInfo(program).fileName() + QStringLiteral(" did not poll the radio");
         return turn;
