@@ -52,7 +52,6 @@
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/commandbars.h"
-#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/qrzpassword.h"
@@ -63,9 +62,11 @@
 #include "main/radio/busserverlink.h"
 #include "main/radio/config/radioconfigwiring.h"
 #include "main/radio/ddelink.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/serveranswer.h"
 #include "main/radio/tuner/tunerwindow.h"
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
@@ -267,6 +268,13 @@ public:
     {
         if (TavrixProxy *rig = m_radio.server())
             rig->SetSignalMeterOn(on);
+    }
+    QString rigManufacturerName(qint16 number) override
+    {
+        TavrixProxy *rig = m_radio.server();
+        return rig ? radio::answer(rig->GetRigManufacturer(number), "GetRigManufacturer")
+                         .value_or(QString())
+                   : QString();
     }
     bool radioCommand(int id) override
     {

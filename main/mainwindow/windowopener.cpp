@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/settingkeys.h"
@@ -244,7 +245,8 @@ bool WindowOpener::open(const QString &opener, bool mayGoOutside)
     if (!other.isEmpty())
         closeForm(other);
     QWidget *host = showForm(*k, outside || k->topLevel);
-    if (k->tokens.contains(QStringLiteral("65")))
+    // Both log windows carry the Quick Log's old token: either opening folds it.
+    if (k->tokens.contains(QString::number(qint32(OutsideWindowToken::QuickLog))))
         m_g.outside().renumberQuickLog();
     if (!host)
         return false;

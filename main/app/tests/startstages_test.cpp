@@ -1,0 +1,291 @@
+// The start, the activation and the close of the wired program as the
+// operator meets them: what the bars and the web server follow, the About
+// window, the log window's openers and the record of open windows.
+#include "main/app/tests/wiredstart.h"
+#include "main/core/settingkeys.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
+#include "main/mainwindow/commandbars.h"
+#include "main/mainwindow/openwindows.h"
+#include "main/mainwindow/statusbar.h"
+
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace velorin;
+
+namespace {
+
+// The mail links the desktop is handed.
+class MailCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    MailCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "take"); }
+    ~MailCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); }
+    QList<QUrl> links;
+
+public slots:
+    void take(const QUrl &url) { links << url; }
+};
+
+// Runs `step` on the next modal window once it is up, or fails after the
+// wait; it never leaves one open.
+void OnNextModal(std::function<void(QWidget *modal)> step)
+{
+    auto *timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, step = std::move(step)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal && ++*tries < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!modal) {
+            ADD_FAILURE() << "no modal window came up";
+            return;
+        }
+        step(modal);
+        if (QApplication::activeModalWidget() == modal)
+            modal->close();
+    });
+    timer->start(10);
+}
+
+QString VisiblePage(const QWidget &dialog)
+{
+    const auto *tree = dialog.findChild<QTreeWidget *>();
+    const QTreeWidgetItem *item = tree ? tree->currentItem() : nullptr;
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+} // namespace
+
+// Started with "noinit" the settings file is not read: the bars' tips follow
+// the loaded default, as the rest of the program does, not the file.
+TEST(StartStages, NoInitBarTipsFollowTheLoadedDefaultNotTheFile)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DisplayToolTips"),
+                           QStringLiteral("False"));
+    start.g.NoInit = true;
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    EXPECT_TRUE(start.g.DisplayToolTips);
+    EXPECT_TRUE(start.window->commandBars().displayToolTips());
+    start.window->close();
+}
+
+// After a settings load that failed, Live switched on at the status pane
+// stays on at the web server through the next activation of the window.
+TEST(StartStages, LiveSwitchedOnAtThePaneStaysOnThroughTheNextActivation)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    start.g.LoadErrorDetected = true;
+    start.window->messageBox = [](const QString &, int, int) { return int(QMessageBox::Yes); };
+    ASSERT_FALSE(start.g.Live.enabled());
+    QLabel *pane = start.window->statusPanes().pane(MainStatusBar::Live);
+    ASSERT_TRUE(pane);
+    QTest::mouseClick(pane, Qt::LeftButton);
+    ASSERT_TRUE(start.g.VelorinLive);
+    ASSERT_TRUE(start.g.Live.enabled());
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(start.window.get(), &activate);
+    EXPECT_TRUE(start.g.Live.enabled());
+    start.g.LoadErrorDetected = false;
+    start.window->close();
+}
+
+// Help > About with radio A a Kenwood TS-2000: the support request names the
+// maker as the radio server calls it, and the model. The window has a fixed
+// size, and the missing system information program gets a plain box.
+TEST(StartStages, TheAboutWindowsSupportMailNamesTheRadiosMakerAndModel)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    start.radioA(sim.rigEnd());
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    ASSERT_TRUE(start.ticksUntil([&] { return start.g.Rig().bRadioOK; }));
+    MailCatcher mail;
+    const TempFolder noPrograms;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", noPrograms.path().toUtf8());
+    bool seen = false;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QString boxText;
+    OnNextModal([&](QWidget *about) {
+        seen = about->objectName() == QLatin1String("frmAbout");
+        ASSERT_TRUE(seen) << about->objectName().toStdString();
+        EXPECT_EQ(about->layout()->sizeConstraint(), QLayout::SetFixedSize);
+        EXPECT_EQ(about->minimumSize(), about->maximumSize());
+        auto *link = about->findChild<QLabel *>(QStringLiteral("Label2"));
+        ASSERT_TRUE(link);
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, link->height() / 2));
+        OnNextModal([&](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                icon = box->icon();
+                boxText = box->text();
+            }
+        });
+        about->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+    });
+    start.window->commandBars().action(CommandId::About)->trigger();
+    qputenv("PATH", path);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(boxText, QStringLiteral("System Information Is Unavailable At This Time"));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+    ASSERT_EQ(mail.links.size(), 1);
+    EXPECT_TRUE(mail.links.first().toString().contains(
+        QStringLiteral("%0D%0ARig: Kenwood TS-2000 %0D%0AVelorin version: ")))
+        << mail.links.first().toString().toStdString();
+    start.window->close();
+}
+
+// A set that holds the Quick Log's old token "|65|" (Station Settings saved
+// with the Quick Log preferred) opens the log window outside on every road
+// to it, and reads "|23|" afterwards.
+TEST(StartStages, TheOldQuickLogTokenOpensTheLogWindowOutsideAndIsFolded)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    MDIForm1 &window = *start.window;
+    const struct
+    {
+        const char *road;
+        std::function<void()> open;
+    } roads[] = {
+        {"the tool bar's Log", [&] { window.commandBars().action(1197)->trigger(); }},
+        {"the View menu's opener",
+         [&] { window.opener().open(QStringLiteral("OpenAdvancedLog")); }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        start.g.outside().setText(QStringLiteral("||65|"));
+        r.open();
+        QWidget *host = window.opener().loadedForm(QStringLiteral("Form85"));
+        ASSERT_TRUE(host);
+        EXPECT_TRUE(host->isWindow());
+        EXPECT_FALSE(window.opener().loadedForm(QStringLiteral("Form23")));
+        EXPECT_EQ(start.g.outside().text(), QStringLiteral("||23|"));
+        const QPointer<QWidget> closed(host);
+        host->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
+    }
+    start.g.outside().setText(QString());
+    window.close();
+}
+
+// Every key that both the record of open windows and the settings writer
+// write at the close: the writer, which comes second, keeps the record.
+TEST(StartStages, EveryKeyTheOpenWindowRecordAndTheSettingsWriterBothWriteKeepsTheRecord)
+{
+    QStringList shared;
+    for (const ReopenEntry &e : ReopenEntries())
+        if (const SettingKey *key = GlobalSettingKey(QLatin1String(e.key)); key && key->written())
+            shared << QLatin1String(e.key);
+    EXPECT_EQ(shared, QStringList{QStringLiteral("AwardDXCCSumOpen")})
+        << "a new key both write: add it to the wired case below";
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "open at the close" : "closed at the close");
+        Globals g;
+        ReopenFlags recorded{};
+        for (const QString &key : shared) {
+            SetSettingField(*GlobalSettingKey(key), g, open ? "False" : "True");
+            recorded[ReopenIndex(key.toLatin1().constData())] = open;
+        }
+        KeepOpenWindowFlags(g, recorded);
+        for (const QString &key : shared)
+            EXPECT_EQ(SettingFieldValue(*GlobalSettingKey(key), g).toBool(), open)
+                << key.toStdString();
+    }
+}
+
+// The DXCC Summary open at the close comes back at the next start: the
+// settings written at the close keep what the record of open windows stored.
+TEST(StartStages, ADxccSummaryOpenAtTheCloseIsReopenedAtTheNextStart)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    std::shared_ptr<TempFolder> home;
+    {
+        WiredStart start;
+        home = start.homeKept;
+        start.skipExpressSetup();
+        start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MyCall"),
+                               QStringLiteral("W1AW"));
+        ASSERT_TRUE(start.loadsReady());
+        ASSERT_FALSE(start.g.AwardDXCCSumOpen);
+        start.window->executeCommand(1186);
+        ASSERT_TRUE(start.window->opener().loadedForm(QStringLiteral("Form27")));
+        start.window->close();
+        EXPECT_EQ(StoredSetting(*start.g.Settings, QStringLiteral("AwardDXCCSumOpen")),
+                  QStringLiteral("True"));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
+    WiredStart again(home);
+    ASSERT_TRUE(again.loadsReady());
+    EXPECT_TRUE(again.ticksUntil(
+        [&] { return bool(again.window->opener().loadedForm(QStringLiteral("Form27"))); }));
+    again.window->close();
+}
+
+// The log window's settings commands open their dialog on the page each
+// names, through the log window's own menu.
+TEST(StartStages, EveryLogWindowSettingsCommandOpensItsDialogOnItsPage)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    auto *log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+    const struct
+    {
+        int command;
+        const char *dialog, *page;
+    } cases[] = {
+        {1043, "frmOptions", "Log Focus Call to Log"},
+        {1044, "frmOptions", "Log Lookup Options"},
+        {1045, "frmOptions", "Log When QSO Logged"},
+        {1046, "frmOptions", "Log Time/Date Entry"},
+        {1047, "frmOptions", "Log Preferred Style"},
+        {1048, "frmOptions", "Callbook US"},
+        {1049, "frmOptions", "Callbook International"},
+        {1061, "frmOptions", "Log All Logs"},
+        {1056, "Form43", "Fonts"},
+        {1058, "Form43", "Backup Periodic"},
+        {1059, "Form43", "Backup Program Exit"},
+        {1060, "Form43", "Backup Destination"},
+        {1052, "Form61", "Radio A Name"},
+        {1053, "Form61", "Radio B Name"},
+        {1054, "Form61", "Radio C Name"},
+        {1055, "Form61", "Radio D Name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        QString dialog, page;
+        OnNextModal([&](QWidget *modal) {
+            dialog = modal->objectName();
+            page = VisiblePage(*modal);
+        });
+        QAction *command = log->grid()->command(c.command);
+        ASSERT_TRUE(command);
+        command->trigger();
+        EXPECT_EQ(dialog, QLatin1String(c.dialog));
+        EXPECT_EQ(page, QLatin1String(c.page));
+    }
+    start.window->close();
+}
+
+#include "startstages_test.moc"
