@@ -256,8 +256,14 @@ void MDIForm1::stage8()
         m_g.ModemPort = QStringLiteral("xxxx");
     m_modemPort = m_g.ModemPort;
     DebugTrace(QStringLiteral("Modem port is ") + m_modemPort);
+    // Only with "Devel" on does a position that cannot be read fail the
+    // unpacking; the start then ends as for any failure of its own.
     if (!hooks.spotManager->restoreQuickFilter())
-        DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
+        throw StartupError(TypeMismatch,
+                           QStringLiteral("Type mismatch in the quick filter: ") +
+                               m_g.QuickFilterStored.bands() + QLatin1Char(' ') +
+                               m_g.QuickFilterStored.modes(),
+                           QStringLiteral("Velorin"));
     m_logView->setAllContacts(m_g.LogAllContacts);
     m_logView->setSidePanel(m_g.ALShortcut);
     hooks.radio->assignCurrentRig(m_g.NoRadio ? QStringLiteral("Z") : m_g.Rig().sRadioLetter);

@@ -8,6 +8,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/spots/rules/quickfilterstate.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -150,6 +151,61 @@ TEST(StartStages, TheAboutWindowsSupportMailNamesTheRadiosMakerAndModel)
         QStringLiteral("%0D%0ARig: Kenwood TS-2000 %0D%0AVelorin version: ")))
         << mail.links.first().toString().toStdString();
     start.window->close();
+}
+
+// Hand-edited quick-filter texts in the settings file reach the spot
+// manager's quick filter as the character rule reads them: a "1" switches a
+// flag on, another digit off, anything else or a missing position leaves it.
+TEST(StartStages, HandEditedQuickFilterTextsAreReadPositionByPosition)
+{
+    // Follow the radio, 160 m, 20 m, 1.25 m, engaged; phone, RTTY, CW.
+    const struct
+    {
+        const char *bands, *modes, *flags;
+    } cases[] = {
+        {"1111111111111", "111", "11100 111"},   {"1111111111111111", "000", "11111 000"},
+        {"111111211111111", "111", "11011 111"}, {"01000000000000", "1x1", "01000 101"},
+        {"10000000000000", "10", "10000 100"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.bands) + " " + c.modes);
+        WiredStart start;
+        start.skipExpressSetup();
+        start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter"),
+                               QLatin1String(c.bands));
+        start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMMFilter"),
+                               QLatin1String(c.modes));
+        start.window->load();
+        ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+        const SpotQuickFilter &f = start.services->quickFilter.filter();
+        QString read;
+        for (const bool on : {f.currentBand, f.bands[0], f.bands[5], f.bands[12], f.engaged})
+            read += on ? QLatin1Char('1') : QLatin1Char('0');
+        read += QLatin1Char(' ');
+        for (const bool on : {f.phone, f.rtty, f.cw})
+            read += on ? QLatin1Char('1') : QLatin1Char('0');
+        EXPECT_EQ(read, QLatin1String(c.flags));
+        start.window->close();
+    }
+}
+
+// With "Devel" on, a quick-filter position that cannot be read ends the
+// start as a failure of its stage, with the trace line naming it.
+TEST(StartStages, WithDevelOnAnUnreadableQuickFilterPositionEndsTheStart)
+{
+    WiredStart start;
+    start.skipExpressSetup();
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Devel"),
+                           QStringLiteral("True"));
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMMFilter"),
+                           QStringLiteral("1x1"));
+    start.window->load();
+    EXPECT_TRUE(start.window->startupFailed());
+    EXPECT_TRUE(start.g.LoadErrorDetected);
+    EXPECT_TRUE(start.trace().contains(
+        QStringLiteral("8 Check log integrity, modem port, parse filters, assign rig Startup 13 "
+                       "Type mismatch in the quick filter: ")))
+        << start.trace().toStdString();
 }
 
 // A set that holds the Quick Log's old token "|65|" (Station Settings saved
