@@ -8,13 +8,17 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/radio/tests/busspy.h"
 #include "main/spots/rules/quickfilterstate.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 using namespace velorin;
@@ -342,6 +346,102 @@ TEST(StartStages, EveryLogWindowSettingsCommandOpensItsDialogOnItsPage)
         EXPECT_EQ(page, QLatin1String(c.page));
     }
     start.window->close();
+}
+
+// File > New Master Logbook..., Yes to the shortcut question: the shortcut
+// goes into the folder the desktop names, made when it is missing; where
+// none can be made the box says why.
+TEST(StartStages, ANewMasterLogbooksShortcutGoesIntoTheDesktopsFolder)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    const struct
+    {
+        const char *desktop, *userDirs;
+        bool fileInTheWay;
+        const char *why;
+    } cases[] = {
+        {"Desktop", nullptr, false, nullptr},
+        {"Schreibtisch", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", false, nullptr},
+        {"Desktop", nullptr, true, " is not a folder."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desktop);
+        WiredStart start;
+        ASSERT_TRUE(start.loadsReadyWithoutWindows());
+        if (c.userDirs)
+            start.home.writeFile(QStringLiteral(".config/user-dirs.dirs"), c.userDirs);
+        if (c.fileInTheWay)
+            start.home.writeFile(QLatin1String(c.desktop), "not a folder");
+        QStringList boxes;
+        start.window->messageBox = [&boxes](const QString &text, int, int) {
+            boxes << text;
+            return int(text.startsWith(QLatin1String("Do you want to create a shortcut"))
+                           ? QMessageBox::Yes
+                           : QMessageBox::No);
+        };
+        const QString logbook = start.data("Databases/Contest.db");
+        OnNextModal([&](QWidget *modal) {
+            auto *files = qobject_cast<QFileDialog *>(modal);
+            ASSERT_TRUE(files);
+            files->selectFile(logbook);
+            QMetaObject::invokeMethod(files, &QDialog::accept);
+        });
+        // The test mode of the standard paths reads no user dirs; the home
+        // is the test's own.
+        QStandardPaths::setTestModeEnabled(!c.userDirs);
+        start.window->commandBars().action(1056)->trigger();
+        QStandardPaths::setTestModeEnabled(true);
+        ASSERT_EQ(start.g.Log.path(), logbook) << boxes.join('\n').toStdString();
+        const QString shortcut =
+            start.home.file(QLatin1String(c.desktop) + QStringLiteral("/Contest.desktop"));
+        const QString failed =
+            QStringLiteral("Velorin encountered a problem, shortcut not created.");
+        if (!c.why) {
+            EXPECT_TRUE(QFileInfo(shortcut).isFile()) << boxes.join('\n').toStdString();
+            EXPECT_FALSE(boxes.join('\n').contains(failed));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(shortcut));
+            const QString box = boxes.filter(failed).value(0);
+            EXPECT_TRUE(box.endsWith(QLatin1String(c.why))) << box.toStdString();
+        }
+        start.window->close();
+    }
+}
+
+// Radio > Start MixW: with no program file where "MixWParms" points nothing
+// happens and nothing is shown; with one there, the radio is handed over
+// and the radio server is asked to start it with the whole text.
+TEST(StartStages, StartMixWHandsTheRadioOverOnlyWhenItsProgramIsThere)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    for (const bool programThere : {false, true}) {
+        SCOPED_TRACE(programThere ? "program there" : "no program");
+        WiredStart start;
+        SimulatedKenwood sim(start.home.path());
+        ASSERT_TRUE(sim.ready());
+        start.radioA(sim.rigEnd());
+        const QString program = start.home.file(QStringLiteral("mixw/mixw3.exe"));
+        if (programThere)
+            start.home.writeFile(QStringLiteral("mixw/mixw3.exe"), "MZ");
+        const QString parms = program + QStringLiteral("|-x");
+        start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MixWParms"), parms);
+        ASSERT_TRUE(start.loadsReadyWithoutWindows());
+        ASSERT_TRUE(start.ticksUntil([&] { return start.g.Rig().bRadioOK; }));
+        BusSpy spy;
+        ASSERT_TRUE(spy.ready());
+        start.warnings.clear();
+        start.window->commandBars().action(1037)->trigger();
+        start.window->tick().Timer1_Timer();
+        EXPECT_TRUE(start.warnings.isEmpty()) << start.warnings.join('\n').toStdString();
+        EXPECT_EQ(start.g.Rig().sRadioLetter,
+                  programThere ? QStringLiteral("Z") : QStringLiteral("A"));
+        if (programThere)
+            EXPECT_TRUE(spy.waitForCall(QStringLiteral("RunMixW(") + parms + QLatin1Char(')')))
+                << spy.calls().join('\n').toStdString();
+        else
+            EXPECT_TRUE(spy.calls(QStringLiteral("RunMixW")).isEmpty());
+        start.window->close();
+    }
 }
 
 #include "startstages_test.moc"
