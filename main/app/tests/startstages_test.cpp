@@ -62,6 +62,29 @@ void OnNextModal(std::function<void(QWidget *modal)> step)
     timer->start(10);
 }
 
+// The program's trace is the process's: while this lives it writes to the
+// start's log, with tracing on.
+class TracingTo
+{
+public:
+    explicit TracingTo(const Globals &start) : m_devel(globals().Devel), m_file(globals().TraceFile)
+    {
+        globals().Devel = true;
+        globals().TraceFile = start.TraceFile;
+    }
+    ~TracingTo()
+    {
+        globals().Devel = m_devel;
+        globals().TraceFile = m_file;
+    }
+    TracingTo(const TracingTo &) = delete;
+    TracingTo &operator=(const TracingTo &) = delete;
+
+private:
+    bool m_devel;
+    std::shared_ptr<TraceLog> m_file;
+};
+
 QString VisiblePage(const QWidget &dialog)
 {
     const auto *tree = dialog.findChild<QTreeWidget *>();
@@ -442,6 +465,126 @@ TEST(StartStages, StartMixWHandsTheRadioOverOnlyWhenItsProgramIsThere)
             EXPECT_TRUE(spy.calls(QStringLiteral("RunMixW")).isEmpty());
         start.window->close();
     }
+}
+
+// A spot alert and a state notice, with tracing on: each writes every step
+// of its show, in order.
+TEST(StartStages, BothAlertPopUpsTraceEachStepOfTheirShow)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    const TracingTo tracing(start.g);
+    const struct
+    {
+        const char *road;
+        std::function<void()> pop;
+        const char *showLine, *delay;
+    } cases[] = {
+        {"spot alert",
+         [&] { start.window->hooks.frame->popMessage(QStringLiteral("|K1ABC|14025|")); },
+         "Popup show", "Popup delay: 5000"},
+        {"state notice",
+         [&] { start.window->hooks.frame->popStateMessage(QStringLiteral("Telnet connected")); },
+         "Popup show: Telnet connected", "Popup delay: 5000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        const qsizetype before = start.trace().size();
+        c.pop();
+        QStringList steps;
+        for (const QString &line : start.trace().mid(before).split(QLatin1Char('\n')))
+            if (const qsizetype at = line.indexOf(QLatin1String(" Popup ")); at >= 0)
+                steps << line.mid(at + 1).trimmed();
+        EXPECT_EQ(steps, (QStringList{"Popup close", "Popup close done", "Popup removeall",
+                                      "Popup animation done", QLatin1String(c.delay),
+                                      QLatin1String(c.showLine), "Popup end show"}));
+    }
+    start.window->close();
+}
+
+// Every opener of a window with a twin: the outside-window set decides the
+// side, the other side's form is closed, and the opener writes its own trace
+// lines around the show; both log openers fold the old token "|65|".
+TEST(StartStages, EveryOpenerTakesTheStepsItsWindowsOpenerTakes)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    MDIForm1 &window = *start.window;
+    const TracingTo tracing(start.g);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *m = QApplication::activeModalWidget())
+            m->close();
+    });
+    closer.start(20);
+    const QStringList spotsInside{"Open Spot Manager requested", "Form6.show is next line",
+                                  "Form6 attempted: err=", "Form 6 (DXSM) DLL err: 0"};
+    const QStringList spotsOutside{"Open Spot Manager requested", "Form 76 (DXSM) show",
+                                   "Form 76 (DXSM) DLL err: 0", "Form 76 (DXSM) err: "};
+    const struct
+    {
+        const char *opener, *token, *inside, *outside;
+        QStringList insideTrace, outsideTrace;
+    } openers[] = {
+        {"OpenSpectrum", "|1|", "Form1", "Form75", {}, {}},
+        {"OpenClock", "|107|", "Form107", "Form106", {}, {}},
+        {"OpenSpotManager", "|6|", "Form6", "Form76", spotsInside, spotsOutside},
+        {"OpenDXCCEntityStatus", "|49|", "Form49", "Form77", {}, {}},
+        {"OpenDXTracker", "|57|", "Form57", "Form78", {}, {}},
+        {"OpenInstantWebPage", "|7|", "Form7", "Form80", {}, {}},
+        {"OpenBasicLog", "|23|", "Form65", "Form81", {}, {}},
+        {"OpenBasicLog", "|65|", "Form65", "Form81", {}, {}},
+        {"OpenMorseCode", "|2|", "Form2", "Form82", {}, {}},
+        {"OpenTuner",
+         "|4|",
+         "Form4",
+         "Form83",
+         {"Open tuner window", "Frm4 err: ", "Open tuner 4"},
+         {"Open tuner window"}},
+        {"OpenMap", "|8|", "Form8", "Form84", {}, {}},
+        {"OpenAdvancedLog", "|23|", "Form23", "Form85", {}, {}},
+        {"OpenAdvancedLog", "|65|", "Form23", "Form85", {}, {}},
+        {"OpenBandSpotter", "|62|", "Form62", "Form79", {}, {}},
+    };
+    const auto traced = [&](qsizetype from) {
+        QStringList lines;
+        for (QString line : start.trace().mid(from).split(QLatin1Char('\n'))) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            for (const char *known : {"Open Spot Manager", "Form6", "Form 6 ", "Form 76",
+                                      "Open DXSM", "Open tuner window", "Open tuner 4", "Frm4"})
+                if (const qsizetype at = line.indexOf(QLatin1String(known)); at >= 0) {
+                    lines << line.mid(at);
+                    break;
+                }
+        }
+        return lines;
+    };
+    for (const auto &o : openers) {
+        SCOPED_TRACE(std::string(o.opener) + " " + o.token);
+        for (const bool outside : {false, true}) {
+            SCOPED_TRACE(outside ? "outside" : "inside");
+            start.g.outside().setText(outside ? QLatin1String(o.token) : QStringLiteral("||"));
+            const qsizetype before = start.trace().size();
+            ASSERT_TRUE(window.opener().open(QLatin1String(o.opener)));
+            const QLatin1String wanted(outside ? o.outside : o.inside);
+            const QLatin1String other(outside ? o.inside : o.outside);
+            QWidget *host = window.opener().loadedForm(wanted);
+            ASSERT_TRUE(host);
+            EXPECT_EQ(host->isWindow(), outside);
+            EXPECT_FALSE(window.opener().loadedForm(other));
+            EXPECT_EQ(traced(before), outside ? o.outsideTrace : o.insideTrace);
+            if (outside)
+                EXPECT_FALSE(start.g.outside().text().contains(QLatin1String("|65|")));
+        }
+        velorin::testing::CloseFrameWindows(&window);
+        for (const QString &form : window.opener().loadedForms())
+            window.opener().closeForm(form);
+    }
+    start.g.outside().setText(QString());
+    window.close();
 }
 
 #include "startstages_test.moc"
