@@ -9,6 +9,9 @@
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/radio/tests/busspy.h"
+#include "main/spots/manager/bandspanel.h"
+#include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/rules/quickfilterstate.h"
 
 #include <QDesktopServices>
@@ -19,7 +22,9 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QToolTip>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace velorin;
 
@@ -585,6 +590,75 @@ TEST(StartStages, EveryOpenerTakesTheStepsItsWindowsOpenerTakes)
     }
     start.g.outside().setText(QString());
     window.close();
+}
+
+// The log window's pop-up Save Log Style As...: the dialog carries the
+// program's pop-up help, as its sibling Open Log Style does.
+TEST(StartStages, SaveLogStyleAsCarriesThePopUpHelp)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    ASSERT_TRUE(start.window->OpenAdvancedLog());
+    auto *log = start.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+    QString dialog;
+    bool helped = false;
+    OnNextModal([&](QWidget *modal) {
+        dialog = modal->objectName();
+        helped = modal->findChild<QObject *>(QStringLiteral("PopupHelp")) != nullptr;
+    });
+    QAction *saveAs = log->grid()->popupItem(QStringLiteral("puLogSaveLogStyleAs"));
+    ASSERT_TRUE(saveAs);
+    saveAs->trigger();
+    EXPECT_EQ(dialog, QStringLiteral("Dialog1"));
+    EXPECT_TRUE(helped);
+    start.window->close();
+}
+
+// The Bands panel's hints of a spot manager outside the main window show
+// while another window is the active one.
+TEST(StartStages, TheBandsPanelsHintsShowWhileItsWindowIsNotActive)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    start.g.DisplayToolTips = true;
+    start.g.outside().setText(QStringLiteral("||6|"));
+    start.g.SpotManager.selectShortcut(2); // the Bands panel in front
+    ASSERT_TRUE(start.window->OpenSpotManager());
+    QWidget *host = start.window->opener().loadedForm(QStringLiteral("Form76"));
+    ASSERT_TRUE(host);
+    auto *bands = host->findChild<spots::manager::BandsPanel *>();
+    ASSERT_TRUE(bands);
+    QWidget *button = bands->bandButton(0);
+    // The shortcut bar, hidden at a first start, as its command shows it.
+    auto *manager = host->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    if (manager->shortcutBar().isHidden())
+        manager->shortcutBar().toggle(2020);
+    host->resize(1400, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 2000));
+    QApplication::setActiveWindow(start.window.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->isActiveWindow(); }, 2000));
+    QWidget *under = host->childAt(button->mapTo(host, button->rect().center()));
+    ASSERT_EQ(under, button);
+    QToolTip::hideText();
+    // The pointer comes to rest over the 160 m button, as the window system
+    // tells it.
+    QWindow *shown = host->windowHandle();
+    ASSERT_TRUE(shown);
+    const QPoint at = button->mapTo(host, button->rect().center());
+    QTest::mouseMove(shown, at - QPoint(2, 2));
+    QTest::mouseMove(shown, at);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QToolTip::isVisible() && QToolTip::text().startsWith("BAND FILTER"); }, 3000));
+    // What Qt reads, on the window, to show a tip there while it is not
+    // active (the offscreen platform shows it either way).
+    EXPECT_TRUE(host->testAttribute(Qt::WA_AlwaysShowToolTips));
+    QToolTip::hideText();
+    start.g.outside().setText(QString());
+    start.window->close();
 }
 
 #include "startstages_test.moc"
