@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -658,6 +659,37 @@ TEST(StartStages, TheBandsPanelsHintsShowWhileItsWindowIsNotActive)
     EXPECT_TRUE(host->testAttribute(Qt::WA_AlwaysShowToolTips));
     QToolTip::hideText();
     start.g.outside().setText(QString());
+    start.window->close();
+}
+
+// The Caps Lock and Num Lock panes show the keyboard's locks as each key
+// the window system delivers reports them, and are blank while a lock is off.
+TEST(StartStages, TheLockPanesFollowTheKeyboardsLocks)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    QWindow *window = start.window->windowHandle();
+    ASSERT_TRUE(window);
+    const MainStatusBar &panes = start.window->statusPanes();
+    // X11's state bits before the key: Lock 0x02, Num Lock (Mod2) 0x10.
+    const struct
+    {
+        Qt::Key key;
+        quint32 state;
+        const char *caps, *num;
+    } keys[] = {
+        {Qt::Key_Shift, 0x12, "CAP", "NUM"}, {Qt::Key_Shift, 0x00, "", ""},
+        {Qt::Key_CapsLock, 0x00, "CAP", ""}, {Qt::Key_NumLock, 0x02, "CAP", "NUM"},
+        {Qt::Key_CapsLock, 0x12, "", "NUM"}, {Qt::Key_Shift, 0x10, "", "NUM"},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(QString::number(k.key, 16).toStdString() + " " + std::to_string(k.state));
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, 50, 0, k.state);
+        QApplication::sendEvent(window, &press);
+        EXPECT_EQ(panes.paneText(MainStatusBar::CapsLock), QLatin1String(k.caps));
+        EXPECT_EQ(panes.paneText(MainStatusBar::NumLock), QLatin1String(k.num));
+    }
     start.window->close();
 }
 
