@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolTip>
@@ -690,6 +691,36 @@ TEST(StartStages, TheLockPanesFollowTheKeyboardsLocks)
         EXPECT_EQ(panes.paneText(MainStatusBar::CapsLock), QLatin1String(k.caps));
         EXPECT_EQ(panes.paneText(MainStatusBar::NumLock), QLatin1String(k.num));
     }
+    start.window->close();
+}
+
+// View > DX Spot Manager highlighted in its menu is the entry the operator
+// chose: while it is, the command opens the spot manager rather than hand F6
+// to a digital window; the closed menu leaves nothing highlighted.
+TEST(StartStages, TheSpotManagersHighlightedMenuEntryIsKnownToItsCommand)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    auto *view = start.window->findChild<QMenu *>(QStringLiteral("mnuView"));
+    ASSERT_TRUE(view);
+    QAction *spots = nullptr, *log = nullptr;
+    for (QAction *a : view->actions()) {
+        if (a->property("commandId").toInt() == 1028)
+            spots = a;
+        if (a->property("commandId").toInt() == 1030)
+            log = a;
+    }
+    ASSERT_TRUE(spots && log);
+    view->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
+    view->setActiveAction(spots);
+    EXPECT_TRUE(start.g.bDXSMMenuSelected);
+    view->setActiveAction(log);
+    EXPECT_FALSE(start.g.bDXSMMenuSelected);
+    view->setActiveAction(spots);
+    view->hide();
+    EXPECT_FALSE(start.g.bDXSMMenuSelected);
     start.window->close();
 }
 
