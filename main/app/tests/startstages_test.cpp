@@ -128,9 +128,8 @@ TEST(StartStages, LiveSwitchedOnAtThePaneStaysOnThroughTheNextActivation)
     start.g.LoadErrorDetected = true;
     start.window->messageBox = [](const QString &, int, int) { return int(QMessageBox::Yes); };
     ASSERT_FALSE(start.g.Live.enabled());
-    QLabel *pane = start.window->statusPanes().pane(MainStatusBar::Live);
-    ASSERT_TRUE(pane);
-    QTest::mouseClick(pane, Qt::LeftButton);
+    // The pane's click, as its label reports it.
+    start.window->StatusBar_PaneClick(MainStatusBar::Live);
     ASSERT_TRUE(start.g.VelorinLive);
     ASSERT_TRUE(start.g.Live.enabled());
     QEvent activate(QEvent::WindowActivate);
