@@ -293,12 +293,16 @@ public:
                 rig->SetMyCall(call);
     }
     void updateCaption() override { ShowCurrentLogInCaption(m_w, m_g); }
-    bool createShortcut(const QString &name, const QString &logbookPath) override
+    QString createShortcut(const QString &name, const QString &logbookPath) override
     {
-        const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        return CreateDesktopShortcut(desktop, name, QCoreApplication::applicationFilePath(),
-                                     {QStringLiteral("log-'") + logbookPath + QLatin1Char('\'')},
-                                     QCoreApplication::applicationDirPath());
+        QString whyNot;
+        const QString desktop = MadeDesktopFolder(&whyNot);
+        if (desktop.isEmpty())
+            return whyNot;
+        CreateDesktopShortcut(desktop, name, QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("log-'") + logbookPath + QLatin1Char('\'')},
+                              QCoreApplication::applicationDirPath(), nullptr, &whyNot);
+        return whyNot;
     }
     bool checkLogIntegrity(const QString &logbookPath) override
     {

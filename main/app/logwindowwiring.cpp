@@ -26,6 +26,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/panels/convertpanel.h"
 #include "main/panels/idtimerpanel.h"
+#include "main/radio/config/radiosettings.h"
 #include "main/radio/radiocontrol.h"
 #include "main/settings/selectentity.h"
 
@@ -162,8 +163,13 @@ bool StationLogWindowServices::openWindow(const QString &name, const QString &pa
         m_w.hooks.stationSettings(page);
         return true;
     }
-    if (name == QLatin1String("RadioSettings"))
-        return m_w.hooks.radio->radioCommand(CommandId::RadioSettings);
+    if (name == QLatin1String("RadioSettings")) {
+        // The dialog opens on the page asked for, this once.
+        radio::config::Form61::sShowThisPanel() = page;
+        const bool opened = m_w.hooks.radio->radioCommand(CommandId::RadioSettings);
+        radio::config::Form61::sShowThisPanel().clear();
+        return opened;
+    }
     if (name == QLatin1String("ProgramSettings")) {
         m_w.hooks.settings->programSettings(page);
         return true;

@@ -573,6 +573,15 @@ void WireSpotManager(MDIForm1 &window, StationServices &s, Globals &g, const QSt
         NamedWindowKind(QStringLiteral("OpenSpotManager"), QStringLiteral("DX Spot Manager"),
                         QStringLiteral("Form6"), QStringLiteral("6"), QStringLiteral("Form76"));
     kind.placementKey = QStringLiteral("Spots");
+    // Showing sets no system error here: the codes read 0, the texts none.
+    kind.trace = {.requested = QStringLiteral("Open Spot Manager requested"),
+                  .beforeShow = {QStringList{QStringLiteral("Form6.show is next line")},
+                                 QStringList{QStringLiteral("Form 76 (DXSM) show")}},
+                  .afterShow = {QStringList{QStringLiteral("Form6 attempted: err="),
+                                            QStringLiteral("Form 6 (DXSM) DLL err: 0")},
+                                QStringList{QStringLiteral("Form 76 (DXSM) DLL err: 0"),
+                                            QStringLiteral("Form 76 (DXSM) err: ")}},
+                  .failed = QStringLiteral("Open DXSM (%1) error: %2")};
     kind.defaultPlacement = QRect(2232, 1506, 9180, 5640);
     kind.create = [w, services, &g, programFolder]() -> QWidget * {
         auto *manager = new Form6(

@@ -66,6 +66,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/serveranswer.h"
 #include "main/radio/tuner/tunerwindow.h"
 #include "main/radio/tuner/tuningwindows.h"
 #include "main/radio/webconnector.h"
@@ -270,6 +271,13 @@ public:
     {
         if (TavrixProxy *rig = m_radio.server())
             rig->SetSignalMeterOn(on);
+    }
+    QString rigManufacturerName(qint16 number) override
+    {
+        TavrixProxy *rig = m_radio.server();
+        return rig ? radio::answer(rig->GetRigManufacturer(number), "GetRigManufacturer")
+                         .value_or(QString())
+                   : QString();
     }
     bool radioCommand(int id) override
     {

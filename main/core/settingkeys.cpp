@@ -357,14 +357,6 @@ QString telnetUrl(const Globals &)
                           "``%%%%");
 }
 
-// Checks of flag strings: a damaged one would switch the wrong filters.
-bool onlyFlagDigits(const QString &text)
-{
-    for (QChar c : text)
-        if (c != QLatin1Char('0') && c != QLatin1Char('1'))
-            return false;
-    return true;
-}
 // A host name, with a port when it has one: it goes into every site address.
 bool siteHost(const QString &text)
 {
@@ -379,14 +371,6 @@ void siteHostRead(Globals &g)
 QString stationSiteHost(const Globals &)
 {
     return DefaultStationSiteHost();
-}
-bool bandFilter(const QString &text)
-{
-    return text.isEmpty() || ((text.size() == 14 || text.size() == 15) && onlyFlagDigits(text));
-}
-bool modeFilter(const QString &text)
-{
-    return text.isEmpty() || (text.size() == 3 && onlyFlagDigits(text));
 }
 
 // Trace lines of the loader go to the log of the state being loaded.
@@ -695,8 +679,8 @@ const SettingKey Table[] = {
     {.position = 158, .key = "RemoteDataLookupOnLog", .kind = K::Boolean, .defaultText = "False", .field = F(bool, RemoteDataLookupOnLog)},
     {.position = 159, .key = "DXCall", .kind = K::Text, .defaultText = "", .field = nullptr, .role = Role::FocusCall},
     {.position = 160, .key = "LookUpBearingsInCallbook", .kind = K::Boolean, .defaultText = "True", .field = F(bool, LookUpBearingsInCallbook)},
-    {.position = 161, .key = "DXSMBFilter", .kind = K::Text, .defaultText = "10000000000000", .field = Owned(QuickFilterDigitFields, QuickFilterStored, bands), .noInit = NoInit::Default, .isValid = bandFilter},
-    {.position = 162, .key = "DXSMMFilter", .kind = K::Text, .defaultText = "111", .field = Owned(QuickFilterDigitFields, QuickFilterStored, modes), .noInit = NoInit::Keep, .isValid = modeFilter},
+    {.position = 161, .key = "DXSMBFilter", .kind = K::Text, .defaultText = "10000000000000", .field = Owned(QuickFilterDigitFields, QuickFilterStored, bands), .noInit = NoInit::Default},
+    {.position = 162, .key = "DXSMMFilter", .kind = K::Text, .defaultText = "111", .field = Owned(QuickFilterDigitFields, QuickFilterStored, modes), .noInit = NoInit::Keep},
     {.position = 163, .key = "DXSMStatusStyle", .kind = K::Int16, .defaultText = "1", .field = ManagerField(statusStyle), .noInit = NoInit::Default},
     {.position = 164, .key = "RestoreDXCall", .kind = K::Boolean, .defaultText = "True", .field = F(bool, RestoreDXCall)},
     {.position = 165, .key = "TNCModel", .kind = K::Text, .defaultText = "none", .field = F(QString, TNCModel)},

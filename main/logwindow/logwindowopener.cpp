@@ -17,6 +17,9 @@ WindowKind LogWindowKind(Globals &g, LogViewState &view,
         QStringLiteral("OpenAdvancedLog"), QStringLiteral("Log: ") + g.Log.logName(),
         QStringLiteral("Form23"), QString::number(qint32(OutsideWindowToken::LogWindow)),
         QStringLiteral("Form85"));
+    // The Quick Log's old token stands for the log window too, and is folded
+    // into the log window's at the first opening of either.
+    k.tokens << QString::number(qint32(OutsideWindowToken::QuickLog));
     k.create = [&g, &view, services] {
         return new Form23(g, view,
                           services ? services() : std::make_unique<DefaultLogWindowServices>());

@@ -80,6 +80,8 @@ frmAbout::frmAbout(const QString &myCall, const QString &rigManufacturer, const 
     grid->addWidget(Label2, 4, 1);
     grid->addWidget(Button1, 5, 1);
     grid->addWidget(Button2, 5, 2);
+    // A fixed dialog: it takes the size of what it shows and cannot be resized.
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void frmAbout::StartSysInfo()
@@ -91,8 +93,10 @@ void frmAbout::StartSysInfo()
         if (!path.isEmpty() && QProcess::startDetached(path, {}))
             return;
     }
-    QMessageBox::information(this, QString(),
-                             QStringLiteral("System Information Is Unavailable At This Time"));
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+                    QStringLiteral("System Information Is Unavailable At This Time"),
+                    QMessageBox::Ok, this);
+    box.exec();
 }
 
 void frmAbout::SendSupportMail()

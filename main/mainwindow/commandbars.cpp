@@ -43,6 +43,7 @@ QAction *CommandBars::addCommand(QWidget *to, int id, const QString &caption, co
         }
         emit commandExecuted(a->property("commandId").toInt(), a->objectName());
     });
+    connect(a, &QAction::hovered, this, [this, id] { emit controlHighlighted(id); });
     to->addAction(a);
     m_actions.append(a);
     return a;
@@ -75,6 +76,7 @@ QMenu *CommandBars::addMenu(const char *caption, const char *name)
     QMenu *m = m_window->menuBar()->addMenu(QString::fromLatin1(caption));
     m->setObjectName(QString::fromLatin1(name));
     connect(m, &QMenu::aboutToShow, this, [this, m] { emit menuAboutToShow(m); });
+    connect(m, &QMenu::aboutToHide, this, [this] { emit controlHighlighted(0); });
     return m;
 }
 
@@ -430,6 +432,9 @@ bool CommandBars::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && !m_toolTips)
         return true;
+    // The pointer off a tool bar leaves none of its buttons highlighted.
+    if (event->type() == QEvent::Leave && qobject_cast<QToolBar *>(watched))
+        emit controlHighlighted(0);
     return QObject::eventFilter(watched, event);
 }
 

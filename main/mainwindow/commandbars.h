@@ -120,6 +120,9 @@ signals:
     void commandExecuted(int commandId, const QString &name);
     // A menu of the bars is about to open: its states are refreshed first.
     void menuAboutToShow(QMenu *menu);
+    // The control under the pointer or the menu's highlight (its command
+    // id); 0 when none is.
+    void controlHighlighted(int commandId);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

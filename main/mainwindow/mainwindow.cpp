@@ -119,6 +119,9 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent)
     setCentralWidget(m_mdi);
     new SubWindowActivationGuard(m_mdi);
     m_bars = new CommandBars(this);
+    // The spot manager's own entry, highlighted, answers its command itself.
+    connect(m_bars, &CommandBars::controlHighlighted, this,
+            [this](int id) { m_g.bDXSMMenuSelected = id == 1028; });
     m_status = new MainStatusBar(statusBar());
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_opener = new WindowOpener(m_g, m_mdi, this);

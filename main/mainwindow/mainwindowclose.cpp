@@ -42,8 +42,9 @@ bool MDIForm1::SaveOpenWindows()
     m_reopen[ReopenIndex("SpotsOpen")] = spotsOpen;
     if (loaded.contains(QStringLiteral("Form74")))
         m_notepadParms += QLatin1Char('Y');
-    // The settings' own save writes the global after this.
+    // The settings' own save writes these globals after this.
     m_g.Notepad.keep(m_notepadParms);
+    KeepOpenWindowFlags(m_g, m_reopen);
     if (m_g.Settings && !m_g.LoadErrorDetected) {
         WriteOpenWindowFlags(*m_g.Settings, m_reopen);
         StoreSetting(*m_g.Settings, QStringLiteral("NotepadParms"), m_notepadParms);

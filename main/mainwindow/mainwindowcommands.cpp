@@ -189,7 +189,8 @@ void MDIForm1::routeFrameCommands()
     t.route({1050, CommandId::Exit}, [this](int) { close(); });
     t.route(1063, [this](int) { PrintActiveWindow(m_mdi); });
     t.route(CommandId::About, [this](int) {
-        frmAbout about(m_g.MyCall, QString(), m_g.Rig().sRigModel, this);
+        frmAbout about(m_g.MyCall, hooks.radio->rigManufacturerName(m_g.Rig().iRigManufacturer),
+                       m_g.Rig().sRigModel, this);
         about.exec();
     });
     t.route(CommandId::WindowCascade, [this](int) { m_mdi->cascadeSubWindows(); });

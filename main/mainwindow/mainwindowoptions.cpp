@@ -11,9 +11,6 @@ namespace velorin {
 
 namespace {
 
-// Type mismatch, as the conversion reports it.
-constexpr int TypeMismatch = 13;
-
 QString read(const SettingsStore &s, const char *key, const QString &def)
 {
     return StoredSetting(s, QString::fromLatin1(key), def);

@@ -256,8 +256,14 @@ void MDIForm1::stage8()
         m_g.ModemPort = QStringLiteral("xxxx");
     m_modemPort = m_g.ModemPort;
     DebugTrace(QStringLiteral("Modem port is ") + m_modemPort);
+    // Only with "Devel" on does a position that cannot be read fail the
+    // unpacking; the start then ends as for any failure of its own.
     if (!hooks.spotManager->restoreQuickFilter())
-        DebugTrace(QStringLiteral("UnpackOptionFlags: a quick-filter position could not be read"));
+        throw StartupError(TypeMismatch,
+                           QStringLiteral("Type mismatch in the quick filter: ") +
+                               m_g.QuickFilterStored.bands() + QLatin1Char(' ') +
+                               m_g.QuickFilterStored.modes(),
+                           QStringLiteral("Velorin"));
     m_logView->setAllContacts(m_g.LogAllContacts);
     m_logView->setSidePanel(m_g.ALShortcut);
     hooks.radio->assignCurrentRig(m_g.NoRadio ? QStringLiteral("Z") : m_g.Rig().sRadioLetter);
@@ -311,17 +317,15 @@ void MDIForm1::stage25()
     // The command toggles the global: it starts from what the bars show.
     m_g.ButtonText = m_options.ButtonText;
     m_bars->setButtonText(m_g.ButtonText);
-    bool tips = true;
-    ParseStoredBool(setting(QStringLiteral("DisplayToolTips"), QStringLiteral("True")), tips);
-    m_bars->setDisplayToolTips(tips);
+    // The loaded values: with "noinit" they are the defaults the rest of the
+    // program follows, not what the file holds.
+    m_bars->setDisplayToolTips(m_g.DisplayToolTips);
     bool voip = false;
     ParseStoredBool(setting(QStringLiteral("VoIPEnabled"), QStringLiteral("False")), voip);
     if (m_options.lMobileEnabled == 1 || voip) {
         if (m_options.lMobileEnabled == 1)
             hooks.outside->startMobile(m_options.lPort);
-        bool live = false;
-        ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
-        if (live)
+        if (m_g.VelorinLive)
             hooks.outside->startVoip();
     }
 }
@@ -406,11 +410,10 @@ void MDIForm1::Form_Activate()
     hooks.servers->setWatchDogHandle(this);
     m_tick->s.bNoTimer = false;
     CloseSplash();
-    if (hooks.setLiveStatus) {
-        bool live = false;
-        ParseStoredBool(setting(QStringLiteral("VelorinLive"), QStringLiteral("False")), live);
-        hooks.setLiveStatus(live);
-    }
+    // The program's value: the Live pane changes it also when the settings
+    // could not be loaded and so are not stored.
+    if (hooks.setLiveStatus)
+        hooks.setLiveStatus(m_g.VelorinLive);
 }
 
 bool MDIForm1::reopenStep()

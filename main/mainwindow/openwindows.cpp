@@ -120,6 +120,15 @@ void WriteOpenWindowFlags(SettingsStore &store, const ReopenFlags &flags)
                      flags[ReopenIndex(key)] ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
+void KeepOpenWindowFlags(Globals &g, const ReopenFlags &flags)
+{
+    const auto &e = ReopenEntries();
+    for (int i = 0; i < ReopenEntryCount; ++i)
+        if (const SettingKey *key = GlobalSettingKey(QLatin1String(e[i].key));
+            key && key->written())
+            SetSettingField(*key, g, flags[i] ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
 QString PreferredLogOpener(qint32 logPreferred)
 {
     return logPreferred == 1 ? QStringLiteral("OpenAdvancedLog") : QStringLiteral("OpenBasicLog");

@@ -7,6 +7,7 @@
 namespace velorin {
 
 class SettingsStore;
+struct Globals;
 
 // One recorded window: its key, the forms whose presence records it, the
 // value when the key is missing, and how it comes back (an opener, or a
@@ -41,6 +42,10 @@ ReopenFlags RecordOpenForms(const QStringList &loadedForms);
 
 // Writes the 21 keys as "True" or "False".
 void WriteOpenWindowFlags(SettingsStore &store, const ReopenFlags &flags);
+// Gives the record to the globals of the keys the settings writer writes
+// as well, so its later full save stores the record and not the start's
+// value.
+void KeepOpenWindowFlags(Globals &g, const ReopenFlags &flags);
 
 // One step of the reopening: the Notepad first, then the first recorded
 // window; clears what it returns.

@@ -63,6 +63,7 @@ public:
     void stopKeying() override {}
     void shutDownRig() override {}
     RigRequests &rigRequests() override { return m_none; }
+    QString rigManufacturerName(qint16) override { return QString(); }
 
 private:
     NoRigRequests m_none;

@@ -61,6 +61,9 @@ public:
     // What the frame and its tick ask of the current radio (its start
     // values, the radio's answer to a set-up), as the radio carries it out.
     virtual RigRequests &rigRequests() = 0;
+    // The radio server's name of a manufacturer number; empty when the
+    // server does not answer.
+    virtual QString rigManufacturerName(qint16 number) = 0;
 };
 
 // What a window nothing was wired to does: no stage does anything, a set-up

@@ -15,6 +15,9 @@ struct StartupStage
     QString text;
 };
 
+// Type mismatch, as a conversion of a stored text reports it.
+constexpr int TypeMismatch = 13;
+
 // A failure of a start-up stage, with the error's number, text and source.
 class StartupError : public std::runtime_error
 {

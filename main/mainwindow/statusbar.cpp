@@ -2,7 +2,9 @@
 
 #include "main/core/widgets/statepicture.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,8 +38,8 @@ const PaneStart PaneStarts[] = {{MainStatusBar::Frequency, "Frequency Waiting...
                                 {MainStatusBar::Radio, "Radio Waiting...", 220},
                                 {MainStatusBar::Date, "Date Waiting...", 50},
                                 {MainStatusBar::Time, "Time Waiting...", 60},
-                                {MainStatusBar::CapsLock, "CAP", 0},
-                                {MainStatusBar::NumLock, "NUM", 0}};
+                                {MainStatusBar::CapsLock, "", 0},
+                                {MainStatusBar::NumLock, "", 0}};
 
 PanePicture StartPicture(int id)
 {
@@ -45,6 +47,25 @@ PanePicture StartPicture(int id)
 }
 
 } // namespace
+
+std::optional<LockKeys> LockKeysOf(const QKeyEvent &event)
+{
+    // A key event made by the program carries no state of the keyboard.
+    if (event.nativeScanCode() == 0)
+        return std::nullopt;
+    // X11 and Wayland (xkb) give the modifier state as it was before the
+    // key: Lock is bit 1, and Num Lock is Mod2, bit 4, in the usual keymaps.
+    const quint32 state = event.nativeModifiers();
+    LockKeys keys{(state & 0x02) != 0, (state & 0x10) != 0};
+    // A lock key's own press switches its lock.
+    if (event.type() == QEvent::KeyPress && !event.isAutoRepeat()) {
+        if (event.key() == Qt::Key_CapsLock)
+            keys.caps = !keys.caps;
+        if (event.key() == Qt::Key_NumLock)
+            keys.num = !keys.num;
+    }
+    return keys;
+}
 
 MainStatusBar::MainStatusBar(QStatusBar *bar) : QObject(bar), m_bar(bar) {}
 
@@ -69,6 +90,14 @@ void MainStatusBar::CreateStatusPanes()
         else
             m_bar->addPermanentWidget(label);
     }
+    // The lock indicators follow the keyboard's state as each key reports it.
+    qApp->installEventFilter(this);
+}
+
+void MainStatusBar::showLockKeys(const LockKeys &keys)
+{
+    setPaneText(CapsLock, keys.caps ? QStringLiteral("CAP") : QString());
+    setPaneText(NumLock, keys.num ? QStringLiteral("NUM") : QString());
 }
 
 void MainStatusBar::restartPane(int id)
@@ -125,7 +154,12 @@ void MainStatusBar::showOnPane(int id, PanePicture picture, const QString &text)
 
 bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    // Each key reaches the application's filters once, at its window.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        watched->isWindowType()) {
+        if (const auto keys = LockKeysOf(*static_cast<QKeyEvent *>(event)))
+            showLockKeys(*keys);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
         const QVariant id = watched->property("paneId");
         if (id.isValid())
             emit paneClicked(id.toInt());

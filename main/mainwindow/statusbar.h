@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <optional>
 
+class QKeyEvent;
 class QLabel;
 class QStatusBar;
 
@@ -11,6 +13,15 @@ namespace velorin {
 
 // The state pictures of the status panes.
 enum class PanePicture { None = 0, Neutral = 402, Off = 403, On = 404 };
+
+// Caps Lock and Num Lock as a key event reports them; none when the event
+// carries no state of the keyboard.
+struct LockKeys
+{
+    bool caps = false;
+    bool num = false;
+};
+std::optional<LockKeys> LockKeysOf(const QKeyEvent &event);
 
 // The main window's status panes: frequency, net, live, telnet, TNC, radio,
 // date and time, then the Caps Lock and Num Lock indicators. A pane is
@@ -57,6 +68,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showLockKeys(const LockKeys &keys);
+
     QStatusBar *m_bar;
     QHash<int, QLabel *> m_panes;
     QHash<int, PanePicture> m_pictures;

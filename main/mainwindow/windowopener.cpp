@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/settingkeys.h"
@@ -238,13 +239,25 @@ bool WindowOpener::open(const QString &opener, bool mayGoOutside)
     for (const QString &t : k->tokens)
         outside = outside || IsOutside(m_g.outside().text(), t.toInt());
     outside = mayGoOutside && outside && !k->outsideForm.isEmpty();
+    if (!k->trace.requested.isEmpty())
+        DebugTrace(k->trace.requested);
     if (k->openOwnWay)
         return k->openOwnWay(outside);
     const QString other = outside ? k->insideForm : k->outsideForm;
     if (!other.isEmpty())
         closeForm(other);
+    for (const QString &line : k->trace.beforeShow[outside ? 1 : 0])
+        DebugTrace(line);
     QWidget *host = showForm(*k, outside || k->topLevel);
-    if (k->tokens.contains(QStringLiteral("65")))
+    if (host) {
+        for (const QString &line : k->trace.afterShow[outside ? 1 : 0])
+            DebugTrace(line);
+    } else if (!k->trace.failed.isEmpty()) {
+        DebugTrace(k->trace.failed.arg(outside ? k->outsideForm : k->insideForm,
+                                       QStringLiteral("the window could not be built")));
+    }
+    // Both log windows carry the Quick Log's old token: either opening folds it.
+    if (k->tokens.contains(QString::number(qint32(OutsideWindowToken::QuickLog))))
         m_g.outside().renumberQuickLog();
     if (!host)
         return false;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class QMdiArea;
@@ -40,6 +41,15 @@ struct WindowKind
     // Opens the window its own way (several numbered windows of one kind),
     // given the side the outside-window set wants; empty: the common opener.
     std::function<bool(bool outside)> openOwnWay;
+    // The trace lines of its opener: the request, the lines before and after
+    // the show on each side (inside, outside), and a failure's line, where
+    // "%1" is the form and "%2" what failed.
+    struct OpenerTrace
+    {
+        QString requested;
+        std::array<QStringList, 2> beforeShow, afterShow;
+        QString failed;
+    } trace;
 };
 
 // The window a host holds: the sub-window's widget or the outside twin's

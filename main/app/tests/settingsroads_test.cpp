@@ -128,6 +128,9 @@ constexpr SetByTheProgram kSetByTheProgram[] = {
     {"PagerNumeric", "the loader turns it off"},
     {"AutoRecord", "the loader turns it off"},
     {"Synchronize", "the loader turns it off"},
+    {"DXSMBFilter", "the exit packs the quick filter's band flags into it"},
+    {"DXSMMFilter", "the exit packs the quick filter's mode flags into it"},
+    {"AwardDXCCSumOpen", "the exit takes it from the record of open windows"},
 };
 
 bool IsSetByTheProgram(const char *key)

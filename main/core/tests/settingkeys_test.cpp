@@ -659,19 +659,11 @@ TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
         const char *loaded;
     };
     const Case cases[] = {
-        {"Settings", "CodeSpeed", "fast", "20"},
-        {"Settings", "SerialLength", "", "3"},
-        {"Settings", "CodeInterval", "40000", "67"},
-        {"Settings", "LicenseClass", "3x", "3"},
-        {"Settings", "HelpIsF1", "yes", "True"},
-        {"Settings", "KM", "yes", "False"},
-        {"Settings", "DXSMBFilter", "1011", "10000000000000"},
-        {"Settings", "DXSMBFilter", "1x1111111111111", "10000000000000"},
-        {"Settings", "DXSMMFilter", "10", "111"},
-        {"Settings", "MaxDaysRetain", "many", "60"},
-        {"RigB", "PTTDelayB", "1e9", "50"},
-        {"RigC", "SignalLevelMeterOnC", "on", "True"},
-        {"Settings", "MainWidth", "wide", "100"},
+        {"Settings", "CodeSpeed", "fast", "20"},       {"Settings", "SerialLength", "", "3"},
+        {"Settings", "CodeInterval", "40000", "67"},   {"Settings", "LicenseClass", "3x", "3"},
+        {"Settings", "HelpIsF1", "yes", "True"},       {"Settings", "KM", "yes", "False"},
+        {"Settings", "MaxDaysRetain", "many", "60"},   {"RigB", "PTTDelayB", "1e9", "50"},
+        {"RigC", "SignalLevelMeterOnC", "on", "True"}, {"Settings", "MainWidth", "wide", "100"},
     };
     Fixture f;
     for (const Case &c : cases)
@@ -683,6 +675,10 @@ TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
     f.store->save(kSettingsSection, QStringLiteral("LogOrder"), QStringLiteral("3.5"));
     f.store->save(kSettingsSection, QStringLiteral("Echo1"), QStringLiteral("1"));
     f.store->save(kSettingsSection, QStringLiteral("Echo2"), QStringLiteral("FALSE"));
+    // The quick-filter texts are read position by position when unpacked.
+    f.store->save(kSettingsSection, QStringLiteral("DXSMBFilter"),
+                  QStringLiteral("1x1111111111111"));
+    f.store->save(kSettingsSection, QStringLiteral("DXSMMFilter"), QStringLiteral("10"));
     ASSERT_TRUE(f.store->sync());
     const QByteArray file = f.tmp.readFile(QStringLiteral("Velorin.ini"));
 
@@ -695,8 +691,8 @@ TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
     LoadStagedSettings(*store, g, &replaced);
     EXPECT_FALSE(g.LoadErrorDetected);
     for (const Case &c : cases) {
-        if (qstrcmp(c.stored, "1011") == 0 || qstrcmp(c.key, "MainWidth") == 0)
-            continue; // overwritten by the next row / checked below
+        if (qstrcmp(c.key, "MainWidth") == 0)
+            continue; // checked below
         EXPECT_EQ(textOf(c.key, g), QLatin1String(c.loaded)) << c.key;
         EXPECT_TRUE(replaced.contains(QLatin1String(c.key))) << c.key;
     }
@@ -708,7 +704,9 @@ TEST(SettingKeys, BadValuesTakeTheDefaultAndLoadingGoesOn)
     EXPECT_EQ(g.Reports.LogOrder(), 4);
     EXPECT_TRUE(g.Echo1);
     EXPECT_FALSE(g.Echo2);
-    EXPECT_EQ(replaced.size(), 12);
+    EXPECT_EQ(g.QuickFilterStored.bands(), QStringLiteral("1x1111111111111"));
+    EXPECT_EQ(g.QuickFilterStored.modes(), QStringLiteral("10"));
+    EXPECT_EQ(replaced.size(), 10);
     store.reset();
     EXPECT_EQ(f.tmp.readFile(QStringLiteral("Velorin.ini")), file); // loading never writes
 }

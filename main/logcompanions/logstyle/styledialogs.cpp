@@ -80,6 +80,7 @@ Dialog1::Dialog1(Globals &g, StyleLayoutTarget target, StyleMessage message, QWi
     connect(m_name, &QLineEdit::textChanged, this, [this] { m_ok->setEnabled(true); });
     connect(m_ok, &QPushButton::clicked, this, &Dialog1::OKButton_Click);
     connect(m_cancel, &QPushButton::clicked, this, &Dialog1::CancelButton_Click);
+    PopupHelp::attach(this);
 }
 
 void Dialog1::keyPressEvent(QKeyEvent *event)

@@ -132,8 +132,10 @@ void NewMasterLogbook(Globals &g, LogbookSwitchPorts &p)
     p.closeOtherWindows();
     if (ask(p, QStringLiteral("Do you want to create a shortcut on your Desktop for this log?"),
             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-        if (!p.createShortcut(LogbookShortcutName(path), path))
-            ask(p, QStringLiteral("Velorin encountered a problem, shortcut not created."),
+        if (const QString whyNot = p.createShortcut(LogbookShortcutName(path), path);
+            !whyNot.isEmpty())
+            ask(p,
+                QStringLiteral("Velorin encountered a problem, shortcut not created.\n\n") + whyNot,
                 QMessageBox::Information, QMessageBox::Ok);
     }
     offerReopen(p, true);

@@ -24,7 +24,9 @@ public:
     virtual void reopenWindows(bool savedList) = 0;
     virtual void setMyCall(const QString &call) = 0;
     virtual void updateCaption() = 0;
-    virtual bool createShortcut(const QString &name, const QString &logbookPath) = 0;
+    // Puts a shortcut to the logbook on the desktop; empty when it is there,
+    // otherwise why not.
+    virtual QString createShortcut(const QString &name, const QString &logbookPath) = 0;
     virtual bool checkLogIntegrity(const QString &logbookPath) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace velorin {
 
@@ -57,14 +58,43 @@ QString DesktopEntryText(const QString &name, const QString &program, const QStr
     return text;
 }
 
+QString MadeDesktopFolder(QString *whyNot)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (folder.isEmpty()) {
+        if (whyNot)
+            *whyNot = QStringLiteral("The desktop names no folder for its icons.");
+        return QString();
+    }
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return folder;
+    if (info.exists() || info.isSymLink() || !QDir().mkpath(folder)) {
+        if (whyNot)
+            *whyNot = QStringLiteral("The desktop folder ") + QDir::toNativeSeparators(folder) +
+                      (info.exists() || info.isSymLink()
+                           ? QStringLiteral(" is not a folder.")
+                           : QStringLiteral(" is missing and could not be made."));
+        return QString();
+    }
+    return folder;
+}
+
 bool CreateDesktopShortcut(const QString &desktopFolder, const QString &name,
                            const QString &program, const QStringList &arguments,
-                           const QString &workingFolder, QString *savedAs)
+                           const QString &workingFolder, QString *savedAs, QString *whyNot)
 {
-    if (desktopFolder.isEmpty() || !QFileInfo(desktopFolder).isDir() || name.isEmpty() ||
-        name.contains(QLatin1Char('/')) || name == QLatin1String("..") ||
-        name == QLatin1String("."))
+    const auto refuse = [whyNot](const QString &reason) {
+        if (whyNot)
+            *whyNot = reason;
         return false;
+    };
+    if (desktopFolder.isEmpty() || !QFileInfo(desktopFolder).isDir())
+        return refuse(QStringLiteral("The desktop folder ") +
+                      QDir::toNativeSeparators(desktopFolder) + QStringLiteral(" is missing."));
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") ||
+        name == QLatin1String("."))
+        return refuse(QStringLiteral("\"") + name + QStringLiteral("\" cannot name a file."));
     const QString working = QFileInfo(workingFolder).isDir() ? workingFolder : QString();
     const QString text = DesktopEntryText(name, program, arguments, working);
     const QString exec = QStringLiteral("Exec=") + execLine(program, arguments) + QLatin1Char('\n');
@@ -86,10 +116,11 @@ bool CreateDesktopShortcut(const QString &desktopFolder, const QString &name,
         }
     }
     if (path.isEmpty())
-        return false;
+        return refuse(QStringLiteral("Every shortcut name for ") + name +
+                      QStringLiteral(" is taken on the desktop."));
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-        return false;
+        return refuse(QDir::toNativeSeparators(path) + QStringLiteral(": ") + out.errorString());
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner |
                                     QFileDevice::ExeUser | QFileDevice::ExeGroup |
                                     QFileDevice::ExeOther);

@@ -162,24 +162,34 @@ AlertPopups::~AlertPopups()
 
 void AlertPopups::PopMessage(const QString &what)
 {
-    DebugTrace(QStringLiteral("Popup close"));
-    if (m_popup)
-        m_popup->close();
-    DebugTrace(QStringLiteral("Popup close done"));
-    const PopupLayout l = ComposeSpotAlert(what, m_g.Popup.info(), wrappedHeight);
-    DebugTrace(QStringLiteral("Popup delay: ") + QString::number(l.displayMs.value_or(5000)));
-    DebugTrace(QStringLiteral("Popup show"));
-    show(l);
-    DebugTrace(QStringLiteral("Popup end show"));
+    closeShowing();
+    showTraced(ComposeSpotAlert(what, m_g.Popup.info(), wrappedHeight),
+               QStringLiteral("Popup show"));
 }
 
 void AlertPopups::PopStateMessage(const QString &what)
 {
+    closeShowing();
+    showTraced(ComposeStateNotice(what, m_g.Popup.info(), wrappedHeight),
+               QStringLiteral("Popup show: ") + what);
+}
+
+void AlertPopups::closeShowing()
+{
+    DebugTrace(QStringLiteral("Popup close"));
     if (m_popup)
         m_popup->close();
-    const PopupLayout l = ComposeStateNotice(what, m_g.Popup.info(), wrappedHeight);
-    DebugTrace(QStringLiteral("Popup show: ") + what);
-    show(l);
+    DebugTrace(QStringLiteral("Popup close done"));
+}
+
+void AlertPopups::showTraced(const PopupLayout &layout, const QString &showLine)
+{
+    // Each pop-up is a new window: the last one's items go with it.
+    DebugTrace(QStringLiteral("Popup removeall"));
+    DebugTrace(QStringLiteral("Popup animation done"));
+    DebugTrace(QStringLiteral("Popup delay: ") + QString::number(layout.displayMs.value_or(5000)));
+    DebugTrace(showLine);
+    show(layout);
     DebugTrace(QStringLiteral("Popup end show"));
 }
 

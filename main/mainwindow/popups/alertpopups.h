@@ -68,6 +68,9 @@ signals:
 
 private:
     void show(const PopupLayout &layout);
+    // The steps of both pop-ups around the show, with their trace lines.
+    void closeShowing();
+    void showTraced(const PopupLayout &layout, const QString &showLine);
     void clicked(int index);
     void recordPosition();
 

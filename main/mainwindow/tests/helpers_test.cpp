@@ -114,6 +114,7 @@ TEST(About, SupportMailLink)
         QStringLiteral("mailto:help@x.example?subject=Tech Support Request from K1ABC&body=")));
     EXPECT_TRUE(
         link.contains(QStringLiteral("problem:%0D%0A%0D%0A%0D%0A%0D%0AMy call: K1ABC%0D%0A")));
+    EXPECT_TRUE(link.contains(QStringLiteral("%0D%0ARig: Icom IC-7300 %0D%0AVelorin version: ")));
     EXPECT_TRUE(link.endsWith(QStringLiteral("Velorin version: 1.2.3%0D%0A")));
     EXPECT_FALSE(link.contains(QLatin1Char('\n')));
 }

@@ -152,6 +152,7 @@ struct TestRadioStages final : RadioStages
         std::function<void()> stopKeying;
         std::function<void()> shutDownRig;
         std::function<RigRequests &()> rigRequests;
+        std::function<QString(qint16 number)> rigManufacturerName;
     } on;
     // What the window held before: it answers what `on` leaves unset.
     std::unique_ptr<RadioStages> base;
@@ -268,6 +269,11 @@ struct TestRadioStages final : RadioStages
     RigRequests &rigRequests() override
     {
         return on.rigRequests ? on.rigRequests() : base->rigRequests();
+    }
+    QString rigManufacturerName(qint16 number) override
+    {
+        return on.rigManufacturerName ? on.rigManufacturerName(number)
+                                      : base->rigManufacturerName(number);
     }
 };
 

@@ -163,8 +163,11 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         NamedWindowKind(QStringLiteral("OpenTuner"), QStringLiteral("Tuner"),
                         QStringLiteral("Form4"), QStringLiteral("4"), QStringLiteral("Form83"));
     tunerKind.placementKey = QStringLiteral("Tuner");
+    tunerKind.trace = {
+        .requested = QStringLiteral("Open tuner window"),
+        .afterShow = {QStringList{QStringLiteral("Frm4 err: "), QStringLiteral("Open tuner 4")},
+                      QStringList{}}};
     tunerKind.create = [w, &g, r, services]() -> QWidget * {
-        DebugTrace(QStringLiteral("Open tuner window"));
         // Its fixed layout needs a window of its own size, not a maximized one.
         RestoreMaximizedWindows(w->mdiArea(), w);
         auto *t = new tuner::TunerWindow(g, std::make_unique<RadioTunerLinks>(*w, g, *r, services),

@@ -4,6 +4,7 @@
 #include "main/spots/rules/quickfilterstate.h"
 
 #include <QGridLayout>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -29,6 +30,14 @@ template <typename Filter> auto &ModeFlag(Filter &f, int index)
 }
 
 } // namespace
+
+void BandsPanel::showEvent(QShowEvent *event)
+{
+    SequencePanel::showEvent(event);
+    // The buttons' hints show also while the spot manager's window is not
+    // the active one (Qt reads the attribute on the window).
+    window()->setAttribute(Qt::WA_AlwaysShowToolTips);
+}
 
 BandsPanel::BandsPanel(Globals &g, PanelHost &host, QWidget *parent)
     : SequencePanel(g, host, QStringLiteral("dxPanelBands"), parent)

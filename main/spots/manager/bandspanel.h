@@ -30,6 +30,9 @@ public:
     PanelButton *button(const QString &caption) const;
     bool sequenceRunning() const { return m_sequence; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     bool bandFlag(int index) const;
     bool modeFlag(int index) const;

@@ -51,7 +51,7 @@ struct Switch
         p.on.setMyCall = [this](const QString &c) { steps << QStringLiteral("call ") + c; };
         p.on.createShortcut = [this](const QString &name, const QString &path) {
             steps << QStringLiteral("shortcut ") + name + QLatin1Char(' ') + path.section('/', -1);
-            return true;
+            return QString();
         };
     }
 

@@ -170,7 +170,7 @@ struct TestLogbookSwitchPorts final : LogbookSwitchPorts
         std::function<void(bool savedList)> reopenWindows;
         std::function<void(const QString &call)> setMyCall;
         std::function<void()> updateCaption;
-        std::function<bool(const QString &name, const QString &logbookPath)> createShortcut;
+        std::function<QString(const QString &name, const QString &logbookPath)> createShortcut;
         std::function<bool(const QString &logbookPath)> checkLogIntegrity;
     } on;
     QString chooseFile(const QString &title, const QString &startFolder, bool forNew) override
@@ -187,9 +187,10 @@ struct TestLogbookSwitchPorts final : LogbookSwitchPorts
     void reopenWindows(bool savedList) override { CallIfSet(on.reopenWindows, savedList); }
     void setMyCall(const QString &call) override { CallIfSet(on.setMyCall, call); }
     void updateCaption() override { CallIfSet(on.updateCaption); }
-    bool createShortcut(const QString &name, const QString &logbookPath) override
+    QString createShortcut(const QString &name, const QString &logbookPath) override
     {
-        return on.createShortcut && on.createShortcut(name, logbookPath);
+        return on.createShortcut ? on.createShortcut(name, logbookPath)
+                                 : QStringLiteral("no desktop in this test");
     }
     bool checkLogIntegrity(const QString &logbookPath) override
     {
