@@ -13,6 +13,8 @@
 
 namespace {
 
+using velorin::Form23;
+
 using velorin::calldata::PellumControl;
 
 // The control a window got for itself (a child of the window).
