@@ -131,15 +131,35 @@ bool SettingsStore::save(const QString &section, const QString &key, const QVari
     std::optional<QString> text = textForm(value);
     if (!text)
         return false;
-    // A sealed text (the program's own held form) is stored as it stands.
-    if (isProtectedKey(key) && !text->isEmpty() &&
-        !platform::DataProtection::isProtectedForm(*text)) {
+    // A secret is the operator's text, whatever it looks like: it is sealed.
+    if (isProtectedKey(key) && !text->isEmpty()) {
         text = m_protection.protect(SecretEntryName(section, key), *text);
         if (!text)
             return false; // never fall back to the clear text
     }
+    return write(section, key, *text);
+}
+
+bool SettingsStore::saveHeld(const QString &section, const QString &key, const QVariant &value)
+{
+    if (!isProtectedKey(key))
+        return save(section, key, value);
+    if (!isWritable())
+        return false;
+    const std::optional<QString> text = textForm(value);
+    if (!text)
+        return false;
+    // The program's own sealed form stands as it is; a secret it could not
+    // seal when it was read is sealed now.
+    if (text->isEmpty() || platform::DataProtection::isProtectedForm(*text))
+        return write(section, key, *text);
+    return save(section, key, value);
+}
+
+bool SettingsStore::write(const QString &section, const QString &key, const QString &text)
+{
     const QString full = storedKey(section, key);
-    m_settings->setValue(full, *text);
+    m_settings->setValue(full, text);
     const qsizetype slash = full.indexOf(QLatin1Char('/'));
     m_sections.insert(section.toLower(), full.left(slash));
     m_keys.insert(full.toLower(), full);
@@ -152,9 +172,23 @@ QString SettingsStore::get(const QString &section, const QString &key, const QVa
     if (!contains(section, key))
         return textForm(def).value_or(QString());
     const QString text = storedText(section, key);
-    if (isProtectedKey(key) && platform::DataProtection::isProtectedForm(text))
+    if (!isProtectedKey(key) || text.isEmpty())
+        return text;
+    if (platform::DataProtection::isProtectedForm(text))
         return m_protection.unprotect(SecretEntryName(section, key), text).value_or(QString());
+    sealFound(section, key, text);
     return text;
+}
+
+void SettingsStore::sealFound(const QString &section, const QString &key,
+                              const QString &clear) const
+{
+    // A secret put into the file in clear (by hand, by an older version)
+    // is sealed there once it is read; it stays as it is when it cannot be.
+    if (!isWritable())
+        return;
+    if (const auto sealed = m_protection.protect(SecretEntryName(section, key), clear))
+        m_settings->setValue(storedKey(section, key), *sealed);
 }
 
 QString SettingsStore::sealedText(const QString &section, const QString &key,

@@ -43,8 +43,10 @@ bool SetGlobalFlag(Globals &g, const QString &key, bool on)
 
 bool SaveSettingNow(Globals &g, const QString &key, const QString &text)
 {
+    // The state holds a secret sealed, as the load leaves it.
     if (const SettingKey *k = KeyOf(key))
-        SetSettingField(*k, g, text);
+        SetSettingField(*k, g,
+                        SettingsStore::isProtectedKey(key) ? SealSecret(g, key, text) : text);
     return g.Settings && StoreSetting(*g.Settings, key, text);
 }
 
