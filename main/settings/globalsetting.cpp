@@ -43,10 +43,8 @@ bool SetGlobalFlag(Globals &g, const QString &key, bool on)
 
 bool SaveSettingNow(Globals &g, const QString &key, const QString &text)
 {
-    // The state holds a secret sealed, as the load leaves it.
     if (const SettingKey *k = KeyOf(key))
-        SetSettingField(*k, g,
-                        SettingsStore::isProtectedKey(key) ? SealSecret(g, key, text) : text);
+        SetSettingField(*k, g, text);
     return g.Settings && StoreSetting(*g.Settings, key, text);
 }
 
