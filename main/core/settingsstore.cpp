@@ -172,23 +172,9 @@ QString SettingsStore::get(const QString &section, const QString &key, const QVa
     if (!contains(section, key))
         return textForm(def).value_or(QString());
     const QString text = storedText(section, key);
-    if (!isProtectedKey(key) || text.isEmpty())
-        return text;
-    if (platform::DataProtection::isProtectedForm(text))
+    if (isProtectedKey(key) && platform::DataProtection::isProtectedForm(text))
         return m_protection.unprotect(SecretEntryName(section, key), text).value_or(QString());
-    sealFound(section, key, text);
     return text;
-}
-
-void SettingsStore::sealFound(const QString &section, const QString &key,
-                              const QString &clear) const
-{
-    // A secret put into the file in clear (by hand, by an older version)
-    // is sealed there once it is read; it stays as it is when it cannot be.
-    if (!isWritable())
-        return;
-    if (const auto sealed = m_protection.protect(SecretEntryName(section, key), clear))
-        m_settings->setValue(storedKey(section, key), *sealed);
 }
 
 QString SettingsStore::sealedText(const QString &section, const QString &key,

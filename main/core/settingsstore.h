@@ -46,7 +46,7 @@ public:
     bool saveHeld(const QString &section, const QString &key, const QVariant &value);
 
     // The stored text, also when empty; the default's text when the key is
-    // missing. A protected key found in clear is sealed in the file.
+    // missing.
     QString get(const QString &section, const QString &key, const QVariant &def = {}) const;
 
     bool contains(const QString &section, const QString &key) const;
@@ -87,7 +87,6 @@ public:
 private:
     QString storedKey(const QString &section, const QString &key) const;
     bool write(const QString &section, const QString &key, const QString &text);
-    void sealFound(const QString &section, const QString &key, const QString &clear) const;
     // The file's text of a key that is there, as written.
     QString storedText(const QString &section, const QString &key) const;
     QString storedSection(const QString &section) const;

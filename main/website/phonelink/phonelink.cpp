@@ -304,8 +304,13 @@ void PhoneLink::flush(QTcpSocket *socket)
 
 QString PhoneLink::pairingCode() const
 {
-    return m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("MobilePairingCode"))
-                        : QString();
+    SettingsStore *s = m_g.Settings.get();
+    if (!s)
+        return QString();
+    // A code written into the file by hand is sealed there from now on.
+    const QString key = QStringLiteral("MobilePairingCode");
+    s->protectClearValue(SettingSection(key), key);
+    return StoredSetting(*s, key);
 }
 
 bool PhoneLink::pairs(const QString &piece) const
