@@ -623,6 +623,8 @@ struct Globals
     bool AskToUploadLogbook = false;
     bool MirrorLog = false;
     QString SMeterCalibrationMobile;
+    // Where the phone link listens: empty for every local address.
+    QString MobileListenAddress;
     qint32 FrequencyFormat = 0;
     qint32 DateFormat = 0;
     bool AudioUpload = false;

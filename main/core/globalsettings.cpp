@@ -124,7 +124,8 @@ public:
     {
         if (m_failed)
             return;
-        if (!m_store.save(key.section(), key.name(), value) && m_devel)
+        // The state holds secrets sealed: they are written as they are held.
+        if (!m_store.saveHeld(key.section(), key.name(), value) && m_devel)
             m_failed = true;
     }
     bool ok() const { return !m_failed; }

@@ -372,6 +372,15 @@ QString stationSiteHost(const Globals &)
 {
     return DefaultStationSiteHost();
 }
+// The phone link's listen choice: every address (empty), "loopback", or one
+// address in its numeric form.
+bool listenChoice(const QString &text)
+{
+    static const QRegularExpression address(
+        QStringLiteral("^([0-9]{1,3}(\\.[0-9]{1,3}){3}|[0-9A-Fa-f]*:[0-9A-Fa-f:.]*)$"));
+    return text.isEmpty() || text.compare(QLatin1String("loopback"), Qt::CaseInsensitive) == 0 ||
+           address.match(text).hasMatch();
+}
 
 // Trace lines of the loader go to the log of the state being loaded.
 void traceLine(const Globals &g, const QString &text)
@@ -1077,6 +1086,7 @@ const SettingKey Table[] = {
     {.position = 0, .key = "VoIPOutLevelC", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelC), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
     {.position = 0, .key = "VoIPInLevelD", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPInLevelD), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
     {.position = 0, .key = "VoIPOutLevelD", .kind = K::Int32, .defaultText = "127", .field = F(qint32, VoIPOutLevelD), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, at each change"},
+    {.position = 0, .key = "MobileListenAddress", .kind = K::Text, .defaultText = "", .field = F(QString, MobileListenAddress), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .isValid = listenChoice, .writtenBy = "Program Settings' Mobile Ports page, at OK"},
     {.position = 0, .key = "VoIPEnabled", .kind = K::Boolean, .defaultText = "False", .field = Owned(LiveServiceSettingFields, Live, voipEnabled), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "Live Settings' VoIP page, when its switch changes"},
     {.position = 0, .key = "MMTTYOpenOnStart", .kind = K::Boolean, .defaultText = "False", .field = F(bool, MMTTYOpenOnStart), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "the exit's record of the windows open at the close"},
     {.position = 0, .key = "ClockOpenOnStart", .kind = K::Boolean, .defaultText = "False", .field = F(bool, ClockOpenOnStart), .role = Role::LoaderOnly, .noInit = NoInit::Keep, .writtenBy = "the exit's record of the windows open at the close"},

@@ -131,15 +131,35 @@ bool SettingsStore::save(const QString &section, const QString &key, const QVari
     std::optional<QString> text = textForm(value);
     if (!text)
         return false;
-    // A sealed text (the program's own held form) is stored as it stands.
-    if (isProtectedKey(key) && !text->isEmpty() &&
-        !platform::DataProtection::isProtectedForm(*text)) {
+    // A secret is the operator's text, whatever it looks like: it is sealed.
+    if (isProtectedKey(key) && !text->isEmpty()) {
         text = m_protection.protect(SecretEntryName(section, key), *text);
         if (!text)
             return false; // never fall back to the clear text
     }
+    return write(section, key, *text);
+}
+
+bool SettingsStore::saveHeld(const QString &section, const QString &key, const QVariant &value)
+{
+    if (!isProtectedKey(key))
+        return save(section, key, value);
+    if (!isWritable())
+        return false;
+    const std::optional<QString> text = textForm(value);
+    if (!text)
+        return false;
+    // The program's own sealed form stands as it is; a secret it could not
+    // seal when it was read is sealed now.
+    if (text->isEmpty() || platform::DataProtection::isProtectedForm(*text))
+        return write(section, key, *text);
+    return save(section, key, value);
+}
+
+bool SettingsStore::write(const QString &section, const QString &key, const QString &text)
+{
     const QString full = storedKey(section, key);
-    m_settings->setValue(full, *text);
+    m_settings->setValue(full, text);
     const qsizetype slash = full.indexOf(QLatin1Char('/'));
     m_sections.insert(section.toLower(), full.left(slash));
     m_keys.insert(full.toLower(), full);

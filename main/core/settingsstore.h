@@ -37,9 +37,13 @@ public:
     bool isWritable() const { return m_status == Status::Ok; }
     QString fileName() const { return m_settings->fileName(); }
 
-    // Stores the text form of `value`. False when the store refuses the write
-    // or the value has no text form.
+    // Stores the text form of `value`, a protected key's sealed (whatever its
+    // text). False when the store refuses the write or the value has no text
+    // form.
     bool save(const QString &section, const QString &key, const QVariant &value);
+    // Stores a value as the program holds it: a protected key's sealed form
+    // as it stands (one held in clear is sealed); other keys as `save`.
+    bool saveHeld(const QString &section, const QString &key, const QVariant &value);
 
     // The stored text, also when empty; the default's text when the key is
     // missing.
@@ -54,7 +58,7 @@ public:
     // The secret in a sealed text, for one use; a text that is not sealed
     // (a default, a value in clear) as it is.
     QString openSealed(const QString &section, const QString &key, const QString &held) const;
-    // A secret's sealed form, written as it is by `save`; none when it could
+    // A secret's sealed form, written as it is by `saveHeld`; none when it could
     // not be sealed. Other keys' texts as they are.
     std::optional<QString> seal(const QString &section, const QString &key,
                                 const QString &clear) const;
@@ -82,6 +86,7 @@ public:
 
 private:
     QString storedKey(const QString &section, const QString &key) const;
+    bool write(const QString &section, const QString &key, const QString &text);
     // The file's text of a key that is there, as written.
     QString storedText(const QString &section, const QString &key) const;
     QString storedSection(const QString &section) const;

@@ -488,6 +488,12 @@ void ProgramSettingsDialog::buildPages()
     m_port = new QLineEdit(p);
     m_port->setObjectName(QStringLiteral("FlatEdit10"));
     AddPageRow(p, QStringLiteral("Port"), m_port);
+    // Where the phone may reach the link from: the LAN, or this computer.
+    m_listenOn = new QComboBox(p);
+    m_listenOn->setObjectName(QStringLiteral("MobileListenAddress"));
+    m_listenOn->addItem(QStringLiteral("Every address of this computer"), QString());
+    m_listenOn->addItem(QStringLiteral("This computer only"), QStringLiteral("loopback"));
+    AddPageRow(p, QStringLiteral("Listen On"), m_listenOn);
     m_lanIp = NamedChild<QLabel>("cBIP1", "LAN IP", p);
     AddPageRow(p, QStringLiteral("LAN IP"), m_lanIp);
     m_myIp = new QLineEdit(p);
@@ -652,6 +658,14 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     m_disconnectAlert->setChecked(stored1("MobileDisconnectAlert"));
     m_pwdProt->setChecked(stored1("MobilePwdProt"));
     m_pairingCode->setText(GlobalSettingText(m_g, QStringLiteral("MobilePairingCode")));
+    // An address named by hand is offered as it stands.
+    const QString listen = m_g.MobileListenAddress.trimmed();
+    int listenAt = m_listenOn->findData(listen.toLower());
+    if (listenAt < 0) {
+        m_listenOn->addItem(listen, listen);
+        listenAt = m_listenOn->count() - 1;
+    }
+    m_listenOn->setCurrentIndex(listenAt);
     m_autoConnect->setChecked(GlobalSettingText(m_g, QStringLiteral("AutoConnect"),
                                                 QStringLiteral("Y")) == QLatin1String("Y"));
     m_savedMobileEnabled = GlobalSettingText(m_g, QStringLiteral("MobileEnabled"));
@@ -879,6 +893,8 @@ void ProgramSettingsDialog::accept()
     SaveSettingNow(m_g, QStringLiteral("MobilePwdProt"),
                    m_pwdProt->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     SaveSettingNow(m_g, QStringLiteral("MobilePairingCode"), m_pairingCode->text());
+    SaveSettingNow(m_g, QStringLiteral("MobileListenAddress"),
+                   m_listenOn->currentData().toString());
     const QString autoConnect =
         m_autoConnect->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     SaveSettingNow(m_g, QStringLiteral("AutoConnect"), autoConnect);

@@ -142,7 +142,7 @@ private:
               *m_velorinLive = nullptr, *m_displayImage = nullptr, *m_mobileEnabled = nullptr,
               *m_disconnectAlert = nullptr, *m_pwdProt = nullptr, *m_autoConnect = nullptr,
               *m_dxAtlasEnabled = nullptr;
-    QComboBox *m_audio = nullptr, *m_skin = nullptr;
+    QComboBox *m_audio = nullptr, *m_skin = nullptr, *m_listenOn = nullptr;
     QListWidget *m_howOften = nullptr;
     QRadioButton *m_periodicInteractive = nullptr, *m_periodicSilent = nullptr,
                  *m_exitInteractive = nullptr, *m_exitSilent = nullptr, *m_scale = nullptr,

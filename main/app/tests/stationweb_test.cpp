@@ -36,12 +36,16 @@
 #include "nimbrelproxy.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QAudioDecoder>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSettings>
@@ -571,6 +575,73 @@ TEST(StationWebWiring, ThePhoneLinkSpeaksOnTheStatusLine)
         },
         kSiteWaitMs))
         << w.window->statusBar()->currentMessage().toStdString();
+}
+
+// Program Settings as the operator works it: `choose` on the open dialog,
+// then OK.
+void ProgramSettingsOk(Wired &w, const std::function<void(QDialog &)> &choose)
+{
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        choose(*d);
+        d->accept();
+    });
+    w.window->hooks.settings->programSettings(QString());
+}
+
+// The operator enables the phone link in Program Settings: it listens on
+// every address of the station and stores and shows the LAN address, where
+// the phone reaches it; "This computer only" keeps it to loopback.
+TEST(StationWebWiring, ThePhoneReachesTheLinkOnTheAddressShownInProgramSettings)
+{
+    Wired w;
+    auto *link = w.window->findChild<phonelink::PhoneLink *>();
+    ASSERT_TRUE(link);
+    QTcpServer probe; // a free port for the link
+    ASSERT_TRUE(probe.listen(QHostAddress::Any));
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    ProgramSettingsOk(w, [&](QDialog &d) {
+        d.findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(true);
+        d.findChild<QLineEdit *>(QStringLiteral("FlatEdit10"))->setText(port);
+        d.findChild<QLineEdit *>(QStringLiteral("MobilePairingCode"))
+            ->setText(QStringLiteral("K1ABC-7Q"));
+    });
+    EXPECT_EQ(link->listenAddress(), QHostAddress(QHostAddress::Any));
+    ASSERT_EQ(QString::number(link->port()), port);
+    const QString published =
+        w.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileIP"));
+    QString shown;
+    ProgramSettingsOk(
+        w, [&](QDialog &d) { shown = d.findChild<QLabel *>(QStringLiteral("cBIP1"))->text(); });
+    EXPECT_EQ(shown, published);
+    const QHostAddress lan(published);
+    if (lan.isLoopback())
+        GTEST_SKIP() << "this machine has no address but loopback";
+    {
+        QTcpSocket phone;
+        QByteArray heard;
+        QObject::connect(&phone, &QTcpSocket::readyRead, [&] { heard += phone.readAll(); });
+        phone.connectToHost(lan, link->port());
+        ASSERT_TRUE(phone.waitForConnected(kSiteWaitMs)) << published.toStdString();
+        phone.write("^sync;0;1E=K1ABC-7Q=^");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return heard.contains("^OK;F="); }, kSiteWaitMs))
+            << heard.toStdString();
+        phone.disconnectFromHost();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link->connected(); }, kSiteWaitMs));
+    ProgramSettingsOk(w, [&](QDialog &d) {
+        auto *listen = d.findChild<QComboBox *>(QStringLiteral("MobileListenAddress"));
+        listen->setCurrentIndex(listen->findData(QStringLiteral("loopback")));
+    });
+    EXPECT_EQ(link->listenAddress(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(w.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MobileIP")),
+              QStringLiteral("127.0.0.1"));
+    QTcpSocket outside;
+    outside.connectToHost(lan, link->port());
+    EXPECT_FALSE(outside.waitForConnected(2000));
 }
 
 TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIsTheRemote)

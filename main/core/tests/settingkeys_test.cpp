@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <QSettings>
 #include <QSize>
 #include <cstring>
 #include <functional>
@@ -788,6 +789,47 @@ TEST(SettingKeys, SecretsAreHeldSealedFromTheLoadOn)
     EXPECT_EQ(
         f.store->openSealed(QStringLiteral("Settings"), QStringLiteral("TelnetURL"), g.TelnetURL),
         QStringLiteral("node.example|7300@Node^{{login:#``pw,with,commas%"));
+}
+
+// A secret is the operator's text whatever it looks like: one that begins
+// as the sealed forms do is sealed like any other, through the key table
+// and through the state, and a value sealed before still opens.
+TEST(SettingKeys, ASecretThatLooksSealedIsKeptAsTyped)
+{
+    Fixture f;
+    ASSERT_TRUE(StoreSetting(*f.store, QStringLiteral("FtpPassword"), QStringLiteral("old-pw")));
+    ASSERT_TRUE(f.store->sync());
+    const QString sealedBefore = QSettings(f.store->fileName(), QSettings::IniFormat)
+                                     .value(QStringLiteral("Settings/FtpPassword"))
+                                     .toString();
+    ASSERT_TRUE(platform::DataProtection::isProtectedForm(sealedBefore));
+    const QString typed[] = {
+        QStringLiteral("enc1:"),
+        QStringLiteral("enc1:hunter2"),
+        QStringLiteral("enc1:") + sealedBefore.mid(5),
+        QStringLiteral("keyring1:c2V0dGluZ3MvbW9iaWxlcGFpcmluZ2NvZGU="),
+        QStringLiteral("hunter2"),
+    };
+    for (const QString &t : typed)
+        for (const char *key : {"MobilePairingCode", "QRZPassword", "TwitterToken"}) {
+            SCOPED_TRACE(key + (" " + t.toStdString()));
+            ASSERT_TRUE(StoreSetting(*f.store, QLatin1String(key), t));
+            EXPECT_EQ(StoredSetting(*f.store, QLatin1String(key)), t);
+            ASSERT_TRUE(f.store->sync());
+            EXPECT_EQ(StoredSetting(*f.reopen(), QLatin1String(key)), t);
+        }
+    // Through the state: sealed when typed, written by the full save, loaded.
+    Globals out = f.fresh();
+    std::shared_ptr<SettingsStore> shared = f.reopen();
+    out.Settings = shared;
+    out.QRZPassword = SealSecret(out, QStringLiteral("QRZPassword"), QStringLiteral("enc1:pw"));
+    ASSERT_TRUE(SaveGlobalSettings(*shared, out, {}));
+    const Globals in = f.load();
+    EXPECT_EQ(f.store->openSealed(QStringLiteral("Settings"), QStringLiteral("QRZPassword"),
+                                  in.QRZPassword),
+              QStringLiteral("enc1:pw"));
+    // What was sealed before opens as it did.
+    EXPECT_EQ(StoredSetting(*f.reopen(), QStringLiteral("FtpPassword")), QStringLiteral("old-pw"));
 }
 
 TEST(SettingKeys, WindowPlacesAreStoredUnderTheWindowsOwnKeys)

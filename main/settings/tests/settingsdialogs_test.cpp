@@ -596,6 +596,39 @@ TEST(ProgramSettings, AShortPairingCodeIsToldBesideIt)
               QStringLiteral("12345"));
 }
 
+// Where the phone link listens is the operator's choice on the Mobile Ports
+// page (every address unless chosen), read back after a restart; a pairing
+// code is kept as typed even when it looks like a sealed one.
+TEST(ProgramSettings, TheListenChoiceAndThePairingCodeAreKeptAsChosen)
+{
+    Station st;
+    {
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
+        auto *listen = Named<QComboBox>(&d, "MobileListenAddress");
+        ASSERT_TRUE(listen);
+        EXPECT_EQ(listen->currentData().toString(), QString());
+        const int loopback = listen->findData(QStringLiteral("loopback"));
+        ASSERT_GE(loopback, 0);
+        listen->setCurrentIndex(loopback);
+        Named<QLineEdit>(&d, "MobilePairingCode")->setText(QStringLiteral("enc1:K1ABC-7Q"));
+        d.accept();
+    }
+    EXPECT_EQ(st.g.MobileListenAddress, QStringLiteral("loopback"));
+    ASSERT_TRUE(st.g.Settings->sync());
+    Station restarted;
+    restarted.g.Settings = std::make_shared<SettingsStore>(
+        st.dir.file(QStringLiteral("Velorin.ini")), platform::DataProtection::Backend::KeyFileOnly);
+    MainWindowPlacement placement;
+    ASSERT_TRUE(LoadGlobalSettings(*restarted.g.Settings, restarted.g, placement));
+    EXPECT_EQ(restarted.g.MobileListenAddress, QStringLiteral("loopback"));
+    EXPECT_EQ(GlobalSettingText(restarted.g, QStringLiteral("MobilePairingCode")),
+              QStringLiteral("enc1:K1ABC-7Q"));
+    ProgramSettingsDialog d(restarted.g, std::make_unique<TestProgramSettingsServices>());
+    EXPECT_EQ(Named<QComboBox>(&d, "MobileListenAddress")->currentData().toString(),
+              QStringLiteral("loopback"));
+    EXPECT_EQ(Named<QLineEdit>(&d, "MobilePairingCode")->text(), QStringLiteral("enc1:K1ABC-7Q"));
+}
+
 TEST(ProgramSettings, AutoConnectTriesTheListenerOnceMoreWhenItIsDown)
 {
     const struct

@@ -8,6 +8,7 @@
 #include "main/core/tracelog.h"
 #include "main/radio/rigdesk.h"
 
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -32,22 +33,68 @@ QString PeerName(const QTcpSocket *socket)
 {
     return PeerName(socket->peerAddress());
 }
+
+// The addresses of the interfaces that are up, in their order.
+QList<QHostAddress> StationAddresses()
+{
+    QList<QHostAddress> out;
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
+        const auto flags = i.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) ||
+            !flags.testFlag(QNetworkInterface::IsRunning))
+            continue;
+        for (const QNetworkAddressEntry &e : i.addressEntries())
+            out << e.ip();
+    }
+    return out;
+}
+
+bool ListensEverywhere(const QHostAddress &a)
+{
+    return a == QHostAddress(QHostAddress::Any) || a == QHostAddress(QHostAddress::AnyIPv4) ||
+           a == QHostAddress(QHostAddress::AnyIPv6);
+}
 } // namespace
 
-QHostAddress PhoneListenAddress(const QString &setting)
+std::optional<QHostAddress> PhoneListenAddress(const QString &setting)
 {
     const QString s = setting.trimmed();
-    if (s.isEmpty())
-        return QHostAddress(QHostAddress::LocalHost);
-    if (s.compare(QLatin1String("any"), Qt::CaseInsensitive) == 0)
+    if (s.isEmpty() || s.compare(QLatin1String("any"), Qt::CaseInsensitive) == 0)
         return QHostAddress(QHostAddress::Any);
-    QHostAddress a(s);
-    return a.isNull() ? QHostAddress(QHostAddress::LocalHost) : a;
+    if (s.compare(QLatin1String("loopback"), Qt::CaseInsensitive) == 0)
+        return QHostAddress(QHostAddress::LocalHost);
+    const QHostAddress a(s);
+    if (a.isNull())
+        return std::nullopt;
+    return a;
+}
+
+QHostAddress PhoneReachableAddress(const QHostAddress &listening, const QList<QHostAddress> &local)
+{
+    if (!ListensEverywhere(listening))
+        return listening;
+    auto first =
+        [&](QAbstractSocket::NetworkLayerProtocol protocol) -> std::optional<QHostAddress> {
+        for (const QHostAddress &a : local)
+            if (a.protocol() == protocol && !a.isLoopback() && !a.isLinkLocal() &&
+                !ListensEverywhere(a))
+                return a;
+        return std::nullopt;
+    };
+    if (listening == QHostAddress(QHostAddress::AnyIPv6))
+        return first(QAbstractSocket::IPv6Protocol)
+            .value_or(QHostAddress(QHostAddress::LocalHostIPv6));
+    if (const auto v4 = first(QAbstractSocket::IPv4Protocol))
+        return *v4;
+    if (listening == QHostAddress(QHostAddress::Any))
+        if (const auto v6 = first(QAbstractSocket::IPv6Protocol))
+            return *v6;
+    return QHostAddress(QHostAddress::LocalHost);
 }
 
 PhoneLink::PhoneLink(Globals &g, std::unique_ptr<PhoneLinkPorts> ports, QObject *parent)
     : QObject(parent), m_g(g), m_p(std::move(ports)), m_server(new QTcpServer(this)),
-      m_timer3(new QTimer(this))
+      m_timer3(new QTimer(this)), m_trim(new QTimer(this))
 {
     Q_ASSERT(m_p);
     setObjectName(QStringLiteral("PhoneLink"));
@@ -56,6 +103,8 @@ PhoneLink::PhoneLink(Globals &g, std::unique_ptr<PhoneLinkPorts> ports, QObject 
     m_timer3->setInterval(100);
     connect(m_timer3, &QTimer::timeout, this, &PhoneLink::tick);
     m_timer3->start();
+    m_trim->setSingleShot(true);
+    connect(m_trim, &QTimer::timeout, this, [this] { makeRoom(m_limits.unpaired, false); });
     m_clock.start();
     // A phone that pairs, or the station site switched on, wakes the tick.
     AfterEachEventLoopTurn(this, [this] {
@@ -83,10 +132,17 @@ QHostAddress PhoneLink::listenAddress() const
     return m_server->serverAddress();
 }
 
+QString PhoneLink::publishedAddress() const
+{
+    if (!m_server->isListening())
+        return m_server->serverAddress().toString();
+    return PhoneReachableAddress(m_server->serverAddress(), StationAddresses()).toString();
+}
+
 void PhoneLink::setLimits(const PhoneLinkLimits &limits)
 {
     m_limits = limits;
-    m_guard = PairingGuard(limits.wrongCodes, limits.wrongCodeWaitMs);
+    m_guard = PairingGuard(limits.pairing());
 }
 
 bool PhoneLink::connected() const
@@ -106,9 +162,13 @@ void PhoneLink::SetMobile(quint16 wanted)
         wanted
             ? wanted
             : quint16(s ? StoredSetting(*s, QStringLiteral("MobilePort"), 30001).toUInt() : 30001);
-    const QHostAddress address = PhoneListenAddress(
-        s ? StoredSetting(*s, QStringLiteral("MobileListenAddress")) : QString());
-    if (!connected() && (!m_server->isListening() || m_server->serverPort() != port)) {
+    const auto chosen = PhoneListenAddress(m_g.MobileListenAddress);
+    if (!chosen)
+        DebugTrace(QStringLiteral("Phone link: \"") + m_g.MobileListenAddress +
+                   QStringLiteral("\" names no address; listening on every address"));
+    const QHostAddress address = chosen.value_or(QHostAddress(QHostAddress::Any));
+    if (!connected() && (!m_server->isListening() || m_server->serverPort() != port ||
+                         m_server->serverAddress() != address)) {
         m_server->close();
         if (!m_server->listen(address, port))
             DebugTrace(QStringLiteral("Phone link cannot listen on port ") + QString::number(port) +
@@ -118,7 +178,7 @@ void PhoneLink::SetMobile(quint16 wanted)
         m_p->statusLine(QStringLiteral("Phone link: the pairing code has fewer than %1 characters "
                                        "and is soon guessed; choose a longer one.")
                             .arg(ShortPairingCode));
-    const QString local = m_server->serverAddress().toString();
+    const QString local = publishedAddress();
     if (m_g.Settings)
         StoreSetting(*m_g.Settings, QStringLiteral("MobileIP"), local);
     if (m_p->viaVirtualPort())
@@ -159,7 +219,7 @@ bool PhoneLink::Send(const QString &text)
 
 int PhoneLink::unpairedCount() const
 {
-    return int(m_joiners.size()) - (m_served && m_joiners.contains(m_served.data()) ? 1 : 0);
+    return int(m_unpaired.size());
 }
 
 void PhoneLink::accept()
@@ -176,23 +236,21 @@ void PhoneLink::accept()
             socket->deleteLater();
             continue;
         }
-        if (unpairedCount() >= m_limits.unpaired) {
-            DebugTrace(QStringLiteral("Phone link: too many connections waiting to pair, one "
-                                      "was refused"));
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
+        // The oldest waiting ones make room, after the newer ones have had
+        // the time to send their code: a phone that comes with it is never
+        // kept out by connections that hold their place.
+        makeRoom(m_limits.unpaired * 8 - 1, true);
         // What the program has not read yet stays with the sender.
         socket->setReadBufferSize(m_limits.bytesPerTurn * 4);
         m_joiners.insert(socket, PieceJoiner{});
+        m_unpaired.append({socket, m_clock.elapsed()});
+        makeRoom(m_limits.unpaired, false);
         auto *pairing = new QTimer(socket);
         pairing->setSingleShot(true);
         connect(pairing, &QTimer::timeout, this, [this, socket] {
-            if (socket == m_served)
-                return;
-            DebugTrace(QStringLiteral("Phone link: a connection that did not pair was closed"));
-            socket->abort();
+            if (std::any_of(m_unpaired.cbegin(), m_unpaired.cend(),
+                            [socket](const Waiting &w) { return w.socket == socket; }))
+                closeSilent(socket);
         });
         pairing->start(m_limits.pairingMs);
         auto *settle = new QTimer(socket);
@@ -204,6 +262,7 @@ void PhoneLink::accept()
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             if (socket == m_served)
                 dropped(socket);
+            forget(socket);
             m_joiners.remove(socket);
             m_flushTimers.remove(socket);
             socket->deleteLater();
@@ -245,8 +304,13 @@ void PhoneLink::flush(QTcpSocket *socket)
 
 QString PhoneLink::pairingCode() const
 {
-    return m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("MobilePairingCode"))
-                        : QString();
+    SettingsStore *s = m_g.Settings.get();
+    if (!s)
+        return QString();
+    // A code written into the file by hand is sealed there from now on.
+    const QString key = QStringLiteral("MobilePairingCode");
+    s->protectClearValue(SettingSection(key), key);
+    return StoredSetting(*s, key);
 }
 
 bool PhoneLink::pairs(const QString &piece) const
@@ -277,7 +341,13 @@ void PhoneLink::refuseCode(QTcpSocket *socket)
     const auto verdict = g.wrongCode(peer, m_clock.elapsed());
     DebugTrace(QStringLiteral("Phone link: a wrong pairing code from ") + peer +
                QStringLiteral(" was refused"));
-    if (verdict == PairingGuard::Verdict::Stopped)
+    if (g.everyoneWaits(m_clock.elapsed()))
+        m_p->statusLine(QStringLiteral("Phone link: %1 wrong pairing codes from strangers, the "
+                                       "last from %2; no phone may pair for %3 s.")
+                            .arg(g.wrongCodesFromAll())
+                            .arg(peer)
+                            .arg((g.waitMs(peer, m_clock.elapsed()) + 999) / 1000));
+    else if (verdict == PairingGuard::Verdict::Stopped)
         m_p->statusLine(
             QStringLiteral("Phone link: %1 was stopped after wrong pairing codes (%2 in a "
                            "row); it may try again once the pairing code is changed.")
@@ -291,6 +361,30 @@ void PhoneLink::refuseCode(QTcpSocket *socket)
                 .arg(g.wrongCodes(peer))
                 .arg(g.allowed())
                 .arg((g.waitMs(peer, m_clock.elapsed()) + 999) / 1000));
+    socket->abort();
+}
+
+void PhoneLink::makeRoom(int most, bool now)
+{
+    const qint64 graceOver = m_clock.elapsed() - m_limits.graceMs;
+    while (unpairedCount() > std::max(most, 0) && (now || m_unpaired.first().since <= graceOver))
+        closeSilent(m_unpaired.first().socket);
+    // The rest go once their grace is over.
+    if (unpairedCount() > std::max(most, 0) && !m_trim->isActive())
+        m_trim->start(int(std::max<qint64>(1, m_unpaired.first().since - graceOver)));
+}
+
+void PhoneLink::forget(QTcpSocket *socket)
+{
+    m_unpaired.removeIf([socket](const Waiting &w) { return w.socket == socket; });
+}
+
+void PhoneLink::closeSilent(QTcpSocket *socket)
+{
+    forget(socket);
+    guard().silent(PeerName(socket), m_clock.elapsed());
+    DebugTrace(QStringLiteral("Phone link: a connection from ") + PeerName(socket) +
+               QStringLiteral(" that sent no pairing code was closed"));
     socket->abort();
 }
 
@@ -317,9 +411,7 @@ void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
                     refuseCode(socket);
                     return;
                 }
-                DebugTrace(QStringLiteral("Phone link: a connection without the pairing code "
-                                          "was closed"));
-                socket->abort();
+                closeSilent(socket);
                 return;
             }
             guard().paired(PeerName(socket));
@@ -339,6 +431,7 @@ void PhoneLink::serve(QTcpSocket *socket)
         dropped(m_served);
         m_served->disconnectFromHost();
     }
+    forget(socket);
     m_served = socket;
     m_connected = true;
     m_timer3->setInterval(100);

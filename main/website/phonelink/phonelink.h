@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -66,24 +67,38 @@ public:
     virtual void statusLine(const QString &text) = 0;
 };
 
-// What one connection may cost the window thread.
+// What one connection may cost the window thread, and what strangers get.
 struct PhoneLinkLimits
 {
     qint64 bytesPerTurn = 16 * 1024; // read and handled per turn of the event loop
-    int unpaired = 8;                // connections held at once before they pair
-    int pairingMs = 10000;           // for the pairing code to come
+    // Connections held at once before they pair; a newer one takes the
+    // place of the oldest once it has had `graceMs` to send its code (at
+    // once past eight times as many), so strangers cannot hold the door
+    // shut.
+    int unpaired = 8;
+    int graceMs = 250;
+    int pairingMs = 3000; // for the pairing code to come
     // A peer that sent a wrong code waits this long before its next try,
     // twice as long after each further one, and is stopped after this
     // many in a row (until the code changes).
     qint64 wrongCodeWaitMs = 1000;
     int wrongCodes = 5;
+    // Wrong codes from all peers together before every peer waits.
+    int wrongCodeBurst = 10;
+    qint64 longestWaitMs = 300 * 1000;
+
+    PairingGuard::Limits pairing() const
+    {
+        return {wrongCodes, wrongCodeWaitMs, wrongCodeBurst, longestWaitMs};
+    }
 };
 
 // The phone app's link: a TCP server that serves one paired phone at a
 // time, its command protocol, and the status push to the phone and the
-// site's S-meter every 100 ms. A connection is served only after a piece
-// that carries the pairing code; a wrong code closes it, and its peer is
-// slowed down and then stopped (PairingGuard).
+// site's S-meter every 100 ms. It listens on every local address unless the
+// operator chose another. A connection is served only after a piece that
+// carries the pairing code; a wrong code or silence closes it, and its peer
+// is slowed down and then stopped, all peers after a burst (PairingGuard).
 class PhoneLink : public QObject, public PhoneLinkState
 {
     Q_OBJECT
@@ -104,6 +119,8 @@ public:
     bool meterWanted() const { return connected() && !m_meterStopped; }
     quint16 port() const;
     QHostAddress listenAddress() const;
+    // The address a phone reaches the station on, as stored in MobileIP.
+    QString publishedAddress() const;
     // One tick of the 100 ms timer (public for tests).
     void tick();
     void setLimits(const PhoneLinkLimits &limits);
@@ -130,6 +147,11 @@ private:
     PairingGuard &guard();
     // A wrong code from the socket's peer: closed, the peer told and slowed.
     void refuseCode(QTcpSocket *socket);
+    // A connection that sent no code in time, or made room for a newer one.
+    void closeSilent(QTcpSocket *socket);
+    // Closes the oldest connections waiting to pair beyond `most`: only
+    // those that have had their grace unless `now`.
+    void makeRoom(int most, bool now);
     void serve(QTcpSocket *socket);
     void dropped(QTcpSocket *socket);
     void handle(const QStringList &fields);
@@ -146,10 +168,18 @@ private:
     const std::unique_ptr<PhoneLinkPorts> m_p;
     QTcpServer *m_server;
     QTimer *m_timer3;
+    QTimer *m_trim;        // the oldest waiting connections make room
     bool m_asleep = false; // the tick stopped itself: nothing to send
     QPointer<QTcpSocket> m_served;
     QHash<QTcpSocket *, PieceJoiner> m_joiners;
     QHash<QTcpSocket *, QTimer *> m_flushTimers;
+    struct Waiting
+    {
+        QTcpSocket *socket;
+        qint64 since; // ms on m_clock
+    };
+    QList<Waiting> m_unpaired; // oldest first
+    void forget(QTcpSocket *socket);
     bool m_connected = false;
     bool m_tune = false;
     bool m_keyDown = false;
@@ -159,13 +189,20 @@ private:
     qint32 m_meterTicks = 0;
     bool m_meterAcknowledged = false;
     PhoneLinkLimits m_limits;
-    PairingGuard m_guard{m_limits.wrongCodes, m_limits.wrongCodeWaitMs};
+    PairingGuard m_guard{m_limits.pairing()};
     QString m_guardCode;
     QElapsedTimer m_clock;
 };
 
-// The address the server listens on: loopback unless "MobileListenAddress"
-// names one ("any" for every address).
-QHostAddress PhoneListenAddress(const QString &setting);
+// The address the server listens on for setting MobileListenAddress: every
+// local address when empty, this computer only for "loopback", else the
+// address named. None for a text that names no address.
+std::optional<QHostAddress> PhoneListenAddress(const QString &setting);
+
+// The address a phone on the LAN reaches for a server listening on
+// `listening`: the address itself, or for every address the first of
+// `local` (the station's own, in interface order) that is neither loopback
+// nor link-local, IPv4 before IPv6; loopback when there is none.
+QHostAddress PhoneReachableAddress(const QHostAddress &listening, const QList<QHostAddress> &local);
 
 } // namespace velorin::phonelink

@@ -38,31 +38,58 @@ std::optional<QString> PieceJoiner::flush()
 PairingGuard::Verdict PairingGuard::verdict(const QString &peer, qint64 nowMs) const
 {
     const auto it = m_peers.constFind(peer);
-    if (it == m_peers.cend())
-        return Verdict::Open;
-    if (it->wrong >= m_allowed)
+    if (it != m_peers.cend() && it->wrong >= m_limits.allowed)
         return Verdict::Stopped;
-    return nowMs < it->until ? Verdict::Waiting : Verdict::Open;
+    return waitMs(peer, nowMs) > 0 ? Verdict::Waiting : Verdict::Open;
+}
+
+qint64 PairingGuard::doubled(int times) const
+{
+    const qint64 wait = m_limits.firstWaitMs << std::clamp(times, 0, 30);
+    return std::min(wait, m_limits.longestWaitMs);
+}
+
+PairingGuard::Peer &PairingGuard::record(const QString &peer, qint64 nowMs)
+{
+    if (!m_peers.contains(peer) && m_peers.size() >= MaxPeers) {
+        // Room is made among peers that are not stopped, those whose wait
+        // is over first; a stopped one stays.
+        m_peers.removeIf([&](const auto &p) {
+            return p.value().wrong < m_limits.allowed && p.value().until <= nowMs;
+        });
+        if (m_peers.size() >= MaxPeers)
+            m_peers.removeIf([&](const auto &p) { return p.value().wrong < m_limits.allowed; });
+    }
+    return m_peers[peer];
 }
 
 PairingGuard::Verdict PairingGuard::wrongCode(const QString &peer, qint64 nowMs)
 {
-    if (!m_peers.contains(peer) && m_peers.size() >= MaxPeers) {
-        m_peers.removeIf([this](const auto &p) { return p.value().wrong < m_allowed; });
-        if (m_peers.size() >= MaxPeers)
-            m_peers.erase(m_peers.begin());
-    }
-    Peer &p = m_peers[peer];
+    if (m_all.wrong > 0 && nowMs - m_all.last > ForgetAllMs)
+        m_all = {};
+    ++m_all.wrong;
+    m_all.last = nowMs;
+    if (m_all.wrong > m_limits.burst)
+        m_all.until = nowMs + doubled(m_all.wrong - m_limits.burst - 1);
+    Peer &p = record(peer, nowMs);
     ++p.wrong;
-    const int doublings = std::min(p.wrong - 1, 20);
-    p.until = nowMs + (m_firstWait << doublings);
+    p.until = std::max(p.until, nowMs + doubled(p.wrong - 1));
     return verdict(peer, nowMs);
+}
+
+void PairingGuard::silent(const QString &peer, qint64 nowMs)
+{
+    Peer &p = record(peer, nowMs);
+    ++p.silent;
+    p.until = std::max(p.until, nowMs + doubled(p.silent - 1));
 }
 
 qint64 PairingGuard::waitMs(const QString &peer, qint64 nowMs) const
 {
-    const auto it = m_peers.constFind(peer);
-    return it == m_peers.cend() ? 0 : std::max<qint64>(0, it->until - nowMs);
+    qint64 until = m_all.until;
+    if (const auto it = m_peers.constFind(peer); it != m_peers.cend())
+        until = std::max(until, it->until);
+    return std::max<qint64>(0, until - nowMs);
 }
 
 QChar PieceSeparator(const QString &piece)

@@ -27,40 +27,74 @@ private:
     bool m_started = false; // a "^" opened the held piece
 };
 
-// Wrong pairing codes, counted per peer address: after each one the peer
-// waits before its next try, the wait doubling each time; after `allowed`
-// wrong codes in a row it is stopped until the code changes. A peer that
-// pairs starts again from nothing. Times are the caller's clock, in ms.
+// Wrong pairing codes, counted per peer address and across all peers.
+// After each wrong code its peer waits before its next try, the wait
+// doubling each time; after `allowed` wrong codes in a row it is stopped
+// until the code changes, and a stop is never forgotten. Past a burst of
+// `burst` wrong codes from anywhere every peer waits, again doubling, up to
+// `longestWaitMs`, so many addresses gain a stranger nothing; the count
+// across peers is forgotten after an hour without a wrong code. A
+// connection closed without a code makes its peer wait too (never stop it).
+// A peer that pairs starts again from nothing. Times are the caller's
+// clock, in ms.
 class PairingGuard
 {
 public:
     enum class Verdict { Open, Waiting, Stopped };
-    // Peers remembered at most; beyond, those not stopped are forgotten
-    // first.
+    // Peers remembered while they wait; a stopped one is always kept.
     static constexpr qsizetype MaxPeers = 1024;
+    static constexpr qint64 ForgetAllMs = 3600 * 1000;
 
-    PairingGuard(int allowed, qint64 firstWaitMs) : m_allowed(allowed), m_firstWait(firstWaitMs) {}
+    struct Limits
+    {
+        int allowed = 5;
+        qint64 firstWaitMs = 1000;
+        int burst = 10;
+        qint64 longestWaitMs = 300 * 1000;
+    };
+
+    explicit PairingGuard(const Limits &limits) : m_limits(limits) {}
 
     Verdict verdict(const QString &peer, qint64 nowMs) const;
     // A wrong code from the peer: what it may do now.
     Verdict wrongCode(const QString &peer, qint64 nowMs);
+    // A connection from the peer ended without a code.
+    void silent(const QString &peer, qint64 nowMs);
     void paired(const QString &peer) { m_peers.remove(peer); }
     // The code changed: every peer may try it.
-    void reset() { m_peers.clear(); }
+    void reset()
+    {
+        m_peers.clear();
+        m_all = {};
+    }
     int wrongCodes(const QString &peer) const { return m_peers.value(peer).wrong; }
+    // Wrong codes from all peers since the count was last forgotten.
+    int wrongCodesFromAll() const { return m_all.wrong; }
+    // Every peer waits now, whatever its own record.
+    bool everyoneWaits(qint64 nowMs) const { return nowMs < m_all.until; }
     // How long the peer still waits (0 when it may try).
     qint64 waitMs(const QString &peer, qint64 nowMs) const;
-    int allowed() const { return m_allowed; }
+    int allowed() const { return m_limits.allowed; }
 
 private:
     struct Peer
     {
         int wrong = 0;
+        int silent = 0;
         qint64 until = 0;
     };
-    int m_allowed;
-    qint64 m_firstWait;
+    struct All
+    {
+        int wrong = 0;
+        qint64 until = 0;
+        qint64 last = 0;
+    };
+    qint64 doubled(int times) const;
+    Peer &record(const QString &peer, qint64 nowMs);
+
+    Limits m_limits;
     QHash<QString, Peer> m_peers;
+    All m_all;
 };
 
 // The field separator of a read: "|" when the piece holds one, else ";".

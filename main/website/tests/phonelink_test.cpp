@@ -7,6 +7,8 @@
 #include "testsupport/fakehooks.h"
 #include "testsupport/tempfolder.h"
 
+#include <QNetworkInterface>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -197,12 +199,53 @@ TEST(PhoneProtocol, SMeterCalibrationTable)
     EXPECT_EQ(WebMeterQuery("1", "2", "3"), "L=M1!&H=X2!&A=V3!");
 }
 
-TEST(PhoneProtocol, ListensOnLoopbackUnlessConfigured)
+TEST(PhoneProtocol, ListensEverywhereUnlessTheOperatorChoseOtherwise)
 {
-    EXPECT_EQ(PhoneListenAddress(""), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(PhoneListenAddress(""), QHostAddress(QHostAddress::Any));
     EXPECT_EQ(PhoneListenAddress("any"), QHostAddress(QHostAddress::Any));
+    EXPECT_EQ(PhoneListenAddress("Loopback"), QHostAddress(QHostAddress::LocalHost));
     EXPECT_EQ(PhoneListenAddress("192.168.1.5"), QHostAddress("192.168.1.5"));
-    EXPECT_EQ(PhoneListenAddress("nonsense"), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(PhoneListenAddress("nonsense"), std::nullopt);
+    // What a phone on the LAN is told to reach.
+    const QList<QHostAddress> station = {QHostAddress::LocalHost, QHostAddress("fe80::1"),
+                                         QHostAddress("fd00::2"), QHostAddress("192.0.2.2"),
+                                         QHostAddress("10.1.1.1")};
+    const struct
+    {
+        QHostAddress listening;
+        QList<QHostAddress> local;
+        const char *reached;
+    } cases[] = {
+        {QHostAddress(QHostAddress::Any), station, "192.0.2.2"},
+        {QHostAddress(QHostAddress::AnyIPv4), station, "192.0.2.2"},
+        {QHostAddress(QHostAddress::AnyIPv6), station, "fd00::2"},
+        {QHostAddress(QHostAddress::Any),
+         {QHostAddress::LocalHost, QHostAddress("fd00::2")},
+         "fd00::2"},
+        {QHostAddress(QHostAddress::Any), {QHostAddress::LocalHost}, "127.0.0.1"},
+        {QHostAddress(QHostAddress::LocalHost), station, "127.0.0.1"},
+        {QHostAddress("10.1.1.1"), station, "10.1.1.1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PhoneReachableAddress(c.listening, c.local).toString(), c.reached)
+            << c.listening.toString().toStdString();
+}
+
+// The station's own addresses a phone on the LAN could reach.
+const QList<QHostAddress> &LanAddresses()
+{
+    static const QList<QHostAddress> found = [] {
+        QList<QHostAddress> out;
+        for (const QNetworkInterface &i : QNetworkInterface::allInterfaces())
+            if (i.flags().testFlag(QNetworkInterface::IsUp) &&
+                i.flags().testFlag(QNetworkInterface::IsRunning) &&
+                !i.flags().testFlag(QNetworkInterface::IsLoopBack))
+                for (const QNetworkAddressEntry &e : i.addressEntries())
+                    if (!e.ip().isLinkLocal())
+                        out << e.ip();
+        return out;
+    }();
+    return found;
 }
 
 struct PhoneFixture
@@ -256,15 +299,29 @@ struct PhoneFixture
     }
 };
 
-// A phone on 127.0.0.1.
+// A phone on 127.0.0.1, or on another address of the loopback net.
 struct Phone
 {
     QTcpSocket socket;
     QByteArray heard;
-    explicit Phone(quint16 port)
+    explicit Phone(quint16 port, const QHostAddress &from = {},
+                   const QHostAddress &to = QHostAddress(QHostAddress::LocalHost))
     {
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] { heard += socket.readAll(); });
-        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!from.isNull())
+            socket.bind(from);
+        socket.connectToHost(to, port);
+    }
+    // Sent as soon as the connection is up (a stranger refused at once may
+    // be gone before a test looks).
+    void sayWhenUp(const QByteArray &text)
+    {
+        QObject::connect(&socket, &QTcpSocket::connected, [this, text] { socket.write(text); });
+    }
+    bool closed()
+    {
+        return QTest::qWaitFor(
+            [this] { return socket.state() == QAbstractSocket::UnconnectedState; }, kPhoneWaitMs);
     }
     bool up()
     {
@@ -290,7 +347,7 @@ TEST(PhoneLink, PairingRefusedThenAccepted)
     PhoneLinkLimits noWait;
     noWait.wrongCodeWaitMs = 0;
     f.link->setLimits(noWait);
-    EXPECT_EQ(f.link->listenAddress(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(f.link->listenAddress(), QHostAddress(QHostAddress::Any));
     ASSERT_GT(f.link->port(), 0);
     {
         Phone stranger(f.link->port());
@@ -320,7 +377,7 @@ TEST(PhoneLink, PairingRefusedThenAccepted)
 
 TEST(PhoneProtocol, WrongPairingCodesSlowThePeerThenStopIt)
 {
-    PairingGuard guard(5, 1000);
+    PairingGuard guard({5, 1000});
     qint64 now = 0;
     const qint64 waits[] = {1000, 2000, 4000, 8000};
     for (const qint64 wait : waits) {
@@ -559,7 +616,18 @@ TEST(PhoneLink, PublishesTheStationsAddresses)
         EXPECT_TRUE(fields.contains(QString("InternetIP=") + c.published)) << c.internetIp;
         EXPECT_TRUE(fields.contains(QString("RemotePort=%1").arg(link.port())));
         EXPECT_TRUE(fields.contains("VelorinVer=1.2.3"));
-        EXPECT_EQ(g.Settings->get("Settings", "MobileIP"), "127.0.0.1");
+        // The address stored and published is where a phone reaches the link.
+        const QString published = g.Settings->get("Settings", "MobileIP");
+        EXPECT_EQ(published, link.publishedAddress());
+        EXPECT_TRUE(fields.contains("RemoteIP=" + published)) << fields.join(' ').toStdString();
+        const bool lan =
+            std::any_of(LanAddresses().begin(), LanAddresses().end(), [](const QHostAddress &a) {
+                return a.protocol() == QAbstractSocket::IPv4Protocol;
+            });
+        EXPECT_EQ(QHostAddress(published).isLoopback(), !lan) << published.toStdString();
+        QTcpSocket phone;
+        phone.connectToHost(QHostAddress(published), link.port());
+        EXPECT_TRUE(phone.waitForConnected(kPhoneWaitMs)) << published.toStdString();
     }
     // A station on the "Velorin VP" interface publishes nothing.
     TempFolder tmp;
@@ -683,7 +751,7 @@ TEST(PhoneLink, FloodIsReadInBoundedTurns)
 }
 
 // Connections that do not pair are let go after a while, and only a few
-// may wait at once.
+// may wait at once: a newer one takes the place of the oldest.
 TEST(PhoneLink, UnpairedConnectionsAreBounded)
 {
     PhoneFixture f;
@@ -691,29 +759,220 @@ TEST(PhoneLink, UnpairedConnectionsAreBounded)
     limits.unpaired = 2;
     limits.pairingMs = 60000;
     f.link->setLimits(limits);
-    Phone a(f.link->port()), b(f.link->port());
-    ASSERT_TRUE(a.up() && b.up());
+    Phone a(f.link->port());
+    ASSERT_TRUE(a.up());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == 1; }, kPhoneWaitMs));
+    Phone b(f.link->port());
+    ASSERT_TRUE(b.up());
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == 2; }, kPhoneWaitMs));
     Phone c(f.link->port());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return c.socket.state() == QAbstractSocket::UnconnectedState; }, kPhoneWaitMs));
-    EXPECT_EQ(a.socket.state(), QAbstractSocket::ConnectedState);
-    // One pairs: room for another.
-    a.say("^sync;0;1E=4711=^");
-    ASSERT_TRUE(a.hears("^OK;F="));
+    EXPECT_TRUE(a.closed());
+    ASSERT_TRUE(c.up());
+    EXPECT_EQ(b.socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(f.link->unpairedCount(), 2);
+    // One pairs: room for another. (The first one's address, 127.0.0.1,
+    // waits after its silent connection: the phone comes from another.)
+    Phone phone(f.link->port(), QHostAddress("127.0.0.2"));
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
     EXPECT_EQ(f.link->unpairedCount(), 1);
-    Phone d(f.link->port());
-    ASSERT_TRUE(d.up());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == 2; }, kPhoneWaitMs));
 
     // A short pairing time: the silent ones go, the paired phone stays.
     limits.pairingMs = 50;
     f.link->setLimits(limits);
-    Phone late(f.link->port());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return late.socket.state() == QAbstractSocket::UnconnectedState; }, kPhoneWaitMs));
-    EXPECT_EQ(a.socket.state(), QAbstractSocket::ConnectedState);
+    Phone late(f.link->port(), QHostAddress("127.0.0.3"));
+    EXPECT_TRUE(late.closed());
+    EXPECT_EQ(phone.socket.state(), QAbstractSocket::ConnectedState);
     EXPECT_TRUE(f.link->connected());
+}
+
+} // namespace
+
+namespace {
+
+// The n-th stranger's own address on the loopback net (127.1.0.1 on).
+QHostAddress Stranger(int n)
+{
+    return QHostAddress(quint32(0x7F010000u + quint32(n) + 1u));
+}
+
+// Strangers 0..`count - 1` each offer `code` (their own when empty),
+// `together` at a time; true when the link has closed them all.
+bool StrangersOffer(int count, int together, const QByteArray &code, quint16 port)
+{
+    for (int batch = 0; batch < count; batch += together) {
+        std::vector<std::unique_ptr<Phone>> strangers;
+        for (int n = batch; n < std::min(batch + together, count); ++n) {
+            strangers.push_back(std::make_unique<Phone>(port, Stranger(n)));
+            strangers.back()->sayWhenUp(
+                "^sync;0;1E=" + (code.isEmpty() ? QByteArray::number(100000 + n) : code) + "=^");
+        }
+        const bool closed = QTest::qWaitFor(
+            [&] {
+                return std::all_of(strangers.begin(), strangers.end(), [](const auto &s) {
+                    return s->socket.state() == QAbstractSocket::UnconnectedState;
+                });
+            },
+            kPhoneWaitMs);
+        if (!closed)
+            return false;
+    }
+    return true;
+}
+
+// What the link's status line said since `from`: one line per wrong code
+// it looked at.
+qsizetype CodesLookedAt(const PhoneFixture &f, qsizetype from)
+{
+    return f.status.size() - from;
+}
+
+// Wrong codes from 2,000 addresses: past a burst from anywhere every peer
+// waits, so the addresses gain nothing; the real phone waits as well.
+TEST(PhoneLink, WrongCodesFromManyAddressesHoldOffEveryPeer)
+{
+    PhoneFixture f;
+    PhoneLinkLimits limits;
+    limits.wrongCodeWaitMs = 600000; // every wait outlasts the test
+    f.link->setLimits(limits);
+    const qsizetype before = f.status.size();
+    constexpr int Strangers = 2000;
+    ASSERT_TRUE(StrangersOffer(Strangers, 40, {}, f.link->port())); // within the backlog
+    EXPECT_EQ(CodesLookedAt(f, before), limits.wrongCodeBurst + 1);
+    ASSERT_FALSE(f.status.isEmpty());
+    EXPECT_TRUE(f.status.last().contains("11 wrong pairing codes from strangers"))
+        << f.status.last().toStdString();
+    EXPECT_TRUE(f.status.last().contains("no phone may pair")) << f.status.last().toStdString();
+    EXPECT_EQ(f.link->pairingVerdict(Stranger(Strangers + 1)), PairingGuard::Verdict::Waiting);
+    Phone phone(f.link->port(), Stranger(Strangers + 1));
+    phone.sayWhenUp("^sync;0;1E=4711=^");
+    EXPECT_TRUE(phone.closed());
+    EXPECT_FALSE(f.link->connected());
+    EXPECT_EQ(CodesLookedAt(f, before), limits.wrongCodeBurst + 1);
+}
+
+// A stopped address stays stopped however many others come after it.
+TEST(PhoneLink, AStopIsNeverForgottenToMakeRoom)
+{
+    PhoneFixture f;
+    PhoneLinkLimits limits;
+    limits.wrongCodeWaitMs = 0;
+    limits.wrongCodes = 1;
+    limits.wrongCodeBurst = 1 << 20; // the count per address alone here
+    f.link->setLimits(limits);
+    constexpr int Strangers = int(PairingGuard::MaxPeers) + 100;
+    // As many at once as may wait to pair: none makes room for another.
+    ASSERT_TRUE(StrangersOffer(Strangers, limits.unpaired, "0000", f.link->port()));
+    int open = 0;
+    for (int n = 0; n < Strangers; ++n)
+        open += f.link->pairingVerdict(Stranger(n)) != PairingGuard::Verdict::Stopped;
+    EXPECT_EQ(open, 0);
+    Phone first(f.link->port(), Stranger(0));
+    first.sayWhenUp("^sync;0;1E=4711=^");
+    EXPECT_TRUE(first.closed());
+    EXPECT_FALSE(first.heard.contains("^OK;F="));
+    EXPECT_FALSE(f.link->connected());
+}
+
+// Strangers that connect and say nothing cannot keep the phone out: a newer
+// connection takes the oldest one's place, a silent one goes after a short
+// time, and each counts against its address.
+TEST(PhoneLink, ThePhonePairsWhileStrangersHoldConnections)
+{
+    PhoneFixture f;
+    PhoneLinkLimits limits;
+    limits.pairingMs = 600000;
+    limits.wrongCodeWaitMs = 600000;
+    limits.graceMs = 0; // each newer one makes room at once
+    f.link->setLimits(limits);
+    std::vector<std::unique_ptr<Phone>> strangers;
+    constexpr int Held = 16;
+    for (int n = 0; n < Held; ++n) {
+        strangers.push_back(std::make_unique<Phone>(f.link->port(), Stranger(n)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return f.link->unpairedCount() == std::min(n + 1, limits.unpaired); },
+            kPhoneWaitMs))
+            << n;
+        if (n >= limits.unpaired)
+            ASSERT_TRUE(strangers[size_t(n - limits.unpaired)]->closed()) << n;
+    }
+    Phone phone(f.link->port(), QHostAddress("127.0.77.1"));
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    EXPECT_TRUE(f.link->connected());
+    // Those that made room wait before their next connection.
+    for (int n = 0; n < Held; ++n)
+        EXPECT_EQ(f.link->pairingVerdict(Stranger(n)), n <= Held - limits.unpaired
+                                                           ? PairingGuard::Verdict::Waiting
+                                                           : PairingGuard::Verdict::Open)
+            << n;
+    // A silent one is closed after the pairing time and counted too.
+    limits.pairingMs = 100;
+    f.link->setLimits(limits);
+    Phone silent(f.link->port(), Stranger(100));
+    EXPECT_TRUE(silent.closed());
+    EXPECT_EQ(f.link->pairingVerdict(Stranger(100)), PairingGuard::Verdict::Waiting);
+    EXPECT_EQ(phone.socket.state(), QAbstractSocket::ConnectedState);
+}
+
+// A crowd that comes right behind the phone does not push it out before it
+// has had the time to send its code.
+TEST(PhoneLink, ACrowdBehindThePhoneLeavesItItsTurn)
+{
+    PhoneFixture f;
+    PhoneLinkLimits limits;
+    limits.pairingMs = 600000;
+    limits.graceMs = 600000;
+    f.link->setLimits(limits);
+    Phone phone(f.link->port(), QHostAddress("127.0.77.1"));
+    ASSERT_TRUE(phone.up());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == 1; }, kPhoneWaitMs));
+    std::vector<std::unique_ptr<Phone>> crowd;
+    const int Crowd = limits.unpaired * 3;
+    for (int n = 0; n < Crowd; ++n)
+        crowd.push_back(std::make_unique<Phone>(f.link->port(), Stranger(n)));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return f.link->unpairedCount() == Crowd + 1; }, kPhoneWaitMs));
+    phone.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    EXPECT_EQ(f.link->unpairedCount(), Crowd);
+    // Past eight times the room the oldest goes at once, grace or not.
+    for (int n = Crowd; n < limits.unpaired * 8 + 1; ++n)
+        crowd.push_back(std::make_unique<Phone>(f.link->port(), Stranger(n)));
+    EXPECT_TRUE(crowd.front()->closed());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == limits.unpaired * 8; },
+                                kPhoneWaitMs))
+        << f.link->unpairedCount();
+}
+
+// A pairing code put into the settings file by hand is sealed there once
+// the link reads it, and still pairs the phone.
+TEST(PhoneLink, APairingCodePlantedInClearIsSealedWhenRead)
+{
+    TempFolder tmp;
+    const QString ini = tmp.file("Velorin.ini");
+    {
+        QSettings raw(ini, QSettings::IniFormat);
+        raw.setValue("Settings/MobilePairingCode", "K1ABC-7Q");
+        raw.setValue("Settings/MobilePort", 0);
+    }
+    Globals g;
+    g.Settings =
+        std::make_shared<SettingsStore>(ini, platform::DataProtection::Backend::KeyFileOnly);
+    PhoneLink link(g, std::make_unique<TestPhoneLinkPorts>());
+    link.SetMobile(0);
+    Phone phone(link.port());
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=K1ABC-7Q=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    ASSERT_TRUE(g.Settings->sync());
+    const QString stored =
+        QSettings(ini, QSettings::IniFormat).value("Settings/MobilePairingCode").toString();
+    EXPECT_TRUE(platform::DataProtection::isProtectedForm(stored)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains("K1ABC-7Q"));
+    EXPECT_EQ(g.Settings->get("Settings", "MobilePairingCode"), "K1ABC-7Q");
 }
 
 } // namespace
