@@ -311,6 +311,9 @@ private:
     bool m_hold = false;
     bool m_userHold = false;
     bool m_webStopped = false;
+    // Stop Web Spots is ticked: the web server's work stays cancelled until
+    // the command is given again, whatever clears m_webStopped meanwhile.
+    bool m_webCancelled = false;
     bool m_refreshGridNow = true;
     bool m_folderCountsStale = false; // shown when the Folders bar is
     bool m_dxAtlasFollow = false;

@@ -1,0 +1,148 @@
+#include "spotmanagerfixture.h"
+
+#include "main/core/rigwrite.h"
+#include "main/spots/manager/spotmanagerdialogs.h"
+#include "main/spots/manager/spotmanagerkeys.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+
+// The spot manager's menus as the operator opens them: each item is found in
+// the window's menu bar, its menu is opened first (its ticks and greyed
+// states are due then) and the item is chosen there.
+
+namespace {
+
+// The menus of `bar`, their sub-menus too.
+QList<QMenu *> BarMenus(const QMenuBar &bar)
+{
+    QList<QMenu *> menus;
+    for (QAction *a : bar.actions())
+        if (a->menu())
+            menus << a->menu();
+    for (int i = 0; i < menus.size(); ++i)
+        for (QAction *a : menus.at(i)->actions())
+            if (a->menu())
+                menus << a->menu();
+    return menus;
+}
+
+// The item of command `id` in the window's menus, after its menu opened.
+QAction *OpenedItem(QWidget &window, int id)
+{
+    auto *bar = window.findChild<QMenuBar *>();
+    if (!bar)
+        return nullptr;
+    for (QMenu *m : BarMenus(*bar))
+        for (QAction *a : m->actions())
+            if (!a->isSeparator() && a->data().toInt() == id) {
+                emit m->aboutToShow();
+                return a;
+            }
+    return nullptr;
+}
+
+} // namespace
+
+// Stop Web Spots stops and resumes the web server by its own tick; Get Web
+// Spots Now, a web source and the dupe rules' reload fetch again but leave
+// the stop and its tick as they were.
+TEST_F(Form6Test, StopWebSpotsKeepsItsTickUntilItIsGivenAgain)
+{
+    g.WebClusterEnable = true;
+    Form6 &f = open();
+    struct Road
+    {
+        const char *name;
+        std::function<void()> go;
+    };
+    const std::vector<Road> roads = {
+        {"Get Web Spots Now", [&] { OpenedItem(f, 1030)->trigger(); }},
+        {"a web source", [&] { OpenedItem(f, 1052)->trigger(); }},
+        {"the dupe rules' reload", [&] { emit f.dialogs().spotsReloadAsked(); }},
+        {"Alt+S", [&] { f.keys().keyDown('S', 4); }},
+    };
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        calls.clear();
+        QAction *stop = OpenedItem(f, 1031);
+        ASSERT_TRUE(stop);
+        ASSERT_FALSE(stop->isChecked());
+        stop->trigger();
+        EXPECT_TRUE(OpenedItem(f, 1031)->isChecked());
+        EXPECT_EQ(calls, QStringList{QStringLiteral("WebOperations(0)")});
+        r.go();
+        EXPECT_TRUE(OpenedItem(f, 1031)->isChecked()) << "the stop holds";
+        EXPECT_FALSE(calls.contains(QStringLiteral("WebOperations(1)")));
+        OpenedItem(f, 1031)->trigger();
+        EXPECT_FALSE(OpenedItem(f, 1031)->isChecked());
+        EXPECT_TRUE(calls.endsWith(QStringLiteral("WebOperations(1)"))) << "the next one resumes";
+        EXPECT_FALSE(f.webStopped());
+    }
+}
+
+// Every command the window's actions carry sits in its menu bar or its
+// context menu, so what the window greys or ticks is what the operator sees.
+TEST_F(Form6Test, EveryCommandSitsWhereTheOperatorSeesIt)
+{
+    Form6 &f = open();
+    QSet<QAction *> shown;
+    for (QMenu *m : BarMenus(*f.findChild<QMenuBar *>()))
+        for (QAction *a : m->actions())
+            shown.insert(a);
+    QMenu *context = f.contextMenu();
+    for (QAction *a : context->actions())
+        shown.insert(a);
+    delete context;
+    int commands = 0;
+    for (int id = 1000; id < 1300; ++id) {
+        QAction *a = f.command(id);
+        if (!a)
+            continue;
+        ++commands;
+        EXPECT_TRUE(shown.contains(a)) << a->data().toInt() << " " << a->text().toStdString();
+    }
+    EXPECT_GT(commands, 80);
+    // Tune History, greyed while it holds nothing, and open once it does.
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    f.RefreshSpotGrid();
+    QAction *history = OpenedItem(f, 1029);
+    ASSERT_TRUE(history && history->menu());
+    EXPECT_FALSE(history->isEnabled());
+    f.selectRow(0);
+    f.TuneToSelectedSpot(false);
+    EXPECT_TRUE(OpenedItem(f, 1029)->isEnabled());
+    EXPECT_EQ(OpenedItem(f, 1029)->menu()->actions().size(), 1);
+}
+
+// Back to Previous Spot: the spot chosen last is tuned again, and the
+// command waits for the next choice of a spot.
+TEST_F(Form6Test, BackToPreviousSpotTunesTheChosenSpotAndWaits)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    Form6 &f = open();
+    WritableRig(g).lFrequency = 350000;
+    WritableRig(g).sMode = QStringLiteral("LSB");
+    QTableView *grid = f.grid();
+    const int row = f.model()->findRow(QStringLiteral("dx"), QStringLiteral("ZS6XY"));
+    const QRect cell = grid->visualRect(f.model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(calls.value(0), QStringLiteral("SetFrequencyDirect(702300)"));
+    ASSERT_TRUE(OpenedItem(f, 1038)->isEnabled());
+    calls.clear();
+    OpenedItem(f, 1038)->trigger();
+    EXPECT_EQ(calls.value(0), QStringLiteral("SetFrequencyDirect(702300)"));
+    EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("ZS6XY"));
+    EXPECT_EQ(f.selectedSpot(), 0);
+    EXPECT_FALSE(OpenedItem(f, 1038)->isEnabled());
+    calls.clear();
+    OpenedItem(f, 1038)->trigger(); // greyed: nothing is tuned
+    EXPECT_TRUE(calls.isEmpty());
+}
