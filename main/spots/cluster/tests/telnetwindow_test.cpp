@@ -419,3 +419,47 @@ TEST_F(TelnetWindowTest, TheBarsMenusAreOnTheAccessibilityTree)
     EXPECT_TRUE(QTest::qWaitFor([show] { return show->isVisible(); }, kWaitMs));
     show->hide();
 }
+
+// Announce sends through the telnet node alone: the Send DX Spot dialog says
+// so and leaves out the station service's long comment, whatever the
+// destinations chosen for other windows, which stay as they were.
+TEST_F(TelnetWindowTest, AnnounceNamesTheTelnetNodeAloneInTheDialog)
+{
+    g.SpotDestination = spots::ToLocalList | spots::ToStationService;
+    Form64::Services withSpot = services();
+    auto sending = std::make_shared<spots::fakes::TestSpotSending>();
+    withSpot.sendSpot = sending;
+    QStringList seen;
+    sending->on = [&] {
+        auto s = std::make_shared<spots::fakes::TestSendSpotServices>();
+        s->on.dialog = [&]() -> std::optional<spots::OwnSpotEntry> {
+            Form21 dialog(g, nullptr);
+            seen << dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text()
+                 << (dialog.findChild<QLabel *>(QStringLiteral("Label3"))->isHidden()
+                         ? QStringLiteral("no long comment")
+                         : QStringLiteral("long comment"));
+            return std::nullopt; // Cancel
+        };
+        return std::shared_ptr<spots::SendSpotServices>(s);
+    };
+    Form64 w(g, withSpot);
+    w.show();
+    struct Road
+    {
+        const char *name;
+        std::function<void()> go;
+    };
+    const std::vector<Road> roads = {
+        {"Alt+N", [&] { QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier); }},
+        {"the Announce tool",
+         [&] { w.findChild<QAction *>(QStringLiteral("tbTelnetAnnounce"))->trigger(); }},
+    };
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        seen.clear();
+        r.go();
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("Spot will be sent to Telnet"),
+                                     QStringLiteral("no long comment")}));
+        EXPECT_EQ(g.SpotDestination, spots::ToLocalList | spots::ToStationService);
+    }
+}
