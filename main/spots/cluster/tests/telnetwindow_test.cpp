@@ -463,3 +463,41 @@ TEST_F(TelnetWindowTest, AnnounceNamesTheTelnetNodeAloneInTheDialog)
         EXPECT_EQ(g.SpotDestination, spots::ToLocalList | spots::ToStationService);
     }
 }
+
+// The check-in answers every prompt a chunk holds: a node that sends its
+// login and password prompts together and then waits gets both answers; a
+// node whose entry has a password but no login prompt gets its password.
+TEST_F(TelnetWindowTest, TheCheckInAnswersBothPromptsOfOneChunk)
+{
+    struct Case
+    {
+        const char *name;
+        const char *loginPrompts;
+        const char *passwords;
+        QByteArray prompts;
+        QByteArray answers;
+    };
+    const Case cases[] = {
+        {"both prompts at once", "login:#Please enter your call:###", "%secret%%%",
+         "Please enter your call: \r\npassword: ", "W1AW\r\nsecret\r\n"},
+        {"a password without a login prompt", "login:####", "%pw2%%%", "password: ", "pw2\r\n"},
+    };
+    const QString nodes = g.TelnetURL.left(g.TelnetURL.indexOf(QLatin1String("{{")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g.TelnetURL = nodes + QStringLiteral("{{") + QLatin1String(c.loginPrompts) +
+                      QStringLiteral("++password:~password:~password:~password:~``") +
+                      QLatin1String(c.passwords);
+        const int before = nodeB.connections();
+        Form64 w(g, services());
+        w.connectTelnetNode(2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nodeB.connections() == before + 1; }, kWaitMs));
+        ASSERT_TRUE(connectedTo(w, nodeB));
+        nodeB.send(c.prompts);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Typed(nodeB).endsWith(c.answers); }, kWaitMs))
+            << Typed(nodeB).toStdString();
+        EXPECT_TRUE(w.checkedIn());
+        w.disconnectTelnet();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeB.hasClient(); }, kWaitMs));
+    }
+}
