@@ -35,7 +35,8 @@ std::optional<GridRowDrag> GridRowOf(const QMimeData *mime)
     const std::optional<DraggedRow> d = ReadGridRow(mime);
     if (!d)
         return std::nullopt;
-    return GridRowDrag{d->spotId, d->call(), d->frequency(), d->source == DraggedRow::Source::Log};
+    return GridRowDrag{d->spotId, d->call(), d->receiveFrequency(),
+                       d->source == DraggedRow::Source::Log};
 }
 
 SidePanel::SidePanel(Globals &g, PanelHostFinder &finder, const QString &name, const QString &title,

@@ -666,6 +666,56 @@ TEST(NoteText, RichTextRoundTripAndTheCtrlClickLine)
     }
 }
 
+// What the spot manager's panels take of a dragged row, by the grid it
+// comes from: the spot's own frequency, a contact's receive frequency (the
+// DX's), and a contact whose grid shows no receive column its frequency.
+TEST(GridRowDrag, EachGridHandsItsOwnColumns)
+{
+    struct Case
+    {
+        const char *name;
+        DraggedRow::Source source;
+        QMap<QString, QString> cells;
+        const char *call;
+        const char *frequency;
+    };
+    using S = DraggedRow::Source;
+    const Case cases[] = {
+        {"a spot",
+         S::Spot,
+         {{"DX Call", "JA1ABC"}, {"Frequency", "14.025.00"}, {"Note", "up 2"}},
+         "JA1ABC",
+         "14.025.00"},
+        {"a split contact",
+         S::Log,
+         {{"Call", "K1AB"},
+          {"call", "K1AB"},
+          {"Frequency T", "7.028.00"},
+          {"tx_frequency", "7.028.00"},
+          {"Frequency R", "7.025.00"},
+          {"rx_frequency", "7.025.00"}},
+         "K1AB",
+         "7.025.00"},
+        {"a contact without its receive column",
+         S::Log,
+         {{"Call", "K1AB"}, {"call", "K1AB"}, {"tx_frequency", "7.028.00"}},
+         "K1AB",
+         "7.028.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DraggedRow row;
+        row.source = c.source;
+        row.cells = c.cells;
+        std::unique_ptr<QMimeData> mime(velorin::GridRowMimeData(row));
+        const std::optional<GridRowDrag> drag = GridRowOf(mime.get());
+        ASSERT_TRUE(drag);
+        EXPECT_EQ(drag->call, QLatin1String(c.call));
+        EXPECT_EQ(drag->frequency, QLatin1String(c.frequency));
+        EXPECT_EQ(drag->fromLog, c.source == S::Log);
+    }
+}
+
 TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
 {
     fakes::RuleFixture::exec(db.logbook(),
@@ -692,11 +742,15 @@ TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
     ASSERT_TRUE(spot);
     EXPECT_EQ(spot->source, DraggedRow::Source::Spot);
     EXPECT_EQ(spot->cells.value(QStringLiteral("Note")), QStringLiteral("cq"));
-    // A row of the log window's grid, as that grid makes it.
+    // A split contact's row of the log window's grid, as that grid makes it:
+    // each cell by caption and by field. The note takes the DX's frequency.
     DraggedRow contact;
     contact.cells = {{QStringLiteral("Call"), QStringLiteral("K1AB")},
                      {QStringLiteral("call"), QStringLiteral("K1AB")},
-                     {QStringLiteral("tx_frequency"), QStringLiteral("7.025.00")}};
+                     {QStringLiteral("Frequency T"), QStringLiteral("7.028.00")},
+                     {QStringLiteral("tx_frequency"), QStringLiteral("7.028.00")},
+                     {QStringLiteral("Frequency R"), QStringLiteral("7.025.00")},
+                     {QStringLiteral("rx_frequency"), QStringLiteral("7.025.00")}};
     std::unique_ptr<QMimeData> logRow(velorin::GridRowMimeData(contact));
     QDragEnterEvent logEnter(QPoint(5, 5), Qt::CopyAction, logRow.get(), Qt::LeftButton,
                              Qt::NoModifier);
