@@ -161,7 +161,7 @@ void dxPanelInfo::showStation(const QString &call, const QString &card, const QS
     m_calendar->setToolTip(DayTooltip(m_activity, m_calendar->selectedDate()));
     SetBandBars();
     resizeme();
-    captionStrip()->setText(QStringLiteral("Spot Info ") + call);
+    captionStrip()->setText(QStringLiteral("Spot Info ") + call.toUpper());
     if (tab >= 0 && tab < m_tabs->count() && m_tabs->isTabVisible(tab))
         m_tabs->setCurrentIndex(tab);
 }

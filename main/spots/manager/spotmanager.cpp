@@ -181,7 +181,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
                      [&](const QSqlQuery &q) { empty = q.value(0).toInt() == 0; });
         if (empty) {
             m_g.SpotList->setGridRefreshOwed(false);
-            m_s->speak(QStringLiteral("The Spot List is empty."));
+            m_s->speakDialog(QStringLiteral("The Spot List is empty."));
         }
     }
     m_status->showMessage(QStringLiteral("Idle"));

@@ -321,6 +321,7 @@ private:
     bool m_gridMerge = false;
     bool m_gridClicked = false;
     bool m_inRowChange = false;
+    quint64 m_sunTimesAsked = 0; // only the last row change's sun times show
     bool m_refreshing = false;
     bool m_spotFontOwed = false; // a new spot font waits for the hold to end
     bool m_infoRefresh = false;

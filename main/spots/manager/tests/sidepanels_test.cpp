@@ -848,10 +848,12 @@ TEST_F(SidePanelTest, TheSpotInfoPanelShowsTheStation)
     EXPECT_TRUE(info.findChild<QLabel *>(QStringLiteral("Label2"))
                     ->text()
                     .startsWith(QStringLiteral("2 spots since ")));
-    // The Go button looks up the typed call.
-    info.findChild<QLineEdit *>(QStringLiteral("e1"))->setText(QStringLiteral("k1ab"));
+    // The Go button looks up the typed call; caption and box show it in capitals.
+    auto *typed = info.findChild<QLineEdit *>(QStringLiteral("e1"));
+    typed->clear();
+    QTest::keyClicks(typed, QStringLiteral("k1ab"));
     Click(&info, "PushButton1");
-    EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info k1ab"));
+    EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info K1AB"));
     EXPECT_EQ(info.findChild<QLineEdit *>(QStringLiteral("e1"))->text(), QStringLiteral("K1AB"));
     // The close button hides the folder bar.
     auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));

@@ -684,7 +684,8 @@ TEST_F(Form6Test, TheStartUpShowsTheBusyPointerUntilTheWindowIsReady)
 {
     TestServices s = services();
     std::optional<Qt::CursorShape> during;
-    s.on.speak = [this, &during](const QString &text) {
+    s.on.speak = [this](const QString &text) { spoken << QStringLiteral("queued: ") + text; };
+    s.on.speakDialog = [this, &during](const QString &text) {
         spoken << text;
         const QCursor *shown = QGuiApplication::overrideCursor();
         during = shown ? shown->shape() : Qt::ArrowCursor;

@@ -5,12 +5,14 @@
 #include "main/spots/manager/spotmanagerkeys.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <map>
 
 // The spot manager's menus as the operator opens them: each item is found in
 // the window's menu bar, its menu is opened first (its ticks and greyed
@@ -145,4 +147,44 @@ TEST_F(Form6Test, BackToPreviousSpotTunesTheChosenSpotAndWaits)
     calls.clear();
     OpenedItem(f, 1038)->trigger(); // greyed: nothing is tuned
     EXPECT_TRUE(calls.isEmpty());
+}
+
+// Sunrise and sunset in the header are each station's own: nothing while its
+// look-up is out, its times once the look-up answers, and an answer for a
+// spot no longer chosen changes nothing.
+TEST_F(Form6Test, TheHeadersSunTimesComeWithEachStationsLookUp)
+{
+    addSpot(QStringLiteral("OH2BH"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("dxcc"), QStringLiteral("Finland")}});
+    addSpot(QStringLiteral("ZL1ABC"), 1402600, QStringLiteral("cq"),
+            {{QStringLiteral("dxcc"), QStringLiteral("New Zealand")}});
+    TestServices s = services();
+    s.on.callbook.text = [](const QString &, const QString &) { return QString(); };
+    std::map<QString, std::function<void(const QString &, const QString &)>> asked;
+    s.on.callbook.sunTimesLater = [&](const QString &call,
+                                      std::function<void(const QString &, const QString &)> done) {
+        asked[call] = std::move(done);
+    };
+    g.ShowSunriseSunset = true;
+    Form6 &f = open(s);
+    auto *country = f.findChild<QLabel *>(QStringLiteral("CountryLabel"));
+    const auto choose = [&](const char *call) {
+        f.selectRow(f.model()->findRow(QStringLiteral("dx"), QLatin1String(call)));
+        return country->text();
+    };
+    const QString finland = choose("OH2BH");
+    EXPECT_TRUE(finland.startsWith(QLatin1String("Finland"))) << finland.toStdString();
+    EXPECT_FALSE(finland.contains(QLatin1String("Rise"))) << "nothing while the look-up is out";
+    asked.at(QStringLiteral("OH2BH"))(QStringLiteral("9:44"), QStringLiteral("15:14"));
+    EXPECT_EQ(country->text(), finland + QStringLiteral("; Rise 9:44; Set 15:14"));
+
+    const QString zealand = choose("ZL1ABC");
+    asked.at(QStringLiteral("OH2BH"))(QStringLiteral("9:44"), QStringLiteral("15:14"));
+    EXPECT_EQ(country->text(), zealand) << "another spot's answer";
+    asked.at(QStringLiteral("ZL1ABC"))(QStringLiteral("5:58"), QStringLiteral("20:41"));
+    EXPECT_EQ(country->text(), zealand + QStringLiteral("; Rise 5:58; Set 20:41"));
+    // A station whose place is unknown: no times at all.
+    choose("OH2BH");
+    asked.at(QStringLiteral("OH2BH"))(QString(), QString());
+    EXPECT_FALSE(country->text().contains(QLatin1String("Rise")));
 }

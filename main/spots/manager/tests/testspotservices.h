@@ -42,10 +42,14 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
             std::function<double(const QString &call)> hoursOffset;
             std::function<bool(const QString &call)> ambiguous;
             std::function<double(double lat1, double lon1, double lat2, double lon2)> bearing;
+            std::function<void(const QString &call,
+                               std::function<void(const QString &rise, const QString &set)> done)>
+                sunTimesLater;
         } callbook;
         std::function<void(bool enable)> webOperations;
         std::function<void(qint16 destinations)> sendSpot;
         std::function<void(const QString &text)> speak;
+        std::function<void(const QString &prompt)> speakDialog;
         std::function<void()> voicePurge;
         std::function<void(const QString &text)> popMessage;
         std::function<void()> cleanUpSpots;
@@ -97,6 +101,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
     void webOperations(bool enable) override { Call(on.webOperations, enable); }
     void sendSpot(qint16 destinations) override { Call(on.sendSpot, destinations); }
     void speak(const QString &text) override { Call(on.speak, text); }
+    void speakDialog(const QString &prompt) override { Call(on.speakDialog, prompt); }
     void voicePurge() override { Call(on.voicePurge); }
     void popMessage(const QString &text) override { Call(on.popMessage, text); }
     void cleanUpSpots() override { Call(on.cleanUpSpots); }
@@ -235,6 +240,14 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
     bool ambiguous(const QString &call) override
     {
         return on.callbook.ambiguous && on.callbook.ambiguous(call);
+    }
+    void sunTimesLater(const QString &call,
+                       std::function<void(const QString &rise, const QString &set)> done) override
+    {
+        if (on.callbook.sunTimesLater)
+            on.callbook.sunTimesLater(call, std::move(done));
+        else
+            done({}, {});
     }
     double bearing(double lat1, double lon1, double lat2, double lon2) override
     {
