@@ -188,3 +188,17 @@ TEST_F(Form6Test, TheHeadersSunTimesComeWithEachStationsLookUp)
     asked.at(QStringLiteral("OH2BH"))(QString(), QString());
     EXPECT_FALSE(country->text().contains(QLatin1String("Rise")));
 }
+
+// The caption names the web source in use by its page: the old HF page of
+// another web-cluster site is "Old DX Summit", not a custom source.
+TEST_F(Form6Test, TheCaptionNamesTheOldHfPageAsItsSource)
+{
+    g.AutoWebUpdate = true;
+    g.SpotManager.chooseWebCluster(QStringLiteral("http://www.dxcluster.example/dxs/hfdx25.html?"));
+    Form6 &f = open();
+    EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("Spot Source: Old DX Summit)")))
+        << f.windowTitle().toStdString();
+    OpenedItem(f, 1049)->trigger(); // HF
+    EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("Spot Source: HF)")))
+        << f.windowTitle().toStdString();
+}
