@@ -521,11 +521,22 @@ public:
         if (m_w.messageBox)
             m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
     }
+    void request(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Question, QMessageBox::Ok);
+    }
     bool confirm(const QString &text) override
     {
         return m_w.messageBox &&
                m_w.messageBox(text, QMessageBox::Question,
                               int(QMessageBox::Ok | QMessageBox::Cancel)) == QMessageBox::Ok;
+    }
+    bool confirmYesNo(const QString &text) override
+    {
+        return m_w.messageBox &&
+               m_w.messageBox(text, QMessageBox::Question,
+                              int(QMessageBox::Yes | QMessageBox::No)) == QMessageBox::Yes;
     }
     // The side panels follow the window the outside-window list names.
     spots::manager::SidePanelHost *findHost() override

@@ -1,5 +1,7 @@
 #include "main/spots/manager/sidepanel.h"
 
+#include "main/core/widgets/busypointer.h"
+
 #include "main/core/globals.h"
 #include "main/core/griddrag.h"
 
@@ -99,7 +101,11 @@ QAction *SidePanel::addTool(const QString &name, const QString &caption)
 {
     auto *a = panelMenu()->addAction(caption);
     a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [this, name] { toolClicked(name); });
+    connect(a, &QAction::triggered, this, [this, name] {
+        // The tool's command runs under the normal pointer, whatever was busy.
+        const NormalPointer normal;
+        toolClicked(name);
+    });
     return a;
 }
 

@@ -249,7 +249,9 @@ private:
     // The side panels' answers and host: the window's boxes, the spot
     // manager in use (this one when none is found).
     void message(const QString &text) override;
+    void request(const QString &text) override;
     bool confirm(const QString &text) override;
+    bool confirmYesNo(const QString &text) override;
     int run(QDialog &dialog) override;
     SidePanelHost *findHost() override;
     void loadSettings();

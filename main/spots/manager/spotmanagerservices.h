@@ -119,8 +119,12 @@ public:
     virtual void message(const QString &text);
     // Notices of the window (an information box); `message` unless given.
     virtual void inform(const QString &text);
-    // A question answered OK/Yes (true) or Cancel/No.
+    // A request to the operator (the question icon, OK).
+    virtual void request(const QString &text);
+    // A question answered OK (true) or Cancel.
     virtual bool confirm(const QString &text);
+    // A question answered Yes (true) or No.
+    virtual bool confirmYesNo(const QString &text);
     // Runs a modal dialog of the window; exec() unless tests answer it.
     virtual int runDialog(QDialog &dialog);
     // The spot manager now in use (inside or outside) for the side panels.

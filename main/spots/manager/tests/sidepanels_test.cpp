@@ -907,3 +907,66 @@ TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
     EXPECT_EQ(filterChanged.count(), 1);
     EXPECT_FALSE(w->notesPanel()->findChild<QWidget *>(QStringLiteral("Button1")));
 }
+
+// The Folders panel's tools ask as their boxes say (a request with the
+// question icon, Yes/No for emptying a folder), each under the normal
+// pointer whatever was busy when the tool was chosen.
+TEST_F(SidePanelTest, TheFolderToolsAskWithTheirOwnBoxesUnderTheNormalPointer)
+{
+    addSpot(QStringLiteral("K1AB"), 702500, QStringLiteral("x"),
+            {{QStringLiteral("foldername"), QStringLiteral("Deleted Spots")}});
+    TestServices s = services();
+    std::optional<Qt::CursorShape> pointer;
+    const auto probe = [&pointer] {
+        const QCursor *shown = QApplication::overrideCursor();
+        pointer = shown ? shown->shape() : Qt::ArrowCursor;
+    };
+    s.on.request = [&, request = s.on.request](const QString &text) {
+        probe();
+        request(text);
+    };
+    s.on.confirmYesNo = [&, ask = s.on.confirmYesNo](const QString &text) {
+        probe();
+        return ask(text);
+    };
+    open(s);
+    dxPanelSpots &p = folders();
+    p.RefreshFolderList1();
+    const auto node = [&p](const char *name) {
+        for (int n = 0; n < 20; ++n)
+            if (p.nodeKey(n) == QLatin1String(name))
+                return n;
+        return -1;
+    };
+    struct Case
+    {
+        const char *tool;
+        int node; // -1: no folder selected
+        const char *box;
+    };
+    const Case cases[] = {
+        {"cmSpotsRename", -1, "question, OK: Please select a folder to rename."},
+        {"cmDeleteSpots", node("Inbox"), "question, Yes/No: Delete ALL spots in the Inbox folder?"},
+        {"cmDeleteSpots", node("Deleted Spots"),
+         "question, Yes/No: PERMANENTLY delete all spots in the Deleted Spots folder?"},
+    };
+    confirmAnswer = false; // No: nothing is deleted
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tool);
+        if (c.node < 0)
+            p.tree()->setCurrentItem(nullptr);
+        else
+            p.selectNode(c.node);
+        boxes.clear();
+        pointer.reset();
+        auto *tool = p.findChild<QAction *>(QLatin1String(c.tool));
+        ASSERT_TRUE(tool);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        tool->trigger();
+        QApplication::restoreOverrideCursor();
+        EXPECT_EQ(boxes, QStringList{QLatin1String(c.box)});
+        EXPECT_EQ(pointer, Qt::ArrowCursor);
+    }
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT Foldername FROM spots")),
+              QStringList{QStringLiteral("Deleted Spots")});
+}

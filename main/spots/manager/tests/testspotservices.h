@@ -79,6 +79,8 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
         std::function<void(const QString &text)> message;
         std::function<void(const QString &text)> inform;
         std::function<bool(const QString &text)> confirm;
+        std::function<void(const QString &text)> request;
+        std::function<bool(const QString &text)> confirmYesNo;
         std::function<int(QDialog &dialog)> runDialog;
         std::function<SidePanelHost *()> findHost;
         std::function<void(const QString &file, qint32 start, qint32 end)> playClip;
@@ -177,6 +179,17 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
     bool confirm(const QString &text) override
     {
         return on.confirm ? on.confirm(text) : Form6::Services::confirm(text);
+    }
+    void request(const QString &text) override
+    {
+        if (on.request)
+            on.request(text);
+        else
+            Form6::Services::request(text);
+    }
+    bool confirmYesNo(const QString &text) override
+    {
+        return on.confirmYesNo ? on.confirmYesNo(text) : Form6::Services::confirmYesNo(text);
     }
     int runDialog(QDialog &dialog) override
     {
