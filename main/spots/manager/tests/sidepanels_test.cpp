@@ -28,7 +28,12 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QTimer>
 #include <QToolBox>
 #include <QTreeWidget>
@@ -969,4 +974,34 @@ TEST_F(SidePanelTest, TheFolderToolsAskWithTheirOwnBoxesUnderTheNormalPointer)
     }
     EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT Foldername FROM spots")),
               QStringList{QStringLiteral("Deleted Spots")});
+}
+
+// Before a spot is chosen the Spot Info panel prompts for one: picture 106
+// and a bold "Click spot" in a light-blue box with a grey border.
+TEST_F(SidePanelTest, TheSpotInfoPanelPromptsForASpotInItsBox)
+{
+    open();
+    auto *card = w->infoPanel()->findChild<QTextBrowser *>(QStringLiteral("Label1"));
+    ASSERT_TRUE(card);
+    const QTextDocument &doc = *card->document();
+    // The picture (an object character), then the words.
+    EXPECT_EQ(doc.toPlainText().trimmed(),
+              QString(QChar::ObjectReplacementCharacter) + QStringLiteral("  Click spot"));
+    const QTextBlock block = doc.findBlock(doc.toPlainText().indexOf(QLatin1String("Click")));
+    QTextTable *box = QTextCursor(block).currentTable();
+    ASSERT_TRUE(box) << "the prompt stands in a box";
+    EXPECT_EQ(box->format().background().color(), QColor(0xe4, 0xec, 0xf7));
+    EXPECT_EQ(box->format().borderBrush().color(), QColor(0x76, 0x76, 0x76));
+    bool bold = false, picture = false;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (f.isImageFormat())
+            picture = !doc.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()))
+                           .value<QImage>()
+                           .isNull();
+        else if (it.fragment().text().contains(QLatin1String("Click spot")))
+            bold = f.fontWeight() >= QFont::Bold;
+    }
+    EXPECT_TRUE(picture) << "picture 106 before the words";
+    EXPECT_TRUE(bold);
 }
