@@ -265,6 +265,7 @@ void Form6::GetInfo(const QString &call)
         in.photo = text("Photo");
         in.biography = text("Biography");
     }
+    in.stopAtFailure = m_g.Devel;
     m_infoFetch->fetch(in, dataFile(QStringLiteral("html")));
 }
 

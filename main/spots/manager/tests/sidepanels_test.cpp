@@ -1005,3 +1005,36 @@ TEST_F(SidePanelTest, TheSpotInfoPanelPromptsForASpotInItsBox)
     EXPECT_TRUE(picture) << "picture 106 before the words";
     EXPECT_TRUE(bold);
 }
+
+// A page of the Spot Info panel that cannot be written: the panel shows the
+// rest, or under the debug switch a box names the stage reached and the
+// failure, and the panel keeps what it showed.
+TEST_F(SidePanelTest, TheSpotInfoPanelNamesTheStageOfAFailureUnderTheDebugSwitch)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    QFile blocker(home.file(QStringLiteral("html"))); // a file where the folder goes
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    open();
+    dxPanelInfo &info = *w->infoPanel();
+    w->selectRow(0);
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug on" : "debug off");
+        g.Devel = debug;
+        messages.clear();
+        info.captionStrip()->setText(QStringLiteral("Spot Info"));
+        auto *typed = info.findChild<QLineEdit *>(QStringLiteral("e1"));
+        typed->clear();
+        QTest::keyClicks(typed, QStringLiteral("JA1ABC"));
+        Click(&info, "PushButton1");
+        if (debug) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Number: 1 wb3.htm: ")))
+                << messages.first().toStdString();
+            EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info"));
+        } else {
+            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info JA1ABC"));
+        }
+    }
+}
