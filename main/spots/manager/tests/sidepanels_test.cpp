@@ -1,5 +1,6 @@
 #include "main/core/griddrag.h"
 #include "main/core/rigwrite.h"
+#include "main/core/widgets/shortcutbarmenu.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/dxpanelnotes.h"
@@ -8,6 +9,7 @@
 #include "main/spots/manager/notetext.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotmanagerkeys.h"
+#include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
@@ -1077,4 +1079,27 @@ TEST_F(SidePanelTest, ADraggedSpotRowCarriesTheGridsDragPicture)
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(call, QStringLiteral("JA1ABC")) << "the drag carries the row";
     EXPECT_TRUE(picture);
+}
+
+// Each of the bar's ten items carries its own picture, small and large, on
+// the bar and in the options menu's show/hide entries.
+TEST_F(SidePanelTest, EachShortcutBarItemCarriesItsPicture)
+{
+    open();
+    auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+    ASSERT_EQ(bar->count(), 10);
+    for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(bar->itemText(i).toStdString());
+        const QIcon icon = bar->itemIcon(i);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    }
+    std::unique_ptr<QMenu> menu(w->shortcutBar().menu());
+    int shownWithPicture = 0;
+    for (QMenu *sub : menu->findChildren<QMenu *>())
+        for (QAction *a : sub->actions())
+            if (a->data().toInt() >= 2 * ShortcutShowHideBase && !a->icon().isNull())
+                ++shownWithPicture;
+    EXPECT_EQ(shownWithPicture, 10);
 }
