@@ -337,6 +337,8 @@ void PellumControl::LookupLater(const QString &callsign, bool skipBiography,
                         apply(&error, &address);
                         endDispatch(k, source, error, address);
                         endCheck(k, parsed, 0);
+                        // Sun times worked out while the answer was out had no place.
+                        shared.SunCall.clear();
                         if (done)
                             done();
                     });

@@ -1,6 +1,8 @@
 #include "main/app/spotmanagerwiring.h"
 #include "main/website/voip/voiplink.h"
 
+#include "calldata/entity/geometry.h"
+#include "calldata/entity/suntimes.h"
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
 #include "main/app/spotwiring.h"
@@ -93,6 +95,14 @@ std::optional<QStringList> CurrentSpotForNotepad(MDIForm1 &window)
 
 namespace {
 
+// A sun time of decimal hours as "6:30"; "not found" for a day without it.
+QString SunText(const QString &decimalHours)
+{
+    bool number = false;
+    decimalHours.toDouble(&number);
+    return number ? SunTimeText(decimalHours) : QStringLiteral("not found");
+}
+
 // The callsign control's answers by name, as the header and panel ask them.
 class PellumCallbook final : public Form6::Callbook
 {
@@ -119,11 +129,6 @@ public:
             {QStringLiteral("Country"), &calldata::PellumControl::GetCountry},
             {QStringLiteral("Photo"), &calldata::PellumControl::GetPhoto},
             {QStringLiteral("Biography"), &calldata::PellumControl::GetBiography}};
-        // Sunrise and sunset at the station's place, as "6:30".
-        if (what == QLatin1String("SunriseText"))
-            return SunTimeText(m_p->GetSunrise(call));
-        if (what == QLatin1String("SunsetText"))
-            return SunTimeText(m_p->GetSunset(call));
         const Getter g = getters.value(what);
         return g ? (m_p.data()->*g)(call) : QString();
     }
@@ -134,6 +139,42 @@ public:
     bool ambiguous(const QString &call) override
     {
         return m_p && m_p->GetIsAmbiguousPrefix(call) > 0;
+    }
+    void sunTimesLater(const QString &call,
+                       std::function<void(const QString &rise, const QString &set)> done) override
+    {
+        if (!m_p) {
+            done({}, {});
+            return;
+        }
+        const QPointer<calldata::PellumControl> p = m_p;
+        auto answer = [p, call, done] {
+            if (!p)
+                return;
+            // The station's place from its look-up, else its entity's; never none.
+            if (p->GetDXLatitude(call).toDouble() != 0 || p->GetDXLongitude(call).toDouble() != 0) {
+                done(SunText(p->GetSunrise(call)), SunText(p->GetSunset(call)));
+                return;
+            }
+            const double lat = p->GetQuickPrefixLatitude(call).toDouble();
+            const double lon = p->GetQuickPrefixLongitude(call).toDouble();
+            if (lat == 0 && lon == 0) {
+                done({}, {});
+                return;
+            }
+            const calldata::SunTimes t = calldata::CalcSunriseSunset(
+                QDate::currentDate(),
+                int(calldata::RoundHalfEven(p->GetPrefixHoursOffset(call).toDouble())),
+                int(calldata::RoundHalfEven(lat)), int(calldata::RoundHalfEven(lon)));
+            const auto text = [](const std::optional<double> &hours) {
+                return SunText(hours ? calldata::PlainNumberText(*hours) : QString());
+            };
+            done(text(t.sunrise), text(t.sunset));
+        };
+        if (m_p->AnswersAtOnce(call))
+            answer();
+        else
+            m_p->LookupLater(call, true, answer);
     }
 
 private:
@@ -359,6 +400,10 @@ public:
         spots::SendSpot(m_g, false, 0, SendSpotServicesFor(m_services, m_g), destinations);
     }
     void speak(const QString &text) override { m_w.hooks.speech->speakQueued(text); }
+    void speakDialog(const QString &prompt) override
+    {
+        m_w.hooks.speech->speakDialog(prompt, true, false);
+    }
     void voicePurge() override { m_w.hooks.speech->voicePurge(); }
     // The main window's DX alert pop-up: one at a time, closing by itself.
     void popMessage(const QString &text) override { m_w.hooks.frame->popMessage(text); }
@@ -476,11 +521,22 @@ public:
         if (m_w.messageBox)
             m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
     }
+    void request(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Question, QMessageBox::Ok);
+    }
     bool confirm(const QString &text) override
     {
         return m_w.messageBox &&
                m_w.messageBox(text, QMessageBox::Question,
                               int(QMessageBox::Ok | QMessageBox::Cancel)) == QMessageBox::Ok;
+    }
+    bool confirmYesNo(const QString &text) override
+    {
+        return m_w.messageBox &&
+               m_w.messageBox(text, QMessageBox::Question,
+                              int(QMessageBox::Yes | QMessageBox::No)) == QMessageBox::Yes;
     }
     // The side panels follow the window the outside-window list names.
     spots::manager::SidePanelHost *findHost() override

@@ -20,6 +20,17 @@ QString DraggedRow::frequency() const
     return cells.value(QStringLiteral("tx_frequency"));
 }
 
+QString DraggedRow::receiveFrequency() const
+{
+    if (source == Source::Log) {
+        const QString rx =
+            cells.value(QStringLiteral("Frequency R"), cells.value(QStringLiteral("rx_frequency")));
+        if (!rx.isEmpty())
+            return rx;
+    }
+    return frequency();
+}
+
 QMimeData *GridRowMimeData(const DraggedRow &row)
 {
     QJsonObject cells;

@@ -22,6 +22,9 @@ struct DraggedRow
     // transmit frequency of a contact).
     QString call() const;
     QString frequency() const;
+    // The DX's frequency: a contact's receive frequency when its row shows
+    // one, else frequency().
+    QString receiveFrequency() const;
 };
 
 inline constexpr char GridRowMimeType[] = "application/x-velorin-grid-row";

@@ -1,5 +1,7 @@
 #include "main/spots/sendspot.h"
 
+#include <QScopedValueRollback>
+
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
@@ -147,7 +149,11 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
         return std::nullopt;
     UpdateUtcTime(g);
     const QString hhmm = (QStringLiteral("0000") + QString::number(g.UtcTimeNumber)).right(4);
-    const qint16 destination = destinations.value_or(g.SpotDestination);
+    // A window that sends through its own destination sets it for this call
+    // only: the dialog names it and offers what it takes.
+    const QScopedValueRollback<qint16> named(g.SpotDestination,
+                                             destinations.value_or(g.SpotDestination));
+    const qint16 destination = g.SpotDestination;
     OwnSpotEntry entry;
     if (automatic) {
         entry.call = GetFocusCallSign(g);

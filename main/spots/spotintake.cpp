@@ -81,6 +81,7 @@ SpotIntake::SpotIntake(Globals &g, InternetState &internet, std::unique_ptr<Spot
     QString error;
     if (m_store && !m_store->open(&error))
         TraceAlways(QStringLiteral("Spot intake: ") + error);
+    m_lookups.tellLateAnswersTo(this);
     m_turn = new QTimer(this);
     m_turn->setSingleShot(true);
     m_turn->setInterval(0);
@@ -103,7 +104,22 @@ SpotIntake::SpotIntake(Globals &g, InternetState &internet, std::unique_ptr<Spot
     AfterEachEventLoopTurn(this, [this] { tick(); });
 }
 
-SpotIntake::~SpotIntake() = default;
+SpotIntake::~SpotIntake()
+{
+    m_lookups.tellLateAnswersTo(nullptr);
+}
+
+void SpotIntake::stationAnswered(const QString &call, const SpotLookups::Station &station)
+{
+    if (!m_store)
+        return;
+    QString error;
+    const int changed = m_store->fillStation(call, station, m_lookups, storeOptions(), &error);
+    if (changed < 0)
+        TraceAlways(QStringLiteral("Callbook answer not stored: ") + error);
+    else if (changed > 0)
+        m_g.SpotList->tell(SpotListState::SpotsAddedElsewhere);
+}
 
 void SpotIntake::setLastSpotUpdate(const QDateTime &t)
 {

@@ -36,7 +36,7 @@ QString ServiceSpotListAddress(const Globals &g);
 // of the window thread's event loop for the flags other windows set. A burst
 // is worked off in slices of a few hundred lines, so the window thread never
 // waits long, and no batch starts inside another.
-class SpotIntake : public QObject
+class SpotIntake : public QObject, private SpotLookups::LateAnswers
 {
     Q_OBJECT
 
@@ -154,6 +154,7 @@ signals:
     void waitPointerChanged(bool shown);
 
 private:
+    void stationAnswered(const QString &call, const SpotLookups::Station &station) override;
     // A turn of the pump once the event that asked for it has returned.
     void wake();
     // The notify rules over what is untested, then the list again.

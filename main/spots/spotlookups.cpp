@@ -121,7 +121,9 @@ SpotLookups::Station PellumSpotLookups::callbook(const QString &call)
                 // A long run of new calls keeps only the recent answers.
                 if (m_stations.size() >= 5000)
                     m_stations.clear();
-                m_stations.insert(key, heldStation(key));
+                const Station station = heldStation(key);
+                m_stations.insert(key, station);
+                answeredLate(key, station);
             });
         }
         return {};

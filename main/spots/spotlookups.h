@@ -37,7 +37,17 @@ public:
         QString county;
     };
 
+    // Told of a callbook answer that came after the spots that asked for it
+    // were stored, so that their rows can take it.
+    class LateAnswers
+    {
+    public:
+        virtual ~LateAnswers() = default;
+        virtual void stationAnswered(const QString &call, const Station &station) = 0;
+    };
+
     virtual ~SpotLookups() = default;
+    void tellLateAnswersTo(LateAnswers *to) { m_late = to; }
     // Forget what was cached: a new batch sees fresh data.
     virtual void beginBatch() {}
     virtual Entity entity(const QString &call) = 0;
@@ -48,12 +58,23 @@ public:
     virtual Station callbook(const QString &call) = 0;
     // Miles from the station's location as it is now to a place.
     virtual double distanceFromHome(double latitude, double longitude) = 0;
+
+protected:
+    void answeredLate(const QString &call, const Station &station) const
+    {
+        if (m_late)
+            m_late->stationAnswered(call, station);
+    }
+
+private:
+    LateAnswers *m_late = nullptr;
 };
 
 // The look-ups through the callsign control, each call's answers cached for
 // the length of a batch (a contest burst repeats the same calls). A callbook
 // on the web is never waited for: a call's first spot asks it and goes on
-// without its answer, which the call's later spots take. LoTW users
+// without its answer, which the call's later spots take and which is told
+// on to the rows stored meanwhile (tellLateAnswersTo). LoTW users
 // come from the LoTW user list database. The station's location is read
 // at every batch, so a location set meanwhile counts at once.
 class PellumSpotLookups : public SpotLookups

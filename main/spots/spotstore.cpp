@@ -461,6 +461,67 @@ bool SpotStore::countSpotter(const IncomingSpot &spot, SpotLookups &lookups,
     return true;
 }
 
+int SpotStore::fillStation(const QString &call, const SpotLookups::Station &station,
+                           SpotLookups &lookups, const SpotStoreOptions &options, QString *error)
+{
+    if (!m_open || call.isEmpty())
+        return 0;
+    QSqlDatabase db = database();
+    const auto failed = [&](const QSqlQuery &q) {
+        if (error)
+            *error = q.lastError().text();
+        db.rollback();
+        return -1;
+    };
+    db.transaction();
+    QSqlQuery q(db);
+    int changed = 0;
+    const bool located = station.distance > 0 && !(station.latitude == 0 && station.longitude == 0);
+    if (m_hasSpotters && options.spotterAuto && located) {
+        // Only a row still without its answer: the operator's own edits stay.
+        q.prepare(QStringLiteral("UPDATE sd.spotterdata SET distance = ?, lat = ?, lon = ?, "
+                                 "bearing = ?, state = ?, county = ? WHERE call = ? AND "
+                                 "coalesce(distance, 0) = 0 AND coalesce(lat, 0) = 0 AND "
+                                 "coalesce(lon, 0) = 0"));
+        for (const QVariant &v :
+             {QVariant(station.distance), QVariant(station.latitude), QVariant(station.longitude),
+              QVariant(station.bearing), QVariant(OrBlank(station.state)),
+              QVariant(OrBlank(station.county)), QVariant(call)})
+            q.addBindValue(v);
+        if (!q.exec())
+            return failed(q);
+        if (q.numRowsAffected() > 0 && options.lookupSpotter) {
+            const double distance = lookups.distanceFromHome(station.latitude, station.longitude) *
+                                    (options.kilometres ? 1.6 : 1.0);
+            // The spots it sent meanwhile, marked as counted from its prefix.
+            for (const QString &marked : {QLatin1Char('?') + call, call + QLatin1Char('?')}) {
+                q.prepare(QStringLiteral(
+                    "UPDATE spots SET dxdistance = ?, \"from\" = ? WHERE \"from\" = ?"));
+                q.addBindValue(qRound(distance));
+                q.addBindValue(call);
+                q.addBindValue(marked);
+                if (!q.exec())
+                    return failed(q);
+                changed += q.numRowsAffected();
+            }
+        }
+    }
+    if (options.countyLookup && !(station.state.isEmpty() && station.county.isEmpty())) {
+        q.prepare(
+            QStringLiteral("UPDATE spots SET state = ?, county = ? WHERE dx = ? COLLATE NOCASE AND "
+                           "dxccnumber IN (291, 6, 110) AND coalesce(state, '') = '' AND "
+                           "coalesce(county, '') = ''"));
+        q.addBindValue(station.state);
+        q.addBindValue(station.county);
+        q.addBindValue(call);
+        if (!q.exec())
+            return failed(q);
+        changed += q.numRowsAffected();
+    }
+    db.commit();
+    return changed;
+}
+
 double SpotStore::spotterDistance(const IncomingSpot &spot, SpotLookups &lookups,
                                   const SpotStoreOptions &options, QString &from)
 {

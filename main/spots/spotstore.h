@@ -3,6 +3,7 @@
 #include "main/core/frequency.h"
 #include "main/core/storedbandplan.h"
 #include "main/spots/incomingspot.h"
+#include "main/spots/spotlookups.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -13,8 +14,6 @@
 #include <utility>
 
 namespace velorin::spots {
-
-class SpotLookups;
 
 // One row the program writes into `spots` itself (a local spot): each
 // column's name with its value, bound. False, with the database's reason.
@@ -64,6 +63,14 @@ public:
     // batch stays.
     StoreOutcome store(const QList<IncomingSpot> &spots, SpotLookups &lookups,
                        const SpotStoreOptions &options);
+
+    // A callbook answer for `call` that came after its spots were stored: a
+    // spotter row added without it takes its place, the spots it sent their
+    // distance, and under the county look-up its US spots stored without a
+    // state take state and county. The number of spot rows changed, or -1
+    // with the reason.
+    int fillStation(const QString &call, const SpotLookups::Station &station, SpotLookups &lookups,
+                    const SpotStoreOptions &options, QString *error = nullptr);
 
     QSqlDatabase database() const;
 

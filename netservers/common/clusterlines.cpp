@@ -235,33 +235,4 @@ QString WebSpotQuery(const QString &myCall, const QString &dxCall, const QString
            QLatin1String("&info=") + encodedNote;
 }
 
-std::optional<double> SplitHintOffset(const QString &textAfterColon)
-{
-    static const struct
-    {
-        QLatin1String word;
-        double sign;
-    } hints[] = {{QLatin1String("up "), 1.0},
-                 {QLatin1String("qsx "), 1.0},
-                 {QLatin1String("down "), -1.0},
-                 {QLatin1String("dn "), -1.0}};
-    qsizetype best = -1;
-    double sign = 1.0;
-    qsizetype after = 0;
-    for (const auto &hint : hints) {
-        const qsizetype at = textAfterColon.indexOf(hint.word, 0, Qt::CaseInsensitive);
-        if (at >= 0 && (best < 0 || at < best)) {
-            best = at;
-            sign = hint.sign;
-            after = at + hint.word.size();
-        }
-    }
-    if (best < 0)
-        return std::nullopt;
-    const QString rest = textAfterColon.mid(after);
-    if (rest.isEmpty() || !(rest.at(0).isDigit() || rest.at(0) == QLatin1Char('.')))
-        return std::nullopt;
-    return sign * LeadingNumber(rest);
-}
-
 } // namespace velorin::netservers

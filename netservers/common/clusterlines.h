@@ -46,10 +46,6 @@ QString OutgoingSpotLine(const QString &dxCall, const QString &frequencyKhz, con
 QString WebSpotQuery(const QString &myCall, const QString &dxCall, const QString &frequencyKhz,
                      const QString &encodedNote);
 
-// The split in kHz that a hint word ("up", "qsx", "down", "dn", any case,
-// then a blank and a number) gives in the text after a spot's first colon.
-std::optional<double> SplitHintOffset(const QString &textAfterColon);
-
 // Page markers carried inside private notes.
 inline constexpr QLatin1String kPageOpen("<Page:");
 inline constexpr QLatin1String kPageClose(":Page>");

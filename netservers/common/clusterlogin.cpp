@@ -7,11 +7,15 @@ namespace {
 constexpr qsizetype kSeenLimit = 4096;
 } // namespace
 
-ClusterLogin::ClusterLogin(ClusterLoginSettings settings) : m_settings(std::move(settings)) {}
+ClusterLogin::ClusterLogin(ClusterLoginSettings settings) : m_settings(std::move(settings))
+{
+    reset();
+}
 
 void ClusterLogin::reset()
 {
-    m_state = State::WaitingForLoginPrompt;
+    m_state =
+        m_settings.login.isEmpty() ? State::WaitingForPasswordPrompt : State::WaitingForLoginPrompt;
     m_seen.clear();
 }
 
@@ -31,13 +35,16 @@ QStringList ClusterLogin::feed(const QString &received)
     if (m_seen.size() > kSeenLimit)
         m_seen = m_seen.right(kSeenLimit);
 
-    if (m_state == State::WaitingForLoginPrompt &&
-        (m_settings.loginPrompt.isEmpty() || m_seen.contains(m_settings.loginPrompt))) {
+    if (m_state == State::WaitingForLoginPrompt) {
+        const qsizetype at =
+            m_settings.loginPrompt.isEmpty() ? 0 : m_seen.indexOf(m_settings.loginPrompt);
+        if (at < 0)
+            return answers;
         answers << m_settings.login;
-        m_seen.clear();
+        // A password prompt after the login prompt in the same text counts.
+        m_seen.remove(0, at + m_settings.loginPrompt.size());
         m_state =
             m_settings.password.isEmpty() ? State::CheckedIn : State::WaitingForPasswordPrompt;
-        return answers;
     }
     if (m_state == State::WaitingForPasswordPrompt && holdsPasswordPrompt(m_seen)) {
         answers << m_settings.password;

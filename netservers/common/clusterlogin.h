@@ -10,7 +10,7 @@ namespace velorin::netservers {
 struct ClusterLoginSettings
 {
     QString loginPrompt;    // empty: answer the node's first text
-    QString login;          // usually the station's call
+    QString login;          // usually the station's call; empty: no login step
     QString passwordPrompt; // empty: the node's own "password:" prompt
     QString password;       // empty: the node asks for none
 };

@@ -136,11 +136,6 @@ TEST(ClusterLines, OutgoingLinesAndSplitHints)
                              "14025%230&info=cq"));
     EXPECT_EQ(TrimBlanks(QStringLiteral("  a b\r\n  ")), QStringLiteral("a b\r\n"));
     EXPECT_EQ(TrimBlanks(QStringLiteral("\tx ")), QStringLiteral("\tx"));
-    EXPECT_EQ(SplitHintOffset(QStringLiteral("cq UP 2.5 listening")), 2.5);
-    EXPECT_EQ(SplitHintOffset(QStringLiteral("qsx 1")), 1.0);
-    EXPECT_EQ(SplitHintOffset(QStringLiteral("Dn 3")), -3.0);
-    EXPECT_FALSE(SplitHintOffset(QStringLiteral("up2")));
-    EXPECT_FALSE(SplitHintOffset(QStringLiteral("nothing here")));
 }
 
 TEST(ClusterLogin, PasswordOnlyAfterItsPrompt)

@@ -1313,3 +1313,20 @@ TEST(FrameWiring, TheLogDesignerOffersTheLogGridsColumnsAsTheyStand)
         EXPECT_FALSE(f.window->opener().loadedForm(QStringLiteral("Form30"))) << c.change;
     }
 }
+
+// An empty spot manager says so as the program's dialogs speak: through the
+// dialog speech (its switch and NoAudio hold there), never queued.
+TEST(FrameWiring, AnEmptySpotManagerSpeaksAsADialog)
+{
+    LoadedFrame f;
+    QStringList queued, dialog;
+    SpeechFake(*f.window).on.speakQueued = [&queued](const QString &text) { queued << text; };
+    SpeechFake(*f.window).on.speakDialog = [&dialog](const QString &text, bool escape, bool ok) {
+        dialog << text + (escape ? QStringLiteral(" [Esc]") : QString()) +
+                      (ok ? QStringLiteral(" [Ok]") : QString());
+    };
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenSpotManager")));
+    ASSERT_TRUE(Eventually([&] { return !dialog.isEmpty(); }));
+    EXPECT_EQ(dialog, QStringList{QStringLiteral("The Spot List is empty. [Esc]")});
+    EXPECT_FALSE(queued.contains(QStringLiteral("The Spot List is empty.")));
+}

@@ -1,3 +1,5 @@
+#include "calldata/entity/geometry.h"
+#include "calldata/entity/suntimes.h"
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
 #include "main/app/startupwiring.h"
@@ -14,6 +16,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
+#include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -1188,16 +1191,27 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     }
     EXPECT_EQ(manager->tuner().history().size(), 6);
 
-    // With sunrise and sunset asked for, the header says when at the station.
+    // With sunrise and sunset asked for, the header says when at each
+    // station: without a callbook place, at its entity's (the United States,
+    // Japan), never at none (the equator at 0 degrees).
     g.ShowSunriseSunset = true;
-    manager->selectRow(list.findRow(QStringLiteral("dx"), QStringLiteral("ZS1XY")));
-    manager->selectRow(list.findRow(QStringLiteral("dx"), QStringLiteral("JA1ABC")));
     auto *header = manager->findChild<QLabel *>(QStringLiteral("CountryLabel"));
     ASSERT_TRUE(header);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("; Rise \\d{1,2}:\\d\\d; Set \\d{1,2}:\\d\\d$"))
-                    .match(header->text())
-                    .hasMatch())
-        << header->text().toStdString();
+    QStringList sunTimes;
+    for (const char *call : {"K1AB", "JA1ABC"}) {
+        manager->selectRow(list.findRow(QStringLiteral("dx"), QLatin1String(call)));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("; (Rise \\d{1,2}:\\d\\d; Set \\d{1,2}:\\d\\d)$"))
+                .match(header->text());
+        EXPECT_TRUE(m.hasMatch()) << header->text().toStdString();
+        sunTimes << m.captured(1);
+    }
+    const calldata::SunTimes equator = calldata::CalcSunriseSunset(QDate::currentDate(), 0, 0, 0);
+    const QString none =
+        QStringLiteral("Rise ") + SunTimeText(calldata::PlainNumberText(*equator.sunrise)) +
+        QStringLiteral("; Set ") + SunTimeText(calldata::PlainNumberText(*equator.sunset));
+    EXPECT_NE(sunTimes.value(0), sunTimes.value(1)) << sunTimes.join(" / ").toStdString();
+    EXPECT_FALSE(sunTimes.contains(none)) << none.toStdString();
     g.ShowSunriseSunset = false;
 
     // A web source: the old spots go and its page is fetched from the site.

@@ -56,9 +56,7 @@ Form3::Form3(Globals &g, Services services, QWidget *parent)
         if (which == FontUse::Packet)
             applyFonts();
     });
-    m_command->setToolTip(m_command->text() == QLatin1String("CONV")
-                              ? QStringLiteral("Go to Converse Mode")
-                              : QStringLiteral("Go to Command Mode"));
+    setCommandCaption(m_command->text());
     m_timer = StartWindowTimer(*this, 1000, [this] { tick(); });
 }
 
@@ -163,7 +161,17 @@ void Form3::showLinkTools(bool connected)
     for (const char *name :
          {"tbPacketDisconnect", "tbPacketSD", "tbPacketSU", "tbPacketAnnounce", "tbPacketSWWV"})
         findChild<QAction *>(QString::fromLatin1(name))->setEnabled(connected);
-    m_command->setText(connected ? QStringLiteral("CMD") : QStringLiteral("CONV"));
+    setCommandCaption(connected ? QStringLiteral("CMD") : QStringLiteral("CONV"));
+}
+
+void Form3::setCommandCaption(const QString &caption)
+{
+    m_command->setText(caption);
+    // The tool's tip follows its caption, like every tip only while tips are shown.
+    if (m_g.DisplayToolTips)
+        m_command->setToolTip(caption == QLatin1String("CONV")
+                                  ? QStringLiteral("Go to Converse Mode")
+                                  : QStringLiteral("Go to Command Mode"));
 }
 
 // Events only collect; the tick shows.
@@ -299,12 +307,10 @@ void Form3::toggleCommandMode()
     if (m_command->text() == QLatin1String("CMD")) {
         if (DunmereProxy *tnc = server())
             m_g.CommandCtlc ? tnc->GoToCommandMode() : tnc->GoToCommandModeEsc();
-        m_command->setText(QStringLiteral("CONV"));
-        m_command->setToolTip(QStringLiteral("Go to Converse Mode"));
+        setCommandCaption(QStringLiteral("CONV"));
     } else {
         sendCommand(QStringLiteral("CONV"));
-        m_command->setText(QStringLiteral("CMD"));
-        m_command->setToolTip(QStringLiteral("Go to Command Mode"));
+        setCommandCaption(QStringLiteral("CMD"));
     }
 }
 

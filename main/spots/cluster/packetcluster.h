@@ -82,6 +82,8 @@ private:
     void buildWindow();
     void applyFonts();
     void showLinkTools(bool connected);
+    // The Command tool's caption, and its tip with it.
+    void setCommandCaption(const QString &caption);
     void showRawData(const QString &text);
     void showWwvReport(const QString &text);
     void showPrivateNote(const QString &text);

@@ -6,9 +6,12 @@ void TelnetCheckIn::start(const TelnetNodeEntry &node)
 {
     m_checkedIn = false;
     m_login.reset();
-    if (!node.loginPrompt.isEmpty())
+    // A node without a login prompt may still ask for a password; one that
+    // asks for neither is never checked in.
+    if (!node.loginPrompt.isEmpty() || !node.password.isEmpty())
         m_login = std::make_unique<netservers::ClusterLogin>(netservers::ClusterLoginSettings{
-            node.loginPrompt, node.login, node.passwordPrompt, node.password});
+            node.loginPrompt, node.loginPrompt.isEmpty() ? QString() : node.login,
+            node.passwordPrompt, node.password});
 }
 
 void TelnetCheckIn::stop()

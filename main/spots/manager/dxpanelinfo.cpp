@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextCharFormat>
+#include <QTextDocument>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace velorin::spots::manager {
@@ -25,6 +28,21 @@ QTextBrowser *Browser(QWidget *parent, const char *name)
     b->setObjectName(QLatin1String(name));
     b->setOpenLinks(false);
     return b;
+}
+
+// The prompt before a spot is chosen: picture 106 and a bold "Click spot"
+// in a light-blue box with a grey border.
+void ShowPrompt(QTextBrowser &card)
+{
+    const QUrl picture(QStringLiteral("velorin:picture106"));
+    card.document()->addResource(
+        QTextDocument::ImageResource, picture,
+        card.style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16).toImage());
+    card.setHtml(QStringLiteral(
+        "<table border='1' cellspacing='0' cellpadding='4' bgcolor='#e4ecf7' "
+        "style='border-color:#767676; border-style:solid; font-family:Tahoma'><tr><td>"
+        "<img src='velorin:picture106' width='16' height='16'>&nbsp;&nbsp;<b>Click spot</b>"
+        "</td></tr></table>"));
 }
 
 QString BarStyle(const QColor &c)
@@ -53,7 +71,7 @@ dxPanelInfo::dxPanelInfo(Globals &g, PanelHostFinder &finder, QWidget *parent)
     rv->setContentsMargins(0, 0, 0, 0);
     m_card = Browser(resizer, "Label1");
     m_card->setFont(SpotFont(m_g));
-    m_card->setHtml(QStringLiteral(" Click Spot"));
+    ShowPrompt(*m_card);
     rv->addWidget(m_card);
     m_tabs->addTab(resizer, QStringLiteral("Info"));
     m_wb3 = Browser(nullptr, "wb3");
@@ -161,7 +179,7 @@ void dxPanelInfo::showStation(const QString &call, const QString &card, const QS
     m_calendar->setToolTip(DayTooltip(m_activity, m_calendar->selectedDate()));
     SetBandBars();
     resizeme();
-    captionStrip()->setText(QStringLiteral("Spot Info ") + call);
+    captionStrip()->setText(QStringLiteral("Spot Info ") + call.toUpper());
     if (tab >= 0 && tab < m_tabs->count() && m_tabs->isTabVisible(tab))
         m_tabs->setCurrentIndex(tab);
 }

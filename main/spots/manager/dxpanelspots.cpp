@@ -451,7 +451,7 @@ void dxPanelSpots::renameFolder()
 {
     const QString from = nodeKey(selectedIndex());
     if (from.isEmpty()) {
-        m_prompts.message(QStringLiteral("Please select a folder to rename."));
+        m_prompts.request(QStringLiteral("Please select a folder to rename."));
         return;
     }
     Form42 dialog(m_g.SpotListDb, this);
@@ -510,7 +510,7 @@ void dxPanelSpots::deleteSpots()
     const QString question = (trash ? QStringLiteral("PERMANENTLY delete all spots in the ")
                                     : QStringLiteral("Delete ALL spots in the ")) +
                              name + QStringLiteral(" folder?");
-    if (m_prompts.confirm(question)) {
+    if (m_prompts.confirmYesNo(question)) {
         QString error;
         if (!DeleteFolderSpots(m_g.SpotListDb, name, trash, &error))
             m_prompts.message(QStringLiteral("The spots were not deleted: ") + error);

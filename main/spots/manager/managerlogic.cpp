@@ -314,7 +314,7 @@ QString WebSourceAddress(int id, const QString &host, const QString &customAddre
     return {};
 }
 
-QString GetWebSourceKey(const QString &address, const QString &oldPageAddress)
+QString GetWebSourceKey(const QString &address)
 {
     const qsizetype at = address.indexOf(QLatin1String("ange="));
     double number = 0;
@@ -337,7 +337,10 @@ QString GetWebSourceKey(const QString &address, const QString &oldPageAddress)
     for (const auto &k : keys)
         if (number == k.number)
             return QLatin1String(k.key);
-    if (!oldPageAddress.isEmpty() && address == oldPageAddress)
+    // The old page is known by its path alone: its site is the operator's.
+    const qsizetype scheme = address.indexOf(QLatin1String("://"));
+    const qsizetype path = scheme > 0 ? address.indexOf(QLatin1Char('/'), scheme + 3) : -1;
+    if (path > scheme + 3 && QStringView(address).mid(path) == QLatin1String("/dxs/hfdx25.html?"))
         return QStringLiteral("puOldPage");
     return QStringLiteral("puCustom");
 }

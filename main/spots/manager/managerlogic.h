@@ -85,7 +85,10 @@ const std::array<WebSource, 14> &WebSources();
 // The full address of a source command on the site ("http://host"); 1061
 // gives the custom address.
 QString WebSourceAddress(int id, const QString &site, const QString &customAddress);
-QString GetWebSourceKey(const QString &address, const QString &oldPageAddress = {});
+// The key of a source address: its list number, the old HF spot page of
+// another web-cluster site (path "/dxs/hfdx25.html?" on any site), else
+// "puCustom".
+QString GetWebSourceKey(const QString &address);
 QString GetWebSourceName(const QString &key);
 
 // --- Announcements ---

@@ -1,5 +1,7 @@
 #include "main/spots/manager/sidepanel.h"
 
+#include "main/core/widgets/busypointer.h"
+
 #include "main/core/globals.h"
 #include "main/core/griddrag.h"
 
@@ -35,7 +37,8 @@ std::optional<GridRowDrag> GridRowOf(const QMimeData *mime)
     const std::optional<DraggedRow> d = ReadGridRow(mime);
     if (!d)
         return std::nullopt;
-    return GridRowDrag{d->spotId, d->call(), d->frequency(), d->source == DraggedRow::Source::Log};
+    return GridRowDrag{d->spotId, d->call(), d->receiveFrequency(),
+                       d->source == DraggedRow::Source::Log};
 }
 
 SidePanel::SidePanel(Globals &g, PanelHostFinder &finder, const QString &name, const QString &title,
@@ -98,7 +101,11 @@ QAction *SidePanel::addTool(const QString &name, const QString &caption)
 {
     auto *a = panelMenu()->addAction(caption);
     a->setObjectName(name);
-    connect(a, &QAction::triggered, this, [this, name] { toolClicked(name); });
+    connect(a, &QAction::triggered, this, [this, name] {
+        // The tool's command runs under the normal pointer, whatever was busy.
+        const NormalPointer normal;
+        toolClicked(name);
+    });
     return a;
 }
 

@@ -55,8 +55,12 @@ class PanelPrompts
 public:
     virtual ~PanelPrompts() = default;
     virtual void message(const QString &text) = 0;
-    // A question with OK/Cancel or Yes/No; true for OK or Yes.
+    // A request to the operator: the question icon and OK.
+    virtual void request(const QString &text) = 0;
+    // A question with OK and Cancel; true for OK.
     virtual bool confirm(const QString &text) = 0;
+    // A question with Yes and No; true for Yes.
+    virtual bool confirmYesNo(const QString &text) = 0;
     // Runs a modal dialog and answers its result.
     virtual int run(QDialog &dialog) = 0;
 };

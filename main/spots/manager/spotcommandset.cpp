@@ -71,7 +71,9 @@ void SpotCommandSet::buildMenus(QMenuBar &bars)
     add(spots, 1063, QStringLiteral("&Notify Rules..."));
     add(spots, 1038, QStringLiteral("&Back to Previous Spot"));
     m_tuneHistory = spots->addMenu(QStringLiteral("&Tune History"));
-    add(nullptr, 1029, QStringLiteral("&Tune History"))->setMenu(m_tuneHistory);
+    // The sub-menu's own entry is what the Spots menu shows and greys.
+    m_tuneHistory->menuAction()->setData(1029);
+    m_actions.insert(1029, m_tuneHistory->menuAction());
     spots->addSeparator();
     add(spots, 1043, QStringLiteral("&Next Folder"));
     add(spots, 1044, QStringLiteral("&Previous Folder"));

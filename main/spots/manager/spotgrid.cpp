@@ -10,10 +10,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
+#include <QDrag>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QStyle>
 #include <QTextDocument>
 
 namespace velorin::spots::manager {
@@ -32,6 +35,21 @@ SpotGrid::SpotGrid(const Globals &g, SpotListModel &model, QWidget *parent)
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     viewport()->setMouseTracking(true);
+}
+
+void SpotGrid::startDrag(Qt::DropActions supportedActions)
+{
+    QMimeData *mime = m_model.mimeData({currentIndex()});
+    if (!currentIndex().isValid() || !mime)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    QPixmap picture =
+        style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(QSize(32, 32));
+    if (!picture.isNull())
+        drag->setDragCursor(picture, Qt::CopyAction);
+    drag->exec(supportedActions & Qt::CopyAction ? Qt::CopyAction : supportedActions,
+               Qt::CopyAction);
 }
 
 void SpotGrid::mergeCells(bool merge)

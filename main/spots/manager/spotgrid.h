@@ -38,6 +38,11 @@ public:
     // footer with "Spot List", the page number and the day of printing.
     void printList(QPrinter &printer) const;
 
+protected:
+    // A row dragged onto a panel that takes it (the Notes panel) shows the
+    // grid's "Drag" picture there.
+    void startDrag(Qt::DropActions supportedActions) override;
+
 private:
     const Globals &m_g;
     SpotListModel &m_model;

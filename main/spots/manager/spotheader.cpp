@@ -59,6 +59,11 @@ void SpotHeader::showSpot(const SpotHeaderText &text)
     m_announce1->setText(text.note);
 }
 
+void SpotHeader::showCountryLine(const QString &line)
+{
+    m_country->setText(line);
+}
+
 void SpotHeader::showNoSpot()
 {
     m_announce->setText(QStringLiteral("waiting for spots..."));

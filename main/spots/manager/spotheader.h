@@ -37,6 +37,8 @@ public:
     void showSpot(const SpotHeaderText &text);
     void showNoSpot();
     void clearCountry();
+    // The entity line again, with what came after the spot was shown.
+    void showCountryLine(const QString &line);
     void setAge(const QString &age);
     // The busy bar over the entity line while spots are processed.
     void setBusy(bool busy);

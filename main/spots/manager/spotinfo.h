@@ -23,6 +23,8 @@ struct SpotInfoInput
     QString photo;    // address of the station's photo
     QString biography;
     bool showBio = true;
+    // The debug switch: the first failure ends the fetch with its stage.
+    bool stopAtFailure = false;
 };
 
 // The information block of the panel.

@@ -112,6 +112,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
             GetSendoraSpots();
         BuildSpotListQuery(m_g.SpotGrid.order());
     });
+    connect(m_infoFetch, &StationInfoFetch::failed, this,
+            [this](const QString &text) { m_s->message(text); });
     connect(m_infoFetch, &StationInfoFetch::fetched, this, [this](const StationInfo &info) {
         m_info->showStation(info.call, info.card, info.bio, info.comments, info.news, info.activity,
                             ActivityLabel(info.activity), m_selectedTab);
@@ -181,7 +183,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
                      [&](const QSqlQuery &q) { empty = q.value(0).toInt() == 0; });
         if (empty) {
             m_g.SpotList->setGridRefreshOwed(false);
-            m_s->speak(QStringLiteral("The Spot List is empty."));
+            m_s->speakDialog(QStringLiteral("The Spot List is empty."));
         }
     }
     m_status->showMessage(QStringLiteral("Idle"));

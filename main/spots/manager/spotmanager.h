@@ -249,7 +249,9 @@ private:
     // The side panels' answers and host: the window's boxes, the spot
     // manager in use (this one when none is found).
     void message(const QString &text) override;
+    void request(const QString &text) override;
     bool confirm(const QString &text) override;
+    bool confirmYesNo(const QString &text) override;
     int run(QDialog &dialog) override;
     SidePanelHost *findHost() override;
     void loadSettings();
@@ -311,6 +313,9 @@ private:
     bool m_hold = false;
     bool m_userHold = false;
     bool m_webStopped = false;
+    // Stop Web Spots is ticked: the web server's work stays cancelled until
+    // the command is given again, whatever clears m_webStopped meanwhile.
+    bool m_webCancelled = false;
     bool m_refreshGridNow = true;
     bool m_folderCountsStale = false; // shown when the Folders bar is
     bool m_dxAtlasFollow = false;
@@ -318,6 +323,7 @@ private:
     bool m_gridMerge = false;
     bool m_gridClicked = false;
     bool m_inRowChange = false;
+    quint64 m_sunTimesAsked = 0; // only the last row change's sun times show
     bool m_refreshing = false;
     bool m_spotFontOwed = false; // a new spot font waits for the hold to end
     bool m_infoRefresh = false;

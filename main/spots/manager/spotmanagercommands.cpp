@@ -60,8 +60,9 @@ void Form6::toggleHold()
 
 void Form6::stopWeb()
 {
-    if (!m_webStopped) {
+    if (!m_webCancelled) {
         m_s->webOperations(false);
+        m_webCancelled = true;
         m_webStopped = true;
         if (m_s->intake())
             m_s->intake()->setStopped(true);
@@ -70,12 +71,12 @@ void Form6::stopWeb()
         m_header->setBusy(false);
     } else {
         m_s->webOperations(true);
+        m_webCancelled = false;
         m_webStopped = false;
         if (m_s->intake())
             m_s->intake()->setStopped(false);
         m_header->showCountry();
     }
-    m_commands->tick(1031, m_webStopped);
 }
 
 // What each command does, for the commands from `first` to `last`; the
@@ -297,7 +298,7 @@ void Form6::updateCommands()
     tick(1107, m_hold);
     enable(1029, !m_tuner->history().isEmpty());
     enable(1030, !m_hold);
-    tick(1031, m_webStopped);
+    tick(1031, m_webCancelled);
     for (int id : {1032, 1033, 1034})
         enable(id, m_tuner->rotorOK());
     tick(1035, !m_shortcutBar->isHidden());

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTableView>
@@ -106,9 +107,6 @@ void Form6::rowChanged()
                 cbText(call, "QuickPrefixITUZone") + QStringLiteral("  Now ") +
                 QString::number(there.time().hour()) + QLatin1Char(':') +
                 there.toString(QStringLiteral("mm"));
-        if (m_g.ShowSunriseSunset)
-            line += QStringLiteral("; Rise ") + cbText(call, "SunriseText") +
-                    QStringLiteral("; Set ") + cbText(call, "SunsetText");
         header.country = line;
     }
     const QString time = HeaderTimeText(m_model->text(row, QStringLiteral("webtime")));
@@ -120,6 +118,18 @@ void Form6::rowChanged()
                   HeaderSpotterText(spotter, m_model->text(row, QStringLiteral("source"))) +
                   QStringLiteral(") at ") + time + QLatin1Char('Z');
     m_header->showSpot(header);
+    // Each station's own sunrise and sunset, once its look-up has its place.
+    const quint64 sunAsk = ++m_sunTimesAsked;
+    if (m_g.ShowSunriseSunset && cb && !dxcc.isNull()) {
+        const QPointer<Form6> self(this);
+        cb->sunTimesLater(
+            call, [self, sunAsk, line = header.country](const QString &rise, const QString &set) {
+                if (!self || self->m_sunTimesAsked != sunAsk || rise.isEmpty())
+                    return;
+                self->m_header->showCountryLine(line + QStringLiteral("; Rise ") + rise +
+                                                QStringLiteral("; Set ") + set);
+            });
+    }
     if (m_g.SpotManager.AutoTune() && !m_loading && !m_refreshing && isActiveWindow())
         TuneToSelectedSpot(false);
     m_inRowChange = false;
@@ -255,6 +265,7 @@ void Form6::GetInfo(const QString &call)
         in.photo = text("Photo");
         in.biography = text("Biography");
     }
+    in.stopAtFailure = m_g.Devel;
     m_infoFetch->fetch(in, dataFile(QStringLiteral("html")));
 }
 

@@ -147,9 +147,19 @@ void Form6::message(const QString &text)
     m_s->message(text);
 }
 
+void Form6::request(const QString &text)
+{
+    m_s->request(text);
+}
+
 bool Form6::confirm(const QString &text)
 {
     return m_s->confirm(text);
+}
+
+bool Form6::confirmYesNo(const QString &text)
+{
+    return m_s->confirmYesNo(text);
 }
 
 int Form6::run(QDialog &dialog)

@@ -33,6 +33,20 @@ void SpotManagerServices::inform(const QString &text)
     message(text);
 }
 
+void SpotManagerServices::request(const QString &text)
+{
+    const NormalPointer normal;
+    QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Velorin"), text,
+                          QMessageBox::Ok);
+}
+
+bool SpotManagerServices::confirmYesNo(const QString &text)
+{
+    const NormalPointer normal;
+    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Velorin"), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool SpotManagerServices::confirm(const QString &text)
 {
     const NormalPointer normal;

@@ -50,6 +50,11 @@ public:
     virtual QString text(const QString &call, const QString &what) = 0;
     virtual double hoursOffset(const QString &call) = 0;
     virtual bool ambiguous(const QString &call) = 0;
+    // Sunrise and sunset at the station's own place ("6:30"), once its
+    // look-up has answered; empty texts when its place is not known.
+    virtual void
+    sunTimesLater(const QString &call,
+                  std::function<void(const QString &rise, const QString &set)> done) = 0;
     // The great-circle bearing unless the callbook has its own.
     virtual double bearing(double lat1, double lon1, double lat2, double lon2);
 };
@@ -70,6 +75,9 @@ public:
     // `destinations` (bits of "SpotDestination").
     virtual void sendSpot(qint16 destinations) = 0;
     virtual void speak(const QString &text) = 0; // asynchronous, pause marks allowed
+    // A prompt spoken as the program's dialogs are (their speech switch and
+    // NoAudio hold), with "Press Escape to continue.".
+    virtual void speakDialog(const QString &prompt) = 0;
     virtual void voicePurge() = 0;
     virtual void popMessage(const QString &text) = 0;
     virtual void cleanUpSpots() = 0;
@@ -111,8 +119,12 @@ public:
     virtual void message(const QString &text);
     // Notices of the window (an information box); `message` unless given.
     virtual void inform(const QString &text);
-    // A question answered OK/Yes (true) or Cancel/No.
+    // A request to the operator (the question icon, OK).
+    virtual void request(const QString &text);
+    // A question answered OK (true) or Cancel.
     virtual bool confirm(const QString &text);
+    // A question answered Yes (true) or No.
+    virtual bool confirmYesNo(const QString &text);
     // Runs a modal dialog of the window; exec() unless tests answer it.
     virtual int runDialog(QDialog &dialog);
     // The spot manager now in use (inside or outside) for the side panels.

@@ -7,12 +7,42 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace velorin::spots::manager {
+
+QIcon SpotPanelIcon(const QStyle &style, int id)
+{
+    static const std::pair<int, QStyle::StandardPixmap> pictures[] = {
+        {406, QStyle::SP_MessageBoxInformation},
+        {400, QStyle::SP_DirIcon},
+        {402, QStyle::SP_FileDialogListView},
+        {403, QStyle::SP_DriveNetIcon},
+        {405, QStyle::SP_ArrowUp},
+        {409, QStyle::SP_DirHomeIcon},
+        {408, QStyle::SP_FileDialogContentsView},
+        {410, QStyle::SP_BrowserReload},
+        {411, QStyle::SP_MediaPlay},
+        {401, QStyle::SP_FileIcon}};
+    for (const auto &[item, picture] : pictures)
+        if (item == id) {
+            QIcon standard = style.standardIcon(picture);
+            if (standard.pixmap(16, 16).isNull()) // a style without that picture
+                standard = style.standardIcon(QStyle::SP_ComputerIcon);
+            QIcon icon;
+            for (const int size : {16, 32}) // the small and the large list
+                icon.addPixmap(
+                    standard.pixmap(size, size)
+                        .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            return icon;
+        }
+    return {};
+}
 
 SpotShortcutBar::SpotShortcutBar(QSplitter &splitter) : QWidget(&splitter), m_splitter(splitter)
 {
@@ -48,7 +78,7 @@ SpotShortcutBar::SpotShortcutBar(QSplitter &splitter) : QWidget(&splitter), m_sp
 
 void SpotShortcutBar::addPlace(QWidget *panel, int id, const QString &caption)
 {
-    m_places.append({panel, id, caption});
+    m_places.append({panel, id, caption, SpotPanelIcon(*style(), id)});
 }
 
 QWidget *SpotShortcutBar::panelAt(int place) const
@@ -72,7 +102,7 @@ void SpotShortcutBar::rebuild()
     for (const Place &p : std::as_const(m_places)) {
         p.panel->setVisible(p.shown);
         if (p.shown)
-            m_bar->addItem(p.panel, p.caption);
+            m_bar->addItem(p.panel, p.icon, p.caption);
     }
     if (selected && m_bar->indexOf(selected) >= 0)
         m_bar->setCurrentWidget(selected);
@@ -134,7 +164,7 @@ QMenu *SpotShortcutBar::menu()
 {
     QList<ShortcutMenuItem> items;
     for (const Place &p : std::as_const(m_places))
-        items.append({p.id, p.caption, p.shown, false, {}});
+        items.append({p.id, p.caption, p.shown, false, p.icon});
     return ShortcutBarMenu(this, m_largeButtons, items);
 }
 

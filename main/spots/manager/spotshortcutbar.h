@@ -1,16 +1,23 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QWidget>
 #include <optional>
 
 class QMenu;
+class QStyle;
 class QSplitter;
 class QToolBox;
 class QToolButton;
 
 namespace velorin::spots::manager {
+
+// The picture of a side panel of the spot manager by its item id (406 Spot
+// Info, 400 Folders, 402 Bands, 403 Continent, 405 DX Bearing, 409 Awards,
+// 408 Watch, 410 Convert, 411 ID Timer, 401 Notes), small and large.
+QIcon SpotPanelIcon(const QStyle &style, int id);
 
 // The spot manager's shortcut bar: the column of side panels with its
 // expand button beside the list, the panels shown in their order, its
@@ -64,6 +71,7 @@ private:
         QWidget *panel;
         int id;
         QString caption;
+        QIcon icon;
         bool shown = true;
     };
     void applyWidth();

@@ -59,20 +59,28 @@ void StationInfoFetch::withNews(const SpotInfoInput &in, const QString &news, in
     info.call = in.call;
     info.card = InfoBlockHtml(in);
     QDir().mkpath(htmlFolder);
-    auto write = [&htmlFolder](const char *name, const QString &page) {
+    // The stages a failure names: 1 after the information block, 21 before
+    // wb.htm, 24 or 25 after the news tabs (a bulletin found or not).
+    const auto written = [&](int stage, const char *name, const QString &page) {
         velorin::platform::PrivateSaveFile f(htmlFolder + QLatin1Char('/') + QLatin1String(name));
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write((page + QStringLiteral("\r\n")).toUtf8());
-            f.commit();
-        }
+        if (f.open(QIODevice::WriteOnly) &&
+            f.write((page + QStringLiteral("\r\n")).toUtf8()) >= 0 && f.commit())
+            return true;
+        if (!in.stopAtFailure)
+            return true;
+        emit failed(QStringLiteral("Number: %1 %2: %3")
+                        .arg(stage)
+                        .arg(QLatin1String(name), f.errorString()));
+        return false;
     };
     info.bio = BiographyPage(in);
     info.comments = CommentsPage(in.comments);
-    write("wb3.htm", info.bio);
-    write("wb.htm", info.comments);
+    if (!written(1, "wb3.htm", info.bio) || !written(21, "wb.htm", info.comments))
+        return;
     const std::optional<QString> bulletin = BulletinFor(news, in.call.toUpper());
     const QString newsPage = bulletin ? BulletinPage(in.call, *bulletin) : QString();
-    write("wb2.htm", newsPage);
+    if (!written(bulletin ? 24 : 25, "wb2.htm", newsPage))
+        return;
     if (bulletin)
         info.news = newsPage;
     QPointer<StationInfoFetch> self(this);

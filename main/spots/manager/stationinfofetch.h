@@ -23,7 +23,8 @@ struct StationInfo
 // Fetches a station's page without waiting: the site's comments on the
 // call, the DX news (the cached copy while it is fresh) and the spot
 // activity, each answered later. The pages are written to the html folder;
-// a station asked for since wins.
+// a station asked for since wins. A page that cannot be written is left out
+// (the panel shows the rest), or ends the fetch under the debug switch.
 class StationInfoFetch : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
 
 signals:
     void fetched(const StationInfo &info);
+    // With the debug switch on: "Number: " + the last stage reached + " " +
+    // the failure; the panel keeps what it showed.
+    void failed(const QString &text);
 
 private:
     void withComments(SpotInfoInput in, int ask, const QString &htmlFolder);

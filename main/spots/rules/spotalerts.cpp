@@ -43,7 +43,8 @@ QString SpotUploadXml(const UploadSpot &s, const SpotterFacts &facts, const QStr
     const QString freq = digits.size() < 2 ? QString()
                                            : digits.left(digits.size() - 2) + QLatin1Char('.') +
                                                  digits.mid(digits.size() - 2, 1);
-    const QString note = XmlNoteText(s.note);
+    // The XML writer escapes the "<P>" of a line feed itself.
+    const QString note = UrlEncode(s.note);
     QString key = s.dx + s.from + note + freq + s.webtime;
     key.remove(QLatin1Char(' ')).remove(QLatin1Char('\''));
     const std::pair<const char *, QString> elements[] = {

@@ -723,8 +723,11 @@ void Pass::actions(const Rule &rule, int row, Spot &s, bool first)
         forward(rule, s);
     if (rule.action[7])
         s.keep = true;
-    if (rule.action[9])
+    if (rule.action[9]) {
         copy(rule, s);
+        // The copy stored the spot; what this rule changes after it is stored too.
+        s.dirty = true;
+    }
     if (rule.action[8])
         move(rule, s);
     if (rule.action[11])

@@ -399,6 +399,71 @@ TEST_F(IntakeTest, TheCallbookBringsTheBiographyWhereTheOptionShowsIt)
     }
 }
 
+// A web callbook's answer that comes after the spot was stored reaches its
+// rows: the new spotter's row and its spot's distance, and the US spot's
+// state and county under the county look-up.
+TEST_F(IntakeTest, ALateCallbookAnswerFillsTheRowsStoredWithoutIt)
+{
+    RealLookups real(tmp);
+    const auto server = velorin::testing::StartWebCallbook(tmp, *real.pellum);
+    ASSERT_TRUE(server->started());
+    const auto record = [](const char *call, const char *state, const char *county, const char *lat,
+                           const char *lon) {
+        return QStringLiteral("<QRZDatabase><Callsign><call>%1</call><state>%2</state>"
+                              "<county>%3</county><lat>%4</lat><lon>%5</lon>"
+                              "<country>United States</country></Callsign><Session><Key>k1"
+                              "</Key></Session></QRZDatabase>")
+            .arg(QLatin1String(call), QLatin1String(state), QLatin1String(county),
+                 QLatin1String(lat), QLatin1String(lon));
+    };
+    // The spot's call is asked first, then its spotter's.
+    server->route(QStringLiteral("/xml/current/"),
+                  {record("W1AW", "CT", "Hartford", "41.71", "-72.73"),
+                   record("K1TTT", "MA", "Berkshire", "42.65", "-73.10")});
+    g.LookupSwitches.setCountyLookup(true);
+    const QString spotters = tmp.file(QStringLiteral("SpotterDistance.db"));
+    auto intake = std::make_unique<SpotIntake>(
+        g, internet, std::make_unique<SpotStore>(spotList(), spotters), *real.lookups,
+        std::make_unique<velorin::spots::fakes::TestIntakeHooks>());
+    intake->DXFromNode(Spot(QStringLiteral("K1TTT"), QStringLiteral("14025.0"),
+                            QStringLiteral("W1AW"), QStringLiteral("cq"), QStringLiteral("1200")));
+    intake->tick();
+    intake->drain();
+    ASSERT_EQ(rows(QStringLiteral("dx, \"from\", state")),
+              QStringList{QStringLiteral("W1AW|?K1TTT|")})
+        << "stored at once, without the answer";
+    const auto spotter = [&] {
+        DbConnection c(spotters);
+        QSqlQuery q(c.db());
+        q.exec(QStringLiteral("SELECT state, county, round(lat, 2) FROM spotterdata "
+                              "WHERE call = 'K1TTT'"));
+        return q.next() ? QStringList{q.value(0).toString(), q.value(1).toString(),
+                                      q.value(2).toString()}
+                        : QStringList();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return rows(QStringLiteral("\"from\", state, county")) ==
+                       QStringList{QStringLiteral("K1TTT|CT|Hartford")} &&
+                   !spotter().isEmpty() && spotter().value(0) == QLatin1String("MA");
+        },
+        kWaitMs))
+        << rows(QStringLiteral("\"from\", state, county")).join(' ').toStdString() << " "
+        << spotter().join(' ').toStdString();
+    EXPECT_EQ(spotter(), (QStringList{"MA", "Berkshire", "42.65"}));
+    // Counted from the spotter's own place now, as the next spot is.
+    const QString distance = rows(QStringLiteral("dxdistance")).value(0);
+    EXPECT_GT(distance.toInt(), 3000) << "Massachusetts from Germany";
+    intake->DXFromNode(Spot(QStringLiteral("K1TTT"), QStringLiteral("14026.0"),
+                            QStringLiteral("JA1ABC"), QStringLiteral("cq"),
+                            QStringLiteral("1201")));
+    intake->tick();
+    intake->drain();
+    EXPECT_EQ(rows(QStringLiteral("\"from\", dxdistance")).value(1),
+              QStringLiteral("K1TTT|") + distance);
+    EXPECT_EQ(velorin::testing::CallbookQueries(*server), 2);
+}
+
 // A contest-weekend burst from a node on 127.0.0.1 through the real web
 // server: lines split across reads, repeats, WWV and talk; the stored rows
 // carry entity, spotter distance and band.

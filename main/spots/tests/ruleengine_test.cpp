@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QUrl>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include "fakelookups.h"
@@ -137,6 +139,43 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
     ASSERT_TRUE(runPass(engine));
     EXPECT_FALSE(engine.lastOutcome().newSpotsTested);
     EXPECT_TRUE(posted.isEmpty());
+}
+
+// A spot marked for the station service goes up at the end of the pass; a
+// line feed of its note reaches the service as the text "<P>", a typed "<"
+// in its encoded form.
+TEST_F(RuleEngineTest, TheUploadGivesTheServiceTheNotesLineFeedMark)
+{
+    addRule({{"Used0", 1}, {"Condition0", "ZZ*"}, {"Action7", 1}}); // matches nothing
+    addSpot({{"dx", "QQ1AB"}, {"qsx", 1}, {"note", "first line\nup <2>"}, {"tested", 1}});
+    RuleEngine engine(g, filter, queues,
+                      std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+    engine.loadActiveRules();
+    engine.buildSpotListQuery(0);
+    ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
+    ASSERT_EQ(posted.size(), 1);
+    const QString prefix = QStringLiteral("https://service.example/programs/spot_in.php?spot=");
+    ASSERT_TRUE(posted.first().startsWith(prefix)) << posted.first().toStdString();
+    // What the service reads of the page address it is given.
+    const QString xml = QUrl::fromPercentEncoding(posted.first()
+                                                      .mid(prefix.size())
+                                                      .chopped(1)
+                                                      .replace(QLatin1Char('+'), QLatin1Char(' '))
+                                                      .toUtf8());
+    QXmlStreamReader r(xml);
+    QString comment, index;
+    while (r.readNextStartElement()) {
+        if (r.name() == QLatin1String("comment"))
+            comment = r.readElementText();
+        else if (r.name() == QLatin1String("index"))
+            index = r.readElementText();
+        else if (r.name() != QLatin1String("spots") && r.name() != QLatin1String("spot"))
+            r.skipCurrentElement();
+    }
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    EXPECT_EQ(comment, QStringLiteral("first+line<P>up+%3C2%3E"));
+    EXPECT_TRUE(index.contains(QStringLiteral("first+line<P>up+%3C2%3E"))) << index.toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT qsx FROM spots")), QStringList{QStringLiteral("2")});
 }
 
 TEST_F(RuleEngineTest, LinesForOutsideProgramsComeOnceBySignal)

@@ -311,6 +311,8 @@ TEST_F(RulesTest, DeleteMoveCopyAndTheInboxCount)
              {"Action2", 1},
              {"Action8", 1},
              {"MoveFolder", "Rare 'DX'"}});
+    // The copy+move rule comes last: no later rule marks the spot again.
+    addRule({{"Used0", 1}, {"Condition0", "QQ*"}, {"Action9", 1}, {"CopyFolder", "Rare 'DX'"}});
     addRule({{"Used0", 1},
              {"Condition0", "QQ*"},
              {"Action7", 1},
@@ -318,7 +320,6 @@ TEST_F(RulesTest, DeleteMoveCopyAndTheInboxCount)
              {"CopyFolder", "Rare 'DX'"},
              {"Action8", 1},
              {"MoveFolder", "Rare 'DX'"}});
-    addRule({{"Used0", 1}, {"Condition0", "QQ*"}, {"Action9", 1}, {"CopyFolder", "Rare 'DX'"}});
     const qint64 del = addSpot({{"dx", "DEL1X"}, {"keep", 1}});
     const qint64 moved = addSpot({{"dx", "QQ1AA"}});
     addSpot({{"dx", "ZZ1ZZ"}});
@@ -327,10 +328,12 @@ TEST_F(RulesTest, DeleteMoveCopyAndTheInboxCount)
     EXPECT_EQ(value(del, "Foldername").toString(), QStringLiteral("Deleted Spots"));
     EXPECT_FALSE(value(del, "keep").toBool());
     EXPECT_EQ(value(moved, "Foldername").toString(), QStringLiteral("Rare 'DX'"));
-    // One copy, made before the move; it is tested and aged, not mailed or tuned.
+    // One copy, made by the first rule before the keep; it is tested and aged, not mailed or
+    // tuned.
     EXPECT_EQ(column(QStringLiteral("SELECT dx, Foldername, keep, tested, age60 FROM spots WHERE "
                                     "\"index\" LIKE 'key2\\_\\_%' ESCAPE '\\'")),
-              QStringList{QStringLiteral("QQ1AA|Rare 'DX'|1|1|1")});
+              QStringList{QStringLiteral("QQ1AA|Rare 'DX'|0|1|1")});
+    EXPECT_TRUE(value(moved, "keep").toBool());
     EXPECT_TRUE(out.folderCountsChanged);
     // Three new spots, one deleted and one moved: one more in the Inbox.
     EXPECT_EQ(out.newInboxSpots, 1 + 2);
@@ -339,6 +342,51 @@ TEST_F(RulesTest, DeleteMoveCopyAndTheInboxCount)
     // The stored 5 of the target is more than the 1 spot counted there.
     EXPECT_EQ(column(QStringLiteral("SELECT count FROM folders WHERE foldername = 'Rare ''DX'''")),
               QStringList{QStringLiteral("1")});
+}
+
+// Every action a rule takes after its copy is stored, on a new spot's visit
+// and on an age-triggered one, with that rule the last one that matches.
+TEST_F(RulesTest, ActionsAfterACopyAreStored)
+{
+    struct Case
+    {
+        const char *name;
+        bool aged;
+        V action;
+        const char *column;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {"move", false, {{"Action8", 1}, {"MoveFolder", "Rare"}}, "Foldername", "Rare"},
+        {"priority", false, {{"Action13", 1}, {"priority", 4}}, "priority", "4"},
+        {"move on age", true, {{"Action8", 1}, {"MoveFolder", "Rare"}}, "Foldername", "Rare"},
+        {"priority on age", true, {{"Action13", 1}, {"priority", 4}}, "priority", "4"},
+    };
+    insert(spotList(), QStringLiteral("folders"),
+           {{"foldername", "Rare"}, {"parent", "Spot Folders"}, {"count", 0}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(spotList(), QStringLiteral("DELETE FROM spots"));
+        exec(spotList(), QStringLiteral("DELETE FROM response"));
+        addRule({{"Used0", 1}, {"Condition0", "ZZ*"}, {"Action7", 1}}); // matches nothing
+        V rule = {{"Action9", 1}, {"CopyFolder", "Rare"}};
+        if (c.aged)
+            rule.insert({{"Used8", 1}, {"Age", 5}});
+        else
+            rule.insert({{"Used0", 1}, {"Condition0", "QQ*"}});
+        rule.insert(c.action);
+        addRule(rule);
+        // 30 minutes old; an aged visit comes to a spot tested before.
+        const qint64 id = addSpot({{"tested", c.aged ? 1 : 0}});
+        const RulePassOutcome out = fakes::RuleFixture::pass();
+        ASSERT_TRUE(out.completed) << out.error.toStdString();
+        EXPECT_EQ(value(id, QString::fromLatin1(c.column)).toString(), c.expected);
+        EXPECT_EQ(column(QStringLiteral("SELECT count(*) FROM spots WHERE Foldername = 'Rare' "
+                                        "AND id <> %1")
+                             .arg(id)),
+                  QStringList{QStringLiteral("1")})
+            << "one copy";
+    }
 }
 
 TEST_F(RulesTest, EndOfListGivesOnlyTheMovedSpotANewKeyBelowTheLowest)

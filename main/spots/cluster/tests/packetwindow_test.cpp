@@ -236,6 +236,37 @@ TEST(PacketWindow, LinkToolsFollowTheLinkSetElsewhere)
     }
 }
 
+// The Command tool's tip names what its caption does, and like every tool's
+// tip only while tool tips are shown.
+TEST(PacketWindow, TheCommandToolsTipFollowsItsCaptionOnlyWithTips)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    for (const bool tips : {true, false}) {
+        SCOPED_TRACE(tips ? "tips on" : "tips off");
+        Globals g;
+        g.DisplayToolTips = tips;
+        Form3 w(g, {});
+        auto *command = w.findChild<QAction *>(QStringLiteral("tbPacketCommand"));
+        auto *announce = w.findChild<QAction *>(QStringLiteral("tbPacketAnnounce"));
+        ASSERT_TRUE(command && announce);
+        // Without a tip of its own an action shows its caption, as Announce does.
+        EXPECT_EQ(announce->toolTip(),
+                  tips ? QStringLiteral("Send spot announcement") : QStringLiteral("Announce"));
+        for (const bool connected : {false, true, false}) {
+            if (connected || command->text() == QLatin1String("CMD"))
+                g.Cluster->setPacketNodeConnected(connected);
+            const QString expected = !tips ? command->text()
+                                     : command->text() == QLatin1String("CONV")
+                                         ? QStringLiteral("Go to Converse Mode")
+                                         : QStringLiteral("Go to Command Mode");
+            EXPECT_EQ(command->toolTip(), expected) << command->text().toStdString();
+        }
+    }
+}
+
 // A personal message's label blinks with the tick until its tab has been
 // seen; from then on it stays shown until the pane is cleared.
 TEST(PacketWindow, AWaitingMessageBlinksUntilItsTabIsSeen)

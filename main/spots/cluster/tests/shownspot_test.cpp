@@ -29,6 +29,13 @@ TEST(ShownSpot, LinesToPanelAndTuneRequest)
          "CW dn 3 QSL via EA5", "K1TTT-#", -3, 700350, 700050},
         {"DX de DL1ABC:   14195.0  VP8XYZ       qsx 14210.5                     2359Z EU", "VP8XYZ",
          14195.0, "qsx 14210.5", "DL1ABC", 14210, 1419500, 1421000},
+        // A hint in capitals counts; one without its blank does not.
+        {"DX de N1MM:     14025.0  JA1ABC       cq UP 3 listening               1234Z", "JA1ABC",
+         14025.0, "cq UP 3 listening", "N1MM", 3, 1402500, 1402800},
+        {"DX de N1MM:     14025.0  JA1ABC       cq Dn 1                         1234Z", "JA1ABC",
+         14025.0, "cq Dn 1", "N1MM", -1, 1402500, 1402400},
+        {"DX de N1MM:     14025.0  JA1ABC       cq up2                          1234Z", "JA1ABC",
+         14025.0, "cq up2", "N1MM", 0, 1402500, 0},
         // "up" without a number: the time field is no split.
         {"DX de N1MM:     21025.0  P5ABC        listening up                    1234Z", "P5ABC",
          21025.0, "listening up", "N1MM", 0, 2102500, 0},

@@ -419,3 +419,85 @@ TEST_F(TelnetWindowTest, TheBarsMenusAreOnTheAccessibilityTree)
     EXPECT_TRUE(QTest::qWaitFor([show] { return show->isVisible(); }, kWaitMs));
     show->hide();
 }
+
+// Announce sends through the telnet node alone: the Send DX Spot dialog says
+// so and leaves out the station service's long comment, whatever the
+// destinations chosen for other windows, which stay as they were.
+TEST_F(TelnetWindowTest, AnnounceNamesTheTelnetNodeAloneInTheDialog)
+{
+    g.SpotDestination = spots::ToLocalList | spots::ToStationService;
+    Form64::Services withSpot = services();
+    auto sending = std::make_shared<spots::fakes::TestSpotSending>();
+    withSpot.sendSpot = sending;
+    QStringList seen;
+    sending->on = [&] {
+        auto s = std::make_shared<spots::fakes::TestSendSpotServices>();
+        s->on.dialog = [&]() -> std::optional<spots::OwnSpotEntry> {
+            Form21 dialog(g, nullptr);
+            seen << dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text()
+                 << (dialog.findChild<QLabel *>(QStringLiteral("Label3"))->isHidden()
+                         ? QStringLiteral("no long comment")
+                         : QStringLiteral("long comment"));
+            return std::nullopt; // Cancel
+        };
+        return std::shared_ptr<spots::SendSpotServices>(s);
+    };
+    Form64 w(g, withSpot);
+    w.show();
+    struct Road
+    {
+        const char *name;
+        std::function<void()> go;
+    };
+    const std::vector<Road> roads = {
+        {"Alt+N", [&] { QTest::keyClick(&w, Qt::Key_N, Qt::AltModifier); }},
+        {"the Announce tool",
+         [&] { w.findChild<QAction *>(QStringLiteral("tbTelnetAnnounce"))->trigger(); }},
+    };
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        seen.clear();
+        r.go();
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("Spot will be sent to Telnet"),
+                                     QStringLiteral("no long comment")}));
+        EXPECT_EQ(g.SpotDestination, spots::ToLocalList | spots::ToStationService);
+    }
+}
+
+// The check-in answers every prompt a chunk holds: a node that sends its
+// login and password prompts together and then waits gets both answers; a
+// node whose entry has a password but no login prompt gets its password.
+TEST_F(TelnetWindowTest, TheCheckInAnswersBothPromptsOfOneChunk)
+{
+    struct Case
+    {
+        const char *name;
+        const char *loginPrompts;
+        const char *passwords;
+        QByteArray prompts;
+        QByteArray answers;
+    };
+    const Case cases[] = {
+        {"both prompts at once", "login:#Please enter your call:###", "%secret%%%",
+         "Please enter your call: \r\npassword: ", "W1AW\r\nsecret\r\n"},
+        {"a password without a login prompt", "login:####", "%pw2%%%", "password: ", "pw2\r\n"},
+    };
+    const QString nodes = g.TelnetURL.left(g.TelnetURL.indexOf(QLatin1String("{{")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g.TelnetURL = nodes + QStringLiteral("{{") + QLatin1String(c.loginPrompts) +
+                      QStringLiteral("++password:~password:~password:~password:~``") +
+                      QLatin1String(c.passwords);
+        const int before = nodeB.connections();
+        Form64 w(g, services());
+        w.connectTelnetNode(2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nodeB.connections() == before + 1; }, kWaitMs));
+        ASSERT_TRUE(connectedTo(w, nodeB));
+        nodeB.send(c.prompts);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Typed(nodeB).endsWith(c.answers); }, kWaitMs))
+            << Typed(nodeB).toStdString();
+        EXPECT_TRUE(w.checkedIn());
+        w.disconnectTelnet();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeB.hasClient(); }, kWaitMs));
+    }
+}

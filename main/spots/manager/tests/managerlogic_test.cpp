@@ -138,6 +138,13 @@ TEST(WebSource, AddressesKeysAndNames)
     EXPECT_EQ(GetWebSourceKey(QStringLiteral("http://x/a?range=abc")), QStringLiteral("puCustom"));
     EXPECT_EQ(GetWebSourceName(GetWebSourceKey(QString())), QStringLiteral("Custom"));
     EXPECT_EQ(GetWebSourceName(QStringLiteral("nothing")), QString());
+    // The old HF page by its exact path on any site; anything more is custom.
+    EXPECT_EQ(GetWebSourceKey(QStringLiteral("http://www.dxcluster.example/dxs/hfdx25.html?")),
+              QStringLiteral("puOldPage"));
+    for (const char *other : {"http://www.dxcluster.example/dxs/hfdx25.html",
+                              "http://www.dxcluster.example/dxs/hfdx25.html?x=1",
+                              "/dxs/hfdx25.html?", "http:///dxs/hfdx25.html?"})
+        EXPECT_EQ(GetWebSourceKey(QLatin1String(other)), QStringLiteral("puCustom")) << other;
 }
 
 TEST(Announcer, ClipTablesAndTheWavePath)

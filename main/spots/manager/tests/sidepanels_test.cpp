@@ -1,5 +1,6 @@
 #include "main/core/griddrag.h"
 #include "main/core/rigwrite.h"
+#include "main/core/widgets/shortcutbarmenu.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/dxpanelnotes.h"
@@ -8,6 +9,7 @@
 #include "main/spots/manager/notetext.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotmanagerkeys.h"
+#include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDrag>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,7 +31,12 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QTimer>
 #include <QToolBox>
 #include <QTreeWidget>
@@ -666,6 +674,56 @@ TEST(NoteText, RichTextRoundTripAndTheCtrlClickLine)
     }
 }
 
+// What the spot manager's panels take of a dragged row, by the grid it
+// comes from: the spot's own frequency, a contact's receive frequency (the
+// DX's), and a contact whose grid shows no receive column its frequency.
+TEST(GridRowDrag, EachGridHandsItsOwnColumns)
+{
+    struct Case
+    {
+        const char *name;
+        DraggedRow::Source source;
+        QMap<QString, QString> cells;
+        const char *call;
+        const char *frequency;
+    };
+    using S = DraggedRow::Source;
+    const Case cases[] = {
+        {"a spot",
+         S::Spot,
+         {{"DX Call", "JA1ABC"}, {"Frequency", "14.025.00"}, {"Note", "up 2"}},
+         "JA1ABC",
+         "14.025.00"},
+        {"a split contact",
+         S::Log,
+         {{"Call", "K1AB"},
+          {"call", "K1AB"},
+          {"Frequency T", "7.028.00"},
+          {"tx_frequency", "7.028.00"},
+          {"Frequency R", "7.025.00"},
+          {"rx_frequency", "7.025.00"}},
+         "K1AB",
+         "7.025.00"},
+        {"a contact without its receive column",
+         S::Log,
+         {{"Call", "K1AB"}, {"call", "K1AB"}, {"tx_frequency", "7.028.00"}},
+         "K1AB",
+         "7.028.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DraggedRow row;
+        row.source = c.source;
+        row.cells = c.cells;
+        std::unique_ptr<QMimeData> mime(velorin::GridRowMimeData(row));
+        const std::optional<GridRowDrag> drag = GridRowOf(mime.get());
+        ASSERT_TRUE(drag);
+        EXPECT_EQ(drag->call, QLatin1String(c.call));
+        EXPECT_EQ(drag->frequency, QLatin1String(c.frequency));
+        EXPECT_EQ(drag->fromLog, c.source == S::Log);
+    }
+}
+
 TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
 {
     fakes::RuleFixture::exec(db.logbook(),
@@ -692,11 +750,15 @@ TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
     ASSERT_TRUE(spot);
     EXPECT_EQ(spot->source, DraggedRow::Source::Spot);
     EXPECT_EQ(spot->cells.value(QStringLiteral("Note")), QStringLiteral("cq"));
-    // A row of the log window's grid, as that grid makes it.
+    // A split contact's row of the log window's grid, as that grid makes it:
+    // each cell by caption and by field. The note takes the DX's frequency.
     DraggedRow contact;
     contact.cells = {{QStringLiteral("Call"), QStringLiteral("K1AB")},
                      {QStringLiteral("call"), QStringLiteral("K1AB")},
-                     {QStringLiteral("tx_frequency"), QStringLiteral("7.025.00")}};
+                     {QStringLiteral("Frequency T"), QStringLiteral("7.028.00")},
+                     {QStringLiteral("tx_frequency"), QStringLiteral("7.028.00")},
+                     {QStringLiteral("Frequency R"), QStringLiteral("7.025.00")},
+                     {QStringLiteral("rx_frequency"), QStringLiteral("7.025.00")}};
     std::unique_ptr<QMimeData> logRow(velorin::GridRowMimeData(contact));
     QDragEnterEvent logEnter(QPoint(5, 5), Qt::CopyAction, logRow.get(), Qt::LeftButton,
                              Qt::NoModifier);
@@ -794,10 +856,12 @@ TEST_F(SidePanelTest, TheSpotInfoPanelShowsTheStation)
     EXPECT_TRUE(info.findChild<QLabel *>(QStringLiteral("Label2"))
                     ->text()
                     .startsWith(QStringLiteral("2 spots since ")));
-    // The Go button looks up the typed call.
-    info.findChild<QLineEdit *>(QStringLiteral("e1"))->setText(QStringLiteral("k1ab"));
+    // The Go button looks up the typed call; caption and box show it in capitals.
+    auto *typed = info.findChild<QLineEdit *>(QStringLiteral("e1"));
+    typed->clear();
+    QTest::keyClicks(typed, QStringLiteral("k1ab"));
     Click(&info, "PushButton1");
-    EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info k1ab"));
+    EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info K1AB"));
     EXPECT_EQ(info.findChild<QLineEdit *>(QStringLiteral("e1"))->text(), QStringLiteral("K1AB"));
     // The close button hides the folder bar.
     auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
@@ -850,4 +914,192 @@ TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
     w->MarkQuickFilterChanged();
     EXPECT_EQ(filterChanged.count(), 1);
     EXPECT_FALSE(w->notesPanel()->findChild<QWidget *>(QStringLiteral("Button1")));
+}
+
+// The Folders panel's tools ask as their boxes say (a request with the
+// question icon, Yes/No for emptying a folder), each under the normal
+// pointer whatever was busy when the tool was chosen.
+TEST_F(SidePanelTest, TheFolderToolsAskWithTheirOwnBoxesUnderTheNormalPointer)
+{
+    addSpot(QStringLiteral("K1AB"), 702500, QStringLiteral("x"),
+            {{QStringLiteral("foldername"), QStringLiteral("Deleted Spots")}});
+    TestServices s = services();
+    std::optional<Qt::CursorShape> pointer;
+    const auto probe = [&pointer] {
+        const QCursor *shown = QApplication::overrideCursor();
+        pointer = shown ? shown->shape() : Qt::ArrowCursor;
+    };
+    s.on.request = [&, request = s.on.request](const QString &text) {
+        probe();
+        request(text);
+    };
+    s.on.confirmYesNo = [&, ask = s.on.confirmYesNo](const QString &text) {
+        probe();
+        return ask(text);
+    };
+    open(s);
+    dxPanelSpots &p = folders();
+    p.RefreshFolderList1();
+    const auto node = [&p](const char *name) {
+        for (int n = 0; n < 20; ++n)
+            if (p.nodeKey(n) == QLatin1String(name))
+                return n;
+        return -1;
+    };
+    struct Case
+    {
+        const char *tool;
+        int node; // -1: no folder selected
+        const char *box;
+    };
+    const Case cases[] = {
+        {"cmSpotsRename", -1, "question, OK: Please select a folder to rename."},
+        {"cmDeleteSpots", node("Inbox"), "question, Yes/No: Delete ALL spots in the Inbox folder?"},
+        {"cmDeleteSpots", node("Deleted Spots"),
+         "question, Yes/No: PERMANENTLY delete all spots in the Deleted Spots folder?"},
+    };
+    confirmAnswer = false; // No: nothing is deleted
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tool);
+        if (c.node < 0)
+            p.tree()->setCurrentItem(nullptr);
+        else
+            p.selectNode(c.node);
+        boxes.clear();
+        pointer.reset();
+        auto *tool = p.findChild<QAction *>(QLatin1String(c.tool));
+        ASSERT_TRUE(tool);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        tool->trigger();
+        QApplication::restoreOverrideCursor();
+        EXPECT_EQ(boxes, QStringList{QLatin1String(c.box)});
+        EXPECT_EQ(pointer, Qt::ArrowCursor);
+    }
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT Foldername FROM spots")),
+              QStringList{QStringLiteral("Deleted Spots")});
+}
+
+// Before a spot is chosen the Spot Info panel prompts for one: picture 106
+// and a bold "Click spot" in a light-blue box with a grey border.
+TEST_F(SidePanelTest, TheSpotInfoPanelPromptsForASpotInItsBox)
+{
+    open();
+    auto *card = w->infoPanel()->findChild<QTextBrowser *>(QStringLiteral("Label1"));
+    ASSERT_TRUE(card);
+    const QTextDocument &doc = *card->document();
+    // The picture (an object character), then the words.
+    EXPECT_EQ(doc.toPlainText().trimmed(),
+              QString(QChar::ObjectReplacementCharacter) + QStringLiteral("  Click spot"));
+    const QTextBlock block = doc.findBlock(doc.toPlainText().indexOf(QLatin1String("Click")));
+    QTextTable *box = QTextCursor(block).currentTable();
+    ASSERT_TRUE(box) << "the prompt stands in a box";
+    EXPECT_EQ(box->format().background().color(), QColor(0xe4, 0xec, 0xf7));
+    EXPECT_EQ(box->format().borderBrush().color(), QColor(0x76, 0x76, 0x76));
+    bool bold = false, picture = false;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (f.isImageFormat())
+            picture = !doc.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()))
+                           .value<QImage>()
+                           .isNull();
+        else if (it.fragment().text().contains(QLatin1String("Click spot")))
+            bold = f.fontWeight() >= QFont::Bold;
+    }
+    EXPECT_TRUE(picture) << "picture 106 before the words";
+    EXPECT_TRUE(bold);
+}
+
+// A page of the Spot Info panel that cannot be written: the panel shows the
+// rest, or under the debug switch a box names the stage reached and the
+// failure, and the panel keeps what it showed.
+TEST_F(SidePanelTest, TheSpotInfoPanelNamesTheStageOfAFailureUnderTheDebugSwitch)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    QFile blocker(home.file(QStringLiteral("html"))); // a file where the folder goes
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    open();
+    dxPanelInfo &info = *w->infoPanel();
+    w->selectRow(0);
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug on" : "debug off");
+        g.Devel = debug;
+        messages.clear();
+        info.captionStrip()->setText(QStringLiteral("Spot Info"));
+        auto *typed = info.findChild<QLineEdit *>(QStringLiteral("e1"));
+        typed->clear();
+        QTest::keyClicks(typed, QStringLiteral("JA1ABC"));
+        Click(&info, "PushButton1");
+        if (debug) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Number: 1 wb3.htm: ")))
+                << messages.first().toStdString();
+            EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info"));
+        } else {
+            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info JA1ABC"));
+        }
+    }
+}
+
+// A spot row dragged with the mouse carries the row and the grid's "Drag"
+// picture for the Notes panel, which takes it as a copy.
+TEST_F(SidePanelTest, ADraggedSpotRowCarriesTheGridsDragPicture)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    open();
+    QTableView *grid = w->grid();
+    w->selectRow(0);
+    const QPoint at = grid->visualRect(w->model()->index(0, 1)).center();
+    std::optional<QString> call;
+    bool picture = false;
+    // Looked at while the drag runs (its own loop, where there is one), then
+    // ended; a drag that returns at once is looked at after it.
+    const auto look = [&] {
+        if (auto *drag = grid->findChild<QDrag *>()) {
+            if (const std::optional<GridRowDrag> row = GridRowOf(drag->mimeData()))
+                call = row->call;
+            picture = !drag->dragCursor(Qt::CopyAction).isNull();
+            QDrag::cancel();
+        }
+    };
+    QTimer during;
+    during.setInterval(50);
+    QObject::connect(&during, &QTimer::timeout, look);
+    during.start();
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+    for (int step = 1; step <= 4 && !call; ++step) {
+        const QPointF to = at + QPoint(step * QApplication::startDragDistance(), 0);
+        QMouseEvent move(QEvent::MouseMove, to, grid->viewport()->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid->viewport(), &move);
+        look();
+    }
+    during.stop();
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(call, QStringLiteral("JA1ABC")) << "the drag carries the row";
+    EXPECT_TRUE(picture);
+}
+
+// Each of the bar's ten items carries its own picture, small and large, on
+// the bar and in the options menu's show/hide entries.
+TEST_F(SidePanelTest, EachShortcutBarItemCarriesItsPicture)
+{
+    open();
+    auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+    ASSERT_EQ(bar->count(), 10);
+    for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(bar->itemText(i).toStdString());
+        const QIcon icon = bar->itemIcon(i);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    }
+    std::unique_ptr<QMenu> menu(w->shortcutBar().menu());
+    int shownWithPicture = 0;
+    for (QMenu *sub : menu->findChildren<QMenu *>())
+        for (QAction *a : sub->actions())
+            if (a->data().toInt() >= 2 * ShortcutShowHideBase && !a->icon().isNull())
+                ++shownWithPicture;
+    EXPECT_EQ(shownWithPicture, 10);
 }

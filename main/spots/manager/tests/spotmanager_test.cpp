@@ -33,6 +33,7 @@
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -156,6 +157,7 @@ TEST_F(Form6Test, EveryCommandActsAsItsTableSays)
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
     Form6 &f = open();
     f.selectRow(0);
+    const auto status = [&] { return f.findChild<QStatusBar *>(QStringLiteral("StatusBar1")); };
     struct Case
     {
         int id;
@@ -210,9 +212,29 @@ TEST_F(Form6Test, EveryCommandActsAsItsTableSays)
              return messages.value(0) ==
                     QLatin1String("Ham CAP is not installed, or version too old");
          }},
-        {1038, [&] { return f.tuner().prevFrequency() == 0; },
-         [&] { return calls.isEmpty() || true; }},
-        {1026, [&] { return true; }, [&] { return true; }},
+        {1038,
+         [&] {
+             WritableRig(g).lFrequency = 350000;
+             f.TuneToSelectedSpot(false);
+             calls.clear();
+             return f.tuner().prevFrequency() == 350000 && f.selectedSpot() > 0;
+         },
+         [&] {
+             return f.selectedSpot() == 0 &&
+                    calls.value(0).startsWith(QLatin1String("SetFrequencyDirect("));
+         }},
+        // Not one of the window's commands: it says so and does nothing.
+        {1026,
+         [&] {
+             calls.clear();
+             status()->clearMessage();
+             return true;
+         },
+         [&] {
+             return status()->currentMessage() ==
+                        QLatin1String("This command is not available here.") &&
+                    calls.isEmpty();
+         }},
     };
     for (const Case &c : cases) {
         EXPECT_TRUE(c.before()) << "before " << c.id;
@@ -662,7 +684,8 @@ TEST_F(Form6Test, TheStartUpShowsTheBusyPointerUntilTheWindowIsReady)
 {
     TestServices s = services();
     std::optional<Qt::CursorShape> during;
-    s.on.speak = [this, &during](const QString &text) {
+    s.on.speak = [this](const QString &text) { spoken << QStringLiteral("queued: ") + text; };
+    s.on.speakDialog = [this, &during](const QString &text) {
         spoken << text;
         const QCursor *shown = QGuiApplication::overrideCursor();
         during = shown ? shown->shape() : Qt::ArrowCursor;

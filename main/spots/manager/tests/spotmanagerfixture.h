@@ -114,7 +114,20 @@ protected:
     TestServices services()
     {
         TestServices s;
-        s.on.message = [this](const QString &text) { messages << text; };
+        // Each box the window shows, its text and, in `boxes`, its kind.
+        s.on.message = [this](const QString &text) {
+            messages << text;
+            boxes << QStringLiteral("warning, OK: ") + text;
+        };
+        s.on.request = [this](const QString &text) {
+            messages << text;
+            boxes << QStringLiteral("question, OK: ") + text;
+        };
+        s.on.confirmYesNo = [this](const QString &text) {
+            messages << text;
+            boxes << QStringLiteral("question, Yes/No: ") + text;
+            return confirmAnswer;
+        };
         s.on.radio.setFrequencyDirect = [this](qint32 f) {
             calls << QStringLiteral("SetFrequencyDirect(%1)").arg(f);
         };
@@ -132,6 +145,7 @@ protected:
         s.on.askPriority = [this](const QString &) { return priorityAnswer; };
         s.on.confirm = [this](const QString &text) {
             messages << text;
+            boxes << QStringLiteral("question, OK/Cancel: ") + text;
             return confirmAnswer;
         };
         // A modal dialog: the test's step runs it, then it closes as it left.
@@ -216,7 +230,7 @@ protected:
     SpotManagerPresence presence;
     Globals g;
     QPointer<Form6> w;
-    QStringList messages, calls, spoken, popups, clips;
+    QStringList messages, boxes, calls, spoken, popups, clips;
     std::optional<QString> priorityAnswer;
     bool confirmAnswer = true;
     QStringList dialogs;

@@ -42,10 +42,14 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
             std::function<double(const QString &call)> hoursOffset;
             std::function<bool(const QString &call)> ambiguous;
             std::function<double(double lat1, double lon1, double lat2, double lon2)> bearing;
+            std::function<void(const QString &call,
+                               std::function<void(const QString &rise, const QString &set)> done)>
+                sunTimesLater;
         } callbook;
         std::function<void(bool enable)> webOperations;
         std::function<void(qint16 destinations)> sendSpot;
         std::function<void(const QString &text)> speak;
+        std::function<void(const QString &prompt)> speakDialog;
         std::function<void()> voicePurge;
         std::function<void(const QString &text)> popMessage;
         std::function<void()> cleanUpSpots;
@@ -75,6 +79,8 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
         std::function<void(const QString &text)> message;
         std::function<void(const QString &text)> inform;
         std::function<bool(const QString &text)> confirm;
+        std::function<void(const QString &text)> request;
+        std::function<bool(const QString &text)> confirmYesNo;
         std::function<int(QDialog &dialog)> runDialog;
         std::function<SidePanelHost *()> findHost;
         std::function<void(const QString &file, qint32 start, qint32 end)> playClip;
@@ -97,6 +103,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
     void webOperations(bool enable) override { Call(on.webOperations, enable); }
     void sendSpot(qint16 destinations) override { Call(on.sendSpot, destinations); }
     void speak(const QString &text) override { Call(on.speak, text); }
+    void speakDialog(const QString &prompt) override { Call(on.speakDialog, prompt); }
     void voicePurge() override { Call(on.voicePurge); }
     void popMessage(const QString &text) override { Call(on.popMessage, text); }
     void cleanUpSpots() override { Call(on.cleanUpSpots); }
@@ -173,6 +180,17 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
     {
         return on.confirm ? on.confirm(text) : Form6::Services::confirm(text);
     }
+    void request(const QString &text) override
+    {
+        if (on.request)
+            on.request(text);
+        else
+            Form6::Services::request(text);
+    }
+    bool confirmYesNo(const QString &text) override
+    {
+        return on.confirmYesNo ? on.confirmYesNo(text) : Form6::Services::confirmYesNo(text);
+    }
     int runDialog(QDialog &dialog) override
     {
         return on.runDialog ? on.runDialog(dialog) : Form6::Services::runDialog(dialog);
@@ -235,6 +253,14 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
     bool ambiguous(const QString &call) override
     {
         return on.callbook.ambiguous && on.callbook.ambiguous(call);
+    }
+    void sunTimesLater(const QString &call,
+                       std::function<void(const QString &rise, const QString &set)> done) override
+    {
+        if (on.callbook.sunTimesLater)
+            on.callbook.sunTimesLater(call, std::move(done));
+        else
+            done({}, {});
     }
     double bearing(double lat1, double lon1, double lat2, double lon2) override
     {

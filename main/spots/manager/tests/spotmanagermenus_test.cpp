@@ -1,0 +1,204 @@
+#include "spotmanagerfixture.h"
+
+#include "main/core/rigwrite.h"
+#include "main/spots/manager/spotmanagerdialogs.h"
+#include "main/spots/manager/spotmanagerkeys.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+#include <map>
+
+// The spot manager's menus as the operator opens them: each item is found in
+// the window's menu bar, its menu is opened first (its ticks and greyed
+// states are due then) and the item is chosen there.
+
+namespace {
+
+// The menus of `bar`, their sub-menus too.
+QList<QMenu *> BarMenus(const QMenuBar &bar)
+{
+    QList<QMenu *> menus;
+    for (QAction *a : bar.actions())
+        if (a->menu())
+            menus << a->menu();
+    for (int i = 0; i < menus.size(); ++i)
+        for (QAction *a : menus.at(i)->actions())
+            if (a->menu())
+                menus << a->menu();
+    return menus;
+}
+
+// The item of command `id` in the window's menus, after its menu opened.
+QAction *OpenedItem(QWidget &window, int id)
+{
+    auto *bar = window.findChild<QMenuBar *>();
+    if (!bar)
+        return nullptr;
+    for (QMenu *m : BarMenus(*bar))
+        for (QAction *a : m->actions())
+            if (!a->isSeparator() && a->data().toInt() == id) {
+                emit m->aboutToShow();
+                return a;
+            }
+    return nullptr;
+}
+
+} // namespace
+
+// Stop Web Spots stops and resumes the web server by its own tick; Get Web
+// Spots Now, a web source and the dupe rules' reload fetch again but leave
+// the stop and its tick as they were.
+TEST_F(Form6Test, StopWebSpotsKeepsItsTickUntilItIsGivenAgain)
+{
+    g.WebClusterEnable = true;
+    Form6 &f = open();
+    struct Road
+    {
+        const char *name;
+        std::function<void()> go;
+    };
+    const std::vector<Road> roads = {
+        {"Get Web Spots Now", [&] { OpenedItem(f, 1030)->trigger(); }},
+        {"a web source", [&] { OpenedItem(f, 1052)->trigger(); }},
+        {"the dupe rules' reload", [&] { emit f.dialogs().spotsReloadAsked(); }},
+        {"Alt+S", [&] { f.keys().keyDown('S', 4); }},
+    };
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        calls.clear();
+        QAction *stop = OpenedItem(f, 1031);
+        ASSERT_TRUE(stop);
+        ASSERT_FALSE(stop->isChecked());
+        stop->trigger();
+        EXPECT_TRUE(OpenedItem(f, 1031)->isChecked());
+        EXPECT_EQ(calls, QStringList{QStringLiteral("WebOperations(0)")});
+        r.go();
+        EXPECT_TRUE(OpenedItem(f, 1031)->isChecked()) << "the stop holds";
+        EXPECT_FALSE(calls.contains(QStringLiteral("WebOperations(1)")));
+        OpenedItem(f, 1031)->trigger();
+        EXPECT_FALSE(OpenedItem(f, 1031)->isChecked());
+        EXPECT_TRUE(calls.endsWith(QStringLiteral("WebOperations(1)"))) << "the next one resumes";
+        EXPECT_FALSE(f.webStopped());
+    }
+}
+
+// Every command the window's actions carry sits in its menu bar or its
+// context menu, so what the window greys or ticks is what the operator sees.
+TEST_F(Form6Test, EveryCommandSitsWhereTheOperatorSeesIt)
+{
+    Form6 &f = open();
+    QSet<QAction *> shown;
+    for (QMenu *m : BarMenus(*f.findChild<QMenuBar *>()))
+        for (QAction *a : m->actions())
+            shown.insert(a);
+    QMenu *context = f.contextMenu();
+    for (QAction *a : context->actions())
+        shown.insert(a);
+    delete context;
+    int commands = 0;
+    for (int id = 1000; id < 1300; ++id) {
+        QAction *a = f.command(id);
+        if (!a)
+            continue;
+        ++commands;
+        EXPECT_TRUE(shown.contains(a)) << a->data().toInt() << " " << a->text().toStdString();
+    }
+    EXPECT_GT(commands, 80);
+    // Tune History, greyed while it holds nothing, and open once it does.
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    f.RefreshSpotGrid();
+    QAction *history = OpenedItem(f, 1029);
+    ASSERT_TRUE(history && history->menu());
+    EXPECT_FALSE(history->isEnabled());
+    f.selectRow(0);
+    f.TuneToSelectedSpot(false);
+    EXPECT_TRUE(OpenedItem(f, 1029)->isEnabled());
+    EXPECT_EQ(OpenedItem(f, 1029)->menu()->actions().size(), 1);
+}
+
+// Back to Previous Spot: the spot chosen last is tuned again, and the
+// command waits for the next choice of a spot.
+TEST_F(Form6Test, BackToPreviousSpotTunesTheChosenSpotAndWaits)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    Form6 &f = open();
+    WritableRig(g).lFrequency = 350000;
+    WritableRig(g).sMode = QStringLiteral("LSB");
+    QTableView *grid = f.grid();
+    const int row = f.model()->findRow(QStringLiteral("dx"), QStringLiteral("ZS6XY"));
+    const QRect cell = grid->visualRect(f.model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(calls.value(0), QStringLiteral("SetFrequencyDirect(702300)"));
+    ASSERT_TRUE(OpenedItem(f, 1038)->isEnabled());
+    calls.clear();
+    OpenedItem(f, 1038)->trigger();
+    EXPECT_EQ(calls.value(0), QStringLiteral("SetFrequencyDirect(702300)"));
+    EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("ZS6XY"));
+    EXPECT_EQ(f.selectedSpot(), 0);
+    EXPECT_FALSE(OpenedItem(f, 1038)->isEnabled());
+    calls.clear();
+    OpenedItem(f, 1038)->trigger(); // greyed: nothing is tuned
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+// Sunrise and sunset in the header are each station's own: nothing while its
+// look-up is out, its times once the look-up answers, and an answer for a
+// spot no longer chosen changes nothing.
+TEST_F(Form6Test, TheHeadersSunTimesComeWithEachStationsLookUp)
+{
+    addSpot(QStringLiteral("OH2BH"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("dxcc"), QStringLiteral("Finland")}});
+    addSpot(QStringLiteral("ZL1ABC"), 1402600, QStringLiteral("cq"),
+            {{QStringLiteral("dxcc"), QStringLiteral("New Zealand")}});
+    TestServices s = services();
+    s.on.callbook.text = [](const QString &, const QString &) { return QString(); };
+    std::map<QString, std::function<void(const QString &, const QString &)>> asked;
+    s.on.callbook.sunTimesLater = [&](const QString &call,
+                                      std::function<void(const QString &, const QString &)> done) {
+        asked[call] = std::move(done);
+    };
+    g.ShowSunriseSunset = true;
+    Form6 &f = open(s);
+    auto *country = f.findChild<QLabel *>(QStringLiteral("CountryLabel"));
+    const auto choose = [&](const char *call) {
+        f.selectRow(f.model()->findRow(QStringLiteral("dx"), QLatin1String(call)));
+        return country->text();
+    };
+    const QString finland = choose("OH2BH");
+    EXPECT_TRUE(finland.startsWith(QLatin1String("Finland"))) << finland.toStdString();
+    EXPECT_FALSE(finland.contains(QLatin1String("Rise"))) << "nothing while the look-up is out";
+    asked.at(QStringLiteral("OH2BH"))(QStringLiteral("9:44"), QStringLiteral("15:14"));
+    EXPECT_EQ(country->text(), finland + QStringLiteral("; Rise 9:44; Set 15:14"));
+
+    const QString zealand = choose("ZL1ABC");
+    asked.at(QStringLiteral("OH2BH"))(QStringLiteral("9:44"), QStringLiteral("15:14"));
+    EXPECT_EQ(country->text(), zealand) << "another spot's answer";
+    asked.at(QStringLiteral("ZL1ABC"))(QStringLiteral("5:58"), QStringLiteral("20:41"));
+    EXPECT_EQ(country->text(), zealand + QStringLiteral("; Rise 5:58; Set 20:41"));
+    // A station whose place is unknown: no times at all.
+    choose("OH2BH");
+    asked.at(QStringLiteral("OH2BH"))(QString(), QString());
+    EXPECT_FALSE(country->text().contains(QLatin1String("Rise")));
+}
+
+// The caption names the web source in use by its page: the old HF page of
+// another web-cluster site is "Old DX Summit", not a custom source.
+TEST_F(Form6Test, TheCaptionNamesTheOldHfPageAsItsSource)
+{
+    g.AutoWebUpdate = true;
+    g.SpotManager.chooseWebCluster(QStringLiteral("http://www.dxcluster.example/dxs/hfdx25.html?"));
+    Form6 &f = open();
+    EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("Spot Source: Old DX Summit)")))
+        << f.windowTitle().toStdString();
+    OpenedItem(f, 1049)->trigger(); // HF
+    EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("Spot Source: HF)")))
+        << f.windowTitle().toStdString();
+}
