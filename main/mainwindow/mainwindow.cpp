@@ -152,6 +152,8 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent)
     connect(m_timer1, &QTimer::timeout, this, tick);
     connect(m_tickSoon, &QTimer::timeout, this, tick);
     connect(m_bars, &CommandBars::commandExecuted, this, &MDIForm1::onCommand);
+    connect(m_bars, &CommandBars::controlSelected, this,
+            [this](int id) { m_g.bDXSMMenuSelected = id == CommandId::SpotManager; });
     routeFrameCommands();
     connect(m_status, &MainStatusBar::paneClicked, this, &MDIForm1::StatusBar_PaneClick);
     // logind announces suspend and resume on the system bus.

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -65,6 +66,21 @@ QWidget *ContentOf(QWidget *host)
     if (host && host->layout() && host->layout()->count() > 0)
         return host->layout()->itemAt(0)->widget();
     return nullptr;
+}
+
+void GiveFocus(QWidget &window)
+{
+    if (QWidget *last = window.focusWidget(); last && last != &window) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget *w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+        if (window.isAncestorOf(w) && w->isVisibleTo(&window) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    window.setFocus(Qt::OtherFocusReason);
 }
 
 WindowKind NamedWindowKind(QString opener, QString caption, QString insideForm, QString token,
@@ -249,6 +265,25 @@ bool WindowOpener::open(const QString &opener, bool mayGoOutside)
     if (!host)
         return false;
     emit windowShown(opener, host);
+    return true;
+}
+
+bool WindowOpener::openFocused(const QString &opener)
+{
+    QPointer<QWidget> shown;
+    const QMetaObject::Connection watch =
+        connect(this, &WindowOpener::windowShown, this,
+                [&shown, &opener](const QString &name, QWidget *host) {
+                    if (name == opener)
+                        shown = host;
+                });
+    const bool opened = open(opener);
+    disconnect(watch);
+    if (!opened || !shown)
+        return opened;
+    shown->activateWindow();
+    if (QWidget *content = ContentOf(shown))
+        GiveFocus(*content);
     return true;
 }
 

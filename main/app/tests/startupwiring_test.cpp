@@ -1684,8 +1684,11 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
     // Work List: the status for the site, and the waiting list window.
     start.window->commandBars().action(1122)->trigger();
     EXPECT_EQ(start.window->internet().liveStatus(), 10);
-    EXPECT_TRUE(FormContent<website::vlListManager>(
-        start.window->opener().loadedForm(QStringLiteral("vlListManager"))));
+    auto *waiting = FormContent<website::vlListManager>(
+        start.window->opener().loadedForm(QStringLiteral("vlListManager")));
+    ASSERT_TRUE(waiting);
+    // It opens with the focus in it: the operator types there at once.
+    EXPECT_TRUE(waiting->isAncestorOf(waiting->window()->focusWidget()));
     // Outside: the twin replaces the window in the frame.
     g.outside().setText(QStringLiteral("|45|"));
     start.window->commandBars().action(1148)->trigger();
