@@ -147,6 +147,9 @@ Form400::Form400(Globals &g, std::unique_ptr<RttyLinks> links, QWidget *parent)
         postEngine(MmttyKind::Receive, MmttyReceive::AfterBuffer);
         pumpTransmit();
     });
+    m_airWait = new QTimer(this);
+    m_airWait->setSingleShot(true);
+    connect(m_airWait, &QTimer::timeout, this, &Form400::pumpTransmit);
     buildControls();
     buildCommandBars();
     routeCommands();
@@ -917,12 +920,16 @@ void Form400::SendCharToEngine(QChar c)
 
 void Form400::pumpTransmit()
 {
-    while (!m_transmitQueue.isEmpty() && !m_receiveWait->isActive()) {
+    while (!m_transmitQueue.isEmpty() && !m_receiveWait->isActive() && !m_airWait->isActive()) {
         const int next = m_transmitQueue.takeFirst();
         if (next == -1) {
             // Receive once the buffer is sent, a second from now.
             Btn1Tx->setText(QStringLiteral("Req"));
             m_receiveWait->start();
+        } else if (next == -2) {
+            // fldigi has no wait: the rest is handed a second after what
+            // fldigi holds has gone out.
+            m_airWait->start(AirWaitMs(m_link->transmitBufferCount()));
         } else {
             postEngine(MmttyKind::Character, next);
         }
@@ -933,7 +940,10 @@ void Form400::sendPieces(const MacroText &text)
 {
     for (const MacroPiece &p : text)
         for (const QChar c : p.text)
-            m_transmitQueue.append(p.own && c == QLatin1Char('\\') ? -1 : CodeOf(c));
+            m_transmitQueue.append(!p.own                   ? CodeOf(c)
+                                   : c == QLatin1Char('\\') ? -1
+                                   : c == QLatin1Char('^')  ? -2
+                                                            : CodeOf(c));
     pumpTransmit();
 }
 
@@ -1211,6 +1221,7 @@ void Form400::closingSequence()
     Timer1->stop();
     Timer3->stop();
     m_receiveWait->stop();
+    m_airWait->stop();
     SetOpenDigitalWindow(m_g, 0);
     SaveModemSetting(m_g, QStringLiteral("MMTTYSwitch"), m_switchWord);
     SaveModemSetting(m_g, QStringLiteral("MMTTYGain"), Slider1->value());

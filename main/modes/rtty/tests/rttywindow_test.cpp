@@ -189,6 +189,19 @@ TEST(RttyWindow, BackslashWaitsThenAsksForReceive)
         << "the echo shows the mark";
 }
 
+// "^" waits on the air: the text after it is handed to fldigi a second
+// after what came before it has gone out.
+TEST(RttyWindow, CaretWaitsBeforeTheRestOfTheMacro)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.sendMacro(4, QStringLiteral("ry^de %m"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("RY"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.handed() == "RYDE QA1BC"; }, 10000))
+        << f.handed().constData();
+}
+
 TEST(RttyWindow, ValuesFromTheAirOrTheCallbookNeverAct)
 {
     RttyWindowOnPeer f;
