@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velorin::awards;
@@ -1102,3 +1103,36 @@ TEST(Form70, RefreshKeepsTheCompositeInTheOrderOfTheLastHeaderClick)
     EXPECT_TRUE(w.waitIdle());
     EXPECT_EQ(calls(), (QStringList{"G4AAA", "JA1ZZZ", "K1ABC"}));
 }
+
+namespace {
+
+// Each build of the entity table, from the category box, the refresh, the
+// worked switch and the all-logs switch, runs under the wait pointer, which
+// goes when the table is shown.
+TEST(Form70, TheWaitPointerShowsWhileATableIsBuilt)
+{
+    WindowFixture w;
+    w.open();
+    EXPECT_FALSE(QApplication::overrideCursor());
+    const std::function<void()> roads[] = {
+        [&w] {
+            const int phone = w.combo()->findText(QStringLiteral("Phone"));
+            w.combo()->setCurrentIndex(phone);
+            emit w.combo()->activated(phone);
+        },
+        [&w] { w.form->runTool(QStringLiteral("mnuRefresh")); },
+        [&w] { w.form->runTool(QStringLiteral("mnuWorkedEntities")); },
+        [&w] { w.form->runTool(QStringLiteral("mnuAllLogs")); },
+    };
+    int road = 0;
+    for (const auto &go : roads) {
+        go();
+        ASSERT_TRUE(w.form->award().busy()) << road;
+        EXPECT_TRUE(BusyPointerShown()) << road;
+        ASSERT_TRUE(w.waitIdle()) << road;
+        EXPECT_FALSE(QApplication::overrideCursor()) << road;
+        ++road;
+    }
+}
+
+} // namespace
