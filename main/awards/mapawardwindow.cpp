@@ -4,6 +4,7 @@
 #include "data/worldmaps.h"
 #include "main/awards/awardwindowframe.h"
 #include "main/canvas/canvascontrol.h"
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/storedtables.h"
@@ -286,6 +287,9 @@ void Form50::refresh()
     r.digitalModes = m_digital;
     QString error;
     std::optional<WasResult> result = ComputeWas(r, &error);
+    // The filled-in states are a change of the contacts like any other.
+    if (result && result->statesFilled > 0)
+        ContactsWritten(m_g.Log);
     m_result = result.value_or(WasResult{});
     if (!result)
         m_result.totals.slotCount = r.award == QLatin1String("5BWAS") ? 250 : 50;

@@ -727,3 +727,42 @@ TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
         w->close();
     }
 }
+
+namespace {
+
+// The WAS map fills the empty state of Alaska and Hawaii contacts as it
+// counts; that is a change of the contacts: the backups' changed mark is set
+// and an open log grid is told to list again, once, and not when nothing was
+// left to fill.
+TEST(MapWindows, WasFillingAlaskaAndHawaiiIsAChangeOfTheContacts)
+{
+    AwardFixture f;
+    f.addContact(Was(QVariant(), "20M", "Y", "N", 6));
+    f.addContact(Was(QString(), "40M", "N", "N", 110));
+    velorin::Globals g;
+    g.Log.setPath(f.logbook);
+    g.BandPlanDb = f.bandPlan;
+    g.Log.setLogName(QStringLiteral("Main"));
+    g.MyCall = QStringLiteral("W1AW");
+    int relists = 0;
+    QObject::connect(&g.Log, &velorin::OpenLogbook::contactsChanged, [&relists] { ++relists; });
+    TestInform<MapWindowServices> s;
+    Form50 was(g, s.copy());
+    was.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&was));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return was.refreshCount() >= 1; }));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT group_concat(state, ',') FROM (SELECT state FROM "
+                                      "MainLog ORDER BY dxcc)")),
+              QVariant(QStringLiteral("AK,HI")));
+    EXPECT_TRUE(g.Log.changedSinceBackup());
+    EXPECT_EQ(relists, 1);
+    // Counted again: nothing left to fill, no change.
+    g.Log.backupOffered();
+    const int before = was.refreshCount();
+    QTest::mouseClick(was.showButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return was.refreshCount() > before; }));
+    EXPECT_FALSE(g.Log.changedSinceBackup());
+    EXPECT_EQ(relists, 1);
+}
+
+} // namespace
