@@ -323,7 +323,9 @@ QWidget *WindowOpener::createForm(const WindowKind &k, bool outside, const QStri
     host->setObjectName(formName);
     host->setWindowTitle(caption);
     host->setAttribute(Qt::WA_DeleteOnClose);
-    host->setProperty("placementKey", placed ? k.placementKey : QString());
+    host->setProperty("placementKey", placed && !(k.placementFollowsNoInit && m_g.NoInit)
+                                          ? k.placementKey
+                                          : QString());
     host->setProperty("outside", outside);
     host->installEventFilter(this);
     content->installEventFilter(this);
@@ -346,8 +348,11 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
         const bool hasDefaultPlace = !d.isEmpty() || d.topLeft() != QPoint();
         // A stored size of 0 stands for the default size (a left edge of 0
         // is a place, unless the kind says otherwise).
+        const bool readStored = !(k.placementFollowsNoInit && m_g.NoInit);
         auto twips = [&](const char *suffix, int fallback, bool *ok, bool size = false) {
-            int value = StoredSetting(s, k.placementKey + QLatin1String(suffix)).toInt(ok);
+            *ok = false;
+            int value =
+                readStored ? StoredSetting(s, k.placementKey + QLatin1String(suffix)).toInt(ok) : 0;
             const bool unset = !*ok || (value == 0 && (size || k.zeroPlaceIsDefault));
             if (unset && (size ? fallback > 0 : hasDefaultPlace)) {
                 *ok = true;

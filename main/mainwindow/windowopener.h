@@ -34,6 +34,9 @@ struct WindowKind
     // A stored left or top edge of 0 stands for the default edge too (the
     // settings hold 0 for a window that never closed in this place).
     bool zeroPlaceIsDefault = false;
+    // Started with "noinit", the window opens at its defaults and keeps no
+    // place: the stored one is neither read nor written.
+    bool placementFollowsNoInit = false;
     // Always a window of its own (`insideForm`), never in the frame.
     bool topLevel = false;
     std::function<QWidget *()> create;
