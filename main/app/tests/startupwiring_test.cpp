@@ -64,7 +64,6 @@
 #include "platform/mediaplayback.h"
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
-#include "testsupport/privatebus.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 #include <QAction>
@@ -1589,20 +1588,8 @@ TEST(WiredStartup, AnEarlierReleasesDataFolderGetsThePrefixesZones)
 // log sync command, and the waiting list's command.
 TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
 {
-    // A bus of the test's own, unless this process has opened its session
-    // bus already (the whole suite in one process): the program and the
-    // servers it starts must meet on the same bus, and the opened one stays.
-    std::optional<velorin::testing::PrivateBus> bus;
-    const QByteArray sessionAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    const auto restoreAddress = qScopeGuard([&] {
-        if (bus)
-            qputenv("DBUS_SESSION_BUS_ADDRESS", sessionAddress);
-    });
-    if (!QDBusConnection(QStringLiteral("qt_default_session_bus")).isConnected()) {
-        bus.emplace();
-        ASSERT_TRUE(bus->up()) << "dbus-daemon did not start";
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus->address().toUtf8());
-    }
+    // The test program's own bus (see stationweb_test.cpp) is the one the
+    // program and the servers it starts meet on.
     REQUIRE_CLEAN_SESSION_BUS();
     velorin::testing::SitePeer site;
     ASSERT_TRUE(site.up());

@@ -28,6 +28,7 @@
 #include "main/website/recordermeter.h"
 #include "main/website/socialpost.h"
 #include "testsupport/pcmsource.h"
+#include "testsupport/privatebus.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
@@ -62,6 +63,12 @@ using velorin::testing::TestClockOf;
 namespace {
 
 constexpr int kSiteWaitMs = 60000;
+
+// This test program gets a session bus of its own: the servers the wired
+// program starts are one per bus, and a bus it does not own may hold another
+// run's, which the tests would wait on.
+[[maybe_unused]] ::testing::Environment *const ownSessionBus =
+    ::testing::AddGlobalTestEnvironment(new velorin::testing::ProgramSessionBus);
 
 // The desktop as a test sets it; what the test leaves unset goes to the
 // program's own.
