@@ -1,3 +1,4 @@
+#include "main/awards/autoselect.h"
 #include "main/awards/awardcategories.h"
 #include "main/awards/dxccaward.h"
 #include "main/awards/entitygrid.h"
@@ -1133,6 +1134,56 @@ TEST(Form70, TheWaitPointerShowsWhileATableIsBuilt)
         EXPECT_FALSE(QApplication::overrideCursor()) << road;
         ++road;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Auto Select from the window's menu runs its four passes one after another
+// through the controller: each pass says what it added, the grid shows the
+// chosen calls, and the choices are saved.
+TEST(Form70, AutoSelectRunsItsFourPassesInTurnAndSavesTheChoices)
+{
+    WindowFixture w;
+    Qso old;
+    old.start = QStringLiteral("2010-01-01T00:00:00Z");
+    const qint32 submitted = w.f.addContact(old);
+    w.f.addLink({70090, submitted, QStringLiteral("Main"), true, QStringLiteral("2011-01-01"), true,
+                 QStringLiteral("2011-02-02")});
+    Qso lotw;
+    lotw.qslType = QStringLiteral("LoTW 2021");
+    lotw.start = QStringLiteral("2021-01-01T00:00:00Z");
+    w.f.addContact(lotw);
+    Qso ve = lotw;
+    ve.dxcc = 1;
+    ve.call = QStringLiteral("VE1NEW");
+    w.f.addContact(ve);
+    Qso g;
+    g.dxcc = 223;
+    g.call = QStringLiteral("G3AAA");
+    w.f.addLink({70030, w.f.addContact(g)});
+    Qso ja;
+    ja.dxcc = 339;
+    ja.call = QStringLiteral("JA1AA");
+    w.f.addContact(ja);
+    w.open();
+    w.messages.clear();
+    ASSERT_EQ(w.links(QStringLiteral("AwardRef = %1").arg(w.form->award().tableState().slot)), 0);
+    w.run("mnuAutoSelect");
+    QStringList said;
+    for (int pass = 0; pass < 4; ++pass)
+        said << AutoSelectMessage(pass, 1);
+    EXPECT_EQ(w.messages, said);
+    for (const auto &[prefix, call] : {std::pair{"VE", "VE1NEW"}, std::pair{"G", "G3AAA"},
+                                       std::pair{"K", "K1ABC"}, std::pair{"JA", "JA1AA"}}) {
+        const int row = w.rowOf(QLatin1String(prefix));
+        ASSERT_GE(row, 0) << prefix;
+        EXPECT_EQ(w.model()->entityRow(row).call, QLatin1String(call)) << prefix;
+    }
+    const qint32 slot = w.form->award().tableState().slot;
+    EXPECT_EQ(w.links(QStringLiteral("AwardRef = %1").arg(slot)), 4) << "saved: " << slot;
+    EXPECT_FALSE(QApplication::overrideCursor());
 }
 
 } // namespace
