@@ -1682,6 +1682,8 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
     EXPECT_TRUE(
         FormContent<website::Form20>(start.window->opener().loadedForm(QStringLiteral("Form45"))));
     EXPECT_FALSE(start.window->opener().loadedForm(QStringLiteral("Form20")));
+    // The twin outside would stay the active window for the next test.
+    velorin::testing::CloseFrameWindows(start.window.get());
     start.window->close();
 }
 
