@@ -2,7 +2,9 @@
 // gentones <audio folder>
 // "comb3.wav" and "xcomb3.wav" hold each clip where the clip tables place it
 // (letters and digits in Morse code, the other words as short beeps, the
-// alarm as a two-tone chime); "ding.wav" is a short bell tone.
+// alarm as a two-tone chime); "ding.wav" is a short bell tone; "beep.wav"
+// the waiting list's alert; "DTMF/<key>.wav" the phone's key tones (the
+// digits and "star"), each its two DTMF frequencies.
 #include "data/clipbounds.h"
 
 #include <QByteArray>
@@ -135,12 +137,35 @@ int main(int argc, char **argv)
     }
     Samples ding(400);
     Chime(ding, 0, 400);
+    Samples beep(250);
+    beep.tone(0, 200, 1000, 0.5);
     const QDir out(folder);
     if (!WriteWave(clips, out.filePath(QStringLiteral("comb3.wav"))) ||
         !WriteWave(clips, out.filePath(QStringLiteral("xcomb3.wav"))) ||
-        !WriteWave(ding, out.filePath(QStringLiteral("ding.wav")))) {
+        !WriteWave(ding, out.filePath(QStringLiteral("ding.wav"))) ||
+        !WriteWave(beep, out.filePath(QStringLiteral("beep.wav")))) {
         std::fprintf(stderr, "gentones: cannot write into %s\n", argv[1]);
         return 1;
     }
+    // The keypad's rows and columns.
+    static const double low[4] = {697, 770, 852, 941};
+    static const double high[3] = {1209, 1336, 1477};
+    static const char *const keys[4][3] = {
+        {"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"star", "0", nullptr}};
+    QDir().mkpath(out.filePath(QStringLiteral("DTMF")));
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column) {
+            if (!keys[row][column])
+                continue;
+            Samples key(150);
+            key.tone(0, 120, low[row], 0.35);
+            key.tone(0, 120, high[column], 0.35);
+            const QString name =
+                QStringLiteral("DTMF/%1.wav").arg(QLatin1String(keys[row][column]));
+            if (!WriteWave(key, out.filePath(name))) {
+                std::fprintf(stderr, "gentones: cannot write %s\n", qPrintable(name));
+                return 1;
+            }
+        }
     return 0;
 }

@@ -1,15 +1,18 @@
 // Draws the pictures of the Instant Web Page: genwebpictures <html folder>
 // The navigation bars "Images/nav2.gif" to "Images/nav6.gif" (one tab lit
 // each, where the pages' image map has its areas), the banner
-// "images/stzw.gif", the icons and the link logos. Qt writes no GIF: the
-// files hold PNG data under the names the pages use; browsers go by the
-// content.
+// "images/stzw.gif", the icons and the link logos, the live chat's icon and
+// calendar picture, and the tool cursors. Qt writes no GIF: the files hold
+// PNG data under the names the pages use; browsers go by the content. The
+// cursors are Windows cursor files.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QSaveFile>
 #include <cstdio>
 #include <functional>
@@ -136,6 +139,26 @@ QImage Logo(int w, int h, QColor colour, const QString &text)
 
 } // namespace
 
+// A cursor: black outline on white, its tip at the lower left corner where
+// the program puts the hot spot.
+QImage Cursor(const std::function<void(QPainter &)> &draw)
+{
+    QImage image = Canvas(32, 32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setBrush(Qt::white);
+    draw(p);
+    return image;
+}
+
+bool SaveCursor(const QImage &image, const QString &path)
+{
+    QSaveFile file(path);
+    QImageWriter writer(&file, "cur");
+    return file.open(QIODevice::WriteOnly) && writer.write(image) && file.commit();
+}
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -208,6 +231,14 @@ int main(int argc, char **argv)
         {"qrz.gif", Logo(240, 60, QColor(0x1a, 0x23, 0x7e), QStringLiteral("QRZ.com"))},
         {"contesting_logo.gif", Logo(155, 65, green, QStringLiteral("Contest\nCalendar"))},
         {"eqsl.gif", Logo(324, 41, QColor(0x6a, 0x1b, 0x9a), QStringLiteral("eQSL.cc"))},
+        // The live window's chat link and calendar link.
+        {"chaticon.gif", TextIcon(32, 32, blue, QStringLiteral("Chat"))},
+        {"cal.jpg", Icon(32, 32, red,
+                         [](QPainter &p, QRectF r) {
+                             p.drawRect(r.adjusted(2, 4, -2, -2));
+                             p.drawLine(QPointF(r.left() + 2, r.top() + 10),
+                                        QPointF(r.right() - 2, r.top() + 10));
+                         })},
     };
     for (int kind = 1; kind <= 5; ++kind)
         pictures.push_back({nullptr, NavigationBar(kind - 1)});
@@ -220,5 +251,27 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    const std::pair<const char *, QImage> cursors[] = {
+        // The live window's list hand.
+        {"hand.cur", Cursor([](QPainter &p) {
+             p.drawRoundedRect(QRectF(8, 12, 16, 16), 4, 4);
+             p.drawRect(QRectF(10, 2, 5, 12));
+         })},
+        // The designers' fill and colour picker tools.
+        {"paint.cur", Cursor([](QPainter &p) {
+             p.drawPolygon(
+                 QPolygonF({QPointF(1, 30), QPointF(12, 14), QPointF(24, 22), QPointF(13, 31)}));
+             p.drawLine(QPointF(18, 18), QPointF(26, 4));
+         })},
+        {"picker.cur", Cursor([](QPainter &p) {
+             p.drawLine(QPointF(1, 30), QPointF(20, 11));
+             p.drawEllipse(QRectF(18, 3, 10, 10));
+         })},
+    };
+    for (const auto &[name, image] : cursors)
+        if (!SaveCursor(image, html.filePath(QLatin1String(name)))) {
+            std::fprintf(stderr, "genwebpictures: cannot write %s\n", name);
+            return 1;
+        }
     return 0;
 }

@@ -270,6 +270,7 @@ void WireInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices &serv
     kind.placementKey = QStringLiteral("InstantWeb");
     // A first opening stands a tenth of the main window's height down.
     kind.defaultPlacementNow = [&g] { return QRect(500, g.MainWindowHeight / 10, 9672, 6330); };
+    kind.placementFollowsNoInit = true;
     kind.create = [&window, &web, &services, &g] {
         return CreateInstantWebPage(window, web, services, g);
     };

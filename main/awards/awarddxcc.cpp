@@ -62,7 +62,8 @@ QList<AwardWindow> DxccAward::windows() const
              auto *form = new Form70(s.globals(), s.dxccAward());
              form->setPrompts(s.prompts());
              return form;
-         }},
+         },
+         nullptr, nullptr, nullptr, true},
         {"OpenDXCCEntityStatus", "DXCC Entity Status", "Form49", 1185,
          [](AwardWindowServices &s) -> QWidget * {
              auto *form = new Form49(s.globals(), s.entityStatus());
@@ -78,7 +79,8 @@ QList<AwardWindow> DxccAward::windows() const
         {"OpenDXCCGrid", "DXCC Entity Status Grid: Mixed", "Form54", 1187,
          [](AwardWindowServices &s) -> QWidget * {
              return new Form54(s.globals(), s.entityGrid());
-         }},
+         },
+         nullptr, nullptr, nullptr, true},
     };
 }
 

@@ -41,7 +41,7 @@ QList<AwardWindow> WasAward::windows() const
     return {
         {"OpenWASAward", "WAS Award", "Form87", 1184,
          [](AwardWindowServices &s) -> QWidget * { return new Form87(s.globals(), s.wasAward()); },
-         nullptr, nullptr, "WASAward"},
+         nullptr, nullptr, "WASAward", true},
         {"OpenWASStatus", "WAS Status", "Form86", 1183,
          [](AwardWindowServices &s) -> QWidget * {
              return new Form86(s.globals(), s.wasStatus());

@@ -324,6 +324,10 @@ void DxccAwardController::setBusy(bool on)
     if (m_busy == on)
         return;
     m_busy = on;
+    if (on)
+        m_busyPointer.emplace();
+    else
+        m_busyPointer.reset();
     if (m_entityGrid)
         m_entityGrid->setEnabled(!on);
     if (m_logGrid)

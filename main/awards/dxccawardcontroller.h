@@ -2,6 +2,7 @@
 
 #include "main/awards/awardcontext.h"
 #include "main/awards/contactchoice.h"
+#include "main/core/widgets/busypointer.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -190,6 +191,8 @@ private:
     QList<ContactChoice> m_choices;
 
     bool m_busy = false;
+    // The wait pointer while a table is built, from its start to its end.
+    std::optional<BusyPointer> m_busyPointer;
     QPointer<QProgressDialog> m_progress;
     QTimer *m_progressTimer = nullptr;
     struct JobProgress;

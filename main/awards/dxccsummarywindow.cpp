@@ -67,6 +67,10 @@ void Form27::ShowDXCCSummary()
         counts = CountDxccSummary(in, nullptr);
     }
     const bool fiveBand = IsFiveBandDxcc(award.trimmed());
+    // With Test Mode on, each confirmed entity of the whole-log count.
+    if (!fiveBand)
+        for (const int dxcc : std::as_const(counts->confirmedEntities))
+            DebugTrace(QString::number(dxcc));
     if (!WriteSummaryMarks(m_g.BandPlanDb, fiveBand ? nullptr : &*counts, &error))
         DebugTrace(QStringLiteral("DXCC Summary marks: ") + error);
     m_sheets->drawFigures(fiveBand, counts->worked, counts->pending, counts->confirmed,

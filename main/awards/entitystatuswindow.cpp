@@ -239,6 +239,7 @@ void Form49::buildControls()
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->installEventFilter(this);
+    new WindowKeyPreview(this, *this);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Form49::HeaderClick);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &now) { listRowChanged(now.isValid() ? now.row() : -1); });
@@ -726,19 +727,15 @@ void Form49::contextMenuEvent(QContextMenuEvent *event)
     m_rightMouse->popup(event->globalPos());
 }
 
-void Form49::keyPressEvent(QKeyEvent *event)
+bool Form49::windowKeyPressed(QKeyEvent &event)
 {
-    if (m_s->handleKeyDown(*event)) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    return m_s->handleKeyDown(event);
 }
 
-void Form49::keyReleaseEvent(QKeyEvent *event)
+bool Form49::windowKeyReleased(QKeyEvent &event)
 {
-    m_s->handleKeyUp(*event);
-    QWidget::keyReleaseEvent(event);
+    m_s->handleKeyUp(event);
+    return false;
 }
 
 bool Form49::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/windowhelpers.h"
 
 #include "main/awards/awardcontacts.h"
@@ -88,7 +89,7 @@ public:
 // "DXCC Entity Status": for one DXCC entity, in which award categories and
 // on which bands it is worked, has a QSL sent or is confirmed; it follows
 // the focus call sign.
-class Form49 : public QWidget, public ToolDispatch
+class Form49 : public QWidget, public ToolDispatch, private WindowKeys
 {
     Q_OBJECT
 
@@ -146,9 +147,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Every key in the window, the chart's too, before its controls.
+    bool windowKeyPressed(QKeyEvent &event) override;
+    bool windowKeyReleased(QKeyEvent &event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -283,14 +283,23 @@ QString WasStateOf(int dxcc, const QVariant &state)
     return QString();
 }
 
-bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error)
+bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error, int *filled)
 {
-    return InLogbookTransaction(logbookPath, error, [](QSqlQuery &q) {
-        return q.exec(QStringLiteral("UPDATE MainLog SET state = 'AK' WHERE dxcc = 6 AND (state "
-                                     "IS NULL OR length(state) = 0)")) &&
-               q.exec(QStringLiteral("UPDATE MainLog SET state = 'HI' WHERE dxcc = 110 AND "
-                                     "(state IS NULL OR length(state) = 0)"));
+    int rows = 0;
+    const bool done = InLogbookTransaction(logbookPath, error, [&rows](QSqlQuery &q) {
+        if (!q.exec(QStringLiteral("UPDATE MainLog SET state = 'AK' WHERE dxcc = 6 AND (state "
+                                   "IS NULL OR length(state) = 0)")))
+            return false;
+        rows = qMax(0, q.numRowsAffected());
+        if (!q.exec(QStringLiteral("UPDATE MainLog SET state = 'HI' WHERE dxcc = 110 AND "
+                                   "(state IS NULL OR length(state) = 0)")))
+            return false;
+        rows += qMax(0, q.numRowsAffected());
+        return true;
     });
+    if (filled)
+        *filled = done ? rows : 0;
+    return done;
 }
 
 std::optional<SqlText> WasAwardQuery(const WasRequest &r)
@@ -333,7 +342,7 @@ std::optional<WasResult> ComputeWas(const WasRequest &r, QString *error)
     const std::optional<SqlText> sql = WasAwardQuery(r);
     if (!sql)
         return w;
-    CompleteAlaskaHawaii(r.logbookPath, nullptr);
+    CompleteAlaskaHawaii(r.logbookPath, nullptr, &w.statesFilled);
     const auto &table = data::WasStates();
     const bool read = ReadMapContacts(r.logbookPath, *sql, w, error, [&](const QSqlQuery &q) {
         const QString code = WasStateOf(q.value(1).toInt(), q.value(0));

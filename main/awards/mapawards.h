@@ -66,6 +66,8 @@ struct WasResult
     bool anyContact = false;
     std::array<AreaStatus, 50> states{}; // in the state table's order
     MapTotals totals;
+    // Contacts of Alaska and Hawaii whose empty state the count filled in.
+    int statesFilled = 0;
 };
 
 // The state a contact counts for: "AK" for Alaska (6), "HI" for Hawaii
@@ -75,7 +77,7 @@ QString WasStateOf(int dxcc, const QVariant &state);
 
 // Writes "AK" and "HI" into the state of Alaska (6) and Hawaii (110)
 // contacts that have none, in every log, in one transaction.
-bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error);
+bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error, int *filled = nullptr);
 
 // The award's query; nothing for an award outside the table.
 std::optional<SqlText> WasAwardQuery(const WasRequest &r);

@@ -4,6 +4,7 @@
 #include "data/worldmaps.h"
 #include "main/awards/awardwindowframe.h"
 #include "main/canvas/canvascontrol.h"
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/storedtables.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -131,13 +133,38 @@ void MapAwardWindow::buildControls()
     }
     const int statusTop = top + TwipsToPixels(375) + 8;
     m_status->setGeometry(0, statusTop, width, m_status->sizeHint().height());
-    setFixedSize(width, statusTop + m_status->sizeHint().height());
+    m_laidOut = QSize(width, statusTop + m_status->sizeHint().height());
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != m_pic && !w->isWindow())
+            m_belowMap.append({w, w->geometry()});
+    setMinimumSize(m_laidOut);
+    resize(m_laidOut);
 
     m_rightMouse = new QMenu(this);
     m_rightMouse->setObjectName(QStringLiteral("puRightMouse"));
     QAction *copy = m_rightMouse->addAction(QStringLiteral("Copy"));
     copy->setObjectName(QStringLiteral("mnuCopy"));
     connect(copy, &QAction::triggered, this, [this] { m_pic->CopyToClipboard(QString()); });
+}
+
+void MapAwardWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QSize extra = (size() - m_laidOut).expandedTo(QSize(0, 0));
+    for (const auto &[w, laidOut] : std::as_const(m_belowMap)) {
+        // The line and the status bar run the whole width.
+        const bool across = laidOut.width() >= m_laidOut.width();
+        w->setGeometry(
+            laidOut.translated(0, extra.height()).adjusted(0, 0, across ? extra.width() : 0, 0));
+    }
+    const QSize map = m_layout.mapSize;
+    const double scale = qMin(double(map.width() + extra.width()) / map.width(),
+                              double(map.height() + extra.height()) / map.height());
+    const QSize shown(int(map.width() * scale), int(map.height() * scale));
+    const int room = map.height() + extra.height();
+    m_pic->setGeometry((width() - shown.width()) / 2, (room - shown.height()) / 2, shown.width(),
+                       shown.height());
+    m_pic->ZoomBitmap(QString(), scale * 100);
 }
 
 void MapAwardWindow::place()
@@ -286,6 +313,9 @@ void Form50::refresh()
     r.digitalModes = m_digital;
     QString error;
     std::optional<WasResult> result = ComputeWas(r, &error);
+    // The filled-in states are a change of the contacts like any other.
+    if (result && result->statesFilled > 0)
+        ContactsWritten(m_g.Log);
     m_result = result.value_or(WasResult{});
     if (!result)
         m_result.totals.slotCount = r.award == QLatin1String("5BWAS") ? 250 : 50;

@@ -99,6 +99,9 @@ protected:
     int m_refreshes = 0;
 
     void closeEvent(QCloseEvent *event) override;
+    // Room beyond the laid-out size (a maximised or widened window) goes to
+    // the map; the controls below it follow the bottom edge.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildControls();
@@ -117,6 +120,9 @@ private:
     QPushButton *m_command1 = nullptr;
     QStatusBar *m_status = nullptr;
     QList<QLabel *> m_panels;
+    QSize m_laidOut; // the size the controls were laid out for
+    // The controls below the map and where they were laid out.
+    QList<QPair<QWidget *, QRect>> m_belowMap;
     QMenu *m_rightMouse = nullptr;
     MapAreas m_areas;
 };

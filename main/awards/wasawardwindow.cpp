@@ -173,11 +173,18 @@ Form87::Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *pa
     RereadWhenSaved(*m_g.Tables, StoredTable::Modes, this, readModes);
     m_prt1->hide();
     EnableWasTools(true);
-    m_progress->hide();
     QString error;
-    if (!CreateWasWorkTable(m_g.Log.path(), &error))
+    bool made = false;
+    {
+        // The work table is made under the wait pointer, however the window
+        // is opened.
+        const BusyPointer busy;
+        made = CreateWasWorkTable(m_g.Log.path(), &error);
+        m_model->setRows(EmptyWasRows());
+    }
+    m_progress->hide();
+    if (!made)
         notice(QStringLiteral("The WAS work table cannot be made: ") + error);
-    m_model->setRows(EmptyWasRows());
     LoadWasSelections(GetWasAwardRef());
     new AltMenuKeys(
         this, m_bar,
@@ -616,6 +623,7 @@ int Form87::SelectWasSheetRows()
 void Form87::CreateDoc()
 {
     EnableWasTools(false);
+    const BusyPointer busy;
     printing::PrintSurface *surface = m_prt1->surface();
     surface->setZoomMode(4);
     m_prt1->show();

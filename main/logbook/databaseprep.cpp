@@ -270,7 +270,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     // pictures and atlas pages shipped with the program; the operator's own
     // copies stay as they are.
     if (!o.programFolder.isEmpty()) {
-        for (const char *folder : {"QSL", "Award", "audio"})
+        for (const char *folder : {"QSL", "Award", "audio", "audio/DTMF"})
             CopyShippedFiles(o.programFolder + QLatin1Char('/') + QLatin1String(folder),
                              g.DataPath + QLatin1Char('/') + QLatin1String(folder));
         // The Instant Web Page's pictures, beside its pages.

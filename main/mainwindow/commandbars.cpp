@@ -43,8 +43,12 @@ QAction *CommandBars::addCommand(QWidget *to, int id, const QString &caption, co
         }
         emit commandExecuted(a->property("commandId").toInt(), a->objectName());
     });
-    connect(a, &QAction::hovered, this, [this, id] { emit controlHighlighted(id); });
+    // A menu item highlighted or a tool button under the mouse is selected.
+    connect(a, &QAction::hovered, this, [this, id] { select(id); });
     to->addAction(a);
+    if (auto *bar = qobject_cast<QToolBar *>(to))
+        if (QWidget *button = bar->widgetForAction(a))
+            button->installEventFilter(this);
     m_actions.append(a);
     return a;
 }
@@ -76,7 +80,11 @@ QMenu *CommandBars::addMenu(const char *caption, const char *name)
     QMenu *m = m_window->menuBar()->addMenu(QString::fromLatin1(caption));
     m->setObjectName(QString::fromLatin1(name));
     connect(m, &QMenu::aboutToShow, this, [this, m] { emit menuAboutToShow(m); });
-    connect(m, &QMenu::aboutToHide, this, [this] { emit controlHighlighted(0); });
+    // A menu hides before its chosen item runs: the selection ends after it.
+    connect(m, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { select(0); }, Qt::QueuedConnection);
+    });
     return m;
 }
 
@@ -428,13 +436,23 @@ void CommandBars::setDisplayToolTips(bool on)
             w->installEventFilter(this);
 }
 
+void CommandBars::select(int commandId)
+{
+    if (commandId == m_selected)
+        return;
+    m_selected = commandId;
+    emit controlSelected(commandId);
+}
+
 bool CommandBars::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && !m_toolTips)
         return true;
-    // The pointer off a tool bar leaves none of its buttons highlighted.
-    if (event->type() == QEvent::Leave && qobject_cast<QToolBar *>(watched))
-        emit controlHighlighted(0);
+    if (event->type() == QEvent::Leave)
+        if (auto *button = qobject_cast<QToolButton *>(watched))
+            if (button->defaultAction() &&
+                button->defaultAction()->property("commandId").toInt() == m_selected)
+                select(0);
     return QObject::eventFilter(watched, event);
 }
 

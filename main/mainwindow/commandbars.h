@@ -19,6 +19,7 @@ class SettingsStore;
 // owns the rest.
 namespace CommandId {
 constexpr int PropagationLine = 1027;
+constexpr int SpotManager = 1028;
 constexpr int ShowDXAtlas = 1042;
 constexpr int StationSettings = 1070;
 constexpr int SpeakTime = 1047;
@@ -115,14 +116,16 @@ public:
     QList<QAction *> allActions() const { return m_actions; }
     QAction *actionNamed(const QString &name) const;
     void setPropagationText(const QString &text);
+    // The command of the highlighted control, 0 when none is.
+    int selectedCommand() const { return m_selected; }
 
 signals:
     void commandExecuted(int commandId, const QString &name);
     // A menu of the bars is about to open: its states are refreshed first.
     void menuAboutToShow(QMenu *menu);
-    // The control under the pointer or the menu's highlight (its command
-    // id); 0 when none is.
-    void controlHighlighted(int commandId);
+    // The highlighted control changed: a menu item or a tool button under
+    // the mouse; 0 when none is.
+    void controlSelected(int commandId);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -133,12 +136,14 @@ private:
     QMenu *addMenu(const char *caption, const char *name);
     QAction *addCommand(QWidget *to, int id, const QString &caption, const QString &name = {});
     void firstRunLayout();
+    void select(int commandId);
 
     QMainWindow *m_window;
     QList<QAction *> m_actions;
     QList<QToolBar *> m_toolBars; // bars 2 to 12
     QAction *m_propagation = nullptr;
     bool m_toolTips = true;
+    int m_selected = 0;
 };
 
 } // namespace velorin

@@ -119,9 +119,6 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent)
     setCentralWidget(m_mdi);
     new SubWindowActivationGuard(m_mdi);
     m_bars = new CommandBars(this);
-    // The spot manager's own entry, highlighted, answers its command itself.
-    connect(m_bars, &CommandBars::controlHighlighted, this,
-            [this](int id) { m_g.bDXSMMenuSelected = id == 1028; });
     m_status = new MainStatusBar(statusBar());
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     m_opener = new WindowOpener(m_g, m_mdi, this);
@@ -155,6 +152,8 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent)
     connect(m_timer1, &QTimer::timeout, this, tick);
     connect(m_tickSoon, &QTimer::timeout, this, tick);
     connect(m_bars, &CommandBars::commandExecuted, this, &MDIForm1::onCommand);
+    connect(m_bars, &CommandBars::controlSelected, this,
+            [this](int id) { m_g.bDXSMMenuSelected = id == CommandId::SpotManager; });
     routeFrameCommands();
     connect(m_status, &MainStatusBar::paneClicked, this, &MDIForm1::StatusBar_PaneClick);
     // logind announces suspend and resume on the system bus.

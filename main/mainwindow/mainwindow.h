@@ -198,6 +198,9 @@ public:
     // The form name of the window the operator works in: the active child,
     // an outside window, or "MDIForm1".
     QString activeFormName() const;
+    // The active window's host: its sub-window, or its outside twin; null
+    // when the main window itself is active.
+    QWidget *activeFormHost() const;
 
     // The operator's picture behind the child windows.
     void PaintBackground(bool clearMe);

@@ -94,11 +94,7 @@ void MDIForm1::routeFrameCommands()
     t.route(1221, opener("Form95"));
     t.route(1209, opener("OpenClock"));
     t.route(1148, opener("OpenLiveWindow"));
-    t.route(1150, [this](int) {
-        if (m_opener->open(QStringLiteral("OpenListManager")))
-            if (QWidget *w = QApplication::activeWindow())
-                w->setFocus();
-    });
+    t.route(1150, [this](int) { m_opener->openFocused(QStringLiteral("OpenListManager")); });
     // Brought to the front.
     t.route(1094, opener("OpenLogDesigner"));
     t.route(1095, [this](int) {
@@ -119,15 +115,15 @@ void MDIForm1::routeFrameCommands()
         if (m_g.UseMMTTY.engine() < 3)
             m_g.DigitalMode->setWindowActive(true);
     });
-    t.route(1028, [this](int) {
-        // From a key, F6 belongs to the digital window the operator works in.
+    t.route(CommandId::SpotManager, [this](int) {
+        // Not from its highlighted control: F6 belongs to the digital window the operator works in.
         const QString form = activeFormName();
         const bool rtty = m_g.DigitalMode->openWindow() == 1 &&
                           (form == QLatin1String("Form400") || form == QLatin1String("Form104"));
         const bool psk = m_g.DigitalMode->openWindow() == 2 &&
                          (form == QLatin1String("Form401") || form == QLatin1String("Form402"));
         if ((rtty || psk) && !m_g.bDXSMMenuSelected) {
-            if (QWidget *target = m_opener->loadedForm(form)) {
+            if (QWidget *target = ContentOf(m_opener->loadedForm(form))) {
                 QWidget *receiver = target->focusWidget() ? target->focusWidget() : target;
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
                 QApplication::sendEvent(receiver, &press);
@@ -187,7 +183,7 @@ void MDIForm1::routeFrameCommands()
         m_bars->setButtonText(m_g.ButtonText);
     });
     t.route({1050, CommandId::Exit}, [this](int) { close(); });
-    t.route(1063, [this](int) { PrintActiveWindow(m_mdi); });
+    t.route(CommandId::Print, [this](int) { PrintWindow(ContentOf(activeFormHost())); });
     t.route(CommandId::About, [this](int) {
         frmAbout about(m_g.MyCall, hooks.radio->rigManufacturerName(m_g.Rig().iRigManufacturer),
                        m_g.Rig().sRigModel, this);

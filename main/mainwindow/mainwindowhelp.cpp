@@ -19,14 +19,24 @@ void MDIForm1::CWF1_Click()
     ShowContextHelp(true);
 }
 
-QString MDIForm1::activeFormName() const
+QWidget *MDIForm1::activeFormHost() const
 {
     if (QWidget *top = QApplication::activeWindow(); top && top != this && top->isWindow())
-        return top->objectName();
-    // The opener names the window it hosts the content in after the form.
+        return top;
     if (QMdiSubWindow *sub = m_mdi->activeSubWindow(); sub && sub->widget())
-        return sub->objectName().isEmpty() ? sub->widget()->objectName() : sub->objectName();
-    return objectName();
+        return sub;
+    return nullptr;
+}
+
+QString MDIForm1::activeFormName() const
+{
+    QWidget *host = activeFormHost();
+    if (!host)
+        return objectName();
+    // The opener names the window it hosts the content in after the form.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(host); sub && sub->objectName().isEmpty())
+        return sub->widget()->objectName();
+    return host->objectName();
 }
 
 void MDIForm1::showHelpTopic(const QString &topic)

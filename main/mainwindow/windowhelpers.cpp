@@ -157,19 +157,23 @@ bool ProgramFileExists(const QString &commandLine, const QString &programFolder)
     return program.isFile() && program.isExecutable();
 }
 
-bool PrintActiveWindow(QMdiArea *mdi)
+QMetaMethod PrintMethodOf(const QObject &window)
 {
-    const QMdiSubWindow *sub = mdi ? mdi->activeSubWindow() : nullptr;
-    QObject *window = sub ? sub->widget() : nullptr;
-    if (!window)
-        return false;
-    const QMetaObject *meta = window->metaObject();
+    const QMetaObject *meta = window.metaObject();
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
         const QMetaMethod m = meta->method(i);
         if (m.name().startsWith("Printme") && m.parameterCount() == 0)
-            return m.invoke(window);
+            return m;
     }
-    return false;
+    return {};
+}
+
+bool PrintWindow(QObject *window)
+{
+    if (!window)
+        return false;
+    const QMetaMethod print = PrintMethodOf(*window);
+    return print.isValid() && print.invoke(window);
 }
 
 bool CheckFileExists(const QString &path)

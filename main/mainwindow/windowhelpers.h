@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaMethod>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -17,9 +18,11 @@ void ApplySkinStyle(qint32 skinIndex);
 // partSize bytes; the number of parts, 0 on any failure or an empty file.
 qint32 SplitFileIntoParts(const QString &path, qint32 partSize);
 
-// The print command of the main window: the active child window's own
-// print operation (its "Printme" method); false when it has none.
-bool PrintActiveWindow(QMdiArea *mdi);
+// The print command of the main window: a window's own print operation, an
+// invokable "Printme..." method without parameters; invalid, or false, when
+// it has none.
+QMetaMethod PrintMethodOf(const QObject &window);
+bool PrintWindow(QObject *window);
 
 // Starts a program and returns at once; `finished` runs when it has ended.
 // A program that cannot start is reported in a box. One run per owner at a

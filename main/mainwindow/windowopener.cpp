@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,6 +67,21 @@ QWidget *ContentOf(QWidget *host)
     if (host && host->layout() && host->layout()->count() > 0)
         return host->layout()->itemAt(0)->widget();
     return nullptr;
+}
+
+void GiveFocus(QWidget &window)
+{
+    if (QWidget *last = window.focusWidget(); last && last != &window) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget *w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+        if (window.isAncestorOf(w) && w->isVisibleTo(&window) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    window.setFocus(Qt::OtherFocusReason);
 }
 
 WindowKind NamedWindowKind(QString opener, QString caption, QString insideForm, QString token,
@@ -265,6 +281,25 @@ bool WindowOpener::open(const QString &opener, bool mayGoOutside)
     return true;
 }
 
+bool WindowOpener::openFocused(const QString &opener)
+{
+    QPointer<QWidget> shown;
+    const QMetaObject::Connection watch =
+        connect(this, &WindowOpener::windowShown, this,
+                [&shown, &opener](const QString &name, QWidget *host) {
+                    if (name == opener)
+                        shown = host;
+                });
+    const bool opened = open(opener);
+    disconnect(watch);
+    if (!opened || !shown)
+        return opened;
+    shown->activateWindow();
+    if (QWidget *content = ContentOf(shown))
+        GiveFocus(*content);
+    return true;
+}
+
 QWidget *WindowOpener::showForm(const WindowKind &k, bool outside)
 {
     const QString formName = outside && !k.topLevel ? k.outsideForm : k.insideForm;
@@ -301,7 +336,9 @@ QWidget *WindowOpener::createForm(const WindowKind &k, bool outside, const QStri
     host->setObjectName(formName);
     host->setWindowTitle(caption);
     host->setAttribute(Qt::WA_DeleteOnClose);
-    host->setProperty("placementKey", placed ? k.placementKey : QString());
+    host->setProperty("placementKey", placed && !(k.placementFollowsNoInit && m_g.NoInit)
+                                          ? k.placementKey
+                                          : QString());
     host->setProperty("outside", outside);
     host->installEventFilter(this);
     content->installEventFilter(this);
@@ -324,8 +361,11 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
         const bool hasDefaultPlace = !d.isEmpty() || d.topLeft() != QPoint();
         // A stored size of 0 stands for the default size (a left edge of 0
         // is a place, unless the kind says otherwise).
+        const bool readStored = !(k.placementFollowsNoInit && m_g.NoInit);
         auto twips = [&](const char *suffix, int fallback, bool *ok, bool size = false) {
-            int value = StoredSetting(s, k.placementKey + QLatin1String(suffix)).toInt(ok);
+            *ok = false;
+            int value =
+                readStored ? StoredSetting(s, k.placementKey + QLatin1String(suffix)).toInt(ok) : 0;
             const bool unset = !*ok || (value == 0 && (size || k.zeroPlaceIsDefault));
             if (unset && (size ? fallback > 0 : hasDefaultPlace)) {
                 *ok = true;

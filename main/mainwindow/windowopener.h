@@ -35,6 +35,9 @@ struct WindowKind
     // A stored left or top edge of 0 stands for the default edge too (the
     // settings hold 0 for a window that never closed in this place).
     bool zeroPlaceIsDefault = false;
+    // Started with "noinit", the window opens at its defaults and keeps no
+    // place: the stored one is neither read nor written.
+    bool placementFollowsNoInit = false;
     // Always a window of its own (`insideForm`), never in the frame.
     bool topLevel = false;
     std::function<QWidget *()> create;
@@ -55,6 +58,9 @@ struct WindowKind
 // The window a host holds: the sub-window's widget or the outside twin's
 // one; nullptr for none.
 QWidget *ContentOf(QWidget *host);
+// Gives a window the keyboard focus: to the control that had it last, else
+// its first control in tab order.
+void GiveFocus(QWidget &window);
 
 // A kind by its opener, caption and form; with a token and an outside form
 // it has a twin.
@@ -104,6 +110,9 @@ public:
 
     // Opens, raises or moves the window; false when no window came up.
     bool open(const QString &opener);
+    // Opens it as open() does and gives it the keyboard focus: its first
+    // control in tab order, or the one that had the focus last.
+    bool openFocused(const QString &opener);
     // The same inside the main window, whatever the outside-window set says.
     bool openInside(const QString &opener);
 

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kProgramEndGuardMs = 60000;
 
-// Every window that can stand outside the main window does.
-const char *const kEveryOutsideToken =
-    "|1||2||4||6||7||8||23||45||49||57||62||65||100||107||400||402|";
-
 QList<QWidget *> ShownTopLevels(const QWidget *except = nullptr)
 {
     QList<QWidget *> shown;
@@ -45,10 +41,7 @@ TEST(ProgramEnd, ExitEndsTheEventLoopWithEveryFreeStandingWindowOpen)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart s;
-    s.skipExpressSetup();
-    s.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
-                       QStringLiteral("False"));
-    ASSERT_TRUE(s.loadsReady());
+    ASSERT_TRUE(s.loadsReadyWithNoWindows());
     s.g.outside().setText(QLatin1String(kEveryOutsideToken));
     velorin::testing::ModalDialogCloser closer;
     QStringList freeStanding;

@@ -15,6 +15,7 @@
 #include "main/logwindow/logwindow.h"
 #include "main/radio/webconnector.h"
 #include "main/settings/entityeditor.h"
+#include "main/spots/cleanupspots.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotmanagerkeys.h"
@@ -29,6 +30,9 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -360,4 +364,45 @@ TEST(SpotWiring, TheGridMenusEditEntityOpensTheEntityEditor)
     EXPECT_TRUE(editorShown);
     delete menu;
     start.window->close();
+}
+
+// The start ages spots out of the spot database as the clean-up does from
+// its callers: older than the age limit, in table order, down to the number
+// kept; a kept spot stays.
+TEST(SpotWiring, TheStartAgesOldSpotsOutDownToTheNumberKept)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart s;
+    const QString path = s.data("Databases/SpotList.db");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(velorin::CreateSpotList(path));
+    velorin::UpdateDatabaseFields(path, QString());
+    const double now = velorin::spots::PresentLongTime(QDateTime::currentDateTimeUtc());
+    {
+        velorin::DbConnection c(path);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO spots (dx, longtime, keep) VALUES (?, ?, ?)"));
+        for (int i = 0; i < 31; ++i) {
+            q.addBindValue(QStringLiteral("S%1").arg(i));
+            q.addBindValue(i < 30 ? now - 90 : now - 5);
+            q.addBindValue(0);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+        q.addBindValue(QStringLiteral("KEPT"));
+        q.addBindValue(now - 500);
+        q.addBindValue(1);
+        ASSERT_TRUE(q.exec());
+    }
+    ASSERT_TRUE(s.loadsReadyWithNoWindows());
+    velorin::DbConnection c(path);
+    QSqlQuery q(QStringLiteral("SELECT dx FROM spots ORDER BY rowid"), c.db());
+    QStringList left;
+    while (q.next())
+        left << q.value(0).toString();
+    EXPECT_FALSE(left.contains(QStringLiteral("S0")));
+    EXPECT_TRUE(left.contains(QStringLiteral("KEPT")));
+    EXPECT_TRUE(left.contains(QStringLiteral("S30"))) << "a recent spot stays";
+    EXPECT_EQ(left.size(), 25) << left.join(u' ').toStdString();
+    velorin::testing::CloseFrameWindows(s.window.get());
+    s.window->close();
 }

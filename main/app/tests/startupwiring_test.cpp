@@ -67,7 +67,6 @@
 #include "platform/mediaplayback.h"
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
-#include "testsupport/privatebus.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 #include <QAction>
@@ -1603,20 +1602,8 @@ TEST(WiredStartup, AnEarlierReleasesDataFolderGetsThePrefixesZones)
 // log sync command, and the waiting list's command.
 TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
 {
-    // A bus of the test's own, unless this process has opened its session
-    // bus already (the whole suite in one process): the program and the
-    // servers it starts must meet on the same bus, and the opened one stays.
-    std::optional<velorin::testing::PrivateBus> bus;
-    const QByteArray sessionAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    const auto restoreAddress = qScopeGuard([&] {
-        if (bus)
-            qputenv("DBUS_SESSION_BUS_ADDRESS", sessionAddress);
-    });
-    if (!QDBusConnection(QStringLiteral("qt_default_session_bus")).isConnected()) {
-        bus.emplace();
-        ASSERT_TRUE(bus->up()) << "dbus-daemon did not start";
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus->address().toUtf8());
-    }
+    // The test program's own bus (see stationweb_test.cpp) is the one the
+    // program and the servers it starts meet on.
     REQUIRE_CLEAN_SESSION_BUS();
     velorin::testing::SitePeer site;
     ASSERT_TRUE(site.up());
@@ -1698,14 +1685,19 @@ TEST(WiredStartup, LiveWindowFollowsTheSiteWithTheRadioAndSyncsTheLog)
     // Work List: the status for the site, and the waiting list window.
     start.window->commandBars().action(1122)->trigger();
     EXPECT_EQ(start.window->internet().liveStatus(), 10);
-    EXPECT_TRUE(FormContent<website::vlListManager>(
-        start.window->opener().loadedForm(QStringLiteral("vlListManager"))));
+    auto *waiting = FormContent<website::vlListManager>(
+        start.window->opener().loadedForm(QStringLiteral("vlListManager")));
+    ASSERT_TRUE(waiting);
+    // It opens with the focus in it: the operator types there at once.
+    EXPECT_TRUE(waiting->isAncestorOf(waiting->window()->focusWidget()));
     // Outside: the twin replaces the window in the frame.
     g.outside().setText(QStringLiteral("|45|"));
     start.window->commandBars().action(1148)->trigger();
     EXPECT_TRUE(
         FormContent<website::Form20>(start.window->opener().loadedForm(QStringLiteral("Form45"))));
     EXPECT_FALSE(start.window->opener().loadedForm(QStringLiteral("Form20")));
+    // The twin outside would stay the active window for the next test.
+    velorin::testing::CloseFrameWindows(start.window.get());
     start.window->close();
 }
 

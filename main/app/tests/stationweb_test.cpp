@@ -2,6 +2,7 @@
 #include "main/app/stationservices.h"
 #include "main/app/stationwebwiring.h"
 #include "main/app/tests/programhome.h"
+#include "main/app/tests/wiredstart.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/rigwrite.h"
@@ -27,6 +28,7 @@
 #include "main/website/recordermeter.h"
 #include "main/website/socialpost.h"
 #include "testsupport/pcmsource.h"
+#include "testsupport/privatebus.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
@@ -65,6 +67,12 @@ using velorin::testing::TestClockOf;
 namespace {
 
 constexpr int kSiteWaitMs = 60000;
+
+// This test program gets a session bus of its own: the servers the wired
+// program starts are one per bus, and a bus it does not own may hold another
+// run's, which the tests would wait on.
+[[maybe_unused]] ::testing::Environment *const ownSessionBus =
+    ::testing::AddGlobalTestEnvironment(new velorin::testing::ProgramSessionBus);
 
 // The desktop as a test sets it; what the test leaves unset goes to the
 // program's own.
@@ -984,4 +992,33 @@ TEST(StationWebWiring, ClosingStopsTheCycleAndTheRecordingOnlyOnceItGoesOn)
     answer = QMessageBox::No;
     EXPECT_TRUE(w.window->close());
     EXPECT_FALSE(rec->RecordingNow());
+}
+
+// Started with "noinit", the Instant Web Page opens at its default place and
+// size whatever place is stored, and keeps none when it closes.
+TEST(StationWebWiring, NoInitOpensTheInstantWebPageAtItsDefaultPlace)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart s;
+    s.g.NoInit = true;
+    const QStringList keys{"InstantWebLeft", "InstantWebTop", "InstantWebWidth",
+                           "InstantWebHeight"};
+    const QStringList stored{"3000", "2000", "5100", "4200"};
+    for (int i = 0; i < keys.size(); ++i)
+        s.g.Settings->save(QStringLiteral("Settings"), keys[i], stored[i]);
+    ASSERT_TRUE(s.loadsReadyWithNoWindows());
+    velorin::testing::ModalDialogCloser closer;
+    s.g.outside().setText(QStringLiteral("|7|"));
+    ASSERT_TRUE(s.window->opener().open(QStringLiteral("OpenInstantWebPage")));
+    QWidget *host = s.window->opener().loadedForm(QStringLiteral("Form80"));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->size(), QSize(9672 / 15, 6330 / 15));
+    host->move(host->pos() + QPoint(40, 40));
+    host->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closer.stop();
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(s.g.Settings->get(QStringLiteral("Settings"), keys[i]), stored[i]) << i;
+    velorin::testing::CloseFrameWindows(s.window.get());
+    s.window->close();
 }

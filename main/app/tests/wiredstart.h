@@ -34,6 +34,10 @@ using velorin::testing::TempFolder;
 
 constexpr int kWaitMs = 10000;
 
+// Every window that can stand outside the main window does.
+inline constexpr const char *kEveryOutsideToken =
+    "|1||2||4||6||7||8||23||45||49||57||62||65||100||107||400||402|";
+
 inline bool onBus(const char *service)
 {
     auto *bus = QDBusConnection::sessionBus().interface();
@@ -153,6 +157,14 @@ struct WiredStart
     {
         skipExpressSetup();
         return loadsReady();
+    }
+
+    // The same, with none of last run's windows reopened.
+    ::testing::AssertionResult loadsReadyWithNoWindows()
+    {
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
+                         QStringLiteral("False"));
+        return loadsReadyWithoutExpressSetup();
     }
 
     // Activation and ticks until the station is ready (or the time is up).

@@ -4,9 +4,12 @@
 #include "main/awards/tests/fixture.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/tracelog.h"
 #include "main/logbook/tests/dbtestutil.h"
+#include "testsupport/tempfolder.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -215,4 +218,64 @@ TEST(Form27, MissingBandPlanIsNamedNotTheLogbook)
     EXPECT_TRUE(informed.first().contains(QStringLiteral("the band plan ")));
     EXPECT_FALSE(informed.first().contains(QStringLiteral("logbook")));
     EXPECT_FALSE(QFileInfo::exists(g.BandPlanDb)) << "nothing made in its place";
+}
+
+// With Test Mode on, a whole-log count traces each confirmed entity; a
+// five-band count and Test Mode off trace none.
+TEST(Form27, TestModeTracesEachConfirmedEntityOfAWholeLogCount)
+{
+    SummaryFixture f;
+    velorin::testing::TempFolder dir;
+    velorin::Globals &program = velorin::globals();
+    const bool devel = program.Devel;
+    auto trace = std::make_shared<velorin::TraceLog>();
+    ASSERT_EQ(trace->open(dir.file(QStringLiteral("vllog.txt"))),
+              velorin::TraceLog::OpenResult::Opened);
+    program.TraceFile = trace;
+    const auto numbers = [&dir] {
+        QFile file(dir.file(QStringLiteral("vllog.txt")));
+        QStringList out;
+        if (file.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : file.readAll().split('\n'))
+                if (const qsizetype blank = line.indexOf(' '); blank > 0) {
+                    const QString text = QString::fromUtf8(line.mid(blank + 1)).trimmed();
+                    bool number = false;
+                    text.toInt(&number);
+                    if (number)
+                        out << text;
+                }
+        return out;
+    };
+    velorin::Globals g;
+    g.Log.setPath(f.logbook);
+    g.BandPlanDb = f.bandPlan;
+    g.Log.setLogName(QStringLiteral("Main"));
+    DxccSummaryInput in;
+    in.logbookPath = f.logbook;
+    in.bandPlanPath = f.bandPlan;
+    in.award = QStringLiteral("Mixed");
+    in.scope = LogScope::current(QStringLiteral("Main"));
+    const std::optional<DxccSummaryCounts> counts = CountDxccSummary(in, nullptr);
+    ASSERT_TRUE(counts && !counts->confirmedEntities.isEmpty());
+    QStringList confirmed;
+    for (int dxcc : counts->confirmedEntities)
+        confirmed << QString::number(dxcc);
+
+    TestInform<Form27Services> s;
+    program.Devel = true;
+    {
+        Form27 w(g, s.copy());
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_EQ(numbers(), confirmed);
+        w.awardBox()->setCurrentText(QStringLiteral("5BDXCC"));
+        w.refreshButton()->click();
+        EXPECT_EQ(numbers(), confirmed) << "five bands: none";
+        program.Devel = false;
+        w.awardBox()->setCurrentText(QStringLiteral("Mixed"));
+        w.refreshButton()->click();
+        EXPECT_EQ(numbers(), confirmed) << "Test Mode off: none";
+    }
+    program.Devel = devel;
+    program.TraceFile.reset();
 }

@@ -8,6 +8,7 @@
 #include "testsupport/waitfor.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -612,3 +613,39 @@ TEST(Form49, CanvasSizeBorderAndTitleBarOfEachView)
             EXPECT_EQ(w.layoutWidthTwips(), 375 * 15 + 100) << name.toStdString();
     }
 }
+
+namespace {
+
+// The radio's tuning keys reach the window's key handling wherever the focus
+// is: on the chart after a click (its scroll area keeps Left and Right for
+// itself otherwise) and in the entity list.
+TEST(Form49, TuningKeysReachTheWindowFromTheChartAndTheList)
+{
+    EntityWindowSetup s;
+    QStringList seen;
+    auto services = s.services();
+    static_cast<TestForm49Services &>(*services).on.handleKeyDown = [&seen](const QKeyEvent &k) {
+        const bool tuning = k.key() == Qt::Key_Left || k.key() == Qt::Key_Right;
+        if (tuning)
+            seen << QKeySequence(int(k.modifiers()) | k.key()).toString();
+        return tuning;
+    };
+    Form49 w(s.g, std::move(services));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    w.Timer1_Timer();
+    QWidget *chart = w.pic()->viewport();
+    QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(2, 2));
+    w.pic()->setFocus(Qt::MouseFocusReason);
+    for (QWidget *at : {static_cast<QWidget *>(w.pic()), static_cast<QWidget *>(w.entityList())}) {
+        seen.clear();
+        at->setFocus();
+        QTest::keyClick(at, Qt::Key_Left);
+        QTest::keyClick(at, Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("Left"), QStringLiteral("Ctrl+Right")}))
+            << at->metaObject()->className();
+    }
+}
+
+} // namespace

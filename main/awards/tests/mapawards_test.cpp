@@ -11,8 +11,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -727,3 +730,83 @@ TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
         w->close();
     }
 }
+
+namespace {
+
+// The WAS map fills the empty state of Alaska and Hawaii contacts as it
+// counts; that is a change of the contacts: the backups' changed mark is set
+// and an open log grid is told to list again, once, and not when nothing was
+// left to fill.
+TEST(MapWindows, WasFillingAlaskaAndHawaiiIsAChangeOfTheContacts)
+{
+    AwardFixture f;
+    f.addContact(Was(QVariant(), "20M", "Y", "N", 6));
+    f.addContact(Was(QString(), "40M", "N", "N", 110));
+    velorin::Globals g;
+    g.Log.setPath(f.logbook);
+    g.BandPlanDb = f.bandPlan;
+    g.Log.setLogName(QStringLiteral("Main"));
+    g.MyCall = QStringLiteral("W1AW");
+    int relists = 0;
+    QObject::connect(&g.Log, &velorin::OpenLogbook::contactsChanged, [&relists] { ++relists; });
+    TestInform<MapWindowServices> s;
+    Form50 was(g, s.copy());
+    was.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&was));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return was.refreshCount() >= 1; }));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT group_concat(state, ',') FROM (SELECT state FROM "
+                                      "MainLog ORDER BY dxcc)")),
+              QVariant(QStringLiteral("AK,HI")));
+    EXPECT_TRUE(g.Log.changedSinceBackup());
+    EXPECT_EQ(relists, 1);
+    // Counted again: nothing left to fill, no change.
+    g.Log.backupOffered();
+    const int before = was.refreshCount();
+    QTest::mouseClick(was.showButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return was.refreshCount() > before; }));
+    EXPECT_FALSE(g.Log.changedSinceBackup());
+    EXPECT_EQ(relists, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Maximised in the main window, the WAC window gives the room to its map:
+// the map grows to the larger of what the width and height allow, and the
+// controls and the status bar stay along the bottom edge across the width.
+TEST(MapWindows, AMaximisedWacWindowGivesTheRoomToTheMap)
+{
+    AwardFixture f;
+    velorin::Globals g;
+    OnTheFixture(g, f);
+    const auto s = QuietServices();
+    QMdiArea area;
+    area.resize(1400, 1000);
+    auto *wac = new Form51(g, s.copy());
+    QMdiSubWindow *sub = area.addSubWindow(wac);
+    area.show();
+    sub->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    const QSize map = wac->pic()->size();
+    auto *ok = wac->findChild<QPushButton *>(QStringLiteral("Command1"));
+    auto *status = wac->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    const int okBelow = wac->height() - ok->geometry().top();
+    const QSize laidOut = wac->size();
+    sub->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wac->width() > 1000; }));
+    EXPECT_GT(wac->pic()->width(), map.width());
+    EXPECT_GT(wac->pic()->height(), map.height());
+    const QSize extra = wac->size() - laidOut;
+    EXPECT_TRUE(wac->pic()->width() >= map.width() + extra.width() - 1 ||
+                wac->pic()->height() >= map.height() + extra.height() - 1)
+        << "the map takes the room of the width or of the height";
+    EXPECT_EQ(wac->height() - ok->geometry().top(), okBelow) << "OK stays at the bottom";
+    EXPECT_EQ(status->width(), wac->width());
+    EXPECT_EQ(status->geometry().bottom(), wac->height() - 1);
+    // A click on the grown map still lands in the map's own coordinates.
+    const QPointF corner = wac->pic()->mapToScene(wac->pic()->viewport()->rect().bottomRight());
+    EXPECT_NEAR(corner.x(), map.width(), 3);
+}
+
+} // namespace

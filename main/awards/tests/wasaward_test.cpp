@@ -515,8 +515,18 @@ TEST(WasAwardWindow, ContactListPicksAndPreviewState)
     w.Grid_CellButton(texas);
     w.List1_Click(0);
     EXPECT_FALSE(w.rows().at(texas).hasCall());
-    // The record sheet switches to the preview state; Close back.
-    w.tool(QStringLiteral("puRecordSheet"))->trigger();
+    // The record sheet switches to the preview state, its pages made under
+    // the wait pointer; Close back.
+    QList<bool> busyWhileMaking;
+    {
+        const QObject watch; // ends the connection before the list goes
+        QObject::connect(w.prt1()->surface(), &PrintSurface::PageProduced, &watch,
+                         [&busyWhileMaking] { busyWhileMaking << BusyPointerShown(); });
+        w.tool(QStringLiteral("puRecordSheet"))->trigger();
+    }
+    EXPECT_FALSE(busyWhileMaking.isEmpty());
+    EXPECT_FALSE(busyWhileMaking.contains(false));
+    EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_TRUE(w.prt1()->isVisible());
     EXPECT_FALSE(w.tool(QStringLiteral("mnuView"))->isEnabled());
     EXPECT_FALSE(w.autoSelectButton()->isEnabled());

@@ -1,3 +1,4 @@
+#include "main/awards/autoselect.h"
 #include "main/awards/awardcategories.h"
 #include "main/awards/dxccaward.h"
 #include "main/awards/entitygrid.h"
@@ -33,6 +34,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velorin::awards;
@@ -1102,3 +1104,86 @@ TEST(Form70, RefreshKeepsTheCompositeInTheOrderOfTheLastHeaderClick)
     EXPECT_TRUE(w.waitIdle());
     EXPECT_EQ(calls(), (QStringList{"G4AAA", "JA1ZZZ", "K1ABC"}));
 }
+
+namespace {
+
+// Each build of the entity table, from the category box, the refresh, the
+// worked switch and the all-logs switch, runs under the wait pointer, which
+// goes when the table is shown.
+TEST(Form70, TheWaitPointerShowsWhileATableIsBuilt)
+{
+    WindowFixture w;
+    w.open();
+    EXPECT_FALSE(QApplication::overrideCursor());
+    const std::function<void()> roads[] = {
+        [&w] {
+            const int phone = w.combo()->findText(QStringLiteral("Phone"));
+            w.combo()->setCurrentIndex(phone);
+            emit w.combo()->activated(phone);
+        },
+        [&w] { w.form->runTool(QStringLiteral("mnuRefresh")); },
+        [&w] { w.form->runTool(QStringLiteral("mnuWorkedEntities")); },
+        [&w] { w.form->runTool(QStringLiteral("mnuAllLogs")); },
+    };
+    int road = 0;
+    for (const auto &go : roads) {
+        go();
+        ASSERT_TRUE(w.form->award().busy()) << road;
+        EXPECT_TRUE(BusyPointerShown()) << road;
+        ASSERT_TRUE(w.waitIdle()) << road;
+        EXPECT_FALSE(QApplication::overrideCursor()) << road;
+        ++road;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Auto Select from the window's menu runs its four passes one after another
+// through the controller: each pass says what it added, the grid shows the
+// chosen calls, and the choices are saved.
+TEST(Form70, AutoSelectRunsItsFourPassesInTurnAndSavesTheChoices)
+{
+    WindowFixture w;
+    Qso old;
+    old.start = QStringLiteral("2010-01-01T00:00:00Z");
+    const qint32 submitted = w.f.addContact(old);
+    w.f.addLink({70090, submitted, QStringLiteral("Main"), true, QStringLiteral("2011-01-01"), true,
+                 QStringLiteral("2011-02-02")});
+    Qso lotw;
+    lotw.qslType = QStringLiteral("LoTW 2021");
+    lotw.start = QStringLiteral("2021-01-01T00:00:00Z");
+    w.f.addContact(lotw);
+    Qso ve = lotw;
+    ve.dxcc = 1;
+    ve.call = QStringLiteral("VE1NEW");
+    w.f.addContact(ve);
+    Qso g;
+    g.dxcc = 223;
+    g.call = QStringLiteral("G3AAA");
+    w.f.addLink({70030, w.f.addContact(g)});
+    Qso ja;
+    ja.dxcc = 339;
+    ja.call = QStringLiteral("JA1AA");
+    w.f.addContact(ja);
+    w.open();
+    w.messages.clear();
+    ASSERT_EQ(w.links(QStringLiteral("AwardRef = %1").arg(w.form->award().tableState().slot)), 0);
+    w.run("mnuAutoSelect");
+    QStringList said;
+    for (int pass = 0; pass < 4; ++pass)
+        said << AutoSelectMessage(pass, 1);
+    EXPECT_EQ(w.messages, said);
+    for (const auto &[prefix, call] : {std::pair{"VE", "VE1NEW"}, std::pair{"G", "G3AAA"},
+                                       std::pair{"K", "K1ABC"}, std::pair{"JA", "JA1AA"}}) {
+        const int row = w.rowOf(QLatin1String(prefix));
+        ASSERT_GE(row, 0) << prefix;
+        EXPECT_EQ(w.model()->entityRow(row).call, QLatin1String(call)) << prefix;
+    }
+    const qint32 slot = w.form->award().tableState().slot;
+    EXPECT_EQ(w.links(QStringLiteral("AwardRef = %1").arg(slot)), 4) << "saved: " << slot;
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+} // namespace

@@ -813,3 +813,47 @@ TEST_F(Prep, ACleanStartLeavesNoCompactionWorkFile)
         EXPECT_EQ(CheckDatabaseFile(g.SpotListDb), DatabaseFileState::Valid);
     }
 }
+
+// Every file the program opens by name from its data folder or its own
+// folder and does not make itself comes with the build: a first start from
+// the built program's folder lays it out where the program looks. (Files the
+// program writes before it reads them, such as the recorded messages, the
+// pages it builds or the filled-in forms, are not listed.)
+TEST_F(Prep, EveryFileTheProgramOpensByNameIsInTheBuildOrTheFirstStartsLayout)
+{
+    enum Where { DataFolder, ProgramFolder, Either };
+    struct Row
+    {
+        QString path;
+        Where where;
+    };
+    QList<Row> rows;
+    for (const char *name :
+         {"audio/comb3.wav", "audio/xcomb3.wav", "audio/ding.wav", "audio/beep.wav",
+          "html/Images/nav2.gif", "html/chaticon.gif", "html/cal.jpg", "html/hand.cur",
+          "html/paint.cur", "html/picker.cur", "QSL/QSLBrother.lbx", "QSL/QSL (30252, 30320).label",
+          "Award/WASApplication.pdf", "Award/WACApplication.pdf", "Databases/BandPlan.db",
+          "Databases/cty.dat"})
+        rows << Row{QLatin1String(name), DataFolder};
+    // The phone's key sounds.
+    for (const char *key : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "star"})
+        rows << Row{QStringLiteral("audio/DTMF/%1.wav").arg(QLatin1String(key)), DataFolder};
+    // Read from the data folder when the operator put one there, else from
+    // the program's.
+    rows << Row{QStringLiteral("Maps/MAPPER.PNT"), Either}
+         << Row{QStringLiteral("Databases/uscounty.db"), Either};
+
+    DatabasePrepOptions o;
+    o.shippedDatabases = QStringLiteral(SHIPPED_DATABASES);
+    o.programFolder = QStringLiteral(PROGRAM_FOLDER);
+    o.warn = [this](const QString &m) { warnings << m; };
+    ASSERT_TRUE(PrepareDatabases(g, o).ok) << warnings.join(u'|').toStdString();
+    for (const Row &r : rows) {
+        const bool inData = QFileInfo(QDir(g.DataPath).filePath(r.path)).isFile();
+        const bool inProgram = QFileInfo(QDir(o.programFolder).filePath(r.path)).isFile();
+        const bool found = r.where == DataFolder      ? inData
+                           : r.where == ProgramFolder ? inProgram
+                                                      : inData || inProgram;
+        EXPECT_TRUE(found) << r.path.toStdString();
+    }
+}

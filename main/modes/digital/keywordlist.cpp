@@ -41,6 +41,8 @@ Form102::Form102(const Globals &g, QPlainTextEdit *editorText, QWidget *parent)
     for (const MacroKeyword &k : rows) {
         auto *item = new QTreeWidgetItem(m_list, {k.keyword, k.comment});
         item->setData(0, Qt::UserRole, QStringLiteral("K") + QString::number(++number));
+        if (!k.carried)
+            item->setFlags(Qt::NoItemFlags);
     }
     resize(6000 / Twips, 4500 / Twips);
     m_list->setColumnWidth(0, int(m_list->width() * 0.4));
@@ -53,7 +55,7 @@ Form102::Form102(const Globals &g, QPlainTextEdit *editorText, QWidget *parent)
 void Form102::insertKeyword()
 {
     QTreeWidgetItem *item = m_list->currentItem();
-    if (!item || !m_editor || !item->isSelected())
+    if (!item || !m_editor || !item->isSelected() || !(item->flags() & Qt::ItemIsEnabled))
         return;
     QTextCursor c = m_editor->textCursor();
     c.clearSelection();

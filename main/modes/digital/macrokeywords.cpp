@@ -27,22 +27,31 @@ int PartOfDay(int hour)
 
 const QList<MacroKeyword> &RttyMacroKeywords()
 {
-    static const QList<MacroKeyword> table = Table({{"%l", "Log this contact"},
-                                                    {"\\", "Switch to Receive"},
-                                                    {"#", "Switch to Transmit"},
-                                                    {"^", "Wait one second"},
-                                                    {"_", "Transmit MARK signal"},
-                                                    {"~", "Stop AFSK carrier"},
-                                                    {"[", "Start Diddle"},
-                                                    {"]", "Stop Diddle"},
-                                                    {"%m", "My callsign"},
-                                                    {"%c", "DX callsign"},
-                                                    {"%r", "DX RST"},
-                                                    {"%n", "DX name"},
-                                                    {"%q", "DX QTH"},
-                                                    {"%s", "My RST"},
-                                                    {"%g", "GOOD MORNING or AFTERNOON or EVENING"},
-                                                    {"%f", "GM or GA or GE"}});
+    static const QList<MacroKeyword> table = [] {
+        QList<MacroKeyword> rows = Table({{"%l", "Log this contact"},
+                                          {"\\", "Switch to Receive"},
+                                          {"#", "Switch to Transmit"},
+                                          {"^", "Wait one second"},
+                                          {"_", "Transmit MARK signal"},
+                                          {"~", "Stop AFSK carrier"},
+                                          {"[", "Start Diddle"},
+                                          {"]", "Stop Diddle"},
+                                          {"%m", "My callsign"},
+                                          {"%c", "DX callsign"},
+                                          {"%r", "DX RST"},
+                                          {"%n", "DX name"},
+                                          {"%q", "DX QTH"},
+                                          {"%s", "My RST"},
+                                          {"%g", "GOOD MORNING or AFTERNOON or EVENING"},
+                                          {"%f", "GM or GA or GE"}});
+        // fldigi has no mark tone, carrier stop or diddle switch to carry.
+        for (MacroKeyword &k : rows)
+            if (k.keyword == u"_" || k.keyword == u"~" || k.keyword == u"[" || k.keyword == u"]") {
+                k.carried = false;
+                k.comment += QStringLiteral(" (fldigi has no counterpart: not sent)");
+            }
+        return rows;
+    }();
     return table;
 }
 

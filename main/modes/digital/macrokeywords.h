@@ -15,6 +15,8 @@ struct MacroKeyword
 {
     QString keyword;
     QString comment;
+    // False for a control fldigi has no counterpart for: listed, not offered.
+    bool carried = true;
 };
 
 // The RTTY window's 16 keywords and the PSK window's 19, in list order.

@@ -170,6 +170,24 @@ QList<QAction *> CommandActionsOf(const QObject &window, int id)
     return out;
 }
 
+QString NotCarriedByFldigiTip(const QString &what)
+{
+    return what + QStringLiteral(": fldigi has no counterpart, so this control is off");
+}
+
+void MarkNotCarriedByFldigi(QWidget &control, const QString &what)
+{
+    control.setEnabled(false);
+    control.setToolTip(NotCarriedByFldigiTip(what));
+}
+
+void MarkNotCarriedByFldigi(QAction &command, const QString &what)
+{
+    command.setEnabled(false);
+    command.setToolTip(NotCarriedByFldigiTip(what));
+    command.setStatusTip(command.toolTip());
+}
+
 MacroClick MacroButtonClick(const QEvent &event, const QWidget &button)
 {
     if (event.type() != QEvent::MouseButtonPress && event.type() != QEvent::MouseButtonRelease)

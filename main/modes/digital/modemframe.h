@@ -66,6 +66,12 @@ void TypeInPane(QTextEdit &pane, const QString &text, const QColor &colour, bool
 // The actions of a window's bars and menus that run a command.
 QList<QAction *> CommandActionsOf(const QObject &window, int id);
 
+// A control the engine behind the modem windows, fldigi, has no counterpart
+// for: greyed, and its tip names it and says why.
+QString NotCarriedByFldigiTip(const QString &what);
+void MarkNotCarriedByFldigi(QWidget &control, const QString &what);
+void MarkNotCarriedByFldigi(QAction &command, const QString &what);
+
 // What a mouse event on a macro button asks: the right button edits the
 // macro, the middle button released over the button sends it.
 enum class MacroClick { None, Edit, Send };

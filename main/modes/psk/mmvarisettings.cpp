@@ -2,6 +2,7 @@
 
 #include "main/core/tracelog.h"
 #include "main/core/widgets/okcancelrow.h"
+#include "main/modes/digital/modemframe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +52,12 @@ vlMVARI_Settings::vlMVARI_Settings(const MmvariSettingsTarget &target,
     all->addWidget(sound);
     all->addLayout(buttons);
 
+    // fldigi keeps its own sound devices and has no PSK diddle or UOS: the
+    // choices are kept and stored, and greyed.
+    MarkNotCarriedByFldigi(*CheckBoxDiddle, CheckBoxDiddle->text());
+    MarkNotCarriedByFldigi(*CheckBoxUOS, CheckBoxUOS->text());
+    MarkNotCarriedByFldigi(*Combo1, QStringLiteral("Sound input"));
+    MarkNotCarriedByFldigi(*Combo2, QStringLiteral("Sound output"));
     CheckBoxUOS->setChecked(target.uos == 1);
     CheckBoxDiddle->setChecked(target.diddle == 1);
     const auto fill = [](QComboBox *box, const QList<SoundDevice> &devices, const char *trace) {

@@ -208,8 +208,9 @@ void Form401::buildControls()
     for (int i = 0; i < 4; ++i) {
         BtnBPF << button(m_controls, QStringLiteral("BtnBPF%1").arg(i), filters.at(i), true);
         row2->addWidget(BtnBPF.last());
+        // fldigi has no filter switch: the window keeps the stored choice.
+        MarkNotCarriedByFldigi(*BtnBPF.last(), filters.at(i) + QStringLiteral(" receive filter"));
         connect(BtnBPF.last(), &QPushButton::clicked, this, [this, i] {
-            // fldigi has no filter switch: the window keeps the choice.
             m_filter = i;
             RefreshViewButtons();
         });
@@ -256,8 +257,9 @@ void Form401::buildControls()
     deleteNotches->setObjectName(QStringLiteral("mnuDelAllNotches"));
     txCarrier->setObjectName(QStringLiteral("mnuTxCarrier"));
     // fldigi has no notches to set or delete.
-    setNotch->setEnabled(false);
-    deleteNotches->setEnabled(false);
+    mnuPopup->setToolTipsVisible(true);
+    MarkNotCarriedByFldigi(*setNotch, QStringLiteral("Notch"));
+    MarkNotCarriedByFldigi(*deleteNotches, QStringLiteral("Notch"));
     connect(txCarrier, &QAction::triggered, this,
             [this] { m_engine->setTransmitCarrier(lClickFrequency); });
     HSW = new QScrollBar(Qt::Horizontal, this);

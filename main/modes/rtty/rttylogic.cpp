@@ -50,6 +50,16 @@ bool IsProfileCommand(int id)
     return id >= 1039 && id <= 1046;
 }
 
+bool FldigiCarriesCommand(int id)
+{
+    return !IsProfileCommand(id) && id != 1036 && id != 1047 && id != 1049 && id != 1066;
+}
+
+int AirWaitMs(qint32 charactersHeld)
+{
+    return 1000 + int(qBound<qint32>(0, charactersHeld, 2000)) * 165;
+}
+
 std::optional<qint32> ProfileCommandValue(int id, int parentBar)
 {
     if (!IsProfileCommand(id))

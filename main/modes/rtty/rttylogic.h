@@ -30,6 +30,12 @@ constexpr int ProfileBarB = 0x1000007;
 constexpr int ProfileBarC = 0x1000008;
 // The profile commands 1039..1046, the same ids on each profile bar.
 bool IsProfileCommand(int id);
+// False for the window's commands fldigi has no counterpart for: the engine
+// reset, the profiles and UOS.
+bool FldigiCarriesCommand(int id);
+// The macro's one-second wait on the air, counted from when the characters
+// fldigi still holds have gone out (at 45.45 baud, 7.5 bits each).
+int AirWaitMs(qint32 charactersHeld);
 // The value posted with kind 24 for profile command 1039..1046 of a bar;
 // nothing from another bar or for another command.
 std::optional<qint32> ProfileCommandValue(int id, int parentBar);

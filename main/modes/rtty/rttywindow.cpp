@@ -52,6 +52,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <utility>
 
 namespace velorin::modes::rtty {
@@ -146,6 +147,9 @@ Form400::Form400(Globals &g, std::unique_ptr<RttyLinks> links, QWidget *parent)
         postEngine(MmttyKind::Receive, MmttyReceive::AfterBuffer);
         pumpTransmit();
     });
+    m_airWait = new QTimer(this);
+    m_airWait->setSingleShot(true);
+    connect(m_airWait, &QTimer::timeout, this, &Form400::pumpTransmit);
     buildControls();
     buildCommandBars();
     routeCommands();
@@ -187,6 +191,12 @@ void Form400::buildControls()
     Btn1PRE = button("Btn1PRE", "Wrap", "Line Preamble", true);
     PushButton2->hide();
     Btn1PRE->hide();
+    // fldigi has none of these: the switch word keeps them and sends them nowhere.
+    for (const auto &[control, what] :
+         {std::pair{Btn1ATC, "Automatic Threshold Control"}, std::pair{BTN1BPF, "Bandpass Filter"},
+          std::pair{Btn1LMS, "Notch"}, std::pair{Btn1Type, "Demodulator type"},
+          std::pair{PushButton5, "FIG case"}})
+        MarkNotCarriedByFldigi(*control, QLatin1String(what));
     PushButton1 = button("PushButton1", "Grab", "Grab call from text", false);
     PushButton3 = button("PushButton3", "Look Up", "Look up Name and QTH", false);
     PushButton4 = button("PushButton4", "Log", nullptr, false);
@@ -334,17 +344,14 @@ void Form400::buildControls()
 
     // Clicks on the displays.
     connect(Picture1, &PictureBox::mousePressed, this,
-            [this](Qt::MouseButton button, QPointF at, QPoint) {
+            [this](Qt::MouseButton button, QPointF at, QPoint pixels) {
                 const double w = Picture1->widthTwips();
                 if (button == Qt::LeftButton) {
                     m_links->setFrequencyDirect(m_g.Rig().lFrequency + TuneOffset(at.x(), w));
                 } else if (button == Qt::RightButton) {
-                    const int n = NotchFromClick(at.x(), w);
-                    m_displays->notch = n;
-                    m_switchWord |= MmttySwitch::NotchOn | MmttySwitch::Notch;
-                    RefreshSwitchButtons();
-                    postEngine(MmttyKind::Switches, m_switchWord);
-                    postEngine(MmttyKind::Notch, n);
+                    // No notch mark for a notch that would not be there.
+                    QToolTip::showText(Picture1->mapToGlobal(pixels),
+                                       NotCarriedByFldigiTip(QStringLiteral("Notch")), Picture1);
                 }
             });
     connect(Pic1, &PictureBox::mousePressed, this,
@@ -425,6 +432,15 @@ void Form400::buildCommandBars()
             for (QAction *a : m->actions())
                 updateCommand(a);
         });
+    // The commands fldigi cannot carry say why they are greyed.
+    QList<QMenu *> notCarried = engine->findChildren<QMenu *>();
+    notCarried << engine << settings;
+    for (QMenu *m : std::as_const(notCarried)) {
+        m->setToolTipsVisible(true);
+        for (QAction *a : m->actions())
+            if (!a->menu())
+                updateCommand(a);
+    }
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("Popup1089"));
@@ -904,12 +920,16 @@ void Form400::SendCharToEngine(QChar c)
 
 void Form400::pumpTransmit()
 {
-    while (!m_transmitQueue.isEmpty() && !m_receiveWait->isActive()) {
+    while (!m_transmitQueue.isEmpty() && !m_receiveWait->isActive() && !m_airWait->isActive()) {
         const int next = m_transmitQueue.takeFirst();
         if (next == -1) {
             // Receive once the buffer is sent, a second from now.
             Btn1Tx->setText(QStringLiteral("Req"));
             m_receiveWait->start();
+        } else if (next == -2) {
+            // fldigi has no wait: the rest is handed a second after what
+            // fldigi holds has gone out.
+            m_airWait->start(AirWaitMs(m_link->transmitBufferCount()));
         } else {
             postEngine(MmttyKind::Character, next);
         }
@@ -920,7 +940,10 @@ void Form400::sendPieces(const MacroText &text)
 {
     for (const MacroPiece &p : text)
         for (const QChar c : p.text)
-            m_transmitQueue.append(p.own && c == QLatin1Char('\\') ? -1 : CodeOf(c));
+            m_transmitQueue.append(!p.own                   ? CodeOf(c)
+                                   : c == QLatin1Char('\\') ? -1
+                                   : c == QLatin1Char('^')  ? -2
+                                                            : CodeOf(c));
     pumpTransmit();
 }
 
@@ -1049,15 +1072,11 @@ void Form400::updateCommand(QAction *a)
 {
     const int id = a->property("commandId").toInt();
     const int bar = a->property("barId").toInt();
-    if (id >= 1039 && id <= 1046) {
+    if (IsProfileCommand(id))
         SetProfileCaption(id - 1038, a, bar);
-        return;
-    }
     switch (id) {
     case 1037:
-    case 1047:
     case 1048:
-    case 1049:
         a->setEnabled(true);
         break;
     case 1051:
@@ -1078,6 +1097,8 @@ void Form400::updateCommand(QAction *a)
     default:
         break;
     }
+    if (!FldigiCarriesCommand(id))
+        MarkNotCarriedByFldigi(*a, QString(a->text()).remove(QLatin1Char('&')));
 }
 
 void Form400::routeCommands()
@@ -1200,6 +1221,7 @@ void Form400::closingSequence()
     Timer1->stop();
     Timer3->stop();
     m_receiveWait->stop();
+    m_airWait->stop();
     SetOpenDigitalWindow(m_g, 0);
     SaveModemSetting(m_g, QStringLiteral("MMTTYSwitch"), m_switchWord);
     SaveModemSetting(m_g, QStringLiteral("MMTTYGain"), Slider1->value());

@@ -140,10 +140,11 @@ private:
     QString m_rememberedFocus;
     Qt::MouseButton m_pauseButton = Qt::NoButton;
     QList<QPair<qint32, qint32>> m_heldChars; // code, transmit state
-    // What waits to go to the engine: a character, or a request for
-    // receive one second later (-1).
+    // What waits to go to the engine: a character, a request for receive
+    // one second later (-1), or a wait of one second on the air (-2).
     QList<int> m_transmitQueue;
     QTimer *m_receiveWait = nullptr;
+    QTimer *m_airWait = nullptr;
 
     // Controls.
     QTextEdit *Text = nullptr;

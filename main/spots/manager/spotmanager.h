@@ -152,7 +152,8 @@ public:
     void ResetAllFilters() override;
     void FocusSpotGrid() override;
     void FolderView() override;
-    void Printme6();
+    // The main window's Print command finds it by name.
+    Q_INVOKABLE void Printme6();
     void ShowPropagation(const QString &call);
     void StopWave();
 

@@ -206,8 +206,10 @@ TEST(ListManager, PollsMergesByPositionAndAnnounces)
 
     // Sound: one beep however many arrive; a list that shrank says nothing.
     f.g.LiveSite.announceListBy(2);
+    // The beep the build ships, where a start puts it.
     QDir().mkpath(f.tmp.file(QStringLiteral("audio")));
-    f.tmp.writeFile(QStringLiteral("audio/beep.wav"), QByteArray("RIFF"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SHIPPED_AUDIO "/beep.wav"),
+                            f.tmp.file(QStringLiteral("audio/beep.wav"))));
     QSignalSpy beeped(w.get(), &vlListManager::beeped);
     QList<WaitingEntry> seven;
     for (const char *call : {"A1A", "B2B", "C3C", "D4D", "E5E", "F6F", "G7G"})

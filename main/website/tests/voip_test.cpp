@@ -431,7 +431,10 @@ TEST(Voip, StarKeyStopsAnnouncements)
     for (int i = 0; i < 3; ++i) // one key press is several packets
         phone.writeDatagram(event, QHostAddress::LocalHost, port);
     EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 2; }, kCallWaitMs));
-    EXPECT_EQ(heard, QStringList({"purge", "./DTMF/star.wav"}));
+    // The key's sound from the data folder, where a start puts the shipped ones.
+    EXPECT_EQ(
+        heard,
+        QStringList({"purge", QDir(f.g.DataPath).filePath(QStringLiteral("audio/DTMF/star.wav"))}));
     EXPECT_TRUE(f.queues.announcements().isEmpty());
 }
 
@@ -596,8 +599,9 @@ void ExpectAudioAndKey(CallFixture &f, Baresip &peer, const QString &key)
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.audio()->packetsSent() > 10; }, kCallWaitMs));
     EXPECT_TRUE(peer.sees(QRegularExpression("audio=[1-9][0-9]*/[1-9][0-9]*"))) << peer.log();
     peer.command("/sndcode " + key);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return f.keys.contains("./DTMF/" + key + ".wav"); }, kCallWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return f.keys.contains(QDir(f.g.DataPath).filePath("audio/DTMF/" + key + ".wav")); },
+        kCallWaitMs))
         << peer.log();
 }
 

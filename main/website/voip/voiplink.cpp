@@ -9,6 +9,7 @@
 #include "main/website/voip/sipagent.h"
 #include "main/website/voip/sipcallers.h"
 
+#include <QDir>
 #include <QHash>
 #include <QHostInfo>
 #include <QPointer>
@@ -330,7 +331,10 @@ void VoipLink::digit(const QString &d)
     } else if (d == QLatin1String("0")) {
         m_p->say(QStringLiteral("hello"));
     }
-    m_p->playSound(QStringLiteral("./DTMF/") + name + QStringLiteral(".wav"));
+    // The key sounds ship with the program and a start puts them in the data
+    // folder; the working folder is wherever the program was started from.
+    m_p->playSound(
+        QDir(m_g.DataPath).filePath(QStringLiteral("audio/DTMF/") + name + QStringLiteral(".wav")));
 }
 
 void VoipLink::dialTarget(const QString &target, int in, int out, bool announce)

@@ -1,3 +1,4 @@
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -191,6 +192,36 @@ TEST(KeywordList, InsertPutsTheChosenKeywordAtTheEditorsCaret)
     s.g.UseMMTTY.choose(2);
     Form102 psk(s.g, &text);
     EXPECT_EQ(psk.list()->topLevelItemCount(), 19);
+}
+
+// The engine controls fldigi has no counterpart for stay in the list, say so
+// and cannot be inserted; the wait can.
+TEST(KeywordList, ControlsFldigiCannotCarryAreListedButNotOffered)
+{
+    Station s;
+    s.g.UseMMTTY.choose(1);
+    QPlainTextEdit text;
+    Form102 list(s.g, &text);
+    QTreeWidget *rows = list.list();
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    auto *insert = list.findChild<QPushButton *>(QStringLiteral("PushButton1"));
+    for (int row = 3; row <= 7; ++row) {
+        QTreeWidgetItem *item = rows->topLevelItem(row);
+        const bool carried = item->text(0) == u"^";
+        text.clear();
+        // The operator's click on the row, then Insert.
+        const QRect at = rows->visualItemRect(item);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at.center());
+        insert->click();
+        // A row not offered cannot be chosen: its keyword never comes in.
+        if (carried)
+            EXPECT_EQ(text.toPlainText(), item->text(0));
+        else
+            EXPECT_FALSE(text.toPlainText().contains(item->text(0))) << row;
+        EXPECT_EQ(item->text(1).contains(QStringLiteral("fldigi has no counterpart")), !carried)
+            << row;
+    }
 }
 
 } // namespace

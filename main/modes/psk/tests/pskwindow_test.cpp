@@ -1044,3 +1044,38 @@ TEST(PskWindow, EachFunctionKeyWithEachModifierSendsOnlyItsMacro)
 
 } // namespace
 } // namespace velorin::modes::psk
+
+namespace velorin::modes::psk {
+
+// The receive filters and the MMVARI Settings choices fldigi has no
+// counterpart for are greyed, each tip saying why; the choices are kept.
+TEST(PskWindow, ControlsFldigiCannotCarryAreGreyedAndSaySo)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    for (int i = 0; i < 4; ++i) {
+        auto *b = f.child<QPushButton>(QStringLiteral("BtnBPF%1").arg(i).toLatin1().constData());
+        ASSERT_TRUE(b) << i;
+        EXPECT_FALSE(b->isEnabled()) << i;
+        EXPECT_TRUE(b->toolTip().contains(QStringLiteral("fldigi has no counterpart"))) << i;
+        const bool was = b->isChecked();
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(b->isChecked(), was) << i;
+    }
+    QStringList greyed;
+    f.dialogs = [&greyed](QDialog &d) {
+        for (const char *name : {"Combo1", "Combo2", "CheckBoxUOS", "CheckBoxDiddle"}) {
+            auto *control = d.findChild<QWidget *>(QLatin1String(name));
+            if (control && !control->isEnabled() &&
+                control->toolTip().contains(QStringLiteral("fldigi has no counterpart")))
+                greyed << QLatin1String(name);
+        }
+        d.accept();
+    };
+    const int uos = f.w->lMMVARIUOS;
+    f.w->runCommand(1090);
+    EXPECT_EQ(greyed, (QStringList{"Combo1", "Combo2", "CheckBoxUOS", "CheckBoxDiddle"}));
+    EXPECT_EQ(f.w->lMMVARIUOS, uos);
+}
+
+} // namespace velorin::modes::psk

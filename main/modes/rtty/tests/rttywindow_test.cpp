@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
@@ -20,6 +22,7 @@
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "main/modes/digital/mmttylink.h"
+#include "main/modes/digital/modemframe.h"
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/tests/modemkeyrows.h"
 #include "main/modes/digital/tests/modemwindowhome.h"
@@ -184,6 +187,19 @@ TEST(RttyWindow, BackslashWaitsThenAsksForReceive)
     EXPECT_EQ(f.handed(), QByteArray("TU SK ^r")) << "the text, then receive";
     EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("TU SK \\"))
         << "the echo shows the mark";
+}
+
+// "^" waits on the air: the text after it is handed to fldigi a second
+// after what came before it has gone out.
+TEST(RttyWindow, CaretWaitsBeforeTheRestOfTheMacro)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.sendMacro(4, QStringLiteral("ry^de %m"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("RY"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.handed() == "RYDE QA1BC"; }, 10000))
+        << f.handed().constData();
 }
 
 TEST(RttyWindow, ValuesFromTheAirOrTheCallbookNeverAct)
@@ -702,4 +718,50 @@ TEST(RttyWindow, EachFunctionKeyWithEachModifierSendsOnlyItsMacro)
 }
 
 } // namespace
+} // namespace velorin::modes::rtty
+
+namespace velorin::modes::rtty {
+
+// The switches and commands fldigi has no counterpart for are greyed, each
+// tip saying why; a click on them changes nothing, and a right click on the
+// spectrum sets no notch mark but says there is no notch.
+TEST(RttyWindow, ControlsFldigiCannotCarryAreGreyedAndSaySo)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    const qint32 word = f.w->switchWord();
+    for (const char *name : {"Btn1ATC", "BTN1BPF", "Btn1LMS", "Btn1Type", "PushButton5"}) {
+        auto *b = f.child<QPushButton>(name);
+        ASSERT_TRUE(b) << name;
+        EXPECT_FALSE(b->isEnabled()) << name;
+        EXPECT_TRUE(b->toolTip().contains(QStringLiteral("fldigi has no counterpart"))) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_FALSE(b->isChecked()) << name;
+    }
+    EXPECT_EQ(f.w->switchWord(), word);
+
+    // The engine menu and UOS, as the operator opens their menus.
+    for (QMenu *m : f.w->findChildren<QMenu *>())
+        emit m->aboutToShow();
+    QList<int> ids{1036, 1047, 1049, 1066};
+    for (int id = 1039; id <= 1046; ++id)
+        ids << id;
+    for (int id : ids) {
+        const QList<QAction *> actions = CommandActionsOf(*f.w, id);
+        ASSERT_FALSE(actions.isEmpty()) << id;
+        for (QAction *a : actions) {
+            EXPECT_FALSE(a->isEnabled()) << id;
+            EXPECT_TRUE(a->toolTip().contains(QStringLiteral("fldigi has no counterpart"))) << id;
+        }
+    }
+
+    auto *spectrum = f.child<QWidget>("Picture1");
+    ASSERT_TRUE(spectrum);
+    QTest::mouseClick(spectrum, Qt::RightButton, {}, spectrum->rect().center());
+    EXPECT_EQ(f.w->switchWord() & (MmttySwitch::Notch | MmttySwitch::NotchOn), 0);
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Notch: fldigi has no counterpart")))
+        << QToolTip::text().toStdString();
+    EXPECT_FALSE(f.child<QPushButton>("Btn1LMS")->isChecked());
+}
+
 } // namespace velorin::modes::rtty

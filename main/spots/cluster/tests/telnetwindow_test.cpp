@@ -19,6 +19,7 @@
 #include "main/spots/tests/testsendspot.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
+#include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -56,6 +57,12 @@ QByteArray Typed(const velorin::testing::TestClusterNode &node)
     }
     return out;
 }
+
+// The test program gets a session bus of its own: the web server these
+// tests start is one per bus, and a bus the tests do not own may hold
+// another run's.
+[[maybe_unused]] ::testing::Environment *const ownSessionBus =
+    ::testing::AddGlobalTestEnvironment(new velorin::testing::ProgramSessionBus);
 
 class TelnetWindowTest : public ::testing::Test
 {
