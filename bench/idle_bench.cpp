@@ -12,8 +12,8 @@
 // the windows, as a desktop would ("window_manager" says whether it did). Arguments: layout,
 // seconds measured.
 #include "benchdesk.h"
+#include "corebenchmain.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -244,9 +244,5 @@ BENCHMARK(BM_IdleAgainstBareQt)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

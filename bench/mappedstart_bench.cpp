@@ -5,9 +5,9 @@
 // small one's (goal: 1.5 or less). Arguments: the two logbooks' contacts and
 // the rounds.
 #include "bench/benchdesk.h"
+#include "bench/corebenchmain.h"
 #include "bench/generatedlogbook.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -186,9 +186,5 @@ BENCHMARK(BM_MappedStartLargeAgainstSmallLogbook)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

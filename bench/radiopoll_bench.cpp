@@ -9,6 +9,7 @@
 // every run of three); the wake-ups are given per poll. Arguments: seconds
 // measured.
 #include "bench/benchdesk.h"
+#include "bench/corebenchmain.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/ptypair.h"
@@ -364,9 +365,5 @@ BENCHMARK(BM_RadioPollAgainstBarePoller)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunCoreBenchmarks(argc, argv);
 }

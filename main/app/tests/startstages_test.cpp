@@ -719,7 +719,10 @@ TEST(StartStages, TheSpotManagersHighlightedMenuEntryIsKnownToItsCommand)
     EXPECT_FALSE(start.g.bDXSMMenuSelected);
     view->setActiveAction(spots);
     view->hide();
-    EXPECT_FALSE(start.g.bDXSMMenuSelected);
+    // Cleared after the hide's own turn, so a command the entry triggers
+    // still reads it.
+    EXPECT_TRUE(start.g.bDXSMMenuSelected);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !start.g.bDXSMMenuSelected; }, 2000));
     start.window->close();
 }
 

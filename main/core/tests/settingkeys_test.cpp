@@ -452,7 +452,7 @@ TEST(SettingKeys, EveryKeyTheWriterSkipsNamesWhoWritesItOrWhyNobodyDoes)
             EXPECT_EQ(k.writtenBy, nullptr) << "the writer writes it";
         }
     }
-    EXPECT_EQ(loaderOnly, 31);
+    EXPECT_EQ(loaderOnly, 32);
 }
 
 TEST(SettingKeys, EmptyStoreLoadsEveryDefault)
