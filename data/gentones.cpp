@@ -4,7 +4,7 @@
 // (letters and digits in Morse code, the other words as short beeps, the
 // alarm as a two-tone chime); "ding.wav" is a short bell tone; "beep.wav"
 // the waiting list's alert; "DTMF/<key>.wav" the phone's key tones (the
-// digits and "star"), each its two DTMF frequencies.
+// digits, "star" and "#"), each its two DTMF frequencies.
 #include "data/clipbounds.h"
 
 #include <QByteArray>
@@ -151,7 +151,7 @@ int main(int argc, char **argv)
     static const double low[4] = {697, 770, 852, 941};
     static const double high[3] = {1209, 1336, 1477};
     static const char *const keys[4][3] = {
-        {"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"star", "0", nullptr}};
+        {"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"star", "0", "#"}};
     QDir().mkpath(out.filePath(QStringLiteral("DTMF")));
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 3; ++column) {

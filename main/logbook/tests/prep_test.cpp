@@ -836,7 +836,7 @@ TEST_F(Prep, EveryFileTheProgramOpensByNameIsInTheBuildOrTheFirstStartsLayout)
           "Databases/cty.dat"})
         rows << Row{QLatin1String(name), DataFolder};
     // The phone's key sounds.
-    for (const char *key : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "star"})
+    for (const char *key : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "star", "#"})
         rows << Row{QStringLiteral("audio/DTMF/%1.wav").arg(QLatin1String(key)), DataFolder};
     // Read from the data folder when the operator put one there, else from
     // the program's.
