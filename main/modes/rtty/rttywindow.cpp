@@ -793,7 +793,9 @@ void Form400::DrawSpectrum()
     }
     in.levels = m_link->levels;
     in.transmitState = m_link->transmitState;
-    in.switchWord = m_switchWord;
+    // fldigi has no notch: a notch switch kept from an earlier engine draws
+    // no mark for a notch that is not there.
+    in.switchWord = m_switchWord & ~(MmttySwitch::Notch | MmttySwitch::NotchOn);
     in.gain = Slider1->value();
     in.multicolour = m_colourWaterfall != 0;
     in.single = m_settings.waterfall;

@@ -26,6 +26,7 @@
 #include "main/modes/digital/modemmacrostore.h"
 #include "main/modes/digital/tests/modemkeyrows.h"
 #include "main/modes/digital/tests/modemwindowhome.h"
+#include "main/modes/rtty/rttydisplays.h"
 #include "main/modes/rtty/rttywindow.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/tempfolder.h"
@@ -762,6 +763,27 @@ TEST(RttyWindow, ControlsFldigiCannotCarryAreGreyedAndSaySo)
     EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Notch: fldigi has no counterpart")))
         << QToolTip::text().toStdString();
     EXPECT_FALSE(f.child<QPushButton>("Btn1LMS")->isChecked());
+}
+
+// A notch switch stored by an earlier engine is kept, but the spectrum draws
+// no notch mark: fldigi has no notch to mark.
+TEST(RttyWindow, AStoredNotchSwitchDrawsNoNotchMark)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    SaveModemSetting(f.g, QStringLiteral("MMTTYSwitch"),
+                     f.w->switchWord() | MmttySwitch::Notch | MmttySwitch::NotchOn);
+    f.w->UpdateSettings();
+    ASSERT_NE(f.w->switchWord() & MmttySwitch::Notch, 0);
+    f.w->DrawTriangle(2200); // a notch frequency inside the spectrum
+    f.w->DrawSpectrum();
+    const QImage image = f.child<PictureBox>("Picture1")->image;
+    ASSERT_FALSE(image.isNull());
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            white += image.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_EQ(white, 0) << "the notch mark's white lines";
 }
 
 } // namespace velorin::modes::rtty
