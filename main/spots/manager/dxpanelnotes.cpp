@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -38,16 +39,21 @@ void dxPanelNotes::load()
                               QStringLiteral("SELECT DXSMNote FROM LogList WHERE Log_Name = ? "
                                              "COLLATE NOCASE ORDER BY rowid LIMIT 1"),
                               {m_logName}, [&](const QSqlQuery &q) {
-                                  m_note->setPlainText(q.value(0).isNull()
-                                                           ? QString()
-                                                           : RtfToNote(q.value(0).toString()));
+                                  m_storedNull = q.value(0).isNull();
+                                  m_note->setPlainText(
+                                      m_storedNull ? QString() : RtfToNote(q.value(0).toString()));
                               });
+    m_note->document()->setModified(false);
 }
 
 bool dxPanelNotes::save(QString *error)
 {
     if (!m_rowFound)
         return false; // no log of that name: nothing lands on another log
+    // The box keeps the note's text only: a stored note the operator left
+    // alone keeps its fonts and colours.
+    if (!m_storedNull && !m_note->document()->isModified())
+        return true;
     DbConnection c(m_g.Log.path());
     if (!c.isOpen()) {
         if (error)
@@ -73,6 +79,7 @@ void dxPanelNotes::addRow(const GridRowDrag &row)
                          row.call + QLatin1Char(' ') + row.frequency;
     if (m_note->toPlainText().isEmpty()) {
         m_note->setPlainText(line);
+        m_note->document()->setModified(true);
         return;
     }
     QTextCursor end = m_note->textCursor();

@@ -40,6 +40,7 @@ private:
     QTextEdit *m_note = nullptr;
     QString m_logName;
     bool m_rowFound = false;
+    bool m_storedNull = false;
 };
 
 } // namespace velorin::spots::manager

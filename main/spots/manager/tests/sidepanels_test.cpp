@@ -797,6 +797,35 @@ TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
               QStringList{QStringLiteral("0")});
 }
 
+// The box holds the note's text only: a formatted note the operator leaves
+// alone is stored again as it was, and an edited one is written anew.
+TEST_F(SidePanelTest, ANoteLeftAloneKeepsItsFormatting)
+{
+    const QString formatted =
+        QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                       "\\f0\\fs20 \\b\\cf1 VK9 \\b0\\cf0 on 40m\\par\r\n}");
+    fakes::RuleFixture::exec(db.logbook(),
+                             QStringLiteral("CREATE TABLE LogList (Log_Name VARCHAR(50) NOT NULL, "
+                                            "DXSMNote LONGTEXT)"));
+    fakes::RuleFixture::insert(db.logbook(), QStringLiteral("LogList"),
+                               {{QStringLiteral("Log_Name"), QStringLiteral("Main")},
+                                {QStringLiteral("DXSMNote"), formatted}});
+    g.Log.setLogName(QStringLiteral("Main"));
+    const QString stored = QStringLiteral("SELECT DXSMNote FROM LogList");
+    open();
+    EXPECT_EQ(w->notesPanel()->note()->toPlainText(), QStringLiteral("VK9 on 40m"));
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(Rows(db.logbook(), stored), QStringList{formatted});
+
+    open();
+    QTest::keyClicks(w->notesPanel()->note(), QStringLiteral("!"));
+    EXPECT_TRUE(w->close());
+    const QStringList edited = Rows(db.logbook(), stored);
+    ASSERT_EQ(edited.size(), 1);
+    EXPECT_NE(edited.first(), formatted);
+    EXPECT_TRUE(edited.first().startsWith(QStringLiteral("{\\rtf1")));
+}
+
 TEST(SpotActivity, BarsDaysAndTips)
 {
     auto at = [](int y, int m, int d, int hh) {
