@@ -645,7 +645,12 @@ void RigCatEngine::onSequenceStep(Job job, const QByteArray &r)
 {
     TavrixState &s = state();
     const RigContext rig = context();
-    if (!r.isEmpty() && onCivBus() && !icomStatusCheck(r, true)) {
+    const bool refused = !r.isEmpty() && onCivBus() && !icomStatusCheck(r, true);
+    if (refused && job == Job::JobEndSplit1) {
+        // Each step of the end of split is tried: a radio that refuses split
+        // off still goes back to its first VFO or main receiver.
+        trace(QStringLiteral("Icom split off error"));
+    } else if (refused) {
         trace(QStringLiteral("Icom refused ") + m_statusSource +
               QStringLiteral(", sequence ended"));
         m_sequence.clear();

@@ -1070,6 +1070,25 @@ INSTANTIATE_TEST_SUITE_P(Families, IcomEndSplit,
                                                "FEFE7AE00F00FD FEFE7AE007D0FD FEFE7AE007C0FD"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A radio that refuses split off is still taken back to its main receiver
+// with dual watch off: each step of the end of split is tried.
+TEST_F(CatEndToEnd, AnIcomEndOfSplitGoesOnPastARefusedStep)
+{
+    IcomSimulator radio(&far, 0x7A);
+    radio.refused << QByteArray::fromHex("0F00");
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startIcom(0x7A, "IC7600", "9600,N,8,1", frequencies);
+    server->SetRxDual(QStringLiteral("on"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->state().DualRxOn; }, Wait));
+    ASSERT_TRUE(stopPollWhenIdle());
+    radio.received.clear();
+    engine().endSplitFreq();
+    const QByteArray steps = QByteArray::fromHex("FEFE7AE00F00FDFEFE7AE007D0FDFEFE7AE007C0FD");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(steps); }, Wait))
+        << radio.received.toHex(' ').toStdString();
+    EXPECT_FALSE(server->state().SplitActive);
+}
+
 // Split on is reported once the radio has taken every step, and a refused
 // step reports it off: the indicator never says on while the radio said no.
 class RadioRefuses : public CatEndToEnd, public ::testing::WithParamInterface<bool>
