@@ -3,9 +3,6 @@
 #include "main/core/widgets/namedchild.h"
 
 #include <QMenu>
-#include <QPointer>
-#include <QScrollArea>
-#include <QToolBox>
 #include <utility>
 
 namespace velorin {
@@ -41,21 +38,6 @@ QMenu *ShortcutBarMenu(QWidget *parent, int largeButtons, const QList<ShortcutMe
         add(menu, it.id, it.caption)->setIcon(it.icon);
     }
     return menu;
-}
-
-void TakeShortcutBarItems(QToolBox &bar)
-{
-    while (bar.count() > 0) {
-        // The bar's scroll area of a removed page goes later, but it would
-        // still size the page against the page's next one: cut it off.
-        QWidget *page = bar.widget(0);
-        QWidget *viewport = page ? page->parentWidget() : nullptr;
-        QPointer<QScrollArea> area =
-            viewport ? qobject_cast<QScrollArea *>(viewport->parentWidget()) : nullptr;
-        bar.removeItem(0);
-        if (page && area)
-            page->removeEventFilter(area);
-    }
 }
 
 } // namespace velorin

@@ -5,7 +5,6 @@
 #include <QString>
 
 class QMenu;
-class QToolBox;
 class QWidget;
 
 namespace velorin {
@@ -28,9 +27,5 @@ struct ShortcutMenuItem
 };
 
 QMenu *ShortcutBarMenu(QWidget *parent, int largeButtons, const QList<ShortcutMenuItem> &items);
-
-// Takes every item off a tool box standing in for a shortcut bar; the
-// pages stay with their owner, to be added again as the bar shows them.
-void TakeShortcutBarItems(QToolBox &bar);
 
 } // namespace velorin

@@ -1,14 +1,15 @@
 #include "main/spots/manager/spotshortcutbar.h"
 
+#include "main/core/widgets/shortcutbar.h"
 #include "main/core/widgets/shortcutbarmenu.h"
 #include "main/spots/manager/managerlogic.h"
 
 #include <QEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStyle>
-#include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -50,35 +51,41 @@ SpotShortcutBar::SpotShortcutBar(QSplitter &splitter) : QWidget(&splitter), m_sp
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_bar = new QToolBox(this);
+    m_bar = new ShortcutBar(this);
     m_bar->setObjectName(QStringLiteral("ShortcutBar1"));
+    m_bar->setLargeButtons(m_largeButtons);
+    // The operator drags the splitter to any width: buttons without room
+    // move to the options pop-up rather than holding the bar wide.
+    m_bar->setMinimumWidth(1);
     column->addWidget(m_bar, 1);
-    // The bar's expand button: more or fewer buttons, panels shown or hidden.
-    m_expand = new QToolButton(this);
-    m_expand->setObjectName(QStringLiteral("ShortcutBarExpand"));
-    m_expand->setText(QStringLiteral("Options"));
-    m_expand->setAccessibleName(QStringLiteral("Shortcut bar options"));
-    m_expand->setAutoRaise(true);
-    column->addWidget(m_expand, 0, Qt::AlignRight);
-    connect(m_expand, &QToolButton::clicked, this, [this] {
+    // The options button: more or fewer buttons, panels shown or hidden,
+    // and the shown panels the bottom row has no room for.
+    connect(m_bar, &ShortcutBar::optionsPressed, this, [this] {
         QMenu *shortcuts = menu();
         QPointer<SpotShortcutBar> self(this);
+        QToolButton *options = m_bar->optionsButton();
         QAction *chosen =
-            shortcuts->exec(m_expand->mapToGlobal(QPoint(0, -shortcuts->sizeHint().height())));
+            shortcuts->exec(options->mapToGlobal(QPoint(0, -shortcuts->sizeHint().height())));
         const int command = chosen ? chosen->data().toInt() : 0;
         shortcuts->deleteLater();
         if (self && command > 0)
             runCommand(command);
     });
-    connect(m_bar, &QToolBox::currentChanged, this, [this](int index) {
-        if (!m_rebuilding && index >= 0)
-            emit placeSelected(placeOf(m_bar->widget(index)));
+    connect(m_bar, &ShortcutBar::paneSelected, this, [this](int id) {
+        if (!m_rebuilding)
+            emit placeSelected(placeOf(m_bar->content(id)));
     });
 }
 
 void SpotShortcutBar::addPlace(QWidget *panel, int id, const QString &caption)
 {
-    m_places.append({panel, id, caption, SpotPanelIcon(*style(), id)});
+    const QIcon icon = SpotPanelIcon(*style(), id);
+    m_places.append({panel, id, caption, icon});
+    m_bar->addPane(id, caption, icon, panel);
+    if (m_bar->selectedPane() < 0) {
+        const QScopedValueRollback quiet(m_rebuilding, true);
+        m_bar->selectPane(id);
+    }
 }
 
 QWidget *SpotShortcutBar::panelAt(int place) const
@@ -96,17 +103,13 @@ int SpotShortcutBar::placeOf(const QWidget *panel) const
 
 void SpotShortcutBar::rebuild()
 {
-    m_rebuilding = true;
-    QWidget *selected = m_bar->currentWidget();
-    TakeShortcutBarItems(*m_bar);
-    for (const Place &p : std::as_const(m_places)) {
-        p.panel->setVisible(p.shown);
-        if (p.shown)
-            m_bar->addItem(p.panel, p.icon, p.caption);
-    }
-    if (selected && m_bar->indexOf(selected) >= 0)
-        m_bar->setCurrentWidget(selected);
-    m_rebuilding = false;
+    const QScopedValueRollback quiet(m_rebuilding, true);
+    for (const Place &p : std::as_const(m_places))
+        m_bar->setPaneOn(p.id, p.shown);
+    // A panel switched off hands the bar to the first one still shown.
+    const QList<int> shown = m_bar->shownPanes();
+    if (!shown.isEmpty() && !shown.contains(m_bar->selectedPane()))
+        m_bar->selectPane(shown.first());
 }
 
 void SpotShortcutBar::setShown(bool shown)
@@ -157,32 +160,27 @@ bool SpotShortcutBar::eventFilter(QObject *watched, QEvent *event)
 
 QWidget *SpotShortcutBar::currentPanel() const
 {
-    return m_bar->currentWidget();
+    return m_bar->content(m_bar->selectedPane());
 }
 
 QMenu *SpotShortcutBar::menu()
 {
-    QList<ShortcutMenuItem> items;
-    for (const Place &p : std::as_const(m_places))
-        items.append({p.id, p.caption, p.shown, false, p.icon});
-    return ShortcutBarMenu(this, m_largeButtons, items);
+    return ShortcutBarMenu(this, m_largeButtons, m_bar->menuItems());
 }
 
 void SpotShortcutBar::runCommand(int command)
 {
     if (command == ShortcutMoreButtons && m_largeButtons < 6) {
-        ++m_largeButtons;
+        m_bar->setLargeButtons(++m_largeButtons);
     } else if (command == ShortcutFewerButtons && m_largeButtons > 1) {
-        --m_largeButtons;
+        m_bar->setLargeButtons(--m_largeButtons);
     } else if (command >= 2 * ShortcutShowHideBase) {
         for (Place &p : m_places)
             if (p.id == command - ShortcutShowHideBase)
                 p.shown = !p.shown;
         rebuild();
-    } else {
-        for (const Place &p : std::as_const(m_places))
-            if (p.id == command && p.shown)
-                m_bar->setCurrentWidget(p.panel);
+    } else if (shown(command)) {
+        m_bar->selectPane(command);
     }
 }
 
@@ -200,9 +198,10 @@ void SpotShortcutBar::restore(const QString &status, const QString &count, int s
     bool ok = false;
     const int large = count.toInt(&ok);
     m_largeButtons = ok ? std::clamp(large, 1, 6) : 1;
+    m_bar->setLargeButtons(m_largeButtons);
     rebuild();
     if (selectedPlace >= 0 && selectedPlace < m_places.size() && m_places[selectedPlace].shown)
-        m_bar->setCurrentWidget(m_places[selectedPlace].panel);
+        m_bar->selectPane(m_places[selectedPlace].id);
 }
 
 QString SpotShortcutBar::statusText() const

@@ -9,8 +9,10 @@
 class QMenu;
 class QStyle;
 class QSplitter;
-class QToolBox;
-class QToolButton;
+
+namespace velorin {
+class ShortcutBar;
+}
 
 namespace velorin::spots::manager {
 
@@ -77,8 +79,7 @@ private:
     void applyWidth();
 
     QSplitter &m_splitter;
-    QToolBox *m_bar = nullptr;
-    QToolButton *m_expand = nullptr;
+    ShortcutBar *m_bar = nullptr;
     QList<Place> m_places;
     int m_largeButtons = 1;
     bool m_rebuilding = false;

@@ -1,5 +1,6 @@
 #include "spotmanagerfixture.h"
 
+#include "main/core/widgets/shortcutbar.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/ruleengine.h"
@@ -12,7 +13,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
-#include <QToolBox>
+#include <QToolButton>
 
 // Where the keyboard goes after the spot manager's own work, the rotor
 // commands, and the list after the Notify Rules window.
@@ -53,13 +54,13 @@ protected:
     // The call box of the Watch panel, shown in the side bar.
     QWidget *sidePanelBox()
     {
-        auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+        auto *bar = w->findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
         if (bar->isHidden())
             w->execute(1035);
         WatchPanel *panel = w->watchPanel();
-        for (int i = 0; i < bar->count(); ++i)
-            if (bar->widget(i) == panel || bar->widget(i)->isAncestorOf(panel))
-                bar->setCurrentIndex(i);
+        for (const int id : bar->shownPanes())
+            if (bar->content(id) == panel || bar->content(id)->isAncestorOf(panel))
+                bar->paneButton(id)->click();
         QCoreApplication::processEvents();
         return panel->callBox();
     }

@@ -5,6 +5,7 @@
 #include "main/core/tests/filledalertqueues.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/pasteguard.h"
+#include "main/core/widgets/shortcutbar.h"
 #include "main/spots/manager/awardspanel.h"
 #include "main/spots/manager/bandfilter.h"
 #include "main/spots/manager/bandspanel.h"
@@ -40,7 +41,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolBox>
+#include <QToolButton>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -648,7 +649,7 @@ TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)
 TEST_F(QuickFilterPanelsTest, AwardIndicatorsFollowTheBandFilterDialog)
 {
     Form6 &f = open();
-    auto *bar = f.findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+    auto *bar = f.findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
     ASSERT_NE(bar, nullptr);
     AwardsPanel &awards = *f.awardsPanel();
     auto chooseOnly = [&f](int box) {
@@ -661,9 +662,9 @@ TEST_F(QuickFilterPanelsTest, AwardIndicatorsFollowTheBandFilterDialog)
         });
         f.execute(1024); // Band Filter...
     };
-    chooseOnly(13); // 1.25 M
-    bar->setCurrentIndex(2);
-    bar->setCurrentIndex(5);
+    chooseOnly(13);                // 1.25 M
+    bar->paneButton(402)->click(); // Bands
+    bar->paneButton(409)->click(); // Awards
     for (int tab = 0; tab < 6; ++tab)
         EXPECT_TRUE(awards.indicator(tab, 1)->isChecked()) << tab;
     // A stored 75 m flag (the dialog keeps it off) counts as well.
@@ -672,8 +673,8 @@ TEST_F(QuickFilterPanelsTest, AwardIndicatorsFollowTheBandFilterDialog)
         q.bands[0] = false;
         q.bands[2] = true;
     });
-    bar->setCurrentIndex(2);
-    bar->setCurrentIndex(5);
+    bar->paneButton(402)->click(); // Bands
+    bar->paneButton(409)->click(); // Awards
     EXPECT_TRUE(awards.indicator(0, 1)->isChecked());
     filter.update([](SpotQuickFilter &q) { q.bands[2] = false; });
     awards.tabs()->setCurrentIndex(1);

@@ -1,5 +1,6 @@
 #include "main/core/griddrag.h"
 #include "main/core/rigwrite.h"
+#include "main/core/widgets/shortcutbar.h"
 #include "main/core/widgets/shortcutbarmenu.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/dxpanelinfo.h"
@@ -38,7 +39,7 @@
 #include <QTextEdit>
 #include <QTextTable>
 #include <QTimer>
-#include <QToolBox>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -95,15 +96,15 @@ protected:
     }
     void hideFolders()
     {
-        if (!w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"))->isHidden())
+        if (!w->findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"))->isHidden())
             w->execute(1035);
     }
     void showFolders()
     {
-        auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+        auto *bar = w->findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
         if (bar->isHidden())
             w->execute(1035);
-        bar->setCurrentIndex(1);
+        bar->paneButton(400)->click(); // Folders
         w->resize(900, 700);
         QCoreApplication::processEvents();
     }
@@ -893,7 +894,7 @@ TEST_F(SidePanelTest, TheSpotInfoPanelShowsTheStation)
     EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info K1AB"));
     EXPECT_EQ(info.findChild<QLineEdit *>(QStringLiteral("e1"))->text(), QStringLiteral("K1AB"));
     // The close button hides the folder bar.
-    auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
+    auto *bar = w->findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
     const bool shown = !bar->isHidden();
     Click(&info, "Button1");
     EXPECT_EQ(bar->isHidden(), shown);
@@ -902,14 +903,15 @@ TEST_F(SidePanelTest, TheSpotInfoPanelShowsTheStation)
 TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
 {
     open();
-    auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
-    ASSERT_EQ(bar->count(), 10);
+    auto *bar = w->findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
+    const QList<int> panes = bar->shownPanes();
+    ASSERT_EQ(panes.size(), 10);
     const char *names[] = {"dxPanelInfo",  "dxPanelSpots", "dxPanelBands", "dxPanelDXCont",
                            "dxPanelDir",   "dxPanelDXCC",  "dxPanelHunt",  "dxPanelConvert",
                            "dxPanelTimer", "dxPanelNotes"};
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(bar->widget(i)->objectName(), QLatin1String(names[i]));
-    auto *bands = qobject_cast<SidePanel *>(bar->widget(2));
+        EXPECT_EQ(bar->content(panes[i])->objectName(), QLatin1String(names[i]));
+    auto *bands = qobject_cast<SidePanel *>(bar->content(panes[2]));
     ASSERT_TRUE(bands);
     EXPECT_EQ(bands->captionStrip()->text(), QStringLiteral("Bands and Modes"));
     // A filter panel sits in its frame and brings its own reset menu.
@@ -924,7 +926,7 @@ TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
     EXPECT_FALSE(filter.filter().bands[5]);
     EXPECT_EQ(filterChanged.count(), 1);
     // A panel without a menu of its own keeps the frame's.
-    auto *timer = qobject_cast<SidePanel *>(bar->widget(8));
+    auto *timer = qobject_cast<SidePanel *>(bar->content(panes[8]));
     ASSERT_TRUE(timer);
     QStringList tools;
     for (QAction *a : timer->panelMenu()->actions())
@@ -1115,11 +1117,11 @@ TEST_F(SidePanelTest, ADraggedSpotRowCarriesTheGridsDragPicture)
 TEST_F(SidePanelTest, EachShortcutBarItemCarriesItsPicture)
 {
     open();
-    auto *bar = w->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
-    ASSERT_EQ(bar->count(), 10);
-    for (int i = 0; i < bar->count(); ++i) {
-        SCOPED_TRACE(bar->itemText(i).toStdString());
-        const QIcon icon = bar->itemIcon(i);
+    auto *bar = w->findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
+    ASSERT_EQ(bar->shownPanes().size(), 10);
+    for (const int id : bar->shownPanes()) {
+        SCOPED_TRACE(bar->caption(id).toStdString());
+        const QIcon icon = bar->paneButton(id)->icon();
         ASSERT_FALSE(icon.isNull());
         EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
         EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));

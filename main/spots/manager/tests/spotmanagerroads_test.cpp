@@ -2,6 +2,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/rigwrite.h"
+#include "main/core/widgets/shortcutbar.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotmanagerkeys.h"
@@ -18,7 +19,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTest>
-#include <QToolBox>
+#include <QToolButton>
 
 // What the spot manager hands on and shows beyond its own grid: the status
 // of the web requests, the selected spot's age, spots stored by other
@@ -253,14 +254,18 @@ TEST_F(Form6Test, TheStopKeyStopsTheIntakeAndUpdateRenewsTheQueryTime)
 TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
 {
     Form6 *f = &open();
-    auto *bar = f->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
-    ASSERT_EQ(bar->count(), 10);
+    auto *bar = f->findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
+    ASSERT_EQ(bar->shownPanes().size(), 10);
     QMenu *menu = f->shortcutBar().menu();
     QStringList top;
     for (QAction *a : menu->actions())
         top << QStringLiteral("%1 %2").arg(a->data().toInt()).arg(a->isEnabled());
-    EXPECT_EQ(top, (QStringList{QStringLiteral("308 1"), QStringLiteral("309 0"),
-                                QStringLiteral("311 1")}));
+    ASSERT_GE(top.size(), 3);
+    EXPECT_EQ(top.mid(0, 3), (QStringList{QStringLiteral("308 1"), QStringLiteral("309 0"),
+                                          QStringLiteral("311 1")}));
+    // Then, after a separator, the shown panels the bottom row has no room for.
+    for (QAction *a : menu->actions().mid(4))
+        EXPECT_FALSE(bar->hasRoom(a->data().toInt())) << a->text().toStdString();
     auto *addRemove = menu->findChild<QMenu *>(QStringLiteral("311"));
     ASSERT_TRUE(addRemove);
     ASSERT_EQ(addRemove->actions().size(), 10);
@@ -272,9 +277,18 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
     f->shortcutBar().runCommand(809); // Awards hidden
     f->shortcutBar().runCommand(308);
     f->shortcutBar().runCommand(308);
-    EXPECT_EQ(bar->count(), 9);
+    EXPECT_EQ(bar->shownPanes().size(), 9);
     EXPECT_FALSE(f->shortcutBar().shown(409));
     EXPECT_EQ(f->shortcutBar().largeButtons(), 3);
+    // The first three panels shown are large buttons with their captions.
+    const auto largeButtons = [](velorin::ShortcutBar *b) {
+        QStringList large;
+        for (const int id : b->shownPanes())
+            if (b->paneButton(id)->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
+                large << b->caption(id);
+        return large;
+    };
+    EXPECT_EQ(largeButtons(bar).size(), 3);
     f->execute(1035);                 // the bar shown
     f->shortcutBar().runCommand(401); // Notes selected: place 9, not index 8
     EXPECT_EQ(g.SpotManager.DXShortcut(), 9);
@@ -289,12 +303,15 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
               QStringLiteral("3"));
 
     f = &open();
-    bar = f->findChild<QToolBox *>(QStringLiteral("ShortcutBar1"));
-    EXPECT_EQ(bar->count(), 9);
+    bar = f->findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
+    EXPECT_EQ(bar->shownPanes().size(), 9);
+    EXPECT_EQ(largeButtons(bar).size(), 3);
     EXPECT_FALSE(f->shortcutBar().shown(409));
     EXPECT_EQ(f->shortcutBar().largeButtons(), 3);
-    EXPECT_EQ(bar->currentWidget(), static_cast<QWidget *>(f->notesPanel()))
+    EXPECT_EQ(bar->content(bar->selectedPane()), static_cast<QWidget *>(f->notesPanel()))
         << "the place kept, not the index";
+    f->shortcutBar().runCommand(309);
+    EXPECT_EQ(largeButtons(bar).size(), 2);
 }
 
 // A printed list longer than a page repeats its head (the list's caption and
