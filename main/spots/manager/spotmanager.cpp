@@ -264,7 +264,7 @@ void Form6::buildWindow()
     m_shortcutBar = new SpotShortcutBar(*picture2);
     connect(m_shortcutBar, &SpotShortcutBar::placeSelected, this, &Form6::placeSelected);
     createSidePanels();
-    m_shortcutBar->rebuild();
+    m_shortcutBar->selectShownPanel();
 
     m_mainArea = new QStackedWidget(picture2);
     m_grid = new SpotGrid(m_g, *m_model, nullptr);

@@ -53,7 +53,7 @@ SpotShortcutBar::SpotShortcutBar(QSplitter &splitter) : QWidget(&splitter), m_sp
     column->setSpacing(0);
     m_bar = new ShortcutBar(this);
     m_bar->setObjectName(QStringLiteral("ShortcutBar1"));
-    m_bar->setLargeButtons(m_largeButtons);
+    m_bar->setLargeButtons(1);
     // The operator drags the splitter to any width: buttons without room
     // move to the options pop-up rather than holding the bar wide.
     m_bar->setMinimumWidth(1);
@@ -79,9 +79,8 @@ SpotShortcutBar::SpotShortcutBar(QSplitter &splitter) : QWidget(&splitter), m_sp
 
 void SpotShortcutBar::addPlace(QWidget *panel, int id, const QString &caption)
 {
-    const QIcon icon = SpotPanelIcon(*style(), id);
-    m_places.append({panel, id, caption, icon});
-    m_bar->addPane(id, caption, icon, panel);
+    m_places.append({panel, id});
+    m_bar->addPane(id, caption, SpotPanelIcon(*style(), id), panel);
     if (m_bar->selectedPane() < 0) {
         const QScopedValueRollback quiet(m_rebuilding, true);
         m_bar->selectPane(id);
@@ -101,11 +100,9 @@ int SpotShortcutBar::placeOf(const QWidget *panel) const
     return -1;
 }
 
-void SpotShortcutBar::rebuild()
+void SpotShortcutBar::selectShownPanel()
 {
     const QScopedValueRollback quiet(m_rebuilding, true);
-    for (const Place &p : std::as_const(m_places))
-        m_bar->setPaneOn(p.id, p.shown);
     // A panel switched off hands the bar to the first one still shown.
     const QList<int> shown = m_bar->shownPanes();
     if (!shown.isEmpty() && !shown.contains(m_bar->selectedPane()))
@@ -165,52 +162,51 @@ QWidget *SpotShortcutBar::currentPanel() const
 
 QMenu *SpotShortcutBar::menu()
 {
-    return ShortcutBarMenu(this, m_largeButtons, m_bar->menuItems());
+    return ShortcutBarMenu(this, largeButtons(), m_bar->menuItems());
 }
 
 void SpotShortcutBar::runCommand(int command)
 {
-    if (command == ShortcutMoreButtons && m_largeButtons < 6) {
-        m_bar->setLargeButtons(++m_largeButtons);
-    } else if (command == ShortcutFewerButtons && m_largeButtons > 1) {
-        m_bar->setLargeButtons(--m_largeButtons);
+    const int large = largeButtons();
+    if (command == ShortcutMoreButtons && large < 6) {
+        m_bar->setLargeButtons(large + 1);
+    } else if (command == ShortcutFewerButtons && large > 1) {
+        m_bar->setLargeButtons(large - 1);
     } else if (command >= 2 * ShortcutShowHideBase) {
-        for (Place &p : m_places)
-            if (p.id == command - ShortcutShowHideBase)
-                p.shown = !p.shown;
-        rebuild();
+        const int id = command - ShortcutShowHideBase;
+        m_bar->setPaneOn(id, !m_bar->paneOn(id));
+        selectShownPanel();
     } else if (shown(command)) {
         m_bar->selectPane(command);
     }
 }
 
+int SpotShortcutBar::largeButtons() const
+{
+    return m_bar->largeButtons();
+}
+
 bool SpotShortcutBar::shown(int id) const
 {
-    return std::any_of(m_places.cbegin(), m_places.cend(),
-                       [id](const Place &p) { return p.id == id && p.shown; });
+    return m_bar->paneOn(id);
 }
 
 void SpotShortcutBar::restore(const QString &status, const QString &count, int selectedPlace)
 {
     if (!status.isEmpty())
-        for (Place &p : m_places)
-            p.shown = ShortcutListed(status, p.id);
+        for (const Place &p : std::as_const(m_places))
+            m_bar->setPaneOn(p.id, ShortcutListed(status, p.id));
     bool ok = false;
     const int large = count.toInt(&ok);
-    m_largeButtons = ok ? std::clamp(large, 1, 6) : 1;
-    m_bar->setLargeButtons(m_largeButtons);
-    rebuild();
-    if (selectedPlace >= 0 && selectedPlace < m_places.size() && m_places[selectedPlace].shown)
+    m_bar->setLargeButtons(ok ? std::clamp(large, 1, 6) : 1);
+    selectShownPanel();
+    if (selectedPlace >= 0 && selectedPlace < m_places.size() && shown(m_places[selectedPlace].id))
         m_bar->selectPane(m_places[selectedPlace].id);
 }
 
 QString SpotShortcutBar::statusText() const
 {
-    QList<int> shownIds;
-    for (const Place &p : m_places)
-        if (p.shown)
-            shownIds << p.id;
-    return ShortcutStatusText(shownIds);
+    return ShortcutStatusText(m_bar->shownPanes());
 }
 
 } // namespace velorin::spots::manager

@@ -36,8 +36,9 @@ public:
     void addPlace(QWidget *panel, int id, const QString &caption);
     QWidget *panelAt(int place) const;
     int placeOf(const QWidget *panel) const;
-    // The panels shown, in their order, keeping the selected one.
-    void rebuild();
+    // Moves the selection to the first panel shown when the selected one
+    // was switched off.
+    void selectShownPanel();
     void setShown(bool shown);
     // The stored width, in twips (15 a pixel), given once the splitter has
     // its real width: sizes given before would be shared out by weight.
@@ -53,7 +54,7 @@ public:
     QMenu *menu();
     void runCommand(int command);
     bool shown(int id) const;
-    int largeButtons() const { return m_largeButtons; }
+    int largeButtons() const;
 
     // The stored state: the panels shown ("DXSMShortcutStatus"), the large
     // buttons ("DXSMShortcutCount") and the selected place.
@@ -72,16 +73,12 @@ private:
     {
         QWidget *panel;
         int id;
-        QString caption;
-        QIcon icon;
-        bool shown = true;
     };
     void applyWidth();
 
     QSplitter &m_splitter;
     ShortcutBar *m_bar = nullptr;
     QList<Place> m_places;
-    int m_largeButtons = 1;
     bool m_rebuilding = false;
     int m_pendingWidth = 0; // pixels still to give the bar; 0: given
 };
