@@ -86,8 +86,7 @@ public:
 private:
     void after(int seconds, std::function<void()> next)
     {
-        QTimer::singleShot(int(std::lround(seconds * 1000 * m_ui.pauseScale)), this,
-                           std::move(next));
+        AfterBackupPause(this, seconds, m_ui.pauseScale, std::move(next));
     }
 
     bool cancelled()
@@ -204,6 +203,11 @@ QProgressDialog *NewShellProgress(QWidget *parent, const QString &title, const Q
     progress->setMinimumDuration(0);
     progress->setValue(0);
     return progress;
+}
+
+void AfterBackupPause(QObject *context, double seconds, double scale, std::function<void()> next)
+{
+    QTimer::singleShot(int(std::lround(seconds * 1000 * scale)), context, std::move(next));
 }
 
 ShellProgressSteps::ShellProgressSteps(QWidget *parent, const QString &title)

@@ -61,6 +61,10 @@ using BackupDone = std::function<void(const BackupEnd &end)>;
 QProgressDialog *NewShellProgress(QWidget *parent, const QString &title, const QString &text,
                                   int steps, bool cancellable);
 
+// Runs `next` after a backup's pause of `seconds` times `scale` (tests use
+// 0), in `context`'s thread; nothing once `context` is gone.
+void AfterBackupPause(QObject *context, double seconds, double scale, std::function<void()> next);
+
 // A backup's steps in the shell progress dialog: made at the first step,
 // gone at stop() or with this object.
 class ShellProgressSteps

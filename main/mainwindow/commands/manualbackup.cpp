@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/backupdialog.h"
 #include "main/core/workfiles.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/export/backup/cdburner.h"
@@ -12,8 +13,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <cmath>
 
 namespace velorin {
 
@@ -148,11 +147,6 @@ void ManualBackup::run()
     archiveAndPlace(programBackup + QLatin1Char('/') + zip, chosen, false, Placing::Finish);
 }
 
-void ManualBackup::after(double seconds, std::function<void()> next)
-{
-    QTimer::singleShot(int(std::lround(seconds * 1000 * pauseScale)), this, std::move(next));
-}
-
 void ManualBackup::archiveAndPlace(const QString &keptAs, const QString &folder, bool traceZip,
                                    Placing placing)
 {
@@ -188,7 +182,7 @@ void ManualBackup::archiveAndPlace(const QString &keptAs, const QString &folder,
         if (placing != Placing::Steps)
             return self->placeAt(staging, folder, placing);
         self->m_ports->showProgress(1, 2, MovingText);
-        self->after(1, [self, staging, folder, placing] {
+        AfterBackupPause(self, 1, self->pauseScale, [self, staging, folder, placing] {
             if (self)
                 self->placeAt(staging, folder, placing);
         });
@@ -224,7 +218,7 @@ void ManualBackup::placeAt(const QString &staging, const QString &folder, Placin
         return;
     }
     m_ports->showProgress(2, 2, MovingText);
-    after(2, [this, target] {
+    AfterBackupPause(this, 2, pauseScale, [this, target] {
         m_ports->stopProgress();
         emit finished(target);
     });

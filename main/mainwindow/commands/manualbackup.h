@@ -68,7 +68,6 @@ private:
     // Moves an archive that could not be placed to m_keptAs; where it is.
     QString keepUnplaced(const QString &staging);
     void placeAt(const QString &staging, const QString &folder, Placing placing);
-    void after(double seconds, std::function<void()> next);
     void burn(const QString &staging, const QString &device);
     void report(const QString &text, int icon);
     QString zipName() const;

@@ -4,6 +4,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/backupdialog.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/export/backup/cdburner.h"
@@ -16,8 +17,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QTimer>
-#include <cmath>
 
 namespace velorin {
 
@@ -38,11 +37,6 @@ void SpotBackupCommand::speakAndAsk(const QString &text, int buttons, std::funct
 {
     m_feedback.speakDialog(text, true, true);
     ask(text, QMessageBox::Question, buttons, std::move(then));
-}
-
-void SpotBackupCommand::after(double seconds, std::function<void()> next)
-{
-    QTimer::singleShot(int(std::lround(seconds * 1000 * pauseScale)), this, std::move(next));
 }
 
 void SpotBackupCommand::done(const QString &failure, bool quiet)
@@ -126,7 +120,7 @@ void SpotBackupCommand::backupWithSteps(const QString &folder)
 {
     const QString moving = QStringLiteral("Moving compressed Spotlist backup");
     m_feedback.showProgress(0, 2, QStringLiteral("Compressing Spotlist database"));
-    after(2, [this, folder, moving] {
+    AfterBackupPause(this, 2, pauseScale, [this, folder, moving] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const QString failure = ZipSpotDatabase(m_g.DataPath + QStringLiteral("/Databases"),
                                                 folder + QLatin1Char('/') + SpotArchiveName());
@@ -137,9 +131,9 @@ void SpotBackupCommand::backupWithSteps(const QString &folder)
             return;
         }
         m_feedback.showProgress(1, 2, moving);
-        after(1, [this, moving] {
+        AfterBackupPause(this, 1, pauseScale, [this, moving] {
             m_feedback.showProgress(2, 2, moving);
-            after(2, [this] {
+            AfterBackupPause(this, 2, pauseScale, [this] {
                 m_feedback.stopProgress();
                 done(QString(), true);
             });

@@ -61,7 +61,6 @@ private:
     void backupTo(const QString &folder, bool storeSetting);
     // The preset folder's backup, its steps in the progress window.
     void backupWithSteps(const QString &folder);
-    void after(double seconds, std::function<void()> next);
     void speakAndAsk(const QString &text, int buttons, std::function<void(int)> then);
     void burnTo(const QString &device);
     void ask(const QString &text, int icon, int buttons, std::function<void(int)> then);
