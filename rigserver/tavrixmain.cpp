@@ -32,7 +32,11 @@ int main(int argc, char **argv)
         err << "tavrix: " << server->startError() << Qt::endl;
         return 1;
     }
-    new TavrixAdaptor(server.get());
+    // The server relays its events itself, so that those of one exchange
+    // with the radio cross the bus together.
+    auto *adaptor = new TavrixAdaptor(server.get());
+    QObject::disconnect(server.get(), nullptr, adaptor, nullptr);
+    server->relayEventsOn(bus, QLatin1String(tavrix::clsTavrix::ObjectPath));
 
     platform::BusServerHost host(bus);
     auto end = [&server] {

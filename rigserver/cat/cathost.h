@@ -55,6 +55,12 @@ public:
     virtual void raiseCWCharacterSent(const QString &text) = 0;
     virtual void raiseNewCWBuffer(qint32 count) = 0;
     virtual void raiseCWDone() = 0;
+    // The events raised while the radio's answers are read wait for the end
+    // of the exchange and then reach the client together, one burst a poll.
+    virtual void holdEvents() = 0;
+    // Events go at once again; those raised in an unfinished exchange wait on.
+    virtual void stopHoldingEvents() = 0;
+    virtual void sendHeldEvents() = 0;
 
     // The software keyer is keying: the poll waits.
     virtual bool sendingSoftwareCW() = 0;

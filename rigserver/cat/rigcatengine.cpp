@@ -442,10 +442,14 @@ void RigCatEngine::receiveBytes(const QByteArray &data)
     case ReplyFramer::Intake::Kept:
         break;
     }
+    server().holdEvents();
     while (auto reply = m_framer.next()) {
         s.RxBuffer = latin(m_framer.pending());
         route(*reply);
     }
+    server().stopHoldingEvents();
+    if (!s.bRigBusy)
+        server().sendHeldEvents();
     s.RxBuffer = latin(m_framer.pending());
 }
 
@@ -1130,6 +1134,8 @@ void RigCatEngine::busyTick(const RigContext &rig)
 
 void RigCatEngine::pollTick()
 {
+    // What an exchange left unfinished raised waits no longer.
+    server().sendHeldEvents();
     // Busy or not, resting or not.
     server().askWinKeyerSpeedPot();
     if (m_holdTimer.isActive())

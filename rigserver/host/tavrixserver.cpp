@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QSet>
 
+#include "platform/buseventrelay.h"
 #include "platform/privatefile.h"
 #include "rigserver/cat/catengine.h"
 #include "rigserver/cat/tracetext.h"
@@ -153,6 +154,34 @@ QSerialPort &clsTavrix::rigPort()
 QTimer &clsTavrix::pollTimer()
 {
     return m_window->pollTimer;
+}
+
+void clsTavrix::relayEventsOn(const QDBusConnection &bus, const QString &objectPath)
+{
+    const QMetaObject &meta = staticMetaObject;
+    const QString interface =
+        QString::fromLatin1(meta.classInfo(meta.indexOfClassInfo("D-Bus Interface")).value());
+    m_relay = std::make_unique<platform::BusEventRelay>(*this, bus, objectPath, interface);
+}
+
+// In the program's own process (no relay) the events are plain signals,
+// each reaching its receivers as it is raised.
+void clsTavrix::holdEvents()
+{
+    if (m_relay)
+        m_relay->hold();
+}
+
+void clsTavrix::stopHoldingEvents()
+{
+    if (m_relay)
+        m_relay->stopHolding();
+}
+
+void clsTavrix::sendHeldEvents()
+{
+    if (m_relay)
+        m_relay->sendHeld();
 }
 
 QTimer &clsTavrix::keypadTimer()

@@ -10,6 +10,12 @@
 #include "rigserver/host/rigcatalogue.h"
 #include "rigserver/host/riglogs.h"
 
+class QDBusConnection;
+
+namespace platform {
+class BusEventRelay;
+}
+
 namespace tavrix {
 
 class CatEngine;
@@ -56,6 +62,10 @@ public:
     // usable and the host refuses to publish it.
     bool created() const { return m_created; }
     QString startError() const { return m_startError; }
+    // Puts the events on `bus` itself, in place of the adaptor's relay (the
+    // caller switches that off): those raised while the radio's answers are
+    // read reach the clients together at the end of the exchange.
+    void relayEventsOn(const QDBusConnection &bus, const QString &objectPath);
 
     qint32 iTimeoutTimer() const { return m_state.iTimeoutTimer; }
     void setITimeoutTimer(qint32 value) { m_state.iTimeoutTimer = value; }
@@ -116,6 +126,9 @@ public:
     void raiseCWCharacterSent(const QString &text) override { Q_EMIT CWCharacterSent(text); }
     void raiseNewCWBuffer(qint32 count) override { Q_EMIT NewCWBuffer(count); }
     void raiseCWDone() override { Q_EMIT CWDone(); }
+    void holdEvents() override;
+    void stopHoldingEvents() override;
+    void sendHeldEvents() override;
     bool sendingSoftwareCW() override;
     void askWinKeyerSpeedPot() override;
     bool writeParallelByte(const QString &port, quint8 value) override;
@@ -354,6 +367,9 @@ private:
     bool m_created = false;
     bool m_terminated = false;
     QString m_startError;
+    // Declared last, gone first: what the other members raise while they end
+    // reaches no one.
+    std::unique_ptr<platform::BusEventRelay> m_relay;
 };
 
 // The server's version as "major.minor.revision".

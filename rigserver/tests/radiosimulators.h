@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QObject>
 #include <QSerialPort>
+#include <QTimer>
 #include <optional>
 
 // Small radios on the far end of a pseudo-terminal pair, answering the way the
@@ -65,21 +66,34 @@ public:
     bool cwSentAtOnce = false;
     // A stuck radio that answers the transmit test only.
     bool answersOnlyTransmitTest = false;
+    // A radio that answers the frequency query and nothing else.
+    bool answersOnlyFrequency = false;
+    // How long each command waits for its answer, as a slow radio takes.
+    int answerDelayMs = 0;
 
 protected:
     void handle(const QByteArray &data) override
+    {
+        if (answerDelayMs > 0) {
+            QTimer::singleShot(answerDelayMs, this, [this, data] { take(data); });
+            return;
+        }
+        take(data);
+    }
+
+private:
+    void take(const QByteArray &data)
     {
         m_pending += data;
         int end;
         while ((end = int(m_pending.indexOf(';'))) >= 0) {
             const QByteArray c = m_pending.left(end);
             m_pending.remove(0, end + 1);
-            if (!answersOnlyTransmitTest || c == "TQ")
+            if ((!answersOnlyTransmitTest || c == "TQ") && (!answersOnlyFrequency || c == "FA"))
                 answer(c);
         }
     }
 
-private:
     QByteArray hz(qint64 value) const
     {
         return QByteArray::number(value).rightJustified(frequencyDigits, '0');

@@ -1,6 +1,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include "main/radio/config/configserver.h"
 #include "main/radio/rigconnector.h"
 #include "tavrixproxy.h"
+#include "testsupport/kenwoodonpty.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
 
@@ -248,6 +250,123 @@ TEST(TavrixOnTheBus, TwoWindowsShareTheServerAndBothSinksGetEveryEvent)
     EXPECT_TRUE(leftover.waitForFinished(5000));
     EXPECT_EQ(leftover.exitCode(), 0);
     EXPECT_FALSE(serverOnBus());
+}
+
+// The server's events as one client heard them over the bus: which, and when.
+struct Heard
+{
+    char event; // 'F' frequency, 'B' split frequency, 'S' signal strength
+    qint64 ms;
+};
+
+// A TS-2000 on a pty polled by Tavrix over the bus, heard by a client that
+// asks for the signal level at each frequency report, as the main window does.
+class PolledOverTheBus
+{
+public:
+    PolledOverTheBus() : m_station(m_home.path())
+    {
+        m_home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Logs"));
+        qputenv("HOME", m_home.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        m_clock.start();
+    }
+
+    bool start()
+    {
+        if (!m_station.ready() || !m_connector.clsTavrix())
+            return false;
+        TavrixProxy &server = *m_connector.clsTavrix();
+        QObject::connect(&server, &TavrixProxy::NewFrequency, &m_context, [this, &server] {
+            heard.append({'F', m_clock.elapsed()});
+            server.GetSignalLevel();
+        });
+        QObject::connect(&server, &TavrixProxy::NewSplitFrequency, &m_context, [this] {
+            heard.append({'B', m_clock.elapsed()});
+        });
+        QObject::connect(&server, &TavrixProxy::RigSignalStrength, &m_context, [this] {
+            heard.append({'S', m_clock.elapsed()});
+        });
+        server.SetSignalMeterOn(true).waitForFinished();
+        server.setPortNo(m_station.rigEnd());
+        server.setPortParams(QStringLiteral("9600,N,8,1"));
+        return server.RigInit(2, QStringLiteral("TS-2000")).value() == 1;
+    }
+
+    qsizetype count(char event) const
+    {
+        return std::count_if(heard.cbegin(), heard.cend(),
+                             [event](const Heard &h) { return h.event == event; });
+    }
+
+    KenwoodSimulator &radio() { return m_station.radio(); }
+    TavrixProxy &server() { return *m_connector.clsTavrix(); }
+    QList<Heard> heard;
+
+private:
+    velorin::testing::TempFolder m_home;
+    velorin::testing::KenwoodOnPty m_station;
+    RigConnector m_connector;
+    QObject m_context;
+    QElapsedTimer m_clock;
+};
+
+// A slow radio answers each of the poll's questions a while apart; the
+// client still hears the reports of each poll, in order, and all of one poll
+// at once, so that its threads and the bus wake once for them.
+TEST(TavrixOnTheBus, ThePollsReportsArriveTogetherInOrder)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    PolledOverTheBus station;
+    station.radio().answerDelayMs = 60;
+    ASSERT_TRUE(station.start()) << "tavrix or the pty did not start";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return station.count('S') >= 5; }, 20000));
+
+    // A poll's reports, from its frequency on; the polls before the first
+    // signal-level request have no signal strength.
+    QList<QList<Heard>> polls;
+    for (const Heard &h : std::as_const(station.heard)) {
+        if (h.event == 'F')
+            polls.append(QList<Heard>());
+        if (!polls.isEmpty())
+            polls.last().append(h);
+    }
+    while (!polls.isEmpty() && polls.first().last().event != 'S')
+        polls.removeFirst();
+    polls.removeLast(); // perhaps still coming
+    ASSERT_GE(polls.size(), 3);
+    for (const QList<Heard> &poll : std::as_const(polls)) {
+        EXPECT_EQ(poll.last().event, 'S') << "poll at " << poll.first().ms << " ms";
+        // Each answer came 60 ms after its question: heard one by one, the
+        // signal strength would come at least 120 ms after the frequency.
+        EXPECT_LT(poll.last().ms - poll.first().ms, 60) << "poll at " << poll.first().ms << " ms";
+    }
+
+    // A member's echo between polls is not held for a poll.
+    const qsizetype before = station.heard.size();
+    EXPECT_EQ(station.server().SetFreq(1402600).value(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return station.heard.size() > before; }, 5000));
+    station.server().CloseRig().waitForFinished();
+}
+
+// A radio that answers the frequency and then falls silent leaves each
+// exchange unfinished: its frequency still reaches the client, poll after
+// poll.
+TEST(TavrixOnTheBus, AReportOfAnExchangeThatNeverEndsStillArrives)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    PolledOverTheBus station;
+    ASSERT_TRUE(station.start()) << "tavrix or the pty did not start";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return station.count('S') >= 1; }, 20000));
+    station.radio().answersOnlyFrequency = true;
+    const qsizetype frequencies = station.count('F');
+    const qsizetype strengths = station.count('S');
+    EXPECT_TRUE(QTest::qWaitFor([&] { return station.count('F') >= frequencies + 2; }, 20000));
+    EXPECT_LE(station.count('S'), strengths + 1); // one perhaps answered already
+    station.server().CloseRig().waitForFinished();
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QList>
+#include <QMetaMethod>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace platform {
+
+// Puts every signal of a server object on the bus as the signal of its
+// interface, in place of its adaptor's own relay (switch that off). Events
+// raised while held wait and then go out together, in the order raised: a
+// receiver's bus thread, the bus and the receiver's window thread then wake
+// once for the lot instead of once each. Nothing waits longer than the
+// guard, and an event raised while not holding first sends those waiting.
+class BusEventRelay : public QObject
+{
+public:
+    static constexpr int GuardMs = 250;
+
+    BusEventRelay(QObject &server, QDBusConnection bus, QString objectPath, QString interface);
+    // What still waits goes out: the server ends, its clients hear it all.
+    ~BusEventRelay() override;
+
+    // Events raised from now on wait.
+    void hold();
+    // Events raised from now on go at once; those waiting still wait.
+    void stopHolding();
+    // Those waiting go now.
+    void sendHeld();
+
+    // Each signal of the server lands here as a member of this object.
+    int qt_metacall(QMetaObject::Call call, int id, void **arguments) override;
+
+private:
+    void relay(int signal, void **arguments);
+
+    QDBusConnection m_bus;
+    const QString m_path;
+    const QString m_interface;
+    QList<QMetaMethod> m_signals;
+    QList<QDBusMessage> m_held;
+    QTimer m_guard;
+    bool m_holding = false;
+};
+
+} // namespace platform
