@@ -91,4 +91,13 @@ inline bool RadioChosen(const CurrentRadio &r)
            r.sRigModel.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0;
 }
 
+// Whether the radio server answers a request for the mode: only for the
+// radios whose mode it keeps as last written (the KWM380 keypad and
+// fldigi). Every other radio's mode comes with the poll, so a request would
+// cross the bus and do nothing.
+inline bool ModeComesOnRequest(const CurrentRadio &r)
+{
+    return r.sRigModel == QLatin1String("KWM380") || r.sRigModel == QLatin1String("fldigi");
+}
+
 } // namespace velorin

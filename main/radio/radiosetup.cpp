@@ -60,7 +60,7 @@ void RadioControl::RadioConfirmed()
 void RadioControl::RequestMode()
 {
     // Its answer is the server's mode event; nothing waits for it here.
-    if (m_rig && !m_g.ShuttingDown)
+    if (m_rig && !m_g.ShuttingDown && ModeComesOnRequest(m_g.Rig()))
         askWithoutAnswer(*m_rig, QStringLiteral("GetMode"));
 }
 

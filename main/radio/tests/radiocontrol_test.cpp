@@ -391,8 +391,10 @@ TEST_F(RadioControlTest, FollowsTheRadioAndCarriesOutAPendingRequestOnce)
 }
 
 // A radio reporting at every poll: each frequency report still asks the
-// server for the signal level, and the main tick for the mode, but neither
-// waits for an answer nobody reads, so no reply crosses the bus for them.
+// server for the signal level, but waits for no answer nobody reads, so no
+// reply crosses the bus for it. The main tick's request for the mode crosses
+// the bus only for the radios whose server answers it (their mode is the
+// one last written), also without a reply.
 TEST_F(RadioControlTest, ReportsAskTheServerWithoutAnswersNobodyReads)
 {
     startRadio();
@@ -401,6 +403,12 @@ TEST_F(RadioControlTest, ReportsAskTheServerWithoutAnswersNobodyReads)
     for (int tick = 0; tick < 3; ++tick)
         radio->RequestMode(); // as the main tick asks
     ASSERT_TRUE(QTest::qWaitFor([&] { return reports.size() >= 4; }, Wait));
+    const QString polled = f.g.Rig().sRigModel;
+    for (const char *model : {"KWM380", "fldigi"}) {
+        WritableRig(f.g).sRigModel = QLatin1String(model);
+        radio->RequestMode();
+    }
+    WritableRig(f.g).sRigModel = polled;
     // A call that is answered: once its reply is seen, so would theirs be.
     radio->server()->GetVersion().waitForFinished();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -408,7 +416,7 @@ TEST_F(RadioControlTest, ReportsAskTheServerWithoutAnswersNobodyReads)
         << "the spy hears replies";
     const QStringList answered = spy->answered();
     EXPECT_GE(spy->calls(QStringLiteral("GetSignalLevel")).size(), 3);
-    EXPECT_EQ(spy->calls(QStringLiteral("GetMode")).size(), 3);
+    EXPECT_EQ(spy->calls(QStringLiteral("GetMode")).size(), 2) << "only for the two radios";
     EXPECT_EQ(answered.count(QStringLiteral("GetSignalLevel")), 0);
     EXPECT_EQ(answered.count(QStringLiteral("GetMode")), 0);
 }
