@@ -1,28 +1,14 @@
 #include "main/mainwindow/statusbar.h"
 
-#include "main/core/widgets/statepicture.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QStatusBar>
 
 namespace velorin {
 
 namespace {
-
-QString pictureHtml(PanePicture picture)
-{
-    const StatePicture state = picture == PanePicture::On    ? StatePicture::On
-                               : picture == PanePicture::Off ? StatePicture::Off
-                                                             : StatePicture::Neutral;
-    return QStringLiteral("<span style=\"color:%1\">&#9679;</span>&nbsp;")
-        .arg(StatePictureColour(state).name());
-}
 
 struct PaneStart
 {
@@ -75,9 +61,8 @@ void MainStatusBar::CreateStatusPanes()
         return;
     m_bar->setVisible(true);
     for (const PaneStart &s : PaneStarts) {
-        auto *label = new QLabel(m_bar);
+        auto *label = new StatusPane(m_bar);
         label->setObjectName(QStringLiteral("StatusPane%1").arg(s.id));
-        label->setTextFormat(Qt::RichText);
         label->setProperty("paneId", s.id);
         label->installEventFilter(this);
         m_panes.insert(s.id, label);
@@ -116,18 +101,17 @@ QString MainStatusBar::paneText(int id) const
 
 void MainStatusBar::setPaneText(int id, const QString &text)
 {
-    QLabel *l = m_panes.value(id);
-    if (!l)
+    StatusPane *pane = m_panes.value(id);
+    if (!pane)
         return;
-    // The tick sets most panes to what they already show: a rich label
-    // lays its text out anew on every setText, so only a change goes in.
+    // The tick sets most panes to what they already show: only a change
+    // goes in.
     const Shown shown{text, m_pictures.value(id)};
     auto it = m_shown.find(id);
     if (it != m_shown.end() && *it == shown)
         return;
     m_shown.insert(id, shown);
-    l->setText((shown.picture == PanePicture::None ? QString() : pictureHtml(shown.picture)) +
-               text.toHtmlEscaped());
+    pane->showState(shown.picture, text);
 }
 
 PanePicture MainStatusBar::panePicture(int id) const

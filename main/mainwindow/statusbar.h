@@ -5,14 +5,12 @@
 #include <QString>
 #include <optional>
 
+#include "main/mainwindow/statuspane.h"
+
 class QKeyEvent;
-class QLabel;
 class QStatusBar;
 
 namespace velorin {
-
-// The state pictures of the status panes.
-enum class PanePicture { None = 0, Neutral = 402, Off = 403, On = 404 };
 
 // Caps Lock and Num Lock as a key event reports them; none when the event
 // carries no state of the keyboard.
@@ -59,7 +57,7 @@ public:
     // A pane's picture and text at once: None keeps the picture shown, a
     // null text keeps the text.
     void showOnPane(int id, PanePicture picture, const QString &text);
-    QLabel *pane(int id) const { return m_panes.value(id); }
+    StatusPane *pane(int id) const { return m_panes.value(id); }
 
 signals:
     void paneClicked(int id);
@@ -71,9 +69,9 @@ private:
     void showLockKeys(const LockKeys &keys);
 
     QStatusBar *m_bar;
-    QHash<int, QLabel *> m_panes;
+    QHash<int, StatusPane *> m_panes;
     QHash<int, PanePicture> m_pictures;
-    // What each pane's label shows: a text and the picture before it.
+    // What each pane shows: a text and the picture before it.
     struct Shown
     {
         QString text;

@@ -1047,7 +1047,7 @@ TEST(StatusPane, TheLabelShowsTheLastTextAndPictureWhateverOrderTheyCameIn)
     QStatusBar statusBar;
     MainStatusBar bar(&statusBar);
     bar.CreateStatusPanes();
-    const QLabel *net = bar.pane(MainStatusBar::Net);
+    const StatusPane *net = bar.pane(MainStatusBar::Net);
     ASSERT_NE(net, nullptr);
     struct Step
     {
@@ -1073,6 +1073,9 @@ TEST(StatusPane, TheLabelShowsTheLastTextAndPictureWhateverOrderTheyCameIn)
         fresh.setPanePicture(MainStatusBar::Net, picture);
         fresh.setPaneText(MainStatusBar::Net, text);
         EXPECT_EQ(net->text(), fresh.pane(MainStatusBar::Net)->text()) << text.toStdString();
-        EXPECT_TRUE(net->text().endsWith(text.toHtmlEscaped())) << net->text().toStdString();
+        EXPECT_EQ(net->picture(), fresh.pane(MainStatusBar::Net)->picture()) << text.toStdString();
+        // Shown as typed: no markup is made of it.
+        EXPECT_EQ(net->text(), text);
+        EXPECT_EQ(net->picture(), picture);
     }
 }
