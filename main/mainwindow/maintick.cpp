@@ -72,6 +72,11 @@ QDateTime TickClock::now() const
     return CurrentLocalDateTime();
 }
 
+qint64 TickClock::epochSecond() const
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
 qint64 TickClock::monotonicSeconds() const
 {
     return MainTick::SteadySeconds();
@@ -188,10 +193,8 @@ void MainTick::MainTickBody()
     frequencyPane();
     if (m_g.SpotList->hold())
         return;
-    const QDateTime t = m_clock->now();
-    const qint64 second = t.toSecsSinceEpoch();
-    if (second != s.vLastSecond && m_g.StationReady)
-        clockStep(t);
+    if (m_clock->epochSecond() != s.vLastSecond && m_g.StationReady)
+        clockStep(m_clock->now());
     if (s.bStartLogEdit) {
         s.bStartLogEdit = false;
         emit openWindow(PreferredLogOpener(logPreferred()));

@@ -37,6 +37,9 @@ class TickClock
 public:
     virtual ~TickClock() = default;
     virtual QDateTime now() const;
+    // The second of now(), without the local date and time worked out: most
+    // ticks fall within the second of the last.
+    virtual qint64 epochSecond() const;
     // Seconds on a clock that never jumps (midnight, clock changes); the
     // radio retry time is counted on it.
     virtual qint64 monotonicSeconds() const;

@@ -17,15 +17,27 @@ CommandStateRefresh::CommandStateRefresh(Globals &g, const InternetState &intern
     : QObject(parent), m_g(g), m_internet(internet), m_bars(bars), m_links(std::move(links))
 {
     Q_ASSERT(m_links);
-    connect(&bars, &CommandBars::menuAboutToShow, this, &CommandStateRefresh::refreshMenu);
+    connect(&bars, &CommandBars::menuAboutToShow, this, [this](QMenu *menu) {
+        m_reachableStale = true;
+        refreshMenu(menu);
+    });
     // A bar shown again shows its commands as they are now, not as they were
     // when it was hidden.
     for (int n = 2; n <= CommandBars::BarCount; ++n)
         if (QToolBar *bar = bars.toolBar(n))
             connect(bar, &QToolBar::visibilityChanged, this, [this, bar](bool visible) {
+                m_reachableStale = true;
                 if (visible)
                     refreshActions(bar->actions());
             });
+}
+
+void CommandStateRefresh::watch(const QList<QAction *> &actions)
+{
+    for (QAction *a : actions)
+        if (!m_watched.contains(a))
+            connect(a, &QAction::changed, this, [this] { m_reachableStale = true; });
+    m_watched = actions;
 }
 
 CommandStateInputs CommandStateRefresh::inputs()
@@ -127,12 +139,30 @@ bool ReachableNow(const QAction *a)
 
 } // namespace
 
+const QList<QAction *> &CommandStateRefresh::reachable()
+{
+    const QList<QAction *> all = m_bars.allActions();
+    if (!all.isSharedWith(m_watched)) {
+        watch(all);
+        m_reachableStale = true;
+    }
+    if (m_reachableStale) {
+        m_reachableStale = false;
+        m_reachable.clear();
+        for (QAction *a : all)
+            if (ReachableNow(a))
+                m_reachable.append(a);
+    }
+    return m_reachable;
+}
+
 void CommandStateRefresh::refresh()
 {
     const CommandStateInputs in = inputs();
-    for (QAction *a : m_bars.allActions())
-        if (ReachableNow(a))
-            apply(a, in);
+    // A copy: applying a state changes actions, which marks the list stale.
+    const QList<QAction *> actions = reachable();
+    for (QAction *a : actions)
+        apply(a, in);
 }
 
 void CommandStateRefresh::refreshMenu(QMenu *menu)

@@ -74,6 +74,12 @@ private:
         bool whole = true;
     };
     Kept &kept(QAction *action);
+    // The actions reachable now, worked out again only after something that
+    // may change it: a bar shown or hidden, a menu opened, an action changed
+    // (its keys, its visibility), the bars' actions added to. At rest the
+    // tick then touches the few reachable actions, not all of them.
+    const QList<QAction *> &reachable();
+    void watch(const QList<QAction *> &actions);
 
     Globals &m_g;
     const InternetState &m_internet;
@@ -81,6 +87,9 @@ private:
     std::unique_ptr<CommandStateLinks> m_links;
     int m_questions = 0;
     QHash<const QAction *, Kept> m_kept;
+    QList<QAction *> m_watched;
+    QList<QAction *> m_reachable;
+    bool m_reachableStale = true;
 };
 
 } // namespace velorin

@@ -18,6 +18,10 @@ struct TestTickClock final : TickClock
         std::function<qint64()> monotonicSeconds;
     } on;
     QDateTime now() const override { return on.now ? on.now() : TickClock::now(); }
+    qint64 epochSecond() const override
+    {
+        return on.now ? on.now().toSecsSinceEpoch() : TickClock::epochSecond();
+    }
     qint64 monotonicSeconds() const override
     {
         return on.monotonicSeconds ? on.monotonicSeconds() : TickClock::monotonicSeconds();

@@ -350,4 +350,22 @@ TEST(CommandState, EveryRoadToACommandShowsItsStateAsItIsNow)
     for (QAction *a : hidden->actions())
         if (std::find(radioActions.cbegin(), radioActions.cend(), a) != radioActions.cend())
             EXPECT_FALSE(a->isEnabled()) << "on the bar shown again: " << a->text().toStdString();
+
+    // A command given a key after the tick last looked is followed on the
+    // next tick, as one always reachable.
+    for (QToolBar *bar : window.findChildren<QToolBar *>())
+        bar->hide();
+    refresh.refresh();
+    QAction *keyed = nullptr;
+    for (QAction *a : radioActions)
+        if (a->shortcuts().isEmpty() && !keyed)
+            keyed = a;
+    ASSERT_TRUE(keyed);
+    keyed->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F12));
+    WritableRig(g).sRigModel = QStringLiteral("TS-2000");
+    refresh.refresh();
+    EXPECT_TRUE(keyed->isEnabled()) << keyed->text().toStdString();
+    WritableRig(g).sRigModel = QStringLiteral("none");
+    refresh.refresh();
+    EXPECT_FALSE(keyed->isEnabled()) << keyed->text().toStdString();
 }
