@@ -6,6 +6,7 @@
 // "entry", also a text box holding the focus, whose caret blinks as the log
 // window's focused box does.
 #include <QApplication>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTime>
@@ -23,13 +24,15 @@ public:
         setGeometry(10, 10, 80, 20);
     }
 
-    // Called at each beat of the window's tick.
+    // Called at each beat of the window's tick: the time is read and written
+    // out only when its second has changed, as the least a clock can do.
     void beat()
     {
-        const QString shown = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-        if (shown == m_shown)
+        const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+        if (second == m_second)
             return;
-        m_shown = shown;
+        m_second = second;
+        m_shown = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
         update();
     }
 
@@ -42,6 +45,7 @@ protected:
     }
 
 private:
+    qint64 m_second = -1;
     QString m_shown;
 };
 
