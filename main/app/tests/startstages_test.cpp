@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -412,7 +413,12 @@ TEST(StartStages, ANewMasterLogbooksShortcutGoesIntoTheDesktopsFolder)
         OnNextModal([&](QWidget *modal) {
             auto *files = qobject_cast<QFileDialog *>(modal);
             ASSERT_TRUE(files);
-            files->selectFile(logbook);
+            // Typed into the name box, as the operator does: selectFile leaves
+            // a name box that has the focus as it is.
+            files->setDirectory(QFileInfo(logbook).absolutePath());
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            name->setText(QFileInfo(logbook).fileName());
             QMetaObject::invokeMethod(files, &QDialog::accept);
         });
         // The test mode of the standard paths reads no user dirs; the home

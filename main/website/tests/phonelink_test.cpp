@@ -650,9 +650,11 @@ TEST(PhoneLink, StatusIsUpOnlyWhileTheServerListens)
     Globals g;
     g.Settings = std::make_shared<SettingsStore>(tmp.file("Velorin.ini"),
                                                  platform::DataProtection::Backend::KeyFileOnly);
-    // Another program holds the port: the listener stays down.
+    // Another program holds the port: the listener stays down. It holds it
+    // on every address, as the link listens: a port free on loopback alone
+    // may be another test's on another address.
     QTcpServer holder;
-    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(holder.listen(QHostAddress::Any));
     const quint16 port = holder.serverPort();
     PhoneLink link(g, std::make_unique<TestPhoneLinkPorts>());
     EXPECT_EQ(link.GetMobileStatus(), 0) << "nothing opened yet";
