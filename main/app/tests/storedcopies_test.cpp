@@ -28,6 +28,8 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -494,19 +496,29 @@ TEST(StoredCopies, TheQslDesignerFollowsReportSettingsAsItsOkSavesThem)
     ASSERT_GT(w->Pic1->ObjectIndex(QStringLiteral("report")), 0);
     auto *bar = frame->findChild<velorin::designers::DesignerBar *>();
     ASSERT_TRUE(bar && bar->tool(QStringLiteral("puReportGrid")));
+    // From the designer's Report Grid... only the grid page is open (the
+    // operator clicks it in the designer, the window in front): the card
+    // keeps its orientation there.
     const struct
     {
         const char *road;
         std::function<void()> open;
+        bool turns;
     } roads[] = {
         {"the main window's Report Settings",
-         [&] { window.opener().open(QStringLiteral("OpenReportSettings")); }},
+         [&] { window.opener().open(QStringLiteral("OpenReportSettings")); }, true},
         {"the designer's Report Grid...",
-         [&] { bar->tool(QStringLiteral("puReportGrid"))->trigger(); }},
+         [&] {
+             auto *sub = qobject_cast<QMdiSubWindow *>(frame);
+             if (sub && sub->mdiArea())
+                 sub->mdiArea()->setActiveSubWindow(sub);
+             bar->tool(QStringLiteral("puReportGrid"))->trigger();
+         },
+         false},
     };
     for (const auto &r : roads) {
         SCOPED_TRACE(r.road);
-        const bool portrait = !w->bDesignPortrait;
+        const bool portrait = r.turns ? !w->bDesignPortrait : w->bDesignPortrait;
         const int grid = w->iReportGrid == 1 ? 2 : 1;
         w->bDesignChanged = false;
         bool confirmed = false;
