@@ -1882,7 +1882,12 @@ TEST(WiredStartup, CtrlSOpensTheOwnSpotDialog)
         }
     });
     closer.start(20);
-    QTest::keyClick(start.window.get(), Qt::Key_S, Qt::ControlModifier);
+    // The key goes where the window system sends it: the box with the focus
+    // in the active main window, or the window itself when none has it.
+    start.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(start.window.get()));
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : start.window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, kWaitMs));
     EXPECT_EQ(shown, QStringLiteral("Form21"));
     start.window->close();
