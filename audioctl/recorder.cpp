@@ -4,6 +4,7 @@
 #include "audioctl/recorderthread.h"
 
 #include <QAudioSource>
+#include <QCoreApplication>
 #include <QMediaDevices>
 #include <QThread>
 
@@ -15,24 +16,30 @@ constexpr int QueuedBuffers = 15;
 constexpr int MaxSystemText = 163;
 const char RecorderTitle[] = "Recorder";
 
-QString openErrorText(QAudio::Error error)
+} // namespace
+
+QString openFailureText(QAudio::Error error, const QString &program)
 {
+    QString systemText;
     switch (error) {
     case QAudio::OpenError:
-        return QStringLiteral("The audio input device could not be opened. It may be in use by "
-                              "another program or not be accessible.");
+        // The usual reason a capture device will not open is another program holding it.
+        return QStringLiteral("Another application is recording audio. Stop recording with this "
+                              "other application and then try to record with %1 again.")
+            .arg(program);
     case QAudio::IOError:
-        return QStringLiteral("An error occurred while reading from the audio input device.");
+        systemText = QStringLiteral("An error occurred while reading from the audio input device.");
+        break;
     case QAudio::UnderrunError:
     case QAudio::FatalError:
-        return QStringLiteral("The audio input device reported a fatal error.");
+        systemText = QStringLiteral("The audio input device reported a fatal error.");
+        break;
     case QAudio::NoError:
+        systemText = QStringLiteral("Unknown error.");
         break;
     }
-    return QStringLiteral("Unknown error.");
+    return systemText.left(MaxSystemText);
 }
-
-} // namespace
 
 QAudioFormat recorderFormat()
 {
@@ -88,21 +95,21 @@ bool CRecorderThread::OpenAndStart(int device, bool withMessages)
 
     m_source = std::make_unique<QAudioSource>(input, m_format);
     m_source->setBufferSize(QueuedBuffers * CRecorder::BlockSize * 4);
-    QObject::connect(m_source.get(), &QAudioSource::stateChanged, this,
-                     [this](QAudio::State state) {
-                         if (state == QAudio::StoppedState && m_source &&
-                             m_source->error() != QAudio::NoError && m_recording) {
-                             m_recording = false;
-                             report(openErrorText(m_source->error()).left(MaxSystemText));
-                         }
-                     });
+    QObject::connect(
+        m_source.get(), &QAudioSource::stateChanged, this, [this](QAudio::State state) {
+            if (state == QAudio::StoppedState && m_source && m_source->error() != QAudio::NoError &&
+                m_recording) {
+                m_recording = false;
+                report(openFailureText(m_source->error(), QCoreApplication::applicationName()));
+            }
+        });
     // Recording only once started: a failing start reports once, below.
     QIODevice *io = m_source->start();
     if (!io || m_source->error() != QAudio::NoError) {
         const QAudio::Error error = m_source->error();
         m_source.reset();
-        report(openErrorText(error == QAudio::NoError ? QAudio::OpenError : error)
-                   .left(MaxSystemText));
+        report(openFailureText(error == QAudio::NoError ? QAudio::OpenError : error,
+                               QCoreApplication::applicationName()));
         return false;
     }
     attachStream(io);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtMultimedia/qaudio.h>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +32,10 @@ private:
     QString m_message;
     int m_code;
 };
+
+// What the operator is told when the capture device fails to open or read;
+// program is the name the operator knows this program by.
+QString openFailureText(QAudio::Error error, const QString &program);
 
 // 16-bit stereo PCM at 11025 samples per second.
 QAudioFormat recorderFormat();

@@ -25,6 +25,21 @@ TEST(Recorder, WithoutDevicesNoRecorderIsBuilt)
               QStringLiteral("Cannot determine sound card capabilities !, Error 0"));
 }
 
+// A device held by another program is the common open failure: the operator
+// is told so by name; any other failure gives the system's short description.
+TEST(Recorder, OpenFailuresSayWhatTheOperatorCanDo)
+{
+    EXPECT_EQ(openFailureText(QAudio::OpenError, QStringLiteral("Velorin")),
+              QStringLiteral("Another application is recording audio. Stop recording with this "
+                             "other application and then try to record with Velorin again."));
+    for (const QAudio::Error error : {QAudio::IOError, QAudio::FatalError, QAudio::NoError}) {
+        const QString text = openFailureText(error, QStringLiteral("Velorin"));
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_LE(text.size(), 163);
+        EXPECT_FALSE(text.contains(QStringLiteral("Another application")));
+    }
+}
+
 TEST(Recorder, StereoFormatAt11025Hertz)
 {
     const QAudioFormat format = recorderFormat();
