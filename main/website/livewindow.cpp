@@ -293,11 +293,14 @@ void Form20::showChatPane()
     const QString chatPage = m_g.DataPath + QStringLiteral("/html/chat.htm");
     QDir().mkpath(m_g.DataPath + QStringLiteral("/html"));
     velorin::platform::PrivateSaveFile chat(chatPage);
-    if (chat.open(QIODevice::WriteOnly)) {
-        chat.write(LiveChatPage(m_g.DataPath, LiveChatAddress(m_l->chatHost()), calendar).toUtf8());
-        if (!chat.commit())
-            DebugTrace(QStringLiteral("Live load error: ") + chat.errorString());
-    }
+    const bool written =
+        chat.open(QIODevice::WriteOnly) &&
+        chat.write(
+            LiveChatPage(m_g.DataPath, LiveChatAddress(m_l->chatHost()), calendar).toUtf8()) >= 0 &&
+        chat.commit();
+    // Stage 2: the window is bound to the web server and online, the chat page comes next.
+    if (!written)
+        DebugTrace(QStringLiteral("Live load error at 2.  Descr: ") + chat.errorString());
     const QUrl source = QUrl::fromLocalFile(chatPage);
     if (WebBrowser2->source() == source)
         WebBrowser2->reload();
@@ -579,8 +582,11 @@ void Form20::EmailScreenCapture()
         m_l->message(text, title);
     };
     const QString file = m_g.DataPath + QStringLiteral("/html/vllive.jpg");
+    const QPixmap picture = m_page->grab();
+    if (picture.isNull())
+        DebugTrace(QStringLiteral("MyCapture error: the page pane has no picture to capture"));
     QString error;
-    if (!stationweb::SaveCaptureJpeg(m_page->grab(), file, &error)) {
+    if (!stationweb::SaveCaptureJpeg(picture, file, &error)) {
         DebugTrace(QStringLiteral("SaveJPG error: ") + error);
         tell(QStringLiteral("The screen capture could not be saved (") + error +
                  QStringLiteral("); nothing was sent."),

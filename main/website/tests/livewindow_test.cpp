@@ -5,6 +5,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/storedtables.h"
+#include "main/core/tracelog.h"
 #include "main/mainwindow/selectall.h"
 #include "main/website/livewindow.h"
 #include "main/website/siteclient.h"
@@ -435,6 +436,35 @@ TEST(LiveWindow, ChatPaneFollowsTheCalendarSavedInLiveSettings)
         f.g.Tables->tellSaved(StoredTable::LiveOptions);
         EXPECT_EQ(shows(), save.on) << save.address << " " << save.on;
     }
+}
+
+// A chat page that cannot be written names the load's stage in the trace,
+// and a capture that fails names itself; the window still follows its choices.
+TEST(LiveWindow, FailedStepsOfTheLoadAndTheCaptureAreTraced)
+{
+    LiveFixture f;
+    ASSERT_TRUE(QDir(f.tmp.path()).mkpath(QStringLiteral("html/chat.htm")));
+    globals().Devel = true;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    globals().TraceFile->open(f.tmp.file("vllog.txt"));
+    {
+        auto w = f.window();
+        w->activate();
+        EXPECT_EQ(w->requestedPage(), QStringLiteral("https://127.0.0.1:1/w1aw/vlindex.php"));
+        // A pane with no picture: the capture failure is traced and nothing is sent.
+        w->pagePane()->resize(0, 0);
+        QSignalSpy done(w.get(), &Form20::captureDone);
+        w->execute(1024);
+        EXPECT_EQ(done.size(), 1);
+        EXPECT_EQ(f.calls.emailAsked, 0);
+    }
+    globals().Devel = false;
+    globals().TraceFile.reset();
+    const QByteArray trace = f.tmp.readFile("vllog.txt");
+    EXPECT_TRUE(trace.contains("Live window opening.")) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("Live load error at 2.  Descr: ")) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("MyCapture error: ")) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("SaveJPG error: no picture")) << trace.toStdString();
 }
 
 TEST(LiveWindow, ViewChoicesAddressesAndChecks)
