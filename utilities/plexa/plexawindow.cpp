@@ -37,8 +37,8 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Velorin Ctrl-Z Remover"));
-    showMessage = [this](const QString &text, const QString &title) {
-        QMessageBox::warning(this, title, text);
+    showMessage = [this](const QString &text, const QString &title, QMessageBox::Icon icon) {
+        QMessageBox(icon, title, text, QMessageBox::Ok, this).exec();
     };
 
     auto *banner =
@@ -163,7 +163,7 @@ void MainForm::start()
     const QString output = m_output->text();
     if (SameFile(input, output)) {
         showMessage(QStringLiteral("Input and output cannot be the same file"),
-                    ProgramName() + QStringLiteral(" input error"));
+                    ProgramName() + QStringLiteral(" input error"), QMessageBox::Warning);
         m_input->setFocus();
         return;
     }
@@ -178,7 +178,8 @@ void MainForm::start()
                             : QStringLiteral(" opening output file")) +
                         QStringLiteral("\n\n") + e.error.description,
                     ProgramName() + (in ? QStringLiteral(" input file open error")
-                                        : QStringLiteral(" output file open error")));
+                                        : QStringLiteral(" output file open error")),
+                    QMessageBox::NoIcon);
         m_input->setFocus();
         return;
     }

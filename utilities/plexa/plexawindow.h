@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -25,8 +26,8 @@ public:
     explicit MainForm(QWidget *parent = nullptr);
     ~MainForm() override;
 
-    // Shows a message (text, title); a message box unless a test replaces it.
-    std::function<void(const QString &, const QString &)> showMessage;
+    // Shows a message (text, title, icon); a message box unless a test replaces it.
+    std::function<void(const QString &, const QString &, QMessageBox::Icon)> showMessage;
 
     bool isCopying() const { return m_copy != nullptr; }
 

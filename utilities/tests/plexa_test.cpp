@@ -208,8 +208,10 @@ class PlexaWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        window.showMessage = [this](const QString &text, const QString &title) {
+        window.showMessage = [this](const QString &text, const QString &title,
+                                    QMessageBox::Icon icon) {
             messages << title + QStringLiteral(": ") + text;
+            icons << icon;
         };
         window.show();
     }
@@ -229,6 +231,7 @@ protected:
     TempFolder dir;
     MainForm window;
     QStringList messages;
+    QList<QMessageBox::Icon> icons;
 };
 
 TEST_F(PlexaWindow, ReplacesThreeCtrlZsInSevenBytes)
@@ -292,6 +295,9 @@ TEST_F(PlexaWindow, OpenFailuresAndTheSameFileChangeNothing)
     run(in, dir.path() + QStringLiteral("/no/such/folder/out.txt"), 0);
     ASSERT_EQ(messages.size(), 3);
     EXPECT_TRUE(messages[2].contains(QStringLiteral("Error &HB222 opening output file")));
+    // The same file is a warning; a file that will not open is told without an icon.
+    EXPECT_EQ(icons, (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::NoIcon,
+                                               QMessageBox::NoIcon}));
 }
 
 TEST_F(PlexaWindow, AReadOnlyInputIsCopied)
