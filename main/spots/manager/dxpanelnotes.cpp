@@ -5,6 +5,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/radio/rigdesk.h"
 #include "main/spots/manager/notetext.h"
+#include "main/spots/manager/richtextrtf.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -24,7 +25,7 @@ dxPanelNotes::dxPanelNotes(Globals &g, QWidget *parent)
 {
     m_note = new QTextEdit(this);
     m_note->setObjectName(QStringLiteral("rt2"));
-    m_note->setAcceptRichText(false);
+    m_note->setAcceptRichText(true);
     m_note->setFont(QFont(QStringLiteral("Arial"), 10));
     m_note->viewport()->setAcceptDrops(true);
     m_note->viewport()->installEventFilter(this);
@@ -40,8 +41,8 @@ void dxPanelNotes::load()
                                              "COLLATE NOCASE ORDER BY rowid LIMIT 1"),
                               {m_logName}, [&](const QSqlQuery &q) {
                                   m_storedNull = q.value(0).isNull();
-                                  m_note->setPlainText(
-                                      m_storedNull ? QString() : RtfToNote(q.value(0).toString()));
+                                  ReadRtfInto(*m_note->document(),
+                                              m_storedNull ? QString() : q.value(0).toString());
                               });
     m_note->document()->setModified(false);
 }
@@ -50,8 +51,8 @@ bool dxPanelNotes::save(QString *error)
 {
     if (!m_rowFound)
         return false; // no log of that name: nothing lands on another log
-    // The box keeps the note's text only: a stored note the operator left
-    // alone keeps its fonts and colours.
+    // A stored note the operator left alone is kept as it was: it may hold
+    // more than the box shows (pictures, styles).
     if (!m_storedNull && !m_note->document()->isModified())
         return true;
     DbConnection c(m_g.Log.path());
@@ -63,7 +64,7 @@ bool dxPanelNotes::save(QString *error)
     QSqlQuery q(c.db());
     q.prepare(QStringLiteral("UPDATE LogList SET DXSMNote = ? WHERE rowid = (SELECT min(rowid) "
                              "FROM LogList WHERE Log_Name = ? COLLATE NOCASE)"));
-    q.addBindValue(NoteToRtf(m_note->toPlainText()));
+    q.addBindValue(RtfFromDocument(*m_note->document()));
     q.addBindValue(m_logName);
     if (!q.exec()) {
         if (error)

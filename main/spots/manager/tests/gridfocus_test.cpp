@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
 

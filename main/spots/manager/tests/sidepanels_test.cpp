@@ -8,6 +8,7 @@
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/folderdialogs.h"
 #include "main/spots/manager/notetext.h"
+#include "main/spots/manager/richtextrtf.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/manager/spotshortcutbar.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDrag>
@@ -640,20 +642,8 @@ TEST_F(SidePanelTest, SetPriorityThroughTheSpotPriorityDialog)
               QStringList{QStringLiteral("9")});
 }
 
-TEST(NoteText, RichTextRoundTripAndTheCtrlClickLine)
+TEST(NoteText, TheCtrlClickLine)
 {
-    for (const char *text : {"", "one line", "DX: JA1ABC 14.025.00\nLog: K1AB 7.025.00",
-                             "braces {x} \\ back", "Ünïcode – dash\n\nblank above"}) {
-        const QString plain = QString::fromUtf8(text);
-        const QString rtf = NoteToRtf(plain);
-        EXPECT_TRUE(rtf.startsWith(QLatin1String("{\\rtf1"))) << text;
-        EXPECT_EQ(RtfToNote(rtf), plain) << text;
-    }
-    // A note another editor wrote: fonts and colours are no text.
-    EXPECT_EQ(RtfToNote(QStringLiteral(
-                  "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
-                  "{\\*\\generator Riched20;}\\f0\\fs20 DX: VK0EK\\par caf\\'e9\\par}")),
-              QStringLiteral("DX: VK0EK\ncaf\u00e9"));
     const struct
     {
         const char *line;
@@ -798,8 +788,8 @@ TEST_F(SidePanelTest, TheNoteBelongsToTheLogItWasOpenedWith)
               QStringList{QStringLiteral("0")});
 }
 
-// The box holds the note's text only: a formatted note the operator leaves
-// alone is stored again as it was, and an edited one is written anew.
+// A formatted note the operator leaves alone is stored again as it was; an
+// edited one is written anew with its fonts, bold and colours.
 TEST_F(SidePanelTest, ANoteLeftAloneKeepsItsFormatting)
 {
     const QString formatted =
@@ -819,12 +809,39 @@ TEST_F(SidePanelTest, ANoteLeftAloneKeepsItsFormatting)
     EXPECT_EQ(Rows(db.logbook(), stored), QStringList{formatted});
 
     open();
-    QTest::keyClicks(w->notesPanel()->note(), QStringLiteral("!"));
+    QTextEdit *box = w->notesPanel()->note();
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, QStringLiteral("!"));
     EXPECT_TRUE(w->close());
     const QStringList edited = Rows(db.logbook(), stored);
     ASSERT_EQ(edited.size(), 1);
     EXPECT_NE(edited.first(), formatted);
     EXPECT_TRUE(edited.first().startsWith(QStringLiteral("{\\rtf1")));
+
+    // The edited note keeps its bold red call, and the box shows it so.
+    open();
+    box = w->notesPanel()->note();
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("VK9 on 40m!"));
+    QTextCursor at(box->document());
+    at.setPosition(1);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(at.charFormat().foreground().color(), QColor(255, 0, 0));
+    at.setPosition(6);
+    EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+
+    // Formatted text pasted into a new line is stored with its look.
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClick(box, Qt::Key_Return);
+    auto *pasted = new QMimeData;
+    pasted->setHtml(QStringLiteral("<i>QSL via bureau</i>"));
+    QGuiApplication::clipboard()->setMimeData(pasted);
+    box->paste();
+    EXPECT_TRUE(w->close());
+    QTextDocument reread;
+    velorin::spots::manager::ReadRtfInto(reread, Rows(db.logbook(), stored).value(0));
+    EXPECT_EQ(reread.toPlainText(), QStringLiteral("VK9 on 40m!\nQSL via bureau"));
+    EXPECT_TRUE(reread.lastBlock().begin().fragment().charFormat().fontItalic());
+    EXPECT_EQ(reread.firstBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
 }
 
 TEST(SpotActivity, BarsDaysAndTips)
