@@ -299,6 +299,10 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         }
     }
 
+    // The two stages that follow carry on under the same text.
+    stage(3, "Check for CIA Factbook");
+    stage(30, "Check for CIA Factbook");
+
     // Databases a fresh data folder lacks: the band plan is shipped, the
     // others are made empty.
     if (!QFileInfo::exists(g.BandPlanDb)) {
@@ -422,10 +426,17 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         r.error = QStringLiteral("could not update the rules of ") + g.SpotListDb;
         return r;
     }
+    // The three new rule columns are filled in one transaction above.
+    stage(43, "Updating SpotList.mdb");
+    stage(44, "Updating SpotList.mdb");
+    stage(45, "Refreshing spots in SpotList.mdb");
+    stage(5, "Getting ready to open spot list, bandplan, logbook, antennas");
 
     stage(6, "Query BandPlan.mdb for band edges");
-    g.NoIgnoredSegments = !SelectsAnyRow(
+    const bool ignoredSegments = SelectsAnyRow(
         g.BandPlanDb, QStringLiteral("SELECT freql, freqh FROM BandDetails WHERE ignore"));
+    stage(7, "Set up BandPlan.mdb for later use");
+    g.NoIgnoredSegments = !ignoredSegments;
 
     stage(19, "Find latest 4 contacts in logbook.mdb");
     {

@@ -122,10 +122,10 @@ using velorin::testing::TempFolder;
 
 // The stages of the plain start-up, with the database preparation's own
 // stages ahead of stage 8.
-const QList<int> kWiredStages = {100, 101, 102, 31,  0,   100, 101, 102, 1,  2,   32,  33, 34,
-                                 35,  36,  4,   41,  42,  6,   19,  187, 8,  9,   10,  11, 12,
-                                 13,  14,  141, 142, 143, 144, 145, 16,  17, 171, 172, 18, 181,
-                                 182, 183, 184, 185, 186, 19,  20,  21,  22, 23,  24,  25, 25};
+const QList<int> kWiredStages = {
+    100, 101, 102, 31,  0,  100, 101, 102, 1,   2,   3,   30, 32, 33, 34, 35,  36,  4,   41,  42,
+    43,  44,  45,  5,   6,  7,   19,  187, 8,   9,   10,  11, 12, 13, 14, 141, 142, 143, 144, 145,
+    16,  17,  171, 172, 18, 181, 182, 183, 184, 185, 186, 19, 20, 21, 22, 23,  24,  25,  25};
 
 TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
 {
