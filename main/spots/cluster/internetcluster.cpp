@@ -129,6 +129,8 @@ Form5::Form5(Globals &g, InternetState &internet, Services services, QWidget *pa
     m_holdTool = WireHoldTool(*this, "tbWebHold", [this] { toggleHold(); });
     // Not on the bar; Alt+P reaches it.
     auto *prop = NamedChild<QAction>("tbWebGetProp", "Get Prop", this);
+    if (m_g.DisplayToolTips)
+        prop->setToolTip(QStringLiteral("Get propagation forecasts"));
     connect(prop, &QAction::triggered, this, &Form5::getPropagation);
 
     auto *panel = NamedChild<QWidget>("Picture1", this);

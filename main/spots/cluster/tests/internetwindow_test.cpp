@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDBusConnection>
 #include <QLabel>
 #include <QMdiArea>
@@ -152,4 +153,36 @@ TEST(InternetCluster, TheTextFontFollowsTheSettingsAtActivation)
     EXPECT_EQ(spots->font().pointSize(), 12);
     EXPECT_EQ(cluster->findChild<QTextEdit *>(QStringLiteral("PrivateText"))->font().pointSize(),
               12);
+}
+
+// Each tool of the window, the one kept off the bar included, has its
+// caption and tip.
+TEST(InternetCluster, EveryToolHasItsCaptionAndTip)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.DisplayToolTips = true;
+    InternetState internet;
+    Form5 w(g, internet, Form5::Services{});
+    const struct
+    {
+        const char *name, *caption, *tip;
+    } tools[] = {{"tbWebTune", "T&une", "Tune rig to this frequency"},
+                 {"tbWebClear", "&Clear", "Clear dx spot panel"},
+                 {"tbWebHold", "H&old", "Stop incoming data"},
+                 {"tbWebGetDX", "Get D&X", "Get latest spots"},
+                 {"tbWebGetAnn", "&Get Ann", "Get public announcements"},
+                 {"tbWebCancel", "Cance&l", "Stop transfer"},
+                 {"tbWebAnnounce", "A&nnounce", "Sent dx spot announcement"},
+                 {"tbWebGetProp", "Get Prop", "Get propagation forecasts"}};
+    for (const auto &t : tools) {
+        SCOPED_TRACE(t.name);
+        const auto *tool = w.findChild<QAction *>(QLatin1String(t.name));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->text(), QLatin1String(t.caption));
+        EXPECT_EQ(tool->toolTip(), QLatin1String(t.tip));
+    }
 }
