@@ -59,8 +59,6 @@ bool IsHourMinute(QString text)
            });
 }
 
-// The check line of a value whose declared length ended at no tag: the
-// operator sees what was kept, on one line and short.
 // A value as a check line shows it: on one line and short.
 QString ShownValue(const QString &value)
 {
@@ -72,11 +70,25 @@ QString ShownValue(const QString &value)
     return shown;
 }
 
+// The check line of a value whose declared length ended at no tag: the
+// operator sees what was kept.
 QString CutValueCheck(const AdifField &f)
 {
-    return QStringLiteral(": The length ") + QString::number(f.cutLength) + QStringLiteral(" of ") +
+    return QStringLiteral(": The length ") + QString::number(f.length) + QStringLiteral(" of ") +
            f.tag.toUpper() + QStringLiteral(" ends at no tag; its value was read as '") +
            ShownValue(f.value) + QStringLiteral("'.");
+}
+
+// The check line of a length that ends at a tag counted in bytes and
+// counted in characters: the bytes held, and the operator sees both.
+QString BothReadingsCheck(const AdifField &f)
+{
+    return QStringLiteral(": The length ") + QString::number(f.length) + QStringLiteral(" of ") +
+           f.tag.toUpper() +
+           QStringLiteral(" ends at a tag counted in bytes and counted in characters; it was "
+                          "read in bytes as '") +
+           ShownValue(f.value) + QStringLiteral("', in characters it would read '") +
+           ShownValue(f.characterReading.value_or(QString())) + QStringLiteral("'.");
 }
 
 // The check line of a value that ended where a tag without a length began:
@@ -92,12 +104,40 @@ QString BareTagCheck(const AdifField &f)
 // size, where it has one, is checked when the contact is stored.
 constexpr qsizetype LongestAdifValue = 32767;
 
-// A value that holds an <EOR> and a CALL took in whole records, however
-// short it is.
+// A tag with a length, a field of its own.
+const QRegularExpression &FieldTag()
+{
+    static const QRegularExpression tag(
+        QStringLiteral("<([^\\s<>:,{}]{1,64}):(\\d{1,12})(:[^\\s<>]*)?>"),
+        QRegularExpression::CaseInsensitiveOption);
+    return tag;
+}
+
+// A value that holds an <EOR> with a field after it, or an <EOR> and a
+// CALL, took in whole records, however short it is.
 bool HoldsRecords(const QString &value)
 {
-    return value.contains(QLatin1String("<eor>"), Qt::CaseInsensitive) &&
-           value.contains(QLatin1String("<call:"), Qt::CaseInsensitive);
+    const qsizetype eor = value.indexOf(QLatin1String("<eor>"), 0, Qt::CaseInsensitive);
+    if (eor < 0)
+        return false;
+    return value.contains(QLatin1String("<call:"), Qt::CaseInsensitive) ||
+           FieldTag().match(value, eor + 5).hasMatch();
+}
+
+// The call a value holds after an <EOR>, as its CALL tag's length gives
+// it; empty when it holds none.
+QString CallAfterRecordEnd(const QString &value)
+{
+    const qsizetype eor = value.indexOf(QLatin1String("<eor>"), 0, Qt::CaseInsensitive);
+    if (eor < 0)
+        return {};
+    for (QRegularExpressionMatchIterator it = FieldTag().globalMatch(value, eor + 5);
+         it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).compare(QLatin1String("call"), Qt::CaseInsensitive) == 0)
+            return value.mid(m.capturedEnd(), m.captured(2).toLongLong()).trimmed();
+    }
+    return {};
 }
 
 // The check line of a value longer than any field holds, or holding whole
@@ -256,17 +296,30 @@ void AdifImport::importRecord(const AdifRecord &record)
     };
     QString date, start, end, endDate;
     bool startWithoutSeconds = false, endWithoutSeconds = false;
+    // Why a contact without a CALL may be so: a value that took in the next
+    // record's end and its CALL as text.
+    QString swallowedCall;
     for (const AdifField &f : record.fields) {
-        if (f.cutLength >= 0)
+        if (f.reading == AdifLengthReading::CutAtNextTag)
             recordCheck(false, CutValueCheck(f));
+        if (f.characterReading)
+            recordCheck(false, BothReadingsCheck(f));
         if (f.endsAtBareTag)
             recordCheck(false, BareTagCheck(f));
         const QString field = fieldOfTag(f.tag);
-        // A sized text column names its own cut when the contact is stored.
-        if (f.value.size() > LongestAdifValue || HoldsRecords(f.value)) {
+        // A value that holds records is named in any column; one that is
+        // only too long names its cut when a sized text column stores it.
+        const bool holdsRecords = HoldsRecords(f.value);
+        if (holdsRecords && swallowedCall.isEmpty())
+            if (const QString call = CallAfterRecordEnd(f.value); !call.isEmpty())
+                swallowedCall = QStringLiteral("; the value of ") + f.tag.toUpper() +
+                                QStringLiteral(" holds an <EOR> with the CALL '") + call +
+                                QStringLiteral("' after it, so the record may have taken in the "
+                                               "next one");
+        if (holdsRecords || f.value.size() > LongestAdifValue) {
             const auto column = m_columns.constFind(field);
-            if (column == m_columns.cend() || column->kind != LogColumn::Kind::Text ||
-                column->length <= 0)
+            if (holdsRecords || column == m_columns.cend() ||
+                column->kind != LogColumn::Kind::Text || column->length <= 0)
                 recordCheck(true, SwallowCheck(f));
         }
         if (field.isEmpty()) {
@@ -332,7 +385,7 @@ void AdifImport::importRecord(const AdifRecord &record)
         if (IsEmpty(row, plain))
             if (const QString v = record.value(international).trimmed(); !v.isEmpty())
                 storeValue(row, plain, v, c);
-    complete(row, date, start, end, endDate, c);
+    complete(row, date, start, end, endDate, swallowedCall, c);
     // A time read without seconds goes back out without them.
     TimesWithoutSeconds minutesOnly;
     minutesOnly.start = startWithoutSeconds;
@@ -426,7 +479,7 @@ void AdifImport::storeValue(Row &row, const QString &field, const QString &value
 }
 
 void AdifImport::complete(Row &row, const QString &date, const QString &start, const QString &end,
-                          const QString &endDate, RecordChecks &c)
+                          const QString &endDate, const QString &whyNoCall, RecordChecks &c)
 {
     // Start timestamp.
     QString time;
@@ -516,7 +569,8 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
     if (noDxcc) {
         if (IsUnset(row, callKey)) {
             row.insert(callKey, QStringLiteral("BadCall"));
-            c.withoutCall(true, QStringLiteral(" Callsign not found, 'BadCall' used."));
+            c.withoutCall(true, QStringLiteral(" Callsign not found, 'BadCall' used") + whyNoCall +
+                                    QLatin1Char('.'));
         } else if (m_entities.isAmbiguousPrefix(row.value(callKey).toString())) {
             c.withCall(false, QStringLiteral(": Check country, dxcc number and continent "
                                              "(ambiguous prefix)."));
@@ -584,9 +638,14 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
                  byState ? m_entities.ituZoneFromState(state) : m_entities.ituZone(call));
     }
 
-    // Tidying.
-    if (IsUnset(row, callKey))
+    // Tidying. A contact whose DXCC the file gives is named only where a
+    // value took in the next record's CALL.
+    if (IsUnset(row, callKey)) {
         row.insert(callKey, QStringLiteral("BadCall"));
+        if (!whyNoCall.isEmpty())
+            c.withoutCall(true, QStringLiteral(" Callsign not found, 'BadCall' used") + whyNoCall +
+                                    QLatin1Char('.'));
+    }
     const QString county = row.value(QStringLiteral("county")).toString();
     if (county.contains(QLatin1Char(',')))
         row.insert(QStringLiteral("county"), county.mid(county.indexOf(QLatin1Char(',')) + 1));

@@ -80,7 +80,7 @@ private:
     using Row = QHash<QString, QVariant>;
     void storeValue(Row &row, const QString &field, const QString &value, class RecordChecks &c);
     void complete(Row &row, const QString &date, const QString &start, const QString &end,
-                  const QString &endDate, class RecordChecks &c);
+                  const QString &endDate, const QString &whyNoCall, class RecordChecks &c);
     bool prepareInsert(const QByteArray &columns);
     bool insert(Row &row, const AdifRecord &record,
                 const QList<std::pair<QString, QString>> &fields,

@@ -175,7 +175,7 @@ qint64 AdifReader::headerEnd(qint64 from, qint64 *tagEnd) const
         }
         if (lower == QLatin1String("eor") || lower == QLatin1String("app_lotw_eof"))
             return -1;
-        pos = spec.length > 0 ? valueEnd(spec.valueStart, spec.length) : spec.valueStart;
+        pos = spec.length > 0 ? valueEnd(spec.valueStart, spec.length).end : spec.valueStart;
     }
     return -1;
 }
@@ -343,28 +343,56 @@ QString AdifReader::decode(qint64 start, qint64 length)
     return text;
 }
 
-AdifReader::Ending AdifReader::endingAt(qint64 end) const
+// Whether the tag at or after `end` is one without a length that may be a
+// value's text (<b>, <3>): not <EOR>, <EOH> or LoTW's end marker.
+bool AdifReader::bareTagAt(qint64 end) const
 {
     const qint64 at = nextTag(end);
     Spec spec;
     if (at < 0 || readSpec(at, spec) != SpecRead::Ok || spec.length >= 0)
-        return Ending::Field;
+        return false;
     const QString lower = spec.name.toLower();
-    if (lower == QLatin1String("eor"))
-        return Ending::RecordEnd;
-    return lower == QLatin1String("eoh") || lower == QLatin1String("app_lotw_eof")
-               ? Ending::Field
-               : Ending::BareTag;
+    return lower != QLatin1String("eor") && lower != QLatin1String("eoh") &&
+           lower != QLatin1String("app_lotw_eof");
 }
 
-// Whether fields of the record follow up to its <EOR> and none is a CALL:
-// the rest of a record, not the next one. Tags are tried by name only, a
-// bounded number, so a file of such values is still read in one pass.
-bool AdifReader::recordGoesOn(qint64 from) const
+// Whether only blanks stand from `from` to `to`: a value read either way
+// is the same once trimmed.
+bool AdifReader::blanksOnly(qint64 from, qint64 to) const
 {
+    for (qint64 i = from; i < to; ++i)
+        if (!IsSpace(m_data[i]))
+            return false;
+    return true;
+}
+
+// Whether a value read up to `to` rather than `from` could be what a
+// writer counting characters meant: the text between holds no tag with a
+// length (a field of its own), and where it holds an <EOR>, `records` allows
+// it and fields of the record follow up to its next <EOR> and none is a
+// CALL, so the record goes on rather than the next one beginning. The walk
+// stops at the first field and every value starts after one, so each
+// stretch of the data is walked for one value only; after an <EOR> a
+// bounded number of tags is tried.
+bool AdifReader::charactersMayHold(qint64 from, qint64 to, bool records) const
+{
+    bool recordEnd = false;
+    for (auto it = std::lower_bound(m_tags.cbegin(), m_tags.cend(), from);
+         it != m_tags.cend() && *it < to; ++it) {
+        Spec spec;
+        if (readSpec(*it, spec) != SpecRead::Ok)
+            continue;
+        if (spec.length >= 0)
+            return false;
+        recordEnd = recordEnd || spec.name.compare(QLatin1String("eor"), Qt::CaseInsensitive) == 0;
+    }
+    if (!recordEnd)
+        return true;
+    if (!records)
+        return false;
     constexpr int Tried = 256;
     bool fields = false;
-    auto it = std::lower_bound(m_tags.cbegin(), m_tags.cend(), from);
+    auto it = std::lower_bound(m_tags.cbegin(), m_tags.cend(), to);
     for (int n = 0; it != m_tags.cend() && n < Tried; ++it, ++n) {
         Spec spec;
         if (readSpec(*it, spec) != SpecRead::Ok)
@@ -380,35 +408,51 @@ bool AdifReader::recordGoesOn(qint64 from) const
     return false;
 }
 
-qint64 AdifReader::valueEnd(qint64 start, qint64 length, bool *cut, bool *atBareTag) const
+// The format counts a length in bytes, so a length in bytes that ends at a
+// tag holds, <EOR> included: a record's end is never read as text. A tag
+// without a length other than the format's own (<b>, <3>) is no tag of the
+// format: there, as where the bytes end at no tag, the length is taken in
+// characters, as some writers count it, when the text bears it out. Where
+// neither ends at a tag the value is cut at the next one.
+AdifValueEnd AdifReader::valueEnd(qint64 start, qint64 length) const
 {
     const qint64 size = m_data.size();
+    AdifValueEnd out;
     qint64 counted = 0;
     if (start + length <= size && fitsBoundary(start + length)) {
-        const qint64 byBytes = start + length;
+        out.end = start + length;
+        out.reading = AdifLengthReading::BytesHeld;
         if (m_charactersBefore.empty())
-            return byBytes; // ASCII: bytes and characters agree
-        const Ending ending = endingAt(byBytes);
-        if (ending == Ending::Field)
-            return byBytes;
+            return out; // ASCII: bytes and characters agree
+        const bool bareTag = bareTagAt(out.end);
         const qint64 byCharacters = characterEnd(start, length, &counted);
-        if (counted != length || byCharacters <= byBytes)
-            return byBytes;
-        // A tag without a length is text ("ééé<b>" counted in characters);
-        // an <EOR> too, where the record goes on after the longer reading.
-        if (fitsBoundary(byCharacters) && (ending == Ending::BareTag || recordGoesOn(byCharacters)))
-            return byCharacters;
-        if (ending == Ending::BareTag && atBareTag)
-            *atBareTag = true;
-        return byBytes;
+        const bool charactersFit =
+            counted == length && byCharacters > out.end && fitsBoundary(byCharacters);
+        // "ééé<b>" counted in characters: the tag is the value's text, but
+        // an <EOR> is never taken in past a tag without a length.
+        if (bareTag && charactersFit && charactersMayHold(out.end, byCharacters, false)) {
+            out.end = byCharacters;
+            out.reading = AdifLengthReading::CharactersHeld;
+            return out;
+        }
+        out.atBareTag = bareTag;
+        // The characters ending at a tag too, where a writer counting them
+        // may have meant it ("ééééé<EOR>" and the rest of the record), is a
+        // doubt the check log names.
+        if (!bareTag && charactersFit && !blanksOnly(out.end, byCharacters) &&
+            charactersMayHold(out.end, byCharacters, true))
+            out.charactersEnd = byCharacters;
+        return out;
     }
     // A writer that counted characters rather than bytes: taken whole when
     // the text bears it out, whatever the value holds.
     const qint64 byCharacters = characterEnd(start, length, &counted);
-    if (counted == length && byCharacters != start + length && fitsBoundary(byCharacters))
-        return byCharacters;
-    if (cut)
-        *cut = true;
+    if (counted == length && byCharacters != start + length && fitsBoundary(byCharacters)) {
+        out.end = byCharacters;
+        out.reading = AdifLengthReading::CharactersHeld;
+        return out;
+    }
+    out.reading = AdifLengthReading::CutAtNextTag;
     // A wrong length, one past the end of the file too: the value ends where
     // the next tag begins. The walks below stop there, so each byte is walked
     // once however many lengths are wrong.
@@ -425,7 +469,8 @@ qint64 AdifReader::valueEnd(qint64 start, qint64 length, bool *cut, bool *atBare
         if (lead > start && bytes[lead - 1] >= 0xC0 && ValidUtf8(bytes + start, lead - 1 - start))
             stop = lead - 1;
     }
-    return stop;
+    out.end = stop;
+    return out;
 }
 
 // The next tag from `start` on, or the end of the data. An <EOR> that the
@@ -455,12 +500,6 @@ qint64 AdifReader::nextTag(qint64 from) const
 {
     const auto it = std::lower_bound(m_tags.cbegin(), m_tags.cend(), from);
     return it == m_tags.cend() ? -1 : *it;
-}
-
-QString AdifReader::takeValue(qint64 start, qint64 length, qint64 *end, bool *cut, bool *atBareTag)
-{
-    *end = valueEnd(start, length, cut, atBareTag);
-    return decode(start, *end - start);
 }
 
 bool AdifReader::next(AdifRecord &record)
@@ -512,11 +551,17 @@ bool AdifReader::next(AdifRecord &record)
                 record.fields.append({spec.name, QString()});
             continue;
         }
-        qint64 end = 0;
-        bool cut = false, atBareTag = false;
-        const QString value = takeValue(spec.valueStart, spec.length, &end, &cut, &atBareTag);
-        record.fields.append({spec.name, value.trimmed(), cut ? spec.length : -1, atBareTag});
-        m_pos = end;
+        const AdifValueEnd end = valueEnd(spec.valueStart, spec.length);
+        AdifField field{spec.name, decode(spec.valueStart, end.end - spec.valueStart).trimmed(),
+                        spec.length, end.reading};
+        if (end.charactersEnd >= 0)
+            field.characterReading = DecodeAdifText(m_data.constData() + spec.valueStart,
+                                                    end.charactersEnd - spec.valueStart)
+                                         .trimmed();
+        else
+            field.endsAtBareTag = end.atBareTag;
+        record.fields.append(field);
+        m_pos = end.end;
     }
     if (record.fields.isEmpty())
         return false;

@@ -4,21 +4,44 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace velorin {
+
+// How a value's declared length was read. The format counts a length in
+// bytes; some writers count characters.
+enum class AdifLengthReading {
+    BytesHeld,      // the length in bytes ends at a tag or at the end of the data
+    CharactersHeld, // the bytes end at no tag of the format, the characters do
+    CutAtNextTag,   // neither ends at a tag: the value ends where the next one begins
+};
+
+// Where a value with a declared length ends, and why there.
+struct AdifValueEnd
+{
+    qint64 end = 0;
+    AdifLengthReading reading = AdifLengthReading::BytesHeld;
+    // Where the bytes held and the length in characters would have ended at
+    // a tag as well, as a writer counting characters may have meant it: that
+    // end; -1 otherwise.
+    qint64 charactersEnd = -1;
+    // The bytes ended where a tag without a length (<b>, <3>) began.
+    bool atBareTag = false;
+};
 
 // One data specifier of a record: the tag as written and its value.
 struct AdifField
 {
     QString tag;
     QString value;
-    // The declared length when it ended at no tag, neither in bytes nor in
-    // characters, and the value was cut at the next tag or at that length;
-    // -1 when the length held.
-    qint64 cutLength = -1;
-    // The value ended where a tag without a length (<b>, <3>) began, which
-    // no reading of the length took in as the value's text.
+    qint64 length = -1; // as declared; -1 for a tag without one
+    AdifLengthReading reading = AdifLengthReading::BytesHeld;
+    // Where both readings of the length ended at tags: the value as the
+    // length in characters would have read it.
+    std::optional<QString> characterReading;
+    // The value ended where a tag without a length began, which no reading
+    // of the length took in as the value's text.
     bool endsAtBareTag = false;
 };
 
@@ -37,11 +60,12 @@ struct AdifRecord
 // when the file does not start with "<", or ended by an <EOH> tag that comes
 // before the first <EOR>, both found by the fields' lengths), tags in
 // any letter case, values taken by their declared length in bytes or, where
-// a writer counted characters, in characters. A length holds where it ends
-// at a "<" that opens a tag (blanks between allowed) or at the end of the
-// data; a "<" of the text ("5 < 6") ends no value, and a tag without a
-// length ("<b>", "<3>", "<EOR>") is the value's text where the length in
-// characters takes it in. Each value is decoded on its
+// the bytes end at no tag and a writer counted characters, in characters
+// (valueEnd). A length holds where it ends at a "<" that opens a tag
+// (blanks between allowed) or at the end of the data; a "<" of the text
+// ("5 < 6") ends no value, and a tag without a length other than <EOR>,
+// <EOH> and LoTW's end marker ("<b>", "<3>") is the value's text where the
+// length in characters takes it in. Each value is decoded on its
 // own: UTF-8 where it is valid UTF-8, else Latin-1, so one record written
 // in Latin-1 (or a file cut inside a character) spoils nothing else. NUL
 // bytes are dropped. Values are kept as written. Records are handed out one
@@ -84,16 +108,14 @@ private:
     SpecRead readSpec(qint64 at, Spec &spec) const;
     SpecRead scanSpec(qint64 at, qint64 *nameEnd, qint64 *length, qint64 *valueStart) const;
     qint64 headerEnd(qint64 from, qint64 *tagEnd) const;
-    // What a value's end stands before: another field or the data's end, a
-    // tag without a length that may be text, or an <EOR>.
-    enum class Ending { Field, BareTag, RecordEnd };
-    Ending endingAt(qint64 end) const;
-    bool recordGoesOn(qint64 from) const;
-    qint64 valueEnd(qint64 start, qint64 length, bool *cut = nullptr,
-                    bool *atBareTag = nullptr) const;
+    bool bareTagAt(qint64 end) const;
+    // Where the value of `length` from `start` ends: the format's rule, in
+    // one place.
+    AdifValueEnd valueEnd(qint64 start, qint64 length) const;
+    bool charactersMayHold(qint64 from, qint64 to, bool records) const;
+    bool blanksOnly(qint64 from, qint64 to) const;
     qint64 tagEndingValue(qint64 start, qint64 covered) const;
     qint64 nextTag(qint64 from) const;
-    QString takeValue(qint64 start, qint64 length, qint64 *end, bool *cut, bool *atBareTag);
     bool fitsBoundary(qint64 end) const;
     qint64 characterEnd(qint64 start, qint64 characters, qint64 *counted) const;
     qint64 charactersBefore(qint64 at) const;

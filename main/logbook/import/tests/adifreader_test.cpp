@@ -1,6 +1,8 @@
 #include "main/logbook/import/adifreader.h"
 #include "main/logbook/import/importtext.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 namespace velorin {
@@ -124,6 +126,53 @@ TEST(AdifReader, ValuesAreTakenByTheLengthTheTextBearsOut)
         }
         EXPECT_EQ(comments, c.comments);
         EXPECT_EQ(CountAdifRecords(c.bytes), c.comments.size());
+    }
+}
+
+// Whatever a value holds, tags of every kind, "<EOR>" and any script
+// among them, a file written with right lengths in bytes reads back record
+// for record, field for field.
+TEST(AdifReader, AFileWrittenWithByteLengthsReadsBackRecordForRecord)
+{
+    const QStringList pieces = {
+        "a",     "Z",     "7",      " ",      "<",      ">",      ":",
+        "<EOR>", "<eor>", "<b>",    "<3>",    "<EOH>",  "</i>",   "<CALL:4>",
+        "\r\n",  "\n",    "\u00e9", "\u0416", "\u6771", "\u03a9", QString::fromUcs4(U"\U0001F642")};
+    const QStringList tags = {"CALL", "NAME", "QTH", "COMMENT", "APP_X_NOTE"};
+    const QList<QByteArray> gaps = {"", " ", "\r\n", "\n"};
+    QRandomGenerator rng(20240115);
+    for (int file = 0; file < 400; ++file) {
+        QByteArray bytes = file % 2 ? "Written by a logger\r\n<ADIF_VER:5>3.1.4<EOH>\r\n" : "";
+        QList<QList<std::pair<QString, QString>>> written;
+        const int records = 1 + int(rng.bounded(8));
+        for (int r = 0; r < records; ++r) {
+            QList<std::pair<QString, QString>> fields;
+            const int count = 1 + int(rng.bounded(6));
+            for (int k = 0; k < count; ++k) {
+                QString value;
+                for (int n = int(rng.bounded(12)); n > 0; --n)
+                    value += pieces[int(rng.bounded(qsizetype(pieces.size())))];
+                const QString tag = tags[int(rng.bounded(qsizetype(tags.size())))];
+                const QByteArray utf8 = value.toUtf8();
+                bytes += gaps[int(rng.bounded(qsizetype(gaps.size())))] + "<" + tag.toLatin1() +
+                         ":" + QByteArray::number(utf8.size()) + ">" + utf8;
+                fields.append({tag, value.trimmed()});
+            }
+            bytes += gaps[int(rng.bounded(qsizetype(gaps.size())))] + "<EOR>";
+            written << fields;
+        }
+        bytes += "\r\n";
+        SCOPED_TRACE(QString::fromUtf8(bytes).toStdString());
+        const QList<AdifRecord> read = ReadAll(bytes);
+        ASSERT_EQ(read.size(), written.size());
+        for (int r = 0; r < read.size(); ++r) {
+            QList<std::pair<QString, QString>> fields;
+            for (const AdifField &f : read[r].fields)
+                fields.append({f.tag, f.value});
+            EXPECT_EQ(fields, written[r]) << "record " << r;
+            EXPECT_EQ(read[r].refusal, "");
+        }
+        EXPECT_EQ(CountAdifRecords(bytes), written.size());
     }
 }
 

@@ -1,3 +1,4 @@
+#include "adifwritings.h"
 #include "importfixture.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -120,7 +122,8 @@ struct Windows : ::testing::Test
 
     // Runs an ADIF import through the Import window; with checks found it
     // closes for the Import Editor.
-    void importAdif(const QByteArray &bytes, const QString &log, bool checksFound = true)
+    void importAdif(const QByteArray &bytes, const QString &log,
+                    std::optional<bool> checksFound = true)
     {
         Form26 w(g, entities);
         answer(w);
@@ -137,7 +140,9 @@ struct Windows : ::testing::Test
         QSignalSpy finished(&w, &Form26::importFinished);
         QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
         ASSERT_TRUE(finished.wait(20000));
-        EXPECT_NE(w.isVisible(), checksFound); // closed for the Import Editor
+        if (checksFound) {
+            EXPECT_NE(w.isVisible(), *checksFound); // closed for the Import Editor
+        }
         editorWanted = w.importEditorWanted();
     }
 };
@@ -193,26 +198,40 @@ TEST_F(Windows, ALengthPastTheEndOfTheFileLosesNoLaterContact)
     EXPECT_TRUE(ReadCheckLogLines(f.checkLog).contains("ADIF File contains 400 log entries."));
 }
 
-// A writer that counted characters: a value whose byte reading would end
-// at a tag without a length keeps that tag as its text, "<EOR>" included,
-// and the record stays one contact. Where only the byte reading fits, the
-// value is named in the check log.
+// A length in bytes that ends at a tag of the format holds, <EOR>
+// included: <EOR> ends its record. A writer that counted characters keeps a
+// tag without a length as its text ("<b>"), and an "<EOR>" too where the
+// bytes end at no tag; the record stays one contact. Where both readings end
+// at tags, or the bytes end at a tag without a length that the characters do
+// not take in, the value is named in the check log.
 TEST_F(Windows, ATagWithoutALengthInsideAValueIsItsText)
 {
     const struct
     {
-        QByteArray comment; // as the writer counted it, in characters
+        QByteArray comment;
         QString stored;
-        bool named;
+        int contacts;
+        QString named; // the check line's text after the call, empty: none
     } cases[] = {
-        {"<comment:6>\xc3\xa9\xc3\xa9\xc3\xa9<b>", "\xc3\xa9\xc3\xa9\xc3\xa9<b>", false},
+        // Counted in characters, the bytes ending at a tag without a length.
+        {"<comment:6>\xc3\xa9\xc3\xa9\xc3\xa9<b>", "\xc3\xa9\xc3\xa9\xc3\xa9<b>", 2, ""},
         {"<comment:8>\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9</b>", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9</b>",
-         false},
-        {"<comment:6>\xc3\xa9\xc3\xa9\xc3\xa9<3>", "\xc3\xa9\xc3\xa9\xc3\xa9<3>", false},
+         2, ""},
+        {"<comment:6>\xc3\xa9\xc3\xa9\xc3\xa9<3>", "\xc3\xa9\xc3\xa9\xc3\xa9<3>", 2, ""},
+        // Counted in characters, the bytes ending inside the text.
+        {"<comment:5>\xc3\xa9\xc3\xa9<b>", "\xc3\xa9\xc3\xa9<b>", 2, ""},
+        {"<comment:7>a\xc3\xa9<EOR>", "a\xc3\xa9<EOR>", 2, ""},
+        // The bytes end at <EOR>, the characters at the next field: the
+        // bytes hold.
         {"<comment:10>\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9<EOR>",
-         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9<EOR>", false},
+         "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 3,
+         ": The length 10 of COMMENT ends at a tag counted in bytes and counted in characters; "
+         "it was read in bytes as '\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9', in "
+         "characters it would read '\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9<EOR>'."},
         // Neither the characters nor the bytes take the tag in.
-        {"<comment:6>\xc3\xa9\xc3\xa9\xc3\xa9<b>x", "\xc3\xa9\xc3\xa9\xc3\xa9", true},
+        {"<comment:6>\xc3\xa9\xc3\xa9\xc3\xa9<b>x", "\xc3\xa9\xc3\xa9\xc3\xa9", 2,
+         ": The value of COMMENT ends at a tag without a length; it was read as "
+         "'\xc3\xa9\xc3\xa9\xc3\xa9' and the tag as a field of its own."},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -221,19 +240,148 @@ TEST_F(Windows, ATagWithoutALengthInsideAValueIsItsText)
             "<ADIF_VER:5>3.1.0<EOH>\r\n<call:4>K1AB" + c.comment +
             "<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor>\r\n"
             "<call:4>W1AW<qso_date:8>20240115<time_on:4>1231<mode:2>CW<eor>\r\n";
-        importAdif(bytes, log, c.named);
+        importAdif(bytes, log, c.contacts > 2 || !c.named.isEmpty());
         SCOPED_TRACE(c.comment.toStdString());
-        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = '" + log + "'"), 2);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = '" + log + "'"),
+                  c.contacts);
         const QList<QVariantMap> rows = f.rows("call = 'K1AB' AND log_name = '" + log + "'");
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0]["comment"].toString(), c.stored);
-        EXPECT_EQ(rows[0]["mode"].toString(), "CW");
+        EXPECT_EQ(rows[0]["mode"].toString(), c.contacts == 2 ? "CW" : "");
         const QStringList checks = ReadCheckLogLines(f.checkLog);
-        EXPECT_EQ(
-            !checks.filter("K1AB: The value of COMMENT ends at a tag without a length").isEmpty(),
-            c.named)
-            << checks.join('|').toStdString();
+        const QStringList named = checks.filter(QStringLiteral(" K1AB: "));
+        if (c.named.isEmpty())
+            EXPECT_TRUE(named.isEmpty()) << checks.join('|').toStdString();
+        else
+            EXPECT_TRUE(named.contains(QStringLiteral("N 1 [LO] QSO 1 K1AB") + c.named))
+                << checks.join('|').toStdString();
         EXPECT_TRUE(checks.filter("Call missing").isEmpty()) << checks.join('|').toStdString();
+    }
+}
+
+// Files as other programs write them, lengths counted in bytes (the
+// format's count) or in characters, non-ASCII text in a field at the start,
+// the middle and the end of each record, lines ended by CR LF or LF: each
+// record is one contact, read back whole, and nothing is named as
+// swallowed.
+TEST_F(Windows, EveryWritersLengthsReadBackRecordForRecord)
+{
+    using testing::AdifCount;
+    constexpr int records = 46;
+    // Names stay within their column's 50 (emoji take two each).
+    const struct
+    {
+        QByteArray tag;
+        const char *column;
+        int position;
+        int longest;
+    } places[] = {{"COMMENT", "comment", 0, 45}, {"COMMENT", "comment", 1, 45},
+                  {"COMMENT", "comment", 2, 45}, {"QTH", "qth", 3, 45},
+                  {"COMMENT", "comment", 4, 45}, {"COMMENT", "comment", 5, 45},
+                  {"QTH", "qth", 5, 45},         {"NAME", "his_name", 5, 31}};
+    int n = 0;
+    for (const testing::AdifScript &script : testing::AdifScripts())
+        for (const auto &place : places)
+            for (const AdifCount count : {AdifCount::Bytes, AdifCount::Characters})
+                for (const QByteArray &lineEnd : {QByteArray("\r\n"), QByteArray("\n")}) {
+                    const QString log = QStringLiteral("File%1").arg(++n);
+                    SCOPED_TRACE(QStringLiteral("%1 in %2 at %3, %4, %5")
+                                     .arg(script.name, place.tag)
+                                     .arg(place.position)
+                                     .arg(count == AdifCount::Bytes ? "bytes" : "characters",
+                                          lineEnd.size() == 2 ? "CR LF" : "LF")
+                                     .toStdString());
+                    const testing::WrittenAdif file =
+                        testing::WriteAdifWithText(script.text, place.tag, place.position, count,
+                                                   lineEnd, records, place.longest);
+                    said.clear();
+                    importAdif(file.bytes, log, std::nullopt);
+                    EXPECT_EQ(
+                        f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = '" + log + "'"),
+                        records);
+                    QStringList calls, texts, rest;
+                    for (const QVariantMap &row : f.rows("log_name = '" + log + "'")) {
+                        calls << row["call"].toString();
+                        texts << row[place.column].toString();
+                        rest << row["band"].toString() + " " + row["mode"].toString();
+                    }
+                    EXPECT_EQ(calls, file.calls);
+                    EXPECT_EQ(texts, file.texts);
+                    EXPECT_EQ(rest, QStringList(records, QStringLiteral("20M CW")));
+                    EXPECT_TRUE(
+                        said.contains(QStringLiteral("Import complete: %1 records.").arg(records)))
+                        << said.join('|').toStdString();
+                    const QStringList checks = ReadCheckLogLines(f.checkLog);
+                    EXPECT_TRUE(checks.contains(
+                        QStringLiteral("ADIF File contains %1 log entries.").arg(records)));
+                    for (const char *doubt :
+                         {"holds", "BadCall", "ends at no tag", "in characters", "cut to"})
+                        EXPECT_TRUE(checks.filter(doubt).isEmpty())
+                            << doubt << ": " << checks.join('|').toStdString();
+                }
+}
+
+// Records without a CALL, non-ASCII text last: each ends at its own <EOR>,
+// however its lengths were counted, and none takes in the next.
+TEST_F(Windows, RecordsWithoutACallEachEndAtTheirOwnRecordEnd)
+{
+    constexpr int records = 200;
+    int n = 0;
+    for (const testing::AdifCount count :
+         {testing::AdifCount::Bytes, testing::AdifCount::Characters}) {
+        const QString log = QStringLiteral("NoCall%1").arg(++n);
+        SCOPED_TRACE(log.toStdString());
+        const testing::WrittenAdif file = testing::WriteAdifWithText(
+            testing::AdifScripts()[0].text, "COMMENT", 5, count, "\r\n", records, 45, false);
+        importAdif(file.bytes, log, true);
+        QStringList calls, comments;
+        for (const QVariantMap &row : f.rows("log_name = '" + log + "'")) {
+            calls << row["call"].toString();
+            comments << row["comment"].toString();
+        }
+        EXPECT_EQ(calls, file.calls);
+        EXPECT_EQ(comments, file.texts);
+        const QStringList checks = ReadCheckLogLines(f.checkLog);
+        EXPECT_EQ(checks.filter("Callsign not found, 'BadCall' used.").size(), records);
+        EXPECT_TRUE(checks.filter(" holds ").isEmpty()) << checks.join('|').toStdString();
+    }
+}
+
+// A value that took in a record's end and a field after it is named in any
+// column, sized or not, however short; a contact left without a CALL that
+// way says where its CALL went.
+TEST_F(Windows, AValueHoldingARecordEndIsNamedInAnyColumn)
+{
+    // Lengths in characters whose bytes end at no tag: the characters hold,
+    // whatever they take in.
+    const QByteArray qth = QString::fromUtf8("\u041c\u0441\u043a<EOR><CALL:4>W1AW").toUtf8();
+    const QByteArray band = QString::fromUtf8("\u041c\u0441\u043a<eor><band:3>40m").toUtf8();
+    const QByteArray call = QString::fromUtf8("\u00e9<EOR><CALL:4>DL1A").toUtf8();
+    const struct
+    {
+        QByteArray record;
+        QString line; // a check line of the import
+    } cases[] = {
+        {"<call:4>K1AB<mode:2>CW<qso_date:8>20240115<time_on:4>1230<qth:20>" + qth + "<eor>",
+         "N 1 [HI] QSO 1 K1AB: The value of QTH holds 20 characters; its length may have taken "
+         "in the records after it (1 <EOR> in it). It begins '\u041c\u0441\u043a<EOR><CALL:4>"
+         "W1AW'."},
+        {"<call:4>K1AB<mode:2>CW<qso_date:8>20240115<time_on:4>1230<qth:19>" + band + "<eor>",
+         "N 1 [HI] QSO 1 K1AB: The value of QTH holds 19 characters; its length may have taken "
+         "in the records after it (1 <EOR> in it). It begins '\u041c\u0441\u043a<eor><band:3>"
+         "40m'."},
+        {"<mode:2>CW<qso_date:8>20240115<time_on:4>1230<comment:18>" + call + "<eor>",
+         "[HI] QSO 1 Callsign not found, 'BadCall' used; the value of COMMENT holds an <EOR> "
+         "with the CALL 'DL1A' after it, so the record may have taken in the next one."},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString log = QStringLiteral("Took%1").arg(++n);
+        SCOPED_TRACE(c.record.toStdString());
+        importAdif("<ADIF_VER:5>3.1.0<EOH>\r\n" + c.record + "\r\n", log, true);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = '" + log + "'"), 1);
+        const QStringList checks = ReadCheckLogLines(f.checkLog);
+        EXPECT_FALSE(checks.filter(c.line).isEmpty()) << checks.join('|').toStdString();
     }
 }
 
