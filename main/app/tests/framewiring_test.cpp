@@ -44,6 +44,7 @@
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -1254,12 +1255,21 @@ TEST(FrameWiring, TheSpotBackupToADiscShowsItsStepsFirst)
     LoadedFrame f;
     const QString image = f.home.file(QStringLiteral("spots.iso"));
     f.g.Backups.chooseSpotsManualFolder(QStringLiteral("stdio:") + image);
-    f.window->messageBox = [&f](const QString &text, int, int buttons) {
-        f.boxes << text;
-        return (buttons & QMessageBox::Yes) ? int(QMessageBox::Yes) : int(QMessageBox::Ok);
+    // The command's boxes open over the main window: Yes to the question,
+    // OK to a notice, as the operator clicks them.
+    const auto answer = [&f] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(top);
+            if (!box || !box->isVisible())
+                continue;
+            f.boxes << box->text();
+            QAbstractButton *button = box->button(QMessageBox::Yes);
+            (button ? button : box->button(QMessageBox::Ok))->click();
+        }
     };
     QStringList steps;
     const auto progress = [&] {
+        answer();
         for (QProgressDialog *d : f.window->findChildren<QProgressDialog *>())
             if (d->isVisible() && d->windowTitle() == QLatin1String("Back up file") &&
                 (steps.isEmpty() || steps.last() != d->labelText()))
@@ -1274,7 +1284,12 @@ TEST(FrameWiring, TheSpotBackupToADiscShowsItsStepsFirst)
     EXPECT_EQ(steps, (QStringList{QStringLiteral("Compressing Spotlist database"),
                                   QStringLiteral("Moving compressed Spotlist backup")}));
     const QString success = QStringLiteral("Spot data backup created successfully");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.boxes.contains(success); }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            answer();
+            return f.boxes.contains(success);
+        },
+        60000))
         << f.boxes.join('|').toStdString();
     EXPECT_EQ(f.boxes.first(),
               QStringLiteral("Back up Spot Data to stdio:") + image + QLatin1Char('?'));
