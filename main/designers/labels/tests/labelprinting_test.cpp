@@ -30,6 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 
 namespace velorin::designers::labels::testing {
 namespace {
@@ -727,6 +728,35 @@ TEST(LabelPrintingService, NoHeadersTakesTheTitlesOffTheReportBlock)
     EXPECT_LT(printBare, print);
 }
 
+// The label picture Save Label As writes from the preview (`row` 2 a
+// bitmap, 3 a JPEG) for one contact logged on `band` in CW; `ready` acts on
+// the designer first.
+QImage SavedLabelPicture(const QVariant &band, int row,
+                         const std::function<void(RealDesigner &)> &ready = {})
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("DL1ABC")});
+    {
+        DbConnection c(d.g.Log.path());
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("UPDATE MainLog SET band = ?, mode = 'CW'"));
+        q.addBindValue(band);
+        EXPECT_TRUE(q.exec());
+    }
+    Form32 &w = d.openReal();
+    if (ready)
+        ready(d);
+    EXPECT_EQ(w.printing().QueryLabelSource(w, false), 1);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    d.saveRow = row;
+    d.saveAnswer = d.folder.file(QStringLiteral("whatever"));
+    w.SaveAsQslScript();
+    return QImage(
+        QDir(d.g.DataPath)
+            .filePath(QStringLiteral("QSL/DL1ABC.") + QLatin1String(row == 2 ? "bmp" : "jpg")));
+}
+
 // Under "No Headers" the block keeps its frame and every rule, the one
 // under the headings too, and shows neither titles nor values, also on the
 // label pictures saved from the preview.
@@ -762,24 +792,8 @@ TEST(LabelPrintingService, NoHeadersKeepsTheRulesAndLeavesTheValuesOut)
     }
 
     const auto picture = [](const char *band) {
-        RealDesigner d;
-        d.logbook({QStringLiteral("DL1ABC")});
-        {
-            DbConnection c(d.g.Log.path());
-            QSqlQuery q(c.db());
-            q.prepare(QStringLiteral("UPDATE MainLog SET band = ?, mode = 'CW'"));
-            q.addBindValue(QLatin1String(band));
-            EXPECT_TRUE(q.exec());
-        }
-        Form32 &w = d.openReal();
-        d.tick(NoHeadersEntry, true);
-        EXPECT_EQ(w.printing().QueryLabelSource(w, false), 1);
-        w.PreviewRequested = true;
-        w.PrintPreview();
-        d.saveRow = 2;
-        d.saveAnswer = d.folder.file(QStringLiteral("whatever"));
-        w.SaveAsQslScript();
-        return QImage(QDir(d.g.DataPath).filePath(QStringLiteral("QSL/DL1ABC.bmp")));
+        return SavedLabelPicture(QLatin1String(band), 2,
+                                 [](RealDesigner &d) { d.tick(NoHeadersEntry, true); });
     };
     const QImage twenty = picture("20M");
     ASSERT_FALSE(twenty.isNull());
@@ -914,25 +928,7 @@ TEST(LabelPrintingService, PreviewSavesTheLabelAsPictureAndPage)
 // logged, and "UNK" when neither band nor receive frequency is known.
 TEST(LabelPrintingService, TheLabelPictureShowsTheBandAsLogged)
 {
-    const auto picture = [](const QVariant &band) {
-        RealDesigner d;
-        d.logbook({QStringLiteral("DL1ABC")});
-        {
-            DbConnection c(d.g.Log.path());
-            QSqlQuery q(c.db());
-            q.prepare(QStringLiteral("UPDATE MainLog SET band = ?, mode = 'CW'"));
-            q.addBindValue(band);
-            EXPECT_TRUE(q.exec());
-        }
-        Form32 &w = d.openReal();
-        EXPECT_EQ(w.printing().QueryLabelSource(w, false), 1);
-        w.PreviewRequested = true;
-        w.PrintPreview();
-        d.saveRow = 3;
-        d.saveAnswer = d.folder.file(QStringLiteral("whatever"));
-        w.SaveAsQslScript();
-        return QImage(QDir(d.g.DataPath).filePath(QStringLiteral("QSL/DL1ABC.jpg")));
-    };
+    const auto picture = [](const QVariant &band) { return SavedLabelPicture(band, 3); };
     const QImage lower = picture(QStringLiteral("20m")), upper = picture(QStringLiteral("20M"));
     ASSERT_FALSE(lower.isNull());
     EXPECT_NE(lower, upper);
