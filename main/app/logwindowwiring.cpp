@@ -7,6 +7,7 @@
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/designers/qsl/qsldesignerwindow.h"
+#include "main/logbook/export/grids/golistpicker.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logbookwindows/editor/editoropeners.h"
 #include "main/logcompanions/findqso/findqso.h"
@@ -56,6 +57,11 @@ public:
     }
     InternetState &internet() override { return m_w.internet(); }
     bool showsBiography() override { return m_g.ShowBio; }
+    // The same road as QSO Edit's look-up.
+    QString goListManager(const QString &call) override
+    {
+        return PickGoListManager(*m_s.goList, call, QApplication::activeWindow());
+    }
 
     // An ambiguous prefix: the operator picks the entity of the call being saved.
     int chooseEntity(const QString &, const QList<EntityCandidate> &candidates) override

@@ -19,7 +19,7 @@ class StationQsoEditServices final : public QsoEditServices
 {
 public:
     StationQsoEditServices(MDIForm1 &window, StationServices &s, Globals &g)
-        : m_w(window), m_g(g), m_facts(s.Pellum ? PellumCallFacts(*s.Pellum) : CallFacts())
+        : m_w(window), m_s(s), m_g(g), m_facts(s.Pellum ? PellumCallFacts(*s.Pellum) : CallFacts())
     {
         CheckHooksSet(m_facts);
     }
@@ -33,21 +33,14 @@ public:
         grid.exec();
         return {grid.iNewDXCC, grid.sNewCountry};
     }
-    // GoList has no library on Linux: its dialog reports no manager.
     QString goListManager(const QString &call) override
     {
-        UnavailableGoList none;
-        QString answer;
-        if (none.GoFindMgr(call, answer) == 0)
-            return QString();
-        QString manager;
-        Dialog19 dialog(none, call, manager, QApplication::activeWindow());
-        dialog.exec();
-        return manager;
+        return PickGoListManager(*m_s.goList, call, QApplication::activeWindow());
     }
 
 private:
     MDIForm1 &m_w;
+    StationServices &m_s;
     Globals &m_g;
     const CallFacts m_facts;
 };

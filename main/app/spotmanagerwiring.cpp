@@ -481,18 +481,22 @@ public:
             done(QString());
     }
     // The web server asks the station site; the panel fills in later.
-    void spotActivity(const QString &call,
-                      std::function<void(const QString &records)> done) override
+    void
+    spotActivity(const QString &call,
+                 std::function<void(const QString &records, const QString &failure)> done) override
     {
         if (!m_web) {
-            done(QString());
+            done(QString(), QStringLiteral("The web server is not running"));
             return;
         }
         auto *watch = new QDBusPendingCallWatcher(m_web->GetSpotActivity(call, 0), &m_w);
         QObject::connect(watch, &QDBusPendingCallWatcher::finished, &m_w,
                          [done = std::move(done)](QDBusPendingCallWatcher *call) {
                              const QDBusPendingReply<QString> reply = *call;
-                             done(reply.isValid() ? reply.value() : QString());
+                             if (reply.isValid())
+                                 done(reply.value(), QString());
+                             else
+                                 done(QString(), reply.error().message());
                              call->deleteLater();
                          });
     }

@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/logbook/export/grids/golistpicker.h"
 #include "main/logbook/netlogrecord.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
@@ -34,7 +35,7 @@ std::shared_ptr<DunmereProxy> PacketNodeServer(const StationServices &services)
 }
 
 StationServices::StationServices(QObject *window, AlertQueues &queues)
-    : QObject(window), alertQueues(queues)
+    : QObject(window), alertQueues(queues), goList(std::make_unique<PlatformGoList>())
 {
     setObjectName(QStringLiteral("StationServices"));
 }

@@ -41,6 +41,7 @@ class SpotLookups;
 namespace velorin {
 
 class AlertQueues;
+class GoListLibrary;
 class StoredBandPlan;
 class MDIForm1;
 struct Globals;
@@ -73,6 +74,8 @@ public:
     calldata::PellumControl *Pellum = nullptr;
     // Where the main window's control found its folders.
     calldata::PellumEnvironment pellumEnvironment;
+    // The QSL manager list the log window's and QSO Edit's look-ups ask.
+    std::unique_ptr<GoListLibrary> goList;
     // A callsign control of a window's own, going with `owner`; it shares
     // the main window's settings. None before the main window's starts.
     calldata::PellumControl *windowCallsignControl(QObject *owner) const;

@@ -111,7 +111,8 @@ QVector<WasRow> EmptyWasRows()
     return rows;
 }
 
-bool CreateWasWorkTable(const QString &logbookPath, QString *error)
+bool CreateWasWorkTable(const QString &logbookPath, QString *error,
+                        const std::function<void(int row)> &added)
 {
     const bool made = InLogbookTransaction(logbookPath, error, [](QSqlQuery &q) {
         return q.exec(QStringLiteral("DROP TABLE IF EXISTS WAStemp")) &&
@@ -120,12 +121,13 @@ bool CreateWasWorkTable(const QString &logbookPath, QString *error)
                                      "DATETIME, Band VARCHAR(20), Mode VARCHAR(20), Confirmed "
                                      "VARCHAR(1))"));
     });
-    return made && WriteWasRows(logbookPath, EmptyWasRows(), error);
+    return made && WriteWasRows(logbookPath, EmptyWasRows(), error, added);
 }
 
-bool WriteWasRows(const QString &logbookPath, const QVector<WasRow> &rows, QString *error)
+bool WriteWasRows(const QString &logbookPath, const QVector<WasRow> &rows, QString *error,
+                  const std::function<void(int row)> &added)
 {
-    return InLogbookTransaction(logbookPath, error, [&rows](QSqlQuery &q) {
+    return InLogbookTransaction(logbookPath, error, [&rows, &added](QSqlQuery &q) {
         bool ok = q.exec(QStringLiteral("DELETE FROM WAStemp")) &&
                   q.prepare(QStringLiteral("INSERT INTO WAStemp (State, StateName, Call, "
                                            "CallLink, Worked, Band, Mode, Confirmed) VALUES (?, "
@@ -142,6 +144,8 @@ bool WriteWasRows(const QString &logbookPath, const QVector<WasRow> &rows, QStri
             q.addBindValue(r.mode);
             q.addBindValue(r.confirmed.isNull() ? QVariant() : QVariant(r.confirmed.toString()));
             ok = q.exec();
+            if (ok && added)
+                added(i + 1);
         }
         return ok;
     });

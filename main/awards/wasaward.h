@@ -45,10 +45,13 @@ struct WasRow
 
 // The 50 state rows, Alabama to Wyoming, without contacts.
 QVector<WasRow> EmptyWasRows();
-// Drops and makes WAStemp with the 50 rows, in one transaction.
-bool CreateWasWorkTable(const QString &logbookPath, QString *error);
+// Drops and makes WAStemp with the 50 rows, in one transaction; `added`
+// hears each row's number (1 to 50) once it is written.
+bool CreateWasWorkTable(const QString &logbookPath, QString *error,
+                        const std::function<void(int row)> &added = {});
 // Writes the rows over the table's, in one transaction.
-bool WriteWasRows(const QString &logbookPath, const QVector<WasRow> &rows, QString *error);
+bool WriteWasRows(const QString &logbookPath, const QVector<WasRow> &rows, QString *error,
+                  const std::function<void(int row)> &added = {});
 // The table's rows in its order; nothing when it cannot be read.
 std::optional<QVector<WasRow>> ReadWasRows(const QString &logbookPath, QString *error);
 

@@ -179,7 +179,10 @@ Form87::Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *pa
         // The work table is made under the wait pointer, however the window
         // is opened.
         const BusyPointer busy;
-        made = CreateWasWorkTable(m_g.Log.path(), &error);
+        m_progress->setValue(0);
+        m_progress->show();
+        made = CreateWasWorkTable(m_g.Log.path(), &error,
+                                  [this](int row) { m_progress->setValue(row * 100 / 50); });
         m_model->setRows(EmptyWasRows());
     }
     m_progress->hide();

@@ -22,7 +22,6 @@
 #include "main/logwindow/rigreports.h"
 #include "main/logwindow/styledefaults.h"
 #include "main/radio/radiorules.h"
-#include "platform/golist.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,12 +229,9 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
     fill("Gridsquaretext", rec.gridSquare);
     fill("IOTAtext", rec.iota.toUpper());
     fill("QSL_Managertext", rec.qslManager.trimmed());
-    // The QSL manager list; a call it knows would offer its managers to pick.
-    if (empty("QSL_Managertext") && m_g.GoListUse) {
-        QString managers;
-        if (platform::GoFindMgr(temp, managers) != 0)
-            DebugTrace(QStringLiteral("AL GoList: ") + temp + QStringLiteral(" has managers"));
-    }
+    // The QSL manager list offers the managers it knows for the call.
+    if (empty("QSL_Managertext") && m_g.GoListUse)
+        fill("QSL_Managertext", m_s.goListManager(temp).trimmed());
     QString heading = rec.bearing.trimmed();
     if (!m_g.LookUpBearingsInCallbook && m_s.pellum())
         heading = QString::number(int(m_s.pellum()->GetPrefixBearingToDX(call).toDouble()));

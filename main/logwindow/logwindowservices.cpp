@@ -22,6 +22,11 @@ void LogWindowServices::callbook(const QString &call,
     LookUpPellumCallbook(pellum(), call, showsBiography(), std::move(answer));
 }
 
+QString LogWindowServices::goListManager(const QString &)
+{
+    return QString();
+}
+
 void LookUpPellumCallbook(calldata::PellumControl *pellum, const QString &call, bool withBiography,
                           std::function<void(std::optional<CallbookRecord>)> answer)
 {

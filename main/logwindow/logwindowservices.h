@@ -56,6 +56,9 @@ public:
                           std::function<void(std::optional<CallbookRecord>)> answer);
     // The operator's "show biography" option.
     virtual bool showsBiography() = 0;
+    // The QSL manager the operator picks from the QSL manager list for
+    // `call` (its call and a blank); empty when the list has none.
+    virtual QString goListManager(const QString &call);
     // An own spot to `destinations` (bits of "SpotDestination"): take the
     // focus call, frequency in 100 Hz units (0: the radio's).
     virtual void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) = 0;

@@ -44,6 +44,7 @@
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -68,6 +69,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -1241,6 +1243,61 @@ TEST(FrameWiring, TheManualBackupShowsItsMoveInTwoSteps)
     EXPECT_FALSE(QFileInfo::exists(f.g.DataPath + QStringLiteral("/Logbook.zip")));
     EXPECT_EQ(f.boxes, QStringList{QStringLiteral("Back up Log and support databases to ") + usb +
                                    QLatin1Char('?')});
+}
+
+// File > Back Up Spot Data to a preset disc writer, as the operator takes
+// it: the "Back up file" window shows its steps while the archive is made,
+// then the burner writes it to the disc.
+TEST(FrameWiring, TheSpotBackupToADiscShowsItsStepsFirst)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty())
+        GTEST_SKIP() << "xorriso is not installed";
+    LoadedFrame f;
+    const QString image = f.home.file(QStringLiteral("spots.iso"));
+    f.g.Backups.chooseSpotsManualFolder(QStringLiteral("stdio:") + image);
+    // The command's boxes open over the main window: Yes to the question,
+    // OK to a notice, as the operator clicks them.
+    const auto answer = [&f] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(top);
+            if (!box || !box->isVisible())
+                continue;
+            f.boxes << box->text();
+            QAbstractButton *button = box->button(QMessageBox::Yes);
+            (button ? button : box->button(QMessageBox::Ok))->click();
+        }
+    };
+    QStringList steps;
+    const auto progress = [&] {
+        answer();
+        for (QProgressDialog *d : f.window->findChildren<QProgressDialog *>())
+            if (d->isVisible() && d->windowTitle() == QLatin1String("Back up file") &&
+                (steps.isEmpty() || steps.last() != d->labelText()))
+                steps << d->labelText();
+        return steps.size() == 2;
+    };
+    QAction *entry = f.window->commandBars().action(CommandId::BackupSpotData);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), QStringLiteral("Back Up &Spot Data"));
+    entry->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(progress, 60000)) << f.boxes.join('|').toStdString();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("Compressing Spotlist database"),
+                                  QStringLiteral("Moving compressed Spotlist backup")}));
+    const QString success = QStringLiteral("Spot data backup created successfully");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            answer();
+            return f.boxes.contains(success);
+        },
+        60000))
+        << f.boxes.join('|').toStdString();
+    EXPECT_EQ(f.boxes.first(),
+              QStringLiteral("Back up Spot Data to stdio:") + image + QLatin1Char('?'));
+    QProcess ls;
+    ls.start(QStringLiteral("xorriso"), {QStringLiteral("-indev"), QStringLiteral("stdio:") + image,
+                                         QStringLiteral("-ls"), QStringLiteral("/")});
+    ASSERT_TRUE(ls.waitForFinished(30000));
+    EXPECT_TRUE(ls.readAllStandardOutput().contains("'Spotlist.ZIP'"));
 }
 
 // What a designer shows of the log window's grid is the grid as it stands

@@ -660,6 +660,14 @@ TEST(StartStages, TheBandsPanelsHintsShowWhileItsWindowIsNotActive)
     QTest::mouseMove(shown, at);
     EXPECT_TRUE(QTest::qWaitFor(
         [] { return QToolTip::isVisible() && QToolTip::text().startsWith("BAND FILTER"); }, 3000));
+    // The header, a blank line, then the button's own text.
+    EXPECT_EQ(QToolTip::text(),
+              QStringLiteral("BAND FILTER\r\n\r\nClick 160 to see spots on 160 Meters.\r\n\r\n"
+                             "HINTS: Use Ctrl+Click to add multiple bands.  Right-click to reset "
+                             "all filters. Turn filters on and off using the Quick Filter button "
+                             "on the DX Spot Manager toolbar."));
+    EXPECT_EQ(bands->button(QStringLiteral("HF"))->toolTip(),
+              QStringLiteral("BAND FILTER\r\n\r\nSelect all HF band buttons."));
     // What Qt reads, on the window, to show a tip there while it is not
     // active (the offscreen platform shows it either way).
     EXPECT_TRUE(host->testAttribute(Qt::WA_AlwaysShowToolTips));

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -477,6 +478,42 @@ TEST(WasAwardWindow, FreshWindowAndSlotChanges)
               QVariant(0));
     EXPECT_EQ(a.f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 87000")),
               QVariant(1));
+}
+
+// While the window loads, the progress bar shows and steps once per state
+// row written to the work table, and hides when the table is made.
+TEST(WasAwardWindow, TheWorkTableFillStepsTheProgressBar)
+{
+    struct Watch : QObject
+    {
+        QStringList seen;
+        QMetaObject::Connection watched;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (o->objectName() != QLatin1String("ProgressBar1") ||
+                !qobject_cast<Form87 *>(o->parent()))
+                return false;
+            auto *bar = static_cast<QProgressBar *>(o);
+            if (e->type() == QEvent::ShowToParent) {
+                seen << QStringLiteral("shown");
+                if (!watched)
+                    watched = connect(bar, &QProgressBar::valueChanged, this,
+                                      [this](int v) { seen << QString::number(v); });
+            } else if (e->type() == QEvent::HideToParent) {
+                seen << QStringLiteral("hidden");
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    AwardWindow a;
+    a.open();
+    qApp->removeEventFilter(&watch);
+    QStringList expected{QStringLiteral("shown")};
+    for (int i = 1; i <= 50; ++i)
+        expected << QString::number(i * 2);
+    expected << QStringLiteral("hidden");
+    EXPECT_EQ(watch.seen.mid(0, expected.size()), expected);
 }
 
 TEST(WasAwardWindow, ContactListPicksAndPreviewState)

@@ -577,6 +577,11 @@ int DesignerForm::ask(const QString &text, int icon, int buttons)
     return designerLinks().ask(text, icon, buttons);
 }
 
+int DesignerForm::askTitled(const QString &title, const QString &text, int icon, int buttons)
+{
+    return designerLinks().askTitled(title, text, icon, buttons);
+}
+
 bool DesignerForm::designerActive() const
 {
     return designerLinks().isActive(this);

@@ -111,6 +111,7 @@ public:
     // (QMessageBox buttons in, the one pressed out).
     void notice(const QString &text, int icon);
     int ask(const QString &text, int icon, int buttons);
+    int askTitled(const QString &title, const QString &text, int icon, int buttons);
     void setCaption(const QString &caption);
 
     // The designer's pixels and twips.
@@ -140,8 +141,6 @@ public:
     QString sQsoOrder;
     std::array<qint32, 7> lReportColumns{};
     qint32 lReportLeft = 0, lReportTop = 0;
-    // The Fonts band's vertical place, as the font tools last placed it.
-    qint32 lFontBandTop = 0;
     // The selection's line width, as the line style tool last left it.
     QString tint;
 

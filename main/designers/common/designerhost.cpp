@@ -100,34 +100,14 @@ void SetDesignerTitle(QWidget *designer, const QString &caption)
         h->setWindowTitle(caption);
 }
 
-void PlaceDesignerWindow(QWidget *designer, bool parkBelow, qint32 leftTwips, qint32 topTwips,
+void PlaceDesignerWindow(QWidget *designer, qint32 leftTwips, qint32 topTwips,
                          qint32 mainWidthTwips, qint32 mainHeightTwips, double tppX, double tppY)
 {
     QWidget *h = DesignerHost(designer);
     h->setWindowTitle(designer->windowTitle());
     if (h != designer)
         h->adjustSize();
-    if (parkBelow) {
-        h->move(h->x(), int(20000 / tppY));
-        return;
-    }
     h->move(DesignerPlace(leftTwips, topTwips, mainWidthTwips, mainHeightTwips, tppX, tppY));
-}
-
-int FontBandTop(double mainTopTwips, double designerTopTwips, double canvasTopTwips,
-                double twipsPerPixelY)
-{
-    if (twipsPerPixelY <= 0)
-        return 0;
-    return int(
-        RoundEven((mainTopTwips + 500 + designerTopTwips + canvasTopTwips) / twipsPerPixelY));
-}
-
-int DesignerFontBandTop(QWidget *designer, double canvasTopTwips, double twipsPerPixelY)
-{
-    const QWidget *h = DesignerHost(designer);
-    const double mainTop = h != designer && h->window() ? h->window()->y() * twipsPerPixelY : 0;
-    return FontBandTop(mainTop, h->y() * twipsPerPixelY, canvasTopTwips, twipsPerPixelY);
 }
 
 } // namespace velorin::designers

@@ -51,18 +51,9 @@ void OpenNotice(QWidget *parent, const QString &text, int icon);
 void SetDesignerTitle(QWidget *designer, const QString &caption);
 
 // Puts the designer's frame at its kept place (DesignerPlace), fitted to the
-// designer; `parkBelow`: below the screen instead, for a designer that
-// closes as soon as it is active.
-void PlaceDesignerWindow(QWidget *designer, bool parkBelow, qint32 leftTwips, qint32 topTwips,
+// designer.
+void PlaceDesignerWindow(QWidget *designer, qint32 leftTwips, qint32 topTwips,
                          qint32 mainWidthTwips, qint32 mainHeightTwips, double twipsPerPixelX,
                          double twipsPerPixelY);
-
-// The Fonts band's top in screen pixels, level with the designer's canvas:
-// (main window's top + 500 + designer's top + canvas's top, all in twips) ÷
-// the screen's twips per pixel down, rounded.
-int FontBandTop(double mainTopTwips, double designerTopTwips, double canvasTopTwips,
-                double twipsPerPixelY);
-// The same for a designer as its frame holds it now.
-int DesignerFontBandTop(QWidget *designer, double canvasTopTwips, double twipsPerPixelY);
 
 } // namespace velorin::designers

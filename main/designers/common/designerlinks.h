@@ -23,6 +23,8 @@ public:
     // A question (QMessageBox buttons in, the button pressed out); only
     // from the operator's own actions.
     virtual int ask(const QString &text, int icon, int buttons) = 0;
+    // The same under a title of its own instead of the program's name.
+    virtual int askTitled(const QString &title, const QString &text, int icon, int buttons) = 0;
     // The Text Edit dialog: the text it leaves (empty after Cancel).
     virtual QString editText(const QString &startText) = 0;
     virtual void restoreMaximizedWindows() = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/globals.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/designers/common/designerhost.h"
 #include "main/designers/common/designermainwindow.h"
 #include "main/designers/common/texteditdialog.h"
@@ -25,6 +26,11 @@ public:
     int ask(const QString &text, int icon, int buttons) override
     {
         return m_w->ask(text, icon, buttons);
+    }
+    int askTitled(const QString &title, const QString &text, int icon, int buttons) override
+    {
+        return ShowTitledMessage(&window(), QMessageBox::Icon(icon), title, text,
+                                 QMessageBox::StandardButtons(buttons));
     }
     QString editText(const QString &start) override
     {

@@ -45,6 +45,14 @@ bool AskReplace(DesignerForm &w, const QString &path)
                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool AskReplacePicture(DesignerForm &w, const QString &path)
+{
+    if (!QFile::exists(path))
+        return true;
+    return w.askTitled(QStringLiteral("File Exists"), ReplaceQuestion(path), QMessageBox::NoIcon,
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 QString TemplateToOpen(QString &remembered, bool &ask, int &filter,
                        const std::function<QString(int *)> &choose)
 {

@@ -28,6 +28,8 @@ QString FileNameOf(const QString &path);
 // Whether `path` may be written: a new file, or the operator agrees to
 // replace it.
 bool AskReplace(DesignerForm &w, const QString &path);
+// The same for a picture of the label: titled "File Exists", no icon.
+bool AskReplacePicture(DesignerForm &w, const QString &path);
 
 // The template to open: the remembered file (forgotten when it is gone)
 // unless `ask`, else the one `choose` gives (`ask` is then used up), with

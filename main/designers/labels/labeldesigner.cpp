@@ -297,15 +297,15 @@ double Form32::canvasPixelsHigh() const
 
 void Form32::placeWindow()
 {
-    PlaceDesignerWindow(this, CloseOnActivate, m_g.LabelDesignerLeft, m_g.LabelDesignerTop,
-                        m_g.MainWindowWidth, m_g.MainWindowHeight, m_tppX, m_tppY);
+    PlaceDesignerWindow(this, m_g.LabelDesignerLeft, m_g.LabelDesignerTop, m_g.MainWindowWidth,
+                        m_g.MainWindowHeight, m_tppX, m_tppY);
 }
 
 void Form32::followFrame()
 {
     FollowActivation(
         this, [this] { Form_Activate(); }, [this] { Form_Deactivate(); });
-    if (designerActive() || CloseOnActivate)
+    if (designerActive())
         Form_Activate();
 }
 
@@ -313,10 +313,6 @@ void Form32::followFrame()
 
 void Form32::Form_Activate()
 {
-    if (CloseOnActivate) {
-        QTimer::singleShot(0, host(), &QWidget::close);
-        return;
-    }
     ResetDrawTools();
     DesignerActive = true;
     const qint16 stock = m_g.Reports.labelStock();
@@ -336,7 +332,7 @@ void Form32::CloseForSheetChange()
 {
     if (m_unloaded)
         return;
-    if (bDesignChanged && !CloseOnActivate) {
+    if (bDesignChanged) {
         if (!m_sheetNoticeShown)
             notice(QStringLiteral("Dymo labels are not laid out in the Label Designer. Save the "
                                   "label design and the designer closes."),
@@ -408,8 +404,6 @@ void Form32::mouseMoveEvent(QMouseEvent *event)
 
 bool Form32::Form_QueryUnload()
 {
-    if (CloseOnActivate)
-        return true;
     if (!savedOrLet(QStringLiteral("Save Label Design Changes?"),
                     QStringLiteral("The label design was not saved, so the designer stays open.")))
         return false;

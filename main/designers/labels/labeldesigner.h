@@ -99,7 +99,6 @@ public:
     const EntityPictureSource &entityPictures() const { return m_links->entityPictures; }
 
     // --- Window state (names as label printing knows them) ---
-    bool CloseOnActivate = false;
     bool StillLoading = true;
     bool DesignerActive = false;
     // The open template's folder, ending in a separator: bare picture names

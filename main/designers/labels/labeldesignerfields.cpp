@@ -320,7 +320,6 @@ void Form32::ShowCallFontTools()
         faces << Combo1->itemText(i);
     // The band floats at the top of the label, resting on its edge so that
     // it does not hide the call it edits.
-    lFontBandTop = DesignerFontBandTop(this, Pic1->y() * m_tppY, m_tppY);
     const int labelTop = Pic1->mapTo(m_content, QPoint()).y();
     FontsBand->move(FontsBand->x(), std::max(0, labelTop - FontsBand->height()));
     m_selection->showCallFonts(faces, sCurrentFont, false);

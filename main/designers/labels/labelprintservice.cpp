@@ -332,7 +332,7 @@ void LabelPrintingService::SaveAsQslScript(Form32 &w)
     static const char *extensions[] = {"lbt", "bmp", "jpg"};
     row = std::clamp(row, 1, 3);
     path = qsl::ForcedExtension(path, QString::fromLatin1(extensions[row - 1]));
-    if (!AskReplace(w, path))
+    if (!(row == 1 ? AskReplace(w, path) : AskReplacePicture(w, path)))
         return;
     if (row == 1) {
         designTexts(w);
@@ -479,14 +479,23 @@ void LabelPrintingService::stationRefresh(Form32 &w)
 {
     const Globals &g = w.globals();
     const LabelFieldSources &s = w.samples;
+    // The rig fields stand for each contact's rig and power; a station
+    // without a radio (or without its power) leaves them blank.
+    const bool noRig = g.Rig().sRigModel.isEmpty() ||
+                       g.Rig().sRigModel.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
+    const QString rig = QStringLiteral("Rig: ") + s.rig;
     const QList<StationText> rows =
-        StationTexts(w) + QList<StationText>{
-                              {"Amp", false, QStringLiteral("Amplifier: ") + s.amplifier},
-                              // The antenna keeps its sample text: nothing names the
-                              // station's antenna.
-                              {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
-                              {"Mgr", false, s.manager},
-                          };
+        StationTexts(w) +
+        QList<StationText>{
+            {"Pwr", g.Rig().sRigPower.isEmpty(), QStringLiteral("Power: ") + s.power},
+            {"Amp", false, QStringLiteral("Amplifier: ") + s.amplifier},
+            // The antenna keeps its sample text: nothing names the
+            // station's antenna.
+            {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
+            {"Rig", noRig, rig},
+            {"RigPwr", noRig, rig},
+            {"Mgr", false, s.manager},
+        };
     ApplyStationTexts(w, rows, [&w](const QString &name, const QString &text) {
         SetFittedObjectText(*w.Pic1, name, text);
     });
@@ -668,6 +677,7 @@ void LabelPrintingService::DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool pr
     box.removeLines = w.bRemoveLines;
     box.removeHeaders = w.bRemoveHeaders;
     box.unfittedSize = 100;
+    box.label = true;
     if (m_values)
         box.contact = &*m_values;
     const int header = qsl::DrawReportBox(pic, box);

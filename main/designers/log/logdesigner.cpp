@@ -395,7 +395,7 @@ void Form30::checkItem(const QString &text)
 void Form30::placeHost()
 {
     QWidget *host = parentWidget() ? parentWidget() : this;
-    if (!m_g.Settings || bNoPrinter)
+    if (!m_g.Settings)
         return;
     const auto stored = [this](const char *key) {
         return StoredSetting(*m_g.Settings, QLatin1String(key), 0).toInt();
@@ -441,10 +441,6 @@ bool Form30::event(QEvent *e)
 void Form30::activate()
 {
     bListSetByCode = false;
-    if (bNoPrinter)
-        QMetaObject::invokeMethod(
-            this, [this] { (parentWidget() ? parentWidget() : this)->close(); },
-            Qt::QueuedConnection);
 }
 
 // --- Design state ------------------------------------------------------------------
@@ -612,8 +608,6 @@ LogDocumentContent Form30::contentFor(const PrintedLogQuery &q, int limit, bool 
 
 void Form30::RefreshDesignPreview()
 {
-    if (bNoPrinter)
-        return;
     m_s->design.orientation = prt1->PageOrientation();
     PrintedLogQuery q = query(true);
     if (q.noContacts)
@@ -647,8 +641,6 @@ void Form30::PrintPreview()
 
 void Form30::buildPreview(bool askCap)
 {
-    if (bNoPrinter)
-        return;
     if (m_builder && m_builder->running())
         m_builder->cancel();
     // Up to the cap of contacts are read before the document is built.
@@ -1156,10 +1148,6 @@ void Form30::keyPressEvent(QKeyEvent *event)
 
 void Form30::closeEvent(QCloseEvent *event)
 {
-    if (bNoPrinter) {
-        event->accept();
-        return;
-    }
     if (building()) {
         tell(QStringLiteral("Please wait, still processing Print Preview."),
              QMessageBox::Information);

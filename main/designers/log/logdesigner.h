@@ -176,7 +176,6 @@ private:
     std::shared_ptr<LogDesignerState> m_s;
     const std::unique_ptr<LogDesignerLinks> m_links;
     LogColumnTable vLogColumns;
-    bool bNoPrinter = false;
     bool bListSetByCode = false;
     bool m_placed = false;
     std::unique_ptr<LogDocumentBuilder> m_builder;

@@ -331,8 +331,8 @@ double Form28::cardPixelsHigh() const
 
 void Form28::placeWindow()
 {
-    PlaceDesignerWindow(this, bNoPrinter, m_g.QSLDesignerLeft, m_g.QSLDesignerTop,
-                        m_g.MainWindowWidth, m_g.MainWindowHeight, m_tppX, m_tppY);
+    PlaceDesignerWindow(this, m_g.QSLDesignerLeft, m_g.QSLDesignerTop, m_g.MainWindowWidth,
+                        m_g.MainWindowHeight, m_tppX, m_tppY);
 }
 
 void Form28::followFrame()
@@ -354,10 +354,6 @@ bool Form28::event(QEvent *event)
 
 void Form28::Form_Activate()
 {
-    if (bNoPrinter) {
-        QTimer::singleShot(0, host(), &QWidget::close);
-        return;
-    }
     iReportGrid = m_g.Reports.ReportGridFormat();
     StatusBar1->clearMessage();
     bWasActivated = true;
@@ -425,8 +421,6 @@ void Form28::mousePressEvent(QMouseEvent *event)
 
 bool Form28::Form_QueryUnload()
 {
-    if (bNoPrinter)
-        return true;
     m_g.Reports.setQSLCardPaper(m_printing->PreviewPaperSize(*this));
     cardRequest().clear();
     if (!savedOrLet(QStringLiteral("Save QSL Design Changes?"),

@@ -118,7 +118,6 @@ public:
 
     // --- State (names as card printing knows them) ---
     QString sQSLScript;
-    bool bNoPrinter = false;
     bool bAwaitingActivate = false;
     bool bWasActivated = false;
     bool bEndEditingOnLeave = false; // from opening until the first departure
@@ -182,8 +181,6 @@ private:
     void addMapField();
     void removeBox(int entry);
     FieldSources fieldSources() const;
-    // Works out the Fonts band's place (lFontBandTop).
-    void placeFontBand();
 
     const std::unique_ptr<QslDesignerLinks> m_links;
     std::unique_ptr<QslCardPrinting> m_printing;

@@ -265,14 +265,8 @@ void Form28::otherEntryTicked(int index, bool ticked)
 
 // --- Fonts -----------------------------------------------------------------------------------
 
-void Form28::placeFontBand()
-{
-    lFontBandTop = DesignerFontBandTop(this, m_geometry.canvas.top(), m_tppY);
-}
-
 void Form28::ShowFontBar()
 {
-    placeFontBand();
     m_selection->showSelectionFonts(true);
 }
 
@@ -281,7 +275,6 @@ void Form28::ShowCallFontBar()
     QStringList faces;
     for (int i = 0; i < Combo1->count(); ++i)
         faces << Combo1->itemText(i);
-    placeFontBand();
     m_selection->showCallFonts(faces, sCurrentFont, true);
 }
 

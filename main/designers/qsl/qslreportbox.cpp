@@ -46,7 +46,9 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
     const QString name = QStringLiteral("report");
     const double W = b.width;
     const int left = b.left, top = b.top, H = b.height;
-    const int gridPen = b.printCanvas ? 2 * b.factor : 2;
+    const int gridPen = !b.printCanvas ? 2 : b.label ? b.factor : 2 * b.factor;
+    // A card's line under the titles goes with them; a label's stays.
+    const bool titleRule = b.label || !b.removeHeaders;
 
     pic.setPenWidth(int(pic.GetObjectAttribValue(name, QStringLiteral("PenWidth"))));
     pic.setFillStyle(int(pic.GetObjectAttribValue(name, QStringLiteral("FillStyle"))));
@@ -72,31 +74,30 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
     if (!b.removeLines)
         pic.DrawRoundRect(left, top, int(W), H, Rnd(0.04 * W), Rnd(0.04 * W));
     const int u = Rnd(0.05 * W);
-    const int objectPen = pic.PenWidth();
     if (!b.removeLines) {
-        // The line under the titles goes with them.
         if (b.gridFormat == 1) {
-            if (!b.removeHeaders)
+            if (titleRule)
                 pic.Polyline(Line(left, top + u, left + W - 2, top + u));
             pic.setPenWidth(gridPen);
             for (const double f : {0.25, 0.5, 0.625, 0.75, 0.875})
                 pic.Polyline(Line(left + f * W, top, left + f * W, top + H - 2));
         } else if (b.gridFormat == 2) {
             pic.Polyline(Line(left, top + 2 * u, left + W - 2, top + 2 * u));
-            if (!b.removeHeaders)
+            if (titleRule)
                 pic.Polyline(Line(left, top + 3 * u, left + W - 2, top + 3 * u));
             pic.setPenWidth(gridPen);
             for (const double f : {0.33, 0.5, 0.67, 0.84})
                 pic.Polyline(Line(left + f * W, top + 2 * u, left + f * W, top + H - 2));
         }
     }
-    Q_UNUSED(objectPen);
     int header = -1;
     const int h = b.printCanvas && b.factor > 0 ? Rnd(double(u) / b.factor) : u;
     if (b.gridFormat == 1)
         header = h;
     else if (b.gridFormat == 2)
         header = 3 * h;
+    if (b.label && b.removeHeaders)
+        return header;
 
     const int shift = b.gridFormat == 2 ? 2 * u : 0;
     const int titleTop = top + 3 + shift, valueTop = top + vrow + shift;

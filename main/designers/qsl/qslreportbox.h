@@ -31,6 +31,10 @@ struct ReportBoxDrawing
     int gridFormat = 1;
     bool removeLines = false;
     bool removeHeaders = false; // no row of column titles
+    // The label's block: its column lines are `factor` pixels wide on the
+    // enlarged copy (a card's twice that), and "No Headers" keeps every rule
+    // and leaves the values out as well as the titles.
+    bool label = false;
     // The titles' size when every size up to 100 fits: 101 on a card, 100
     // on a label.
     int unfittedSize = 101;

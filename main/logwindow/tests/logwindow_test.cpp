@@ -428,6 +428,32 @@ TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
     EXPECT_EQ(edit("QSL_Addresstext")->text(), QStringLiteral("Box 88\r\nMoscow\r\nRussia"));
 }
 
+// With the QSL manager list in use, a call whose callbook gives no manager
+// takes the one the operator picks from the list (its call); a typed
+// manager is kept and the list is not asked.
+TEST_F(Form23Test, TheLookUpTakesTheManagerPickedFromTheList)
+{
+    g.GoListUse = true;
+    QStringList asked;
+    TestLogWindowServices s = services();
+    s.on.callbook = [](const QString &) { return std::optional<CallbookRecord>(CallbookRecord{}); };
+    s.on.goListManager = [&asked](const QString &call) {
+        asked << call;
+        return QStringLiteral("W1XYZ ");
+    };
+    Form23 &w = open(std::move(s));
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("UA3ABC"));
+    w.lookup().LookupCall();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("UA3ABC")});
+    EXPECT_EQ(edit("QSL_Managertext")->text(), QStringLiteral("W1XYZ"));
+
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("UA3ABD"));
+    w.setBoxText(QStringLiteral("QSL_Managertext"), QStringLiteral("K1MGR"));
+    w.lookup().LookupCall();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(edit("QSL_Managertext")->text(), QStringLiteral("K1MGR"));
+}
+
 TEST_F(Form23Test, CopyOfThePreviousContactCarriesStationFieldsOnly)
 {
     exec(g.Log.path(),

@@ -18,6 +18,7 @@ struct TestLogWindowServices final : DefaultLogWindowServices
         InternetState *internet = nullptr; // none: the services' own
         std::function<int(const QList<EntityCandidate> &)> chooseEntity;
         std::function<std::optional<CallbookRecord>(const QString &call)> callbook;
+        std::function<QString(const QString &call)> goListManager;
         std::function<void(bool takeFocus, qint32 frequency100Hz, qint16 destinations)> sendSpot;
         std::function<void(const NetLogRecord &)> putNetLog;
         std::function<void(qint64 id, std::function<void(const QStringList &messages)> answered)>
@@ -49,6 +50,10 @@ struct TestLogWindowServices final : DefaultLogWindowServices
 
     calldata::PellumControl *pellum() override { return on.pellum; }
     bool showsBiography() override { return on.showsBiography; }
+    QString goListManager(const QString &call) override
+    {
+        return on.goListManager ? on.goListManager(call) : QString();
+    }
     InternetState &internet() override
     {
         return on.internet ? *on.internet : DefaultLogWindowServices::internet();

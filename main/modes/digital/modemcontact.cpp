@@ -4,6 +4,7 @@
 #include "main/core/digitaloffset.h"
 #include "main/core/focuscall.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/createlogrecord.h"
@@ -57,15 +58,6 @@ qint32 LogModemContact(const Globals &g, const ModemContact &contact,
     return stage;
 }
 
-namespace {
-
-QString KiloHertz(const QString &hertz)
-{
-    return QString::number(hertz.toLongLong() / 1000.0, 'f', 2);
-}
-
-} // namespace
-
 ModemLogResult LogModemContactOnce(const Globals &g, const ModemContact &contact,
                                    const std::function<qint32(LogRecordRequest &)> &createLogRecord,
                                    const std::function<bool(const QString &question)> &confirm,
@@ -76,8 +68,11 @@ ModemLogResult LogModemContactOnce(const Globals &g, const ModemContact &contact
     const QString key =
         QStringList{r.call, r.date, r.timeHhmm, r.mode, r.txFrequencyHz, r.rxFrequencyHz}.join(
             QLatin1Char('|'));
-    const QString shown = r.call + QLatin1Char(' ') + KiloHertz(r.rxFrequencyHz) +
-                          QLatin1Char(' ') + r.mode + QLatin1Char(' ') + r.timeHhmm;
+    // The receive frequency as stored (10 Hz units), in the operator's style.
+    const QString shown =
+        r.call + QLatin1Char(' ') +
+        FormatFrequency(RadioFrequency(r.rxFrequencyHz.toLongLong() / 10), g.FrequencyFormat) +
+        QLatin1Char(' ') + r.mode + QLatin1Char(' ') + r.timeHhmm;
     if (!r.call.isEmpty() && key == lastStored &&
         !(confirm && confirm(shown + QStringLiteral(" is logged already. Log it again?")))) {
         out.declined = true;

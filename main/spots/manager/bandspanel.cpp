@@ -80,7 +80,9 @@ BandsPanel::BandsPanel(Globals &g, PanelHost &host, QWidget *parent)
     button(QStringLiteral("AutoTune"))->setOn(m_g.SpotManager.AutoTune());
     showBandButtons();
     if (m_g.DisplayToolTips) {
-        const QString header = QStringLiteral("BAND FILTER") + kCrLf;
+        // The header ends with its own line break and the tip adds another,
+        // so a blank line parts the header from the text.
+        const QString header = QStringLiteral("BAND FILTER") + kCrLf + kCrLf;
         for (PanelButton *b : m_bands)
             b->setToolTip(
                 header + QStringLiteral("Click ") + b->text() +

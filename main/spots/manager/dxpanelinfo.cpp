@@ -1,6 +1,7 @@
 #include "main/spots/manager/dxpanelinfo.h"
 
 #include "main/core/globals.h"
+#include "main/spots/manager/panelpictures.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -34,15 +35,12 @@ QTextBrowser *Browser(QWidget *parent, const char *name)
 // in a light-blue box with a grey border.
 void ShowPrompt(QTextBrowser &card)
 {
-    const QUrl picture(QStringLiteral("velorin:picture106"));
-    card.document()->addResource(
-        QTextDocument::ImageResource, picture,
-        card.style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16).toImage());
-    card.setHtml(QStringLiteral(
-        "<table border='1' cellspacing='0' cellpadding='4' bgcolor='#e4ecf7' "
-        "style='border-color:#767676; border-style:solid; font-family:Tahoma'><tr><td>"
-        "<img src='velorin:picture106' width='16' height='16'>&nbsp;&nbsp;<b>Click spot</b>"
-        "</td></tr></table>"));
+    AddPanelPictures(*card.document(), *card.style());
+    card.setHtml(
+        QStringLiteral("<table border='1' cellspacing='0' cellpadding='4' bgcolor='#e4ecf7' "
+                       "style='border-color:#767676; border-style:solid; "
+                       "font-family:Tahoma'><tr><td>") +
+        PanelPictureTag(106) + QStringLiteral("&nbsp;&nbsp;<b>Click spot</b></td></tr></table>"));
 }
 
 QString BarStyle(const QColor &c)
@@ -167,6 +165,7 @@ void dxPanelInfo::showStation(const QString &call, const QString &card, const QS
                               const QString &comments, const std::optional<QString> &news,
                               const ActivityRecords &activity, const QString &countLine, int tab)
 {
+    AddPanelPictures(*m_card->document(), *m_card->style());
     m_card->setHtml(card);
     m_wb3->setHtml(bio);
     m_wb1->setHtml(comments);

@@ -3,6 +3,7 @@
 #include "main/core/textencoders.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/mainlogdates.h"
+#include "main/spots/manager/panelpictures.h"
 
 #include "platform/privatefile.h"
 
@@ -35,7 +36,10 @@ QString Section(const QString &title, const QString &body)
 
 QString InfoBlockHtml(const SpotInfoInput &in)
 {
-    QString html = QStringLiteral("<div style='background:#e4ecf7;font-family:Tahoma'>"
+    // In a box of 1 px #767676.
+    QString html = QStringLiteral("<table border='1' cellspacing='0' cellpadding='4' width='100%' "
+                                  "bgcolor='#e4ecf7' style='border-color:#767676; "
+                                  "border-style:solid; font-family:Tahoma'><tr><td>"
                                   "<p style='margin:3px 1px'><b>") +
                    Escaped(in.call) + QStringLiteral("</b></p>");
     auto line = [&html](const QString &text) {
@@ -53,7 +57,8 @@ QString InfoBlockHtml(const SpotInfoInput &in)
     html += Section(QStringLiteral("Spot"), in.spotLine);
     html += Section(QStringLiteral("Rule for this spot"), in.rule);
     html += Section(QStringLiteral("QSO Status"), in.qsoStatus);
-    html += QStringLiteral("<p><b>Press F1 for help.</b></p></div>");
+    html += QStringLiteral("<p style='margin:7px 0px 3px 1px'>") + PanelPictureTag(105) +
+            QStringLiteral("&nbsp;&nbsp;<b>Press F1 for help.</b></p></td></tr></table>");
     return html;
 }
 
@@ -102,23 +107,32 @@ QString BulletinPage(const QString &call, const QString &bulletin)
 }
 
 QString LoadDXNews(const QString &cachePath, const QDateTime &now,
-                   const std::function<std::optional<QString>()> &fetch)
+                   const std::function<std::optional<QString>()> &fetch,
+                   std::optional<NewsCacheFailure> *failure)
 {
     const QFileInfo info(cachePath);
-    auto readCache = [&cachePath]() {
+    const auto failed = [failure](int stage, const QString &text) {
+        if (failure && !*failure)
+            *failure = NewsCacheFailure{stage, text};
+    };
+    auto readCache = [&cachePath, &failed]() {
         QFile f(cachePath);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        if (f.open(QIODevice::ReadOnly))
+            return QString::fromUtf8(f.readAll());
+        failed(222, f.errorString());
+        return QString();
     };
     if (info.exists() && info.lastModified().secsTo(now) <= 86400)
         return readCache();
     const std::optional<QString> fresh = fetch ? fetch() : std::nullopt;
     if (!fresh || fresh->isEmpty())
         return info.exists() ? readCache() : QString();
+    const int opening = info.exists() ? 224 : 227;
     velorin::platform::PrivateSaveFile out(cachePath);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(fresh->toUtf8());
-        out.commit();
-    }
+    if (!out.open(QIODevice::WriteOnly))
+        failed(opening, out.errorString());
+    else if (out.write(fresh->toUtf8()) < 0 || !out.commit())
+        failed(opening + 1, out.errorString());
     return *fresh;
 }
 

@@ -39,11 +39,22 @@ QString CommentsPage(const QString &comments);
 std::optional<QString> BulletinFor(const QString &news, const QString &call);
 QString BulletinPage(const QString &call, const QString &bulletin);
 
+// A step of the news cache that failed: the stage reached (222 reading a
+// fresh cache; 224, 225 opening and writing an old one; 227, 228 a new
+// one) and what went wrong.
+struct NewsCacheFailure
+{
+    int stage = 0;
+    QString text;
+};
+
 // The DX news from the cache file, fetched again when the cache is missing or
 // more than a day old. A failed fetch (nothing answered) keeps the cache as
-// it was, so its bulletins stay shown.
+// it was, so its bulletins stay shown. A cache that cannot be read or
+// written gives what was fetched (or nothing) and, given `failure`, says so.
 QString LoadDXNews(const QString &cachePath, const QDateTime &now,
-                   const std::function<std::optional<QString>()> &fetch);
+                   const std::function<std::optional<QString>()> &fetch,
+                   std::optional<NewsCacheFailure> *failure = nullptr);
 
 // The activity records of the station service's answer: band, mode, seconds
 // since 1970, in the service's order.

@@ -252,6 +252,12 @@ void Form6::GetInfo(const QString &call)
         in.call = call;
     }
     Callbook *callbook = m_s->callbook();
+    // Under the debug switch a look-up that cannot be made ends the fetch
+    // at stage 0.
+    if (!callbook && m_g.Devel) {
+        m_s->message(QStringLiteral("Number: 0 The callsign data control is not running"));
+        return;
+    }
     auto text = [callbook, &in](const char *what) {
         return callbook ? callbook->text(in.call, QLatin1String(what)) : QString();
     };

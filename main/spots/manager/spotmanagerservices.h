@@ -103,9 +103,11 @@ public:
     virtual void dxNewsLater(std::function<void(const QString &news)> done) = 0;
     virtual void spotCommentsLater(const QString &call,
                                    std::function<void(const QString &comments)> done) = 0;
-    // The station site's spot activity of a call; the answer comes later.
-    virtual void spotActivity(const QString &call,
-                              std::function<void(const QString &records)> done) = 0;
+    // The station site's spot activity of a call; the answer comes later,
+    // with what went wrong when the request failed (else empty).
+    virtual void
+    spotActivity(const QString &call,
+                 std::function<void(const QString &records, const QString &failure)> done) = 0;
     // The priority asked of the operator (the priority dialog); none: 100.
     virtual std::optional<QString> askPriority(const QString &current);
     // The side panels and the spot dialogs.

@@ -31,26 +31,33 @@ void StationInfoFetch::withComments(SpotInfoInput in, int ask, const QString &ht
     const QString newsCache = htmlFolder + QStringLiteral("/dx.txt");
     const QDateTime now = QDateTime::currentDateTime();
     bool stale = false;
-    const QString kept = LoadDXNews(newsCache, now, [&stale]() -> std::optional<QString> {
-        stale = true;
-        return std::nullopt;
-    });
+    std::optional<NewsCacheFailure> failure;
+    const QString kept = LoadDXNews(
+        newsCache, now,
+        [&stale]() -> std::optional<QString> {
+            stale = true;
+            return std::nullopt;
+        },
+        &failure);
     if (!stale)
-        return withNews(in, kept, ask, htmlFolder);
+        return withNews(in, kept, failure, ask, htmlFolder);
     QPointer<StationInfoFetch> self(this);
     m_s.dxNewsLater([self, newsCache, now, in, ask, htmlFolder](const QString &news) {
-        if (self)
-            self->withNews(in,
-                           LoadDXNews(newsCache, now,
-                                      [news]() -> std::optional<QString> {
-                                          return news.isEmpty() ? std::nullopt
-                                                                : std::optional<QString>(news);
-                                      }),
-                           ask, htmlFolder);
+        if (!self)
+            return;
+        std::optional<NewsCacheFailure> failure;
+        const QString loaded = LoadDXNews(
+            newsCache, now,
+            [news]() -> std::optional<QString> {
+                return news.isEmpty() ? std::nullopt : std::optional<QString>(news);
+            },
+            &failure);
+        self->withNews(in, loaded, failure, ask, htmlFolder);
     });
 }
 
-void StationInfoFetch::withNews(const SpotInfoInput &in, const QString &news, int ask,
+void StationInfoFetch::withNews(const SpotInfoInput &in, const QString &news,
+                                const std::optional<NewsCacheFailure> &newsFailure, int ask,
                                 const QString &htmlFolder)
 {
     if (ask != m_asks)
@@ -59,6 +66,14 @@ void StationInfoFetch::withNews(const SpotInfoInput &in, const QString &news, in
     info.call = in.call;
     info.card = InfoBlockHtml(in);
     QDir().mkpath(htmlFolder);
+    // Under the debug switch the first failure ends the fetch with a box
+    // naming the stage reached.
+    const auto stop = [&](int stage, const QString &what) {
+        if (!in.stopAtFailure)
+            return false;
+        emit failed(QStringLiteral("Number: %1 %2").arg(stage).arg(what));
+        return true;
+    };
     // The stages a failure names: 1 after the information block, 21 before
     // wb.htm, 24 or 25 after the news tabs (a bulletin found or not).
     const auto written = [&](int stage, const char *name, const QString &page) {
@@ -66,16 +81,13 @@ void StationInfoFetch::withNews(const SpotInfoInput &in, const QString &news, in
         if (f.open(QIODevice::WriteOnly) &&
             f.write((page + QStringLiteral("\r\n")).toUtf8()) >= 0 && f.commit())
             return true;
-        if (!in.stopAtFailure)
-            return true;
-        emit failed(QStringLiteral("Number: %1 %2: %3")
-                        .arg(stage)
-                        .arg(QLatin1String(name), f.errorString()));
-        return false;
+        return !stop(stage, QLatin1String(name) + QStringLiteral(": ") + f.errorString());
     };
     info.bio = BiographyPage(in);
     info.comments = CommentsPage(in.comments);
     if (!written(1, "wb3.htm", info.bio) || !written(21, "wb.htm", info.comments))
+        return;
+    if (newsFailure && stop(newsFailure->stage, QStringLiteral("dx.txt: ") + newsFailure->text))
         return;
     const std::optional<QString> bulletin = BulletinFor(news, in.call.toUpper());
     const QString newsPage = bulletin ? BulletinPage(in.call, *bulletin) : QString();
@@ -84,9 +96,16 @@ void StationInfoFetch::withNews(const SpotInfoInput &in, const QString &news, in
     if (bulletin)
         info.news = newsPage;
     QPointer<StationInfoFetch> self(this);
-    m_s.spotActivity(in.call.toUpper(), [self, ask, info](const QString &answer) mutable {
+    const bool stopAtFailure = in.stopAtFailure;
+    m_s.spotActivity(in.call.toUpper(), [self, ask, info, stopAtFailure](
+                                            const QString &answer, const QString &failure) mutable {
         if (!self || self->m_asks != ask)
             return;
+        // Stage 4: the activity request.
+        if (!failure.isEmpty() && stopAtFailure) {
+            emit self->failed(QStringLiteral("Number: 4 ") + failure);
+            return;
+        }
         info.activity = ParseSpotActivity(answer);
         emit self->fetched(info);
     });

@@ -42,7 +42,9 @@ signals:
 
 private:
     void withComments(SpotInfoInput in, int ask, const QString &htmlFolder);
-    void withNews(const SpotInfoInput &in, const QString &news, int ask, const QString &htmlFolder);
+    void withNews(const SpotInfoInput &in, const QString &news,
+                  const std::optional<NewsCacheFailure> &newsFailure, int ask,
+                  const QString &htmlFolder);
 
     SpotManagerServices &m_s;
     int m_asks = 0; // the station asked for last

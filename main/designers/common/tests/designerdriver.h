@@ -24,6 +24,8 @@ struct DesignerLinksOn
     std::function<bool()> printerInstalled;
     std::function<void(const QString &text, int icon)> notice;
     std::function<int(const QString &text, int icon, int buttons)> ask;
+    // Unset, a titled question is answered as `ask`.
+    std::function<int(const QString &title, const QString &text, int icon, int buttons)> askTitled;
     std::function<QString(const QString &startText)> editText;
     std::function<void()> restoreMaximizedWindows;
     std::function<void()> reportSettings;
@@ -46,6 +48,10 @@ template <class Links, class On> struct TestDesignerLinks : Links
     int ask(const QString &text, int icon, int buttons) override
     {
         return on.ask ? on.ask(text, icon, buttons) : int(QMessageBox::No);
+    }
+    int askTitled(const QString &title, const QString &text, int icon, int buttons) override
+    {
+        return on.askTitled ? on.askTitled(title, text, icon, buttons) : ask(text, icon, buttons);
     }
     QString editText(const QString &startText) override
     {
@@ -76,6 +82,7 @@ template <class Fixture> struct DesignerDriver
     velorin::testing::TempFolder folder;
     Globals g;
     QStringList notices, questions, edits;
+    QStringList boxes; // each question as "title|icon|text"
     int answer = QMessageBox::No;
     QStringList texts; // what the Text Edit dialog gives, in turn
     QString picture;   // what the picture dialog gives
@@ -103,8 +110,14 @@ template <class Fixture> struct DesignerDriver
     {
         l.on.printerInstalled = [this] { return printer; };
         l.on.notice = [this](const QString &text, int) { notices << text; };
-        l.on.ask = [this](const QString &text, int, int) {
+        l.on.ask = [this](const QString &text, int icon, int) {
             questions << text;
+            boxes << QStringLiteral("Velorin|%1|%2").arg(icon).arg(text);
+            return answer;
+        };
+        l.on.askTitled = [this](const QString &title, const QString &text, int icon, int) {
+            questions << text;
+            boxes << QStringLiteral("%1|%2|%3").arg(title).arg(icon).arg(text);
             return answer;
         };
         l.on.editText = [this](const QString &start) {

@@ -336,21 +336,6 @@ TEST(OwnerDrawn, PictureReloadSkipsDrawnBoxesAndTakesBareNamesFromTheTemplate)
     EXPECT_EQ(pic.bitmap(QStringLiteral("bmp3")).pixelColor(10, 5), QColor(Qt::red));
 }
 
-TEST(DesignerHost, FontBandLevelWithTheCanvas)
-{
-    struct Case
-    {
-        double main, designer, canvas, tpp;
-        int top;
-    } cases[] = {
-        {0, 0, 1000, 15, 100}, {0, 0, 0, 15, 33},  {1500, 300, 2160, 15, 297},
-        {0, 0, 1000, 12, 125}, {0, 0, 1000, 0, 0}, {0, 0, 1, 3, 167},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(FontBandTop(c.main, c.designer, c.canvas, c.tpp), c.top)
-            << c.main << " " << c.designer << " " << c.canvas << " " << c.tpp;
-}
-
 TEST(CardBackground, GridAndPlainBackdrop)
 {
     Pic pic;

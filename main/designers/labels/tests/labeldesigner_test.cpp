@@ -100,7 +100,6 @@ TEST(LabelDesigner, WithoutAPrinterItOpensAndStays)
     d.printer = false;
     Form32 &w = d.open();
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
-    EXPECT_FALSE(w.CloseOnActivate);
     QTest::qWait(50);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(d.g.Report.LabelDesignerLoaded());

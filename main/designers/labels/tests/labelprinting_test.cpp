@@ -2,6 +2,8 @@
 #include "main/designers/common/tests/busyattitle.h"
 #include "main/designers/common/tests/tracecapture.h"
 
+#include "main/core/rigwrite.h"
+#include "main/designers/common/designerformat.h"
 #include "main/designers/labels/labelprintservice.h"
 #include "main/designers/labels/labelsheet.h"
 #include "main/designers/labels/labelsheetprint.h"
@@ -28,6 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 
 namespace velorin::designers::labels::testing {
 namespace {
@@ -481,6 +484,36 @@ TEST(LabelPrintingService, SaveAsPictureAndTemplate)
     EXPECT_EQ(d.saveTitles.last(), QStringLiteral("Save Label Template As"));
 }
 
+// Save As over a file asks before replacing it: a picture under the title
+// "File Exists" without an icon, a template under the program's name with
+// the question icon. No keeps the file.
+TEST(LabelPrintingService, SaveAsOverAFileAsksUnderItsKindsTitle)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    for (const char *name : {"label.bmp", "label.lbt"}) {
+        QFile f(d.folder.file(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    d.answer = QMessageBox::No;
+    d.saveRow = 2;
+    d.saveAnswer = d.folder.file(QStringLiteral("label.bmp"));
+    w.SaveAsQslScript();
+    d.saveRow = 1;
+    d.saveAnswer = d.folder.file(QStringLiteral("label.lbt"));
+    w.SaveAsQslScript();
+    EXPECT_EQ(d.boxes,
+              (QStringList{QStringLiteral("File Exists|%1|label.bmp already exists.  Choose Yes "
+                                          "to replace old file.")
+                               .arg(int(QMessageBox::NoIcon)),
+                           QStringLiteral("Velorin|%1|label.lbt already exists.  Choose Yes to "
+                                          "replace old file.")
+                               .arg(int(QMessageBox::Question))}));
+    EXPECT_EQ(d.folder.readFile(QStringLiteral("label.bmp")), QByteArray("kept"));
+    EXPECT_EQ(d.folder.readFile(QStringLiteral("label.lbt")), QByteArray("kept"));
+}
+
 // Save As writes the template under the busy pointer and gives it back after.
 TEST(LabelPrintingService, SaveAsWritesUnderTheBusyPointer)
 {
@@ -695,6 +728,108 @@ TEST(LabelPrintingService, NoHeadersTakesTheTitlesOffTheReportBlock)
     EXPECT_LT(printBare, print);
 }
 
+// The label picture Save Label As writes from the preview (`row` 2 a
+// bitmap, 3 a JPEG) for one contact logged on `band` in CW; `ready` acts on
+// the designer first.
+QImage SavedLabelPicture(const QVariant &band, int row,
+                         const std::function<void(RealDesigner &)> &ready = {})
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("DL1ABC")});
+    {
+        DbConnection c(d.g.Log.path());
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("UPDATE MainLog SET band = ?, mode = 'CW'"));
+        q.addBindValue(band);
+        EXPECT_TRUE(q.exec());
+    }
+    Form32 &w = d.openReal();
+    if (ready)
+        ready(d);
+    EXPECT_EQ(w.printing().QueryLabelSource(w, false), 1);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    d.saveRow = row;
+    d.saveAnswer = d.folder.file(QStringLiteral("whatever"));
+    w.SaveAsQslScript();
+    return QImage(
+        QDir(d.g.DataPath)
+            .filePath(QStringLiteral("QSL/DL1ABC.") + QLatin1String(row == 2 ? "bmp" : "jpg")));
+}
+
+// Under "No Headers" the block keeps its frame and every rule, the one
+// under the headings too, and shows neither titles nor values, also on the
+// label pictures saved from the preview.
+TEST(LabelPrintingService, NoHeadersKeepsTheRulesAndLeavesTheValuesOut)
+{
+    const auto darkNear = [](const QImage &image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            if (qGray(image.pixel(x, y + dy)) < 128)
+                return true;
+        return false;
+    };
+    for (const int grid : {1, 2}) {
+        SCOPED_TRACE(grid);
+        RealDesigner d;
+        Form32 &w = d.openReal();
+        // The designer follows the setting as it changes.
+        d.g.Reports.setReportGridFormat(qint16(grid));
+        d.tick(NoHeadersEntry, true);
+        ASSERT_TRUE(w.bRemoveHeaders);
+        canvas::Pic &pic = *w.Pic1;
+        const int i = pic.ObjectIndex(QStringLiteral("report"));
+        ASSERT_GT(i, 0);
+        const int left = pic.ObjectLeft(i), top = pic.ObjectTop(i), wide = pic.ObjectWidth(i);
+        const int row = int(RoundEven(0.05 * wide));
+        pic.Redraw();
+        const QImage design = pic.RenderImage();
+        // Left of the first column's heading, where only the rule can be.
+        const int x = left + int(0.03 * wide);
+        EXPECT_TRUE(darkNear(design, x, top + (grid == 1 ? row : 3 * row)))
+            << "the rule under the headings";
+        if (grid == 2)
+            EXPECT_TRUE(darkNear(design, x, top + 2 * row));
+    }
+
+    const auto picture = [](const char *band) {
+        return SavedLabelPicture(QLatin1String(band), 2,
+                                 [](RealDesigner &d) { d.tick(NoHeadersEntry, true); });
+    };
+    const QImage twenty = picture("20M");
+    ASSERT_FALSE(twenty.isNull());
+    EXPECT_EQ(twenty, picture("40M")) << "no value on the label";
+}
+
+// On the enlarged copy labels are drawn from, the block's column lines are
+// as many pixels wide as the copy is enlarged, a card's twice that.
+TEST(LabelPrintingService, TheColumnLinesOfTheEnlargedCopyAreFactorPixelsWide)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    ASSERT_GT(w.iFactor, 1);
+    // The copy on a white bitmap of its enlarged size, as printing makes it.
+    w.Pic2->setBackColor(0xFFFFFF);
+    w.Pic2->CreateBitmap(QString(), int(w.canvasPixelsWide()) * w.iFactor,
+                         int(w.canvasPixelsHigh()) * w.iFactor);
+    w.BuildPrintCopy();
+    canvas::Pic &pic = *w.Pic2;
+    pic.Redraw();
+    const QImage image = pic.RenderImage();
+    const int i = pic.ObjectIndex(QStringLiteral("report"));
+    ASSERT_GT(i, 0);
+    const int left = pic.ObjectLeft(i), top = pic.ObjectTop(i);
+    const int wide = pic.ObjectWidth(i), high = pic.ObjectHeight(i);
+    // Across the line between RADIO and DATE, below the headings and above
+    // the values.
+    const int y = top + int(0.4 * high);
+    const int at = left + int(0.25 * wide);
+    int dark = 0;
+    for (int x = at - 4 * w.iFactor; x <= at + 4 * w.iFactor; ++x)
+        dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GE(dark, w.iFactor - 1);
+    EXPECT_LE(dark, w.iFactor + 1);
+}
+
 TEST(LabelPrintingService, PreviewWantsAReportOrMailingLabel)
 {
     RealDesigner d;
@@ -793,25 +928,7 @@ TEST(LabelPrintingService, PreviewSavesTheLabelAsPictureAndPage)
 // logged, and "UNK" when neither band nor receive frequency is known.
 TEST(LabelPrintingService, TheLabelPictureShowsTheBandAsLogged)
 {
-    const auto picture = [](const QVariant &band) {
-        RealDesigner d;
-        d.logbook({QStringLiteral("DL1ABC")});
-        {
-            DbConnection c(d.g.Log.path());
-            QSqlQuery q(c.db());
-            q.prepare(QStringLiteral("UPDATE MainLog SET band = ?, mode = 'CW'"));
-            q.addBindValue(band);
-            EXPECT_TRUE(q.exec());
-        }
-        Form32 &w = d.openReal();
-        EXPECT_EQ(w.printing().QueryLabelSource(w, false), 1);
-        w.PreviewRequested = true;
-        w.PrintPreview();
-        d.saveRow = 3;
-        d.saveAnswer = d.folder.file(QStringLiteral("whatever"));
-        w.SaveAsQslScript();
-        return QImage(QDir(d.g.DataPath).filePath(QStringLiteral("QSL/DL1ABC.jpg")));
-    };
+    const auto picture = [](const QVariant &band) { return SavedLabelPicture(band, 3); };
     const QImage lower = picture(QStringLiteral("20m")), upper = picture(QStringLiteral("20M"));
     ASSERT_FALSE(lower.isNull());
     EXPECT_NE(lower, upper);
@@ -1127,6 +1244,51 @@ TEST(LabelPrintingService, OpenedTemplatePaintsItsBackgroundAndFindsBarePictures
     emit e.pic().ObjectChanged(QStringLiteral("bmp77"), 150, 20, 20, 16);
     EXPECT_EQ(e.pic().bitmap(QStringLiteral("bmp77")).size(), QSize(20, 16));
     EXPECT_EQ(e.pic().bitmap(QStringLiteral("bmp77")).pixelColor(5, 5), QColor(Qt::blue));
+}
+
+// An opened template's rig and power fields show their placeholders for
+// the station's radio, whatever the file held, and are blank without one.
+TEST(LabelPrintingService, AnOpenedTemplatesRigFieldsFollowTheRadio)
+{
+    RealDesigner d;
+    WritableRig(d.g).sRigModel = QStringLiteral("FT-1000");
+    const QString path = d.folder.file(QStringLiteral("rig.lbt"));
+    {
+        Form32 &w = d.openReal();
+        for (const int entry : {13, 14, 22}) // Rig, Power, Rig/Pwr+
+            d.tick(entry, true);
+        d.saveAnswer = path;
+        w.DesignChanged = true;
+        w.SaveQslScript();
+    }
+    QByteArray text = d.folder.readFile(QStringLiteral("rig.lbt"));
+    ASSERT_TRUE(text.contains("Rig: FT-1000")) << text.toStdString();
+    text.replace("Power: Power goes here", "Power: 100 W");
+    text.replace("Rig: Rig goes here", "Rig: IC-7300");
+    d.folder.writeFile(QStringLiteral("rig.lbt"), text);
+
+    struct Case
+    {
+        const char *model, *power, *rig, *watts;
+    } cases[] = {{"TS-2000", "100", "Rig: Rig goes here", "Power: Power goes here"},
+                 {"none", "", "", ""},
+                 {"", "100", "", "Power: Power goes here"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.model);
+        RealDesigner e;
+        WritableRig(e.g).sRigModel = QLatin1String(c.model);
+        WritableRig(e.g).sRigPower = QLatin1String(c.power);
+        Form32 &v = e.openReal();
+        e.openAnswer = path;
+        v.RemoteOpenQslScript();
+        const auto shown = [&e](const char *name) {
+            return e.pic().ObjectText(e.pic().ObjectIndex(QLatin1String(name)));
+        };
+        ASSERT_GT(e.pic().ObjectIndex(QStringLiteral("RigPwr")), 0);
+        EXPECT_EQ(shown("Rig"), QLatin1String(c.rig));
+        EXPECT_EQ(shown("RigPwr"), QLatin1String(c.rig));
+        EXPECT_EQ(shown("Pwr"), QLatin1String(c.watts));
+    }
 }
 
 TEST(LabelPrintingService, AllFilesOpensACardTemplateAsStored)

@@ -188,7 +188,6 @@ TEST(QslDesigner, WithoutAPrinterItOpensAndStays)
     d.printer = false;
     Form28 &w = d.open();
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
-    EXPECT_FALSE(w.bNoPrinter);
     Settle();
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("QSL Card Designer")))

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
@@ -72,9 +73,9 @@ void SpotBackupCommand::BackupSpotData()
     speakAndAsk(QStringLiteral("Back up Spot Data to ") + s + QLatin1Char('?'),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, [this, s](int answer) {
                     if (answer == QMessageBox::Yes) {
-                        // A folder of its own (more than a drive) gets the steps in
-                        // the progress window; a drive or a disc goes at once.
-                        if (s.size() > 3 && !IsDiscWriter(s))
+                        // A folder of its own or a disc writer (more than a drive)
+                        // gets the steps in the progress window; a drive goes at once.
+                        if (s.size() > 3)
                             backupWithSteps(s);
                         else
                             backupTo(s, false);
@@ -119,11 +120,14 @@ void SpotBackupCommand::backupTo(const QString &folder, bool storeSetting)
 void SpotBackupCommand::backupWithSteps(const QString &folder)
 {
     const QString moving = QStringLiteral("Moving compressed Spotlist backup");
+    const bool disc = IsDiscWriter(folder);
+    // A disc's archive waits in the data folder until the burner takes it.
+    const QString archive = (disc ? m_g.DataPath : folder) + QLatin1Char('/') + SpotArchiveName();
     m_feedback.showProgress(0, 2, QStringLiteral("Compressing Spotlist database"));
-    AfterBackupPause(this, 2, pauseScale, [this, folder, moving] {
+    AfterBackupPause(this, 2, pauseScale, [this, folder, moving, disc, archive] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const QString failure = ZipSpotDatabase(m_g.DataPath + QStringLiteral("/Databases"),
-                                                folder + QLatin1Char('/') + SpotArchiveName());
+        const QString failure =
+            ZipSpotDatabase(m_g.DataPath + QStringLiteral("/Databases"), archive);
         QApplication::restoreOverrideCursor();
         if (!failure.isEmpty()) {
             m_feedback.stopProgress();
@@ -131,7 +135,12 @@ void SpotBackupCommand::backupWithSteps(const QString &folder)
             return;
         }
         m_feedback.showProgress(1, 2, moving);
-        AfterBackupPause(this, 1, pauseScale, [this, moving] {
+        AfterBackupPause(this, 1, pauseScale, [this, folder, moving, disc, archive] {
+            if (disc) {
+                m_feedback.stopProgress();
+                burnTo(folder, archive);
+                return;
+            }
             m_feedback.showProgress(2, 2, moving);
             AfterBackupPause(this, 2, pauseScale, [this] {
                 m_feedback.stopProgress();
@@ -141,7 +150,7 @@ void SpotBackupCommand::backupWithSteps(const QString &folder)
     });
 }
 
-void SpotBackupCommand::burnTo(const QString &device)
+void SpotBackupCommand::burnTo(const QString &device, const QString &archive)
 {
     const auto burnFailed = [this](const QString &description) {
         done(QStringLiteral("An error occurred while trying to burn the files.\r\n\r\n") +
@@ -154,11 +163,18 @@ void SpotBackupCommand::burnTo(const QString &device)
         return;
     }
     m_burner->setRecorder(device);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString failure =
-        ZipSpotDatabase(m_g.DataPath + QStringLiteral("/Databases"),
-                        m_burner->BurnStagingAreaFolder() + QLatin1Char('/') + SpotArchiveName());
-    QApplication::restoreOverrideCursor();
+    const QString staged = m_burner->BurnStagingAreaFolder() + QLatin1Char('/') + SpotArchiveName();
+    QString failure;
+    if (archive.isEmpty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        failure = ZipSpotDatabase(m_g.DataPath + QStringLiteral("/Databases"), staged);
+        QApplication::restoreOverrideCursor();
+    } else {
+        QFile::remove(staged);
+        if (!QFile::rename(archive, staged))
+            failure = QStringLiteral("The compressed Spotlist backup could not be moved to ") +
+                      m_burner->BurnStagingAreaFolder();
+    }
     if (!failure.isEmpty()) {
         burnFailed(failure);
         return;

@@ -62,7 +62,9 @@ private:
     // The preset folder's backup, its steps in the progress window.
     void backupWithSteps(const QString &folder);
     void speakAndAsk(const QString &text, int buttons, std::function<void(int)> then);
-    void burnTo(const QString &device);
+    // Burns the spot archive to `device`: the one compressed already at
+    // `archive` (moved into the staging folder), else a new one.
+    void burnTo(const QString &device, const QString &archive = QString());
     void ask(const QString &text, int icon, int buttons, std::function<void(int)> then);
     void done(const QString &failure, bool quiet = false);
 

@@ -1,6 +1,7 @@
 #include "main/logbook/export/grids/golistpicker.h"
 
 #include "main/core/widgets/namedchild.h"
+#include "platform/golist.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -10,6 +11,29 @@
 #include <QPushButton>
 
 namespace velorin {
+
+qint32 PlatformGoList::GoFindMgr(const QString &call, QString &answer)
+{
+    return platform::GoFindMgr(call, answer);
+}
+
+qint32 PlatformGoList::GoSetPath(const QString &folder)
+{
+    return platform::GoSetPath(folder);
+}
+
+QString PickGoListManager(GoListLibrary &library, const QString &call, QWidget *parent)
+{
+    QString answer;
+    if (library.GoFindMgr(call, answer) == 0)
+        return QString();
+    QString manager;
+    Dialog19 dialog(library, call, manager, parent);
+    dialog.exec();
+    if (const qsizetype blank = manager.indexOf(QLatin1Char(' ')); blank >= 0)
+        manager = manager.left(blank + 1);
+    return manager;
+}
 
 QString GoListResultText(qint32 count, const QString &call)
 {

@@ -29,6 +29,14 @@ public:
     qint32 GoSetPath(const QString &) override { return 0; }
 };
 
+// The list as the system has it (none on Linux: no manager is ever found).
+class PlatformGoList : public GoListLibrary
+{
+public:
+    qint32 GoFindMgr(const QString &call, QString &answer) override;
+    qint32 GoSetPath(const QString &folder) override;
+};
+
 // The result line of the picker for a count and call.
 QString GoListResultText(qint32 count, const QString &call);
 // The manager lines of an answer: lines 2 to n + 1 when it holds line ends
@@ -56,5 +64,12 @@ private:
     QListWidget *List1;
     QPlainTextEdit *Text1;
 };
+
+// The road of every caller that looks a call's QSL manager up: when the
+// list holds managers for `call`, the picker over `parent` lets the
+// operator choose one. The chosen line up to and including its first blank
+// (the manager's call); empty when none was found or the picker was
+// cancelled.
+QString PickGoListManager(GoListLibrary &library, const QString &call, QWidget *parent);
 
 } // namespace velorin

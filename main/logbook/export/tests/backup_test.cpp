@@ -375,6 +375,10 @@ TEST_F(SpotBackup, ToADiscImageThroughXorriso)
     SpotBackupCommand cmd(g, nullptr, feedback);
     run(cmd, QMessageBox::Yes);
     EXPECT_EQ(said.last(), "Spot data backup created successfully");
+    // The steps show until the burner takes the archive over.
+    EXPECT_EQ(feedback.progress, (QStringList{"0/2 Compressing Spotlist database",
+                                              "1/2 Moving compressed Spotlist backup", "closed"}));
+    EXPECT_FALSE(QFile::exists(f.dir.filePath("Spotlist.ZIP"))) << "moved to the disc";
     QProcess ls;
     ls.start("xorriso", {"-indev", "stdio:" + image, "-ls", "/"});
     ASSERT_TRUE(ls.waitForFinished(30000));
@@ -394,6 +398,10 @@ TEST_F(SpotBackup, WithoutXorrisoTheBurnFails)
     run(cmd, QMessageBox::Yes);
     EXPECT_EQ(said.last(), "An error occurred while trying to burn the files.\r\n\r\nFailed to "
                            "instantiate CDBurn implementation");
+    EXPECT_EQ(feedback.progress, (QStringList{"0/2 Compressing Spotlist database",
+                                              "1/2 Moving compressed Spotlist backup", "closed"}));
+    EXPECT_EQ(ZipNames(f.dir.filePath("Spotlist.ZIP")), QStringList{"SpotList.db"})
+        << "the compressed copy stays in the data folder";
 }
 
 TEST(CdBurner, DiscWriters)

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace velorin {
@@ -200,6 +201,35 @@ TEST(GoListPicker, LinesAndChoice)
     EXPECT_EQ(manager, "");
     UnavailableGoList none;
     EXPECT_EQ(none.GoSetPath("/x"), 0);
+}
+
+// The callers' road: no manager found opens nothing; otherwise the picker
+// opens, and OK gives the chosen line's call with its blank.
+TEST(GoListPicker, PickingGivesTheManagersCall)
+{
+    FakeGoList list;
+    int opened = 0;
+    const auto pick = [&](bool accept) {
+        QTimer::singleShot(0, [&opened, accept] {
+            auto *d = qobject_cast<Dialog19 *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            ++opened;
+            if (accept)
+                d->findChild<QPushButton *>("OKButton")->click();
+            else
+                d->reject();
+        });
+        return PickGoListManager(list, "K1A", nullptr);
+    };
+    EXPECT_EQ(pick(true), "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opened, 0);
+    list.count = 2;
+    list.text = "head\r\nW1AW via buro\r\nK1XX direct\r\n";
+    EXPECT_EQ(pick(true), "W1AW ");
+    EXPECT_EQ(pick(false), "");
+    EXPECT_EQ(opened, 2);
 }
 
 } // namespace

@@ -576,6 +576,33 @@ TEST(PskWindow, LogWritesTheMainLogRow)
                                  QStringLiteral("QB2XY 1407400 1406900 PSK125 Joe New York")}));
 }
 
+// The status line names the contact stored, its frequency in the
+// operator's frequency style.
+TEST(PskWindow, LogShowsTheFrequencyInTheOperatorsStyle)
+{
+    struct Case
+    {
+        qint32 style;
+        const char *shown;
+    } cases[] = {{0, "Logged QB2XY 14069.00 PSK31 "},
+                 {1, "Logged QB2XY 14.06900 PSK31 "},
+                 {2, "Logged QB2XY 14.069.00 PSK31 "}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.style);
+        PskWindowOnPeer f;
+        f.g.FrequencyFormat = c.style;
+        f.tuneForContact(1000, 1407000, 1407500);
+        f.child<QComboBox>("CBMode")->setEditText(QStringLiteral("BPSK"));
+        f.child<QComboBox>("CBSpeed")->setEditText(QStringLiteral("31.25"));
+        WritableRig(f.g).bSplitOn = false;
+        f.child<QPushButton>("PushButton1")->click();
+        auto *status = f.w->findChild<QStatusBar *>();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->currentMessage().startsWith(QLatin1String(c.shown)))
+            << status->currentMessage().toStdString();
+    }
+}
+
 TEST(PskWindow, CommandsOnTheReceivedSelection)
 {
     PskWindowOnPeer f;

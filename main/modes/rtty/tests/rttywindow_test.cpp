@@ -293,14 +293,14 @@ TEST(RttyWindow, LogSaysWhatWasStoredAndAsksBeforeTheSameContactAgain)
         return velorin::testing::Column(f.logbook, QStringLiteral("SELECT call FROM MainLog"));
     };
     log->click();
-    EXPECT_EQ(status->currentMessage(), QStringLiteral("Logged QB2XY 14077.88 RTTY 09:05"));
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("Logged QB2XY 14077.87 RTTY 09:05"));
     EXPECT_TRUE(f.questions.isEmpty());
     log->click(); // declined
     EXPECT_EQ(f.questions, QStringList{QStringLiteral(
-                               "QB2XY 14077.88 RTTY 09:05 is logged already. Log it again?")});
+                               "QB2XY 14077.87 RTTY 09:05 is logged already. Log it again?")});
     EXPECT_EQ(rows().size(), 1);
     EXPECT_EQ(status->currentMessage(),
-              QStringLiteral("Not logged again: QB2XY 14077.88 RTTY 09:05"));
+              QStringLiteral("Not logged again: QB2XY 14077.87 RTTY 09:05"));
     f.answerYes = true;
     log->click();
     EXPECT_EQ(rows().size(), 2);

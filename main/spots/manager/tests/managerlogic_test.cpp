@@ -3,6 +3,7 @@
 #include "main/spots/manager/spotinfo.h"
 #include "testsupport/tempfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -323,6 +324,37 @@ TEST(SpotInfoPages, MarkupFromTheCallbookIsText)
     in.showBio = false;
     EXPECT_TRUE(BiographyPage(in).contains(QStringLiteral("Bio disabled in settings")));
     EXPECT_FALSE(BiographyPage(in).contains(QStringLiteral("<img")));
+}
+
+// A news cache that cannot be read or written says at which step; the
+// fetched news is still given.
+TEST(SpotInfoPages, TheNewsCacheSaysWhichStepFailed)
+{
+    velorin::testing::TempFolder tmp;
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto news = []() -> std::optional<QString> { return QStringLiteral("K1AB news"); };
+    ASSERT_TRUE(QDir().mkpath(tmp.file(QStringLiteral("folder/dx.txt"))));
+    QFile blocker(tmp.file(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    struct Case
+    {
+        const char *cache;
+        const char *given;
+        int stage;
+    } cases[] = {{"folder/dx.txt", "", 222}, {"blocker/dx.txt", "K1AB news", 227}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cache);
+        std::optional<NewsCacheFailure> failure;
+        EXPECT_EQ(LoadDXNews(tmp.file(QLatin1String(c.cache)), now, news, &failure),
+                  QLatin1String(c.given));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->stage, c.stage);
+        EXPECT_FALSE(failure->text.isEmpty());
+    }
+    std::optional<NewsCacheFailure> none;
+    LoadDXNews(tmp.file(QStringLiteral("dx.txt")), now, news, &none);
+    EXPECT_FALSE(none);
 }
 
 TEST(SpotInfoPages, BulletinsActivityAndTheNewsCache)

@@ -12,9 +12,11 @@
 #include "main/spots/manager/bearingpanel.h"
 #include "main/spots/manager/continentpanel.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/panelpictures.h"
 #include "main/spots/manager/sidepanel.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
+#include "main/spots/manager/tests/picturebeforewords.h"
 #include "main/spots/manager/tests/testspotservices.h"
 #include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/ruleengine.h"
@@ -39,6 +41,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -47,6 +50,7 @@
 
 using namespace velorin;
 using namespace velorin::spots::manager;
+using velorin::spots::manager::testing::PictureBeforeWords;
 using velorin::testing::SetAnnouncements;
 using velorin::testing::SetMail;
 using velorin::testing::SetPopups;
@@ -642,6 +646,27 @@ TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("To disable State/County")));
     awards.ClearDXCCButtons();
     EXPECT_FALSE(awards.bandButton(0, 5)->isPressedOn());
+}
+
+// The notice that the state and county look-ups are off, on the WAS and
+// County pages: picture 106, then its bold line.
+TEST_F(QuickFilterPanelsTest, TheLookupNoticeShowsItsPictureBeforeItsBoldLine)
+{
+    g.LookupSwitches.setCountyLookup(false);
+    Form6 &f = open();
+    AwardsPanel &awards = *f.awardsPanel();
+    for (const char *name : {"Label8_0", "Label8_1"}) {
+        SCOPED_TRACE(name);
+        auto *notice = awards.findChild<QLabel *>(QLatin1String(name));
+        ASSERT_TRUE(notice);
+        QTextDocument doc;
+        doc.setHtml(notice->text());
+        const auto before =
+            PictureBeforeWords(doc, QStringLiteral("State and county lookups disabled."));
+        EXPECT_EQ(before.picture.convertToFormat(QImage::Format_ARGB32),
+                  PanelPicture(106, *notice->style()).convertToFormat(QImage::Format_ARGB32));
+        EXPECT_TRUE(before.bold);
+    }
 }
 
 // The Awards panel's Band/Mode indicator takes every band flag, the 75 m

@@ -8,10 +8,12 @@
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/folderdialogs.h"
 #include "main/spots/manager/notetext.h"
+#include "main/spots/manager/panelpictures.h"
 #include "main/spots/manager/richtextrtf.h"
 #include "main/spots/manager/spotdialogs.h"
 #include "main/spots/manager/spotmanagerkeys.h"
 #include "main/spots/manager/spotshortcutbar.h"
+#include "main/spots/manager/tests/picturebeforewords.h"
 #include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
@@ -23,6 +25,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDrag>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -43,6 +46,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
+
+using velorin::spots::manager::testing::BoxAroundWords;
+using velorin::spots::manager::testing::PictureBefore;
+using velorin::spots::manager::testing::PictureBeforeWords;
 
 namespace {
 
@@ -882,8 +890,10 @@ TEST_F(SidePanelTest, TheSpotInfoPanelShowsTheStation)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
     TestServices s = services();
-    s.on.spotActivity = [](const QString &, std::function<void(const QString &)> done) {
-        done(QStringLiteral("<SPOT>20:CW:1796000000</SPOT><SPOT>40:RTTY:1796003600</SPOT>"));
+    s.on.spotActivity = [](const QString &,
+                           std::function<void(const QString &, const QString &)> done) {
+        done(QStringLiteral("<SPOT>20:CW:1796000000</SPOT><SPOT>40:RTTY:1796003600</SPOT>"),
+             QString());
     };
     open(s);
     dxPanelInfo &info = *w->infoPanel();
@@ -1038,54 +1048,92 @@ TEST_F(SidePanelTest, TheSpotInfoPanelPromptsForASpotInItsBox)
     // The picture (an object character), then the words.
     EXPECT_EQ(doc.toPlainText().trimmed(),
               QString(QChar::ObjectReplacementCharacter) + QStringLiteral("  Click spot"));
-    const QTextBlock block = doc.findBlock(doc.toPlainText().indexOf(QLatin1String("Click")));
-    QTextTable *box = QTextCursor(block).currentTable();
+    const auto box = BoxAroundWords(doc, QStringLiteral("Click spot"));
     ASSERT_TRUE(box) << "the prompt stands in a box";
-    EXPECT_EQ(box->format().background().color(), QColor(0xe4, 0xec, 0xf7));
-    EXPECT_EQ(box->format().borderBrush().color(), QColor(0x76, 0x76, 0x76));
-    bool bold = false, picture = false;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextCharFormat f = it.fragment().charFormat();
-        if (f.isImageFormat())
-            picture = !doc.resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name()))
-                           .value<QImage>()
-                           .isNull();
-        else if (it.fragment().text().contains(QLatin1String("Click spot")))
-            bold = f.fontWeight() >= QFont::Bold;
-    }
-    EXPECT_TRUE(picture) << "picture 106 before the words";
-    EXPECT_TRUE(bold);
+    EXPECT_EQ(box->background().color(), QColor(0xe4, 0xec, 0xf7));
+    EXPECT_EQ(box->borderBrush().color(), QColor(0x76, 0x76, 0x76));
+    const PictureBefore before = PictureBeforeWords(doc, QStringLiteral("Click spot"));
+    EXPECT_EQ(before.picture, PanelPicture(106, *card->style())) << "picture 106 before the words";
+    EXPECT_TRUE(before.bold);
 }
 
-// A page of the Spot Info panel that cannot be written: the panel shows the
-// rest, or under the debug switch a box names the stage reached and the
-// failure, and the panel keeps what it showed.
+// The station card stands in a box with a 1 px #767676 border, and picture
+// 105 stands before the bold "Press F1 for help.".
+TEST_F(SidePanelTest, TheStationCardHasItsBorderAndTheHelpPicture)
+{
+    open();
+    dxPanelInfo &info = *w->infoPanel();
+    auto *typed = info.findChild<QLineEdit *>(QStringLiteral("e1"));
+    QTest::keyClicks(typed, QStringLiteral("JA1ABC"));
+    Click(&info, "PushButton1");
+    ASSERT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info JA1ABC"));
+    auto *card = info.findChild<QTextBrowser *>(QStringLiteral("Label1"));
+    const QTextDocument &doc = *card->document();
+    const auto box = BoxAroundWords(doc, QStringLiteral("JA1ABC"));
+    ASSERT_TRUE(box) << "the card stands in a box";
+    EXPECT_EQ(box->border(), 1);
+    EXPECT_EQ(box->borderBrush().color(), QColor(0x76, 0x76, 0x76));
+    const PictureBefore help = PictureBeforeWords(doc, QStringLiteral("Press F1 for help."));
+    EXPECT_EQ(help.picture, PanelPicture(105, *card->style())) << "picture 105 before the words";
+    EXPECT_TRUE(help.bold);
+}
+
+// A step of the Spot Info panel that fails: the panel shows the rest, or
+// under the debug switch a box names the stage reached and the failure, and
+// the panel keeps what it showed.
 TEST_F(SidePanelTest, TheSpotInfoPanelNamesTheStageOfAFailureUnderTheDebugSwitch)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
-    QFile blocker(home.file(QStringLiteral("html"))); // a file where the folder goes
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    open();
-    dxPanelInfo &info = *w->infoPanel();
-    w->selectRow(0);
-    for (const bool debug : {false, true}) {
-        SCOPED_TRACE(debug ? "debug on" : "debug off");
-        g.Devel = debug;
-        messages.clear();
-        info.captionStrip()->setText(QStringLiteral("Spot Info"));
-        auto *typed = info.findChild<QLineEdit *>(QStringLiteral("e1"));
-        typed->clear();
-        QTest::keyClicks(typed, QStringLiteral("JA1ABC"));
-        Click(&info, "PushButton1");
-        if (debug) {
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(messages.first().startsWith(QStringLiteral("Number: 1 wb3.htm: ")))
-                << messages.first().toStdString();
-            EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info"));
-        } else {
-            EXPECT_TRUE(messages.isEmpty());
-            EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info JA1ABC"));
+    const QString html = home.file(QStringLiteral("html"));
+    struct Case
+    {
+        const char *what;
+        const char *box;
+        std::function<void(TestServices &)> make;
+    } cases[] = {
+        {"no callsign data control", "Number: 0 The callsign data control is not running",
+         [](TestServices &s) { s.on.callbook.text = nullptr; }},
+        {"a page that cannot be written", "Number: 1 wb3.htm: ",
+         [&html](TestServices &) {
+             QFile blocker(html); // a file where the folder goes
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         }},
+        {"a news cache that cannot be read", "Number: 222 dx.txt: ",
+         [&html](TestServices &) { ASSERT_TRUE(QDir().mkpath(html + QStringLiteral("/dx.txt"))); }},
+        {"a failed activity request", "Number: 4 No answer from the site",
+         [](TestServices &s) {
+             s.on.spotActivity = [](const QString &, auto done) {
+                 done(QString(), QStringLiteral("No answer from the site"));
+             };
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool debug : {false, true}) {
+            SCOPED_TRACE(debug ? "debug on" : "debug off");
+            QFile::remove(html);
+            QDir(html).removeRecursively();
+            TestServices s = services();
+            s.on.callbook.text = [](const QString &, const QString &) { return QString(); };
+            c.make(s);
+            delete w.data();
+            g.Devel = debug;
+            open(s);
+            messages.clear(); // what opening said
+            dxPanelInfo &info = *w->infoPanel();
+            info.captionStrip()->setText(QStringLiteral("Spot Info"));
+            auto *typed = info.findChild<QLineEdit *>(QStringLiteral("e1"));
+            QTest::keyClicks(typed, QStringLiteral("JA1ABC"));
+            Click(&info, "PushButton1");
+            if (debug) {
+                ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+                EXPECT_TRUE(messages.first().startsWith(QLatin1String(c.box)))
+                    << messages.first().toStdString();
+                EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info"));
+            } else {
+                EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+                EXPECT_EQ(info.captionStrip()->text(), QStringLiteral("Spot Info JA1ABC"));
+            }
         }
     }
 }

@@ -551,7 +551,9 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
     const QString html = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"))
                              ->findChild<QTextBrowser *>(QStringLiteral("Label1"))
                              ->toHtml();
-    EXPECT_FALSE(html.contains(QStringLiteral("<img")));
+    // The card's only picture is its own help sign: the spot's markup stays text.
+    EXPECT_EQ(html.count(QStringLiteral("<img")), 1);
+    EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"velorin:picture105\"")));
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;img src=x&gt; K1AB")));
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;big&lt;/b&gt;")));
     EXPECT_TRUE(html.contains(QStringLiteral("K1AB not worked on this band and mode")));

@@ -69,7 +69,9 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
         std::function<void(std::function<void(const QString &news)> done)> dxNewsLater;
         std::function<void(const QString &call, std::function<void(const QString &comments)> done)>
             spotCommentsLater;
-        std::function<void(const QString &call, std::function<void(const QString &records)> done)>
+        std::function<void(
+            const QString &call,
+            std::function<void(const QString &records, const QString &failure)> done)>
             spotActivity;
         std::function<std::optional<QString>(const QString &current)> askPriority;
         std::function<void(const QString &call, spots::SpotterAnswer answer)> locateSpotter;
@@ -140,13 +142,14 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
             done(on.callbook.text ? on.callbook.text(call, QStringLiteral("SpotComments"))
                                   : QString());
     }
-    void spotActivity(const QString &call,
-                      std::function<void(const QString &records)> done) override
+    void
+    spotActivity(const QString &call,
+                 std::function<void(const QString &records, const QString &failure)> done) override
     {
         if (on.spotActivity)
             on.spotActivity(call, std::move(done));
         else
-            done(QString());
+            done(QString(), QString());
     }
     std::optional<QString> askPriority(const QString &current) override
     {
