@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
 #include <csignal>
@@ -86,5 +87,86 @@ TEST(ExitBackup, KilledBeforeTheMoveTheNextStartLeavesNoArchiveBehind)
     ASSERT_TRUE(next.prep.ok) << next.prep.error.toStdString();
     EXPECT_EQ(archives(), QStringList());
     EXPECT_EQ(next.logbook, logbook);
+    velorin::testing::ExpectLogbookAsItWas(logbook);
+}
+
+namespace {
+
+// Runs `script` in a shell the moment a window of that title shows, once:
+// another process changes the folders while the program waits.
+class RunWhenShown : public QObject
+{
+public:
+    RunWhenShown(QString title, QString script)
+        : m_title(std::move(title)), m_script(std::move(script))
+    {}
+    int exitCode = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (exitCode < 0 && event->type() == QEvent::Show)
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->windowTitle() == m_title)
+                exitCode =
+                    QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), m_script});
+        return false;
+    }
+
+private:
+    QString m_title, m_script;
+};
+
+} // namespace
+
+// The operator's folder gone and the data folder's place for the archive
+// taken (by another process, once the archive is whole and before it is
+// moved), and the data folder itself made read-only where the user is not
+// root: the message names where the archive was kept, and it is still there,
+// whole, after the next start's sweep.
+TEST(ExitBackup, AnArchiveNeitherPlaceTookIsKeptWhereTheMessageSaysPastTheNextStart)
+{
+    TempFolder tmp;
+    const QString databases = tmp.makeFolder(QStringLiteral("Databases"));
+    const QString logbook = velorin::testing::LogbookWithOneContact(databases);
+    const QString exitFolder = tmp.makeFolder(QStringLiteral("exit"));
+    const auto exitSettings = [&exitFolder](Globals &g) {
+        g.BackupOnShutdown = true;
+        g.BackupLogShutdownPrompt = 1;
+        g.BackupLogShutdownPath = exitFolder;
+    };
+    Globals g;
+    g.DataPath = tmp.path();
+    g.Log.setPath(logbook);
+    exitSettings(g);
+    QStringList told;
+    ExitBackupUi ui;
+    ui.ask = [](const QString &) { return int(QMessageBox::Yes); };
+    ui.speak = [](const QString &) {};
+    ui.backup.warn = [&told](const QString &text) { told << text; };
+    ui.backup.pauseScale = 0;
+    const QString place = tmp.file(QStringLiteral("Logbook.zip"));
+    RunWhenShown blocker(QStringLiteral("Moving file"),
+                         QStringLiteral("rm -rf '%1' && mkdir -p '%2/taken' && chmod 0500 '%3'")
+                             .arg(exitFolder, place, tmp.path()));
+    qApp->installEventFilter(&blocker);
+    bool ended = false;
+    RunExitBackup(g, nullptr, ui, [&ended](bool) { ended = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, 60000));
+    qApp->removeEventFilter(&blocker);
+    ASSERT_EQ(blocker.exitCode, 0);
+    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+    const QString lead = QStringLiteral("\n\nThe backup was kept as ");
+    const qsizetype at = told[0].lastIndexOf(lead);
+    ASSERT_GT(at, 0) << told[0].toStdString();
+    const QString kept = told[0].mid(at + lead.size()).chopped(1);
+    EXPECT_TRUE(QFileInfo(kept).isFile()) << kept.toStdString();
+    EXPECT_NE(kept, place);
+
+    const velorin::testing::NextStart next =
+        velorin::testing::StartAfterAKill(tmp, databases, exitSettings);
+    ASSERT_TRUE(next.prep.ok) << next.prep.error.toStdString();
+    ASSERT_TRUE(QFileInfo(kept).isFile()) << "the sweep left " << kept.toStdString();
+    EXPECT_EQ(velorin::testing::ArchivesUnder(tmp.path()), QStringList{kept});
     velorin::testing::ExpectLogbookAsItWas(logbook);
 }
