@@ -181,6 +181,10 @@ bool SettingsStore::saveHeld(const QString &section, const QString &key, const Q
 
 bool SettingsStore::write(const QString &section, const QString &key, const QString &text)
 {
+    // QSettings writes the file by itself once it holds a change: what it
+    // holds in clear is sealed before the first.
+    if (!m_unsynced)
+        sealClearValues();
     const QString full = storedKey(section, key);
     m_settings->setValue(full, text);
     const qsizetype slash = full.indexOf(QLatin1Char('/'));

@@ -73,9 +73,10 @@ public:
     bool protectClearValue(const QString &section, const QString &key);
 
     // Writes pending changes to disk; false when that failed. Every
-    // protected value the file holds in clear (written by hand, by an older
-    // version or by a window before) is sealed first; one that cannot be
-    // sealed stays as it stands, neither lost nor written anew in clear.
+    // protected value the file holds in clear (written by hand or by an older
+    // version) is sealed before the file is written, here or by the first
+    // change QSettings writes by itself; one that cannot be sealed stays as it
+    // stands, neither lost nor written anew in clear.
     bool sync();
 
     // The protected keys ("section/key" as in the file) whose value the file

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSize>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -128,8 +129,9 @@ TEST(SettingsStore, PlainProtectedValueFromEarlierIsReadThenProtected)
 }
 
 // Every protected key the file holds in clear, whoever wrote it there, is
-// sealed whenever the file is written: by a sync, or by the store's end with
-// changes pending. Each opens to what was planted.
+// sealed whenever the file is written: by a sync, by the store's end with
+// changes pending, or by QSettings itself once the event loop runs. Each
+// opens to what was planted.
 TEST(SettingsStore, EveryClearSecretIsSealedWheneverTheFileIsWritten)
 {
     const QByteArray planted = "[Settings]\nFtpPassword=ftp-planted\nLiveFtpPassword=live-planted\n"
@@ -138,21 +140,32 @@ TEST(SettingsStore, EveryClearSecretIsSealedWheneverTheFileIsWritten)
                                "pagerpin=4711\nMyCall=K1ABC\n";
     const QStringList secrets{"ftp-planted",   "live-planted", "mail-planted", "voip-planted",
                               "token-planted", "K1ABC-7Q",     "4711"};
-    for (const bool bySync : {true, false}) {
-        SCOPED_TRACE(bySync ? "sync" : "the store's end");
+    enum class Writer { Sync, StoreEnd, EventLoop };
+    for (const Writer writer : {Writer::Sync, Writer::StoreEnd, Writer::EventLoop}) {
+        SCOPED_TRACE(int(writer));
         TempFolder tmp;
         tmp.writeFile(QStringLiteral("Velorin.ini"), planted);
+        const auto written = [&tmp] {
+            return tmp.readFile(QStringLiteral("Velorin.ini")).contains("MyCall=W1AW");
+        };
+        QByteArray text;
         {
             auto store = openStore(tmp);
             EXPECT_EQ(store->clearSecretKeys().size(), 7);
             // An unrelated change is what has the file written.
             ASSERT_TRUE(store->save(S, QStringLiteral("MyCall"), QStringLiteral("W1AW")));
-            if (bySync) {
+            if (writer == Writer::Sync) {
                 ASSERT_TRUE(store->sync());
                 EXPECT_TRUE(store->clearSecretKeys().isEmpty());
             }
+            if (writer == Writer::EventLoop) {
+                // The store still open: the file as QSettings wrote it.
+                ASSERT_TRUE(QTest::qWaitFor(written));
+                text = tmp.readFile(QStringLiteral("Velorin.ini"));
+            }
         }
-        const QByteArray text = tmp.readFile(QStringLiteral("Velorin.ini"));
+        if (writer != Writer::EventLoop)
+            text = tmp.readFile(QStringLiteral("Velorin.ini"));
         for (const QString &secret : secrets)
             EXPECT_FALSE(text.contains(secret.toUtf8())) << secret.toStdString();
         EXPECT_TRUE(text.contains("MyCall=W1AW"));
