@@ -130,10 +130,15 @@ bool DataProtection::secretServiceAnswers() const
            reply.arguments().first().toBool();
 }
 
+bool DataProtection::keyFileIsLink() const
+{
+    return QFileInfo(m_keyFilePath).isSymLink();
+}
+
 std::optional<QByteArray> DataProtection::key(bool create) const
 {
     // A key reached through a link could be anyone's: none is read or made.
-    if (QFileInfo(m_keyFilePath).isSymLink())
+    if (keyFileIsLink())
         return std::nullopt;
     QFile file(m_keyFilePath);
     if (file.open(QIODevice::ReadOnly)) {

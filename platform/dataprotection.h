@@ -25,6 +25,12 @@ public:
     // The secret behind a marked form; nullopt when it cannot be recovered.
     std::optional<QString> unprotect(const QString &name, const QString &stored) const;
 
+    // The per-user key file, and whether a symbolic link stands in its place
+    // (then no key is read or made: secrets sealed with it cannot be opened,
+    // and only the desktop's secret store can seal).
+    QString keyFilePath() const { return m_keyFilePath; }
+    bool keyFileIsLink() const;
+
     // True for a marked form, false for a plain value written earlier.
     static bool isProtectedForm(const QString &stored);
 

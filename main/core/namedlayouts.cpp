@@ -69,10 +69,26 @@ bool NamedLayoutStore::write(const QList<Entry> &entries, bool damaged, QString 
         return false;
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (damaged) {
+    // A damaged file is kept aside as the program's own file, never as a copy
+    // of whatever a link at its place names (the write below refuses the link).
+    if (damaged && !QFileInfo(m_path).isSymLink()) {
         const QString aside = m_path + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        QFile::copy(m_path, aside);
+        if (QFileInfo(aside).isSymLink())
+            QFile::remove(aside); // the link itself, never what it names
+        QFile old(m_path);
+        QString failure;
+        if (!old.open(QIODevice::ReadOnly))
+            failure = old.errorString();
+        else if (!velorin::platform::WritePrivateFile(aside, old.readAll(), &failure) &&
+                 failure.isEmpty())
+            failure = QStringLiteral("it could not be written");
+        if (!failure.isEmpty()) {
+            // Never written over before it is kept.
+            if (error)
+                *error =
+                    QStringLiteral("the damaged layout file could not be kept aside: ") + failure;
+            return false;
+        }
     }
     QJsonArray layouts;
     for (const Entry &e : entries)

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
+#include "main/core/tracelog.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,6 +19,21 @@ namespace {
 QString lowerPath(const QString &section, const QString &key)
 {
     return section.toLower() + QLatin1Char('/') + key.toLower();
+}
+
+// A stored value's text: a hand-edited value with unquoted commas comes back
+// as a list.
+QString TextOf(const QVariant &raw)
+{
+    return raw.typeId() == QMetaType::QStringList ? raw.toStringList().join(QLatin1Char(','))
+                                                  : raw.toString();
+}
+
+// The section and key of a full "section/key" name as the file spells it.
+std::pair<QString, QString> SplitStoredKey(const QString &full)
+{
+    const qsizetype slash = full.indexOf(QLatin1Char('/'));
+    return {slash < 0 ? QString() : full.left(slash), full.mid(slash + 1)};
 }
 
 } // namespace
@@ -48,6 +64,13 @@ SettingsStore::SettingsStore(const QString &iniPath, platform::DataProtection::B
         m_status = Status::Unreadable;
     else if (m_settings->status() == QSettings::FormatError)
         m_status = Status::Malformed;
+}
+
+SettingsStore::~SettingsStore()
+{
+    // QSettings would write what is pending as it goes, unsealed.
+    if (m_unsynced && isWritable())
+        sync();
 }
 
 bool SettingsStore::isProtectedKey(const QString &key)
@@ -158,12 +181,17 @@ bool SettingsStore::saveHeld(const QString &section, const QString &key, const Q
 
 bool SettingsStore::write(const QString &section, const QString &key, const QString &text)
 {
+    // QSettings writes the file by itself once it holds a change: what it
+    // holds in clear is sealed before the first.
+    if (!m_unsynced)
+        sealClearValues();
     const QString full = storedKey(section, key);
     m_settings->setValue(full, text);
     const qsizetype slash = full.indexOf(QLatin1Char('/'));
     m_sections.insert(section.toLower(), full.left(slash));
     m_keys.insert(full.toLower(), full);
     ++m_revision;
+    m_unsynced = true;
     return true;
 }
 
@@ -187,10 +215,7 @@ QString SettingsStore::sealedText(const QString &section, const QString &key,
 
 QString SettingsStore::storedText(const QString &section, const QString &key) const
 {
-    const QVariant raw = m_settings->value(storedKey(section, key));
-    // A hand-edited value with unquoted commas comes back as a list.
-    return raw.typeId() == QMetaType::QStringList ? raw.toStringList().join(QLatin1Char(','))
-                                                  : raw.toString();
+    return TextOf(m_settings->value(storedKey(section, key)));
 }
 
 QString SettingsStore::openSealed(const QString &section, const QString &key,
@@ -219,11 +244,37 @@ bool SettingsStore::protectClearValue(const QString &section, const QString &key
     return save(section, key, stored);
 }
 
+QStringList SettingsStore::clearSecretKeys() const
+{
+    QStringList clear;
+    for (const QString &full : m_settings->allKeys()) {
+        if (!isProtectedKey(SplitStoredKey(full).second))
+            continue;
+        const QString text = TextOf(m_settings->value(full));
+        if (!text.isEmpty() && !platform::DataProtection::isProtectedForm(text))
+            clear << full;
+    }
+    return clear;
+}
+
+void SettingsStore::sealClearValues()
+{
+    for (const QString &full : clearSecretKeys()) {
+        const auto [section, key] = SplitStoredKey(full);
+        const std::optional<QString> sealed =
+            m_protection.protect(SecretEntryName(section, key), TextOf(m_settings->value(full)));
+        if (sealed)
+            m_settings->setValue(full, *sealed);
+    }
+}
+
 bool SettingsStore::sync()
 {
     if (!isWritable())
         return false;
+    sealClearValues();
     m_settings->sync();
+    m_unsynced = false;
     return m_settings->status() == QSettings::NoError;
 }
 
@@ -278,8 +329,20 @@ QString SealSecret(const Globals &g, const QString &key, const QString &clear)
     const auto &store = g.Settings;
     if (!store)
         return clear;
-    // A secret that cannot be sealed is not kept in clear either.
-    return store->seal(SettingSection(key), key, clear).value_or(QString());
+    const QString section = SettingSection(key);
+    if (const std::optional<QString> sealed = store->seal(section, key, clear))
+        return *sealed;
+    // Not kept in clear; the stored value, sealed as it was, stands instead
+    // of an empty one that would wipe it at the next save.
+    const QString line =
+        key + QStringLiteral(" could not be sealed (") +
+        (store->keyFileIsLink() ? QStringLiteral("the key file ") + store->keyFilePath() +
+                                      QStringLiteral(" is a symbolic link")
+                                : QStringLiteral("no secret store or key file could be used")) +
+        QStringLiteral("): the new value is not saved, the stored one is kept");
+    if (const auto &log = g.TraceFile ? g.TraceFile : globals().TraceFile)
+        log->writeLine(line);
+    return store->sealedText(section, key);
 }
 
 } // namespace velorin

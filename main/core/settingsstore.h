@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -30,6 +31,10 @@ public:
     explicit SettingsStore(
         const QString &iniPath,
         platform::DataProtection::Backend backend = platform::DataProtection::Backend::Automatic);
+    // Pending changes are written as `sync` writes them.
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
 
     // The file's state when it was opened. A store that could not be read is
     // never written, so the operator's file stays as it was.
@@ -67,8 +72,22 @@ public:
     // version) is stored protected from now on; true when it was.
     bool protectClearValue(const QString &section, const QString &key);
 
-    // Writes pending changes to disk; false when that failed.
+    // Writes pending changes to disk; false when that failed. Every
+    // protected value the file holds in clear (written by hand or by an older
+    // version) is sealed before the file is written, here or by the first
+    // change QSettings writes by itself; one that cannot be sealed stays as it
+    // stands, neither lost nor written anew in clear.
     bool sync();
+
+    // The protected keys ("section/key" as in the file) whose value the file
+    // holds in clear.
+    QStringList clearSecretKeys() const;
+
+    // The key file secrets are sealed with, and whether a symbolic link
+    // stands in its place: then it is not used, and a secret only it could
+    // seal is not saved.
+    QString keyFilePath() const { return m_protection.keyFilePath(); }
+    bool keyFileIsLink() const { return m_protection.keyFileIsLink(); }
 
     // Counts the changes made through this store: a reader that keeps values
     // reads them again only when it has moved on.
@@ -91,6 +110,7 @@ private:
     QString storedText(const QString &section, const QString &key) const;
     QString storedSection(const QString &section) const;
     void indexFile() const;
+    void sealClearValues();
 
     std::unique_ptr<QSettings> m_settings;
     platform::DataProtection m_protection;
@@ -100,6 +120,7 @@ private:
     mutable QHash<QString, QString> m_sections;
     mutable bool m_indexed = false;
     quint64 m_revision = 0;
+    bool m_unsynced = false; // written since the last sync
 };
 
 // The name of a protected key's entry in the desktop's secret store: one
@@ -114,8 +135,10 @@ QString GetSettingValue(const QString &application, const QString &section, cons
                         const QVariant &def = {});
 
 // The program's secrets ("Settings" keys such as QRZPassword) stay sealed in
-// its state: opened for one use, sealed when the operator changes them. Without
-// a store (tests) the text is taken as it is.
+// its state: opened for one use, sealed when the operator changes them. A
+// secret that cannot be sealed is never held in clear: the stored (sealed)
+// value stands instead, and the trace says so. Without a store (tests) the
+// text is taken as it is.
 QString OpenSecret(const Globals &g, const QString &key, const QString &held);
 QString SealSecret(const Globals &g, const QString &key, const QString &clear);
 

@@ -10,12 +10,26 @@ namespace velorin {
 namespace {
 
 const QString WorkPrefix = QStringLiteral(".velorin-work-");
+const QString KeptSuffix = QStringLiteral(".kept.zip");
+
+bool HoldsKeptArchive(const QString &workFolder)
+{
+    return !QDir(workFolder)
+                .entryList({QLatin1Char('*') + KeptSuffix}, QDir::Files | QDir::Hidden)
+                .isEmpty();
+}
 
 } // namespace
 
 QString WorkFolderTemplate(const QString &besideFolder, const QString &step)
 {
     return QDir(besideFolder).filePath(WorkPrefix + step + QStringLiteral("-XXXXXX"));
+}
+
+QString KeptArchivePath(const QString &stagedArchive)
+{
+    const QFileInfo staged(stagedArchive);
+    return staged.absolutePath() + QLatin1Char('/') + staged.completeBaseName() + KeptSuffix;
 }
 
 QStringList RemoveStaleWorkFiles(const QString &folder)
@@ -33,7 +47,8 @@ QStringList RemoveStaleWorkFiles(const QString &folder)
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
         bool gone = false;
-        if (entry.isDir() && work.match(name).hasMatch())
+        if (entry.isDir() && work.match(name).hasMatch() &&
+            !HoldsKeptArchive(entry.absoluteFilePath()))
             gone = QDir(entry.absoluteFilePath()).removeRecursively();
         else if (entry.isFile() && part.match(name).hasMatch())
             gone = QFile::remove(entry.absoluteFilePath());

@@ -13,11 +13,16 @@ namespace velorin {
 // a killed run left behind is removed at the next start.
 QString WorkFolderTemplate(const QString &besideFolder, const QString &step);
 
+// A backup archive kept in its work folder because its folder took nothing:
+// "<work>/Logbook.zip" becomes "<work>/Logbook.kept.zip".
+QString KeptArchivePath(const QString &stagedArchive);
+
 // Removes from `folder` what a killed run left there: the work folders and
 // the archives a backup was still writing or moving
 // (".<name>.zip.XXXXXX.part", with the ZIP writer's own ".XXXXXX" after it).
-// Only names the program makes for its own work: the folder may be the
-// operator's. Answers the names removed.
+// A work folder holding a kept archive (KeptArchivePath) stays: the operator
+// was told it is there. Only names the program makes for its own work: the
+// folder may be the operator's. Answers the names removed.
 QStringList RemoveStaleWorkFiles(const QString &folder);
 
 using platform::MakePrivate;

@@ -6,6 +6,7 @@
 #include "platform/privatefile.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,8 +78,28 @@ QString KeepUnplacedArchive(QTemporaryDir &work, const QString &staging, const Q
         work.remove();
         return keptAs;
     }
+    // Beside its place under a name of its own ("Logbook.kept-20270101-101500.zip"),
+    // when only the place itself is in the way.
+    const QFileInfo place(keptAs);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (int n = 1; n <= 9; ++n) {
+        const QString beside = place.absolutePath() + QLatin1Char('/') + place.completeBaseName() +
+                               QStringLiteral(".kept-") + stamp +
+                               (n > 1 ? QLatin1Char('-') + QString::number(n) : QString()) +
+                               QStringLiteral(".zip");
+        if (QFileInfo::exists(beside) || QFileInfo(beside).isSymLink())
+            continue;
+        if (PlaceArchive(staging, beside).ok()) {
+            work.remove();
+            return beside;
+        }
+        break;
+    }
+    // Its folder takes nothing: the archive stays in its work folder under
+    // the name the next start's sweep leaves there.
     work.setAutoRemove(false);
-    return staging;
+    const QString marked = KeptArchivePath(staging);
+    return QFile::rename(staging, marked) ? marked : staging;
 }
 
 QString ArchiveKeptText(const QString &keptAt)

@@ -36,8 +36,10 @@ struct ArchivePlacement
 ArchivePlacement PlaceArchive(const QString &from, const QString &to);
 
 // An archive staged in its work folder that could not reach its folder goes
-// to `keptAs`; where it is now. When not even that succeeds, the work folder
-// is kept, with the archive in it.
+// to `keptAs`, or beside it under a name of its own when only that place is
+// in the way; where it is now. When its folder takes nothing, the work folder
+// is kept with the archive in it under the name the next start's sweep
+// leaves (KeptArchivePath). Never a place the message could not name.
 QString KeepUnplacedArchive(QTemporaryDir &work, const QString &staging, const QString &keptAs);
 // The operator's line after a failed placing: "The backup was kept as ...".
 QString ArchiveKeptText(const QString &keptAt);

@@ -280,6 +280,9 @@ private:
     // The settings file could not be read: says which and why, and offers to
     // set a damaged one aside and go on with the defaults.
     void settingsNotLoaded();
+    // The settings' key file is a link: the operator hears what becomes of
+    // the secrets.
+    void keyFileLinked();
     void stage8();
     void stage9();
     void servers();

@@ -194,6 +194,8 @@ void MDIForm1::prelude()
     m_placement = MainWindowPlacement();
     if (!m_g.Settings || !LoadGlobalSettings(*m_g.Settings, m_g, m_placement))
         settingsNotLoaded();
+    else if (m_g.Settings->keyFileIsLink())
+        keyFileLinked();
     if (m_g.Settings && HasStoredSetting(*m_g.Settings, QStringLiteral("SkinIndex")))
         ApplySkinStyle(setting(QStringLiteral("SkinIndex")).toInt());
     if (m_g.Settings) {
@@ -201,6 +203,17 @@ void MDIForm1::prelude()
         LoadLoaderOpenFlags(*m_g.Settings, m_reopen);
         m_notepadParms = setting(QStringLiteral("NotepadParms"));
     }
+}
+
+void MDIForm1::keyFileLinked()
+{
+    const QString key = m_g.Settings->keyFilePath();
+    const QStringList clear = m_g.Settings->clearSecretKeys();
+    traceAlways(QStringLiteral("The key file ") + key +
+                QStringLiteral(" is a symbolic link: secrets are not sealed with it; held in "
+                               "clear in the settings file: ") +
+                (clear.isEmpty() ? QStringLiteral("none") : clear.join(QStringLiteral(", "))));
+    messageBox(LinkedKeyFileText(key, clear), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void MDIForm1::settingsNotLoaded()

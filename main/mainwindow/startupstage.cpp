@@ -58,6 +58,23 @@ QString LinkedSettingsText(const QString &settingsFile)
                           "time.");
 }
 
+QString LinkedKeyFileText(const QString &keyFile, const QStringList &clearKeys)
+{
+    QString text =
+        QStringLiteral("The key file\n") + keyFile +
+        QStringLiteral("\nis a symbolic link; Velorin neither reads nor makes a key through it.\n"
+                       "Passwords and PINs sealed with the key cannot be opened this time, and a "
+                       "password or PIN typed now that only the key could seal is not saved: none "
+                       "is written in clear, and the sealed values in the settings file are kept "
+                       "as they are.");
+    if (!clearKeys.isEmpty())
+        text += QStringLiteral("\nStill in clear in the settings file, until the key can be "
+                               "used: ") +
+                clearKeys.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return text + QStringLiteral("\nReplace the link with the key file itself and start Velorin "
+                                 "again.");
+}
+
 QString SettingsNotSetAsideText(const QString &settingsFile, const QString &error)
 {
     return QStringLiteral("The settings file\n") + settingsFile +

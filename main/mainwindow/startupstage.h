@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 
@@ -56,5 +57,9 @@ QString MalformedSettingsQuestion(const QString &settingsFile, const QString &as
 QString SettingsNotSetAsideText(const QString &settingsFile, const QString &error);
 QString UnreadableSettingsText(const QString &settingsFile);
 QString LinkedSettingsText(const QString &settingsFile);
+
+// What the operator is told at the start when the settings' key file is a
+// link: what happens to the secrets, and those the file still holds in clear.
+QString LinkedKeyFileText(const QString &keyFile, const QStringList &clearKeys);
 
 } // namespace velorin

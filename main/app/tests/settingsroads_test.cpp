@@ -8,10 +8,15 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/settings/globalsetting.h"
 #include "main/settings/spotssettings.h"
+#include "main/settings/station/stationsettings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -186,4 +191,136 @@ TEST(SettingsRoads, EveryKeyTheExitWritesComesBackAtTheNextStart)
     }
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QLatin1Char('\n')).toStdString();
     again.window->close();
+}
+
+namespace {
+
+// The secrets an operator (or an older version) may leave in clear in the
+// settings file, each under its section.
+const std::pair<const char *, const char *> kPlantedSecrets[] = {
+    {"Settings/FtpPassword", "ftp-planted"},
+    {"Settings/LiveFtpPassword", "live-planted"},
+    {"Settings/eMailPassword", "mail-planted"},
+    {"Settings/VoIPDefaultPassword", "voip-planted"},
+    {"Settings/TwitterToken", "token-planted"},
+    {"Settings/MobilePairingCode", "K1ABC-7Q"}, // the phone link is off
+    {"Settings/PagerPIN", "4711"},
+};
+
+void PlantSecretsInClear(const TempFolder &home)
+{
+    QSettings raw(home.file(QStringLiteral("Velorin.ini")), QSettings::IniFormat);
+    for (const auto &[key, secret] : kPlantedSecrets)
+        raw.setValue(QLatin1String(key), QLatin1String(secret));
+}
+
+QString SettingsFileText(const TempFolder &home)
+{
+    return QString::fromUtf8(home.readFile(QStringLiteral("Velorin.ini")));
+}
+
+} // namespace
+
+// Secrets planted in clear are sealed by the exit that rewrites the settings
+// file, those no window of this run touched included, and the next start
+// opens each to what was planted.
+TEST(SettingsRoads, TheExitSealsEverySecretTheFileHeldInClear)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    const auto home = HomeAfterOneRun([](WiredStart &) {});
+    ASSERT_TRUE(home);
+    PlantSecretsInClear(*home);
+    {
+        WiredStart again(home);
+        ASSERT_TRUE(again.loadsReadyWithoutExpressSetup());
+        again.window->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
+    const QString text = SettingsFileText(*home);
+    for (const auto &[key, secret] : kPlantedSecrets)
+        EXPECT_FALSE(text.contains(QLatin1String(secret))) << key;
+    SettingsStore store(home->file(QStringLiteral("Velorin.ini")),
+                        velorin::platform::DataProtection::Backend::KeyFileOnly);
+    EXPECT_TRUE(store.clearSecretKeys().isEmpty())
+        << store.clearSecretKeys().join(u' ').toStdString();
+    for (const auto &[key, secret] : kPlantedSecrets)
+        EXPECT_EQ(velorin::StoredSetting(store, QString::fromLatin1(key).mid(9)),
+                  QLatin1String(secret))
+            << key;
+}
+
+// With the key file a link, the start says so, what becomes of the secrets
+// and which the file holds in clear, in a box and in the trace; a secret typed
+// then is not saved, the sealed one stays and the planted ones stay as they
+// stand.
+TEST(SettingsRoads, AKeyFileThatIsALinkIsToldAndNoSecretGoesInClear)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    const auto home = HomeAfterOneRun([](WiredStart &first) {
+        first.g.QRZPassword =
+            velorin::SealSecret(first.g, QStringLiteral("QRZPassword"), QStringLiteral("before"));
+    });
+    ASSERT_TRUE(home);
+    const QString key = home->file(QStringLiteral("Velorin.key"));
+    ASSERT_TRUE(QFile::rename(key, home->file(QStringLiteral("elsewhere.key"))));
+    ASSERT_TRUE(QFile::link(home->file(QStringLiteral("elsewhere.key")), key));
+    const QString sealedBefore =
+        QSettings(home->file(QStringLiteral("Velorin.ini")), QSettings::IniFormat)
+            .value(QStringLiteral("Settings/QRZPassword"))
+            .toString();
+    ASSERT_TRUE(sealedBefore.startsWith(QLatin1String("enc1:"))) << sealedBefore.toStdString();
+    PlantSecretsInClear(*home);
+    {
+        WiredStart again(home);
+        ASSERT_TRUE(again.loadsReadyWithoutExpressSetup());
+        const QString told = again.warnings.join(QLatin1Char('\n'));
+        EXPECT_TRUE(told.contains(QStringLiteral("The key file\n") + key +
+                                  QStringLiteral("\nis a symbolic link")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("none is written in clear")));
+        EXPECT_TRUE(told.contains(QStringLiteral("Settings/FtpPassword")));
+        EXPECT_TRUE(told.contains(QStringLiteral("Settings/PagerPIN")));
+        EXPECT_TRUE(again.trace().contains(QStringLiteral("The key file ") + key +
+                                           QStringLiteral(" is a symbolic link")));
+        // A callbook password typed in Station Settings now, and OK.
+        bool typed = false;
+        QTimer::singleShot(0, [&typed] {
+            auto *d =
+                qobject_cast<velorin::station::frmOptions *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            d->ShowSettingsPage(QStringLiteral("Callbook International"));
+            auto *source = d->findChild<QComboBox *>(QStringLiteral("Combo4"));
+            source->setCurrentIndex(source->findText(QStringLiteral("QRZ Subscription")));
+            auto *box = d->findChild<QLineEdit *>(QStringLiteral("Pwd2"));
+            QApplication::setActiveWindow(d);
+            box->setFocus();
+            if (QApplication::focusWidget() == box) {
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+                typed = box->text() == QLatin1String("typed");
+            }
+            d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        });
+        again.window->hooks.stationSettings(QString());
+        ASSERT_TRUE(typed);
+        EXPECT_TRUE(again.trace().contains(
+            QStringLiteral("QRZPassword could not be sealed (the key file ") + key))
+            << again.trace().toStdString();
+        again.window->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
+    const QString text = SettingsFileText(*home);
+    EXPECT_FALSE(text.contains(QStringLiteral("typed")));
+    EXPECT_EQ(QSettings(home->file(QStringLiteral("Velorin.ini")), QSettings::IniFormat)
+                  .value(QStringLiteral("Settings/QRZPassword")),
+              sealedBefore);
+    for (const auto &[name, secret] : kPlantedSecrets)
+        EXPECT_TRUE(text.contains(QLatin1String(secret))) << name << ": kept, not lost";
+    // Once the key is back in its place the sealed secret opens again.
+    ASSERT_TRUE(QFile::remove(key));
+    ASSERT_TRUE(QFile::rename(home->file(QStringLiteral("elsewhere.key")), key));
+    SettingsStore store(home->file(QStringLiteral("Velorin.ini")),
+                        velorin::platform::DataProtection::Backend::KeyFileOnly);
+    EXPECT_EQ(store.get(QStringLiteral("Settings"), QStringLiteral("QRZPassword")),
+              QStringLiteral("before"));
 }

@@ -1,12 +1,15 @@
 #include "main/core/runmarker.h"
 #include "main/core/settingsstore.h"
+#include "platform/dataprotection.h"
 #include "testsupport/plantedlink.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QSize>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -123,6 +126,98 @@ TEST(SettingsStore, PlainProtectedValueFromEarlierIsReadThenProtected)
     EXPECT_FALSE(tmp.readFile(QStringLiteral("Velorin.ini")).contains("7300 pw"));
     EXPECT_EQ(openStore(tmp)->get(S, QStringLiteral("TelnetURL")),
               QStringLiteral("dxc.example.org:7300 pw"));
+}
+
+// Every protected key the file holds in clear, whoever wrote it there, is
+// sealed whenever the file is written: by a sync, by the store's end with
+// changes pending, or by QSettings itself once the event loop runs. Each
+// opens to what was planted.
+TEST(SettingsStore, EveryClearSecretIsSealedWheneverTheFileIsWritten)
+{
+    const QByteArray planted = "[Settings]\nFtpPassword=ftp-planted\nLiveFtpPassword=live-planted\n"
+                               "eMailPassword=mail-planted\nVoIPDefaultPassword=voip-planted\n"
+                               "TwitterToken=token-planted\nMobilePairingCode=K1ABC-7Q\n"
+                               "pagerpin=4711\nMyCall=K1ABC\n";
+    const QStringList secrets{"ftp-planted",   "live-planted", "mail-planted", "voip-planted",
+                              "token-planted", "K1ABC-7Q",     "4711"};
+    enum class Writer { Sync, StoreEnd, EventLoop };
+    for (const Writer writer : {Writer::Sync, Writer::StoreEnd, Writer::EventLoop}) {
+        SCOPED_TRACE(int(writer));
+        TempFolder tmp;
+        tmp.writeFile(QStringLiteral("Velorin.ini"), planted);
+        const auto written = [&tmp] {
+            return tmp.readFile(QStringLiteral("Velorin.ini")).contains("MyCall=W1AW");
+        };
+        QByteArray text;
+        {
+            auto store = openStore(tmp);
+            EXPECT_EQ(store->clearSecretKeys().size(), 7);
+            // An unrelated change is what has the file written.
+            ASSERT_TRUE(store->save(S, QStringLiteral("MyCall"), QStringLiteral("W1AW")));
+            if (writer == Writer::Sync) {
+                ASSERT_TRUE(store->sync());
+                EXPECT_TRUE(store->clearSecretKeys().isEmpty());
+            }
+            if (writer == Writer::EventLoop) {
+                // The store still open: the file as QSettings wrote it.
+                ASSERT_TRUE(QTest::qWaitFor(written));
+                text = tmp.readFile(QStringLiteral("Velorin.ini"));
+            }
+        }
+        if (writer != Writer::EventLoop)
+            text = tmp.readFile(QStringLiteral("Velorin.ini"));
+        for (const QString &secret : secrets)
+            EXPECT_FALSE(text.contains(secret.toUtf8())) << secret.toStdString();
+        EXPECT_TRUE(text.contains("MyCall=W1AW"));
+        auto again = openStore(tmp);
+        EXPECT_EQ(again->get(S, QStringLiteral("FtpPassword")), QStringLiteral("ftp-planted"));
+        EXPECT_EQ(again->get(S, QStringLiteral("MobilePairingCode")), QStringLiteral("K1ABC-7Q"));
+        EXPECT_EQ(again->get(S, QStringLiteral("PagerPIN")), QStringLiteral("4711"));
+    }
+}
+
+// With a link in the key file's place no key is used: a secret is not saved,
+// a sealed one stays as it was, and one planted in clear stays as it stands,
+// never lost; the store says the key file is a link and which are clear.
+TEST(SettingsStore, WithTheKeyFileALinkSecretsAreNeitherSavedInClearNorLost)
+{
+    TempFolder tmp;
+    {
+        auto store = openStore(tmp);
+        ASSERT_TRUE(store->save(S, QStringLiteral("QRZPassword"), QStringLiteral("sealed-before")));
+        ASSERT_TRUE(store->sync());
+    }
+    const QString sealedBefore =
+        QSettings(tmp.file(QStringLiteral("Velorin.ini")), QSettings::IniFormat)
+            .value(QStringLiteral("Settings/QRZPassword"))
+            .toString();
+    ASSERT_TRUE(platform::DataProtection::isProtectedForm(sealedBefore));
+    {
+        QSettings raw(tmp.file(QStringLiteral("Velorin.ini")), QSettings::IniFormat);
+        raw.setValue(QStringLiteral("Settings/FtpPassword"), QStringLiteral("ftp-planted"));
+    }
+    ASSERT_TRUE(QFile::rename(tmp.file(QStringLiteral("Velorin.key")),
+                              tmp.file(QStringLiteral("elsewhere.key"))));
+    ASSERT_TRUE(QFile::link(tmp.file(QStringLiteral("elsewhere.key")),
+                            tmp.file(QStringLiteral("Velorin.key"))));
+    {
+        auto store = openStore(tmp);
+        EXPECT_TRUE(store->keyFileIsLink());
+        EXPECT_EQ(store->keyFilePath(), tmp.file(QStringLiteral("Velorin.key")));
+        EXPECT_EQ(store->clearSecretKeys(), QStringList{"Settings/FtpPassword"});
+        EXPECT_FALSE(store->save(S, QStringLiteral("QRZPassword"), QStringLiteral("typed-now")));
+        EXPECT_FALSE(store->seal(S, QStringLiteral("PagerPIN"), QStringLiteral("1234")));
+        ASSERT_TRUE(store->save(S, QStringLiteral("MyCall"), QStringLiteral("W1AW")));
+        ASSERT_TRUE(store->sync());
+    }
+    const QByteArray text = tmp.readFile(QStringLiteral("Velorin.ini"));
+    EXPECT_FALSE(text.contains("typed-now"));
+    EXPECT_TRUE(text.contains("FtpPassword=ftp-planted")) << "kept as it stands";
+    EXPECT_EQ(QSettings(tmp.file(QStringLiteral("Velorin.ini")), QSettings::IniFormat)
+                  .value(QStringLiteral("Settings/QRZPassword")),
+              sealedBefore)
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("MyCall=W1AW"));
 }
 
 TEST(SettingsStore, UnreadableFileIsNeverWritten)

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -395,4 +396,48 @@ TEST(WriteBackupArchive, CommittedRowsInAWriteAheadLogAreBackedUp)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("restored"));
+}
+
+// An archive that cannot reach its place is kept under a name of its own
+// beside it when only the place is taken, and in its work folder under the
+// kept name when its folder takes nothing: the next start's sweep leaves
+// both, and still clears a work folder without a kept archive.
+TEST(KeepUnplacedArchive, WhatTheMessageNamesOutlivesTheSweep)
+{
+    velorin::testing::TempFolder tmp;
+    const auto staged = [&tmp](QTemporaryDir &work) {
+        EXPECT_TRUE(work.isValid());
+        const QString staging = work.filePath(QStringLiteral("Logbook.zip"));
+        QFile f(staging);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("archive");
+        return staging;
+    };
+    // The place taken by a folder with something in it.
+    tmp.writeFile(QStringLiteral("Logbook.zip/inside"), "x");
+    QTemporaryDir first(WorkFolderTemplate(tmp.path(), QStringLiteral("placing")));
+    const QString beside =
+        KeepUnplacedArchive(first, staged(first), tmp.file(QStringLiteral("Logbook.zip")));
+    EXPECT_TRUE(QFileInfo(beside).fileName().startsWith(QStringLiteral("Logbook.kept-")))
+        << beside.toStdString();
+    EXPECT_EQ(QFileInfo(beside).absolutePath(), tmp.path());
+    EXPECT_FALSE(QFileInfo::exists(first.path()));
+
+    // A folder that is not there takes nothing.
+    QTemporaryDir second(WorkFolderTemplate(tmp.path(), QStringLiteral("placing")));
+    const QString staging = staged(second);
+    const QString inWork =
+        KeepUnplacedArchive(second, staging, tmp.file(QStringLiteral("gone/Logbook.zip")));
+    EXPECT_EQ(inWork, KeptArchivePath(staging));
+    EXPECT_EQ(QFileInfo(inWork).fileName(), QStringLiteral("Logbook.kept.zip"));
+    QTemporaryDir killed(WorkFolderTemplate(tmp.path(), QStringLiteral("placing")));
+    staged(killed);
+    killed.setAutoRemove(false);
+
+    EXPECT_EQ(RemoveStaleWorkFiles(tmp.path()), QStringList{QFileInfo(killed.path()).fileName()});
+    for (const QString &kept : {beside, inWork}) {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << kept.toStdString();
+        EXPECT_EQ(f.readAll(), QByteArray("archive"));
+    }
 }

@@ -801,10 +801,10 @@ qint32 External::SetLogQSOData(const QString &logname, qint32 qsoindex, qint32 f
             value = logdata;
             break;
         case DeclaredType::Kind::DateTime: {
-            const QDateTime when = ParseOutsideDateTime(logdata);
-            if (!when.isValid())
+            // Never an empty text in place of the date: that clears it.
+            value = MainLogDateTimeText(ParseOutsideDateTime(logdata));
+            if (value.toString().isEmpty())
                 return InvalidTimeDate;
-            value = MainLogDateTimeText(when);
             break;
         }
         case DeclaredType::Kind::Boolean:

@@ -98,8 +98,20 @@ bool HasControlCharacter(const QString &text)
 
 bool HasFormatCharacter(const QString &text)
 {
-    return std::any_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.category() == QChar::Other_Format; });
+    // By code point: the tag characters (U+E0001..) and the musical format
+    // characters (U+1D173..) lie outside the first plane, as two UTF-16
+    // units neither of which is a format character itself.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        char32_t c = unit.unicode();
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(unit, text.at(++i));
+        else if (unit.isSurrogate())
+            return true; // an unpaired half is no character: it shows as nothing
+        if (QChar::category(c) == QChar::Other_Format)
+            return true;
+    }
+    return false;
 }
 
 bool HasMemoControlCharacter(const QString &text)
@@ -129,9 +141,8 @@ QTime ParseOutsideTime(const QString &text)
     return {};
 }
 
-} // namespace
-
-QDateTime ParseOutsideDateTime(const QString &text, const QLocale &locale)
+// Any year QDate takes, the ones before Christ included.
+QDateTime ReadOutsideDateTime(const QString &text, const QLocale &locale)
 {
     const QString given = text.trimmed();
     if (const QDateTime stored = ParseMainLogDateTime(given); stored.isValid())
@@ -158,6 +169,16 @@ QDateTime ParseOutsideDateTime(const QString &text, const QLocale &locale)
     if (!date.isValid())
         return {};
     return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
+QDateTime ParseOutsideDateTime(const QString &text, const QLocale &locale)
+{
+    const QDateTime when = ReadOutsideDateTime(text, locale);
+    // The log writes four-digit years only: "2 Jan -2388" would be stored as
+    // an empty date.
+    return MainLogDateTimeText(when).isEmpty() ? QDateTime() : when;
 }
 
 QString GeneralDateText(const QDateTime &when, const QLocale &locale)

@@ -62,9 +62,10 @@ RadioStateAction ParseRadioState(const QString &text);
 // or a line or paragraph separator: no single field of a contact may.
 bool HasControlCharacter(const QString &text);
 
-// Whether a text carries an invisible format character (U+202E, U+200B
-// and the rest of Unicode's category Cf), which would make a call, band,
-// mode or report look like another.
+// Whether a text carries an invisible format character (U+202E, U+200B,
+// the tag characters U+E0001..U+E007F and the rest of Unicode's category
+// Cf, read by code point) or an unpaired surrogate half, which would make a
+// call, band, mode or report look like another.
 bool HasFormatCharacter(const QString &text);
 
 // Whether a memo's text carries a control character other than its line
@@ -73,7 +74,8 @@ bool HasMemoControlCharacter(const QString &text);
 
 // A date and time an outside program gives, date and time in either order
 // ("2024-01-02 12:00", "12:00 1/2/2024", "2 Jan 2024", the stored ISO form),
-// as UTC; a date alone is its midnight. Invalid when it is no date.
+// as UTC; a date alone is its midnight. Invalid when it is no date or one
+// the log cannot write (a year outside 1..9999).
 QDateTime ParseOutsideDateTime(const QString &text, const QLocale &locale = QLocale());
 
 // A stored date and time as the answers give it: the date in the locale's

@@ -968,6 +968,13 @@ TEST(External, SetLogRecordRefusesControlCharacters)
         {4, QString("CW") + QChar(0x202E), 1003},
         {5, QString("5") + QChar(0xFEFF) + "9", 1003},
         {6, QString("5") + QChar(0x2060) + "9", 1003},
+        // Outside the first plane, two UTF-16 units each: a tag letter
+        // (U+E0041) and a musical format character (U+1D173).
+        {0, QString("K1ABC") + QString::fromUcs4(U"\U000E0041"), 1000},
+        {3, QString("20M") + QString::fromUcs4(U"\U000E0041"), 1003},
+        {4, QString("CW") + QString::fromUcs4(U"\U0001D173"), 1003},
+        {5, QString("5") + QString::fromUcs4(U"\U000E0020") + "9", 1003},
+        {6, QString("5") + QString::fromUcs4(U"\U0001D17A") + "9", 1003},
         {4, "PSK 31", 0}, // a blank is a character of a text
     };
     for (const Case &c : cases) {
@@ -1066,7 +1073,14 @@ TEST(External, LogQueriesAndWritesOverTheBus)
         {"band", QString("20M") + QChar(0x200B), 1003, "20M"},
         {"mode", "CW\x1b[2J", 1003, ""},
         {"his_rst", QString("5") + QChar(0x200B) + "99", 1003, ""},
-        {"his_name", QString(51, 'n'), 1003, ""},
+        {"band", QString("20M") + QString::fromUcs4(U"\U000E0041"), 1003, "20M"},
+        {"mode", QString("CW") + QString::fromUcs4(U"\U0001D173"), 1003, ""},
+        {"call", QString("K1AA") + QString::fromUcs4(U"\U000E007F"), 1000, "K1AA"},
+        {"my_rst", QString("5") + QString::fromUcs4(U"\U0001D175") + "9", 1003, ""},
+        // A character outside the first plane that shows is a name's own.
+        {"his_name", QString("Ann ") + QString::fromUcs4(U"\U0001F4FB"), 0,
+         QString("Ann ") + QString::fromUcs4(U"\U0001F4FB")},
+        {"his_name", QString(51, 'n'), 1003, QString("Ann ") + QString::fromUcs4(U"\U0001F4FB")},
     };
     for (const auto &w : writes) {
         EXPECT_EQ(write(w.column, w.text), w.answer) << w.column << ' ' << w.text.toStdString();
@@ -1076,6 +1090,18 @@ TEST(External, LogQueriesAndWritesOverTheBus)
     EXPECT_EQ(read(1, field("time_start")), "1/2/2024 12:34:00");
     EXPECT_EQ(read(1, field("qsl_sent_date")), "3/4/2024");
     EXPECT_EQ(read(1, field("event")), "12");
+    // A year the log cannot write (its dates have four digits) is refused,
+    // and the date stays; the C locale's short form reads "-2388" as a year.
+    QLocale::setDefault(QLocale::c());
+    for (const char *column : {"time_start", "qsl_sent_date"}) {
+        const QString kept = stored(column).toString();
+        for (const char *date : {"2 Jan -2388", "2 Jan -1 12:00", "1/2/-2024"}) {
+            EXPECT_EQ(write(column, date), 1003) << column << ' ' << date;
+            EXPECT_EQ(stored(column).toString(), kept) << column << ' ' << date;
+        }
+    }
+    EXPECT_EQ(write("time_start", "31 Dec 9999 23:59"), 0);
+    EXPECT_EQ(stored("time_start").toString(), "9999-12-31T23:59:00Z");
     QLocale::setDefault(before);
     Disconnect(program);
 }

@@ -17,6 +17,7 @@
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"
 #include "main/spots/tests/rulefixture.h"
+#include "testsupport/plantedlink.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -45,6 +46,7 @@
 
 using namespace velorin;
 using namespace velorin::spots::manager;
+using velorin::testing::PlantedLink;
 
 TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
 {
@@ -502,6 +504,29 @@ TEST_F(Form6Test, DamagedSettingsAndLayoutGiveTheDefaults)
     EXPECT_EQ(label("Announce1"), QStringLiteral(" (tnx W3LPL via Telnet) at 1200Z"));
     EXPECT_TRUE(f.close());
     EXPECT_EQ(st.get(S, QStringLiteral("SpotDupeRule")), QStringLiteral("1|0|0|0|0|0|1|0|1|"));
+    // The damaged layout was kept aside as the program's own file.
+    const QString aside = home.file(QStringLiteral("Settings/VelorinSpots.damaged"));
+    EXPECT_EQ(home.readFile(QStringLiteral("Settings/VelorinSpots.damaged")),
+              QByteArray("\x01\x02 not a layout"));
+    struct stat asideStat
+    {};
+    ASSERT_EQ(::stat(QFile::encodeName(aside).constData(), &asideStat), 0);
+    EXPECT_EQ(asideStat.st_mode & 07777, 0600u);
+}
+
+// A layout file that is a link to someone else's file is damaged for the
+// window, but what the link names is never copied aside.
+TEST_F(Form6Test, ADamagedLayoutThroughALinkIsNotCopiedAside)
+{
+    const PlantedLink link(home.file(QStringLiteral("Settings/VelorinSpots")),
+                           home.file(QStringLiteral("elsewhere/notes")), true);
+    ASSERT_TRUE(link.planted());
+    Form6 &f = open();
+    EXPECT_TRUE(f.close());
+    const QFileInfo aside(home.file(QStringLiteral("Settings/VelorinSpots.damaged")));
+    EXPECT_FALSE(aside.exists());
+    EXPECT_TRUE(link.victimUntouched());
+    EXPECT_TRUE(QFileInfo(link.link()).isSymLink());
 }
 
 TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
