@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace velorin::designers::testing {
+namespace velorin::testing {
 
 // The trace switch on, the trace going to a log of the test's own, for as
 // long as this lives.
@@ -50,4 +50,4 @@ private:
     std::shared_ptr<TraceLog> m_file = globals().TraceFile;
 };
 
-} // namespace velorin::designers::testing
+} // namespace velorin::testing
