@@ -838,7 +838,8 @@ void CardPrintingService::finishRun(Form28 &w, bool cancelled)
     m_composed = run->result().composed;
     m_prt->BeginPreview();
     if (!printed) {
-        QslPrintStepFailed(QStringLiteral("The QSL cards were not printed: ") + m_prt->LastError());
+        // The document's end is outside the run's steps: its failure is the
+        // caller's box alone.
         w.notice(QStringLiteral("The QSL cards were not printed: ") + m_prt->LastError(),
                  QMessageBox::Warning);
         return;

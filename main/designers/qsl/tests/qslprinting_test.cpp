@@ -659,8 +659,9 @@ TEST(QslPrinting, EveryToolOfThePreviewIsOneTheWindowActsOn)
     EXPECT_FALSE(w.knowsTool(QStringLiteral("puNoSuchTool")));
 }
 
-// With the trace switch on, a print run whose printing or marking fails says
-// so in the trace; off, only the box tells.
+// With the trace switch on, a step of the print run that fails (here the
+// marking of the printed cards) says so in the trace; off, only the box
+// tells. A document that cannot be ended is the caller's box alone.
 TEST(QslPrinting, AFailingStepOfThePrintRunIsTracedWithTheSwitchOn)
 {
     PrintingDesigner d;
@@ -673,12 +674,9 @@ TEST(QslPrinting, AFailingStepOfThePrintRunIsTracedWithTheSwitchOn)
         const velorin::testing::TraceCapture trace;
         d.printFile = d.folder.file(QStringLiteral("missing/folder/cards.pdf"));
         w.DoPrint();
-        const QStringList lines = errorLines(trace);
-        ASSERT_EQ(lines.size(), 1) << trace.lines().join('\n').toStdString();
-        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("QSL Print error: The QSL cards were not "
-                                                       "printed: ")));
-        EXPECT_TRUE(lines[0].endsWith(QStringLiteral(": Velorin")));
+        EXPECT_TRUE(errorLines(trace).isEmpty()) << trace.lines().join('\n').toStdString();
         ASSERT_EQ(d.notices.size(), 1);
+        EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("The QSL cards were not printed: ")));
     }
     {
         // The cards go out, but the log they are marked in is gone.
