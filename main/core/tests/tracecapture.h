@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <memory>
 
 namespace velorin::testing {
@@ -41,6 +42,19 @@ public:
         for (const QString &line : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n")))
             if (const qsizetype cut = line.indexOf(QLatin1Char(' ')); cut > 0)
                 out << line.mid(cut + 1);
+        return out;
+    }
+
+    // The lines that begin with one of `starts`, in order.
+    QStringList linesStartingWith(std::initializer_list<QLatin1String> starts) const
+    {
+        QStringList out;
+        for (const QString &line : lines())
+            for (const QLatin1String start : starts)
+                if (line.startsWith(start)) {
+                    out << line;
+                    break;
+                }
         return out;
     }
 

@@ -260,12 +260,7 @@ TEST(External, TheFrequencyReportIsTracedWithTheTimersInterval)
     f.timerForExt.start();
     ASSERT_TRUE(fa.wait(2000));
     const auto frequencyLines = [&] {
-        QStringList out;
-        for (const QString &line : trace.lines())
-            if (line.startsWith(QLatin1String("VP Frequency")) ||
-                line.startsWith(QLatin1String("newf")))
-                out << line;
-        return out;
+        return trace.linesStartingWith({QLatin1String("VP Frequency"), QLatin1String("newf")});
     };
     // Every live object (the program's own among them) reports in turn.
     const QStringList lines = frequencyLines();

@@ -292,11 +292,8 @@ TEST(FldigiStatusLog, TheReadingOfTheStatusLogIsTraced)
     QSignalSpy done(&link, &FldigiLink::pollDone);
     link.PollFldigi();
     ASSERT_TRUE(done.wait(20000));
-    QStringList lines;
-    for (const QString &line : trace.lines())
-        if (line.startsWith(QLatin1String("fldigi")) || line.startsWith(QLatin1String("found")) ||
-            line.startsWith(QLatin1String("Check for fldigi")))
-            lines << line;
+    const QStringList lines = trace.linesStartingWith(
+        {QLatin1String("fldigi"), QLatin1String("found"), QLatin1String("Check for fldigi")});
     EXPECT_EQ(
         lines,
         (QStringList{
