@@ -45,6 +45,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <optional>
 #include <utility>
 
 using namespace velorin;
@@ -407,12 +408,8 @@ TEST(LiveSettings, TheAlbumReadIsTraced)
             t.writeSite(QStringLiteral("templates/pix.xml"), c.document);
         const velorin::testing::TraceCapture trace;
         const auto albumLines = [&] {
-            QStringList out;
-            for (const QString &line : trace.lines())
-                if (line.startsWith(QLatin1String("Get Album")) ||
-                    line.startsWith(QLatin1String("Live settings, GetAlbum")))
-                    out << line;
-            return out;
+            return trace.linesStartingWith(
+                {QLatin1String("Get Album"), QLatin1String("Live settings, GetAlbum")});
         };
         t.open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return albumLines().size() == c.lines.size(); }, kWaitMs))
@@ -428,6 +425,45 @@ TEST(LiveSettings, TheAlbumReadIsTraced)
             EXPECT_GT(lines.at(0).size(), c.lines.at(0).size()) << "the reason is named";
             EXPECT_GT(lines.at(1).size(), c.lines.at(1).size()) << "the client's error is named";
         }
+    }
+}
+
+// Submit on the Twitter page posts the test message as typed and shows how
+// it went; an empty message is refused before anything is posted.
+TEST(LiveSettings, SubmitPostsTheTestMessageAndShowsTheReply)
+{
+    const struct
+    {
+        const char *name;
+        QString typed;
+        std::optional<QString> error; // none: nothing is posted
+        QString told;
+    } cases[] = {
+        {"empty", QString(), std::nullopt, QStringLiteral("Please enter a test message.")},
+        {"posted", QStringLiteral("W1AW test Tweet from Velorin."), QString(),
+         QStringLiteral("Test message posted.")},
+        {"refused", QStringLiteral("  a long test \"message\" & more  "),
+         QStringLiteral("401<hr/>Unauthorized"),
+         QStringLiteral("Test message not posted: 401 Unauthorized")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Live t;
+        ASSERT_TRUE(t.site.up());
+        QStringList posted;
+        t.sv.on.putTwitter = [&](const QString &text, std::function<void(const QString &)> done) {
+            posted << text;
+            done(c.error.value_or(QString()));
+        };
+        ASSERT_TRUE(t.open());
+        t.show(QStringLiteral("Twitter"));
+        EXPECT_EQ(t.get<QLineEdit>("FlatEdit3")->text(),
+                  globals().MyCall + QStringLiteral(" test Tweet from Velorin."));
+        t.get<QLineEdit>("FlatEdit3")->setText(c.typed);
+        t.told.clear();
+        QTest::mouseClick(t.get<QPushButton>("PushButton2"), Qt::LeftButton);
+        EXPECT_EQ(posted, c.error ? QStringList{c.typed} : QStringList());
+        EXPECT_EQ(t.told, QStringList{c.told});
     }
 }
 

@@ -1,6 +1,6 @@
 #include "labeldesignerfixture.h"
-#include "main/designers/common/tests/busyattitle.h"
 #include "main/core/tests/tracecapture.h"
+#include "main/designers/common/tests/busyattitle.h"
 
 #include "main/designers/labels/labelprintservice.h"
 #include "main/designers/labels/labelsheet.h"
