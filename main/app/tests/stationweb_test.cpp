@@ -202,6 +202,18 @@ QByteArray ToneBlock(int block)
     return pcm;
 }
 
+// An RTTY contact with `call` on 20 m as a modem window hands it over.
+LogRecordRequest RttyContact(const QString &call)
+{
+    LogRecordRequest r;
+    r.call = call;
+    r.txFrequencyHz = r.rxFrequencyHz = QStringLiteral("14083000");
+    r.mode = QStringLiteral("RTTY");
+    r.timeHhmm = QStringLiteral("12:34");
+    r.date = QStringLiteral("2024-05-01");
+    return r;
+}
+
 } // namespace
 
 // The first activation of the main window asks the maker's site for the
@@ -390,14 +402,9 @@ TEST(StationWebWiring, AContactOfAModemWindowOrAnOutsideProgramReachesTheWebLog)
     w.g.MirrorLog = true;
     // What the RTTY and PSK windows, fldigi and External hand the record
     // builder.
-    LogRecordRequest r;
-    r.call = QStringLiteral("dl1abc");
-    r.txFrequencyHz = r.rxFrequencyHz = QStringLiteral("14083000");
-    r.mode = QStringLiteral("RTTY");
+    LogRecordRequest r = RttyContact(QStringLiteral("dl1abc"));
     r.rstSent = QStringLiteral("599");
     r.rstReceived = QStringLiteral("579");
-    r.timeHhmm = QStringLiteral("12:34");
-    r.date = QStringLiteral("2024-05-01");
     r.name = QStringLiteral("Hans");
     r.qth = QStringLiteral("Bonn am Rhein");
     r.comment = QStringLiteral("kept in the log");
@@ -443,12 +450,7 @@ TEST(StationWebWiring, ARecordBuildersPostThatFailsIsTracedWithItsError)
     }
     w.g.StationSiteHost = QStringLiteral("127.0.0.1:") + QString::number(closedPort);
     const velorin::testing::TraceCapture trace;
-    LogRecordRequest r;
-    r.call = QStringLiteral("DL1ABC");
-    r.txFrequencyHz = r.rxFrequencyHz = QStringLiteral("14083000");
-    r.mode = QStringLiteral("RTTY");
-    r.timeHhmm = QStringLiteral("12:34");
-    r.date = QStringLiteral("2024-05-01");
+    LogRecordRequest r = RttyContact(QStringLiteral("DL1ABC"));
     ASSERT_EQ(services->createLogRecord(r), LogRecordStored);
     const auto errorLine = [&] {
         const QStringList lines = trace.lines();
