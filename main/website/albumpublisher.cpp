@@ -68,15 +68,24 @@ void AlbumPublisher::sendPhotos(QList<SlideRow> rows, int next)
 void AlbumPublisher::fetch()
 {
     emit status(QStringLiteral("Downloading..."));
-    m_client.GetSiteText(QStringLiteral("templates/pix.xml"), [this](const QString &text) {
+    m_client.GetSiteAnswer(QStringLiteral("templates/pix.xml"), [this](const SiteAnswer &answer) {
+        const QString text = answer.text();
+        SlideshowWalk walk;
+        if (!text.contains(QLatin1Char('<')))
+            walk.error = QStringLiteral("no album document in the answer");
         const std::optional<QList<SlideRow>> rows =
-            text.contains(QLatin1Char('<')) ? ReadSlideshow(text) : std::nullopt;
+            walk.error.isEmpty() ? ReadSlideshow(text, &walk) : std::nullopt;
         if (!rows) {
+            DebugTrace(QStringLiteral("Get Album error: ") + walk.error);
+            DebugTrace(QStringLiteral("Get Album: ") + answer.error);
             DebugTrace(QStringLiteral("Get Album xml: ") + text.left(500));
+            DebugTrace(QStringLiteral("Get Album xml count: ") + QString::number(walk.visits));
             emit status(QStringLiteral("Error"));
             emit fetched(std::nullopt, QStringLiteral("Couldn't download pix.xml from site"));
             return;
         }
+        DebugTrace(QStringLiteral("Live settings, GetAlbum count: ") +
+                   QString::number(walk.visits));
         emit status(QStringLiteral("Done"));
         emit fetched(rows, QString());
     });

@@ -287,13 +287,22 @@ void SiteClient::Get(const QString &address, std::function<void(const SiteAnswer
 
 void SiteClient::GetSiteText(const QString &relativePath, std::function<void(const QString &)> done)
 {
-    run<QString>(
+    GetSiteAnswer(relativePath, [done = std::move(done)](const SiteAnswer &answer) {
+        if (done)
+            done(answer.text());
+    });
+}
+
+void SiteClient::GetSiteAnswer(const QString &relativePath,
+                               std::function<void(const SiteAnswer &)> done)
+{
+    run<SiteAnswer>(
         [relativePath](const Job &j) {
             const QString address = j.access.siteUrl(relativePath);
-            QString text = FetchText(j.access, address, j.abort, j.report).text();
-            if (text.isEmpty() && !j.abort)
-                text = FetchText(j.access, address, j.abort, j.report).text();
-            return text;
+            SiteAnswer answer = FetchText(j.access, address, j.abort, j.report);
+            if (answer.text().isEmpty() && !j.abort)
+                answer = FetchText(j.access, address, j.abort, j.report);
+            return answer;
         },
         std::move(done));
 }

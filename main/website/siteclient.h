@@ -102,6 +102,9 @@ public:
     // A file of the station's folder as text; asked once more when the
     // first answer is empty. Empty when nothing came.
     void GetSiteText(const QString &relativePath, std::function<void(const QString &text)> done);
+    // The same with the client's answer (its error text when nothing came).
+    void GetSiteAnswer(const QString &relativePath,
+                       std::function<void(const SiteAnswer &answer)> done);
     // The text of a full address; asked once more unless the first answer
     // is exactly "Y".
     void GetUrlText(const QString &address, std::function<void(const QString &text)> done);

@@ -95,7 +95,7 @@ std::optional<QByteArray> SlideshowXml(QList<SlideRow> &rows, bool autoStart, QS
     return t.toUtf8();
 }
 
-std::optional<QList<SlideRow>> ReadSlideshow(const QString &xml)
+std::optional<QList<SlideRow>> ReadSlideshow(const QString &xml, SlideshowWalk *walk)
 {
     QList<SlideRow> rows;
     QXmlStreamReader r(xml.trimmed());
@@ -149,6 +149,12 @@ std::optional<QList<SlideRow>> ReadSlideshow(const QString &xml)
             }
             --depth;
         }
+    }
+    if (walk) {
+        walk->visits = visits;
+        walk->error = r.hasError()     ? r.errorString()
+                      : rows.isEmpty() ? QStringLiteral("the album holds no slide with a photo")
+                                       : QString();
     }
     if (r.hasError() || rows.isEmpty())
         return std::nullopt;

@@ -31,6 +31,13 @@ std::optional<QByteArray> SlideshowXml(QList<SlideRow> &rows, bool autoStart,
 // ...), transitions with blanks for "_" ("Dissolve" when missing). Nothing
 // for a text that does not parse or holds no photo, so the album is
 // replaced only by one that was read. At most 1,000 elements are visited.
-std::optional<QList<SlideRow>> ReadSlideshow(const QString &xml);
+// `walk`, when given, hears how many elements were visited and, for nothing,
+// why.
+struct SlideshowWalk
+{
+    int visits = 0;
+    QString error;
+};
+std::optional<QList<SlideRow>> ReadSlideshow(const QString &xml, SlideshowWalk *walk = nullptr);
 
 } // namespace velorin::website

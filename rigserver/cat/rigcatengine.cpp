@@ -633,8 +633,13 @@ void RigCatEngine::onAcknowledgement(Job job, const QByteArray &r)
     } else if (t.pttAnswerEndsBusy && job == Job::JobPTTAck) {
         state().bRigBusy = false;
     } else if (t.badAnswerTrace && !p.acceptsAnswer(r)) {
-        trace(QString::fromLatin1(t.badAnswerTrace) + m_statusSource + QStringLiteral(": ") +
-              latin(r));
+        // Named after the job the answer belongs to: the pending label is
+        // kept for CI-V radios only.
+        const QString what = job == Job::JobSetFreqAck  ? QStringLiteral("set freq")
+                             : job == Job::JobPTTAck    ? QStringLiteral("set PTT")
+                             : job == Job::JobDataMode1 ? QStringLiteral("set mode")
+                                                        : m_statusSource;
+        trace(QString::fromLatin1(t.badAnswerTrace) + what + QStringLiteral(": ") + latin(r));
     }
 }
 

@@ -505,6 +505,40 @@ TEST_F(CatEndToEnd, TheDxSr8ReportsAndTracesItsSplitFrequency)
         [&] { return rigLog().contains(QStringLiteral("Got split freq: 1403000")); }, Wait));
 }
 
+// A DX-SR8 that refuses a frequency, a PTT or a mode command is traced with
+// the command's own words and the answer it gave.
+TEST_F(CatEndToEnd, TheDxSr8sRefusalsAreTracedWithTheirCommand)
+{
+    DxSr8Simulator radio(&far);
+    radio.refused << "AL~RW_RXF14"
+                  << "AL~RW_PTT01"
+                  << "AL~RW_RFM00"
+                  << "AL~RW_RFM01";
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    startRig(6, "DX-SR8", "9600,N,8,2", frequencies);
+    const struct
+    {
+        const char *sent;
+        std::function<void()> command;
+        QString trace;
+    } cases[] = {
+        {"AL~RW_RXF14", [&] { server->SetFreq(1410000); },
+         QStringLiteral("Alinco bad data after set freq: AL~RW_RXF14100000")},
+        {"AL~RW_RFM", [&] { server->SetMode(QStringLiteral("LSB")); },
+         QStringLiteral("Alinco bad data after set mode: AL~RW_RFM0")},
+        {"AL~RW_PTT01", [&] { server->SetPTT(true); },
+         QStringLiteral("Alinco bad data after set PTT: AL~RW_PTT01")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sent);
+        c.command();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rigLog().contains(c.trace); }, Wait))
+            << rigLog().toStdString();
+    }
+    EXPECT_FALSE(rigLog().contains(QStringLiteral("Alinco bad data after : ")));
+}
+
 // A Kenwood's VFO B frequency alone still brings the mode last set back to
 // the radio first.
 TEST_F(CatEndToEnd, AKenwoodSplitFrequencyAloneResendsTheModeLastSet)

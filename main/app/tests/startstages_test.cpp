@@ -531,10 +531,13 @@ TEST(StartStages, EveryOpenerTakesTheStepsItsWindowsOpenerTakes)
             m->close();
     });
     closer.start(20);
+    // The window's own load writes its start line where the show runs it.
     const QStringList spotsInside{"Open Spot Manager requested", "Form6.show is next line",
+                                  "Form6 load start",
                                   "Form6 attempted: err=", "Form 6 (DXSM) DLL err: 0"};
     const QStringList spotsOutside{"Open Spot Manager requested", "Form 76 (DXSM) show",
-                                   "Form 76 (DXSM) DLL err: 0", "Form 76 (DXSM) err: "};
+                                   "Form6 load start", "Form 76 (DXSM) DLL err: 0",
+                                   "Form 76 (DXSM) err: "};
     const struct
     {
         const char *opener, *token, *inside, *outside;

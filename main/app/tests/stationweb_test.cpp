@@ -7,6 +7,7 @@
 #include "main/core/internetstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/netlogrecord.h"
@@ -201,6 +202,18 @@ QByteArray ToneBlock(int block)
     return pcm;
 }
 
+// An RTTY contact with `call` on 20 m as a modem window hands it over.
+LogRecordRequest RttyContact(const QString &call)
+{
+    LogRecordRequest r;
+    r.call = call;
+    r.txFrequencyHz = r.rxFrequencyHz = QStringLiteral("14083000");
+    r.mode = QStringLiteral("RTTY");
+    r.timeHhmm = QStringLiteral("12:34");
+    r.date = QStringLiteral("2024-05-01");
+    return r;
+}
+
 } // namespace
 
 // The first activation of the main window asks the maker's site for the
@@ -389,14 +402,9 @@ TEST(StationWebWiring, AContactOfAModemWindowOrAnOutsideProgramReachesTheWebLog)
     w.g.MirrorLog = true;
     // What the RTTY and PSK windows, fldigi and External hand the record
     // builder.
-    LogRecordRequest r;
-    r.call = QStringLiteral("dl1abc");
-    r.txFrequencyHz = r.rxFrequencyHz = QStringLiteral("14083000");
-    r.mode = QStringLiteral("RTTY");
+    LogRecordRequest r = RttyContact(QStringLiteral("dl1abc"));
     r.rstSent = QStringLiteral("599");
     r.rstReceived = QStringLiteral("579");
-    r.timeHhmm = QStringLiteral("12:34");
-    r.date = QStringLiteral("2024-05-01");
     r.name = QStringLiteral("Hans");
     r.qth = QStringLiteral("Bonn am Rhein");
     r.comment = QStringLiteral("kept in the log");
@@ -422,6 +430,40 @@ TEST(StationWebWiring, AContactOfAModemWindowOrAnOutsideProgramReachesTheWebLog)
     ASSERT_EQ(services->createLogRecord(r), LogRecordStored);
     QTest::qWait(300);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/programs/log.php")).size(), 1);
+}
+
+// A post of the record builder that never reaches the site is traced with
+// the reason, after its (empty) answer.
+TEST(StationWebWiring, ARecordBuildersPostThatFailsIsTracedWithItsError)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    auto *services = w.window->findChild<StationServices *>();
+    ASSERT_TRUE(services && services->createLogRecord);
+    w.g.Live.switchOn(true);
+    w.g.MirrorLog = true;
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    w.g.StationSiteHost = QStringLiteral("127.0.0.1:") + QString::number(closedPort);
+    const velorin::testing::TraceCapture trace;
+    LogRecordRequest r = RttyContact(QStringLiteral("DL1ABC"));
+    ASSERT_EQ(services->createLogRecord(r), LogRecordStored);
+    const auto errorLine = [&] {
+        const QStringList lines = trace.lines();
+        const auto at = std::find_if(lines.begin(), lines.end(), [](const QString &l) {
+            return l.startsWith(QLatin1String("PutNetLog error: "));
+        });
+        return at == lines.end() ? QString() : *at;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errorLine().isEmpty(); }, kSiteWaitMs))
+        << trace.lines().join('\n').toStdString();
+    EXPECT_GT(errorLine().size(), int(qstrlen("PutNetLog error: "))) << "the reason is named";
+    const QStringList lines = trace.lines();
+    EXPECT_LT(lines.indexOf(QStringLiteral("PutNetLog answer: ")), lines.indexOf(errorLine()));
 }
 
 TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)

@@ -545,10 +545,22 @@ TEST(WasAwardWindow, ContactListPicksAndPreviewState)
     w.band(QStringLiteral("puRightMouse"))->hide();
     w.tool(QStringLiteral("puDisplayContacts"))->trigger();
     EXPECT_EQ(a.displayed, QStringList{QStringLiteral("W5NEW")});
+    // Escape hides the list, sent where the window system sends it: to the
+    // grid or the list, whichever has the focus.
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (QWidget *focused :
+         {static_cast<QWidget *>(w.grid()), static_cast<QWidget *>(w.contactList())}) {
+        SCOPED_TRACE(focused->objectName().toStdString());
+        w.grid()->setFocus();
+        w.Grid_CellButton(texas);
+        ASSERT_TRUE(w.contactList()->isVisible());
+        focused->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(w.contactList()->isVisible());
+    }
     // "None" empties the row.
-    w.Grid_CellButton(texas);
-    QTest::keyClick(&w, Qt::Key_Escape);
-    EXPECT_FALSE(w.contactList()->isVisible());
     w.Grid_CellButton(texas);
     w.List1_Click(0);
     EXPECT_FALSE(w.rows().at(texas).hasCall());

@@ -825,11 +825,21 @@ void CardPrintingService::finishRun(Form28 &w, bool cancelled)
         m_prt->BeginPreview();
         return;
     }
+    if (run->result().failed) {
+        // Stopped by a failing step with the trace switch on: nothing goes
+        // to the printer and nothing is marked.
+        m_prt->AbortDocument();
+        m_prt->DiscardDocument();
+        m_prt->BeginPreview();
+        return;
+    }
     const bool printed = run->End();
     m_reportText = run->result().reportText;
     m_composed = run->result().composed;
     m_prt->BeginPreview();
     if (!printed) {
+        // The document's end is outside the run's steps: its failure is the
+        // caller's box alone.
         w.notice(QStringLiteral("The QSL cards were not printed: ") + m_prt->LastError(),
                  QMessageBox::Warning);
         return;
@@ -843,6 +853,8 @@ void CardPrintingService::finishRun(Form28 &w, bool cancelled)
         if (IsPendingQslSent(c.qslSent.toString()) && printedIds.contains(c.id))
             pending << c.id;
     if (MarkPendingQslSent(g.Log.path(), pending, QDateTime::currentDateTimeUtc()) < 0) {
+        QslPrintStepFailed(
+            QStringLiteral("The printed cards could not be marked sent in the log."));
         w.notice(QStringLiteral("The printed cards could not be marked sent in the log."),
                  QMessageBox::Warning);
         return;

@@ -1,5 +1,6 @@
 #include "main/designers/qsl/qslprintrun.h"
 
+#include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/designers/common/contactfieldfont.h"
 #include "main/designers/common/designerformat.h"
@@ -23,6 +24,14 @@ QString TrueFalse(bool on)
 }
 
 } // namespace
+
+bool QslPrintStepFailed(const QString &description)
+{
+    if (!globals().Devel)
+        return false;
+    DebugTrace(QStringLiteral("QSL Print error: ") + description + QStringLiteral(": Velorin"));
+    return true;
+}
 
 PaperInfo PaperOfCode(int paperCode)
 {
@@ -250,15 +259,18 @@ bool CardPrintRun::Sheet()
     ++m_result.sheets;
     const SheetPlan &p = m_plan;
     const int n = int(m_contacts.size());
-    m_prt.DrawPicture(m_d.card, QString::number(p.card1Left), QString::number(p.card1Top), m_scale,
-                      m_scale);
+    if (!m_prt.DrawPicture(m_d.card, QString::number(p.card1Left), QString::number(p.card1Top),
+                           m_scale, m_scale) &&
+        stepFailed(QStringLiteral("The card picture could not be drawn")))
+        return false;
     if (!m_d.cardRequest && p.twoCards() && n > 1) {
-        if (m_portrait)
-            m_prt.DrawPicture(m_d.card, QString::number(p.card2Left), QString::number(p.card1Top),
-                              m_scale, m_scale);
-        else
-            m_prt.DrawPicture(m_d.card, QString::number(p.card1Left), QStringLiteral("6in"),
-                              m_scale, m_scale);
+        const bool drawn = m_portrait
+                               ? m_prt.DrawPicture(m_d.card, QString::number(p.card2Left),
+                                                   QString::number(p.card1Top), m_scale, m_scale)
+                               : m_prt.DrawPicture(m_d.card, QString::number(p.card1Left),
+                                                   QStringLiteral("6in"), m_scale, m_scale);
+        if (!drawn && stepFailed(QStringLiteral("The second card picture could not be drawn")))
+            return false;
     }
     if ((!p.cardPaper || p.fiveByEight) && !m_d.trimGuidesOff) {
         m_prt.LineMode = 0;
@@ -328,10 +340,19 @@ bool CardPrintRun::Sheet()
     return true;
 }
 
+bool CardPrintRun::stepFailed(const QString &description)
+{
+    if (!QslPrintStepFailed(description))
+        return false;
+    m_result.failed = true;
+    m_done = true;
+    return true;
+}
+
 bool CardPrintRun::End()
 {
     m_done = true;
-    if (m_ended || !m_result.started)
+    if (m_ended || !m_result.started || m_result.failed)
         return false;
     m_ended = true;
     m_result.nextIndex = std::min(m_index, int(m_contacts.size()));

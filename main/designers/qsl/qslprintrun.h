@@ -75,7 +75,13 @@ struct CardRunResult
     QList<qint64> printed;             // every contact a row was printed for, in order
     QString reportText;                // the last row printed on a first card
     std::array<QString, 7> composed{}; // the field texts last composed (CardFieldNames order)
+    bool failed = false;               // a step failed with the trace switch on: the run stopped
 };
+
+// With the trace switch on a failing step of a card run ends it, traced as
+// "QSL Print error: " with what failed; true then. Off, the step is
+// skipped (false) and the run goes on.
+bool QslPrintStepFailed(const QString &description);
 
 // One run of cards on the print surface, sheet by sheet: `start` is the
 // index of the first contact. The caller starts nothing: Begin starts the
@@ -100,6 +106,7 @@ public:
     bool RunAll(const PaperInfo &paper, int start, int sheetCount);
 
 private:
+    bool stepFailed(const QString &description);
     void fillFields(int slot);
     void rowFont();
     bool rows(int card); // false: the source ended

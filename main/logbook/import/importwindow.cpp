@@ -123,6 +123,7 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
 
     messageBox = VelorinMessageBox(this);
     conversionDone = TitledMessageBox(this, QStringLiteral("Conversion Done"));
+    openTrxLog = OpenTrxManagerLog;
     openFileDialog = [this](const QString &title, const QString &folder, const QString &filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
     };
@@ -370,7 +371,8 @@ void Form26::startTrx()
 {
     m_g.Log.setLogName(targetLog());
     QString message;
-    std::unique_ptr<TrxRowSource> rows = OpenTrxManagerLog(sImportFileName, &message);
+    std::unique_ptr<TrxRowSource> rows =
+        openTrxLog ? openTrxLog(sImportFileName, &message) : nullptr;
     if (rows) {
         TrxImportOptions o;
         o.logbookPath = m_g.Log.path();

@@ -20,6 +20,7 @@ template <typename T> class QFutureWatcher;
 namespace velorin {
 
 struct Globals;
+class TrxRowSource;
 struct AdifFileRead;
 struct AdifFileRequest;
 class ImportRun;
@@ -56,6 +57,8 @@ public:
     // Shows the LoTW Download window; the saved report's path, empty when
     // nothing was downloaded.
     std::function<QString()> downloadLotw;
+    // Opens a TRX Manager log; null with the reason when it cannot.
+    std::function<std::unique_ptr<TrxRowSource>(const QString &path, QString *error)> openTrxLog;
 
     QString sImportFileName;
     QString sImportType;

@@ -30,15 +30,20 @@ TransferResult InTransaction(const QString &path, const QList<qint64> &ids, Work
         const qint64 written = work(db, id, error);
         if (!error.isEmpty()) {
             db.rollback();
-            return {{}, error};
+            TransferResult failed;
+            failed.error = error;
+            return failed;
         }
         if (written > 0)
             r.ids << written;
+        else
+            r.missing << id;
     }
     if (!db.commit()) {
         r.error = db.lastError().text();
         db.rollback();
         r.ids.clear();
+        r.missing.clear();
     }
     return r;
 }

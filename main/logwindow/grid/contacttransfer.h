@@ -10,8 +10,9 @@ QString HoldingLogName();
 
 struct TransferResult
 {
-    QList<qint64> ids; // the rows written (new ids for a copy)
-    QString error;     // empty when the whole transfer was stored
+    QList<qint64> ids;     // the rows written (new ids for a copy)
+    QString error;         // empty when the whole transfer was stored
+    QList<qint64> missing; // asked-for ids whose row was not there
     bool ok() const { return error.isEmpty(); }
 };
 

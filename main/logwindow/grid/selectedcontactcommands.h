@@ -19,6 +19,11 @@ public:
 
     // The id list of the last copy, cut or delete.
     const QString &clipboard() const { return m_clipboard; }
+    // The ids a paste would copy (none for a cut list).
+    QList<qint64> copyList() const
+    {
+        return m_listIsCut ? QList<qint64>{} : ParseIdList(m_clipboard);
+    }
     void copy(const QList<qint64> &ids);
     // The rows wait in the holding log until they are pasted or discarded;
     // the list holds them only when the move was stored.

@@ -458,6 +458,44 @@ TEST_F(LogGridTest, CopyAndPasteBetweenLogsKeepEveryColumn)
     EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE log_name = 'B'"), 1);
 }
 
+// With the debug switch on, each contact of a pasted copy list is named in
+// a box: "False" when it was found and copied, "True" when it was gone.
+TEST_F(LogGridTest, UnderDebugEachPastedContactIsNamed)
+{
+    const qint64 a = add({"K1ABC", "A", "2024-01-01T10:00:00Z"});
+    const qint64 b = add({"W1AW", "A", "2024-01-02T10:00:00Z"});
+    g.Log.setLogName("A");
+    logView.setAllContacts(true);
+    g.Devel = true;
+    open();
+    query("");
+    selectRows({0, 1});
+    QTest::keyClick(grid().view(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(grid().clipboardIds(), QString("%1\r\n%2\r\n").arg(a).arg(b));
+    ASSERT_TRUE(DeleteContacts(g.Log.path(), {b}).ok());
+    g.Log.setLogName("B");
+    query("");
+    boxes.clear();
+    grid().view()->setFocus();
+    QTest::keyClick(grid().view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(boxes, (QStringList{QString("Copy record %1 False").arg(a),
+                                  QString("Copy record %1 True").arg(b)}));
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE log_name = 'B'"), 1);
+    // Without the switch nothing is told.
+    g.Devel = false;
+    g.Log.setLogName("A");
+    query("");
+    selectRows({0});
+    QTest::keyClick(grid().view(), Qt::Key_C, Qt::ControlModifier);
+    g.Log.setLogName("B");
+    query("");
+    boxes.clear();
+    grid().view()->setFocus();
+    QTest::keyClick(grid().view(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE log_name = 'B'"), 2);
+}
+
 // With the grid focused and no row chosen, Copy takes the current cell's
 // text, as a box gives its own, and leaves the contact list alone.
 TEST_F(LogGridTest, CopyWithNoRowChosenTakesTheCurrentCellsText)

@@ -206,12 +206,23 @@ void FldigiLink::watchLogbook(const QString &configDir)
     if (m_logbookPath.isEmpty() && !configDir.isEmpty()) {
         const QDir dir(configDir);
         QFile status(dir.filePath(QStringLiteral("status_log.txt")));
+        DebugTrace(QStringLiteral("fldigi status file: ") + status.fileName());
         QString named;
-        if (status.open(QIODevice::ReadOnly))
-            named = LogbookPathFromStatus(QString::fromLocal8Bit(status.read(MaxStatusBytes)));
+        if (status.open(QIODevice::ReadOnly)) {
+            const QByteArray text = status.read(MaxStatusBytes);
+            QStringList trace;
+            named = LogbookPathFromStatus(QString::fromLocal8Bit(text), &trace);
+            for (const QString &line : std::as_const(trace))
+                DebugTrace(line);
+            if (status.error() != QFileDevice::NoError)
+                DebugTrace(QStringLiteral("fldigi error: ") + status.errorString());
+        }
         // fldigi on Linux writes no such line: its own default logbook.
         m_logbookPath = named.isEmpty() ? dir.filePath(QStringLiteral("logs/logbook.adif")) : named;
         DebugTrace(QStringLiteral("fldigi current log file: ") + m_logbookPath);
+        const QFileInfo logbook(m_logbookPath);
+        DebugTrace(QStringLiteral("Check for fldigi log: ") +
+                   (logbook.exists() ? logbook.fileName() : QString()));
     }
     if (m_logbookPath.isEmpty())
         return;

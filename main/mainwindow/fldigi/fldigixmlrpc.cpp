@@ -291,18 +291,38 @@ QString FldigiTimeOn(const QString &timeOn)
     return t.left(t.size() - 2) + QLatin1Char(':') + t.right(2);
 }
 
-QString LogbookPathFromStatus(const QString &statusText)
+QString LogbookPathFromStatus(const QString &statusText, QStringList *trace)
 {
+    const auto note = [trace](const QString &line) {
+        if (trace)
+            *trace << line;
+    };
     QString path;
-    const QStringList lines = statusText.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
+    QStringList lines = statusText.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the end of the last line, not a line of its own
+    for (const QString &raw : std::as_const(lines)) {
+        const QString line = raw.endsWith(QLatin1Char('\r')) ? raw.chopped(1) : raw;
+        note(QStringLiteral("fldigi line: ") + line);
         const qsizetype at = line.toLower().indexOf(QLatin1String("loaded logbook"));
         if (at < 0)
             continue;
+        // The stages of the line on its way to a path: from "book", past
+        // the first blank, the path itself. Nothing here can fail, so the
+        // error texts stay empty.
+        const QString fromBook = line.mid(at + 10);
+        note(QStringLiteral("fldigi error1: "));
+        note(QStringLiteral("fldigi sLog1: ") + fromBook);
+        const qsizetype blank = fromBook.indexOf(QLatin1Char(' '));
+        note(QStringLiteral("fldigi error2: "));
+        note(QStringLiteral("fldigi sLog2: ") + (blank < 0 ? QString() : fromBook.mid(blank + 1)));
         QString rest = line.mid(at + 14);
         if (rest.startsWith(QLatin1Char(':')))
             rest = rest.mid(1);
         rest = rest.trimmed();
+        note(QStringLiteral("fldigi error3: "));
+        note(QStringLiteral("fldigi sLog3: ") + rest);
+        note(QStringLiteral("found fldigi log file: ") + rest);
         if (!rest.isEmpty())
             path = rest;
     }

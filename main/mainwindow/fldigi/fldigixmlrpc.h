@@ -52,8 +52,9 @@ QString FldigiModemName(const QString &mode, const QStringList &fldigiModems);
 QString FldigiTimeOn(const QString &timeOn);
 
 // The logbook path named by the last "loaded logbook" line of fldigi's
-// status log, to the end of that line; empty when there is none.
-QString LogbookPathFromStatus(const QString &statusText);
+// status log, to the end of that line; empty when there is none. `trace`,
+// when given, hears each line read and each stage of a logbook line.
+QString LogbookPathFromStatus(const QString &statusText, QStringList *trace = nullptr);
 
 // fldigi's XML-RPC server. Its calls wait for the answer: they are made
 // off the window thread only.

@@ -193,6 +193,8 @@ void ModemWindow::SendMacro()
 {
     const QString stored = store().storedText(lMacro);
     DebugTrace(m_trace + QStringLiteral(" Macro ") + QString::number(lMacro));
+    if (m_engine == ModemEngine::Psk)
+        DebugTrace(QStringLiteral("PSK Macro in: ") + stored);
     if (stored.isEmpty())
         return;
     expandThen(stored, [this](const MacroText &expanded) { sendMacroText(expanded); });

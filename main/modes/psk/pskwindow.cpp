@@ -992,6 +992,7 @@ void Form401::sendMacroText(const MacroText &expanded)
     QString out;
     for (const MacroPiece &p : expanded)
         out += p.own ? QString(p.text).remove(QLatin1Char('#')).remove(QLatin1Char('\\')) : p.text;
+    DebugTrace(QStringLiteral("PSK Macro out: ") + out);
     TypeInPane(*TXWindow, out, m_settings.txText, true);
     SendTransmitText(out);
     receiveAfterText();

@@ -51,6 +51,8 @@ public:
         : QStyledItemDelegate(parent), m_choices(std::move(choices)), m_refuse(std::move(refuse))
     {}
     void setChoices(const QStringList &choices) { m_choices = choices; }
+    // The drop-down holds every choice in view, however many there are.
+    void showEveryChoice() { m_everyChoice = true; }
     void onCommit(std::function<void(const QModelIndex &, const QString &old)> committed)
     {
         m_committed = std::move(committed);
@@ -62,6 +64,8 @@ public:
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *box = new QComboBox(parent);
         box->addItems(m_choices);
+        if (m_everyChoice)
+            box->setMaxVisibleItems(int(m_choices.size()));
         return box;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -89,6 +93,7 @@ public:
 
 private:
     QStringList m_choices;
+    bool m_everyChoice = false;
     std::function<bool(const QString &)> m_refuse;
     std::function<void(const QModelIndex &, const QString &)> m_committed;
 };
@@ -241,7 +246,9 @@ void AntennaGrids::setUpRotorGrid(QTableView &view, const QStringList &models,
             rotors->setData(index.siblingAtColumn(rotors->fieldIndex(QStringLiteral("Port"))),
                             QStringLiteral("none"));
     });
-    m_portCells = cell("Port", ports);
+    CellDelegate *portCells = cell("Port", ports);
+    portCells->showEveryChoice();
+    m_portCells = portCells;
     cell("Baud", {QStringLiteral("300"), QStringLiteral("1200"), QStringLiteral("2400"),
                   QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200")});
     cell("Data", {QStringLiteral("7"), QStringLiteral("8")});

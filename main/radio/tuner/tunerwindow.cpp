@@ -131,6 +131,7 @@ TunerWindow::TunerWindow(Globals &g, std::unique_ptr<TunerLinks> links, bool out
                          QWidget *parent)
     : QMainWindow(parent), m_g(g), m_links(std::move(links)), m_outside(outside)
 {
+    DebugTrace(QStringLiteral("Tuner initialize"));
     DebugTrace(QStringLiteral("Tuner Load"));
     // Loading the dial pictures holds the window a moment.
     const BusyPointer busy;

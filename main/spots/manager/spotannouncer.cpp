@@ -11,6 +11,7 @@
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QTime>
 #include <QUrl>
 
 namespace velorin::spots::manager {
@@ -55,8 +56,12 @@ void SpotAnnouncer::tick()
             m_done = false;
         }
     }
-    if (!paused && !m_queues.popups().isEmpty())
+    if (!paused && !m_queues.popups().isEmpty()) {
+        const double seconds = QTime(0, 0).msecsTo(QTime::currentTime()) / 1000.0;
+        DebugTrace(QStringLiteral("Popup test in: ") + TraceTimeStamp(seconds) +
+                   QStringLiteral(" Messsage: ") + m_queues.popups());
         m_s.popMessage(m_queues.takePopups());
+    }
 }
 
 void SpotAnnouncer::playNext()

@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/textpanes.h"
@@ -120,6 +121,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     });
     if (m_g.ShuttingDown)
         return; // a window opened while the program ends stays empty
+    DebugTrace(QStringLiteral("Form6 load start"));
     // Reading the rules, folders and list holds the window a moment.
     const BusyPointer busy;
     m_outside = IsWindowOutside(m_g, qint32(OutsideWindowToken::DXSpotManager));

@@ -2,6 +2,7 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
+#include "main/core/tracelog.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotlistmodel.h"
 
@@ -25,6 +26,7 @@ void Form6::followAnnouncements()
 
 void Form6::releaseSelection()
 {
+    DebugTrace(QStringLiteral("Spot selection released"));
     if (m_model->rowCount() > 0)
         selectRow(0);
     if (!m_g.focus().contactInProgress())

@@ -75,6 +75,7 @@ External::External(Globals &g, std::shared_ptr<ExternalPorts> ports, QTimer *tim
     if (m_g.ShuttingDown)
         return; // answers, but raises no events
     m_live = true;
+    m_changeTimer = timerForExt;
     if (timerForExt)
         connect(timerForExt, &QTimer::timeout, this, &External::changeTick);
     if (runTimer) {
@@ -134,7 +135,9 @@ bool External::reportFrequency()
     const qint32 f = m_g.Rig().lFrequency;
     if (f == m_lastFrequency)
         return false;
-    DebugTrace(QStringLiteral("VP Frequency now: ") + QString::number(f));
+    DebugTrace(QStringLiteral("VP Frequency now: ") + QString::number(f) +
+               QStringLiteral(" timer interval: ") +
+               QString::number(m_changeTimer ? m_changeTimer->interval() : 0));
     m_lastFrequency = f;
     emit NewFrequencyExt(UnitsToHzText(f));
     return true;
@@ -146,7 +149,8 @@ void External::changeTick()
         timer->stop();
     if (m_g.ShuttingDown)
         return;
-    reportFrequency();
+    if (reportFrequency())
+        DebugTrace(QStringLiteral("newf ok: & & timer"));
     const CurrentRadio &r = m_g.Rig();
     if (r.lSplitFrequency != m_lastSplitFrequency) {
         m_lastSplitFrequency = r.lSplitFrequency;

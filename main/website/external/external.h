@@ -5,7 +5,9 @@
 #include <QDBusVariant>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -207,6 +209,7 @@ private:
     bool m_lastSplitOn = false;
     QString m_lastFocusCall;
     QTimer *m_run = nullptr;
+    QPointer<QTimer> m_changeTimer; // the main window's, whose interval the trace names
     const ExternalHost *m_host = nullptr;
 };
 

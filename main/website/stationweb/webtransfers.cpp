@@ -71,13 +71,22 @@ StationSite::~StationSite() = default;
 
 void StationSite::get(const QString &url, std::function<void(const QString &body)> done)
 {
+    fetch(url, [done](const platform::HttpClient::Result &r) {
+        if (done)
+            done(QString::fromUtf8(r.body));
+    });
+}
+
+void StationSite::fetch(const QString &url,
+                        std::function<void(const platform::HttpClient::Result &)> done)
+{
     auto *http = new platform::HttpClient(SiteOptions(), this);
     connect(http, &platform::HttpClient::progress, this, &StationSite::transferProgress);
     connect(http, &platform::HttpClient::finished, this,
             [http, done](const platform::HttpClient::Result &r) {
                 http->deleteLater();
                 if (done)
-                    done(QString::fromUtf8(r.body));
+                    done(r);
             });
     http->get(url);
 }
@@ -102,7 +111,8 @@ void StationSite::PutNetLog(const QString &host, const NetLogRecord &record,
 void StationSite::sendNetLog(const QString &url, int attempt,
                              std::function<void(const QString &)> done)
 {
-    get(url, [this, url, attempt, done](const QString &answer) {
+    fetch(url, [this, url, attempt, done](const platform::HttpClient::Result &r) {
+        const QString answer = QString::fromUtf8(r.body);
         if (answer != QLatin1String("Y") && attempt == 1) {
             sendNetLog(url, 2, done);
             return;
@@ -110,6 +120,9 @@ void StationSite::sendNetLog(const QString &url, int attempt,
         if (attempt == 2)
             DebugTrace(QStringLiteral("PutLog: ") + answer);
         DebugTrace(QStringLiteral("PutNetLog answer: ") + answer);
+        // A post that never reached the site says why.
+        if (!r.ok())
+            DebugTrace(QStringLiteral("PutNetLog error: ") + r.error);
         if (done)
             done(answer);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/httpclient.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -66,6 +68,7 @@ signals:
     void transferProgress(int percent);
 
 private:
+    void fetch(const QString &url, std::function<void(const platform::HttpClient::Result &)> done);
     void sendNetLog(const QString &url, int attempt, std::function<void(const QString &)> done);
 };
 

@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
@@ -244,6 +245,35 @@ TEST(External, ChangeTickReportsEachObjectOnce)
     a->changeTick();
     EXPECT_EQ(modes.size(), 2);
     EXPECT_EQ(fa.size(), 1);
+}
+
+// With tracing on, a reported frequency names the change timer's interval
+// and the tick notes that the event went out; the on-demand report does not.
+TEST(External, TheFrequencyReportIsTracedWithTheTimersInterval)
+{
+    Fixture f;
+    ExternalHost host(f.g, f.ports, &f.timerForExt);
+    External *a = host.create();
+    QSignalSpy fa(a, &External::NewFrequencyExt);
+    const velorin::testing::TraceCapture trace;
+    WritableRig(f.g).lFrequency = 1402500;
+    f.timerForExt.start();
+    ASSERT_TRUE(fa.wait(2000));
+    const auto frequencyLines = [&] {
+        return trace.linesStartingWith({QLatin1String("VP Frequency"), QLatin1String("newf")});
+    };
+    // Every live object (the program's own among them) reports in turn.
+    const QStringList lines = frequencyLines();
+    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_EQ(lines.size() % 2, 0) << lines.join('\n').toStdString();
+    for (int i = 0; i < lines.size(); i += 2) {
+        EXPECT_EQ(lines.at(i), QStringLiteral("VP Frequency now: 1402500 timer interval: 1"));
+        EXPECT_EQ(lines.at(i + 1), QStringLiteral("newf ok: & & timer"));
+    }
+    WritableRig(f.g).lFrequency = 1402600;
+    a->setVPFrequency();
+    EXPECT_EQ(frequencyLines().mid(lines.size()),
+              QStringList{QStringLiteral("VP Frequency now: 1402600 timer interval: 1")});
 }
 
 // The S-meter event carries every reading of the radio, the query the one

@@ -2,6 +2,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/storedtables.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuptexts.h"
 #include "main/mainwindow/help/tests/popupcoverage.h"
@@ -44,6 +45,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <lame/lame.h>
+#include <optional>
 #include <utility>
 
 using namespace velorin;
@@ -371,6 +373,99 @@ struct Live
 };
 
 } // namespace
+
+// With tracing on, the album the load reads back leaves the count of its
+// elements walked; an album that cannot be read leaves why, the client's
+// error, the text and the count.
+TEST(LiveSettings, TheAlbumReadIsTraced)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray document; // empty: no pix.xml on the site
+        QStringList lines;   // the album's trace lines, before their values
+    } cases[] = {
+        {"read",
+         "<slideshow><slide><image url='photos/a.jpg' duration='6' /><draw_text><text>1</text>"
+         "<text>Mast</text></draw_text></slide><control /></slideshow>",
+         {QStringLiteral("Live settings, GetAlbum count: 7")}},
+        {"no slide",
+         "<slideshow><control /></slideshow>",
+         {QStringLiteral("Get Album error: the album holds no slide with a photo"),
+          QStringLiteral("Get Album: "),
+          QStringLiteral("Get Album xml: <slideshow><control /></slideshow>"),
+          QStringLiteral("Get Album xml count: 2")}},
+        {"missing",
+         {},
+         {QStringLiteral("Get Album error: "), QStringLiteral("Get Album: "),
+          QStringLiteral("Get Album xml: "), QStringLiteral("Get Album xml count: ")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Live t;
+        ASSERT_TRUE(t.site.up());
+        if (!c.document.isEmpty())
+            t.writeSite(QStringLiteral("templates/pix.xml"), c.document);
+        const velorin::testing::TraceCapture trace;
+        const auto albumLines = [&] {
+            return trace.linesStartingWith(
+                {QLatin1String("Get Album"), QLatin1String("Live settings, GetAlbum")});
+        };
+        t.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return albumLines().size() == c.lines.size(); }, kWaitMs))
+            << albumLines().join('\n').toStdString();
+        const QStringList lines = albumLines();
+        for (int i = 0; i < lines.size(); ++i) {
+            if (c.document.isEmpty())
+                EXPECT_TRUE(lines.at(i).startsWith(c.lines.at(i))) << lines.at(i).toStdString();
+            else
+                EXPECT_EQ(lines.at(i), c.lines.at(i));
+        }
+        if (c.document.isEmpty()) {
+            EXPECT_GT(lines.at(0).size(), c.lines.at(0).size()) << "the reason is named";
+            EXPECT_GT(lines.at(1).size(), c.lines.at(1).size()) << "the client's error is named";
+        }
+    }
+}
+
+// Submit on the Twitter page posts the test message as typed and shows how
+// it went; an empty message is refused before anything is posted.
+TEST(LiveSettings, SubmitPostsTheTestMessageAndShowsTheReply)
+{
+    const struct
+    {
+        const char *name;
+        QString typed;
+        std::optional<QString> error; // none: nothing is posted
+        QString told;
+    } cases[] = {
+        {"empty", QString(), std::nullopt, QStringLiteral("Please enter a test message.")},
+        {"posted", QStringLiteral("W1AW test Tweet from Velorin."), QString(),
+         QStringLiteral("Test message posted.")},
+        {"refused", QStringLiteral("  a long test \"message\" & more  "),
+         QStringLiteral("401<hr/>Unauthorized"),
+         QStringLiteral("Test message not posted: 401 Unauthorized")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Live t;
+        ASSERT_TRUE(t.site.up());
+        QStringList posted;
+        t.sv.on.putTwitter = [&](const QString &text, std::function<void(const QString &)> done) {
+            posted << text;
+            done(c.error.value_or(QString()));
+        };
+        ASSERT_TRUE(t.open());
+        t.show(QStringLiteral("Twitter"));
+        EXPECT_EQ(t.get<QLineEdit>("FlatEdit3")->text(),
+                  globals().MyCall + QStringLiteral(" test Tweet from Velorin."));
+        t.get<QLineEdit>("FlatEdit3")->setText(c.typed);
+        t.told.clear();
+        QTest::mouseClick(t.get<QPushButton>("PushButton2"), Qt::LeftButton);
+        EXPECT_EQ(posted, c.error ? QStringList{c.typed} : QStringList());
+        EXPECT_EQ(t.told, QStringList{c.told});
+    }
+}
 
 // The load fills every page from the settings, the local files and the
 // site: the option record, the album and the privacy field.

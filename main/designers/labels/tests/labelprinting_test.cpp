@@ -1,6 +1,6 @@
 #include "labeldesignerfixture.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/designers/common/tests/busyattitle.h"
-#include "main/designers/common/tests/tracecapture.h"
 
 #include "main/core/rigwrite.h"
 #include "main/designers/common/designerformat.h"
@@ -966,7 +966,7 @@ TEST(LabelPrintingService, DatesInTheOperatorsLanguageAndTheRunsTraceLines)
     const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
     Form32 &w = d.openPrintingTo(pdf);
     d.g.Reports.setConvertPtoYQSL(true);
-    const designers::testing::TraceCapture trace;
+    const velorin::testing::TraceCapture trace;
     ASSERT_EQ(w.printing().QueryLabelSource(w, false), 2);
     w.PreviewRequested = true;
     w.PrintPreview();

@@ -1,8 +1,8 @@
 #include "main/core/filearchive.h"
 #include "main/core/mailclient.h"
 #include "main/core/storedtables.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/designers/common/tests/busyattitle.h"
-#include "main/designers/common/tests/tracecapture.h"
 #include "main/designers/qsl/qslcardtexts.h"
 #include "main/designers/qsl/qslcontacts.h"
 #include "main/designers/qsl/qslprinting.h"
@@ -605,7 +605,7 @@ TEST(QslPrinting, TheCardRunTracesWithTheSwitchOn)
     PrintingDesigner d;
     Form28 &w = d.openPrinting();
     w.iReportGrid = 1;
-    const designers::testing::TraceCapture trace;
+    const velorin::testing::TraceCapture trace;
     w.printing().DoPrintPreview(w);
     const QStringList lines = trace.lines();
     const QString index = QString::number(d.pic().ObjectIndex(QStringLiteral("report")));
@@ -657,6 +657,44 @@ TEST(QslPrinting, EveryToolOfThePreviewIsOneTheWindowActsOn)
     EXPECT_GE(offered.size(), 15) << offered.join(u' ').toStdString();
     EXPECT_TRUE(unknown.isEmpty()) << unknown.join(u' ').toStdString();
     EXPECT_FALSE(w.knowsTool(QStringLiteral("puNoSuchTool")));
+}
+
+// With the trace switch on, a step of the print run that fails (here the
+// marking of the printed cards) says so in the trace; off, only the box
+// tells. A document that cannot be ended is the caller's box alone.
+TEST(QslPrinting, AFailingStepOfThePrintRunIsTracedWithTheSwitchOn)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    const auto errorLines = [](const velorin::testing::TraceCapture &trace) {
+        return trace.lines().filter(QRegularExpression(QStringLiteral("^QSL Print error: ")));
+    };
+    {
+        const velorin::testing::TraceCapture trace;
+        d.printFile = d.folder.file(QStringLiteral("missing/folder/cards.pdf"));
+        w.DoPrint();
+        EXPECT_TRUE(errorLines(trace).isEmpty()) << trace.lines().join('\n').toStdString();
+        ASSERT_EQ(d.notices.size(), 1);
+        EXPECT_TRUE(d.notices[0].startsWith(QStringLiteral("The QSL cards were not printed: ")));
+    }
+    {
+        // The cards go out, but the log they are marked in is gone.
+        const velorin::testing::TraceCapture trace;
+        d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+        d.g.Log.setPath(d.folder.file(QStringLiteral("gone/Logbook.db")));
+        w.DoPrint();
+        EXPECT_TRUE(QFile::exists(d.printFile));
+        EXPECT_EQ(errorLines(trace),
+                  QStringList{QStringLiteral("QSL Print error: The printed cards could not be "
+                                             "marked sent in the log.: Velorin")})
+            << trace.lines().join('\n').toStdString();
+        globals().Devel = false;
+        const int notices = int(d.notices.size());
+        w.DoPrint();
+        EXPECT_EQ(d.notices.size(), notices + 1);
+        EXPECT_EQ(errorLines(trace).size(), 1);
+    }
 }
 
 TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)

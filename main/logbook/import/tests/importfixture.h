@@ -2,6 +2,7 @@
 
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/entitysource.h"
+#include "main/logbook/import/trximport.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 
@@ -110,6 +111,25 @@ struct ImportFolder
         q.exec(sql);
         return q.next() ? q.value(0).toInt() : -1;
     }
+};
+
+// The rows of a TRX Manager log as a test gives them.
+class TrxRows : public TrxRowSource
+{
+public:
+    explicit TrxRows(QList<QHash<QString, QVariant>> rows) : m_rows(std::move(rows)) {}
+    qint64 rowCount() const override { return m_rows.size(); }
+    bool next(QHash<QString, QVariant> &row) override
+    {
+        if (m_at >= m_rows.size())
+            return false;
+        row = m_rows[m_at++];
+        return true;
+    }
+
+private:
+    QList<QHash<QString, QVariant>> m_rows;
+    qsizetype m_at = 0;
 };
 
 } // namespace velorin::testing

@@ -145,11 +145,38 @@ struct Windows : ::testing::Test
         }
         editorWanted = w.importEditorWanted();
     }
+
+    // After an ADIF import (its check log kept in `adifChecks`), an import
+    // of the format in row `format` of the list from `file` into `log`,
+    // through the window that `prepare` sets up.
+    void importAfterAdif(int format, const QString &file, const QString &log,
+                         const std::function<void(Form26 &)> &prepare = {})
+    {
+        importAdif(File, "Main");
+        adifChecks = ReadCheckLogLines(f.checkLog);
+        ASSERT_FALSE(adifChecks.isEmpty());
+        said.clear();
+        Form26 w(g, entities);
+        answer(w);
+        if (prepare)
+            prepare(w);
+        w.show();
+        w.findChild<QListWidget *>("List1")->setCurrentRow(format);
+        w.findChild<QLineEdit *>("Text1")->setText(file);
+        w.findChild<QComboBox *>("Combo1")->setEditText(log);
+        QSignalSpy finished(&w, &Form26::importFinished);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(20000));
+    }
+    QStringList adifChecks;
+
+    static const QByteArray File;
 };
 
-const QByteArray File = "<call:4>K1AB<qso_date:8>20240115<time_on:4>1O30<mode:2>CW<eor>\r\n"
-                        "<call:3>K1A<qso_date:8>20240115<time_on:4>1O30<mode:2>CW<eor>\r\n"
-                        "<call:4>DL1A<mode:2>CW<eor>\r\n";
+const QByteArray Windows::File =
+    "<call:4>K1AB<qso_date:8>20240115<time_on:4>1O30<mode:2>CW<eor>\r\n"
+    "<call:3>K1A<qso_date:8>20240115<time_on:4>1O30<mode:2>CW<eor>\r\n"
+    "<call:4>DL1A<mode:2>CW<eor>\r\n";
 
 TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
 {
@@ -455,26 +482,39 @@ TEST_F(Windows, AnImportThatAddsModesTellsTheHoldersOfTheModeTable)
 // current, and the ADIF import's check log stays for the Import Editor.
 TEST_F(Windows, AnScpListAddsItsCallsAndLeavesTheLastCheckLog)
 {
-    importAdif(File, "Main");
-    const QStringList checks = ReadCheckLogLines(f.checkLog);
-    ASSERT_FALSE(checks.isEmpty());
-    said.clear();
-    Form26 w(g, entities);
-    answer(w);
-    w.show();
-    w.findChild<QListWidget *>("List1")->setCurrentRow(4);
-    w.findChild<QLineEdit *>("Text1")->setText(
-        f.write("list.scp", "# header of the list\nK1AB\nW1AW\nX\nDL1A # remark\n"));
-    w.findChild<QComboBox *>("Combo1")->setEditText(" Calls ");
-    QSignalSpy finished(&w, &Form26::importFinished);
-    QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
-    ASSERT_TRUE(finished.wait(20000));
+    importAfterAdif(4, f.write("list.scp", "# header of the list\nK1AB\nW1AW\nX\nDL1A # remark\n"),
+                    " Calls ");
     EXPECT_EQ(g.Log.logName(), "Calls");
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Calls'"), 2);
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name = 'Calls'"), 1);
     EXPECT_TRUE(said.contains("Import complete: 2 records.")) << said.join('|').toStdString();
     EXPECT_TRUE(said.filter("checks found").isEmpty());
-    EXPECT_EQ(ReadCheckLogLines(f.checkLog), checks);
+    EXPECT_EQ(ReadCheckLogLines(f.checkLog), adifChecks);
+}
+
+// A TRX Manager log after an ADIF import: its rows go into the chosen log
+// and the ADIF import's check log stays for the Import Editor.
+TEST_F(Windows, ATrxManagerLogAddsItsRowsAndLeavesTheLastCheckLog)
+{
+    QStringList done, opened;
+    const QString file = f.dir.filePath("trx/log.mdb");
+    importAfterAdif(3, file, "TRX", [&](Form26 &w) {
+        w.conversionDone = [&done](const QString &text, int, int) {
+            done << text;
+            return int(QMessageBox::Ok);
+        };
+        w.openTrxLog = [&opened](const QString &path, QString *) -> std::unique_ptr<TrxRowSource> {
+            opened << path;
+            return std::make_unique<testing::TrxRows>(QList<QHash<QString, QVariant>>{
+                {{"call", "K1AB"}, {"mode", "CW"}, {"freq", "14.025"}},
+                {{"call", "DL1A"}, {"mode", "SSB"}}});
+        };
+    });
+    EXPECT_EQ(opened, QStringList{file});
+    EXPECT_EQ(done, QStringList{"2 log entries converted."}) << said.join('|').toStdString();
+    EXPECT_EQ(g.Log.logName(), "TRX");
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'TRX'"), 2);
+    EXPECT_EQ(ReadCheckLogLines(f.checkLog), adifChecks);
 }
 
 TEST_F(Windows, ImportWindowTakesTheStyleQslDefaults)

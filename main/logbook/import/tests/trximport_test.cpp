@@ -1,9 +1,7 @@
 #include "importfixture.h"
 #include "main/logbook/import/trximport.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace velorin {
@@ -11,23 +9,7 @@ namespace {
 
 using testing::ImportFolder;
 
-class Rows : public TrxRowSource
-{
-public:
-    explicit Rows(QList<QHash<QString, QVariant>> rows) : m_rows(std::move(rows)) {}
-    qint64 rowCount() const override { return m_rows.size(); }
-    bool next(QHash<QString, QVariant> &row) override
-    {
-        if (m_at >= m_rows.size())
-            return false;
-        row = m_rows[m_at++];
-        return true;
-    }
-
-private:
-    QList<QHash<QString, QVariant>> m_rows;
-    qsizetype m_at = 0;
-};
+using Rows = testing::TrxRows;
 
 TEST(TrxImport, FrequenciesInTenHertzUnits)
 {
@@ -82,27 +64,6 @@ TEST(TrxImport, CopiesEveryRowFieldByField)
     EXPECT_EQ(stored[1]["mode"].toString(), "UNK");
     EXPECT_TRUE(stored[1]["rx_frequency"].isNull());
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'TRX' AND event = 1"), 2);
-}
-
-// The check log holds the last ADIF or LoTW import's checks until they are
-// worked through: a TRX import, whatever its rows, leaves it as it was.
-TEST(TrxImport, TheCheckLogOfTheLastAdifImportStays)
-{
-    ImportFolder f;
-    const QByteArray checks = "Velorin ADIF Import started 12/16/2026 11:04:43 AM\r\n"
-                              "N 1 [LO] QSO 7 N0CALL: Punctuation ':' removed from start time.\r\n";
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(f.checkLog).absolutePath()));
-    f.write("Logs/ImportLog.TXT", checks);
-    QList<QHash<QString, QVariant>> rows = {{{"call", "K1AB"}, {"mode", "CW"}},
-                                            {{"call", "DL1A"}, {"mode", "SSB"}}};
-    TrxImport run(TrxImportOptions{f.logbook, "TRX"}, std::make_unique<Rows>(rows));
-    QString message;
-    ASSERT_TRUE(run.start("/home/op/trx/log.mdb", &message)) << message.toStdString();
-    run.runToEnd(10);
-    ASSERT_EQ(run.status(), TrxImport::Status::Done);
-    QFile log(f.checkLog);
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), checks);
 }
 
 TEST(TrxImport, AFileThatIsNoJetDatabaseIsRefused)

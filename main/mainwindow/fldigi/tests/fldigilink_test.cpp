@@ -11,6 +11,7 @@
 
 #include "main/core/focuscallstate.h"
 #include "main/core/rigwrite.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/fldigi/fldigilink.h"
@@ -269,6 +270,44 @@ TEST(FldigiBadReplies, FaultsCutAndHugeRepliesNeverBecomeACallOrAContact)
     link.PollFldigi();
     ASSERT_TRUE(done.wait(20000));
     EXPECT_EQ(logged, 1);
+}
+
+// With tracing on, the status log is read aloud: each line, the stages of
+// the line that names the logbook, and the logbook found.
+TEST(FldigiStatusLog, TheReadingOfTheStatusLogIsTraced)
+{
+    TempFolder tmp;
+    Globals g;
+    ScriptedServer server;
+    server.replies["fldigi.name"] = Value("fldigi");
+    server.replies["fldigi.config_dir"] = Value(tmp.path().toUtf8() + "/");
+    const QString logbook = tmp.file(QStringLiteral("my logs/mine.adif"));
+    tmp.writeFile(QStringLiteral("my logs/mine.adif"), "<EOH>\n");
+    tmp.writeFile(QStringLiteral("status_log.txt"),
+                  "fldigi started\r\nLoaded logbook: " + logbook.toUtf8() + "\r\n");
+    TestFldigiServices services(g);
+    FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
+    link.setEndpoint(QStringLiteral("127.0.0.1"), server.serverPort());
+    const velorin::testing::TraceCapture trace;
+    QSignalSpy done(&link, &FldigiLink::pollDone);
+    link.PollFldigi();
+    ASSERT_TRUE(done.wait(20000));
+    const QStringList lines = trace.linesStartingWith(
+        {QLatin1String("fldigi"), QLatin1String("found"), QLatin1String("Check for fldigi")});
+    EXPECT_EQ(
+        lines,
+        (QStringList{
+            QStringLiteral("fldigi status file: ") + tmp.file(QStringLiteral("status_log.txt")),
+            QStringLiteral("fldigi line: fldigi started"),
+            QStringLiteral("fldigi line: Loaded logbook: ") + logbook,
+            QStringLiteral("fldigi error1: "), QStringLiteral("fldigi sLog1: book: ") + logbook,
+            QStringLiteral("fldigi error2: "), QStringLiteral("fldigi sLog2: ") + logbook,
+            QStringLiteral("fldigi error3: "), QStringLiteral("fldigi sLog3: ") + logbook,
+            QStringLiteral("found fldigi log file: ") + logbook,
+            QStringLiteral("fldigi current log file: ") + logbook,
+            QStringLiteral("Check for fldigi log: mine.adif")}))
+        << trace.lines().join('\n').toStdString();
+    EXPECT_EQ(link.logbookPath(), logbook);
 }
 
 // fldigi ends and comes back: said once each way, not at every poll, and

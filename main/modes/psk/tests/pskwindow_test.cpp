@@ -25,6 +25,7 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/logbook/createlogrecord.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/stationrules.h"
@@ -393,6 +394,24 @@ TEST(PskWindow, FunctionKeysSendMacrosAndControls)
     QTest::keyClick(tx, Qt::Key_F2, Qt::ControlModifier);
     ASSERT_TRUE(f.settled());
     EXPECT_TRUE(f.peer.calls.isEmpty());
+}
+
+// With tracing on, a macro sent by its key leaves its number, its stored
+// text and the text that goes out.
+TEST(PskWindow, ASentMacroIsTracedAsStoredAndAsSent)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("CQ DE <%MyCall> #")));
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setFocus();
+    const velorin::testing::TraceCapture trace;
+    QTest::keyClick(tx, Qt::Key_F2);
+    ASSERT_TRUE(f.settled());
+    QStringList lines = trace.lines().filter(QStringLiteral("Macro "));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("MMVARI Macro 1"),
+                                  QStringLiteral("PSK Macro in: CQ DE <%MyCall> #"),
+                                  QStringLiteral("PSK Macro out: CQ DE QA1BC ")}));
 }
 
 TEST(PskWindow, ARefusedTransmitSwitchKeysNothing)

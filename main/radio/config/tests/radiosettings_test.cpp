@@ -899,6 +899,61 @@ TEST(Dialog23, TakesOnlyAFolderThatExists)
     }
 }
 
+// A Ten-Tec's Advanced button opens its folder dialog: a folder that is not
+// there is refused with the dialog left open, one that is there is taken by
+// OK; Cancel keeps the folder stored.
+TEST(Form61, TheAdvancedButtonOfATenTecSetsItsControlPanelFolder)
+{
+    const velorin::testing::TempFolder folder;
+    const QString there = folder.path() + QStringLiteral("/");
+    const struct
+    {
+        const char *name;
+        QStringList typed; // one OK after each; the last one ends the dialog
+        bool cancel;       // Cancel after the last typing instead
+        QString stored;
+        QStringList messages;
+    } cases[] = {
+        {"a missing folder, then one that is there",
+         {folder.path() + QStringLiteral("/no-such-folder"), there},
+         false,
+         there,
+         {QStringLiteral("Path not found.")}},
+        {"cancelled", {there}, true, QStringLiteral("c:\\pegasus"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Station s;
+        s.server.modelsOf[6] = {QStringLiteral("Pegasus")};
+        s.g.Rigs[0].CurrentRigManufacturer = 6;
+        s.g.Rigs[0].CurrentRig = QStringLiteral("Pegasus");
+        s.g.TenTecPath = QStringLiteral("c:\\pegasus");
+        Form61::sShowThisPanel() = QStringLiteral("Radio A Port");
+        auto w = s.open();
+        w->show();
+        auto *advanced = Station::find<QPushButton>(*w, "Button6");
+        ASSERT_TRUE(advanced && advanced->isEnabled());
+        QStringList shown;
+        int typed = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d || d == w.get() || typed >= c.typed.size())
+                return;
+            shown << d->objectName();
+            d->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(c.typed.at(typed));
+            const bool last = ++typed == c.typed.size();
+            d->findChild<QPushButton *>(last && c.cancel ? "CancelButton" : "OKButton")->click();
+        });
+        closer.start(10);
+        advanced->click();
+        closer.stop();
+        EXPECT_EQ(shown, QStringList(c.typed.size(), QStringLiteral("Dialog23")));
+        EXPECT_EQ(s.g.TenTecPath, c.stored);
+        EXPECT_EQ(s.messages, c.messages);
+    }
+}
+
 TEST(Dialog12, K2FiltersAndSidebandReachTheServerOnlyForTheCurrentRadio)
 {
     const struct
@@ -1039,6 +1094,52 @@ TEST(Form61, RadioDFindsAPortSavedWithoutItsColonAndRotorsSkipTheModemPort)
     EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2C")->currentText(), QStringLiteral("none"));
     EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2D")->currentText(), QStringLiteral("COM1:"));
     EXPECT_GE(Station::find<QComboBox>(*w, "Combo2A")->findText(QStringLiteral("COM1:")), 0);
+}
+
+// The rotors' Port column offers every port found, less the modem's, marks
+// those a radio or the TNC holds, shows them all at once, and follows a
+// radio's new port as soon as its list is left.
+TEST(Form61, TheRotorPortColumnListsThePortsFoundAndFollowsTheRadios)
+{
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
+    s.hooks.on.serialPorts->clear();
+    for (int n = 1; n <= 12; ++n)
+        *s.hooks.on.serialPorts << QStringLiteral("COM%1:").arg(n);
+    s.g.TNCPort.choose(QStringLiteral("COM5:"));
+    s.g.ModemPort = QStringLiteral("COM7:");
+    Form61::sShowThisPanel() = QStringLiteral("Radio B Port");
+    auto w = s.open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
+    const auto expected = [](const QStringList &held) {
+        QStringList out{QStringLiteral("none")};
+        for (int n = 1; n <= 12; ++n) {
+            const QString port = QStringLiteral("COM%1:").arg(n);
+            if (n != 7)
+                out << (held.contains(port) ? port + QStringLiteral(" used") : port);
+        }
+        return out;
+    };
+    EXPECT_EQ(CellChoices(*rotors, 0, "Port"), expected({"COM3:", "COM5:"}));
+    {
+        auto *model = static_cast<QSqlTableModel *>(rotors->model());
+        const QModelIndex port = model->index(0, model->fieldIndex(QStringLiteral("Port")));
+        rotors->edit(port);
+        auto *box = qobject_cast<QComboBox *>(rotors->indexWidget(port));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->maxVisibleItems(), box->count()) << "every choice in view";
+        QTest::keyClick(box, Qt::Key_Escape);
+    }
+    auto *portB = Station::find<QComboBox>(*w, "Combo2B");
+    portB->setFocus();
+    ASSERT_TRUE(portB->hasFocus());
+    portB->setCurrentIndex(portB->findText(QStringLiteral("COM2:")));
+    Station::find<QTreeWidget>(*w, "TreeV")->setFocus();
+    ASSERT_FALSE(portB->hasFocus());
+    EXPECT_EQ(CellChoices(*rotors, 0, "Port"), expected({"COM2:", "COM3:", "COM5:"}));
 }
 
 // Coming back to the window (after an advanced dialog or another window)

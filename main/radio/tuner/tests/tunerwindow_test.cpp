@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/radio/tuner/tunerlogic.h"
 #include "testsupport/tempfolder.h"
 
@@ -545,6 +546,17 @@ TEST_F(TunerFixture, AnUnkeptPlaceCentresOnTheMainWindow)
 
 // The load shows the busy pointer while it builds the dials, and leaves
 // the normal one.
+// With tracing on, the window's making, then its load, is traced.
+TEST_F(TunerFixture, TheMakingAndTheLoadAreTraced)
+{
+    const velorin::testing::TraceCapture trace;
+    w.reset();
+    open();
+    EXPECT_EQ(trace.lines().filter(QStringLiteral("uner")),
+              (QStringList{QStringLiteral("Tuner initialize"), QStringLiteral("Tuner Load"),
+                           QStringLiteral("End tuner load")}));
+}
+
 TEST_F(TunerFixture, TheLoadShowsTheBusyPointerAndLeavesTheNormalOne)
 {
     // Records the pointer while the window gets its controls.

@@ -20,6 +20,7 @@
 #include "main/spots/cluster/packetcluster.h"
 #include "main/spots/cluster/packettext.h"
 #include "main/spots/cluster/telnetwindow.h"
+#include "spotdialogwatch.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
@@ -308,6 +309,61 @@ TEST(PacketWindow, AWaitingMessageBlinksUntilItsTabIsSeen)
 // key-down was not used to the global keys; the Telnet window to the split
 // keys and every key-up to the global keys; the Internet Cluster to the
 // function keys alone. "=" and "-" in a typing pane stay text.
+// Announce in the Packet Cluster window sends through the packet node alone
+// and in the Internet Cluster window through the web cluster alone: the Send
+// DX Spot dialog names that one destination and leaves out the station
+// service's long comment, and the destinations chosen for other windows stay.
+TEST(ClusterAnnounce, EachClusterWindowNamesItsOwnDestinationInTheDialog)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    g.SpotDestination = spots::ToLocalList | spots::ToStationService;
+    QStringList seen;
+    Form3::Services packetServices;
+    packetServices.sendSpot = velorin::cluster::testing::SpotDialogWatch(g, seen);
+    Form3 packet(g, std::move(packetServices));
+    Form5::Services webServices;
+    webServices.sendSpot = velorin::cluster::testing::SpotDialogWatch(g, seen);
+    InternetState internet;
+    Form5 web(g, internet, std::move(webServices));
+    // The packet window's Announce waits for the link to the node.
+    g.Cluster->setPacketNodeConnected(true);
+    const auto keyInPane = [](QWidget &window, const char *pane) {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto *box = window.findChild<QTextEdit *>(QLatin1String(pane));
+        box->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> go;
+        const char *destination;
+    } roads[] = {
+        {"the Packet Cluster's Announce tool",
+         [&] { packet.findChild<QAction *>(QStringLiteral("tbPacketAnnounce"))->trigger(); },
+         "Packet"},
+        {"the Internet Cluster's Announce tool",
+         [&] { web.findChild<QAction *>(QStringLiteral("tbWebAnnounce"))->trigger(); }, "Web"},
+        {"Alt+N in the Internet Cluster's spot pane", [&] { keyInPane(web, "RemoteText"); }, "Web"},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.name);
+        seen.clear();
+        r.go();
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("Spot will be sent to ") +
+                                         QLatin1String(r.destination),
+                                     QStringLiteral("no long comment")}));
+        EXPECT_EQ(g.SpotDestination, spots::ToLocalList | spots::ToStationService);
+    }
+}
+
 TEST(ClusterKeys, UnusedKeysGoToTheRadioControl)
 {
     if (!QDBusConnection::sessionBus().isConnected())

@@ -19,6 +19,7 @@
 #include "main/spots/tests/testsendspot.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
+#include "spotdialogwatch.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
 
@@ -434,21 +435,8 @@ TEST_F(TelnetWindowTest, AnnounceNamesTheTelnetNodeAloneInTheDialog)
 {
     g.SpotDestination = spots::ToLocalList | spots::ToStationService;
     Form64::Services withSpot = services();
-    auto sending = std::make_shared<spots::fakes::TestSpotSending>();
-    withSpot.sendSpot = sending;
     QStringList seen;
-    sending->on = [&] {
-        auto s = std::make_shared<spots::fakes::TestSendSpotServices>();
-        s->on.dialog = [&]() -> std::optional<spots::OwnSpotEntry> {
-            Form21 dialog(g, nullptr);
-            seen << dialog.findChild<QLabel *>(QStringLiteral("Label1"))->text()
-                 << (dialog.findChild<QLabel *>(QStringLiteral("Label3"))->isHidden()
-                         ? QStringLiteral("no long comment")
-                         : QStringLiteral("long comment"));
-            return std::nullopt; // Cancel
-        };
-        return std::shared_ptr<spots::SendSpotServices>(s);
-    };
+    withSpot.sendSpot = velorin::cluster::testing::SpotDialogWatch(g, seen);
     Form64 w(g, withSpot);
     w.show();
     struct Road

@@ -3,8 +3,10 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/spots/manager/folderdialogs.h"
 #include "main/spots/manager/managerlogic.h"
+#include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotlistmodel.h"
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlRecord>
@@ -527,6 +530,30 @@ TEST_F(Form6Test, ADamagedLayoutThroughALinkIsNotCopiedAside)
     EXPECT_FALSE(aside.exists());
     EXPECT_TRUE(link.victimUntouched());
     EXPECT_TRUE(QFileInfo(link.link()).isSymLink());
+}
+
+// With tracing on the window's start, each pop-up the announcer hands on and
+// a release of the selected spot leave their lines.
+TEST_F(Form6Test, StartPopupsAndTheReleaseAreTraced)
+{
+    const velorin::testing::TraceCapture trace;
+    addSpot(QStringLiteral("K1AB"), 1402500, QString());
+    Form6 &f = open(services());
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Form6 load start")));
+    SetPopups(queues, QStringLiteral("|K1AB|14.025|"));
+    f.timer2Tick();
+    EXPECT_EQ(popups, QStringList{QStringLiteral("|K1AB|14.025|")});
+    const QStringList popupLines = trace.lines().filter(QStringLiteral("Popup test in: "));
+    ASSERT_EQ(popupLines.size(), 1) << trace.lines().join('\n').toStdString();
+    const QRegularExpression popupLine(
+        QStringLiteral(R"(^Popup test in: \d+([.,]\d+)? Messsage: \|K1AB\|14\.025\|$)"));
+    EXPECT_TRUE(popupLine.match(popupLines.first()).hasMatch()) << popupLines.first().toStdString();
+    auto *release = f.findChild<SelectionRelease *>();
+    ASSERT_TRUE(release);
+    EXPECT_FALSE(trace.lines().contains(QStringLiteral("Spot selection released")));
+    emit release->released();
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Spot selection released")));
+    EXPECT_TRUE(f.close());
 }
 
 TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)

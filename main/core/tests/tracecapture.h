@@ -7,9 +7,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <memory>
 
-namespace velorin::designers::testing {
+namespace velorin::testing {
 
 // The trace switch on, the trace going to a log of the test's own, for as
 // long as this lives.
@@ -44,10 +45,23 @@ public:
         return out;
     }
 
+    // The lines that begin with one of `starts`, in order.
+    QStringList linesStartingWith(std::initializer_list<QLatin1String> starts) const
+    {
+        QStringList out;
+        for (const QString &line : lines())
+            for (const QLatin1String start : starts)
+                if (line.startsWith(start)) {
+                    out << line;
+                    break;
+                }
+        return out;
+    }
+
 private:
     QTemporaryDir m_dir;
     bool m_devel = globals().Devel;
     std::shared_ptr<TraceLog> m_file = globals().TraceFile;
 };
 
-} // namespace velorin::designers::testing
+} // namespace velorin::testing
