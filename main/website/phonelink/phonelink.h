@@ -84,14 +84,14 @@ struct PhoneLinkLimits
     // many in a row (until the code changes).
     qint64 wrongCodeWaitMs = 1000;
     int wrongCodes = 5;
-    // Wrong codes from all peers together before every stranger waits,
-    // and the most looked at in any hour.
+    // Wrong codes from all peers within an hour before every stranger
+    // waits, and the most looked at in any hour.
     int wrongCodeBurst = 10;
     qint64 longestWaitMs = 300 * 1000;
     int wrongCodesHourly = 20;
     // Connections refused or closed unpaired are counted, and told (trace
     // and status line) once per this time on the pairing clock, not one by
-    // one; the last ones after this much quiet.
+    // one; the last ones at most this long after the first of them.
     int summaryMs = 60 * 1000;
 
     PairingGuard::Limits pairing() const
@@ -114,8 +114,8 @@ public:
 // site's S-meter every 100 ms. It listens on every local address unless the
 // operator chose another. A connection is served only after a piece that
 // carries the pairing code; a wrong code or silence closes it, and its peer
-// is slowed down and then stopped, all strangers after a burst; a phone
-// that paired before is not held with them (PairingGuard).
+// is slowed down and then stopped, all strangers after a burst; a phone on
+// a network it paired from before is not held with them (PairingGuard).
 class PhoneLink : public QObject, public PhoneLinkState
 {
     Q_OBJECT
