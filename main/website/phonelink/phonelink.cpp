@@ -13,6 +13,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
+#include <sys/socket.h>
 
 namespace velorin::phonelink {
 
@@ -94,7 +96,8 @@ QHostAddress PhoneReachableAddress(const QHostAddress &listening, const QList<QH
 
 PhoneLink::PhoneLink(Globals &g, std::unique_ptr<PhoneLinkPorts> ports, QObject *parent)
     : QObject(parent), m_g(g), m_p(std::move(ports)), m_server(new QTcpServer(this)),
-      m_timer3(new QTimer(this)), m_trim(new QTimer(this))
+      m_timer3(new QTimer(this)), m_trim(new QTimer(this)),
+      m_pairingClock(std::make_unique<PairingClock>()), m_summary(new QTimer(this))
 {
     Q_ASSERT(m_p);
     setObjectName(QStringLiteral("PhoneLink"));
@@ -105,6 +108,8 @@ PhoneLink::PhoneLink(Globals &g, std::unique_ptr<PhoneLinkPorts> ports, QObject 
     m_timer3->start();
     m_trim->setSingleShot(true);
     connect(m_trim, &QTimer::timeout, this, [this] { makeRoom(m_limits.unpaired, false); });
+    m_summary->setSingleShot(true);
+    connect(m_summary, &QTimer::timeout, this, &PhoneLink::summarise);
     m_clock.start();
     // A phone that pairs, or the station site switched on, wakes the tick.
     AfterEachEventLoopTurn(this, [this] {
@@ -143,6 +148,20 @@ void PhoneLink::setLimits(const PhoneLinkLimits &limits)
 {
     m_limits = limits;
     m_guard = PairingGuard(limits.pairing());
+}
+
+qint64 PairingClock::nowMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void PhoneLink::setClock(std::unique_ptr<PairingClock> clock)
+{
+    m_pairingClock = std::move(clock);
+    m_guard = PairingGuard(m_limits.pairing());
+    m_summaryFrom.reset();
 }
 
 bool PhoneLink::connected() const
@@ -226,13 +245,8 @@ void PhoneLink::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
-        if (const auto verdict = pairingVerdict(socket->peerAddress());
-            verdict != PairingGuard::Verdict::Open) {
-            DebugTrace(QStringLiteral("Phone link: a connection from ") + PeerName(socket) +
-                       (verdict == PairingGuard::Verdict::Stopped
-                            ? QStringLiteral(" was refused: stopped after wrong pairing codes")
-                            : QStringLiteral(" was refused: it waits after a wrong pairing code")));
-            socket->abort();
+        if (pairingVerdict(socket->peerAddress()) != PairingGuard::Verdict::Open) {
+            refuse(socket);
             socket->deleteLater();
             continue;
         }
@@ -248,8 +262,10 @@ void PhoneLink::accept()
         auto *pairing = new QTimer(socket);
         pairing->setSingleShot(true);
         connect(pairing, &QTimer::timeout, this, [this, socket] {
-            if (std::any_of(m_unpaired.cbegin(), m_unpaired.cend(),
-                            [socket](const Waiting &w) { return w.socket == socket; }))
+            if (!waitsToPair(socket))
+                return;
+            hearOut(socket);
+            if (waitsToPair(socket))
                 closeSilent(socket);
         });
         pairing->start(m_limits.pairingMs);
@@ -331,22 +347,29 @@ PairingGuard &PhoneLink::guard()
 
 PairingGuard::Verdict PhoneLink::pairingVerdict(const QHostAddress &peer)
 {
-    return guard().verdict(PeerName(peer), m_clock.elapsed());
+    return guard().verdict(PeerName(peer), m_pairingClock->nowMs());
+}
+
+qint64 PhoneLink::pairingWaitMs(const QHostAddress &peer)
+{
+    return guard().waitMs(PeerName(peer), m_pairingClock->nowMs());
 }
 
 void PhoneLink::refuseCode(QTcpSocket *socket)
 {
     const QString peer = PeerName(socket);
     PairingGuard &g = guard();
-    const auto verdict = g.wrongCode(peer, m_clock.elapsed());
+    const qint64 now = m_pairingClock->nowMs();
+    const auto verdict = g.wrongCode(peer, now);
     DebugTrace(QStringLiteral("Phone link: a wrong pairing code from ") + peer +
                QStringLiteral(" was refused"));
-    if (g.everyoneWaits(m_clock.elapsed()))
+    if (g.everyoneWaits(now))
         m_p->statusLine(QStringLiteral("Phone link: %1 wrong pairing codes from strangers, the "
-                                       "last from %2; no phone may pair for %3 s.")
+                                       "last from %2; a phone waits %3 s unless it comes "
+                                       "from a network it paired from before.")
                             .arg(g.wrongCodesFromAll())
                             .arg(peer)
-                            .arg((g.waitMs(peer, m_clock.elapsed()) + 999) / 1000));
+                            .arg((g.waitMs(peer, now) + 999) / 1000));
     else if (verdict == PairingGuard::Verdict::Stopped)
         m_p->statusLine(
             QStringLiteral("Phone link: %1 was stopped after wrong pairing codes (%2 in a "
@@ -360,15 +383,24 @@ void PhoneLink::refuseCode(QTcpSocket *socket)
                 .arg(peer)
                 .arg(g.wrongCodes(peer))
                 .arg(g.allowed())
-                .arg((g.waitMs(peer, m_clock.elapsed()) + 999) / 1000));
+                .arg((g.waitMs(peer, now) + 999) / 1000));
     socket->abort();
 }
 
 void PhoneLink::makeRoom(int most, bool now)
 {
     const qint64 graceOver = m_clock.elapsed() - m_limits.graceMs;
-    while (unpairedCount() > std::max(most, 0) && (now || m_unpaired.first().since <= graceOver))
-        closeSilent(m_unpaired.first().socket);
+    while (unpairedCount() > std::max(most, 0) && (now || m_unpaired.first().since <= graceOver)) {
+        QTcpSocket *oldest = m_unpaired.first().socket;
+        // A phone whose code came but was not looked at yet pairs now; the
+        // room it makes otherwise is not its address's silence.
+        hearOut(oldest);
+        if (waitsToPair(oldest)) {
+            forget(oldest);
+            count(Closed::MadeRoom);
+            oldest->abort();
+        }
+    }
     // The rest go once their grace is over.
     if (unpairedCount() > std::max(most, 0) && !m_trim->isActive())
         m_trim->start(int(std::max<qint64>(1, m_unpaired.first().since - graceOver)));
@@ -379,13 +411,83 @@ void PhoneLink::forget(QTcpSocket *socket)
     m_unpaired.removeIf([socket](const Waiting &w) { return w.socket == socket; });
 }
 
+bool PhoneLink::waitsToPair(const QTcpSocket *socket) const
+{
+    return std::any_of(m_unpaired.cbegin(), m_unpaired.cend(),
+                       [socket](const Waiting &w) { return w.socket == socket; });
+}
+
 void PhoneLink::closeSilent(QTcpSocket *socket)
 {
     forget(socket);
-    guard().silent(PeerName(socket), m_clock.elapsed());
-    DebugTrace(QStringLiteral("Phone link: a connection from ") + PeerName(socket) +
-               QStringLiteral(" that sent no pairing code was closed"));
+    guard().silent(PeerName(socket), m_pairingClock->nowMs());
+    count(Closed::Silent);
     socket->abort();
+}
+
+void PhoneLink::refuse(QTcpSocket *socket)
+{
+    guard().refused(PeerName(socket), m_pairingClock->nowMs());
+    count(Closed::Refused);
+    socket->abort();
+}
+
+void PhoneLink::hearOut(QTcpSocket *socket)
+{
+    if (!m_joiners.contains(socket) || socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    QByteArray bytes = socket->read(PieceJoiner::MaxPiece);
+    // What the system holds for the socket and it has not fetched yet (it
+    // would on its next turn of the event loop).
+    if (bytes.size() < PieceJoiner::MaxPiece) {
+        char more[PieceJoiner::MaxPiece];
+        const auto got = ::recv(int(socket->socketDescriptor()), more,
+                                size_t(PieceJoiner::MaxPiece - bytes.size()), MSG_DONTWAIT);
+        if (got > 0)
+            bytes.append(more, qsizetype(got));
+    }
+    handlePieces(socket, m_joiners[socket].append(QString::fromLatin1(bytes)));
+    if (!waitsToPair(socket))
+        return;
+    if (const auto it = m_joiners.find(socket); it != m_joiners.end())
+        if (const auto piece = it->flush())
+            handlePieces(socket, {*piece});
+}
+
+void PhoneLink::count(Closed why)
+{
+    const qint64 now = m_pairingClock->nowMs();
+    if (!m_summaryFrom) {
+        m_summaryFrom = now;
+        m_summary->start(m_limits.summaryMs); // tells the last ones after a lull
+    }
+    ++m_closed[int(why)];
+    if (now - *m_summaryFrom >= m_limits.summaryMs)
+        summarise();
+}
+
+void PhoneLink::summarise()
+{
+    m_summary->stop();
+    if (!m_summaryFrom)
+        return;
+    const qint64 seconds =
+        std::max<qint64>(1, (m_pairingClock->nowMs() - *m_summaryFrom + 999) / 1000);
+    m_summaryFrom.reset();
+    const int refused = std::exchange(m_closed[int(Closed::Refused)], 0);
+    const int room = std::exchange(m_closed[int(Closed::MadeRoom)], 0);
+    const int silent = std::exchange(m_closed[int(Closed::Silent)], 0);
+    DebugTrace(QStringLiteral("Phone link: in the last %1 s %2 connections were refused while "
+                              "their address waited, %3 made room for newer ones and %4 sent "
+                              "no pairing code in time")
+                   .arg(seconds)
+                   .arg(refused)
+                   .arg(room)
+                   .arg(silent));
+    m_p->statusLine(QStringLiteral("Phone link: %1 connections that did not pair were refused or "
+                                   "closed in the last %2 s.")
+                        .arg(refused + room + silent)
+                        .arg(seconds));
 }
 
 void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
@@ -402,7 +504,7 @@ void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
         if (socket != m_served) {
             // A peer that waits after a wrong code has none looked at.
             if (pairingVerdict(socket->peerAddress()) != PairingGuard::Verdict::Open) {
-                socket->abort();
+                refuse(socket);
                 return;
             }
             // Only a paired phone is served; anyone else is shown the door.

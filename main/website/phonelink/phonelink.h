@@ -74,7 +74,8 @@ struct PhoneLinkLimits
     // Connections held at once before they pair; a newer one takes the
     // place of the oldest once it has had `graceMs` to send its code (at
     // once past eight times as many), so strangers cannot hold the door
-    // shut.
+    // shut. What a connection sent is read before it makes room, and
+    // making room is not held against its address.
     int unpaired = 8;
     int graceMs = 250;
     int pairingMs = 3000; // for the pairing code to come
@@ -83,14 +84,29 @@ struct PhoneLinkLimits
     // many in a row (until the code changes).
     qint64 wrongCodeWaitMs = 1000;
     int wrongCodes = 5;
-    // Wrong codes from all peers together before every peer waits.
+    // Wrong codes from all peers within an hour before every stranger
+    // waits, and the most looked at in any hour.
     int wrongCodeBurst = 10;
     qint64 longestWaitMs = 300 * 1000;
+    int wrongCodesHourly = 20;
+    // Connections refused or closed unpaired are counted, and told (trace
+    // and status line) once per this time on the pairing clock, not one by
+    // one; the last ones at most this long after the first of them.
+    int summaryMs = 60 * 1000;
 
     PairingGuard::Limits pairing() const
     {
-        return {wrongCodes, wrongCodeWaitMs, wrongCodeBurst, longestWaitMs};
+        return {wrongCodes, wrongCodeWaitMs, wrongCodeBurst, longestWaitMs, wrongCodesHourly};
     }
+};
+
+// The clock the pairing guard counts its waits on (ms, never jumps);
+// replaceable in tests.
+class PairingClock
+{
+public:
+    virtual ~PairingClock() = default;
+    virtual qint64 nowMs() const;
 };
 
 // The phone app's link: a TCP server that serves one paired phone at a
@@ -98,7 +114,8 @@ struct PhoneLinkLimits
 // site's S-meter every 100 ms. It listens on every local address unless the
 // operator chose another. A connection is served only after a piece that
 // carries the pairing code; a wrong code or silence closes it, and its peer
-// is slowed down and then stopped, all peers after a burst (PairingGuard).
+// is slowed down and then stopped, all strangers after a burst; a phone on
+// a network it paired from before is not held with them (PairingGuard).
 class PhoneLink : public QObject, public PhoneLinkState
 {
     Q_OBJECT
@@ -131,6 +148,11 @@ public:
     int unpairedCount() const;
     // Whether a peer may try a pairing code now.
     PairingGuard::Verdict pairingVerdict(const QHostAddress &peer);
+    // How long the peer still waits before it may (0: it may now).
+    qint64 pairingWaitMs(const QHostAddress &peer);
+    // Wrong pairing codes looked at since the code was set.
+    int wrongCodesLookedAt() { return guard().wrongCodesFromAll(); }
+    void setClock(std::unique_ptr<PairingClock> clock);
 
 signals:
     void pieceHandled(const QString &command);
@@ -147,11 +169,22 @@ private:
     PairingGuard &guard();
     // A wrong code from the socket's peer: closed, the peer told and slowed.
     void refuseCode(QTcpSocket *socket);
-    // A connection that sent no code in time, or made room for a newer one.
+    // A connection that sent no code in time.
     void closeSilent(QTcpSocket *socket);
+    // What the connection sent and the link has not looked at yet, taken
+    // as whole: it pairs or is refused now if it can.
+    void hearOut(QTcpSocket *socket);
+    bool waitsToPair(const QTcpSocket *socket) const;
     // Closes the oldest connections waiting to pair beyond `most`: only
-    // those that have had their grace unless `now`.
+    // those that have had their grace unless `now`. Each is heard out
+    // first.
     void makeRoom(int most, bool now);
+    // A connection closed at once: its peer waits or is stopped.
+    void refuse(QTcpSocket *socket);
+    // Counted for the next summary.
+    enum class Closed { Refused, MadeRoom, Silent };
+    void count(Closed why);
+    void summarise();
     void serve(QTcpSocket *socket);
     void dropped(QTcpSocket *socket);
     void handle(const QStringList &fields);
@@ -191,7 +224,11 @@ private:
     PhoneLinkLimits m_limits;
     PairingGuard m_guard{m_limits.pairing()};
     QString m_guardCode;
-    QElapsedTimer m_clock;
+    QElapsedTimer m_clock; // the grace of waiting connections
+    std::unique_ptr<PairingClock> m_pairingClock;
+    QTimer *m_summary;
+    int m_closed[3] = {0, 0, 0};         // by Closed, since the last summary
+    std::optional<qint64> m_summaryFrom; // on m_pairingClock
 };
 
 // The address the server listens on for setting MobileListenAddress: every

@@ -3,9 +3,11 @@
 #include "main/core/conversions.h"
 #include "main/radio/radiorules.h"
 
+#include <QHostAddress>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velorin::phonelink {
 
@@ -35,10 +37,31 @@ std::optional<QString> PieceJoiner::flush()
     return std::exchange(m_tail, QString());
 }
 
+QString PeerNetwork(const QString &peer)
+{
+    const QHostAddress address(peer);
+    bool v4 = false;
+    if (const quint32 ip = address.toIPv4Address(&v4); v4)
+        return QHostAddress(ip & 0xFFFFFF00u).toString() + QStringLiteral("/24");
+    if (address.protocol() != QAbstractSocket::IPv6Protocol)
+        return peer;
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    std::fill(bytes.c + 8, bytes.c + 16, quint8(0));
+    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+}
+
+const PairingGuard::Peer *PairingGuard::find(const QString &peer) const
+{
+    if (const auto it = m_peers.constFind(peer); it != m_peers.cend())
+        return &*it;
+    // Once the table is full, an address without a record shares the rest's;
+    // a known phone is held by its own record only, never the crowd's.
+    return m_peers.size() >= MaxPeers && !known(peer) ? &m_rest : nullptr;
+}
+
 PairingGuard::Verdict PairingGuard::verdict(const QString &peer, qint64 nowMs) const
 {
-    const auto it = m_peers.constFind(peer);
-    if (it != m_peers.cend() && it->wrong >= m_limits.allowed)
+    if (const Peer *p = find(peer); p && p->wrong >= m_limits.allowed)
         return Verdict::Stopped;
     return waitMs(peer, nowMs) > 0 ? Verdict::Waiting : Verdict::Open;
 }
@@ -49,28 +72,64 @@ qint64 PairingGuard::doubled(int times) const
     return std::min(wait, m_limits.longestWaitMs);
 }
 
+qint64 PairingGuard::strangersUntil() const
+{
+    const qsizetype hourly = std::max(m_limits.hourly, 0);
+    if (hourly == 0)
+        return std::numeric_limits<qint64>::max();
+    // No more than `hourly` in any hour: the oldest of them must have left it.
+    if (m_looked.size() >= hourly)
+        return std::max(m_doubledUntil, m_looked[m_looked.size() - hourly] + HourMs);
+    return m_doubledUntil;
+}
+
+int PairingGuard::wrongCodesInHour(qint64 nowMs) const
+{
+    return int(std::count_if(m_looked.cbegin(), m_looked.cend(),
+                             [nowMs](qint64 t) { return nowMs - t < HourMs; }));
+}
+
+int PairingGuard::wrongCodes(const QString &peer) const
+{
+    const Peer *p = find(peer);
+    return p ? p->wrong : 0;
+}
+
 PairingGuard::Peer &PairingGuard::record(const QString &peer, qint64 nowMs)
 {
-    if (!m_peers.contains(peer) && m_peers.size() >= MaxPeers) {
-        // Room is made among peers that are not stopped, those whose wait
-        // is over first; a stopped one stays.
-        m_peers.removeIf([&](const auto &p) {
-            return p.value().wrong < m_limits.allowed && p.value().until <= nowMs;
-        });
-        if (m_peers.size() >= MaxPeers)
-            m_peers.removeIf([&](const auto &p) { return p.value().wrong < m_limits.allowed; });
+    if (const auto it = m_peers.find(peer); it != m_peers.end())
+        return *it;
+    if (m_peers.size() >= MaxPeers && nowMs - m_swept >= m_limits.firstWaitMs) {
+        // Forgotten: records whose wait ended an hour ago; a stop stays.
+        m_swept = nowMs;
+        const auto over = [&](const Peer &p) {
+            return p.wrong < m_limits.allowed && nowMs - p.until >= HourMs;
+        };
+        m_peers.removeIf([&](const auto &p) { return over(p.value()); });
+        if (over(m_rest))
+            m_rest = {};
     }
+    if (m_peers.size() >= MaxPeers)
+        return m_rest;
     return m_peers[peer];
+}
+
+void PairingGuard::waitLonger(Peer &p, qint64 nowMs)
+{
+    ++p.silent;
+    p.until = std::max(p.until, nowMs + doubled(p.silent - 1));
 }
 
 PairingGuard::Verdict PairingGuard::wrongCode(const QString &peer, qint64 nowMs)
 {
-    if (m_all.wrong > 0 && nowMs - m_all.last > ForgetAllMs)
-        m_all = {};
-    ++m_all.wrong;
-    m_all.last = nowMs;
-    if (m_all.wrong > m_limits.burst)
-        m_all.until = nowMs + doubled(m_all.wrong - m_limits.burst - 1);
+    // A known network that sends a wrong code is a stranger's again.
+    m_known.removeAll(PeerNetwork(peer));
+    ++m_total;
+    m_looked.append(nowMs);
+    while (m_looked.size() > std::max(m_limits.hourly, 1))
+        m_looked.removeFirst();
+    if (const int inHour = wrongCodesInHour(nowMs); inHour > m_limits.burst)
+        m_doubledUntil = std::max(m_doubledUntil, nowMs + doubled(inHour - m_limits.burst - 1));
     Peer &p = record(peer, nowMs);
     ++p.wrong;
     p.until = std::max(p.until, nowMs + doubled(p.wrong - 1));
@@ -79,16 +138,46 @@ PairingGuard::Verdict PairingGuard::wrongCode(const QString &peer, qint64 nowMs)
 
 void PairingGuard::silent(const QString &peer, qint64 nowMs)
 {
-    Peer &p = record(peer, nowMs);
-    ++p.silent;
-    p.until = std::max(p.until, nowMs + doubled(p.silent - 1));
+    if (!known(peer))
+        waitLonger(record(peer, nowMs), nowMs);
+}
+
+void PairingGuard::refused(const QString &peer, qint64 nowMs)
+{
+    if (known(peer))
+        return;
+    const Peer *p = find(peer);
+    if (p && p->until > nowMs && p->wrong < m_limits.allowed)
+        waitLonger(record(peer, nowMs), nowMs);
+}
+
+void PairingGuard::paired(const QString &peer)
+{
+    m_peers.remove(peer);
+    const QString network = PeerNetwork(peer);
+    m_known.removeAll(network);
+    m_known.prepend(network);
+    while (m_known.size() > KnownNetworks)
+        m_known.removeLast();
+}
+
+void PairingGuard::reset()
+{
+    m_peers.clear();
+    m_rest = {};
+    m_looked.clear();
+    m_doubledUntil = 0;
+    m_known.clear();
+    m_total = 0;
 }
 
 qint64 PairingGuard::waitMs(const QString &peer, qint64 nowMs) const
 {
-    qint64 until = m_all.until;
-    if (const auto it = m_peers.constFind(peer); it != m_peers.cend())
-        until = std::max(until, it->until);
+    qint64 until = 0;
+    if (const Peer *p = find(peer))
+        until = p->until;
+    if (!known(peer))
+        until = std::max(until, strangersUntil());
     return std::max<qint64>(0, until - nowMs);
 }
 

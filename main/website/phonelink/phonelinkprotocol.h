@@ -27,23 +27,35 @@ private:
     bool m_started = false; // a "^" opened the held piece
 };
 
+// The network a phone is known again by: an IPv4 address's /24, an IPv6
+// one's /64 (a phone's address changes within its network); any other
+// text stands for itself.
+QString PeerNetwork(const QString &peer);
+
 // Wrong pairing codes, counted per peer address and across all peers.
 // After each wrong code its peer waits before its next try, the wait
 // doubling each time; after `allowed` wrong codes in a row it is stopped
-// until the code changes, and a stop is never forgotten. Past a burst of
-// `burst` wrong codes from anywhere every peer waits, again doubling, up to
-// `longestWaitMs`, so many addresses gain a stranger nothing; the count
-// across peers is forgotten after an hour without a wrong code. A
-// connection closed without a code makes its peer wait too (never stop it).
-// A peer that pairs starts again from nothing. Times are the caller's
-// clock, in ms.
+// until the code changes, and a stop is never forgotten. Across peers the
+// codes looked at are counted over the last hour: past a burst of `burst`
+// every stranger waits, doubling up to `longestWaitMs`, and no more than
+// `hourly` are looked at in any hour, so many addresses gain a stranger
+// nothing. The network a right code came from is known: the strangers'
+// wait does not hold its addresses (their own records still do) until a
+// wrong code comes from it, so a stranger there gains at most one code
+// per pairing. A pairing does not give the strangers a new hour: the hour
+// forgets by itself. A connection that stayed silent, or came again while
+// its own wait ran, makes its address wait longer (never stops it). Past
+// `MaxPeers` addresses the newcomers share one record, so a crowd of
+// addresses waits (and is stopped) as one; a record is forgotten an hour
+// after its wait ended. Times are the caller's clock, in ms.
 class PairingGuard
 {
 public:
     enum class Verdict { Open, Waiting, Stopped };
-    // Peers remembered while they wait; a stopped one is always kept.
     static constexpr qsizetype MaxPeers = 1024;
-    static constexpr qint64 ForgetAllMs = 3600 * 1000;
+    static constexpr qint64 HourMs = 3600 * 1000;
+    // Networks the right code came from, the newest kept.
+    static constexpr qsizetype KnownNetworks = 4;
 
     struct Limits
     {
@@ -51,6 +63,7 @@ public:
         qint64 firstWaitMs = 1000;
         int burst = 10;
         qint64 longestWaitMs = 300 * 1000;
+        int hourly = 20;
     };
 
     explicit PairingGuard(const Limits &limits) : m_limits(limits) {}
@@ -58,20 +71,25 @@ public:
     Verdict verdict(const QString &peer, qint64 nowMs) const;
     // A wrong code from the peer: what it may do now.
     Verdict wrongCode(const QString &peer, qint64 nowMs);
-    // A connection from the peer ended without a code.
+    // A connection from the peer ended without a code in its time.
     void silent(const QString &peer, qint64 nowMs);
-    void paired(const QString &peer) { m_peers.remove(peer); }
-    // The code changed: every peer may try it.
-    void reset()
-    {
-        m_peers.clear();
-        m_all = {};
-    }
-    int wrongCodes(const QString &peer) const { return m_peers.value(peer).wrong; }
-    // Wrong codes from all peers since the count was last forgotten.
-    int wrongCodesFromAll() const { return m_all.wrong; }
-    // Every peer waits now, whatever its own record.
-    bool everyoneWaits(qint64 nowMs) const { return nowMs < m_all.until; }
+    // A connection from the peer came while it was held; its own wait
+    // grows (a wait that is only the strangers' is left as it is).
+    void refused(const QString &peer, qint64 nowMs);
+    // The right code came from the peer: its address starts again from
+    // nothing and its network is known from now on.
+    void paired(const QString &peer);
+    // The code changed: every peer may try it, no network is known.
+    void reset();
+    int wrongCodes(const QString &peer) const;
+    // Wrong codes from all peers since the code was last set.
+    int wrongCodesFromAll() const { return m_total; }
+    // Wrong codes looked at within the hour before `nowMs`.
+    int wrongCodesInHour(qint64 nowMs) const;
+    // Every stranger waits now, whatever its own record.
+    bool everyoneWaits(qint64 nowMs) const { return nowMs < strangersUntil(); }
+    // The peer is on a network a phone paired from.
+    bool known(const QString &peer) const { return m_known.contains(PeerNetwork(peer)); }
     // How long the peer still waits (0 when it may try).
     qint64 waitMs(const QString &peer, qint64 nowMs) const;
     int allowed() const { return m_limits.allowed; }
@@ -83,18 +101,22 @@ private:
         int silent = 0;
         qint64 until = 0;
     };
-    struct All
-    {
-        int wrong = 0;
-        qint64 until = 0;
-        qint64 last = 0;
-    };
     qint64 doubled(int times) const;
+    qint64 strangersUntil() const;
+    // The peer's own record, or the shared one; none when it has none.
+    const Peer *find(const QString &peer) const;
+    // The peer's record, made when needed: the shared one once full.
     Peer &record(const QString &peer, qint64 nowMs);
+    void waitLonger(Peer &p, qint64 nowMs);
 
     Limits m_limits;
     QHash<QString, Peer> m_peers;
-    All m_all;
+    Peer m_rest;               // the addresses past MaxPeers
+    QList<qint64> m_looked;    // when the last `hourly` wrong codes came
+    qint64 m_doubledUntil = 0; // the burst's doubling wait
+    qint64 m_swept = 0;
+    QStringList m_known; // networks, newest first
+    int m_total = 0;
 };
 
 // The field separator of a read: "|" when the piece holds one, else ";".

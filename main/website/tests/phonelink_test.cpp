@@ -2,6 +2,7 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
 #include "main/website/phonelink/phonelink.h"
 #include "main/website/phonelink/phonelinkprotocol.h"
 #include "testsupport/fakehooks.h"
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <numeric>
 
 using namespace velorin;
 using namespace velorin::phonelink;
@@ -408,11 +411,88 @@ TEST(PhoneProtocol, WrongPairingCodesSlowThePeerThenStopIt)
         EXPECT_EQ(PairingCodeIsShort(code), shortOne) << code;
 }
 
-// A phone on 127.0.0.1 that offers a code and is let go; whether it heard
-// a status answer (it was served).
-bool OffersCode(PhoneFixture &f, const QByteArray &code)
+// The n-th of many addresses, 10.0.0.1 on.
+QString ManyAddress(int n)
 {
-    Phone phone(f.link->port());
+    return QHostAddress(quint32(0x0A000000u + quint32(n) + 1u)).toString();
+}
+
+// 2,000 strangers each try a wrong code whenever the guard lets them, for
+// two hours of the guard's clock; the phone, which paired once, comes every
+// second from a fresh address of its network.
+TEST(PhoneProtocol, StrangersGetTwentyCodesAnHourAndTheKnownPhoneNoWait)
+{
+    PairingGuard guard(PhoneLinkLimits().pairing());
+    guard.paired("192.0.2.1");
+    constexpr int Strangers = 2000;
+    constexpr qint64 Second = 1000, Hour = PairingGuard::HourMs;
+    QList<qint64> looked;
+    for (qint64 now = 0; now < 2 * Hour; now += Second) {
+        for (int n = 0; n < Strangers && !guard.everyoneWaits(now); ++n)
+            if (guard.verdict(ManyAddress(n), now) == PairingGuard::Verdict::Open) {
+                guard.wrongCode(ManyAddress(n), now);
+                looked << now;
+            }
+        const QString phone = QString("192.0.2.%1").arg(2 + now / Second % 250);
+        ASSERT_EQ(guard.verdict(phone, now), PairingGuard::Verdict::Open) << now;
+        guard.paired(phone);
+    }
+    const auto within = [&](qint64 from, qint64 length) {
+        return std::count_if(looked.cbegin(), looked.cend(),
+                             [&](qint64 t) { return t >= from && t < from + length; });
+    };
+    EXPECT_EQ(within(0, 60 * Second), 16);
+    EXPECT_EQ(within(0, Hour), 20);
+    for (const qint64 t : looked)
+        EXPECT_LE(within(t, Hour), 20) << t;
+    // A phone from a network it never paired from waits with the strangers:
+    // until the oldest of the hour's twenty codes has left it.
+    const qint64 end = 2 * Hour - Second; // the strangers' last second
+    EXPECT_GT(guard.waitMs("198.51.100.7", end), 0);
+    EXPECT_LE(guard.waitMs("198.51.100.7", end), Hour);
+    // A wrong code from the phone's network makes it a stranger's again.
+    guard.wrongCode("192.0.2.250", end);
+    EXPECT_EQ(guard.verdict("192.0.2.3", end), PairingGuard::Verdict::Waiting);
+    EXPECT_EQ(PeerNetwork("192.0.2.77"), "192.0.2.0/24");
+    EXPECT_EQ(PeerNetwork("2001:db8:1:2:3::9"), "2001:db8:1:2::/64");
+}
+
+// Waits that do not add up to more than the wrong codes warrant: a code
+// now and then never makes anyone wait, and 2,000 silent addresses all
+// wait (a full table shares one record), but not the known phone.
+TEST(PhoneProtocol, WaitsAcrossAddressesAreBounded)
+{
+    constexpr qint64 Minute = 60 * 1000;
+    {
+        PairingGuard guard(PhoneLinkLimits().pairing());
+        for (int n = 0; n < 30; ++n) {
+            const qint64 now = n * 59 * Minute;
+            guard.wrongCode(ManyAddress(n), now);
+            EXPECT_FALSE(guard.everyoneWaits(now)) << n;
+            EXPECT_EQ(guard.waitMs("198.51.100.7", now), 0) << n;
+        }
+    }
+    PairingGuard guard(PhoneLinkLimits().pairing());
+    guard.paired("192.0.2.1");
+    constexpr int Silent = 2000;
+    for (int n = 0; n < Silent; ++n)
+        guard.silent(ManyAddress(n), 0);
+    int open = 0;
+    for (int n = 0; n < Silent; ++n)
+        open += guard.verdict(ManyAddress(n), 500) == PairingGuard::Verdict::Open;
+    EXPECT_EQ(open, 0);
+    EXPECT_EQ(guard.verdict("192.0.2.99", 500), PairingGuard::Verdict::Open);
+    // A connection that comes again while its own wait runs makes it longer.
+    const qint64 before = guard.waitMs(ManyAddress(0), 500);
+    guard.refused(ManyAddress(0), 500);
+    EXPECT_GT(guard.waitMs(ManyAddress(0), 500), before);
+}
+
+// A phone that offers a code and is let go (from 127.0.0.1 unless told);
+// whether it heard a status answer (it was served).
+bool OffersCode(PhoneFixture &f, const QByteArray &code, const QHostAddress &from = {})
+{
+    Phone phone(f.link->port(), from);
     if (!phone.up())
         return false;
     phone.say("^sync;0;1E=" + code + "=^");
@@ -799,16 +879,19 @@ QHostAddress Stranger(int n)
     return QHostAddress(quint32(0x7F010000u + quint32(n) + 1u));
 }
 
-// Strangers 0..`count - 1` each offer `code` (their own when empty),
+// Strangers `who` each offer a wrong code of their own (`code` when given),
 // `together` at a time; true when the link has closed them all.
-bool StrangersOffer(int count, int together, const QByteArray &code, quint16 port)
+bool StrangersTry(const QList<int> &who, int together, quint16 port, const QByteArray &code = {},
+                  int round = 0)
 {
-    for (int batch = 0; batch < count; batch += together) {
+    for (qsizetype batch = 0; batch < who.size(); batch += together) {
         std::vector<std::unique_ptr<Phone>> strangers;
-        for (int n = batch; n < std::min(batch + together, count); ++n) {
+        for (qsizetype i = batch; i < std::min<qsizetype>(batch + together, who.size()); ++i) {
+            const int n = who[i];
             strangers.push_back(std::make_unique<Phone>(port, Stranger(n)));
-            strangers.back()->sayWhenUp(
-                "^sync;0;1E=" + (code.isEmpty() ? QByteArray::number(100000 + n) : code) + "=^");
+            const QByteArray own = QByteArray::number(100000 + n) +
+                                   (round ? "-" + QByteArray::number(round) : QByteArray());
+            strangers.back()->sayWhenUp("^sync;0;1E=" + (code.isEmpty() ? own : code) + "=^");
         }
         const bool closed = QTest::qWaitFor(
             [&] {
@@ -821,6 +904,15 @@ bool StrangersOffer(int count, int together, const QByteArray &code, quint16 por
             return false;
     }
     return true;
+}
+
+// Strangers 0..`count - 1` each offer `code` (their own when empty),
+// `together` at a time; true when the link has closed them all.
+bool StrangersOffer(int count, int together, const QByteArray &code, quint16 port)
+{
+    QList<int> who(count);
+    std::iota(who.begin(), who.end(), 0);
+    return StrangersTry(who, together, port, code);
 }
 
 // What the link's status line said since `from`: one line per wrong code
@@ -845,7 +937,7 @@ TEST(PhoneLink, WrongCodesFromManyAddressesHoldOffEveryPeer)
     ASSERT_FALSE(f.status.isEmpty());
     EXPECT_TRUE(f.status.last().contains("11 wrong pairing codes from strangers"))
         << f.status.last().toStdString();
-    EXPECT_TRUE(f.status.last().contains("no phone may pair")) << f.status.last().toStdString();
+    EXPECT_TRUE(f.status.last().contains("a phone waits")) << f.status.last().toStdString();
     EXPECT_EQ(f.link->pairingVerdict(Stranger(Strangers + 1)), PairingGuard::Verdict::Waiting);
     Phone phone(f.link->port(), Stranger(Strangers + 1));
     phone.sayWhenUp("^sync;0;1E=4711=^");
@@ -862,6 +954,7 @@ TEST(PhoneLink, AStopIsNeverForgottenToMakeRoom)
     limits.wrongCodeWaitMs = 0;
     limits.wrongCodes = 1;
     limits.wrongCodeBurst = 1 << 20; // the count per address alone here
+    limits.wrongCodesHourly = 1 << 20;
     f.link->setLimits(limits);
     constexpr int Strangers = int(PairingGuard::MaxPeers) + 100;
     // As many at once as may wait to pair: none makes room for another.
@@ -879,7 +972,7 @@ TEST(PhoneLink, AStopIsNeverForgottenToMakeRoom)
 
 // Strangers that connect and say nothing cannot keep the phone out: a newer
 // connection takes the oldest one's place, a silent one goes after a short
-// time, and each counts against its address.
+// time and counts against its address; making room does not.
 TEST(PhoneLink, ThePhonePairsWhileStrangersHoldConnections)
 {
     PhoneFixture f;
@@ -896,20 +989,18 @@ TEST(PhoneLink, ThePhonePairsWhileStrangersHoldConnections)
             [&] { return f.link->unpairedCount() == std::min(n + 1, limits.unpaired); },
             kPhoneWaitMs))
             << n;
-        if (n >= limits.unpaired)
+        if (n >= limits.unpaired) {
             ASSERT_TRUE(strangers[size_t(n - limits.unpaired)]->closed()) << n;
+        }
     }
     Phone phone(f.link->port(), QHostAddress("127.0.77.1"));
     ASSERT_TRUE(phone.up());
     phone.say("^sync;0;1E=4711=^");
     ASSERT_TRUE(phone.hears("^OK;F="));
     EXPECT_TRUE(f.link->connected());
-    // Those that made room wait before their next connection.
+    // Those that made room did nothing wrong: they may come again at once.
     for (int n = 0; n < Held; ++n)
-        EXPECT_EQ(f.link->pairingVerdict(Stranger(n)), n <= Held - limits.unpaired
-                                                           ? PairingGuard::Verdict::Waiting
-                                                           : PairingGuard::Verdict::Open)
-            << n;
+        EXPECT_EQ(f.link->pairingVerdict(Stranger(n)), PairingGuard::Verdict::Open) << n;
     // A silent one is closed after the pairing time and counted too.
     limits.pairingMs = 100;
     f.link->setLimits(limits);
@@ -947,6 +1038,153 @@ TEST(PhoneLink, ACrowdBehindThePhoneLeavesItItsTurn)
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == limits.unpaired * 8; },
                                 kPhoneWaitMs))
         << f.link->unpairedCount();
+}
+
+// The guard's clock, stepped by the test.
+struct SteppedClock final : PairingClock
+{
+    explicit SteppedClock(std::shared_ptr<qint64> at) : at(std::move(at)) {}
+    qint64 nowMs() const override { return *at; }
+    std::shared_ptr<qint64> at;
+};
+std::shared_ptr<qint64> StepClock(PhoneLink &link)
+{
+    auto at = std::make_shared<qint64>(0);
+    link.setClock(std::make_unique<SteppedClock>(at));
+    return at;
+}
+
+// The operator's phone on the n-th address of its network, 127.2.0.1 on.
+QHostAddress PhoneAddress(int n)
+{
+    return QHostAddress(quint32(0x7F020000u + quint32(n) + 1u));
+}
+
+// An hour of the guard's clock, a second a step: 2,000 strangers try wrong
+// codes whenever the guard lets them (and once a minute forty that may
+// not), while the operator's phone, which paired once, tries every twenty
+// seconds, from a fresh address each second until it is served.
+TEST(PhoneLink, ThePhonePairsAtOnceDuringAndAfterAnHourOfStrangers)
+{
+    PhoneFixture f;
+    const auto clock = StepClock(*f.link);
+    int fresh = 0;
+    ASSERT_TRUE(OffersCode(f, "4711", PhoneAddress(fresh++)));
+    constexpr int Strangers = 2000, Seconds = 3600, PhoneEvery = 20, PhoneTries = 10;
+    const QHostAddress elsewhere("127.3.0.1"); // a network no phone paired from
+    QList<int> lookedBy;                       // wrong codes looked at, after each second
+    QList<int> triesToPair;
+    int next = 0, tries = 0;
+    qint64 waits = 0; // the longest a phone from elsewhere waits in the flood
+    for (int second = 0; second < Seconds + 120; ++second, *clock += 1000) {
+        if (second < Seconds) {
+            QList<int> who;
+            if (f.link->pairingVerdict(elsewhere) == PairingGuard::Verdict::Open)
+                for (int k = 0; k < Strangers && who.size() < 200; ++k)
+                    if (const int n = (next + k) % Strangers;
+                        f.link->pairingVerdict(Stranger(n)) == PairingGuard::Verdict::Open)
+                        who << n;
+            if (second % 60 == 30)
+                for (int k = 0; k < 40; ++k)
+                    who << (next + k) % Strangers;
+            next = (next + 200) % Strangers;
+            ASSERT_TRUE(StrangersTry(who, 40, f.link->port(), {}, second + 1)) << second;
+            waits = std::max(waits, f.link->pairingWaitMs(elsewhere));
+        }
+        lookedBy << f.link->wrongCodesLookedAt();
+        if (second % PhoneEvery != 0 && tries == 0)
+            continue;
+        ++tries;
+        ASSERT_LT(fresh, 250);
+        if (OffersCode(f, "4711", PhoneAddress(fresh++)) || tries == PhoneTries + 1) {
+            triesToPair << tries;
+            tries = 0;
+        }
+    }
+    EXPECT_LE(lookedBy[59], 16);
+    EXPECT_LE(lookedBy[Seconds - 1], 20);
+    EXPECT_EQ(lookedBy.last(), lookedBy[Seconds - 1]);
+    ASSERT_EQ(triesToPair.size(), (Seconds + 120) / PhoneEvery);
+    EXPECT_LE(*std::max_element(triesToPair.cbegin(), triesToPair.cend()), PhoneTries);
+    // A phone from a network it never paired from waits with the strangers.
+    EXPECT_GT(waits, 0);
+    EXPECT_LE(waits, PairingGuard::HourMs);
+    std::cout << "wrong codes looked at: " << lookedBy[59] << " in the first minute, "
+              << lookedBy[Seconds - 1] << " in the hour; the known phone's tries to pair: at most "
+              << *std::max_element(triesToPair.cbegin(), triesToPair.cend())
+              << "; a phone from another network waits " << waits / 1000 << " s at most\n";
+}
+
+// A connection that must make room is heard out first: the phone's code,
+// sent but not yet read, pairs it. Making room is not held against the
+// addresses of those that had to go.
+TEST(PhoneLink, ThePhoneIsHeardOutBeforeItMustMakeRoom)
+{
+    PhoneFixture f;
+    PhoneLinkLimits limits;
+    limits.unpaired = 2; // at once past sixteen
+    limits.graceMs = 600000;
+    limits.pairingMs = 600000;
+    f.link->setLimits(limits);
+    const int Room = limits.unpaired * 8;
+    std::vector<std::unique_ptr<Phone>> held;
+    for (int n = 0; n < Room - 1; ++n)
+        held.push_back(std::make_unique<Phone>(f.link->port(), Stranger(n)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == Room - 1; }, kPhoneWaitMs));
+    Phone phone(f.link->port(), QHostAddress("127.0.77.1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == Room; }, kPhoneWaitMs));
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=4711=^");
+    // As many newer ones, taken in before the link turns to the phone's data.
+    for (int n = Room - 1; n < 2 * Room - 1; ++n) {
+        held.push_back(std::make_unique<Phone>(f.link->port(), Stranger(n)));
+        ASSERT_TRUE(held.back()->socket.waitForConnected(kPhoneWaitMs)) << n;
+    }
+    auto *server = f.link->findChild<QTcpServer *>();
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(server->waitForNewConnection(kPhoneWaitMs));
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    EXPECT_TRUE(f.link->connected());
+    for (int n = 0; n < Room - 1; ++n) {
+        EXPECT_TRUE(held[size_t(n)]->closed()) << n;
+        EXPECT_EQ(f.link->pairingVerdict(Stranger(n)), PairingGuard::Verdict::Open) << n;
+    }
+}
+
+// The trace switch on, a flood of refused connections writes one counted
+// line, not one line each; the status line tells the operator the count.
+TEST(PhoneLink, RefusedConnectionsAreCountedNotTracedOneByOne)
+{
+    PhoneFixture f;
+    globals().Devel = true;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    ASSERT_EQ(globals().TraceFile->open(f.tmp.file("vllog.txt")), TraceLog::OpenResult::Opened);
+    const std::shared_ptr<void> restore(nullptr, [](void *) {
+        globals().Devel = false;
+        globals().TraceFile.reset();
+    });
+    const auto clock = StepClock(*f.link);
+    PhoneLinkLimits limits;
+    limits.wrongCodeWaitMs = 600000;
+    f.link->setLimits(limits);
+    ASSERT_FALSE(OffersCode(f, "0000", Stranger(0))); // its address waits now
+    constexpr int Refused = 300;
+    ASSERT_TRUE(StrangersTry(QList<int>(Refused, 0), 30, f.link->port()));
+    *clock += limits.summaryMs;
+    ASSERT_TRUE(StrangersTry({0}, 1, f.link->port()));
+    const QList<QByteArray> lines = f.tmp.readFile("vllog.txt").split('\n');
+    const auto linkLines = std::count_if(lines.cbegin(), lines.cend(), [](const QByteArray &l) {
+        return l.contains("Phone link:");
+    });
+    EXPECT_EQ(linkLines, 2) << f.tmp.readFile("vllog.txt").left(2000).toStdString();
+    const QString counted = QString("in the last %1 s %2 connections were refused")
+                                .arg(limits.summaryMs / 1000)
+                                .arg(Refused + 1);
+    EXPECT_TRUE(f.tmp.readFile("vllog.txt").contains(counted.toUtf8()));
+    EXPECT_TRUE(f.status.last().contains(
+        QString("%1 connections that did not pair were refused").arg(Refused + 1)))
+        << f.status.last().toStdString();
+    EXPECT_EQ(f.link->pairingVerdict(Stranger(0)), PairingGuard::Verdict::Waiting);
 }
 
 // A pairing code put into the settings file by hand is sealed there once
