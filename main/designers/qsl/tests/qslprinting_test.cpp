@@ -1350,7 +1350,7 @@ TEST(QslTemplates, SaveAsWritesTemplatesPicturesAndCardFiles)
     d.savePath = d.folder.file(QStringLiteral("qsl/card"));
     d.saveRow = 2;
     w.SaveAsQslScript();
-    EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("qsl/Main.bmp"))).isNull());
+    EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("qsl/card.bmp"))).isNull());
     EXPECT_EQ(w.sTemplateFile, copy);
     // An existing file is replaced only after Yes.
     d.answer = QMessageBox::No;
