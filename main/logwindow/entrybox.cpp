@@ -1,5 +1,7 @@
 #include "main/logwindow/entrybox.h"
 
+#include "main/logwindow/entryrules.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -118,6 +120,28 @@ const EntryBoxDef *EntryBoxForColumn(const QString &column)
         if (!d.column.isEmpty() && d.column == c)
             return &d;
     return nullptr;
+}
+
+QString FilledText(const EntryBoxDef &def, const QString &value)
+{
+    switch (def.rule) {
+    case FillRule::EventNumber:
+        return LeadingEventNumber(value);
+    case FillRule::UpperWhenEmpty:
+        return value.toUpper();
+    case FillRule::Trimmed:
+        return value.trimmed();
+    case FillRule::Flag:
+        // The column holds 0, 1 or 2 (clear, ticked, greyed); older values
+        // "False" and "True". A stored clear mark stays clear.
+        return value == QLatin1String("False") || value == QLatin1String("0") ? QStringLiteral("0")
+               : value == QLatin1String("2")                                  ? QStringLiteral("2")
+                                                                              : QStringLiteral("1");
+    case FillRule::Never:
+        return {};
+    default:
+        return value;
+    }
 }
 
 QString EntryBoxText(const QWidget *box)

@@ -45,6 +45,11 @@ const EntryBoxDef *EntryBoxForField(const QString &field);
 // The entry box of a MainLog column; nullptr for none.
 const EntryBoxDef *EntryBoxForColumn(const QString &column);
 
+// The text a style default `value` leaves in the box `def` under its fill
+// rule ("1" for a ticked flag, the event's number, ...); null for a box the
+// defaults never write.
+QString FilledText(const EntryBoxDef &def, const QString &value);
+
 // What an entry box holds as text; a check box answers "0", "1" or "2"
 // (greyed), no box "".
 QString EntryBoxText(const QWidget *box);

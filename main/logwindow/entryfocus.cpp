@@ -109,9 +109,13 @@ void EntryFocus::boxGotFocus(const QString &box)
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         if (box == QLatin1String("His_Nametext"))
             e->setText(ToProperCase(e->text()));
-        sUndoText = e->text();
-        m_undoBox = e;
         QTimer::singleShot(0, e, &QLineEdit::selectAll);
+    }
+    // Every box with a text remembers it for the Edit menu's undo: the list
+    // boxes as much as the text boxes.
+    if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)) {
+        sUndoText = EntryBoxText(w);
+        m_undoBox = w;
     }
     // The entry area follows the focus (not for the amplifier and list boxes).
     if (box != QLatin1String("Amplifiertext") && !qobject_cast<QComboBox *>(w))
@@ -172,8 +176,22 @@ void EntryFocus::Statetext_Validate()
 
 void EntryFocus::UndoText()
 {
-    if (auto *e = qobject_cast<QLineEdit *>(m_undoBox))
+    // The box with the focus now gets back what it held when it got it; a
+    // control without a text (the YL box, the grid) is left alone.
+    QWidget *active = m_e.window.focusWidget();
+    if (auto *c = active ? qobject_cast<QComboBox *>(active->parentWidget()) : nullptr;
+        c && c->lineEdit() == active)
+        active = c;
+    if (!active || active != m_undoBox)
+        return;
+    if (auto *e = qobject_cast<QLineEdit *>(active))
         e->setText(sUndoText);
+    else if (auto *c = qobject_cast<QComboBox *>(active)) {
+        if (const int i = c->findText(sUndoText, Qt::MatchExactly); i >= 0)
+            c->setCurrentIndex(i);
+        if (c->isEditable())
+            c->setEditText(sUndoText);
+    }
 }
 
 void EntryFocus::focusMoved()

@@ -146,13 +146,18 @@ void LogStyleView::SaveCurrentLogStyle()
 {
     QString log = m_g.Log.logName();
     bool reverted = false;
-    const bool stored = SaveLogStyleOf(m_g.Log.path(), log, m_g.Log.style(), &reverted);
+    bool changed = false;
+    const bool stored = SaveLogStyleOf(m_g.Log.path(), log, m_g.Log.style(), &reverted, &changed);
     if (reverted) {
         SpokenMessage(m_w.services(), &m_w.portWidget(),
                       m_g.Log.logName() + QStringLiteral(" not found. Reverting to 'Main'."),
                       QMessageBox::Information, QMessageBox::Ok);
         m_g.Log.setLogName(log);
     }
+    // Another style is a change the backups take; the same style written
+    // again (as every close of the window does) is none.
+    if (stored && changed)
+        m_g.Log.markChanged();
     if (stored)
         m_g.Log.tellLogbookChanged();
 }

@@ -438,13 +438,13 @@ void Form23::SetEditField(const QString &field, const QString &value)
         fillEmpty(m_g.focus().call());
         break;
     case FillRule::EventNumber:
-        setBoxText(d->box, LeadingEventNumber(value));
+        setBoxText(d->box, FilledText(*d, value));
         break;
     case FillRule::Always:
         setBoxText(d->box, value);
         break;
     case FillRule::UpperWhenEmpty:
-        fillEmpty(value.toUpper());
+        fillEmpty(FilledText(*d, value));
         break;
     case FillRule::Serial:
         if (m_g.contestSerial().value() > 0)
@@ -452,15 +452,10 @@ void Form23::SetEditField(const QString &field, const QString &value)
         fillEmpty(value);
         break;
     case FillRule::Flag:
-        // The column holds 0, 1 or 2 (clear, ticked, greyed); older values
-        // "False" and "True". A stored clear mark stays clear.
-        setBoxText(d->box, value == QLatin1String("False") || value == QLatin1String("0")
-                               ? QStringLiteral("0")
-                           : value == QLatin1String("2") ? QStringLiteral("2")
-                                                         : QStringLiteral("1"));
+        setBoxText(d->box, FilledText(*d, value));
         break;
     case FillRule::Trimmed:
-        fillEmpty(value.trimmed());
+        fillEmpty(FilledText(*d, value));
         break;
     case FillRule::WhenEmpty:
         fillEmpty(value);

@@ -28,6 +28,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <optional>
 
@@ -176,6 +177,13 @@ public:
     void SetModeAndRST(const QString &sent, const QString &received, QString &mode);
     // The entry fields on their nine lines, as the style and the grid say.
     void ArrangeEditFields() override;
+    // The entry boxes that hold what the current style put into them: its
+    // mode, its default comment, its defaults.
+    QSet<QString> boxesHoldingStyleDefaults() const;
+    // After a switch to another style: its mode, its default comment and
+    // its defaults replace what the previous style put into `previous`;
+    // what the operator typed elsewhere stays.
+    void takeStyleDefaults(const QSet<QString> &previous);
     const EntryArrangement &arrangement() const { return m_arrangement; }
     const QList<EditFieldRow> &EditFieldTable() const { return m_arrangement.table; }
     QSplitter *Splitter1() const { return m_frame->Splitter1(); }

@@ -220,6 +220,7 @@ void Form23::Combo1_Click()
     const QString style = m_grid->styleChooser()->currentText();
     if (style.isEmpty())
         return;
+    const QSet<QString> previousDefaults = boxesHoldingStyleDefaults();
     m_g.Log.setStyle(style);
     // Another style shows other fields: QSO Edit starts again at its first.
     m_logView.setEditRow(0);
@@ -228,6 +229,7 @@ void Form23::Combo1_Click()
     m_grid->applyStyleLook();
     m_seams->applyFonts();
     m_style->SaveCurrentLogStyle();
+    takeStyleDefaults(previousDefaults);
     m_panes[0]->setText(QStringLiteral("Log Style: ") + style);
     update();
 }

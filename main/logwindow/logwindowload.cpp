@@ -9,6 +9,7 @@
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/sightclock.h"
 #include "main/logwindow/calllookup.h"
+#include "main/logwindow/entrybox.h"
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
@@ -19,6 +20,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/rigreports.h"
 #include "main/logwindow/screentwips.h"
+#include "main/logwindow/styledefaults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -279,6 +281,55 @@ void Form23::ArrangeEditFields()
     m_grid->historyTree()->setPalette(tree);
     m_area->resize(twipsToPixels(m_arrangement.areaRight + 100),
                    twipsToPixels(m_arrangement.areaBottom + 100, true));
+}
+
+QSet<QString> Form23::boxesHoldingStyleDefaults() const
+{
+    QSet<QString> held;
+    if (!sStyleMode.isEmpty() &&
+        boxText(QStringLiteral("Modetext")).compare(sStyleMode, Qt::CaseInsensitive) == 0)
+        held.insert(QStringLiteral("Modetext"));
+    const QString comment = m_arrangement.commentDefault.toString();
+    if (m_arrangement.commentShown && !comment.isEmpty() && m_text1->text() == comment)
+        held.insert(QStringLiteral("Text1"));
+    const auto defaults =
+        ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.contestSerial().value());
+    for (const StyleDefault &d : defaults.value_or(QList<StyleDefault>{})) {
+        const EntryBoxDef *box = EntryBoxForField(d.field);
+        if (!box || box->rule == FillRule::FocusCall)
+            continue;
+        const QString filled = FilledText(*box, d.value);
+        if (!filled.isEmpty() && boxText(box->box).compare(filled, Qt::CaseInsensitive) == 0)
+            held.insert(box->box);
+    }
+    return held;
+}
+
+void Form23::takeStyleDefaults(const QSet<QString> &previous)
+{
+    // What the operator typed (a ticked box counts, a clear one does not)
+    // is put back after the new style's defaults went in.
+    QHash<QString, QString> typed;
+    for (const EntryBoxDef &d : EntryBoxes()) {
+        const QString text = boxText(d.box);
+        const bool blank =
+            text.isEmpty() || (d.kind == EntryKind::Check && text == QLatin1String("0"));
+        if (!previous.contains(d.box) && !blank && m_boxes.contains(d.box))
+            typed.insert(d.box, text);
+    }
+    for (const QString &box : previous)
+        if (box != QLatin1String("Text1") &&
+            (box != QLatin1String("Modetext") || !sStyleMode.isEmpty()))
+            setBoxText(box, QString());
+    if (!sStyleMode.isEmpty() && boxText(QStringLiteral("Modetext")).isEmpty())
+        setBoxText(QStringLiteral("Modetext"), sStyleMode);
+    if (m_arrangement.commentShown &&
+        (previous.contains(QStringLiteral("Text1")) || m_text1->text().isEmpty()))
+        m_text1->setText(m_arrangement.commentDefault.toString());
+    m_lookup->FillEditDefaults();
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        if (boxText(it.key()) != it.value())
+            setBoxText(it.key(), it.value());
 }
 
 // --- The entry area ------------------------------------------------------

@@ -422,7 +422,7 @@ void BannerPage::saveTextBanner()
         failed(QStringLiteral("Upload call failed"));
         return;
     }
-    m_ctx.client.UploadSiteFileFtp(callPage, QStringLiteral("templates"), [this, picture](int r) {
+    m_ctx.uploadFile(callPage, QStringLiteral("templates"), [this, picture](int r) {
         if (r > 0) {
             failed(QStringLiteral("Upload call failed"));
             return;
@@ -432,8 +432,7 @@ void BannerPage::saveTextBanner()
             layout();
             return;
         }
-        m_ctx.client.UploadSiteFileFtp(picture, QStringLiteral("images"),
-                                       [layout](int) { layout(); });
+        m_ctx.uploadFile(picture, QStringLiteral("images"), [layout](int) { layout(); });
     });
 }
 
@@ -445,9 +444,7 @@ void BannerPage::saveGifBanner()
     }
     if (!SendablePicture(m_ctx, m_callImagePath) || !m_ctx.begin())
         return;
-    m_ctx.setStatus(QStringLiteral("Uploading..."));
-    m_ctx.setProgress(0);
-    m_ctx.client.UploadSiteFileFtp(m_callImagePath, QStringLiteral("images"), [this](int r) {
+    m_ctx.uploadFile(m_callImagePath, QStringLiteral("images"), [this](int r) {
         if (r > 0) {
             failed(QStringLiteral("Upload call.gif failed"));
             return;

@@ -173,21 +173,19 @@ void BiographyPage::UploadBioPage(std::function<void(bool)> done)
         finish(false);
         return;
     }
-    m_ctx.setStatus(QStringLiteral("Uploading..."));
-    m_ctx.setProgress(0);
-    m_ctx.client.UploadSiteFileFtp(
-        local, QStringLiteral("templates"), [this, upload, editsAtStart, finish](int result) {
-            if (result > 0) {
-                m_ctx.end();
-                m_ctx.internetError(QStringLiteral("Upload to host failed"));
-                finish(false);
-                return;
-            }
-            // Edits made while it went up still wait for the next save.
-            if (m_edits == editsAtStart)
-                m_changed = false;
-            sendPictures(upload.pictures, {}, finish);
-        });
+    m_ctx.uploadFile(local, QStringLiteral("templates"),
+                     [this, upload, editsAtStart, finish](int result) {
+                         if (result > 0) {
+                             m_ctx.end();
+                             m_ctx.internetError(QStringLiteral("Upload to host failed"));
+                             finish(false);
+                             return;
+                         }
+                         // Edits made while it went up still wait for the next save.
+                         if (m_edits == editsAtStart)
+                             m_changed = false;
+                         sendPictures(upload.pictures, {}, finish);
+                     });
 }
 
 void BiographyPage::sendPictures(QStringList pictures, QStringList skipped,

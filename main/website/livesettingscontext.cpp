@@ -79,6 +79,19 @@ void LiveSettingsContext::end()
     QApplication::restoreOverrideCursor();
 }
 
+void LiveSettingsContext::uploadFile(const QString &localFile, const QString &folder,
+                                     std::function<void(int result)> done) const
+{
+    setStatus(QStringLiteral("Uploading..."));
+    setProgress(0);
+    client.UploadSiteFileFtp(localFile, folder, [this, done = std::move(done)](int result) {
+        setStatus(QStringLiteral("Done"));
+        setProgress(0);
+        if (done)
+            done(result);
+    });
+}
+
 void LiveSettingsContext::setStatus(const QString &text) const
 {
     if (status)

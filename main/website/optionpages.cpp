@@ -535,7 +535,7 @@ void OptionPages::uploadPrivacyImage()
         m_ctx.tell(refusal, QMessageBox::Information);
         return;
     }
-    m_ctx.client.UploadSiteFileFtp(file, QStringLiteral("images"), [this](int) { m_ctx.end(); });
+    m_ctx.uploadFile(file, QStringLiteral("images"), [this](int) { m_ctx.end(); });
 }
 
 void OptionPages::submitTwitter()

@@ -129,17 +129,14 @@ void UpdateSiteLayout(LiveSettingsContext &ctx, const LayoutWrite &write,
             finish(LayoutResult::NotWritten);
             return;
         }
-        ctx.setStatus(QStringLiteral("Uploading..."));
-        ctx.client.UploadSiteFileFtp(local, QStringLiteral("templates"),
-                                     [&ctx, write, finish](int result) {
-                                         if (result > 0) {
-                                             ctx.internetError(write.uploadFailure);
-                                             finish(LayoutResult::NotSent);
-                                             return;
-                                         }
-                                         ctx.setStatus(QStringLiteral("Done"));
-                                         finish(LayoutResult::Uploaded);
-                                     });
+        ctx.uploadFile(local, QStringLiteral("templates"), [&ctx, write, finish](int result) {
+            if (result > 0) {
+                ctx.internetError(write.uploadFailure);
+                finish(LayoutResult::NotSent);
+                return;
+            }
+            finish(LayoutResult::Uploaded);
+        });
     });
 }
 

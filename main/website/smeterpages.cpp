@@ -243,10 +243,10 @@ void SmeterPages::saveDesign()
     }
     if (!m_ctx.begin())
         return;
-    m_ctx.setStatus(QStringLiteral("Uploading..."));
-    m_ctx.client.UploadSiteFileFtp(copy, QString(), [this](int result) {
+    m_ctx.uploadFile(copy, QString(), [this](int result) {
         m_ctx.end();
-        m_ctx.setStatus(result == 0 ? QStringLiteral("Done") : QStringLiteral("Error"));
+        if (result != 0)
+            m_ctx.setStatus(QStringLiteral("Error"));
     });
 }
 

@@ -11,6 +11,7 @@
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/logcompanions/findqso/findqso.h"
+#include "main/logcompanions/logstyle/styledialogs.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -242,6 +243,29 @@ TEST(ContactMarks, EveryContactChangingCommandMarksTheLogForTheBackups)
          [](Station &s, Form23 &, ModalOperator &) {
              external::External *e = s.window->findChild<external::ExternalHost *>()->own();
              EXPECT_EQ(e->SetLogDeleteRecord("Main", 0), 0);
+         },
+         nullptr},
+        {"log style saved as another for the log",
+         [](Station &, Form23 &l, ModalOperator &o) {
+             o.act = [](QWidget *modal) {
+                 auto *d = qobject_cast<Dialog1 *>(modal);
+                 if (!d)
+                     return false;
+                 d->nameBox()->setText(QStringLiteral("Marked Style"));
+                 QTest::mouseClick(d->okButton(), Qt::LeftButton);
+                 return true;
+             };
+             emit l.grid()->popup()->aboutToShow();
+             l.grid()->popupItem(QStringLiteral("puLogSaveLogStyleAs"))->trigger();
+             EXPECT_EQ(l.grid()->styleChooser()->currentText(), QStringLiteral("Marked Style"));
+         },
+         nullptr},
+        {"log style chosen in the log window",
+         [](Station &, Form23 &l, ModalOperator &) {
+             QComboBox *chooser = l.grid()->styleChooser();
+             chooser->setFocus();
+             QTest::keyClick(chooser, Qt::Key_A); // back to "All Fields"
+             EXPECT_EQ(chooser->currentText(), QStringLiteral("All Fields"));
          },
          nullptr},
         {"log sync",

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
@@ -390,5 +391,72 @@ TEST(WindowKeysWiring, EachFunctionKeyReachesItsOwnHandlerInEachMode)
         velorin::testing::CloseFrameWindows(&window);
         window.opener().closeAll();
     }
+    window.close();
+}
+
+// Edit > Undo in the log window gives the box with the focus back what it
+// held when the focus came to it: a text box or a list box; with the focus
+// in the YL box nothing changes, and the box left before keeps its typing.
+TEST(WindowKeysWiring, EditUndoRevertsTheBoxThatHasTheFocus)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenAdvancedLog")));
+    auto *frame =
+        qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QStringLiteral("Form23")));
+    ASSERT_TRUE(frame);
+    QWidget &log = *frame->widget();
+    QApplication::setActiveWindow(&window);
+    window.mdiArea()->setActiveSubWindow(frame);
+    QAction *undo = window.commandBars().action(57643);
+    ASSERT_TRUE(undo);
+    const auto text = [&log](const char *box) {
+        QWidget *w = log.findChild<QWidget *>(QLatin1String(box));
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            return c->currentText();
+        auto *e = qobject_cast<QLineEdit *>(w);
+        return e ? e->text() : QString();
+    };
+    const auto enter = [&log](const char *box) {
+        QWidget *w = log.findChild<QWidget *>(QLatin1String(box));
+        EXPECT_TRUE(w) << box;
+        if (!w)
+            return;
+        w->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, 2000)) << box;
+    };
+    struct Case
+    {
+        const char *then;  // the box the operator goes on to
+        const char *typed; // typed there, or nothing
+    } cases[] = {
+        {"YLCheck", nullptr},   {"Modetext", "XYZ"},      {"Countytext", "Kent"},
+        {"Eventtext", "Visit"}, {"His_Nametext", "Hans"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.then);
+        log.findChild<QLineEdit *>(QStringLiteral("QTHtext"))->clear();
+        enter("QTHtext");
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Berlin"));
+        enter(c.then);
+        const QString held = text(c.then);
+        if (c.typed) {
+            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
+            ASSERT_NE(text(c.then), held);
+        }
+        undo->trigger();
+        EXPECT_EQ(text("QTHtext"), QStringLiteral("Berlin"));
+        EXPECT_EQ(text(c.then), held);
+    }
+    // In the box typed in, Undo empties it again.
+    enter("QTHtext");
+    log.findChild<QLineEdit *>(QStringLiteral("QTHtext"))->clear();
+    enter("His_Nametext");
+    enter("QTHtext");
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Berlin"));
+    undo->trigger();
+    EXPECT_EQ(text("QTHtext"), QString());
     window.close();
 }

@@ -122,7 +122,8 @@ DateCheck CheckReportDates(const QString &startText, const QString &endText, con
 {
     DateCheck c;
     c.startText = startText.isEmpty() ? QStringLiteral("01-Jan-1900") : startText;
-    c.endText = endText.isEmpty() ? ReportDateText(today.addDays(1)) : endText;
+    c.endText =
+        endText.isEmpty() ? desktop.toString(today.addDays(1), QLocale::ShortFormat) : endText;
     const QDate start = ParseReportDate(c.startText, desktop);
     const QDate end = ParseReportDate(c.endText, desktop);
     if (!start.isValid() || !end.isValid())

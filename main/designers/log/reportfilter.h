@@ -38,7 +38,7 @@ QString CallPattern(const QString &typed);
 // A date box as the filter reads it ("01-Jan-1900", "1-Jan-1900", the
 // desktop's short date form, "2026-12-17", "17 Dec 2026", ...); invalid when
 // it is no date. A short form with a two-digit year takes four digits too.
-QDate ParseReportDate(const QString &text, const QLocale &desktop = QLocale::system());
+QDate ParseReportDate(const QString &text, const QLocale &desktop = QLocale());
 // The form the dialog writes its dates in ("18-Dec-2026").
 QString ReportDateText(const QDate &date);
 
@@ -46,10 +46,11 @@ QString ReportDateText(const QDate &date);
 // CheckReportDates. The call pattern's "*" and "?" are wildcards; "%" and
 // "_" are plain characters.
 ReportFilterTexts BuildReportFilter(const ReportFilter &parts, const QslConditions &qsl,
-                                    const QLocale &desktop = QLocale::system());
+                                    const QLocale &desktop = QLocale());
 
 // The date check of the confirmation. Empty boxes get their defaults
-// ("01-Jan-1900", tomorrow); the message is empty when the dates pass.
+// ("01-Jan-1900", tomorrow in the desktop's short date form); the message is
+// empty when the dates pass.
 struct DateCheck
 {
     QString startText, endText;
@@ -57,7 +58,7 @@ struct DateCheck
     bool ok() const { return message.isEmpty(); }
 };
 DateCheck CheckReportDates(const QString &startText, const QString &endText, const QDate &today,
-                           const QLocale &desktop = QLocale::system());
+                           const QLocale &desktop = QLocale());
 
 // A number box read as the filter reads it: commas dropped, its leading
 // numeric characters (0 when none), rounded halves to even. Nothing when

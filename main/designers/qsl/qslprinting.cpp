@@ -209,6 +209,8 @@ private:
     int m_headerHeight = 0;
     QString m_reportText;
     std::array<QString, 7> m_composed{};
+    // The preview's Save As opens on the type chosen at its last use.
+    int m_previewSaveRow = 1;
     ReportRow m_fillRow;
     QImage m_card;
 
@@ -1024,9 +1026,11 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
             QStringLiteral("QSL Card File (*.qcd)"), QStringLiteral("HTML (Web) File (*.htm)"),
             QStringLiteral("Bitmap Graphics (*.bmp)"), QStringLiteral("JPG Graphics (*.jpg)"),
             QStringLiteral("Compressed (*.zip)")};
-        int row = 1;
+        int row = m_previewSaveRow;
         QString path = m_dialogs->saveFile(QStringLiteral("Save QSL As"), qslFolder(w), filters,
                                            w.globals().Log.logName(), &row);
+        if (row >= 1 && row <= filters.size())
+            m_previewSaveRow = row;
         if (path.isEmpty())
             return;
         if (row == 5) {

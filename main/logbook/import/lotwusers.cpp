@@ -10,6 +10,7 @@
 #include "main/logbook/logbookschema.h"
 #include "platform/httpclient.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDate>
 #include <QDir>
@@ -154,8 +155,13 @@ Form105::Form105(Globals &g, QString listAddress, QWidget *parent)
     connect(PushButton3, &QPushButton::clicked, this, &Form105::startImport);
     connect(PushButton1, &QPushButton::clicked, this, [this] { window()->close(); });
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, [this] {
+        // Another window of the program in front clears the flag; another
+        // application in front (no active window of the program) does not.
+        if (QWidget *now = QApplication::activeWindow(); now && now != window())
+            m_active = false;
         if (m_g.focus().call() != m_lastShown && !m_active) {
             FlatEdit1->setText(m_g.focus().call());
             checkCall();
@@ -173,16 +179,15 @@ Form105::~Form105()
         *m_abort = true;
 }
 
-void Form105::changeEvent(QEvent *event)
+bool Form105::event(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange) {
-        m_active = isActiveWindow();
-        if (m_active) {
-            FlatEdit1->setText(m_g.focus().call());
-            checkCall();
-        }
+    // The window's activation reaches the widget inside it as WindowActivate.
+    if (event->type() == QEvent::WindowActivate) {
+        m_active = true;
+        FlatEdit1->setText(m_g.focus().call());
+        checkCall();
     }
-    QWidget::changeEvent(event);
+    return QWidget::event(event);
 }
 
 void Form105::checkCall()
@@ -259,12 +264,12 @@ void Form105::downloaded(const QStringList &calls, const QString &error, const Q
                    QMessageBox::Warning, QMessageBox::Ok);
         return end();
     }
-    // The list's date as the server gives it; the day of the download when it
-    // gives none.
+    // The list's date as the server gives it; none when it gives none (the
+    // operator then sees no date, not one made up).
     const QString date = listDate.isValid()
                              ? listDate.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
                                    QStringLiteral(" UTC")
-                             : QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+                             : QString();
     if (messageBox(QStringLiteral("Latest LoTW Users data was created: ") + date +
                        QStringLiteral(". Import this data now?"),
                    QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {

@@ -65,7 +65,7 @@ signals:
     void importEnded();
 
 protected:
-    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     struct Download;

@@ -148,6 +148,10 @@ bool MeansEmpty(const QString &column, const QString &type, const QVariant &valu
         return value.toString().trimmed().isEmpty();
     const StyleLook plain;
     const QString c = column.toLower();
+    // A label place is written only once the operator chose one: either is
+    // a choice, "to the left" as much as "above".
+    if (c == QLatin1String("labelabove"))
+        return false;
     const qint64 n = value.toLongLong();
     if (c == QLatin1String("editcolor"))
         return n == plain.editColor;

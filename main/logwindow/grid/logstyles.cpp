@@ -176,18 +176,26 @@ std::optional<LogStyleColours> GetLogStyleColors(const QString &logbookPath, con
 }
 
 bool SaveLogStyleOf(const QString &logbookPath, QString &logName, const QString &style,
-                    bool *reverted)
+                    bool *reverted, bool *changed)
 {
     if (reverted)
         *reverted = false;
-    if (!LogStyleOf(logbookPath, logName)) {
+    if (changed)
+        *changed = false;
+    std::optional<QVariant> before = LogStyleOf(logbookPath, logName);
+    if (!before) {
         if (reverted)
             *reverted = true;
         logName = QStringLiteral("Main");
-        if (!LogStyleOf(logbookPath, logName))
+        before = LogStyleOf(logbookPath, logName);
+        if (!before)
             return false;
     }
-    return StoreLogStyle(logbookPath, logName, style);
+    if (!StoreLogStyle(logbookPath, logName, style))
+        return false;
+    if (changed)
+        *changed = before->isNull() || before->toString() != style;
+    return true;
 }
 
 QString DefaultReportForMode(const QString &mode)

@@ -79,9 +79,9 @@ std::optional<LogStyleColours> GetLogStyleColors(const QString &logbookPath,
 
 // Records the style as the style of the log. When LogList lacks the log,
 // "Main" takes it and `logName` becomes "Main" (`reverted` set); false when
-// nothing was stored.
+// nothing was stored. `changed`: the log had another style before.
 bool SaveLogStyleOf(const QString &logbookPath, QString &logName, const QString &style,
-                    bool *reverted);
+                    bool *reverted, bool *changed = nullptr);
 
 // The default report of a mode: "59" for phone modes, "599" otherwise.
 QString DefaultReportForMode(const QString &mode);

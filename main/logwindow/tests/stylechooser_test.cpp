@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 
 namespace velorin::testing {
 namespace {
@@ -150,6 +152,60 @@ TEST_F(StyleChooserTest, PhotoAndYLColumnsJoinTheStoredLayout)
     EXPECT_EQ(stored.size(), columns.size() + 2);
     window->logStyle().GetLogStyle(QStringLiteral("Main"));
     EXPECT_EQ(captions().size(), columns.size() + 2) << "no second column";
+}
+
+// A switch of style while a contact is typed by hand: the new style's mode,
+// default comment and defaults replace the old style's, one the new style
+// lacks goes, what the operator typed stays, and the contact is stored so.
+TEST_F(StyleChooserTest, ASwitchPutsTheNewStylesDefaultsIntoTheEntry)
+{
+    exec(g.Log.path(),
+         QStringLiteral("UPDATE LogConfig SET mode = 'CW', comment = 'cw test', commentshow = 1, "
+                        "qth = 'Hilltop', his_name = 'Op' WHERE style_name = 'Contest'"));
+    exec(g.Log.path(),
+         QStringLiteral("INSERT INTO LogConfig (style_name, mode, comment, commentshow, his_name) "
+                        "VALUES ('Ragchew', 'SSB', 'ssb chat', 1, 'Friend')"));
+    NamedLayoutStore layouts(g.DataPath + QStringLiteral("/Settings/VelorinLog"));
+    ASSERT_TRUE(layouts.store(QStringLiteral("Ragchew"), BuiltInGridLayout()));
+    g.LogFromRadio = false;
+    Form23 &w = open();
+    w.Form_Activate();
+    const auto text = [&w](const char *box) { return w.boxText(QLatin1String(box)); };
+    // The operator walks the chooser with the arrow keys to the style.
+    const auto pick = [&](const QString &style) {
+        chooser()->setFocus();
+        const int to = chooser()->findText(style);
+        ASSERT_GE(to, 0) << style.toStdString();
+        while (chooser()->currentIndex() != to)
+            QTest::keyClick(chooser(), chooser()->currentIndex() < to ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(g.Log.style(), style);
+    };
+    const auto type = [&w](const char *box, const QString &typed) {
+        QWidget *e = w.entryBox(QLatin1String(box));
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, typed);
+    };
+    pick(QStringLiteral("Contest"));
+    EXPECT_EQ(text("Modetext"), QStringLiteral("CW"));
+    EXPECT_EQ(text("Text1"), QStringLiteral("cw test"));
+    EXPECT_EQ(text("QTHtext"), QStringLiteral("Hilltop"));
+    EXPECT_EQ(text("His_Nametext"), QStringLiteral("Op"));
+    type("Calltext", QStringLiteral("DL1ABC"));
+    type("His_Nametext", QStringLiteral("Hans"));
+    pick(QStringLiteral("Ragchew"));
+    EXPECT_EQ(text("Modetext"), QStringLiteral("SSB"));
+    EXPECT_EQ(text("Text1"), QStringLiteral("ssb chat"));
+    EXPECT_EQ(text("QTHtext"), QString()) << "the old style's QTH stays behind";
+    EXPECT_EQ(text("His_Nametext"), QStringLiteral("Hans")) << "the typed name is lost";
+    EXPECT_EQ(text("Calltext"), QStringLiteral("DL1ABC"));
+    ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    const QList<QVariantMap> stored = rows();
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.last().value(QStringLiteral("call")), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(stored.last().value(QStringLiteral("mode")), QStringLiteral("SSB"));
+    EXPECT_EQ(stored.last().value(QStringLiteral("comment")), QStringLiteral("ssb chat"));
+    EXPECT_EQ(stored.last().value(QStringLiteral("his_name")), QStringLiteral("Hans"));
 }
 
 TEST_F(StyleChooserTest, InertUntilTheWindowIsActivated)

@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -742,6 +743,81 @@ TEST(LiveSettings, LocationAndPrivacy)
             EXPECT_TRUE(t.told.contains(
                 QStringLiteral("The Privacy Image file is too large to be uploaded (200K max).")));
     }
+}
+
+// Each upload of the Live Settings window says so in the status line:
+// "Uploading..." while the file goes and "Done" once it went, before the
+// next step of the road says what it does.
+TEST(LiveSettings, EveryUploadShowsUploadingAndDone)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    auto *status = t.get<QLabel>("Label6");
+    QImage gif(395, 60, QImage::Format_RGB32);
+    gif.fill(Qt::blue);
+    ASSERT_TRUE(gif.save(t.home.file(QStringLiteral("call.png")), "PNG"));
+    t.home.writeFile(QStringLiteral("p.jpg"), JpegOfSize(5000));
+    struct Road
+    {
+        const char *name;
+        std::function<void()> prepare;
+        const char *button;
+    } roads[] = {
+        {"privacy image",
+         [&t] {
+             t.files = {t.home.file(QStringLiteral("p.jpg"))};
+             ASSERT_TRUE(t.click("PushButton1"));
+             t.get<QCheckBox>("Check12")->setChecked(true);
+         },
+         "Button54"},
+        {"text banner",
+         [&t] {
+             t.show(QStringLiteral("Banner"));
+             t.get<HtmlEditor>("HtmlEditor2")
+                 ->setDocumentHtml(QStringLiteral("<P align=center><B>W1AW</B></P>"));
+         },
+         "Button13"},
+        {"picture banner",
+         [&t] {
+             QTest::mouseClick(t.get<QRadioButton>("Option11"), Qt::LeftButton);
+             t.files = {t.home.file(QStringLiteral("call.png"))};
+             ASSERT_TRUE(t.click("Button12"));
+         },
+         "Button13"},
+    };
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        r.prepare();
+        // The status line's texts as the window shows them, one by one.
+        status->setText(QStringLiteral("(before)"));
+        QStringList shown;
+        const auto record = [&] {
+            if (status->text() != QLatin1String("(before)") &&
+                (shown.isEmpty() || shown.last() != status->text()))
+                shown << status->text();
+        };
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, record);
+        watch.start(0);
+        ASSERT_TRUE(t.click(r.button));
+        record();
+        EXPECT_EQ(shown.value(0), QStringLiteral("Uploading...")) << shown.join('|').toStdString();
+        EXPECT_EQ(shown.value(shown.size() - 1), QStringLiteral("Done"))
+            << shown.join('|').toStdString();
+    }
+    // Each upload says "Done" as it ends, before the road's next step (the
+    // next upload, the layout's download) writes over it.
+    QString atTheEnd;
+    t.w->context().uploadFile(t.home.file(QStringLiteral("p.jpg")), QStringLiteral("images"),
+                              [&](int result) {
+                                  EXPECT_EQ(result, 0);
+                                  atTheEnd = status->text();
+                              });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !atTheEnd.isEmpty(); }, kWaitMs));
+    EXPECT_EQ(atTheEnd, QStringLiteral("Done"));
+    EXPECT_FALSE(t.readSite(QStringLiteral("images/privacyimage.jpg")).isEmpty());
+    EXPECT_FALSE(t.readSite(QStringLiteral("images/call.png")).isEmpty());
 }
 
 // Banner: Save Call puts the page and the banner kind on the site; Get Call

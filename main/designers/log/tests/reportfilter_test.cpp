@@ -82,9 +82,15 @@ TEST(ReportFilter, DateCheck)
         const DateCheck d = CheckReportDates(QLatin1String(c.start), QLatin1String(c.end), today);
         EXPECT_EQ(d.message, QLatin1String(c.message)) << c.start << " " << c.end;
     }
-    const DateCheck empty = CheckReportDates(QString(), QString(), today);
+    // The end date is tomorrow in the desktop's short date form.
+    const DateCheck empty =
+        CheckReportDates(QString(), QString(), today, QLocale(QStringLiteral("en_GB")));
     EXPECT_EQ(empty.startText, QStringLiteral("01-Jan-1900"));
-    EXPECT_EQ(empty.endText, QStringLiteral("19-Dec-2026"));
+    EXPECT_EQ(empty.endText, QStringLiteral("19/12/2026"));
+    EXPECT_TRUE(empty.ok());
+    EXPECT_EQ(
+        CheckReportDates(QString(), QString(), today, QLocale(QStringLiteral("en_US"))).endText,
+        QStringLiteral("12/19/26"));
 }
 
 // The desktop's own short date form is read, in the desktop's day and month

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
@@ -282,6 +283,30 @@ TEST_F(ReportSettingsTest, FailedDateCheckAndCancelWriteNothing)
     child<QPushButton>(*d, "Command2")->click();
     EXPECT_FALSE(g.Reports.OrderByCall());
     EXPECT_TRUE(g.Reports.LogQuery().isEmpty());
+}
+
+// An emptied end date box, confirmed with OK: it takes tomorrow in the
+// desktop's short date form, and the filter ends there.
+TEST_F(ReportSettingsTest, AnEmptiedEndDateTakesTomorrowInTheDesktopsShortForm)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+    addContacts(2);
+    auto d = open();
+    QLineEdit *end = child<QLineEdit>(*d, "Text2");
+    end->setFocus();
+    QTest::keyClick(end, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(end, Qt::Key_Backspace);
+    ASSERT_TRUE(end->text().isEmpty());
+    QTest::mouseClick(child<QPushButton>(*d, "Command1"), Qt::LeftButton);
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    EXPECT_EQ(end->text(), QLocale().toString(tomorrow, QLocale::ShortFormat));
+    EXPECT_EQ(end->text(), tomorrow.toString(QStringLiteral("dd.MM.yy")));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_TRUE(g.Reports.LogQuery().contains(QStringLiteral("time_start < #") + end->text() +
+                                              QLatin1Char('#')))
+        << g.Reports.LogQuery().toStdString();
 }
 
 TEST_F(ReportSettingsTest, FilterComesBackWhole)

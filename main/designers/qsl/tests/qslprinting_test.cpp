@@ -18,6 +18,8 @@
 #include "testsupport/waitfor.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -27,6 +29,8 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using namespace velorin;
@@ -1778,6 +1782,52 @@ TEST(QslPrinting, TheListPicksTheContactAndTheFilterSwitchShowsItWaits)
     ASSERT_FALSE(d.selectionPointers.isEmpty());
     EXPECT_EQ(d.selectionPointers.count(Qt::WaitCursor), d.selectionPointers.size());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The preview's Save As in Qt's own file dialog: the second time it opens
+// on the type the operator chose the first time.
+TEST(QslTemplates, SaveAsFromThePreviewOpensOnTheTypeChosenLast)
+{
+    PrintingDesigner d;
+    CardPrintingDialogs desktops;
+    const auto stub = d.dialogs.on.saveFile;
+    d.dialogs.on.saveFile = [&](const QString &title, const QString &folder,
+                                const QStringList &filters, const QString &suggested, int *row) {
+        return title == QLatin1String("Save QSL As")
+                   ? desktops.saveFile(title, folder, filters, suggested, row)
+                   : stub(title, folder, filters, suggested, row);
+    };
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    w.printing().DoPrintPreview(w);
+    QAction *save = w.findChild<QToolBar *>(QStringLiteral("ActiveBar2"))
+                        ->findChild<QAction *>(QStringLiteral("save"));
+    ASSERT_TRUE(save);
+    QStringList opened; // the type each dialog opened on
+    QString answer;     // the type to choose, or none to cancel
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        opened << dialog->selectedNameFilter();
+        if (answer.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // The type is chosen; the name stays the one suggested, the log's.
+        dialog->selectNameFilter(answer);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save),
+                          Qt::LeftButton);
+    });
+    watch.start(20);
+    answer = QStringLiteral("Bitmap Graphics (*.bmp)");
+    save->trigger();
+    EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("qsl/Main.bmp"))).isNull());
+    answer.clear();
+    save->trigger();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("QSL Card File (*.qcd)"),
+                                   QStringLiteral("Bitmap Graphics (*.bmp)")}));
 }
 
 // Save As from the print preview: the archive row packs the template, the

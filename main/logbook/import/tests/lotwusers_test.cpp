@@ -1,35 +1,45 @@
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
+#include "main/core/settingsstore.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/lotwusers.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace velorin {
 namespace {
 
-// Answers every request with the same body, then closes.
+// Answers every request with the same body, then closes; with the list's
+// date unless told to give none.
 class ListServer : public QTcpServer
 {
 public:
-    explicit ListServer(QByteArray body) : m_body(std::move(body))
+    explicit ListServer(QByteArray body, bool dated = true) : m_body(std::move(body))
     {
-        connect(this, &QTcpServer::newConnection, this, [this] {
+        const QByteArray date =
+            dated ? QByteArray("Last-Modified: Wed, 03 Jan 2024 10:00:00 GMT\r\n") : QByteArray();
+        connect(this, &QTcpServer::newConnection, this, [this, date] {
             QTcpSocket *s = nextPendingConnection();
-            connect(s, &QTcpSocket::readyRead, s, [this, s] {
+            connect(s, &QTcpSocket::readyRead, s, [this, s, date] {
                 if (!s->readAll().contains("\r\n\r\n"))
                     return;
-                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
-                         "Last-Modified: Wed, 03 Jan 2024 10:00:00 GMT\r\nContent-Length: " +
-                         QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
-                         m_body);
+                s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n" + date +
+                         "Content-Length: " + QByteArray::number(m_body.size()) +
+                         "\r\nConnection: close\r\n\r\n" + m_body);
                 s->disconnectFromHost();
             });
         });
@@ -106,6 +116,73 @@ TEST(LotwUsers, DownloadFromTheServerFillsTheListAndColoursTheBox)
                              "this data now?");
     EXPECT_EQ(said.last(), "LoTW user calls imported: 3");
     EXPECT_EQ(box->palette().color(QPalette::Base), QColor(0, 255, 0));
+}
+
+// A server that gives no date for its list: the question shows none and
+// none is kept, where the date of the day would be made up.
+TEST(LotwUsers, AListWithoutADateIsAskedAndKeptWithoutOne)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.DataPath = dir.path();
+    g.Settings = std::make_shared<SettingsStore>(dir.filePath("Velorin.ini"),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    StoreSetting(*g.Settings, QStringLiteral("LoTWLast"), QStringLiteral("2023-05-01"));
+    ListServer server("K1AB\r\nW1AW\r\n", false);
+    Form105 w(g, server.url());
+    QStringList said;
+    w.messageBox = [&](const QString &text, int, int) {
+        said << text;
+        return int(QMessageBox::Yes);
+    };
+    w.show();
+    QSignalSpy ended(&w, &Form105::importEnded);
+    QTest::mouseClick(w.findChild<QPushButton *>("PushButton3"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(15000));
+    EXPECT_EQ(said.value(0),
+              QStringLiteral("Latest LoTW Users data was created: . Import this data now?"));
+    EXPECT_EQ(said.last(), QStringLiteral("LoTW user calls imported: 2"));
+    EXPECT_EQ(StoredSetting(*g.Settings, QStringLiteral("LoTWLast")), QString());
+}
+
+// The window's clock fills the call box with a new focus call only while
+// another window of the program is in front: another application in front
+// leaves what the operator typed.
+TEST(LotwUsers, TheClockLeavesTheTypedCallWhileAnotherApplicationIsInFront)
+{
+    QTemporaryDir dir;
+    Globals g;
+    g.DataPath = dir.path();
+    g.focus().setCall("W1AW");
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *w = new Form105(g, QStringLiteral("http://127.0.0.1:1/"), &dialog);
+    w->isLotw = [](const QString &) { return QStringLiteral("N"); };
+    layout->addWidget(w);
+    QWidget other; // another window of the program
+    other.show();
+    dialog.show();
+    auto *timer = w->findChild<QTimer *>(QStringLiteral("Timer1"));
+    auto *box = w->findChild<QLineEdit *>("FlatEdit1");
+    ASSERT_TRUE(timer && box);
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 2000));
+    EXPECT_EQ(box->text(), QStringLiteral("W1AW"));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("dl1abc"));
+    ASSERT_EQ(box->text(), QStringLiteral("DL1ABC"));
+    // The operator switches to another application; the focus call moves on.
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_FALSE(dialog.isActiveWindow());
+    g.focus().setCall("G3XYZ");
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(box->text(), QStringLiteral("DL1ABC"));
+    // Another window of the program in front: the clock shows the focus call.
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }, 2000));
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(box->text(), QStringLiteral("G3XYZ"));
 }
 
 TEST(LotwUsers, AListAboveFourMegabytesIsStreamedAndItsOwnLimitHolds)

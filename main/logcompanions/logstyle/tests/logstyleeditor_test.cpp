@@ -6,10 +6,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -294,6 +296,60 @@ TEST_F(LogStyleEditorTest, OkAndApplyWithoutAChangeKeepTheStyleAndTheEntryArea)
     }
     EXPECT_TRUE(styleValue(kAllFieldsStyle, QStringLiteral("callLine")).isNull());
     EXPECT_EQ(places(), before);
+}
+
+// "Labels to Left" clicked and confirmed, on the style in effect with Apply
+// or OK and on a new style saved under its name: the style keeps it, the
+// log window's labels stand beside their boxes, and the editor opens on it
+// again.
+TEST_F(LogStyleEditorTest, LabelsToTheLeftAreKeptAndApplied)
+{
+    struct Case
+    {
+        const char *name;
+        const char *button; // Command2 Apply, Command1 OK
+        bool newStyle;
+    } cases[] = {
+        {"Apply", "Command2", false},
+        {"OK", "Command1", false},
+        {"new style, OK", "Command1", true},
+        {"new style, Apply", "Command2", true},
+    };
+    const auto besideTheBox = [this] {
+        const QWidget *label = window->findChild<QLabel *>(QStringLiteral("QTHLabel"));
+        const QWidget *box = window->entryBox(QStringLiteral("QTHtext"));
+        return label && box && label->geometry().right() < box->geometry().left() &&
+               label->geometry().bottom() > box->geometry().top();
+    };
+    ASSERT_FALSE(besideTheBox()) << "the built-in style puts the labels above";
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString style = c.newStyle ? QStringLiteral("Beside %1").arg(++n) : kAllFieldsStyle;
+        {
+            exec(g.Log.path(), QStringLiteral("UPDATE LogConfig SET LabelAbove = NULL"));
+            g.Log.setStyle(kAllFieldsStyle);
+            window->ArrangeEditFields();
+            auto e = editor();
+            e->show();
+            if (c.newStyle) {
+                e->tool(QStringLiteral("new"))->trigger();
+                saveAsName = style;
+            }
+            auto *left = e->findChild<QRadioButton *>(QStringLiteral("Option2"));
+            ASSERT_TRUE(left);
+            QTest::mouseClick(left, Qt::LeftButton);
+            ASSERT_TRUE(left->isChecked());
+            QTest::mouseClick(e->findChild<QPushButton *>(QLatin1String(c.button)), Qt::LeftButton);
+            EXPECT_EQ(g.Log.style(), style);
+            EXPECT_EQ(styleValue(style, QStringLiteral("LabelAbove")), QVariant(0));
+            EXPECT_TRUE(besideTheBox());
+            e->close();
+        }
+        auto again = editor();
+        EXPECT_TRUE(again->findChild<QRadioButton *>(QStringLiteral("Option2"))->isChecked());
+        EXPECT_FALSE(again->findChild<QRadioButton *>(QStringLiteral("Option1"))->isChecked());
+    }
 }
 
 // Five openings in a row: the editor stays where it was left, whatever frame
