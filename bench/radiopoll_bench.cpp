@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <memory>
 #include <signal.h>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -370,20 +372,21 @@ void BM_RadioPollAgainstBarePoller(benchmark::State &state)
     state.counters["polls_per_s"] = double(programPolls) / window;
     state.counters["bare_polls_per_s"] = double(barePolls) / window;
     state.counters["commands_per_poll"] = double(commands.size());
-    state.counters["program_ms_per_poll"] = msPerPoll(main.cpuNs, programPolls);
-    state.counters["tavrix_ms_per_poll"] = msPerPoll(tavrix.cpuNs, programPolls);
-    state.counters["other_servers_ms_per_poll"] =
-        msPerPoll(servers.cpuNs - main.cpuNs - tavrix.cpuNs, programPolls);
-    state.counters["bus_ms_per_poll"] = msPerPoll(bus.cpuNs, programPolls);
-    state.counters["all_ms_per_poll"] = msPerPoll(all.cpuNs, programPolls);
-    state.counters["bare_ms_per_poll"] = msPerPoll(baseline.cpuNs, barePolls);
-    state.counters["program_wakes_per_poll"] = perPoll(main.wakes, programPolls);
-    state.counters["tavrix_wakes_per_poll"] = perPoll(tavrix.wakes, programPolls);
-    state.counters["other_servers_wakes_per_poll"] =
-        perPoll(servers.wakes - main.wakes - tavrix.wakes, programPolls);
-    state.counters["bus_wakes_per_poll"] = perPoll(bus.wakes, programPolls);
-    state.counters["all_wakes_per_poll"] = perPoll(all.wakes, programPolls);
-    state.counters["bare_wakes_per_poll"] = perPoll(baseline.wakes, barePolls);
+    Usage others = servers;
+    others.cpuNs -= main.cpuNs + tavrix.cpuNs;
+    others.wakes -= main.wakes + tavrix.wakes;
+    // Each share's CPU ms and wake-ups a poll, under its name.
+    const QList<std::tuple<std::string, Usage, qint64>> shares = {
+        {"program", main, programPolls},
+        {"tavrix", tavrix, programPolls},
+        {"other_servers", others, programPolls},
+        {"bus", bus, programPolls},
+        {"all", all, programPolls},
+        {"bare", baseline, barePolls}};
+    for (const auto &[name, use, polls] : shares) {
+        state.counters[name + "_ms_per_poll"] = msPerPoll(use.cpuNs, polls);
+        state.counters[name + "_wakes_per_poll"] = perPoll(use.wakes, polls);
+    }
     // Per poll, so that a poller a little off the program's rate counts fair.
     const double bareMs = msPerPoll(baseline.cpuNs, barePolls);
     state.counters["ratio"] = bareMs > 0 ? msPerPoll(all.cpuNs, programPolls) / bareMs : 0;
