@@ -3,11 +3,12 @@
 // asking the same radio the same commands at the same rate over the same
 // pty, in turns in the same minutes on one X server and one session bus.
 // Counted: the CPU time and the sleeps (voluntary switches) of every thread
-// of the program and of the servers it starts, the radio server apart, and
-// of the session bus daemon that carries their reports. "ratio" is the
-// program's and its servers' CPU time over the poller's (goal: 2 or less in
-// every run of three); the wake-ups are given per poll. Arguments: seconds
-// measured.
+// of the program, of the servers it starts and of the session bus daemon
+// that carries what crosses the bus. "ratio" is the CPU time of all of them,
+// the bus daemon's included, over the poller's (goal: 4 or less in every run
+// of three; "ratio_without_bus" leaves the daemon out); CPU ms and wake-ups
+// are given per poll, for each process here and for each thread on stderr.
+// Arguments: seconds measured.
 #include "bench/benchdesk.h"
 #include "bench/corebenchmain.h"
 #include "rigserver/tests/radiosimulators.h"
@@ -29,6 +30,8 @@
 #include <cstdio>
 #include <memory>
 #include <signal.h>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -106,9 +109,19 @@ qint64 ProcessOfName(const QString &name)
     return 0;
 }
 
+// What one thread of a process spent over a window.
+struct ThreadUse
+{
+    QString process;
+    QString thread;
+    Usage use;
+};
+
 // A window of seconds over some processes, the event loop running meanwhile
-// (the simulated radio answers from it): each process's use, by name.
-QMap<QString, Usage> Window(const QMap<qint64, QString> &processes, int seconds)
+// (the simulated radio answers from it): each process's use, by name, and
+// each thread's that woke.
+QMap<QString, Usage> Window(const QMap<qint64, QString> &processes, int seconds,
+                            QList<ThreadUse> &threads)
 {
     QMap<qint64, QMap<QString, Usage>> start;
     for (auto it = processes.cbegin(); it != processes.cend(); ++it)
@@ -125,12 +138,13 @@ QMap<QString, Usage> Window(const QMap<qint64, QString> &processes, int seconds)
             u.cpuNs += ns;
             u.wakes += wakes;
             if (wakes > 0)
-                std::fprintf(
-                    stderr, "  %s/%s: %lld wake-ups, %.1f ms\n", qPrintable(it.value()),
-                    ReadProcFile(QStringLiteral("/proc/%1/task/%2/comm").arg(it.key()).arg(t.key()))
-                        .trimmed()
-                        .constData(),
-                    wakes, double(ns) / 1e6);
+                threads.append(
+                    {it.value(),
+                     QString::fromLatin1(
+                         ReadProcFile(
+                             QStringLiteral("/proc/%1/task/%2/comm").arg(it.key()).arg(t.key()))
+                             .trimmed()),
+                     {ns, wakes}});
         }
         use[it.value()] += u;
     }
@@ -250,7 +264,19 @@ struct Turn
     QMap<QString, Usage> use;
     Usage bus;
     HeardPoll heard;
+    QList<ThreadUse> threads;
 };
+
+// Each thread's CPU time and wake-ups a poll, on stderr.
+void PrintThreads(const QString &title, const Turn &turn)
+{
+    const double polls = qMax(1, turn.heard.polls);
+    std::fprintf(stderr, "%s (%d polls):\n", qPrintable(title), turn.heard.polls);
+    for (const ThreadUse &t : turn.threads)
+        std::fprintf(stderr, "  %s/%s: %.2f wake-ups, %.3f ms a poll\n", qPrintable(t.process),
+                     qPrintable(t.thread), double(t.use.wakes) / polls,
+                     double(t.use.cpuNs) / 1e6 / polls);
+}
 
 // Starts `program`, waits until it polls the radio and has settled, and
 // measures it over `seconds`; it ends with the turn.
@@ -268,7 +294,7 @@ Turn MeasureTurn(Station &station, const QString &program, const QStringList &ar
     QMap<qint64, QString> processes = MarkedProcesses(mark);
     processes.insert(station.busDaemon, QStringLiteral("bus"));
     const qsizetype from = radio.received.size();
-    turn.use = Window(processes, seconds);
+    turn.use = Window(processes, seconds, turn.threads);
     turn.bus = turn.use.take(QStringLiteral("bus"));
     turn.heard = Heard(radio.received.mid(from));
     if (!child.running() || turn.heard.commands.isEmpty())
@@ -314,6 +340,8 @@ void BM_RadioPollAgainstBarePoller(benchmark::State &state)
             state.SkipWithError(qPrintable(b.error));
             return;
         }
+        PrintThreads(QStringLiteral("the program, its servers and the bus"), p);
+        PrintThreads(QStringLiteral("the bare poller"), b);
         for (auto it = p.use.cbegin(); it != p.use.cend(); ++it)
             program[it.key()] += *it;
         for (auto it = b.use.cbegin(); it != b.use.cend(); ++it)
@@ -329,28 +357,41 @@ void BM_RadioPollAgainstBarePoller(benchmark::State &state)
             sum += u;
         return sum;
     };
-    const Usage all = total(program), baseline = total(bare);
+    const Usage servers = total(program), baseline = total(bare);
+    Usage all = servers;
+    all += bus;
     const Usage tavrix = program.value(QStringLiteral("tavrix"));
     const Usage main = program.value(QStringLiteral("velorin"));
     const double window = double(seconds) * double(state.iterations());
-    const auto pct = [window](qint64 ns) { return double(ns) / 1e9 / window * 100; };
+    const auto msPerPoll = [](qint64 ns, qint64 polls) {
+        return polls > 0 ? double(ns) / 1e6 / double(polls) : 0;
+    };
     const auto perPoll = [](qint64 wakes, qint64 polls) {
         return polls > 0 ? double(wakes) / double(polls) : 0;
     };
     state.counters["polls_per_s"] = double(programPolls) / window;
     state.counters["bare_polls_per_s"] = double(barePolls) / window;
     state.counters["commands_per_poll"] = double(commands.size());
-    state.counters["program_cpu_pct"] = pct(main.cpuNs);
-    state.counters["tavrix_cpu_pct"] = pct(tavrix.cpuNs);
-    state.counters["other_servers_cpu_pct"] = pct(all.cpuNs - main.cpuNs - tavrix.cpuNs);
-    state.counters["bus_cpu_pct"] = pct(bus.cpuNs);
-    state.counters["bare_cpu_pct"] = pct(baseline.cpuNs);
-    state.counters["program_wakes_per_poll"] = perPoll(main.wakes, programPolls);
-    state.counters["tavrix_wakes_per_poll"] = perPoll(tavrix.wakes, programPolls);
-    state.counters["all_wakes_per_poll"] = perPoll(all.wakes, programPolls);
-    state.counters["bus_wakes_per_poll"] = perPoll(bus.wakes, programPolls);
-    state.counters["bare_wakes_per_poll"] = perPoll(baseline.wakes, barePolls);
-    state.counters["ratio"] = baseline.cpuNs > 0 ? double(all.cpuNs) / double(baseline.cpuNs) : 0;
+    Usage others = servers;
+    others.cpuNs -= main.cpuNs + tavrix.cpuNs;
+    others.wakes -= main.wakes + tavrix.wakes;
+    // Each share's CPU ms and wake-ups a poll, under its name.
+    const QList<std::tuple<std::string, Usage, qint64>> shares = {
+        {"program", main, programPolls},
+        {"tavrix", tavrix, programPolls},
+        {"other_servers", others, programPolls},
+        {"bus", bus, programPolls},
+        {"all", all, programPolls},
+        {"bare", baseline, barePolls}};
+    for (const auto &[name, use, polls] : shares) {
+        state.counters[name + "_ms_per_poll"] = msPerPoll(use.cpuNs, polls);
+        state.counters[name + "_wakes_per_poll"] = perPoll(use.wakes, polls);
+    }
+    // Per poll, so that a poller a little off the program's rate counts fair.
+    const double bareMs = msPerPoll(baseline.cpuNs, barePolls);
+    state.counters["ratio"] = bareMs > 0 ? msPerPoll(all.cpuNs, programPolls) / bareMs : 0;
+    state.counters["ratio_without_bus"] =
+        bareMs > 0 ? msPerPoll(servers.cpuNs, programPolls) / bareMs : 0;
     state.SetLabel(commands.join(QString()).toStdString());
 }
 BENCHMARK(BM_RadioPollAgainstBarePoller)

@@ -57,7 +57,31 @@ void BusEventRelay::relay(int signal, void **arguments)
         return;
     }
     sendHeld();
-    m_bus.send(message);
+    send(message);
+}
+
+void BusEventRelay::send(const QDBusMessage &message)
+{
+    if (m_onBus)
+        m_bus.send(message);
+    for (const QDBusConnection &peer : std::as_const(m_peers))
+        peer.send(message);
+}
+
+void BusEventRelay::setOnBus(bool onBus)
+{
+    m_onBus = onBus;
+}
+
+void BusEventRelay::addPeer(const QDBusConnection &peer)
+{
+    m_peers.append(peer);
+}
+
+void BusEventRelay::removePeer(const QString &connectionName)
+{
+    m_peers.removeIf(
+        [&connectionName](const QDBusConnection &c) { return c.name() == connectionName; });
 }
 
 void BusEventRelay::hold()
@@ -75,7 +99,7 @@ void BusEventRelay::sendHeld()
     m_guard.stop();
     const QList<QDBusMessage> held = std::exchange(m_held, {});
     for (const QDBusMessage &message : held)
-        m_bus.send(message);
+        send(message);
 }
 
 } // namespace platform

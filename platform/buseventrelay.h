@@ -16,6 +16,9 @@ namespace platform {
 // receiver's bus thread, the bus and the receiver's window thread then wake
 // once for the lot instead of once each. Nothing waits longer than the
 // guard, and an event raised while not holding first sends those waiting.
+// Besides the bus, each event goes to every private peer connection; on the
+// bus only while someone there holds the server, so that the bus daemon is
+// not woken for events only peers hear.
 class BusEventRelay : public QObject
 {
 public:
@@ -32,19 +35,27 @@ public:
     // Those waiting go now.
     void sendHeld();
 
+    // Whether events go on the bus (they do until told otherwise).
+    void setOnBus(bool onBus);
+    void addPeer(const QDBusConnection &peer);
+    void removePeer(const QString &connectionName);
+
     // Each signal of the server lands here as a member of this object.
     int qt_metacall(QMetaObject::Call call, int id, void **arguments) override;
 
 private:
     void relay(int signal, void **arguments);
+    void send(const QDBusMessage &message);
 
     QDBusConnection m_bus;
     const QString m_path;
     const QString m_interface;
     QList<QMetaMethod> m_signals;
     QList<QDBusMessage> m_held;
+    QList<QDBusConnection> m_peers;
     QTimer m_guard;
     bool m_holding = false;
+    bool m_onBus = true;
 };
 
 } // namespace platform

@@ -1,11 +1,18 @@
 #include "platform/busserverhost.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServer>
 #include <QDBusServiceWatcher>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -13,7 +20,27 @@ namespace {
 constexpr int kFirstClientWaitMs = 60000;
 // Only a fallback (the bus's word comes at once): slow, so an idle server sleeps.
 constexpr int kConnectionCheckMs = 30000;
+constexpr const char *LocalPath = "/org/freedesktop/DBus/Local";
+constexpr const char *LocalInterface = "org.freedesktop.DBus.Local";
+
+// The credentials libdbus took from the peer's socket as it authenticated.
+// Qt keeps no copy of them, and links libdbus itself, so the call is found in
+// the process.
+bool PeerUnixUser(const QDBusConnection &peer, unsigned long *uid)
+{
+    using GetUnixUser = unsigned (*)(void *, unsigned long *);
+    static const auto get =
+        reinterpret_cast<GetUnixUser>(::dlsym(RTLD_DEFAULT, "dbus_connection_get_unix_user"));
+    return get && peer.internalPointer() && get(peer.internalPointer(), uid) != 0;
+}
+
 } // namespace
+
+bool PeerIsThisUser(const QDBusConnection &peer)
+{
+    unsigned long uid = 0;
+    return PeerUnixUser(peer, &uid) && uid == ::getuid();
+}
 
 BusServerHost::BusServerHost(QDBusConnection connection, QObject *parent)
     : QObject(parent), m_connection(connection), m_watcher(new QDBusServiceWatcher(this)),
@@ -27,7 +54,7 @@ BusServerHost::BusServerHost(QDBusConnection connection, QObject *parent)
     m_firstClient->setSingleShot(true);
     m_firstClient->setInterval(kFirstClientWaitMs);
     connect(m_firstClient, &QTimer::timeout, this, [this] {
-        if (m_clients.isEmpty())
+        if (clientCount() == 0)
             end();
     });
 
@@ -57,10 +84,114 @@ void BusServerHost::busDisconnected()
     Q_EMIT connectionLost();
 }
 
+BusServerHost::~BusServerHost()
+{
+    for (const QString &peer : std::as_const(m_connectedPeers))
+        QDBusConnection::disconnectFromPeer(peer);
+    delete m_peerServer;
+    if (!m_peerFolder.isEmpty()) {
+        QFile::remove(m_peerFolder + QStringLiteral("/bus"));
+        QDir().rmdir(m_peerFolder);
+    }
+}
+
 void BusServerHost::checkConnection()
 {
     if (!m_connection.isConnected())
         busDisconnected();
+    checkPeers();
+}
+
+bool BusServerHost::listenForPeers(const QString &folder, const QString &objectPath,
+                                   QObject *server, QString *error)
+{
+    // mkdtemp makes the folder 0700: no other user can reach the socket.
+    QByteArray where = QFile::encodeName(folder + QStringLiteral("/tavrix-XXXXXX"));
+    if (folder.isEmpty() || !::mkdtemp(where.data())) {
+        *error = QStringLiteral("cannot make a private folder in ") + folder;
+        return false;
+    }
+    m_peerFolder = QFile::decodeName(where);
+    const QString socket = m_peerFolder + QStringLiteral("/bus");
+    m_peerServer = new QDBusServer(QStringLiteral("unix:path=") + socket, this);
+    if (!m_peerServer->isConnected()) {
+        *error = QStringLiteral("cannot listen on ") + socket + QStringLiteral(": ") +
+                 m_peerServer->lastError().message();
+        delete m_peerServer;
+        m_peerServer = nullptr;
+        QDir().rmdir(m_peerFolder);
+        m_peerFolder.clear();
+        return false;
+    }
+    QFile::setPermissions(socket, QFile::ReadOwner | QFile::WriteOwner);
+    // Only the credentials of the socket count: no anonymous peer.
+    m_peerServer->setAnonymousAuthenticationAllowed(false);
+    m_peerPath = objectPath;
+    m_served = server;
+    connect(m_peerServer, &QDBusServer::newConnection, this,
+            [this](const QDBusConnection &peer) { takePeer(peer); });
+    return true;
+}
+
+QString BusServerHost::peerAddress() const
+{
+    return m_peerServer ? m_peerServer->address() : QString();
+}
+
+QString BusServerHost::PeerAddress()
+{
+    return peerAddress();
+}
+
+void BusServerHost::takePeer(const QDBusConnection &peer)
+{
+    // The peer is not authenticated yet: only the host object is served
+    // until its Attach shows it is this user.
+    QDBusConnection link = peer;
+    if (m_ending || !link.registerObject(QLatin1String(HostPath), this,
+                                         QDBusConnection::ExportScriptableSlots)) {
+        QDBusConnection::disconnectFromPeer(peer.name());
+        return;
+    }
+    link.connect(QString(), QLatin1String(LocalPath), QLatin1String(LocalInterface),
+                 QStringLiteral("Disconnected"), this, SLOT(checkPeers()));
+    m_connectedPeers.insert(peer.name());
+}
+
+bool BusServerHost::attachPeer(QDBusConnection link)
+{
+    const QString name = link.name();
+    if (m_peers.contains(name))
+        return true;
+    // libdbus takes root too; the server is this user's alone.
+    if (!PeerIsThisUser(link) ||
+        !link.registerObject(m_peerPath, m_served, QDBusConnection::ExportAdaptors)) {
+        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Not this server's user."));
+        QMetaObject::invokeMethod(
+            this, [this, name] { peerHungUp(name); }, Qt::QueuedConnection);
+        return false;
+    }
+    m_peers.insert(name);
+    Q_EMIT peerConnected(link);
+    return true;
+}
+
+void BusServerHost::checkPeers()
+{
+    const QSet<QString> peers = m_connectedPeers;
+    for (const QString &name : peers)
+        if (!QDBusConnection(name).isConnected())
+            peerHungUp(name);
+}
+
+void BusServerHost::peerHungUp(const QString &connectionName)
+{
+    if (!m_connectedPeers.remove(connectionName))
+        return;
+    Q_EMIT peerGone(connectionName);
+    QDBusConnection::disconnectFromPeer(connectionName);
+    if (m_peers.remove(connectionName) && clientCount() == 0)
+        end();
 }
 
 bool BusServerHost::publish(const QString &service, const QString &objectPath, QObject *server,
@@ -97,11 +228,18 @@ void BusServerHost::Attach()
         sendErrorReply(QLatin1String(EndingError), QStringLiteral("The server is ending."));
         return;
     }
+    if (m_connectedPeers.contains(connection().name())) {
+        if (attachPeer(connection()))
+            m_firstClient->stop();
+        return;
+    }
     const QString client = message().service();
     if (m_clients.contains(client))
         return;
     m_clients.insert(client);
     m_firstClient->stop();
+    if (m_clients.size() == 1)
+        Q_EMIT busClientsChanged(true);
     m_watcher->addWatchedService(client);
     // A client may have left before its Attach was served: the watcher,
     // added only now, would never hear of it.
@@ -115,13 +253,20 @@ void BusServerHost::checkStillThere(const QString &client)
 
 void BusServerHost::Release()
 {
-    if (calledFromDBus())
-        forget(message().service());
+    if (!calledFromDBus())
+        return;
+    const QString peer = connection().name();
+    if (m_connectedPeers.contains(peer)) {
+        if (m_peers.remove(peer) && clientCount() == 0)
+            end();
+        return;
+    }
+    forget(message().service());
 }
 
 void BusServerHost::Close()
 {
-    if (m_clients.isEmpty())
+    if (clientCount() == 0)
         end();
 }
 
@@ -131,6 +276,8 @@ void BusServerHost::forget(const QString &client)
         return;
     m_watcher->removeWatchedService(client);
     if (m_clients.isEmpty())
+        Q_EMIT busClientsChanged(false);
+    if (clientCount() == 0)
         end();
 }
 

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QString>
 
+class QDBusServer;
 class QDBusServiceWatcher;
 class QTimer;
 
@@ -36,11 +37,18 @@ void WhenNameHasNoOwner(const QDBusConnection &bus, const QString &name, QObject
                      });
 }
 
+// Whether the peer at the far end of a private connection is this user
+// (by the credentials its socket gave when it connected).
+bool PeerIsThisUser(const QDBusConnection &peer);
+
 // Publishes a server object on the session bus and counts the client
 // processes that hold it. Clients call Attach when they create their shared
 // instance and Release when they let it go; a client that disappears from the
 // bus counts as released. When the last client has gone the host reports it,
-// and the server program ends.
+// and the server program ends. Beside the bus the host can serve the same
+// object on a private socket of its own (PeerAddress names it): a client of
+// this user connected there talks to the server without the bus daemon, and
+// holds it by an Attach on that connection until it lets go or hangs up.
 class BusServerHost : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -52,6 +60,8 @@ public:
     static constexpr const char *EndingError = "org.quorvane.ServerHost.Error.Ending";
 
     explicit BusServerHost(QDBusConnection connection, QObject *parent = nullptr);
+    // The private socket and its folder go with the host.
+    ~BusServerHost() override;
 
     // How long a freshly published server waits for its first client. A
     // client that started it and went away before Attach leaves none.
@@ -63,7 +73,18 @@ public:
     bool publish(const QString &service, const QString &objectPath, QObject *server,
                  QString *error);
 
-    int clientCount() const { return int(m_clients.size()); }
+    // Serves `server` at `objectPath` on a socket in a new folder under
+    // `folder` that only this user can enter, taking only connections of this
+    // user. False, with `error` filled, when it cannot listen; the bus road
+    // stays.
+    bool listenForPeers(const QString &folder, const QString &objectPath, QObject *server,
+                        QString *error);
+    // The address clients connect to; empty when the host takes no peers.
+    QString peerAddress() const;
+
+    int clientCount() const { return int(m_clients.size() + m_peers.size()); }
+    // Clients that hold the server over the session bus (their events go there).
+    int busClientCount() const { return int(m_clients.size()); }
 
 public Q_SLOTS:
     Q_SCRIPTABLE void Attach();
@@ -71,17 +92,32 @@ public Q_SLOTS:
     // A new main program closes a server left from an earlier run: it ends at
     // once when no live client holds it, else with its last client.
     Q_SCRIPTABLE void Close();
+    // Where this user's clients reach the server without the bus; empty when
+    // there is no such place.
+    Q_SCRIPTABLE QString PeerAddress();
 
 Q_SIGNALS:
     void lastClientGone();
     // The bus connection itself dropped: the server cannot be reached again.
     void connectionLost();
+    // A client of this user attached on the private socket, or a private
+    // connection ended.
+    void peerConnected(const QDBusConnection &peer);
+    void peerGone(const QString &connectionName);
+    // Clients now hold the server over the session bus, or none does.
+    void busClientsChanged(bool any);
 
 private Q_SLOTS:
     void busDisconnected();
+    // A peer connection said it ended: each that did is forgotten.
+    void checkPeers();
 
 private:
     void forget(const QString &client);
+    void takePeer(const QDBusConnection &peer);
+    // An Attach on a private connection: true once its peer holds the server.
+    bool attachPeer(QDBusConnection link);
+    void peerHungUp(const QString &connectionName);
     void checkStillThere(const QString &client);
     void checkConnection();
     void end();
@@ -89,6 +125,13 @@ private:
     QDBusConnection m_connection;
     QDBusServiceWatcher *m_watcher;
     QSet<QString> m_clients;
+    // Peer connections by name; those that have attached hold the server.
+    QSet<QString> m_peers;
+    QSet<QString> m_connectedPeers;
+    QDBusServer *m_peerServer = nullptr;
+    QString m_peerFolder;
+    QString m_peerPath;
+    QObject *m_served = nullptr;
     QTimer *m_firstClient;
     QTimer *m_connectionCheck;
     bool m_lost = false;

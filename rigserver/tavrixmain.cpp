@@ -1,8 +1,10 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QStandardPaths>
 #include <QTextStream>
 
+#include "platform/buseventrelay.h"
 #include "platform/busserverhost.h"
 #include "platform/coredumps.h"
 #include "rigserver/host/tavrixserver.h"
@@ -45,7 +47,30 @@ int main(int argc, char **argv)
     };
     QObject::connect(&host, &platform::BusServerHost::lastClientGone, &app, end);
     QObject::connect(&host, &platform::BusServerHost::connectionLost, &app, end);
+    // The program reaches the server on a socket of its own, its traffic
+    // sparing the bus daemon; the events go on the bus only while a client
+    // there holds the server.
+    // (The server, and its relay with it, may already have ended.)
+    const auto relay = [&server] { return server ? server->eventRelay() : nullptr; };
+    relay()->setOnBus(false);
+    QObject::connect(&host, &platform::BusServerHost::busClientsChanged, &app, [relay](bool any) {
+        if (auto *r = relay())
+            r->setOnBus(any);
+    });
+    QObject::connect(&host, &platform::BusServerHost::peerConnected, &app,
+                     [relay](const QDBusConnection &peer) {
+                         if (auto *r = relay())
+                             r->addPeer(peer);
+                     });
+    QObject::connect(&host, &platform::BusServerHost::peerGone, &app, [relay](const QString &peer) {
+        if (auto *r = relay())
+            r->removePeer(peer);
+    });
     QString error;
+    // Without a private socket the bus alone carries the clients.
+    if (!host.listenForPeers(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                             QLatin1String(tavrix::clsTavrix::ObjectPath), server.get(), &error))
+        err << "tavrix: " << error << Qt::endl;
     if (!host.publish(QLatin1String(tavrix::clsTavrix::ServiceName),
                       QLatin1String(tavrix::clsTavrix::ObjectPath), server.get(), &error)) {
         err << "tavrix: " << error << Qt::endl;

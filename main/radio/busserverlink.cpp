@@ -1,5 +1,7 @@
 #include "main/radio/busserverlink.h"
 
+#include "main/core/tracelog.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -96,9 +98,57 @@ bool serverWentAway(const QDBusMessage &reply)
            type == QDBusError::Disconnected || type == QDBusError::UnknownObject;
 }
 
+// Attaches on the server's private socket; the reply of that Attach, or why
+// no connection was made.
+struct PeerAttach
+{
+    std::optional<QDBusConnection> connection;
+    QDBusMessage reply;
+    QString failure;
+};
+
+PeerAttach attachOnPeer(QDBusConnection &bus, const BusServerSpec &spec)
+{
+    PeerAttach result;
+    const QDBusMessage address = bus.call(
+        QDBusMessage::createMethodCall(spec.service, QLatin1String(HostPath),
+                                       QLatin1String(HostInterface), QStringLiteral("PeerAddress")),
+        QDBus::Block, spec.startTimeoutMs);
+    if (address.type() == QDBusMessage::ErrorMessage) {
+        result.reply = address;
+        result.failure = address.errorMessage();
+        return result;
+    }
+    const QString where = address.arguments().value(0).toString();
+    if (where.isEmpty()) {
+        result.failure = QStringLiteral("the server has no private socket");
+        return result;
+    }
+    static int links = 0;
+    const QString name = QStringLiteral("peer-%1-%2").arg(spec.service).arg(++links);
+    QDBusConnection peer = QDBusConnection::connectToPeer(where, name);
+    if (!peer.isConnected()) {
+        result.failure = peer.lastError().message();
+        QDBusConnection::disconnectFromPeer(name);
+        return result;
+    }
+    result.reply = peer.call(QDBusMessage::createMethodCall(QString(), QLatin1String(HostPath),
+                                                            QLatin1String(HostInterface),
+                                                            QStringLiteral("Attach")),
+                             QDBus::Block, spec.startTimeoutMs);
+    if (result.reply.type() == QDBusMessage::ErrorMessage) {
+        result.failure = result.reply.errorMessage();
+        QDBusConnection::disconnectFromPeer(name);
+        return result;
+    }
+    result.connection = peer;
+    return result;
+}
+
 } // namespace
 
-std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec)
+std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec,
+                                                std::optional<QDBusConnection> *peer)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -117,12 +167,27 @@ std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec)
                                         QStringLiteral("The server did not answer within %1 ms.")
                                             .arg(spec.startTimeoutMs)};
         }
-        QDBusMessage attach =
-            QDBusMessage::createMethodCall(spec.service, QLatin1String(HostPath),
-                                           QLatin1String(HostInterface), QStringLiteral("Attach"));
-        const QDBusMessage reply = bus.call(attach, QDBus::Block, spec.startTimeoutMs);
-        if (reply.type() != QDBusMessage::ErrorMessage)
-            return std::nullopt;
+        QDBusMessage reply;
+        if (peer && spec.peerLink) {
+            PeerAttach link = attachOnPeer(bus, spec);
+            if (link.connection) {
+                *peer = link.connection;
+                return std::nullopt;
+            }
+            reply = link.reply;
+            if (!serverWentAway(reply))
+                TraceAlways(QStringLiteral("No private link to ") + spec.service +
+                            QStringLiteral(" (") + link.failure +
+                            QStringLiteral("): its calls and events go over the session bus."));
+        }
+        if (!serverWentAway(reply)) {
+            QDBusMessage attach = QDBusMessage::createMethodCall(
+                spec.service, QLatin1String(HostPath), QLatin1String(HostInterface),
+                QStringLiteral("Attach"));
+            reply = bus.call(attach, QDBus::Block, spec.startTimeoutMs);
+            if (reply.type() != QDBusMessage::ErrorMessage)
+                return std::nullopt;
+        }
         // The one found was ending (its last client had just let go): once
         // its name is free, a new one is started.
         if (attempt > 0 || !serverWentAway(reply) ||
@@ -167,6 +232,12 @@ void releaseBusServer(const QString &service)
                                             QLatin1String(HostInterface),
                                             QStringLiteral("Release")),
              QDBus::NoBlock);
+}
+
+void releasePeerServer(const QString &connectionName)
+{
+    // The server counts a connection that ends as let go.
+    QDBusConnection::disconnectFromPeer(connectionName);
 }
 
 void closeLeftoverServer(const QString &service)

@@ -18,6 +18,9 @@ struct BusServerSpec
     QString objectPath; // "/clsTavrix"
     QString program;    // the server's executable
     int startTimeoutMs = 10000;
+    // Whether to reach the server on its private socket (PeerAddress of its
+    // host) rather than through the bus daemon, where the server offers one.
+    bool peerLink = false;
 };
 
 // The error number of a server that cannot be created.
@@ -25,8 +28,11 @@ constexpr qint32 CannotCreateServer = 429;
 
 // Makes sure the service is on the bus (starting its program when the name is
 // missing and waiting for it up to the time-out) and counts this process as
-// one of its clients.
-std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec);
+// one of its clients. With `peer` and a spec asking for it, the server is
+// attached on a private connection to it when one can be made (`peer` then
+// holds it); else, saying why in the trace, on the session bus.
+std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec,
+                                                std::optional<QDBusConnection> *peer = nullptr);
 // Starts the programs of the services not on the bus yet and returns at once,
 // so that several servers come up side by side; the attach that follows waits
 // for the program started here instead of starting another.
@@ -36,6 +42,8 @@ void startBusServers(const QList<BusServerSpec> &specs);
 void closeServersStartedAhead(const QList<BusServerSpec> &specs);
 // Tells the server this process no longer holds it.
 void releaseBusServer(const QString &service);
+// Lets a server attached on a private connection go: the connection ends.
+void releasePeerServer(const QString &connectionName);
 
 // Asks a server left from an earlier run to close (it ends when no live
 // client holds it). Nothing happens when the service is not on the bus.
@@ -47,29 +55,39 @@ void closeLeftoverServer(const QString &service);
 QString findServerProgram(const QString &name, const QString &serverFolder,
                           const QString &builtPath);
 
-// Attaches and builds a proxy with `make`; the proxy's last reference releases
-// the server again.
+// Attaches and builds a proxy with `make` (given the connection and the
+// service to name: none on a private connection); the proxy's last reference
+// releases the server again.
 template <typename Proxy>
-std::shared_ptr<Proxy> createBusServer(const BusServerSpec &spec,
-                                       const std::function<Proxy *(QDBusConnection)> &make,
-                                       ConnectorFailure &failure)
+std::shared_ptr<Proxy>
+createBusServer(const BusServerSpec &spec,
+                const std::function<Proxy *(QDBusConnection, const QString &)> &make,
+                ConnectorFailure &failure)
 {
-    if (auto attachFailure = attachBusServer(spec)) {
+    std::optional<QDBusConnection> peer;
+    if (auto attachFailure = attachBusServer(spec, &peer)) {
         failure = *attachFailure;
         return {};
     }
-    Proxy *proxy = make(QDBusConnection::sessionBus());
+    const QString service = spec.service;
+    const QString peerName = peer ? peer->name() : QString();
+    const auto release = [service, peerName] {
+        if (peerName.isEmpty())
+            releaseBusServer(service);
+        else
+            releasePeerServer(peerName);
+    };
+    Proxy *proxy = peer ? make(*peer, QString()) : make(QDBusConnection::sessionBus(), service);
     if (!proxy || !proxy->isValid()) {
         failure = {CannotCreateServer, spec.service,
                    proxy ? proxy->lastError().message() : QStringLiteral("no proxy")};
         delete proxy;
-        releaseBusServer(spec.service);
+        release();
         return {};
     }
-    const QString service = spec.service;
-    return std::shared_ptr<Proxy>(proxy, [service](Proxy *p) {
+    return std::shared_ptr<Proxy>(proxy, [release](Proxy *p) {
         delete p;
-        releaseBusServer(service);
+        release();
     });
 }
 

@@ -7,9 +7,13 @@ namespace velorin::radio {
 
 BusServerSpec TavrixServerTraits::spec()
 {
-    return {QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("/clsTavrix"),
-            findServerProgram(QStringLiteral("tavrix"), QStringLiteral("rigserver"),
-                              QStringLiteral(VELORIN_TAVRIX_BUILT_PATH))};
+    BusServerSpec spec{QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("/clsTavrix"),
+                       findServerProgram(QStringLiteral("tavrix"), QStringLiteral("rigserver"),
+                                         QStringLiteral(VELORIN_TAVRIX_BUILT_PATH))};
+    // The radio's traffic of every poll skips the bus daemon; RadioRoadVariable
+    // set to "bus" keeps it on the bus, where dbus-monitor can watch it.
+    spec.peerLink = qEnvironmentVariable(RadioRoadVariable) != QLatin1String("bus");
+    return spec;
 }
 
 std::shared_ptr<TavrixProxy> TavrixServerTraits::create(ConnectorFailure &failure)
@@ -17,8 +21,8 @@ std::shared_ptr<TavrixProxy> TavrixServerTraits::create(ConnectorFailure &failur
     const BusServerSpec spec = TavrixServerTraits::spec();
     return createBusServer<TavrixProxy>(
         spec,
-        [&spec](QDBusConnection bus) {
-            return new TavrixProxy(spec.service, spec.objectPath, bus);
+        [&spec](QDBusConnection bus, const QString &service) {
+            return new TavrixProxy(service, spec.objectPath, bus);
         },
         failure);
 }

@@ -8,7 +8,12 @@ namespace velorin::radio {
 
 struct BusServerSpec;
 
-// Reaches the radio server Tavrix on the session bus.
+// "bus": the program reaches the radio server through the session bus daemon
+// only, never on the server's private socket.
+constexpr const char *RadioRoadVariable = "VELORIN_RADIO_ROAD";
+
+// Reaches the radio server Tavrix: on its private socket, found through the
+// session bus, or on the session bus itself.
 struct TavrixServerTraits
 {
     using Server = TavrixProxy;

@@ -20,7 +20,9 @@ std::shared_ptr<Proxy> createNetServer(const BusServerSpec &spec, ConnectorFailu
 {
     return createBusServer<Proxy>(
         spec,
-        [&spec](QDBusConnection bus) { return new Proxy(spec.service, spec.objectPath, bus); },
+        [&spec](QDBusConnection bus, const QString &service) {
+            return new Proxy(service, spec.objectPath, bus);
+        },
         failure);
 }
 

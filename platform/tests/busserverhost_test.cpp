@@ -1,14 +1,18 @@
 #include "platform/busserverhost.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/tempfolder.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using velorin::testing::PrivateBus;
+using velorin::testing::TempFolder;
 
 namespace {
 
@@ -127,4 +131,66 @@ TEST(BusServerHost, AnAttachAfterTheEndIsRefused)
     EXPECT_EQ(server.host.clientCount(), 0);
     EXPECT_EQ(gone.count(), 1) << "the end is told once";
     QDBusConnection::disconnectFromBus(QStringLiteral("late"));
+}
+
+// A client on the private socket holds the server beside those on the bus
+// until it lets go or hangs up; the host tells when the first bus client
+// comes and the last one goes, as the events go on the bus only meanwhile.
+TEST(BusServerHost, APeerOnThePrivateSocketHoldsItUntilItLetsGoOrHangsUp)
+{
+    enum Way { Releases, HangsUp };
+    for (const Way way : {Releases, HangsUp}) {
+        SCOPED_TRACE(way == Releases ? "releases" : "hangs up");
+        PrivateBus privateBus;
+        ASSERT_TRUE(privateBus.up());
+        TempFolder runtime;
+        HostOnBus server(privateBus.address());
+        QSignalSpy gone(&server.host, &platform::BusServerHost::lastClientGone);
+        QSignalSpy peers(&server.host, &platform::BusServerHost::peerConnected);
+        QSignalSpy busClients(&server.host, &platform::BusServerHost::busClientsChanged);
+        QString error;
+        ASSERT_TRUE(server.host.listenForPeers(runtime.path(), QStringLiteral("/Served"),
+                                               &server.served, &error))
+            << error.toStdString();
+        ASSERT_TRUE(server.host.publish(QStringLiteral("org.quorvane.HostTest"),
+                                        QStringLiteral("/Served"), &server.served, &error));
+        const QString address = server.host.peerAddress();
+        ASSERT_TRUE(address.startsWith(QStringLiteral("unix:path=") + runtime.path() +
+                                       QStringLiteral("/tavrix-")))
+            << address.toStdString();
+
+        QDBusConnection onBus =
+            QDBusConnection::connectToBus(privateBus.address(), QStringLiteral("on-bus"));
+        QDBusPendingCall busAttach = onBus.asyncCall(hostCall("Attach"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return busAttach.isFinished(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !busClients.isEmpty(); }, kWaitMs));
+        EXPECT_TRUE(busClients.last().value(0).toBool());
+
+        QDBusConnection peer = QDBusConnection::connectToPeer(address, QStringLiteral("peer"));
+        ASSERT_TRUE(peer.isConnected()) << peer.lastError().message().toStdString();
+        QDBusMessage call = hostCall("Attach");
+        QDBusPendingCall peerAttach = peer.asyncCall(QDBusMessage::createMethodCall(
+            QString(), call.path(), call.interface(), call.member()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peerAttach.isFinished(); }, kWaitMs));
+        EXPECT_FALSE(peerAttach.isError()) << peerAttach.error().message().toStdString();
+        EXPECT_EQ(peers.count(), 1);
+        EXPECT_EQ(server.host.clientCount(), 2);
+        EXPECT_EQ(server.host.busClientCount(), 1);
+
+        if (way == Releases)
+            peer.asyncCall(QDBusMessage::createMethodCall(QString(), call.path(), call.interface(),
+                                                          QStringLiteral("Release")));
+        else {
+            peer = QDBusConnection(QString()); // the last hold on the connection
+            QDBusConnection::disconnectFromPeer(QStringLiteral("peer"));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.host.clientCount() == 1; }, kWaitMs));
+        EXPECT_TRUE(gone.isEmpty()) << "the bus client still holds it";
+
+        onBus.asyncCall(hostCall("Release"));
+        EXPECT_TRUE(gone.wait(kWaitMs) || !gone.isEmpty());
+        EXPECT_FALSE(busClients.last().value(0).toBool());
+        QDBusConnection::disconnectFromPeer(QStringLiteral("peer"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("on-bus"));
+    }
 }

@@ -66,6 +66,8 @@ public:
     // caller switches that off): those raised while the radio's answers are
     // read reach the clients together at the end of the exchange.
     void relayEventsOn(const QDBusConnection &bus, const QString &objectPath);
+    // The relay of relayEventsOn; none before.
+    platform::BusEventRelay *eventRelay() const { return m_relay.get(); }
 
     qint32 iTimeoutTimer() const { return m_state.iTimeoutTimer; }
     void setITimeoutTimer(qint32 value) { m_state.iTimeoutTimer = value; }

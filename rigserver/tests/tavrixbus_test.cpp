@@ -4,6 +4,9 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,6 +46,10 @@ struct TavrixOnItsOwnBus
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
+        home.makeFolder(QStringLiteral("run"));
+        QFile::setPermissions(home.file(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.file(QStringLiteral("run")));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), privateBus.address());
         tavrix.setProcessEnvironment(env);
         tavrix.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -61,6 +68,58 @@ struct TavrixOnItsOwnBus
 };
 
 } // namespace
+
+// A call to one of Tavrix's objects on `connection` (no service on a
+// private one).
+QDBusMessage CallTavrix(const QDBusConnection &connection, const QString &service,
+                        const QString &path, const QString &interface, const QString &member)
+{
+    return connection.call(QDBusMessage::createMethodCall(service, path, interface, member),
+                           QDBus::Block, 5000);
+}
+
+// Beside its name on the bus Tavrix serves on a socket of its own, in a
+// folder only its user can enter: a client there attaches and calls it
+// without the bus daemon, and once that client hangs up, the server, held
+// by no one else, ends and takes its folder with it.
+TEST(TavrixProgram, ServesItsUserOnAPrivateSocketUntilTheLastPeerHangsUp)
+{
+    TavrixOnItsOwnBus run;
+    ASSERT_TRUE(run.start());
+    QDBusConnection bus(QStringLiteral("watcher"));
+    const QDBusMessage address =
+        CallTavrix(bus, QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("/ServerHost"),
+                   QStringLiteral("org.quorvane.ServerHost"), QStringLiteral("PeerAddress"));
+    ASSERT_EQ(address.type(), QDBusMessage::ReplyMessage) << address.errorMessage().toStdString();
+    const QString where = address.arguments().value(0).toString();
+    ASSERT_TRUE(
+        where.startsWith(QStringLiteral("unix:path=") + run.home.file(QStringLiteral("run"))))
+        << where.toStdString();
+    const QFileInfo socket(where.mid(int(qstrlen("unix:path="))));
+    const QFile::Permissions folder = QFileInfo(socket.path()).permissions();
+    EXPECT_EQ(folder & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                        QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                        QFile::ExeOther),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    {
+        QDBusConnection peer = QDBusConnection::connectToPeer(where, QStringLiteral("peer"));
+        ASSERT_TRUE(peer.isConnected()) << peer.lastError().message().toStdString();
+        EXPECT_EQ(CallTavrix(peer, QString(), QStringLiteral("/ServerHost"),
+                             QStringLiteral("org.quorvane.ServerHost"), QStringLiteral("Attach"))
+                      .type(),
+                  QDBusMessage::ReplyMessage);
+        const QDBusMessage version =
+            CallTavrix(peer, QString(), QStringLiteral("/clsTavrix"),
+                       QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("GetVersion"));
+        EXPECT_EQ(version.arguments().value(0).toString(), QStringLiteral("4.10.0"))
+            << version.errorMessage().toStdString();
+    }
+    QSignalSpy finished(&run.tavrix, &QProcess::finished);
+    QDBusConnection::disconnectFromPeer(QStringLiteral("peer"));
+    EXPECT_TRUE(finished.wait(5000) || !finished.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(socket.path()));
+}
 
 // Tavrix ends with its bus rather than living on where no client can reach it.
 TEST(TavrixProgram, EndsWhenItsBusGoesAway)

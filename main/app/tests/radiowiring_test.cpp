@@ -77,6 +77,8 @@ using velorin::testing::TestClockOf;
 TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
 {
     REQUIRE_CLEAN_SESSION_BUS();
+    // The spy hears the radio server's calls on the session bus only.
+    const radio::RadioRoad road(radio::RadioRoad::Bus);
     WiredStart start;
     SimulatedKenwood sim(start.home.path());
     ASSERT_TRUE(sim.ready());
@@ -172,12 +174,14 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     start.window->close();
 }
 
-// The radio stops answering, then answers again: the window follows the
-// radio server both ways at once, without waiting for a retry, and picking
-// the radio again brings it back on line.
-TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
+namespace {
+
+// The test below on one road to the radio server.
+void FollowARadioThatStopsAndAnswersAgain(radio::RadioRoad::Road way)
 {
     REQUIRE_CLEAN_SESSION_BUS();
+    BusSpy spy(QStringLiteral("org.quorvane.Tavrix"), way);
+    ASSERT_TRUE(spy.ready());
     WiredStart start;
     SimulatedKenwood sim(start.home.path());
     ASSERT_TRUE(sim.ready());
@@ -196,6 +200,9 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
     ASSERT_TRUE(start.ticksUntil([&] {
         return g.Rig().bRadioOK && pane() == QStringLiteral("Rig A Online");
     })) << pane().toStdString();
+    const qsizetype levels = radio.received.count("SM0;");
+    ASSERT_TRUE(start.ticksUntil([&] { return radio.received.count("SM0;") >= levels + 2; }));
+    EXPECT_EQ(spy.calls(QStringLiteral("GetSignalLevel")).isEmpty(), way == radio::RadioRoad::Peer);
 
     // No retry comes due while the radio is away: only the server's word counts.
     qint64 steady = 1000;
@@ -221,6 +228,21 @@ TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
         return pane() == QStringLiteral("Rig A Online") && g.Rig().lFrequency == 1407400;
     })) << pane().toStdString();
     start.window->close();
+}
+
+} // namespace
+
+// The radio stops answering, then answers again: the window follows the
+// radio server both ways at once, without waiting for a retry, and picking
+// the radio again brings it back on line. So it goes on the server's private
+// socket, where the frequency handler's signal-level requests reach the radio
+// without crossing the session bus, and on the session bus.
+TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
+{
+    for (const radio::RadioRoad::Road way : {radio::RadioRoad::Peer, radio::RadioRoad::Bus}) {
+        SCOPED_TRACE(way == radio::RadioRoad::Peer ? "private socket" : "session bus");
+        FollowARadioThatStopsAndAnswersAgain(way);
+    }
 }
 
 // At exit a radio left in CW is asked for USB when its set-up says so, and
@@ -377,6 +399,8 @@ void MapComPorts(WiredStart &start, const QList<QPair<QString, QString>> &ports)
 TEST(WiredStartup, RadioSettingsOkMovesTheRadioToItsNewPortAndCancelKeepsAll)
 {
     REQUIRE_CLEAN_SESSION_BUS();
+    // The spy hears the radio server's calls on the session bus only.
+    const radio::RadioRoad road(radio::RadioRoad::Bus);
     WiredStart start;
     SimulatedKenwood one(start.home.makeFolder(QStringLiteral("one")));
     SimulatedKenwood two(start.home.makeFolder(QStringLiteral("two")));
@@ -565,6 +589,8 @@ TEST(WiredStartup, ExpressSetupTestsTheRadioAndDoneSetsItUp)
 TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
 {
     REQUIRE_CLEAN_SESSION_BUS();
+    // The spy hears the radio server's calls on the session bus only.
+    const radio::RadioRoad road(radio::RadioRoad::Bus);
     WiredStart start;
     SimulatedKenwood sim(start.home.path());
     ASSERT_TRUE(sim.ready());
@@ -649,6 +675,8 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
 TEST(WiredStartup, ExternalSplitOffReachesTheRadioServer)
 {
     REQUIRE_CLEAN_SESSION_BUS();
+    // The spy hears the radio server's calls on the session bus only.
+    const radio::RadioRoad road(radio::RadioRoad::Bus);
     WiredStart start;
     ASSERT_TRUE(start.loadsReady());
     BusSpy spy;
@@ -665,6 +693,8 @@ TEST(WiredStartup, ExternalSplitOffReachesTheRadioServer)
 TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
 {
     REQUIRE_CLEAN_SESSION_BUS();
+    // The spy hears the radio server's calls on the session bus only.
+    const radio::RadioRoad road(radio::RadioRoad::Bus);
     WiredStart start;
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
@@ -722,6 +752,8 @@ TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
 TEST(WiredStartup, SpotHoldEndsAtTheNextTickUnlessAWindowKeepsIt)
 {
     REQUIRE_CLEAN_SESSION_BUS();
+    // The spy hears the radio server's calls on the session bus only.
+    const radio::RadioRoad road(radio::RadioRoad::Bus);
     WiredStart start;
     ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
     BusSpy spy;
@@ -788,6 +820,8 @@ TEST(WiredStartup, TheRadioPromptOpensOnceAndItsTimeOutLeavesNoRadio)
 TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)
 {
     REQUIRE_CLEAN_SESSION_BUS();
+    // The spy hears the radio server's calls on the session bus only.
+    const radio::RadioRoad road(radio::RadioRoad::Bus);
     WiredStart start;
     ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
     BusSpy spy;

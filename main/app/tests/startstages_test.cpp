@@ -449,6 +449,8 @@ TEST(StartStages, ANewMasterLogbooksShortcutGoesIntoTheDesktopsFolder)
 TEST(StartStages, StartMixWHandsTheRadioOverOnlyWhenItsProgramIsThere)
 {
     REQUIRE_CLEAN_SESSION_BUS();
+    // The spy hears the radio server's calls on the session bus only.
+    const radio::RadioRoad road(radio::RadioRoad::Bus);
     for (const bool programThere : {false, true}) {
         SCOPED_TRACE(programThere ? "program there" : "no program");
         WiredStart start;

@@ -280,6 +280,8 @@ void GiveEachMessageItsText(Globals &g)
 TEST(WindowKeysWiring, EachFunctionKeyReachesItsOwnHandlerInEachMode)
 {
     REQUIRE_CLEAN_SESSION_BUS();
+    // The spy hears the radio server's calls on the session bus only.
+    const radio::RadioRoad road(radio::RadioRoad::Bus);
     WiredStart start;
     // A recording for every voice message.
     QDir().mkpath(start.data("audio"));

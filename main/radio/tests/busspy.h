@@ -1,20 +1,28 @@
 #pragma once
 
+#include "main/radio/tests/radioroad.h"
+
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
+#include <optional>
 
 // Watches the session bus with dbus-monitor and keeps every method call to
 // the radio server (or to the server of `interface`) as "Member(arg,...)",
-// and which of them were answered. Ends with the test.
+// and which of them were answered. Ends with the test. Radio server
+// connectors made while it watches the radio server take the session bus
+// unless told the peer road, whose calls it does not hear.
 class BusSpy
 {
 public:
-    explicit BusSpy(const QString &interface = QStringLiteral("org.quorvane.Tavrix"))
+    explicit BusSpy(const QString &interface = QStringLiteral("org.quorvane.Tavrix"),
+                    velorin::radio::RadioRoad::Road radioRoad = velorin::radio::RadioRoad::Bus)
     {
+        if (interface == QLatin1String("org.quorvane.Tavrix"))
+            m_road.emplace(radioRoad);
         QStringList rules = {QStringLiteral("type='method_call',interface='%1'").arg(interface)};
         if (interface == QLatin1String("org.quorvane.Tavrix"))
             rules << QStringLiteral("type='method_call',path='/clsTavrix',"
@@ -139,6 +147,7 @@ private:
         m_args.clear();
     }
 
+    std::optional<velorin::radio::RadioRoad> m_road;
     QProcess m_monitor;
     QByteArray m_raw;
     qsizetype m_parsed = 0;

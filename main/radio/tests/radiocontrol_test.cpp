@@ -140,6 +140,8 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("t"));
     }
 
+    // The spy hears the calls on the session bus only.
+    RadioRoad road{RadioRoad::Bus};
     MainWindowFixture f;
     std::unique_ptr<MDIForm1> w;
     std::unique_ptr<RigConnector> connector;

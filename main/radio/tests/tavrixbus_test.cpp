@@ -8,16 +8,21 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "main/core/globals.h"
+#include "main/core/tracelog.h"
 #include "main/radio/busserverlink.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/tests/radioroad.h"
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
 
+#include <QDBusInterface>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
 
 using namespace velorin::radio;
 
@@ -119,6 +124,77 @@ TEST(BusServerLink, AServerStartedAheadIsAttachedWithoutASecondStart)
     }
 }
 
+// A server host whose private socket cannot serve: it names none, or one
+// nobody listens on. It counts the attaches that reach it over the bus.
+class UnreachablePeerHost : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.quorvane.ServerHost")
+public:
+    explicit UnreachablePeerHost(QString address) : m_address(std::move(address)) {}
+    std::atomic<int> attaches{0};
+public Q_SLOTS:
+    void Attach() { ++attaches; }
+    QString PeerAddress() { return m_address; }
+
+private:
+    const QString m_address;
+};
+
+// When the private link to a server cannot be made, the server is attached
+// on the session bus instead, and the trace says so and why.
+TEST(BusServerLink, AFailedPrivateLinkFallsBackToTheBusWithATraceLine)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder dir;
+    velorin::TraceLog trace;
+    ASSERT_EQ(trace.open(dir.file(QStringLiteral("vllog.txt"))),
+              velorin::TraceLog::OpenResult::Opened);
+    velorin::globals().TraceFile = std::shared_ptr<velorin::TraceLog>(&trace, [](auto *) {});
+    struct Case
+    {
+        QString address;
+        QString why; // in the trace line
+    };
+    const QList<Case> cases = {
+        {QString(), QStringLiteral("the server has no private socket")},
+        {QStringLiteral("unix:path=") + dir.file(QStringLiteral("nobody/bus")), QStringLiteral("")},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString service = QStringLiteral("org.quorvane.PeerTest%1n%2")
+                                    .arg(QCoreApplication::applicationPid())
+                                    .arg(++n);
+        QThread thread;
+        UnreachablePeerHost host(c.address);
+        host.moveToThread(&thread);
+        thread.start();
+        QDBusConnection own = QDBusConnection::connectToBus(QDBusConnection::SessionBus, service);
+        ASSERT_TRUE(own.registerObject(QStringLiteral("/ServerHost"), &host,
+                                       QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(own.registerService(service));
+
+        BusServerSpec spec{service, QStringLiteral("/x"), QStringLiteral("/bin/true"), 5000};
+        spec.peerLink = true;
+        std::optional<QDBusConnection> peer;
+        EXPECT_FALSE(attachBusServer(spec, &peer)) << c.address.toStdString();
+        EXPECT_FALSE(peer) << c.address.toStdString();
+        EXPECT_EQ(host.attaches.load(), 1) << c.address.toStdString();
+        const QString lines = QString::fromUtf8(dir.readFile(QStringLiteral("vllog.txt")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("No private link to ") + service +
+                                   QStringLiteral(" (") + c.why))
+            << lines.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("its calls and events go over the session bus")));
+
+        own.unregisterService(service);
+        QDBusConnection::disconnectFromBus(service);
+        thread.quit();
+        thread.wait();
+    }
+    velorin::globals().TraceFile.reset();
+}
+
 // Takes the radio server's name on a bus of its own and answers nothing: its
 // object lives on a thread that never runs.
 class SilentTavrix : public QObject
@@ -152,9 +228,46 @@ TEST(TavrixConfig, AHungServerGivesAnEmptyCatalogueSoon)
     QDBusConnection::disconnectFromBus(QStringLiteral("hung"));
 }
 
-// Starts Tavrix through two connectors, calls members over the bus and
-// receives its events in two sinks; the last connector ends the server. One
-// test, so parallel test processes never share the server.
+// An outside program on the session bus: it holds the server there and
+// hears its frequency reports.
+class Outsider
+{
+public:
+    Outsider()
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                              QStringLiteral("outsider"))),
+          m_server(QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("/clsTavrix"), m_bus),
+          m_sink(m_server)
+    {}
+    ~Outsider()
+    {
+        m_bus.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("/ServerHost"),
+            QStringLiteral("org.quorvane.ServerHost"), QStringLiteral("Release")));
+        QDBusConnection::disconnectFromBus(QStringLiteral("outsider"));
+    }
+    bool attach()
+    {
+        return m_bus
+                   .call(QDBusMessage::createMethodCall(
+                       QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("/ServerHost"),
+                       QStringLiteral("org.quorvane.ServerHost"), QStringLiteral("Attach")))
+                   .type() == QDBusMessage::ReplyMessage;
+    }
+    TavrixProxy &server() { return m_server; }
+    const QList<int> &frequencies() const { return m_sink.frequencies; }
+
+private:
+    QDBusConnection m_bus;
+    TavrixProxy m_server;
+    Sink m_sink;
+};
+
+// Starts Tavrix through two connectors, calls members and receives its
+// events in two sinks, on the server's private socket and on the session
+// bus; an outside program reaches it on the session bus either way. The last
+// connector ends the server. One test, so parallel test processes never
+// share the server.
 TEST(TavrixOnTheBus, TwoWindowsShareTheServerAndBothSinksGetEveryEvent)
 {
     if (!QDBusConnection::sessionBus().isConnected())
@@ -166,77 +279,91 @@ TEST(TavrixOnTheBus, TwoWindowsShareTheServerAndBothSinksGetEveryEvent)
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
 
-    {
-        RigConnector mainWindow;
-        RigConnector tuner;
-        ASSERT_TRUE(mainWindow.clsTavrix()) << "tavrix did not start";
-        EXPECT_EQ(mainWindow.clsTavrix().get(), tuner.clsTavrix().get());
-        EXPECT_EQ(RigConnector::connectorCount(), 2);
-        TavrixProxy &server = *mainWindow.clsTavrix();
+    for (const RadioRoad::Road way : {RadioRoad::Peer, RadioRoad::Bus}) {
+        SCOPED_TRACE(way == RadioRoad::Peer ? "private socket" : "session bus");
+        const RadioRoad road(way);
+        {
+            RigConnector mainWindow;
+            RigConnector tuner;
+            ASSERT_TRUE(mainWindow.clsTavrix()) << "tavrix did not start";
+            EXPECT_EQ(mainWindow.clsTavrix().get(), tuner.clsTavrix().get());
+            EXPECT_EQ(RigConnector::connectorCount(), 2);
+            TavrixProxy &server = *mainWindow.clsTavrix();
+            EXPECT_EQ(server.connection().name() == QDBusConnection::sessionBus().name(),
+                      way == RadioRoad::Bus);
 
-        Sink first(server);
-        Sink second(server);
-        EXPECT_EQ(server.TavrixOK().value(), 0);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !first.alive.isEmpty() && !second.alive.isEmpty(); }, 5000));
-        EXPECT_EQ(server.SetDevel(false).value(), 1);
+            Sink first(server);
+            Sink second(server);
+            Outsider outsider;
+            EXPECT_EQ(outsider.server().GetVersion().value(), QStringLiteral("4.10.0"));
+            ASSERT_TRUE(outsider.attach());
+            EXPECT_EQ(server.TavrixOK().value(), 0);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !first.alive.isEmpty() && !second.alive.isEmpty(); }, 5000));
+            EXPECT_EQ(server.SetDevel(false).value(), 1);
 
-        EXPECT_EQ(server.GetVersion().value(), QStringLiteral("4.10.0"));
-        EXPECT_EQ(server.GetRigSize().value(), 64);
-        EXPECT_EQ(server.GetRigData(57, 1).value(), QStringLiteral("Velorin VP"));
-        EXPECT_EQ(server.GetRigModel(1, 20).value(), QStringLiteral("FTdx1200"));
-        EXPECT_EQ(server.GetRigArrayPosBeforeInit(11, QStringLiteral("Velorin VP")).value(), 57);
+            EXPECT_EQ(server.GetVersion().value(), QStringLiteral("4.10.0"));
+            EXPECT_EQ(server.GetRigSize().value(), 64);
+            EXPECT_EQ(server.GetRigData(57, 1).value(), QStringLiteral("Velorin VP"));
+            EXPECT_EQ(server.GetRigModel(1, 20).value(), QStringLiteral("FTdx1200"));
+            EXPECT_EQ(server.GetRigArrayPosBeforeInit(11, QStringLiteral("Velorin VP")).value(),
+                      57);
 
-        // A configuration window reads the catalogue in one call; its answers
-        // are the server's own, cell by cell.
-        const auto config = velorin::radio::config::MakeTavrixConfigServer(&server);
-        const QStringList makers = config->manufacturers();
-        ASSERT_EQ(makers.size(), server.GetNumberOfManufacturers().value());
-        for (int maker = 1; maker <= makers.size(); ++maker) {
-            EXPECT_EQ(makers[maker - 1], server.GetRigManufacturer(qint16(maker)).value());
-            const QStringList models = config->models(maker);
-            ASSERT_EQ(models.size(), server.GetRigNumberModels(qint16(maker)).value()) << maker;
-            for (int model = 1; model <= models.size(); ++model) {
-                const QString name = models[model - 1];
-                EXPECT_EQ(name, server.GetRigModel(qint16(maker), qint16(model)).value());
-                EXPECT_EQ(config->arrayPos(maker, name),
-                          server.GetRigArrayPosBeforeInit(qint16(maker), name).value())
-                    << name.toStdString();
-                EXPECT_EQ(config->defaultAddress(name), server.GetRigDefaultAddress(name).value());
+            // A configuration window reads the catalogue in one call; its answers
+            // are the server's own, cell by cell.
+            const auto config = velorin::radio::config::MakeTavrixConfigServer(&server);
+            const QStringList makers = config->manufacturers();
+            ASSERT_EQ(makers.size(), server.GetNumberOfManufacturers().value());
+            for (int maker = 1; maker <= makers.size(); ++maker) {
+                EXPECT_EQ(makers[maker - 1], server.GetRigManufacturer(qint16(maker)).value());
+                const QStringList models = config->models(maker);
+                ASSERT_EQ(models.size(), server.GetRigNumberModels(qint16(maker)).value()) << maker;
+                for (int model = 1; model <= models.size(); ++model) {
+                    const QString name = models[model - 1];
+                    EXPECT_EQ(name, server.GetRigModel(qint16(maker), qint16(model)).value());
+                    EXPECT_EQ(config->arrayPos(maker, name),
+                              server.GetRigArrayPosBeforeInit(qint16(maker), name).value())
+                        << name.toStdString();
+                    EXPECT_EQ(config->defaultAddress(name),
+                              server.GetRigDefaultAddress(name).value());
+                }
             }
+            for (int row = 1; row <= 64; ++row)
+                for (int column = 1; column <= 15; ++column)
+                    EXPECT_EQ(config->rigData(row, column),
+                              server.GetRigData(qint16(row), qint16(column)).value());
+            EXPECT_EQ(config->defaults(38).baud, server.GetRigDefaultBaud(38).value());
+            EXPECT_EQ(config->defaults(38).stop, server.GetRigDefaultStop(38).value());
+            EXPECT_EQ(config->parallelPorts(), QStringList{QStringLiteral("LPT1:")});
+
+            EXPECT_EQ(server.SetFreq(1402500).value(), 1);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return first.frequencies.contains(1402500) &&
+                           second.frequencies.contains(1402500) &&
+                           outsider.frequencies().contains(1402500);
+                },
+                5000));
+
+            // Nonsense is answered, and the server goes on serving.
+            EXPECT_EQ(server.GetRigData(-1, 99).value(), QString());
+            EXPECT_EQ(server.RigInit(77, QStringLiteral("no rig")).value(), 0);
+            EXPECT_EQ(server.SetSelectedRigNumber(QDBusVariant(QStringLiteral("Q"))).value(), 1);
+            EXPECT_EQ(server.SetFreq(0).value(), 0);
+            server.setPortNo(home.file(QStringLiteral("no-device")));
+            EXPECT_EQ(server.RigInit(2, QStringLiteral("TS-590S")).value(), 0);
+            EXPECT_EQ(server.portNo(), home.file(QStringLiteral("no-device")));
+            EXPECT_TRUE(server.RigComm(true).value().variant().toBool());
+            EXPECT_EQ(server.GetRigNumber().value(), 9);
+            auto shutDown = server.ShutDownRig();
+            shutDown.waitForFinished();
+            EXPECT_TRUE(shutDown.isValid()) << shutDown.error().message().toStdString();
+            outsider.server().GetVersion().waitForFinished();
         }
-        for (int row = 1; row <= 64; ++row)
-            for (int column = 1; column <= 15; ++column)
-                EXPECT_EQ(config->rigData(row, column),
-                          server.GetRigData(qint16(row), qint16(column)).value());
-        EXPECT_EQ(config->defaults(38).baud, server.GetRigDefaultBaud(38).value());
-        EXPECT_EQ(config->defaults(38).stop, server.GetRigDefaultStop(38).value());
-        EXPECT_EQ(config->parallelPorts(), QStringList{QStringLiteral("LPT1:")});
-
-        EXPECT_EQ(server.SetFreq(1402500).value(), 1);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                return first.frequencies.contains(1402500) && second.frequencies.contains(1402500);
-            },
-            5000));
-
-        // Nonsense is answered, and the server goes on serving.
-        EXPECT_EQ(server.GetRigData(-1, 99).value(), QString());
-        EXPECT_EQ(server.RigInit(77, QStringLiteral("no rig")).value(), 0);
-        EXPECT_EQ(server.SetSelectedRigNumber(QDBusVariant(QStringLiteral("Q"))).value(), 1);
-        EXPECT_EQ(server.SetFreq(0).value(), 0);
-        server.setPortNo(home.file(QStringLiteral("no-device")));
-        EXPECT_EQ(server.RigInit(2, QStringLiteral("TS-590S")).value(), 0);
-        EXPECT_EQ(server.portNo(), home.file(QStringLiteral("no-device")));
-        EXPECT_TRUE(server.RigComm(true).value().variant().toBool());
-        EXPECT_EQ(server.GetRigNumber().value(), 9);
-        auto shutDown = server.ShutDownRig();
-        shutDown.waitForFinished();
-        EXPECT_TRUE(shutDown.isValid()) << shutDown.error().message().toStdString();
+        EXPECT_EQ(RigConnector::connectorCount(), 0);
+        // Released by its last client, the server ends.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !serverOnBus(); }, 5000));
     }
-    EXPECT_EQ(RigConnector::connectorCount(), 0);
-    // Released by its last client, the server ends.
-    EXPECT_TRUE(QTest::qWaitFor([] { return !serverOnBus(); }, 5000));
     const QString logs = home.path() + QStringLiteral("/Documents/Quorvane/Velorin/Logs");
     EXPECT_TRUE(QFile::exists(logs + QStringLiteral("/riglog.txt")));
     EXPECT_TRUE(QFile::exists(logs + QStringLiteral("/rclog.txt")));
@@ -264,7 +391,8 @@ struct Heard
 class PolledOverTheBus
 {
 public:
-    PolledOverTheBus() : m_station(m_home.path())
+    explicit PolledOverTheBus(RadioRoad::Road road = RadioRoad::Peer)
+        : m_road(road), m_station(m_home.path())
     {
         m_home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Logs"));
         qputenv("HOME", m_home.path().toUtf8());
@@ -305,6 +433,7 @@ public:
     QList<Heard> heard;
 
 private:
+    const RadioRoad m_road;
     velorin::testing::TempFolder m_home;
     velorin::testing::KenwoodOnPty m_station;
     RigConnector m_connector;
@@ -314,41 +443,46 @@ private:
 
 // A slow radio answers each of the poll's questions a while apart; the
 // client still hears the reports of each poll, in order, and all of one poll
-// at once, so that its threads and the bus wake once for them.
+// at once, so that its threads and the bus wake once for them, on the
+// server's private socket as on the session bus.
 TEST(TavrixOnTheBus, ThePollsReportsArriveTogetherInOrder)
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    PolledOverTheBus station;
-    station.radio().answerDelayMs = 60;
-    ASSERT_TRUE(station.start()) << "tavrix or the pty did not start";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return station.count('S') >= 5; }, 20000));
+    for (const RadioRoad::Road way : {RadioRoad::Peer, RadioRoad::Bus}) {
+        SCOPED_TRACE(way == RadioRoad::Peer ? "private socket" : "session bus");
+        PolledOverTheBus station(way);
+        station.radio().answerDelayMs = 60;
+        ASSERT_TRUE(station.start()) << "tavrix or the pty did not start";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return station.count('S') >= 5; }, 20000));
 
-    // A poll's reports, from its frequency on; the polls before the first
-    // signal-level request have no signal strength.
-    QList<QList<Heard>> polls;
-    for (const Heard &h : std::as_const(station.heard)) {
-        if (h.event == 'F')
-            polls.append(QList<Heard>());
-        if (!polls.isEmpty())
-            polls.last().append(h);
-    }
-    while (!polls.isEmpty() && polls.first().last().event != 'S')
-        polls.removeFirst();
-    polls.removeLast(); // perhaps still coming
-    ASSERT_GE(polls.size(), 3);
-    for (const QList<Heard> &poll : std::as_const(polls)) {
-        EXPECT_EQ(poll.last().event, 'S') << "poll at " << poll.first().ms << " ms";
-        // Each answer came 60 ms after its question: heard one by one, the
-        // signal strength would come at least 120 ms after the frequency.
-        EXPECT_LT(poll.last().ms - poll.first().ms, 60) << "poll at " << poll.first().ms << " ms";
-    }
+        // A poll's reports, from its frequency on; the polls before the first
+        // signal-level request have no signal strength.
+        QList<QList<Heard>> polls;
+        for (const Heard &h : std::as_const(station.heard)) {
+            if (h.event == 'F')
+                polls.append(QList<Heard>());
+            if (!polls.isEmpty())
+                polls.last().append(h);
+        }
+        while (!polls.isEmpty() && polls.first().last().event != 'S')
+            polls.removeFirst();
+        polls.removeLast(); // perhaps still coming
+        ASSERT_GE(polls.size(), 3);
+        for (const QList<Heard> &poll : std::as_const(polls)) {
+            EXPECT_EQ(poll.last().event, 'S') << "poll at " << poll.first().ms << " ms";
+            // Each answer came 60 ms after its question: heard one by one, the
+            // signal strength would come at least 120 ms after the frequency.
+            EXPECT_LT(poll.last().ms - poll.first().ms, 60)
+                << "poll at " << poll.first().ms << " ms";
+        }
 
-    // A member's echo between polls is not held for a poll.
-    const qsizetype before = station.heard.size();
-    EXPECT_EQ(station.server().SetFreq(1402600).value(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return station.heard.size() > before; }, 5000));
-    station.server().CloseRig().waitForFinished();
+        // A member's echo between polls is not held for a poll.
+        const qsizetype before = station.heard.size();
+        EXPECT_EQ(station.server().SetFreq(1402600).value(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return station.heard.size() > before; }, 5000));
+        station.server().CloseRig().waitForFinished();
+    }
 }
 
 // A radio that answers the frequency and then falls silent leaves each
