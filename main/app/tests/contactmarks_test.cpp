@@ -119,6 +119,28 @@ const QByteArray kMarksAdif =
     "<call:5>ZL2MK<qso_date:8>20260601<time_on:4>1200<band:3>20M<mode:2>CW"
     "<freq:6>14.025<rst_sent:3>599<rst_rcvd:3>599<eor>\r\n";
 
+// The operator's act at the Import window: the ADIF file into the Main log,
+// then Import; `closeAtEnd` closes the window once the import has ended.
+std::function<bool(QWidget *)> ImportAdifAtTheImportWindow(const QString &path, bool closeAtEnd)
+{
+    return [path, closeAtEnd](QWidget *modal) {
+        auto *w = qobject_cast<Form26 *>(modal);
+        if (!w)
+            return false;
+        if (closeAtEnd)
+            QObject::connect(w, &Form26::importFinished, w,
+                             [w] { QTimer::singleShot(0, w, [w] { w->close(); }); });
+        w->findChild<QListWidget *>("List1")->setCurrentRow(2);
+        w->findChild<QLineEdit *>("Text1")->setText(path);
+        w->findChild<QComboBox *>("Combo1")->setEditText(QStringLiteral("Main"));
+        // After this handler: the import's boxes come in the operator's next turns.
+        QTimer::singleShot(0, w, [w] {
+            QTest::mouseClick(w->findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        });
+        return true;
+    };
+}
+
 struct ContactRoad
 {
     const char *name;
@@ -144,21 +166,7 @@ TEST(ContactMarks, EveryContactChangingCommandMarksTheLogForTheBackups)
          [](Station &s, Form23 &, ModalOperator &o) {
              s.home->writeFile(QStringLiteral("in.adi"), kMarksAdif);
              const QString path = s.home->file(QStringLiteral("in.adi"));
-             o.act = [path](QWidget *modal) {
-                 auto *w = qobject_cast<Form26 *>(modal);
-                 if (!w)
-                     return false;
-                 QObject::connect(w, &Form26::importFinished, w,
-                                  [w] { QTimer::singleShot(0, w, [w] { w->close(); }); });
-                 w->findChild<QListWidget *>("List1")->setCurrentRow(2);
-                 w->findChild<QLineEdit *>("Text1")->setText(path);
-                 w->findChild<QComboBox *>("Combo1")->setEditText(QStringLiteral("Main"));
-                 // After this handler: the import's boxes come in the operator's next turns.
-                 QTimer::singleShot(0, w, [w] {
-                     QTest::mouseClick(w->findChild<QPushButton *>("Command2"), Qt::LeftButton);
-                 });
-                 return true;
-             };
+             o.act = ImportAdifAtTheImportWindow(path, true);
              s.window->executeCommand(CommandId::ImportLog);
          },
          "ZL2MK"},
@@ -331,18 +339,7 @@ TEST(ContactMarks, TheImportEditorOpensInFrontOfTheSpotManager)
     s.home->writeFile(QStringLiteral("checks.adi"), "<call:5>ZL2MK<mode:2>CW<eor>\r\n");
     const QString path = s.home->file(QStringLiteral("checks.adi"));
     ModalOperator o;
-    o.act = [path](QWidget *modal) {
-        auto *w = qobject_cast<Form26 *>(modal);
-        if (!w)
-            return false;
-        w->findChild<QListWidget *>("List1")->setCurrentRow(2);
-        w->findChild<QLineEdit *>("Text1")->setText(path);
-        w->findChild<QComboBox *>("Combo1")->setEditText(QStringLiteral("Main"));
-        QTimer::singleShot(0, w, [w] {
-            QTest::mouseClick(w->findChild<QPushButton *>("Command2"), Qt::LeftButton);
-        });
-        return true;
-    };
+    o.act = ImportAdifAtTheImportWindow(path, false);
     s.window->executeCommand(CommandId::ImportLog);
     ASSERT_FALSE(o.said.filter(QStringLiteral("view the Import Editor")).isEmpty())
         << o.said.join(u'\n').toStdString();

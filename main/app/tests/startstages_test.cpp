@@ -668,6 +668,17 @@ TEST(StartStages, TheBandsPanelsHintsShowWhileItsWindowIsNotActive)
     start.window->close();
 }
 
+namespace {
+
+// The main window's own window once the start is done, where the window
+// system delivers its keys; none when the start failed.
+QWindow *ReadyWindowOf(WiredStart &start)
+{
+    return start.loadsReadyWithoutWindows() ? start.window->windowHandle() : nullptr;
+}
+
+} // namespace
+
 // The Caps Lock and Num Lock panes show the keyboard's locks as each key
 // the window system delivers leaves them (its press and its release, each
 // with the state from before it), and are blank while a lock is off; a lock
@@ -676,8 +687,7 @@ TEST(StartStages, TheLockPanesFollowTheKeyboardsLocks)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
-    ASSERT_TRUE(start.loadsReadyWithoutWindows());
-    QWindow *window = start.window->windowHandle();
+    QWindow *window = ReadyWindowOf(start);
     ASSERT_TRUE(window);
     MainStatusBar &panes = start.window->statusPanes();
     // The offscreen platform has no keyboard state to read: each key's own
@@ -731,8 +741,7 @@ TEST(StartStages, TheLockPanesShowTheStateTheWindowSystemReads)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
-    ASSERT_TRUE(start.loadsReadyWithoutWindows());
-    QWindow *window = start.window->windowHandle();
+    QWindow *window = ReadyWindowOf(start);
     ASSERT_TRUE(window);
     MainStatusBar &panes = start.window->statusPanes();
     velorin::LockKeys keyboard{true, true};
