@@ -7,9 +7,10 @@
 namespace velorin {
 
 // Stored data that windows and servers keep a copy of in memory: the
-// band-plan, mode and entity tables, and the station web site's options
-// that Live Settings keeps.
-enum class StoredTable { BandPlan, Modes, Entities, LiveOptions };
+// band-plan, mode and entity tables, the station web site's options that
+// Live Settings keeps, and the notify rules (a folder's rename or delete
+// rewrites the rules that file spots into it).
+enum class StoredTable { BandPlan, Modes, Entities, LiveOptions, NotifyRules };
 
 // Where an editor says it saved a table: every holder of a copy listens
 // here and reads the table again before its next use.

@@ -43,6 +43,11 @@ std::optional<LockKeys> LockKeysOf(const QKeyEvent &event)
     // key: Lock is bit 1, and Num Lock is Mod2, bit 4, in the usual keymaps.
     const quint32 state = event.nativeModifiers();
     LockKeys keys{(state & 0x02) != 0, (state & 0x10) != 0};
+    const bool lockKey = event.key() == Qt::Key_CapsLock || event.key() == Qt::Key_NumLock;
+    // A lock switched off goes off as its key comes up, and that release
+    // still reports it on: the press has told what the key did.
+    if (lockKey && event.type() == QEvent::KeyRelease)
+        return std::nullopt;
     // A lock key's own press switches its lock.
     if (event.type() == QEvent::KeyPress && !event.isAutoRepeat()) {
         if (event.key() == Qt::Key_CapsLock)
@@ -53,7 +58,31 @@ std::optional<LockKeys> LockKeysOf(const QKeyEvent &event)
     return keys;
 }
 
-MainStatusBar::MainStatusBar(QStatusBar *bar) : QObject(bar), m_bar(bar) {}
+MainStatusBar::MainStatusBar(QStatusBar *bar)
+    : QObject(bar), m_bar(bar), m_locks(WindowSystemKeyboardLocks())
+{}
+
+MainStatusBar::~MainStatusBar() = default;
+
+void MainStatusBar::readLocksFrom(std::unique_ptr<KeyboardLocks> locks)
+{
+    m_locks = std::move(locks);
+    if (m_locks)
+        if (const auto keys = m_locks->now())
+            showLockKeys(*keys);
+}
+
+void MainStatusBar::showLocksAfter(const QKeyEvent &key)
+{
+    // The window system's own state, read as the key arrives, is the state
+    // after it whichever key switched a lock; the key's report stands in
+    // where there is none to read.
+    std::optional<LockKeys> keys = m_locks ? m_locks->now() : std::nullopt;
+    if (!keys)
+        keys = LockKeysOf(key);
+    if (keys)
+        showLockKeys(*keys);
+}
 
 void MainStatusBar::CreateStatusPanes()
 {
@@ -75,7 +104,11 @@ void MainStatusBar::CreateStatusPanes()
         else
             m_bar->addPermanentWidget(label);
     }
-    // The lock indicators follow the keyboard's state as each key reports it.
+    // The lock indicators show the keyboard's state from the start and
+    // follow it at each key.
+    if (m_locks)
+        if (const auto keys = m_locks->now())
+            showLockKeys(*keys);
     qApp->installEventFilter(this);
 }
 
@@ -141,8 +174,7 @@ bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)
     // Each key reaches the application's filters once, at its window.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
         watched->isWindowType()) {
-        if (const auto keys = LockKeysOf(*static_cast<QKeyEvent *>(event)))
-            showLockKeys(*keys);
+        showLocksAfter(*static_cast<QKeyEvent *>(event));
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const QVariant id = watched->property("paneId");
         if (id.isValid())

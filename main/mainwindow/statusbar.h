@@ -3,8 +3,10 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
+#include "main/mainwindow/keyboardlocks.h"
 #include "main/mainwindow/statuspane.h"
 
 class QKeyEvent;
@@ -12,13 +14,9 @@ class QStatusBar;
 
 namespace velorin {
 
-// Caps Lock and Num Lock as a key event reports them; none when the event
-// carries no state of the keyboard.
-struct LockKeys
-{
-    bool caps = false;
-    bool num = false;
-};
+// Caps Lock and Num Lock as a key event leaves them, where the window system
+// gives no state to read: none when the event carries no state of the
+// keyboard, or when it cannot say (the release of a lock key).
 std::optional<LockKeys> LockKeysOf(const QKeyEvent &event);
 
 // The main window's status panes: frequency, net, live, telnet, TNC, radio,
@@ -43,6 +41,12 @@ public:
     };
 
     explicit MainStatusBar(QStatusBar *bar);
+    ~MainStatusBar() override;
+
+    // Where the lock panes read the keyboard's locks (the window system's
+    // reader unless told otherwise; none: each key's own report). They
+    // show the state at once.
+    void readLocksFrom(std::unique_ptr<KeyboardLocks> locks);
 
     // Creates the panes once, with their start texts, widths and pictures.
     void CreateStatusPanes();
@@ -67,6 +71,9 @@ protected:
 
 private:
     void showLockKeys(const LockKeys &keys);
+    void showLocksAfter(const QKeyEvent &key);
+
+    std::unique_ptr<KeyboardLocks> m_locks;
 
     QStatusBar *m_bar;
     QHash<int, StatusPane *> m_panes;

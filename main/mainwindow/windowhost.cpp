@@ -54,6 +54,13 @@ bool SubWindowActivationGuard::eventFilter(QObject *watched, QEvent *event)
         else if (auto *sub = qobject_cast<QMdiSubWindow *>(watched))
             return sub != m_area->activeSubWindow();
         break;
+    case QEvent::Show:
+        // A window opened while the main window is not active (as a modal
+        // window goes) is the one that stays active.
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(watched);
+            sub && m_kept && !m_area->window()->isActiveWindow())
+            m_kept = sub;
+        break;
     case QEvent::WindowActivate:
         if (mainWindow) {
             // The main window gives the focus back to the widget that had it

@@ -60,6 +60,19 @@ QRect VisibleAreaOf(const QWidget *host)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+void FitInside(QWidget &host, const QRect &area)
+{
+    if (area.isEmpty())
+        return;
+    const QSize frame = host.frameGeometry().size() - host.size();
+    host.resize(host.size().boundedTo(area.size() - frame));
+    const QRect outer = host.frameGeometry();
+    host.move(
+        std::clamp(outer.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
+        std::clamp(outer.y(), area.top(),
+                   std::max(area.top(), area.bottom() + 1 - outer.height())));
+}
+
 QWidget *ContentOf(QWidget *host)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(host))
@@ -343,17 +356,23 @@ QWidget *WindowOpener::createForm(const WindowKind &k, bool outside, const QStri
     host->installEventFilter(this);
     content->installEventFilter(this);
     m_loaded.append(host);
-    if (placed)
-        restorePlacement(k, host, outside);
+    const bool sizeKept = placed && restorePlacement(k, host, outside);
     host->show();
+    // At its opening size, whatever place it came to as it showed, the
+    // window lies whole where the operator can see it: in the main window's
+    // client area, or on a screen. A size the operator left it at stands. A
+    // main window not laid out yet has no area to go by.
+    if (!sizeKept && (outside || m_mdi->viewport()->isVisible()))
+        FitInside(*host, VisibleAreaOf(host));
     host->raise();
     host->activateWindow();
     return host;
 }
 
-void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool outside)
+bool WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool outside)
 {
     QRect wanted;
+    bool sizeStored = false;
     if (m_g.Settings && !k.placementKey.isEmpty()) {
         const SettingsStore &s = *m_g.Settings;
         const QRect d = k.defaultPlacementNow ? k.defaultPlacementNow() : k.defaultPlacement;
@@ -378,6 +397,9 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
         const int top = twips("Top", d.y(), &okT);
         const int width = twips("Width", d.width(), &okW, true);
         const int height = twips("Height", d.height(), &okH, true);
+        sizeStored = readStored && okL && okT &&
+                     StoredSetting(s, k.placementKey + QLatin1String("Width")).toInt() > 0 &&
+                     StoredSetting(s, k.placementKey + QLatin1String("Height")).toInt() > 0;
         if (okL && okT)
             wanted = QRect(left, top, okW ? width : 0, okH ? height : 0);
     }
@@ -391,8 +413,13 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
     // Without a stored size the window's own size stands (one it gave itself
     // or its layout's), with the host's frame around it.
     QSize fallback = host->sizeHint();
-    if (const QWidget *content = ContentOf(host); content && content->testAttribute(Qt::WA_Resized))
-        fallback = content->size() + (host->sizeHint() - content->sizeHint()).expandedTo({0, 0});
+    if (const QWidget *content = ContentOf(host);
+        content && content->testAttribute(Qt::WA_Resized)) {
+        // The frame is the host's margins around its content (the title bar
+        // and border of a sub-window), whatever size hint the content has.
+        const QMargins m = host->contentsMargins();
+        fallback = content->size() + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
     fallback = fallback.expandedTo(QSize(320, 200));
     // Without a stored place a window opens near the top left of the main
     // window's client area, below its menus and bars, also one outside it.
@@ -403,6 +430,7 @@ void WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
                         : PlaceOnVisibleArea(wanted, areas, fallback);
     host->resize(r.size());
     host->move(r.topLeft());
+    return sizeStored;
 }
 
 void WindowOpener::savePlacement(const QString &placementKey, QWidget *host, bool outside)

@@ -85,6 +85,10 @@ bool IsOutside(const QString &moveOutside, int token);
 // the first area. A wanted rectangle without size takes `fallbackSize`.
 QRect PlaceOnVisibleArea(const QRect &wanted, const QList<QRect> &areas, const QSize &fallbackSize);
 
+// Makes a window no larger than the area it shows in and moves it whole
+// inside it (its frame too).
+void FitInside(QWidget &host, const QRect &area);
+
 // Where a window host can be seen: its main window's client area for a
 // sub-window, otherwise its screen's available area.
 QRect VisibleAreaOf(const QWidget *host);
@@ -147,7 +151,8 @@ private:
     const WindowKind *kind(const QString &opener) const;
     QWidget *showForm(const WindowKind &k, bool outside);
     QWidget *createForm(const WindowKind &k, bool outside, const QString &caption, bool placed);
-    void restorePlacement(const WindowKind &k, QWidget *host, bool outside);
+    // True when the window took a size stored for it.
+    bool restorePlacement(const WindowKind &k, QWidget *host, bool outside);
     void savePlacement(const QString &placementKey, QWidget *host, bool outside);
 
     Globals &m_g;

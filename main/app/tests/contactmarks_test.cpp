@@ -31,6 +31,8 @@
 #include <QDBusConnection>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -118,6 +120,28 @@ const QByteArray kMarksAdif =
     "<call:5>ZL2MK<qso_date:8>20260601<time_on:4>1200<band:3>20M<mode:2>CW"
     "<freq:6>14.025<rst_sent:3>599<rst_rcvd:3>599<eor>\r\n";
 
+// The operator's act at the Import window: the ADIF file into the Main log,
+// then Import; `closeAtEnd` closes the window once the import has ended.
+std::function<bool(QWidget *)> ImportAdifAtTheImportWindow(const QString &path, bool closeAtEnd)
+{
+    return [path, closeAtEnd](QWidget *modal) {
+        auto *w = qobject_cast<Form26 *>(modal);
+        if (!w)
+            return false;
+        if (closeAtEnd)
+            QObject::connect(w, &Form26::importFinished, w,
+                             [w] { QTimer::singleShot(0, w, [w] { w->close(); }); });
+        w->findChild<QListWidget *>("List1")->setCurrentRow(2);
+        w->findChild<QLineEdit *>("Text1")->setText(path);
+        w->findChild<QComboBox *>("Combo1")->setEditText(QStringLiteral("Main"));
+        // After this handler: the import's boxes come in the operator's next turns.
+        QTimer::singleShot(0, w, [w] {
+            QTest::mouseClick(w->findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        });
+        return true;
+    };
+}
+
 struct ContactRoad
 {
     const char *name;
@@ -143,21 +167,7 @@ TEST(ContactMarks, EveryContactChangingCommandMarksTheLogForTheBackups)
          [](Station &s, Form23 &, ModalOperator &o) {
              s.home->writeFile(QStringLiteral("in.adi"), kMarksAdif);
              const QString path = s.home->file(QStringLiteral("in.adi"));
-             o.act = [path](QWidget *modal) {
-                 auto *w = qobject_cast<Form26 *>(modal);
-                 if (!w)
-                     return false;
-                 QObject::connect(w, &Form26::importFinished, w,
-                                  [w] { QTimer::singleShot(0, w, [w] { w->close(); }); });
-                 w->findChild<QListWidget *>("List1")->setCurrentRow(2);
-                 w->findChild<QLineEdit *>("Text1")->setText(path);
-                 w->findChild<QComboBox *>("Combo1")->setEditText(QStringLiteral("Main"));
-                 // After this handler: the import's boxes come in the operator's next turns.
-                 QTimer::singleShot(0, w, [w] {
-                     QTest::mouseClick(w->findChild<QPushButton *>("Command2"), Qt::LeftButton);
-                 });
-                 return true;
-             };
+             o.act = ImportAdifAtTheImportWindow(path, true);
              s.window->executeCommand(CommandId::ImportLog);
          },
          "ZL2MK"},
@@ -327,6 +337,53 @@ TEST(ContactMarks, ARepairWhileTheProgramIsClosedIsAChangeAtTheNextStart)
     ASSERT_TRUE(third.start()) << third.boxes.join('|').toStdString();
     EXPECT_FALSE(third.g.Log.changedSinceBackup());
     third.window->close();
+}
+
+// An ADIF import with checks, run from the main window while the DX Spot
+// Manager is the active window, hands over to the Import Editor: it opens
+// in front of the spot manager and has the focus once the import window is
+// gone.
+TEST(ContactMarks, TheImportEditorOpensInFrontOfTheSpotManager)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    Station s;
+    ASSERT_TRUE(s.start());
+    s.window->showMaximized();
+    ASSERT_TRUE(s.window->OpenSpotManager());
+    QMdiArea *area = s.window->findChild<QMdiArea *>();
+    ASSERT_TRUE(area);
+    QMdiSubWindow *manager = area->activeSubWindow();
+    ASSERT_TRUE(manager && manager->objectName() == QLatin1String("Form6"))
+        << (manager ? manager->objectName().toStdString() : "none");
+    QApplication::setActiveWindow(s.window.get());
+    manager->widget()->setFocus();
+
+    // A contact without a date: a check the editor offers to mend.
+    s.home->writeFile(QStringLiteral("checks.adi"), "<call:5>ZL2MK<mode:2>CW<eor>\r\n");
+    const QString path = s.home->file(QStringLiteral("checks.adi"));
+    ModalOperator o;
+    o.act = ImportAdifAtTheImportWindow(path, false);
+    s.window->executeCommand(CommandId::ImportLog);
+    ASSERT_FALSE(o.said.filter(QStringLiteral("view the Import Editor")).isEmpty())
+        << o.said.join(u'\n').toStdString();
+    // What the window system does as the modal window goes comes after.
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QMdiSubWindow *active = area->activeSubWindow();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->objectName(), QStringLiteral("Form60"));
+    const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_FALSE(stack.isEmpty());
+    QStringList names;
+    for (const QMdiSubWindow *sub : stack)
+        names << sub->objectName();
+    EXPECT_EQ(stack.last()->objectName(), QStringLiteral("Form60"))
+        << names.join(u' ').toStdString();
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && active->isAncestorOf(focus))
+        << (focus ? focus->metaObject()->className() : "no focus");
+    s.window->close();
 }
 
 } // namespace

@@ -686,7 +686,11 @@ TEST(FrameWiring, ClockAndWorkedBeforeOpenAtTheirFirstPlaceAndKeepTheirLast)
     auto *wb4 =
         qobject_cast<QMdiSubWindow *>(f.window->opener().loadedForm(QStringLiteral("Form95")));
     ASSERT_TRUE(wb4);
-    EXPECT_EQ(wb4->geometry(), QRect(4000 / 15, 2000 / 15, 9900 / 15, 4000 / 15));
+    // Its first place, moved in as far as it must to lie whole inside the
+    // main window's area (the test's screen is narrower than the place).
+    const QRect first(4000 / 15, 2000 / 15, 9900 / 15, 4000 / 15);
+    const int room = wb4->parentWidget()->width();
+    EXPECT_EQ(wb4->geometry(), first.translated(std::min(0, room - first.right() - 1), 0));
     wb4->resize(180, 200);
     QCoreApplication::processEvents();
     EXPECT_EQ(wb4->width(), 180);

@@ -9,6 +9,8 @@
 #include "main/core/tests/filledalertqueues.h"
 #include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tests/tinysmtpserver.h"
+#include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
@@ -16,6 +18,7 @@
 #include "main/radio/webconnector.h"
 #include "main/settings/entityeditor.h"
 #include "main/spots/cleanupspots.h"
+#include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotmanagerkeys.h"
@@ -45,6 +48,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -405,4 +410,238 @@ TEST(SpotWiring, TheStartAgesOldSpotsOutDownToTheNumberKept)
     EXPECT_EQ(left.size(), 25) << left.join(u' ').toStdString();
     velorin::testing::CloseFrameWindows(s.window.get());
     s.window->close();
+}
+
+namespace {
+
+// Chooses a tool of the Folders panel as the operator does: a click on the
+// folder's node (an empty name: no node is current), the panel's menu from
+// a right click, a click on the tool. `atBox` answers the modal box the
+// tool shows; false when none came up.
+bool ChooseFolderTool(spots::manager::Form6 &manager, const QString &folder, const char *tool,
+                      const std::function<void(QWidget *)> &atBox)
+{
+    spots::manager::dxPanelSpots *panel = manager.foldersPanel();
+    if (!panel)
+        return false;
+    QTreeWidget *tree = panel->tree();
+    QPoint at = tree->viewport()->rect().center();
+    if (folder.isEmpty()) {
+        tree->setCurrentItem(nullptr);
+    } else {
+        QTreeWidgetItem *item = nullptr;
+        // The nodes are numbered from 1.
+        for (int n = 1; n <= panel->nodeCount() && !item; ++n)
+            if (panel->nodeKey(n) == folder)
+                for (QTreeWidgetItem *each :
+                     tree->findItems(folder, Qt::MatchStartsWith | Qt::MatchRecursive))
+                    item = each;
+        if (!item) {
+            ADD_FAILURE() << "no node " << folder.toStdString();
+            return false;
+        }
+        tree->scrollToItem(item);
+        at = tree->visualItemRect(item).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    }
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, at);
+    QMenu *menu = panel->findChild<QMenu *>(QStringLiteral("TreeContext"));
+    if (!menu || !QTest::qWaitFor([menu] { return menu->isVisible(); }, kWaitMs)) {
+        ADD_FAILURE() << "no panel menu";
+        return false;
+    }
+    QAction *action = menu->findChild<QAction *>(QLatin1String(tool));
+    if (!action) {
+        ADD_FAILURE() << "no tool " << tool;
+        return false;
+    }
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            shown = true;
+            atBox(box);
+        }
+    });
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    return shown;
+}
+
+// Renames a folder from the panel: Rename..., the new name typed into the
+// Enter Folder Name box and OK.
+void RenameFolderFromThePanel(spots::manager::Form6 &manager, const QString &from,
+                              const QString &to)
+{
+    EXPECT_TRUE(ChooseFolderTool(manager, from, "cmSpotsRename", [&](QWidget *box) {
+        auto *name = box->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        ASSERT_TRUE(name);
+        name->setFocus();
+        QTest::keyClicks(name, to);
+        QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("Command1")),
+                          Qt::LeftButton);
+    })) << "no Enter Folder Name box";
+}
+
+// A message box as the operator sees it: title, icon, buttons and text.
+QString BoxText(const QMessageBox &box)
+{
+    const QHash<int, QString> icons{{QMessageBox::Question, QStringLiteral("question")},
+                                    {QMessageBox::Warning, QStringLiteral("exclamation")},
+                                    {QMessageBox::Information, QStringLiteral("information")},
+                                    {QMessageBox::Critical, QStringLiteral("critical")}};
+    QStringList buttons;
+    for (const auto &[button, name] :
+         {std::pair{QMessageBox::Ok, "OK"}, std::pair{QMessageBox::Cancel, "Cancel"},
+          std::pair{QMessageBox::Yes, "Yes"}, std::pair{QMessageBox::No, "No"}})
+        if (box.standardButtons() & button)
+            buttons << QLatin1String(name);
+    return box.windowTitle() + QStringLiteral(", ") + icons.value(box.icon()) +
+           QStringLiteral(", ") + buttons.join(u'/') + QStringLiteral(": ") + box.text();
+}
+
+} // namespace
+
+// The Folders panel's tools, chosen from its menu in the running program,
+// show their own boxes, each titled "Velorin" with its icon and buttons;
+// a No or Cancel, and a cancelled Enter Folder Name box, change nothing.
+TEST(SpotWiring, TheFolderToolsShowTheirBoxesAndANoChangesNothing)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyForSpots());
+    Globals &g = start.g;
+    // The program's own boxes, not the start's catcher.
+    start.window->messageBox = [w = start.window.get()](const QString &text, int icon,
+                                                        int buttons) {
+        return ShowProgramMessage(w, QMessageBox::Icon(icon), text,
+                                  QMessageBox::StandardButtons(buttons));
+    };
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    QApplication::setActiveWindow(HostWindowOf(manager)->window());
+    const auto table = [&g](const char *sql) {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        QStringList rows;
+        if (q.exec(QLatin1String(sql)))
+            while (q.next())
+                rows << q.value(0).toString();
+        return rows;
+    };
+    {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO spots (dx, frequency, Foldername) VALUES ('K1AB', 702500, 'Inbox'), "
+            "('W1AW', 1402500, 'Deleted Spots')")))
+            << q.lastError().text().toStdString();
+    }
+    const QStringList folders = table("SELECT foldername FROM folders ORDER BY rowid");
+    const QStringList spots = table("SELECT dx || Foldername FROM spots ORDER BY dx");
+    const struct
+    {
+        const char *tool;
+        const char *folder;
+        const char *box;
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        {"cmSpotsRename", "", "Velorin, question, OK: Please select a folder to rename.",
+         QMessageBox::Ok},
+        {"cmSpotsDelete", "", "Velorin, exclamation, OK: Please select a folder to delete.",
+         QMessageBox::Ok},
+        {"cmSpotsDelete", "Band Edges",
+         "Velorin, question, OK/Cancel: Are you sure you want to delete this folder and its "
+         "contents?",
+         QMessageBox::Cancel},
+        {"cmDeleteSpots", "Inbox",
+         "Velorin, question, Yes/No: Delete ALL spots in the Inbox folder?", QMessageBox::No},
+        {"cmDeleteSpots", "Deleted Spots",
+         "Velorin, question, Yes/No: PERMANENTLY delete all spots in the Deleted Spots folder?",
+         QMessageBox::No},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.folder);
+        QString seen;
+        EXPECT_TRUE(ChooseFolderTool(*manager, QLatin1String(c.folder), c.tool, [&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            ASSERT_TRUE(box);
+            seen = BoxText(*box);
+            QTest::mouseClick(box->button(c.answer), Qt::LeftButton);
+        }));
+        EXPECT_EQ(seen, QLatin1String(c.box));
+    }
+    // Rename with the Enter Folder Name box cancelled: nothing renamed, and
+    // the tree takes clicks again.
+    spots::manager::dxPanelSpots *panel = manager->foldersPanel();
+    EXPECT_TRUE(ChooseFolderTool(*manager, QStringLiteral("Band Edges"), "cmSpotsRename",
+                                 [&](QWidget *box) {
+                                     EXPECT_FALSE(panel->tree()->isEnabled());
+                                     QTest::keyClick(box, Qt::Key_Escape);
+                                 }));
+    EXPECT_TRUE(panel->tree()->isEnabled());
+    EXPECT_EQ(table("SELECT foldername FROM folders ORDER BY rowid"), folders);
+    EXPECT_EQ(table("SELECT dx || Foldername FROM spots ORDER BY dx"), spots);
+    start.window->close();
+}
+
+// A folder renamed in the Folders panel reaches the rules the intake runs
+// at once: the next spot from the node is moved into Band Edges under its
+// new name, and after DX Tracker is renamed the next one is copied into it.
+TEST(SpotWiring, ARenamedFolderIsFollowedByTheRulesAtTheNextSpot)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyForSpots());
+    Globals &g = start.g;
+    g.NotifyRules.setSpotNotify(true);
+    {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral(
+            "INSERT INTO response (RuleName, RuleUsed, RuleNumber, AndOr, Expansion4, Used0, "
+            "Condition0, Action8, MoveFolder, Action9, CopyFolder) VALUES ('EA', 1, 1, 1, ?, 1, "
+            "'EA*', 1, 'Band Edges', 1, 'DX Tracker')"));
+        q.addBindValue(g.NotifyRules.currentRuleProfile());
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        // The tracker's folder, as the shipped spot list has it.
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM folders WHERE foldername = 'DX Tracker'")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO folders (foldername, parent, fresh, count) SELECT 'DX Tracker', parent, "
+            "0, 0 FROM folders WHERE foldername = 'Band Edges'")))
+            << q.lastError().text().toStdString();
+    }
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    QApplication::setActiveWindow(HostWindowOf(manager)->window());
+
+    velorin::testing::TestClusterNode node;
+    NimbrelProxy &web = *start.services->cctWeb->clsWeb();
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, kWaitMs));
+    const auto foldersOf = [&g](const char *call) {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("SELECT Foldername FROM spots WHERE dx = ? ORDER BY Foldername"));
+        q.addBindValue(QLatin1String(call));
+        QStringList folders;
+        if (q.exec())
+            while (q.next())
+                folders << q.value(0).toString();
+        return folders;
+    };
+
+    RenameFolderFromThePanel(*manager, QStringLiteral("Band Edges"), QStringLiteral("EA Moves"));
+    node.send("DX de W3LPL:     14025.0  EA1ABC       cq                             1200Z\r\n");
+    const QStringList first{QStringLiteral("DX Tracker"), QStringLiteral("EA Moves")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return foldersOf("EA1ABC") == first; }, kWaitMs))
+        << foldersOf("EA1ABC").join(u',').toStdString();
+
+    RenameFolderFromThePanel(*manager, QStringLiteral("DX Tracker"), QStringLiteral("EA Trail"));
+    node.send("DX de W3LPL:     14026.0  EA2XYZ       cq                             1201Z\r\n");
+    const QStringList second{QStringLiteral("EA Moves"), QStringLiteral("EA Trail")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return foldersOf("EA2XYZ") == second; }, kWaitMs))
+        << foldersOf("EA2XYZ").join(u',').toStdString();
+    web.TelnetClose();
+    start.window->close();
 }

@@ -681,31 +681,107 @@ TEST(StartStages, TheBandsPanelsHintsShowWhileItsWindowIsNotActive)
     start.window->close();
 }
 
+namespace {
+
+// The main window's own window once the start is done, where the window
+// system delivers its keys; none when the start failed.
+QWindow *ReadyWindowOf(WiredStart &start)
+{
+    return start.loadsReadyWithoutWindows() ? start.window->windowHandle() : nullptr;
+}
+
+} // namespace
+
 // The Caps Lock and Num Lock panes show the keyboard's locks as each key
-// the window system delivers reports them, and are blank while a lock is off.
+// the window system delivers leaves them (its press and its release, each
+// with the state from before it), and are blank while a lock is off; a lock
+// switched off goes off with its key.
 TEST(StartStages, TheLockPanesFollowTheKeyboardsLocks)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
-    ASSERT_TRUE(start.loadsReadyWithoutWindows());
-    QWindow *window = start.window->windowHandle();
+    QWindow *window = ReadyWindowOf(start);
     ASSERT_TRUE(window);
-    const MainStatusBar &panes = start.window->statusPanes();
-    // X11's state bits before the key: Lock 0x02, Num Lock (Mod2) 0x10.
+    MainStatusBar &panes = start.window->statusPanes();
+    // The offscreen platform has no keyboard state to read: each key's own
+    // report stands.
+    panes.readLocksFrom(nullptr);
+    // X11's state bits before the key: Lock 0x02, Num Lock (Mod2) 0x10,
+    // Shift 0x01; a lock goes on as its key goes down and off as it comes up.
     const struct
     {
         Qt::Key key;
-        quint32 state;
+        quint32 beforePress, beforeRelease;
         const char *caps, *num;
     } keys[] = {
-        {Qt::Key_Shift, 0x12, "CAP", "NUM"}, {Qt::Key_Shift, 0x00, "", ""},
-        {Qt::Key_CapsLock, 0x00, "CAP", ""}, {Qt::Key_NumLock, 0x02, "CAP", "NUM"},
-        {Qt::Key_CapsLock, 0x12, "", "NUM"}, {Qt::Key_Shift, 0x10, "", "NUM"},
+        {Qt::Key_Shift, 0x12, 0x13, "CAP", "NUM"}, {Qt::Key_Shift, 0x00, 0x01, "", ""},
+        {Qt::Key_CapsLock, 0x00, 0x02, "CAP", ""}, {Qt::Key_NumLock, 0x02, 0x12, "CAP", "NUM"},
+        {Qt::Key_CapsLock, 0x12, 0x12, "", "NUM"}, {Qt::Key_Shift, 0x10, 0x11, "", "NUM"},
+        {Qt::Key_NumLock, 0x10, 0x10, "", ""},     {Qt::Key_A, 0x00, 0x00, "", ""},
     };
     for (const auto &k : keys) {
-        SCOPED_TRACE(QString::number(k.key, 16).toStdString() + " " + std::to_string(k.state));
-        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, 50, 0, k.state);
+        SCOPED_TRACE(QString::number(k.key, 16).toStdString() + " " +
+                     std::to_string(k.beforePress));
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, 50, 0, k.beforePress);
         QApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, Qt::NoModifier, 50, 0, k.beforeRelease);
+        QApplication::sendEvent(window, &release);
+        EXPECT_EQ(panes.paneText(MainStatusBar::CapsLock), QLatin1String(k.caps));
+        EXPECT_EQ(panes.paneText(MainStatusBar::NumLock), QLatin1String(k.num));
+    }
+    start.window->close();
+}
+
+namespace {
+
+// A keyboard whose locks the test sets, read as the window system's is.
+class SetKeyboardLocks final : public velorin::KeyboardLocks
+{
+public:
+    explicit SetKeyboardLocks(velorin::LockKeys &state) : m_state(state) {}
+    std::optional<velorin::LockKeys> now() override { return m_state; }
+
+private:
+    velorin::LockKeys &m_state;
+};
+
+} // namespace
+
+// Where the window system tells the keyboard's state, the lock panes show
+// it from the start and as it is after each key, whichever key switched a
+// lock and whatever state the key's event carried.
+TEST(StartStages, TheLockPanesShowTheStateTheWindowSystemReads)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    QWindow *window = ReadyWindowOf(start);
+    ASSERT_TRUE(window);
+    MainStatusBar &panes = start.window->statusPanes();
+    velorin::LockKeys keyboard{true, true};
+    panes.readLocksFrom(std::make_unique<SetKeyboardLocks>(keyboard));
+    EXPECT_EQ(panes.paneText(MainStatusBar::CapsLock), QStringLiteral("CAP"));
+    EXPECT_EQ(panes.paneText(MainStatusBar::NumLock), QStringLiteral("NUM"));
+    const struct
+    {
+        Qt::Key key;
+        velorin::LockKeys after;
+        const char *caps, *num;
+    } keys[] = {
+        {Qt::Key_CapsLock, {false, true}, "", "NUM"},
+        {Qt::Key_NumLock, {false, false}, "", ""},
+        // A lock switched by another program or keyboard shows at the next key.
+        {Qt::Key_A, {true, false}, "CAP", ""},
+        {Qt::Key_CapsLock, {false, false}, "", ""},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(QString::number(k.key, 16).toStdString());
+        // The events report the state from before the key, as X11 does.
+        const quint32 before = 0x02 * keyboard.caps + 0x10 * keyboard.num;
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, 50, 0, before);
+        QApplication::sendEvent(window, &press);
+        keyboard = k.after;
+        QKeyEvent release(QEvent::KeyRelease, k.key, Qt::NoModifier, 50, 0, before);
+        QApplication::sendEvent(window, &release);
         EXPECT_EQ(panes.paneText(MainStatusBar::CapsLock), QLatin1String(k.caps));
         EXPECT_EQ(panes.paneText(MainStatusBar::NumLock), QLatin1String(k.num));
     }

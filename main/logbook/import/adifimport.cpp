@@ -165,6 +165,12 @@ QTime ParseTime(const QString &text)
     return t.isValid() ? t : QTime(0, 0);
 }
 
+// A count and what it says, worded for one or for more.
+QString Counted(qint64 n, const char *one, const char *many)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
 } // namespace
 
 AdifImport::AdifImport(AdifImportOptions options, ImportEntitySource &entities)
@@ -209,8 +215,10 @@ bool AdifImport::start(AdifFileRead file, QString *message)
     if (m_reader->headerMissing())
         m_log.numbered(QStringLiteral("[LO] Header in ADIF file not found."));
     if (m_reader->nulBytesDropped() > 0)
-        m_log.numbered(QStringLiteral("[LO] ") + QString::number(m_reader->nulBytesDropped()) +
-                       QStringLiteral(" NUL characters were dropped from the file."));
+        m_log.numbered(QStringLiteral("[LO] ") +
+                       Counted(m_reader->nulBytesDropped(), "NUL character was dropped",
+                               "NUL characters were dropped") +
+                       QStringLiteral(" from the file."));
     if (m_reader->hasHeader())
         m_db->appendLogComment(m_o.targetLog, CrLf + CrLf + QStringLiteral("ADIF Import ") +
                                                   CheckLogNow() + CrLf + CrLf +
@@ -502,7 +510,7 @@ void AdifImport::complete(Row &row, const QString &date, const QString &start, c
         c.withoutCall(true,
                       QStringLiteral(": Missing or invalid start date found. Used 1900/01/01."));
         day = QDate(1900, 1, 1);
-        ++m_noDate;
+        ++(date.isEmpty() ? m_noDate : m_badDate);
     }
     if (Digits(time) > 235959) {
         c.withoutCall(true, QStringLiteral(": QSO Start Time of ") + time +
@@ -748,25 +756,29 @@ QString AdifImport::closingMessage() const
     QString out = QStringLiteral("Import complete: ") + QString::number(m_stored) +
                   QStringLiteral(" records.");
     if (m_refused > 0)
-        out += CrLf + CrLf + QString::number(m_refused) +
-               QStringLiteral(" records were not imported; the check log names each with its "
-                              "reason.");
+        out +=
+            CrLf + CrLf +
+            Counted(m_refused, "record was not imported; the check log names it with its reason.",
+                    "records were not imported; the check log names each with its reason.");
     QStringList notes;
     if (m_noDate > 0)
-        notes << QString::number(m_noDate) +
-                     QStringLiteral(" records had no date and were stored as 1900-01-01");
+        notes << Counted(m_noDate, "record had no date and was stored as 1900-01-01",
+                         "records had no date and were stored as 1900-01-01");
+    if (m_badDate > 0)
+        notes << Counted(m_badDate, "record had an invalid date and was stored as 1900-01-01",
+                         "records had an invalid date and were stored as 1900-01-01");
     if (m_noTime > 0)
-        notes << QString::number(m_noTime) +
-                     QStringLiteral(" records had no start time and were stored at 00:00");
+        notes << Counted(m_noTime, "record had no start time and was stored at 00:00",
+                         "records had no start time and were stored at 00:00");
     if (m_cut > 0)
-        notes << QString::number(m_cut) +
-                     QStringLiteral(" values were longer than their field and were cut");
+        notes << Counted(m_cut, "value was longer than its field and was cut",
+                         "values were longer than their field and were cut");
     if (latin1Values() > 0)
-        notes << QString::number(latin1Values()) +
-                     QStringLiteral(" values were not UTF-8 and were read as Latin-1");
+        notes << Counted(latin1Values(), "value was not UTF-8 and was read as Latin-1",
+                         "values were not UTF-8 and were read as Latin-1");
     if (m_reader && m_reader->nulBytesDropped() > 0)
-        notes << QString::number(m_reader->nulBytesDropped()) +
-                     QStringLiteral(" NUL characters were dropped");
+        notes << Counted(m_reader->nulBytesDropped(), "NUL character was dropped",
+                         "NUL characters were dropped");
     if (!notes.isEmpty())
         out += CrLf + CrLf + notes.join(QStringLiteral(";") + CrLf) +
                QStringLiteral(" (see the check log).");
@@ -789,9 +801,10 @@ void AdifImport::finish()
                                       "requires, were converted."));
     m_latin1 = m_reader->latin1Values();
     if (m_latin1 > 0)
-        m_log.numbered(QStringLiteral("[LO] ") + QString::number(m_latin1) +
-                       QStringLiteral(" values were not valid UTF-8 and were read as Latin-1 "
-                                      "(check names and places with accents)."));
+        m_log.numbered(QStringLiteral("[LO] ") +
+                       Counted(m_latin1, "value was not valid UTF-8 and was read as Latin-1",
+                               "values were not valid UTF-8 and were read as Latin-1") +
+                       QStringLiteral(" (check names and places with accents)."));
     if (m_reader->endMarkerSeen())
         m_log.plain(QStringLiteral("LoTW end marker <APP_LoTW_EOF> found after the last record."));
     commit(QStringLiteral("The import failed: "), [this] {

@@ -63,6 +63,8 @@ public:
     // a start time (1900-01-01, 00:00); values read as Latin-1.
     qint32 valuesCut() const { return m_cut; }
     qint32 withoutDate() const { return m_noDate; }
+    // Records whose date was there but names no day (20230231).
+    qint32 withImpossibleDate() const { return m_badDate; }
     qint32 withoutTime() const { return m_noTime; }
     qint32 latin1Values() const { return m_reader ? m_reader->latin1Values() : m_latin1; }
 
@@ -117,6 +119,7 @@ private:
     qint32 m_refused = 0;
     qint32 m_cut = 0;
     qint32 m_noDate = 0;
+    qint32 m_badDate = 0;
     qint32 m_noTime = 0;
     qint32 m_latin1 = 0;
     bool m_freqConverted = false;

@@ -7,7 +7,6 @@
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 
-#include <QCloseEvent>
 #include <QDoubleValidator>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -126,7 +125,7 @@ BandPlanWindow::BandPlanWindow(Globals &g, const QString &databasePath, QWidget 
     setWindowTitle(QStringLiteral("Ham Band Plan"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(databasePath);
-    m_open = db.open() && db.transaction();
+    m_open = db.open();
 
     Data1 = new BandDetailsModel(this, db);
     Data1->setTable(QStringLiteral("BandDetails"));
@@ -155,7 +154,9 @@ BandPlanWindow::BandPlanWindow(Globals &g, const QString &databasePath, QWidget 
         TDBGrid1->setToolTip(QStringLiteral("Band list"));
     connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &BandPlanWindow::currentCellChanged);
-    connect(Data1, &QAbstractItemModel::dataChanged, this, [this] { m_edited = true; });
+    // Each edit is in the table as the cell is left; the plan's holders
+    // read it again before their next use.
+    connect(Data1, &QAbstractItemModel::dataChanged, this, [this] { stored(); });
 
     Command1 = NamedChild<QPushButton>("Command1", "Tune", this);
     Command2 = NamedChild<QPushButton>("Command2", "OK", this);
@@ -187,8 +188,6 @@ BandPlanWindow::~BandPlanWindow()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        if (!m_done && db.isOpen())
-            db.rollback();
         delete Data1;
         Data1 = nullptr;
         db.close();
@@ -223,7 +222,12 @@ void BandPlanWindow::tune()
         WritableRig(m_g).lPendingFrequency = lTuneFrequency * 100;
 }
 
-bool BandPlanWindow::checkAndSave()
+void BandPlanWindow::stored()
+{
+    m_g.Tables->tellSaved(StoredTable::BandPlan);
+}
+
+bool BandPlanWindow::check()
 {
     for (int row = 0; row < Data1->rowCount(); ++row) {
         const QSqlRecord r = Data1->record(row);
@@ -236,21 +240,12 @@ bool BandPlanWindow::checkAndSave()
             return false;
         }
     }
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (m_open && !db.commit()) {
-        ask(QStringLiteral("The band plan could not be saved: ") + db.lastError().text(),
-            QMessageBox::Warning, QMessageBox::Ok);
-        return false;
-    }
-    m_done = true;
-    // Every copy of the plan reads it again before its next use.
-    m_g.Tables->tellSaved(StoredTable::BandPlan);
     return true;
 }
 
 bool BandPlanWindow::ok()
 {
-    if (!checkAndSave())
+    if (!check())
         return false;
     // The frame goes with the window: the menu then opens a fresh one.
     HostWindowOf(this)->close();
@@ -259,7 +254,7 @@ bool BandPlanWindow::ok()
 
 void BandPlanWindow::cancel()
 {
-    // The close asks about the edits.
+    // The edits are in the table already: Esc only closes.
     HostWindowOf(this)->close();
 }
 
@@ -275,7 +270,8 @@ void BandPlanWindow::deleteRow()
     if (ask(text, QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) ==
         QMessageBox::Cancel)
         return;
-    m_edited = Data1->removeRow(current.row()) || m_edited;
+    if (Data1->removeRow(current.row()))
+        stored();
     Data1->select();
 }
 
@@ -297,7 +293,7 @@ void BandPlanWindow::newRow()
         Data1->select();
         return;
     }
-    m_edited = true;
+    stored();
     Data1->select();
     while (Data1->canFetchMore())
         Data1->fetchMore();
@@ -309,31 +305,6 @@ void BandPlanWindow::newRow()
             break;
         }
     }
-}
-
-// Esc, the frame and the program's end: edits made are not dropped
-// without a word. The program's end offers no way back.
-void BandPlanWindow::closeEvent(QCloseEvent *event)
-{
-    if (!m_done && m_edited) {
-        const int buttons = m_g.ShuttingDown
-                                ? QMessageBox::Yes | QMessageBox::No
-                                : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        const int answer = ask(QStringLiteral("Save the changes to the band plan?"),
-                               QMessageBox::Question, buttons);
-        if (answer == QMessageBox::Cancel ||
-            (answer == QMessageBox::Yes && !checkAndSave() && !m_g.ShuttingDown)) {
-            event->ignore();
-            return;
-        }
-    }
-    if (!m_done) {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        if (db.isOpen())
-            db.rollback();
-        m_done = true;
-    }
-    event->accept();
 }
 
 } // namespace velorin::radio::bandplan

@@ -21,10 +21,9 @@ qint32 TuneEdgeKhz(const QVariant &lower, const QVariant &upper, int column);
 QString BandPlanRowFault(const QVariant &lower, const QVariant &upper, const QVariant &mode,
                          const QVariant &rig);
 
-// The Ham Band Plan window: edits table BandDetails. Every edit stays in
-// one transaction that OK commits after its checks, so the radio's
-// band-plan look-up never reads a half-edited plan; Esc, the frame and the
-// program's end ask whether to keep the edits (kept after the same checks).
+// The Ham Band Plan window: edits table BandDetails. Every grid edit, a
+// new line and a delete are in the table at once, whichever way the window
+// closes; OK only checks the rows and closes when each is whole.
 class BandPlanWindow : public QWidget
 {
     Q_OBJECT
@@ -51,21 +50,18 @@ public:
     void deleteRow();
     void newRow();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void currentCellChanged();
     int ask(const QString &text, int icon, int buttons);
-    // OK's checks, then the edits stored; false (the row at fault current)
-    // when a check or the store fails.
-    bool checkAndSave();
+    // OK's checks; false (the row at fault current, its message shown)
+    // when a row is not whole.
+    bool check();
+    // An edit is in the table: every copy of the plan is told.
+    void stored();
 
     Globals &m_g;
     QString m_connection;
     bool m_open = false;
-    bool m_done = false;
-    bool m_edited = false;
 };
 
 } // namespace velorin::radio::bandplan

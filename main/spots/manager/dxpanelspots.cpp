@@ -1,6 +1,7 @@
 #include "main/spots/manager/dxpanelspots.h"
 
 #include "main/core/globals.h"
+#include "main/core/storedtables.h"
 #include "main/spots/manager/folderdialogs.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/neededspots.h"
@@ -466,6 +467,9 @@ void dxPanelSpots::renameFolder()
         m_prompts.message(QStringLiteral("The folder was not renamed: ") + error);
         return;
     }
+    // The rules that file spots into it now name it so.
+    if (m_g.Tables)
+        m_g.Tables->tellSaved(StoredTable::NotifyRules);
     RefreshFolderList1();
     // The host's current folder follows its new name.
     if (m_g.SpotList->currentFolder() == from && host()) {
@@ -489,6 +493,8 @@ void dxPanelSpots::deleteFolder()
         m_prompts.message(QStringLiteral("The folder was not deleted: ") + error);
         return;
     }
+    if (m_g.Tables)
+        m_g.Tables->tellSaved(StoredTable::NotifyRules);
     m_g.SpotFolders.select(1);
     const bool wasCurrent = m_g.SpotList->currentFolder() == name;
     if (host())

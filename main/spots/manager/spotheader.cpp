@@ -28,17 +28,19 @@ SpotHeader::SpotHeader(const Globals &g, QWidget *parent) : QWidget(parent)
     m_busy->setObjectName(QStringLiteral("Button1"));
     m_busy->setRange(0, 0);
     m_busy->hide();
+    // The spot's age stands beside the bearings: the entity line below takes
+    // the whole width left of the clock, sunrise and sunset included.
     auto *bearings = new QHBoxLayout;
     bearings->addWidget(m_label1);
     bearings->addWidget(m_label5);
     bearings->addStretch();
+    bearings->addWidget(m_elapsed);
     head->addWidget(m_announce, 0, 0);
     head->addLayout(bearings, 0, 1);
     head->addWidget(m_clock, 0, 2, 3, 1);
     head->addWidget(m_announce1, 1, 0, 1, 2);
-    head->addWidget(m_country, 2, 0);
+    head->addWidget(m_country, 2, 0, 1, 2);
     head->addWidget(m_busy, 2, 0);
-    head->addWidget(m_elapsed, 2, 1);
 }
 
 QLabel *SpotHeader::label(const char *name, const QString &text)

@@ -2,6 +2,7 @@
 
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
+#include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
@@ -38,6 +39,9 @@ RuleEngine::RuleEngine(Globals &g, const QuickFilterState &filter, AlertQueues &
 {
     Q_ASSERT(m_hooks);
     connect(&m_spotList, &SpotListBuilder::awardCounted, this, &RuleEngine::awardCounted);
+    // The next pass takes the rules as they are stored now.
+    if (g.Tables)
+        RereadWhenSaved(*g.Tables, StoredTable::NotifyRules, this, [this] { loadActiveRules(); });
 }
 
 RuleEngine::~RuleEngine()

@@ -198,6 +198,8 @@ void Form62::buildControls()
         // Arrows where the window is too short for every tab: the window
         // never needs more than the main window's area.
         t->setUsesScrollButtons(true);
+        // A west tab bar asks for its whole height unless it may shrink.
+        t->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         t->setFocusPolicy(Qt::NoFocus);
         for (const QString &c : captions)
             t->addTab(c);

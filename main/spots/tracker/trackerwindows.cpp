@@ -150,19 +150,6 @@ QPoint SpotterPlace(const QRect &first, int index, const QRect &area)
             std::min(y, std::max(area.top(), area.bottom() + 1 - SpotterRowStep))};
 }
 
-void FitInside(QWidget &host, const QRect &area)
-{
-    if (area.isEmpty())
-        return;
-    const QSize frame = host.frameGeometry().size() - host.size();
-    host.resize(host.size().boundedTo(area.size() - frame));
-    const QRect outer = host.frameGeometry();
-    host.move(
-        std::clamp(outer.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())),
-        std::clamp(outer.y(), area.top(),
-                   std::max(area.top(), area.bottom() + 1 - outer.height())));
-}
-
 Form57 *LoadedTracker(WindowOpener &opener)
 {
     for (const char *form : {"Form57", "Form78"})

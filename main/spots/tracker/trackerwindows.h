@@ -64,7 +64,4 @@ QRect SpotterDefaultPlacement(const Globals &g);
 inline constexpr int SpotterRowStep = 30;
 QPoint SpotterPlace(const QRect &first, int index, const QRect &area);
 
-// Makes a window no larger than the area it shows in and moves it inside.
-void FitInside(QWidget &host, const QRect &area);
-
 } // namespace velorin::radio::tracker

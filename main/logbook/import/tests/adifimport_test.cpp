@@ -89,7 +89,7 @@ TEST(AdifImport, StoresRepairsAndReportsEachRecord)
          "Exported\n<EOH>\n<CALL:4>DL1A\n<QSO_DATE:8>20240115\n<TIME_ON:4>1230\n<MODE:2>CW\n"
          "<NAME:6>J\xFCrgen\n<EOR>\n",
          {{"his_name", "Jürgen"}},
-         {"[LO] 1 values were not valid UTF-8 and were read as Latin-1 (check names and places "
+         {"[LO] 1 value was not valid UTF-8 and was read as Latin-1 (check names and places "
           "with accents)."}},
         {"no header, two records on one line",
          "<call:4>W1AW<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor><call:4>K1AB<eor>",
@@ -458,10 +458,10 @@ TEST(AdifImport, EachValueIsDecodedOnItsOwn)
     EXPECT_EQ(run->latin1Values(), 1);
     EXPECT_EQ(run->refused(), 1);
     EXPECT_TRUE(Checks(*run).contains(
-        "[LO] 1 values were not valid UTF-8 and were read as Latin-1 (check names and places "
+        "[LO] 1 value was not valid UTF-8 and was read as Latin-1 (check names and places "
         "with accents)."));
-    EXPECT_TRUE(run->endMessage().contains("1 records were not imported"));
-    EXPECT_TRUE(run->endMessage().contains("1 values were not UTF-8 and were read as Latin-1"));
+    EXPECT_TRUE(run->endMessage().contains("1 record was not imported"));
+    EXPECT_TRUE(run->endMessage().contains("1 value was not UTF-8 and was read as Latin-1"));
 }
 
 // What another program wrote without a column here stays with its contact.
@@ -549,19 +549,27 @@ TEST(AdifImport, EveryDoubtIsNamedAndCounted)
         {"a NUL byte inside a value",
          "<EOH>\r\n<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<mode:2>CW<name:4>Jo" +
              QByteArray(1, '\0') + "e<eor>\r\n",
-         1, "[LO] 1 NUL characters were dropped from the file.", "1 NUL characters were dropped"},
+         1, "[LO] 1 NUL character was dropped from the file.", "1 NUL character was dropped"},
         {"a value longer than its column",
          "<EOH>\r\n<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<mode:2>CW<name:60>" + longName +
              "<eor>\r\n",
          1, "[LO] QSO 1 K1AB: NAME cut to 50 characters (was 60): " + QString(longName),
-         "1 values were longer than their field and were cut"},
+         "1 value was longer than its field and was cut"},
         {"no date and no time", "<EOH>\r\n<call:4>K1AB<mode:2>CW<eor>\r\n", 1,
          "[HI] QSO 1: Missing or invalid start date found. Used 1900/01/01.",
-         "1 records had no date and were stored as 1900-01-01"},
+         "1 record had no date and was stored as 1900-01-01"},
+        {"a date that is no day",
+         "<EOH>\r\n<call:4>K1AB<qso_date:8>20230231<time_on:4>1230<eor>\r\n", 1,
+         "[HI] QSO 1: Missing or invalid start date found. Used 1900/01/01.",
+         "1 record had an invalid date and was stored as 1900-01-01"},
+        {"two without a date",
+         "<EOH>\r\n<call:4>K1AB<mode:2>CW<eor>\r\n<call:4>W1AW<mode:2>CW<eor>\r\n", 2,
+         "[HI] QSO 2: Missing or invalid start date found. Used 1900/01/01.",
+         "2 records had no date and were stored as 1900-01-01"},
         {"cut inside the next record's first tag", "<EOH>\r\n" + record + "<CA", 1,
          "[HI] QSO 2: Record not imported, the file ends inside the tag <CA (the file was cut "
          "short).",
-         "1 records were not imported", true},
+         "1 record was not imported", true},
         {"LoTW's end marker", "<EOH>\r\n" + record + record + "<APP_LoTW_EOF>\r\n", 2,
          "LoTW end marker <APP_LoTW_EOF> found after the last record.", "Import complete: 2"},
     };
@@ -574,7 +582,7 @@ TEST(AdifImport, EveryDoubtIsNamedAndCounted)
         const QStringList lines = Checks(*run) + run->checkLines();
         EXPECT_TRUE(lines.contains(c.check)) << lines.join('\n').toStdString();
         EXPECT_TRUE(run->endMessage().contains(c.closing)) << run->endMessage().toStdString();
-        EXPECT_EQ(run->endMessage().contains("were not imported"), c.refused);
+        EXPECT_EQ(run->endMessage().contains("not imported"), c.refused);
     }
 }
 

@@ -192,7 +192,7 @@ TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
     ASSERT_FALSE(said.filter("Import complete: 3 records.").isEmpty());
     EXPECT_TRUE(said.filter("Import complete: 3 records.")
                     .first()
-                    .contains("1 records had no date and were stored as 1900-01-01"));
+                    .contains("1 record had no date and was stored as 1900-01-01"));
     EXPECT_TRUE(
         said.contains("5 checks found.\r\n\r\nDo you wish to close this window and view the "
                       "Import Editor to make corrections?"));

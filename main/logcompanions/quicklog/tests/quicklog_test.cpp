@@ -7,10 +7,10 @@
 #include "main/logcompanions/quicklog/quicklogopener.h"
 #include "main/logcompanions/quicklog/quicklogrules.h"
 #include "main/logwindow/tests/logwindowfixture.h"
-#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/tests/ticktesting.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/tests/testradiolinks.h"
 #include "rigserver/host/tavrixserver.h"
@@ -718,6 +718,9 @@ TEST(QuickLogRadio, ClockBandAndModeFollowTheRadio)
     QObject::connect(&rig, &tavrix::clsTavrix::RigMode, radio,
                      &radio::RadioControl::cmnTavrix_RigMode);
     quicklog::RegisterQuickLog(*w, f.g, {});
+    // Room for the Quick Log at its corner: a window opens whole inside the
+    // main window's area.
+    w->resize(1024, 768);
 
     ASSERT_TRUE(w->commands().execute(1198));
     Form65 *quick = quicklog::LiveQuickLog(*w);

@@ -1,7 +1,9 @@
 #include "main/radio/bandplan/bandplanwindow.h"
 
 #include "main/core/globals.h"
+#include "main/core/storedtables.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
@@ -15,6 +17,7 @@
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -117,7 +120,9 @@ TEST_F(BandPlanFixture, OrderAndTuneFromTheCurrentCell)
     EXPECT_EQ(g.Rig().lPendingFrequency, 1400000);
 }
 
-TEST_F(BandPlanFixture, EditsWaitForOkAndEscDropsThemWhenTheOperatorSaysSo)
+// Every grid edit is in the table at once; OK only checks, and a row that
+// is not whole keeps the window open with its message.
+TEST_F(BandPlanFixture, EditsAreInTheTableAtOnceAndOkOnlyChecks)
 {
     {
         auto w = open();
@@ -126,36 +131,34 @@ TEST_F(BandPlanFixture, EditsWaitForOkAndEscDropsThemWhenTheOperatorSaysSo)
         w->TDBGrid1->setCurrentIndex(cell(*w, 0, "Band"));
         w->newRow(); // the new row copies band 40 and is not yet whole
         EXPECT_EQ(w->Data1->rowCount(), 4);
+        EXPECT_EQ(rowsOnDisk(), 4) << "the new line is in the table at once";
         EXPECT_FALSE(w->ok());
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(asked.back(), QStringLiteral("Low frequency not found."));
-        EXPECT_EQ(rowsOnDisk(), 3); // nothing the look-up reads has changed
-        answer = QMessageBox::No;
         w->cancel();
-        EXPECT_EQ(asked.back(), QStringLiteral("Save the changes to the band plan?"));
-        answer = QMessageBox::Ok;
+        EXPECT_EQ(asked.size(), 1) << "Esc asks nothing";
     }
-    EXPECT_EQ(rowsOnDisk(), 3);
+    EXPECT_EQ(rowsOnDisk(), 4);
+    EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE Band = 40 AND FreqL IS NULL")), 1);
 
     {
         auto w = open();
-        w->TDBGrid1->setCurrentIndex(cell(*w, 2, "Band"));
+        w->TDBGrid1->setCurrentIndex(cell(*w, 3, "Band"));
         answer = QMessageBox::Cancel;
         w->deleteRow();
         EXPECT_EQ(asked.back(),
                   QStringLiteral("Are you sure you want to delete the 20 meter USB line?"));
-        EXPECT_EQ(w->Data1->rowCount(), 3);
+        EXPECT_EQ(w->Data1->rowCount(), 4);
         answer = QMessageBox::Ok;
         w->deleteRow();
-        EXPECT_EQ(w->Data1->rowCount(), 2);
-        EXPECT_TRUE(w->ok());
+        EXPECT_EQ(w->Data1->rowCount(), 3);
+        EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE Rig = 'USB'")), 0);
     }
-    EXPECT_EQ(rowsOnDisk(), 2);
-    EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE Rig = 'USB'")), 0);
+    EXPECT_EQ(rowsOnDisk(), 3);
 }
 
-// New adds a line the operator fills in and OK stores; OK and Esc close the
-// window's frame in the main window's area, so the menu opens a fresh one.
+// New adds a line the operator fills in; OK and Esc close the window's frame
+// in the main window's area, so the menu opens a fresh one, and keep it.
 TEST_F(BandPlanFixture, NewAddsALineAndOkOrEscCloseTheFrame)
 {
     for (const bool viaOk : {true, false}) {
@@ -179,86 +182,99 @@ TEST_F(BandPlanFixture, NewAddsALineAndOkOrEscCloseTheFrame)
              {std::pair{"FreqL", QVariant(7040)}, std::pair{"FreqH", QVariant(7060)},
               std::pair{"Mode", QVariant("DATA")}, std::pair{"Rig", QVariant("RTTY")}})
             EXPECT_TRUE(w->Data1->setData(cell(*w, row, field), value)) << field;
-        answer = QMessageBox::No;
         if (viaOk)
             EXPECT_TRUE(w->ok()) << asked.join('|').toStdString();
         else
             w->cancel();
-        EXPECT_EQ(asked.size(), viaOk ? 0 : 1) << asked.join('|').toStdString();
-        asked.clear();
+        EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(frame.isNull()) << "the frame stays " << viaOk;
         EXPECT_TRUE(area.subWindowList().isEmpty());
     }
-    EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE Mode = 'DATA'")), 1); // the OK one only
+    EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE Mode = 'DATA'")), 2); // Esc kept its line too
     EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
 }
 
-// Closing without OK, by Esc, by the frame or with the program, asks
-// before the edits go: Yes keeps them after OK's checks, No drops them,
-// Cancel keeps the window open (not offered when the program ends).
-TEST_F(BandPlanFixture, ClosingWithoutOkAsksBeforeDroppingTheEdits)
+// Closing without OK, by the Esc key, by the frame or with the program,
+// asks nothing and keeps every edit, a half-filled line too; the plan's
+// holders are told at each edit.
+TEST_F(BandPlanFixture, ClosingWithoutOkKeepsEveryEditWithoutAQuestion)
 {
     enum class Road { Esc, Frame, ProgramEnd };
     struct Case
     {
         Road road;
-        int answer;
         bool wholeRow;
-        bool stays;
-        int rowsKept;
     };
     const Case cases[] = {
-        {Road::Esc, QMessageBox::No, true, false, 3},
-        {Road::Esc, QMessageBox::Yes, true, false, 4},
-        {Road::Frame, QMessageBox::Yes, true, false, 4},
-        {Road::Frame, QMessageBox::No, true, false, 3},
-        {Road::Frame, QMessageBox::Cancel, true, true, 3},
-        {Road::Frame, QMessageBox::Yes, false, true, 3},
-        {Road::ProgramEnd, QMessageBox::Yes, true, false, 4},
-        {Road::ProgramEnd, QMessageBox::No, true, false, 3},
+        {Road::Esc, true},    {Road::Esc, false},       {Road::Frame, true},
+        {Road::Frame, false}, {Road::ProgramEnd, true}, {Road::ProgramEnd, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << int(c.road) << " answer " << c.answer << (c.wholeRow ? " whole" : " half"));
+        SCOPED_TRACE(::testing::Message() << int(c.road) << (c.wholeRow ? " whole" : " half"));
         QFile::remove(path);
         SetUp(); // the three shipped rows again
         g.ShuttingDown = c.road == Road::ProgramEnd;
+        int told = 0;
+        QObject holder;
+        RereadWhenSaved(*g.Tables, StoredTable::BandPlan, &holder, [&told] { ++told; });
         QMdiArea area;
         auto *w = new BandPlanWindow(g, path);
-        std::vector<int> offered;
         asked.clear();
-        w->messageBox = [&](const QString &text, int, int buttons) {
+        w->messageBox = [&](const QString &text, int, int) {
             asked << text;
-            offered.push_back(buttons);
-            return text.startsWith(QLatin1String("Save")) ? c.answer : int(QMessageBox::Ok);
+            return int(QMessageBox::Ok);
         };
         QPointer<QMdiSubWindow> frame = area.addSubWindow(w);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         area.show();
         frame->show();
+        area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
         w->TDBGrid1->setCurrentIndex(cell(*w, 0, "Band"));
         w->newRow();
+        const int afterNew = told;
+        EXPECT_GT(afterNew, 0) << "the new line";
         const int row = w->TDBGrid1->currentIndex().row();
-        EXPECT_TRUE(w->Data1->setData(cell(*w, row, "FreqL"), 7040));
+        // Each cell typed into the grid as the operator does: the editor
+        // opened on it, the value typed, and (but for the last one) Enter.
+        std::vector<std::pair<const char *, const char *>> typed{{"FreqL", "7040"}};
         if (c.wholeRow)
-            for (const auto &[field, value] :
-                 {std::pair{"FreqH", QVariant(7060)}, std::pair{"Mode", QVariant("DATA")},
-                  std::pair{"Rig", QVariant("RTTY")}})
-                EXPECT_TRUE(w->Data1->setData(cell(*w, row, field), value)) << field;
-        if (c.road == Road::Esc)
-            w->Command3->click(); // the Esc button
-        else
+            typed.insert(typed.end(), {{"FreqH", "7060"}, {"Mode", "DATA"}, {"Rig", "RTTY"}});
+        for (std::size_t n = 0; n < typed.size(); ++n) {
+            const QModelIndex at = cell(*w, row, typed[n].first);
+            w->TDBGrid1->setCurrentIndex(at);
+            w->TDBGrid1->edit(at);
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && editor != w->TDBGrid1) << typed[n].first;
+            QTest::keyClicks(editor, QLatin1String(typed[n].second));
+            if (n + 1 == typed.size() && c.road != Road::Esc)
+                break; // the last cell is still open as the frame closes
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        if (c.wholeRow)
+            EXPECT_GT(told, afterNew) << "the plan's holders are told of the edits";
+        if (c.road == Road::Esc) {
+            // Esc where the grid has the focus: the cell's editor gave its
+            // value up as the focus left it.
+            w->TDBGrid1->setFocus();
+            QTest::keyClick(w->TDBGrid1, Qt::Key_Escape);
+            // The shortcut clicks the Esc button as a click does, a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !frame || !frame->isVisible(); }));
+        } else {
             frame->close();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(asked.isEmpty());
-        EXPECT_EQ(asked.first(), QStringLiteral("Save the changes to the band plan?"));
-        EXPECT_EQ(bool(offered.front() & QMessageBox::Cancel), c.road != Road::ProgramEnd);
-        EXPECT_EQ(!frame.isNull(), c.stays);
-        if (frame)
-            EXPECT_EQ(rowsOnDisk(), 3) << "nothing stored while the window stays";
+        EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+        EXPECT_TRUE(frame.isNull()) << "the window closes";
         delete frame.data();
-        EXPECT_EQ(rowsOnDisk(), c.rowsKept);
+        EXPECT_EQ(rowsOnDisk(), 4);
+        EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE FreqL = 7040")), 1);
+        if (c.wholeRow)
+            EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE FreqH = 7060 AND Mode = 'DATA' AND Rig = "
+                                                "'RTTY'")),
+                      1)
+                << "the cell still open is kept";
     }
     g.ShuttingDown = false;
 }

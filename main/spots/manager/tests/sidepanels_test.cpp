@@ -975,8 +975,9 @@ TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
 }
 
 // The Folders panel's tools ask as their boxes say (a request with the
-// question icon, Yes/No for emptying a folder), each under the normal
-// pointer whatever was busy when the tool was chosen.
+// question icon, Yes/No for emptying a folder, OK/Cancel for deleting one,
+// a warning when none is chosen), each under the normal pointer whatever
+// was busy when the tool was chosen; a No or Cancel deletes nothing.
 TEST_F(SidePanelTest, TheFolderToolsAskWithTheirOwnBoxesUnderTheNormalPointer)
 {
     addSpot(QStringLiteral("K1AB"), 702500, QStringLiteral("x"),
@@ -994,6 +995,14 @@ TEST_F(SidePanelTest, TheFolderToolsAskWithTheirOwnBoxesUnderTheNormalPointer)
     s.on.confirmYesNo = [&, ask = s.on.confirmYesNo](const QString &text) {
         probe();
         return ask(text);
+    };
+    s.on.confirm = [&, ask = s.on.confirm](const QString &text) {
+        probe();
+        return ask(text);
+    };
+    s.on.message = [&, tell = s.on.message](const QString &text) {
+        probe();
+        tell(text);
     };
     open(s);
     dxPanelSpots &p = folders();
@@ -1015,6 +1024,9 @@ TEST_F(SidePanelTest, TheFolderToolsAskWithTheirOwnBoxesUnderTheNormalPointer)
         {"cmDeleteSpots", node("Inbox"), "question, Yes/No: Delete ALL spots in the Inbox folder?"},
         {"cmDeleteSpots", node("Deleted Spots"),
          "question, Yes/No: PERMANENTLY delete all spots in the Deleted Spots folder?"},
+        {"cmSpotsDelete", -1, "warning, OK: Please select a folder to delete."},
+        {"cmSpotsDelete", node("Deleted Spots"),
+         "question, OK/Cancel: Are you sure you want to delete this folder and its contents?"},
     };
     confirmAnswer = false; // No: nothing is deleted
     for (const Case &c : cases) {
@@ -1035,6 +1047,7 @@ TEST_F(SidePanelTest, TheFolderToolsAskWithTheirOwnBoxesUnderTheNormalPointer)
     }
     EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT Foldername FROM spots")),
               QStringList{QStringLiteral("Deleted Spots")});
+    EXPECT_GE(node("Deleted Spots"), 0) << "the folder stays after Cancel";
 }
 
 // Before a spot is chosen the Spot Info panel prompts for one: picture 106

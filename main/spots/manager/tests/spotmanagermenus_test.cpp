@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -187,6 +189,57 @@ TEST_F(Form6Test, TheHeadersSunTimesComeWithEachStationsLookUp)
     choose("OH2BH");
     asked.at(QStringLiteral("OH2BH"))(QString(), QString());
     EXPECT_FALSE(country->text().contains(QLatin1String("Rise")));
+}
+
+// Inside the main window's area at the size it opens at (its default place,
+// 9180 x 5640 twips), the entity line shows whole once sunrise and sunset
+// come, and stays clear of the clock beside it.
+TEST_F(Form6Test, TheEntityLineShowsWholeAtTheOpeningWidth)
+{
+    addSpot(QStringLiteral("UA3ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("dxcc"), QStringLiteral("European Russia")},
+             {QStringLiteral("latitude"), QStringLiteral("55.75")},
+             {QStringLiteral("longitude"), QStringLiteral("37.62")}});
+    TestServices s = services();
+    s.on.callbook.text = [](const QString &, const QString &what) {
+        const QHash<QString, QString> answers{{QStringLiteral("QuickPrefixContinent"), "EU"},
+                                              {QStringLiteral("QuickPrefixCQZone"), "16"},
+                                              {QStringLiteral("QuickPrefixITUZone"), "29"},
+                                              {QStringLiteral("PrefixBearingToDX"), "34"}};
+        return answers.value(what);
+    };
+    std::function<void(const QString &, const QString &)> sunTimes;
+    s.on.callbook.sunTimesLater = [&](const QString &,
+                                      std::function<void(const QString &, const QString &)> done) {
+        sunTimes = std::move(done);
+    };
+    g.ShowSunriseSunset = true;
+    g.KM = true;
+    g.MyLatitude = QStringLiteral("-33.9");
+    g.MyLongitude = QStringLiteral("151.2");
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    Form6 &f = open(s);
+    QMdiSubWindow *frame = area.addSubWindow(&f);
+    frame->resize(9180 / 15, 5640 / 15);
+    frame->show();
+    f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("UA3ABC")));
+    QCoreApplication::sendPostedEvents();
+    // The look-up answers once the line without the times is shown.
+    ASSERT_TRUE(sunTimes);
+    sunTimes(QStringLiteral("10:55"), QStringLiteral("20:41"));
+    QCoreApplication::sendPostedEvents();
+    auto *country = f.findChild<QLabel *>(QStringLiteral("CountryLabel"));
+    const QWidget *clock = f.findChild<QWidget *>(QStringLiteral("Label6"));
+    ASSERT_TRUE(country && clock);
+    ASSERT_TRUE(country->text().endsWith(QLatin1String("; Rise 10:55; Set 20:41")))
+        << country->text().toStdString();
+    EXPECT_GE(country->width(), country->sizeHint().width())
+        << country->text().toStdString() << " in " << f.width() << ", clock at "
+        << clock->geometry().left();
+    EXPECT_LE(country->geometry().right(), clock->geometry().left())
+        << country->text().toStdString();
 }
 
 // The caption names the web source in use by its page: the old HF page of

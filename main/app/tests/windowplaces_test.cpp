@@ -1,0 +1,125 @@
+#include "main/app/tests/programhome.h"
+#include "main/app/tests/wiredstart.h"
+#include "main/mainwindow/windowopener.h"
+#include "testsupport/tempfolder.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kEveryWindowRunMs = 600000;
+
+// Where a window the openers show must lie whole: the main window's client
+// area for one inside it, the screen's free area (the maximised main window's)
+// for one of its own.
+QRect AreaOfHost(const QWidget *host)
+{
+    if (qobject_cast<const QMdiSubWindow *>(host))
+        return host->parentWidget()->rect();
+    return host->screen()->availableGeometry();
+}
+
+QRect PlaceOfHost(const QWidget *host)
+{
+    return qobject_cast<const QMdiSubWindow *>(host) ? host->geometry() : host->frameGeometry();
+}
+
+QString RectText(const QRect &r)
+{
+    return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+} // namespace
+
+// Run on a screen of its own size by the test below: every window the main
+// window's openers show, inside the maximised main window and standing
+// outside it, opens whole inside the area it shows in.
+TEST(WindowPlacesOnThisScreen, DISABLED_EveryWindowOpensWholeInsideItsArea)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart s;
+    ASSERT_TRUE(s.loadsReadyWithoutWindows());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    s.window->showMaximized();
+    // The offscreen platform keeps the size of a maximised window as it was.
+    s.window->setGeometry(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return s.window->frameGeometry().size() == screen.size() ||
+               s.window->geometry().size() == screen.size();
+    }));
+    velorin::testing::ModalDialogCloser closer;
+    QStringList outside, checked;
+    for (const char *set : {"", kEveryOutsideToken}) {
+        s.g.outside().setText(QLatin1String(set));
+        s.openEachWindow([&](const QString &opener, bool opened) {
+            if (!opened)
+                return;
+            // A window's own placing of itself runs as it is first shown.
+            QTest::qWait(0);
+            for (QWidget *host : s.window->opener().loadedHosts()) {
+                const QRect area = AreaOfHost(host), place = PlaceOfHost(host);
+                checked << opener;
+                // The award maps open at the size their controls are laid
+                // out for, which is their least.
+                const QWidget *content = velorin::ContentOf(host);
+                const bool awardMap = host->objectName() == QLatin1String("Form50") ||
+                                      host->objectName() == QLatin1String("Form51");
+                if (awardMap && content && content->size() != content->minimumSize())
+                    outside << host->objectName() + QStringLiteral(" opens at ") +
+                                   RectText(QRect(QPoint(), content->size())) +
+                                   QStringLiteral(", laid out for ") +
+                                   RectText(QRect(QPoint(), content->minimumSize()));
+                if (!area.contains(place))
+                    outside << opener + QLatin1Char(' ') + host->objectName() +
+                                   QStringLiteral(": ") + RectText(place) + QStringLiteral(" in ") +
+                                   RectText(area);
+            }
+        });
+    }
+    EXPECT_GT(checked.size(), 40) << checked.join(u' ').toStdString();
+    EXPECT_TRUE(checked.contains(QStringLiteral("OpenWAC")));
+    EXPECT_TRUE(checked.contains(QStringLiteral("OpenWAS")));
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(u'\n').toStdString();
+    s.g.outside().setText(QString());
+    s.window->close();
+}
+
+// The table: on a small and on a large screen, every window opens whole
+// inside the main window's area. Each screen is a run of this program on an
+// offscreen screen of that size.
+TEST(WindowPlaces, EveryWindowOpensWholeInsideTheMainWindowsAreaOnEachScreen)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    velorin::testing::TempFolder folder;
+    for (const QSize &size : {QSize(1024, 768), QSize(1600, 1000)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        const QString config = folder.file(QStringLiteral("screen%1.json").arg(size.width()));
+        folder.writeFile(QStringLiteral("screen%1.json").arg(size.width()),
+                         QStringLiteral("{\"screens\": [{\"name\": \"Screen\", \"x\": 0, \"y\": 0, "
+                                        "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                                        "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toUtf8());
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                   QStringLiteral("offscreen:configfile=") + config);
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"),
+                   QStringLiteral("--gtest_filter=WindowPlacesOnThisScreen.*")});
+        ASSERT_TRUE(run.waitForFinished(kEveryWindowRunMs));
+        const QString output = QString::fromUtf8(run.readAll());
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+            << output.right(6000).toStdString();
+        EXPECT_EQ(run.exitCode(), 0);
+    }
+}

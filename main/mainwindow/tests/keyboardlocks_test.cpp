@@ -1,0 +1,86 @@
+#include "main/mainwindow/statusbar.h"
+#include "testsupport/virtualdisplay.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using velorin::MainStatusBar;
+
+namespace {
+
+// A key pressed and released on the X server's own keyboard (XTEST), as a
+// keyboard does: the server switches its locks, then sends the events to
+// the window that has the focus.
+bool StrikeKey(const char *keysym)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keysym)});
+    return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
+}
+
+} // namespace
+
+// Run under an X server of its own by the test below.
+TEST(KeyboardLocksOnX, DISABLED_TheLockPanesShowTheServersLocksAtStartAndAfterEachKey)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    // Caps Lock is switched on before the panes exist.
+    ASSERT_TRUE(StrikeKey("Caps_Lock"));
+    QMainWindow window;
+    MainStatusBar panes(window.statusBar());
+    panes.CreateStatusPanes();
+    const auto shown = [&panes] {
+        return panes.paneText(MainStatusBar::CapsLock) + u'|' +
+               panes.paneText(MainStatusBar::NumLock);
+    };
+    EXPECT_EQ(shown(), QStringLiteral("CAP|")) << "at start";
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct
+    {
+        const char *key;
+        const char *after;
+    } keys[] = {
+        {"Caps_Lock", "|"}, {"Num_Lock", "|NUM"}, {"Caps_Lock", "CAP|NUM"},
+        {"a", "CAP|NUM"},   {"Num_Lock", "CAP|"}, {"Caps_Lock", "|"},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.key);
+        ASSERT_TRUE(StrikeKey(k.key));
+        // The events arrive as the server sends them.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown() == QLatin1String(k.after); }, 5000))
+            << shown().toStdString();
+    }
+}
+
+// The lock panes read the X server's own state of the keyboard: the state a
+// key's event carries is the one from before the key.
+TEST(KeyboardLocks, ThePanesFollowTheXServersLocks)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    velorin::testing::VirtualDisplay x;
+    ASSERT_TRUE(x.start());
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_also_run_disabled_tests"),
+               QStringLiteral("--gtest_filter=KeyboardLocksOnX.*")});
+    ASSERT_TRUE(run.waitForFinished(120000));
+    const QString output = QString::fromUtf8(run.readAll());
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << output.right(4000).toStdString();
+}
