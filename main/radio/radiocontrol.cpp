@@ -46,6 +46,7 @@ RadioControl::RadioControl(Globals &g, std::unique_ptr<RadioWindow> window,
     m_timerForExt->setInterval(1);
     m_timerForExt->setSingleShot(true);
     connect(m_timerForExt, &QTimer::timeout, this, &RadioControl::externalChange);
+    connect(m_timerForExt, &QTimer::timeout, this, [this] { m_externalSeen = externalView(); });
     m_w.frame().installEventFilter(this);
     // The spectrum window's choice of receiver A asks the next frequency
     // report to switch dual receive on again should the split keys turn the
@@ -124,6 +125,18 @@ bool RadioControl::activated() const
 void RadioControl::enableTimerForExt()
 {
     m_timerForExt->start();
+}
+
+RadioControl::ExternalView RadioControl::externalView() const
+{
+    const CurrentRadio &r = m_g.Rig();
+    return {r.lFrequency, r.lSplitFrequency, r.bSplitOn, r.sMode};
+}
+
+void RadioControl::enableTimerForExtOnChange()
+{
+    if (m_externalSeen != externalView())
+        enableTimerForExt();
 }
 
 const BandPlanIndex &RadioControl::bandPlan()

@@ -316,6 +316,19 @@ private:
     const std::unique_ptr<RadioControlLinks> m_links;
     std::shared_ptr<TavrixProxy> m_rig;
     QTimer *m_timerForExt = nullptr;
+    // What outside programs were told at the timer's last tick: a report
+    // that changes none of it wakes nothing.
+    struct ExternalView
+    {
+        qint32 frequency = 0;
+        qint32 splitFrequency = 0;
+        bool splitOn = false;
+        QString mode;
+        bool operator==(const ExternalView &) const = default;
+    };
+    ExternalView externalView() const;
+    void enableTimerForExtOnChange();
+    std::optional<ExternalView> m_externalSeen;
     StoredBandPlan *m_plan = nullptr;
     QString m_linkText = QStringLiteral("xVL_CAT");
     // The radio communication last asked of the server; none when its own

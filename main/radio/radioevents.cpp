@@ -209,7 +209,7 @@ void RadioControl::cmnTavrix_RigMode(const QString &mode)
         m_links->speakRigMode(mode);
     }
     WritableRig(m_g).sOldMode = m_g.Rig().sMode;
-    enableTimerForExt();
+    enableTimerForExtOnChange();
 }
 
 void RadioControl::cmnTavrix_RigSplit(qint16 value)
@@ -222,7 +222,7 @@ void RadioControl::cmnTavrix_RigSplit(qint16 value)
         sSplitAnnounced = t;
         m_w.speakQueued(t);
     }
-    enableTimerForExt();
+    enableTimerForExtOnChange();
 }
 
 void RadioControl::cmnTavrix_RotorPosition(qint16 bearing)

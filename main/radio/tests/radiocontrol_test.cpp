@@ -423,6 +423,37 @@ TEST_F(RadioControlTest, ReportsAskTheServerWithoutAnswersNobodyReads)
     EXPECT_EQ(answered.count(QStringLiteral("GetMode")), 0);
 }
 
+// Outside programs learn of the radio through a 1 ms timer. Every poll
+// reports the mode and the split; a report that changes nothing they follow
+// wakes nothing, one that changes the mode, the split or the frequency does.
+TEST_F(RadioControlTest, AReportThatChangesNothingWakesNoOutsideProgramTimer)
+{
+    QSignalSpy ticks(radio, &RadioControl::externalChange);
+    const auto poll = [&](const QString &mode, qint16 split) {
+        radio->cmnTavrix_RigMode(mode);
+        radio->cmnTavrix_RigSplit(split);
+    };
+    // A tick that is due comes; one that is not stays away well past 1 ms.
+    const auto told = [&](qsizetype n) {
+        return QTest::qWaitFor([&] { return ticks.size() == n; });
+    };
+    const auto quiet = [&](qsizetype n) {
+        QTest::qWait(30);
+        return ticks.size() == n;
+    };
+    poll(QStringLiteral("USB"), 0);
+    ASSERT_TRUE(told(1)) << "the first report is told";
+    for (int i = 0; i < 3; ++i)
+        poll(QStringLiteral("USB"), 0);
+    EXPECT_TRUE(quiet(1)) << "unchanged reports wake nothing";
+    poll(QStringLiteral("CW"), 0);
+    EXPECT_TRUE(told(2));
+    poll(QStringLiteral("CW"), 1);
+    EXPECT_TRUE(told(3));
+    poll(QStringLiteral("CW"), 1);
+    EXPECT_TRUE(quiet(3));
+}
+
 // The spectrum window's choice of a receiver is heard at the radio's next
 // frequency report: when the split keys turned the display to receiver B
 // meanwhile, dual receive goes on again, once. Without a choice, or after

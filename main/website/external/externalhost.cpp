@@ -116,6 +116,9 @@ External *ExternalHost::create(const QString &busOwner, const QString &holder)
     if (!busOwner.isEmpty() && (heldBy(by) >= MaxObjectsPerCaller || heldCount() >= MaxObjects))
         return nullptr;
     auto *object = new External(m_g, m_ports, m_timerForExt, true, this, m_run);
+    // A new listener hears the radio as it is now, not at its next change.
+    if (m_timerForExt)
+        m_timerForExt->start();
     const QString path = QStringLiteral("/External/%1").arg(m_next++);
     object->setObjectName(QStringLiteral("External%1").arg(m_next - 1));
     m_held.append({object, busOwner, by, path});
