@@ -298,8 +298,10 @@ TEST(QslObjects, FlagAndMapPictures)
         EXPECT_TRUE(none.notices.isEmpty()) << none.notices.join('|').toStdString();
         none.tick(17, false);
     }
-    // Moved and taken off, it comes back where it was.
+    // Selected with the mouse, moved and taken off, it comes back where it was.
     none.tick(17, true);
+    none.click({60, 60});
+    EXPECT_EQ(none.w->Pic1->SelectedObject(), QStringLiteral("Map"));
     none.w->Pic1->SetObjectLeft("Map", 40);
     none.tick(17, false);
     none.tick(17, true);
