@@ -27,6 +27,9 @@ namespace {
 
 const QString Fonts = QStringLiteral("Fonts");
 
+// The side of the box of a map whose picture cannot be read, in canvas pixels.
+constexpr int MissingMapSide = 100;
+
 // The names RemoveMe hands to the fields' own removals.
 const QStringList RemovableFields = {"Call", "Name", "Adr1",   "Adr2", "Csz",    "Country", "Rig",
                                      "Grid", "Ant",  "Amp",    "Pwr",  "URL",    "Email",   "Msg",
@@ -138,13 +141,18 @@ void Form28::addMapField()
     if (!startField(name))
         return;
     const QString path = m_printing->GetMapPicture(*this, m_g.MyCall);
-    // Without a picture there is nothing to size the map by: no object.
-    if (path.isEmpty() || !Pic1->LoadBitmap(path, name))
-        return;
+    const bool loaded = !path.isEmpty() && Pic1->LoadBitmap(path, name);
     const double w = Pic1->bitmap(name).width(), h = Pic1->bitmap(name).height();
     const KeptFieldLayout &kept = keptLayouts[17];
-    double width = 0, height = 0;
-    if (h / w > 1) {
+    // A map that cannot be read still takes its place on the card, as a box
+    // that can be selected and moved; the picture shows once its file is there.
+    double width = MissingMapSide, height = MissingMapSide;
+    if (!loaded) {
+        if (kept.left != 0) {
+            width = lMapWidth;
+            height = lMapHeight;
+        }
+    } else if (h / w > 1) {
         if (kept.left != 0)
             height = lMapHeight;
         else if (m_geometry.canvas.height() >= h * m_tppY)
@@ -162,7 +170,8 @@ void Form28::addMapField()
         height = width / w * h;
     }
     const int nw = int(RoundEven(width)), nh = int(RoundEven(height));
-    Pic1->ResizeBitmap(name, nw, nh);
+    if (loaded)
+        Pic1->ResizeBitmap(name, nw, nh);
     if (kept.left < 1) {
         Pic1->AddObject(name, 7, 10, 10, nw, nh, path, QString());
         lMapWidth = nw;

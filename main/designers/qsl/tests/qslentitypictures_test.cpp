@@ -77,7 +77,10 @@ TEST(QslEntityPictures, AFlaglessEntityOrUnknownCallGivesNoPicture)
     d.tick(18, true);
     EXPECT_EQ(d.notices, QStringList{"Flag file not found."});
     d.tick(17, true);
-    EXPECT_EQ(d.pic().ObjectCount(), 0);
+    // The map has no file either: its box is placed all the same, unannounced.
+    EXPECT_EQ(d.pic().ObjectCount(), 1);
+    EXPECT_EQ(d.pic().ObjectText(d.pic().ObjectIndex(QStringLiteral("Map"))), QString());
+    EXPECT_EQ(d.notices, QStringList{"Flag file not found."});
 }
 
 } // namespace

@@ -289,9 +289,24 @@ TEST(QslObjects, FlagAndMapPictures)
     EXPECT_EQ(none.notices, QStringList{"Flag file not found."});
     EXPECT_EQ(none.pic().ObjectCount(), 0);
     EXPECT_TRUE(none.w->List1->isTicked(18));
-    none.printing->map = none.folder.file(QStringLiteral("nowhere.png"));
+    // A map whose picture cannot be read still gets its box, without a word.
+    for (const QString &map : {QString(), none.folder.file(QStringLiteral("nowhere.png"))}) {
+        none.printing->map = map;
+        none.notices.clear();
+        none.tick(17, true);
+        EXPECT_EQ(none.object("Map"), QStringLiteral("7 10 10 100 100 \"%1\" []").arg(map));
+        EXPECT_TRUE(none.notices.isEmpty()) << none.notices.join('|').toStdString();
+        none.tick(17, false);
+    }
+    // Selected with the mouse, moved and taken off, it comes back where it was.
     none.tick(17, true);
-    EXPECT_EQ(none.pic().ObjectCount(), 0);
+    none.click({60, 60});
+    EXPECT_EQ(none.w->Pic1->SelectedObject(), QStringLiteral("Map"));
+    none.w->Pic1->SetObjectLeft("Map", 40);
+    none.tick(17, false);
+    none.tick(17, true);
+    EXPECT_EQ(none.object("Map").section(QLatin1Char(' '), 0, 4),
+              QStringLiteral("7 40 10 100 100"));
 }
 
 TEST(QslObjects, FontsOfTheSelectedText)
