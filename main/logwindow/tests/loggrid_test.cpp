@@ -1513,6 +1513,40 @@ TEST_F(LogGridTest, NoPrintServerLeavesTheLabelCommandsOff)
     EXPECT_FALSE(grid().command(1040)->isEnabled());
 }
 
+// The trace tells, once the print server answered, whether a Brother label
+// printer came up, with the reason when none did.
+TEST_F(LogGridTest, TheTraceTellsWhetherABrotherPrinterCameUp)
+{
+    const struct
+    {
+        QList<PrintQueue> queues;
+        QString line;
+    } cases[] = {
+        {{{"ql", "Brother QL-570 Foomatic/ptouch-ql (recommended)"}}, "Brother init error: \r\n"},
+        {{{"office", "HP LaserJet 4000 Series", true}},
+         "Brother init error: no Brother label printer queue\r\n"},
+    };
+    for (const auto &c : cases) {
+        globals().Devel = true;
+        globals().TraceFile = std::make_shared<TraceLog>();
+        const QString traceFile = tmp.file(QStringLiteral("vllog.txt"));
+        globals().TraceFile->open(traceFile);
+        TestLogWindowServices s = services();
+        s.on.askPrintQueues = [&](QObject *, std::function<void(const QList<PrintQueue> &)> a) {
+            a(c.queues);
+        };
+        open(std::move(s));
+        globals().TraceFile.reset();
+        globals().Devel = false;
+        QFile f(traceFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString trace = QString::fromUtf8(f.readAll());
+        EXPECT_EQ(trace.count("Brother init error: "), 1) << trace.toStdString();
+        EXPECT_TRUE(trace.contains(c.line)) << trace.toStdString();
+        window.reset();
+    }
+}
+
 // The row a freshly opened window lands on is the selection the label and
 // card commands take.
 TEST_F(LogGridTest, TheRowAFreshWindowLandsOnIsSelected)
