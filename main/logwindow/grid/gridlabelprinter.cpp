@@ -45,6 +45,10 @@ GridLabelPrinter::GridLabelPrinter(Globals &g, LogWindowServices &services, QWid
     m_s.askPrintQueues(this, [this](const QList<PrintQueue> &queues) {
         m_dymoQueue = ChooseLabelQueue(queues, LabelMaker::Dymo);
         m_brotherQueue = ChooseLabelQueue(queues, LabelMaker::Brother);
+        // The trace tells whether a Brother label printer came up.
+        DebugTrace(QStringLiteral("Brother init error: ") +
+                   (m_brotherQueue.isEmpty() ? QStringLiteral("no Brother label printer queue")
+                                             : QString()));
         m_g.labelPrinters().dymoQueueFound(!m_dymoQueue.isEmpty());
         m_queuesKnown = true;
         emit queuesAnswered();

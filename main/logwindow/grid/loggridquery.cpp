@@ -238,20 +238,37 @@ void LogGridQuery::sortBy(int column)
 {
     if (!m_model.hasQuery() || column < 0 || column >= m_model.columns().size())
         return;
+    const LogGridSort before = m_sort;
     const std::optional<SortOrder> shown = m_sort.click(m_model.columns().at(column), m_columns);
     if (!shown)
         return;
     m_view.setCursor(Qt::ArrowCursor);
-    emit orderChanged(SortOrderText(m_sort.order()));
     // Same rows, new order; the same contact stays current and the columns
     // scrolled to stay in view.
     const qint64 id = m_selection.currentId();
     const int across = m_view.horizontalScrollBar()->value();
-    m_bypass = true;
-    BuiltQuery q = m_model.query();
+    const BuiltQuery previous = m_model.query();
+    BuiltQuery q = previous;
     q.order = *shown;
+    // A clause that failed, or one with no contact to keep current, is
+    // neither used again nor stored.
+    const auto fail = [&] {
+        m_sort.undoClick(before);
+        m_host.trace(QStringLiteral(
+            "A bad record has been found.  Please exit Velorin and run Maintenance."));
+    };
+    if (id < 0)
+        return fail();
+    m_bypass = true;
     m_positioning = true;
-    m_model.setQuery(m_host.g.Log.path(), q);
+    if (!m_model.setQuery(m_host.g.Log.path(), q)) {
+        m_model.setQuery(m_host.g.Log.path(), previous);
+        m_selection.setCurrentRow(m_model.rowOfId(id));
+        m_positioning = false;
+        m_bypass = false;
+        return fail();
+    }
+    emit orderChanged(SortOrderText(m_sort.order()));
     m_selection.setCurrentRow(m_model.rowOfId(id));
     m_view.horizontalScrollBar()->setValue(across);
     m_positioning = false;

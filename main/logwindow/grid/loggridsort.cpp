@@ -71,4 +71,11 @@ std::optional<SortOrder> LogGridSort::click(const GridColumn &column, const QStr
     return shown;
 }
 
+void LogGridSort::undoClick(const LogGridSort &before)
+{
+    m_order = before.m_order;
+    m_sortFields = before.m_sortFields;
+    m_descNext = before.m_descNext;
+}
+
 } // namespace velorin

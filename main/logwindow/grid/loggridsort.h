@@ -29,6 +29,8 @@ public:
     // the order the grid sorts by now, nullopt when the column does not sort
     // (nothing changes then). A click ends the composite sort.
     std::optional<SortOrder> click(const GridColumn &column, const QStringList &known);
+    // Takes back a click whose sort failed; the composite sort stays ended.
+    void undoClick(const LogGridSort &before);
 
 private:
     SortKey::Dir nextDirection();

@@ -7,6 +7,7 @@
 #include "main/core/griddrag.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tests/tinysmtpserver.h"
+#include "main/core/tracelog.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/contactsave.h"
@@ -424,6 +425,45 @@ TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)
     query("");
     EXPECT_EQ(shown(), (QList<qint64>{b, c, a}));
     EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog"), 3);
+}
+
+// A header click with no contact to keep current sorts nothing and stores
+// no clause; the trace tells of it.
+TEST_F(LogGridTest, AHeaderClickOnAnEmptyGridChangesNoOrder)
+{
+    add({"K1A", "Main", "2024-01-01T10:00:00Z"});
+    g.Log.setLogName("Main");
+    g.LogComplexOrder = "order by mainlog.time_start DESC";
+    // The trace is the program's own.
+    globals().Devel = true;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    const QString traceFile = tmp.file(QStringLiteral("vllog.txt"));
+    globals().TraceFile->open(traceFile);
+    open();
+    query("W9XYZ");
+    ASSERT_EQ(grid().model().rowCount(), 0);
+    window->resize(600, 500);
+    window->show();
+    QHeaderView *header = grid().view()->horizontalHeader();
+    const int call = captionColumn("Call");
+    const int x = header->sectionViewportPosition(call) + header->sectionSize(call) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.time_start DESC");
+    EXPECT_EQ(SortOrderText(grid().sortOrder()), "order by mainlog.time_start DESC");
+    EXPECT_NE(g.Settings->get("Settings", "LogComplexOrder"), "order by mainlog.call");
+    globals().TraceFile.reset();
+    globals().Devel = false;
+    QFile f(traceFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll())
+                    .contains("A bad record has been found.  Please exit Velorin and run "
+                              "Maintenance."));
+    // With a contact listed the same click sorts.
+    logView.setAllContacts(true);
+    query("");
+    ASSERT_EQ(grid().model().rowCount(), 1);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call");
 }
 
 TEST_F(LogGridTest, CopyAndPasteBetweenLogsKeepEveryColumn)
@@ -1471,6 +1511,40 @@ TEST_F(LogGridTest, NoPrintServerLeavesTheLabelCommandsOff)
     EXPECT_FALSE(g.labelPrinters().dymoReady());
     EXPECT_FALSE(grid().command(1032)->isEnabled());
     EXPECT_FALSE(grid().command(1040)->isEnabled());
+}
+
+// The trace tells, once the print server answered, whether a Brother label
+// printer came up, with the reason when none did.
+TEST_F(LogGridTest, TheTraceTellsWhetherABrotherPrinterCameUp)
+{
+    const struct
+    {
+        QList<PrintQueue> queues;
+        QString line;
+    } cases[] = {
+        {{{"ql", "Brother QL-570 Foomatic/ptouch-ql (recommended)"}}, "Brother init error: \r\n"},
+        {{{"office", "HP LaserJet 4000 Series", true}},
+         "Brother init error: no Brother label printer queue\r\n"},
+    };
+    for (const auto &c : cases) {
+        globals().Devel = true;
+        globals().TraceFile = std::make_shared<TraceLog>();
+        const QString traceFile = tmp.file(QStringLiteral("vllog.txt"));
+        globals().TraceFile->open(traceFile);
+        TestLogWindowServices s = services();
+        s.on.askPrintQueues = [&](QObject *, std::function<void(const QList<PrintQueue> &)> a) {
+            a(c.queues);
+        };
+        open(std::move(s));
+        globals().TraceFile.reset();
+        globals().Devel = false;
+        QFile f(traceFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString trace = QString::fromUtf8(f.readAll());
+        EXPECT_EQ(trace.count("Brother init error: "), 1) << trace.toStdString();
+        EXPECT_TRUE(trace.contains(c.line)) << trace.toStdString();
+        window.reset();
+    }
 }
 
 // The row a freshly opened window lands on is the selection the label and
