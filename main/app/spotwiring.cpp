@@ -143,7 +143,7 @@ public:
     {
         if (m_mailBox)
             return;
-        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
+        auto *box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Velorin"), text,
                                     QMessageBox::Ok, qobject_cast<QWidget *>(m_s.parent()));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);

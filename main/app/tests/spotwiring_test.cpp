@@ -153,6 +153,8 @@ TEST(SpotWiring, FailedAlertMailIsToldOnceWithoutBlocking)
     EXPECT_EQ(shown[0]->text(),
               QStringLiteral("Email not sent, please check your email settings."));
     EXPECT_EQ(shown[0]->windowTitle(), QStringLiteral("Velorin"));
+    EXPECT_EQ(shown[0]->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(shown[0]->standardButtons(), QMessageBox::Ok);
     EXPECT_FALSE(shown[0]->isModal());
     EXPECT_EQ(queues.mail(), QStringLiteral("JA1ABC on 14025.0 CW")) << "kept for a retry";
     shown[0]->close();

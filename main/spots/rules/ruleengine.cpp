@@ -285,8 +285,9 @@ void RuleEngine::apply(const RulePassOutcome &o)
     }
     if (!g.SpotList->hold())
         m_hooks->cleanUpSpots();
+    // As every alert mail: the spot pump sends it once a connection test answered.
     if (o.alertMailPending)
-        m_queues.sendMailNow();
+        m_queues.sendMailAfterTest();
 }
 
 void RuleEngine::pushSpotToPhone(const QString &alert)

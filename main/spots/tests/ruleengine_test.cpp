@@ -110,6 +110,7 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
         {QStringLiteral("DX de QQ9ZZ:     14025.0  QQ1ABC       up 2                  1200Z"),
          QStringLiteral("DX de QQ8YY:      7010.0  QQ5XYZ       tnx                   1201Z")});
     QSignalSpy mailed(&mailer, &AlertMailer::finished);
+    QSignalSpy mailWaiting(&queues, &AlertQueues::mailWaiting);
     QSignalSpy counted(g.SpotList.get(), &SpotListState::folderCountsChanged);
     ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
 
@@ -126,6 +127,13 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
         << posted.first().toStdString();
     EXPECT_TRUE(posted.first().contains(QStringLiteral("&rule=Rare+%26+wanted&fcolor=65280")));
 
+    // The mail waits for the spot pump's connection test, as every alert mail.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mailWaiting.count(), 1);
+    EXPECT_FALSE(mailer.busy());
+    EXPECT_TRUE(mailed.isEmpty());
+    EXPECT_TRUE(queues.mail().startsWith(QStringLiteral("QQ1ABC on ")));
+    mailer.send(); // what the pump does once its test answered
     ASSERT_TRUE(mailed.wait(10000));
     EXPECT_EQ(counted.size(), 1) << "the counts are told on the turn after the pass";
     EXPECT_TRUE(mailed.first().first().toBool());
