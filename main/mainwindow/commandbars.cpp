@@ -270,9 +270,9 @@ void CommandBars::build()
                                            {Sep, ""},
                                            {CommandId::About, "&About Velorin"}});
 
-    static const char *const barTitles[] = {"Propagation", "Standard", "Band",        "Band Plus",
-                                            "Mode",        "Edit",     "Log",         "Rig",
-                                            "Split",       "Audio",    "Live Control"};
+    static const char *const barTitles[] = {
+        "Propagation", "Navigation", "Bands", "VHF/UHF Bands", "Modes",      "Edit",
+        "Log",         "Rig",        "Split", "Audio",         "Live Status"};
     for (int n = 2; n <= BarCount; ++n) {
         auto *tb = new QToolBar(QString::fromLatin1(barTitles[n - 2]), m_window);
         tb->setObjectName(QStringLiteral("CommandBar%1").arg(n));

@@ -199,8 +199,11 @@ void MDIForm1::prelude()
     if (m_g.Settings && HasStoredSetting(*m_g.Settings, QStringLiteral("SkinIndex")))
         ApplySkinStyle(setting(QStringLiteral("SkinIndex")).toInt());
     if (m_g.Settings) {
-        LoadOpenWindowFlags(*m_g.Settings, m_reopen);
-        LoadLoaderOpenFlags(*m_g.Settings, m_reopen);
+        // "noinit" starts with no window recorded as open.
+        if (!m_bNoInit) {
+            LoadOpenWindowFlags(*m_g.Settings, m_reopen);
+            LoadLoaderOpenFlags(*m_g.Settings, m_reopen);
+        }
         m_notepadParms = setting(QStringLiteral("NotepadParms"));
     }
 }

@@ -119,6 +119,24 @@ TEST(StartStages, NoInitBarTipsFollowTheLoadedDefaultNotTheFile)
     start.window->close();
 }
 
+// Started with "noinit" no window counts as open at the last close, whatever
+// the file recorded: the reopen flags are not read.
+TEST(StartStages, NoInitReadsNoRecordOfOpenWindows)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    for (const ReopenEntry &entry : ReopenEntries())
+        start.g.Settings->save(QStringLiteral("Settings"), QLatin1String(entry.key),
+                               QStringLiteral("True"));
+    start.g.NoInit = true;
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    for (int i = 0; i < ReopenEntryCount; ++i)
+        EXPECT_FALSE(start.window->reopenFlags()[size_t(i)]) << ReopenEntries()[size_t(i)].key;
+    start.window->close();
+}
+
 // After a settings load that failed, Live switched on at the status pane
 // stays on at the web server through the next activation of the window.
 TEST(StartStages, LiveSwitchedOnAtThePaneStaysOnThroughTheNextActivation)

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -462,6 +463,22 @@ TEST(MDIForm1, LargeButtonsChangesTheBarsAtOnce)
     EXPECT_NE(standard->toolButtonStyle(), before);
     w.commandBars().action(1029)->trigger();
     EXPECT_EQ(standard->toolButtonStyle(), before);
+}
+
+// The menu of the tool bar area names each bar as the settings know it.
+TEST(MDIForm1, TheToolBarAreasMenuNamesEveryBar)
+{
+    Fixture f;
+    MDIForm1 w(f.g);
+    w.load();
+    std::unique_ptr<QMenu> menu(w.createPopupMenu());
+    ASSERT_TRUE(menu);
+    QStringList titles;
+    for (const QAction *a : menu->actions())
+        if (!a->isSeparator())
+            titles << a->text();
+    EXPECT_EQ(titles, QStringList({"Propagation", "Navigation", "Bands", "VHF/UHF Bands", "Modes",
+                                   "Edit", "Log", "Rig", "Split", "Audio", "Live Status"}));
 }
 
 // A help or web page with no browser to show it says so and names the page.
