@@ -109,8 +109,8 @@ Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
 
     // The alarm sound: the letters' sound file when both halves are there.
     const QString audio = m_g.DataPath + QStringLiteral("/audio/");
-    if (QFileInfo::exists(audio + QStringLiteral("comb3.wav")) &&
-        QFileInfo::exists(audio + QStringLiteral("xcomb3.wav"))) {
+    const bool comb3 = QFileInfo::exists(audio + QStringLiteral("comb3.wav"));
+    if (comb3 && QFileInfo::exists(audio + QStringLiteral("xcomb3.wav"))) {
         Wave1 = NamedChild<QMediaPlayer>("Wave1", this);
         m_audio = new QAudioOutput(this);
         Wave1->setAudioOutput(m_audio);
@@ -121,9 +121,13 @@ Form57::Form57(Globals &g, std::unique_ptr<TrackerLinks> links, QWidget *parent)
                 Wave1->stop();
         });
         bAlarmWave = true;
-    } else {
-        DebugTrace(QStringLiteral("File comb3.wav not found in audio folder."));
+    } else if (!comb3 && m_g.Devel) {
+        m_links->notice(QStringLiteral("File comb3.wav not found in audio folder."));
     }
+    // The system's hand stands in for the shipped cursor file over a ball.
+    bHandCursor = QFileInfo::exists(m_g.DataPath + QStringLiteral("/html/hand.cur"));
+    if (!bHandCursor && m_g.Devel)
+        m_links->notice(QStringLiteral("File hand.cur not found in Velorin folder."));
 
     const CurrentRadio &r = m_g.Rig();
     lCenterFrequency = r.bSplitOn ? r.lSplitFrequency : r.lFrequency;
@@ -1073,7 +1077,8 @@ void Form57::chartMouse(int action, int x, int y)
                              : QStringLiteral("VFO A: ") + FormatFrequency(m.frequency, style) +
                                    QStringLiteral("; VFOB: ") + FormatFrequency(m.split, style) +
                                    u' ' + label);
-        Pic1->viewport()->setCursor(Qt::PointingHandCursor);
+        if (bHandCursor)
+            Pic1->viewport()->setCursor(Qt::PointingHandCursor);
         return;
     }
     case 1: {

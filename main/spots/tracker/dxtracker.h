@@ -50,6 +50,8 @@ public:
     virtual void applyRules() = 0;
     // A message to the operator; the file dialogs (empty: cancelled).
     virtual void message(const QString &text) = 0;
+    // A note to the operator, with the information icon.
+    virtual void notice(const QString &text) = 0;
     virtual QString openFile(const QString &title, const QString &folder) = 0;
     virtual QString saveFile(const QString &title, const QString &folder) = 0;
     // Milliseconds on a clock that never jumps (tests step their own).
@@ -142,6 +144,7 @@ public:
     bool bSpotOnAlarm = false;
     bool bAlarmSound = false;
     bool bAlarmWave = false;
+    bool bHandCursor = false;
     bool bHoldFrequency = true;
     bool bHoldMeters = true;
     RadioFrequency lLastMainFrequency = 0;

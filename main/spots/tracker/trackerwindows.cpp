@@ -74,6 +74,11 @@ public:
         if (m_w.messageBox)
             m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
     }
+    void notice(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+    }
     QString openFile(const QString &title, const QString &folder) override
     {
         return QFileDialog::getOpenFileName(&m_w, title, folder, QStringLiteral("Scan (*.sca)"));

@@ -49,6 +49,7 @@ struct TestTrackerLinks final : TrackerLinks
         std::function<bool(RadioFrequency frequency)> storeAlarmSpot;
         std::function<void()> applyRules;
         std::function<void(const QString &text)> message;
+        std::function<void(const QString &text)> notice;
         std::function<QString(const QString &title, const QString &folder)> openFile;
         std::function<QString(const QString &title, const QString &folder)> saveFile;
         std::function<qint64()> steadyMs;
@@ -83,6 +84,11 @@ struct TestTrackerLinks final : TrackerLinks
     {
         if (on.message)
             on.message(text);
+    }
+    void notice(const QString &text) override
+    {
+        if (on.notice)
+            on.notice(text);
     }
     QString openFile(const QString &title, const QString &folder) override
     {

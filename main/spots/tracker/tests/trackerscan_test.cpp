@@ -1,6 +1,6 @@
 #include "main/canvas/canvasscript.h"
-#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/testradiolinks.h"
@@ -14,6 +14,9 @@
 #include "testsupport/privatebus.h"
 
 #include <QAction>
+#include <QFile>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QSerialPort>
 #include <QTest>
 
@@ -129,4 +132,70 @@ TEST(TrackerOnTheRadio, ScansThreeBinsSplitsAndAlarmsOnce)
 
     tracker->close();
     radio->server()->CloseRig().waitForFinished();
+}
+
+// With tracing on, the tracker's load says which of its shipped files it
+// missed, in the information box; with tracing off, or the files there, it
+// says nothing. A missing cursor file leaves the pointer over a ball as it is.
+TEST(TrackerLoad, TracingNamesTheFilesItMissed)
+{
+    velorin::testing::MainWindowFixture f;
+    velorin::testing::UseScratchHome(f.tmp);
+    f.g.SpotListDb = velorin::testing::MakeSpotList(f.tmp);
+    auto w = f.makeWindow();
+    f.start(*w, 1);
+    QStringList boxes;
+    w->messageBox = [&boxes](const QString &text, int icon, int buttons) {
+        boxes << QStringLiteral("%1 %2 %3").arg(text).arg(icon).arg(buttons);
+        return int(QMessageBox::Ok);
+    };
+    auto *radio =
+        new RadioControl(f.g, RadioWindowOf(*w), std::make_unique<TestRadioControlLinks>());
+    RegisterTrackerWindows(*w, f.g, *radio, std::make_shared<TestTrackerServices>());
+    const QString info =
+        QStringLiteral(" %1 %2").arg(int(QMessageBox::Information)).arg(int(QMessageBox::Ok));
+    struct Case
+    {
+        bool devel, files;
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {true,
+         false,
+         {QStringLiteral("File comb3.wav not found in audio folder.") + info,
+          QStringLiteral("File hand.cur not found in Velorin folder.") + info}},
+        {false, false, {}},
+        {true, true, {}},
+    };
+    for (const Case &c : cases) {
+        f.g.Devel = c.devel;
+        if (c.files) {
+            f.tmp.makeFolder(QStringLiteral("audio"));
+            f.tmp.makeFolder(QStringLiteral("html"));
+            for (const char *name : {"audio/comb3.wav", "audio/xcomb3.wav", "html/hand.cur"}) {
+                QFile file(f.tmp.file(QLatin1String(name)));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+        }
+        boxes.clear();
+        ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDXTracker")));
+        Form57 *tracker = LoadedTracker(w->opener());
+        ASSERT_TRUE(tracker);
+        velorin::testing::Settle();
+        EXPECT_EQ(boxes, c.boxes) << c.devel << c.files;
+        EXPECT_EQ(tracker->bHandCursor, c.files);
+
+        // The pointer over a ball, as the canvas hears it move.
+        tracker->activate();
+        tracker->SetMe(0, 0, 255, false, f.g.Rig().lFrequency, QStringLiteral("K1AA"), 0);
+        QWidget *view = tracker->Pic1->viewport();
+        const QPoint at(tracker->Pic1->ObjectLeft(1) + 5, tracker->Pic1->ObjectTop(1) + 5);
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+        EXPECT_FALSE(tracker->Pic1->toolTip().isEmpty()) << "the move reached the ball";
+        EXPECT_EQ(view->cursor().shape(), c.files ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        tracker->close();
+        velorin::testing::Settle();
+    }
 }
