@@ -143,7 +143,7 @@ bool TakeStyleDefaults(const QString &logbookPath, const QString &style, Current
 }
 
 bool OpenNamedLog(const QString &logbookPath, const QString &name, const QString &comment,
-                  CurrentLog &current, QString *error)
+                  bool mayAddRow, CurrentLog &current, QString *error)
 {
     DbConnection c(logbookPath);
     if (!c.isOpen()) {
@@ -160,14 +160,14 @@ bool OpenNamedLog(const QString &logbookPath, const QString &name, const QString
     bool ok = false;
     const std::optional<LogListRow> row = findRow(db, name, &ok);
     QSqlQuery q(db);
-    if (ok && !row) {
+    if (ok && !row && mayAddRow) {
         q.prepare(QStringLiteral("INSERT INTO LogList (Log_Name, Comment, log_style) "
                                  "VALUES (?, ?, ?)"));
         q.addBindValue(name);
         q.addBindValue(comment);
         q.addBindValue(next.style);
         ok = q.exec();
-    } else if (ok) {
+    } else if (ok && row) {
         q.prepare(QStringLiteral("UPDATE LogList SET Comment = ? WHERE rowid = "
                                  "(SELECT rowid FROM LogList WHERE Log_Name = ? COLLATE NOCASE "
                                  "ORDER BY rowid LIMIT 1)"));

@@ -52,11 +52,11 @@ bool TakeStyleDefaults(const QString &logbookPath, const QString &style, Current
                        QString *error = nullptr);
 
 // Makes a log current: stores the comment in its LogList row (a log without
-// a row gets one, with the comment and the current style), takes its style
-// and that style's QSL defaults. One transaction: on failure `current` and
-// the logbook stay as they were.
+// a row gets one, with the comment and the current style, only when
+// `mayAddRow`), takes its style and that style's QSL defaults. One
+// transaction: on failure `current` and the logbook stay as they were.
 bool OpenNamedLog(const QString &logbookPath, const QString &name, const QString &comment,
-                  CurrentLog &current, QString *error = nullptr);
+                  bool mayAddRow, CurrentLog &current, QString *error = nullptr);
 
 enum class CreateLogResult { Created, NameInUse, Failed };
 

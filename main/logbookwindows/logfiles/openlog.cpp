@@ -96,7 +96,7 @@ bool Form25::eventFilter(QObject *watched, QEvent *event)
             TrimBox(m_name);
         }
     } else if (watched == m_comment && leaving) {
-        TrimBox(m_comment);
+        m_typedComment = TrimBox(m_comment);
     }
     return LogFileDialog::eventFilter(watched, event);
 }
@@ -109,8 +109,8 @@ bool Form25::OpenNamedLog()
     if (!row && error.isEmpty())
         error = NewLogNameProblem(name);
     CurrentLog log{m_g.Log.logName(), m_g.Log.style(), m_g.Log.qslSent(), m_g.Log.qslReceived()};
-    if (!error.isEmpty() ||
-        !velorin::OpenNamedLog(m_g.Log.path(), name, TrimBox(m_comment), log, &error)) {
+    if (!error.isEmpty() || !velorin::OpenNamedLog(m_g.Log.path(), name, TrimBox(m_comment),
+                                                   !m_typedComment.isEmpty(), log, &error)) {
         message(QStringLiteral("The log could not be opened: ") + error, QMessageBox::Warning);
         return false;
     }

@@ -36,6 +36,9 @@ private:
     QListWidget *m_list = nullptr;
     QLineEdit *m_name = nullptr;
     QPlainTextEdit *m_comment = nullptr;
+    // The comment box's text as the operator left it; a name without a row
+    // gets one only with such a comment.
+    QString m_typedComment;
 };
 
 } // namespace velorin

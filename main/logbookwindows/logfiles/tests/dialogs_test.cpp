@@ -111,6 +111,41 @@ TEST_F(LogDialogs, OpenLogWithEnterTrimsTheNameAndOpensTheLog)
     EXPECT_EQ(captions, 1);
 }
 
+TEST_F(LogDialogs, OpenLogAddsARowForAnUnlistedNameOnlyWithATypedComment)
+{
+    {
+        // The comment shown for a picked log is not the new name's.
+        Form25 d(g, services());
+        show(d, "List1");
+        auto *list = child<QListWidget>(d, "List1");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(2)).center());
+        ASSERT_EQ(child<QPlainTextEdit>(d, "Text2")->toPlainText(),
+                  QStringLiteral("the Irish trip"));
+        leaveTo(d, "Text1");
+        type(d, "Text1", QStringLiteral("Rover"));
+        QTest::keyClick(child<QLineEdit>(d, "Text1"), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(g.Log.logName(), QStringLiteral("Rover"));
+        EXPECT_FALSE(FindLogListRow(path, QStringLiteral("Rover")));
+    }
+    {
+        // A comment typed and left: the name gets its row with that comment.
+        Form25 d(g, services());
+        show(d, "Text2");
+        auto *comment = child<QPlainTextEdit>(d, "Text2");
+        comment->selectAll();
+        QTest::keyClicks(comment, QStringLiteral(" hilltops "));
+        leaveTo(d, "Text1");
+        type(d, "Text1", QStringLiteral("Rover"));
+        QTest::keyClick(child<QLineEdit>(d, "Text1"), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        const std::optional<LogListRow> row = FindLogListRow(path, QStringLiteral("Rover"));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->comment, QStringLiteral("hilltops"));
+    }
+}
+
 TEST_F(LogDialogs, OpenLogStoresAnEditedCommentAndReopensTheSameLog)
 {
     Form25 d(g, services());

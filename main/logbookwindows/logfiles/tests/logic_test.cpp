@@ -67,7 +67,8 @@ TEST_F(LogList, NewNamesAreRefusedWhenEmptyOrLongerThanTheColumn)
 TEST_F(LogList, OpeningTakesTheStyleAndItsQslFlagsAndStoresTheComment)
 {
     CurrentLog log{QStringLiteral("Main"), QStringLiteral("All Fields"), "N", "N"};
-    ASSERT_TRUE(OpenNamedLog(path, QStringLiteral("O'Brien DX"), QStringLiteral("new words"), log));
+    ASSERT_TRUE(
+        OpenNamedLog(path, QStringLiteral("O'Brien DX"), QStringLiteral("new words"), false, log));
     EXPECT_EQ(log.name, QStringLiteral("O'Brien DX"));
     EXPECT_EQ(log.style, QStringLiteral("Contest Style"));
     EXPECT_EQ(log.qslSent, QStringLiteral("Y"));
@@ -78,20 +79,27 @@ TEST_F(LogList, OpeningTakesTheStyleAndItsQslFlagsAndStoresTheComment)
               QStringLiteral("new words"));
 
     // A log without a style, and a style without its LogConfig row.
-    ASSERT_TRUE(OpenNamedLog(path, QStringLiteral("Field Day"), QString(), log));
+    ASSERT_TRUE(OpenNamedLog(path, QStringLiteral("Field Day"), QString(), false, log));
     EXPECT_EQ(log.style, QStringLiteral("All Fields"));
     EXPECT_EQ(log.qslSent, QStringLiteral("N"));
     ASSERT_TRUE(Exec(path, {QStringLiteral("UPDATE LogList SET log_style = 'Gone' "
                                            "WHERE Log_Name = 'Field Day'")}));
     log.style = QStringLiteral("Contest Style");
-    ASSERT_TRUE(OpenNamedLog(path, QStringLiteral("Field Day"), QString(), log));
+    ASSERT_TRUE(OpenNamedLog(path, QStringLiteral("Field Day"), QString(), false, log));
     EXPECT_EQ(log.style, QStringLiteral("All Fields"));
 
-    // A name without a row gets one, with the style in use.
+    // A name without a row becomes current; it gets a row, with the style in
+    // use, only when the operator typed a comment for it.
     log.style = QStringLiteral("Contest Style");
-    ASSERT_TRUE(OpenNamedLog(path, QStringLiteral("Rover"), QString(), log));
-    EXPECT_EQ(FindLogListRow(path, QStringLiteral("Rover"))->style,
-              QStringLiteral("Contest Style"));
+    ASSERT_TRUE(OpenNamedLog(path, QStringLiteral("Rover"), QStringLiteral("shown"), false, log));
+    EXPECT_EQ(log.name, QStringLiteral("Rover"));
+    EXPECT_EQ(log.qslSent, QStringLiteral("Y"));
+    EXPECT_FALSE(FindLogListRow(path, QStringLiteral("Rover")));
+    ASSERT_TRUE(OpenNamedLog(path, QStringLiteral("Rover"), QStringLiteral("typed"), true, log));
+    const std::optional<LogListRow> rover = FindLogListRow(path, QStringLiteral("Rover"));
+    ASSERT_TRUE(rover);
+    EXPECT_EQ(rover->style, QStringLiteral("Contest Style"));
+    EXPECT_EQ(rover->comment, QStringLiteral("typed"));
 }
 
 TEST_F(LogList, AFailedOpenLeavesTheCurrentLogAsItWas)
@@ -101,7 +109,7 @@ TEST_F(LogList, AFailedOpenLeavesTheCurrentLogAsItWas)
     CurrentLog log{QStringLiteral("Main"), QStringLiteral("All Fields"), "N", "N"};
     QString error;
     EXPECT_FALSE(
-        OpenNamedLog(path, QStringLiteral("O'Brien DX"), QStringLiteral("x"), log, &error));
+        OpenNamedLog(path, QStringLiteral("O'Brien DX"), QStringLiteral("x"), true, log, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("locked"))) << error.toStdString();
     EXPECT_EQ(log.name, QStringLiteral("Main"));
     EXPECT_EQ(log.style, QStringLiteral("All Fields"));
