@@ -602,4 +602,11 @@ void Form7::CopySelection()
     m_browser->trigger(WebPaneAction::Copy);
 }
 
+void Form7::SelectAllPage()
+{
+    // The engine's page selects only while it has the focus.
+    WebBrowser1->setFocus();
+    m_browser->trigger(WebPaneAction::SelectAll);
+}
+
 } // namespace velorin::website
