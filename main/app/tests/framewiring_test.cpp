@@ -611,9 +611,7 @@ TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
     sink->setFocus();
     f.window->executeCommand(CommandId::SelectAll);
     // The engine's view reports its selection by name.
-    const auto selected = [page] {
-        return page->browser()->property("selectedText").toString();
-    };
+    const auto selected = [page] { return page->browser()->property("selectedText").toString(); };
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return selected().contains(QStringLiteral("Building Velorin Instant Web Page...")); },
         10000))
