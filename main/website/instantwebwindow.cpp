@@ -555,7 +555,7 @@ bool Form7::windowKeyPressed(QKeyEvent &event)
         return false;
     if (event.modifiers() & Qt::ControlModifier) {
         if (event.key() == Qt::Key_A) {
-            m_browser->trigger(WebPaneAction::SelectAll);
+            SelectAllPage();
             return true;
         }
         if (event.key() == Qt::Key_C) {
@@ -576,7 +576,7 @@ bool Form7::windowKeyReleased(QKeyEvent &event)
         if (event.key() == Qt::Key_C || event.key() == Qt::Key_X)
             m_browser->trigger(WebPaneAction::Copy);
         else if (event.key() == Qt::Key_A)
-            m_browser->trigger(WebPaneAction::SelectAll);
+            SelectAllPage();
     }
     return m_l->keyReleased(event);
 }

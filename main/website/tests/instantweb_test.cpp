@@ -828,6 +828,37 @@ TEST(InstantWebWindow, TheBarFollowsTheLargeButtonsOption)
     EXPECT_EQ(back->sizeHint().width(), large);
 }
 
+// Ctrl+A typed while the focus rests in the keyboard sink selects the
+// whole page, on the key's press and on its release.
+TEST(InstantWebWindow, CtrlAInTheKeyboardSinkSelectsThePage)
+{
+    WindowFixture f;
+    auto w = f.window();
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(loaded.wait(30000));
+    auto *view = w->findChild<QWebEngineView *>();
+    ASSERT_NE(view, nullptr);
+    auto *sink = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    for (const bool press : {true, false}) {
+        view->triggerPageAction(QWebEnginePage::Unselect);
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->selectedText().isEmpty(); }, 10000));
+        sink->setFocus();
+        if (press)
+            QTest::keyPress(sink, Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyRelease(sink, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [view] {
+                return view->selectedText().contains(
+                    QStringLiteral("Building Velorin Instant Web Page..."));
+            },
+            10000))
+            << (press ? "press" : "release");
+    }
+}
+
 TEST(InstantWebWindow, WeatherCommand)
 {
     WindowFixture f;
