@@ -7,6 +7,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -829,7 +830,7 @@ TEST(InstantWebWindow, TheBarFollowsTheLargeButtonsOption)
 }
 
 // Ctrl+A typed while the focus rests in the keyboard sink selects the
-// whole page, on the key's press and on its release.
+// whole page, on the key's press and on its release; Ctrl+C copies it.
 TEST(InstantWebWindow, CtrlAInTheKeyboardSinkSelectsThePage)
 {
     WindowFixture f;
@@ -857,6 +858,16 @@ TEST(InstantWebWindow, CtrlAInTheKeyboardSinkSelectsThePage)
             10000))
             << (press ? "press" : "release");
     }
+    // Ctrl+C copies the selection from the sink as well.
+    QApplication::clipboard()->clear();
+    sink->setFocus();
+    QTest::keyClick(sink, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return QApplication::clipboard()->text().contains(
+                QStringLiteral("Building Velorin Instant Web Page..."));
+        },
+        10000));
 }
 
 TEST(InstantWebWindow, WeatherCommand)
