@@ -607,6 +607,12 @@ TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
     // The intro page stays: no build replaces it.
     page->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
     ASSERT_TRUE(QTest::qWaitFor([page] { return page->buildRequested(); }, 30000));
+    // The page is the active window's, as when the operator uses the menu.
+    QApplication::setActiveWindow(f.window.get());
+    auto *sub =
+        qobject_cast<QMdiSubWindow *>(f.window->opener().loadedForm(QStringLiteral("Form7")));
+    ASSERT_TRUE(sub);
+    f.window->mdiArea()->setActiveSubWindow(sub);
     auto *sink = page->findChild<QLineEdit *>(QStringLiteral("Text1"));
     sink->setFocus();
     f.window->executeCommand(CommandId::SelectAll);
