@@ -555,7 +555,7 @@ bool Form7::windowKeyPressed(QKeyEvent &event)
         return false;
     if (event.modifiers() & Qt::ControlModifier) {
         if (event.key() == Qt::Key_A) {
-            m_browser->trigger(WebPaneAction::SelectAll);
+            SelectAllPage();
             return true;
         }
         if (event.key() == Qt::Key_C) {
@@ -576,7 +576,7 @@ bool Form7::windowKeyReleased(QKeyEvent &event)
         if (event.key() == Qt::Key_C || event.key() == Qt::Key_X)
             m_browser->trigger(WebPaneAction::Copy);
         else if (event.key() == Qt::Key_A)
-            m_browser->trigger(WebPaneAction::SelectAll);
+            SelectAllPage();
     }
     return m_l->keyReleased(event);
 }
@@ -600,6 +600,13 @@ bool Form7::eventFilter(QObject *watched, QEvent *event)
 void Form7::CopySelection()
 {
     m_browser->trigger(WebPaneAction::Copy);
+}
+
+void Form7::SelectAllPage()
+{
+    // The engine's page selects only while it has the focus.
+    WebBrowser1->setFocus();
+    m_browser->trigger(WebPaneAction::SelectAll);
 }
 
 } // namespace velorin::website

@@ -91,6 +91,9 @@ public:
     QString htmlFolder() const;
     // The main window's Copy while this window is active.
     Q_INVOKABLE void CopySelection();
+    // The main window's Select All while this window is active: the whole
+    // page, wherever the window's focus stands.
+    Q_INVOKABLE void SelectAllPage();
     // The site's clip count for a call, heard after its pages were built:
     // the personal page of that call is written again when it changed.
     void ClipCountHeard(const QString &call, qint32 count);

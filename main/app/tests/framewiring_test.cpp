@@ -41,6 +41,7 @@
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/rules/quickfilterstate.h"
+#include "main/website/instantwebwindow.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
 
@@ -592,6 +593,36 @@ TEST(FrameWiring, InstantWebPageFirstOpensATenthOfTheMainWindowDown)
     host = f.window->opener().loadedForm(QStringLiteral("Form7"));
     ASSERT_TRUE(host);
     EXPECT_EQ(host->geometry().topLeft(), QPoint(70, 20));
+}
+
+// The main window's Select All takes the Instant Web Page's whole page
+// while its focus rests in the window's keyboard sink.
+TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
+{
+    LoadedFrame f;
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenInstantWebPage")));
+    auto *page = qobject_cast<website::Form7 *>(
+        ContentOf(f.window->opener().loadedForm(QStringLiteral("Form7"))));
+    ASSERT_TRUE(page);
+    // The intro page stays: no build replaces it.
+    page->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->buildRequested(); }, 30000));
+    // The page is the active window's, as when the operator uses the menu.
+    QApplication::setActiveWindow(f.window.get());
+    auto *sub =
+        qobject_cast<QMdiSubWindow *>(f.window->opener().loadedForm(QStringLiteral("Form7")));
+    ASSERT_TRUE(sub);
+    f.window->mdiArea()->setActiveSubWindow(sub);
+    auto *sink = page->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    sink->setFocus();
+    f.window->executeCommand(CommandId::SelectAll);
+    // The engine's view reports its selection by name.
+    const auto selected = [page] { return page->browser()->property("selectedText").toString(); };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return selected().contains(QStringLiteral("Building Velorin Instant Web Page...")); },
+        10000))
+        << selected().toStdString();
+    EXPECT_FALSE(sink->hasSelectedText());
 }
 
 TEST(FrameWiring, WasAwardComesBackWhereItWasMoved)

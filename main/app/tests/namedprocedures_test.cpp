@@ -46,7 +46,7 @@ const NamedCalls kNamedCalls[] = {
      {"LogFindQSO()", "UndoText()", "DoCopy()", "DoPaste()", "DoCut()", "DoTBDSelectAll()"}},
     {FormName::LogWindowOutside,
      {"LogFindQSO()", "UndoText()", "DoCopy()", "DoPaste()", "DoCut()", "DoTBDSelectAll()"}},
-    {FormName::InstantWebPage, {"CopySelection()"}},
+    {FormName::InstantWebPage, {"CopySelection()", "SelectAllPage()"}},
     {FormName::Notepad, {"pasteText(QString)"}},
     {FormName::EntityStatusGrid, {"Printsetup()"}},
 };

@@ -7,6 +7,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -826,6 +827,47 @@ TEST(InstantWebWindow, TheBarFollowsTheLargeButtonsOption)
     w->tick();
     EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     EXPECT_EQ(back->sizeHint().width(), large);
+}
+
+// Ctrl+A typed while the focus rests in the keyboard sink selects the
+// whole page, on the key's press and on its release; Ctrl+C copies it.
+TEST(InstantWebWindow, CtrlAInTheKeyboardSinkSelectsThePage)
+{
+    WindowFixture f;
+    auto w = f.window();
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(loaded.wait(30000));
+    auto *view = w->findChild<QWebEngineView *>();
+    ASSERT_NE(view, nullptr);
+    auto *sink = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    for (const bool press : {true, false}) {
+        view->triggerPageAction(QWebEnginePage::Unselect);
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->selectedText().isEmpty(); }, 10000));
+        sink->setFocus();
+        if (press)
+            QTest::keyPress(sink, Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyRelease(sink, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [view] {
+                return view->selectedText().contains(
+                    QStringLiteral("Building Velorin Instant Web Page..."));
+            },
+            10000))
+            << (press ? "press" : "release");
+    }
+    // Ctrl+C copies the selection from the sink as well.
+    QApplication::clipboard()->clear();
+    sink->setFocus();
+    QTest::keyClick(sink, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            return QApplication::clipboard()->text().contains(
+                QStringLiteral("Building Velorin Instant Web Page..."));
+        },
+        10000));
 }
 
 TEST(InstantWebWindow, WeatherCommand)
