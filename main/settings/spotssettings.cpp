@@ -343,18 +343,24 @@ void SpotsSettingsDialog::buildPages()
 
     p = page(15, "Telnet URLs");
     auto *grid = new QGridLayout(p);
+    // Two lines a node: name, URL, Echo, port and login above, the two
+    // prompts and the password below. Cells by field: line, column, span.
+    const int cells[7][3] = {{0, 0, 1}, {0, 1, 1}, {0, 3, 1}, {1, 0, 1},
+                             {0, 4, 1}, {1, 1, 1}, {1, 2, 3}};
     const char *const headings[] = {"Name", "URL",        "Port", "Call Prompt",
                                     "SSID", "PWD Prompt", "PWD"};
     for (int c = 0; c < 7; ++c)
-        grid->addWidget(new QLabel(QString::fromLatin1(headings[c]), p), 0, c);
-    grid->addWidget(new QLabel(QStringLiteral("Echo"), p), 0, 7);
+        grid->addWidget(new QLabel(QString::fromLatin1(headings[c]), p), cells[c][0], cells[c][1],
+                        1, cells[c][2]);
+    grid->addWidget(new QLabel(QStringLiteral("Echo"), p), 0, 2);
     for (int k = 0; k < 4; ++k) {
+        const int line = 2 + 2 * k;
         for (int c = 0; c < 7; ++c) {
             auto *box = new QLineEdit(p);
             box->setObjectName(QString::fromLatin1(NodeBoxNames[k][c]));
             if (c == 6)
                 box->setEchoMode(QLineEdit::Password);
-            grid->addWidget(box, k + 1, c);
+            grid->addWidget(box, line + cells[c][0], cells[c][1], 1, cells[c][2]);
             m_nodeBoxes[size_t(k)][size_t(c)] = box;
             // Name, URL and port; node 2's port box keeps the usual selection.
             if (c <= 2 && !(k == 1 && c == 2))
@@ -362,12 +368,12 @@ void SpotsSettingsDialog::buildPages()
         }
         m_echo[size_t(k)] = new QCheckBox(p);
         m_echo[size_t(k)]->setObjectName(QStringLiteral("Check20") + QString::number(k));
-        grid->addWidget(m_echo[size_t(k)], k + 1, 7);
+        grid->addWidget(m_echo[size_t(k)], line, 2);
     }
-    // The address takes the room a host name needs; the prompts and the
-    // port keep less.
+    // The address takes the room a host name needs; the names, prompts and
+    // login keep less, the port and Echo only their own.
     grid->setColumnStretch(1, 3);
-    for (int c : {0, 3, 5})
+    for (int c : {0, 4})
         grid->setColumnStretch(c, 1);
     for (int k = 0; k < 4; ++k)
         m_nodeBoxes[size_t(k)][1]->setMinimumWidth(

@@ -33,6 +33,7 @@
 #include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QImage>
@@ -1544,6 +1545,44 @@ TEST(SpotsSettings, NodeBoxesSelectTheirFirstThirtyCharactersWhenEntered)
     EXPECT_TRUE(QTest::qWaitFor([&] { return port2->selectedText() == QLatin1String("23"); }, 2000))
         << "node 2's port is selected whole";
     d.reject();
+}
+
+// Each node takes two lines: name, URL, Echo, port and login, then the
+// login prompt, the password prompt and the password.
+TEST(SpotsSettings, EachTelnetNodeTakesTwoLines)
+{
+    Station st;
+    SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>());
+    auto *page = d.findChild<QGroupBox *>(QStringLiteral("Frame15"));
+    ASSERT_TRUE(page);
+    auto *grid = qobject_cast<QGridLayout *>(page->layout());
+    ASSERT_TRUE(grid);
+    const auto cell = [&](const QString &name) {
+        QWidget *w = page->findChild<QWidget *>(name);
+        int row = -1, column = -1, rows = 0, columns = 0;
+        if (w && grid->indexOf(w) >= 0)
+            grid->getItemPosition(grid->indexOf(w), &row, &column, &rows, &columns);
+        return std::pair{row, column};
+    };
+    // Per node: the first line left to right, then the second.
+    const char *const nodes[4][8] = {
+        {"Text6", "Text4", "Check200", "Text5", "Text26", "Text22", "Text303", "Text404"},
+        {"Text7", "Text8", "Check201", "Text10", "Text27", "Text23", "Text302", "Text403"},
+        {"Text11", "Text12", "Check202", "Text13", "Text28", "Text24", "Text301", "Text402"},
+        {"Text14", "Text15", "Check203", "Text21", "Text29", "Text25", "Text30", "Text300"},
+    };
+    int lastLine = -1;
+    for (const auto &node : nodes) {
+        const int first = cell(QString::fromLatin1(node[0])).first;
+        EXPECT_GT(first, lastLine) << node[0];
+        for (int i = 0; i < 8; ++i) {
+            const auto [row, column] = cell(QString::fromLatin1(node[i]));
+            EXPECT_EQ(row, i < 5 ? first : first + 1) << node[i];
+            if (i != 0 && i != 5)
+                EXPECT_GT(column, cell(QString::fromLatin1(node[i - 1])).second) << node[i];
+        }
+        lastLine = first + 1;
+    }
 }
 
 TEST(SpotsSettings, TooltipsAndHelp)
