@@ -15,6 +15,7 @@
 #include "main/settings/tncportsettings.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -289,10 +290,19 @@ void SpotsSettingsDialog::buildPages()
     sendoraNote->setWordWrap(true);
     AddPageRow(p, QString(), sendoraNote);
     p = page(11, "Sendora Filter");
-    m_continent = new QComboBox(p);
-    m_continent->addItems(
-        {"Any continent", "North America", "South America", "Europe", "Asia", "Africa", "Oceania"});
-    AddPageRow(p, QStringLiteral("Spotter must be from"), m_continent);
+    // The continent options stand in a box of their own, apart from the
+    // All/VelorinLive pair.
+    auto *from = new QGroupBox(QStringLiteral("Spotter must be from"), p);
+    auto *fromLayout = new QVBoxLayout(from);
+    m_continent = new QButtonGroup(from);
+    const char *const continents[] = {"Any continent", "North America", "South America", "Europe",
+                                      "Asia",          "Africa",        "Oceania"};
+    for (int i = 0; i < 7; ++i) {
+        auto *option = new QRadioButton(QString::fromLatin1(continents[i]), from);
+        fromLayout->addWidget(option);
+        m_continent->addButton(option, i);
+    }
+    AddPageRow(p, QString(), from);
     m_allSpots = new QRadioButton(QStringLiteral("All Spots"), p);
     m_liveSpots = new QRadioButton(QStringLiteral("VelorinLive Spots"), p);
     AddPageRow(p, QString(), m_allSpots);
@@ -474,9 +484,9 @@ void SpotsSettingsDialog::load()
     m_hideUnderlines->setChecked(m_g.DXSMHideUnderlines != 0);
     m_arrow->setChecked(m_g.DXSMSelector >= 11);
     (m_g.DXSMSelector == 3 || m_g.DXSMSelector == 13 ? m_solid : m_outline)->setChecked(true);
-    // 7 names no continent: none is shown.
-    m_continent->setCurrentIndex((m_g.SendoraSpotFilter & 7) < 7 ? int(m_g.SendoraSpotFilter & 7)
-                                                                 : -1);
+    // 7 names no continent: none is selected.
+    if (QAbstractButton *continent = m_continent->button(int(m_g.SendoraSpotFilter & 7)))
+        continent->setChecked(true);
     ((m_g.SendoraSpotFilter & 8) ? m_liveSpots : m_allSpots)->setChecked(true);
     m_interval->setEditText(QString::number(m_g.WebClusterUpdateIntervalMins));
     m_maxHours->setText(QString::number(m_g.MaxDaysRetain / 60.0));
@@ -639,8 +649,7 @@ void SpotsSettingsDialog::accept()
         if (m_destination[size_t(i)]->isChecked())
             destination |= qint16(1 << i);
     m_g.SpotDestination = destination;
-    m_g.SendoraSpotFilter =
-        qMax(0, m_continent->currentIndex()) + (m_liveSpots->isChecked() ? 8 : 0);
+    m_g.SendoraSpotFilter = qMax(0, m_continent->checkedId()) + (m_liveSpots->isChecked() ? 8 : 0);
     m_g.DXSMHLines = m_hLines->currentIndex();
     m_g.DXSMHideUnderlines = m_hideUnderlines->isChecked() ? 1 : 0;
     m_g.DXSMSingleClick = m_singleClick->isChecked() ? 1 : 0;

@@ -1466,12 +1466,11 @@ TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
     services.on.message = st.recordMessages();
     {
         SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
-        QComboBox *from = nullptr;
-        for (QComboBox *c : d.findChildren<QComboBox *>())
-            if (c->findText(QStringLiteral("Oceania")) >= 0)
-                from = c;
-        ASSERT_NE(from, nullptr);
-        EXPECT_EQ(from->currentIndex(), -1);
+        for (const char *continent : {"Any continent", "Europe", "Oceania"}) {
+            QRadioButton *option = Captioned<QRadioButton>(&d, continent);
+            ASSERT_TRUE(option) << continent;
+            EXPECT_FALSE(option->isChecked()) << continent;
+        }
         EXPECT_TRUE(Captioned<QRadioButton>(&d, "VelorinLive Spots")->isChecked());
         EXPECT_FALSE(Captioned<QRadioButton>(&d, "Use Control-C")->isChecked());
         EXPECT_FALSE(Captioned<QRadioButton>(&d, "Use Escape")->isChecked());
@@ -1500,6 +1499,48 @@ TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
     EXPECT_EQ(st.g.NumberMapPins, 0) << "a text without a number counts as 0";
     EXPECT_TRUE(st.messages.isEmpty()) << st.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(GlobalSettingFlag(st.g, QStringLiteral("CommandEsc")));
+}
+
+// The continents are options under "Spotter must be from", apart from the
+// All/VelorinLive pair: each pair of choices keeps its own selection.
+TEST(SpotsSettings, SendoraFilterOptionsShowAndStoreTheContinent)
+{
+    const struct
+    {
+        qint32 stored;
+        const char *shown, *clicked;
+        bool live;
+        qint32 ok;
+    } cases[] = {
+        {11, "Europe", "Oceania", true, 14},
+        {0, "Any continent", "Asia", false, 4},
+        {5, "Africa", "Any continent", false, 0},
+    };
+    for (const auto &c : cases) {
+        Station st;
+        st.g.SendoraSpotFilter = c.stored;
+        st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
+        TestSpotsSettingsServices services;
+        services.on.message = st.recordMessages();
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        d.pages()->selectKey(QStringLiteral("Sendora Filter"));
+        QRadioButton *shown = Captioned<QRadioButton>(&d, c.shown);
+        QRadioButton *clicked = Captioned<QRadioButton>(&d, c.clicked);
+        ASSERT_TRUE(shown && clicked) << c.shown;
+        EXPECT_TRUE(shown->isChecked()) << c.stored;
+        auto *from = qobject_cast<QGroupBox *>(shown->parentWidget());
+        ASSERT_TRUE(from) << c.shown;
+        EXPECT_EQ(from->title(), QStringLiteral("Spotter must be from"));
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(8, clicked->height() / 2));
+        EXPECT_TRUE(clicked->isChecked()) << c.clicked;
+        EXPECT_EQ(Captioned<QRadioButton>(&d, "VelorinLive Spots")->isChecked(), c.live)
+            << c.clicked;
+        d.accept();
+        EXPECT_EQ(st.messages, QStringList());
+        EXPECT_EQ(st.g.SendoraSpotFilter, c.ok) << c.clicked;
+    }
 }
 
 // The colour is stored as the spot grid reads it (red in the low byte).
@@ -1656,6 +1697,8 @@ TEST(SettingsDialogs, ControlsCarryTheirNamesAndCaptions)
             texts << c->itemText(i);
     for (QLabel *l : d.findChildren<QLabel *>())
         texts << l->text();
+    for (QAbstractButton *b : d.findChildren<QAbstractButton *>())
+        texts << b->text();
     EXPECT_TRUE(texts.contains("Any continent"));
     EXPECT_TRUE(texts.contains("Note: Sendora spots duplicate those from DX Summit.  Do not use "
                                "both at the same time."));
