@@ -15,6 +15,7 @@
 #include "main/settings/tncportsettings.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -289,10 +290,19 @@ void SpotsSettingsDialog::buildPages()
     sendoraNote->setWordWrap(true);
     AddPageRow(p, QString(), sendoraNote);
     p = page(11, "Sendora Filter");
-    m_continent = new QComboBox(p);
-    m_continent->addItems(
-        {"Any continent", "North America", "South America", "Europe", "Asia", "Africa", "Oceania"});
-    AddPageRow(p, QStringLiteral("Spotter must be from"), m_continent);
+    // The continent options stand in a box of their own, apart from the
+    // All/VelorinLive pair.
+    auto *from = new QGroupBox(QStringLiteral("Spotter must be from"), p);
+    auto *fromLayout = new QVBoxLayout(from);
+    m_continent = new QButtonGroup(from);
+    const char *const continents[] = {"Any continent", "North America", "South America", "Europe",
+                                      "Asia",          "Africa",        "Oceania"};
+    for (int i = 0; i < 7; ++i) {
+        auto *option = new QRadioButton(QString::fromLatin1(continents[i]), from);
+        fromLayout->addWidget(option);
+        m_continent->addButton(option, i);
+    }
+    AddPageRow(p, QString(), from);
     m_allSpots = new QRadioButton(QStringLiteral("All Spots"), p);
     m_liveSpots = new QRadioButton(QStringLiteral("VelorinLive Spots"), p);
     AddPageRow(p, QString(), m_allSpots);
@@ -343,18 +353,24 @@ void SpotsSettingsDialog::buildPages()
 
     p = page(15, "Telnet URLs");
     auto *grid = new QGridLayout(p);
+    // Two lines a node: name, URL, Echo, port and login above, the two
+    // prompts and the password below. Cells by field: line, column, span.
+    const int cells[7][3] = {{0, 0, 1}, {0, 1, 1}, {0, 3, 1}, {1, 0, 1},
+                             {0, 4, 1}, {1, 1, 1}, {1, 2, 3}};
     const char *const headings[] = {"Name", "URL",        "Port", "Call Prompt",
                                     "SSID", "PWD Prompt", "PWD"};
     for (int c = 0; c < 7; ++c)
-        grid->addWidget(new QLabel(QString::fromLatin1(headings[c]), p), 0, c);
-    grid->addWidget(new QLabel(QStringLiteral("Echo"), p), 0, 7);
+        grid->addWidget(new QLabel(QString::fromLatin1(headings[c]), p), cells[c][0], cells[c][1],
+                        1, cells[c][2]);
+    grid->addWidget(new QLabel(QStringLiteral("Echo"), p), 0, 2);
     for (int k = 0; k < 4; ++k) {
+        const int line = 2 + 2 * k;
         for (int c = 0; c < 7; ++c) {
             auto *box = new QLineEdit(p);
             box->setObjectName(QString::fromLatin1(NodeBoxNames[k][c]));
             if (c == 6)
                 box->setEchoMode(QLineEdit::Password);
-            grid->addWidget(box, k + 1, c);
+            grid->addWidget(box, line + cells[c][0], cells[c][1], 1, cells[c][2]);
             m_nodeBoxes[size_t(k)][size_t(c)] = box;
             // Name, URL and port; node 2's port box keeps the usual selection.
             if (c <= 2 && !(k == 1 && c == 2))
@@ -362,12 +378,12 @@ void SpotsSettingsDialog::buildPages()
         }
         m_echo[size_t(k)] = new QCheckBox(p);
         m_echo[size_t(k)]->setObjectName(QStringLiteral("Check20") + QString::number(k));
-        grid->addWidget(m_echo[size_t(k)], k + 1, 7);
+        grid->addWidget(m_echo[size_t(k)], line, 2);
     }
-    // The address takes the room a host name needs; the prompts and the
-    // port keep less.
+    // The address takes the room a host name needs; the names, prompts and
+    // login keep less, the port and Echo only their own.
     grid->setColumnStretch(1, 3);
-    for (int c : {0, 3, 5})
+    for (int c : {0, 4})
         grid->setColumnStretch(c, 1);
     for (int k = 0; k < 4; ++k)
         m_nodeBoxes[size_t(k)][1]->setMinimumWidth(
@@ -468,9 +484,9 @@ void SpotsSettingsDialog::load()
     m_hideUnderlines->setChecked(m_g.DXSMHideUnderlines != 0);
     m_arrow->setChecked(m_g.DXSMSelector >= 11);
     (m_g.DXSMSelector == 3 || m_g.DXSMSelector == 13 ? m_solid : m_outline)->setChecked(true);
-    // 7 names no continent: none is shown.
-    m_continent->setCurrentIndex((m_g.SendoraSpotFilter & 7) < 7 ? int(m_g.SendoraSpotFilter & 7)
-                                                                 : -1);
+    // 7 names no continent: none is selected.
+    if (QAbstractButton *continent = m_continent->button(int(m_g.SendoraSpotFilter & 7)))
+        continent->setChecked(true);
     ((m_g.SendoraSpotFilter & 8) ? m_liveSpots : m_allSpots)->setChecked(true);
     m_interval->setEditText(QString::number(m_g.WebClusterUpdateIntervalMins));
     m_maxHours->setText(QString::number(m_g.MaxDaysRetain / 60.0));
@@ -633,8 +649,7 @@ void SpotsSettingsDialog::accept()
         if (m_destination[size_t(i)]->isChecked())
             destination |= qint16(1 << i);
     m_g.SpotDestination = destination;
-    m_g.SendoraSpotFilter =
-        qMax(0, m_continent->currentIndex()) + (m_liveSpots->isChecked() ? 8 : 0);
+    m_g.SendoraSpotFilter = qMax(0, m_continent->checkedId()) + (m_liveSpots->isChecked() ? 8 : 0);
     m_g.DXSMHLines = m_hLines->currentIndex();
     m_g.DXSMHideUnderlines = m_hideUnderlines->isChecked() ? 1 : 0;
     m_g.DXSMSingleClick = m_singleClick->isChecked() ? 1 : 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -101,7 +102,8 @@ private:
     QLineEdit *m_note = nullptr, *m_maxHours = nullptr, *m_releaseTime = nullptr,
               *m_myIsp = nullptr, *m_packetNode = nullptr;
     QComboBox *m_interval = nullptr, *m_port = nullptr, *m_model = nullptr, *m_style = nullptr,
-              *m_hLines = nullptr, *m_continent = nullptr;
+              *m_hLines = nullptr;
+    QButtonGroup *m_continent = nullptr; // ids: the continent numbers
     QRadioButton *m_allSpots = nullptr, *m_liveSpots = nullptr, *m_ctlc = nullptr, *m_esc = nullptr;
     std::array<QCheckBox *, 7> m_destination{};
     QSlider *m_transparency = nullptr, *m_timeout = nullptr;

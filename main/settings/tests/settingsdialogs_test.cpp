@@ -33,6 +33,7 @@
 #include <QDBusConnection>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QImage>
@@ -1465,12 +1466,11 @@ TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
     services.on.message = st.recordMessages();
     {
         SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
-        QComboBox *from = nullptr;
-        for (QComboBox *c : d.findChildren<QComboBox *>())
-            if (c->findText(QStringLiteral("Oceania")) >= 0)
-                from = c;
-        ASSERT_NE(from, nullptr);
-        EXPECT_EQ(from->currentIndex(), -1);
+        for (const char *continent : {"Any continent", "Europe", "Oceania"}) {
+            QRadioButton *option = Captioned<QRadioButton>(&d, continent);
+            ASSERT_TRUE(option) << continent;
+            EXPECT_FALSE(option->isChecked()) << continent;
+        }
         EXPECT_TRUE(Captioned<QRadioButton>(&d, "VelorinLive Spots")->isChecked());
         EXPECT_FALSE(Captioned<QRadioButton>(&d, "Use Control-C")->isChecked());
         EXPECT_FALSE(Captioned<QRadioButton>(&d, "Use Escape")->isChecked());
@@ -1499,6 +1499,48 @@ TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
     EXPECT_EQ(st.g.NumberMapPins, 0) << "a text without a number counts as 0";
     EXPECT_TRUE(st.messages.isEmpty()) << st.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(GlobalSettingFlag(st.g, QStringLiteral("CommandEsc")));
+}
+
+// The continents are options under "Spotter must be from", apart from the
+// All/VelorinLive pair: each pair of choices keeps its own selection.
+TEST(SpotsSettings, SendoraFilterOptionsShowAndStoreTheContinent)
+{
+    const struct
+    {
+        qint32 stored;
+        const char *shown, *clicked;
+        bool live;
+        qint32 ok;
+    } cases[] = {
+        {11, "Europe", "Oceania", true, 14},
+        {0, "Any continent", "Asia", false, 4},
+        {5, "Africa", "Any continent", false, 0},
+    };
+    for (const auto &c : cases) {
+        Station st;
+        st.g.SendoraSpotFilter = c.stored;
+        st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
+        TestSpotsSettingsServices services;
+        services.on.message = st.recordMessages();
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        d.pages()->selectKey(QStringLiteral("Sendora Filter"));
+        QRadioButton *shown = Captioned<QRadioButton>(&d, c.shown);
+        QRadioButton *clicked = Captioned<QRadioButton>(&d, c.clicked);
+        ASSERT_TRUE(shown && clicked) << c.shown;
+        EXPECT_TRUE(shown->isChecked()) << c.stored;
+        auto *from = qobject_cast<QGroupBox *>(shown->parentWidget());
+        ASSERT_TRUE(from) << c.shown;
+        EXPECT_EQ(from->title(), QStringLiteral("Spotter must be from"));
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, QPoint(8, clicked->height() / 2));
+        EXPECT_TRUE(clicked->isChecked()) << c.clicked;
+        EXPECT_EQ(Captioned<QRadioButton>(&d, "VelorinLive Spots")->isChecked(), c.live)
+            << c.clicked;
+        d.accept();
+        EXPECT_EQ(st.messages, QStringList());
+        EXPECT_EQ(st.g.SendoraSpotFilter, c.ok) << c.clicked;
+    }
 }
 
 // The colour is stored as the spot grid reads it (red in the low byte).
@@ -1544,6 +1586,44 @@ TEST(SpotsSettings, NodeBoxesSelectTheirFirstThirtyCharactersWhenEntered)
     EXPECT_TRUE(QTest::qWaitFor([&] { return port2->selectedText() == QLatin1String("23"); }, 2000))
         << "node 2's port is selected whole";
     d.reject();
+}
+
+// Each node takes two lines: name, URL, Echo, port and login, then the
+// login prompt, the password prompt and the password.
+TEST(SpotsSettings, EachTelnetNodeTakesTwoLines)
+{
+    Station st;
+    SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>());
+    auto *page = d.findChild<QGroupBox *>(QStringLiteral("Frame15"));
+    ASSERT_TRUE(page);
+    auto *grid = qobject_cast<QGridLayout *>(page->layout());
+    ASSERT_TRUE(grid);
+    const auto cell = [&](const QString &name) {
+        QWidget *w = page->findChild<QWidget *>(name);
+        int row = -1, column = -1, rows = 0, columns = 0;
+        if (w && grid->indexOf(w) >= 0)
+            grid->getItemPosition(grid->indexOf(w), &row, &column, &rows, &columns);
+        return std::pair{row, column};
+    };
+    // Per node: the first line left to right, then the second.
+    const char *const nodes[4][8] = {
+        {"Text6", "Text4", "Check200", "Text5", "Text26", "Text22", "Text303", "Text404"},
+        {"Text7", "Text8", "Check201", "Text10", "Text27", "Text23", "Text302", "Text403"},
+        {"Text11", "Text12", "Check202", "Text13", "Text28", "Text24", "Text301", "Text402"},
+        {"Text14", "Text15", "Check203", "Text21", "Text29", "Text25", "Text30", "Text300"},
+    };
+    int lastLine = -1;
+    for (const auto &node : nodes) {
+        const int first = cell(QString::fromLatin1(node[0])).first;
+        EXPECT_GT(first, lastLine) << node[0];
+        for (int i = 0; i < 8; ++i) {
+            const auto [row, column] = cell(QString::fromLatin1(node[i]));
+            EXPECT_EQ(row, i < 5 ? first : first + 1) << node[i];
+            if (i != 0 && i != 5)
+                EXPECT_GT(column, cell(QString::fromLatin1(node[i - 1])).second) << node[i];
+        }
+        lastLine = first + 1;
+    }
 }
 
 TEST(SpotsSettings, TooltipsAndHelp)
@@ -1617,6 +1697,8 @@ TEST(SettingsDialogs, ControlsCarryTheirNamesAndCaptions)
             texts << c->itemText(i);
     for (QLabel *l : d.findChildren<QLabel *>())
         texts << l->text();
+    for (QAbstractButton *b : d.findChildren<QAbstractButton *>())
+        texts << b->text();
     EXPECT_TRUE(texts.contains("Any continent"));
     EXPECT_TRUE(texts.contains("Note: Sendora spots duplicate those from DX Summit.  Do not use "
                                "both at the same time."));
