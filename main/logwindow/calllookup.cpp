@@ -298,12 +298,16 @@ void CallLookup::FillEditDefaults()
     if (m_g.LogFromRadio &&
         EntryColour(m_entry.entryBox(QStringLiteral("Time_starttext"))) != EntryBlack)
         return;
+    QString error;
     const auto defaults =
-        ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.contestSerial().value());
+        ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.contestSerial().value(), &error);
     // Without the log's style row nothing is filled in, the station's own
     // equipment neither.
-    if (!defaults)
+    if (!defaults) {
+        if (!error.isEmpty())
+            DebugTrace(QStringLiteral("AL FED Err: ") + error);
         return;
+    }
     // A style without a mode of its own leaves the mode to the radio.
     emit fixedModeRead(QString());
     for (const StyleDefault &d : *defaults) {

@@ -559,6 +559,30 @@ TEST_F(EntryFlowTest, TheBandsPreferredAntennaFillsItsBox)
     EXPECT_TRUE(trace.contains(QStringLiteral("no such table"))) << trace.toStdString();
 }
 
+// A logbook whose styles cannot be read leaves the next station's boxes as
+// they are; while tracing is on the reason is traced.
+TEST_F(EntryFlowTest, StyleDefaultsThatCannotBeReadAreTraced)
+{
+    g.LeaveQSOData = 2; // the log command goes on to the next station
+    open();
+    window->Form_Activate();
+    window->setCallAsTyped(QStringLiteral("K1ABC"));
+    exec(g.Log.path(), QStringLiteral("ALTER TABLE LogConfig RENAME TO LogConfigAway"));
+    g.Devel = globals().Devel = true;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    const QString traceFile = tmp.file(QStringLiteral("vllog.txt"));
+    globals().TraceFile->open(traceFile);
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    globals().TraceFile.reset();
+    g.Devel = globals().Devel = false;
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+    QFile f(traceFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(trace.contains(QStringLiteral("AL FED Err: no such table: LogConfig")))
+        << trace.toStdString();
+}
+
 // A new arrangement of the boxes shows the radio's next report again, also
 // over a frequency typed while the radio stood still.
 TEST_F(EntryFlowTest, TheNextRadioReportAfterARearrangementIsShownAgain)
