@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -115,14 +116,24 @@ void CallLookup::FillEntityBoxes(const QString &callIn)
             for (const auto &[dir, box] :
                  {std::pair{QStringLiteral("T"), QStringLiteral("TX_Antennatext")},
                   std::pair{QStringLiteral("R"), QStringLiteral("RX_Antennatext")}}) {
-                if (!conn.isOpen())
-                    break;
                 QSqlQuery q(conn.db());
-                q.prepare(QStringLiteral(
-                    "SELECT a.description FROM bands b JOIN antennas a "
-                    "ON a.number = b.preferred WHERE b.band = ? AND b.preferred > 0"));
-                q.addBindValue(n + dir);
-                if (q.exec() && q.next())
+                bool read = conn.isOpen() &&
+                            q.prepare(QStringLiteral(
+                                "SELECT a.description FROM bands b JOIN antennas a "
+                                "ON a.number = b.preferred WHERE b.band = ? AND b.preferred > 0"));
+                if (read) {
+                    q.addBindValue(n + dir);
+                    read = q.exec();
+                }
+                if (!read) {
+                    DebugTrace(QStringLiteral("AL FEB err: ") +
+                               (conn.isOpen() ? q.lastError().text() : conn.errorText()));
+                    // While tracing, the first failure ends the fill.
+                    if (m_g.Devel)
+                        return;
+                    break;
+                }
+                if (q.next())
                     m_entry.setBoxText(box, q.value(0).toString());
             }
         }
@@ -287,12 +298,16 @@ void CallLookup::FillEditDefaults()
     if (m_g.LogFromRadio &&
         EntryColour(m_entry.entryBox(QStringLiteral("Time_starttext"))) != EntryBlack)
         return;
+    QString error;
     const auto defaults =
-        ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.contestSerial().value());
+        ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.contestSerial().value(), &error);
     // Without the log's style row nothing is filled in, the station's own
     // equipment neither.
-    if (!defaults)
+    if (!defaults) {
+        if (!error.isEmpty())
+            DebugTrace(QStringLiteral("AL FED Err: ") + error);
         return;
+    }
     // A style without a mode of its own leaves the mode to the radio.
     emit fixedModeRead(QString());
     for (const StyleDefault &d : *defaults) {

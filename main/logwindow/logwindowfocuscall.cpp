@@ -164,7 +164,11 @@ void Form23::newDxFocus()
         m_g.focus().setContactInProgress(false);
         sNow.clear();
         m_stamp = QDateTime();
-        m_timing->setStartBoxesToClock();
+        // The released contact gives the site its status before it back.
+        if (m_g.LogFromRadio)
+            m_timing->ResetContactTiming();
+        else
+            m_timing->setStartBoxesToClock();
         ClearEditBoxes();
         SetFocusCallSign(m_g, m_g.focus().latest());
         setBoxText(QStringLiteral("Calltext"), GetFocusCallSign(m_g));

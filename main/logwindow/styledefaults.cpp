@@ -2,23 +2,37 @@
 
 #include "main/logbook/dbconnection.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace velorin {
 
 std::optional<QList<StyleDefault>> ReadStyleDefaults(const QString &logbookPath,
-                                                     const QString &style, qint32 contestCounter)
+                                                     const QString &style, qint32 contestCounter,
+                                                     QString *error)
 {
     if (logbookPath.isEmpty())
         return std::nullopt;
     DbConnection conn(logbookPath);
-    if (!conn.isOpen())
+    if (!conn.isOpen()) {
+        if (error)
+            *error = conn.errorText();
         return std::nullopt;
+    }
     QSqlQuery q(conn.db());
-    q.prepare(QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"));
-    q.addBindValue(style.isEmpty() ? QStringLiteral("All Fields") : style);
-    if (!q.exec() || !q.next())
+    bool read =
+        q.prepare(QStringLiteral("SELECT * FROM LogConfig WHERE style_name = ? COLLATE NOCASE"));
+    if (read) {
+        q.addBindValue(style.isEmpty() ? QStringLiteral("All Fields") : style);
+        read = q.exec();
+    }
+    if (!read) {
+        if (error)
+            *error = q.lastError().text();
+        return std::nullopt;
+    }
+    if (!q.next())
         return std::nullopt;
     QList<StyleDefault> out;
     const QSqlRecord r = q.record();

@@ -18,8 +18,10 @@ struct StyleDefault
 // The values the log style `style` ("All Fields" when empty) gives a new
 // contact, in column order: none for the columns that say what shows, on
 // which line and what counts as duplicate. A "#" stands for the contest
-// counter while it runs. Nullopt when the logbook has no such style.
+// counter while it runs. Nullopt when the logbook has no such style; a
+// logbook that cannot be read also leaves its reason in `error`.
 std::optional<QList<StyleDefault>> ReadStyleDefaults(const QString &logbookPath,
-                                                     const QString &style, qint32 contestCounter);
+                                                     const QString &style, qint32 contestCounter,
+                                                     QString *error = nullptr);
 
 } // namespace velorin

@@ -7,6 +7,7 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tracelog.h"
+#include "main/logbook/logbookschema.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/contactsave.h"
@@ -518,6 +519,68 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
     const QString trace = QString::fromUtf8(f.readAll());
     EXPECT_EQ(trace.count(QStringLiteral("RTTY Mode now: PSK63")), 1) << trace.toStdString();
     EXPECT_EQ(trace.count(QStringLiteral("RTTY Mode now: RTTY")), 1) << trace.toStdString();
+}
+
+// The band's preferred transmit antenna goes into its box as the call is
+// logged; a direction without a preference keeps its box. An antenna
+// database that cannot be read is traced while tracing is on.
+TEST_F(EntryFlowTest, TheBandsPreferredAntennaFillsItsBox)
+{
+    g.AntennasDb = tmp.file(QStringLiteral("Quorvane/Velorin/Databases/Antennas.db"));
+    ASSERT_TRUE(CreateAntennas(g.AntennasDb));
+    exec(g.AntennasDb, QStringLiteral("INSERT INTO bands VALUES ('20T', '3'), ('20R', '0')"));
+    exec(g.AntennasDb, QStringLiteral("INSERT INTO antennas (Number, Description) VALUES (3, "
+                                      "'Yagi'), (4, 'Beverage')"));
+    WritableRig(g).sRigModel = QStringLiteral("TS-2000");
+    open();
+    window->Form_Activate();
+    window->setCallAsTyped(QStringLiteral("K1ABC"));
+    window->setBoxText(QStringLiteral("Bandtext"), QStringLiteral("20M"));
+    window->setBoxText(QStringLiteral("RX_Antennatext"), QStringLiteral("Dipole"));
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows().first().value("tx_antenna").toString(), QStringLiteral("Yagi"));
+    EXPECT_EQ(rows().first().value("rx_antenna").toString(), QStringLiteral("Dipole"));
+
+    exec(g.AntennasDb, QStringLiteral("DROP TABLE bands"));
+    g.Devel = globals().Devel = true;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    const QString traceFile = tmp.file(QStringLiteral("vllog.txt"));
+    globals().TraceFile->open(traceFile);
+    window->setCallAsTyped(QStringLiteral("G3XYZ"));
+    window->setBoxText(QStringLiteral("Bandtext"), QStringLiteral("20M"));
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    globals().TraceFile.reset();
+    g.Devel = globals().Devel = false;
+    QFile f(traceFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(trace.contains(QStringLiteral("AL FEB err: "))) << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral("no such table"))) << trace.toStdString();
+}
+
+// A logbook whose styles cannot be read leaves the next station's boxes as
+// they are; while tracing is on the reason is traced.
+TEST_F(EntryFlowTest, StyleDefaultsThatCannotBeReadAreTraced)
+{
+    g.LeaveQSOData = 2; // the log command goes on to the next station
+    open();
+    window->Form_Activate();
+    window->setCallAsTyped(QStringLiteral("K1ABC"));
+    exec(g.Log.path(), QStringLiteral("ALTER TABLE LogConfig RENAME TO LogConfigAway"));
+    g.Devel = globals().Devel = true;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    const QString traceFile = tmp.file(QStringLiteral("vllog.txt"));
+    globals().TraceFile->open(traceFile);
+    ASSERT_TRUE(window->LogContact()) << boxes.join('|').toStdString();
+    globals().TraceFile.reset();
+    g.Devel = globals().Devel = false;
+    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
+    QFile f(traceFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString trace = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(trace.contains(QStringLiteral("AL FED Err: no such table: LogConfig")))
+        << trace.toStdString();
 }
 
 // A new arrangement of the boxes shows the radio's next report again, also

@@ -725,7 +725,9 @@ TEST_F(Form23Test, EachEqslReplyMarksItsOwnContact)
 
 TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
 {
+    internet.setLiveStatus(2);
     Form23 &w = openInContact(QStringLiteral("DL1ABC"));
+    ASSERT_EQ(internet.liveStatus(), 4);
     // The spot manager picks another call: it waits while the contact runs.
     SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
     boxAnswer = 0x10000; // No
@@ -750,6 +752,8 @@ TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
     EXPECT_FALSE(w.bInContact());
     EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("G3XYZ"));
     EXPECT_EQ(tuned, QList<qint32>{1410000});
+    // The released contact no longer shows on the site.
+    EXPECT_EQ(internet.liveStatus(), 2);
 }
 
 // A contact whose call was emptied after its start takes a call another
