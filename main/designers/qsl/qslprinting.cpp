@@ -578,7 +578,7 @@ bool CardPrintingService::PreparePrintFile(Form28 &w)
                                    [&w] { w.CaptureObjectAttributes(); });
     const QString temp = QDir(w.dataFolder()).filePath(QStringLiteral("temp.bmp"));
     if (!m_card.save(temp, "BMP")) {
-        w.notice(QStringLiteral("Can't find enlarged file."), QMessageBox::Warning);
+        w.notice(QStringLiteral("Can't find enlarged file."), QMessageBox::NoIcon);
         return !m_card.isNull();
     }
     return true;

@@ -19,8 +19,10 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
@@ -601,6 +603,18 @@ TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
     w.findChild<QAction *>(QStringLiteral("miClose"))->trigger();
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("QSL Card Designer (")));
     EXPECT_FALSE(w.bShowPreviewWindow);
+}
+
+// A card image that cannot be written is told in a plain box, OK only.
+TEST(QslPrinting, ACardImageThatCannotBeWrittenIsToldPlainly)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    ASSERT_TRUE(QDir(w.dataFolder()).mkpath(QStringLiteral("temp.bmp")));
+    w.printing().DoPrintPreview(w);
+    const qsizetype at = d.notices.indexOf(QStringLiteral("Can't find enlarged file."));
+    ASSERT_GE(at, 0) << d.notices.join('|').toStdString();
+    EXPECT_EQ(d.noticeIcons.at(at), int(QMessageBox::NoIcon));
 }
 
 // With the trace switch on the card run says what it lays out; off, nothing.
