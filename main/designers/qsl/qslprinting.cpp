@@ -240,15 +240,17 @@ void CardPrintingService::ensurePage(Form28 &w)
     v->setSpacing(0);
     m_bar = new QToolBar(QStringLiteral("Print"), m_page);
     m_bar->setObjectName(QStringLiteral("ActiveBar2"));
-    const auto add = [&](const char *id, const char *caption, const char *tip) {
+    const auto add = [&](const char *id, const char *caption, const char *tip,
+                         const char *description = "") {
         QAction *a = m_bar->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(id));
         a->setToolTip(QString::fromLatin1(tip));
+        a->setStatusTip(QString::fromLatin1(description));
         const QString name = QString::fromLatin1(id);
         QObject::connect(a, &QAction::triggered, m_page, [this, &w, name] { toolClick(w, name); });
         return a;
     };
-    add("print", "Print...", "Print");
+    add("print", "Print...", "Print", "Print current file");
     m_filterAction = add("miFilter", "Filter", "Filter Log");
     m_filterAction->setCheckable(true);
     QAction *all = add("miAllLogs", "All Logs", "Include All Logs");
@@ -258,9 +260,9 @@ void CardPrintingService::ensurePage(Form28 &w)
     m_pageLabel = add("miPage", "1A:50", "");
     add("miNext", "Next", "Go to Next Call");
     add("miLast", "Last", "Last Log Entry");
-    m_normal = add("miNormal", "Normal", "Page Width View");
+    m_normal = add("miNormal", "Normal", "Page Width View", "View normal");
     m_normal->setCheckable(true);
-    m_pageLayout = add("miPageLayout", "Page Layout", "Page View");
+    m_pageLayout = add("miPageLayout", "Page Layout", "Page View", "View page layout");
     m_pageLayout->setCheckable(true);
     m_pageLayout->setChecked(true);
     QAction *zoom = add("miZoom", "Zoom", "Zoom");
@@ -276,7 +278,7 @@ void CardPrintingService::ensurePage(Form28 &w)
         QObject::connect(a, &QAction::triggered, m_page, [this, &w, name] { toolClick(w, name); });
     }
     zoom->setMenu(zoomMenu);
-    add("save", "&Save", "Save");
+    add("save", "&Save", "Save", "Saves current active file");
     add("miClose", "Close", "Back to Designer");
     v->addWidget(m_bar);
     auto *row = new QHBoxLayout;

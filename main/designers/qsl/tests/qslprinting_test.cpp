@@ -677,6 +677,35 @@ TEST(QslPrinting, EveryToolOfThePreviewIsOneTheWindowActsOn)
     EXPECT_FALSE(w.knowsTool(QStringLiteral("puNoSuchTool")));
 }
 
+// The preview's tools carry their tips and, where they have one, their
+// description.
+TEST(QslPrinting, PreviewToolsTipsAndDescriptions)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    struct Case
+    {
+        const char *id, *caption, *tip, *description;
+    } const cases[] = {
+        {"print", "Print...", "Print", "Print current file"},
+        {"miFilter", "Filter", "Filter Log", ""},
+        {"miNormal", "Normal", "Page Width View", "View normal"},
+        {"miPageLayout", "Page Layout", "Page View", "View page layout"},
+        {"save", "&Save", "Save", "Saves current active file"},
+        {"miAllLogs", "All Logs", "Include All Logs", ""},
+        {"miClose", "Close", "Back to Designer", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto *a = w.findChild<QAction *>(QLatin1String(c.id));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(), QLatin1String(c.caption));
+        EXPECT_EQ(a->toolTip(), QLatin1String(c.tip));
+        EXPECT_EQ(a->statusTip(), QLatin1String(c.description));
+    }
+}
+
 // With the trace switch on, a step of the print run that fails (here the
 // marking of the printed cards) says so in the trace; off, only the box
 // tells. A document that cannot be ended is the caller's box alone.
