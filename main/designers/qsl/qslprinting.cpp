@@ -188,6 +188,8 @@ private:
     void applyTicks(Form28 &w);
     void relinkPictures(Form28 &w);
     void prepareSurfaces(Form28 &w, qint32 background);
+    // The contact's texts last composed for the field objects, and back.
+    void composedTexts(Form28 &w);
     void placeholderTexts(Form28 &w);
     QString qslFolder(const Form28 &w) const { return platform::SuiteQslFolder(w.dataFolder()); }
     const CardContact *current() const
@@ -947,6 +949,14 @@ bool CardPrintingService::writeWaiting(Form28 &w, const QString &path, bool with
     return writeDesign(w, path, withCardTexts);
 }
 
+void CardPrintingService::composedTexts(Form28 &w)
+{
+    // The fields but the combined rig and power line.
+    for (int i = 0; i < CardFieldNames().size() && i < 6; ++i)
+        if (w.Pic1->ObjectIndex(CardFieldNames()[i]) > 0)
+            w.Pic1->SetObjectText(CardFieldNames()[i], m_composed[size_t(i)]);
+}
+
 void CardPrintingService::placeholderTexts(Form28 &w)
 {
     ShowContactSamples(w, FieldSources());
@@ -1045,9 +1055,7 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
             if (!AskReplace(w, path))
                 return;
             // The card carries the contact shown.
-            for (int i = 0; i < CardFieldNames().size(); ++i)
-                if (w.Pic1->ObjectIndex(CardFieldNames()[i]) > 0 && i < 6)
-                    w.Pic1->SetObjectText(CardFieldNames()[i], m_composed[size_t(i)]);
+            composedTexts(w);
             if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0)
                 w.Pic1->SetObjectText(QStringLiteral("report"), m_reportText);
             const bool ok = writeWaiting(w, path, true);
@@ -1065,11 +1073,17 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
             path = ForcedExtension(path, extension);
             if (!AskReplace(w, path))
                 return;
-            // The card with the shown contact's report values.
+            // The card with the shown contact's report values; a card
+            // picture also with the texts composed for its fields.
+            const bool picture = row != 2;
+            if (picture)
+                composedTexts(w);
             w.bFillReport = true;
             w.Pic1->Redraw();
             const QImage card = w.Pic1->RenderImage();
             w.bFillReport = false;
+            if (picture)
+                placeholderTexts(w);
             w.Pic1->Redraw();
             bool ok = false;
             if (row == 2) {

@@ -1454,6 +1454,39 @@ TEST(QslTemplates, SaveAsWritesTemplatesPicturesAndCardFiles)
     EXPECT_EQ(w.sTemplateFile, card.fileName());
 }
 
+// A card picture saved from the preview shows the contact's own texts in its
+// field objects, and the design keeps its placeholders afterwards.
+TEST(QslTemplates, ACardPictureFromThePreviewShowsTheContactsFieldTexts)
+{
+    PrintingDesigner d;
+    {
+        DbConnection c(d.g.Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET Transmitter = 'IC-7300'")));
+    }
+    Form28 &w = d.openPrinting();
+    QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+    w.AddFieldObject(12); // Rig
+    w.printing().DoPrintPreview(w);
+    d.savePath = d.folder.file(QStringLiteral("qsl/pic"));
+    d.saveRow = 3;
+    w.SaveAsQslScript();
+    const QImage saved(d.folder.file(QStringLiteral("qsl/pic.bmp")));
+    ASSERT_FALSE(saved.isNull()) << d.notices.join('|').toStdString();
+    const int rig = d.pic().ObjectIndex(QStringLiteral("Rig"));
+    EXPECT_EQ(d.pic().ObjectText(rig), QStringLiteral("Rig: Rig goes here"));
+    // Where the rig's field stands, the card shows the contact's rig.
+    const QRect field(d.pic().ObjectLeft(rig), d.pic().ObjectTop(rig), d.pic().ObjectWidth(rig),
+                      d.pic().ObjectHeight(rig));
+    d.pic().SetObjectText(QStringLiteral("Rig"), QStringLiteral("Rig: IC-7300"));
+    w.bFillReport = true;
+    d.pic().Redraw();
+    const QImage expected = d.pic().RenderImage();
+    w.bFillReport = false;
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32).copy(field),
+              expected.convertToFormat(QImage::Format_RGB32).copy(field));
+}
+
 TEST(QslTemplates, NewKeepsTheDesignWhenItsSaveDidNotHappen)
 {
     PrintingDesigner d;
