@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -128,7 +129,17 @@ void MapAwardWindow::buildControls()
     m_status->setSizeGripEnabled(false);
     for (int i = 0; i < 4; ++i) {
         auto *l = new QLabel(m_status);
-        m_status->addWidget(l, 1);
+        if (i < m_layout.panelTwips.size()) {
+            // The last panel takes what is left beyond its own width.
+            const int w = TwipsToPixels(m_layout.panelTwips.at(i));
+            if (i == 3)
+                l->setMinimumWidth(w);
+            else
+                l->setFixedWidth(w);
+            m_status->addWidget(l, i == 3 ? 1 : 0);
+        } else {
+            m_status->addWidget(l, 1);
+        }
         m_panels << l;
     }
     const int statusTop = top + TwipsToPixels(375) + 8;
@@ -142,7 +153,7 @@ void MapAwardWindow::buildControls()
 
     m_rightMouse = new QMenu(this);
     m_rightMouse->setObjectName(QStringLiteral("puRightMouse"));
-    QAction *copy = m_rightMouse->addAction(QStringLiteral("Copy"));
+    QAction *copy = m_rightMouse->addAction(m_layout.copyCaption);
     copy->setObjectName(QStringLiteral("mnuCopy"));
     connect(copy, &QAction::triggered, this, [this] { m_pic->CopyToClipboard(QString()); });
 }
@@ -165,6 +176,16 @@ void MapAwardWindow::resizeEvent(QResizeEvent *event)
     m_pic->setGeometry((width() - shown.width()) / 2, (room - shown.height()) / 2, shown.width(),
                        shown.height());
     m_pic->ZoomBitmap(QString(), scale * 100);
+}
+
+void MapAwardWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ParentChange || !m_layout.fixedFrame)
+        return;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
 void MapAwardWindow::place()
@@ -283,10 +304,22 @@ void MapAwardWindow::closeEvent(QCloseEvent *event)
 
 Form50::Form50(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget *parent)
     : MapAwardWindow(g, std::move(services),
-                     {QStringLiteral("Form50"), QStringLiteral("WAS"), data::WasMapResource(),
-                      QSize(data::WasMapWidth, data::WasMapHeight), WasMapAwards(),
-                      QStringLiteral("Endorsements"), WasMapEndorsements(), QStringLiteral("5BWAS"),
-                      &Globals::AwardWASLeft, &Globals::AwardWASTop, 7080, 1095},
+                     {QStringLiteral("Form50"),
+                      QStringLiteral("WAS"),
+                      data::WasMapResource(),
+                      QSize(data::WasMapWidth, data::WasMapHeight),
+                      WasMapAwards(),
+                      QStringLiteral("Endorsements"),
+                      WasMapEndorsements(),
+                      QStringLiteral("5BWAS"),
+                      &Globals::AwardWASLeft,
+                      &Globals::AwardWASTop,
+                      7080,
+                      1095,
+                      15,
+                      QStringLiteral("Copy"),
+                      {2000, 2000, 2000, 2690},
+                      true},
                      parent)
 {
     const auto readModes = [this] {
@@ -345,8 +378,8 @@ Form51::Form51(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget 
                      {QStringLiteral("Form51"), QStringLiteral("WAC"), data::WacMapResource(),
                       QSize(data::WacMapWidth, data::WacMapHeight), WacMapAwards(),
                       QStringLiteral("Endorsement"), WacMapEndorsements(), QStringLiteral("5-Band"),
-                      &Globals::AwardWACLeft, &Globals::AwardWACTop, 6840, 1095,
-                      TwipsToPixels(150)},
+                      &Globals::AwardWACLeft, &Globals::AwardWACTop, 6840, 1095, TwipsToPixels(150),
+                      QStringLiteral("C&opy")},
                      parent)
 {
     std::vector<std::vector<QPoint>> seeds;

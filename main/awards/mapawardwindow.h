@@ -42,6 +42,11 @@ struct MapWindowLayout
     int okWidth = 1095;
     // How far the window reaches past "OK" (pixels).
     int rightMarginPx = 15;
+    QString copyCaption = QStringLiteral("Copy");
+    // The status panels' widths (twips); none: four equal panels.
+    QList<int> panelTwips;
+    // A frame child without minimise and maximise buttons.
+    bool fixedFrame = false;
 };
 
 // What the WAS and WAC windows ask of the rest of the program.
@@ -102,6 +107,7 @@ protected:
     // Room beyond the laid-out size (a maximised or widened window) goes to
     // the map; the controls below it follow the bottom edge.
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();

@@ -429,7 +429,7 @@ void Form47::OfferNewEntity()
     enableTransferButtons(false);
     m_deletePfx->setEnabled(false);
     const QString name = m_ctyBoxes[0]->text();
-    if (m_prompts.message(QMessageBox::Question,
+    if (m_prompts.message(QMessageBox::NoIcon,
                           QStringLiteral("Do you want to add ") + name +
                               QStringLiteral(" as a new entity in Velorin?"),
                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
@@ -453,7 +453,7 @@ void Form47::OfferNewEntity()
     if (m_newDxcc == 0)
         return;
     if (m_store.entityByDxcc(m_newDxcc)) {
-        if (m_prompts.message(QMessageBox::Question,
+        if (m_prompts.message(QMessageBox::NoIcon,
                               QStringLiteral("DXCC Number ") + QString::number(m_newDxcc) +
                                   QStringLiteral(" has already been assigned.  Try again?"),
                               QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
@@ -609,7 +609,7 @@ void Form47::findInDatabase()
     const QString q = m_text18->text();
     if (m_edited) {
         const auto answer =
-            m_prompts.message(QMessageBox::Question, QStringLiteral("Save Changes?"),
+            m_prompts.message(QMessageBox::NoIcon, QStringLiteral("Save Changes?"),
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return;

@@ -810,3 +810,55 @@ TEST(MapWindows, AMaximisedWacWindowGivesTheRoomToTheMap)
 }
 
 } // namespace
+
+namespace {
+
+// Each map window as the main window holds it: WAS has a fixed frame
+// without minimise and maximise buttons and its four totals in panels of
+// 2000, 2000, 2000 and 2690 twips; WAC keeps the frame's buttons; each
+// map's menu names Copy as its window does.
+TEST(MapWindows, FrameButtonsPanelsAndCopyCaptionOfEachWindow)
+{
+    AwardFixture f;
+    velorin::Globals g;
+    OnTheFixture(g, f);
+    const auto s = QuietServices();
+    struct Case
+    {
+        bool was;
+        bool minMax;
+        const char *copy;
+        QList<int> panelPixels; // none: not fixed
+    };
+    const Case cases[] = {{true, false, "Copy", {133, 133, 133, 179}}, {false, true, "C&opy", {}}};
+    for (const Case &c : cases) {
+        QMdiArea area;
+        area.resize(1200, 900);
+        MapAwardWindow *w = c.was ? static_cast<MapAwardWindow *>(new Form50(g, s.copy()))
+                                  : static_cast<MapAwardWindow *>(new Form51(g, s.copy()));
+        auto *sub = new QMdiSubWindow;
+        sub->setWidget(w);
+        area.addSubWindow(sub);
+        area.show();
+        sub->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        const Qt::WindowFlags flags = sub->windowFlags();
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minMax) << c.copy;
+        EXPECT_EQ(bool(flags & Qt::WindowMaximizeButtonHint), c.minMax) << c.copy;
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(w->rightMenu()->actions().first()->text(), QLatin1String(c.copy));
+        const auto *status = w->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+        ASSERT_TRUE(status);
+        const QList<QLabel *> panels = status->findChildren<QLabel *>();
+        ASSERT_EQ(panels.size(), 4);
+        for (int i = 0; i < c.panelPixels.size(); ++i) {
+            EXPECT_EQ(panels.at(i)->minimumWidth(), c.panelPixels.at(i)) << i;
+            if (i < 3)
+                EXPECT_EQ(panels.at(i)->maximumWidth(), c.panelPixels.at(i)) << i;
+        }
+        if (c.panelPixels.isEmpty())
+            EXPECT_EQ(panels.at(0)->width(), panels.at(1)->width());
+    }
+}
+
+} // namespace

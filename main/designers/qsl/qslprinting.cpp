@@ -188,6 +188,8 @@ private:
     void applyTicks(Form28 &w);
     void relinkPictures(Form28 &w);
     void prepareSurfaces(Form28 &w, qint32 background);
+    // The contact's texts last composed for the field objects, and back.
+    void composedTexts(Form28 &w);
     void placeholderTexts(Form28 &w);
     QString qslFolder(const Form28 &w) const { return platform::SuiteQslFolder(w.dataFolder()); }
     const CardContact *current() const
@@ -240,15 +242,17 @@ void CardPrintingService::ensurePage(Form28 &w)
     v->setSpacing(0);
     m_bar = new QToolBar(QStringLiteral("Print"), m_page);
     m_bar->setObjectName(QStringLiteral("ActiveBar2"));
-    const auto add = [&](const char *id, const char *caption, const char *tip) {
+    const auto add = [&](const char *id, const char *caption, const char *tip,
+                         const char *description = "") {
         QAction *a = m_bar->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(id));
         a->setToolTip(QString::fromLatin1(tip));
+        a->setStatusTip(QString::fromLatin1(description));
         const QString name = QString::fromLatin1(id);
         QObject::connect(a, &QAction::triggered, m_page, [this, &w, name] { toolClick(w, name); });
         return a;
     };
-    add("print", "Print...", "Print");
+    add("print", "Print...", "Print", "Print current file");
     m_filterAction = add("miFilter", "Filter", "Filter Log");
     m_filterAction->setCheckable(true);
     QAction *all = add("miAllLogs", "All Logs", "Include All Logs");
@@ -258,9 +262,9 @@ void CardPrintingService::ensurePage(Form28 &w)
     m_pageLabel = add("miPage", "1A:50", "");
     add("miNext", "Next", "Go to Next Call");
     add("miLast", "Last", "Last Log Entry");
-    m_normal = add("miNormal", "Normal", "Page Width View");
+    m_normal = add("miNormal", "Normal", "Page Width View", "View normal");
     m_normal->setCheckable(true);
-    m_pageLayout = add("miPageLayout", "Page Layout", "Page View");
+    m_pageLayout = add("miPageLayout", "Page Layout", "Page View", "View page layout");
     m_pageLayout->setCheckable(true);
     m_pageLayout->setChecked(true);
     QAction *zoom = add("miZoom", "Zoom", "Zoom");
@@ -276,7 +280,7 @@ void CardPrintingService::ensurePage(Form28 &w)
         QObject::connect(a, &QAction::triggered, m_page, [this, &w, name] { toolClick(w, name); });
     }
     zoom->setMenu(zoomMenu);
-    add("save", "&Save", "Save");
+    add("save", "&Save", "Save", "Saves current active file");
     add("miClose", "Close", "Back to Designer");
     v->addWidget(m_bar);
     auto *row = new QHBoxLayout;
@@ -578,7 +582,7 @@ bool CardPrintingService::PreparePrintFile(Form28 &w)
                                    [&w] { w.CaptureObjectAttributes(); });
     const QString temp = QDir(w.dataFolder()).filePath(QStringLiteral("temp.bmp"));
     if (!m_card.save(temp, "BMP")) {
-        w.notice(QStringLiteral("Can't find enlarged file."), QMessageBox::Warning);
+        w.notice(QStringLiteral("Can't find enlarged file."), QMessageBox::NoIcon);
         return !m_card.isNull();
     }
     return true;
@@ -945,6 +949,14 @@ bool CardPrintingService::writeWaiting(Form28 &w, const QString &path, bool with
     return writeDesign(w, path, withCardTexts);
 }
 
+void CardPrintingService::composedTexts(Form28 &w)
+{
+    // The fields but the combined rig and power line.
+    for (int i = 0; i < CardFieldNames().size() && i < 6; ++i)
+        if (w.Pic1->ObjectIndex(CardFieldNames()[i]) > 0)
+            w.Pic1->SetObjectText(CardFieldNames()[i], m_composed[size_t(i)]);
+}
+
 void CardPrintingService::placeholderTexts(Form28 &w)
 {
     ShowContactSamples(w, FieldSources());
@@ -1043,9 +1055,7 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
             if (!AskReplace(w, path))
                 return;
             // The card carries the contact shown.
-            for (int i = 0; i < CardFieldNames().size(); ++i)
-                if (w.Pic1->ObjectIndex(CardFieldNames()[i]) > 0 && i < 6)
-                    w.Pic1->SetObjectText(CardFieldNames()[i], m_composed[size_t(i)]);
+            composedTexts(w);
             if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0)
                 w.Pic1->SetObjectText(QStringLiteral("report"), m_reportText);
             const bool ok = writeWaiting(w, path, true);
@@ -1063,11 +1073,17 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
             path = ForcedExtension(path, extension);
             if (!AskReplace(w, path))
                 return;
-            // The card with the shown contact's report values.
+            // The card with the shown contact's report values; a card
+            // picture also with the texts composed for its fields.
+            const bool picture = row != 2;
+            if (picture)
+                composedTexts(w);
             w.bFillReport = true;
             w.Pic1->Redraw();
             const QImage card = w.Pic1->RenderImage();
             w.bFillReport = false;
+            if (picture)
+                placeholderTexts(w);
             w.Pic1->Redraw();
             bool ok = false;
             if (row == 2) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -195,6 +196,35 @@ TEST_F(Comparator, ChangedCopyStopsAtEachChangeAndTransfersWriteOnlyTheirRows)
     Child<QPushButton>(w, "Command1")->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM plink WHERE plink = 0 OR prefix = 'AM'")),
               QStringList{"0"});
+}
+
+// The comparator's questions are plain boxes without an icon: the offer to
+// add an entity, a DXCC number already taken and the save before a find.
+TEST_F(Comparator, QuestionsShowNoIcon)
+{
+    exec("DELETE FROM plink WHERE plink = 260");
+    exec("DELETE FROM prefixes WHERE ID = 260");
+    op.buttons = {QMessageBox::Yes, QMessageBox::Cancel};
+    op.inputs = {QStringLiteral("281")};
+    Form47 w(RealCty(), store, op.prompts());
+    w.FindCtyPrefix(QStringLiteral("3A"));
+    ASSERT_EQ(Child<QLineEdit>(w, "Text1")->text(), QStringLiteral("Monaco"));
+    // Spain edited, then a find on the database side.
+    w.FindCtyPrefix(QStringLiteral("EA"));
+    Child<QPushButton>(w, "Command7")->click();
+    ASSERT_TRUE(w.edited());
+    op.buttons = {QMessageBox::No};
+    Child<QLineEdit>(w, "Text18")->setText(QStringLiteral("EA6"));
+    Child<QPushButton>(w, "Command19")->click();
+    QMap<QString, QMessageBox::Icon> icons;
+    for (const auto &[text, icon] : op.boxes)
+        icons.insert(text, icon);
+    for (const char *question :
+         {"Do you want to add Monaco as a new entity in Velorin?",
+          "DXCC Number 281 has already been assigned.  Try again?", "Save Changes?"}) {
+        ASSERT_TRUE(icons.contains(QLatin1String(question))) << question;
+        EXPECT_EQ(icons.value(QLatin1String(question)), QMessageBox::NoIcon) << question;
+    }
 }
 
 TEST_F(Comparator, NewEntityAnswersThatAreNoNumberAddNothing)

@@ -87,8 +87,9 @@ QString SmallBandPlan(const velorin::testing::TempFolder &dir)
 Prompts ScriptedOperator::prompts()
 {
     Prompts p;
-    p.message = [this](QMessageBox::Icon, const QString &text, QMessageBox::StandardButtons) {
+    p.message = [this](QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons) {
         shown << text;
+        boxes.append({text, icon});
         if (buttons.empty())
             return QMessageBox::Ok;
         const QMessageBox::StandardButton b = buttons.front();

@@ -21,6 +21,7 @@ QStringList Rows(const QString &path, const QString &sql);
 struct ScriptedOperator
 {
     QStringList shown;
+    QList<QPair<QString, QMessageBox::Icon>> boxes; // each message box's text and icon
     std::deque<QMessageBox::StandardButton> buttons;
     std::deque<std::optional<QString>> inputs;
     Prompts prompts();

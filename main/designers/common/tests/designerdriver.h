@@ -82,7 +82,8 @@ template <class Fixture> struct DesignerDriver
     velorin::testing::TempFolder folder;
     Globals g;
     QStringList notices, questions, edits;
-    QStringList boxes; // each question as "title|icon|text"
+    QList<int> noticeIcons; // the icon of each notice, in turn
+    QStringList boxes;      // each question as "title|icon|text"
     int answer = QMessageBox::No;
     QStringList texts; // what the Text Edit dialog gives, in turn
     QString picture;   // what the picture dialog gives
@@ -109,7 +110,10 @@ template <class Fixture> struct DesignerDriver
     template <class Links> void answerLinks(Links &l, std::function<void()> reportSettings)
     {
         l.on.printerInstalled = [this] { return printer; };
-        l.on.notice = [this](const QString &text, int) { notices << text; };
+        l.on.notice = [this](const QString &text, int icon) {
+            notices << text;
+            noticeIcons << icon;
+        };
         l.on.ask = [this](const QString &text, int icon, int) {
             questions << text;
             boxes << QStringLiteral("Velorin|%1|%2").arg(icon).arg(text);

@@ -19,8 +19,10 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
@@ -603,6 +605,18 @@ TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
     EXPECT_FALSE(w.bShowPreviewWindow);
 }
 
+// A card image that cannot be written is told in a plain box, OK only.
+TEST(QslPrinting, ACardImageThatCannotBeWrittenIsToldPlainly)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    ASSERT_TRUE(QDir(w.dataFolder()).mkpath(QStringLiteral("temp.bmp")));
+    w.printing().DoPrintPreview(w);
+    const qsizetype at = d.notices.indexOf(QStringLiteral("Can't find enlarged file."));
+    ASSERT_GE(at, 0) << d.notices.join('|').toStdString();
+    EXPECT_EQ(d.noticeIcons.at(at), int(QMessageBox::NoIcon));
+}
+
 // With the trace switch on the card run says what it lays out; off, nothing.
 TEST(QslPrinting, TheCardRunTracesWithTheSwitchOn)
 {
@@ -661,6 +675,35 @@ TEST(QslPrinting, EveryToolOfThePreviewIsOneTheWindowActsOn)
     EXPECT_GE(offered.size(), 15) << offered.join(u' ').toStdString();
     EXPECT_TRUE(unknown.isEmpty()) << unknown.join(u' ').toStdString();
     EXPECT_FALSE(w.knowsTool(QStringLiteral("puNoSuchTool")));
+}
+
+// The preview's tools carry their tips and, where they have one, their
+// description.
+TEST(QslPrinting, PreviewToolsTipsAndDescriptions)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    struct Case
+    {
+        const char *id, *caption, *tip, *description;
+    } const cases[] = {
+        {"print", "Print...", "Print", "Print current file"},
+        {"miFilter", "Filter", "Filter Log", ""},
+        {"miNormal", "Normal", "Page Width View", "View normal"},
+        {"miPageLayout", "Page Layout", "Page View", "View page layout"},
+        {"save", "&Save", "Save", "Saves current active file"},
+        {"miAllLogs", "All Logs", "Include All Logs", ""},
+        {"miClose", "Close", "Back to Designer", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto *a = w.findChild<QAction *>(QLatin1String(c.id));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->text(), QLatin1String(c.caption));
+        EXPECT_EQ(a->toolTip(), QLatin1String(c.tip));
+        EXPECT_EQ(a->statusTip(), QLatin1String(c.description));
+    }
 }
 
 // With the trace switch on, a step of the print run that fails (here the
@@ -1409,6 +1452,39 @@ TEST(QslTemplates, SaveAsWritesTemplatesPicturesAndCardFiles)
     const QByteArray text = card.readAll();
     EXPECT_TRUE(text.contains("AA1|02-Jan-2024|1000|20M|SSB|59|")) << text.constData();
     EXPECT_EQ(w.sTemplateFile, card.fileName());
+}
+
+// A card picture saved from the preview shows the contact's own texts in its
+// field objects, and the design keeps its placeholders afterwards.
+TEST(QslTemplates, ACardPictureFromThePreviewShowsTheContactsFieldTexts)
+{
+    PrintingDesigner d;
+    {
+        DbConnection c(d.g.Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET Transmitter = 'IC-7300'")));
+    }
+    Form28 &w = d.openPrinting();
+    QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+    w.AddFieldObject(12); // Rig
+    w.printing().DoPrintPreview(w);
+    d.savePath = d.folder.file(QStringLiteral("qsl/pic"));
+    d.saveRow = 3;
+    w.SaveAsQslScript();
+    const QImage saved(d.folder.file(QStringLiteral("qsl/pic.bmp")));
+    ASSERT_FALSE(saved.isNull()) << d.notices.join('|').toStdString();
+    const int rig = d.pic().ObjectIndex(QStringLiteral("Rig"));
+    EXPECT_EQ(d.pic().ObjectText(rig), QStringLiteral("Rig: Rig goes here"));
+    // Where the rig's field stands, the card shows the contact's rig.
+    const QRect field(d.pic().ObjectLeft(rig), d.pic().ObjectTop(rig), d.pic().ObjectWidth(rig),
+                      d.pic().ObjectHeight(rig));
+    d.pic().SetObjectText(QStringLiteral("Rig"), QStringLiteral("Rig: IC-7300"));
+    w.bFillReport = true;
+    d.pic().Redraw();
+    const QImage expected = d.pic().RenderImage();
+    w.bFillReport = false;
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32).copy(field),
+              expected.convertToFormat(QImage::Format_RGB32).copy(field));
 }
 
 TEST(QslTemplates, NewKeepsTheDesignWhenItsSaveDidNotHappen)
