@@ -768,6 +768,9 @@ void RadioControl::RadioSelect(const QString &radio)
     }
     const RadioTickFlags tick = m_w.tickFlags();
     tick.rigFault = false;
+    // A radio the waiting dialog put offline does not keep the new one from
+    // being set up.
+    m_g.RigRetryStopped = false;
     UpdateRigToolbar(r.sRadioLetter.toUpper());
     m_w.radioPaneOff(QStringLiteral("Rig ") + r.sRadioLetter + QStringLiteral(" Waiting..."));
     // The frequency shown was the radio's just left; the new one's first

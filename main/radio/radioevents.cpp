@@ -182,6 +182,7 @@ void RadioControl::cmnTavrix_RigStatusAfterInit(bool status)
     AssignCurrentRig(QStringLiteral("Z"));
     r.sRigPort = QStringLiteral("none");
     r.sRigModel = QStringLiteral("none");
+    m_g.RigRetryStopped = false;
     UpdateRigToolbar(r.sRadioLetter.toUpper());
 }
 

@@ -459,7 +459,10 @@ QString RotorController::GetRotorBearing(qint16 rotor, const QString &data)
 void RotorController::trackingTick()
 {
     // Software CW keys on this thread's timing: no queries meanwhile.
-    if (!m_track || m_busy || m_server.stationLinks().sendingSoftwareCW())
+    if (!m_track || m_server.stationLinks().sendingSoftwareCW())
+        return;
+    trace(QStringLiteral("Rotor az query timed ****************"));
+    if (m_busy)
         return;
     if (m_sinceQuery.isValid() && m_sinceQuery.elapsed() < m_queryWaitMs)
         return;

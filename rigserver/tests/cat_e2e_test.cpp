@@ -491,6 +491,38 @@ TEST_F(CatEndToEnd, ANewerYaesuModeLetterReadsAsTheFirstMode)
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("lsb")); }, Wait));
 }
 
+// The S-meter query goes out under its family's label.
+TEST_F(CatEndToEnd, TheSMeterQueryIsTracedUnderItsFamilysLabel)
+{
+    struct Case
+    {
+        const char *model;
+        const char *params;
+        bool text;
+        const char *traced;
+    };
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    for (const Case &c :
+         {Case{"FT950", "4800,N,8,1", true, "Get S-Meter 53|4D|30|3B|"},
+          Case{"FT817/57/97", "4800,N,8,2", false, "Get S-Meter 00|00|00|00|E7|"}}) {
+        SCOPED_TRACE(c.model);
+        std::unique_ptr<RadioSimulator> radio;
+        if (c.text) {
+            auto kenwood = std::make_unique<KenwoodSimulator>(&far);
+            kenwood->frequencyDigits = 8;
+            radio = std::move(kenwood);
+        } else {
+            radio = std::make_unique<YaesuSimulator>(&far);
+        }
+        QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+        server->SetSignalMeterOn(true);
+        startRig(1, c.model, c.params, frequencies);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return rigLog().contains(QString::fromLatin1(c.traced)); }, Wait));
+        server->CloseRig();
+    }
+}
+
 // The DX-SR8 reports its transmit frequency on every exchange and traces it.
 TEST_F(CatEndToEnd, TheDxSr8ReportsAndTracesItsSplitFrequency)
 {

@@ -285,6 +285,9 @@ TEST(RotorServer, YaesuOnSecondPortTurnsAndTracks)
     f.server->SetTrackRotor(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 200); }, 5000));
     f.server->SetTrackRotor(false);
+    const QByteArray log = f.folder.readFile("rclog.txt");
+    EXPECT_TRUE(log.contains("Rotor az query timed ****************"));
+    EXPECT_TRUE(log.contains("Rotor GetPosition: 9"));
 }
 
 // An idle server sleeps: no tick runs until a radio opens or tracking starts.

@@ -352,8 +352,10 @@ TEST_F(RadioControlTest, ALostRadioStaysChosenAndIsFoundAgain)
         configureRadioA();
         boxes.clear();
         if (portListed) {
+            f.g.RigRetryStopped = true;
             radio->cmnTavrix_RigStatusAfterInit(false);
             EXPECT_EQ(boxes.size(), 1);
+            EXPECT_FALSE(f.g.RigRetryStopped);
         } else {
             WritableRig(f.g).sRigPort = f.tmp.file(QStringLiteral("gone"));
             EXPECT_EQ(radio->SetUpRig(), 0);
@@ -800,7 +802,10 @@ TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
     qint64 steady = 500;
     TestClockOf(w->tick()).on.monotonicSeconds = [&steady] { return steady; };
     CommandBars &bars = w->commandBars();
+    // The waiting dialog put the radio before offline: a new choice is tried.
+    f.g.RigRetryStopped = true;
     bars.action(1065)->trigger();
+    EXPECT_FALSE(f.g.RigRetryStopped);
     EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("B"));
     EXPECT_EQ(f.g.Rig().sRigModel, QStringLiteral("IC-7300"));
     EXPECT_EQ(w->statusPanes().paneText(MainStatusBar::Radio), QStringLiteral("Rig B Waiting..."));

@@ -19,6 +19,7 @@ public:
         t.framing = ReplyFraming::Text;
         t.unusableFrequencyEndsExchange = true;
         if (radios == C::Dx77) {
+            t.sMeterLabel = "Get S-Meter";
             t.frequencyReplyHoldsSplit = true;
             t.statusSplitAlways = true;
         } else {

@@ -48,6 +48,7 @@ public:
         t.unusableFrequencyEndsExchange = radios == C::Ft817 || radios == C::Ft900;
         t.sMeterWaitsForAnswer = radios == C::Ft747 || radios == C::Ft757;
         if (radios == C::Ft817) {
+            t.sMeterLabel = "Get S-Meter";
             // The one-byte answer of the PTT command.
             t.pttAnswer = {true, 1, true};
             t.pttAnswerEndsBusy = true;

@@ -31,6 +31,7 @@ public:
         m_traits.initCheck = InitCheck::AnyAnswer;
         m_traits.copiesAtoB = true;
         m_traits.tracesDualCount = true;
+        m_traits.sMeterLabel = "Get S-Meter";
     }
 
     const CatTraits &traits() const override { return m_traits; }
