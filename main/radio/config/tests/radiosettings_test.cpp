@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -506,6 +507,47 @@ TEST(Form61, WinKeyerTextRoundTrip)
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetCWWinKeyer ") + s.g.CWWinKeyerA));
 }
 
+// Without a WinKeyer text the pages show their design values, each with its
+// named caption.
+TEST(Form61, WinKeyerPagesShowTheirDesignValuesAndCaptions)
+{
+    Station s;
+    s.g.Link.setCwWinKeyer(QStringLiteral("K3"));
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "Text7")->text(), QStringLiteral("10"));
+    EXPECT_TRUE(Station::find<QRadioButton>(*w, "Option8")->isChecked());
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo3")->currentText(), QStringLiteral("Iambic A"));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo4")->currentText(), QStringLiteral("1.0"));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2")->currentText(), QStringLiteral("800"));
+    const struct
+    {
+        const char *name, *text;
+    } labels[] = {{"Label8", "Speed Pot Minimum WPM"},
+                  {"Label20", "Weight"},
+                  {"Label21", "Ratio"},
+                  {"Label9", "Paddle Mode"},
+                  {"Label23", "Paddle Hang (Words)"},
+                  {"Label22", "Sidetone (Hz)"}};
+    for (const auto &l : labels) {
+        const auto *label = Station::find<QLabel>(*w, l.name);
+        ASSERT_NE(label, nullptr) << l.name;
+        EXPECT_EQ(label->text(), QLatin1String(l.text)) << l.name;
+    }
+}
+
+// Radio A keyed by the program on a parallel port: its line buttons stay
+// off after the load, as the port's own choice leaves them.
+TEST(Form61, AParallelKeyingPortOfRadioALeavesItsLineButtonsOff)
+{
+    Station s;
+    s.g.Rigs[0].CWSame = false;
+    s.g.Rigs[0].CWPort = QStringLiteral("LPT1:");
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo10A")->currentText(), QStringLiteral("LPT1:"));
+    EXPECT_FALSE(Station::find<QRadioButton>(*w, "Option6A")->isEnabled());
+    EXPECT_FALSE(Station::find<QRadioButton>(*w, "Option7A")->isEnabled());
+}
+
 // A keying port chosen for radio A counts only while the program keys it;
 // the other radios open a chosen COM port at once.
 TEST(Form61, KeyingPortChoiceOfAWinKeyerRadioCallsNothing)
@@ -823,6 +865,11 @@ TEST(Form61, PstRotatorAddressesAreWrittenOnOk)
     Station::find<QLineEdit>(*w, "FlatEdit")->setText(QStringLiteral("12050"));
     Station::find<QPushButton>(*w, "Button2")->click();
     EXPECT_EQ(s.g.RotorPstRotatorPort, 12050);
+    // A port above 32767 is held too, so the next full save keeps it.
+    auto again = s.open();
+    Station::find<QLineEdit>(*again, "FlatEdit")->setText(QStringLiteral("50000"));
+    Station::find<QPushButton>(*again, "Button2")->click();
+    EXPECT_EQ(s.g.RotorPstRotatorPort, 50000);
 }
 
 // Each PstRotator instance shows what is stored for it, not the address the
