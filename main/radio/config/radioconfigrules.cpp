@@ -153,8 +153,9 @@ QStringList PortListItems(const QStringList &serialPorts, const QStringList &cur
 {
     QStringList items{QStringLiteral("none")};
     for (const QString &port : serialPorts) {
+        // The radio's own port shows plain even where a second Icom shares it.
         bool held = false;
-        for (int i = 0; i < current.size(); ++i)
+        for (int i = 0; port != current.value(radio) && i < current.size(); ++i)
             if (i != radio && PortWithoutMark(current[i]) == port)
                 held = true;
         items << (held ? port + QStringLiteral(" used") : port);

@@ -348,6 +348,39 @@ TEST(Form61, APickedPortMovesTheUsedMarksOfEveryListAndListsThePortsAgain)
     EXPECT_EQ(s.g.Rigs[0].RigPort, QStringLiteral("COM1:"));
 }
 
+// A second Icom that takes the first one's port marks it used in its own
+// list only: the first radio keeps its port, plain, when the lists are
+// built again.
+TEST(Form61, ASharedIcomPortStaysTheFirstRadiosAfterTheListsAreRebuilt)
+{
+    Station s;
+    RigSetup &c = s.g.Rigs[2];
+    c.CurrentRigManufacturer = 3;
+    c.CurrentRig = QStringLiteral("IC7300");
+    Form61::sShowThisPanel() = QStringLiteral("Radio C Port");
+    auto w = s.open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto *portA = Station::find<QComboBox>(*w, "Combo2A");
+    auto *portC = Station::find<QComboBox>(*w, "Combo2C");
+    portC->setFocus();
+    ASSERT_TRUE(portC->hasFocus());
+    const int shared = portC->findText(QStringLiteral("COM3: used"));
+    ASSERT_GE(shared, 0);
+    portC->setCurrentIndex(shared);
+    emit portC->activated(shared);
+    Station::find<QTreeWidget>(*w, "TreeV")->setFocus();
+    ASSERT_FALSE(portC->hasFocus());
+    EXPECT_EQ(portA->currentText(), QStringLiteral("COM3:"));
+    EXPECT_EQ(portC->currentText(), QStringLiteral("COM3: used"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.messages,
+              QStringList{"Velorin has detected two or more Icom rigs sharing one port."});
+    EXPECT_EQ(s.g.Rigs[0].RigPort, QStringLiteral("COM3:"));
+    EXPECT_EQ(s.g.Rigs[2].RigPort, QStringLiteral("COM3: used"));
+}
+
 TEST(Form61, TextInNumberBoxesIsRefusedAndNothingStored)
 {
     const char *boxes[] = {"Text53A", "Text66C"};
