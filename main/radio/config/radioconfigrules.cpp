@@ -32,13 +32,26 @@ double LeadingValue(const QString &text)
     return ok && std::isfinite(v) ? v : 0;
 }
 
-std::optional<qint16> TypedInt16(const QString &text)
+namespace {
+
+template <typename Int> std::optional<Int> typedWhole(const QString &text)
 {
     const double rounded = std::nearbyint(LeadingValue(text)); // half to even by default
-    if (rounded < std::numeric_limits<qint16>::min() ||
-        rounded > std::numeric_limits<qint16>::max())
+    if (rounded < std::numeric_limits<Int>::min() || rounded > std::numeric_limits<Int>::max())
         return std::nullopt;
-    return static_cast<qint16>(rounded);
+    return static_cast<Int>(rounded);
+}
+
+} // namespace
+
+std::optional<qint16> TypedInt16(const QString &text)
+{
+    return typedWhole<qint16>(text);
+}
+
+std::optional<qint32> TypedInt32(const QString &text)
+{
+    return typedWhole<qint32>(text);
 }
 
 PortCheck CheckPorts(const QStringList &ports, const QStringList &manufacturers, bool icomAnswered)
@@ -140,8 +153,9 @@ QStringList PortListItems(const QStringList &serialPorts, const QStringList &cur
 {
     QStringList items{QStringLiteral("none")};
     for (const QString &port : serialPorts) {
+        // The radio's own port shows plain even where a second Icom shares it.
         bool held = false;
-        for (int i = 0; i < current.size(); ++i)
+        for (int i = 0; port != current.value(radio) && i < current.size(); ++i)
             if (i != radio && PortWithoutMark(current[i]) == port)
                 held = true;
         items << (held ? port + QStringLiteral(" used") : port);

@@ -12,6 +12,8 @@ double LeadingValue(const QString &text);
 // A typed whole number: leading value rounded half to even; nothing when it
 // does not fit a signed 16-bit field, so the caller keeps the old value.
 std::optional<qint16> TypedInt16(const QString &text);
+// The same for a 32-bit field (a network port above 32767).
+std::optional<qint32> TypedInt32(const QString &text);
 
 // True when the text starts with a number (blank-led signs allowed).
 bool StartsWithNumber(const QString &text);

@@ -538,7 +538,7 @@ void Form61::buildPstRotatorPage()
 void Form61::storePstRotator()
 {
     m_g.RotorPstRotatorIP = m_pstBoxes[0]->text();
-    if (const auto port = TypedInt16(m_pstBoxes[3]->text()))
+    if (const auto port = TypedInt32(m_pstBoxes[3]->text()))
         m_g.RotorPstRotatorPort = *port;
     for (int i = 0; m_g.Settings && i < 6; ++i)
         StoreSetting(*m_g.Settings, QLatin1String(kPstKeys[i].key), m_pstBoxes[size_t(i)]->text());
@@ -614,11 +614,14 @@ void Form61::buildWinKeyerPages()
                          QStringLiteral("2.0")});
     m_wk.swap =
         named(new QCheckBox(QStringLiteral("Swap Paddle"), settings), QStringLiteral("Check2"));
-    sl->addRow(QStringLiteral("Speed Pot Minimum WPM"), m_wk.minWpm);
-    sl->addRow(QStringLiteral("Weight"), m_wk.weight);
-    sl->addRow(QStringLiteral("Ratio"), m_wk.ratio);
-    sl->addRow(QStringLiteral("Paddle Mode"), m_wk.mode);
-    sl->addRow(QStringLiteral("Paddle Hang (Words)"), m_wk.hang);
+    const auto label = [](const char *text, const char *name, QWidget *page) {
+        return named(new QLabel(QLatin1String(text), page), QLatin1String(name));
+    };
+    sl->addRow(label("Speed Pot Minimum WPM", "Label8", settings), m_wk.minWpm);
+    sl->addRow(label("Weight", "Label20", settings), m_wk.weight);
+    sl->addRow(label("Ratio", "Label21", settings), m_wk.ratio);
+    sl->addRow(label("Paddle Mode", "Label9", settings), m_wk.mode);
+    sl->addRow(label("Paddle Hang (Words)", "Label23", settings), m_wk.hang);
     sl->addRow(m_wk.swap);
 
     QGroupBox *outputs = addPage(QStringLiteral("WinKeyer Outputs"));
@@ -637,7 +640,8 @@ void Form61::buildWinKeyerPages()
     m_wk.tone->setEditable(true);
     for (int n = 1; n <= 10; ++n)
         m_wk.tone->addItem(QString::number(4000 / n));
-    ol->addRow(QStringLiteral("Sidetone (Hz)"), m_wk.tone);
+    m_wk.tone->setCurrentText(QStringLiteral("800"));
+    ol->addRow(label("Sidetone (Hz)", "Label22", outputs), m_wk.tone);
     auto *test = named(new QPushButton(QStringLiteral("Test"), outputs), QStringLiteral("Button5"));
     ol->addRow(test);
     connect(test, &QPushButton::clicked, this, &Form61::testWinKeyer);
@@ -1091,7 +1095,6 @@ void Form61::load()
                                                     QStringLiteral("0")) == QLatin1String("1"));
     fillWinKeyerPages(m_g.CWWinKeyerA.contains(QLatin1String("ON=1")) ? m_g.CWWinKeyerA
                                                                       : m_g.Link.cwWinKeyer());
-    keyerChosen(0);
     const QString &relay = m_g.LPTControlParms;
     const qsizetype bar = relay.lastIndexOf(QLatin1Char('|'));
     m_relayPort->setCurrentText(bar < 0 ? QString() : relay.mid(bar + 1));

@@ -83,7 +83,10 @@ TEST(RadioConfigRules, PortListsMarkPortsOtherRadiosHold)
     const QStringList serial{QStringLiteral("COM1:"), QStringLiteral("COM3:")};
     const QStringList current{QStringLiteral("COM3:"), QStringLiteral("COM3: used"),
                               QStringLiteral("none"), QStringLiteral("none")};
+    // The radio's own port stays plain, so its list still holds it.
     EXPECT_EQ(PortListItems(serial, current, 0),
+              (QStringList{"none", "COM1:", "COM3:", "Remote IP"}));
+    EXPECT_EQ(PortListItems(serial, current, 1),
               (QStringList{"none", "COM1:", "COM3: used", "Remote IP"}));
     EXPECT_EQ(PortListItems(serial, current, 2),
               (QStringList{"none", "COM1:", "COM3: used", "Remote IP"}));

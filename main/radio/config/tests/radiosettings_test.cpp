@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -347,6 +348,39 @@ TEST(Form61, APickedPortMovesTheUsedMarksOfEveryListAndListsThePortsAgain)
     EXPECT_EQ(s.g.Rigs[0].RigPort, QStringLiteral("COM1:"));
 }
 
+// A second Icom that takes the first one's port marks it used in its own
+// list only: the first radio keeps its port, plain, when the lists are
+// built again.
+TEST(Form61, ASharedIcomPortStaysTheFirstRadiosAfterTheListsAreRebuilt)
+{
+    Station s;
+    RigSetup &c = s.g.Rigs[2];
+    c.CurrentRigManufacturer = 3;
+    c.CurrentRig = QStringLiteral("IC7300");
+    Form61::sShowThisPanel() = QStringLiteral("Radio C Port");
+    auto w = s.open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto *portA = Station::find<QComboBox>(*w, "Combo2A");
+    auto *portC = Station::find<QComboBox>(*w, "Combo2C");
+    portC->setFocus();
+    ASSERT_TRUE(portC->hasFocus());
+    const int shared = portC->findText(QStringLiteral("COM3: used"));
+    ASSERT_GE(shared, 0);
+    portC->setCurrentIndex(shared);
+    emit portC->activated(shared);
+    Station::find<QTreeWidget>(*w, "TreeV")->setFocus();
+    ASSERT_FALSE(portC->hasFocus());
+    EXPECT_EQ(portA->currentText(), QStringLiteral("COM3:"));
+    EXPECT_EQ(portC->currentText(), QStringLiteral("COM3: used"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.messages,
+              QStringList{"Velorin has detected two or more Icom rigs sharing one port."});
+    EXPECT_EQ(s.g.Rigs[0].RigPort, QStringLiteral("COM3:"));
+    EXPECT_EQ(s.g.Rigs[2].RigPort, QStringLiteral("COM3: used"));
+}
+
 TEST(Form61, TextInNumberBoxesIsRefusedAndNothingStored)
 {
     const char *boxes[] = {"Text53A", "Text66C"};
@@ -504,6 +538,47 @@ TEST(Form61, WinKeyerTextRoundTrip)
     EXPECT_EQ(s.g.Link.cwWinKeyer(), s.g.CWWinKeyerA);
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("CWSerialInit COM1: 1200")));
     EXPECT_TRUE(s.server.calls.contains(QStringLiteral("SetCWWinKeyer ") + s.g.CWWinKeyerA));
+}
+
+// Without a WinKeyer text the pages show their design values, each with its
+// named caption.
+TEST(Form61, WinKeyerPagesShowTheirDesignValuesAndCaptions)
+{
+    Station s;
+    s.g.Link.setCwWinKeyer(QStringLiteral("K3"));
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "Text7")->text(), QStringLiteral("10"));
+    EXPECT_TRUE(Station::find<QRadioButton>(*w, "Option8")->isChecked());
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo3")->currentText(), QStringLiteral("Iambic A"));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo4")->currentText(), QStringLiteral("1.0"));
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo2")->currentText(), QStringLiteral("800"));
+    const struct
+    {
+        const char *name, *text;
+    } labels[] = {{"Label8", "Speed Pot Minimum WPM"},
+                  {"Label20", "Weight"},
+                  {"Label21", "Ratio"},
+                  {"Label9", "Paddle Mode"},
+                  {"Label23", "Paddle Hang (Words)"},
+                  {"Label22", "Sidetone (Hz)"}};
+    for (const auto &l : labels) {
+        const auto *label = Station::find<QLabel>(*w, l.name);
+        ASSERT_NE(label, nullptr) << l.name;
+        EXPECT_EQ(label->text(), QLatin1String(l.text)) << l.name;
+    }
+}
+
+// Radio A keyed by the program on a parallel port: its line buttons stay
+// off after the load, as the port's own choice leaves them.
+TEST(Form61, AParallelKeyingPortOfRadioALeavesItsLineButtonsOff)
+{
+    Station s;
+    s.g.Rigs[0].CWSame = false;
+    s.g.Rigs[0].CWPort = QStringLiteral("LPT1:");
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QComboBox>(*w, "Combo10A")->currentText(), QStringLiteral("LPT1:"));
+    EXPECT_FALSE(Station::find<QRadioButton>(*w, "Option6A")->isEnabled());
+    EXPECT_FALSE(Station::find<QRadioButton>(*w, "Option7A")->isEnabled());
 }
 
 // A keying port chosen for radio A counts only while the program keys it;
@@ -823,6 +898,11 @@ TEST(Form61, PstRotatorAddressesAreWrittenOnOk)
     Station::find<QLineEdit>(*w, "FlatEdit")->setText(QStringLiteral("12050"));
     Station::find<QPushButton>(*w, "Button2")->click();
     EXPECT_EQ(s.g.RotorPstRotatorPort, 12050);
+    // A port above 32767 is held too, so the next full save keeps it.
+    auto again = s.open();
+    Station::find<QLineEdit>(*again, "FlatEdit")->setText(QStringLiteral("50000"));
+    Station::find<QPushButton>(*again, "Button2")->click();
+    EXPECT_EQ(s.g.RotorPstRotatorPort, 50000);
 }
 
 // Each PstRotator instance shows what is stored for it, not the address the
