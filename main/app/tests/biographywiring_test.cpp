@@ -75,6 +75,9 @@ TEST(BiographyWiring, TheSpotLookupsAskTheBiographyWhileTheOptionIsOn)
     } cases[] = {{false, "K1AAA"}, {true, "K1AAB"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shown ? "shown" : "not shown");
+        // The control is process-wide: a call an earlier test looked up
+        // would be answered from it without asking the callbook.
+        calldata::pellumShared().LastCall.clear();
         station.g.ShowBio = c.shown;
         const int before = CallbookQueries(*server);
         const int biographies = BiographyQueries(*server);
