@@ -817,8 +817,13 @@ void StationWeb::GetClips(const QString &call, std::function<void(qint32)> done)
 void StationWeb::captureAndMail(bool wholeScreen)
 {
     const QString file = m_g.DataPath + QStringLiteral("/html/velorin.jpg");
+    const QPixmap picture = m_desk->grab(wholeScreen);
+    // The desktop may refuse the picture (a session that lets no program
+    // read the screen); the mail is still offered.
+    if (picture.isNull())
+        DebugTrace(QStringLiteral("MyCapture error: the desktop gave no picture of the screen"));
     QString error;
-    if (!SaveCaptureJpeg(m_desk->grab(wholeScreen), file, &error)) {
+    if (!SaveCaptureJpeg(picture, file, &error)) {
         DebugTrace(QStringLiteral("SaveJPG error: ") + error);
         m_w.messageBox(QStringLiteral("Failed to save to JPG"), QMessageBox::Warning,
                        QMessageBox::Ok);

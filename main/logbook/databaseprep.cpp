@@ -266,11 +266,11 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     for (const char *folder : {"Logs", "QSL", "audio", "Databases", "Award"})
         QDir().mkpath(g.DataPath + QLatin1Char('/') + QLatin1String(folder));
     FoldQslFolder(g);
-    // The label templates, award application forms, alarm tones, web page
-    // pictures and atlas pages shipped with the program; the operator's own
-    // copies stay as they are.
+    // The label templates, award application forms, alarm tones, splash,
+    // web page pictures and atlas pages shipped with the program; the
+    // operator's own copies stay as they are.
     if (!o.programFolder.isEmpty()) {
-        for (const char *folder : {"QSL", "Award", "audio", "audio/DTMF"})
+        for (const char *folder : {"QSL", "Award", "audio", "audio/DTMF", "Bmps"})
             CopyShippedFiles(o.programFolder + QLatin1Char('/') + QLatin1String(folder),
                              g.DataPath + QLatin1Char('/') + QLatin1String(folder));
         // The Instant Web Page's pictures, beside its pages.

@@ -192,7 +192,8 @@ public:
     // Without force, "HelpIsF1" off makes it the F1 message key instead.
     void ShowContextHelp(bool force);
     // Opens the help at a topic ("::/Page.htm#anchor"; empty: its index).
-    void showHelpTopic(const QString &topic);
+    // False when no page could be shown.
+    bool showHelpTopic(const QString &topic);
     QString helpFolder() const { return m_helpFolder; }
     void setHelpFolder(const QString &folder) { m_helpFolder = folder; }
     // The form name of the window the operator works in: the active child,

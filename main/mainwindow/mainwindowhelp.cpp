@@ -39,7 +39,7 @@ QString MDIForm1::activeFormName() const
     return host->objectName();
 }
 
-void MDIForm1::showHelpTopic(const QString &topic)
+bool MDIForm1::showHelpTopic(const QString &topic)
 {
     const QUrl url = HelpPageUrl(m_helpFolder, topic);
     if (url.isEmpty()) {
@@ -48,9 +48,9 @@ void MDIForm1::showHelpTopic(const QString &topic)
             messageBox(QStringLiteral("The help pages are not installed, so there is no page to "
                                       "show for this window."),
                        QMessageBox::Information, QMessageBox::Ok);
-        return;
+        return false;
     }
-    openPage(url);
+    return openPage(url);
 }
 
 bool MDIForm1::openPage(const QUrl &url)
@@ -87,9 +87,11 @@ void MDIForm1::ShowContextHelp(bool force)
     const std::optional<QString> topic = HelpTopicFor(name, key);
     if (!topic)
         return;
-    if (name == QLatin1String("Form65") || name == QLatin1String("Form81"))
+    const bool quickLog = name == QLatin1String("Form65") || name == QLatin1String("Form81");
+    if (quickLog)
         DebugTrace(QStringLiteral("Attempting to open Quick Log Help"));
-    showHelpTopic(*topic);
+    if (!showHelpTopic(*topic) && quickLog)
+        DebugTrace(QStringLiteral("Error attempting to display Quick Log help"));
 }
 
 } // namespace velorin

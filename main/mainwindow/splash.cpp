@@ -1,11 +1,11 @@
 #include "main/mainwindow/splash.h"
 
+#include "main/mainwindow/splashpicture.h"
 #include "platform/filecase.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
 
@@ -28,12 +28,18 @@ frmSplash1::frmSplash1(const QString &dataPath, QWidget *parent)
     setFixedSize(600, 300);
     gsCenterWindow(this);
     m_version = ProgramVersionText(QCoreApplication::applicationVersion());
-    if (!dataPath.isEmpty()) {
+    // The data folder's picture; before a first start has copied it there,
+    // the one shipped beside the program.
+    for (const QString &folder : {dataPath, QCoreApplication::applicationDirPath()}) {
+        if (folder.isEmpty())
+            continue;
         const QString file =
-            platform::FindPathAnyCase(QDir(dataPath).filePath(QStringLiteral("Bmps/splash4.jpg")));
-        if (!file.isEmpty())
-            m_picture.load(file);
+            platform::FindPathAnyCase(QDir(folder).filePath(QStringLiteral("Bmps/splash4.jpg")));
+        if (!file.isEmpty() && m_picture.load(file))
+            break;
     }
+    if (m_picture.isNull())
+        m_picture = QPixmap::fromImage(DrawSplashPicture());
 }
 
 void frmSplash1::gsCenterWindow(QWidget *window)
@@ -50,32 +56,11 @@ void frmSplash1::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (!m_picture.isNull()) {
-        p.drawPixmap(rect(), m_picture);
-    } else {
-        QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, QColor(32, 70, 120));
-        g.setColorAt(1, QColor(12, 28, 52));
-        p.setBrush(g);
-        p.setPen(QPen(QColor(192, 192, 192), 2));
-        p.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 18, 18);
-        QFont title = font();
-        title.setPointSize(40);
-        title.setBold(true);
-        p.setFont(title);
-        p.setPen(QColor(235, 240, 248));
-        p.drawText(QRect(0, 60, width(), 90), Qt::AlignCenter, QStringLiteral("Velorin"));
-        QFont sub = font();
-        sub.setPointSize(13);
-        p.setFont(sub);
-        p.setPen(QColor(192, 192, 192));
-        p.drawText(QRect(0, 150, width(), 30), Qt::AlignCenter,
-                   QStringLiteral("Amateur radio station suite"));
-    }
+    p.drawPixmap(rect(), m_picture);
     QFont f = font();
     f.setPixelSize(18);
     p.setFont(f);
-    p.setPen(m_picture.isNull() ? QColor(192, 192, 192) : QColor(64, 64, 64));
+    p.setPen(QColor(64, 64, 64));
     p.drawText(180, 250, m_version);
 }
 

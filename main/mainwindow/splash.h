@@ -16,8 +16,8 @@ class frmSplash1 : public QWidget
     Q_OBJECT
 
 public:
-    // dataPath: the picture comes from Bmps/splash4.jpg under it; without it
-    // a plain drawing stands in.
+    // dataPath: the picture comes from Bmps/splash4.jpg under it, else from
+    // the program's own Bmps folder; without either the shipped drawing.
     explicit frmSplash1(const QString &dataPath, QWidget *parent = nullptr);
 
     // Places a window at the centre of its screen.

@@ -102,7 +102,7 @@ CompactionReport CompactAndRepair(const QString &logbookPath, const QString &wor
     if (!errors.isEmpty()) {
         // One box per error, in the order the check found them.
         for (const EngineError &e : errors)
-            report.messages
+            report.repairErrors
                 << QStringLiteral("Repair unsuccessful!\nError number: %1\n").arg(e.number) +
                        e.description;
     } else {

@@ -34,6 +34,8 @@ struct CompactionReport
 {
     QStringList lines;
     QStringList messages;
+    // The repair's own errors, one box each under the utility's title.
+    QStringList repairErrors = {};
 };
 CompactionReport CompactAndRepair(const QString &logbookPath, const QString &workFile);
 

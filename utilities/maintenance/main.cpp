@@ -8,7 +8,7 @@ int main(int argc, char **argv)
     // The logbook, its compacted copy and backups are the user's alone.
     velorin::KeepNewFilesPrivate();
     QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Maintenance"));
+    app.setApplicationName(velorin::maintenance::MaintenanceTitle());
     velorin::maintenance::vlmuMain window(velorin::maintenance::MaintenancePlaces::forThisUser());
     window.show();
     return app.exec();

@@ -272,6 +272,8 @@ void vlmuMain::runInBackground(std::function<Outcome()> work)
         addLines(outcome->lines);
         for (const QString &m : outcome->messages)
             showMessage(m, kVelorin);
+        for (const QString &m : outcome->repairErrors)
+            showMessage(m, MaintenanceTitle());
     });
     worker->start();
 }
@@ -326,7 +328,7 @@ void vlmuMain::compactAndRepair()
     const QString work = m_compactedCopy;
     runInBackground([logbook, work] {
         const CompactionReport report = CompactAndRepair(logbook, work);
-        return Outcome{report.lines, report.messages};
+        return Outcome{report.lines, report.messages, report.repairErrors};
     });
 }
 

@@ -36,6 +36,13 @@ struct MaintenancePlaces
     static MaintenancePlaces forThisUser();
 };
 
+// The utility's own title: the program's name and the title of the boxes
+// that are its own rather than the suite's.
+inline QString MaintenanceTitle()
+{
+    return QStringLiteral("Maintenance");
+}
+
 // Maintenance's window: checks, repairs, compacts and corrects the logbook
 // and uploads a ZIP backup of it. Every pass works while Velorin is closed.
 class vlmuMain : public QWidget
@@ -86,6 +93,7 @@ private:
     {
         QStringList lines;
         QStringList messages;
+        QStringList repairErrors = {}; // titled with the utility's name
     };
     // Runs `work` on a worker thread (it must not touch the window) and
     // shows its lines and messages when it ends.

@@ -126,7 +126,10 @@ protected:
     {
         station.setting(QStringLiteral("Logbook"), station.logbook);
         window = std::make_unique<vlmuMain>(station.places());
-        window->showMessage = [this](const QString &t, const QString &) { messages << t; };
+        window->showMessage = [this](const QString &t, const QString &title) {
+            messages << t;
+            titles << title;
+        };
         window->ask = [this](const QString &q, const QString &) {
             questions << q;
             return answer;
@@ -147,7 +150,7 @@ protected:
 
     Station station;
     std::unique_ptr<vlmuMain> window;
-    QStringList messages, questions;
+    QStringList messages, titles, questions;
     bool answer = true;
     std::optional<QString> typed;
 };
@@ -254,6 +257,8 @@ TEST_F(MaintenanceWindow, ARepairFindingErrorsShowsOneBoxForEachAndReplacesNothi
             << m.toStdString();
         EXPECT_EQ(m.count(QStringLiteral("Error number: ")), 1) << m.toStdString();
     }
+    // The repair's boxes carry the utility's own title.
+    EXPECT_EQ(titles, QStringList(messages.size(), QStringLiteral("Maintenance")));
     EXPECT_EQ(lines(),
               (QStringList{QStringLiteral("Welcome!"), QStringLiteral("Repairing logbook database"),
                            QStringLiteral("Done")}));

@@ -2,6 +2,7 @@
 #include "main/app/tests/programhome.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/helpsearch.h"
@@ -205,6 +206,33 @@ TEST(HelpWiring, F1InEachWindowOpensItsPage)
         EXPECT_TRUE(QFileInfo::exists(HelpPageUrl(kHelp, QLatin1String(w.topic)).toLocalFile()));
     }
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+// F1 in Quick Log says in the trace that it opens the page, and that it
+// could not when no page shows.
+TEST(HelpWiring, F1InQuickLogTracesAPageThatDidNotOpen)
+{
+    HelpFrame f;
+    const velorin::testing::TraceCapture trace;
+    f.command(1198);
+    f.closeBoxes();
+    QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form65"));
+    ASSERT_NE(host, nullptr);
+    const QString attempt = QStringLiteral("Attempting to open Quick Log Help");
+    const QString error = QStringLiteral("Error attempting to display Quick Log help");
+    for (const bool opens : {true, false}) {
+        velorin::testing::TestDesktopOf(*f.window).on.openUrl = [&f, opens](const QUrl &url) {
+            f.opened << url;
+            return opens;
+        };
+        const qsizetype before = trace.lines().size();
+        f.bringForward(host);
+        f.pressF1();
+        const QStringList lines = trace.lines().mid(before);
+        EXPECT_TRUE(lines.contains(attempt)) << opens;
+        EXPECT_EQ(lines.contains(error), !opens) << lines.join(u'|').toStdString();
+        EXPECT_EQ(f.lastPage(), PageOf(QStringLiteral("::/Quick_log.htm")));
+    }
 }
 
 // The outside windows and the digital-mode windows.

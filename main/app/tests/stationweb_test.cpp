@@ -51,6 +51,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -1009,6 +1010,29 @@ TEST(StationWebWiring, AScreenCaptureThatCannotBeSavedIsToldAndTheMailStillAsks)
     EXPECT_TRUE(w.boxes.contains(QStringLiteral("Failed to save to JPG")))
         << w.boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(w.boxes.contains(QStringLiteral("Email address not found.")));
+}
+
+// A capture the desktop refuses is traced, and the mail is still offered.
+TEST(StationWebWiring, AScreenCaptureTheDesktopRefusesIsTraced)
+{
+    Wired w;
+    const velorin::testing::TraceCapture trace;
+    w.desk->on.grab = [](bool) { return QPixmap(); };
+    QStringList asked;
+    w.desk->on.inputBox = [&asked](const QString &prompt) {
+        asked << prompt;
+        return QString();
+    };
+    for (const int command : {CommandId::CaptureWindow, CommandId::CaptureScreen}) {
+        asked.clear();
+        const qsizetype before = trace.lines().size();
+        ASSERT_TRUE(w.web->command(command));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
+        const QStringList lines = trace.lines().mid(before);
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^MyCapture error: .+"))).size(),
+                  1)
+            << command << ": " << lines.join(u'|').toStdString();
+    }
 }
 
 TEST(StationWebWiring, ClosingStopsTheCycleAndTheRecordingOnlyOnceItGoesOn)

@@ -833,7 +833,7 @@ TEST_F(Prep, EveryFileTheProgramOpensByNameIsInTheBuildOrTheFirstStartsLayout)
           "html/Images/nav2.gif", "html/chaticon.gif", "html/cal.jpg", "html/hand.cur",
           "html/paint.cur", "html/picker.cur", "QSL/QSLBrother.lbx", "QSL/QSL (30252, 30320).label",
           "Award/WASApplication.pdf", "Award/WACApplication.pdf", "Databases/BandPlan.db",
-          "Databases/cty.dat"})
+          "Databases/cty.dat", "Bmps/splash4.jpg"})
         rows << Row{QLatin1String(name), DataFolder};
     // The phone's key sounds.
     for (const char *key : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "star", "#"})

@@ -8,6 +8,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -103,6 +104,17 @@ TEST(Splash, FixedSizeCentredAndBorderless)
     frmSplash1 s{QString()};
     EXPECT_EQ(s.size(), QSize(600, 300));
     EXPECT_TRUE(s.windowFlags() & Qt::FramelessWindowHint);
+}
+
+// The picture the splash reads is shipped: a 600 × 300 picture in the
+// splash's shape (clear at its corners), readable under its .jpg name.
+TEST(Splash, ItsPictureIsShippedInItsShape)
+{
+    const QImage shipped(QStringLiteral(SHIPPED_BMPS "/splash4.jpg"));
+    ASSERT_FALSE(shipped.isNull());
+    EXPECT_EQ(shipped.size(), QSize(600, 300));
+    EXPECT_EQ(qAlpha(shipped.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(shipped.pixel(300, 150)), 255);
 }
 
 TEST(About, SupportMailLink)
