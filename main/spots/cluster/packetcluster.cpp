@@ -289,7 +289,7 @@ void Form3::showSpot(const QString &text)
 {
     // Lines buffered within one second: the first is announced.
     const QString first = text.section(QLatin1Char('\r'), 0, 0).section(QLatin1Char('\n'), 0, 0);
-    if (ShowSpotLine(m_g, first, {m_onFreq, m_announce, m_announce1}))
+    if (ShowSpotLine(m_g, first, {m_onFreq, m_announce, m_announce1, true}))
         m_spotClock = true;
 }
 

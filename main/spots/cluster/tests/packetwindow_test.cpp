@@ -152,8 +152,9 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
         EXPECT_EQ(found.charFormat().fontPointSize(), 10.0);
         EXPECT_TRUE(found.charFormat().fontFamilies().toStringList().contains("Times New Roman"));
     }
+    // The note keeps its time word here (the Telnet window leaves it out).
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce1"))->text(),
-              QStringLiteral("up 5 QRZ (tnx W3LPL)"));
+              QStringLiteral("up 5 QRZ 1234Z (tnx W3LPL)"));
     w.tuneToLastSpot();
     EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
     EXPECT_EQ(g.Rig().lPendingSplit, 1403000);
