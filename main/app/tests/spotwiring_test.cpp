@@ -603,8 +603,7 @@ TEST(SpotWiring, TheSpotManagersPlainNoticesCarryNoIcon)
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
     ASSERT_TRUE(start.loadsReadyForSpots());
-    Globals &g = start.g;
-    ASSERT_TRUE(AddInboxSpot(g));
+    ASSERT_TRUE(AddInboxSpot(start.g));
     QStringList boxes;
     start.window->messageBox = [&boxes](const QString &text, int icon, int buttons) {
         boxes << QStringLiteral("%1 %2: %3").arg(icon).arg(buttons).arg(text);
@@ -613,7 +612,7 @@ TEST(SpotWiring, TheSpotManagersPlainNoticesCarryNoIcon)
     start.window->OpenSpotManager();
     auto *manager = start.window->findChild<spots::manager::Form6 *>();
     ASSERT_TRUE(manager);
-    manager->BuildSpotListQuery(g.SpotGrid.order());
+    manager->BuildSpotListQuery(start.g.SpotGrid.order());
     ASSERT_EQ(manager->model()->rowCount(), 1);
     manager->selectRow(0);
     const auto plain = [](const QString &text) {
