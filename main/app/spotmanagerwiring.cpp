@@ -525,6 +525,11 @@ public:
         if (m_w.messageBox)
             m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
     }
+    void notice(const QString &text) override
+    {
+        if (m_w.messageBox)
+            m_w.messageBox(text, QMessageBox::NoIcon, QMessageBox::Ok);
+    }
     void request(const QString &text) override
     {
         if (m_w.messageBox)

@@ -18,10 +18,12 @@
 #include "main/radio/webconnector.h"
 #include "main/settings/entityeditor.h"
 #include "main/spots/cleanupspots.h"
+#include "main/spots/manager/awardspanel.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotmanagerkeys.h"
+#include "main/spots/manager/watchpanel.h"
 #include "main/spots/rules/alertmailer.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/sendspot.h"
@@ -32,6 +34,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDBusConnection>
 #include <QDateTime>
 #include <QDir>
@@ -80,6 +83,19 @@ StationServices *StartedSpotServices(QObject &window, const velorin::testing::Te
         calldata::PellumEnvironment{home.file(QStringLiteral("Documents")), home.path()}, s);
     StartSpotIntake(*s, g, filter, internet);
     return s;
+}
+
+// One tested JA1ABC spot on 20 m CW in the Inbox of the spot list.
+bool AddInboxSpot(const Globals &g)
+{
+    DbConnection c(g.SpotListDb);
+    QSqlQuery q(c.db());
+    if (q.exec(QStringLiteral(
+            "INSERT INTO spots (dx, frequency, note, band, mode, [index], foldername, tested, "
+            "priority) VALUES ('JA1ABC', 1402500, 'cq', 20, 'CW', 'key1', 'Inbox', 1, 0)")))
+        return true;
+    ADD_FAILURE() << q.lastError().text().toStdString();
+    return false;
 }
 
 } // namespace
@@ -304,14 +320,7 @@ TEST(SpotWiring, ADoubleClickedSpotHandsTheKeysToTheEntry)
     WiredStart start;
     ASSERT_TRUE(start.loadsReadyForSpots());
     Globals &g = start.g;
-    {
-        DbConnection c(g.SpotListDb);
-        QSqlQuery q(c.db());
-        ASSERT_TRUE(q.exec(QStringLiteral(
-            "INSERT INTO spots (dx, frequency, note, band, mode, [index], foldername, tested, "
-            "priority) VALUES ('JA1ABC', 1402500, 'cq', 20, 'CW', 'key1', 'Inbox', 1, 0)")))
-            << q.lastError().text().toStdString();
-    }
+    ASSERT_TRUE(AddInboxSpot(g));
     start.window->show();
     QApplication::setActiveWindow(start.window.get());
     ASSERT_TRUE(start.window->OpenAdvancedLog());
@@ -583,6 +592,67 @@ TEST(SpotWiring, TheFolderToolsShowTheirBoxesAndANoChangesNothing)
     EXPECT_TRUE(panel->tree()->isEnabled());
     EXPECT_EQ(table("SELECT foldername FROM folders ORDER BY rowid"), folders);
     EXPECT_EQ(table("SELECT dx || Foldername FROM spots ORDER BY dx"), spots);
+    start.window->close();
+}
+
+// The spot manager's notices that offer only OK carry no icon: the Watch
+// panel's test with no response ticked, the Awards panel's state and county
+// look-up switched on, and the grid menu's Propagation without the program.
+TEST(SpotWiring, TheSpotManagersPlainNoticesCarryNoIcon)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyForSpots());
+    ASSERT_TRUE(AddInboxSpot(start.g));
+    QStringList boxes;
+    start.window->messageBox = [&boxes](const QString &text, int icon, int buttons) {
+        boxes << QStringLiteral("%1 %2: %3").arg(icon).arg(buttons).arg(text);
+        return int(QMessageBox::Ok);
+    };
+    start.window->OpenSpotManager();
+    auto *manager = start.window->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    manager->BuildSpotListQuery(start.g.SpotGrid.order());
+    ASSERT_EQ(manager->model()->rowCount(), 1);
+    manager->selectRow(0);
+    const auto plain = [](const QString &text) {
+        return QStringLiteral("%1 %2: ").arg(int(QMessageBox::NoIcon)).arg(int(QMessageBox::Ok)) +
+               text;
+    };
+    const std::pair<std::function<void()>, QString> cases[] = {
+        {[&] {
+             spots::manager::WatchPanel *watch = manager->watchPanel();
+             ASSERT_TRUE(watch);
+             watch->watchOption()->click();
+             for (int bit : {1, 2, 4})
+                 if (watch->responseBox(bit)->isChecked())
+                     watch->responseBox(bit)->click();
+             watch->testButton()->click();
+         },
+         QStringLiteral("Watch Response not specified.")},
+        {[&] {
+             spots::manager::AwardsPanel *awards = manager->awardsPanel();
+             ASSERT_TRUE(awards);
+             ASSERT_FALSE(awards->lookupBox(0)->isChecked());
+             awards->lookupBox(0)->click();
+         },
+         QStringLiteral("To disable State/County spot lookups, go to \nFile, Settings, Spots, DX "
+                        "Spot Manager, Call Lookup.")},
+        {[&] {
+             QMenu *menu = manager->contextMenu();
+             for (QAction *a : menu->actions())
+                 if (a->data().toInt() == 1111)
+                     a->trigger();
+             delete menu;
+         },
+         QStringLiteral("Ham CAP is not installed, or version too old")},
+    };
+    for (const auto &[act, text] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        boxes.clear();
+        act();
+        EXPECT_EQ(boxes, QStringList{plain(text)});
+    }
     start.window->close();
 }
 

@@ -14,6 +14,8 @@
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/rules/quickfilterstate.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolTip>
@@ -689,6 +692,16 @@ TEST(StartStages, TheBandsPanelsHintsShowWhileItsWindowIsNotActive)
                              "HINTS: Use Ctrl+Click to add multiple bands.  Right-click to reset "
                              "all filters. Turn filters on and off using the Quick Filter button "
                              "on the DX Spot Manager toolbar."));
+    // Dark grey on pale yellow, standing 20 seconds.
+    QWidget *tip = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            tip = w;
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->palette().color(QPalette::ToolTipText), QColor(0x33, 0x33, 0x33));
+    EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), QColor(247, 252, 203));
+    EXPECT_EQ(button->toolTipDuration(), 20000);
+    EXPECT_EQ(bands->button(QStringLiteral("HF"))->toolTipDuration(), 20000);
     EXPECT_EQ(bands->button(QStringLiteral("HF"))->toolTip(),
               QStringLiteral("BAND FILTER\r\n\r\nSelect all HF band buttons."));
     // What Qt reads, on the window, to show a tip there while it is not

@@ -252,7 +252,9 @@ void Form3::showWwvReport(const QString &text)
     if (!r)
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    const QString row = QStringLiteral("<tr><td>%1</td><td>%2</td></tr>");
+    // The values in Times New Roman 10 point, the title and time line in Arial.
+    const QString row = QStringLiteral("<tr><td style='font-size:10pt'>%1</td>"
+                                       "<td style='font-size:10pt'>%2</td></tr>");
     m_wwvText->setHtml(
         QStringLiteral(
             "<p align=center style='font-family:Arial;font-size:12pt'>WWV Propagation Report</p>"
@@ -287,7 +289,7 @@ void Form3::showSpot(const QString &text)
 {
     // Lines buffered within one second: the first is announced.
     const QString first = text.section(QLatin1Char('\r'), 0, 0).section(QLatin1Char('\n'), 0, 0);
-    if (ShowSpotLine(m_g, first, {m_onFreq, m_announce, m_announce1}))
+    if (ShowSpotLine(m_g, first, {m_onFreq, m_announce, m_announce1, true}))
         m_spotClock = true;
 }
 

@@ -61,6 +61,11 @@ QString ShownSpot::thanks() const
     return note + QStringLiteral(" (tnx ") + spotter + QLatin1Char(')');
 }
 
+QString ShownSpot::thanksWithTime() const
+{
+    return rest + QStringLiteral(" (tnx ") + spotter + QLatin1Char(')');
+}
+
 std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyFormat)
 {
     const qsizetype colon = line.indexOf(QLatin1Char(':'));
@@ -97,6 +102,7 @@ std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyForm
     }
     spot.dxCall = rest.left(callEnd).trimmed();
     rest = rest.mid(callEnd + 1).trimmed();
+    spot.rest = rest;
     if (timeAt > space) {
         static const QRegularExpression trailingTime(QStringLiteral("\\s*\\d{4}Z(\\s.*)?$"));
         spot.note = rest.remove(trailingTime).trimmed();

@@ -18,12 +18,15 @@ struct ShownSpot
     double frequencyKHz = 0;
     QString frequencyText; // as the panel shows it
     QString note;          // without the time word
+    QString rest;          // the note with the time word, as the line has them
     QString spotter;
     qint32 splitOffset = 0; // kHz, negative for down; 1000 or more in size: a frequency
     bool mentionsRtty = false;
 
     QString announce() const; // "JA1ABC on 14.025.0"
     QString thanks() const;   // note + " (tnx W3LPL)"
+    // The Packet Cluster credits the note with its time: "up 2 1234Z (tnx W3LPL)".
+    QString thanksWithTime() const;
 };
 
 // Reads a cluster spot line ("DX de W3LPL:  14025.0  JA1ABC  up 2  1234Z").

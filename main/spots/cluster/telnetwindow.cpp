@@ -410,7 +410,7 @@ void Form64::showTelnetText(const QString &chunk)
 void Form64::telnetError(const QString &message)
 {
     m_status->showMessage(message);
-    DebugTrace(QStringLiteral("Telnet: ") + message);
+    DebugTrace(message);
     const TelnetReport report =
         ReadTelnetReport(message, m_connected && m_g.Cluster->telnetConnected());
     if (report == TelnetReport::Notice)

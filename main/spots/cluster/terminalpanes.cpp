@@ -225,7 +225,7 @@ bool ShowSpotLine(Globals &g, const QString &line, const SpotLabels &labels)
     if (!spot)
         return false;
     labels.announce->setText(spot->announce());
-    labels.thanks->setText(spot->thanks());
+    labels.thanks->setText(labels.thanksWithTime ? spot->thanksWithTime() : spot->thanks());
     RememberShownSpot(g, *spot);
     return true;
 }

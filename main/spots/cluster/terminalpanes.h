@@ -130,6 +130,7 @@ struct SpotLabels
     QLabel *onFrequency = nullptr;
     QLabel *announce = nullptr;
     QLabel *thanks = nullptr;
+    bool thanksWithTime = false; // the note keeps the line's time word
 };
 
 // A cluster line shown in the info panel and remembered for tuning when it

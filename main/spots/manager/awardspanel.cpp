@@ -125,7 +125,7 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWi
                 m_g.LookupSwitches.setCountyLookup(on); // this run only
                 ShowStateCountyControls();
                 if (on)
-                    m_prompts.message(
+                    m_prompts.notice(
                         QStringLiteral("To disable State/County spot lookups, go to ") +
                         QLatin1Char('\n') +
                         QStringLiteral("File, Settings, Spots, DX Spot Manager, Call "

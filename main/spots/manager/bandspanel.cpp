@@ -83,6 +83,12 @@ BandsPanel::BandsPanel(Globals &g, PanelHost &host, QWidget *parent)
         // The header ends with its own line break and the tip adds another,
         // so a blank line parts the header from the text.
         const QString header = QStringLiteral("BAND FILTER") + kCrLf + kCrLf;
+        // The band filter's tips: dark grey on pale yellow within a 5 px
+        // margin, standing 20 seconds.
+        bandsPage->setStyleSheet(QStringLiteral(
+            "QToolTip { color: #333333; background-color: rgb(247, 252, 203); padding: 5px; }"));
+        for (PanelButton *b : bandsPage->findChildren<PanelButton *>())
+            b->setToolTipDuration(20000);
         for (PanelButton *b : m_bands)
             b->setToolTip(
                 header + QStringLiteral("Click ") + b->text() +

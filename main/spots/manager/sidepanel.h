@@ -55,6 +55,8 @@ class PanelPrompts
 public:
     virtual ~PanelPrompts() = default;
     virtual void message(const QString &text) = 0;
+    // A notice with the OK button alone and no icon.
+    virtual void notice(const QString &text) = 0;
     // A request to the operator: the question icon and OK.
     virtual void request(const QString &text) = 0;
     // A question with OK and Cancel; true for OK.

@@ -194,8 +194,10 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
         m_status->showMessage(m_s->intake()->statusText());
 
     m_layoutPath = GridLayoutPath(m_g.DataPath, m_s->programPath());
-    if (QString error; !m_grid->loadLayout(m_layoutPath, &error))
+    if (QString error; !m_grid->loadLayout(m_layoutPath, &error)) {
+        DebugTrace(error + QStringLiteral(": Loading grid style"));
         m_status->showMessage(error + QStringLiteral("; the grid's own columns are shown"));
+    }
     m_webStopped = false;
     personaliseHeaderPage();
     m_refreshGridNow = true;

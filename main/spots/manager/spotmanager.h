@@ -250,6 +250,7 @@ private:
     // The side panels' answers and host: the window's boxes, the spot
     // manager in use (this one when none is found).
     void message(const QString &text) override;
+    void notice(const QString &text) override;
     void request(const QString &text) override;
     bool confirm(const QString &text) override;
     bool confirmYesNo(const QString &text) override;

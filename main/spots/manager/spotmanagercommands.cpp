@@ -346,7 +346,7 @@ void Form6::SelectWebSource(int id)
 
 void Form6::ShowPropagation(const QString &)
 {
-    showMessage(QStringLiteral("Ham CAP is not installed, or version too old"));
+    m_s->notice(QStringLiteral("Ham CAP is not installed, or version too old"));
 }
 
 } // namespace velorin::spots::manager

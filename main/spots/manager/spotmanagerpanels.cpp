@@ -147,6 +147,11 @@ void Form6::message(const QString &text)
     m_s->message(text);
 }
 
+void Form6::notice(const QString &text)
+{
+    m_s->notice(text);
+}
+
 void Form6::request(const QString &text)
 {
     m_s->request(text);

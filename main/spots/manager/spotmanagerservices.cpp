@@ -28,6 +28,14 @@ void SpotManagerServices::message(const QString &text)
     QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Velorin"), text);
 }
 
+void SpotManagerServices::notice(const QString &text)
+{
+    const NormalPointer normal;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velorin"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
 void SpotManagerServices::inform(const QString &text)
 {
     message(text);

@@ -119,6 +119,8 @@ public:
     virtual void spotterHelp() = 0;
     // Message boxes of the window (tests answer them).
     virtual void message(const QString &text);
+    // A notice with the OK button alone and no icon.
+    virtual void notice(const QString &text);
     // Notices of the window (an information box); `message` unless given.
     virtual void inform(const QString &text);
     // A request to the operator (the question icon, OK).

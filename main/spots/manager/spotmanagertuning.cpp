@@ -58,7 +58,7 @@ void Form6::TuneToSelectedSpot(bool keepFrequency, bool chosen)
     m_g.SpotList->setBeaconWatch(false);
     const int row = currentRow();
     if (m_model->rowCount() == 0 || row < 0) {
-        showMessage(QStringLiteral("No data in data1."));
+        m_s->notice(QStringLiteral("No data in data1."));
         return;
     }
     const SpotTuner::Tuned tuned =

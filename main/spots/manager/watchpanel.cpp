@@ -182,7 +182,7 @@ void WatchPanel::testResponse()
     const WatchAlerts a =
         TestResponseAlerts(m_g.SpotManager.WatchResponse(), m_text1->toPlainText().toUpper());
     if (a.found == 0) {
-        m_prompts.message(QStringLiteral("Watch Response not specified."));
+        m_prompts.notice(QStringLiteral("Watch Response not specified."));
         return;
     }
     // Appended: rule and watch alerts still waiting are kept.

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -141,8 +143,18 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
         return !w.findChild<QLabel *>(QStringLiteral("Announce"))->text().isEmpty() &&
                w.findChild<QTextEdit *>(QStringLiteral("WWVText"))->toPlainText().contains("150");
     }));
+    // The report's values: Times New Roman, 10 point.
+    for (const char *value : {"Solar Flux Index:", "150", "Forecast:"}) {
+        SCOPED_TRACE(value);
+        const QTextCursor found =
+            w.findChild<QTextEdit *>(QStringLiteral("WWVText"))->document()->find(value);
+        ASSERT_FALSE(found.isNull());
+        EXPECT_EQ(found.charFormat().fontPointSize(), 10.0);
+        EXPECT_TRUE(found.charFormat().fontFamilies().toStringList().contains("Times New Roman"));
+    }
+    // The note keeps its time word here (the Telnet window leaves it out).
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce1"))->text(),
-              QStringLiteral("up 5 QRZ (tnx W3LPL)"));
+              QStringLiteral("up 5 QRZ 1234Z (tnx W3LPL)"));
     w.tuneToLastSpot();
     EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
     EXPECT_EQ(g.Rig().lPendingSplit, 1403000);

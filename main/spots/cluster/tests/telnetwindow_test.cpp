@@ -12,6 +12,7 @@
 
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/core/tracelog.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/senddxspot.h"
@@ -302,6 +303,7 @@ TEST_F(TelnetWindowTest, ANodeThatClosesIsReconnectedByTheKeepAlive)
 // link stays up, the caption keeps the node's name, and spots go on.
 TEST_F(TelnetWindowTest, AGivenUpLineIsANoticeThatLeavesTheLinkUp)
 {
+    const velorin::testing::TraceCapture trace;
     Form64 w(g, services());
     w.connectTelnetNode(1);
     ASSERT_TRUE(connectedTo(w, nodeA));
@@ -313,6 +315,9 @@ TEST_F(TelnetWindowTest, AGivenUpLineIsANoticeThatLeavesTheLinkUp)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return status->currentMessage() == "Received line too long; discarded"; }, kWaitMs))
         << status->currentMessage().toStdString();
+    // The server's word goes to the trace as it came.
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Received line too long; discarded")))
+        << trace.lines().join('\n').toStdString();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (NODEA)"));
     EXPECT_TRUE(g.Cluster->telnetConnected());
     EXPECT_TRUE(w.isConnected());

@@ -499,7 +499,13 @@ TEST_F(Form6Test, DamagedSettingsAndLayoutGiveTheDefaults)
     layout.close();
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
             {{QStringLiteral("note"), QVariant()}});
+    const velorin::testing::TraceCapture trace;
     Form6 &f = open();
+    // The failed step is named in the trace.
+    const QStringList layoutLines = trace.lines().filter(QStringLiteral(": Loading grid style"));
+    ASSERT_EQ(layoutLines.size(), 1) << trace.lines().join('\n').toStdString();
+    EXPECT_TRUE(layoutLines.first().endsWith(QLatin1String(": Loading grid style")));
+    EXPECT_GT(layoutLines.first().size(), QStringLiteral(": Loading grid style").size());
     EXPECT_EQ(f.selectedSpotSource(), 1049);
     EXPECT_FALSE(f.showIncoming());
     EXPECT_EQ(f.model()->rowCount(), 1);

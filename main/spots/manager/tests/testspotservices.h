@@ -172,6 +172,8 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
         else
             Form6::Services::message(text);
     }
+    // Notices are told where the messages are.
+    void notice(const QString &text) override { message(text); }
     void inform(const QString &text) override
     {
         if (on.inform)
