@@ -494,7 +494,8 @@ void LabelPrintingService::stationRefresh(Form32 &w)
             {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
             {"Rig", noRig, rig},
             {"RigPwr", noRig, rig},
-            {"Mgr", false, s.manager},
+            // An opened template words its manager placeholder in capitals.
+            {"Mgr", false, QStringLiteral("QSL Manager")},
         };
     ApplyStationTexts(w, rows, [&w](const QString &name, const QString &text) {
         SetFittedObjectText(*w.Pic1, name, text);

@@ -1247,7 +1247,8 @@ TEST(LabelPrintingService, OpenedTemplatePaintsItsBackgroundAndFindsBarePictures
 }
 
 // An opened template's rig and power fields show their placeholders for
-// the station's radio, whatever the file held, and are blank without one.
+// the station's radio, whatever the file held, and are blank without one;
+// the manager field shows its placeholder.
 TEST(LabelPrintingService, AnOpenedTemplatesRigFieldsFollowTheRadio)
 {
     RealDesigner d;
@@ -1255,7 +1256,7 @@ TEST(LabelPrintingService, AnOpenedTemplatesRigFieldsFollowTheRadio)
     const QString path = d.folder.file(QStringLiteral("rig.lbt"));
     {
         Form32 &w = d.openReal();
-        for (const int entry : {13, 14, 22}) // Rig, Power, Rig/Pwr+
+        for (const int entry : {13, 14, 21, 22}) // Rig, Power, QSL Mgr, Rig/Pwr+
             d.tick(entry, true);
         d.saveAnswer = path;
         w.DesignChanged = true;
@@ -1265,6 +1266,7 @@ TEST(LabelPrintingService, AnOpenedTemplatesRigFieldsFollowTheRadio)
     ASSERT_TRUE(text.contains("Rig: FT-1000")) << text.toStdString();
     text.replace("Power: Power goes here", "Power: 100 W");
     text.replace("Rig: Rig goes here", "Rig: IC-7300");
+    text.replace("QSL manager", "via W1XYZ");
     d.folder.writeFile(QStringLiteral("rig.lbt"), text);
 
     struct Case
@@ -1288,6 +1290,7 @@ TEST(LabelPrintingService, AnOpenedTemplatesRigFieldsFollowTheRadio)
         EXPECT_EQ(shown("Rig"), QLatin1String(c.rig));
         EXPECT_EQ(shown("RigPwr"), QLatin1String(c.rig));
         EXPECT_EQ(shown("Pwr"), QLatin1String(c.watts));
+        EXPECT_EQ(shown("Mgr"), QStringLiteral("QSL Manager"));
     }
 }
 
