@@ -261,6 +261,17 @@ TEST(LabelTools, DragsOnAndOffTheCanvas)
 // canvas holds the mouse, and a release beside the canvas comes to the
 // canvas. That drag still ends beside it: the tool is put down, a text is
 // fitted in whole sizes and the select tool comes back.
+// A point of the card area beside the canvas, in the frame's own
+// coordinates; null when there is none.
+QPoint FrameBesideCanvas(Form32 &w)
+{
+    for (int x = 1; x < w.Picture3->width(); ++x)
+        for (int y = 1; y < w.Picture3->height(); ++y)
+            if (w.content()->childAt(w.Picture3->mapTo(w.content(), QPoint(x, y))) == w.Picture3)
+                return QPoint(x, y);
+    return {};
+}
+
 TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
 {
     Objects d;
@@ -271,12 +282,7 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
     const auto inWindow = [&w](QWidget *on, QPoint at) {
         return w.mapFromGlobal(on->mapToGlobal(at));
     };
-    // A point of the card area beside the canvas.
-    QPoint beside;
-    for (int x = 1; x < w.Picture3->width() && beside.isNull(); ++x)
-        for (int y = 1; y < w.Picture3->height() && beside.isNull(); ++y)
-            if (w.content()->childAt(w.Picture3->mapTo(w.content(), QPoint(x, y))) == w.Picture3)
-                beside = QPoint(x, y);
+    const QPoint beside = FrameBesideCanvas(w);
     ASSERT_FALSE(beside.isNull());
     const QPoint release = view->mapFromGlobal(w.Picture3->mapToGlobal(beside));
     ASSERT_FALSE(view->rect().contains(release));
@@ -302,6 +308,34 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
     }
     // The text beside the canvas is fitted in whole sizes.
     EXPECT_FALSE(d.pic().ObjectAttributes(d.pic().ObjectIndex(w.NewTextName)).contains('.'));
+}
+
+// The right button pressed on the frame beside the label offers the sheet
+// menu at once; pressed while another button is held it offers nothing.
+TEST(LabelTools, ARightPressBesideTheLabelOffersTheSheetMenu)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    QWindow *window = w.windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint beside = FrameBesideCanvas(w);
+    ASSERT_FALSE(beside.isNull());
+    const QPoint at = w.mapFromGlobal(w.Picture3->mapToGlobal(beside));
+    QMenu *menu = d.sheet().popup(QStringLiteral("RightMouse"));
+    ASSERT_TRUE(menu);
+
+    QTest::mousePress(window, Qt::RightButton, {}, at);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    QTest::mouseRelease(window, Qt::RightButton, {}, at);
+    EXPECT_FALSE(menu->isVisible()) << "the release offers it no second time";
+
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mousePress(window, Qt::RightButton, {}, at);
+    EXPECT_FALSE(menu->isVisible());
+    menu->close();
+    QTest::mouseRelease(window, Qt::RightButton, {}, at);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
 }
 
 // A face typed into the toolbar's font box and confirmed with Enter: the
