@@ -55,6 +55,7 @@ struct DesignerTraits
     bool straightLineWithAlt = false;  // Alt, not Shift, keeps a line level or upright
     bool prefixAnyCase = false;        // "arr" and "lin" name prefixes in any letter case
     bool fillKeepsBackground = false;  // a background fill becomes the background colour
+    bool fillBandMissIsEight = false;  // a press in the pattern band on no cell gives "8"
     int callEntry = 0;                 // the field list's row of the Call field
     int nudgeLeast = 0;                // an arrow key moves the selection no further out
     bool escapeRefreshesTools = false; // Escape also refreshes the object menus and tools

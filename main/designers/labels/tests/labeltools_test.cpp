@@ -2,6 +2,7 @@
 
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/fillstylepicker.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -167,6 +168,33 @@ TEST(LabelPointer, FillAndPicker)
     d.click({375, 5});
     EXPECT_EQ(QColor(w.CurrentRed, w.CurrentGreen, w.CurrentBlue), QColor(0, 200, 0));
     EXPECT_TRUE(w.PickerMode);
+}
+
+// A press on the pattern picker takes the cell under the pointer; in the
+// band but on no cell it takes "8", above or below the band nothing.
+TEST(LabelPointer, ThePatternPickerTakesTheCellUnderThePointer)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    const double tpp = 1440.0 / w.logicalDpiX();
+    const struct
+    {
+        double x, y; // twips of the picker
+        const char *style;
+    } cases[] = {
+        {480 + 478 * 2 + 100, 300, "2"},
+        {300, 300, "8"},                 // left of the first cell
+        {480 + 478 * 8 + 100, 300, "8"}, // right of the last cell
+        {1000, 60, "3"},                 // above the band
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.x);
+        w.CurrentFillStyle = "3";
+        const QPoint at(int(std::lround(c.x / tpp)), int(std::lround(c.y / tpp)));
+        QTest::mousePress(static_cast<QWidget *>(w.Picture5), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(static_cast<QWidget *>(w.Picture5), Qt::LeftButton, {}, at);
+        EXPECT_EQ(w.CurrentFillStyle, QLatin1String(c.style));
+    }
 }
 
 TEST(LabelTools, DragsOnAndOffTheCanvas)
