@@ -268,7 +268,7 @@ protected:
     QString newName(const QString &prefix) const;
     // What a release makes with the armed tool (into NewShapeName, NewTextName).
     QString addLine(int x, int y, bool straight);
-    QString addShape(const QString &tool, int x, int y);
+    QString addShape(const QString &tool, int x, int y, bool besideCanvas);
     // The text tool's size: on the canvas in tenths from 10.0 until 10 times
     // the text's width reaches 1.35 times the drag (`fitStep` 1); beside it
     // in whole sizes from 10 until the width reaches 1.33 times the drag

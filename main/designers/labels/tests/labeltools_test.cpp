@@ -317,10 +317,17 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
 
     const auto armed = [&w](const char *tool) {
         const QString t = QLatin1String(tool);
-        return t == "tbSquare" ? w.SquareTool : t == "tbLine" ? w.LineTool : w.TextTool;
+        return t == "tbSquare"         ? w.SquareTool
+               : t == "tbLine"         ? w.LineTool
+               : t == "tbQSLSolidRect" ? w.SolidRectTool
+                                       : w.TextTool;
     };
     d.texts = {"abc"};
-    for (const char *tool : {"tbSquare", "tbLine", "tbQSLText"}) {
+    w.CurrentRed = 255;
+    w.CurrentGreen = 0;
+    w.CurrentBlue = 128;
+    w.CurrentFillStyle = "3";
+    for (const char *tool : {"tbSquare", "tbLine", "tbQSLSolidRect", "tbQSLText"}) {
         d.tool(tool);
         ASSERT_TRUE(armed(tool)) << tool;
         const int before = d.pic().ObjectCount();
@@ -334,6 +341,9 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
         EXPECT_FALSE(w.DrawToolArmed) << tool;
         EXPECT_EQ(d.pic().ObjectCount(), before + 1) << tool;
     }
+    // A filled rectangle finished beside the canvas names its fill style once.
+    EXPECT_EQ(d.pic().ObjectAttributes(d.pic().ObjectCount() - 1),
+              "PenWidth=2;ForeColor=RGB(255,0,128);FillStyle=3;FillColor=RGB( 255, 0, 128)");
     // The text beside the canvas is fitted in whole sizes.
     EXPECT_FALSE(d.pic().ObjectAttributes(d.pic().ObjectIndex(w.NewTextName)).contains('.'));
 }
