@@ -237,6 +237,7 @@ void LabelPrintingService::SizeLabelCanvas(Form32 &w)
     }
     SetLabelStock(w, w.AppliedLabelStock);
     w.iFactor = 4;
+    w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
     w.bSelectionMade = false;
     w.LayoutLabelCanvas();
     w.Pic1->SelectObject(QString());

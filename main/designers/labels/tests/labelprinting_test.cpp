@@ -325,6 +325,31 @@ struct RealDesigner : LabelDesigner
     }
 };
 
+// Label Settings chosen from the frame's menu sizes the label for the new
+// stock; the font tools of the text selected before go with the selection.
+TEST(LabelPrintingService, LabelSettingsFromTheFrameMenuPutsTheFontToolsAway)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.tick(CallEntry, true);
+    const int call = d.pic().ObjectIndex("Call");
+    d.tool("tbQSLSelect");
+    d.click({d.pic().ObjectLeft(call) + 2, d.pic().ObjectTop(call) + 2});
+    ASSERT_EQ(d.pic().SelectedObject(), "Call");
+    ASSERT_TRUE(d.bar().isBandVisible("Fonts"));
+    d.onReportSettings = [&d] { d.g.Reports.setAveryLabel(5160); };
+    const QPoint at = w.mapFromGlobal(w.Picture3->mapToGlobal(FrameBesideCanvas(w)));
+    QTest::mousePress(w.windowHandle(), Qt::RightButton, {}, at);
+    QMenu *menu = d.sheet().popup(QStringLiteral("RightMouse"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    d.sheet().tool(QStringLiteral("puLabelSettings"))->trigger();
+    menu->close();
+    QTest::mouseRelease(w.windowHandle(), Qt::RightButton, {}, at);
+    EXPECT_EQ(w.Pic1->size(), QSize(252, 96));
+    EXPECT_TRUE(d.pic().SelectedObject().isEmpty());
+    EXPECT_FALSE(d.bar().isBandVisible("Fonts"));
+}
+
 TEST(LabelPrintingService, StockFromTheTablesAndCaption)
 {
     RealDesigner d;

@@ -289,17 +289,6 @@ TEST(LabelTools, DragsOnAndOffTheCanvas)
 // canvas holds the mouse, and a release beside the canvas comes to the
 // canvas. That drag still ends beside it: the tool is put down, a text is
 // fitted in whole sizes and the select tool comes back.
-// A point of the card area beside the canvas, in the frame's own
-// coordinates; null when there is none.
-QPoint FrameBesideCanvas(Form32 &w)
-{
-    for (int x = 1; x < w.Picture3->width(); ++x)
-        for (int y = 1; y < w.Picture3->height(); ++y)
-            if (w.content()->childAt(w.Picture3->mapTo(w.content(), QPoint(x, y))) == w.Picture3)
-                return QPoint(x, y);
-    return {};
-}
-
 TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
 {
     Objects d;
