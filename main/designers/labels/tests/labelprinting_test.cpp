@@ -1007,6 +1007,27 @@ TEST(LabelPrintingService, DatesInTheOperatorsLanguageAndTheRunsTraceLines)
     EXPECT_TRUE(lines.contains("Label convert P, PPreview=False and pCP-Y=True"));
 }
 
+// A contact without a start time is dated as the day the date count starts
+// from, at 0000.
+TEST(LabelPrintingService, AContactWithoutAStartTimeIsDatedAtTheCountsStart)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC")});
+    {
+        DbConnection c(d.g.Log.path());
+        ASSERT_TRUE(QSqlQuery(c.db()).exec(QStringLiteral("UPDATE MainLog SET time_start = NULL")));
+    }
+    Form32 &w = d.openPrintingTo(d.folder.file(QStringLiteral("labels.pdf")));
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 1);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    QLocale::setDefault(before);
+    EXPECT_GT(w.printing().FindInPreview(w, QStringLiteral("30-Dec-1899")), 0);
+    EXPECT_GT(w.printing().FindInPreview(w, QStringLiteral("0000")), 0);
+}
+
 // A zoom of the operator's own, Ctrl and the wheel over the preview, takes
 // the check off the view tools and holds on the next page.
 TEST(LabelPrintingService, AWheelZoomHoldsOnThePreviewsNextPage)
@@ -1078,7 +1099,10 @@ TEST(LabelSheetPrint, HeadingCreditAndNullFields)
     EXPECT_EQ(prt.FindText(QStringLiteral("Verified and Printed by Velorin")), 1);
     EXPECT_EQ(prt.FindText(QStringLiteral("20M")), 1);
     EXPECT_EQ(prt.FindText(QStringLiteral("unk")), 1);
-    EXPECT_EQ(prt.FindText(QStringLiteral("1899")), 0) << "no start time prints no date";
+    // No start time dates the contact from the day the date count starts.
+    EXPECT_EQ(prt.FindText(QLocale().toString(QDate(1899, 12, 30), QStringLiteral("dd-MMM-yyyy"))),
+              1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("0000")), 1);
 }
 
 } // namespace
