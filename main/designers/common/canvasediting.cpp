@@ -93,6 +93,16 @@ QString ShapeAttributes(const QString &tool, int r, int g, int b, const QString 
            spaced;
 }
 
+QString BesideCanvasShapeAttributes(const QString &tool, int r, int g, int b,
+                                    const QString &fillStyle)
+{
+    if (tool != QLatin1String("tbQSLSolidRect"))
+        return ShapeAttributes(tool, r, g, b, fillStyle);
+    return QStringLiteral("PenWidth=2;ForeColor=") + RgbText(r, g, b) +
+           QStringLiteral(";FillStyle=") + fillStyle + QStringLiteral(";FillColor=") +
+           RgbNumberText(r, g, b);
+}
+
 QString TextToolAttributes(int r, int g, int b, double size)
 {
     return QStringLiteral("FontName=1;ForeColor=") + RgbNumberText(r, g, b) +

@@ -25,6 +25,10 @@ QString NextPenWidth(const QString &width);
 int ShapeKind(const QString &tool);
 QString ShapeAttributes(const QString &tool, int red, int green, int blue,
                         const QString &fillStyle);
+// The same for a drag finished beside the canvas: a filled rectangle names
+// its fill style once, after its pen.
+QString BesideCanvasShapeAttributes(const QString &tool, int red, int green, int blue,
+                                    const QString &fillStyle);
 // A text the text tool places: Arial, the current colour, the fitted size.
 QString TextToolAttributes(int red, int green, int blue, double size);
 // The fill tool on a shape: its own outline colour, the current style and colour.

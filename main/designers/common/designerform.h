@@ -55,6 +55,7 @@ struct DesignerTraits
     bool straightLineWithAlt = false;  // Alt, not Shift, keeps a line level or upright
     bool prefixAnyCase = false;        // "arr" and "lin" name prefixes in any letter case
     bool fillKeepsBackground = false;  // a background fill becomes the background colour
+    bool fillBandMissIsEight = false;  // a press in the pattern band on no cell gives "8"
     int callEntry = 0;                 // the field list's row of the Call field
     int nudgeLeast = 0;                // an arrow key moves the selection no further out
     bool escapeRefreshesTools = false; // Escape also refreshes the object menus and tools
@@ -267,7 +268,7 @@ protected:
     QString newName(const QString &prefix) const;
     // What a release makes with the armed tool (into NewShapeName, NewTextName).
     QString addLine(int x, int y, bool straight);
-    QString addShape(const QString &tool, int x, int y);
+    QString addShape(const QString &tool, int x, int y, bool besideCanvas);
     // The text tool's size: on the canvas in tenths from 10.0 until 10 times
     // the text's width reaches 1.35 times the drag (`fitStep` 1); beside it
     // in whole sizes from 10 until the width reaches 1.33 times the drag

@@ -159,6 +159,8 @@ void DesignerForm::Picture5_MouseDown(double x, double y)
 {
     if (const auto cell = FillStyleCellAt(x, y))
         sFillStyle = QString::number(*cell);
+    else if (m_traits.fillBandMissIsEight && InFillStyleBand(y))
+        sFillStyle = QStringLiteral("8");
     Picture5->showSample(sFillStyle);
 }
 

@@ -260,7 +260,7 @@ void DesignerForm::leftRelease(int keys, int x, int y, bool besideCanvas)
         releaseArea();
     } else if (const auto [tool, flag] = armedShape(); flag) {
         toolDown(flag, tool);
-        addShape(tool, x, y);
+        addShape(tool, x, y, besideCanvas);
         Pic1->Redraw();
         if (besideCanvas) {
             Pic1->setTrackerMode(0);
@@ -325,13 +325,16 @@ QString DesignerForm::addLine(int x, int y, bool straight)
     return NewShapeName;
 }
 
-QString DesignerForm::addShape(const QString &tool, int x, int y)
+QString DesignerForm::addShape(const QString &tool, int x, int y, bool besideCanvas)
 {
     Pic1->HideTracker();
     normaliseDrag(x, y, nullptr);
     NewShapeName = newName(QStringLiteral("s"));
+    const QString attributes =
+        besideCanvas ? BesideCanvasShapeAttributes(tool, iColorR, iColorG, iColorB, sFillStyle)
+                     : ShapeAttributes(tool, iColorR, iColorG, iColorB, sFillStyle);
     Pic1->AddObject(NewShapeName, ShapeKind(tool), lPressX, lPressY, x - lPressX, y - lPressY,
-                    QString(), ShapeAttributes(tool, iColorR, iColorG, iColorB, sFillStyle));
+                    QString(), attributes);
     return NewShapeName;
 }
 

@@ -34,9 +34,14 @@ private:
 
 } // namespace
 
+bool InFillStyleBand(double y)
+{
+    return y > BandTop && y < BandBottom;
+}
+
 std::optional<int> FillStyleCellAt(double x, double y)
 {
-    if (!(y > BandTop && y < BandBottom))
+    if (!InFillStyleBand(y))
         return std::nullopt;
     for (int i = 0; i < Cells; ++i)
         if (x > CellLeft + CellWidth * i && x < CellLeft + CellWidth * (i + 1))

@@ -11,6 +11,8 @@ namespace velorin::designers {
 // The fill style cell under (x, y) twips of the picker: 0 no fill, 1 solid,
 // 2..7 hatches; nothing outside the band of cells or between cells.
 std::optional<int> FillStyleCellAt(double xTwips, double yTwips);
+// Whether y twips of the picker lie within its band of cells.
+bool InFillStyleBand(double yTwips);
 
 // The "Fill Pattern" picker ("Picture5"): eight cells and, at its left, the
 // sample of the chosen style ("Picture6", with the hatch pictures

@@ -89,6 +89,7 @@ Form32::Form32(Globals &g, std::unique_ptr<LabelDesignerLinks> links,
                     .straightLineWithAlt = true,
                     .prefixAnyCase = true,
                     .fillKeepsBackground = true,
+                    .fillBandMissIsEight = true,
                     .callEntry = CallEntry,
                     .fieldObjectCount = LabelFieldObjectCount,
                     .noLinesEntry = NoLinesEntry,
@@ -365,6 +366,12 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
             Pic1->setEditObjects(false);
         else if (watched == m_content)
             setPointer(0);
+    } else if (type == QEvent::MouseButtonPress && watched == Picture3) {
+        // The right button alone, beside the label, offers the sheet menu.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->buttons() == Qt::RightButton &&
+            !windowTitle().contains(QLatin1String("Preview")))
+            ActiveBar2->popupAt(QStringLiteral("RightMouse"), mouse->globalPosition().toPoint());
     } else if (type == QEvent::MouseButtonRelease) {
         // A drag ended beside the canvas still makes its object. A press on
         // the canvas holds the mouse, so that release comes to the canvas.
@@ -378,8 +385,6 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
             const QPoint at = Pic1->viewport()->mapFromGlobal(global);
             bDrawMode = false;
             CreateToolObject(at.x(), at.y(), DesignerShiftState(mouse->modifiers()));
-        } else if (watched == Picture3 && mouse->button() == Qt::RightButton) {
-            ActiveBar2->popupAt(QStringLiteral("RightMouse"), mouse->globalPosition().toPoint());
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -237,6 +237,7 @@ void LabelPrintingService::SizeLabelCanvas(Form32 &w)
     }
     SetLabelStock(w, w.AppliedLabelStock);
     w.iFactor = 4;
+    w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
     w.bSelectionMade = false;
     w.LayoutLabelCanvas();
     w.Pic1->SelectObject(QString());
@@ -494,7 +495,8 @@ void LabelPrintingService::stationRefresh(Form32 &w)
             {"Ant", false, QStringLiteral("Antenna: ") + s.antenna},
             {"Rig", noRig, rig},
             {"RigPwr", noRig, rig},
-            {"Mgr", false, s.manager},
+            // An opened template words its manager placeholder in capitals.
+            {"Mgr", false, QStringLiteral("QSL Manager")},
         };
     ApplyStationTexts(w, rows, [&w](const QString &name, const QString &text) {
         SetFittedObjectText(*w.Pic1, name, text);

@@ -5,11 +5,25 @@
 #include "main/designers/qsl/qslreportbox.h"
 #include "main/printing/printsurface.h"
 
+#include <QDate>
+#include <QLocale>
 #include <cmath>
 
 namespace velorin::designers::labels {
 
 namespace {
+
+// A label dates a contact without a start time from day 0 of the date
+// count, 30 December 1899, at 0000.
+qsl::ReportRow LabelReportRow(const qsl::CardContact &c, const qsl::BandOfFrequency10Hz &bandOf)
+{
+    qsl::ReportRow row = qsl::ReportRowOf(c, bandOf);
+    if (c.timeStart.isNull()) {
+        row.date = QLocale().toString(QDate(1899, 12, 30), QStringLiteral("dd-MMM-yyyy"));
+        row.time = QStringLiteral("0000");
+    }
+    return row;
+}
 
 const QString Arial = QStringLiteral("Arial");
 
@@ -127,7 +141,7 @@ void DrawLabelSheets(printing::PrintSurface &prt, const LabelPrintDesign &d,
         prt.setTextColor(0);
         prt.TextAlign = 7;
         for (int n = 0; n < label.contacts.size(); ++n) {
-            const qsl::ReportRow row = qsl::ReportRowOf(contacts[label.contacts[n]], bandOf);
+            const qsl::ReportRow row = LabelReportRow(contacts[label.contacts[n]], bandOf);
             const int top = firstLine + n * lineHeight;
             // The band as logged; an unknown one reads "unk".
             QStringList values{row.date, row.time, row.bandAsStored, row.mode, row.report};

@@ -936,6 +936,8 @@ bool Form30::askToSave()
         return false;
     if (answer == QMessageBox::Yes)
         return saveDesign();
+    // No: the design as it stands is what the command goes on with.
+    m_s->bDesignChanged = false;
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTimer>
@@ -43,16 +44,23 @@ QString Tomorrow()
     return ReportDateText(QDate::currentDate().addDays(1));
 }
 
-qint32 CountLogContacts(const QString &logbook, const QString &logName)
+// The current log's contacts; a log that cannot be counted counts 0 and
+// says why in `error`.
+qint32 CountLogContacts(const QString &logbook, const QString &logName, QString &error)
 {
     DbConnection c(logbook);
-    if (!c.isOpen())
+    if (!c.isOpen()) {
+        error = c.errorText();
         return 0;
+    }
     QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"));
+    const bool prepared =
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM MainLog WHERE log_name = ? COLLATE NOCASE"));
     q.addBindValue(logName);
-    if (!q.exec() || !q.next())
+    if (!prepared || !q.exec() || !q.next()) {
+        error = q.lastError().text();
         return 0;
+    }
     return q.value(0).toInt();
 }
 
@@ -473,7 +481,11 @@ void Form31::load()
     Check6->setChecked(m_g.Reports.ReportCredit());
 
     // 9, 10: the current log's contacts.
-    const qint32 count = CountLogContacts(m_g.Log.path(), m_g.Log.logName());
+    QString countError;
+    const qint32 count = CountLogContacts(m_g.Log.path(), m_g.Log.logName(), countError);
+    if (!countError.isEmpty())
+        DebugTrace(QStringLiteral("Print Filter Error: ") + countError + QLatin1Char(' ') +
+                   objectName());
     if (count == 0) {
         Label9->setText(QStringLiteral("No QSO records found"));
         Text7->setText(QStringLiteral("0"));

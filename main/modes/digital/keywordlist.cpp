@@ -22,8 +22,8 @@ Form102::Form102(const Globals &g, QPlainTextEdit *editorText, QWidget *parent)
     : QDialog(parent), m_editor(editorText)
 {
     setObjectName(QStringLiteral("Form102"));
-    setWindowTitle(g.UseMMTTY.engine() == 2 ? QStringLiteral("PSK Macros")
-                                            : QStringLiteral("RTTY Macros"));
+    // The list keeps its one caption whichever engine's keywords it shows.
+    setWindowTitle(QStringLiteral("RTTY Macros"));
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("ListView1"));
     m_list->setRootIsDecorated(false);

@@ -40,7 +40,7 @@ const QList<MacroKeyword> &RttyMacroKeywords()
                                           {"%c", "DX callsign"},
                                           {"%r", "DX RST"},
                                           {"%n", "DX name"},
-                                          {"%q", "DX QTH"},
+                                          {"%q", "DX QTHn"},
                                           {"%s", "My RST"},
                                           {"%g", "GOOD MORNING or AFTERNOON or EVENING"},
                                           {"%f", "GM or GA or GE"}});

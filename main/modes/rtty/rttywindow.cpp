@@ -246,7 +246,7 @@ void Form400::buildControls()
     Text->setUndoRedoEnabled(false);
     Text1->setUndoRedoEnabled(false);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Macros (S = Shift)"), this);
+    GroupBox1 = new QGroupBox(QStringLiteral("Macros (S = Shift))"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     for (int n = 1; n <= 16; ++n) {
         auto *b = new QPushButton(GroupBox1);

@@ -20,6 +20,17 @@
 
 namespace velorin::designers::labels::testing {
 
+// A point of the card area beside the canvas, in the frame's own
+// coordinates; null when there is none.
+inline QPoint FrameBesideCanvas(Form32 &w)
+{
+    for (int x = 1; x < w.Picture3->width(); ++x)
+        for (int y = 1; y < w.Picture3->height(); ++y)
+            if (w.content()->childAt(w.Picture3->mapTo(w.content(), QPoint(x, y))) == w.Picture3)
+                return QPoint(x, y);
+    return {};
+}
+
 // Label printing as the tests need it: entity pictures and contacts from
 // the test, a label source of a chosen size, saves that succeed or fail on
 // request, and a record of what was asked.

@@ -325,6 +325,31 @@ struct RealDesigner : LabelDesigner
     }
 };
 
+// Label Settings chosen from the frame's menu sizes the label for the new
+// stock; the font tools of the text selected before go with the selection.
+TEST(LabelPrintingService, LabelSettingsFromTheFrameMenuPutsTheFontToolsAway)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.tick(CallEntry, true);
+    const int call = d.pic().ObjectIndex("Call");
+    d.tool("tbQSLSelect");
+    d.click({d.pic().ObjectLeft(call) + 2, d.pic().ObjectTop(call) + 2});
+    ASSERT_EQ(d.pic().SelectedObject(), "Call");
+    ASSERT_TRUE(d.bar().isBandVisible("Fonts"));
+    d.onReportSettings = [&d] { d.g.Reports.setAveryLabel(5160); };
+    const QPoint at = w.mapFromGlobal(w.Picture3->mapToGlobal(FrameBesideCanvas(w)));
+    QTest::mousePress(w.windowHandle(), Qt::RightButton, {}, at);
+    QMenu *menu = d.sheet().popup(QStringLiteral("RightMouse"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    d.sheet().tool(QStringLiteral("puLabelSettings"))->trigger();
+    menu->close();
+    QTest::mouseRelease(w.windowHandle(), Qt::RightButton, {}, at);
+    EXPECT_EQ(w.Pic1->size(), QSize(252, 96));
+    EXPECT_TRUE(d.pic().SelectedObject().isEmpty());
+    EXPECT_FALSE(d.bar().isBandVisible("Fonts"));
+}
+
 TEST(LabelPrintingService, StockFromTheTablesAndCaption)
 {
     RealDesigner d;
@@ -982,6 +1007,27 @@ TEST(LabelPrintingService, DatesInTheOperatorsLanguageAndTheRunsTraceLines)
     EXPECT_TRUE(lines.contains("Label convert P, PPreview=False and pCP-Y=True"));
 }
 
+// A contact without a start time is dated as the day the date count starts
+// from, at 0000.
+TEST(LabelPrintingService, AContactWithoutAStartTimeIsDatedAtTheCountsStart)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC")});
+    {
+        DbConnection c(d.g.Log.path());
+        ASSERT_TRUE(QSqlQuery(c.db()).exec(QStringLiteral("UPDATE MainLog SET time_start = NULL")));
+    }
+    Form32 &w = d.openPrintingTo(d.folder.file(QStringLiteral("labels.pdf")));
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 1);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    QLocale::setDefault(before);
+    EXPECT_GT(w.printing().FindInPreview(w, QStringLiteral("30-Dec-1899")), 0);
+    EXPECT_GT(w.printing().FindInPreview(w, QStringLiteral("0000")), 0);
+}
+
 // A zoom of the operator's own, Ctrl and the wheel over the preview, takes
 // the check off the view tools and holds on the next page.
 TEST(LabelPrintingService, AWheelZoomHoldsOnThePreviewsNextPage)
@@ -1053,7 +1099,10 @@ TEST(LabelSheetPrint, HeadingCreditAndNullFields)
     EXPECT_EQ(prt.FindText(QStringLiteral("Verified and Printed by Velorin")), 1);
     EXPECT_EQ(prt.FindText(QStringLiteral("20M")), 1);
     EXPECT_EQ(prt.FindText(QStringLiteral("unk")), 1);
-    EXPECT_EQ(prt.FindText(QStringLiteral("1899")), 0) << "no start time prints no date";
+    // No start time dates the contact from the day the date count starts.
+    EXPECT_EQ(prt.FindText(QLocale().toString(QDate(1899, 12, 30), QStringLiteral("dd-MMM-yyyy"))),
+              1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("0000")), 1);
 }
 
 } // namespace
@@ -1247,7 +1296,8 @@ TEST(LabelPrintingService, OpenedTemplatePaintsItsBackgroundAndFindsBarePictures
 }
 
 // An opened template's rig and power fields show their placeholders for
-// the station's radio, whatever the file held, and are blank without one.
+// the station's radio, whatever the file held, and are blank without one;
+// the manager field shows its placeholder.
 TEST(LabelPrintingService, AnOpenedTemplatesRigFieldsFollowTheRadio)
 {
     RealDesigner d;
@@ -1255,7 +1305,7 @@ TEST(LabelPrintingService, AnOpenedTemplatesRigFieldsFollowTheRadio)
     const QString path = d.folder.file(QStringLiteral("rig.lbt"));
     {
         Form32 &w = d.openReal();
-        for (const int entry : {13, 14, 22}) // Rig, Power, Rig/Pwr+
+        for (const int entry : {13, 14, 21, 22}) // Rig, Power, QSL Mgr, Rig/Pwr+
             d.tick(entry, true);
         d.saveAnswer = path;
         w.DesignChanged = true;
@@ -1265,6 +1315,7 @@ TEST(LabelPrintingService, AnOpenedTemplatesRigFieldsFollowTheRadio)
     ASSERT_TRUE(text.contains("Rig: FT-1000")) << text.toStdString();
     text.replace("Power: Power goes here", "Power: 100 W");
     text.replace("Rig: Rig goes here", "Rig: IC-7300");
+    text.replace("QSL manager", "via W1XYZ");
     d.folder.writeFile(QStringLiteral("rig.lbt"), text);
 
     struct Case
@@ -1288,6 +1339,7 @@ TEST(LabelPrintingService, AnOpenedTemplatesRigFieldsFollowTheRadio)
         EXPECT_EQ(shown("Rig"), QLatin1String(c.rig));
         EXPECT_EQ(shown("RigPwr"), QLatin1String(c.rig));
         EXPECT_EQ(shown("Pwr"), QLatin1String(c.watts));
+        EXPECT_EQ(shown("Mgr"), QStringLiteral("QSL Manager"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/fillstylepicker.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -169,6 +170,33 @@ TEST(LabelPointer, FillAndPicker)
     EXPECT_TRUE(w.PickerMode);
 }
 
+// A press on the pattern picker takes the cell under the pointer; in the
+// band but on no cell it takes "8", above or below the band nothing.
+TEST(LabelPointer, ThePatternPickerTakesTheCellUnderThePointer)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    const double tpp = 1440.0 / w.logicalDpiX();
+    const struct
+    {
+        double x, y; // twips of the picker
+        const char *style;
+    } cases[] = {
+        {480 + 478 * 2 + 100, 300, "2"},
+        {300, 300, "8"},                 // left of the first cell
+        {480 + 478 * 8 + 100, 300, "8"}, // right of the last cell
+        {1000, 60, "3"},                 // above the band
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.x);
+        w.CurrentFillStyle = "3";
+        const QPoint at(int(std::lround(c.x / tpp)), int(std::lround(c.y / tpp)));
+        QTest::mousePress(static_cast<QWidget *>(w.Picture5), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(static_cast<QWidget *>(w.Picture5), Qt::LeftButton, {}, at);
+        EXPECT_EQ(w.CurrentFillStyle, QLatin1String(c.style));
+    }
+}
+
 TEST(LabelTools, DragsOnAndOffTheCanvas)
 {
     Objects d;
@@ -271,22 +299,24 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
     const auto inWindow = [&w](QWidget *on, QPoint at) {
         return w.mapFromGlobal(on->mapToGlobal(at));
     };
-    // A point of the card area beside the canvas.
-    QPoint beside;
-    for (int x = 1; x < w.Picture3->width() && beside.isNull(); ++x)
-        for (int y = 1; y < w.Picture3->height() && beside.isNull(); ++y)
-            if (w.content()->childAt(w.Picture3->mapTo(w.content(), QPoint(x, y))) == w.Picture3)
-                beside = QPoint(x, y);
+    const QPoint beside = FrameBesideCanvas(w);
     ASSERT_FALSE(beside.isNull());
     const QPoint release = view->mapFromGlobal(w.Picture3->mapToGlobal(beside));
     ASSERT_FALSE(view->rect().contains(release));
 
     const auto armed = [&w](const char *tool) {
         const QString t = QLatin1String(tool);
-        return t == "tbSquare" ? w.SquareTool : t == "tbLine" ? w.LineTool : w.TextTool;
+        return t == "tbSquare"         ? w.SquareTool
+               : t == "tbLine"         ? w.LineTool
+               : t == "tbQSLSolidRect" ? w.SolidRectTool
+                                       : w.TextTool;
     };
     d.texts = {"abc"};
-    for (const char *tool : {"tbSquare", "tbLine", "tbQSLText"}) {
+    w.CurrentRed = 255;
+    w.CurrentGreen = 0;
+    w.CurrentBlue = 128;
+    w.CurrentFillStyle = "3";
+    for (const char *tool : {"tbSquare", "tbLine", "tbQSLSolidRect", "tbQSLText"}) {
         d.tool(tool);
         ASSERT_TRUE(armed(tool)) << tool;
         const int before = d.pic().ObjectCount();
@@ -300,8 +330,39 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
         EXPECT_FALSE(w.DrawToolArmed) << tool;
         EXPECT_EQ(d.pic().ObjectCount(), before + 1) << tool;
     }
+    // A filled rectangle finished beside the canvas names its fill style once.
+    EXPECT_EQ(d.pic().ObjectAttributes(d.pic().ObjectCount() - 1),
+              "PenWidth=2;ForeColor=RGB(255,0,128);FillStyle=3;FillColor=RGB( 255, 0, 128)");
     // The text beside the canvas is fitted in whole sizes.
     EXPECT_FALSE(d.pic().ObjectAttributes(d.pic().ObjectIndex(w.NewTextName)).contains('.'));
+}
+
+// The right button pressed on the frame beside the label offers the sheet
+// menu at once; pressed while another button is held it offers nothing.
+TEST(LabelTools, ARightPressBesideTheLabelOffersTheSheetMenu)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    QWindow *window = w.windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint beside = FrameBesideCanvas(w);
+    ASSERT_FALSE(beside.isNull());
+    const QPoint at = w.mapFromGlobal(w.Picture3->mapToGlobal(beside));
+    QMenu *menu = d.sheet().popup(QStringLiteral("RightMouse"));
+    ASSERT_TRUE(menu);
+
+    QTest::mousePress(window, Qt::RightButton, {}, at);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    QTest::mouseRelease(window, Qt::RightButton, {}, at);
+    EXPECT_FALSE(menu->isVisible()) << "the release offers it no second time";
+
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::mousePress(window, Qt::RightButton, {}, at);
+    EXPECT_FALSE(menu->isVisible());
+    menu->close();
+    QTest::mouseRelease(window, Qt::RightButton, {}, at);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
 }
 
 // A face typed into the toolbar's font box and confirmed with Enter: the

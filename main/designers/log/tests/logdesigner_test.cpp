@@ -426,6 +426,23 @@ TEST_F(LogDesignerTest, OpenAsksToSaveAndCancelStops)
     EXPECT_TRUE(f->state().bDesignChanged);
 }
 
+// No to the save question lets the preview show the design as it stands
+// and leaves nothing to ask when the window closes.
+TEST_F(LogDesignerTest, NoToTheSaveQuestionOfThePreviewLeavesNothingToAsk)
+{
+    auto f = open();
+    item(*f, QStringLiteral("Log: Grid Lines"))->setCheckState(Qt::Checked);
+    ASSERT_TRUE(f->state().bDesignChanged);
+    answers = {QMessageBox::No};
+    f->toolClick(QStringLiteral("printpreview"));
+    waitForBuild(*f);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Save changes to Log Design?")});
+    EXPECT_FALSE(f->state().bDesignChanged);
+    f->toolClick(QStringLiteral("miClose"));
+    EXPECT_TRUE(close(*f));
+    EXPECT_EQ(questions.size(), 1);
+}
+
 TEST_F(LogDesignerTest, PreviewCapsAt5000AndAsks)
 {
     addContacts(4981); // 5001 in all

@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/core/storedtables.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/designers/log/reportsettingsdialog.h"
 #include "main/designers/log/tests/logbookfixture.h"
 #include "main/logbook/dbconnection.h"
@@ -213,6 +214,23 @@ TEST_F(ReportSettingsTest, EmptyLogStoresTheRangeZeroToZero)
     EXPECT_EQ(g.Report.firstQso(), 0);
     EXPECT_EQ(g.Report.lastQso(), 0);
     EXPECT_EQ(d->result(), QDialog::Accepted);
+}
+
+// A log that cannot be counted opens the dialog as an empty one and says
+// why in the trace.
+TEST_F(ReportSettingsTest, ALogThatCannotBeCountedIsTraced)
+{
+    {
+        DbConnection c(g.Log.path());
+        ASSERT_TRUE(QSqlQuery(c.db()).exec(QStringLiteral("DROP TABLE MainLog")));
+    }
+    const velorin::testing::TraceCapture trace;
+    auto d = open();
+    EXPECT_EQ(child<QLabel>(*d, "Label9")->text(), QStringLiteral("No QSO records found"));
+    const QStringList lines = trace.linesStartingWith({QLatin1String("Print Filter Error: ")});
+    ASSERT_EQ(lines.size(), 1) << trace.lines().join('\n').toStdString();
+    EXPECT_TRUE(lines.first().contains(QLatin1String("MainLog"))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith(QLatin1String(" Form31"))) << lines.first().toStdString();
 }
 
 TEST_F(ReportSettingsTest, ExportCallerReadsLotwDateAndDisablesQsl)

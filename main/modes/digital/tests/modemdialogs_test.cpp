@@ -185,6 +185,8 @@ TEST(KeywordList, InsertPutsTheChosenKeywordAtTheEditorsCaret)
     ASSERT_EQ(list.list()->topLevelItemCount(), 16);
     EXPECT_EQ(list.list()->topLevelItem(8)->text(0), QStringLiteral("%m"));
     EXPECT_EQ(list.list()->topLevelItem(8)->text(1), QStringLiteral("My callsign"));
+    EXPECT_EQ(list.list()->topLevelItem(12)->text(0), QStringLiteral("%q"));
+    EXPECT_EQ(list.list()->topLevelItem(12)->text(1), QStringLiteral("DX QTHn"));
     list.list()->setCurrentItem(list.list()->topLevelItem(8));
     list.findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
     EXPECT_EQ(text.toPlainText(), QStringLiteral("CQ %m K"));
@@ -192,6 +194,8 @@ TEST(KeywordList, InsertPutsTheChosenKeywordAtTheEditorsCaret)
     s.g.UseMMTTY.choose(2);
     Form102 psk(s.g, &text);
     EXPECT_EQ(psk.list()->topLevelItemCount(), 19);
+    EXPECT_EQ(list.windowTitle(), QStringLiteral("RTTY Macros"));
+    EXPECT_EQ(psk.windowTitle(), QStringLiteral("RTTY Macros"));
 }
 
 // The engine controls fldigi has no counterpart for stay in the list, say so

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -107,6 +108,7 @@ TEST(RttyWindow, OpeningSelectsRttyAndMarksTheWindowOpen)
     EXPECT_EQ(f.g.Rig().iModemWindow, 1);
     EXPECT_EQ(f.w->sMMTTYPath, f.g.DataPath + QStringLiteral("/MMTTY/"))
         << "no engine program: the data folder's MMTTY";
+    EXPECT_EQ(f.child<QGroupBox>("GroupBox1")->title(), QStringLiteral("Macros (S = Shift))"));
     // Activated, the window holds the keyboard and takes over the tuning.
     QWidget other;
     other.show();
