@@ -163,7 +163,7 @@ void Form70::buildControls()
     m_bar = new QProgressBar(m_client);
     m_bar->setObjectName(QStringLiteral("Bar"));
     m_bar->setTextVisible(false);
-    m_bar->setRange(0, 0);
+    m_bar->setRange(0, 1000);
     m_bar->hide();
 
     m_timer1 = new QTimer(this);
@@ -199,7 +199,12 @@ void Form70::wireAward()
                     m_panels[panel - 1]->setText(text);
             });
     connect(m_award, &DxccAwardController::viewFlagsChanged, this, &Form70::pullViewFlags);
-    connect(m_award, &DxccAwardController::busyChanged, m_bar, &QWidget::setVisible);
+    connect(m_award, &DxccAwardController::busyChanged, m_bar, [this](bool on) {
+        if (on)
+            m_bar->setValue(0);
+        m_bar->setVisible(on);
+    });
+    connect(m_award, &DxccAwardController::progressChanged, m_bar, &QProgressBar::setValue);
     connect(m_grid1, &AwardGrid::popupRequested, this, [this](const QPoint &at) {
         preparePopup();
         m_activeBar1->popup(at);

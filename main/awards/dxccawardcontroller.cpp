@@ -62,8 +62,12 @@ DxccAwardController::DxccAwardController(Globals &g, QWidget *window, AwardWindo
 {
     m_progressTimer->setInterval(100);
     connect(m_progressTimer, &QTimer::timeout, this, [this] {
-        if (m_progress && m_jobProgress)
-            m_progress->setValue(m_jobProgress->permille.load());
+        if (!m_jobProgress)
+            return;
+        const int permille = m_jobProgress->permille.load();
+        if (m_progress)
+            m_progress->setValue(permille);
+        emit progressChanged(permille);
     });
     connect(m_entityModel, &EntityTableModel::selectionsChanged, this,
             [this] { m_selectionsChanged = true; });
@@ -289,8 +293,8 @@ bool DxccAwardController::runJob(const QString &label, std::function<Result(cons
         m_progress->setValue(0);
         connect(m_progress, &QProgressDialog::canceled, this,
                 [progress] { progress->cancel = true; });
-        m_progressTimer->start();
     }
+    m_progressTimer->start();
     auto *watcher = new QFutureWatcher<Result>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, done] {
         const Result result = watcher->result();
@@ -315,6 +319,9 @@ void DxccAwardController::endJob()
     // that follow a job, and the dialog's own timer would show it meanwhile.
     delete m_progress.data();
     m_progress = nullptr;
+    // The step the job reached, also when it ended between two ticks.
+    if (m_jobProgress)
+        emit progressChanged(m_jobProgress->permille.load());
     m_jobProgress.reset();
     setBusy(false);
 }

@@ -151,6 +151,8 @@ signals:
     void statusPanelChanged(int panel, const QString &text);
     void viewFlagsChanged();
     void busyChanged(bool busy);
+    // How far the running job is, in thousandths.
+    void progressChanged(int permille);
     void jobFinished();
 
 private:

@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -203,12 +204,18 @@ struct WindowFixture
     QAction *tool(const char *name) const { return form->tool(QLatin1String(name)); }
     EntityTableModel *model() const { return form->award().entityModel(); }
 
-    void choose(const QString &caption)
+    // The category as the operator picks it from the list; the build it
+    // starts runs on.
+    void pick(const QString &caption)
     {
         const int index = combo()->findText(caption);
         ASSERT_GE(index, 0);
         combo()->setCurrentIndex(index);
         emit combo()->activated(index);
+    }
+    void choose(const QString &caption)
+    {
+        pick(caption);
         EXPECT_TRUE(waitIdle());
     }
     void run(const char *tool)
@@ -1116,11 +1123,7 @@ TEST(Form70, TheWaitPointerShowsWhileATableIsBuilt)
     w.open();
     EXPECT_FALSE(QApplication::overrideCursor());
     const std::function<void()> roads[] = {
-        [&w] {
-            const int phone = w.combo()->findText(QStringLiteral("Phone"));
-            w.combo()->setCurrentIndex(phone);
-            emit w.combo()->activated(phone);
-        },
+        [&w] { w.pick(QStringLiteral("Phone")); },
         [&w] { w.form->runTool(QStringLiteral("mnuRefresh")); },
         [&w] { w.form->runTool(QStringLiteral("mnuWorkedEntities")); },
         [&w] { w.form->runTool(QStringLiteral("mnuAllLogs")); },
@@ -1132,6 +1135,39 @@ TEST(Form70, TheWaitPointerShowsWhileATableIsBuilt)
         EXPECT_TRUE(BusyPointerShown()) << road;
         ASSERT_TRUE(w.waitIdle()) << road;
         EXPECT_FALSE(QApplication::overrideCursor()) << road;
+        ++road;
+    }
+}
+
+// The window's own progress bar steps with a build, up to its end.
+TEST(Form70, TheProgressBarFollowsEachBuildToItsEnd)
+{
+    WindowFixture w;
+    w.open();
+    auto *bar = w.child<QProgressBar>("Bar");
+    ASSERT_TRUE(bar);
+    const std::function<void()> roads[] = {
+        [&w] { w.pick(QStringLiteral("Phone")); },
+        [&w] { w.form->runTool(QStringLiteral("mnuAutoSelect")); },
+        [&w] { w.pick(QStringLiteral("Log View (Submitted)")); },
+    };
+    int road = 0;
+    for (const auto &go : roads) {
+        QList<int> shown;
+        const QMetaObject::Connection c =
+            QObject::connect(bar, &QProgressBar::valueChanged, [&shown, bar](int v) {
+                if (bar->isVisible())
+                    shown << v;
+            });
+        go();
+        ASSERT_TRUE(w.form->award().busy()) << road;
+        EXPECT_TRUE(bar->isVisible()) << road;
+        ASSERT_TRUE(w.waitIdle()) << road;
+        QObject::disconnect(c);
+        EXPECT_GT(bar->maximum(), bar->minimum()) << road;
+        ASSERT_FALSE(shown.isEmpty()) << road;
+        EXPECT_EQ(shown.last(), bar->maximum()) << road;
+        EXPECT_FALSE(bar->isVisible()) << road;
         ++road;
     }
 }
