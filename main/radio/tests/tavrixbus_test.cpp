@@ -16,6 +16,7 @@
 #include "main/radio/serveranswer.h"
 #include "main/radio/serverlane.h"
 #include "main/radio/tests/radioroad.h"
+#include "platform/busserverhost.h"
 #include "platform/peerlane.h"
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
@@ -195,6 +196,90 @@ TEST(BusServerLink, AFailedPrivateLinkFallsBackToTheBusWithATraceLine)
 
         own.unregisterService(service);
         QDBusConnection::disconnectFromBus(service);
+        thread.quit();
+        thread.wait();
+    }
+    velorin::globals().TraceFile.reset();
+}
+
+// When the lane beside a private link cannot be opened, the private link
+// carries everything, and the trace says so and why: a server that offers
+// no lane, and one whose lane nobody listens on.
+TEST(BusServerLink, AFailedLaneLeavesThePrivateLinkWithATraceLine)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder dir;
+    velorin::TraceLog trace;
+    ASSERT_EQ(trace.open(dir.file(QStringLiteral("vllog.txt"))),
+              velorin::TraceLog::OpenResult::Opened);
+    velorin::globals().TraceFile = std::shared_ptr<velorin::TraceLog>(&trace, [](auto *) {});
+    struct Case
+    {
+        bool offersLane;
+        QString why; // in the trace line
+    };
+    const QList<Case> cases = {
+        {false, QStringLiteral("This server has no lane.")},
+        {true, QStringLiteral("QLocalSocket::connectToServer")},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        const QString service = QStringLiteral("org.quorvane.LaneTest%1n%2")
+                                    .arg(QCoreApplication::applicationPid())
+                                    .arg(++n);
+        // The host serves from a thread of its own while the attach waits.
+        QThread thread;
+        thread.start();
+        QObject context;
+        context.moveToThread(&thread);
+        std::unique_ptr<QObject> served;
+        std::unique_ptr<::platform::BusServerHost> host;
+        bool published = false;
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                served = std::make_unique<QObject>();
+                host = std::make_unique<::platform::BusServerHost>(
+                    QDBusConnection::connectToBus(QDBusConnection::SessionBus, service));
+                if (c.offersLane)
+                    host->setLaneRequests({QStringLiteral("GetSignalLevel")});
+                QString error;
+                published =
+                    host->listenForPeers(dir.path(), QStringLiteral("/x"), served.get(), &error) &&
+                    host->publish(service, QStringLiteral("/x"), served.get(), &error);
+                // Nobody listens there any more.
+                if (c.offersLane)
+                    QFile::remove(host->lanePath());
+            },
+            Qt::BlockingQueuedConnection);
+        ASSERT_TRUE(published);
+
+        BusServerSpec spec{service, QStringLiteral("/x"), QStringLiteral("/bin/true"), 5000};
+        spec.peerLink = true;
+        spec.lane = true;
+        std::optional<PeerLink> peer;
+        EXPECT_FALSE(attachBusServer(spec, &peer));
+        ASSERT_TRUE(peer);
+        EXPECT_TRUE(peer->connection.isConnected());
+        EXPECT_FALSE(peer->lane);
+        const QString lines = QString::fromUtf8(dir.readFile(QStringLiteral("vllog.txt")));
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("No lane to ") + service + QStringLiteral(" (") + c.why))
+            << lines.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("): its events go over its private link.")));
+
+        QDBusConnection::disconnectFromPeer(peer->connection.name());
+        peer.reset();
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                host.reset();
+                served.reset();
+                QDBusConnection::disconnectFromBus(service);
+            },
+            Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
     }
