@@ -19,64 +19,38 @@ constexpr int kMaxArguments = 32;
 struct ArgumentType
 {
     char tag;
-    int type;
-};
-constexpr ArgumentType kArgumentTypes[] = {
-    {'b', QMetaType::Bool},     {'y', QMetaType::UChar},     {'n', QMetaType::Short},
-    {'q', QMetaType::UShort},   {'i', QMetaType::Int},       {'u', QMetaType::UInt},
-    {'x', QMetaType::LongLong}, {'t', QMetaType::ULongLong}, {'d', QMetaType::Double},
-    {'s', QMetaType::QString},
+    QMetaType type;
+    void (*write)(QDataStream &out, const QVariant &value);
+    bool (*read)(QDataStream &in, QVariant *value);
 };
 
-template <typename T> bool readValue(QDataStream &in, QVariant *value)
+template <typename T> ArgumentType argumentType(char tag)
 {
-    T v{};
-    in >> v;
-    *value = QVariant::fromValue(v);
-    return in.status() == QDataStream::Ok;
+    return {tag, QMetaType::fromType<T>(),
+            [](QDataStream &out, const QVariant &value) { out << value.value<T>(); },
+            [](QDataStream &in, QVariant *value) {
+                T v{};
+                in >> v;
+                *value = QVariant::fromValue(v);
+                return in.status() == QDataStream::Ok;
+            }};
 }
+
+const ArgumentType kArgumentTypes[] = {
+    argumentType<bool>('b'),    argumentType<quint8>('y'),  argumentType<qint16>('n'),
+    argumentType<quint16>('q'), argumentType<qint32>('i'),  argumentType<quint32>('u'),
+    argumentType<qint64>('x'),  argumentType<quint64>('t'), argumentType<double>('d'),
+    argumentType<QString>('s'),
+};
 
 bool writeArgument(QDataStream &out, const QVariant &value)
 {
-    const int type = value.metaType().id();
-    for (const ArgumentType &known : kArgumentTypes) {
-        if (known.type != type)
-            continue;
-        out << qint8(known.tag);
-        switch (type) {
-        case QMetaType::Bool:
-            out << value.toBool();
-            break;
-        case QMetaType::UChar:
-            out << quint8(value.value<uchar>());
-            break;
-        case QMetaType::Short:
-            out << value.value<qint16>();
-            break;
-        case QMetaType::UShort:
-            out << value.value<quint16>();
-            break;
-        case QMetaType::Int:
-            out << value.value<qint32>();
-            break;
-        case QMetaType::UInt:
-            out << value.value<quint32>();
-            break;
-        case QMetaType::LongLong:
-            out << value.value<qint64>();
-            break;
-        case QMetaType::ULongLong:
-            out << value.value<quint64>();
-            break;
-        case QMetaType::Double:
-            out << value.toDouble();
-            break;
-        default:
-            out << value.toString();
-            break;
+    for (const ArgumentType &known : kArgumentTypes)
+        if (known.type == value.metaType()) {
+            out << qint8(known.tag);
+            known.write(out, value);
+            return true;
         }
-        return true;
-    }
     return false;
 }
 
@@ -84,30 +58,10 @@ bool readArgument(QDataStream &in, QVariant *value)
 {
     qint8 tag = 0;
     in >> tag;
-    switch (tag) {
-    case 'b':
-        return readValue<bool>(in, value);
-    case 'y':
-        return readValue<uchar>(in, value);
-    case 'n':
-        return readValue<qint16>(in, value);
-    case 'q':
-        return readValue<quint16>(in, value);
-    case 'i':
-        return readValue<qint32>(in, value);
-    case 'u':
-        return readValue<quint32>(in, value);
-    case 'x':
-        return readValue<qint64>(in, value);
-    case 't':
-        return readValue<quint64>(in, value);
-    case 'd':
-        return readValue<double>(in, value);
-    case 's':
-        return readValue<QString>(in, value);
-    default:
-        return false;
-    }
+    for (const ArgumentType &known : kArgumentTypes)
+        if (known.tag == tag)
+            return known.read(in, value);
+    return false;
 }
 
 // The messages of a frame's body; none when it does not read as such to its

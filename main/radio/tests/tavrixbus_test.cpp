@@ -56,6 +56,26 @@ bool serverOnBus()
     return bus && bus->isServiceRegistered(QStringLiteral("org.quorvane.Tavrix")).value();
 }
 
+// The program's trace, in a file of the test's own while it lives.
+class TestTrace
+{
+public:
+    TestTrace()
+        : m_opened(m_trace.open(dir.file(QStringLiteral("vllog.txt"))) ==
+                   velorin::TraceLog::OpenResult::Opened)
+    {
+        velorin::globals().TraceFile = std::shared_ptr<velorin::TraceLog>(&m_trace, [](auto *) {});
+    }
+    ~TestTrace() { velorin::globals().TraceFile.reset(); }
+    bool opened() const { return m_opened; }
+
+    velorin::testing::TempFolder dir;
+
+private:
+    velorin::TraceLog m_trace;
+    const bool m_opened;
+};
+
 TEST(BusServerLink, AProgramThatNeverTakesItsNameTimesOut)
 {
     if (!QDBusConnection::sessionBus().isConnected())
@@ -154,11 +174,9 @@ TEST(BusServerLink, AFailedPrivateLinkFallsBackToTheBusWithATraceLine)
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    velorin::testing::TempFolder dir;
-    velorin::TraceLog trace;
-    ASSERT_EQ(trace.open(dir.file(QStringLiteral("vllog.txt"))),
-              velorin::TraceLog::OpenResult::Opened);
-    velorin::globals().TraceFile = std::shared_ptr<velorin::TraceLog>(&trace, [](auto *) {});
+    TestTrace trace;
+    ASSERT_TRUE(trace.opened());
+    velorin::testing::TempFolder &dir = trace.dir;
     struct Case
     {
         QString address;
@@ -199,7 +217,6 @@ TEST(BusServerLink, AFailedPrivateLinkFallsBackToTheBusWithATraceLine)
         thread.quit();
         thread.wait();
     }
-    velorin::globals().TraceFile.reset();
 }
 
 // When the lane beside a private link cannot be opened, the private link
@@ -209,11 +226,9 @@ TEST(BusServerLink, AFailedLaneLeavesThePrivateLinkWithATraceLine)
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    velorin::testing::TempFolder dir;
-    velorin::TraceLog trace;
-    ASSERT_EQ(trace.open(dir.file(QStringLiteral("vllog.txt"))),
-              velorin::TraceLog::OpenResult::Opened);
-    velorin::globals().TraceFile = std::shared_ptr<velorin::TraceLog>(&trace, [](auto *) {});
+    TestTrace trace;
+    ASSERT_TRUE(trace.opened());
+    velorin::testing::TempFolder &dir = trace.dir;
     struct Case
     {
         bool offersLane;
@@ -283,7 +298,6 @@ TEST(BusServerLink, AFailedLaneLeavesThePrivateLinkWithATraceLine)
         thread.quit();
         thread.wait();
     }
-    velorin::globals().TraceFile.reset();
 }
 
 // Takes the radio server's name on a bus of its own and answers nothing: its
@@ -629,11 +643,9 @@ QByteArray frameOf(const QList<::platform::LaneMessage> &events)
 // on the lane, other requests do not.
 TEST(ServerLane, BadFramesAreDroppedAndTheEventsAfterThemArriveInOrder)
 {
-    velorin::testing::TempFolder dir;
-    velorin::TraceLog trace;
-    ASSERT_EQ(trace.open(dir.file(QStringLiteral("vllog.txt"))),
-              velorin::TraceLog::OpenResult::Opened);
-    velorin::globals().TraceFile = std::shared_ptr<velorin::TraceLog>(&trace, [](auto *) {});
+    TestTrace trace;
+    ASSERT_TRUE(trace.opened());
+    velorin::testing::TempFolder &dir = trace.dir;
     velorin::testing::PrivateBus bus;
     ASSERT_TRUE(bus.up());
     QDBusConnection connection =
@@ -711,7 +723,6 @@ TEST(ServerLane, BadFramesAreDroppedAndTheEventsAfterThemArriveInOrder)
                   (QList<::platform::LaneMessage>{{QStringLiteral("GetSignalLevel"), {}}}));
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("lane-proxy"));
-    velorin::globals().TraceFile.reset();
 }
 
 } // namespace
