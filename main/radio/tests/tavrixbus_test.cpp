@@ -68,6 +68,7 @@ public:
     }
     ~TestTrace() { velorin::globals().TraceFile.reset(); }
     bool opened() const { return m_opened; }
+    QString lines() const { return QString::fromUtf8(dir.readFile(QStringLiteral("vllog.txt"))); }
 
     velorin::testing::TempFolder dir;
 
@@ -176,7 +177,6 @@ TEST(BusServerLink, AFailedPrivateLinkFallsBackToTheBusWithATraceLine)
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     TestTrace trace;
     ASSERT_TRUE(trace.opened());
-    velorin::testing::TempFolder &dir = trace.dir;
     struct Case
     {
         QString address;
@@ -184,7 +184,8 @@ TEST(BusServerLink, AFailedPrivateLinkFallsBackToTheBusWithATraceLine)
     };
     const QList<Case> cases = {
         {QString(), QStringLiteral("the server has no private socket")},
-        {QStringLiteral("unix:path=") + dir.file(QStringLiteral("nobody/bus")), QStringLiteral("")},
+        {QStringLiteral("unix:path=") + trace.dir.file(QStringLiteral("nobody/bus")),
+         QStringLiteral("")},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -206,7 +207,7 @@ TEST(BusServerLink, AFailedPrivateLinkFallsBackToTheBusWithATraceLine)
         EXPECT_FALSE(attachBusServer(spec, &peer)) << c.address.toStdString();
         EXPECT_FALSE(peer) << c.address.toStdString();
         EXPECT_EQ(host.attaches.load(), 1) << c.address.toStdString();
-        const QString lines = QString::fromUtf8(dir.readFile(QStringLiteral("vllog.txt")));
+        const QString lines = trace.lines();
         EXPECT_TRUE(lines.contains(QStringLiteral("No private link to ") + service +
                                    QStringLiteral(" (") + c.why))
             << lines.toStdString();
@@ -228,22 +229,20 @@ TEST(BusServerLink, AFailedLaneLeavesThePrivateLinkWithATraceLine)
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     TestTrace trace;
     ASSERT_TRUE(trace.opened());
-    velorin::testing::TempFolder &dir = trace.dir;
-    struct Case
-    {
-        bool offersLane;
-        QString why; // in the trace line
-    };
-    const QList<Case> cases = {
-        {false, QStringLiteral("This server has no lane.")},
-        {true, QStringLiteral("QLocalSocket::connectToServer")},
-    };
-    int n = 0;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.why.toStdString());
+    // Why each failed, as the trace gives it: no lane offered, then a lane
+    // nobody listens on.
+    const QStringList whys = {QStringLiteral("This server has no lane."),
+                              QStringLiteral("QLocalSocket::connectToServer")};
+    for (int n = 0; n < whys.size(); ++n) {
+        SCOPED_TRACE(whys[n].toStdString());
+        const struct
+        {
+            bool offersLane;
+            QString why;
+        } c{n > 0, whys[n]};
         const QString service = QStringLiteral("org.quorvane.LaneTest%1n%2")
                                     .arg(QCoreApplication::applicationPid())
-                                    .arg(++n);
+                                    .arg(n);
         // The host serves from a thread of its own while the attach waits.
         QThread thread;
         thread.start();
@@ -261,9 +260,9 @@ TEST(BusServerLink, AFailedLaneLeavesThePrivateLinkWithATraceLine)
                 if (c.offersLane)
                     host->setLaneRequests({QStringLiteral("GetSignalLevel")});
                 QString error;
-                published =
-                    host->listenForPeers(dir.path(), QStringLiteral("/x"), served.get(), &error) &&
-                    host->publish(service, QStringLiteral("/x"), served.get(), &error);
+                published = host->listenForPeers(trace.dir.path(), QStringLiteral("/x"),
+                                                 served.get(), &error) &&
+                            host->publish(service, QStringLiteral("/x"), served.get(), &error);
                 // Nobody listens there any more.
                 if (c.offersLane)
                     QFile::remove(host->lanePath());
@@ -279,7 +278,7 @@ TEST(BusServerLink, AFailedLaneLeavesThePrivateLinkWithATraceLine)
         ASSERT_TRUE(peer);
         EXPECT_TRUE(peer->connection.isConnected());
         EXPECT_FALSE(peer->lane);
-        const QString lines = QString::fromUtf8(dir.readFile(QStringLiteral("vllog.txt")));
+        const QString lines = trace.lines();
         EXPECT_TRUE(
             lines.contains(QStringLiteral("No lane to ") + service + QStringLiteral(" (") + c.why))
             << lines.toStdString();
@@ -645,14 +644,13 @@ TEST(ServerLane, BadFramesAreDroppedAndTheEventsAfterThemArriveInOrder)
 {
     TestTrace trace;
     ASSERT_TRUE(trace.opened());
-    velorin::testing::TempFolder &dir = trace.dir;
     velorin::testing::PrivateBus bus;
     ASSERT_TRUE(bus.up());
     QDBusConnection connection =
         QDBusConnection::connectToBus(bus.address(), QStringLiteral("lane-proxy"));
 
     QLocalServer tavrix;
-    ASSERT_TRUE(tavrix.listen(dir.file(QStringLiteral("lane"))));
+    ASSERT_TRUE(tavrix.listen(trace.dir.file(QStringLiteral("lane"))));
     auto socket = std::make_unique<QLocalSocket>();
     socket->connectToServer(tavrix.fullServerName());
     ASSERT_TRUE(socket->waitForConnected(5000));
@@ -703,10 +701,10 @@ TEST(ServerLane, BadFramesAreDroppedAndTheEventsAfterThemArriveInOrder)
                                           {QStringLiteral("RigSignalStrength"),
                                            {QVariant::fromValue(qint16(n))}}}));
             ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 3; }, 5000))
-                << dir.readFile(QStringLiteral("vllog.txt")).toStdString();
+                << trace.lines().toStdString();
             EXPECT_EQ(heard, (QStringList{QStringLiteral("F%1").arg(1402500 + n),
                                           QStringLiteral("MUSB"), QStringLiteral("S%1").arg(n)}));
-            const QString lines = QString::fromUtf8(dir.readFile(QStringLiteral("vllog.txt")));
+            const QString lines = trace.lines();
             EXPECT_TRUE(
                 lines.contains(QStringLiteral("Dropped on the lane of org.quorvane.Tavrix: ")))
                 << lines.toStdString();
