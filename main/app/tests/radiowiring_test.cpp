@@ -234,9 +234,10 @@ void FollowARadioThatStopsAndAnswersAgain(radio::RadioRoad::Road way)
 
 // The radio stops answering, then answers again: the window follows the
 // radio server both ways at once, without waiting for a retry, and picking
-// the radio again brings it back on line. So it goes on the server's private
-// socket, where the frequency handler's signal-level requests reach the radio
-// without crossing the session bus, and on the session bus.
+// the radio again brings it back on line. So it goes on the server's lane and
+// on its private socket alone, where the frequency handler's signal-level
+// requests reach the radio without crossing the session bus, and on the
+// session bus.
 TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
 {
     for (const radio::RadioRoad::Road way : radio::RadioRoad::All) {
