@@ -43,29 +43,44 @@ int BusEventRelay::qt_metacall(QMetaObject::Call call, int id, void **arguments)
 void BusEventRelay::relay(int signal, void **arguments)
 {
     const QMetaMethod &method = m_signals.at(signal);
-    QDBusMessage message =
-        QDBusMessage::createSignal(m_path, m_interface, QString::fromLatin1(method.name()));
-    QList<QVariant> values;
-    values.reserve(method.parameterCount());
+    LaneMessage event{QString::fromLatin1(method.name()), {}};
+    event.arguments.reserve(method.parameterCount());
     for (int i = 0; i < method.parameterCount(); ++i)
-        values.append(QVariant(method.parameterMetaType(i), arguments[i + 1]));
-    message.setArguments(values);
+        event.arguments.append(QVariant(method.parameterMetaType(i), arguments[i + 1]));
+    m_held.append(event);
     if (m_holding) {
-        m_held.append(message);
         if (!m_guard.isActive())
             m_guard.start();
         return;
     }
     sendHeld();
-    send(message);
 }
 
-void BusEventRelay::send(const QDBusMessage &message)
+void BusEventRelay::send(const QList<LaneMessage> &events)
 {
+    if (events.isEmpty())
+        return;
+    // Made only when some connection carries them.
+    QList<QDBusMessage> messages;
+    const auto sendOn = [&](const QDBusConnection &connection) {
+        if (messages.isEmpty())
+            for (const LaneMessage &event : events) {
+                QDBusMessage message =
+                    QDBusMessage::createSignal(m_path, m_interface, event.member);
+                message.setArguments(event.arguments);
+                messages.append(message);
+            }
+        for (const QDBusMessage &message : std::as_const(messages))
+            connection.send(message);
+    };
     if (m_onBus)
-        m_bus.send(message);
-    for (const QDBusConnection &peer : std::as_const(m_peers))
-        peer.send(message);
+        sendOn(m_bus);
+    for (const QDBusConnection &peer : std::as_const(m_peers)) {
+        // A lane that cannot take them leaves them to the connection.
+        LaneEnd *lane = m_lanes.value(peer.name());
+        if (!lane || !lane->send(events))
+            sendOn(peer);
+    }
 }
 
 void BusEventRelay::setOnBus(bool onBus)
@@ -82,6 +97,17 @@ void BusEventRelay::removePeer(const QString &connectionName)
 {
     m_peers.removeIf(
         [&connectionName](const QDBusConnection &c) { return c.name() == connectionName; });
+    m_lanes.remove(connectionName);
+}
+
+void BusEventRelay::addLane(const QString &connectionName, LaneEnd *lane)
+{
+    m_lanes.insert(connectionName, lane);
+}
+
+void BusEventRelay::removeLane(const QString &connectionName)
+{
+    m_lanes.remove(connectionName);
 }
 
 void BusEventRelay::hold()
@@ -97,9 +123,7 @@ void BusEventRelay::stopHolding()
 void BusEventRelay::sendHeld()
 {
     m_guard.stop();
-    const QList<QDBusMessage> held = std::exchange(m_held, {});
-    for (const QDBusMessage &message : held)
-        send(message);
+    send(std::exchange(m_held, {}));
 }
 
 } // namespace platform

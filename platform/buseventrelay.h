@@ -2,11 +2,15 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QHash>
 #include <QList>
 #include <QMetaMethod>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
+
+#include "platform/peerlane.h"
 
 namespace platform {
 
@@ -18,7 +22,8 @@ namespace platform {
 // guard, and an event raised while not holding first sends those waiting.
 // Besides the bus, each event goes to every private peer connection; on the
 // bus only while someone there holds the server, so that the bus daemon is
-// not woken for events only peers hear.
+// not woken for events only peers hear. A peer with a lane gets them there
+// instead, those sent together in one frame.
 class BusEventRelay : public QObject
 {
 public:
@@ -39,20 +44,24 @@ public:
     void setOnBus(bool onBus);
     void addPeer(const QDBusConnection &peer);
     void removePeer(const QString &connectionName);
+    // The peer's events go on its lane while the lane lives.
+    void addLane(const QString &connectionName, LaneEnd *lane);
+    void removeLane(const QString &connectionName);
 
     // Each signal of the server lands here as a member of this object.
     int qt_metacall(QMetaObject::Call call, int id, void **arguments) override;
 
 private:
     void relay(int signal, void **arguments);
-    void send(const QDBusMessage &message);
+    void send(const QList<LaneMessage> &events);
 
     QDBusConnection m_bus;
     const QString m_path;
     const QString m_interface;
     QList<QMetaMethod> m_signals;
-    QList<QDBusMessage> m_held;
+    QList<LaneMessage> m_held;
     QList<QDBusConnection> m_peers;
+    QHash<QString, QPointer<LaneEnd>> m_lanes;
     QTimer m_guard;
     bool m_holding = false;
     bool m_onBus = true;

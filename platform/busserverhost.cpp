@@ -9,6 +9,10 @@
 #include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMetaMethod>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <dlfcn.h>
 #include <stdlib.h>
@@ -88,9 +92,13 @@ BusServerHost::~BusServerHost()
 {
     for (const QString &peer : std::as_const(m_connectedPeers))
         QDBusConnection::disconnectFromPeer(peer);
+    qDeleteAll(m_lanes);
+    m_lanes.clear();
+    delete m_laneServer;
     delete m_peerServer;
     if (!m_peerFolder.isEmpty()) {
         QFile::remove(m_peerFolder + QStringLiteral("/bus"));
+        QFile::remove(m_peerFolder + QStringLiteral("/lane"));
         QDir().rmdir(m_peerFolder);
     }
 }
@@ -130,7 +138,121 @@ bool BusServerHost::listenForPeers(const QString &folder, const QString &objectP
     m_served = server;
     connect(m_peerServer, &QDBusServer::newConnection, this,
             [this](const QDBusConnection &peer) { takePeer(peer); });
+
+    // Without a lane the peers' events go on their connections.
+    m_laneServer = new QLocalServer(this);
+    m_laneServer->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_laneServer->listen(m_peerFolder + QStringLiteral("/lane"))) {
+        delete m_laneServer;
+        m_laneServer = nullptr;
+        return true;
+    }
+    connect(m_laneServer, &QLocalServer::newConnection, this, [this] {
+        while (m_laneServer->hasPendingConnections()) {
+            std::unique_ptr<QLocalSocket> socket(m_laneServer->nextPendingConnection());
+            socket->setParent(nullptr);
+            takeLaneSocket(std::move(socket));
+        }
+    });
     return true;
+}
+
+void BusServerHost::setLaneRequests(const QStringList &members)
+{
+    m_laneRequests = members;
+}
+
+QString BusServerHost::lanePath() const
+{
+    return m_laneServer ? m_laneServer->fullServerName() : QString();
+}
+
+QStringList BusServerHost::OpenLane()
+{
+    if (!calledFromDBus())
+        return {};
+    const QString name = connection().name();
+    if (!m_peers.contains(name)) {
+        sendErrorReply(QDBusError::AccessDenied,
+                       QStringLiteral("Only a client attached on the private socket has a lane."));
+        return {};
+    }
+    if (!m_laneServer || m_laneRequests.isEmpty()) {
+        sendErrorReply(QDBusError::NotSupported, QStringLiteral("This server has no lane."));
+        return {};
+    }
+    quint32 random[4];
+    QRandomGenerator::system()->fillRange(random);
+    const QString token = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex());
+    m_laneTokens.insert(token, name);
+    return QStringList{lanePath(), token} + m_laneRequests;
+}
+
+void BusServerHost::takeLaneSocket(std::unique_ptr<QLocalSocket> socket)
+{
+    // The folder keeps other users out already; the socket's credentials
+    // are the word that counts.
+    const std::optional<uint> uid = LocalPeerUid(*socket);
+    if (!uid || *uid != ::getuid()) {
+        Q_EMIT laneTrouble(uid ? QStringLiteral("A lane client of uid %1 was refused.").arg(*uid)
+                               : QStringLiteral("A lane client without credentials was refused."));
+        return;
+    }
+    auto *lane = new LaneEnd(std::move(socket), this);
+    connect(lane, &LaneEnd::arrived, this,
+            [this, lane](const QList<LaneMessage> &messages) { laneArrived(lane, messages); });
+    connect(lane, &LaneEnd::dropped, this, [this](const QString &why) {
+        Q_EMIT laneTrouble(QStringLiteral("Dropped on a lane: ") + why + QLatin1Char('.'));
+    });
+    connect(lane, &LaneEnd::closed, this, [this, lane] {
+        const QString name = m_lanes.key(lane);
+        if (name.isEmpty())
+            lane->deleteLater();
+        else
+            closeLane(name);
+    });
+}
+
+void BusServerHost::laneArrived(LaneEnd *lane, const QList<LaneMessage> &messages)
+{
+    QList<LaneMessage> requests = messages;
+    if (m_lanes.key(lane).isEmpty()) {
+        // A new lane names the connection it belongs to first.
+        const LaneMessage hello = requests.isEmpty() ? LaneMessage{} : requests.takeFirst();
+        const QString token =
+            hello.member == QLatin1String(LaneHello) && hello.arguments.size() == 1 &&
+                    hello.arguments.first().metaType() == QMetaType::fromType<QString>()
+                ? hello.arguments.first().toString()
+                : QString();
+        const QString name = m_laneTokens.take(token);
+        if (token.isEmpty() || name.isEmpty() || !m_peers.contains(name) ||
+            m_lanes.contains(name)) {
+            Q_EMIT laneTrouble(QStringLiteral("A lane client gave no valid token: refused."));
+            lane->deleteLater();
+            return;
+        }
+        m_lanes.insert(name, lane);
+        lane->send({{QLatin1String(LaneTaken), {}}});
+        Q_EMIT laneOpened(name, lane);
+    }
+    for (const LaneMessage &request : std::as_const(requests)) {
+        QString why;
+        if (!DeliverLaneMessage(*m_served, request, QMetaMethod::Slot, m_laneRequests, &why))
+            Q_EMIT laneTrouble(QStringLiteral("Dropped on a lane: ") + why + QLatin1Char('.'));
+    }
+}
+
+void BusServerHost::closeLane(const QString &connectionName)
+{
+    m_laneTokens.removeIf([&connectionName](const QHash<QString, QString>::iterator &it) {
+        return it.value() == connectionName;
+    });
+    LaneEnd *lane = m_lanes.take(connectionName);
+    if (!lane)
+        return;
+    Q_EMIT laneClosed(connectionName);
+    lane->deleteLater();
 }
 
 QString BusServerHost::peerAddress() const
@@ -188,6 +310,7 @@ void BusServerHost::peerHungUp(const QString &connectionName)
 {
     if (!m_connectedPeers.remove(connectionName))
         return;
+    closeLane(connectionName);
     Q_EMIT peerGone(connectionName);
     QDBusConnection::disconnectFromPeer(connectionName);
     if (m_peers.remove(connectionName) && clientCount() == 0)
@@ -257,6 +380,8 @@ void BusServerHost::Release()
         return;
     const QString peer = connection().name();
     if (m_connectedPeers.contains(peer)) {
+        // The lane goes with the hold.
+        closeLane(peer);
         if (m_peers.remove(peer) && clientCount() == 0)
             end();
         return;

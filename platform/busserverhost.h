@@ -5,12 +5,18 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "platform/peerlane.h"
 
 class QDBusServer;
 class QDBusServiceWatcher;
+class QLocalServer;
 class QTimer;
 
 namespace platform {
@@ -49,6 +55,10 @@ bool PeerIsThisUser(const QDBusConnection &peer);
 // object on a private socket of its own (PeerAddress names it): a client of
 // this user connected there talks to the server without the bus daemon, and
 // holds it by an Attach on that connection until it lets go or hangs up.
+// Such a client can also open a lane beside its connection (OpenLane): a
+// plain socket in the same folder, read in the window thread, that carries
+// the server's events to it and the requests named for the lane to the
+// server, without the bus's threads.
 class BusServerHost : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -81,6 +91,11 @@ public:
                         QString *error);
     // The address clients connect to; empty when the host takes no peers.
     QString peerAddress() const;
+    // The no-reply requests a lane carries to the served object's slots of
+    // these names; a lane is offered only when some are named.
+    void setLaneRequests(const QStringList &members);
+    // The lane socket's path; empty when there is none.
+    QString lanePath() const;
 
     int clientCount() const { return int(m_clients.size() + m_peers.size()); }
     // Clients that hold the server over the session bus (their events go there).
@@ -95,6 +110,9 @@ public Q_SLOTS:
     // Where this user's clients reach the server without the bus; empty when
     // there is no such place.
     Q_SCRIPTABLE QString PeerAddress();
+    // On an attached private connection: the lane's socket, the token its
+    // first frame must give, then the requests it carries.
+    Q_SCRIPTABLE QStringList OpenLane();
 
 Q_SIGNALS:
     void lastClientGone();
@@ -106,6 +124,12 @@ Q_SIGNALS:
     void peerGone(const QString &connectionName);
     // Clients now hold the server over the session bus, or none does.
     void busClientsChanged(bool any);
+    // A peer's lane came up (the events for that peer go there from now on)
+    // or went away.
+    void laneOpened(const QString &connectionName, platform::LaneEnd *lane);
+    void laneClosed(const QString &connectionName);
+    // Something on a lane was refused or dropped, and why.
+    void laneTrouble(const QString &why);
 
 private Q_SLOTS:
     void busDisconnected();
@@ -121,6 +145,9 @@ private:
     void checkStillThere(const QString &client);
     void checkConnection();
     void end();
+    void takeLaneSocket(std::unique_ptr<QLocalSocket> socket);
+    void laneArrived(LaneEnd *lane, const QList<LaneMessage> &messages);
+    void closeLane(const QString &connectionName);
 
     QDBusConnection m_connection;
     QDBusServiceWatcher *m_watcher;
@@ -131,6 +158,13 @@ private:
     QDBusServer *m_peerServer = nullptr;
     QString m_peerFolder;
     QString m_peerPath;
+    QLocalServer *m_laneServer = nullptr;
+    QStringList m_laneRequests;
+    // Tokens handed out by OpenLane, to the connection each belongs to.
+    QHash<QString, QString> m_laneTokens;
+    // Lanes by the connection they belong to; those still waiting for their
+    // first frame are kept by the socket.
+    QHash<QString, LaneEnd *> m_lanes;
     QObject *m_served = nullptr;
     QTimer *m_firstClient;
     QTimer *m_connectionCheck;

@@ -66,6 +66,25 @@ int main(int argc, char **argv)
         if (auto *r = relay())
             r->removePeer(peer);
     });
+    // A peer's lane carries its events and the signal-level request of each
+    // poll in the window thread, sparing both sides the bus threads.
+    host.setLaneRequests({QStringLiteral("GetSignalLevel")});
+    QObject::connect(&host, &platform::BusServerHost::laneOpened, &app,
+                     [relay](const QString &peer, platform::LaneEnd *lane) {
+                         if (auto *r = relay())
+                             r->addLane(peer, lane);
+                     });
+    QObject::connect(&host, &platform::BusServerHost::laneClosed, &app,
+                     [relay](const QString &peer) {
+                         if (auto *r = relay())
+                             r->removeLane(peer);
+                     });
+    QObject::connect(&host, &platform::BusServerHost::laneTrouble, &app,
+                     [&server, &err](const QString &why) {
+                         err << "tavrix: " << why << Qt::endl;
+                         if (server)
+                             server->WriteRigLog(why);
+                     });
     QString error;
     // Without a private socket the bus alone carries the clients.
     if (!host.listenForPeers(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),

@@ -1,6 +1,8 @@
 #include "main/radio/busserverlink.h"
 
 #include "main/core/tracelog.h"
+#include "main/radio/serverlane.h"
+#include "platform/peerlane.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -105,7 +107,29 @@ struct PeerAttach
     std::optional<QDBusConnection> connection;
     QDBusMessage reply;
     QString failure;
+    std::unique_ptr<QLocalSocket> lane;
+    QStringList laneRequests;
 };
+
+// Opens the lane of an attached private connection; why not, when it could not.
+QString openLane(QDBusConnection &peer, const BusServerSpec &spec, PeerAttach *link)
+{
+    const QDBusMessage reply = peer.call(
+        QDBusMessage::createMethodCall(QString(), QLatin1String(HostPath),
+                                       QLatin1String(HostInterface), QStringLiteral("OpenLane")),
+        QDBus::Block, spec.startTimeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return reply.errorMessage();
+    const QStringList lane = reply.arguments().value(0).toStringList();
+    if (lane.size() < 3)
+        return QStringLiteral("the server named no lane");
+    QString why;
+    link->lane = ::platform::OpenLane(lane[0], lane[1], spec.startTimeoutMs, &why);
+    if (!link->lane)
+        return why;
+    link->laneRequests = lane.mid(2);
+    return {};
+}
 
 PeerAttach attachOnPeer(QDBusConnection &bus, const BusServerSpec &spec)
 {
@@ -142,13 +166,19 @@ PeerAttach attachOnPeer(QDBusConnection &bus, const BusServerSpec &spec)
         return result;
     }
     result.connection = peer;
+    if (spec.lane) {
+        const QString why = openLane(peer, spec, &result);
+        if (!why.isEmpty())
+            TraceAlways(QStringLiteral("No lane to ") + spec.service + QStringLiteral(" (") + why +
+                        QStringLiteral("): its events go over its private link."));
+    }
     return result;
 }
 
 } // namespace
 
 std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec,
-                                                std::optional<QDBusConnection> *peer)
+                                                std::optional<PeerLink> *peer)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -171,7 +201,8 @@ std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec,
         if (peer && spec.peerLink) {
             PeerAttach link = attachOnPeer(bus, spec);
             if (link.connection) {
-                *peer = link.connection;
+                peer->emplace(
+                    PeerLink{*link.connection, std::move(link.lane), std::move(link.laneRequests)});
                 return std::nullopt;
             }
             reply = link.reply;
@@ -194,6 +225,12 @@ std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec,
             !waitForService(bus, spec.service, spec.startTimeoutMs, true))
             return ConnectorFailure{CannotCreateServer, spec.service, reply.errorMessage()};
     }
+}
+
+void takeLane(QDBusAbstractInterface &proxy, PeerLink &link, const QString &service)
+{
+    if (link.lane)
+        new ServerLane(proxy, std::move(link.lane), link.laneRequests, service);
 }
 
 void startBusServers(const QList<BusServerSpec> &specs)

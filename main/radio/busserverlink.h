@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDBusAbstractInterface>
 #include <QDBusConnection>
 #include <QList>
+#include <QLocalSocket>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +24,18 @@ struct BusServerSpec
     // Whether to reach the server on its private socket (PeerAddress of its
     // host) rather than through the bus daemon, where the server offers one.
     bool peerLink = false;
+    // Whether to open the server's lane beside the private connection, for
+    // its events and the requests it names.
+    bool lane = false;
+};
+
+// A server attached on its private socket: the connection, and its lane
+// with the requests the lane carries when one was opened.
+struct PeerLink
+{
+    QDBusConnection connection;
+    std::unique_ptr<QLocalSocket> lane;
+    QStringList laneRequests;
 };
 
 // The error number of a server that cannot be created.
@@ -30,9 +45,12 @@ constexpr qint32 CannotCreateServer = 429;
 // missing and waiting for it up to the time-out) and counts this process as
 // one of its clients. With `peer` and a spec asking for it, the server is
 // attached on a private connection to it when one can be made (`peer` then
-// holds it); else, saying why in the trace, on the session bus.
+// holds it); else, saying why in the trace, on the session bus. A lane that
+// cannot be opened is said so in the trace; the connection carries all then.
 std::optional<ConnectorFailure> attachBusServer(const BusServerSpec &spec,
-                                                std::optional<QDBusConnection> *peer = nullptr);
+                                                std::optional<PeerLink> *peer = nullptr);
+// Gives the proxy the lane of its link, when it has one.
+void takeLane(QDBusAbstractInterface &proxy, PeerLink &link, const QString &service);
 // Starts the programs of the services not on the bus yet and returns at once,
 // so that several servers come up side by side; the attach that follows waits
 // for the program started here instead of starting another.
@@ -64,20 +82,21 @@ createBusServer(const BusServerSpec &spec,
                 const std::function<Proxy *(QDBusConnection, const QString &)> &make,
                 ConnectorFailure &failure)
 {
-    std::optional<QDBusConnection> peer;
+    std::optional<PeerLink> peer;
     if (auto attachFailure = attachBusServer(spec, &peer)) {
         failure = *attachFailure;
         return {};
     }
     const QString service = spec.service;
-    const QString peerName = peer ? peer->name() : QString();
+    const QString peerName = peer ? peer->connection.name() : QString();
     const auto release = [service, peerName] {
         if (peerName.isEmpty())
             releaseBusServer(service);
         else
             releasePeerServer(peerName);
     };
-    Proxy *proxy = peer ? make(*peer, QString()) : make(QDBusConnection::sessionBus(), service);
+    Proxy *proxy =
+        peer ? make(peer->connection, QString()) : make(QDBusConnection::sessionBus(), service);
     if (!proxy || !proxy->isValid()) {
         failure = {CannotCreateServer, spec.service,
                    proxy ? proxy->lastError().message() : QStringLiteral("no proxy")};
@@ -85,6 +104,8 @@ createBusServer(const BusServerSpec &spec,
         release();
         return {};
     }
+    if (peer)
+        takeLane(*proxy, *peer, service);
     return std::shared_ptr<Proxy>(proxy, [release](Proxy *p) {
         delete p;
         release();

@@ -10,9 +10,13 @@ BusServerSpec TavrixServerTraits::spec()
     BusServerSpec spec{QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("/clsTavrix"),
                        findServerProgram(QStringLiteral("tavrix"), QStringLiteral("rigserver"),
                                          QStringLiteral(VELORIN_TAVRIX_BUILT_PATH))};
-    // The radio's traffic of every poll skips the bus daemon; RadioRoadVariable
-    // set to "bus" keeps it on the bus, where dbus-monitor can watch it.
-    spec.peerLink = qEnvironmentVariable(RadioRoadVariable) != QLatin1String("bus");
+    // The radio's traffic of every poll skips the bus daemon, and its events
+    // and signal-level requests the bus threads too; RadioRoadVariable set to
+    // "bus" keeps it on the bus, where dbus-monitor can watch it, and "peer"
+    // on the private connection without the lane.
+    const QString road = qEnvironmentVariable(RadioRoadVariable);
+    spec.peerLink = road != QLatin1String("bus");
+    spec.lane = spec.peerLink && road != QLatin1String("peer");
     return spec;
 }
 

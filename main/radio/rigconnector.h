@@ -9,7 +9,8 @@ namespace velorin::radio {
 struct BusServerSpec;
 
 // "bus": the program reaches the radio server through the session bus daemon
-// only, never on the server's private socket.
+// only, never on the server's private socket; "peer": on the private socket
+// without the lane beside it.
 constexpr const char *RadioRoadVariable = "VELORIN_RADIO_ROAD";
 
 // Reaches the radio server Tavrix: on its private socket, found through the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/tracelog.h"
+#include "main/radio/serverlane.h"
 
 #include <QDBusAbstractInterface>
 #include <QDBusPendingReply>
@@ -22,9 +23,12 @@ template <typename T> std::optional<T> answer(QDBusPendingReply<T> reply, const 
 }
 
 // Asks a server for something whose answer nobody reads: the call goes out
-// marked as wanting no reply, so neither side wakes again for one.
+// marked as wanting no reply, so neither side wakes again for one. Where the
+// server's lane carries it, it goes there.
 inline void askWithoutAnswer(QDBusAbstractInterface &server, const QString &member)
 {
+    if (ServerLane *lane = ServerLane::of(server); lane && lane->ask(member))
+        return;
     server.call(QDBus::NoBlock, member);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/busserverhost.h"
+#include "platform/peerlane.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
 
@@ -7,9 +8,20 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtEndian>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using velorin::testing::PrivateBus;
 using velorin::testing::TempFolder;
@@ -18,8 +30,18 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 
+// The served object: a lane may carry GetLevel to it, never Other.
 class Served : public QObject
-{};
+{
+    Q_OBJECT
+public Q_SLOTS:
+    void GetLevel() { ++levels; }
+    void Other() { ++others; }
+
+public:
+    int levels = 0;
+    int others = 0;
+};
 
 struct HostOnBus
 {
@@ -194,3 +216,218 @@ TEST(BusServerHost, APeerOnThePrivateSocketHoldsItUntilItLetsGoOrHangsUp)
         QDBusConnection::disconnectFromBus(QStringLiteral("on-bus"));
     }
 }
+
+namespace {
+
+QByteArray frameOf(const QList<platform::LaneMessage> &messages)
+{
+    return platform::EncodeLaneFrame(messages).value_or(QByteArray());
+}
+
+// A host serving Served with GetLevel on its lane, and a peer of this user
+// attached on its private socket, given a lane token.
+struct HostWithLane
+{
+    HostWithLane() : server(privateBus.address())
+    {
+        server.host.setLaneRequests({QStringLiteral("GetLevel")});
+        QString error;
+        listening = privateBus.up() &&
+                    server.host.listenForPeers(runtime.path(), QStringLiteral("/Served"),
+                                               &server.served, &error) &&
+                    server.host.publish(QStringLiteral("org.quorvane.HostTest"),
+                                        QStringLiteral("/Served"), &server.served, &error);
+    }
+    ~HostWithLane() { QDBusConnection::disconnectFromPeer(QStringLiteral("lane-peer")); }
+
+    // Attaches the peer and asks for a lane: its path and token.
+    QStringList openLane()
+    {
+        peer =
+            QDBusConnection::connectToPeer(server.host.peerAddress(), QStringLiteral("lane-peer"));
+        const auto onPeer = [](const char *member) {
+            QDBusMessage call = hostCall(member);
+            return QDBusMessage::createMethodCall(QString(), call.path(), call.interface(),
+                                                  call.member());
+        };
+        QDBusPendingCall attach = peer.asyncCall(onPeer("Attach"));
+        if (!QTest::qWaitFor([&] { return attach.isFinished(); }, kWaitMs) || attach.isError())
+            return {};
+        QDBusPendingReply<QStringList> lane = peer.asyncCall(onPeer("OpenLane"));
+        if (!QTest::qWaitFor([&] { return lane.isFinished(); }, kWaitMs) || lane.isError())
+            return {};
+        return lane.value();
+    }
+
+    PrivateBus privateBus;
+    TempFolder runtime;
+    HostOnBus server;
+    QDBusConnection peer{QString()};
+    bool listening = false;
+};
+
+// A raw client of the lane, speaking frames byte by byte.
+struct RawLaneClient
+{
+    explicit RawLaneClient(const QString &path) { socket.connectToServer(path); }
+    bool say(const QByteArray &bytes)
+    {
+        return socket.waitForConnected(kWaitMs) && socket.write(bytes) == bytes.size() &&
+               socket.waitForBytesWritten(kWaitMs);
+    }
+    // The host's answer to a hello: "Taken", or nothing when it refused.
+    QString answer()
+    {
+        QTest::qWaitFor(
+            [&] {
+                return socket.bytesAvailable() > 0 ||
+                       socket.state() != QLocalSocket::ConnectedState;
+            },
+            kWaitMs);
+        const platform::LaneFrameRead read = platform::ReadLaneFrame(socket.readAll());
+        return read.outcome == platform::LaneFrameRead::Complete && read.messages.size() == 1
+                   ? read.messages.first().member
+                   : QString();
+    }
+    QLocalSocket socket;
+};
+
+} // namespace
+
+// A lane carries the requests its host named to the served object, in the
+// window thread; a frame that cannot be read or asks for anything else is
+// dropped with the reason said, and the lane reads on after it. A hello
+// without the token of an attached peer gets no lane.
+TEST(BusServerHost, ALaneCarriesTheNamedRequestsAndDropsBadFrames)
+{
+    HostWithLane h;
+    ASSERT_TRUE(h.listening);
+    QSignalSpy trouble(&h.server.host, &platform::BusServerHost::laneTrouble);
+    QSignalSpy opened(&h.server.host, &platform::BusServerHost::laneOpened);
+    const QStringList lane = h.openLane();
+    ASSERT_EQ(lane.size(), 3) << lane.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(lane[0], h.server.host.lanePath());
+    EXPECT_EQ(lane[2], QStringLiteral("GetLevel"));
+
+    RawLaneClient stranger(lane[0]);
+    ASSERT_TRUE(stranger.say(
+        frameOf({{QLatin1String(platform::LaneHello), {QStringLiteral("0123456789abcdef")}}})));
+    EXPECT_EQ(stranger.answer(), QString());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return stranger.socket.state() == QLocalSocket::UnconnectedState; }, kWaitMs));
+    EXPECT_TRUE(opened.isEmpty());
+
+    RawLaneClient client(lane[0]);
+    ASSERT_TRUE(client.say(frameOf({{QLatin1String(platform::LaneHello), {lane[1]}}})));
+    EXPECT_EQ(client.answer(), QLatin1String(platform::LaneTaken));
+    ASSERT_EQ(opened.count(), 1);
+
+    QByteArray oversized(4, '\0');
+    qToBigEndian(quint32(platform::MaxLaneFrame + 1), oversized.data());
+    oversized += QByteArray(platform::MaxLaneFrame + 1, 'x');
+    struct Case
+    {
+        const char *what;
+        QByteArray bytes;
+        QString why; // in the trouble said
+    };
+    const QList<Case> cases = {
+        {"too short for its messages", QByteArray::fromHex("000000020000"),
+         QStringLiteral("a frame of 2 bytes that does not read as messages")},
+        {"an unknown argument type",
+         QByteArray::fromHex("0000000c00000001000000020041"
+                             "01") +
+             "Z",
+         QStringLiteral("does not read as messages")},
+        {"oversized", oversized, QStringLiteral("over the limit of 65536")},
+        {"an unknown member", frameOf({{QStringLiteral("Nothing"), {}}}),
+         QStringLiteral("Nothing() is not taken on this lane")},
+        {"a member not named for the lane", frameOf({{QStringLiteral("Other"), {}}}),
+         QStringLiteral("Other() is not taken on this lane")},
+        {"other arguments", frameOf({{QStringLiteral("GetLevel"), {qint32(5)}}}),
+         QStringLiteral("no GetLevel(int) here")},
+    };
+    int levels = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        trouble.clear();
+        ASSERT_TRUE(client.say(c.bytes + frameOf({{QStringLiteral("GetLevel"), {}}})));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return h.server.served.levels == levels + 1; }, kWaitMs));
+        ++levels;
+        ASSERT_EQ(trouble.count(), 1);
+        EXPECT_TRUE(trouble.first().value(0).toString().contains(c.why))
+            << trouble.first().value(0).toString().toStdString();
+    }
+    EXPECT_EQ(h.server.served.others, 0);
+    EXPECT_EQ(client.socket.state(), QLocalSocket::ConnectedState);
+
+    // The lane dies with the private connection it belongs to.
+    QSignalSpy closed(&h.server.host, &platform::BusServerHost::laneClosed);
+    h.peer = QDBusConnection(QString());
+    QDBusConnection::disconnectFromPeer(QStringLiteral("lane-peer"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return client.socket.state() == QLocalSocket::UnconnectedState; }, kWaitMs));
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.first().value(0).toString(), opened.first().value(0).toString());
+}
+
+// The lane takes this user's processes only, by the credentials of the
+// socket: another user's process that reached it, with a valid token, gets
+// nothing, and the token still opens the lane for this user.
+TEST(BusServerHost, ALaneClientOfAnotherUserIsRefused)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "only root can run a process of another user";
+    HostWithLane h;
+    ASSERT_TRUE(h.listening);
+    QSignalSpy trouble(&h.server.host, &platform::BusServerHost::laneTrouble);
+    QSignalSpy opened(&h.server.host, &platform::BusServerHost::laneOpened);
+    const QStringList lane = h.openLane();
+    ASSERT_EQ(lane.size(), 3);
+    // Only this test opens the folders to others: the host never does.
+    for (const QString &folder : {h.runtime.path(), QFileInfo(lane[0]).absolutePath()})
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(lane[0], QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ReadOther | QFile::WriteOther));
+
+    const QByteArray hello = frameOf({{QLatin1String(platform::LaneHello), {lane[1]}}});
+    const QByteArray path = QFile::encodeName(lane[0]);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Nobody's process: 0 when the host hung up on it, 1 when it was
+        // answered, 2 when it never reached the socket.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un where{};
+        where.sun_family = AF_UNIX;
+        ::memcpy(where.sun_path, path.constData(), size_t(path.size()));
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&where), sizeof where) != 0)
+            ::_exit(2);
+        if (::write(fd, hello.constData(), size_t(hello.size())) != hello.size())
+            ::_exit(0);
+        pollfd wait{fd, POLLIN, 0};
+        char byte = 0;
+        if (::poll(&wait, 1, 5000) != 1)
+            ::_exit(1);
+        ::_exit(::read(fd, &byte, 1) > 0 ? 1 : 0);
+    }
+    int status = -1;
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, kWaitMs));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2: never reached the socket";
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_FALSE(trouble.isEmpty());
+    EXPECT_EQ(trouble.first().value(0).toString(),
+              QStringLiteral("A lane client of uid 65534 was refused."));
+
+    RawLaneClient mine(lane[0]);
+    ASSERT_TRUE(mine.say(hello));
+    EXPECT_EQ(mine.answer(), QLatin1String(platform::LaneTaken));
+    EXPECT_EQ(opened.count(), 1);
+}
+
+#include "busserverhost_test.moc"

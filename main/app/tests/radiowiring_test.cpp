@@ -202,7 +202,7 @@ void FollowARadioThatStopsAndAnswersAgain(radio::RadioRoad::Road way)
     })) << pane().toStdString();
     const qsizetype levels = radio.received.count("SM0;");
     ASSERT_TRUE(start.ticksUntil([&] { return radio.received.count("SM0;") >= levels + 2; }));
-    EXPECT_EQ(spy.calls(QStringLiteral("GetSignalLevel")).isEmpty(), way == radio::RadioRoad::Peer);
+    EXPECT_EQ(spy.calls(QStringLiteral("GetSignalLevel")).isEmpty(), way != radio::RadioRoad::Bus);
 
     // No retry comes due while the radio is away: only the server's word counts.
     qint64 steady = 1000;
@@ -234,13 +234,14 @@ void FollowARadioThatStopsAndAnswersAgain(radio::RadioRoad::Road way)
 
 // The radio stops answering, then answers again: the window follows the
 // radio server both ways at once, without waiting for a retry, and picking
-// the radio again brings it back on line. So it goes on the server's private
-// socket, where the frequency handler's signal-level requests reach the radio
-// without crossing the session bus, and on the session bus.
+// the radio again brings it back on line. So it goes on the server's lane and
+// on its private socket alone, where the frequency handler's signal-level
+// requests reach the radio without crossing the session bus, and on the
+// session bus.
 TEST(WiredStartup, TheRadioPaneFollowsARadioThatStopsAndAnswersAgain)
 {
-    for (const radio::RadioRoad::Road way : {radio::RadioRoad::Peer, radio::RadioRoad::Bus}) {
-        SCOPED_TRACE(way == radio::RadioRoad::Peer ? "private socket" : "session bus");
+    for (const radio::RadioRoad::Road way : radio::RadioRoad::All) {
+        SCOPED_TRACE(radio::RadioRoad::name(way));
         FollowARadioThatStopsAndAnswersAgain(way);
     }
 }

@@ -8,18 +8,28 @@
 namespace velorin::radio {
 
 // The road of the radio server connectors made while it lives: the server's
-// private socket (the program's own road) or the session bus, where
-// dbus-monitor hears every call. The road before comes back with its end.
+// private socket with its lane beside it (the program's own road), the
+// private socket alone, or the session bus, where dbus-monitor hears every
+// call. The road before comes back with its end.
 class RadioRoad
 {
 public:
-    enum Road { Peer, Bus };
+    enum Road { Lane, Peer, Bus };
+    static constexpr Road All[] = {Lane, Peer, Bus};
+    static const char *name(Road road)
+    {
+        return road == Lane   ? "private socket and lane"
+               : road == Peer ? "private socket"
+                              : "session bus";
+    }
 
     explicit RadioRoad(Road road)
         : m_had(qEnvironmentVariableIsSet(RadioRoadVariable)), m_old(qgetenv(RadioRoadVariable))
     {
         if (road == Bus)
             qputenv(RadioRoadVariable, "bus");
+        else if (road == Peer)
+            qputenv(RadioRoadVariable, "peer");
         else
             qunsetenv(RadioRoadVariable);
     }

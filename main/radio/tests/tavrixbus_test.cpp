@@ -13,15 +13,22 @@
 #include "main/radio/busserverlink.h"
 #include "main/radio/config/configserver.h"
 #include "main/radio/rigconnector.h"
+#include "main/radio/serveranswer.h"
+#include "main/radio/serverlane.h"
 #include "main/radio/tests/radioroad.h"
+#include "platform/busserverhost.h"
+#include "platform/peerlane.h"
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
 
 #include <QDBusInterface>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QThread>
 #include <QTimer>
+#include <QtEndian>
 #include <atomic>
 
 using namespace velorin::radio;
@@ -48,6 +55,27 @@ bool serverOnBus()
     auto *bus = QDBusConnection::sessionBus().interface();
     return bus && bus->isServiceRegistered(QStringLiteral("org.quorvane.Tavrix")).value();
 }
+
+// The program's trace, in a file of the test's own while it lives.
+class TestTrace
+{
+public:
+    TestTrace()
+        : m_opened(m_trace.open(dir.file(QStringLiteral("vllog.txt"))) ==
+                   velorin::TraceLog::OpenResult::Opened)
+    {
+        velorin::globals().TraceFile = std::shared_ptr<velorin::TraceLog>(&m_trace, [](auto *) {});
+    }
+    ~TestTrace() { velorin::globals().TraceFile.reset(); }
+    bool opened() const { return m_opened; }
+    QString lines() const { return QString::fromUtf8(dir.readFile(QStringLiteral("vllog.txt"))); }
+
+    velorin::testing::TempFolder dir;
+
+private:
+    velorin::TraceLog m_trace;
+    const bool m_opened;
+};
 
 TEST(BusServerLink, AProgramThatNeverTakesItsNameTimesOut)
 {
@@ -147,11 +175,8 @@ TEST(BusServerLink, AFailedPrivateLinkFallsBackToTheBusWithATraceLine)
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    velorin::testing::TempFolder dir;
-    velorin::TraceLog trace;
-    ASSERT_EQ(trace.open(dir.file(QStringLiteral("vllog.txt"))),
-              velorin::TraceLog::OpenResult::Opened);
-    velorin::globals().TraceFile = std::shared_ptr<velorin::TraceLog>(&trace, [](auto *) {});
+    TestTrace trace;
+    ASSERT_TRUE(trace.opened());
     struct Case
     {
         QString address;
@@ -159,7 +184,8 @@ TEST(BusServerLink, AFailedPrivateLinkFallsBackToTheBusWithATraceLine)
     };
     const QList<Case> cases = {
         {QString(), QStringLiteral("the server has no private socket")},
-        {QStringLiteral("unix:path=") + dir.file(QStringLiteral("nobody/bus")), QStringLiteral("")},
+        {QStringLiteral("unix:path=") + trace.dir.file(QStringLiteral("nobody/bus")),
+         QStringLiteral("")},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -177,11 +203,11 @@ TEST(BusServerLink, AFailedPrivateLinkFallsBackToTheBusWithATraceLine)
 
         BusServerSpec spec{service, QStringLiteral("/x"), QStringLiteral("/bin/true"), 5000};
         spec.peerLink = true;
-        std::optional<QDBusConnection> peer;
+        std::optional<PeerLink> peer;
         EXPECT_FALSE(attachBusServer(spec, &peer)) << c.address.toStdString();
         EXPECT_FALSE(peer) << c.address.toStdString();
         EXPECT_EQ(host.attaches.load(), 1) << c.address.toStdString();
-        const QString lines = QString::fromUtf8(dir.readFile(QStringLiteral("vllog.txt")));
+        const QString lines = trace.lines();
         EXPECT_TRUE(lines.contains(QStringLiteral("No private link to ") + service +
                                    QStringLiteral(" (") + c.why))
             << lines.toStdString();
@@ -192,7 +218,85 @@ TEST(BusServerLink, AFailedPrivateLinkFallsBackToTheBusWithATraceLine)
         thread.quit();
         thread.wait();
     }
-    velorin::globals().TraceFile.reset();
+}
+
+// When the lane beside a private link cannot be opened, the private link
+// carries everything, and the trace says so and why: a server that offers
+// no lane, and one whose lane nobody listens on.
+TEST(BusServerLink, AFailedLaneLeavesThePrivateLinkWithATraceLine)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    TestTrace trace;
+    ASSERT_TRUE(trace.opened());
+    // Why each failed, as the trace gives it: no lane offered, then a lane
+    // nobody listens on.
+    const QStringList whys = {QStringLiteral("This server has no lane."),
+                              QStringLiteral("QLocalSocket::connectToServer")};
+    for (int n = 0; n < whys.size(); ++n) {
+        SCOPED_TRACE(whys[n].toStdString());
+        const struct
+        {
+            bool offersLane;
+            QString why;
+        } c{n > 0, whys[n]};
+        const QString service = QStringLiteral("org.quorvane.LaneTest%1n%2")
+                                    .arg(QCoreApplication::applicationPid())
+                                    .arg(n);
+        // The host serves from a thread of its own while the attach waits.
+        QThread thread;
+        thread.start();
+        QObject context;
+        context.moveToThread(&thread);
+        std::unique_ptr<QObject> served;
+        std::unique_ptr<::platform::BusServerHost> host;
+        bool published = false;
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                served = std::make_unique<QObject>();
+                host = std::make_unique<::platform::BusServerHost>(
+                    QDBusConnection::connectToBus(QDBusConnection::SessionBus, service));
+                if (c.offersLane)
+                    host->setLaneRequests({QStringLiteral("GetSignalLevel")});
+                QString error;
+                published = host->listenForPeers(trace.dir.path(), QStringLiteral("/x"),
+                                                 served.get(), &error) &&
+                            host->publish(service, QStringLiteral("/x"), served.get(), &error);
+                // Nobody listens there any more.
+                if (c.offersLane)
+                    QFile::remove(host->lanePath());
+            },
+            Qt::BlockingQueuedConnection);
+        ASSERT_TRUE(published);
+
+        BusServerSpec spec{service, QStringLiteral("/x"), QStringLiteral("/bin/true"), 5000};
+        spec.peerLink = true;
+        spec.lane = true;
+        std::optional<PeerLink> peer;
+        EXPECT_FALSE(attachBusServer(spec, &peer));
+        ASSERT_TRUE(peer);
+        EXPECT_TRUE(peer->connection.isConnected());
+        EXPECT_FALSE(peer->lane);
+        const QString lines = trace.lines();
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("No lane to ") + service + QStringLiteral(" (") + c.why))
+            << lines.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("): its events go over its private link.")));
+
+        QDBusConnection::disconnectFromPeer(peer->connection.name());
+        peer.reset();
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                host.reset();
+                served.reset();
+                QDBusConnection::disconnectFromBus(service);
+            },
+            Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
 }
 
 // Takes the radio server's name on a bus of its own and answers nothing: its
@@ -279,8 +383,8 @@ TEST(TavrixOnTheBus, TwoWindowsShareTheServerAndBothSinksGetEveryEvent)
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
 
-    for (const RadioRoad::Road way : {RadioRoad::Peer, RadioRoad::Bus}) {
-        SCOPED_TRACE(way == RadioRoad::Peer ? "private socket" : "session bus");
+    for (const RadioRoad::Road way : RadioRoad::All) {
+        SCOPED_TRACE(RadioRoad::name(way));
         const RadioRoad road(way);
         {
             RigConnector mainWindow;
@@ -291,6 +395,7 @@ TEST(TavrixOnTheBus, TwoWindowsShareTheServerAndBothSinksGetEveryEvent)
             TavrixProxy &server = *mainWindow.clsTavrix();
             EXPECT_EQ(server.connection().name() == QDBusConnection::sessionBus().name(),
                       way == RadioRoad::Bus);
+            EXPECT_EQ(ServerLane::of(server) != nullptr, way == RadioRoad::Lane);
 
             Sink first(server);
             Sink second(server);
@@ -384,6 +489,7 @@ struct Heard
 {
     char event; // 'F' frequency, 'B' split frequency, 'S' signal strength
     qint64 ms;
+    int frame = -1; // which of the lane's frames brought it (none off the lane)
 };
 
 // A TS-2000 on a pty polled by Tavrix over the bus, heard by a client that
@@ -391,7 +497,7 @@ struct Heard
 class PolledOverTheBus
 {
 public:
-    explicit PolledOverTheBus(RadioRoad::Road road = RadioRoad::Peer)
+    explicit PolledOverTheBus(RadioRoad::Road road = RadioRoad::Lane)
         : m_road(road), m_station(m_home.path())
     {
         m_home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Logs"));
@@ -406,16 +512,22 @@ public:
         if (!m_station.ready() || !m_connector.clsTavrix())
             return false;
         TavrixProxy &server = *m_connector.clsTavrix();
-        QObject::connect(&server, &TavrixProxy::NewFrequency, &m_context, [this, &server] {
-            heard.append({'F', m_clock.elapsed()});
-            server.GetSignalLevel();
+        // Counted once the frame's events have reached the receivers.
+        if (ServerLane *lane = ServerLane::of(server))
+            QObject::connect(&lane->end(), &::platform::LaneEnd::arrived, &m_context,
+                             [this] { ++m_frames; });
+        const auto hear = [this](char event) {
+            heard.append({event, m_clock.elapsed(),
+                          ServerLane::of(*m_connector.clsTavrix()) ? m_frames : -1});
+        };
+        QObject::connect(&server, &TavrixProxy::NewFrequency, &m_context, [hear, &server] {
+            hear('F');
+            askWithoutAnswer(server, QStringLiteral("GetSignalLevel"));
         });
-        QObject::connect(&server, &TavrixProxy::NewSplitFrequency, &m_context, [this] {
-            heard.append({'B', m_clock.elapsed()});
-        });
-        QObject::connect(&server, &TavrixProxy::RigSignalStrength, &m_context, [this] {
-            heard.append({'S', m_clock.elapsed()});
-        });
+        QObject::connect(&server, &TavrixProxy::NewSplitFrequency, &m_context,
+                         [hear] { hear('B'); });
+        QObject::connect(&server, &TavrixProxy::RigSignalStrength, &m_context,
+                         [hear] { hear('S'); });
         server.SetSignalMeterOn(true).waitForFinished();
         server.setPortNo(m_station.rigEnd());
         server.setPortParams(QStringLiteral("9600,N,8,1"));
@@ -439,6 +551,7 @@ private:
     RigConnector m_connector;
     QObject m_context;
     QElapsedTimer m_clock;
+    int m_frames = 0;
 };
 
 // A slow radio answers each of the poll's questions a while apart; the
@@ -449,8 +562,8 @@ TEST(TavrixOnTheBus, ThePollsReportsArriveTogetherInOrder)
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    for (const RadioRoad::Road way : {RadioRoad::Peer, RadioRoad::Bus}) {
-        SCOPED_TRACE(way == RadioRoad::Peer ? "private socket" : "session bus");
+    for (const RadioRoad::Road way : RadioRoad::All) {
+        SCOPED_TRACE(RadioRoad::name(way));
         PolledOverTheBus station(way);
         station.radio().answerDelayMs = 60;
         ASSERT_TRUE(station.start()) << "tavrix or the pty did not start";
@@ -475,7 +588,21 @@ TEST(TavrixOnTheBus, ThePollsReportsArriveTogetherInOrder)
             // signal strength would come at least 120 ms after the frequency.
             EXPECT_LT(poll.last().ms - poll.first().ms, 60)
                 << "poll at " << poll.first().ms << " ms";
+            // On the lane the frequency reports come in one frame of their
+            // own, the signal strength asked for at the first after them.
+            for (const Heard &h : poll) {
+                if (way != RadioRoad::Lane)
+                    EXPECT_EQ(h.frame, -1);
+                else if (h.event == 'S')
+                    EXPECT_EQ(h.frame, poll.first().frame + 1) << "poll at " << poll.first().ms;
+                else
+                    EXPECT_EQ(h.frame, poll.first().frame)
+                        << h.event << " of the poll at " << poll.first().ms << " ms";
+            }
         }
+        if (way == RadioRoad::Lane)
+            for (qsizetype i = 1; i < polls.size(); ++i)
+                EXPECT_GT(polls[i].first().frame, polls[i - 1].first().frame);
 
         // A member's echo between polls is not held for a poll.
         const qsizetype before = station.heard.size();
@@ -501,6 +628,99 @@ TEST(TavrixOnTheBus, AReportOfAnExchangeThatNeverEndsStillArrives)
     EXPECT_TRUE(QTest::qWaitFor([&] { return station.count('F') >= frequencies + 2; }, 20000));
     EXPECT_LE(station.count('S'), strengths + 1); // one perhaps answered already
     station.server().CloseRig().waitForFinished();
+}
+
+QByteArray frameOf(const QList<::platform::LaneMessage> &events)
+{
+    return ::platform::EncodeLaneFrame(events).value_or(QByteArray());
+}
+
+// The radio server's events on the lane reach the proxy's receivers as its
+// own signals, in the order sent; a frame that cannot be read, or an event
+// the proxy has not, is dropped with a trace line and nothing made up from
+// it, and the frames after it still arrive. The signal-level request goes
+// on the lane, other requests do not.
+TEST(ServerLane, BadFramesAreDroppedAndTheEventsAfterThemArriveInOrder)
+{
+    TestTrace trace;
+    ASSERT_TRUE(trace.opened());
+    velorin::testing::PrivateBus bus;
+    ASSERT_TRUE(bus.up());
+    QDBusConnection connection =
+        QDBusConnection::connectToBus(bus.address(), QStringLiteral("lane-proxy"));
+
+    QLocalServer tavrix;
+    ASSERT_TRUE(tavrix.listen(trace.dir.file(QStringLiteral("lane"))));
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(tavrix.fullServerName());
+    ASSERT_TRUE(socket->waitForConnected(5000));
+    ASSERT_TRUE(tavrix.waitForNewConnection(5000));
+    QLocalSocket *far = tavrix.nextPendingConnection();
+    {
+        TavrixProxy proxy(QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("/clsTavrix"),
+                          connection);
+        new ServerLane(proxy, std::move(socket), {QStringLiteral("GetSignalLevel")},
+                       QStringLiteral("org.quorvane.Tavrix"));
+        ASSERT_TRUE(ServerLane::of(proxy));
+        QStringList heard;
+        QObject::connect(&proxy, &TavrixProxy::NewFrequency,
+                         [&](int hz) { heard << QStringLiteral("F%1").arg(hz); });
+        QObject::connect(&proxy, &TavrixProxy::RigSignalStrength,
+                         [&](short level) { heard << QStringLiteral("S%1").arg(level); });
+        QObject::connect(&proxy, &TavrixProxy::RigMode,
+                         [&](const QString &mode) { heard << QStringLiteral("M") + mode; });
+
+        QByteArray cut = frameOf({{QStringLiteral("NewFrequency"), {qint32(1)}},
+                                  {QStringLiteral("RigMode"), {QStringLiteral("CW")}}});
+        cut.chop(1);
+        qToBigEndian(quint32(cut.size() - 4), cut.data());
+        QByteArray oversized(4, '\0');
+        qToBigEndian(quint32(::platform::MaxLaneFrame + 1), oversized.data());
+        oversized += QByteArray(::platform::MaxLaneFrame + 1, '\0');
+        struct Case
+        {
+            const char *what;
+            QByteArray bytes;
+            QString why; // in the trace line
+        };
+        const QList<Case> cases = {
+            {"a frame cut short", cut, QStringLiteral("does not read as messages")},
+            {"oversized", oversized, QStringLiteral("over the limit of 65536")},
+            {"an unknown event", frameOf({{QStringLiteral("NoSuchEvent"), {qint32(2)}}}),
+             QStringLiteral("no NoSuchEvent(int) here")},
+            {"other arguments", frameOf({{QStringLiteral("NewFrequency"), {QStringLiteral("2")}}}),
+             QStringLiteral("no NewFrequency(QString) here")},
+        };
+        int n = 0;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            heard.clear();
+            ++n;
+            far->write(c.bytes + frameOf({{QStringLiteral("NewFrequency"), {qint32(1402500 + n)}},
+                                          {QStringLiteral("RigMode"), {QStringLiteral("USB")}},
+                                          {QStringLiteral("RigSignalStrength"),
+                                           {QVariant::fromValue(qint16(n))}}}));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 3; }, 5000))
+                << trace.lines().toStdString();
+            EXPECT_EQ(heard, (QStringList{QStringLiteral("F%1").arg(1402500 + n),
+                                          QStringLiteral("MUSB"), QStringLiteral("S%1").arg(n)}));
+            const QString lines = trace.lines();
+            EXPECT_TRUE(
+                lines.contains(QStringLiteral("Dropped on the lane of org.quorvane.Tavrix: ")))
+                << lines.toStdString();
+            EXPECT_TRUE(lines.contains(c.why)) << lines.toStdString();
+        }
+
+        askWithoutAnswer(proxy, QStringLiteral("GetMode"));
+        askWithoutAnswer(proxy, QStringLiteral("GetSignalLevel"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return far->bytesAvailable() > 0; }, 5000));
+        QTest::qWait(100); // a second frame, were one to come
+        const ::platform::LaneFrameRead asked = ::platform::ReadLaneFrame(far->readAll());
+        EXPECT_EQ(asked.outcome, ::platform::LaneFrameRead::Complete);
+        EXPECT_EQ(asked.messages,
+                  (QList<::platform::LaneMessage>{{QStringLiteral("GetSignalLevel"), {}}}));
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("lane-proxy"));
 }
 
 } // namespace
