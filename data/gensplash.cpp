@@ -1,7 +1,7 @@
 // Draws the splash window's picture: gensplash <Bmps folder>
 // Qt writes the picture with its clear corners as PNG data under the name
 // the program reads; the image readers go by the content.
-#include "main/mainwindow/splashpicture.h"
+#include "data/splashpicture.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "main/mainwindow/splash.h"
 
-#include "main/mainwindow/splashpicture.h"
+#include "data/splashpicture.h"
 #include "platform/filecase.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "main/mainwindow/splashpicture.h"
+#include "data/splashpicture.h"
 
 #include <QLinearGradient>
 #include <QPainter>
