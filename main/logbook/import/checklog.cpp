@@ -37,7 +37,9 @@ void CheckLog::plain(const QString &text)
 
 void CheckLog::numbered(const QString &text)
 {
-    ++m_count;
+    // A 16-bit count: from 32767 on every line carries that number.
+    if (m_count < 32767)
+        ++m_count;
     m_lines.append(QStringLiteral("N ") + QString::number(m_count) + QLatin1Char(' ') + text);
 }
 

@@ -19,12 +19,14 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -328,9 +330,16 @@ void Form35::Form_Load()
         sized ? QSize(kept.width / TwipsPerPixel, kept.height / TwipsPerPixel) : sizeHint();
     // The inside of the window, as it is kept at the close (the frame the
     // window manager adds is not known before the first showing).
-    if (kept.left != 0 || kept.top != 0)
-        setGeometry(QRect(QPoint(kept.left, kept.top) / TwipsPerPixel, size));
-    else if (sized)
+    if (kept.left != 0 || kept.top != 0) {
+        // A coordinate kept as 0 is none: the window is centred that way.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const int x =
+            kept.left != 0 ? kept.left / TwipsPerPixel : area.center().x() - size.width() / 2;
+        const int y =
+            kept.top != 0 ? kept.top / TwipsPerPixel : area.center().y() - size.height() / 2;
+        setGeometry(QRect(QPoint(x, y), size));
+    } else if (sized)
         resize(size);
     LoadStyleTable();
 }

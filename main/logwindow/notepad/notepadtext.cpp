@@ -1,5 +1,10 @@
 #include "main/logwindow/notepad/notepadtext.h"
 
+#include "main/core/conversions.h"
+
+#include <cmath>
+#include <limits>
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -48,14 +53,12 @@ QString NotepadParmsText(const NotepadPlacement &p, const QString &oldValue)
 
 qint32 NoteLineFrequency(const QString &line)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,5})\\.(\\d{3})\\.(\\d{2})$"));
-    for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch m = form.match(word);
-        if (!m.hasMatch())
+    for (const QString &word : line.split(QLatin1Char(' '))) {
+        if (CountSubstring(word, QStringLiteral(".")) != 2)
             continue;
-        const qint64 value = (m.captured(1) + m.captured(2) + m.captured(3)).toLongLong();
-        if (value > 0 && value <= std::numeric_limits<qint32>::max())
-            return qint32(value);
+        const double value =
+            std::round(LeadingNumberText(QString(word).remove(QLatin1Char('.'))).toDouble());
+        return value > 0 && value <= std::numeric_limits<qint32>::max() ? qint32(value) : 0;
     }
     return 0;
 }

@@ -20,8 +20,10 @@ NotepadPlacement ParseNotepadParms(const QString &stored);
 QString NotepadParmsText(const NotepadPlacement &p, const QString &oldValue);
 
 // The frequency of a note line in 10 Hz units: the first word (words split
-// by blanks) in the form "14.025.00" (digits, a dot, three digits, a dot,
-// two digits); 0 when there is none. Dates such as 17.12.2024 do not count.
+// by blanks) with exactly two dots, read as a number without its dots
+// ("14.025.00" gives 1402500); the scan stops there. 0 when there is none
+// or that word reads as no number in range. A date such as 17.12.2024 is a
+// word with two dots too.
 qint32 NoteLineFrequency(const QString &line);
 
 // What a note line asks for: the call after a leading "DX: " or "Log: ",

@@ -199,11 +199,14 @@ TEST(NotepadText, FrequencyWordsAndNoteLines)
     };
     const Case cases[] = {
         {"DX: DL1ABC 14.025.00 CW 1200Z 17.12.2024", 1402500, "DL1ABC", "CW"},
-        {"met on 17.12.2024 at the club", 0, "", ""},
-        {"Log: K1ABC 7.012.5 1200", 0, "K1ABC", ""},
+        {"met on 17.12.2024 at the club", 17122024, "", ""},
+        {"Log: K1ABC 7.012.5 1200", 70125, "K1ABC", ""},
+        {"Log: K1ABC 7.012 1200", 0, "K1ABC", ""},
         {"DX: VK2X", 0, "VK2X", ""},
         {"DX: W1AW 3.790.00 LSB or USB", 379000, "W1AW", "USB"},
-        {"1.2.3 a.b.cc 28.074.00", 2807400, "", ""},
+        {"1.2.3 a.b.cc 28.074.00", 123, "", ""},
+        {"a.b.cc 28.074.00", 0, "", ""},
+        {"1.2.3.4 28.074.00", 2807400, "", ""},
     };
     for (const Case &c : cases) {
         const NoteLineAction a = ParseNoteLine(QString::fromLatin1(c.line));
@@ -270,7 +273,7 @@ TEST_F(NotepadTest, OpenedOverAMaximisedWindowRestoresToItsOwnPlace)
 TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
 {
     Form74 &n = openNotepad();
-    n.ApplyNoteLine(QStringLiteral("Log: DL1ABC met 17.12.2024"));
+    n.ApplyNoteLine(QStringLiteral("Log: DL1ABC met 14.025"));
     EXPECT_TRUE(tuned.isEmpty());
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("DL1ABC"));
     n.ApplyNoteLine(QStringLiteral("DX: K1ABC 14.025.00 CW"));
@@ -288,6 +291,14 @@ TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
     EXPECT_TRUE(n.tool(QStringLiteral("puTune"))->isEnabled());
     n.toolClicked(QStringLiteral("puTune"));
     EXPECT_EQ(tuned.last(), 703000);
+
+    // A click with Ctrl alone tunes to the first word with two dots, a date
+    // as well.
+    n.page(1)->setPlainText(QStringLiteral("met 17.12.2024 on 7.030.00"));
+    n.ShowNotePage(1);
+    QTest::mouseClick(n.page(1)->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+    EXPECT_EQ(tuned.last(), 17122024);
+    n.ShowNotePage(0);
 
     // Appended tools go to the end without a separator.
     n.toolClicked(QStringLiteral("puCall"));

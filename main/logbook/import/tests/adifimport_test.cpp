@@ -256,6 +256,31 @@ QByteArray ManyRecords(int n)
     return out;
 }
 
+TEST(AdifImport, TheCheckCountStopsAt32767)
+{
+    ImportFolder f;
+    FakeEntities entities;
+    // Every record lacks its start time: one check or more each.
+    QByteArray bytes = "Generated\r\n<EOH>\r\n";
+    for (int i = 0; i < 32800; ++i)
+        bytes += "<call:4>K1AB<qso_date:8>20240115<mode:2>CW<eor>\r\n";
+    AdifImport run(Options(f, f.write("in.adi", bytes)), entities);
+    QString message;
+    ASSERT_TRUE(run.start(&message)) << message.toStdString();
+    ASSERT_EQ(run.runToEnd(40000), AdifImport::Status::Done) << run.endMessage().toStdString();
+    EXPECT_EQ(run.checkCount(), 32767);
+    const QStringList lines = ReadCheckLogLines(f.checkLog);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.last(), QStringLiteral("32767 checks found."));
+    int topNumbered = 0;
+    for (const QString &l : lines)
+        if (l.startsWith(QLatin1String("N 32767 ")))
+            ++topNumbered;
+    EXPECT_GT(topNumbered, 1);
+    for (const QString &l : lines)
+        EXPECT_FALSE(l.startsWith(QLatin1String("N 32768 "))) << l.toStdString();
+}
+
 TEST(AdifImport, CancelLeavesTheLogAsItWas)
 {
     ImportFolder f;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 
@@ -366,6 +368,31 @@ TEST_F(LogStyleEditorTest, EveryOpeningKeepsThePlaceItWasLeftAt)
         auto e = editor();
         e->show();
         EXPECT_EQ(e->geometry(), QRect(QPoint(70, 90), QSize(900, 700))) << i;
+        e->close();
+    }
+}
+
+// A place kept with one coordinate 0 is centred in that direction.
+TEST_F(LogStyleEditorTest, AKeptCoordinateOfZeroIsCentred)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        QPoint kept;
+        QPoint shown;
+    } cases[] = {{{0, 90}, {area.center().x() - 450, 90}},
+                 {{70, 0}, {70, area.center().y() - 350}}};
+    for (const auto &c : cases) {
+        {
+            auto e = editor();
+            e->show();
+            e->setGeometry(QRect(c.kept, QSize(900, 700)));
+            e->close();
+        }
+        auto e = editor();
+        e->show();
+        EXPECT_EQ(e->geometry(), QRect(c.shown, QSize(900, 700)))
+            << c.kept.x() << "," << c.kept.y();
         e->close();
     }
 }
