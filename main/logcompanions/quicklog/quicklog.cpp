@@ -524,9 +524,8 @@ bool Form65::eventFilter(QObject *watched, QEvent *event)
         m_call->setSelection(0, 20);
         break;
     case QEvent::FocusOut:
-        // Setting 2: the contact starts when the call is left (1 takes the
-        // minute of the save).
-        if (CallEdited && m_g.LogStartTimeType == 2) {
+        // "Call loses focus": the contact starts when the call is left.
+        if (CallEdited && m_g.LogStartTimeType == 1) {
             CallEdited = false;
             CaptureStartTime();
         }
@@ -681,11 +680,11 @@ void Form65::finishSave(const std::optional<CallbookRecord> &callbook)
 QDateTime Form65::startOfContact()
 {
     // A contact saved without leaving the call box starts now.
-    if (m_g.LogStartTimeType == 2 && CallEdited) {
+    if (m_g.LogStartTimeType == 1 && CallEdited) {
         CallEdited = false;
         CaptureStartTime();
     }
-    if (!StartTimeText.isEmpty() && m_g.LogStartTimeType != 1) {
+    if (!StartTimeText.isEmpty() && m_g.LogStartTimeType == 1) {
         const QDateTime captured = ParseMainLogDateTime(StartTimeText);
         if (captured.isValid())
             return captured;

@@ -526,8 +526,8 @@ TEST_F(QuickLogTest, BadInputGetsItsMessageAndStoresNothing)
 
 TEST_F(QuickLogTest, StartTimeIsTakenWhenTheCallIsLeftOnlyWhenTheSettingSaysSo)
 {
-    // Setting 2: the minute the call box was left.
-    g.LogStartTimeType = 2;
+    // "Call loses focus": the minute the call box was left.
+    g.LogStartTimeType = 1;
     Form65 &w = openTwin();
     w.Timer1()->stop();
     line(w, "Calltext")->setFocus();
@@ -547,8 +547,8 @@ TEST_F(QuickLogTest, StartTimeIsTakenWhenTheCallIsLeftOnlyWhenTheSettingSaysSo)
     ASSERT_EQ(rows().size(), 2);
     EXPECT_EQ(rows()[1]["time_start"], QStringLiteral("2026-12-16T09:09:00Z"));
 
-    // Setting 1: the minute of the save, even after leaving the call box.
-    g.LogStartTimeType = 1;
+    // "QSO logged": the minute of the save, even after leaving the call box.
+    g.LogStartTimeType = 2;
     line(w, "Calltext")->setFocus();
     line(w, "Calltext")->setText(QStringLiteral("JA1XYZ"));
     combo(w, "BandCombo")->setFocus();
