@@ -160,8 +160,12 @@ Form401::Form401(Globals &g, std::unique_ptr<PskLinks> links, SoundDevices devic
     buildCommandBars();
     routeCommands();
     openingSequence();
-    connect(new ActivationWatch(this), &ActivationWatch::activated, this,
-            [this] { ModemWindowActivated(m_g); });
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] {
+        ModemWindowActivated(m_g);
+        // The offset follows the carrier the window transmits on.
+        if (const auto hz = LeadingNumber(CBTX->currentText()))
+            m_g.Psk.tuneCarrier(qint32(*hz));
+    });
 }
 
 Form401::~Form401()

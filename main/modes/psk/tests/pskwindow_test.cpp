@@ -164,10 +164,14 @@ TEST(PskWindow, EveryActivationHoldsTheKeyboardAndTheTuning)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         f.g.DigitalMode->setWindowActive(false);
         WritableRig(f.g).bModemTuning = false;
+        f.child<QComboBox>("CBTX")->setEditText(round == 0 ? QStringLiteral("1750")
+                                                           : QStringLiteral("1200"));
+        f.g.Psk.tuneCarrier(900);
         f.w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
         EXPECT_TRUE(f.g.DigitalMode->windowActive());
         EXPECT_TRUE(f.g.Rig().bModemTuning);
+        EXPECT_EQ(f.g.Psk.offset(), round == 0 ? 1750 : 1200) << "the transmit carrier";
     }
 }
 
