@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
@@ -264,6 +265,8 @@ void Form401::buildControls()
     mnuPopup->setToolTipsVisible(true);
     MarkNotCarriedByFldigi(*setNotch, QStringLiteral("Notch"));
     MarkNotCarriedByFldigi(*deleteNotches, QStringLiteral("Notch"));
+    connect(mnuPopup, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, &Form401::drawView); });
     connect(txCarrier, &QAction::triggered, this,
             [this] { m_engine->setTransmitCarrier(lClickFrequency); });
     HSW = new QScrollBar(Qt::Horizontal, this);
@@ -591,7 +594,16 @@ void Form401::drawView()
         m_viewImage.fill(Qt::black);
     }
     DrawPskView(m_viewImage, *m_captured, m_view.displayType, m_g.Psk.offset(), HSW->value());
-    XMMVView->setPixmap(QPixmap::fromImage(m_viewImage));
+    if (!mnuPopup->isVisible()) {
+        XMMVView->setPixmap(QPixmap::fromImage(m_viewImage));
+        return;
+    }
+    // The clicked frequency is marked while its menu is open; the waterfall
+    // keeps no trace of the mark.
+    QImage marked = m_viewImage;
+    const int x = rtty::Nearest(double(lClickFrequency) / qMax(1, HSW->value()) * marked.width());
+    QPainter(&marked).fillRect(x, 0, 1, marked.height(), Qt::red);
+    XMMVView->setPixmap(QPixmap::fromImage(marked));
 }
 
 void Form401::RefreshViewButtons()
@@ -1103,6 +1115,7 @@ void Form401::viewClicked(int hertz, const QPoint &globalPos)
 {
     lClickFrequency = hertz;
     mnuPopup->popup(globalPos);
+    drawView();
 }
 
 void Form401::mmvariSettings()

@@ -821,6 +821,19 @@ TEST(PskWindow, TheViewMenuSetsTheTransmitCarrier)
     ASSERT_EQ(set.size(), 1);
     const int hz = QString(set[0].params.value(0)).remove(QRegularExpression("<[^>]*>")).toInt();
     EXPECT_NEAR(hz, 1500, 20) << "the middle of a 3000 Hz view";
+
+    // The clicked frequency is marked while the menu is open, and only then.
+    const auto markedAt = [view](int x) {
+        const QImage shown = static_cast<QLabel *>(view)->pixmap().toImage();
+        return !shown.isNull() && shown.pixel(x, shown.height() / 2) == qRgb(255, 0, 0);
+    };
+    const int quarter = view->width() / 4;
+    EXPECT_FALSE(markedAt(quarter));
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(quarter, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    EXPECT_TRUE(markedAt(quarter));
+    menu->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !markedAt(quarter); }, 2000));
 }
 
 TEST(PskWindow, TheViewShowsTheCapturedSoundAndTheMeterFldigisQuality)
