@@ -269,6 +269,11 @@ TEST(PskWindow, ReceivedTextFilterBackspaceAndCalls)
         f.receive(QStringLiteral("QD%1AB ").arg(n));
     EXPECT_EQ(f.w->heardCalls().size(), 12);
     EXPECT_EQ(f.w->heardCalls().first(), QStringLiteral("QD12AB"));
+    // A full stop after a call: the space that follows tests the call.
+    f.receive(QStringLiteral("QE1FG."));
+    EXPECT_EQ(f.w->heardCalls().first(), QStringLiteral("QD12AB"));
+    f.receive(QStringLiteral(" "));
+    EXPECT_EQ(f.w->heardCalls().first(), QStringLiteral("QE1FG"));
 
     // A backspace after a line break removes the break whole.
     f.child<QTextEdit>("RXWindow")->clear();
