@@ -26,7 +26,7 @@ ReceivePane::ReceivePane(QTextEdit *pane, CallWords &words, QObject *parent)
 bool ReceivePane::atBottom() const
 {
     const QScrollBar *bar = m_pane->verticalScrollBar();
-    return bar->value() >= bar->maximum();
+    return bar->value() >= bar->maximum() - endSlack;
 }
 
 void ReceivePane::receive(QChar c)

@@ -303,6 +303,8 @@ void Form401::buildControls()
     buildPanes(RXWindow, QStringLiteral("RXWindow"), TXWindow, QStringLiteral("TXWindow"));
     RXWindow->viewport()->installEventFilter(this);
     TXWindow->installEventFilter(this);
+    // A reader within a few pixels of the end still follows the new text.
+    m_receive->endSlack = 10;
 
     auto *group = new QGroupBox(QStringLiteral("Macros (S = Shift)"), this);
     group->setObjectName(QStringLiteral("GroupBox"));

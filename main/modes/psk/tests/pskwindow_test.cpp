@@ -793,6 +793,12 @@ TEST(PskWindow, AReaderScrolledUpKeepsTheViewAndKeysWorkFromAnyControl)
     bar->setValue(bar->maximum());
     f.receive(QStringLiteral("END"));
     EXPECT_EQ(bar->value(), bar->maximum());
+    // Within ten of the end is at the end; eleven away is scrolled up.
+    for (const auto &[away, follows] : {std::pair{10, true}, std::pair{11, false}}) {
+        bar->setValue(bar->maximum() - away);
+        f.receive(QStringLiteral("X"));
+        EXPECT_EQ(bar->value() == bar->maximum(), follows) << away;
+    }
 
     // F3 from the Name box sends macro 2, which logs the contact ("%l").
     ASSERT_TRUE(f.store().setText(2, QStringLiteral("TU %l")));
