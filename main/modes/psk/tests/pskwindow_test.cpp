@@ -344,6 +344,19 @@ TEST(PskWindow, HeldMouseKeepsCharactersAndAnyReleaseEndsThePause)
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(-50, -50));
     EXPECT_FALSE(f.w->paused());
     EXPECT_EQ(f.rx(), QStringLiteral("HELLO"));
+
+    // A right click between two blanks finds no word: no menu, and the
+    // caret is back at the end.
+    f.receive(QStringLiteral("  MORE"));
+    auto *rx = f.child<QTextEdit>("RXWindow");
+    QTextCursor between = rx->textCursor();
+    between.setPosition(6);
+    const QPoint blank = rx->cursorRect(between).center();
+    QTest::mousePress(view, Qt::RightButton, {}, blank);
+    ASSERT_EQ(rx->textCursor().position(), 6) << "the press puts the caret under the pointer";
+    QTest::mouseRelease(view, Qt::RightButton, {}, blank);
+    EXPECT_FALSE(f.w->popup()->isVisible());
+    EXPECT_EQ(rx->textCursor().position(), int(f.rx().size()));
 }
 
 TEST(PskWindow, TypingSendsEachCharacterButNotBackslashOrPaste)
