@@ -436,6 +436,9 @@ void Form401::openingSequence()
         DebugTrace(QStringLiteral("MMVARI program not found at ") + m_g.MMVARIPath +
                    QStringLiteral(": fldigi serves the PSK window"));
     sVARIPath = EngineFilesFolder(ModemEngine::Psk, m_g.MMVARIPath, m_g.DataPath);
+    // Named by the stage reached; the window opens on all the same.
+    if (!QFileInfo(sVARIPath).isDir())
+        DebugTrace(QStringLiteral("MMVARI open error at 1"));
     setWindowTitle(QStringLiteral("Velorin BPSK (fldigi)"));
     const ModemMacroStore macros = store();
     const QString defaultIn = soundDevices(true).value(0).name;

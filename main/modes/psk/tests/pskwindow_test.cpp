@@ -918,6 +918,21 @@ TEST(PskWindow, TheEngineFolderHoldingMmvariIniIsUsed)
         << "the engine's file is Windows-1252";
 }
 
+TEST(PskWindow, AnEngineFolderThatCannotBeMadeIsTracedByItsStage)
+{
+    PskWindowOnPeer f(0, false);
+    // A file where the data folder should be: no folder can be made in it.
+    QFile blocker(f.g.DataPath + QStringLiteral("/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.g.DataPath = blocker.fileName();
+    const velorin::testing::TraceCapture trace;
+    f.openWindow();
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("MMVARI open error at 1")))
+        << trace.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(f.w->isVisible()) << "the window opens all the same";
+}
+
 // The PSK window on Debian's fldigi, once it knows fldigi's modems.
 struct PskWindowOnFldigi
 {
