@@ -26,7 +26,7 @@ ReceivePane::ReceivePane(QTextEdit *pane, CallWords &words, QObject *parent)
 bool ReceivePane::atBottom() const
 {
     const QScrollBar *bar = m_pane->verticalScrollBar();
-    return bar->value() >= bar->maximum();
+    return bar->value() >= bar->maximum() - endSlack;
 }
 
 void ReceivePane::receive(QChar c)
@@ -74,21 +74,29 @@ void ReceivePane::testWord()
 {
     const QTextDocument *doc = m_pane->document();
     const int wordEnd = doc->characterCount() - 2; // the character just added
-    int start = wordEnd;
-    while (start > 0 && wordEnd - start <= LongestWord && !PartsWords(doc->characterAt(start - 1)))
+    // The word around the character before it: after a full stop, the
+    // word the full stop ended.
+    const int caret = wordEnd - 1;
+    if (caret < 0)
+        return;
+    int start = caret;
+    while (start > 0 && caret - start <= LongestWord && !PartsWords(doc->characterAt(start - 1)))
         --start;
-    const int length = wordEnd - start;
+    int end = caret;
+    while (end < wordEnd && !PartsWords(doc->characterAt(end)))
+        ++end;
+    const int length = end - start;
     if (length < 4 || length > LongestWord)
         return;
     QString word;
-    for (int i = start; i < wordEnd; ++i)
+    for (int i = start; i < end; ++i)
         word += doc->characterAt(i);
     if (!m_words.isCallSign(word))
         return;
     const bool worked = m_words.isWorkedBefore(word);
     QTextCursor cursor(m_pane->document());
     cursor.setPosition(start);
-    cursor.setPosition(wordEnd, QTextCursor::KeepAnchor);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     QTextCharFormat f;
     f.setForeground(worked ? workedColour : callColour);
     cursor.mergeCharFormat(f);

@@ -35,6 +35,8 @@ public:
     QColor sentColour = Qt::red;
     QColor callColour = Qt::green;
     QColor workedColour = Qt::blue;
+    // How near the end (in scroll units) still counts as the end.
+    int endSlack = 0;
 
     // A received character: a carriage return is not shown; a line feed
     // starts a new line.

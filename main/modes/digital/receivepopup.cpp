@@ -26,8 +26,11 @@ bool ReceivePopup::openOnWord(const QPoint &globalPos)
 {
     int start = 0;
     const QString word = m_words.wordAt(m_pane->textCursor().position(), &start);
-    if (word.isEmpty())
+    if (word.isEmpty()) {
+        // No word, no menu: the caret goes back to the end all the same.
+        m_pane->moveCursor(QTextCursor::End);
         return false;
+    }
     QTextCursor c = m_pane->textCursor();
     c.setPosition(start);
     c.setPosition(start + int(word.size()), QTextCursor::KeepAnchor);

@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
@@ -160,8 +161,12 @@ Form401::Form401(Globals &g, std::unique_ptr<PskLinks> links, SoundDevices devic
     buildCommandBars();
     routeCommands();
     openingSequence();
-    connect(new ActivationWatch(this), &ActivationWatch::activated, this,
-            [this] { ModemWindowActivated(m_g); });
+    connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] {
+        ModemWindowActivated(m_g);
+        // The offset follows the carrier the window transmits on.
+        if (const auto hz = LeadingNumber(CBTX->currentText()))
+            m_g.Psk.tuneCarrier(qint32(*hz));
+    });
 }
 
 Form401::~Form401()
@@ -260,6 +265,8 @@ void Form401::buildControls()
     mnuPopup->setToolTipsVisible(true);
     MarkNotCarriedByFldigi(*setNotch, QStringLiteral("Notch"));
     MarkNotCarriedByFldigi(*deleteNotches, QStringLiteral("Notch"));
+    connect(mnuPopup, &QMenu::aboutToHide, this,
+            [this] { QTimer::singleShot(0, this, &Form401::drawView); });
     connect(txCarrier, &QAction::triggered, this,
             [this] { m_engine->setTransmitCarrier(lClickFrequency); });
     HSW = new QScrollBar(Qt::Horizontal, this);
@@ -296,6 +303,8 @@ void Form401::buildControls()
     buildPanes(RXWindow, QStringLiteral("RXWindow"), TXWindow, QStringLiteral("TXWindow"));
     RXWindow->viewport()->installEventFilter(this);
     TXWindow->installEventFilter(this);
+    // A reader within a few pixels of the end still follows the new text.
+    m_receive->endSlack = 10;
 
     auto *group = new QGroupBox(QStringLiteral("Macros (S = Shift)"), this);
     group->setObjectName(QStringLiteral("GroupBox"));
@@ -427,6 +436,9 @@ void Form401::openingSequence()
         DebugTrace(QStringLiteral("MMVARI program not found at ") + m_g.MMVARIPath +
                    QStringLiteral(": fldigi serves the PSK window"));
     sVARIPath = EngineFilesFolder(ModemEngine::Psk, m_g.MMVARIPath, m_g.DataPath);
+    // Named by the stage reached; the window opens on all the same.
+    if (!QFileInfo(sVARIPath).isDir())
+        DebugTrace(QStringLiteral("MMVARI open error at 1"));
     setWindowTitle(QStringLiteral("Velorin BPSK (fldigi)"));
     const ModemMacroStore macros = store();
     const QString defaultIn = soundDevices(true).value(0).name;
@@ -587,7 +599,16 @@ void Form401::drawView()
         m_viewImage.fill(Qt::black);
     }
     DrawPskView(m_viewImage, *m_captured, m_view.displayType, m_g.Psk.offset(), HSW->value());
-    XMMVView->setPixmap(QPixmap::fromImage(m_viewImage));
+    if (!mnuPopup->isVisible()) {
+        XMMVView->setPixmap(QPixmap::fromImage(m_viewImage));
+        return;
+    }
+    // The clicked frequency is marked while its menu is open; the waterfall
+    // keeps no trace of the mark.
+    QImage marked = m_viewImage;
+    const int x = rtty::Nearest(double(lClickFrequency) / qMax(1, HSW->value()) * marked.width());
+    QPainter(&marked).fillRect(x, 0, 1, marked.height(), Qt::red);
+    XMMVView->setPixmap(QPixmap::fromImage(marked));
 }
 
 void Form401::RefreshViewButtons()
@@ -1099,6 +1120,7 @@ void Form401::viewClicked(int hertz, const QPoint &globalPos)
 {
     lClickFrequency = hertz;
     mnuPopup->popup(globalPos);
+    drawView();
 }
 
 void Form401::mmvariSettings()

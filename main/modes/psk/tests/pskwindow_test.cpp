@@ -164,10 +164,14 @@ TEST(PskWindow, EveryActivationHoldsTheKeyboardAndTheTuning)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
         f.g.DigitalMode->setWindowActive(false);
         WritableRig(f.g).bModemTuning = false;
+        f.child<QComboBox>("CBTX")->setEditText(round == 0 ? QStringLiteral("1750")
+                                                           : QStringLiteral("1200"));
+        f.g.Psk.tuneCarrier(900);
         f.w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.w.get()));
         EXPECT_TRUE(f.g.DigitalMode->windowActive());
         EXPECT_TRUE(f.g.Rig().bModemTuning);
+        EXPECT_EQ(f.g.Psk.offset(), round == 0 ? 1750 : 1200) << "the transmit carrier";
     }
 }
 
@@ -265,6 +269,11 @@ TEST(PskWindow, ReceivedTextFilterBackspaceAndCalls)
         f.receive(QStringLiteral("QD%1AB ").arg(n));
     EXPECT_EQ(f.w->heardCalls().size(), 12);
     EXPECT_EQ(f.w->heardCalls().first(), QStringLiteral("QD12AB"));
+    // A full stop after a call: the space that follows tests the call.
+    f.receive(QStringLiteral("QE1FG."));
+    EXPECT_EQ(f.w->heardCalls().first(), QStringLiteral("QD12AB"));
+    f.receive(QStringLiteral(" "));
+    EXPECT_EQ(f.w->heardCalls().first(), QStringLiteral("QE1FG"));
 
     // A backspace after a line break removes the break whole.
     f.child<QTextEdit>("RXWindow")->clear();
@@ -335,6 +344,19 @@ TEST(PskWindow, HeldMouseKeepsCharactersAndAnyReleaseEndsThePause)
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(-50, -50));
     EXPECT_FALSE(f.w->paused());
     EXPECT_EQ(f.rx(), QStringLiteral("HELLO"));
+
+    // A right click between two blanks finds no word: no menu, and the
+    // caret is back at the end.
+    f.receive(QStringLiteral("  MORE"));
+    auto *rx = f.child<QTextEdit>("RXWindow");
+    QTextCursor between = rx->textCursor();
+    between.setPosition(6);
+    const QPoint blank = rx->cursorRect(between).center();
+    QTest::mousePress(view, Qt::RightButton, {}, blank);
+    ASSERT_EQ(rx->textCursor().position(), 6) << "the press puts the caret under the pointer";
+    QTest::mouseRelease(view, Qt::RightButton, {}, blank);
+    EXPECT_FALSE(f.w->popup()->isVisible());
+    EXPECT_EQ(rx->textCursor().position(), int(f.rx().size()));
 }
 
 TEST(PskWindow, TypingSendsEachCharacterButNotBackslashOrPaste)
@@ -784,6 +806,12 @@ TEST(PskWindow, AReaderScrolledUpKeepsTheViewAndKeysWorkFromAnyControl)
     bar->setValue(bar->maximum());
     f.receive(QStringLiteral("END"));
     EXPECT_EQ(bar->value(), bar->maximum());
+    // Within ten of the end is at the end; eleven away is scrolled up.
+    for (const auto &[away, follows] : {std::pair{10, true}, std::pair{11, false}}) {
+        bar->setValue(bar->maximum() - away);
+        f.receive(QStringLiteral("X"));
+        EXPECT_EQ(bar->value() == bar->maximum(), follows) << away;
+    }
 
     // F3 from the Name box sends macro 2, which logs the contact ("%l").
     ASSERT_TRUE(f.store().setText(2, QStringLiteral("TU %l")));
@@ -817,6 +845,19 @@ TEST(PskWindow, TheViewMenuSetsTheTransmitCarrier)
     ASSERT_EQ(set.size(), 1);
     const int hz = QString(set[0].params.value(0)).remove(QRegularExpression("<[^>]*>")).toInt();
     EXPECT_NEAR(hz, 1500, 20) << "the middle of a 3000 Hz view";
+
+    // The clicked frequency is marked while the menu is open, and only then.
+    const auto markedAt = [view](int x) {
+        const QImage shown = static_cast<QLabel *>(view)->pixmap().toImage();
+        return !shown.isNull() && shown.pixel(x, shown.height() / 2) == qRgb(255, 0, 0);
+    };
+    const int quarter = view->width() / 4;
+    EXPECT_FALSE(markedAt(quarter));
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(quarter, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    EXPECT_TRUE(markedAt(quarter));
+    menu->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !markedAt(quarter); }, 2000));
 }
 
 TEST(PskWindow, TheViewShowsTheCapturedSoundAndTheMeterFldigisQuality)
@@ -875,6 +916,21 @@ TEST(PskWindow, TheEngineFolderHoldingMmvariIniIsUsed)
     EXPECT_EQ(QDir(f.w->sVARIPath).canonicalPath(), QDir(folder).canonicalPath());
     EXPECT_EQ(f.child<QPushButton>("Btn1M1")->text(), QStringLiteral("F2: CQ\u00e9"))
         << "the engine's file is Windows-1252";
+}
+
+TEST(PskWindow, AnEngineFolderThatCannotBeMadeIsTracedByItsStage)
+{
+    PskWindowOnPeer f(0, false);
+    // A file where the data folder should be: no folder can be made in it.
+    QFile blocker(f.g.DataPath + QStringLiteral("/blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.g.DataPath = blocker.fileName();
+    const velorin::testing::TraceCapture trace;
+    f.openWindow();
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("MMVARI open error at 1")))
+        << trace.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(f.w->isVisible()) << "the window opens all the same";
 }
 
 // The PSK window on Debian's fldigi, once it knows fldigi's modems.
