@@ -366,6 +366,25 @@ struct Live
         QTest::mouseClick(b, Qt::LeftButton);
         return QTest::qWaitFor([this] { return !w->context().busy(); }, kWaitMs);
     }
+    // The status line's texts, one by one, from a click until the site
+    // action it started ends.
+    QStringList statusWhileClicking(const char *button)
+    {
+        auto *status = get<QLabel>("Label6");
+        status->setText(QStringLiteral("(before)"));
+        QStringList shown;
+        const auto record = [&] {
+            if (status->text() != QLatin1String("(before)") &&
+                (shown.isEmpty() || shown.last() != status->text()))
+                shown << status->text();
+        };
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, record);
+        watch.start(0);
+        EXPECT_TRUE(click(button)) << button;
+        record();
+        return shown;
+    }
     QString setting(const char *key) const
     {
         return GetSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
@@ -788,19 +807,7 @@ TEST(LiveSettings, EveryUploadShowsUploadingAndDone)
     for (const Road &r : roads) {
         SCOPED_TRACE(r.name);
         r.prepare();
-        // The status line's texts as the window shows them, one by one.
-        status->setText(QStringLiteral("(before)"));
-        QStringList shown;
-        const auto record = [&] {
-            if (status->text() != QLatin1String("(before)") &&
-                (shown.isEmpty() || shown.last() != status->text()))
-                shown << status->text();
-        };
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, record);
-        watch.start(0);
-        ASSERT_TRUE(t.click(r.button));
-        record();
+        const QStringList shown = t.statusWhileClicking(r.button);
         EXPECT_EQ(shown.value(0), QStringLiteral("Uploading...")) << shown.join('|').toStdString();
         EXPECT_EQ(shown.value(shown.size() - 1), QStringLiteral("Done"))
             << shown.join('|').toStdString();
@@ -826,7 +833,6 @@ TEST(LiveSettings, EachLayoutWriterNamesItsUpload)
     Live t;
     ASSERT_TRUE(t.site.up());
     ASSERT_TRUE(t.open());
-    auto *status = t.get<QLabel>("Label6");
     const struct
     {
         const char *button;
@@ -834,16 +840,7 @@ TEST(LiveSettings, EachLayoutWriterNamesItsUpload)
     } writers[] = {{"Button43", "Uploading"}, {"Button47", "Uploading..."}};
     for (const auto &writer : writers) {
         SCOPED_TRACE(writer.button);
-        QStringList shown;
-        const auto record = [&] {
-            if (shown.isEmpty() || shown.last() != status->text())
-                shown << status->text();
-        };
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, record);
-        watch.start(0);
-        ASSERT_TRUE(t.click(writer.button));
-        record();
+        const QStringList shown = t.statusWhileClicking(writer.button);
         ASSERT_GE(shown.size(), 2) << shown.join('|').toStdString();
         EXPECT_EQ(shown.value(shown.size() - 2), QLatin1String(writer.sending))
             << shown.join('|').toStdString();
