@@ -395,7 +395,14 @@ void BannerPage::writeLayout(const QString &kind, bool createMissing)
     w.createMissing = createMissing;
     w.fetchFailure = QStringLiteral("Get template failed");
     w.uploadFailure = QStringLiteral("Upload layout failed");
-    UpdateSiteLayout(m_ctx, w, [this](LayoutResult) { m_ctx.end(); });
+    UpdateSiteLayout(m_ctx, w, [this, w](LayoutResult r) {
+        // The record's own failures are reported by the update; the banner's
+        // trace names them like its other failures.
+        if (r == LayoutResult::NotRead || r == LayoutResult::NotSent)
+            DebugTrace(QStringLiteral("Upload image error: ") +
+                       (r == LayoutResult::NotRead ? w.fetchFailure : w.uploadFailure));
+        m_ctx.end();
+    });
 }
 
 void BannerPage::saveTextBanner()

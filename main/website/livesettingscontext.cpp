@@ -80,9 +80,10 @@ void LiveSettingsContext::end()
 }
 
 void LiveSettingsContext::uploadFile(const QString &localFile, const QString &folder,
-                                     std::function<void(int result)> done) const
+                                     std::function<void(int result)> done,
+                                     const QString &sending) const
 {
-    setStatus(QStringLiteral("Uploading..."));
+    setStatus(sending);
     setProgress(0);
     client.UploadSiteFileFtp(localFile, folder, [this, done = std::move(done)](int result) {
         setStatus(QStringLiteral("Done"));

@@ -147,10 +147,11 @@ public:
     // The internet-error report ("Velorin Internet error: " + what + ".").
     void internetError(const QString &what) const;
     // Stores a local file in `folder` of the site by FTP: the status line
-    // reads "Uploading..." while it goes and "Done" after, the progress bar
-    // at 0 both times; `done` hears 0 when stored, above 0 when not.
+    // reads `sending` while it goes and "Done" after, the progress bar at 0
+    // both times; `done` hears 0 when stored, above 0 when not.
     void uploadFile(const QString &localFile, const QString &folder,
-                    std::function<void(int result)> done) const;
+                    std::function<void(int result)> done,
+                    const QString &sending = QStringLiteral("Uploading...")) const;
     void openWeb(const QString &address) const;
     // "https://" + the service host + path.
     QString siteAddress(const QString &path = QString()) const;

@@ -429,6 +429,7 @@ void OptionPages::saveMaps()
     w.fields.insert(layout::MapZoom, m_zoom->text());
     w.fields.insert(layout::VisitorZoom,
                     m_visitorZoom->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+    w.sending = QStringLiteral("Uploading");
     UpdateSiteLayout(m_ctx, w, [this](LayoutResult) { m_ctx.end(); });
 }
 

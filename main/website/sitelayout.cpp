@@ -129,14 +129,17 @@ void UpdateSiteLayout(LiveSettingsContext &ctx, const LayoutWrite &write,
             finish(LayoutResult::NotWritten);
             return;
         }
-        ctx.uploadFile(local, QStringLiteral("templates"), [&ctx, write, finish](int result) {
-            if (result > 0) {
-                ctx.internetError(write.uploadFailure);
-                finish(LayoutResult::NotSent);
-                return;
-            }
-            finish(LayoutResult::Uploaded);
-        });
+        ctx.uploadFile(
+            local, QStringLiteral("templates"),
+            [&ctx, write, finish](int result) {
+                if (result > 0) {
+                    ctx.internetError(write.uploadFailure);
+                    finish(LayoutResult::NotSent);
+                    return;
+                }
+                finish(LayoutResult::Uploaded);
+            },
+            write.sending);
     });
 }
 

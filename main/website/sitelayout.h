@@ -81,6 +81,8 @@ struct LayoutWrite
     // (empty: only "Error" in the status label).
     QString fetchFailure;
     QString uploadFailure = QStringLiteral("Upload to host failed");
+    // The status line while the record goes.
+    QString sending = QStringLiteral("Uploading...");
 };
 enum class LayoutResult { Uploaded, NotRead, NotWritten, NotSent };
 void UpdateSiteLayout(LiveSettingsContext &ctx, const LayoutWrite &write,

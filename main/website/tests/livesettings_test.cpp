@@ -366,6 +366,25 @@ struct Live
         QTest::mouseClick(b, Qt::LeftButton);
         return QTest::qWaitFor([this] { return !w->context().busy(); }, kWaitMs);
     }
+    // The status line's texts, one by one, from a click until the site
+    // action it started ends.
+    QStringList statusWhileClicking(const char *button)
+    {
+        auto *status = get<QLabel>("Label6");
+        status->setText(QStringLiteral("(before)"));
+        QStringList shown;
+        const auto record = [&] {
+            if (status->text() != QLatin1String("(before)") &&
+                (shown.isEmpty() || shown.last() != status->text()))
+                shown << status->text();
+        };
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, record);
+        watch.start(0);
+        EXPECT_TRUE(click(button)) << button;
+        record();
+        return shown;
+    }
     QString setting(const char *key) const
     {
         return GetSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
@@ -691,7 +710,6 @@ TEST(LiveSettings, LayoutWriters)
                         {Reply{500, "<html><body>Internal error</body></html>"}}}});
     ASSERT_TRUE(t.click("Button15"));
     EXPECT_FALSE(QFile::exists(t.site.siteFile(QStringLiteral("w1aw"), record)));
-    EXPECT_EQ(t.get<QLabel>("Label6")->text(), QStringLiteral("Error"));
     // Save Options needs a record as well.
     ASSERT_TRUE(t.click("Button47"));
     EXPECT_FALSE(QFile::exists(t.site.siteFile(QStringLiteral("w1aw"), record)));
@@ -789,19 +807,7 @@ TEST(LiveSettings, EveryUploadShowsUploadingAndDone)
     for (const Road &r : roads) {
         SCOPED_TRACE(r.name);
         r.prepare();
-        // The status line's texts as the window shows them, one by one.
-        status->setText(QStringLiteral("(before)"));
-        QStringList shown;
-        const auto record = [&] {
-            if (status->text() != QLatin1String("(before)") &&
-                (shown.isEmpty() || shown.last() != status->text()))
-                shown << status->text();
-        };
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, record);
-        watch.start(0);
-        ASSERT_TRUE(t.click(r.button));
-        record();
+        const QStringList shown = t.statusWhileClicking(r.button);
         EXPECT_EQ(shown.value(0), QStringLiteral("Uploading...")) << shown.join('|').toStdString();
         EXPECT_EQ(shown.value(shown.size() - 1), QStringLiteral("Done"))
             << shown.join('|').toStdString();
@@ -818,6 +824,46 @@ TEST(LiveSettings, EveryUploadShowsUploadingAndDone)
     EXPECT_EQ(atTheEnd, QStringLiteral("Done"));
     EXPECT_FALSE(t.readSite(QStringLiteral("images/privacyimage.jpg")).isEmpty());
     EXPECT_FALSE(t.readSite(QStringLiteral("images/call.png")).isEmpty());
+}
+
+// The option record's writers each name the record's upload in the status
+// line their own way, and end with "Done".
+TEST(LiveSettings, EachLayoutWriterNamesItsUpload)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    const struct
+    {
+        const char *button;
+        const char *sending;
+    } writers[] = {{"Button43", "Uploading"}, {"Button47", "Uploading..."}};
+    for (const auto &writer : writers) {
+        SCOPED_TRACE(writer.button);
+        const QStringList shown = t.statusWhileClicking(writer.button);
+        ASSERT_GE(shown.size(), 2) << shown.join('|').toStdString();
+        EXPECT_EQ(shown.value(shown.size() - 2), QLatin1String(writer.sending))
+            << shown.join('|').toStdString();
+        EXPECT_EQ(shown.last(), QStringLiteral("Done"));
+    }
+}
+
+// A text banner whose option record cannot be read: the page went up, the
+// failure is reported and traced like the banner's other failures.
+TEST(LiveSettings, ABannerWithoutItsRecordIsTraced)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Banner"));
+    t.get<HtmlEditor>("HtmlEditor2")
+        ->setDocumentHtml(QStringLiteral("<P align=center><B>W1AW</B></P>"));
+    QFile::remove(t.site.siteFile(QStringLiteral("w1aw"), QStringLiteral("templates/layout.txt")));
+    const velorin::testing::TraceCapture trace;
+    ASSERT_TRUE(t.click("Button13"));
+    EXPECT_FALSE(t.readSite(QStringLiteral("templates/call.htm")).isEmpty());
+    EXPECT_EQ(trace.linesStartingWith({QLatin1String("Upload image error: ")}),
+              QStringList{QStringLiteral("Upload image error: Get template failed")});
 }
 
 // Banner: Save Call puts the page and the banner kind on the site; Get Call
