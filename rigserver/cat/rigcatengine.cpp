@@ -1114,8 +1114,8 @@ void RigCatEngine::busyTick(const RigContext &rig)
             s.RigSerialOn = false;
             m_reissueCount = 0;
         } else {
-            // The step whose answer is missing runs again.
-            m_pollMissCount = 0;
+            // The step whose answer is missing runs again; the miss count
+            // goes on, so the next silent tick gives up.
             if (!m_answeredStage) {
                 fGetFreq();
                 return;

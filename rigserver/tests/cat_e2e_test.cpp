@@ -1292,3 +1292,41 @@ TEST_F(CatEndToEnd, TheK3sTransmitTestAnswerReleasesAStuckCycle)
     radio.frequencyHz = 7030000;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 703000); }, Wait));
 }
+
+// An Orion that stops answering: the fourth busy tick asks again where the
+// exchange stood, the fifth stops the poll and reports the fault.
+TEST_F(CatEndToEnd, ASilentOrionIsAskedOnceMoreAndThenGivenUp)
+{
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    QByteArray received;
+    QObject::connect(&far, &QIODevice::readyRead, [&] { received += far.readAll(); });
+    server->SetRigRefreshFactor(QStringLiteral("10"));
+    server->setPortNo(pty->rigEnd());
+    server->setPortParams(QStringLiteral("57600,N,8,1"));
+    ASSERT_EQ(server->RigInit(6, QStringLiteral("Orion")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains("?RMM\r"); }, Wait));
+    far.write("@RMM1\r");
+    QTimer &poll = server->hiddenWindow().pollTimer;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return poll.isActive(); }, Wait));
+    poll.stop();
+    received.clear();
+    if (!server->state().bRigBusy)
+        engine().pollTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains("?AF\r"); }, Wait));
+    for (int tick = 1; tick <= 3; ++tick)
+        engine().pollTick();
+    EXPECT_EQ(received.count("?AF\r"), 1);
+    EXPECT_FALSE(rigLog().contains(QStringLiteral("TenTec Orion is not responding")));
+
+    engine().pollTick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.count("?AF\r") == 2; }, Wait));
+    EXPECT_FALSE(spyHas(faults, qint16(2)));
+
+    poll.start();
+    engine().pollTick();
+    EXPECT_TRUE(rigLog().contains(QStringLiteral("TenTec Orion is not responding")));
+    EXPECT_TRUE(spyHas(faults, qint16(2)));
+    EXPECT_FALSE(poll.isActive());
+    EXPECT_FALSE(server->state().RigSerialOn);
+}
