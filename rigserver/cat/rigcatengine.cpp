@@ -461,8 +461,9 @@ void RigCatEngine::route(const ReplyFramer::Reply &reply)
         routeByPrefix(reply.bytes);
         return;
     }
-    if (reply.collision) {
+    if (protocol().traits().framing == ReplyFraming::Civ)
         trace(QStringLiteral("Icom sent: ") + hex(reply.bytes));
+    if (reply.collision) {
         trace(QStringLiteral("CI-V collision, exchange ended"));
         s.bRigBusy = false;
         return;

@@ -704,6 +704,8 @@ TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
         QStringLiteral("Icom status check: offset=0; checkstatus= True; source=fInitRig")));
     EXPECT_TRUE(trace.contains(QStringLiteral("Icom status check read FE|FE|E0|94|FB|FD|")));
     EXPECT_TRUE(trace.contains(QStringLiteral("Icom status check returns TRUE (OK)")));
+    // Every frame the radio sends is traced as it comes in.
+    EXPECT_TRUE(trace.contains(QStringLiteral("Icom sent: FE|FE|E0|94|FB|FD|")));
     EXPECT_EQ(frequencies.first().at(0).toInt(), 1402500);
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
 
