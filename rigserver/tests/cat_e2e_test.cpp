@@ -1332,3 +1332,22 @@ TEST_F(CatEndToEnd, ASilentOrionIsAskedOnceMoreAndThenGivenUp)
     EXPECT_FALSE(poll.isActive());
     EXPECT_FALSE(server->state().RigSerialOn);
 }
+
+// A rig port another program holds is reported as such, and nothing is sent.
+TEST_F(CatEndToEnd, ARigPortHeldElsewhereIsReportedInUse)
+{
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    QSerialPort holder;
+    holder.setPortName(pty->rigEnd());
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+    QSignalSpy afterInit(server.get(), &clsTavrix::RigStatusAfterInit);
+    server->setPortNo(pty->rigEnd());
+    server->setPortParams(QStringLiteral("9600,N,8,2"));
+    server->RigInit(2, QStringLiteral("TS-2000"));
+    EXPECT_TRUE(rigLog().contains(pty->rigEnd() +
+                                  QStringLiteral(" is reported to be in use or not available.")))
+        << rigLog().toStdString();
+    EXPECT_FALSE(rigLog().contains(QStringLiteral("XRigPort open error: ")));
+    ASSERT_FALSE(afterInit.isEmpty());
+    EXPECT_EQ(afterInit.last().at(0).toBool(), false);
+}
