@@ -707,6 +707,17 @@ TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
     // Every frame the radio sends is traced as it comes in.
     EXPECT_TRUE(trace.contains(QStringLiteral("Icom sent: FE|FE|E0|94|FB|FD|")));
     EXPECT_EQ(frequencies.first().at(0).toInt(), 1402500);
+    // The readings pass the CI-V check, which names the query they answer.
+    server->SetSignalMeterOn(true);
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rigLog().contains(QStringLiteral("source=Get Sig Level")); }, Wait));
+    for (const char *line : {"Icom status check: offset=0; checkstatus= False; source=fGetFreq",
+                             "Icom status check (checkstatus = False) read FE|FE|E0|94|03|",
+                             "Icom status check: offset=0; checkstatus= False; source=Get Mode",
+                             "Icom status check (checkstatus = False) read FE|FE|E0|94|04|",
+                             "Icom status check (checkstatus = False) read FE|FE|E0|94|15|02|"})
+        EXPECT_TRUE(rigLog().contains(QString::fromLatin1(line))) << line;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
 
     radio.frequencyHz = 144300000;
