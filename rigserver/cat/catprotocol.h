@@ -73,6 +73,7 @@ struct NextQuery
     bool pendingFirst = true;  // a waiting frequency goes out instead
     bool keepBusy = false;     // End: the exchange stays marked busy
     bool releasesBusy = false; // the query goes out, the exchange ends
+    QString statusSource;      // the CI-V check's name of the query, when not its label
 
     // The signal query next.
     static NextQuery signal(bool pendingFirst = true)

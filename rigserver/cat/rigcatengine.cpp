@@ -461,8 +461,9 @@ void RigCatEngine::route(const ReplyFramer::Reply &reply)
         routeByPrefix(reply.bytes);
         return;
     }
-    if (reply.collision) {
+    if (protocol().traits().framing == ReplyFraming::Civ)
         trace(QStringLiteral("Icom sent: ") + hex(reply.bytes));
+    if (reply.collision) {
         trace(QStringLiteral("CI-V collision, exchange ended"));
         s.bRigBusy = false;
         return;
@@ -492,6 +493,11 @@ void RigCatEngine::route(const ReplyFramer::Reply &reply)
         if (icom && isAckJob(job) != ack && job != Job::JobCWPitch)
             continue;
         m_jobs[i] = 0;
+        // A reading passes the check whatever it holds; the check traces it.
+        if (icom && !ack && !icomStatusCheck(r, m_bCheckStatus)) {
+            s.bRigBusy = false;
+            return;
+        }
         callHandler(job, r);
         return;
     }
@@ -718,13 +724,13 @@ qint32 RigCatEngine::fGetFreq()
 }
 
 void RigCatEngine::sendNext(Job job, const QByteArray &command, const QString &label,
-                            int replyLength)
+                            int replyLength, const QString &statusSource)
 {
     setJob(job);
     setReplyLength(replyLength);
     const qint32 n = writeBytes(command, label);
     if (onCivBus())
-        civPending(n, false, label);
+        civPending(n, false, statusSource.isEmpty() ? label : statusSource);
 }
 
 // The step goes on unless a frequency waits: then the frequency (after a
@@ -801,7 +807,7 @@ void RigCatEngine::continueExchange(PollStage done, const RigContext &rig)
         fGetSMeter();
         break;
     default:
-        sendNext(jobOf(next.stage), next.command, next.label, next.replyLength);
+        sendNext(jobOf(next.stage), next.command, next.label, next.replyLength, next.statusSource);
         if (next.releasesBusy)
             state().bRigBusy = false;
         break;
@@ -1002,7 +1008,7 @@ qint16 RigCatEngine::fGetSMeter()
     if (rig.caps().tracesBusyOnSignalQuery)
         trace(QStringLiteral("bRigBusy in fGetSMeter: ") + boolText(s.bRigBusy));
     sendNext(Job::JobSMeter, q.command, QString::fromLatin1(rig.protocol().traits().sMeterLabel),
-             q.replyLength);
+             q.replyLength, QStringLiteral("Get Sig Level"));
     return 0;
 }
 
@@ -1114,8 +1120,8 @@ void RigCatEngine::busyTick(const RigContext &rig)
             s.RigSerialOn = false;
             m_reissueCount = 0;
         } else {
-            // The step whose answer is missing runs again.
-            m_pollMissCount = 0;
+            // The step whose answer is missing runs again; the miss count
+            // goes on, so the next silent tick gives up.
             if (!m_answeredStage) {
                 fGetFreq();
                 return;

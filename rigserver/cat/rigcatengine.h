@@ -166,7 +166,9 @@ private:
     bool splitUnavailable(const RigContext &rig);
     qint16 fGetSMeter();
     void fGetCWPitch();
-    void sendNext(Job job, const QByteArray &command, const QString &label, int replyLength = 0);
+    // The CI-V check names the query by `statusSource`, or by its label.
+    void sendNext(Job job, const QByteArray &command, const QString &label, int replyLength = 0,
+                  const QString &statusSource = {});
     bool goOnOrApply();
     void applyPendingFrequency(bool modeFirst);
     void reportMode(int code);

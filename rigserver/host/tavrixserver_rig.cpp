@@ -311,7 +311,7 @@ bool clsTavrix::fInitRigPort(int family, QVariant *result)
 
         const QString path = devicePathFor(name);
         const auto settings = parsePortSettings(settingsText);
-        if (path.isEmpty() || !QFileInfo::exists(path) || !settings) {
+        if (!portAvailable(name) || !settings) {
             Q_EMIT RigStatusAfterInit(false);
             s.ExpectedReplyLength = 0;
             s.ReplyTerminator.clear();

@@ -357,7 +357,8 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
             m_cwPort.setDataTerminalReady(false);
         }
         trace(QStringLiteral("CW init port ") + name + QStringLiteral(", ") + settings +
-              QStringLiteral(" returned ") + QString::number(ok ? -1 : 0));
+              QStringLiteral(" returned ") +
+              (ok ? QStringLiteral("True") : QStringLiteral("False")));
         trace(QStringLiteral("CW DTR and RTS set low for init"));
         m_cwPortName = port;
         pttOff();

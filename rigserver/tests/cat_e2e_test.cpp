@@ -704,7 +704,20 @@ TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
         QStringLiteral("Icom status check: offset=0; checkstatus= True; source=fInitRig")));
     EXPECT_TRUE(trace.contains(QStringLiteral("Icom status check read FE|FE|E0|94|FB|FD|")));
     EXPECT_TRUE(trace.contains(QStringLiteral("Icom status check returns TRUE (OK)")));
+    // Every frame the radio sends is traced as it comes in.
+    EXPECT_TRUE(trace.contains(QStringLiteral("Icom sent: FE|FE|E0|94|FB|FD|")));
     EXPECT_EQ(frequencies.first().at(0).toInt(), 1402500);
+    // The readings pass the CI-V check, which names the query they answer.
+    server->SetSignalMeterOn(true);
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rigLog().contains(QStringLiteral("source=Get Sig Level")); }, Wait));
+    for (const char *line : {"Icom status check: offset=0; checkstatus= False; source=fGetFreq",
+                             "Icom status check (checkstatus = False) read FE|FE|E0|94|03|",
+                             "Icom status check: offset=0; checkstatus= False; source=Get Mode",
+                             "Icom status check (checkstatus = False) read FE|FE|E0|94|04|",
+                             "Icom status check (checkstatus = False) read FE|FE|E0|94|15|02|"})
+        EXPECT_TRUE(rigLog().contains(QString::fromLatin1(line))) << line;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
 
     radio.frequencyHz = 144300000;
@@ -1291,4 +1304,61 @@ TEST_F(CatEndToEnd, TheK3sTransmitTestAnswerReleasesAStuckCycle)
     radio.answersOnlyTransmitTest = false;
     radio.frequencyHz = 7030000;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 703000); }, Wait));
+}
+
+// An Orion that stops answering: the fourth busy tick asks again where the
+// exchange stood, the fifth stops the poll and reports the fault.
+TEST_F(CatEndToEnd, ASilentOrionIsAskedOnceMoreAndThenGivenUp)
+{
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    QByteArray received;
+    QObject::connect(&far, &QIODevice::readyRead, [&] { received += far.readAll(); });
+    server->SetRigRefreshFactor(QStringLiteral("10"));
+    server->setPortNo(pty->rigEnd());
+    server->setPortParams(QStringLiteral("57600,N,8,1"));
+    ASSERT_EQ(server->RigInit(6, QStringLiteral("Orion")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains("?RMM\r"); }, Wait));
+    far.write("@RMM1\r");
+    QTimer &poll = server->hiddenWindow().pollTimer;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return poll.isActive(); }, Wait));
+    poll.stop();
+    received.clear();
+    if (!server->state().bRigBusy)
+        engine().pollTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.contains("?AF\r"); }, Wait));
+    for (int tick = 1; tick <= 3; ++tick)
+        engine().pollTick();
+    EXPECT_EQ(received.count("?AF\r"), 1);
+    EXPECT_FALSE(rigLog().contains(QStringLiteral("TenTec Orion is not responding")));
+
+    engine().pollTick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.count("?AF\r") == 2; }, Wait));
+    EXPECT_FALSE(spyHas(faults, qint16(2)));
+
+    poll.start();
+    engine().pollTick();
+    EXPECT_TRUE(rigLog().contains(QStringLiteral("TenTec Orion is not responding")));
+    EXPECT_TRUE(spyHas(faults, qint16(2)));
+    EXPECT_FALSE(poll.isActive());
+    EXPECT_FALSE(server->state().RigSerialOn);
+}
+
+// A rig port another program holds is reported as such, and nothing is sent.
+TEST_F(CatEndToEnd, ARigPortHeldElsewhereIsReportedInUse)
+{
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    QSerialPort holder;
+    holder.setPortName(pty->rigEnd());
+    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
+    QSignalSpy afterInit(server.get(), &clsTavrix::RigStatusAfterInit);
+    server->setPortNo(pty->rigEnd());
+    server->setPortParams(QStringLiteral("9600,N,8,2"));
+    server->RigInit(2, QStringLiteral("TS-2000"));
+    EXPECT_TRUE(rigLog().contains(pty->rigEnd() +
+                                  QStringLiteral(" is reported to be in use or not available.")))
+        << rigLog().toStdString();
+    EXPECT_FALSE(rigLog().contains(QStringLiteral("XRigPort open error: ")));
+    ASSERT_FALSE(afterInit.isEmpty());
+    EXPECT_EQ(afterInit.last().at(0).toBool(), false);
 }

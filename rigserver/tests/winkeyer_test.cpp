@@ -8,6 +8,7 @@
 #include "rigserver/cat/catengine.h"
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixserver.h"
+#include "rigserver/keying/keylines.h"
 #include "rigserver/keying/winkeyer.h"
 #include "rigserver/links/stationlinks.h"
 #include "rigserver/tests/ptyserverfixture.h"
@@ -524,4 +525,19 @@ TEST(KeyAndRelayServer, PttPortOfItsOwnOpensAndTracesItsStatus)
     EXPECT_EQ(QString::fromLatin1(f.folder.readFile("rclog.txt"))
                   .count(QStringLiteral("PTT Port Init says")),
               1);
+}
+
+// A CW line port reports its opening as the port answers it, True or False.
+TEST(CwLinePort, TheOpeningIsTracedWithItsResult)
+{
+    PtyServerFixture f;
+    ASSERT_TRUE(f.pty.ready());
+    const QString name = keying::plainPortName(f.pty.rigEnd());
+    EXPECT_EQ(
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"), 1), -1);
+    const QString log = QString::fromLatin1(f.folder.readFile("rclog.txt"));
+    EXPECT_TRUE(log.contains(QStringLiteral("CW init port ") + name +
+                             QStringLiteral(", 9600,N,8,1 returned True")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("CW DTR and RTS set low for init")));
 }

@@ -401,9 +401,12 @@ public:
         case PollStage::Status:
             if (!newer())
                 return CatProtocol::after(done, rig);
-            if (rig.caps().pollsSplitState)
-                return {PollStage::SplitStatus, civ(rig, {0x0F}),
-                        QStringLiteral("Get Split on/off")};
+            if (rig.caps().pollsSplitState) {
+                NextQuery split{PollStage::SplitStatus, civ(rig, {0x0F}),
+                                QStringLiteral("Get Split on/off")};
+                split.statusSource = QStringLiteral("Get Split");
+                return split;
+            }
             return NextQuery::signal();
         case PollStage::SplitStatus:
             return NextQuery::signal(false);
