@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -27,6 +28,8 @@ namespace velorin::cluster {
 namespace {
 constexpr int kWebPaneLimit = 2000;
 constexpr int kServicePaneLimit = 20000;
+// The public web cluster site whose spot tables are turned into lines.
+const QLatin1String kTableSiteHost("dxsummit.fi");
 } // namespace
 
 std::optional<WebSpotSummary> SummariseSpotPane(const QString &t)
@@ -43,8 +46,7 @@ std::optional<WebSpotSummary> SummariseSpotPane(const QString &t)
     s.announce = t.mid(p + 2, 11).trimmed();
     QString comment = t.mid(p + 4);
     const qsizetype blank = comment.indexOf(QLatin1Char(' '));
-    // The comment column alone; more would take the time's first digits.
-    comment = (blank < 0 ? QString() : comment.mid(blank)).left(30).trimmed();
+    comment = (blank < 0 ? QString() : comment.mid(blank)).left(t.size() > 75 ? 36 : 30).trimmed();
     comment.remove(QLatin1Char('"'));
     QString credit = QStringLiteral(" (tnx ") + trimmed.left(spotterEnd).trimmed();
     if (credit.contains(QLatin1String("-@")))
@@ -60,8 +62,10 @@ std::optional<WebSpotSummary> SummariseSpotPane(const QString &t)
 
 RadioFrequency NewestSpotFrequency(const QString &paneText)
 {
-    // The frequency column of the newest line (characters 11 to 19).
-    const QString column = paneText.mid(10, 9).trimmed();
+    // Seven characters from the tenth: the blank before the newest line's
+    // frequency and its kilohertz; blanks inside do not end the number.
+    QString column = paneText.mid(9, 7);
+    column.remove(QRegularExpression(QStringLiteral("[ \t\n]")));
     qsizetype n = 0;
     bool point = false;
     while (n < column.size() &&
@@ -264,11 +268,11 @@ void Form5::webData(const QString &text)
     QString page = text;
     page.replace(QLatin1Char('"'), QLatin1Char(' '));
     if (m_g.SpotList->hold() || m_hold) {
-        // Held pages wait, newest first, until the hold is released.
-        m_pendingText = page + m_pendingText;
+        // Held pages wait until the hold is released.
+        m_pendingText += page;
         return;
     }
-    m_pendingText.clear();
+    m_pendingText = page;
     showPage(page, page.contains(QLatin1String("Sendora")));
 }
 
@@ -276,7 +280,7 @@ void Form5::showPage(const QString &text, bool service)
 {
     QString lines = text;
     // A page of the public web cluster site: its spot table as text lines.
-    if (!service && lines.contains(QLatin1String("GridView2")))
+    if (!service && lines.contains(QLatin1String("DX-Summit")))
         lines = spots::ParseWebSpotTable(lines);
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
@@ -316,9 +320,11 @@ void Form5::toggleHold()
     if (m_hold) {
         m_hold = m_userHold = false;
         m_holdTool->setChecked(false);
-        const QString held = std::exchange(m_pendingText, QString());
-        if (!held.isEmpty())
-            showPage(held, held.contains(QLatin1String("Sendora")));
+        // The text stays pending: a page that comes held is added to it.
+        if (!m_pendingText.isEmpty())
+            showPage(m_pendingText,
+                     m_g.SpotManager.WebClusterURL().toLower().contains(kTableSiteHost) ||
+                         m_pendingText.contains(QLatin1String("Sendora")));
         return;
     }
     m_hold = m_userHold = true;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
@@ -45,19 +46,27 @@ QByteArray Page(const QString &lines)
 
 TEST(InternetCluster, SummaryTuneAndProgressTexts)
 {
-    const auto s = SummariseSpotPane(kNewest + kOlder);
+    // Up to 75 characters the comment is cut to 30, beyond to 36.
+    ASSERT_EQ(kNewest.size(), 74);
+    const auto s = SummariseSpotPane(kNewest);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->announce, QStringLiteral("JA1ABC"));
     EXPECT_EQ(s->announce1, QStringLiteral("14025.0 CQ TEST up 2 (tnx W3LPL via the Web) "));
+    const auto longer = SummariseSpotPane(kNewest + kOlder);
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(longer->announce1,
+              QStringLiteral("14025.0 CQ TEST up 2                   1 (tnx W3LPL via the Web) "));
     const auto skimmer = SummariseSpotPane(kOlder + kNewest);
     ASSERT_TRUE(skimmer);
     EXPECT_TRUE(skimmer->announce1.endsWith(QLatin1String("(tnx K1TTT via Skimmer) ")));
     EXPECT_FALSE(SummariseSpotPane(kNewest.left(72)));
 
     const std::pair<QString, RadioFrequency> tunes[] = {
-        {kNewest, 1402500},
-        {QStringLiteral("W3LPL-@     14195. JA1ABC"), 1419500},
-        {QStringLiteral("AB1CDEFGHIJ14195.0 X"), 0}, // a letter in the column
+        // Seven characters from the tenth: the tenths digit is not read.
+        {QStringLiteral("W3LPL     14195.5  JA1ABC"), 1419500},
+        {QStringLiteral("W3LPL-@   7003.5   ZS6ABC"), 700350},
+        {QStringLiteral("W3LPL    1 4 195.5 JA1ABC"), 1419500}, // blanks inside are skipped
+        {QStringLiteral("AB1CDEFGHI14195.0  X"), 0},            // a ten-letter spotter
         {QString(), 0}};
     for (const auto &[pane, want] : tunes)
         EXPECT_EQ(NewestSpotFrequency(pane), want) << pane.toStdString();
@@ -70,21 +79,31 @@ TEST(InternetCluster, SummaryTuneAndProgressTexts)
     EXPECT_FALSE(WebProgressText(0)) << "status 0 leaves the panel's text";
 }
 
+// The real web server program, started in a scratch home, and a local site.
+class InternetClusterWeb : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+        velorin::testing::UseScratchHome(home);
+        connector.emplace();
+        ASSERT_TRUE(connector->clsWeb()) << "nimbrel did not start";
+        connector->clsWeb()->NimbrelOK();
+        connector->clsWeb()->EnableWebOperation();
+    }
+
+    velorin::testing::TempFolder home;
+    std::optional<radio::WebConnector> connector;
+    velorin::testing::TestHttpServer site;
+};
+
 // Against a local web server through the real web server program: Get DX
 // tests the connection, asks for the page and shows it newest first; Hold
 // keeps the next page back until it is released; Tune files the newest.
-TEST(InternetCluster, PagesFromALocalWebServer)
+TEST_F(InternetClusterWeb, PagesFromALocalWebServer)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    velorin::testing::TempFolder home;
-    velorin::testing::UseScratchHome(home);
-    radio::WebConnector connector;
-    ASSERT_TRUE(connector.clsWeb()) << "nimbrel did not start";
-    connector.clsWeb()->NimbrelOK();
-    connector.clsWeb()->EnableWebOperation();
-
-    velorin::testing::TestHttpServer site;
     site.setPage("/spots.txt", Page(kOlder));
     Globals g;
     g.WebClusterEnable = true;
@@ -96,7 +115,7 @@ TEST(InternetCluster, PagesFromALocalWebServer)
     Form5 w(g, internet, services);
     QObject::connect(&w, &Form5::markOffline, [&offline](int, const QString &) { ++offline; });
     auto *spotsPane = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
-    NimbrelProxy &web = *connector.clsWeb();
+    NimbrelProxy &web = *connector->clsWeb();
 
     // Asking: with the internet the page comes, without it the offline box.
     w.getDXSpots();
@@ -112,8 +131,9 @@ TEST(InternetCluster, PagesFromALocalWebServer)
         QTest::qWaitFor([&] { return spotsPane->toPlainText().startsWith("W3LPL"); }, 10000));
     EXPECT_TRUE(spotsPane->toPlainText().contains("ZS6ABC"));
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce"))->text(), QStringLiteral("JA1ABC"));
+    // Tune reads seven characters from the tenth, here "   1402".
     w.tuneToNewestSpot();
-    EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 140200);
 
     // Held: the page waits; released: it shows.
     w.toggleHold();
@@ -122,8 +142,81 @@ TEST(InternetCluster, PagesFromALocalWebServer)
     web.GetWebClusterSpots(g.SpotManager.WebClusterURL());
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.count() > 0; }, 10000));
     EXPECT_FALSE(spotsPane->toPlainText().contains("VP8XYZ"));
+    // Released: the pending text shows, the page shown last and the held one.
     w.toggleHold();
-    EXPECT_TRUE(spotsPane->toPlainText().startsWith("DL1XYZ"));
+    EXPECT_TRUE(spotsPane->toPlainText().contains("VP8XYZ"));
+}
+
+// The site's spot table becomes lines only on a page that names the site;
+// Hold keeps pages in the order they came, and the text stays pending after
+// it is shown on release. Tune reads the formatted frequency column.
+TEST_F(InternetClusterWeb, TablePagesAndHeldPagesFromALocalWebServer)
+{
+    Globals g;
+    g.SpotManager.chooseWebCluster(site.base() + QStringLiteral("/spots"));
+    InternetState internet;
+    Form5 w(g, internet, Form5::Services{});
+    auto *pane = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
+    NimbrelProxy &web = *connector->clsWeb();
+    QSignalSpy delivered(&web, &NimbrelProxy::WebData);
+    const auto deliver = [&](const QByteArray &page) {
+        site.setPage("/spots", page);
+        const int before = delivered.count();
+        web.GetWebClusterSpots(g.SpotManager.WebClusterURL());
+        return QTest::qWaitFor([&] { return delivered.count() > before; }, 10000);
+    };
+    const auto tool = [&w](const char *name) {
+        w.findChild<QAction *>(QLatin1String(name))->trigger();
+    };
+    const QByteArray table =
+        "<table id=\"ctl00_content_GridView2\"><tr>\n<td class=\"toptd\">W3LPL-@</td>"
+        "<td class=\"frequency\"><a href=\"/x?frequency=14025.5\">14025.5</a></td>"
+        "<td class=\"toptd\">JA1ABC</td><td class=\"toptd\">CQ TEST</td>"
+        "<td class=\"toptd\">930 17.12</td>\n</tr>\n</table>";
+
+    ASSERT_TRUE(deliver("<html><body><p>DX-Summit</p>" + table + "</body></html>"));
+    EXPECT_TRUE(
+        pane->toPlainText().startsWith(QStringLiteral("W3LPL     14025.5   JA1ABC    CQ TEST")))
+        << pane->toPlainText().toStdString();
+    tool("tbWebTune");
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
+
+    tool("tbWebClear");
+    ASSERT_TRUE(deliver("<html><body><p>DX Summit</p>" + table + "</body></html>"));
+    EXPECT_TRUE(pane->toPlainText().startsWith(QStringLiteral("<html>")))
+        << pane->toPlainText().toStdString();
+
+    tool("tbWebClear");
+    tool("tbWebHold");
+    ASSERT_TRUE(deliver(Page(kOlder)));
+    ASSERT_TRUE(deliver(Page(kNewest)));
+    EXPECT_TRUE(pane->toPlainText().isEmpty());
+    tool("tbWebHold");
+    // The page shown last, then the held pages in the order they came.
+    const auto inOrder = [pane](const QStringList &calls) {
+        const QString text = pane->toPlainText();
+        qsizetype at = 0;
+        for (const QString &call : calls)
+            if ((at = text.indexOf(call, at)) < 0)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(inOrder({"<html>", "ZS6ABC", "JA1ABC"})) << pane->toPlainText().toStdString();
+    tool("tbWebClear");
+    tool("tbWebHold");
+    ASSERT_TRUE(deliver(Page(TableLine("DL1XYZ", "21025.0", "VP8XYZ", "QRX"))));
+    tool("tbWebHold");
+    EXPECT_TRUE(inOrder({"<html>", "ZS6ABC", "JA1ABC", "VP8XYZ"}))
+        << pane->toPlainText().toStdString();
+
+    // With the site's own address, released text shows as delivered.
+    ASSERT_TRUE(deliver(Page(kOlder)));
+    tool("tbWebClear");
+    tool("tbWebHold");
+    ASSERT_TRUE(deliver("<html><body><p>DX-Summit</p>" + table + "</body></html>"));
+    g.SpotManager.chooseWebCluster(QStringLiteral("http://www.DXSummit.fi/DXSpots.aspx"));
+    tool("tbWebHold");
+    EXPECT_TRUE(inOrder({"ZS6ABC", "<html>", "W3LPL-@"})) << pane->toPlainText().toStdString();
 }
 
 // A font changed in the settings reaches the panes at the next activation.
