@@ -144,6 +144,9 @@ Form5::Form5(Globals &g, InternetState &internet, Services services, QWidget *pa
     grid->addWidget(m_announce, 0, 0);
     grid->addWidget(m_announce1, 0, 1);
     layout->addWidget(panel);
+    // After a click on the bar the top panel holds the focus.
+    connect(bar, &QToolBar::actionTriggered, panel,
+            [panel] { panel->setFocus(Qt::OtherFocusReason); });
 
     auto pane = [this](const char *name) {
         auto *p = NamedChild<QTextEdit>(name, this);
@@ -353,49 +356,55 @@ void Form5::announceSpot()
     SendOwnSpotTo(m_g, spots::ToWebCluster, m_services.sendSpot.get());
 }
 
-bool Form5::handleWindowKey(QKeyEvent *e)
+void (Form5::*Form5::windowCommand(const QKeyEvent &e))()
 {
     const Qt::KeyboardModifiers mods =
-        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods == Qt::ControlModifier && e->key() == Qt::Key_F) {
-        Dialog10 find(qobject_cast<QTextEdit *>(m_tabs->currentWidget()), this);
-        find.exec();
-        return true;
-    }
+        e.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier && e.key() == Qt::Key_F)
+        return &Form5::showFind;
     if (mods != Qt::AltModifier)
-        return false;
-    switch (e->key()) {
+        return nullptr;
+    switch (e.key()) {
     case Qt::Key_U:
-        tuneToNewestSpot();
-        return true;
+        return &Form5::tuneToNewestSpot;
     case Qt::Key_O:
-        toggleHold();
-        return true;
+        return &Form5::toggleHold;
     case Qt::Key_C:
-        clearPane();
-        return true;
+        return &Form5::clearPane;
     case Qt::Key_G:
-        getAnnouncements();
-        return true;
+        return &Form5::getAnnouncements;
     case Qt::Key_X:
-        getDXSpots();
-        return true;
+        return &Form5::getDXSpots;
     case Qt::Key_P:
-        getPropagation();
-        return true;
+        return &Form5::getPropagation;
     case Qt::Key_L:
-        return true;
+        return &Form5::cancelTransfer;
     case Qt::Key_N:
-        announceSpot();
-        return true;
+        return &Form5::announceSpot;
     default:
-        return false;
+        return nullptr;
     }
+}
+
+void Form5::showFind()
+{
+    Dialog10 find(qobject_cast<QTextEdit *>(m_tabs->currentWidget()), this);
+    find.exec();
 }
 
 bool Form5::windowKeyPressed(QKeyEvent &event)
 {
-    return handleWindowKey(&event) || PassKeyDown(m_services.keys, event, false, true);
+    // The window's own keys act when they are let go; pressed, they only
+    // keep the focused control from taking them.
+    return PassKeyDown(m_services.keys, event, false, true) || windowCommand(event) != nullptr;
+}
+
+bool Form5::windowKeyReleased(QKeyEvent &event)
+{
+    const auto command = windowCommand(event);
+    if (command && !event.isAutoRepeat())
+        (this->*command)();
+    return command != nullptr;
 }
 
 void Form5::applyTextFont()

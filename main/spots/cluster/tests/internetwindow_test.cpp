@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QLabel>
 #include <QMdiArea>
@@ -7,6 +8,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -246,6 +248,36 @@ TEST(InternetCluster, TheTextFontFollowsTheSettingsAtActivation)
     EXPECT_EQ(spots->font().pointSize(), 12);
     EXPECT_EQ(cluster->findChild<QTextEdit *>(QStringLiteral("PrivateText"))->font().pointSize(),
               12);
+}
+
+// The window's Alt keys act when they are let go, wherever the focus is;
+// after a click on the bar the top panel holds the focus.
+TEST(InternetCluster, KeysActOnReleaseAndABarClickFocusesTheTopPanel)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    InternetState internet;
+    Form5 w(g, internet, Form5::Services{});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *hold = w.findChild<QAction *>(QStringLiteral("tbWebHold"));
+    auto *tabs = w.findChild<QWidget *>(QStringLiteral("SSTab1"));
+    tabs->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->hasFocus(); }, 2000));
+    QTest::keyPress(tabs, Qt::Key_O, Qt::AltModifier);
+    EXPECT_FALSE(hold->isChecked()) << "pressed only";
+    QTest::keyRelease(tabs, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(hold->isChecked());
+
+    auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+    ASSERT_TRUE(bar);
+    QTest::mouseClick(bar->widgetForAction(hold), Qt::LeftButton);
+    EXPECT_FALSE(hold->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), w.findChild<QWidget *>(QStringLiteral("Picture1")));
 }
 
 // Each tool of the window, the one kept off the bar included, has its
