@@ -11,6 +11,7 @@
 #include "nimbrelproxy.h"
 
 #include <QDBusPendingCallWatcher>
+#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -143,6 +144,9 @@ Form5::Form5(Globals &g, InternetState &internet, Services services, QWidget *pa
     m_announce1 = PanelLabel(*panel, "Announce1");
     grid->addWidget(m_announce, 0, 0);
     grid->addWidget(m_announce1, 0, 1);
+    auto *line = NamedChild<QFrame>("Line1", panel);
+    line->setFrameShape(QFrame::HLine);
+    grid->addWidget(line, 1, 0, 1, 2);
     layout->addWidget(panel);
     // After a click on the bar the top panel holds the focus.
     connect(bar, &QToolBar::actionTriggered, panel,
@@ -276,15 +280,17 @@ void Form5::webData(const QString &text)
         return;
     }
     m_pendingText = page;
-    showPage(page, page.contains(QLatin1String("Sendora")));
+    showPending(page.contains(QLatin1String("Sendora")));
 }
 
-void Form5::showPage(const QString &text, bool service)
+void Form5::showPending(bool service)
 {
-    QString lines = text;
-    // A page of the public web cluster site: its spot table as text lines.
-    if (!service && lines.contains(QLatin1String("DX-Summit")))
-        lines = spots::ParseWebSpotTable(lines);
+    // A page of the public web cluster site: its spot table as text lines,
+    // which stay the pending text.
+    if (!service && !m_pendingText.contains(QLatin1String("Sendora")) &&
+        m_pendingText.contains(QLatin1String("DX-Summit")))
+        m_pendingText = spots::ParseWebSpotTable(m_pendingText);
+    QString lines = m_pendingText;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
         lines += QLatin1Char('\n');
@@ -325,9 +331,8 @@ void Form5::toggleHold()
         m_holdTool->setChecked(false);
         // The text stays pending: a page that comes held is added to it.
         if (!m_pendingText.isEmpty())
-            showPage(m_pendingText,
-                     m_g.SpotManager.WebClusterURL().toLower().contains(kTableSiteHost) ||
-                         m_pendingText.contains(QLatin1String("Sendora")));
+            showPending(m_g.SpotManager.WebClusterURL().toLower().contains(kTableSiteHost) ||
+                        m_pendingText.contains(QLatin1String("Sendora")));
         return;
     }
     m_hold = m_userHold = true;

@@ -99,7 +99,8 @@ private:
     void cancelTransfer() {}
 
     void ask(int tab, int kind, int tests, int icon, const QString &statusText);
-    void showPage(const QString &text, bool service);
+    // Shows the pending text on top of the Spots pane.
+    void showPending(bool service);
     void followHold();
     // The text font again when the settings changed it since.
     void applyTextFont();

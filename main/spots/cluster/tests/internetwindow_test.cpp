@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDBusConnection>
+#include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -219,6 +220,17 @@ TEST_F(InternetClusterWeb, TablePagesAndHeldPagesFromALocalWebServer)
     g.SpotManager.chooseWebCluster(QStringLiteral("http://www.DXSummit.fi/DXSpots.aspx"));
     tool("tbWebHold");
     EXPECT_TRUE(inOrder({"ZS6ABC", "<html>", "W3LPL-@"})) << pane->toPlainText().toStdString();
+
+    // A table page shown is kept as its lines: released again, the lines show.
+    g.SpotManager.chooseWebCluster(site.base() + QStringLiteral("/spots"));
+    tool("tbWebClear");
+    ASSERT_TRUE(deliver("<html><body><p>DX-Summit</p>" + table + "</body></html>"));
+    g.SpotManager.chooseWebCluster(QStringLiteral("http://www.dxsummit.fi/DXSpots.aspx"));
+    tool("tbWebHold");
+    tool("tbWebHold");
+    EXPECT_TRUE(inOrder({"W3LPL     14025.5", "W3LPL     14025.5"}))
+        << pane->toPlainText().toStdString();
+    EXPECT_FALSE(pane->toPlainText().contains(QStringLiteral("<html>")));
 }
 
 // A font changed in the settings reaches the panes at the next activation.
@@ -277,7 +289,14 @@ TEST(InternetCluster, KeysActOnReleaseAndABarClickFocusesTheTopPanel)
     ASSERT_TRUE(bar);
     QTest::mouseClick(bar->widgetForAction(hold), Qt::LeftButton);
     EXPECT_FALSE(hold->isChecked());
-    EXPECT_EQ(QApplication::focusWidget(), w.findChild<QWidget *>(QStringLiteral("Picture1")));
+    auto *panel = w.findChild<QWidget *>(QStringLiteral("Picture1"));
+    EXPECT_EQ(QApplication::focusWidget(), panel);
+    // The top panel's divider runs across it.
+    auto *line = panel->findChild<QFrame *>(QStringLiteral("Line1"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->frameShape(), QFrame::HLine);
+    const auto *summary = panel->findChild<QLabel *>(QStringLiteral("Announce1"));
+    EXPECT_GE(line->geometry().right(), summary->geometry().right());
 }
 
 // Each tool of the window, the one kept off the bar included, has its
