@@ -151,6 +151,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     WindowKind web =
         NamedWindowKind(QString(), QStringLiteral("Internet Cluster"), QStringLiteral("Form5"));
     web.placementKey = QStringLiteral("Web");
+    web.zeroPlaceIsDefault = true;
     web.defaultPlacementNow = placeAt(8430, 6720);
     web.create = [linked, w, &g]() -> QWidget * {
         auto fs = linked(cluster::Form5::Services{});

@@ -97,9 +97,13 @@ TEST(ClusterWiring, TheTerminalsOpenAtTheirDefaultPlaceAndFollowTheirActivation)
     ASSERT_TRUE(packet);
     EXPECT_EQ(packet->geometry().topLeft(), QPoint(1500 / 15, 1200 / 15));
     EXPECT_EQ(packet->size(), QSize(9000 / 15, 5000 / 15));
+    // A stored place of 0 stands for the default place.
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("WebTop"), 0);
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("WebLeft"), 0);
     ASSERT_TRUE(window.opener().open(QStringLiteral("OpenInternetCluster")));
     QWidget *web = window.opener().loadedForm(QStringLiteral("Form5"));
     ASSERT_TRUE(web);
+    EXPECT_EQ(web->geometry().topLeft(), QPoint(1500 / 15, 1200 / 15));
     EXPECT_EQ(web->size(), QSize(8430 / 15, 6720 / 15));
 
     const auto boxes = [packet] {

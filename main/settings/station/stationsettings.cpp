@@ -385,7 +385,7 @@ void frmOptions::buildPages()
         connect(engineGroup, &QButtonGroup::idClicked, this, &frmOptions::engineClicked);
         f->addRow(engines);
         for (const auto &[box, caption, pick, text] :
-             {std::tuple{"Text44", "Label44", "cmdEnginePath", "MMTTY.exe path"},
+             {std::tuple{"Text44", "Label44", "cmdEnginePath", "MMTTY.exe Path"},
               std::tuple{"Text45", "Label45b", "cmdMMVARIPath", "MMVARI.exe Path"}}) {
             auto *row = new QHBoxLayout;
             row->addWidget(keep(new QLineEdit, box));

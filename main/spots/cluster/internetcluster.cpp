@@ -11,9 +11,11 @@
 #include "nimbrelproxy.h"
 
 #include <QDBusPendingCallWatcher>
+#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -27,6 +29,8 @@ namespace velorin::cluster {
 namespace {
 constexpr int kWebPaneLimit = 2000;
 constexpr int kServicePaneLimit = 20000;
+// The public web cluster site whose spot tables are turned into lines.
+const QLatin1String kTableSiteHost("dxsummit.fi");
 } // namespace
 
 std::optional<WebSpotSummary> SummariseSpotPane(const QString &t)
@@ -43,8 +47,7 @@ std::optional<WebSpotSummary> SummariseSpotPane(const QString &t)
     s.announce = t.mid(p + 2, 11).trimmed();
     QString comment = t.mid(p + 4);
     const qsizetype blank = comment.indexOf(QLatin1Char(' '));
-    // The comment column alone; more would take the time's first digits.
-    comment = (blank < 0 ? QString() : comment.mid(blank)).left(30).trimmed();
+    comment = (blank < 0 ? QString() : comment.mid(blank)).left(t.size() > 75 ? 36 : 30).trimmed();
     comment.remove(QLatin1Char('"'));
     QString credit = QStringLiteral(" (tnx ") + trimmed.left(spotterEnd).trimmed();
     if (credit.contains(QLatin1String("-@")))
@@ -60,8 +63,10 @@ std::optional<WebSpotSummary> SummariseSpotPane(const QString &t)
 
 RadioFrequency NewestSpotFrequency(const QString &paneText)
 {
-    // The frequency column of the newest line (characters 11 to 19).
-    const QString column = paneText.mid(10, 9).trimmed();
+    // Seven characters from the tenth: the blank before the newest line's
+    // frequency and its kilohertz; blanks inside do not end the number.
+    QString column = paneText.mid(9, 7);
+    column.remove(QRegularExpression(QStringLiteral("[ \t\n]")));
     qsizetype n = 0;
     bool point = false;
     while (n < column.size() &&
@@ -139,7 +144,13 @@ Form5::Form5(Globals &g, InternetState &internet, Services services, QWidget *pa
     m_announce1 = PanelLabel(*panel, "Announce1");
     grid->addWidget(m_announce, 0, 0);
     grid->addWidget(m_announce1, 0, 1);
+    auto *line = NamedChild<QFrame>("Line1", panel);
+    line->setFrameShape(QFrame::HLine);
+    grid->addWidget(line, 1, 0, 1, 2);
     layout->addWidget(panel);
+    // After a click on the bar the top panel holds the focus.
+    connect(bar, &QToolBar::actionTriggered, panel,
+            [panel] { panel->setFocus(Qt::OtherFocusReason); });
 
     auto pane = [this](const char *name) {
         auto *p = NamedChild<QTextEdit>(name, this);
@@ -264,20 +275,22 @@ void Form5::webData(const QString &text)
     QString page = text;
     page.replace(QLatin1Char('"'), QLatin1Char(' '));
     if (m_g.SpotList->hold() || m_hold) {
-        // Held pages wait, newest first, until the hold is released.
-        m_pendingText = page + m_pendingText;
+        // Held pages wait until the hold is released.
+        m_pendingText += page;
         return;
     }
-    m_pendingText.clear();
-    showPage(page, page.contains(QLatin1String("Sendora")));
+    m_pendingText = page;
+    showPending(page.contains(QLatin1String("Sendora")));
 }
 
-void Form5::showPage(const QString &text, bool service)
+void Form5::showPending(bool service)
 {
-    QString lines = text;
-    // A page of the public web cluster site: its spot table as text lines.
-    if (!service && lines.contains(QLatin1String("GridView2")))
-        lines = spots::ParseWebSpotTable(lines);
+    // A page of the public web cluster site: its spot table as text lines,
+    // which stay the pending text.
+    if (!service && !m_pendingText.contains(QLatin1String("Sendora")) &&
+        m_pendingText.contains(QLatin1String("DX-Summit")))
+        m_pendingText = spots::ParseWebSpotTable(m_pendingText);
+    QString lines = m_pendingText;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
         lines += QLatin1Char('\n');
@@ -316,9 +329,10 @@ void Form5::toggleHold()
     if (m_hold) {
         m_hold = m_userHold = false;
         m_holdTool->setChecked(false);
-        const QString held = std::exchange(m_pendingText, QString());
-        if (!held.isEmpty())
-            showPage(held, held.contains(QLatin1String("Sendora")));
+        // The text stays pending: a page that comes held is added to it.
+        if (!m_pendingText.isEmpty())
+            showPending(m_g.SpotManager.WebClusterURL().toLower().contains(kTableSiteHost) ||
+                        m_pendingText.contains(QLatin1String("Sendora")));
         return;
     }
     m_hold = m_userHold = true;
@@ -347,49 +361,55 @@ void Form5::announceSpot()
     SendOwnSpotTo(m_g, spots::ToWebCluster, m_services.sendSpot.get());
 }
 
-bool Form5::handleWindowKey(QKeyEvent *e)
+void (Form5::*Form5::windowCommand(const QKeyEvent &e))()
 {
     const Qt::KeyboardModifiers mods =
-        e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods == Qt::ControlModifier && e->key() == Qt::Key_F) {
-        Dialog10 find(qobject_cast<QTextEdit *>(m_tabs->currentWidget()), this);
-        find.exec();
-        return true;
-    }
+        e.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier && e.key() == Qt::Key_F)
+        return &Form5::showFind;
     if (mods != Qt::AltModifier)
-        return false;
-    switch (e->key()) {
+        return nullptr;
+    switch (e.key()) {
     case Qt::Key_U:
-        tuneToNewestSpot();
-        return true;
+        return &Form5::tuneToNewestSpot;
     case Qt::Key_O:
-        toggleHold();
-        return true;
+        return &Form5::toggleHold;
     case Qt::Key_C:
-        clearPane();
-        return true;
+        return &Form5::clearPane;
     case Qt::Key_G:
-        getAnnouncements();
-        return true;
+        return &Form5::getAnnouncements;
     case Qt::Key_X:
-        getDXSpots();
-        return true;
+        return &Form5::getDXSpots;
     case Qt::Key_P:
-        getPropagation();
-        return true;
+        return &Form5::getPropagation;
     case Qt::Key_L:
-        return true;
+        return &Form5::cancelTransfer;
     case Qt::Key_N:
-        announceSpot();
-        return true;
+        return &Form5::announceSpot;
     default:
-        return false;
+        return nullptr;
     }
+}
+
+void Form5::showFind()
+{
+    Dialog10 find(qobject_cast<QTextEdit *>(m_tabs->currentWidget()), this);
+    find.exec();
 }
 
 bool Form5::windowKeyPressed(QKeyEvent &event)
 {
-    return handleWindowKey(&event) || PassKeyDown(m_services.keys, event, false, true);
+    // The window's own keys act when they are let go; pressed, they only
+    // keep the focused control from taking them.
+    return PassKeyDown(m_services.keys, event, false, true) || windowCommand(event) != nullptr;
+}
+
+bool Form5::windowKeyReleased(QKeyEvent &event)
+{
+    const auto command = windowCommand(event);
+    if (command && !event.isAutoRepeat())
+        (this->*command)();
+    return command != nullptr;
 }
 
 void Form5::applyTextFont()

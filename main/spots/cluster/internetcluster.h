@@ -91,14 +91,19 @@ private:
     // The window's own keys, then the radio control's function keys,
     // wherever the focus is.
     bool windowKeyPressed(QKeyEvent &event) override;
-    bool windowKeyReleased(QKeyEvent &) override { return false; }
+    bool windowKeyReleased(QKeyEvent &event) override;
+    // The command of one of the window's own keys, or none.
+    void (Form5::*windowCommand(const QKeyEvent &event))();
+    void showFind();
+    // The Cancel tool and its key change nothing.
+    void cancelTransfer() {}
 
     void ask(int tab, int kind, int tests, int icon, const QString &statusText);
-    void showPage(const QString &text, bool service);
+    // Shows the pending text on top of the Spots pane.
+    void showPending(bool service);
     void followHold();
     // The text font again when the settings changed it since.
     void applyTextFont();
-    bool handleWindowKey(QKeyEvent *event);
     NimbrelProxy *server() const;
 
     Globals &m_g;

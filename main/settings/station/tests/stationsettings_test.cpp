@@ -892,6 +892,24 @@ TEST_F(StationSettings, AllLogsCompareWholeNamesAndRefuseAnEmptyChoice)
     EXPECT_EQ(g.MyName, QStringLiteral("New Name"));
 }
 
+// With an engine other than fldigi the page keeps the captions it was made
+// with; picking an engine later writes the main path's caption anew.
+TEST_F(StationSettings, TheEnginePathsKeepTheirCaptionsAtLoad)
+{
+    Globals &g = globals();
+    g.UseMMTTY.choose(1);
+    g.MMTTYPath = QStringLiteral("/opt/mmtty");
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+    d.show();
+    d.ShowSettingsPage(QStringLiteral("Modes RTTY Options"));
+    EXPECT_EQ(find<QLineEdit>(d, "Text44")->text(), QStringLiteral("/opt/mmtty"));
+    EXPECT_EQ(find<QLabel>(d, "Label44")->text(), QStringLiteral("MMTTY.exe Path"));
+    EXPECT_EQ(find<QLabel>(d, "Label45b")->text(), QStringLiteral("MMVARI.exe Path"));
+    EXPECT_TRUE(find<QLineEdit>(d, "Text45")->isVisible());
+    find<QRadioButton>(d, "RadioButton12")->click();
+    EXPECT_EQ(find<QLabel>(d, "Label44")->text(), QStringLiteral("MMTTY.exe path"));
+}
+
 TEST_F(StationSettings, GoListAndEnginesOnLinux)
 {
     Globals &g = globals();

@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QApplication>
 #include <QDBusConnection>
+#include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -7,7 +9,9 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
@@ -45,19 +49,27 @@ QByteArray Page(const QString &lines)
 
 TEST(InternetCluster, SummaryTuneAndProgressTexts)
 {
-    const auto s = SummariseSpotPane(kNewest + kOlder);
+    // Up to 75 characters the comment is cut to 30, beyond to 36.
+    ASSERT_EQ(kNewest.size(), 74);
+    const auto s = SummariseSpotPane(kNewest);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->announce, QStringLiteral("JA1ABC"));
     EXPECT_EQ(s->announce1, QStringLiteral("14025.0 CQ TEST up 2 (tnx W3LPL via the Web) "));
+    const auto longer = SummariseSpotPane(kNewest + kOlder);
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(longer->announce1,
+              QStringLiteral("14025.0 CQ TEST up 2                   1 (tnx W3LPL via the Web) "));
     const auto skimmer = SummariseSpotPane(kOlder + kNewest);
     ASSERT_TRUE(skimmer);
     EXPECT_TRUE(skimmer->announce1.endsWith(QLatin1String("(tnx K1TTT via Skimmer) ")));
     EXPECT_FALSE(SummariseSpotPane(kNewest.left(72)));
 
     const std::pair<QString, RadioFrequency> tunes[] = {
-        {kNewest, 1402500},
-        {QStringLiteral("W3LPL-@     14195. JA1ABC"), 1419500},
-        {QStringLiteral("AB1CDEFGHIJ14195.0 X"), 0}, // a letter in the column
+        // Seven characters from the tenth: the tenths digit is not read.
+        {QStringLiteral("W3LPL     14195.5  JA1ABC"), 1419500},
+        {QStringLiteral("W3LPL-@   7003.5   ZS6ABC"), 700350},
+        {QStringLiteral("W3LPL    1 4 195.5 JA1ABC"), 1419500}, // blanks inside are skipped
+        {QStringLiteral("AB1CDEFGHI14195.0  X"), 0},            // a ten-letter spotter
         {QString(), 0}};
     for (const auto &[pane, want] : tunes)
         EXPECT_EQ(NewestSpotFrequency(pane), want) << pane.toStdString();
@@ -70,21 +82,31 @@ TEST(InternetCluster, SummaryTuneAndProgressTexts)
     EXPECT_FALSE(WebProgressText(0)) << "status 0 leaves the panel's text";
 }
 
+// The real web server program, started in a scratch home, and a local site.
+class InternetClusterWeb : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+        velorin::testing::UseScratchHome(home);
+        connector.emplace();
+        ASSERT_TRUE(connector->clsWeb()) << "nimbrel did not start";
+        connector->clsWeb()->NimbrelOK();
+        connector->clsWeb()->EnableWebOperation();
+    }
+
+    velorin::testing::TempFolder home;
+    std::optional<radio::WebConnector> connector;
+    velorin::testing::TestHttpServer site;
+};
+
 // Against a local web server through the real web server program: Get DX
 // tests the connection, asks for the page and shows it newest first; Hold
 // keeps the next page back until it is released; Tune files the newest.
-TEST(InternetCluster, PagesFromALocalWebServer)
+TEST_F(InternetClusterWeb, PagesFromALocalWebServer)
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    velorin::testing::TempFolder home;
-    velorin::testing::UseScratchHome(home);
-    radio::WebConnector connector;
-    ASSERT_TRUE(connector.clsWeb()) << "nimbrel did not start";
-    connector.clsWeb()->NimbrelOK();
-    connector.clsWeb()->EnableWebOperation();
-
-    velorin::testing::TestHttpServer site;
     site.setPage("/spots.txt", Page(kOlder));
     Globals g;
     g.WebClusterEnable = true;
@@ -96,7 +118,7 @@ TEST(InternetCluster, PagesFromALocalWebServer)
     Form5 w(g, internet, services);
     QObject::connect(&w, &Form5::markOffline, [&offline](int, const QString &) { ++offline; });
     auto *spotsPane = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
-    NimbrelProxy &web = *connector.clsWeb();
+    NimbrelProxy &web = *connector->clsWeb();
 
     // Asking: with the internet the page comes, without it the offline box.
     w.getDXSpots();
@@ -112,8 +134,9 @@ TEST(InternetCluster, PagesFromALocalWebServer)
         QTest::qWaitFor([&] { return spotsPane->toPlainText().startsWith("W3LPL"); }, 10000));
     EXPECT_TRUE(spotsPane->toPlainText().contains("ZS6ABC"));
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce"))->text(), QStringLiteral("JA1ABC"));
+    // Tune reads seven characters from the tenth, here "   1402".
     w.tuneToNewestSpot();
-    EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 140200);
 
     // Held: the page waits; released: it shows.
     w.toggleHold();
@@ -122,8 +145,92 @@ TEST(InternetCluster, PagesFromALocalWebServer)
     web.GetWebClusterSpots(g.SpotManager.WebClusterURL());
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.count() > 0; }, 10000));
     EXPECT_FALSE(spotsPane->toPlainText().contains("VP8XYZ"));
+    // Released: the pending text shows, the page shown last and the held one.
     w.toggleHold();
-    EXPECT_TRUE(spotsPane->toPlainText().startsWith("DL1XYZ"));
+    EXPECT_TRUE(spotsPane->toPlainText().contains("VP8XYZ"));
+}
+
+// The site's spot table becomes lines only on a page that names the site;
+// Hold keeps pages in the order they came, and the text stays pending after
+// it is shown on release. Tune reads the formatted frequency column.
+TEST_F(InternetClusterWeb, TablePagesAndHeldPagesFromALocalWebServer)
+{
+    Globals g;
+    g.SpotManager.chooseWebCluster(site.base() + QStringLiteral("/spots"));
+    InternetState internet;
+    Form5 w(g, internet, Form5::Services{});
+    auto *pane = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
+    NimbrelProxy &web = *connector->clsWeb();
+    QSignalSpy delivered(&web, &NimbrelProxy::WebData);
+    const auto deliver = [&](const QByteArray &page) {
+        site.setPage("/spots", page);
+        const int before = delivered.count();
+        web.GetWebClusterSpots(g.SpotManager.WebClusterURL());
+        return QTest::qWaitFor([&] { return delivered.count() > before; }, 10000);
+    };
+    const auto tool = [&w](const char *name) {
+        w.findChild<QAction *>(QLatin1String(name))->trigger();
+    };
+    const QByteArray table =
+        "<table id=\"ctl00_content_GridView2\"><tr>\n<td class=\"toptd\">W3LPL-@</td>"
+        "<td class=\"frequency\"><a href=\"/x?frequency=14025.5\">14025.5</a></td>"
+        "<td class=\"toptd\">JA1ABC</td><td class=\"toptd\">CQ TEST</td>"
+        "<td class=\"toptd\">930 17.12</td>\n</tr>\n</table>";
+
+    ASSERT_TRUE(deliver("<html><body><p>DX-Summit</p>" + table + "</body></html>"));
+    EXPECT_TRUE(
+        pane->toPlainText().startsWith(QStringLiteral("W3LPL     14025.5   JA1ABC    CQ TEST")))
+        << pane->toPlainText().toStdString();
+    tool("tbWebTune");
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
+
+    tool("tbWebClear");
+    ASSERT_TRUE(deliver("<html><body><p>DX Summit</p>" + table + "</body></html>"));
+    EXPECT_TRUE(pane->toPlainText().startsWith(QStringLiteral("<html>")))
+        << pane->toPlainText().toStdString();
+
+    tool("tbWebClear");
+    tool("tbWebHold");
+    ASSERT_TRUE(deliver(Page(kOlder)));
+    ASSERT_TRUE(deliver(Page(kNewest)));
+    EXPECT_TRUE(pane->toPlainText().isEmpty());
+    tool("tbWebHold");
+    // The page shown last, then the held pages in the order they came.
+    const auto inOrder = [pane](const QStringList &calls) {
+        const QString text = pane->toPlainText();
+        qsizetype at = 0;
+        for (const QString &call : calls)
+            if ((at = text.indexOf(call, at)) < 0)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(inOrder({"<html>", "ZS6ABC", "JA1ABC"})) << pane->toPlainText().toStdString();
+    tool("tbWebClear");
+    tool("tbWebHold");
+    ASSERT_TRUE(deliver(Page(TableLine("DL1XYZ", "21025.0", "VP8XYZ", "QRX"))));
+    tool("tbWebHold");
+    EXPECT_TRUE(inOrder({"<html>", "ZS6ABC", "JA1ABC", "VP8XYZ"}))
+        << pane->toPlainText().toStdString();
+
+    // With the site's own address, released text shows as delivered.
+    ASSERT_TRUE(deliver(Page(kOlder)));
+    tool("tbWebClear");
+    tool("tbWebHold");
+    ASSERT_TRUE(deliver("<html><body><p>DX-Summit</p>" + table + "</body></html>"));
+    g.SpotManager.chooseWebCluster(QStringLiteral("http://www.DXSummit.fi/DXSpots.aspx"));
+    tool("tbWebHold");
+    EXPECT_TRUE(inOrder({"ZS6ABC", "<html>", "W3LPL-@"})) << pane->toPlainText().toStdString();
+
+    // A table page shown is kept as its lines: released again, the lines show.
+    g.SpotManager.chooseWebCluster(site.base() + QStringLiteral("/spots"));
+    tool("tbWebClear");
+    ASSERT_TRUE(deliver("<html><body><p>DX-Summit</p>" + table + "</body></html>"));
+    g.SpotManager.chooseWebCluster(QStringLiteral("http://www.dxsummit.fi/DXSpots.aspx"));
+    tool("tbWebHold");
+    tool("tbWebHold");
+    EXPECT_TRUE(inOrder({"W3LPL     14025.5", "W3LPL     14025.5"}))
+        << pane->toPlainText().toStdString();
+    EXPECT_FALSE(pane->toPlainText().contains(QStringLiteral("<html>")));
 }
 
 // A font changed in the settings reaches the panes at the next activation.
@@ -153,6 +260,43 @@ TEST(InternetCluster, TheTextFontFollowsTheSettingsAtActivation)
     EXPECT_EQ(spots->font().pointSize(), 12);
     EXPECT_EQ(cluster->findChild<QTextEdit *>(QStringLiteral("PrivateText"))->font().pointSize(),
               12);
+}
+
+// The window's Alt keys act when they are let go, wherever the focus is;
+// after a click on the bar the top panel holds the focus.
+TEST(InternetCluster, KeysActOnReleaseAndABarClickFocusesTheTopPanel)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    InternetState internet;
+    Form5 w(g, internet, Form5::Services{});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *hold = w.findChild<QAction *>(QStringLiteral("tbWebHold"));
+    auto *tabs = w.findChild<QWidget *>(QStringLiteral("SSTab1"));
+    tabs->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->hasFocus(); }, 2000));
+    QTest::keyPress(tabs, Qt::Key_O, Qt::AltModifier);
+    EXPECT_FALSE(hold->isChecked()) << "pressed only";
+    QTest::keyRelease(tabs, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(hold->isChecked());
+
+    auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+    ASSERT_TRUE(bar);
+    QTest::mouseClick(bar->widgetForAction(hold), Qt::LeftButton);
+    EXPECT_FALSE(hold->isChecked());
+    auto *panel = w.findChild<QWidget *>(QStringLiteral("Picture1"));
+    EXPECT_EQ(QApplication::focusWidget(), panel);
+    // The top panel's divider runs across it.
+    auto *line = panel->findChild<QFrame *>(QStringLiteral("Line1"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->frameShape(), QFrame::HLine);
+    const auto *summary = panel->findChild<QLabel *>(QStringLiteral("Announce1"));
+    EXPECT_GE(line->geometry().right(), summary->geometry().right());
 }
 
 // Each tool of the window, the one kept off the bar included, has its
