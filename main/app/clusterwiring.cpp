@@ -109,6 +109,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
         };
     };
     telnet.placementKey = QStringLiteral("Telnet");
+    telnet.zeroPlaceIsDefault = true;
     telnet.defaultPlacementNow = placeAt(9000, 5000);
     // Each terminal sends spots and hands the keys it does not use to the
     // radio control.
@@ -129,6 +130,7 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     WindowKind packet =
         NamedWindowKind(QString(), QStringLiteral("Packet Cluster"), QStringLiteral("Form3"));
     packet.placementKey = QStringLiteral("Packet");
+    packet.zeroPlaceIsDefault = true;
     packet.defaultPlacementNow = placeAt(9000, 5000);
     packet.create = [linked, services, w, &g]() -> QWidget * {
         auto fs = linked(cluster::Form3::Services{});

@@ -92,12 +92,18 @@ TEST(ClusterWiring, TheTerminalsOpenAtTheirDefaultPlaceAndFollowTheirActivation)
     window.show();
     g.MainWindowWidth = 15000;
     g.MainWindowHeight = 12000;
+    // A stored place of 0 stands for the default place, in each terminal.
+    for (const char *key : {"PacketTop", "PacketLeft", "TelnetTop", "TelnetLeft"})
+        g.Settings->save(QStringLiteral("Settings"), QLatin1String(key), 0);
     ASSERT_TRUE(window.opener().open(QStringLiteral("OpenPacketCluster")));
     QWidget *packet = window.opener().loadedForm(QStringLiteral("Form3"));
     ASSERT_TRUE(packet);
     EXPECT_EQ(packet->geometry().topLeft(), QPoint(1500 / 15, 1200 / 15));
     EXPECT_EQ(packet->size(), QSize(9000 / 15, 5000 / 15));
-    // A stored place of 0 stands for the default place.
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenTelnet")));
+    QWidget *telnet = window.opener().loadedForm(QStringLiteral("Form64"));
+    ASSERT_TRUE(telnet);
+    EXPECT_EQ(telnet->geometry().topLeft(), QPoint(1500 / 15, 1200 / 15));
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("WebTop"), 0);
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("WebLeft"), 0);
     ASSERT_TRUE(window.opener().open(QStringLiteral("OpenInternetCluster")));
