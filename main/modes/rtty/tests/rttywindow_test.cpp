@@ -433,22 +433,38 @@ TEST(RttyWindow, PasteInCapitalsScopeTwiceAndHandOver)
     EXPECT_FALSE(f.w->isVisible());
 }
 
-TEST(RttyWindow, HeldCharactersAreKeptAndAnyReleaseEndsThePause)
+TEST(RttyWindow, CharactersArrivingWhileAButtonIsHeldAreLostAndAnyReleaseEndsThePause)
 {
     RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
     auto *text = f.child<QTextEdit>("Text");
     ASSERT_TRUE(text);
+    const auto received = [&](const QByteArray &bytes) {
+        f.peer.values[QStringLiteral("main.get_trx_status")] = "rx";
+        f.peer.values[QStringLiteral("rx.get_data")] = "<base64>" + bytes.toBase64() + "</base64>";
+    };
+    // One whole poll of the window's own timer after the answer changed.
+    const auto polled = [&] {
+        const auto asked = f.peer.callsOf(QStringLiteral("rx.get_data")).size();
+        return QTest::qWaitFor(
+                   [&] { return f.peer.callsOf(QStringLiteral("rx.get_data")).size() > asked + 1; },
+                   10000) &&
+               f.settled();
+    };
     QTest::mousePress(text->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(f.w->paused());
-    for (const char c : QByteArray("RYRY")) {
-        f.w->link().incomingChar = c;
-        f.w->CheckIncomingChar();
-    }
+    received("RYRY");
+    ASSERT_TRUE(polled());
     EXPECT_EQ(text->toPlainText(), QString()) << "nothing moves while held";
+    received({});
+    ASSERT_TRUE(polled());
     // Released far outside the pane.
     QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, QPoint(-500, 900));
     EXPECT_FALSE(f.w->paused());
-    EXPECT_EQ(text->toPlainText(), QStringLiteral("RYRY"));
+    EXPECT_EQ(text->toPlainText(), QString()) << "what came while held is not shown later";
+    received("DE QA1BC ");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return text->toPlainText().startsWith(QLatin1String("DE QA1BC ")); }, 10000));
 }
 
 TEST(RttyWindow, FldigiGoneIsAStatusAndTheWindowWorksOn)
