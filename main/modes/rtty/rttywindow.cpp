@@ -1035,8 +1035,10 @@ void Form400::LogRttyContact()
     const ModemContact contact{QStringLiteral("RTTY"),   ComboBox3->currentText(),
                                ComboBox2->currentText(), FlatEdit1->text(),
                                FlatEdit2->text(),        m_comment};
-    const ModemLogResult logged = logContactOnce(contact, QStringLiteral("RTTY"));
-    StatusBar1->showMessage(logged.shown);
+    // Each press stores a contact; the writer's result is its own trace.
+    LogModemContact(
+        m_g, contact, [this](LogRecordRequest &r) { return m_links->createLogRecord(r); },
+        QStringLiteral("RTTY"));
 }
 
 // ------------------------------------------------------------- commands

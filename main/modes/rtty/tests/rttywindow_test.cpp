@@ -284,34 +284,23 @@ TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
     QSqlDatabase::removeDatabase(QStringLiteral("r"));
 }
 
-TEST(RttyWindow, LogSaysWhatWasStoredAndAsksBeforeTheSameContactAgain)
+TEST(RttyWindow, EachPressOfLogStoresTheContactAndShowsNothing)
 {
     RttyWindowOnPeer f;
     f.tuneForContact(2125, 1408000, 1408500);
     WritableRig(f.g).bSplitOn = false;
     QPushButton *log = f.child<QPushButton>("PushButton4");
     auto *status = f.w->findChild<QStatusBar *>();
+    f.child<QLineEdit>("FlatEdit1")->setText(QStringLiteral("JOE"));
     const auto rows = [&f] {
         return velorin::testing::Column(f.logbook, QStringLiteral("SELECT call FROM MainLog"));
     };
     log->click();
-    EXPECT_EQ(status->currentMessage(), QStringLiteral("Logged QB2XY 14077.87 RTTY 09:05"));
-    EXPECT_TRUE(f.questions.isEmpty());
-    log->click(); // declined
-    EXPECT_EQ(f.questions, QStringList{QStringLiteral(
-                               "QB2XY 14077.87 RTTY 09:05 is logged already. Log it again?")});
-    EXPECT_EQ(rows().size(), 1);
-    EXPECT_EQ(status->currentMessage(),
-              QStringLiteral("Not logged again: QB2XY 14077.87 RTTY 09:05"));
-    f.answerYes = true;
     log->click();
-    EXPECT_EQ(rows().size(), 2);
-    // Another contact is not asked about.
-    f.questions.clear();
-    f.g.focus().setCall(QStringLiteral("QC3ZZ"));
-    log->click();
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("QB2XY"), QStringLiteral("QB2XY")}));
     EXPECT_TRUE(f.questions.isEmpty());
-    EXPECT_EQ(rows().size(), 3);
+    EXPECT_EQ(status->currentMessage(), QString());
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit1")->text(), QStringLiteral("JOE")) << "boxes stay";
 }
 
 TEST(RttyWindow, TheContactRowShowsWholeCaptionsAndReports)
