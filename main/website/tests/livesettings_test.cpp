@@ -820,6 +820,35 @@ TEST(LiveSettings, EveryUploadShowsUploadingAndDone)
     EXPECT_FALSE(t.readSite(QStringLiteral("images/call.png")).isEmpty());
 }
 
+// Each download and read ends with the window's bar at nought, whatever the
+// transfer showed on it.
+TEST(LiveSettings, EveryDownloadLeavesTheBarAtNought)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    auto *bar = t.get<QProgressBar>("akProgressBar3");
+    const QByteArray page = "<html><body>" + QByteArray(300000, 'x') + "</body></html>";
+    t.writeSite(QStringLiteral("templates/call.htm"), page);
+    t.writeSite(QStringLiteral("templates/bio.htm"), page);
+    const struct
+    {
+        const char *page;
+        const char *button;
+    } roads[] = {{"Banner", "Button12"}, {"About", "Button5"}};
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.button);
+        t.show(QLatin1String(r.page));
+        int highest = 0;
+        const QMetaObject::Connection seen = QObject::connect(
+            bar, &QProgressBar::valueChanged, [&](int v) { highest = qMax(highest, v); });
+        ASSERT_TRUE(t.click(r.button));
+        QObject::disconnect(seen);
+        EXPECT_GT(highest, 0) << "the transfer showed on the bar";
+        EXPECT_EQ(bar->value(), 0);
+    }
+}
+
 // Banner: Save Call puts the page and the banner kind on the site; Get Call
 // brings it back into the editor; a GIF that is no picture is refused.
 TEST(LiveSettings, BannerSavedAndFetched)
