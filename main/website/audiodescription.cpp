@@ -95,14 +95,16 @@ vlAudioDescr::vlAudioDescr(const AudioDescrFacts &facts, QWidget *parent,
     layout->addWidget(credit);
     layout->addWidget(m_check);
     layout->addLayout(buttons.row);
-    const auto tell = [this](const QString &text) {
-        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok, this);
+    const auto tell = [this](QMessageBox::Icon icon, const QString &text) {
+        auto *box = new QMessageBox(icon, QStringLiteral("Velorin"), text, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     };
-    connect(this, &vlAudioDescr::refused, this, tell);
-    connect(this, &vlAudioDescr::loadFailed, this, tell);
+    connect(this, &vlAudioDescr::refused, this,
+            [tell](const QString &text) { tell(QMessageBox::Warning, text); });
+    // The loading's own box is a plain one.
+    connect(this, &vlAudioDescr::loadFailed, this,
+            [tell](const QString &text) { tell(QMessageBox::NoIcon, text); });
 
     // The two prepared sets; the box starts from the setting.
     m_call[Last] = facts.lastCall;

@@ -432,16 +432,17 @@ void LogStatsPages::saveStats()
         m_ctx.client, m_ctx.s.programFolder() + QStringLiteral("/CleanDB/stats_init.php"),
         m_ctx.paths.htmlFile(QStringLiteral("stats_init.php")), this);
     m_ctx.setStatus(QStringLiteral("Uploading..."));
-    connect(saver, &StatsChartSaver::finished, this, [this, saver](const QString &message) {
-        saver->deleteLater();
-        m_ctx.end();
-        if (message.isEmpty()) {
-            m_ctx.setStatus(QStringLiteral("Done"));
-            return;
-        }
-        m_ctx.setStatus(QStringLiteral("Error"));
-        m_ctx.tell(message, QMessageBox::Warning);
-    });
+    connect(saver, &StatsChartSaver::finished, this,
+            [this, saver](const QString &message, int icon) {
+                saver->deleteLater();
+                m_ctx.end();
+                if (message.isEmpty()) {
+                    m_ctx.setStatus(QStringLiteral("Done"));
+                    return;
+                }
+                m_ctx.setStatus(QStringLiteral("Error"));
+                m_ctx.tell(message, icon);
+            });
     saver->SaveStatsChart(look, rows);
 }
 

@@ -80,6 +80,17 @@ QString FtpTrace(const QString &log, const HttpClient::Result &r)
     return QStringLiteral("FTP Log: ") + log + (r.ok() ? QString() : r.error);
 }
 
+// The window's bar reads nought once a download or a read has ended.
+template <typename R>
+std::function<void(R)> EndingAtNought(SiteClient *client, std::function<void(R)> done)
+{
+    return [client, done = std::move(done)](R result) {
+        emit client->progress(0);
+        if (done)
+            done(std::move(result));
+    };
+}
+
 QByteArray QuotedName(const QString &name)
 {
     QByteArray out = name.toUtf8();
@@ -304,7 +315,7 @@ void SiteClient::GetSiteAnswer(const QString &relativePath,
                 answer = FetchText(j.access, address, j.abort, j.report);
             return answer;
         },
-        std::move(done));
+        EndingAtNought<SiteAnswer>(this, std::move(done)));
 }
 
 void SiteClient::GetUrlText(const QString &address, std::function<void(const QString &)> done)
@@ -316,7 +327,7 @@ void SiteClient::GetUrlText(const QString &address, std::function<void(const QSt
                 return text;
             return FetchText(j.access, address, j.abort, j.report).text();
         },
-        std::move(done));
+        EndingAtNought<QString>(this, std::move(done)));
 }
 
 void SiteClient::ReadSiteField(const QString &field, std::function<void(const QString &)> done)
@@ -363,7 +374,7 @@ void SiteClient::DownloadSiteFile(const QString &pathOrAddress, const QString &l
             }
             return Outcome{out.commit(), QString()};
         },
-        Traced(std::move(done)));
+        EndingAtNought<Outcome>(this, Traced(std::move(done))));
 }
 
 void SiteClient::UploadSiteFileFtp(const QString &localFile, const QString &folder,

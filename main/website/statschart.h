@@ -22,8 +22,9 @@ public:
     void SaveStatsChart(const StatsAppearance &look, const QList<StatsRow> &rows);
 
 signals:
-    // Empty `message` when the page went up; otherwise what the operator is told.
-    void finished(const QString &message);
+    // Empty `message` when the page went up; otherwise what the operator is
+    // told, in a box with `icon` (a QMessageBox::Icon).
+    void finished(const QString &message, int icon);
 
 private:
     SiteClient &m_client;

@@ -240,6 +240,7 @@ struct Live
     SiteAccess access;
     TestLiveSettingsServices sv;
     QStringList told, asked, prompts;
+    QList<int> toldIcons;
     QList<int> answers;
     QStringList files;            // the file dialog's answers in turn
     QString description;          // the clip description window's result
@@ -291,7 +292,10 @@ struct Live
             asked << text;
             return answers.isEmpty() ? int(QMessageBox::No) : answers.takeFirst();
         };
-        sv.on.tell = [this](const QString &text, int) { told << text; };
+        sv.on.tell = [this](const QString &text, int icon) {
+            told << text;
+            toldIcons << icon;
+        };
         sv.on.openFile = [this](const QString &, const QString &, const QString &) {
             return files.isEmpty() ? QString() : files.takeFirst();
         };
@@ -864,6 +868,73 @@ TEST(LiveSettings, ABannerWithoutItsRecordIsTraced)
     EXPECT_FALSE(t.readSite(QStringLiteral("templates/call.htm")).isEmpty());
     EXPECT_EQ(trace.linesStartingWith({QLatin1String("Upload image error: ")}),
               QStringList{QStringLiteral("Upload image error: Get template failed")});
+}
+
+// Each download and read ends with the window's bar at nought, whatever the
+// transfer showed on it.
+TEST(LiveSettings, EveryDownloadLeavesTheBarAtNought)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    auto *bar = t.get<QProgressBar>("akProgressBar3");
+    const QByteArray page = "<html><body>" + QByteArray(300000, 'x') + "</body></html>";
+    t.writeSite(QStringLiteral("templates/call.htm"), page);
+    t.writeSite(QStringLiteral("templates/bio.htm"), page);
+    const struct
+    {
+        const char *page;
+        const char *button;
+    } roads[] = {{"Banner", "Button12"}, {"About", "Button5"}};
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.button);
+        t.show(QLatin1String(r.page));
+        int highest = 0;
+        const QMetaObject::Connection seen = QObject::connect(
+            bar, &QProgressBar::valueChanged, [&](int v) { highest = qMax(highest, v); });
+        ASSERT_TRUE(t.click(r.button));
+        QObject::disconnect(seen);
+        EXPECT_GT(highest, 0) << "the transfer showed on the bar";
+        EXPECT_EQ(bar->value(), 0);
+    }
+}
+
+// Save Stats: with no statistics the plain box says so and a damaged working
+// copy is the template again; a failed upload is told with the information
+// icon.
+TEST(LiveSettings, SaveStatsTellsItsOutcomeInItsOwnBox)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Log Stats Appearance"));
+    const QString copy = t.home.file(QStringLiteral("html/stats_init.php"));
+    t.home.writeFile(QStringLiteral("html/stats_init.php"), "damaged");
+    QFile shipped(QStringLiteral(VELORIN_BINARY_DIR "/main/CleanDB/stats_init.php"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray original = shipped.readAll();
+    t.told.clear();
+    t.toldIcons.clear();
+    ASSERT_TRUE(t.click("Button37"));
+    EXPECT_EQ(t.told.value(0),
+              QStringLiteral("Log stats not found.  Please open Stats Data and Make Stats."));
+    EXPECT_EQ(t.toldIcons.value(0), int(QMessageBox::NoIcon));
+    QFile working(copy);
+    ASSERT_TRUE(working.open(QIODevice::ReadOnly));
+    EXPECT_EQ(working.readAll(), original) << "the damaged copy is the template again";
+    working.close();
+
+    for (int kind = 3; kind <= 5; ++kind)
+        ASSERT_TRUE(t.w->context().db->addStat(
+            LogStatRow{0, QStringLiteral("20M"), StatsRow{QStringLiteral("20M"), 100, 0, kind}}));
+    SiteAccess broken = t.w->client().access();
+    broken.ftp.host = QStringLiteral("127.0.0.1:1");
+    t.w->client().setAccess(broken);
+    t.told.clear();
+    t.toldIcons.clear();
+    ASSERT_TRUE(t.click("Button37"));
+    EXPECT_EQ(t.told, QStringList{QStringLiteral("Upload Log Stats failed, error 1")});
+    EXPECT_EQ(t.toldIcons.value(0), int(QMessageBox::Information));
 }
 
 // Banner: Save Call puts the page and the banner kind on the site; Get Call

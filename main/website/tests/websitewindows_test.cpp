@@ -322,6 +322,13 @@ TEST(AudioDescription, TheNowSetAtTheSwitchAndALoadThatFails)
     EXPECT_EQ(failures,
               QStringList{QStringLiteral("An error occurred while opening this window. Err=0")});
     EXPECT_TRUE(dialog.isVisible());
+    auto *box = dialog.findChild<QMessageBox *>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), failures.value(0));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Velorin"));
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    box->close();
 
     auto *text = dialog.findChild<QLineEdit *>(QStringLiteral("Text2"));
     auto *check = dialog.findChild<QCheckBox *>(QStringLiteral("Check1"));
