@@ -43,6 +43,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace velorin {
 
@@ -411,6 +412,8 @@ public:
 private:
     void showOnDXAtlas(const QString &call, qint32 colour)
     {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto pointerBack = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         if (!m_atlasStarted) {
             m_atlasStarted = true;
             m_atlas = StartDXAtlas();
@@ -419,19 +422,26 @@ private:
                 m_atlas->loadConfiguration(m_g.DataPath + QStringLiteral("/Settings/DXAtlas.cfg"));
             }
         }
+        // Without DX Atlas the station is still looked up and traced.
         DXAtlasMap *map = m_atlas.get();
-        if (!map)
-            return;
-        map->clearLayers();
+        if (map)
+            map->clearLayers();
         std::optional<PellumPlaces> places;
         NoPlaces none;
         if (m_s.Pellum)
             places.emplace(*m_s.Pellum);
         DXAtlasLookups &l = places ? static_cast<DXAtlasLookups &>(*places) : none;
         const QPointF home(m_g.MyLongitude.toDouble(), m_g.MyLatitude.toDouble());
-        if (const std::optional<DXAtlasPlot> plot = PlanDXAtlasPlot(call, home, l))
-            map->draw(*plot, colour);
-        if (!map->visible())
+        if (const std::optional<DXAtlasPlot> plot = PlanDXAtlasPlot(call, home, l)) {
+            const auto degrees = [](qreal d) { return QString::number(float(d)); };
+            DebugTrace(QStringLiteral("Show DX Atlas: ") + m_g.focus().call() +
+                       QStringLiteral(", ") + degrees(home.y()) + QStringLiteral(", ") +
+                       degrees(home.x()) + QStringLiteral(", ") + degrees(plot->dx.y()) +
+                       QStringLiteral(", ") + degrees(plot->dx.x()));
+            if (map)
+                map->draw(*plot, colour);
+        }
+        if (map && !map->visible())
             map->show();
     }
 

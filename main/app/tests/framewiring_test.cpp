@@ -16,6 +16,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tests/filledalertqueues.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/utcclock.h"
 #include "main/logbook/dbconnection.h"
@@ -875,6 +876,41 @@ TEST(FrameWiring, TheCaptionNamesTheFocusCallAndItsEntity)
     f.window->tick().Timer1_Timer();
     EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Velorin (LOGBOOK: Main) W1AW US"));
     EXPECT_NE(f.g.focus().bearingDegrees(), 0);
+}
+
+// The DX Atlas command looks the focus call up and traces where it would
+// draw it, also where DX Atlas itself cannot run; no call, no line.
+TEST(FrameWiring, TheDxAtlasCommandTracesTheStationItShows)
+{
+    LoadedFrame f;
+    const velorin::testing::TraceCapture trace;
+    f.g.MyLatitude = QStringLiteral("41.5");
+    f.g.MyLongitude = QStringLiteral("-72.75");
+    const struct
+    {
+        const char *call;
+        int lines;
+    } cases[] = {{"DL1ABC", 1}, {"", 0}};
+    for (const auto &c : cases) {
+        f.g.focus().setCall(QLatin1String(c.call));
+        const qsizetype before = trace.lines().size();
+        f.boxes.clear();
+        f.window->executeCommand(CommandId::ShowDXAtlas);
+        const QStringList lines =
+            trace.lines().mid(before).filter(QStringLiteral("Show DX Atlas: "));
+        ASSERT_EQ(lines.size(), c.lines) << c.call << ": " << lines.join(u'|').toStdString();
+        EXPECT_EQ(f.boxes.size(), 1) << c.call;
+        if (c.lines == 0)
+            continue;
+        const QStringList fields = lines.first().mid(15).split(QStringLiteral(", "));
+        ASSERT_EQ(fields.size(), 5) << lines.first().toStdString();
+        EXPECT_EQ(fields.mid(0, 3), (QStringList{QLatin1String(c.call), QStringLiteral("41.5"),
+                                                 QStringLiteral("-72.75")}));
+        // Germany's prefix place, not the station's own.
+        EXPECT_NE(fields.mid(3), (QStringList{QStringLiteral("41.5"), QStringLiteral("-72.75")}))
+            << lines.first().toStdString();
+        EXPECT_NE(fields.at(3).toDouble(), 0.0) << lines.first().toStdString();
+    }
 }
 
 namespace velorin::testing {

@@ -182,9 +182,23 @@ void AlertPopups::closeShowing()
     DebugTrace(QStringLiteral("Popup close done"));
 }
 
-void AlertPopups::showTraced(const PopupLayout &layout, const QString &showLine)
+void AlertPopups::showTraced(const PopupLayout &composed, const QString &showLine)
 {
-    // Each pop-up is a new window: the last one's items go with it.
+    // Each pop-up is a new window: the last one's items go with it. What the
+    // settings text leaves unsaid stays as the last pop-up had it.
+    PopupLayout layout = composed;
+    const auto keep = [](auto &value, const auto &last) {
+        if (!value)
+            value = last;
+    };
+    keep(layout.opacity, m_lastLook.opacity);
+    keep(layout.animated, m_lastLook.animated);
+    keep(layout.displayMs, m_lastLook.displayMs);
+    keep(layout.size, m_lastLook.size);
+    m_lastLook.opacity = layout.opacity;
+    m_lastLook.animated = layout.animated;
+    m_lastLook.displayMs = layout.displayMs;
+    m_lastLook.size = layout.size;
     DebugTrace(QStringLiteral("Popup removeall"));
     DebugTrace(QStringLiteral("Popup animation done"));
     DebugTrace(QStringLiteral("Popup delay: ") + QString::number(layout.displayMs.value_or(5000)));

@@ -76,6 +76,8 @@ private:
 
     Globals &m_g;
     QPointer<PopupWindow> m_popup;
+    // Opacity, animation, display time and size of the last pop-up shown.
+    PopupLayout m_lastLook;
 };
 
 } // namespace velorin

@@ -145,5 +145,31 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
     EXPECT_EQ(clickedCalls, QStringList{QStringLiteral("CALLA,CALLB,")});
 }
 
+// A settings text of three fields names no opacity, animation or display
+// time: the pop-up keeps those of the one before it.
+TEST(AlertPopups, ASettingsTextWithoutTheLookKeepsTheLastPopupsLook)
+{
+    Globals g;
+    AlertPopups popups(g);
+    g.Popup.restyle(QStringLiteral("||black|128|N|9|"));
+    popups.PopMessage(Sample);
+    ASSERT_TRUE(popups.current());
+    g.Popup.restyle(QStringLiteral("||2003"));
+    for (const bool spotAlert : {true, false}) {
+        if (spotAlert)
+            popups.PopMessage(Sample);
+        else
+            popups.PopStateMessage(QStringLiteral("iPhone is connected"));
+        const PopupLayout &l = popups.current()->layout();
+        EXPECT_EQ(l.opacity, 128) << spotAlert;
+        EXPECT_EQ(l.animated, false) << spotAlert;
+        // A notice always shows five seconds; the spot alert after it keeps them.
+        EXPECT_EQ(l.displayMs, spotAlert ? 9000 : 5000) << spotAlert;
+        EXPECT_NEAR(popups.current()->windowOpacity(), 128 / 255.0, 0.01) << spotAlert;
+    }
+    popups.PopMessage(Sample);
+    EXPECT_EQ(popups.current()->layout().displayMs, 5000);
+}
+
 } // namespace
 } // namespace velorin
