@@ -813,10 +813,14 @@ void Form400::CheckIncomingChar()
 {
     const qint32 code = m_link->incomingChar;
     const qint32 state = m_link->transmitState;
-    // While the operator holds a mouse button in the pane the text stands
-    // still: what arrives meanwhile is not shown.
-    if (code == 0 || m_paused)
+    if (code == 0)
         return;
+    // Held while the operator holds a mouse button in the pane; shown on
+    // release.
+    if (m_paused) {
+        m_heldChars.append({code, state});
+        return;
+    }
     const QChar c = FromCode(code);
     if (state != 1) {
         m_receive->receive(c);
@@ -881,6 +885,15 @@ void Form400::receiveMouse(QEvent *event)
         }
         m_paused = false;
         m_pauseButton = Qt::NoButton;
+        const QList<QPair<qint32, qint32>> held = std::exchange(m_heldChars, {});
+        const qint32 code = m_link->incomingChar, state = m_link->transmitState;
+        for (const auto &[heldCode, heldState] : held) {
+            m_link->incomingChar = heldCode;
+            m_link->transmitState = heldState;
+            CheckIncomingChar();
+        }
+        m_link->incomingChar = code;
+        m_link->transmitState = state;
         Text1->setFocus();
         break;
     }
@@ -1035,10 +1048,8 @@ void Form400::LogRttyContact()
     const ModemContact contact{QStringLiteral("RTTY"),   ComboBox3->currentText(),
                                ComboBox2->currentText(), FlatEdit1->text(),
                                FlatEdit2->text(),        m_comment};
-    // Each press stores a contact; the writer's result is its own trace.
-    LogModemContact(
-        m_g, contact, [this](LogRecordRequest &r) { return m_links->createLogRecord(r); },
-        QStringLiteral("RTTY"));
+    const ModemLogResult logged = logContactOnce(contact, QStringLiteral("RTTY"));
+    StatusBar1->showMessage(logged.shown);
 }
 
 // ------------------------------------------------------------- commands

@@ -4,6 +4,7 @@
 #include "main/modes/digital/receivedcalls.h"
 
 #include <QList>
+#include <QPair>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -138,6 +139,7 @@ private:
     QString m_comment;
     QString m_rememberedFocus;
     Qt::MouseButton m_pauseButton = Qt::NoButton;
+    QList<QPair<qint32, qint32>> m_heldChars; // code, transmit state
     // What waits to go to the engine: a character, a request for receive
     // one second later (-1), or a wait of one second on the air (-2).
     QList<int> m_transmitQueue;

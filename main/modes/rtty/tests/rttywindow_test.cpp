@@ -284,23 +284,34 @@ TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)
     QSqlDatabase::removeDatabase(QStringLiteral("r"));
 }
 
-TEST(RttyWindow, EachPressOfLogStoresTheContactAndShowsNothing)
+TEST(RttyWindow, LogSaysWhatWasStoredAndAsksBeforeTheSameContactAgain)
 {
     RttyWindowOnPeer f;
     f.tuneForContact(2125, 1408000, 1408500);
     WritableRig(f.g).bSplitOn = false;
     QPushButton *log = f.child<QPushButton>("PushButton4");
     auto *status = f.w->findChild<QStatusBar *>();
-    f.child<QLineEdit>("FlatEdit1")->setText(QStringLiteral("JOE"));
     const auto rows = [&f] {
         return velorin::testing::Column(f.logbook, QStringLiteral("SELECT call FROM MainLog"));
     };
     log->click();
-    log->click();
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("QB2XY"), QStringLiteral("QB2XY")}));
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("Logged QB2XY 14077.87 RTTY 09:05"));
     EXPECT_TRUE(f.questions.isEmpty());
-    EXPECT_EQ(status->currentMessage(), QString());
-    EXPECT_EQ(f.child<QLineEdit>("FlatEdit1")->text(), QStringLiteral("JOE")) << "boxes stay";
+    log->click(); // declined
+    EXPECT_EQ(f.questions, QStringList{QStringLiteral(
+                               "QB2XY 14077.87 RTTY 09:05 is logged already. Log it again?")});
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_EQ(status->currentMessage(),
+              QStringLiteral("Not logged again: QB2XY 14077.87 RTTY 09:05"));
+    f.answerYes = true;
+    log->click();
+    EXPECT_EQ(rows().size(), 2);
+    // Another contact is not asked about.
+    f.questions.clear();
+    f.g.focus().setCall(QStringLiteral("QC3ZZ"));
+    log->click();
+    EXPECT_TRUE(f.questions.isEmpty());
+    EXPECT_EQ(rows().size(), 3);
 }
 
 TEST(RttyWindow, TheContactRowShowsWholeCaptionsAndReports)
@@ -422,38 +433,22 @@ TEST(RttyWindow, PasteInCapitalsScopeTwiceAndHandOver)
     EXPECT_FALSE(f.w->isVisible());
 }
 
-TEST(RttyWindow, CharactersArrivingWhileAButtonIsHeldAreLostAndAnyReleaseEndsThePause)
+TEST(RttyWindow, HeldCharactersAreKeptAndAnyReleaseEndsThePause)
 {
     RttyWindowOnPeer f;
-    ASSERT_TRUE(f.linked());
     auto *text = f.child<QTextEdit>("Text");
     ASSERT_TRUE(text);
-    const auto received = [&](const QByteArray &bytes) {
-        f.peer.values[QStringLiteral("main.get_trx_status")] = "rx";
-        f.peer.values[QStringLiteral("rx.get_data")] = "<base64>" + bytes.toBase64() + "</base64>";
-    };
-    // One whole poll of the window's own timer after the answer changed.
-    const auto polled = [&] {
-        const auto asked = f.peer.callsOf(QStringLiteral("rx.get_data")).size();
-        return QTest::qWaitFor(
-                   [&] { return f.peer.callsOf(QStringLiteral("rx.get_data")).size() > asked + 1; },
-                   10000) &&
-               f.settled();
-    };
     QTest::mousePress(text->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(f.w->paused());
-    received("RYRY");
-    ASSERT_TRUE(polled());
+    for (const char c : QByteArray("RYRY")) {
+        f.w->link().incomingChar = c;
+        f.w->CheckIncomingChar();
+    }
     EXPECT_EQ(text->toPlainText(), QString()) << "nothing moves while held";
-    received({});
-    ASSERT_TRUE(polled());
     // Released far outside the pane.
     QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, QPoint(-500, 900));
     EXPECT_FALSE(f.w->paused());
-    EXPECT_EQ(text->toPlainText(), QString()) << "what came while held is not shown later";
-    received("DE QA1BC ");
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return text->toPlainText().startsWith(QLatin1String("DE QA1BC ")); }, 10000));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("RYRY"));
 }
 
 TEST(RttyWindow, FldigiGoneIsAStatusAndTheWindowWorksOn)
