@@ -481,12 +481,14 @@ void StationWeb::SendFlash()
 {
     if (m_w.remoteStation() || !m_g.Live.enabled())
         return;
+    // The trace names the status text the previous flash carried.
+    const QString lastStatus = m_flash.statusText;
     const std::optional<FlashRecord> r = PlanFlash(flashInputs(), m_flash);
     if (!r)
         return;
     DebugTrace(r->dxbearing + QLatin1Char('|') + r->rotorbearing + QLatin1Char('|') +
                QString::number(r->rxfreq) + QLatin1Char('|') + r->mode + QLatin1Char('|') +
-               r->dxcall + QLatin1Char('|') + r->contacts.at(0).startText + QLatin1Char('|') +
+               lastStatus + QLatin1Char('|') + r->contacts.at(0).startText + QLatin1Char('|') +
                QString::number(m_w.internet().liveStatus()) + QLatin1Char('|') + r->record);
     const std::shared_ptr<NimbrelProxy> web = WebServer(m_s);
     if (!web)

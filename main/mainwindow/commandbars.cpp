@@ -254,8 +254,8 @@ void CommandBars::build()
 
     addItems(addMenu("&Window", "mnuWindow"),
              {{CommandId::WindowCascade, "&Cascade"},
-              {CommandId::WindowTileHorizontal, "Tile &Horizontally"},
               {CommandId::WindowTileVertical, "Tile &Vertically"},
+              {CommandId::WindowTileHorizontal, "Tile &Horizontally"},
               {CommandId::WindowArrange, "&Arrange Icons"}});
 
     addItems(addMenu("&Help", "mnuHelp"), {{CommandId::HelpContents, "&Contents"},

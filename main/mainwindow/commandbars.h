@@ -49,8 +49,9 @@ constexpr int WorkedBefore = 1221;
 constexpr int SelectAll = 57642;
 constexpr int WindowArrange = 57649;
 constexpr int WindowCascade = 57650;
-constexpr int WindowTileHorizontal = 57651;
-constexpr int WindowTileVertical = 57652;
+// The standard Tile command puts the windows side by side.
+constexpr int WindowTileVertical = 57651;
+constexpr int WindowTileHorizontal = 57652;
 // The station services: capture, live status, recorder, help and web.
 constexpr int CaptureWindow = 1044;
 constexpr int CaptureScreen = 1045;

@@ -3,6 +3,7 @@
 #include "main/app/stationwebwiring.h"
 #include "main/app/tests/programhome.h"
 #include "main/app/tests/wiredstart.h"
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/rigwrite.h"
@@ -494,6 +495,30 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
     QTest::qWait(300);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).size(), 1);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).size(), 1);
+}
+
+// The flash's trace line carries, in its fifth field, the status text of
+// the flash before it.
+TEST(StationWebWiring, TheFlashTraceNamesTheStatusTextSentBefore)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    const velorin::testing::TraceCapture trace;
+    w.window->internet().setLiveStatus(2); // the focus call is the status text
+    SetFocusCallSign(w.g, QStringLiteral("DL1AAA"));
+    WritableRig(w.g).lFrequency = 1402500;
+    w.window->hooks.setLiveStatus(true);
+    w.window->hooks.web->sendFlash();
+    SetFocusCallSign(w.g, QStringLiteral("DL2BBB"));
+    WritableRig(w.g).lFrequency = 1402600;
+    w.window->hooks.web->sendFlash();
+    QStringList fifth;
+    for (const QString &line : trace.lines())
+        if (const QStringList f = line.split(QLatin1Char('|'));
+            f.size() == 8 && f.at(2) == "1402600")
+            fifth << f.at(4);
+    EXPECT_EQ(fifth, QStringList{QStringLiteral("DL1AAA")})
+        << trace.lines().join('\n').toStdString();
 }
 
 TEST(StationWebWiring, WithThePskWindowOpenTheLiveStatusNamesItsMode)

@@ -7,6 +7,7 @@
 #include "main/logbook/logoperations.h"
 #include "main/logbook/schemaupgrade.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSqlQuery>
@@ -123,9 +124,15 @@ void NewMasterLogbook(Globals &g, LogbookSwitchPorts &p)
         ask(p, QStringLiteral("Logbook already exists."), QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
-    QString error;
-    if (!CreateEmptyLogbook(path, &error))
-        DebugTrace(QStringLiteral("New Master Logbook: ") + error);
+    // The new logbook is a copy of the template the first start laid out; a
+    // template that cannot be copied leaves a file the check turns down.
+    const QString templatePath = g.DataPath + QStringLiteral("/Databases/VLLogTemplate.vll");
+    if (QFile::copy(templatePath, path))
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadOwner);
+    else
+        DebugTrace(QStringLiteral("New Master Logbook: the template ") + templatePath +
+                   QStringLiteral(" was not copied"));
     if (!adopt(g, p, path))
         return;
     switchTo(g, p, path, false);

@@ -98,9 +98,9 @@ void ManualBackup::run()
     const int answer = m_ports->ask(question, QMessageBox::Question,
                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     const auto afterAnswer = [&] {
-        DebugTrace((which == Case::Manual
-                        ? QStringLiteral("BackupLogManualPath(2): ") + folder
-                        : QStringLiteral("pBackupLogShutdownPath(3): ") + folder) +
+        DebugTrace((which == Case::Manual ? QStringLiteral("BackupLogManualPath(2): ") + folder
+                                          : QStringLiteral("pBackupLogShutdownPath(3): ") +
+                                                m_g.BackupLogShutdownPath) +
                    QStringLiteral(" stemp2: /") + zip);
     };
     if (answer == QMessageBox::Cancel) {
@@ -137,6 +137,7 @@ void ManualBackup::run()
     }
     chosen = *picked;
     m_g.Backups.chooseLogManualFolder(chosen);
+    DebugTrace(QStringLiteral("sPathReturned(5): ") + chosen);
     MakeIfProgramBackupFolder(data, chosen);
     if (!IsDiscWriter(chosen) && !QFileInfo(chosen).isDir()) {
         report(QStringLiteral("Folder does not exist."), QMessageBox::Warning);

@@ -238,10 +238,11 @@ TEST(MDIForm1, WindowMenuTilesEachWayAndArrangesIcons)
     const QRect area = mdi->viewport()->rect();
     const auto run = [&](int id) { w.commandBars().action(id)->trigger(); };
 
-    run(CommandId::WindowTileVertical);
+    // The standard Tile command, 57651, puts them side by side.
+    run(57651);
     for (QMdiSubWindow *s : subs)
         EXPECT_EQ(s->height(), area.height()) << "side by side";
-    run(CommandId::WindowTileHorizontal);
+    run(57652);
     for (QMdiSubWindow *s : subs)
         EXPECT_EQ(s->width(), area.width()) << "one above another";
 

@@ -138,12 +138,27 @@ TEST(LogbookSwitch, SameFileOrNoChoiceDoesNothing)
     EXPECT_EQ(s.g.Log.logName(), QStringLiteral("Contest"));
 }
 
-TEST(LogbookSwitch, NewLogbookIsMadeFromTheSchemaAndOffersAShortcut)
+TEST(LogbookSwitch, NewLogbookIsACopyOfTheTemplateAndOffersAShortcut)
 {
     Switch s;
+    // The template carries a log of its own, and is read-only.
+    const QString templatePath = s.makeLogbook(
+        QStringLiteral("VLLogTemplate.vll"), QString(), QString(),
+        QStringLiteral("INSERT INTO LogList (Log_Name, AllLogs) VALUES ('Template Log', 0)"));
+    QFile::setPermissions(templatePath, QFileDevice::ReadOwner | QFileDevice::ReadUser);
     s.chosen = s.tmp.file(QStringLiteral("Databases/Club.2024.db"));
     NewMasterLogbook(s.g, s.p);
     EXPECT_TRUE(IsLogbookFile(s.chosen));
+    EXPECT_TRUE(QFile::permissions(s.chosen) & QFileDevice::WriteOwner)
+        << "the copy of a read-only template";
+    {
+        DbConnection c(s.chosen);
+        QSqlQuery q(c.db());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM LogList WHERE "
+                                          "Log_Name = 'Template Log'")) &&
+                    q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1) << "made from the template";
+    }
     EXPECT_EQ(s.g.Log.path(), s.chosen);
     EXPECT_EQ(s.g.Log.logName(), QStringLiteral("Main"));
     EXPECT_EQ(s.g.MyCall, QStringLiteral("W1START"));
@@ -162,4 +177,13 @@ TEST(LogbookSwitch, NewLogbookIsMadeFromTheSchemaAndOffersAShortcut)
     EXPECT_EQ(again.boxes, QStringList{"Logbook already exists."});
     EXPECT_EQ(again.tmp.readFile(QStringLiteral("Databases/Taken.db")), before);
     EXPECT_NE(again.g.Log.path(), again.chosen);
+
+    // Without a template there is nothing to copy: the check turns the name down.
+    Switch none;
+    const QString old = none.g.Log.path();
+    none.chosen = none.tmp.file(QStringLiteral("Databases/New.db"));
+    NewMasterLogbook(none.g, none.p);
+    EXPECT_EQ(none.boxes, QStringList{"Not a valid Velorin Logbook."});
+    EXPECT_EQ(none.g.Log.path(), old);
+    EXPECT_TRUE(none.steps.isEmpty());
 }

@@ -337,6 +337,16 @@ TEST(ManualBackup, TheManualFoldersZipIsTracedWithItsError)
     exitFolder.written = BackupEnd{false, 2, QStringLiteral("/elsewhere.zip"), QStringLiteral("x")};
     exitFolder.run();
 
+    // With both folders empty the exit folder is named, empty as it is.
+    Backup neither;
+    neither.answers = {QMessageBox::Yes};
+    neither.run();
+    // A folder picked after No is traced when it is returned and when it becomes the setting.
+    Backup picking;
+    picking.answers = {QMessageBox::No};
+    picking.picked = picking.tmp.makeFolder(QStringLiteral("picked"));
+    picking.run();
+
     g.TraceFile = previousTrace;
     g.Devel = previousDevel;
     trace->close();
@@ -346,6 +356,11 @@ TEST(ManualBackup, TheManualFoldersZipIsTracedWithItsError)
         (" Zip error 3 Source: " + staging + " Descr: No space left on device\r\n").toUtf8()))
         << log.toStdString();
     EXPECT_FALSE(log.contains("Zip error 2")) << log.toStdString();
+    // Both backups with no folder set: Yes, and No with a folder picked.
+    EXPECT_EQ(log.count(" pBackupLogShutdownPath(3):  stemp2: /Club.2024.zip\r\n"), 2)
+        << log.toStdString();
+    EXPECT_EQ(log.count((" sPathReturned(5): " + *picking.picked + "\r\n").toUtf8()), 2)
+        << log.toStdString();
     EXPECT_EQ(failing.placed, QString());
     EXPECT_TRUE(failing.progress.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(failing.tmp.file(QStringLiteral("usb/Club.2024.zip"))));
