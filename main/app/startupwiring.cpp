@@ -581,9 +581,9 @@ public:
     bool updateTimeData() override
     {
         const CTimeZoneInfo zone;
-        if (zone.isValid())
-            UpdateTimeData(m_g, zone);
-        else // a zone the system cannot name: its offset now
+        // Traces its entry, and why a zone the system cannot name is not read.
+        UpdateTimeData(m_g, zone);
+        if (!zone.isValid()) // such a zone: the clock's offset now
             m_g.TimeZone.useOffset(QDateTime::currentDateTime().offsetFromUtc() / 3600.0);
         return true;
     }

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -261,6 +262,38 @@ TEST(StartStages, WithDevelOnAnUnreadableQuickFilterPositionEndsTheStart)
         QStringLiteral("8 Check log integrity, modem port, parse filters, assign rig Startup 13 "
                        "Type mismatch in the quick filter: ")))
         << start.trace().toStdString();
+}
+
+// A system that cannot name its time zone: the start goes on, on the clock's
+// own offset, and with tracing on the trace says why the zone was not read.
+TEST(StartStages, ASystemTimeZoneThatCannotBeReadIsTracedAndTheStartGoesOn)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
+                           QStringLiteral("False"));
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray zone = qgetenv("TZ");
+    const auto restoreZone = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+    });
+    qputenv("TZ", "Nowhere/Nothing");
+    {
+        const TracingTo tracing(start.g);
+        start.window->load();
+    }
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    const QString trace = start.trace();
+    EXPECT_TRUE(trace.contains(QStringLiteral(" UpdateTimeData entry\r\n"))) << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral(
+        " UpdateTimeData error: The system does not know its time zone. Velorin\r\n")))
+        << trace.toStdString();
+    EXPECT_FALSE(trace.contains(QStringLiteral("UpdateTimeData exit")));
+    start.window->close();
 }
 
 // A set that holds the Quick Log's old token "|65|" (Station Settings saved
