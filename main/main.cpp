@@ -9,7 +9,6 @@
 #include "platform/tlsthreadstate.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
@@ -38,10 +37,8 @@ int main(int argc, char *argv[])
     case StartOutcome::Kind::Started:
         break;
     case StartOutcome::Kind::AlreadyRunning:
-        QMessageBox::warning(nullptr, QStringLiteral("Velorin"), outcome.message());
-        return 1;
     case StartOutcome::Kind::StartError:
-        QMessageBox::critical(nullptr, QStringLiteral("Velorin"), outcome.message());
+        ShowStartOutcome(outcome);
         return 1;
     }
     g.Settings = std::make_shared<SettingsStore>(DefaultSettingsPath());

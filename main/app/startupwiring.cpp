@@ -29,6 +29,7 @@
 #include "main/core/globals.h"
 #include "main/core/internetconnection.h"
 #include "main/core/internetstate.h"
+#include "main/core/programstart.h"
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
@@ -581,9 +582,9 @@ public:
     bool updateTimeData() override
     {
         const CTimeZoneInfo zone;
-        if (zone.isValid())
-            UpdateTimeData(m_g, zone);
-        else // a zone the system cannot name: its offset now
+        // Traces its entry, and why a zone the system cannot name is not read.
+        UpdateTimeData(m_g, zone);
+        if (!zone.isValid()) // such a zone: the clock's offset now
             m_g.TimeZone.useOffset(QDateTime::currentDateTime().offsetFromUtc() / 3600.0);
         return true;
     }
@@ -862,6 +863,17 @@ ProgramFolders ProgramFolders::fromRunningProgram()
 {
     const QString here = QCoreApplication::applicationDirPath();
     return {here, here + QStringLiteral("/Databases")};
+}
+
+void ShowStartOutcome(const StartOutcome &outcome)
+{
+    if (outcome.kind == StartOutcome::Kind::Started)
+        return;
+    const QMessageBox::Icon icon = outcome.kind == StartOutcome::Kind::AlreadyRunning
+                                       ? QMessageBox::Warning
+                                       : QMessageBox::NoIcon;
+    QMessageBox box(icon, QStringLiteral("Velorin"), outcome.message(), QMessageBox::Ok);
+    box.exec();
 }
 
 StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFolders &folders)

@@ -6,6 +6,8 @@
 
 namespace velorin {
 
+struct StartOutcome;
+
 // Where the program's own files lie: its folder and the shipped databases.
 struct ProgramFolders
 {
@@ -23,5 +25,9 @@ struct ProgramFolders
 StationServices &
 WireStartupHooks(MDIForm1 &window, Globals &g,
                  const ProgramFolders &folders = ProgramFolders::fromRunningProgram());
+
+// The box of a start that cannot go on, shown before any window exists:
+// another copy running is a warning, any other failure its text alone.
+void ShowStartOutcome(const StartOutcome &outcome);
 
 } // namespace velorin

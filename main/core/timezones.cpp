@@ -207,7 +207,9 @@ void UpdateTimeData(Globals &g, const CTimeZoneInfo &zone, const QDateTime &now)
 {
     DebugTrace(QStringLiteral("UpdateTimeData entry"));
     if (!zone.isValid()) {
-        DebugTrace(QStringLiteral("UpdateTimeData error: ") + zone.errorText());
+        // The description, then the source, as every failure line names them.
+        DebugTrace(QStringLiteral("UpdateTimeData error: ") + zone.errorText() +
+                   QStringLiteral(" Velorin"));
         return;
     }
     DebugTrace(QStringLiteral("UpdateTimeData 1"));

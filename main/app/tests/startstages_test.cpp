@@ -1,7 +1,9 @@
 // The start, the activation and the close of the wired program as the
 // operator meets them: what the bars and the web server follow, the About
 // window, the log window's openers and the record of open windows.
+#include "main/app/startupwiring.h"
 #include "main/app/tests/wiredstart.h"
+#include "main/core/programstart.h"
 #include "main/core/settingkeys.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
@@ -25,8 +27,10 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -261,6 +265,74 @@ TEST(StartStages, WithDevelOnAnUnreadableQuickFilterPositionEndsTheStart)
         QStringLiteral("8 Check log integrity, modem port, parse filters, assign rig Startup 13 "
                        "Type mismatch in the quick filter: ")))
         << start.trace().toStdString();
+}
+
+// The boxes of a start that cannot go on: another copy running warns; a
+// start error shows its text alone, with OK and the program's title.
+TEST(StartStages, TheBoxOfAStartThatCannotGoOnCarriesItsIcon)
+{
+    StartOutcome running;
+    running.kind = StartOutcome::Kind::AlreadyRunning;
+    StartOutcome failed;
+    failed.kind = StartOutcome::Kind::StartError;
+    failed.step = 2;
+    failed.errorText = QStringLiteral("Path not found: /nowhere/Logs");
+    const struct
+    {
+        StartOutcome outcome;
+        QMessageBox::Icon icon;
+        const char *text;
+    } cases[] = {
+        {running, QMessageBox::Warning, "Velorin is already running."},
+        {failed, QMessageBox::NoIcon, "Start Error 2: Path not found: /nowhere/Logs"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        bool seen = false;
+        OnNextModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_TRUE(box);
+            seen = true;
+            EXPECT_EQ(box->icon(), c.icon);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Velorin"));
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.text));
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        });
+        ShowStartOutcome(c.outcome);
+        EXPECT_TRUE(seen);
+    }
+}
+
+// A system that cannot name its time zone: the start goes on, on the clock's
+// own offset, and with tracing on the trace says why the zone was not read.
+TEST(StartStages, ASystemTimeZoneThatCannotBeReadIsTracedAndTheStartGoesOn)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
+                           QStringLiteral("False"));
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray zone = qgetenv("TZ");
+    const auto restoreZone = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+    });
+    qputenv("TZ", "Nowhere/Nothing");
+    {
+        const TracingTo tracing(start.g);
+        start.window->load();
+    }
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    const QString trace = start.trace();
+    EXPECT_TRUE(trace.contains(QStringLiteral(" UpdateTimeData entry\r\n"))) << trace.toStdString();
+    EXPECT_TRUE(trace.contains(QStringLiteral(
+        " UpdateTimeData error: The system does not know its time zone. Velorin\r\n")))
+        << trace.toStdString();
+    EXPECT_FALSE(trace.contains(QStringLiteral("UpdateTimeData exit")));
+    start.window->close();
 }
 
 // A set that holds the Quick Log's old token "|65|" (Station Settings saved
