@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDrag>
@@ -959,6 +960,11 @@ TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
     for (QAction *a : timer->panelMenu()->actions())
         tools << a->text();
     EXPECT_EQ(tools, (QStringList{QStringLiteral("&Reset &all filters")}));
+    // No right click on the ID Timer panel opens that menu.
+    const QPoint middle = timer->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, middle, timer->mapToGlobal(middle));
+    QApplication::sendEvent(timer, &rightClick);
+    EXPECT_FALSE(timer->panelMenu()->isVisible());
     filter.update([](SpotQuickFilter &q) { q.bands[5] = true; });
     filterChanged.clear();
     timer->toolClicked(QStringLiteral("puResetAllFilters"));
