@@ -237,6 +237,29 @@ TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
               QStringList{QStringLiteral("1")});
 }
 
+// A node that shows its count matches no stored folder by its caption: an
+// opening made while it shows the count is not stored.
+TEST_F(SidePanelTest, ANodeShowingItsCountKeepsItsSavedState)
+{
+    open();
+    dxPanelSpots &p = folders();
+    fakes::RuleFixture::exec(
+        g.SpotListDb,
+        QStringLiteral("UPDATE folders SET count = 4, fresh = 0 WHERE foldername = ?"),
+        {QStringLiteral("O'Brien")});
+    p.RefreshFolderList1();
+    ASSERT_EQ(p.node(8)->text(0), QStringLiteral("O'Brien (4)"));
+    ASSERT_FALSE(p.node(8)->isExpanded());
+    p.tree()->setCurrentItem(p.node(8));
+    p.tree()->setFocus();
+    QTest::keyClick(p.tree(), Qt::Key_Plus);
+    ASSERT_TRUE(p.node(8)->isExpanded());
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT fresh FROM folders WHERE foldername = "
+                                                "'O''Brien'")),
+              QStringList{QStringLiteral("0")});
+}
+
 TEST_F(SidePanelTest, RenameAndDeleteKeepSpotsRulesAndSubFoldersTogether)
 {
     const qint64 spot = addSpot(
