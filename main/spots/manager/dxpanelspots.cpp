@@ -341,7 +341,8 @@ bool dxPanelSpots::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonRelease: {
         auto *m = static_cast<QMouseEvent *>(event);
-        if (m->button() == Qt::LeftButton)
+        // The right button's press opened the menu; any other is a click.
+        if (m->button() != Qt::RightButton)
             nodeClicked(m_tree->itemAt(m->position().toPoint()));
         return false;
     }

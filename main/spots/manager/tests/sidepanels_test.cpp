@@ -260,6 +260,36 @@ TEST_F(SidePanelTest, ANodeShowingItsCountKeepsItsSavedState)
               QStringList{QStringLiteral("0")});
 }
 
+// Any mouse button but the menu's, released over a node, makes its folder
+// current and clears its count; every press names the map's folder.
+TEST_F(SidePanelTest, AButtonReleasedOverANodeMakesItsFolderCurrent)
+{
+    open();
+    showFolders();
+    dxPanelSpots &p = folders();
+    struct Case
+    {
+        Qt::MouseButton button;
+        int node;
+        const char *folder;
+    };
+    for (const Case c : {Case{Qt::MiddleButton, 7, "Rare (EU)"}, Case{Qt::LeftButton, 8, "O'Brien"},
+                         Case{Qt::MiddleButton, 3, "Inbox"}}) {
+        SCOPED_TRACE(c.folder);
+        fakes::RuleFixture::exec(
+            g.SpotListDb, QStringLiteral("UPDATE folders SET count = 5 WHERE foldername = ?"),
+            {QLatin1String(c.folder)});
+        p.RefreshFolderList1();
+        QTreeWidget *tree = p.tree();
+        const QPoint at = tree->visualItemRect(p.node(c.node)).center();
+        QTest::mouseClick(tree->viewport(), c.button, {}, at);
+        EXPECT_EQ(p.node(c.node)->text(0), QLatin1String(c.folder));
+        EXPECT_EQ(g.SpotList->currentFolder(), QLatin1String(c.folder));
+        EXPECT_EQ(g.SpotList->mapFolder(), QLatin1String(c.folder));
+        EXPECT_EQ(g.SpotFolders.selected(), c.node);
+    }
+}
+
 TEST_F(SidePanelTest, RenameAndDeleteKeepSpotsRulesAndSubFoldersTogether)
 {
     const qint64 spot = addSpot(
