@@ -301,6 +301,16 @@ TEST_F(QuickFilterPanelsTest, PanelButtonsAndResets)
 {
     Form6 &f = open();
     BandsPanel &bands = *f.bandsPanel();
+    // Each mode button carries its own picture.
+    QList<QImage> pictures;
+    for (const char *mode : {"Button2_0", "Button2_1", "Button2_2"}) {
+        auto *b = bands.findChild<PanelButton *>(QLatin1String(mode));
+        ASSERT_TRUE(b) << mode;
+        EXPECT_FALSE(b->icon().pixmap(16, 16).isNull()) << mode;
+        pictures << b->icon().pixmap(16, 16).toImage();
+    }
+    EXPECT_TRUE(pictures[0] != pictures[1] && pictures[1] != pictures[2] &&
+                pictures[0] != pictures[2]);
     // A band button engages the quick filter, with its notice.
     QTest::mouseClick(bands.bandButton(5), Qt::LeftButton);
     EXPECT_TRUE(filter.filter().engaged);
