@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
@@ -614,6 +615,22 @@ TEST_F(SidePanelTest, TheDupeRuleDialogKeysTheNextSpots)
     w->execute(1064);
     EXPECT_EQ(intake.dupeRule().toSetting(), QStringLiteral("1|0|0|1|0|1|0|0|1|"));
     EXPECT_EQ(w->dupeRule(), QStringLiteral("1|0|0|1|0|1|0|0|1|"));
+
+    // Reload Spot List empties the list and counts as a query of the spots
+    // now; a Cancel after it keeps the rule it applied.
+    g.SpotList->setLastUpdate(QDateTime());
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    dialogStep = [](QDialog &d) {
+        Click(&d, "Check5"); // time
+        Click(&d, "pBReload");
+        Click(&d, "Button1");
+    };
+    w->execute(1064);
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(intake.dupeRule().toSetting(), QStringLiteral("1|0|0|1|0|1|0|1|1|"));
+    ASSERT_TRUE(g.SpotList->lastUpdate().isValid());
+    EXPECT_GE(g.SpotList->lastUpdate(), before);
 }
 
 TEST(SpotDialogs, PriorityModeAndBandHandTheirValueBack)
