@@ -87,6 +87,13 @@ protected:
                                     {QStringLiteral("count"), count}});
     }
     dxPanelSpots &folders() { return *w->foldersPanel(); }
+    // The expanded state stored for the folder.
+    QStringList storedFresh(QString name)
+    {
+        return Rows(g.SpotListDb,
+                    QStringLiteral("SELECT fresh FROM folders WHERE foldername = '%1'")
+                        .arg(name.replace(QLatin1Char('\''), QStringLiteral("''"))));
+    }
     QStringList folderRows()
     {
         return Rows(g.SpotListDb, QStringLiteral("SELECT foldername, coalesce(parent, '<top>'), "
@@ -233,9 +240,7 @@ TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
     p.node(8)->setExpanded(true);
     EXPECT_EQ(dxPanelSpots::iconOf(p.node(8)), 105);
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT fresh FROM folders WHERE foldername = "
-                                                "'O''Brien'")),
-              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(storedFresh(QStringLiteral("O'Brien")), QStringList{QStringLiteral("1")});
 }
 
 // A node that shows its count matches no stored folder by its caption: an
@@ -256,9 +261,7 @@ TEST_F(SidePanelTest, ANodeShowingItsCountKeepsItsSavedState)
     QTest::keyClick(p.tree(), Qt::Key_Plus);
     ASSERT_TRUE(p.node(8)->isExpanded());
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT fresh FROM folders WHERE foldername = "
-                                                "'O''Brien'")),
-              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(storedFresh(QStringLiteral("O'Brien")), QStringList{QStringLiteral("0")});
 }
 
 // Any mouse button but the menu's, released over a node, makes its folder
