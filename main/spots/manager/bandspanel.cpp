@@ -3,8 +3,11 @@
 #include "main/core/globals.h"
 #include "main/spots/rules/quickfilterstate.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QIcon>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +30,23 @@ template <typename Filter> auto &BandFlag(Filter &f, int index)
 template <typename Filter> auto &ModeFlag(Filter &f, int index)
 {
     return index == 0 ? f.phone : index == 1 ? f.rtty : f.cw;
+}
+
+// The mode buttons' pictures: a voice, a keyboard and a keyed signal.
+QIcon ModePicture(int index)
+{
+    QStyle *s = QApplication::style();
+    switch (index) {
+    case 0:
+        return QIcon::fromTheme(QStringLiteral("audio-input-microphone"),
+                                s->standardIcon(QStyle::SP_MediaVolume));
+    case 1:
+        return QIcon::fromTheme(QStringLiteral("input-keyboard"),
+                                s->standardIcon(QStyle::SP_ComputerIcon));
+    default:
+        return QIcon::fromTheme(QStringLiteral("network-wireless"),
+                                s->standardIcon(QStyle::SP_DriveNetIcon));
+    }
 }
 
 } // namespace
@@ -68,6 +88,7 @@ BandsPanel::BandsPanel(Globals &g, PanelHost &host, QWidget *parent)
     for (int i = 0; i < 3; ++i) {
         auto *b = new PanelButton(QLatin1String(kModeCaptions[i]), modesPage);
         b->setObjectName(QStringLiteral("Button2_%1").arg(i));
+        b->setIcon(ModePicture(i));
         m_modes[size_t(i)] = b;
         modes->addWidget(b);
         connect(b, &PanelButton::activated, this,

@@ -219,9 +219,13 @@ void dxPanelSpots::RefreshFolderList1()
 void dxPanelSpots::SaveTreeState()
 {
     QHash<QString, bool> fresh;
-    for (const QTreeWidgetItem *item : std::as_const(m_nodes))
-        fresh.insert(item->data(0, kKeyRole).toString(),
-                     item->childCount() > 0 && item->isExpanded());
+    for (const QTreeWidgetItem *item : std::as_const(m_nodes)) {
+        const QString key = item->data(0, kKeyRole).toString();
+        // A node that shows its count keeps the state saved before: its
+        // count, not the operator, may have opened it.
+        if (item->text(0) == key)
+            fresh.insert(key, item->childCount() > 0 && item->isExpanded());
+    }
     if (!fresh.isEmpty())
         SaveFolderStates(m_g.SpotListDb, fresh);
 }
@@ -337,7 +341,8 @@ bool dxPanelSpots::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonRelease: {
         auto *m = static_cast<QMouseEvent *>(event);
-        if (m->button() == Qt::LeftButton)
+        // The right button's press opened the menu; any other is a click.
+        if (m->button() != Qt::RightButton)
             nodeClicked(m_tree->itemAt(m->position().toPoint()));
         return false;
     }

@@ -1,5 +1,7 @@
 #include "main/spots/manager/panelhost.h"
 
+#include "main/core/widgets/busypointer.h"
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -93,11 +95,16 @@ QMenu *AddPanelMenu(QWidget *area, PanelHost &host, const QString &resetThisCapt
     menu->setObjectName(QStringLiteral("TreeContext"));
     QAction *all = menu->addAction(QStringLiteral("&Reset &all filters"));
     all->setObjectName(QStringLiteral("puResetAllFilters"));
-    QObject::connect(all, &QAction::triggered, area, [&host] { host.ResetAllFilters(); });
+    // The tools run under the normal pointer, whatever was busy.
+    QObject::connect(all, &QAction::triggered, area, [&host] {
+        const NormalPointer normal;
+        host.ResetAllFilters();
+    });
     if (clearThis) {
         QAction *mine = menu->addAction(resetThisCaption);
         mine->setObjectName(QStringLiteral("puResetThisFilter"));
         QObject::connect(mine, &QAction::triggered, area, [clearThis, markChanged] {
+            const NormalPointer normal;
             clearThis();
             if (markChanged)
                 markChanged();

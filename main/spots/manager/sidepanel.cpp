@@ -157,10 +157,8 @@ SidePanel *MakeFramePanel(Globals &g, PanelHostFinder &finder, const QString &na
     panel->bindHost();
     if (!menu)
         return panel;
+    // The menu is kept, but no right click on the frame opens it.
     panel->addTool(QStringLiteral("puResetAllFilters"), QStringLiteral("&Reset &all filters"));
-    panel->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(panel, &QWidget::customContextMenuRequested, panel,
-                     [panel](const QPoint &at) { panel->popupPanelMenu(panel->mapToGlobal(at)); });
     return panel;
 }
 

@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -107,6 +108,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     connect(m_dialogs, &SpotManagerDialogs::spotsReloadAsked, this, [this] {
         m_g.SpotList->tell(SpotListState::FolderCounts);
         DeleteSpots(m_g.SpotListDb, m_g);
+        // The emptied list counts as queried now.
+        m_g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc());
         if (m_g.WebClusterEnable)
             GetWebSpots();
         if (m_g.SendoraSpotEnable)

@@ -47,6 +47,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velorin;
 using namespace velorin::spots::manager;
@@ -300,6 +301,16 @@ TEST_F(QuickFilterPanelsTest, PanelButtonsAndResets)
 {
     Form6 &f = open();
     BandsPanel &bands = *f.bandsPanel();
+    // Each mode button carries its own picture.
+    QList<QImage> pictures;
+    for (const char *mode : {"Button2_0", "Button2_1", "Button2_2"}) {
+        auto *b = bands.findChild<PanelButton *>(QLatin1String(mode));
+        ASSERT_TRUE(b) << mode;
+        EXPECT_FALSE(b->icon().pixmap(16, 16).isNull()) << mode;
+        pictures << b->icon().pixmap(16, 16).toImage();
+    }
+    EXPECT_TRUE(pictures[0] != pictures[1] && pictures[1] != pictures[2] &&
+                pictures[0] != pictures[2]);
     // A band button engages the quick filter, with its notice.
     QTest::mouseClick(bands.bandButton(5), Qt::LeftButton);
     EXPECT_TRUE(filter.filter().engaged);
@@ -374,20 +385,33 @@ TEST_F(QuickFilterPanelsTest, PanelButtonsAndResets)
 TEST_F(QuickFilterPanelsTest, PanelMenuResetsLeaveAPointerOtherWorkHolds)
 {
     Form6 &f = open();
-    QWidget *const panels[] = {f.bearingPanel(), f.foldersPanel()};
+    // The pointer the reset runs under, seen when it tells its change.
+    std::optional<Qt::CursorShape> during;
+    QObject::connect(&filter, &QuickFilterState::changed, &filter, [&during] {
+        const QCursor *shown = QApplication::overrideCursor();
+        during = shown ? shown->shape() : Qt::ArrowCursor;
+    });
+    QWidget *const panels[] = {f.bearingPanel(),   f.foldersPanel(), f.bandsPanel(),
+                               f.continentPanel(), f.awardsPanel(),  f.watchPanel()};
     for (QWidget *panel : panels) {
         SCOPED_TRACE(panel->metaObject()->className());
         auto *menu = panel->findChild<QMenu *>(QStringLiteral("TreeContext"));
         ASSERT_TRUE(menu);
-        QAction *reset = menu->findChild<QAction *>(QStringLiteral("puResetAllFilters"));
-        ASSERT_TRUE(reset);
-        {
-            const BusyPointer otherWork;
-            reset->trigger();
-            ASSERT_TRUE(QApplication::overrideCursor());
-            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        for (const char *tool : {"puResetAllFilters", "puResetThisFilter"}) {
+            QAction *reset = menu->findChild<QAction *>(QLatin1String(tool));
+            if (!reset)
+                continue;
+            SCOPED_TRACE(tool);
+            during.reset();
+            {
+                const BusyPointer otherWork;
+                reset->trigger();
+                ASSERT_TRUE(QApplication::overrideCursor());
+                EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            }
+            EXPECT_EQ(during, std::optional<Qt::CursorShape>(Qt::ArrowCursor));
+            EXPECT_FALSE(QApplication::overrideCursor());
         }
-        EXPECT_FALSE(QApplication::overrideCursor());
     }
 }
 

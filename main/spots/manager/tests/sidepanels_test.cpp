@@ -24,7 +24,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
@@ -85,6 +87,13 @@ protected:
                                     {QStringLiteral("count"), count}});
     }
     dxPanelSpots &folders() { return *w->foldersPanel(); }
+    // The expanded state stored for the folder.
+    QStringList storedFresh(QString name)
+    {
+        return Rows(g.SpotListDb,
+                    QStringLiteral("SELECT fresh FROM folders WHERE foldername = '%1'")
+                        .arg(name.replace(QLatin1Char('\''), QStringLiteral("''"))));
+    }
     QStringList folderRows()
     {
         return Rows(g.SpotListDb, QStringLiteral("SELECT foldername, coalesce(parent, '<top>'), "
@@ -231,9 +240,58 @@ TEST_F(SidePanelTest, TheTreeShowsTheTableAndAClickMakesAFolderCurrent)
     p.node(8)->setExpanded(true);
     EXPECT_EQ(dxPanelSpots::iconOf(p.node(8)), 105);
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT fresh FROM folders WHERE foldername = "
-                                                "'O''Brien'")),
-              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(storedFresh(QStringLiteral("O'Brien")), QStringList{QStringLiteral("1")});
+}
+
+// A node that shows its count matches no stored folder by its caption: an
+// opening made while it shows the count is not stored.
+TEST_F(SidePanelTest, ANodeShowingItsCountKeepsItsSavedState)
+{
+    open();
+    dxPanelSpots &p = folders();
+    fakes::RuleFixture::exec(
+        g.SpotListDb,
+        QStringLiteral("UPDATE folders SET count = 4, fresh = 0 WHERE foldername = ?"),
+        {QStringLiteral("O'Brien")});
+    p.RefreshFolderList1();
+    ASSERT_EQ(p.node(8)->text(0), QStringLiteral("O'Brien (4)"));
+    ASSERT_FALSE(p.node(8)->isExpanded());
+    p.tree()->setCurrentItem(p.node(8));
+    p.tree()->setFocus();
+    QTest::keyClick(p.tree(), Qt::Key_Plus);
+    ASSERT_TRUE(p.node(8)->isExpanded());
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(storedFresh(QStringLiteral("O'Brien")), QStringList{QStringLiteral("0")});
+}
+
+// Any mouse button but the menu's, released over a node, makes its folder
+// current and clears its count; every press names the map's folder.
+TEST_F(SidePanelTest, AButtonReleasedOverANodeMakesItsFolderCurrent)
+{
+    open();
+    showFolders();
+    dxPanelSpots &p = folders();
+    struct Case
+    {
+        Qt::MouseButton button;
+        int node;
+        const char *folder;
+    };
+    for (const Case c : {Case{Qt::MiddleButton, 7, "Rare (EU)"}, Case{Qt::LeftButton, 8, "O'Brien"},
+                         Case{Qt::MiddleButton, 3, "Inbox"}}) {
+        SCOPED_TRACE(c.folder);
+        fakes::RuleFixture::exec(
+            g.SpotListDb, QStringLiteral("UPDATE folders SET count = 5 WHERE foldername = ?"),
+            {QLatin1String(c.folder)});
+        p.RefreshFolderList1();
+        QTreeWidget *tree = p.tree();
+        const QPoint at = tree->visualItemRect(p.node(c.node)).center();
+        QTest::mouseClick(tree->viewport(), c.button, {}, at);
+        EXPECT_EQ(p.node(c.node)->text(0), QLatin1String(c.folder));
+        EXPECT_EQ(g.SpotList->currentFolder(), QLatin1String(c.folder));
+        EXPECT_EQ(g.SpotList->mapFolder(), QLatin1String(c.folder));
+        EXPECT_EQ(g.SpotFolders.selected(), c.node);
+    }
 }
 
 TEST_F(SidePanelTest, RenameAndDeleteKeepSpotsRulesAndSubFoldersTogether)
@@ -560,6 +618,22 @@ TEST_F(SidePanelTest, TheDupeRuleDialogKeysTheNextSpots)
     w->execute(1064);
     EXPECT_EQ(intake.dupeRule().toSetting(), QStringLiteral("1|0|0|1|0|1|0|0|1|"));
     EXPECT_EQ(w->dupeRule(), QStringLiteral("1|0|0|1|0|1|0|0|1|"));
+
+    // Reload Spot List empties the list and counts as a query of the spots
+    // now; a Cancel after it keeps the rule it applied.
+    g.SpotList->setLastUpdate(QDateTime());
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    dialogStep = [](QDialog &d) {
+        Click(&d, "Check5"); // time
+        Click(&d, "pBReload");
+        Click(&d, "Button1");
+    };
+    w->execute(1064);
+    EXPECT_EQ(Rows(g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(intake.dupeRule().toSetting(), QStringLiteral("1|0|0|1|0|1|0|1|1|"));
+    ASSERT_TRUE(g.SpotList->lastUpdate().isValid());
+    EXPECT_GE(g.SpotList->lastUpdate(), before);
 }
 
 TEST(SpotDialogs, PriorityModeAndBandHandTheirValueBack)
@@ -959,6 +1033,11 @@ TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
     for (QAction *a : timer->panelMenu()->actions())
         tools << a->text();
     EXPECT_EQ(tools, (QStringList{QStringLiteral("&Reset &all filters")}));
+    // No right click on the ID Timer panel opens that menu.
+    const QPoint middle = timer->rect().center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, middle, timer->mapToGlobal(middle));
+    QApplication::sendEvent(timer, &rightClick);
+    EXPECT_FALSE(timer->panelMenu()->isVisible());
     filter.update([](SpotQuickFilter &q) { q.bands[5] = true; });
     filterChanged.clear();
     timer->toolClicked(QStringLiteral("puResetAllFilters"));
