@@ -869,20 +869,30 @@ TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
     s.on.dxTracker = [&tracker] { return &tracker; };
     Form6 &f = open(s);
     f.selectRow(0);
-    f.execute(1105);
+    ASSERT_TRUE(f.command(1105));
+    f.command(1105)->trigger();
     EXPECT_TRUE(tracker.calls.isEmpty()) << "no tracker open";
 
     g.DXTracker.activate();
-    f.execute(1105);
+    f.command(1105)->trigger();
+    // A spot with a pin style gets the round marker.
     EXPECT_EQ(tracker.calls,
-              (QStringList{QStringLiteral("SetMe 1 2 3 1 1402500 JA1ABC 0"),
+              (QStringList{QStringLiteral("SetMe 1 2 3 0 1402500 JA1ABC 0"),
                            QStringLiteral("ReDoMeters"), QStringLiteral("CurrentMeter 2 0")}));
     // The spot the radio is on and the focus call: the new meter is current.
     tracker.calls.clear();
     WritableRig(g).lFrequency = 1402500;
     SetFocusCallSign(g, QStringLiteral("JA1ABC"));
-    f.execute(1105);
+    f.command(1105)->trigger();
     EXPECT_EQ(tracker.calls.last(), QStringLiteral("CurrentMeter 5 0"));
+    // One without a pin style gets the square marker.
+    tracker.calls.clear();
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"),
+            {{QStringLiteral("color"), 0x30201}, {QStringLiteral("pinstyle"), 0}});
+    f.RefreshSpotGrid();
+    f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("ZS6XY")));
+    f.command(1105)->trigger();
+    EXPECT_EQ(tracker.calls.value(0), QStringLiteral("SetMe 1 2 3 1 702300 ZS6XY 0"));
 }
 
 TEST_F(Form6Test, EntityStatusCommandOpensTheWindow)
