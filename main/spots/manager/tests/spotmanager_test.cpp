@@ -860,6 +860,26 @@ TEST_F(Form6Test, AHeaderClickOnAnEmptyFolderOrdersTheList)
     EXPECT_NE(g.SpotGrid.order(), 0);
 }
 
+// The header swap reads the stored arrangement by its number.
+TEST_F(Form6Test, TheHeaderSwapReadsTheStoredArrangementAsANumber)
+{
+    const struct
+    {
+        const char *stored, *after;
+    } cases[] = {{"0", "1"}, {"", "1"}, {"x", "1"}, {"1", "0"}, {"2", "0"}};
+    for (const auto &c : cases) {
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Reverse"),
+                         QLatin1String(c.stored));
+        Form6 &f = open();
+        ASSERT_TRUE(f.command(1072));
+        f.command(1072)->trigger();
+        EXPECT_EQ(f.reverse(), QLatin1String(c.after)) << c.stored;
+        EXPECT_EQ(f.command(1072)->isChecked(), QLatin1String(c.after) == QLatin1String("1"))
+            << c.stored;
+        delete w.data();
+    }
+}
+
 TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
