@@ -433,6 +433,38 @@ TEST_F(Form6Test, KeysOfTheWindow)
     EXPECT_EQ(g.SpotManager.TDBGridShift(), 1);
 }
 
+// Alt+O and Alt+A end in the window when no rotor took the turn; a turn a
+// rotor took lets the key on to the grid.
+TEST_F(Form6Test, TheRotorKeysEndWhereNoRotorTookTheTurn)
+{
+    struct PressesSeen : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() != Qt::Key_Alt)
+                ++count;
+            return false;
+        }
+    } seen;
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open();
+    f.selectRow(0);
+    f.grid()->setFocus();
+    f.grid()->installEventFilter(&seen);
+    g.Antennas.setCurrentRotorCode(1);
+    for (const bool rotor : {false, true}) {
+        g.Antennas.enableRotor(rotor);
+        for (const Qt::Key key : {Qt::Key_O, Qt::Key_A}) {
+            seen.count = 0;
+            calls.clear();
+            QTest::keyClick(f.grid(), key, Qt::AltModifier);
+            EXPECT_EQ(seen.count, rotor ? 1 : 0) << rotor << key;
+            EXPECT_EQ(calls.size(), rotor ? 1 : 0) << rotor << key;
+        }
+    }
+}
+
 TEST_F(Form6Test, CloseIsRefusedWhileABatchRunsAndSettingsComeBack)
 {
     TestServices s = servicesWithIntake();
