@@ -46,8 +46,11 @@ SpotTuner::Tuned SpotTuner::tune(const TunedSpot &spot, bool keepFrequency)
                 radio.setRxDual(QStringLiteral("Off"));
             radio.endSplitFreq();
         } else {
-            if (radio.checkForDualRx())
+            // The split goes to the second receiver, not to VFO A.
+            if (radio.checkForDualRx()) {
+                desk.dualReceive(true);
                 desk.splitOnlyFrequency(false);
+            }
             desk.tuneSplit(0);
             desk.splitOn(true);
             desk.tuneSplit(hint.frequency);

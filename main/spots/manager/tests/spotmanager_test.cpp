@@ -345,6 +345,27 @@ TEST_F(Form6Test, FolderFilterKeepsNamesWithBracketsAndClearsTheCount)
     EXPECT_EQ(stored(QStringLiteral("dx")).size(), 2);
 }
 
+// A split hint on a radio with a second receiver sets the split up on the
+// second VFO: neither on VFO A nor on the frequency alone.
+TEST_F(Form6Test, ASplitOnADualReceiverLeavesVfoA)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("up 5"));
+    for (const bool dual : {false, true}) {
+        TestServices s = services();
+        s.on.radio.checkForDualRx = [dual] { return dual; };
+        Form6 &f = open(s);
+        f.selectRow(0);
+        f.grid()->setFocus();
+        WritableRig(g).bDualRxOff = true;
+        WritableRig(g).bSplitOnlyFreq = true;
+        QTest::keyClick(f.grid(), Qt::Key_Space);
+        EXPECT_TRUE(g.Rig().bSplitOn) << dual;
+        EXPECT_EQ(g.Rig().bDualRxOff, !dual) << dual;
+        EXPECT_EQ(g.Rig().bSplitOnlyFreq, !dual) << dual;
+        delete w.data();
+    }
+}
+
 TEST_F(Form6Test, TuningFollowsTheNoteAndKeepsTheRadioWithCtrlAlt)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("QSX 025"));
