@@ -615,6 +615,35 @@ TEST_F(Form6Test, StartPopupsAndTheReleaseAreTraced)
     EXPECT_TRUE(f.close());
 }
 
+// Without the clip file, or with sound switched off, an announcement is
+// dropped unheard, also where speech would say it.
+TEST_F(Form6Test, AnnouncementsAreDroppedWithoutTheClipFileOrSound)
+{
+    g.Sound.setSpeechAvailable(true);
+    g.SpeakControl = QStringLiteral("|dxsma|");
+    const struct
+    {
+        bool clipFile, noAudio, spoken;
+    } cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    for (const auto &c : cases) {
+        if (c.clipFile) {
+            QDir().mkpath(home.file(QStringLiteral("audio")));
+            QFile wav(home.file(QStringLiteral("audio/comb3.wav")));
+            ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+        }
+        g.Sound.setNoAudio(c.noAudio);
+        QStringList spoken;
+        TestServices s = services();
+        s.on.speak = [&spoken](const QString &text) { spoken << text; };
+        Form6 &f = open(s);
+        SetAnnouncements(queues, QStringLiteral("AB"));
+        f.timer2Tick();
+        EXPECT_TRUE(queues.announcements().isEmpty()) << c.clipFile << c.noAudio;
+        EXPECT_EQ(!spoken.isEmpty(), c.spoken) << c.clipFile << c.noAudio;
+        delete w.data();
+    }
+}
+
 TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
 {
     QDir().mkpath(home.file(QStringLiteral("audio")));
