@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <map>
 
 // The spot manager's menus as the operator opens them: each item is found in
@@ -241,6 +242,24 @@ TEST_F(Form6Test, TheEntityLineShowsWholeAtTheOpeningWidth)
         << clock->geometry().left();
     EXPECT_LE(country->geometry().right(), clock->geometry().left())
         << country->text().toStdString();
+}
+
+// The three incoming-text panes are in Courier New 8.5 point and start with
+// the word of their source.
+TEST_F(Form6Test, TheIncomingPanesStartInTheirFontWithTheirWord)
+{
+    Form6 &f = open();
+    const struct
+    {
+        const char *pane, *word;
+    } cases[] = {{"TNCText", "Packet"}, {"TelnetText", "Telnet"}, {"WebText", "Internet"}};
+    for (const auto &c : cases) {
+        const auto *pane = f.findChild<QTextEdit *>(QLatin1String(c.pane));
+        ASSERT_TRUE(pane) << c.pane;
+        EXPECT_EQ(pane->font().family(), QStringLiteral("Courier New")) << c.pane;
+        EXPECT_EQ(pane->font().pointSizeF(), 8.5) << c.pane;
+        EXPECT_EQ(pane->toPlainText(), QLatin1String(c.word)) << c.pane;
+    }
 }
 
 // The clock takes the colour the header strip holds behind its picture:
