@@ -701,6 +701,33 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
     EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("html/wb3.htm"))));
 }
 
+// The Spot Info panel's QSO status names the first matching contact of the
+// log, in the log's own order.
+TEST_F(Form6Test, TheSpotInfoQsoStatusNamesTheLogsFirstMatchingContact)
+{
+    addSpot(QStringLiteral("K1AB"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("band"), 20}, {QStringLiteral("mode"), QStringLiteral("CW")}});
+    // The contact's own columns beside the few the fixture's log holds.
+    for (const char *column : {"id INTEGER", "time_start TEXT", "qsl_sent TEXT"})
+        fakes::RuleFixture::exec(g.Log.path(), QStringLiteral("ALTER TABLE MainLog ADD COLUMN ") +
+                                                   QLatin1String(column));
+    fakes::RuleFixture::exec(
+        g.Log.path(),
+        QStringLiteral("INSERT INTO MainLog (id, call, band, mode, time_start, qsl_sent, "
+                       "qsl_received, log_name) VALUES (1, 'K1AB', '20M', 'CW', "
+                       "'2024-03-05T10:00:00Z', 'Y', 'N', 'Main'), (2, 'K1AB', '20M', 'CW', "
+                       "'2025-06-07T10:00:00Z', 'N', 'N', 'Main')"));
+    Form6 &f = open();
+    f.selectRow(0);
+    f.GetInfo(QString());
+    const QString text = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"))
+                             ->findChild<QTextBrowser *>(QStringLiteral("Label1"))
+                             ->toPlainText();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("K1AB previously worked on this band and mode on 05 Mar 2024 QSL S/R YN")))
+        << text.toStdString();
+}
+
 // The site's spot comments and DX news come later: the station information
 // is shown when both are in, and information asked for since wins.
 TEST_F(Form6Test, StationInformationWaitsForTheSiteWithoutHoldingTheWindow)
