@@ -856,6 +856,10 @@ TEST(WiredStartup, ASpokenAnnouncementPlaysItsSoundFile)
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
     ASSERT_TRUE(start.comesReady());
+    // The clip file the program ships into the data folder: without it every
+    // announcement is dropped unheard.
+    QDir().mkpath(start.g.DataPath + QStringLiteral("/audio"));
+    QFile(start.g.DataPath + QStringLiteral("/audio/comb3.wav")).open(QIODevice::WriteOnly);
     start.window->OpenSpotManager();
     auto *manager = start.window->findChild<spots::manager::Form6 *>();
     ASSERT_TRUE(manager);

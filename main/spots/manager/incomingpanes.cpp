@@ -16,7 +16,9 @@ QTextEdit *MakePane(QWidget *parent, const char *name, const char *text)
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(true);
     e->setAcceptRichText(false);
-    e->setFont(QFont(QStringLiteral("Courier New"), 9));
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(8.5);
+    e->setFont(font);
     e->setPlainText(QLatin1String(text));
     return e;
 }

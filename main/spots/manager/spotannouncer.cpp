@@ -68,8 +68,8 @@ void SpotAnnouncer::playNext()
 {
     const bool speech =
         m_g.Sound.speechAvailable() && m_g.SpeakControl.contains(QLatin1String("|dxsma|"));
-    if ((m_waveFileFailed || m_g.Sound.noAudio()) && (!speech || m_g.Sound.noAudio())) {
-        // Speech is no way out either: dropped unheard.
+    if (m_waveFileFailed || m_g.Sound.noAudio()) {
+        // Dropped unheard, by speech too.
         m_queues.clearAnnouncements();
         m_done = true;
         return;

@@ -101,7 +101,7 @@ QString SpotGrid::tip(int row) const
     case 3:
         return WorkedStatusText(m_g.Log.path(), m_model.text(row, QStringLiteral("dx")).trimmed(),
                                 m_model.value(row, QStringLiteral("band")).toInt(),
-                                m_model.text(row, QStringLiteral("mode")));
+                                m_model.text(row, QStringLiteral("mode")), LogMatch::Last);
     default:
         return m_model.text(row, QStringLiteral("dx")).trimmed() + QLatin1Char(' ') +
                m_model.text(row, QStringLiteral("freqstr")) + QStringLiteral(" tnx ") +

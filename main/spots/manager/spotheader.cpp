@@ -118,27 +118,31 @@ void SpotHeader::setClockRunning(bool running)
 
 void SpotHeader::setStyle(int style)
 {
-    QColor announce, others, label1, background;
+    // `background` stands for the strip's picture; `behind` is the colour the
+    // strip holds behind it, which the clock takes.
+    QColor announce, others, label1, background, behind;
     bool bold = true;
     const QColor windowText = parentWidget()->palette().color(QPalette::WindowText);
     switch (style) {
     case 1:
         announce = others = label1 = Qt::yellow;
         bold = false;
-        background = Qt::black;
+        background = behind = Qt::black;
         break;
     case 2:
         announce = others = label1 = windowText;
         background = QColor(0xC0, 0xC0, 0xC0);
+        behind = Qt::black;
         break;
     case 3:
         announce = others = label1 = windowText;
-        background = Qt::white;
+        background = behind = Qt::white;
         break;
     case 4:
         announce = label1 = QColor(0, 102, 153);
         others = windowText;
         background = QColor(0xF4, 0xF8, 0xFC);
+        behind = Qt::white;
         break;
     default:
         return;
@@ -160,6 +164,9 @@ void SpotHeader::setStyle(int style)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background);
     setPalette(pal);
+    QPalette clock = m_clock->palette();
+    clock.setColor(QPalette::Window, behind);
+    m_clock->setPalette(clock);
 }
 
 } // namespace velorin::spots::manager

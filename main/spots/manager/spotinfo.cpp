@@ -185,7 +185,7 @@ QString RuleNameForColours(const QString &spotListPath, qint64 color, qint64 for
 }
 
 QString WorkedStatusText(const QString &logbookPath, const QString &dx, int band,
-                         const QString &mode)
+                         const QString &mode, LogMatch which)
 {
     const QString notWorked = dx + QStringLiteral(" not worked on this band and mode");
     QStringList modes{mode};
@@ -199,7 +199,9 @@ QString WorkedStatusText(const QString &logbookPath, const QString &dx, int band
         logbookPath,
         QStringLiteral("SELECT time_start, qsl_sent, qsl_received FROM MainLog WHERE call = ? "
                        "COLLATE NOCASE AND band = ? COLLATE NOCASE AND mode COLLATE NOCASE IN "
-                       "(?, ?, ?) ORDER BY id DESC LIMIT 1"),
+                       "(?, ?, ?) ORDER BY id ") +
+            (which == LogMatch::Last ? QStringLiteral("DESC") : QStringLiteral("ASC")) +
+            QStringLiteral(" LIMIT 1"),
         bound, [&](const QSqlQuery &q) {
             const QDateTime when = ParseMainLogDateTime(q.value(0).toString());
             auto flag = [](const QVariant &v) {

@@ -79,9 +79,12 @@ QString SpotInfoLine(const QString &dx, const QString &frequency, const QString 
 
 // The rule whose colours the spot carries, from table response.
 QString RuleNameForColours(const QString &spotListPath, qint64 color, qint64 foreColor);
+// Which matching contact the worked status names: the panel reads the
+// log from its start, the grid's tip from its end.
+enum class LogMatch { First, Last };
 // Whether the call was worked on the spot's band and mode, as the tip and
 // the panel say it.
 QString WorkedStatusText(const QString &logbookPath, const QString &dx, int band,
-                         const QString &mode);
+                         const QString &mode, LogMatch which);
 
 } // namespace velorin::spots::manager

@@ -366,9 +366,13 @@ void Form6::loadSettings()
     m_shortcutBar->restore(setting(QStringLiteral("DXSMShortcutStatus")),
                            setting(QStringLiteral("DXSMShortcutCount"), QStringLiteral("1")),
                            m_g.SpotManager.DXShortcut());
-    if (m_g.SpotManager.SplitPosition() <= 100)
+    int sideBarWidth = m_g.SpotManager.SplitPosition();
+    if (sideBarWidth <= 100) {
+        // A position never kept: the bar starts just short of it.
         m_g.SpotManager.keepSplitPosition(2020);
-    m_shortcutBar->restoreWidth(m_g.SpotManager.SplitPosition());
+        sideBarWidth = 2000;
+    }
+    m_shortcutBar->restoreWidth(sideBarWidth);
 }
 
 void Form6::keepSideBarWidth()

@@ -6,6 +6,7 @@
 #include "main/logbook/logoperations.h"
 #include "main/spots/manager/bandspanel.h"
 #include "main/spots/manager/dxpanelspots.h"
+#include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/selectedspotedits.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/manager/spotcommandset.h"
@@ -182,8 +183,9 @@ const Form6::CommandRow *Form6::commandRow(int id)
         {1071, 1071, [](Form6 &w, int) { w.SetStatusStyle(4); }},
         {1072, 1072,
          [](Form6 &w, int) {
+             // The stored text counts by its number: an empty or damaged one is 0.
              w.m_reverse =
-                 w.m_reverse == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+                 LeadingValue(w.m_reverse) == 0 ? QStringLiteral("1") : QStringLiteral("0");
              w.m_header->setReversed(w.m_reverse == QLatin1String("1"));
          }},
         {1093, 1093,

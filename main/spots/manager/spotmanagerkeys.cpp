@@ -42,9 +42,8 @@ bool SpotManagerKeys::keyDown(int key, int modifiers)
         return false;
     case 'O':
     case 'A':
-        if (modifiers == 4)
-            m_tuner.turnRotor(key == 'A');
-        return false;
+        // A turn no rotor took ends the key here.
+        return modifiers == 4 && m_tuner.turnRotor(key == 'A') == 0;
     case 'D':
         if (modifiers == 4)
             emit holdToggleAsked();

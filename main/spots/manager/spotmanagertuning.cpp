@@ -96,7 +96,8 @@ void Form6::trackSelectedSpot()
     if (!m_tuner->track({m_model->value(row, QStringLiteral("dx")).toString(),
                          m_model->value(row, QStringLiteral("frequency")).toInt(),
                          m_model->value(row, QStringLiteral("color")).toInt(),
-                         m_model->value(row, QStringLiteral("pinstyle")).toInt() != 0}))
+                         // The square marker is for a spot without a pin style.
+                         m_model->value(row, QStringLiteral("pinstyle")).toInt() == 0}))
         return;
     QWidget *host = hostWindow();
     host->raise();

@@ -46,8 +46,11 @@ SpotTuner::Tuned SpotTuner::tune(const TunedSpot &spot, bool keepFrequency)
                 radio.setRxDual(QStringLiteral("Off"));
             radio.endSplitFreq();
         } else {
-            if (radio.checkForDualRx())
+            // The split goes to the second receiver, not to VFO A.
+            if (radio.checkForDualRx()) {
+                desk.dualReceive(true);
                 desk.splitOnlyFrequency(false);
+            }
             desk.tuneSplit(0);
             desk.splitOn(true);
             desk.tuneSplit(hint.frequency);
@@ -128,12 +131,12 @@ bool SpotTuner::track(const TrackedSpot &spot)
     return true;
 }
 
-void SpotTuner::turnRotor(bool longPath)
+qint16 SpotTuner::turnRotor(bool longPath)
 {
     const int heading = radio::RotorHeading(m_spotBearing, m_g.Antennas.antennaOffset());
     m_g.focus().setExactBearing(heading);
-    turnRotorTo(m_g.Antennas.currentRotorCode(),
-                qint16(longPath ? radio::LongPathHeading(heading) : heading));
+    return turnRotorTo(m_g.Antennas.currentRotorCode(),
+                       qint16(longPath ? radio::LongPathHeading(heading) : heading));
 }
 
 void SpotTuner::stopRotor()
@@ -141,7 +144,7 @@ void SpotTuner::stopRotor()
     m_s.radio().stopRotor(m_g.Antennas.currentRotorCode());
 }
 
-void SpotTuner::turnRotorTo(qint16 rotor, qint16 heading)
+qint16 SpotTuner::turnRotorTo(qint16 rotor, qint16 heading)
 {
     RotorLink link;
     link.setTrackRotor = [this](bool track) { m_s.radio().setTrackRotor(track); };
@@ -154,8 +157,8 @@ void SpotTuner::turnRotorTo(qint16 rotor, qint16 heading)
             m_s.speak(SetBearingSpeech(a));
     };
     CheckHooksSet(link);
-    TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(), rotor,
-                heading);
+    return TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(),
+                       rotor, heading);
 }
 
 } // namespace velorin::spots::manager

@@ -60,10 +60,11 @@ public:
 
     // The rotor to the spot's bearing less the rotor's offset, or the other
     // way round the globe.
-    void turnRotor(bool longPath);
+    // The result of the turn: 0 when no rotor took it.
+    qint16 turnRotor(bool longPath);
     // Every rotor turn of the window: the rotor is turned only when one is
     // set up (or the station is remote), and the bearing is spoken.
-    void turnRotorTo(qint16 rotor, qint16 heading);
+    qint16 turnRotorTo(qint16 rotor, qint16 heading);
     void stopRotor();
 
     RadioFrequency prevFrequency() const { return m_prevFrequency; }

@@ -479,6 +479,28 @@ TEST_F(QuickFilterPanelsTest, SideBarKeepsItsWidthOverRestarts)
     EXPECT_EQ(f.findChild<QSplitter *>(QStringLiteral("Picture2"))->sizes().value(0), 200);
 }
 
+// A side-bar position never kept (100 twips or less) becomes 2020, and the bar
+// starts 2000 twips wide; a kept one gives the bar its width.
+TEST_F(QuickFilterPanelsTest, SideBarStartsAtItsStoredOrFirstWidth)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("FolderShows"),
+                     QStringLiteral("True"));
+    const struct
+    {
+        int stored, pixels, kept;
+    } cases[] = {{100, 2000 / 15, 2020}, {0, 2000 / 15, 2020}, {1500, 100, 1500}};
+    for (const auto &c : cases) {
+        g.SpotManager.keepSplitPosition(c.stored);
+        Form6 &f = open();
+        f.resize(800, 500);
+        QApplication::sendPostedEvents();
+        EXPECT_EQ(f.findChild<QSplitter *>(QStringLiteral("Picture2"))->sizes().value(0), c.pixels)
+            << c.stored;
+        EXPECT_EQ(g.SpotManager.SplitPosition(), c.kept) << c.stored;
+        delete w.data();
+    }
+}
+
 // Inside a maximised main window the spot manager's own state is normal: the
 // side bar's showing and width are kept; a bar dragged shut keeps the stored
 // width for its next showing.

@@ -345,6 +345,27 @@ TEST_F(Form6Test, FolderFilterKeepsNamesWithBracketsAndClearsTheCount)
     EXPECT_EQ(stored(QStringLiteral("dx")).size(), 2);
 }
 
+// A split hint on a radio with a second receiver sets the split up on the
+// second VFO: neither on VFO A nor on the frequency alone.
+TEST_F(Form6Test, ASplitOnADualReceiverLeavesVfoA)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("up 5"));
+    for (const bool dual : {false, true}) {
+        TestServices s = services();
+        s.on.radio.checkForDualRx = [dual] { return dual; };
+        Form6 &f = open(s);
+        f.selectRow(0);
+        f.grid()->setFocus();
+        WritableRig(g).bDualRxOff = true;
+        WritableRig(g).bSplitOnlyFreq = true;
+        QTest::keyClick(f.grid(), Qt::Key_Space);
+        EXPECT_TRUE(g.Rig().bSplitOn) << dual;
+        EXPECT_EQ(g.Rig().bDualRxOff, !dual) << dual;
+        EXPECT_EQ(g.Rig().bSplitOnlyFreq, !dual) << dual;
+        delete w.data();
+    }
+}
+
 TEST_F(Form6Test, TuningFollowsTheNoteAndKeepsTheRadioWithCtrlAlt)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("QSX 025"));
@@ -431,6 +452,38 @@ TEST_F(Form6Test, KeysOfTheWindow)
     // Ctrl+Shift while in the grid switches the tip style.
     QTest::keyPress(f.grid(), Qt::Key_Shift, Qt::ControlModifier);
     EXPECT_EQ(g.SpotManager.TDBGridShift(), 1);
+}
+
+// Alt+O and Alt+A end in the window when no rotor took the turn; a turn a
+// rotor took lets the key on to the grid.
+TEST_F(Form6Test, TheRotorKeysEndWhereNoRotorTookTheTurn)
+{
+    struct PressesSeen : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() != Qt::Key_Alt)
+                ++count;
+            return false;
+        }
+    } seen;
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open();
+    f.selectRow(0);
+    f.grid()->setFocus();
+    f.grid()->installEventFilter(&seen);
+    g.Antennas.setCurrentRotorCode(1);
+    for (const bool rotor : {false, true}) {
+        g.Antennas.enableRotor(rotor);
+        for (const Qt::Key key : {Qt::Key_O, Qt::Key_A}) {
+            seen.count = 0;
+            calls.clear();
+            QTest::keyClick(f.grid(), key, Qt::AltModifier);
+            EXPECT_EQ(seen.count, rotor ? 1 : 0) << rotor << key;
+            EXPECT_EQ(calls.size(), rotor ? 1 : 0) << rotor << key;
+        }
+    }
 }
 
 TEST_F(Form6Test, CloseIsRefusedWhileABatchRunsAndSettingsComeBack)
@@ -562,6 +615,35 @@ TEST_F(Form6Test, StartPopupsAndTheReleaseAreTraced)
     EXPECT_TRUE(f.close());
 }
 
+// Without the clip file, or with sound switched off, an announcement is
+// dropped unheard, also where speech would say it.
+TEST_F(Form6Test, AnnouncementsAreDroppedWithoutTheClipFileOrSound)
+{
+    g.Sound.setSpeechAvailable(true);
+    g.SpeakControl = QStringLiteral("|dxsma|");
+    const struct
+    {
+        bool clipFile, noAudio, spoken;
+    } cases[] = {{false, false, false}, {true, true, false}, {true, false, true}};
+    for (const auto &c : cases) {
+        if (c.clipFile) {
+            QDir().mkpath(home.file(QStringLiteral("audio")));
+            QFile wav(home.file(QStringLiteral("audio/comb3.wav")));
+            ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+        }
+        g.Sound.setNoAudio(c.noAudio);
+        QStringList spoken;
+        TestServices s = services();
+        s.on.speak = [&spoken](const QString &text) { spoken << text; };
+        Form6 &f = open(s);
+        SetAnnouncements(queues, QStringLiteral("AB"));
+        f.timer2Tick();
+        EXPECT_TRUE(queues.announcements().isEmpty()) << c.clipFile << c.noAudio;
+        EXPECT_EQ(!spoken.isEmpty(), c.spoken) << c.clipFile << c.noAudio;
+        delete w.data();
+    }
+}
+
 TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
 {
     QDir().mkpath(home.file(QStringLiteral("audio")));
@@ -617,6 +699,33 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
     EXPECT_TRUE(html.contains(QStringLiteral("K1AB not worked on this band and mode")));
     EXPECT_EQ(fetched, 1);
     EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("html/wb3.htm"))));
+}
+
+// The Spot Info panel's QSO status names the first matching contact of the
+// log, in the log's own order.
+TEST_F(Form6Test, TheSpotInfoQsoStatusNamesTheLogsFirstMatchingContact)
+{
+    addSpot(QStringLiteral("K1AB"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("band"), 20}, {QStringLiteral("mode"), QStringLiteral("CW")}});
+    // The contact's own columns beside the few the fixture's log holds.
+    for (const char *column : {"id INTEGER", "time_start TEXT", "qsl_sent TEXT"})
+        fakes::RuleFixture::exec(g.Log.path(), QStringLiteral("ALTER TABLE MainLog ADD COLUMN ") +
+                                                   QLatin1String(column));
+    fakes::RuleFixture::exec(
+        g.Log.path(),
+        QStringLiteral("INSERT INTO MainLog (id, call, band, mode, time_start, qsl_sent, "
+                       "qsl_received, log_name) VALUES (1, 'K1AB', '20M', 'CW', "
+                       "'2024-03-05T10:00:00Z', 'Y', 'N', 'Main'), (2, 'K1AB', '20M', 'CW', "
+                       "'2025-06-07T10:00:00Z', 'N', 'N', 'Main')"));
+    Form6 &f = open();
+    f.selectRow(0);
+    f.GetInfo(QString());
+    const QString text = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"))
+                             ->findChild<QTextBrowser *>(QStringLiteral("Label1"))
+                             ->toPlainText();
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("K1AB previously worked on this band and mode on 05 Mar 2024 QSL S/R YN")))
+        << text.toStdString();
 }
 
 // The site's spot comments and DX news come later: the station information
@@ -860,6 +969,26 @@ TEST_F(Form6Test, AHeaderClickOnAnEmptyFolderOrdersTheList)
     EXPECT_NE(g.SpotGrid.order(), 0);
 }
 
+// The header swap reads the stored arrangement by its number.
+TEST_F(Form6Test, TheHeaderSwapReadsTheStoredArrangementAsANumber)
+{
+    const struct
+    {
+        const char *stored, *after;
+    } cases[] = {{"0", "1"}, {"", "1"}, {"x", "1"}, {"1", "0"}, {"2", "0"}};
+    for (const auto &c : cases) {
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Reverse"),
+                         QLatin1String(c.stored));
+        Form6 &f = open();
+        ASSERT_TRUE(f.command(1072));
+        f.command(1072)->trigger();
+        EXPECT_EQ(f.reverse(), QLatin1String(c.after)) << c.stored;
+        EXPECT_EQ(f.command(1072)->isChecked(), QLatin1String(c.after) == QLatin1String("1"))
+            << c.stored;
+        delete w.data();
+    }
+}
+
 TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
@@ -869,20 +998,30 @@ TEST_F(Form6Test, AddToDxTrackerPutsTheSpotOnTheOpenTracker)
     s.on.dxTracker = [&tracker] { return &tracker; };
     Form6 &f = open(s);
     f.selectRow(0);
-    f.execute(1105);
+    ASSERT_TRUE(f.command(1105));
+    f.command(1105)->trigger();
     EXPECT_TRUE(tracker.calls.isEmpty()) << "no tracker open";
 
     g.DXTracker.activate();
-    f.execute(1105);
+    f.command(1105)->trigger();
+    // A spot with a pin style gets the round marker.
     EXPECT_EQ(tracker.calls,
-              (QStringList{QStringLiteral("SetMe 1 2 3 1 1402500 JA1ABC 0"),
+              (QStringList{QStringLiteral("SetMe 1 2 3 0 1402500 JA1ABC 0"),
                            QStringLiteral("ReDoMeters"), QStringLiteral("CurrentMeter 2 0")}));
     // The spot the radio is on and the focus call: the new meter is current.
     tracker.calls.clear();
     WritableRig(g).lFrequency = 1402500;
     SetFocusCallSign(g, QStringLiteral("JA1ABC"));
-    f.execute(1105);
+    f.command(1105)->trigger();
     EXPECT_EQ(tracker.calls.last(), QStringLiteral("CurrentMeter 5 0"));
+    // One without a pin style gets the square marker.
+    tracker.calls.clear();
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"),
+            {{QStringLiteral("color"), 0x30201}, {QStringLiteral("pinstyle"), 0}});
+    f.RefreshSpotGrid();
+    f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("ZS6XY")));
+    f.command(1105)->trigger();
+    EXPECT_EQ(tracker.calls.value(0), QStringLiteral("SetMe 1 2 3 1 702300 ZS6XY 0"));
 }
 
 TEST_F(Form6Test, EntityStatusCommandOpensTheWindow)

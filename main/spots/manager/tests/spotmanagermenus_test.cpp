@@ -5,6 +5,7 @@
 #include "main/spots/manager/spotmanagerkeys.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +15,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <map>
 
 // The spot manager's menus as the operator opens them: each item is found in
@@ -240,6 +242,44 @@ TEST_F(Form6Test, TheEntityLineShowsWholeAtTheOpeningWidth)
         << clock->geometry().left();
     EXPECT_LE(country->geometry().right(), clock->geometry().left())
         << country->text().toStdString();
+}
+
+// The three incoming-text panes are in Courier New 8.5 point and start with
+// the word of their source.
+TEST_F(Form6Test, TheIncomingPanesStartInTheirFontWithTheirWord)
+{
+    Form6 &f = open();
+    const struct
+    {
+        const char *pane, *word;
+    } cases[] = {{"TNCText", "Packet"}, {"TelnetText", "Telnet"}, {"WebText", "Internet"}};
+    for (const auto &c : cases) {
+        const auto *pane = f.findChild<QTextEdit *>(QLatin1String(c.pane));
+        ASSERT_TRUE(pane) << c.pane;
+        EXPECT_EQ(pane->font().family(), QStringLiteral("Courier New")) << c.pane;
+        EXPECT_EQ(pane->font().pointSizeF(), 8.5) << c.pane;
+        EXPECT_EQ(pane->toPlainText(), QLatin1String(c.word)) << c.pane;
+    }
+}
+
+// The clock takes the colour the header strip holds behind its picture:
+// black for the grey picture of the second scheme, white for the pale one of
+// the fourth; on black it shows yellow.
+TEST_F(Form6Test, TheClockTakesTheColourBehindTheStripsPicture)
+{
+    Form6 &f = open();
+    const struct
+    {
+        int command;
+        QColor behind;
+    } cases[] = {{1068, Qt::black}, {1070, Qt::black}, {1069, Qt::white}, {1071, Qt::white}};
+    for (const auto &c : cases) {
+        OpenedItem(f, c.command)->trigger();
+        auto *clock = f.findChild<QWidget *>(QStringLiteral("Label6"));
+        ASSERT_TRUE(clock);
+        const QImage face = clock->grab().toImage();
+        EXPECT_EQ(face.pixelColor(2, 2), c.behind) << c.command;
+    }
 }
 
 // The caption names the web source in use by its page: the old HF page of
