@@ -36,10 +36,15 @@ QStringList SigningArguments(const QString &location, const QString &exportPath)
 
 QString SigningTraceLine(const QString &program, const QStringList &arguments)
 {
-    QStringList shown;
-    shown << QLatin1Char('"') + program + QLatin1Char('"');
-    for (const QString &a : arguments)
-        shown << (a.startsWith(QLatin1Char('-')) ? a : QLatin1Char('"') + a + QLatin1Char('"'));
+    const auto quoted = [](const QString &a) { return QLatin1Char('"') + a + QLatin1Char('"'); };
+    QStringList shown{quoted(program)};
+    QString previous;
+    // The location and the file are quoted, switches and the action word not.
+    for (const QString &a : arguments) {
+        const bool bare = a.startsWith(QLatin1Char('-')) || previous == QLatin1String("-a");
+        shown << (bare ? a : quoted(a));
+        previous = a;
+    }
     return shown.join(QLatin1Char(' '));
 }
 

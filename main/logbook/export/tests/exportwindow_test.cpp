@@ -364,6 +364,12 @@ TEST_F(Signing, SignsMailsAndMarksAfterTheMail)
                              "tq8 command stemp1: "})
         EXPECT_TRUE(trace.contains(QLatin1String(line))) << line << "\n" << trace.toStdString();
     EXPECT_LT(trace.indexOf("LoTW command: "), trace.indexOf("tq8 command stemp1: "));
+    const QString command = "\"" + QFileInfo(m_tqsl).absoluteFilePath() +
+                            "\" -d -q -l \"Home QTH\" \"" + f.dir.filePath("ADIF/my log.adi") +
+                            "\" -x -a all";
+    for (const char *line : {"LoTW command: ", "tq8 command stemp1: "})
+        EXPECT_TRUE(trace.contains(QLatin1String(line) + command + "\r\n")) << line << "\n"
+                                                                            << trace.toStdString();
     const QStringList passed = QString::fromUtf8(ExportFolder::read(args)).split('\n');
     EXPECT_EQ(passed.mid(0, 10),
               (QStringList{"-d", "-q", "-l", "Home QTH", f.dir.filePath("ADIF/my log.adi"), "-x",
@@ -681,7 +687,7 @@ TEST(SigningCommand, NoPasswordOnTheCommandLine)
     EXPECT_EQ(arguments,
               (QStringList{"-d", "-q", "-l", "Home", "/a b/all logs.adi", "-x", "-a", "all"}));
     EXPECT_EQ(SigningTraceLine("/usr/bin/tqsl", arguments),
-              "\"/usr/bin/tqsl\" -d -q -l \"Home\" \"/a b/all logs.adi\" -x -a \"all\"");
+              "\"/usr/bin/tqsl\" -d -q -l \"Home\" \"/a b/all logs.adi\" -x -a all");
     EXPECT_EQ(SignedFileName("/a b/all logs.adi"), "/a b/all logs.tq8");
 }
 
