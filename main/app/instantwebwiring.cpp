@@ -156,11 +156,8 @@ public:
         m_w.internet().setOffline(false);
         m_w.hooks.servers->connectToInternet({});
     }
-    QString homeAddress() override
-    {
-        return m_g.VelorinURL.isEmpty() ? QStringLiteral("https://www.velorinlive.com")
-                                        : m_g.VelorinURL;
-    }
+    // The settings table gives the default; an address the operator emptied stays empty.
+    QString homeAddress() override { return m_g.VelorinURL; }
     bool keyPressed(QKeyEvent &event) override { return RadioKeyPressed(m_s, event); }
     bool keyReleased(QKeyEvent &event) override { return RadioKeyReleased(m_s, event); }
 

@@ -142,6 +142,7 @@ void vlListManager::buildControls()
     Text1 = new QLineEdit(ListView1->viewport());
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->hide();
+    Text1->installEventFilter(this);
     connect(Text1, &QLineEdit::textEdited, this, [this] { m_noteChanged = true; });
     connect(Text1, &QLineEdit::editingFinished, this, [this] { commitNote(); });
 
@@ -492,6 +493,16 @@ void vlListManager::commitNote()
 
 bool vlListManager::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter sends the note and goes no further: no list or window key.
+    if (watched == Text1 &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        if (event->type() == QEvent::KeyPress)
+            commitNote();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && m_l->keyPressed(*static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::KeyRelease && m_l->keyReleased(*static_cast<QKeyEvent *>(event)))

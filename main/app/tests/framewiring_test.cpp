@@ -69,6 +69,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -624,6 +625,31 @@ TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
         10000))
         << selected().toStdString();
     EXPECT_FALSE(sink->hasSelectedText());
+}
+
+// The links page's home link is the operator's own address as it stands,
+// an emptied one included.
+TEST(FrameWiring, TheLinksPageTakesTheHomeAddressAsItStands)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"", "<p><a href=><img border=\"0\" src=\"velorin.gif\""},
+        {"https://home.example.org/", "<p><a href=https://home.example.org/><img border="},
+    };
+    for (const auto &[address, line] : cases) {
+        SCOPED_TRACE(address);
+        LoadedFrame f;
+        f.g.VelorinURL = QString::fromLatin1(address);
+        ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenInstantWebPage")));
+        auto *page = qobject_cast<website::Form7 *>(
+            ContentOf(f.window->opener().loadedForm(QStringLiteral("Form7"))));
+        ASSERT_TRUE(page);
+        QSignalSpy built(page, &website::Form7::pagesBuilt);
+        ASSERT_TRUE(built.wait(30000));
+        QFile links(f.g.DataPath + QStringLiteral("/html/iLink.htm"));
+        ASSERT_TRUE(links.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(links.readAll());
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << text.toStdString();
+    }
 }
 
 TEST(FrameWiring, WasAwardComesBackWhereItWasMoved)

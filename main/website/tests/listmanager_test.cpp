@@ -279,6 +279,9 @@ TEST(ListManager, PublishesTheOperatorsChanges)
     ASSERT_TRUE(Published(*w));
     EXPECT_TRUE(f.siteList().contains("|QSX 14030|0|\r\n"));
     EXPECT_FALSE(w->noteEditor()->isVisible());
+    // The Enter that sent the note is the editor's alone.
+    EXPECT_FALSE(f.keysDown.contains(Qt::Key_Return));
+    EXPECT_FALSE(f.keysUp.contains(Qt::Key_Return));
     w->editNote(1);
     QTest::keyClicks(w->noteEditor(), QStringLiteral("a|b"));
     QTest::keyClick(w->noteEditor(), Qt::Key_Return);
