@@ -4,19 +4,21 @@
 #include "main/core/globals.h"
 #include "main/core/textencoders.h"
 #include "main/logwindow/grid/calltree.h"
+#include "main/logwindow/grid/loggridhost.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/logwindowport.h"
 
 #include <QHash>
+#include <QMessageBox>
 #include <QTreeWidget>
 #include <optional>
 
 namespace velorin {
 
-CallHistoryTree::CallHistoryTree(LogWindowPort &window, const Globals &g, QObject *parent)
-    : QObject(parent), m_w(window), m_g(g)
+CallHistoryTree::CallHistoryTree(const LogGridHost &host, QObject *parent)
+    : QObject(parent), m_host(host), m_w(host.window), m_g(host.g)
 {
-    m_tree = new QTreeWidget(&window.portWidget());
+    m_tree = new QTreeWidget(&m_w.portWidget());
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
@@ -50,8 +52,10 @@ void CallHistoryTree::fill()
     m_changed = false;
     applyHotTracking();
     const AllLogsFilter all = BuildAllLogsFilter(m_g.Log.allLogSelected(), m_g.Log.logName());
-    const QStringList logs =
-        m_partialCheck || m_g.Log.allLogsView() ? all.names : QStringList{m_g.Log.logName()};
+    const bool allLogs = m_partialCheck || m_g.Log.allLogsView();
+    if (allLogs && all.noneSelected)
+        m_host.message(NoLogsSelectedMessage(), QMessageBox::Information, QMessageBox::Ok);
+    const QStringList logs = allLogs ? all.names : QStringList{m_g.Log.logName()};
     const QList<CallTreeNode> nodes = m_partialCheck
                                           ? PartialCheckNodes(m_g.Log.path(), logs, typed)
                                           : HistoryNodes(m_g.Log.path(), logs);

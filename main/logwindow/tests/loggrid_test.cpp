@@ -924,6 +924,29 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     EXPECT_EQ(t->topLevelItemCount(), 14);
 }
 
+// With no logs chosen for All Logs the partial check says so at each fill
+// and lists the current log; the history of the current log alone does not.
+TEST_F(LogGridTest, PartialCheckWithoutAllLogsSelectionSaysSo)
+{
+    add({"K1AAA", "Main", "2024-01-01T10:00:00Z"});
+    add({"K1BBB", "Contest", "2024-01-02T10:00:00Z"});
+    g.LogSidebarAttached = true;
+    g.Log.setAllLogSelected(QString());
+    open();
+    grid().Execute(1038);
+    const QString said = "No logs selected for All Logs, using current log.";
+    EXPECT_FALSE(boxes.contains(said));
+    grid().setPartialCheck(true);
+    QWidget *call = window->entryBox("Calltext");
+    ASSERT_TRUE(call);
+    call->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "K1");
+    EXPECT_EQ(boxes.count(said), 2) << boxes.join('|').toStdString();
+    QTreeWidget *t = grid().historyTree();
+    ASSERT_EQ(t->topLevelItemCount(), 1);
+    EXPECT_EQ(t->topLevelItem(0)->text(0), "K1AAA");
+}
+
 // In history mode the tree lists the log again whatever road wrote it: a
 // log switched or contacts stored by another window, as this window's own.
 TEST_F(LogGridTest, HistoryTreeFollowsWhatOtherWindowsChange)
