@@ -34,20 +34,20 @@ void CallHistoryTree::applyHotTracking()
     SetHotTracking(*m_tree, m_w.historyHotTracking());
 }
 
-void CallHistoryTree::fill()
+bool CallHistoryTree::fill()
 {
     m_held = true;
     if (!m_panelsShown)
-        return;
+        return false;
     const QString typed = m_w.boxText(QStringLiteral("Calltext"));
     if (typed.isEmpty() && m_partialCheck) {
         m_tree->clear();
         m_held = false;
-        return;
+        return false;
     }
     if (!m_partialCheck && !m_changed) {
         m_held = false;
-        return;
+        return false;
     }
     m_changed = false;
     applyHotTracking();
@@ -92,6 +92,7 @@ void CallHistoryTree::fill()
     m_tree->setEnabled(true);
     m_tree->setUpdatesEnabled(true);
     m_held = false;
+    return !nodes.isEmpty();
 }
 
 } // namespace velorin

@@ -23,8 +23,9 @@ public:
 
     QTreeWidget *tree() const { return m_tree; }
     // Fills the tree again when the partial check shows or the history
-    // changed; nothing while the side panels are hidden.
-    void fill();
+    // changed; nothing while the side panels are hidden. True when the
+    // query gave rows.
+    bool fill();
     // Hot tracking as the window's history setting says.
     void applyHotTracking();
 
