@@ -278,6 +278,13 @@ TEST(EqslUpload, ChecksComeInTheirOrder)
     ContactValues noFreq = ok;
     noFreq.insert("rx_frequency", QVariant());
     EXPECT_EQ(PrepareEqslUpload(noFreq, adif, "").frequency, "");
+    for (const QVariant &when : {QVariant(), QVariant("garbage")}) {
+        ContactValues noTime = ok;
+        noTime.insert("time_start", when);
+        const EqslUpload t = PrepareEqslUpload(noTime, adif, "");
+        EXPECT_EQ(t.date, "") << when.toString().toStdString();
+        EXPECT_EQ(t.time, "") << when.toString().toStdString();
+    }
 }
 
 TEST(QsoListMail, LinesAndBodyFollowTheFormat)
