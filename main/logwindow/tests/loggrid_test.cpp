@@ -1537,17 +1537,24 @@ TEST_F(LogGridTest, NoPrintServerLeavesTheLabelCommandsOff)
 }
 
 // The trace tells, once the print server answered, whether a Brother label
-// printer came up, with the reason when none did.
+// printer came up, with the reason when none did, and when no Dymo did.
 TEST_F(LogGridTest, TheTraceTellsWhetherABrotherPrinterCameUp)
 {
     const struct
     {
         QList<PrintQueue> queues;
         QString line;
+        int noDymo;
     } cases[] = {
-        {{{"ql", "Brother QL-570 Foomatic/ptouch-ql (recommended)"}}, "Brother init error: \r\n"},
+        {{{"ql", "Brother QL-570 Foomatic/ptouch-ql (recommended)"}},
+         "Brother init error: \r\n",
+         1},
         {{{"office", "HP LaserJet 4000 Series", true}},
-         "Brother init error: no Brother label printer queue\r\n"},
+         "Brother init error: no Brother label printer queue\r\n",
+         1},
+        {{{"dymo", "DYMO LabelWriter 450"}},
+         "Brother init error: no Brother label printer queue\r\n",
+         0},
     };
     for (const auto &c : cases) {
         globals().Devel = true;
@@ -1566,6 +1573,7 @@ TEST_F(LogGridTest, TheTraceTellsWhetherABrotherPrinterCameUp)
         const QString trace = QString::fromUtf8(f.readAll());
         EXPECT_EQ(trace.count("Brother init error: "), 1) << trace.toStdString();
         EXPECT_TRUE(trace.contains(c.line)) << trace.toStdString();
+        EXPECT_EQ(trace.count("Unable to create OLE objects\r\n"), c.noDymo) << trace.toStdString();
         window.reset();
     }
 }
