@@ -1187,6 +1187,36 @@ TEST(PhoneLink, RefusedConnectionsAreCountedNotTracedOneByOne)
     EXPECT_EQ(f.link->pairingVerdict(Stranger(0)), PairingGuard::Verdict::Waiting);
 }
 
+// With the code asked in every piece, a piece of the served phone with a
+// wrong code is traced, without its code, and ends the read unanswered.
+TEST(PhoneLink, APieceWithAWrongCodeIsTracedAndDropped)
+{
+    PhoneFixture f;
+    f.g.Settings->save("Settings", "MobilePwdProt", 1);
+    globals().Devel = true;
+    globals().TraceFile = std::make_shared<TraceLog>();
+    ASSERT_EQ(globals().TraceFile->open(f.tmp.file("vllog.txt")), TraceLog::OpenResult::Opened);
+    const std::shared_ptr<void> restore(nullptr, [](void *) {
+        globals().Devel = false;
+        globals().TraceFile.reset();
+    });
+    Phone phone(f.link->port());
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    phone.heard.clear();
+    phone.say("^sync;7;1E=0000=^macro;3;1E=4711=^");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return f.tmp.readFile("vllog.txt").contains("Socket data: sync;7"); }, kPhoneWaitMs));
+    phone.say("^sync;8;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    const QByteArray trace = f.tmp.readFile("vllog.txt");
+    EXPECT_FALSE(trace.contains("0000")) << trace.toStdString();
+    EXPECT_FALSE(trace.contains("macro;3")) << trace.toStdString();
+    EXPECT_FALSE(f.calls.contains("message 3"));
+    EXPECT_EQ(phone.heard.count("^OK"), 1) << phone.heard.toStdString();
+}
+
 // A pairing code put into the settings file by hand is sealed there once
 // the link reads it, and still pairs the phone.
 TEST(PhoneLink, APairingCodePlantedInClearIsSealedWhenRead)
