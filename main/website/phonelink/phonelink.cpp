@@ -777,7 +777,7 @@ void PhoneLink::webMeter()
         }
         const QString status = m_p->siteStatusText();
         if (!status.contains(QStringLiteral("Data"))) {
-            m_p->postMessage(
+            m_p->postMeter(
                 QStringLiteral("https://") + m_p->siteHost() + QLatin1Char('/') +
                 QString::fromLatin1(QUrl::toPercentEncoding(m_p->accountCall().toLower())) +
                 QStringLiteral("/submeter.php?") + WebMeterQuery(low, high, avg));

@@ -54,6 +54,7 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
         std::function<void(const QString &text)> popState;
         std::function<void()> hangUpVoip;
         std::function<void(const QString &address)> postMessage;
+        std::function<void(const QString &address)> postMeter;
         std::function<void(const QString &field, const QString &value)> sendSiteField;
         std::function<void(std::function<void(const QString &)> done)> publicAddress;
         std::function<QString()> siteHost;
@@ -94,6 +95,7 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
     void popState(const QString &t) override { CallIfSet(on.popState, t); }
     void hangUpVoip() override { CallIfSet(on.hangUpVoip); }
     void postMessage(const QString &address) override { CallIfSet(on.postMessage, address); }
+    void postMeter(const QString &address) override { CallIfSet(on.postMeter, address); }
     void sendSiteField(const QString &field, const QString &value) override
     {
         CallIfSet(on.sendSiteField, field, value);
@@ -761,7 +763,8 @@ TEST(PhoneLink, WebSMeterUploadsOnTime)
     int cleared = 0;
     QString status;
     auto p = std::make_unique<TestPhoneLinkPorts>();
-    p->on.postMessage = [&posted](const QString &a) { posted << a; };
+    // The upload goes as the meter's, whose delivery the web server confirms.
+    p->on.postMeter = [&posted](const QString &a) { posted << a; };
     p->on.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
     p->on.siteHost = [] { return QString("site.example"); };
     p->on.accountCall = [] { return QString("W1AW"); };
