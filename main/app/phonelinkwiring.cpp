@@ -158,6 +158,7 @@ public:
             r->iMeterSum = 0;
         }
     }
+    bool windowActivated() override { return m_w.firstActivationDone(); }
     bool viaVirtualPort() override
     {
         for (const RigSetup &rig : m_g.Rigs)
