@@ -158,7 +158,6 @@ public:
             r->iMeterSum = 0;
         }
     }
-    bool windowActivated() override { return m_w.firstActivationDone(); }
     bool viaVirtualPort() override
     {
         for (const RigSetup &rig : m_g.Rigs)

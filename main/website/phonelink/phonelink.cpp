@@ -727,8 +727,6 @@ PhoneStatus PhoneLink::current() const
 
 void PhoneLink::tick()
 {
-    if (!m_p->windowActivated())
-        return;
     if (m_g.ShuttingDown) {
         m_timer3->stop();
         return;

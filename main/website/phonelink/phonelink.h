@@ -65,8 +65,6 @@ public:
     virtual void clearMeterWindow() = 0;
     // True when a radio set-up uses the "Velorin VP" interface.
     virtual bool viaVirtualPort() = 0;
-    // The main window has been activated once: the ticks work from then on.
-    virtual bool windowActivated() = 0;
     // A line for the operator in the main window's status line.
     virtual void statusLine(const QString &text) = 0;
 };

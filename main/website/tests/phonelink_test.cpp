@@ -63,7 +63,6 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
         std::function<void(QString &lowest, QString &highest, QString &average)> meterWindow;
         std::function<void()> clearMeterWindow;
         std::function<bool()> viaVirtualPort;
-        std::function<bool()> windowActivated;
         std::function<void(const QString &text)> statusLine;
     } on;
     void setFrequencyDirect(qint32 frequency) override
@@ -114,7 +113,6 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
     }
     void clearMeterWindow() override { CallIfSet(on.clearMeterWindow); }
     bool viaVirtualPort() override { return AnswerOr(false, on.viaVirtualPort); }
-    bool windowActivated() override { return AnswerOr(true, on.windowActivated); }
     void statusLine(const QString &text) override { CallIfSet(on.statusLine, text); }
 };
 
@@ -777,16 +775,8 @@ TEST(PhoneLink, WebSMeterUploadsOnTime)
         avg = "120";
     };
     p->on.clearMeterWindow = [&cleared] { ++cleared; };
-    bool activated = false;
-    p->on.windowActivated = [&activated] { return activated; };
     PhoneLink link(g, std::move(p));
     link.findChild<QTimer *>("Timer3")->stop();
-    // Before the main window's first activation the ticks do nothing.
-    for (int i = 0; i < 50; ++i)
-        link.tick();
-    EXPECT_TRUE(posted.isEmpty());
-    EXPECT_EQ(cleared, 0);
-    activated = true;
     // Unconfirmed: the 42nd tick uploads.
     for (int i = 0; i < 41; ++i)
         link.tick();
