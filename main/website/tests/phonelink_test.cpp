@@ -1156,16 +1156,26 @@ TEST(PhoneLink, ThePhoneIsHeardOutBeforeItMustMakeRoom)
 
 // The trace switch on, a flood of refused connections writes one counted
 // line, not one line each; the status line tells the operator the count.
-TEST(PhoneLink, RefusedConnectionsAreCountedNotTracedOneByOne)
+// The trace switched on into `file` until the answer goes; none when the
+// file does not open.
+std::shared_ptr<void> TraceInto(const QString &file)
 {
-    PhoneFixture f;
     globals().Devel = true;
     globals().TraceFile = std::make_shared<TraceLog>();
-    ASSERT_EQ(globals().TraceFile->open(f.tmp.file("vllog.txt")), TraceLog::OpenResult::Opened);
-    const std::shared_ptr<void> restore(nullptr, [](void *) {
+    std::shared_ptr<void> restore(&globals(), [](void *) {
         globals().Devel = false;
         globals().TraceFile.reset();
     });
+    if (globals().TraceFile->open(file) != TraceLog::OpenResult::Opened)
+        return {};
+    return restore;
+}
+
+TEST(PhoneLink, RefusedConnectionsAreCountedNotTracedOneByOne)
+{
+    PhoneFixture f;
+    const std::shared_ptr<void> restore = TraceInto(f.tmp.file("vllog.txt"));
+    ASSERT_TRUE(restore);
     const auto clock = StepClock(*f.link);
     PhoneLinkLimits limits;
     limits.wrongCodeWaitMs = 600000;
@@ -1196,13 +1206,8 @@ TEST(PhoneLink, APieceWithAWrongCodeIsTracedAndDropped)
 {
     PhoneFixture f;
     f.g.Settings->save("Settings", "MobilePwdProt", 1);
-    globals().Devel = true;
-    globals().TraceFile = std::make_shared<TraceLog>();
-    ASSERT_EQ(globals().TraceFile->open(f.tmp.file("vllog.txt")), TraceLog::OpenResult::Opened);
-    const std::shared_ptr<void> restore(nullptr, [](void *) {
-        globals().Devel = false;
-        globals().TraceFile.reset();
-    });
+    const std::shared_ptr<void> restore = TraceInto(f.tmp.file("vllog.txt"));
+    ASSERT_TRUE(restore);
     Phone phone(f.link->port());
     ASSERT_TRUE(phone.up());
     phone.say("^sync;0;1E=4711=^");
