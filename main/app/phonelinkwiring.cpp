@@ -119,6 +119,11 @@ public:
         if (auto web = WebServer(m_s))
             web->PostMessage(address, QString());
     }
+    void postMeter(const QString &address) override
+    {
+        if (auto web = WebServer(m_s))
+            web->PostMeter(address, QString());
+    }
     void sendSiteField(const QString &field, const QString &value) override
     {
         m_site.UpdateOrlimbField(field, value);

@@ -92,6 +92,7 @@ public:
     qint32 lLogWidth() const { return m_logWidth; }
     qint32 lShortcutCount() const { return m_shortcutCount; }
     qint32 iorder() const { return m_treeOrder; }
+    void setTreeOrder(qint32 order) { m_treeOrder = order; }
 
 signals:
     // The side pane opened with the panels showing: the history tree, filled

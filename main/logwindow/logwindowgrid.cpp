@@ -176,7 +176,9 @@ bool Form23::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
 
 void Form23::CallTree()
 {
-    m_grid->CallTree();
+    // The fill knows one order only.
+    if (m_grid->CallTree())
+        m_frame->setTreeOrder(1);
 }
 
 void Form23::LogAllContacts()

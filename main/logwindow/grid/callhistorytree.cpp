@@ -4,19 +4,21 @@
 #include "main/core/globals.h"
 #include "main/core/textencoders.h"
 #include "main/logwindow/grid/calltree.h"
+#include "main/logwindow/grid/loggridhost.h"
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/logwindowport.h"
 
 #include <QHash>
+#include <QMessageBox>
 #include <QTreeWidget>
 #include <optional>
 
 namespace velorin {
 
-CallHistoryTree::CallHistoryTree(LogWindowPort &window, const Globals &g, QObject *parent)
-    : QObject(parent), m_w(window), m_g(g)
+CallHistoryTree::CallHistoryTree(const LogGridHost &host, QObject *parent)
+    : QObject(parent), m_host(host), m_w(host.window), m_g(host.g)
 {
-    m_tree = new QTreeWidget(&window.portWidget());
+    m_tree = new QTreeWidget(&m_w.portWidget());
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
@@ -32,26 +34,28 @@ void CallHistoryTree::applyHotTracking()
     SetHotTracking(*m_tree, m_w.historyHotTracking());
 }
 
-void CallHistoryTree::fill()
+bool CallHistoryTree::fill()
 {
     m_held = true;
     if (!m_panelsShown)
-        return;
+        return false;
     const QString typed = m_w.boxText(QStringLiteral("Calltext"));
     if (typed.isEmpty() && m_partialCheck) {
         m_tree->clear();
         m_held = false;
-        return;
+        return false;
     }
     if (!m_partialCheck && !m_changed) {
         m_held = false;
-        return;
+        return false;
     }
     m_changed = false;
     applyHotTracking();
     const AllLogsFilter all = BuildAllLogsFilter(m_g.Log.allLogSelected(), m_g.Log.logName());
-    const QStringList logs =
-        m_partialCheck || m_g.Log.allLogsView() ? all.names : QStringList{m_g.Log.logName()};
+    const bool allLogs = m_partialCheck || m_g.Log.allLogsView();
+    if (allLogs && all.noneSelected)
+        m_host.message(NoLogsSelectedMessage(), QMessageBox::Information, QMessageBox::Ok);
+    const QStringList logs = allLogs ? all.names : QStringList{m_g.Log.logName()};
     const QList<CallTreeNode> nodes = m_partialCheck
                                           ? PartialCheckNodes(m_g.Log.path(), logs, typed)
                                           : HistoryNodes(m_g.Log.path(), logs);
@@ -88,6 +92,7 @@ void CallHistoryTree::fill()
     m_tree->setEnabled(true);
     m_tree->setUpdatesEnabled(true);
     m_held = false;
+    return !nodes.isEmpty();
 }
 
 } // namespace velorin

@@ -9,6 +9,7 @@ namespace velorin {
 
 class LogWindowPort;
 struct Globals;
+struct LogGridHost;
 
 // The QSO History tree beside the grid: the newest contacts of the logs
 // shown, or with the partial check the calls that begin as the call box
@@ -18,12 +19,13 @@ class CallHistoryTree : public QObject
     Q_OBJECT
 
 public:
-    CallHistoryTree(LogWindowPort &window, const Globals &g, QObject *parent);
+    CallHistoryTree(const LogGridHost &host, QObject *parent);
 
     QTreeWidget *tree() const { return m_tree; }
     // Fills the tree again when the partial check shows or the history
-    // changed; nothing while the side panels are hidden.
-    void fill();
+    // changed; nothing while the side panels are hidden. True when the
+    // query gave rows.
+    bool fill();
     // Hot tracking as the window's history setting says.
     void applyHotTracking();
 
@@ -36,6 +38,7 @@ public:
     void setPanelsShown(bool shown) { m_panelsShown = shown; }
 
 private:
+    const LogGridHost &m_host;
     LogWindowPort &m_w;
     const Globals &m_g;
     QTreeWidget *m_tree = nullptr;

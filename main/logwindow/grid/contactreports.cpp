@@ -58,9 +58,11 @@ EqslUpload PrepareEqslUpload(const ContactValues &row,
     if (u.mode.isEmpty())
         return refuse(QStringLiteral("ADIF Mode not found, data not submitted."));
     const QDateTime start = ParseMainLogDateTime(Text(row, "time_start"));
-    u.time = start.isValid() ? start.toString(QStringLiteral("HHmm")) : QStringLiteral("0000");
-    u.date =
-        start.isValid() ? start.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("18991230");
+    // A contact without a start time is sent without one, not with a made-up one.
+    if (start.isValid()) {
+        u.time = start.toString(QStringLiteral("HHmm"));
+        u.date = start.toString(QStringLiteral("yyyyMMdd"));
+    }
     bool ok = false;
     const qint64 rx = row.value(QStringLiteral("rx_frequency")).toLongLong(&ok);
     if (ok && rx > 0) {

@@ -49,6 +49,8 @@ GridLabelPrinter::GridLabelPrinter(Globals &g, LogWindowServices &services, QWid
         DebugTrace(QStringLiteral("Brother init error: ") +
                    (m_brotherQueue.isEmpty() ? QStringLiteral("no Brother label printer queue")
                                              : QString()));
+        if (m_dymoQueue.isEmpty())
+            DebugTrace(QStringLiteral("Unable to create OLE objects"));
         m_g.labelPrinters().dymoQueueFound(!m_dymoQueue.isEmpty());
         m_queuesKnown = true;
         emit queuesAnswered();

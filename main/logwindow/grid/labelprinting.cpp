@@ -22,7 +22,8 @@ LabelContact LabelContactFor(const ContactValues &row,
     };
     LabelContact l;
     l.id = row.value(QStringLiteral("id")).toLongLong();
-    l.call = row.value(QStringLiteral("call")).isNull() ? QStringLiteral("unknown") : text("call");
+    l.noCall = row.value(QStringLiteral("call")).isNull();
+    l.call = l.noCall ? QStringLiteral("unknown") : text("call");
     QDateTime start = ParseMainLogDateTime(text("time_start"));
     if (!start.isValid())
         start = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
@@ -108,9 +109,9 @@ LabelRun PrintDymoLabels(DymoSdk &sdk, const QString &templatePath,
                 sdk.setField(n + QLatin1String(word), value);
         label.ids << c.id;
         const bool last = k + 1 == contacts.size();
-        // An empty call on the next row never starts a new label.
-        const bool newCall = !last && single && !contacts.at(k + 1).call.isEmpty() &&
-                             contacts.at(k + 1).call != c.call;
+        // A next row without a call never starts a new label.
+        const bool newCall =
+            !last && single && !contacts.at(k + 1).noCall && contacts.at(k + 1).call != c.call;
         if (last || i == slotCount || newCall) {
             const bool printed = sdk.print(1, false);
             label.finish(run, printed, sdk.printError());

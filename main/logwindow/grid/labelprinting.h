@@ -50,6 +50,7 @@ struct LabelContact
     qint64 id = 0;
     QString call, date, utc, band, mode, rst;
     bool pending = false; // qsl_sent "P"
+    bool noCall = false;  // the call column holds no value
 };
 LabelContact LabelContactFor(const ContactValues &row,
                              const std::function<QString(qint32 frequency)> &bandOf);

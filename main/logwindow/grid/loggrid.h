@@ -224,7 +224,7 @@ public:
     void EmailQSOList() { m_output->emailList(); }
     void PrintDymoLabel() { m_output->printDymo(); }
     void PrintBrotherLabel() { m_output->printBrother(); }
-    void CallTree() { m_history->fill(); }
+    bool CallTree() { return m_history->fill(); }
     void SpeakGridRow();
     // Working by ear: the name of the entry box that took the focus.
     void speakFieldName(const QString &controlName) const;

@@ -278,6 +278,13 @@ TEST(EqslUpload, ChecksComeInTheirOrder)
     ContactValues noFreq = ok;
     noFreq.insert("rx_frequency", QVariant());
     EXPECT_EQ(PrepareEqslUpload(noFreq, adif, "").frequency, "");
+    for (const QVariant &when : {QVariant(), QVariant("garbage")}) {
+        ContactValues noTime = ok;
+        noTime.insert("time_start", when);
+        const EqslUpload t = PrepareEqslUpload(noTime, adif, "");
+        EXPECT_EQ(t.date, "") << when.toString().toStdString();
+        EXPECT_EQ(t.time, "") << when.toString().toStdString();
+    }
 }
 
 TEST(QsoListMail, LinesAndBodyFollowTheFormat)
@@ -410,6 +417,21 @@ TEST(LabelPrinting, SingleCallLabelsBreakOnCallAndSlots)
     FakeDymo two;
     two.names = "CALL|1DATE|2DATE";
     EXPECT_EQ(PrintDymoLabels(two, "t", five).labels, 3);
+    // A row without a call stays on the label of the call before it; a call
+    // written as empty text is another call.
+    const auto band = [](qint32) { return QString(); };
+    const struct
+    {
+        QVariant call;
+        int labels;
+    } nextCalls[] = {{QVariant(), 1}, {QVariant(""), 2}, {QVariant("A"), 1}};
+    for (const auto &n : nextCalls) {
+        FakeDymo d3;
+        d3.names = "CALL|1DATE|2DATE|3DATE";
+        const QList<LabelContact> two{L(1, "A"),
+                                      LabelContactFor({{"id", 2}, {"call", n.call}}, band)};
+        EXPECT_EQ(PrintDymoLabels(d3, "t", two).labels, n.labels) << n.call.isNull();
+    }
     FakeDymo none;
     none.names = "CALL|1UTC";
     EXPECT_EQ(PrintDymoLabels(none, "t", five).message,

@@ -1,5 +1,6 @@
 // The log window's frame: layout file, entry arrangement, styles, load and
 // close, keys and the outside twin.
+#include "gridfixture.h"
 #include "logwindowfixture.h"
 #include "main/core/namedlayouts.h"
 #include "main/logwindow/entryarrangement.h"
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
 namespace velorin::testing {
@@ -385,6 +387,22 @@ TEST_F(LogFrameTest, CloseAndReopenRestoreTheFrame)
     EXPECT_EQ(again.sidePane()->expandedCount(), 2);
     EXPECT_EQ(setting("ALShortcutStatus"), QStringLiteral("|400|414|"));
     EXPECT_EQ(setting("ALShortcutCount"), QStringLiteral("2"));
+}
+
+// A fill of the history tree with rows puts the stored order back to the
+// one order the fill knows.
+TEST_F(LogFrameTest, FilledHistoryTreeStoresTheFirstOrder)
+{
+    InsertContacts(g.Log.path(), {{"K1AAA", "Main", "2024-01-01T10:00:00Z"}});
+    g.LogSidebarAttached = true;
+    set("ALFolderShows", "True");
+    set("TreeOrder", 3);
+    Form23 &w = open();
+    ASSERT_TRUE(w.sidePane()->history());
+    ASSERT_EQ(w.grid()->historyTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(w.frame().iorder(), 1);
+    closeWindow();
+    EXPECT_EQ(setting("TreeOrder"), QStringLiteral("1"));
 }
 
 TEST_F(LogFrameTest, MaximisedCloseKeepsTheNormalValues)

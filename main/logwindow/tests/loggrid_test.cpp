@@ -924,6 +924,29 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
     EXPECT_EQ(t->topLevelItemCount(), 14);
 }
 
+// With no logs chosen for All Logs the partial check says so at each fill
+// and lists the current log; the history of the current log alone does not.
+TEST_F(LogGridTest, PartialCheckWithoutAllLogsSelectionSaysSo)
+{
+    add({"K1AAA", "Main", "2024-01-01T10:00:00Z"});
+    add({"K1BBB", "Contest", "2024-01-02T10:00:00Z"});
+    g.LogSidebarAttached = true;
+    g.Log.setAllLogSelected(QString());
+    open();
+    grid().Execute(1038);
+    const QString said = "No logs selected for All Logs, using current log.";
+    EXPECT_FALSE(boxes.contains(said));
+    grid().setPartialCheck(true);
+    QWidget *call = window->entryBox("Calltext");
+    ASSERT_TRUE(call);
+    call->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "K1");
+    EXPECT_EQ(boxes.count(said), 2) << boxes.join('|').toStdString();
+    QTreeWidget *t = grid().historyTree();
+    ASSERT_EQ(t->topLevelItemCount(), 1);
+    EXPECT_EQ(t->topLevelItem(0)->text(0), "K1AAA");
+}
+
 // In history mode the tree lists the log again whatever road wrote it: a
 // log switched or contacts stored by another window, as this window's own.
 TEST_F(LogGridTest, HistoryTreeFollowsWhatOtherWindowsChange)
@@ -1514,17 +1537,24 @@ TEST_F(LogGridTest, NoPrintServerLeavesTheLabelCommandsOff)
 }
 
 // The trace tells, once the print server answered, whether a Brother label
-// printer came up, with the reason when none did.
+// printer came up, with the reason when none did, and when no Dymo did.
 TEST_F(LogGridTest, TheTraceTellsWhetherABrotherPrinterCameUp)
 {
     const struct
     {
         QList<PrintQueue> queues;
         QString line;
+        int noDymo;
     } cases[] = {
-        {{{"ql", "Brother QL-570 Foomatic/ptouch-ql (recommended)"}}, "Brother init error: \r\n"},
+        {{{"ql", "Brother QL-570 Foomatic/ptouch-ql (recommended)"}},
+         "Brother init error: \r\n",
+         1},
         {{{"office", "HP LaserJet 4000 Series", true}},
-         "Brother init error: no Brother label printer queue\r\n"},
+         "Brother init error: no Brother label printer queue\r\n",
+         1},
+        {{{"dymo", "DYMO LabelWriter 450"}},
+         "Brother init error: no Brother label printer queue\r\n",
+         0},
     };
     for (const auto &c : cases) {
         globals().Devel = true;
@@ -1543,6 +1573,7 @@ TEST_F(LogGridTest, TheTraceTellsWhetherABrotherPrinterCameUp)
         const QString trace = QString::fromUtf8(f.readAll());
         EXPECT_EQ(trace.count("Brother init error: "), 1) << trace.toStdString();
         EXPECT_TRUE(trace.contains(c.line)) << trace.toStdString();
+        EXPECT_EQ(trace.count("Unable to create OLE objects\r\n"), c.noDymo) << trace.toStdString();
         window.reset();
     }
 }

@@ -501,7 +501,8 @@ void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
         const QChar separator = PieceSeparator(piece);
         if (!piece.contains(separator))
             continue;
-        if (socket != m_served) {
+        const bool served = socket == m_served;
+        if (!served) {
             // A peer that waits after a wrong code has none looked at.
             if (pairingVerdict(socket->peerAddress()) != PairingGuard::Verdict::Open) {
                 refuse(socket);
@@ -518,10 +519,11 @@ void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
             }
             guard().paired(PeerName(socket));
             serve(socket);
-        } else if (everyPiece && !pairs(piece)) {
-            return; // the rest of the read is dropped, without a reply
         }
+        // The served phone's pieces are traced before their code is checked.
         DebugTrace(QStringLiteral("Socket data: ") + PieceWithoutToken(piece, separator));
+        if (served && everyPiece && !pairs(piece))
+            return; // the rest of the read is dropped, without a reply
         handle(piece.split(separator));
     }
 }
@@ -775,7 +777,7 @@ void PhoneLink::webMeter()
         }
         const QString status = m_p->siteStatusText();
         if (!status.contains(QStringLiteral("Data"))) {
-            m_p->postMessage(
+            m_p->postMeter(
                 QStringLiteral("https://") + m_p->siteHost() + QLatin1Char('/') +
                 QString::fromLatin1(QUrl::toPercentEncoding(m_p->accountCall().toLower())) +
                 QStringLiteral("/submeter.php?") + WebMeterQuery(low, high, avg));

@@ -50,9 +50,11 @@ public:
     // The main window's state pop-up; the SIP agent's line 0 hang-up.
     virtual void popState(const QString &text) = 0;
     virtual void hangUpVoip() = 0;
-    // The site: a queued request (disconnect notice, S-meter upload), an
-    // account field, the public address (asynchronous).
+    // The site: a queued request (disconnect notice), an S-meter upload
+    // (the web server confirms it), an account field, the public address
+    // (asynchronous).
     virtual void postMessage(const QString &address) = 0;
+    virtual void postMeter(const QString &address) = 0;
     virtual void sendSiteField(const QString &field, const QString &value) = 0;
     virtual void publicAddress(std::function<void(const QString &)> done) = 0;
     virtual QString siteHost() = 0;

@@ -54,6 +54,7 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
         std::function<void(const QString &text)> popState;
         std::function<void()> hangUpVoip;
         std::function<void(const QString &address)> postMessage;
+        std::function<void(const QString &address)> postMeter;
         std::function<void(const QString &field, const QString &value)> sendSiteField;
         std::function<void(std::function<void(const QString &)> done)> publicAddress;
         std::function<QString()> siteHost;
@@ -94,6 +95,7 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
     void popState(const QString &t) override { CallIfSet(on.popState, t); }
     void hangUpVoip() override { CallIfSet(on.hangUpVoip); }
     void postMessage(const QString &address) override { CallIfSet(on.postMessage, address); }
+    void postMeter(const QString &address) override { CallIfSet(on.postMeter, address); }
     void sendSiteField(const QString &field, const QString &value) override
     {
         CallIfSet(on.sendSiteField, field, value);
@@ -761,7 +763,8 @@ TEST(PhoneLink, WebSMeterUploadsOnTime)
     int cleared = 0;
     QString status;
     auto p = std::make_unique<TestPhoneLinkPorts>();
-    p->on.postMessage = [&posted](const QString &a) { posted << a; };
+    // The upload goes as the meter's, whose delivery the web server confirms.
+    p->on.postMeter = [&posted](const QString &a) { posted << a; };
     p->on.sendSiteField = [&fields](const QString &f, const QString &v) { fields << f + "=" + v; };
     p->on.siteHost = [] { return QString("site.example"); };
     p->on.accountCall = [] { return QString("W1AW"); };
@@ -1153,16 +1156,26 @@ TEST(PhoneLink, ThePhoneIsHeardOutBeforeItMustMakeRoom)
 
 // The trace switch on, a flood of refused connections writes one counted
 // line, not one line each; the status line tells the operator the count.
-TEST(PhoneLink, RefusedConnectionsAreCountedNotTracedOneByOne)
+// The trace switched on into `file` until the answer goes; none when the
+// file does not open.
+std::shared_ptr<void> TraceInto(const QString &file)
 {
-    PhoneFixture f;
     globals().Devel = true;
     globals().TraceFile = std::make_shared<TraceLog>();
-    ASSERT_EQ(globals().TraceFile->open(f.tmp.file("vllog.txt")), TraceLog::OpenResult::Opened);
-    const std::shared_ptr<void> restore(nullptr, [](void *) {
+    std::shared_ptr<void> restore(&globals(), [](void *) {
         globals().Devel = false;
         globals().TraceFile.reset();
     });
+    if (globals().TraceFile->open(file) != TraceLog::OpenResult::Opened)
+        return {};
+    return restore;
+}
+
+TEST(PhoneLink, RefusedConnectionsAreCountedNotTracedOneByOne)
+{
+    PhoneFixture f;
+    const std::shared_ptr<void> restore = TraceInto(f.tmp.file("vllog.txt"));
+    ASSERT_TRUE(restore);
     const auto clock = StepClock(*f.link);
     PhoneLinkLimits limits;
     limits.wrongCodeWaitMs = 600000;
@@ -1185,6 +1198,31 @@ TEST(PhoneLink, RefusedConnectionsAreCountedNotTracedOneByOne)
         QString("%1 connections that did not pair were refused").arg(Refused + 1)))
         << f.status.last().toStdString();
     EXPECT_EQ(f.link->pairingVerdict(Stranger(0)), PairingGuard::Verdict::Waiting);
+}
+
+// With the code asked in every piece, a piece of the served phone with a
+// wrong code is traced, without its code, and ends the read unanswered.
+TEST(PhoneLink, APieceWithAWrongCodeIsTracedAndDropped)
+{
+    PhoneFixture f;
+    f.g.Settings->save("Settings", "MobilePwdProt", 1);
+    const std::shared_ptr<void> restore = TraceInto(f.tmp.file("vllog.txt"));
+    ASSERT_TRUE(restore);
+    Phone phone(f.link->port());
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    phone.heard.clear();
+    phone.say("^sync;7;1E=0000=^macro;3;1E=4711=^");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return f.tmp.readFile("vllog.txt").contains("Socket data: sync;7"); }, kPhoneWaitMs));
+    phone.say("^sync;8;1E=4711=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    const QByteArray trace = f.tmp.readFile("vllog.txt");
+    EXPECT_FALSE(trace.contains("0000")) << trace.toStdString();
+    EXPECT_FALSE(trace.contains("macro;3")) << trace.toStdString();
+    EXPECT_FALSE(f.calls.contains("message 3"));
+    EXPECT_EQ(phone.heard.count("^OK"), 1) << phone.heard.toStdString();
 }
 
 // A pairing code put into the settings file by hand is sealed there once
