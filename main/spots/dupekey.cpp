@@ -25,15 +25,23 @@ QString SpotDupeRule::toSetting() const
     return out;
 }
 
-QString NormaliseDupeKey(const QString &key)
+namespace {
+
+QString KeyWithout(const QString &key, QLatin1String gone)
 {
     QString out;
     out.reserve(key.size());
     for (QChar c : key)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\'') && c != QLatin1Char('|') &&
-            c != QLatin1Char('_'))
+        if (!gone.contains(c))
             out += c;
     return out.toLower();
+}
+
+} // namespace
+
+QString NormaliseDupeKey(const QString &key)
+{
+    return KeyWithout(key, QLatin1String(" '|_"));
 }
 
 QString SpotDupeKey(const SpotDupeRule &rule, DupeKeySource source, const DupeKeyParts &parts)
@@ -80,7 +88,9 @@ QString LocalSpotDupeKey(const QString &dxCall, qint32 radioFrequency, const QSt
 QString SpotRowDupeKey(const QString &dxCall, qint32 frequency, const QString &from,
                        const QString &note, const QString &hhmm, const QString &source)
 {
-    return NormaliseDupeKey(dxCall + QString::number(frequency) + from + note + hhmm + source);
+    // A row written here keeps its underscores: only spot lines lose them.
+    return KeyWithout(dxCall + QString::number(frequency) + from + note + hhmm + source,
+                      QLatin1String(" '|"));
 }
 
 } // namespace velorin::spots

@@ -47,6 +47,7 @@ QString SpotDupeKey(const SpotDupeRule &rule, DupeKeySource source, const DupeKe
 QString LocalSpotDupeKey(const QString &dxCall, qint32 radioFrequency, const QString &myCall,
                          const QString &note, const QString &hhmm);
 // The same key for a spot of any source letter ("E" from outside programs).
+// Blanks, "'" and "|" removed, lower case.
 QString SpotRowDupeKey(const QString &dxCall, qint32 frequency, const QString &from,
                        const QString &note, const QString &hhmm, const QString &source);
 

@@ -274,8 +274,10 @@ void SpotIntake::WebData(const QString &text)
         DebugTrace(QStringLiteral("Spot intake: an older web page let go"));
         m_webPages.removeFirst();
     }
-    if (!m_g.SpotList->hold())
-        m_webPending = true;
+    // A held page waits for the pump unseen and untraced.
+    if (m_g.SpotList->hold())
+        return;
+    m_webPending = true;
     if (page.at(0).unicode() != 0) {
         QString &pane = m_panes[int(Pane::Web)];
         pane = (WithoutBell(page) + pane).left(kWebPaneLimit);

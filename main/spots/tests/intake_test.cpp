@@ -267,6 +267,7 @@ TEST_F(IntakeTest, HeldTextStaysBoundedAndKeepsItsNewestLines)
         held += p.size();
     EXPECT_LE(held, SpotIntake::kHeldPagesLimit);
     EXPECT_TRUE(intake->webPages().constLast().endsWith(QLatin1Char('5')));
+    EXPECT_TRUE(intake->paneText(SpotIntake::Pane::Web).isEmpty()); // held pages stay unseen
     g.SpotList->setHold(false);
 }
 

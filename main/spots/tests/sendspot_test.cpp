@@ -152,7 +152,7 @@ TEST_F(SendSpotTest, AutomaticModeCancelAndTheTimeEntrySwitch)
 {
     g.SpotDestination = ToLocalList;
     g.focus().setCall(QStringLiteral("zs6abc"));
-    g.LogAddLocalSpot = QStringLiteral("NWorked and logged");
+    g.LogAddLocalSpot = QStringLiteral("NWorked_and logged");
     // Manual time entry: nothing at all.
     g.LogFromRadio = false;
     EXPECT_FALSE(SendSpot(g, true, 140255, services));
@@ -172,7 +172,13 @@ TEST_F(SendSpotTest, AutomaticModeCancelAndTheTimeEntrySwitch)
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->frequencyText, QStringLiteral("140255"));
     EXPECT_EQ(rows(QStringLiteral("dx, frequency, note, dxcc")),
-              QStringList{QStringLiteral("ZS6ABC|1402550|Worked and logged|South Africa")});
+              QStringList{QStringLiteral("ZS6ABC|1402550|Worked_and logged|South Africa")});
+    // The row's key drops blanks, quotes and bars only.
+    EXPECT_EQ(rows(QStringLiteral("\"index\"")),
+              QStringList{QStringLiteral("zs6abc") + QString::number(g.Rig().lFrequency) +
+                          g.MyCall.toLower() + QStringLiteral("worked_andlogged") +
+                          (QStringLiteral("0000") + QString::number(g.UtcTimeNumber)).right(4) +
+                          QStringLiteral("l")});
 }
 
 // The spot for the station site carries the callbook's name and city and
