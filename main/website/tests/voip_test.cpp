@@ -880,6 +880,36 @@ TEST(Voip, DeadAddressIsReported)
               "The call to 1235 did not go through: nobody answered.");
 }
 
+// The levels come on the settings' scale (0..255, 127 the sound as it
+// is); a line switch silences one way and switching it back keeps the
+// radio's level.
+TEST(Voip, LevelsAndLineSwitchesKeepTheRadiosLevels)
+{
+    CallFixture f;
+    f.link->startAndRegister("", "127.0.0.1", "");
+    f.g.VoIPInLevelB = 127;
+    f.g.VoIPOutLevelB = 51;
+    WritableRig(f.g).sRadioLetter = "B";
+    f.link->UpdateVoIPLevels();
+    EXPECT_DOUBLE_EQ(f.audio()->inputGain(), 1.0);
+    EXPECT_DOUBLE_EQ(f.audio()->outputVolume(), 0.2);
+    ASSERT_TRUE(f.link->agent()->dial(QString("sip:peer@127.0.0.1:%1").arg(FreePort()), -1, -1));
+    ASSERT_TRUE(f.link->lineBusy());
+    const struct
+    {
+        int line;
+        bool on;
+        double gain, volume;
+    } steps[] = {
+        {1, true, 0.0, 0.2}, {2, true, 0.0, 0.0}, {1, false, 1.0, 0.0}, {2, false, 1.0, 0.2}};
+    for (const auto &s : steps) {
+        f.link->applyLineSwitch(s.line, s.on);
+        EXPECT_DOUBLE_EQ(f.audio()->inputGain(), s.gain) << s.line << s.on;
+        EXPECT_DOUBLE_EQ(f.audio()->outputVolume(), s.volume) << s.line << s.on;
+    }
+    f.link->hangUp();
+}
+
 // We call a peer (sipp's answering scenario), the call comes up and ends.
 TEST(Voip, WeCallAPeer)
 {

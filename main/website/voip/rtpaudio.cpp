@@ -170,6 +170,7 @@ void RtpAudio::start(const Peer &peer, int inDevice, int outDevice, int audioPay
     }
     if (!out.isNull() && out.isFormatSupported(format)) {
         m_sink = std::make_unique<QAudioSink>(out, format);
+        m_sink->setVolume(m_outMuted ? 0.0 : m_outVolume);
         m_speaker = m_sink->start();
     }
     m_running = true;
@@ -193,13 +194,25 @@ void RtpAudio::stop()
 
 void RtpAudio::setInputLevel(int level)
 {
-    m_inGain = qBound(0, level, 100) / 50.0;
+    m_inGain = qBound(0, level, 255) / 127.0;
 }
 
 void RtpAudio::setOutputLevel(int level)
 {
+    m_outVolume = qBound(0, level, 255) / 255.0;
+    setOutputMuted(m_outMuted);
+}
+
+void RtpAudio::setOutputMuted(bool muted)
+{
+    m_outMuted = muted;
     if (m_sink)
-        m_sink->setVolume(qBound(0, level, 100) / 100.0);
+        m_sink->setVolume(muted ? 0.0 : m_outVolume);
+}
+
+double RtpAudio::outputVolume() const
+{
+    return m_sink ? m_sink->volume() : (m_outMuted ? 0.0 : m_outVolume);
 }
 
 void RtpAudio::sendFrame()
@@ -220,7 +233,7 @@ void RtpAudio::sendFrame()
     int peak = 0;
     auto *samples = reinterpret_cast<qint16 *>(pcm.data());
     for (int i = 0; i < FrameSamples; ++i) {
-        samples[i] = qint16(qBound(-32768, int(samples[i] * m_inGain), 32767));
+        samples[i] = qint16(qBound(-32768, int(samples[i] * inputGain()), 32767));
         peak = std::max(peak, std::abs(int(samples[i])));
     }
     if (m_noiseCancellation)

@@ -62,9 +62,15 @@ public:
                int eventPayload = 101);
     void stop();
     bool running() const { return m_running; }
-    // Levels 0..100 (the send gain and the play volume).
+    // Levels 0..255, as the settings keep them (127: the sound as it comes);
+    // kept for the call that starts later.
     void setInputLevel(int level);
     void setOutputLevel(int level);
+    // The line switches: silence one way and keep the level for later.
+    void setInputMuted(bool muted) { m_inMuted = muted; }
+    void setOutputMuted(bool muted);
+    double inputGain() const { return m_inMuted ? 0.0 : m_inGain; }
+    double outputVolume() const;
     // Quiet frames of the microphone go out as silence.
     void setNoiseCancellation(bool on) { m_noiseCancellation = on; }
     bool noiseCancellation() const { return m_noiseCancellation; }
@@ -96,6 +102,8 @@ private:
     quint32 m_ssrc = 0;
     quint32 m_lastDtmfTimestamp = 0xffffffff;
     double m_inGain = 1.0;
+    double m_outVolume = 1.0;
+    bool m_inMuted = false, m_outMuted = false;
     bool m_noiseCancellation = false;
     int m_inPeak = 0, m_outPeak = 0;
     qint64 m_received = 0, m_sent = 0;

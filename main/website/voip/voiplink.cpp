@@ -424,9 +424,9 @@ void VoipLink::applyLineSwitch(int which, bool on)
         return;
     }
     if (which == 1)
-        m_agent->audio()->setInputLevel(on ? 0 : 50);
+        m_agent->audio()->setInputMuted(on);
     else
-        m_agent->audio()->setOutputLevel(on ? 0 : 100);
+        m_agent->audio()->setOutputMuted(on);
 }
 
 void VoipLink::hangUp()
