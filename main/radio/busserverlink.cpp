@@ -111,20 +111,26 @@ struct PeerAttach
     QStringList laneRequests;
 };
 
+// The server has just answered Attach, so its lane answers at once or not
+// at all: a short bound, after which its events simply stay on the private
+// link. The waits block without running the event loop, so nothing re-enters.
+constexpr int LaneAnswerMs = 1000;
+
 // Opens the lane of an attached private connection; why not, when it could not.
 QString openLane(QDBusConnection &peer, const BusServerSpec &spec, PeerAttach *link)
 {
+    const int bound = qMin(spec.startTimeoutMs, LaneAnswerMs);
     const QDBusMessage reply = peer.call(
         QDBusMessage::createMethodCall(QString(), QLatin1String(HostPath),
                                        QLatin1String(HostInterface), QStringLiteral("OpenLane")),
-        QDBus::Block, spec.startTimeoutMs);
+        QDBus::Block, bound);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return reply.errorMessage();
     const QStringList lane = reply.arguments().value(0).toStringList();
     if (lane.size() < 3)
         return QStringLiteral("the server named no lane");
     QString why;
-    link->lane = ::platform::OpenLane(lane[0], lane[1], spec.startTimeoutMs, &why);
+    link->lane = ::platform::OpenLane(lane[0], lane[1], bound, &why);
     if (!link->lane)
         return why;
     link->laneRequests = lane.mid(2);

@@ -13,6 +13,7 @@
 #include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindowport.h"
 #include "main/mainwindow/help/popuphelp.h"
+#include "main/mainwindow/windowopener.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -331,14 +332,18 @@ void Form35::Form_Load()
     // The inside of the window, as it is kept at the close (the frame the
     // window manager adds is not known before the first showing).
     if (kept.left != 0 || kept.top != 0) {
-        // A coordinate kept as 0 is none: the window is centred that way.
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        // A coordinate kept as 0 is none: the window is centred that way, on
+        // the screen it opens on; a place no screen shows any more is moved
+        // back into sight.
+        const QRect area = VisibleAreaOf(this);
         const int x =
             kept.left != 0 ? kept.left / TwipsPerPixel : area.center().x() - size.width() / 2;
         const int y =
             kept.top != 0 ? kept.top / TwipsPerPixel : area.center().y() - size.height() / 2;
-        setGeometry(QRect(QPoint(x, y), size));
+        QList<QRect> areas;
+        for (const QScreen *s : QGuiApplication::screens())
+            areas << s->availableGeometry();
+        setGeometry(PlaceOnVisibleArea(QRect(QPoint(x, y), size), areas, size));
     } else if (sized)
         resize(size);
     LoadStyleTable();

@@ -397,6 +397,23 @@ TEST_F(LogStyleEditorTest, AKeptCoordinateOfZeroIsCentred)
     }
 }
 
+// A place kept on a screen that is gone opens where it can be seen.
+TEST_F(LogStyleEditorTest, APlaceNoScreenShowsOpensInSight)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        auto e = editor();
+        e->show();
+        e->setGeometry(QRect(area.bottomRight() + QPoint(2000, 2000), QSize(900, 700)));
+        e->close();
+    }
+    auto e = editor();
+    e->show();
+    EXPECT_TRUE(area.intersects(e->geometry())) << e->geometry().x() << "," << e->geometry().y();
+    EXPECT_EQ(e->geometry().size(), QSize(900, 700).boundedTo(area.size()));
+    e->close();
+}
+
 TEST_F(LogStyleEditorTest, AllFieldsIsNeverDeleted)
 {
     auto e = editor();
