@@ -5,6 +5,7 @@
 #include "main/core/logviewstate.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowservices.h"
+#include "main/mainwindow/windowhelpers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,11 +74,13 @@ void LogWindowKeys::watch(QWidget &window)
 bool LogWindowKeys::windowKey(const QKeyEvent &k, bool down)
 {
     const int code = VirtualKey(k);
-    if (code == 0)
+    // A key no command of the window takes still ends a stuck wait pointer.
+    if (code == 0 || (code == 13 && OnCommandBar(QApplication::focusWidget()))) {
+        if (down)
+            RestoreDefaultPointer();
+        // Return on a button of the command bar (or its overflow) presses it.
         return false;
-    // Return on a button of the command bar (or its overflow) presses it.
-    if (code == 13 && OnCommandBar(QApplication::focusWidget()))
-        return false;
+    }
     // Esc that closed a dialog over the window comes up here: it is no
     // Next Station (the window never saw it go down).
     if (code == 27 && !k.isAutoRepeat()) {
@@ -93,10 +96,18 @@ bool LogWindowKeys::windowKey(const QKeyEvent &k, bool down)
 
 bool LogWindowKeys::keyDown(int keyCode, int shift)
 {
-    if (keyCode == 32)
-        return spaceDown(shift);
-    if (keyCode == 13)
-        return enterDown(shift);
+    const KeyDown end = keyCode == 32   ? spaceDown(shift)
+                        : keyCode == 13 ? enterDown(shift)
+                                        : KeyDown{otherKeyDown(keyCode, shift)};
+    // A key the window went through to its end takes back a wait pointer
+    // left behind; the refused and empty keys leave it.
+    if (!end.early)
+        RestoreDefaultPointer();
+    return end.used;
+}
+
+bool LogWindowKeys::otherKeyDown(int keyCode, int shift)
+{
     // Ctrl+F acts when the key comes up.
     if (shift == 2 && keyCode == 70)
         return true;
@@ -116,19 +127,19 @@ void LogWindowKeys::queryEntityOf(const QString &call)
     m_grid.setAwardQuery(dxcc, 1);
 }
 
-bool LogWindowKeys::spaceDown(int shift)
+LogWindowKeys::KeyDown LogWindowKeys::spaceDown(int shift)
 {
     if (QApplication::focusWidget() != &m_call)
-        return false;
+        return {false};
     const QString call = m_call.text();
     if (call.isEmpty())
-        return true;
+        return {true, true};
     const QString trimmed = call.trimmed();
     if (trimmed != call)
         m_call.setText(trimmed);
     m_grid.endNarrowing();
     if (m_g.focus().workedBeforeOpen())
-        return false;
+        return {false, true};
     m_logView.setAllContacts(false);
     switch (shift) {
     case 0:
@@ -152,10 +163,10 @@ bool LogWindowKeys::spaceDown(int shift)
     default:
         break;
     }
-    return true;
+    return {true};
 }
 
-bool LogWindowKeys::enterDown(int shift)
+LogWindowKeys::KeyDown LogWindowKeys::enterDown(int shift)
 {
     const QString call = m_call.text();
     if (call.trimmed().isEmpty()) {
@@ -163,36 +174,38 @@ bool LogWindowKeys::enterDown(int shift)
         QWidget *active = QApplication::focusWidget();
         if (shift == 0 && active && (m_area.isAncestorOf(active) || active == &m_commentLine))
             emit invalidCall();
-        return true;
+        return {true, true};
     }
     if (m_g.LogLookupType == 3) {
         m_grid.endNarrowing();
         emit lookupAsked(call.toUpper());
-        return true;
+        return {true};
     }
     if (shift == 1) {
         if (m_grid.model().rowCount() > 0)
             m_grid.EndTimeStamp();
-        return true;
+        return {true};
     }
     if (shift == 2) {
         emit timingStartAsked();
-        return true;
+        return {true};
     }
     if (shift != 0)
-        return true;
+        return {true};
     QWidget *active = QApplication::focusWidget();
     if (active && qobject_cast<QComboBox *>(active->parentWidget()))
         active = active->parentWidget();
     const QString name = active ? active->objectName().toLower() : QString();
     if (!name.contains(QLatin1String("text")) && !name.contains(QLatin1String("check")))
-        return true;
+        return {true};
     // A wildcard call is no call to work: it becomes nobody's focus.
-    if (call.contains(QLatin1Char('*')))
+    if (call.contains(QLatin1Char('*'))) {
         emit invalidCall();
-    else
-        emit logAsked();
-    return true;
+        return {true, true};
+    }
+    emit logAsked();
+    // A call too short to log is refused as early as a wildcard.
+    return {true, call.trimmed().size() < 3};
 }
 
 bool LogWindowKeys::keyUp(int keyCode, int shift)

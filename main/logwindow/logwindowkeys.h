@@ -59,8 +59,16 @@ private:
     bool windowKeyPressed(QKeyEvent &event) override { return windowKey(event, true); }
     bool windowKeyReleased(QKeyEvent &event) override { return windowKey(event, false); }
     bool windowKey(const QKeyEvent &event, bool down);
-    bool spaceDown(int shift);
-    bool enterDown(int shift);
+    // How a key down ended: whether it was used up, and whether it ended
+    // before the window's end of key down.
+    struct KeyDown
+    {
+        bool used;
+        bool early = false;
+    };
+    KeyDown spaceDown(int shift);
+    KeyDown enterDown(int shift);
+    bool otherKeyDown(int keyCode, int shift);
     bool altUp(int keyCode);
     // The grid's award query for the entity of `call`.
     void queryEntityOf(const QString &call);

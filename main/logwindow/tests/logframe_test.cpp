@@ -699,6 +699,45 @@ TEST_F(LogFrameTest, KeysOfTheWindow)
     g.SpotList->setHold(false);
 }
 
+TEST_F(LogFrameTest, AKeyTheWindowWentThroughTakesBackAWaitPointer)
+{
+    struct Case
+    {
+        const char *name;
+        const char *focus;
+        const char *call;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool pointerBack;
+    };
+    const Case cases[] = {
+        {"Space after a call", "Calltext", "DL1ABC", Qt::Key_Space, {}, true},
+        {"Ctrl+Enter starts the contact", "Calltext", "DL1ABC", Qt::Key_Return, Qt::ControlModifier,
+         true},
+        {"Tab to the next box", "Calltext", "DL1ABC", Qt::Key_Tab, {}, true},
+        {"a letter typed", "QTHtext", "DL1ABC", Qt::Key_A, {}, true},
+        {"Space in the empty call box", "Calltext", "", Qt::Key_Space, {}, false},
+        {"Enter with no call", "QTHtext", "", Qt::Key_Return, {}, false},
+        {"Enter on a wildcard call", "Calltext", "DL*", Qt::Key_Return, {}, false},
+        {"Enter on a call too short", "Calltext", "DL", Qt::Key_Return, {}, false},
+    };
+    g.LogLookupType = 5;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form23 &w = open();
+        w.Form_Activate();
+        w.setBoxText(QStringLiteral("Calltext"), QLatin1String(c.call));
+        w.entryBox(QLatin1String(c.focus))->setFocus();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.mods);
+        EXPECT_EQ(QApplication::overrideCursor() == nullptr, c.pointerBack);
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        boxes.clear();
+        window.reset();
+    }
+}
+
 TEST_F(LogFrameTest, EntryAreaFollowsTheFocusedField)
 {
     Form23 &w = open();
