@@ -13,6 +13,7 @@
 #include "main/logwindow/entryrules.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
+#include "main/mainwindow/windowhelpers.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -101,6 +102,8 @@ void Form23::Form_Activate()
     bLoading = false;
     bSkipStyleChoice = false;
     m_shownLogName.clear();
+    // The window is there to work with: no wait pointer is left showing.
+    RestoreDefaultPointer();
     m_grid->view()->viewport()->update();
     m_clock->start();
     ShowCallComments(m_call->text());

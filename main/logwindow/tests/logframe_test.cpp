@@ -738,6 +738,20 @@ TEST_F(LogFrameTest, AKeyTheWindowWentThroughTakesBackAWaitPointer)
     }
 }
 
+TEST_F(LogFrameTest, ItsActivationEndsTheWaitPointerOfTheLoad)
+{
+    Form23 &w = open();
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setActiveWindow(&w);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 2000));
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
 TEST_F(LogFrameTest, EntryAreaFollowsTheFocusedField)
 {
     Form23 &w = open();
