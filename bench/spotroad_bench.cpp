@@ -200,9 +200,11 @@ public:
             hooks.on.applyRules = [rules] { rules->applySpotRules(); };
             hooks.on.rebuildList = [rules] { rules->listAfterStore(); };
         }
+        const LoadedRules &notifyRules =
+            m_rules ? static_cast<const LoadedRules &>(*m_rules) : m_loadedRules;
         m_intake = std::make_unique<SpotIntake>(
             m_g, m_internet, std::make_unique<SpotStore>(m_g.SpotListDb, QString()), m_lookups,
-            std::make_unique<velorin::spots::fakes::TestIntakeHooks>(hooks));
+            notifyRules, std::make_unique<velorin::spots::fakes::TestIntakeHooks>(hooks));
         // The arrival is stamped before the intake takes the text.
         QObject::connect(m_web.get(), &netservers::clsWeb::TelnetDXSpot, m_intake.get(),
                          [this](const QString &batch) {
@@ -315,6 +317,7 @@ private:
     TableSpotLookups m_lookups;
     std::unique_ptr<netservers::clsWeb> m_web;
     std::unique_ptr<RuleEngine> m_rules;
+    velorin::spots::fakes::TestLoadedRules m_loadedRules; // without the window
     std::unique_ptr<SpotIntake> m_intake;
     QPointer<manager::Form6> m_window;
     QElapsedTimer m_clock;

@@ -56,6 +56,13 @@ public:
     void sendAlertMail() override {}
 };
 
+// Cluster lines do not wait for the notify rules.
+class NoRulesNeeded final : public LoadedRules
+{
+public:
+    bool rulesLoaded() const override { return true; }
+};
+
 QString FreshSpotList(const QTemporaryDir &dir, int run)
 {
     const QString path = dir.filePath(QStringLiteral("SpotList%1.db").arg(run));
@@ -73,7 +80,8 @@ qint64 IntakeRun(const QByteArray &burst, const QString &path, TableSpotLookups 
     Globals g;
     g.TimeZone.useOffset(0);
     InternetState internet;
-    SpotIntake intake(g, internet, std::make_unique<SpotStore>(path, QString()), lookups,
+    const NoRulesNeeded rules;
+    SpotIntake intake(g, internet, std::make_unique<SpotStore>(path, QString()), lookups, rules,
                       std::make_unique<NoOtherWindows>());
     netservers::TelnetSpotBatcher batcher;
     QElapsedTimer all;

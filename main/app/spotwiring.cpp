@@ -329,7 +329,7 @@ void StartSpotIntake(StationServices &s, Globals &g, const QuickFilterState &fil
     StartRuleEngine(s, g, filter);
 
     s.spotIntake = std::make_unique<spots::SpotIntake>(
-        g, internet, std::move(store), *s.spotLookups,
+        g, internet, std::move(store), *s.spotLookups, *s.ruleEngine,
         std::make_unique<StationIntakeHooks>(g, *s.ruleEngine, *s.alertMailer, *s.Pellum, web,
                                              tnc.get()));
     spots::SpotIntake *intake = s.spotIntake.get();

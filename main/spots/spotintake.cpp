@@ -70,9 +70,10 @@ QString ServiceSpotListAddress(const Globals &g)
 }
 
 SpotIntake::SpotIntake(Globals &g, InternetState &internet, std::unique_ptr<SpotStore> store,
-                       SpotLookups &lookups, std::unique_ptr<Hooks> hooks, QObject *parent)
+                       SpotLookups &lookups, const LoadedRules &notifyRules,
+                       std::unique_ptr<Hooks> hooks, QObject *parent)
     : QObject(parent), m_g(g), m_internet(internet), m_store(std::move(store)), m_lookups(lookups),
-      m_hooks(std::move(hooks)),
+      m_notifyRules(notifyRules), m_hooks(std::move(hooks)),
       m_rule(SpotDupeRule::fromSetting(
           GetSetting(QStringLiteral("SpotDupeRule"), QString(kDefaultSpotDupeRule)))),
       m_lastRuleRun(QDateTime::currentDateTimeUtc())
@@ -473,7 +474,9 @@ void SpotIntake::tick()
     }
     startWebRequests();
     mailRequests();
-    if (m_webPending && !m_hold) {
+    // Web text waits whole while no notify rule is loaded; a later turn
+    // takes it once the rules are there.
+    if (m_webPending && !m_hold && m_notifyRules.rulesLoaded()) {
         for (const QString &page : std::as_const(m_webPages))
             m_pageWork.push_back(page);
         m_webPages.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/spots/dupekey.h"
+#include "main/spots/rules/loadedrules.h"
 #include "main/spots/spotstore.h"
 
 #include <QDateTime>
@@ -78,8 +79,11 @@ public:
     // The notify rules run again after this long without a rule run.
     static constexpr int kRuleRunSeconds = 300;
 
+    // Web text is taken only while `notifyRules` has rules loaded; it
+    // outlives the intake.
     SpotIntake(Globals &g, InternetState &internet, std::unique_ptr<SpotStore> store,
-               SpotLookups &lookups, std::unique_ptr<Hooks> hooks, QObject *parent = nullptr);
+               SpotLookups &lookups, const LoadedRules &notifyRules, std::unique_ptr<Hooks> hooks,
+               QObject *parent = nullptr);
     ~SpotIntake() override;
 
     // One turn of the pump. Tests and the bench may call it.
@@ -200,6 +204,7 @@ private:
     InternetState &m_internet;
     std::unique_ptr<SpotStore> m_store;
     SpotLookups &m_lookups;
+    const LoadedRules &m_notifyRules;
     const std::unique_ptr<Hooks> m_hooks;
     SpotDupeRule m_rule;
     QTimer *m_turn = nullptr; // the next turn, once the loop is free

@@ -85,6 +85,36 @@ StationServices *StartedSpotServices(QObject &window, const velorin::testing::Te
     return s;
 }
 
+// The spot intake started by the program's wiring in a scratch home with a
+// new spot list.
+struct WiredSpotIntake
+{
+    WiredSpotIntake() : s(StartedSpotServices(window, home, g, filter, queues, internet)) {}
+
+    // In this order: the scratch home before the globals, the spot list in it.
+    velorin::testing::TempFolder home;
+    const bool scratchHome = (velorin::testing::UseScratchHome(home), true);
+    Globals g;
+    const bool spotList = (MakeSpotList(home, g), true);
+    QuickFilterState filter; // outlives the window and the rules
+    AlertQueues queues;      // as well
+    InternetState internet;
+    QObject window;
+    StationServices *const s;
+};
+
+// The DX calls of the stored spots, in the order they were stored.
+QStringList StoredCalls(const Globals &g)
+{
+    DbConnection c(g.SpotListDb);
+    QSqlQuery q(c.db());
+    QStringList dx;
+    if (q.exec(QStringLiteral("SELECT dx FROM spots ORDER BY id")))
+        while (q.next())
+            dx << q.value(0).toString();
+    return dx;
+}
+
 // One tested JA1ABC spot on 20 m CW in the Inbox of the spot list.
 bool AddInboxSpot(const Globals &g)
 {
@@ -106,19 +136,13 @@ TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWirin
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    velorin::testing::TempFolder home;
-    velorin::testing::UseScratchHome(home);
-    Globals g;
-    MakeSpotList(home, g);
-    QuickFilterState filter; // outlives the window and the rules
-    AlertQueues queues;      // as well
-    InternetState internet;
-    QObject window;
-    StationServices *s = StartedSpotServices(window, home, g, filter, queues, internet);
+    WiredSpotIntake wired;
+    Globals &g = wired.g;
+    StationServices *s = wired.s;
     ASSERT_TRUE(s) << "nimbrel did not start";
     ASSERT_TRUE(s->spotIntake);
     spots::SpotIntake *first = s->spotIntake.get();
-    StartSpotIntake(*s, g, filter, internet);
+    StartSpotIntake(*s, g, wired.filter, wired.internet);
     EXPECT_EQ(s->spotIntake.get(), first);
 
     velorin::testing::TestClusterNode node;
@@ -126,14 +150,53 @@ TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWirin
     web.TelnetConnect(QStringLiteral("127.0.0.1"), short(node.port()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.hasClient(); }, 10000));
     node.send("DX de W3LPL:     14025.0  JA1ABC       CQ TEST                        1200Z\r\n");
-    auto stored = [&g] {
+    EXPECT_TRUE(QTest::qWaitFor([&g] { return StoredCalls(g) == QStringList{"JA1ABC"}; }, 10000));
+    web.TelnetClose();
+}
+
+// A web cluster page fetched through the program's wiring waits whole while
+// the spot list holds no notify rule; once a rule is loaded the next turn
+// stores its spot.
+TEST(SpotWiring, AWebClusterPageWaitsForTheNotifyRules)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    WiredSpotIntake wired;
+    Globals &g = wired.g;
+    StationServices *s = wired.s;
+    ASSERT_TRUE(s) << "nimbrel did not start";
+    ASSERT_TRUE(s->ruleEngine && s->spotIntake);
+    ASSERT_FALSE(s->ruleEngine->rulesLoaded()) << "a new spot list holds no rule";
+    NimbrelProxy &web = *s->cctWeb->clsWeb();
+    web.NimbrelOK(); // the main window's greeting opens the fetches
+    QSignalSpy pages(&web, &NimbrelProxy::WebData);
+    velorin::testing::TestHttpServer server;
+    server.setPage("/table", "<html><body><p>DX Summit</p><table id=\"ctl00_content_GridView2\">"
+                             "<tr><td class=\"toptd\">G4ABC</td><td class=\"frequency\">7012.1</td>"
+                             "<td class=\"toptd\">OH2BH</td><td class=\"toptd\">tnx</td>"
+                             "<td class=\"toptd\">1205 17.12</td></tr>\n</table></body></html>");
+
+    web.GetWebClusterSpots(server.base() + QStringLiteral("/table"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pages.count() == 1; }, 10000));
+    s->spotIntake->tick(); // a turn of the pump with the page in hand
+    EXPECT_TRUE(StoredCalls(g).isEmpty());
+    ASSERT_EQ(s->spotIntake->webPages().size(), 1) << "the page is kept";
+    EXPECT_TRUE(s->spotIntake->webPages().constFirst().contains(QLatin1String("OH2BH")));
+    EXPECT_TRUE(s->spotIntake->webPending());
+
+    {
         DbConnection c(g.SpotListDb);
         QSqlQuery q(c.db());
-        return q.exec(QStringLiteral("SELECT dx FROM spots")) && q.next() &&
-               q.value(0).toString() == QLatin1String("JA1ABC");
-    };
-    EXPECT_TRUE(QTest::qWaitFor(stored, 10000));
-    web.TelnetClose();
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO response (RuleName, RuleUsed, RuleNumber, AndOr, Expansion4) "
+            "VALUES ('Any', 1, 1, 1, 'Normal')")))
+            << q.lastError().text().toStdString();
+    }
+    s->ruleEngine->loadActiveRules(); // as the spot manager does when it opens
+    ASSERT_TRUE(s->ruleEngine->rulesLoaded());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StoredCalls(g) == QStringList{"OH2BH"}; }, 10000))
+        << StoredCalls(g).join(' ').toStdString();
+    EXPECT_TRUE(s->spotIntake->webPages().isEmpty());
 }
 
 // An alert mail that cannot go out is told in one box that does not block

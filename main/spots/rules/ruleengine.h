@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/spots/rules/dxtrackermeters.h"
+#include "main/spots/rules/loadedrules.h"
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/rules/spotalerts.h"
 #include "main/spots/rules/spotlistbuilder.h"
@@ -27,7 +28,7 @@ namespace velorin::spots {
 // passes off the window thread (one at a time; a pass asked for meanwhile
 // runs once the current one ends) and hands their results to the alert
 // queues, the servers and the radio.
-class RuleEngine : public QObject
+class RuleEngine : public QObject, public LoadedRules
 {
     Q_OBJECT
 
@@ -63,6 +64,7 @@ public:
     // Reads the rules of CurrentRuleProfile into the active rule table.
     void loadActiveRules();
     const ActiveRuleTable &activeRules() const { return m_rules; }
+    bool rulesLoaded() const override { return !m_rules.noRules(); }
 
     // Starts a pass (ApplySpotRules). Returns false when an entry check ended it.
     bool applySpotRules();

@@ -55,13 +55,14 @@ protected:
     {
         // The test drives the pump (its turns also run as the event loop turns).
         return std::make_unique<SpotIntake>(
-            g, internet, std::make_unique<SpotStore>(spotList(), QString()), lookups,
+            g, internet, std::make_unique<SpotStore>(spotList(), QString()), lookups, notifyRules,
             std::make_unique<velorin::spots::fakes::TestIntakeHooks>(hooks));
     }
 
     Globals g;
     InternetState internet;
     fakes::FakeLookups lookups;
+    velorin::spots::fakes::TestLoadedRules notifyRules;
 };
 
 QString Spot(const QString &spotter, const QString &freq, const QString &dx, const QString &note,
@@ -222,6 +223,47 @@ TEST_F(IntakeTest, HoldKeepsEveryWebPageAndReleasesThemInOrder)
     EXPECT_EQ(rows(QStringLiteral("dx, source")),
               (QStringList{QStringLiteral("JA1ABC|DX Summit"), QStringLiteral("ZS6ABC|DX Summit"),
                            QStringLiteral("VK3XYZ|DX Summit")}));
+    EXPECT_TRUE(intake->webPages().isEmpty());
+}
+
+// While no notify rule is loaded the web text waits whole, the table page
+// released from a hold as well as a text list that came unheld, turn after
+// turn; packet lines go on as ever. Once rules are loaded the next turn
+// stores the pages.
+TEST_F(IntakeTest, WebTextWaitsWholeWhileNoNotifyRuleIsLoaded)
+{
+    notifyRules.loaded = false;
+    auto intake = makeIntake(lookups);
+    const QString table =
+        QStringLiteral("<html><body><table id=ctl00_content_GridView2><tr><td class=toptd>G4ABC"
+                       "</td><td class=frequency>7012.1</td><td class=toptd>OH2BH</td><td "
+                       "class=toptd>tnx</td><td class=toptd>1205 17.12</td></tr>\n</table>"
+                       "</body></html>");
+    const QString list = QStringLiteral("W3LPL    14025.0  JA1ABC        ") +
+                         QStringLiteral("cq").leftJustified(27, QLatin1Char(' ')) +
+                         QStringLiteral("1200  17 Dec\n");
+    intake->setUserHold(true);
+    intake->WebData(table);
+    intake->setUserHold(false);
+    intake->WebData(list);
+    intake->DXFromNode(Spot(QStringLiteral("K1TTT"), QStringLiteral("21025.0"),
+                            QStringLiteral("ZS6ABC"), QStringLiteral("cq"),
+                            QStringLiteral("1201")));
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        intake->tick();
+        intake->drain();
+        EXPECT_EQ(rows(QStringLiteral("dx, source")), QStringList{QStringLiteral("ZS6ABC|Packet")});
+        EXPECT_EQ(intake->webPages(), (QStringList{table, list}));
+        EXPECT_TRUE(intake->webPending());
+    }
+
+    notifyRules.loaded = true;
+    intake->tick();
+    intake->drain();
+    EXPECT_EQ(rows(QStringLiteral("dx, source")),
+              (QStringList{QStringLiteral("ZS6ABC|Packet"), QStringLiteral("OH2BH|DX Summit"),
+                           QStringLiteral("JA1ABC|DX Summit")}));
     EXPECT_TRUE(intake->webPages().isEmpty());
 }
 
@@ -424,7 +466,7 @@ TEST_F(IntakeTest, ALateCallbookAnswerFillsTheRowsStoredWithoutIt)
     g.LookupSwitches.setCountyLookup(true);
     const QString spotters = tmp.file(QStringLiteral("SpotterDistance.db"));
     auto intake = std::make_unique<SpotIntake>(
-        g, internet, std::make_unique<SpotStore>(spotList(), spotters), *real.lookups,
+        g, internet, std::make_unique<SpotStore>(spotList(), spotters), *real.lookups, notifyRules,
         std::make_unique<velorin::spots::fakes::TestIntakeHooks>());
     intake->DXFromNode(Spot(QStringLiteral("K1TTT"), QStringLiteral("14025.0"),
                             QStringLiteral("W1AW"), QStringLiteral("cq"), QStringLiteral("1200")));

@@ -65,4 +65,11 @@ struct TestIntakeHooks final : SpotIntake::Hooks
     }
 };
 
+// Notify rules that a test loads or leaves out; loaded unless it says so.
+struct TestLoadedRules final : LoadedRules
+{
+    bool loaded = true;
+    bool rulesLoaded() const override { return loaded; }
+};
+
 } // namespace velorin::spots::fakes

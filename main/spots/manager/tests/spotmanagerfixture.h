@@ -211,7 +211,7 @@ protected:
     {
         m_intake = std::make_unique<spots::SpotIntake>(
             g, m_internet, std::make_unique<spots::SpotStore>(g.SpotListDb, QString()), m_lookups,
-            std::make_unique<spots::fakes::TestIntakeHooks>());
+            m_loadedRules, std::make_unique<spots::fakes::TestIntakeHooks>());
         TestServices s = services();
         s.on.intake = m_intake.get();
         return s;
@@ -220,6 +220,7 @@ protected:
 
     InternetState m_internet;
     spots::fakes::FakeLookups m_lookups;
+    spots::fakes::TestLoadedRules m_loadedRules;
     std::unique_ptr<spots::SpotIntake> m_intake;
     fakes::RuleFixture db;
     velorin::testing::TempFolder home;
