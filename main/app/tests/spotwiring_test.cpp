@@ -154,10 +154,10 @@ TEST(SpotWiring, ASpotFromTheTelnetNodeReachesTheSpotListThroughTheProgramsWirin
     web.TelnetClose();
 }
 
-// A web cluster page fetched through the program's wiring waits whole while
-// the spot list holds no notify rule; once a rule is loaded the next turn
-// stores its spot.
-TEST(SpotWiring, AWebClusterPageWaitsForTheNotifyRules)
+// The notify rules are read as the program wires its spots: a web cluster
+// page fetched through the wiring is stored at the next turn, also from a new
+// spot list that holds no rule at all.
+TEST(SpotWiring, AWebClusterPageIsStoredOnceTheRulesAreRead)
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
@@ -166,7 +166,8 @@ TEST(SpotWiring, AWebClusterPageWaitsForTheNotifyRules)
     StationServices *s = wired.s;
     ASSERT_TRUE(s) << "nimbrel did not start";
     ASSERT_TRUE(s->ruleEngine && s->spotIntake);
-    ASSERT_FALSE(s->ruleEngine->rulesLoaded()) << "a new spot list holds no rule";
+    ASSERT_TRUE(s->ruleEngine->activeRules().noRules()) << "a new spot list holds no rule";
+    ASSERT_TRUE(s->ruleEngine->rulesLoaded()) << "its empty rule table is read";
     NimbrelProxy &web = *s->cctWeb->clsWeb();
     web.NimbrelOK(); // the main window's greeting opens the fetches
     QSignalSpy pages(&web, &NimbrelProxy::WebData);
@@ -179,21 +180,6 @@ TEST(SpotWiring, AWebClusterPageWaitsForTheNotifyRules)
     web.GetWebClusterSpots(server.base() + QStringLiteral("/table"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pages.count() == 1; }, 10000));
     s->spotIntake->tick(); // a turn of the pump with the page in hand
-    EXPECT_TRUE(StoredCalls(g).isEmpty());
-    ASSERT_EQ(s->spotIntake->webPages().size(), 1) << "the page is kept";
-    EXPECT_TRUE(s->spotIntake->webPages().constFirst().contains(QLatin1String("OH2BH")));
-    EXPECT_TRUE(s->spotIntake->webPending());
-
-    {
-        DbConnection c(g.SpotListDb);
-        QSqlQuery q(c.db());
-        ASSERT_TRUE(q.exec(QStringLiteral(
-            "INSERT INTO response (RuleName, RuleUsed, RuleNumber, AndOr, Expansion4) "
-            "VALUES ('Any', 1, 1, 1, 'Normal')")))
-            << q.lastError().text().toStdString();
-    }
-    s->ruleEngine->loadActiveRules(); // as the spot manager does when it opens
-    ASSERT_TRUE(s->ruleEngine->rulesLoaded());
     EXPECT_TRUE(QTest::qWaitFor([&] { return StoredCalls(g) == QStringList{"OH2BH"}; }, 10000))
         << StoredCalls(g).join(' ').toStdString();
     EXPECT_TRUE(s->spotIntake->webPages().isEmpty());

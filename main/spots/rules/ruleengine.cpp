@@ -54,8 +54,9 @@ RuleEngine::~RuleEngine()
 void RuleEngine::loadActiveRules()
 {
     DbConnection c(m_g.SpotListDb);
-    m_rules = c.isOpen() ? LoadActiveRules(c.db(), m_g.NotifyRules.currentRuleProfile())
-                         : ActiveRuleTable();
+    m_rulesRead = c.isOpen();
+    m_rules = m_rulesRead ? LoadActiveRules(c.db(), m_g.NotifyRules.currentRuleProfile())
+                          : ActiveRuleTable();
 }
 
 bool RuleEngine::applySpotRules()

@@ -64,7 +64,9 @@ public:
     // Reads the rules of CurrentRuleProfile into the active rule table.
     void loadActiveRules();
     const ActiveRuleTable &activeRules() const { return m_rules; }
-    bool rulesLoaded() const override { return !m_rules.noRules(); }
+    // Once read, an empty rule table is a loaded one too: pages then go on
+    // with no rule to match.
+    bool rulesLoaded() const override { return m_rulesRead; }
 
     // Starts a pass (ApplySpotRules). Returns false when an entry check ended it.
     bool applySpotRules();
@@ -112,6 +114,7 @@ private:
     AlertQueues &m_queues;
     const std::unique_ptr<Hooks> m_hooks;
     ActiveRuleTable m_rules;
+    bool m_rulesRead = false;
     std::unique_ptr<QFutureWatcher<RulePassOutcome>> m_watcher;
     std::atomic_bool m_cancel{false};
     bool m_again = false;
