@@ -427,6 +427,7 @@ public:
     {
         return m_services.dxTracker ? m_services.dxTracker() : nullptr;
     }
+    bool mainWindowInFront() override { return m_w.isActiveWindow(); }
     void telnetSend(const QString &text) override
     {
         if (m_web)

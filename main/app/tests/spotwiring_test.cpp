@@ -3,6 +3,7 @@
 #include "main/app/stationservices.h"
 #include "main/app/tests/wiredstart.h"
 #include "main/core/alertqueues.h"
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
@@ -15,6 +16,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/logwindow/logwindow.h"
+#include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/settings/entityeditor.h"
 #include "main/spots/cleanupspots.h"
@@ -115,14 +117,20 @@ QStringList StoredCalls(const Globals &g)
     return dx;
 }
 
-// One tested JA1ABC spot on 20 m CW in the Inbox of the spot list.
-bool AddInboxSpot(const Globals &g)
+// One tested CW spot in the Inbox of the spot list, JA1ABC on 20 m unless
+// told.
+bool AddInboxSpot(const Globals &g, const QString &call = QStringLiteral("JA1ABC"),
+                  qint32 frequency = 1402500, int band = 20,
+                  const QString &key = QStringLiteral("key1"))
 {
     DbConnection c(g.SpotListDb);
     QSqlQuery q(c.db());
-    if (q.exec(QStringLiteral(
-            "INSERT INTO spots (dx, frequency, note, band, mode, [index], foldername, tested, "
-            "priority) VALUES ('JA1ABC', 1402500, 'cq', 20, 'CW', 'key1', 'Inbox', 1, 0)")))
+    q.prepare(QStringLiteral(
+        "INSERT INTO spots (dx, frequency, note, band, mode, [index], foldername, tested, "
+        "priority) VALUES (?, ?, 'cq', ?, 'CW', ?, 'Inbox', 1, 0)"));
+    for (const QVariant &v : {QVariant(call), QVariant(frequency), QVariant(band), QVariant(key)})
+        q.addBindValue(v);
+    if (q.exec())
         return true;
     ADD_FAILURE() << q.lastError().text().toStdString();
     return false;
@@ -396,6 +404,54 @@ TEST(SpotWiring, ADoubleClickedSpotHandsTheKeysToTheEntry)
                                         : "no focus");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), log->entryBox(QStringLiteral("His_Nametext")));
+    start.window->close();
+}
+
+// AutoTune in the spot manager outside the frame: each spot the radio's
+// telephone keys choose is tuned while the main window or the spot manager
+// is in front, and none while a window of another program is.
+TEST(SpotWiring, AutoTuneOutsideTheFrameFollowsTheMainWindowInFront)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyForSpots());
+    Globals &g = start.g;
+    ASSERT_TRUE(AddInboxSpot(g));
+    ASSERT_TRUE(AddInboxSpot(g, QStringLiteral("ZS6XY"), 702300, 40, QStringLiteral("key2")));
+    g.outside().setText(QStringLiteral("|6|"));
+    g.SpotManager.setAutoTune(true);
+    start.window->show();
+    ASSERT_TRUE(start.window->OpenSpotManager());
+    QWidget *host = start.window->opener().loadedForm(QStringLiteral("Form76"));
+    ASSERT_TRUE(host);
+    auto *manager = host->findChild<spots::manager::Form6 *>();
+    ASSERT_TRUE(manager);
+    manager->BuildSpotListQuery(g.SpotGrid.order());
+    ASSERT_EQ(manager->model()->rowCount(), 2);
+    QWidget otherProgram;
+    otherProgram.show();
+    radio::RadioControl *keys = start.services->radio;
+    ASSERT_TRUE(keys);
+    const struct
+    {
+        const char *front;
+        QWidget *window;
+        bool tunes;
+    } cases[] = {{"another program", &otherProgram, false},
+                 {"main window", start.window.get(), true},
+                 {"spot manager", host, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.front);
+        QApplication::setActiveWindow(c.window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.window->isActiveWindow(); }, kWaitMs));
+        for (const char *key : {"1", "4"}) { // the last spot, then the first
+            SetFocusCallSign(g, QStringLiteral("N0CALL"));
+            keys->cmnTavrix_TAPIControl(QLatin1String(key));
+            const QString spot = manager->currentField(QStringLiteral("dx")).trimmed();
+            EXPECT_EQ(GetFocusCallSign(g) == spot, c.tunes)
+                << key << " " << spot.toStdString() << " " << GetFocusCallSign(g).toStdString();
+        }
+    }
     start.window->close();
 }
 

@@ -26,6 +26,13 @@ SelectionBar SelectionBarOf(int selector)
     return {selector - 10, true};
 }
 
+void SpotGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->backgroundBrush.style() == Qt::NoBrush)
+        option->backgroundBrush = option->palette.base();
+}
+
 void SpotGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                              const QModelIndex &index) const
 {

@@ -45,6 +45,11 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
+protected:
+    // A row without a rule colour is filled in the grid's row colour, not
+    // left to the area behind the rows.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
 private:
     SpotGridLook m_look;
 };

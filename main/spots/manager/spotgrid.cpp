@@ -52,6 +52,15 @@ void SpotGrid::startDrag(Qt::DropActions supportedActions)
                Qt::CopyAction);
 }
 
+void SpotGrid::setUncoveredColour(const QColor &colour)
+{
+    // The viewport's own Base: the grid's palette (the look's row colour)
+    // no longer reaches it, and the cells paint over it.
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Base, colour);
+    viewport()->setPalette(p);
+}
+
 void SpotGrid::mergeCells(bool merge)
 {
     clearSpans();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QTableView>
 
@@ -25,6 +26,8 @@ public:
 
     // Runs of equal cells in the merged columns shown as one cell.
     void mergeCells(bool merge);
+    // The area below and beside the rows; the rows keep their own colours.
+    void setUncoveredColour(const QColor &colour);
     // The spot font of Program Settings.
     void applySpotFont();
     // The tip over a row, in the operator's tip style.

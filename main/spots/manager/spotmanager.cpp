@@ -295,15 +295,17 @@ void Form6::buildWindow()
     connect(m_commands, &SpotCommandSet::aboutToShow, this, &Form6::updateCommands);
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &now, const QModelIndex &) {
+            [this](const QModelIndex &now, const QModelIndex &before) {
                 const qint64 id = now.isValid()
                                       ? m_model->value(now.row(), QStringLiteral("id")).toLongLong()
                                       : 0;
                 if (now.isValid())
                     m_selectedSpot = id;
-                // The same spot again after a requery is no new choice: no AutoTune.
+                // The same spot again after a requery is no new choice: no
+                // AutoTune. Another cell of the row the grid stands on is.
+                const bool sameRow = before.isValid() && before.row() == now.row();
                 const QScopedValueRollback<bool> same(
-                    m_refreshing, m_refreshing || (id != 0 && id == m_lastRowSpot));
+                    m_refreshing, m_refreshing || (id != 0 && id == m_lastRowSpot && !sameRow));
                 if (id != 0)
                     m_lastRowSpot = id;
                 m_grid->verticalHeader()->viewport()->update();

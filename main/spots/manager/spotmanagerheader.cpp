@@ -130,7 +130,10 @@ void Form6::rowChanged()
                                                 QStringLiteral("; Set ") + set);
             });
     }
-    if (m_g.SpotManager.AutoTune() && !m_loading && !m_refreshing && isActiveWindow())
+    // AutoTune follows the operator in this window and in the main window,
+    // whichever side of the frame this one stands on.
+    if (m_g.SpotManager.AutoTune() && !m_loading && !m_refreshing &&
+        (isActiveWindow() || m_s->mainWindowInFront()))
         TuneToSelectedSpot(false);
     m_inRowChange = false;
     if (m_shortcutBar->isVisible() && m_shortcutBar->currentPanel() == m_shortcutBar->panelAt(0)) {

@@ -133,7 +133,10 @@ void Form6::RefreshData1()
         if (!error.isEmpty())
             m_status->showMessage(QStringLiteral("The spot list could not be read: ") + error);
     }
-    placeHeaderPage(m_model->rowCount() == 0);
+    const bool empty = m_model->rowCount() == 0;
+    // White under the header page, silver below the listed rows.
+    m_grid->setUncoveredColour(empty ? QColor(255, 255, 255) : QColor(192, 192, 192));
+    placeHeaderPage(empty);
     m_grid->mergeCells(m_gridMerge);
     // The requery returns to the spot that was current.
     if (!key.isEmpty())

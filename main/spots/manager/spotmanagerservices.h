@@ -91,6 +91,8 @@ public:
     virtual bool showDXAtlas(const QString &call, qint32 colour) = 0;
     // The open DX Tracker (command 1105 adds the spot to it); none: nullptr.
     virtual spots::DXTrackerMeters *dxTracker() = 0;
+    // Whether the program's main window is the window in front.
+    virtual bool mainWindowInFront() = 0;
     // The cluster command dialog's two links: the telnet node through the
     // web server, the packet node through the TNC server, whose readiness
     // is answered later (never without a TNC server).

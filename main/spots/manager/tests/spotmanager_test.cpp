@@ -1166,6 +1166,110 @@ TEST_F(Form6Test, TheGridLookOfSpotsSettingsReachesTheOpenWindow)
     EXPECT_FALSE(grid->verticalHeader()->isVisible());
 }
 
+// The grid's area below the rows is silver while the list holds spots and
+// white while it holds none; the rows keep their own colours, the look's
+// and the rules'. The pump's refresh brings each list in.
+TEST_F(Form6Test, TheAreaBelowTheRowsIsSilverWhileTheListHoldsSpots)
+{
+    g.DXSMBack = 0x00FFFF; // yellow rows
+    g.DXSMSelector = 1;    // an outlined selection bar: the chosen row keeps its colour
+    Form6 &f = open();
+    f.resize(900, 600);
+    f.pumpTick();
+    SpotGrid *grid = f.grid();
+    // Near the viewport's foot, well below two rows.
+    const auto low = [grid] {
+        return QPoint(grid->viewport()->width() / 2, grid->viewport()->height() - 3);
+    };
+    const QColor white(255, 255, 255), silver(192, 192, 192), yellow(Qt::yellow);
+    EXPECT_EQ(grid->viewport()->grab().toImage().pixelColor(low()), white);
+
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"),
+            {{QStringLiteral("usecolor"), 1},
+             {QStringLiteral("color"), 0x00FF00},
+             {QStringLiteral("forecolor"), 0}});
+    const struct
+    {
+        bool spots;
+        QColor below;
+    } rounds[] = {{true, silver}, {false, white}, {true, silver}};
+    for (const auto &r : rounds) {
+        SCOPED_TRACE(r.spots);
+        Rows(g.SpotListDb,
+             QStringLiteral("UPDATE spots SET foldername = '%1'")
+                 .arg(r.spots ? QStringLiteral("Inbox") : QStringLiteral("Deleted Spots")));
+        g.SpotList->setGridRefreshOwed(true);
+        f.pumpTick();
+        const SpotListModel &m = *f.model();
+        ASSERT_EQ(m.rowCount(), r.spots ? 2 : 0);
+        const QImage shot = grid->viewport()->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(low()), r.below);
+        for (int row = 0; row < m.rowCount(); ++row) {
+            const QRect cell = grid->visualRect(m.index(row, 0));
+            ASSERT_LT(cell.bottom(), low().y());
+            const QString call = m.text(row, QStringLiteral("dx"));
+            EXPECT_EQ(shot.pixelColor(cell.right() - 2, cell.center().y()),
+                      call == QLatin1String("ZS6XY") ? QColor(0, 255, 0) : yellow)
+                << call.toStdString();
+        }
+    }
+}
+
+// AutoTune tunes each newly chosen spot while this window or the main window
+// is in front (outside the frame, the radio's telephone keys move the list
+// then), and none while another window is. Another cell of the row the grid
+// stands on is a new choice too.
+TEST_F(Form6Test, AutoTuneTunesWhileThisOrTheMainWindowIsInFront)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    QWidget frame; // the main window; this one stands outside it
+    QWidget other;
+    TestServices s = services();
+    s.on.mainWindowInFront = [&frame] { return frame.isActiveWindow(); };
+    Form6 &f = open(s);
+    f.resize(900, 600);
+    frame.show();
+    other.show();
+    g.SpotManager.setAutoTune(true);
+    const struct
+    {
+        const char *front;
+        QWidget *window;
+        bool tunes;
+    } cases[] = {
+        {"this window", &f, true}, {"main window", &frame, true}, {"other", &other, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.front);
+        QApplication::setActiveWindow(c.window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.window->isActiveWindow(); }, 2000));
+        for (int key : {1, 4}) { // the last spot, then the first
+            calls.clear();
+            f.moveSelection(key);
+            const QString tune = QStringLiteral("SetFrequencyDirect(%1)")
+                                     .arg(f.currentField(QStringLiteral("frequency")));
+            EXPECT_EQ(calls.contains(tune), c.tunes)
+                << key << " " << calls.join(", ").toStdString();
+        }
+    }
+
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.isActiveWindow(); }, 2000));
+    SpotGrid *grid = f.grid();
+    const SpotListModel &m = *f.model();
+    const int column = m.columnOfField(QStringLiteral("freqstr"));
+    ASSERT_EQ(f.currentRow(), 0);
+    ASSERT_NE(grid->currentIndex().column(), column);
+    calls.clear();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(m.index(0, column)).center());
+    EXPECT_EQ(grid->currentIndex(), m.index(0, column));
+    EXPECT_TRUE(calls.contains(
+        QStringLiteral("SetFrequencyDirect(%1)").arg(f.currentField(QStringLiteral("frequency")))))
+        << calls.join(", ").toStdString();
+}
+
 // Underlines hidden in Spots Settings while another window was in front are
 // gone when the window is active again, without waiting for the pump.
 TEST_F(Form6Test, EveryActivationAppliesTheUnderlineChoice)

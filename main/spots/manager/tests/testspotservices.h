@@ -60,6 +60,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
         std::function<void()> openEntityEditor;
         std::function<bool(const QString &call, qint32 colour)> showDXAtlas;
         std::function<spots::DXTrackerMeters *()> dxTracker;
+        std::function<bool()> mainWindowInFront;
         std::function<void(const QString &text)> telnetSend;
         std::function<void(const QString &text)> sendTextToTnc;
         std::function<void(std::function<void(bool)> answer)> tncInitialized;
@@ -119,6 +120,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
         return on.showDXAtlas && on.showDXAtlas(call, colour);
     }
     spots::DXTrackerMeters *dxTracker() override { return on.dxTracker ? on.dxTracker() : nullptr; }
+    bool mainWindowInFront() override { return on.mainWindowInFront && on.mainWindowInFront(); }
     void telnetSend(const QString &text) override { Call(on.telnetSend, text); }
     void sendTextToTnc(const QString &text) override { Call(on.sendTextToTnc, text); }
     void tncInitialized(std::function<void(bool)> answer) override
