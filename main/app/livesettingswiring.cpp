@@ -158,7 +158,7 @@ public:
     QIODevice *openSoundCard(int card, QObject *owner, QString *error) override
     {
         // The page applies its record level to the samples itself.
-        return recorder::OpenSoundCard(card, 100, owner, error);
+        return recorder::OpenSoundCard(card, owner, error);
     }
     QStringList voipInputs() override { return Names(QMediaDevices::audioInputs()); }
     QStringList voipOutputs() override { return Names(QMediaDevices::audioOutputs()); }

@@ -16,6 +16,7 @@
 #include "main/logbook/netlogrecord.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/help/helpsearch.h"
+#include "main/mainwindow/panelstatusbar.h"
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/statusbar.h"
@@ -557,6 +558,10 @@ public:
     {
         return recorder::OpenRecorderInput(m_g, owner, error);
     }
+    bool setLevel(QIODevice &input, int percent) override
+    {
+        return recorder::SetRecordLevel(input, percent);
+    }
     bool windowActivated() override { return m_w.activated(); }
 
 private:
@@ -586,6 +591,18 @@ private:
     Globals &m_g;
 };
 
+// A save's progress on panel 1 of the frame's own status bar.
+class StationClipPanel final : public recorder::ClipProgressPanel
+{
+public:
+    explicit StationClipPanel(StationWindow &w) : m_w(w) {}
+    QString text() const override { return m_w.sbStatusBar().panelText(1); }
+    void setText(const QString &text) override { m_w.sbStatusBar().setPanelText(1, text); }
+
+private:
+    StationWindow &m_w;
+};
+
 // The main player is made when a clip first plays.
 class StationClipPlayerHost final : public recorder::ClipPlayerHost
 {
@@ -609,8 +626,9 @@ void StationWeb::CreateRecorder()
         return;
     m_recorder = new recorder::ClipRecorder(m_g, audioFolder(),
                                             std::make_unique<StationRecorderHost>(m_w, m_g), this);
-    m_conversion = new recorder::ClipConversion(
-        m_g, *m_recorder, std::make_unique<StationClipDialogs>(m_w, m_g), this);
+    m_conversion = new recorder::ClipConversion(m_g, *m_recorder,
+                                                std::make_unique<StationClipDialogs>(m_w, m_g),
+                                                std::make_unique<StationClipPanel>(m_w), this);
     // Closing: the recording's one-second cycle stops once the windows have
     // closed, the recording itself only when the closing goes on past the
     // exit backup, so a refused or cancelled close leaves it running.

@@ -35,6 +35,7 @@ public:
 
     InternetState &internet() override { return m_w.internet(); }
     MainStatusBar &statusPanes() override { return m_w.statusPanes(); }
+    PanelStatusBar &sbStatusBar() override { return m_w.sbStatusBar(); }
     QAction *command(int id) override { return m_w.commandBars().action(id); }
     void setPropagationText(const QString &caption) override
     {

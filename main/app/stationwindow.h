@@ -12,6 +12,7 @@ namespace velorin {
 
 class InternetState;
 class MainStatusBar;
+class PanelStatusBar;
 
 // What the station services ask of the main window they work in.
 class StationWindow
@@ -31,6 +32,8 @@ public:
     // The program's connection and live status, and the panes showing them.
     virtual InternetState &internet() = 0;
     virtual MainStatusBar &statusPanes() = 0;
+    // The frame's own status bar of numbered panels, kept hidden.
+    virtual PanelStatusBar &sbStatusBar() = 0;
     // A command of the frame's bars; null when there is none.
     virtual QAction *command(int id) = 0;
     virtual void setPropagationText(const QString &caption) = 0;

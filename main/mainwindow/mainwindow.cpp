@@ -14,6 +14,7 @@
 #include "main/mainwindow/help/dialoghelpkey.h"
 #include "main/mainwindow/help/helpviewer.h"
 #include "main/mainwindow/maintick.h"
+#include "main/mainwindow/panelstatusbar.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/wheelroute.h"
 #include "main/mainwindow/windowhelpers.h"
@@ -121,6 +122,7 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent)
     m_bars = new CommandBars(this);
     m_status = new MainStatusBar(statusBar());
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    m_sbStatusBar = new PanelStatusBar(this);
     m_opener = new WindowOpener(m_g, m_mdi, this);
     m_tick = std::make_unique<MainTick>(m_g, *m_internet, *m_status, hooks,
                                         std::make_unique<TickLinks>(*this));

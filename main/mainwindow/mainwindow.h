@@ -34,6 +34,7 @@ class LogViewState;
 class SettingsStore;
 class CommandBars;
 class MainStatusBar;
+class PanelStatusBar;
 class MainTick;
 class WindowOpener;
 class HelpViewer;
@@ -220,6 +221,7 @@ public:
     QMdiArea *mdiArea() const { return m_mdi; }
     WindowOpener &opener() const { return *m_opener; }
     MainStatusBar &statusPanes() const { return *m_status; }
+    PanelStatusBar &sbStatusBar() const { return *m_sbStatusBar; }
     CommandBars &commandBars() const { return *m_bars; }
     MainTick &tick() const { return *m_tick; }
     QTimer *Timer1() const { return m_timer1; }
@@ -316,6 +318,7 @@ private:
     std::unique_ptr<platform::ScreenSaverInhibitor> m_screenSaver;
     CommandBars *m_bars = nullptr;
     MainStatusBar *m_status = nullptr;
+    PanelStatusBar *m_sbStatusBar = nullptr;
     WindowOpener *m_opener = nullptr;
     std::unique_ptr<MainTick> m_tick;
     QTimer *m_timer1 = nullptr;

@@ -14,6 +14,7 @@
 #include "main/logbook/netlogrecord.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/panelstatusbar.h"
 #include "main/mainwindow/recorder/cardinput.h"
 #include "main/mainwindow/recorder/clipconversion.h"
 #include "main/mainwindow/recorder/cliprecorder.h"
@@ -769,9 +770,21 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     for (int b = 0; b < 1300; ++b)
         rec->pcmBlock(ToneBlock(b));
     EXPECT_TRUE(rec->ring().full()); // 1300 blocks of 2048 bytes wrapped the ring
+    // The save's steps on panel 1 of the hidden bar, which gets its own
+    // text back at the end.
+    PanelStatusBar &panels = w.window->sbStatusBar();
+    panels.setPanelText(1, QStringLiteral("Ready"));
+    QStringList steps;
+    QObject::connect(rec, &recorder::ClipRecorder::recordingChanged,
+                     [&] { steps << panels.panelText(1); });
+    QObject::connect(w.web->clipConversion(), &recorder::ClipConversion::saveAudioToWeb,
+                     [&] { steps << panels.panelText(1); });
     QSignalSpy published(w.web, &StationWeb::clipPublished);
     w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
     EXPECT_EQ(w.window->playerStateText(), "stop");
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("Saving audio clip..."),
+                                  QStringLiteral("Uploading audio clip...")}));
+    EXPECT_EQ(panels.panelText(1), QStringLiteral("Ready"));
     ASSERT_TRUE(published.wait(kSiteWaitMs));
     const QString audio = w.g.DataPath + QStringLiteral("/audio/");
     EXPECT_EQ(QFileInfo(audio + QStringLiteral("output.raw")).size(), 2650001);
@@ -821,6 +834,92 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     if (!failed && frames > 0) {
         EXPECT_GT(frames, 22050);
     }
+}
+
+// The stop-and-save command tells its steps on panel 1 of the main window's
+// own status bar, which stays hidden: the upload question comes while it
+// says converting, and the panel gets its text back once the question is
+// answered; without the upload the save ends there and the panel keeps
+// its last step.
+TEST(StationWebWiring, StopAndSaveTellsItsStepsOnTheHiddenPanel)
+{
+    const struct
+    {
+        bool upload;
+        QString last;
+    } cases[] = {{false, QStringLiteral("Converting audio clip...")},
+                 {true, QStringLiteral("Ready")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.upload);
+        Wired w;
+        w.window->hooks.setLiveStatus(true);
+        w.g.AudioUpload = c.upload;
+        auto *bar = w.window->findChild<QStatusBar *>(QStringLiteral("sbStatusBar"));
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(bar->isHidden());
+        PanelStatusBar &panels = w.window->sbStatusBar();
+        EXPECT_EQ(bar, &panels);
+        panels.setPanelText(1, QStringLiteral("Ready"));
+        recorder::ClipRecorder *rec = w.web->clipRecorder();
+        ASSERT_TRUE(rec);
+        velorin::testing::TestHostOf(*rec).on.openInput = SilentInput;
+        QStringList steps;
+        velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askYes =
+            [&](const QString &question) {
+                steps << question + QStringLiteral(" / ") + panels.panelText(1);
+                return false;
+            };
+        QObject::connect(rec, &recorder::ClipRecorder::recordingChanged, [&](bool recording) {
+            if (!recording)
+                steps << panels.panelText(1);
+        });
+        w.window->commandBars().action(CommandId::RecordClip)->trigger();
+        ASSERT_TRUE(rec->RecordingNow());
+        for (int b = 0; b < 10; ++b)
+            rec->pcmBlock(ToneBlock(b));
+        w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
+        QStringList expected{QStringLiteral("Saving audio clip...")};
+        if (c.upload)
+            expected << QStringLiteral("Upload to Live? / Converting audio clip...");
+        EXPECT_EQ(steps, expected);
+        EXPECT_EQ(panels.panelText(1), c.last);
+        EXPECT_TRUE(bar->isHidden());
+    }
+}
+
+// A record level the sound card refuses ends the record command's start
+// with the operator's message: nothing records and the clock stays off.
+TEST(StationWebWiring, ARecordLevelTheCardRefusesIsToldAndNothingRecords)
+{
+    Wired w;
+    w.window->hooks.setLiveStatus(true);
+    w.g.Recorder.setLevel(150);
+    recorder::ClipRecorder *rec = w.web->clipRecorder();
+    ASSERT_TRUE(rec);
+    auto &host = velorin::testing::TestHostOf(*rec);
+    host.on.openInput = SilentInput;
+    QList<int> asked;
+    host.on.setLevel = [&](QIODevice &, int percent) {
+        asked << percent;
+        return false;
+    };
+    QList<std::pair<QString, int>> shown;
+    w.window->messageBox = [&](const QString &text, int icon, int) {
+        shown.append({text, icon});
+        return int(QMessageBox::Ok);
+    };
+    w.window->commandBars().action(CommandId::RecordClip)->trigger();
+    EXPECT_EQ(asked, QList<int>{150});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.at(0).first,
+              QStringLiteral("Velorin encountered an error setting the record level.\r\n\r\n"
+                             "Please check your Soundcard in Live settings."));
+    EXPECT_EQ(shown.at(0).second, int(QMessageBox::Information));
+    EXPECT_FALSE(rec->RecordingNow());
+    EXPECT_FALSE(rec->Timer2()->isActive());
+    rec->pcmBlock(ToneBlock(0));
+    EXPECT_EQ(rec->ring().position(), 0);
+    EXPECT_FALSE(QFile::exists(rec->recordingFile()));
 }
 
 namespace {

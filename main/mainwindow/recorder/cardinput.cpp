@@ -23,6 +23,17 @@ CardInput::~CardInput()
         m_source->stop();
 }
 
+bool CardInput::setLevel(int percent)
+{
+    if (!m_source)
+        return true;
+    // The source bounds what it is given, so the level read back tells
+    // whether it took the one asked for.
+    const qreal asked = percent / 100.0;
+    m_source->setVolume(asked);
+    return qAbs(m_source->volume() - asked) < 0.005;
+}
+
 qint64 CardInput::bytesAvailable() const
 {
     const qint64 raw = (m_capture ? m_capture->bytesAvailable() : 0) + m_rest.size();

@@ -23,6 +23,10 @@ public:
     ~CardInput() override;
 
     int channels() const { return m_channels; }
+    // The card's record level in percent: false when the card keeps a level
+    // other than the one asked for. A capture without an audio source has
+    // no level of its own and takes any.
+    bool setLevel(int percent);
     int leftPeak() const { return m_left; }
     int rightPeak() const { return m_right; }
 

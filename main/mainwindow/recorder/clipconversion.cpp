@@ -29,10 +29,12 @@ int EditorSetting(const QVariant &v)
 } // namespace
 
 ClipConversion::ClipConversion(Globals &g, ClipRecorder &recorder,
-                               std::unique_ptr<ClipDialogs> dialogs, QObject *parent)
-    : QObject(parent), m_g(g), m_recorder(recorder), m_dialogs(std::move(dialogs))
+                               std::unique_ptr<ClipDialogs> dialogs,
+                               std::unique_ptr<ClipProgressPanel> panel, QObject *parent)
+    : QObject(parent), m_g(g), m_recorder(recorder), m_dialogs(std::move(dialogs)),
+      m_panel(std::move(panel))
 {
-    Q_ASSERT(m_dialogs);
+    Q_ASSERT(m_dialogs && m_panel);
 }
 
 std::unique_ptr<ClipDialogs> ClipConversion::replaceDialogs(std::unique_ptr<ClipDialogs> dialogs)
@@ -135,11 +137,14 @@ void ClipConversion::SaveAndUploadClip()
         endOfSave();
         return;
     }
+    const QString before = m_panel->text();
+    m_panel->setText(QStringLiteral("Saving audio clip..."));
     SaveAudio();
-    ConvertAudio([this](int result) { offerUpload(result); });
+    m_panel->setText(QStringLiteral("Converting audio clip..."));
+    ConvertAudio([this, before](int result) { offerUpload(result, before); });
 }
 
-void ClipConversion::offerUpload(int result)
+void ClipConversion::offerUpload(int result, const QString &panelBefore)
 {
     if (!m_g.AudioUpload || result == 0)
         return;
@@ -151,9 +156,12 @@ void ClipConversion::offerUpload(int result)
             if (description.isEmpty())
                 emit inform(QStringLiteral("Description must be included, upload cancelled."));
         }
-        if (!description.isEmpty())
+        if (!description.isEmpty()) {
+            m_panel->setText(QStringLiteral("Uploading audio clip..."));
             emit saveAudioToWeb(description);
+        }
     }
+    m_panel->setText(panelBefore);
     endOfSave();
 }
 

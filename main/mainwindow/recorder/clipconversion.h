@@ -29,6 +29,15 @@ public:
     virtual void runEditor(const QString &commandLine, std::function<void()> finished) = 0;
 };
 
+// The status panel a save tells its progress on.
+class ClipProgressPanel
+{
+public:
+    virtual ~ClipProgressPanel() = default;
+    virtual QString text() const = 0;
+    virtual void setText(const QString &text) = 0;
+};
+
 // A finished recording becomes a clip in the audio folder: the ring as
 // output.raw, the recording copied to output.mp3, optionally edited in an
 // outside editor, and the Flash file output.swf / output1.swf for the site's
@@ -38,7 +47,7 @@ class ClipConversion : public QObject
     Q_OBJECT
 public:
     ClipConversion(Globals &g, ClipRecorder &recorder, std::unique_ptr<ClipDialogs> dialogs,
-                   QObject *parent = nullptr);
+                   std::unique_ptr<ClipProgressPanel> panel, QObject *parent = nullptr);
 
     // The dialogs; a test may put its own in their place.
     ClipDialogs &dialogs() { return *m_dialogs; }
@@ -50,7 +59,9 @@ public:
     // `done` hears the same once the clip is final: at once, or after the
     // outside editor has ended.
     int ConvertAudio(std::function<void(int result)> done = {});
-    // The stop-and-save command.
+    // The stop-and-save command. The progress panel is given back what it
+    // showed once the upload question has been answered; a save that ends
+    // before leaves it on its last step.
     void SaveAndUploadClip();
 
     QString file(const QString &name) const;
@@ -65,12 +76,13 @@ signals:
 private:
     void finishConversion();
     void makeFlashFile();
-    void offerUpload(int result);
+    void offerUpload(int result, const QString &panelBefore);
     void endOfSave();
 
     Globals &m_g;
     ClipRecorder &m_recorder;
     std::unique_ptr<ClipDialogs> m_dialogs;
+    std::unique_ptr<ClipProgressPanel> m_panel;
 };
 
 // The main window's player and the operator, for the clip player.

@@ -23,11 +23,13 @@ const QString kSoundcardFailure =
     QStringLiteral("Velorin encountered an error connecting to your Soundcard.");
 const QString kMixerFailure =
     QStringLiteral("Velorin encountered an error connecting to your mixer.");
+const QString kLevelFailure =
+    QStringLiteral("Velorin encountered an error setting the record level.");
 const QString kFileFailure = QStringLiteral("Velorin encountered an creating the record file.");
 
 } // namespace
 
-QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QString *error)
+QIODevice *OpenSoundCard(int cardIndex, QObject *owner, QString *error)
 {
     const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
     if (inputs.isEmpty() || cardIndex < 0 || cardIndex >= inputs.size()) {
@@ -47,7 +49,6 @@ QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QStrin
         return nullptr;
     }
     auto *source = new QAudioSource(card, format);
-    source->setVolume(qBound(0, levelPercent, 100) / 100.0);
     QIODevice *capture = source->start();
     if (!capture) {
         delete source;
@@ -64,7 +65,14 @@ QIODevice *OpenRecorderInput(const Globals &g, QObject *owner, QString *error)
         *error = kMixerFailure;
         return nullptr;
     }
-    return OpenSoundCard(input, g.Recorder.level(), owner, error);
+    return OpenSoundCard(input, owner, error);
+}
+
+bool SetRecordLevel(QIODevice &input, int percent)
+{
+    // Only a card's input has a level of its own.
+    auto *card = qobject_cast<CardInput *>(&input);
+    return !card || card->setLevel(percent);
 }
 
 ClipRecorder::ClipRecorder(Globals &g, QString audioFolder, std::unique_ptr<ClipRecorderHost> host,
@@ -117,6 +125,11 @@ void ClipRecorder::StartRecorder()
     QIODevice *input = m_host->openInput(this, &error);
     if (!input) {
         failed(error.isEmpty() ? kSoundcardFailure : error);
+        return;
+    }
+    if (!m_host->setLevel(*input, m_g.Recorder.level())) {
+        delete input;
+        failed(kLevelFailure);
         return;
     }
     // A format number the page does not offer leaves the first format.

@@ -28,12 +28,18 @@ public:
     // Opens the sound card input; nothing (with the failure line in `error`)
     // when it cannot be used.
     virtual QIODevice *openInput(QObject *owner, QString *error) = 0;
+    // Sets the opened input's record level in percent; false when the input
+    // refuses it.
+    virtual bool setLevel(QIODevice &input, int percent) = 0;
     // The clock waits for the main window's first activation.
     virtual bool windowActivated() = 0;
 };
 
 // The card and line the Live Settings recorder page chose.
 QIODevice *OpenRecorderInput(const Globals &g, QObject *owner, QString *error);
+// The record level of a sound card's input (OpenSoundCard); false when the
+// card does not take it. Any other input takes every level.
+bool SetRecordLevel(QIODevice &input, int percent);
 
 // The clip recorder: the sound card's audio into "audio/temprec.mp3" of the
 // data folder, in the MP3 format the Live Settings recorder page chose
@@ -104,8 +110,8 @@ private:
 };
 
 // The sound card input of the Live Settings' choice: a CardInput of 16-bit
-// mono at kSampleRate at the record level, captured in both channels where
-// the card has two; nothing when the card or format fails.
-QIODevice *OpenSoundCard(int cardIndex, int levelPercent, QObject *owner, QString *error);
+// mono at kSampleRate at full level, captured in both channels where the
+// card has two; nothing when the card or format fails.
+QIODevice *OpenSoundCard(int cardIndex, QObject *owner, QString *error);
 
 } // namespace velorin::recorder

@@ -130,11 +130,115 @@ TEST(ClipRecorder, TheFileAppearsWhenTheRecordingStops)
     EXPECT_TRUE(ReadMp3(t.file(QStringLiteral("temprec.mp3"))));
 }
 
+// The record level is set on the opened input; one it refuses ends the
+// start with the operator's message: nothing records and the clock stays off.
+TEST(ClipRecorder, ARefusedRecordLevelEndsTheStart)
+{
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken);
+        Recording t;
+        t.g.Recorder.setLevel(73);
+        QList<int> asked;
+        QPointer<QIODevice> levelled;
+        velorin::testing::TestHostOf(t.rec).on.setLevel = [&](QIODevice &input, int percent) {
+            EXPECT_EQ(&input, t.card);
+            levelled = &input;
+            asked << percent;
+            return taken;
+        };
+        t.rec.StartRecorder();
+        EXPECT_EQ(asked, QList<int>{73});
+        EXPECT_EQ(t.rec.RecordingNow(), taken);
+        EXPECT_EQ(t.rec.Timer2()->isActive(), taken);
+        if (taken) {
+            EXPECT_TRUE(t.told.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(t.told, QStringList{QStringLiteral(
+                              "Velorin encountered an error setting the record level.\r\n\r\n"
+                              "Please check your Soundcard in Live settings.")});
+        // The refused input is dropped.
+        EXPECT_TRUE(levelled.isNull());
+        t.rec.StopRecorder();
+        EXPECT_FALSE(QFile::exists(t.rec.recordingFile()));
+        EXPECT_EQ(t.rec.ring().position(), 0);
+    }
+}
+
+// The save tells its steps on the progress panel and gives the panel back
+// what it showed once the upload question is answered; a save that ends
+// before the question leaves the panel on its last step.
+TEST(ClipConversion, TheSaveTellsItsStepsOnThePanel)
+{
+    const QString saving = QStringLiteral("Saving audio clip...");
+    const QString converting = QStringLiteral("Converting audio clip...");
+    const QString uploading = QStringLiteral("Uploading audio clip...");
+    const QString before = QStringLiteral("Ready");
+    const struct
+    {
+        const char *name;
+        bool upload;
+        bool recording; // else the recording file is missing for the editor
+        bool yes;
+        QString description;
+        QStringList given;
+    } cases[] = {
+        {"upload off", false, true, true, QStringLiteral("c|d|e"), {saving, converting}},
+        {"no clip", true, false, true, QStringLiteral("c|d|e"), {saving, converting}},
+        {"not uploaded", true, true, false, {}, {saving, converting, before}},
+        {"no description", true, true, true, {}, {saving, converting, before}},
+        {"uploaded",
+         true,
+         true,
+         true,
+         QStringLiteral("c|d|e"),
+         {saving, converting, uploading, before}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Recording t;
+        auto panel = std::make_unique<velorin::testing::TestClipProgressPanel>(before);
+        auto *shown = panel.get();
+        ClipConversion conv(t.g, t.rec, std::make_unique<velorin::testing::TestClipDialogs>(),
+                            std::move(panel));
+        t.g.AudioUpload = c.upload;
+        if (!c.recording) {
+            t.g.UseExternalAudioEditor = 1;
+            t.home.writeFile(QStringLiteral("editor"), "#!/bin/sh\n");
+            t.g.ExternalAudioEditorPath = t.home.file(QStringLiteral("editor"));
+        }
+        auto &dialogs = velorin::testing::TestDialogsOf(conv);
+        dialogs.on.askYes = [&](const QString &q) {
+            // The upload is asked while the panel still says converting.
+            EXPECT_EQ(shown->shown, converting);
+            return q == QLatin1String("Upload to Live?") ? c.yes : true;
+        };
+        dialogs.on.askDescription = [&] { return c.description; };
+        QStringList published;
+        QObject::connect(&conv, &ClipConversion::saveAudioToWeb, [&](const QString &d) {
+            EXPECT_EQ(shown->shown, uploading);
+            published << d;
+        });
+        QObject::connect(&t.rec, &ClipRecorder::recordingChanged, [&](bool recording) {
+            if (!recording)
+                EXPECT_EQ(shown->shown, saving);
+        });
+        if (c.recording) {
+            t.rec.StartRecorder();
+            t.card->push(ToneBlock(0));
+        }
+        conv.SaveAndUploadClip();
+        EXPECT_EQ(shown->given, c.given);
+        EXPECT_EQ(published.size(), c.given.contains(uploading) ? 1 : 0);
+    }
+}
+
 // The recording becomes the clip byte for byte; the Flash files alternate.
 TEST(ClipConversion, TheRecordingIsTheClip)
 {
     Recording t;
-    ClipConversion conv(t.g, t.rec, std::make_unique<velorin::testing::TestClipDialogs>());
+    ClipConversion conv(t.g, t.rec, std::make_unique<velorin::testing::TestClipDialogs>(),
+                        std::make_unique<velorin::testing::TestClipProgressPanel>());
     QObject::connect(&conv, &ClipConversion::inform, [&](const QString &text) { t.told << text; });
     t.record(40);
     QList<int> results;
@@ -158,7 +262,8 @@ TEST(ClipConversion, TheRecordingIsTheClip)
 TEST(ClipConversion, NoRecordingNoClip)
 {
     Recording t;
-    ClipConversion conv(t.g, t.rec, std::make_unique<velorin::testing::TestClipDialogs>());
+    ClipConversion conv(t.g, t.rec, std::make_unique<velorin::testing::TestClipDialogs>(),
+                        std::make_unique<velorin::testing::TestClipProgressPanel>());
     QObject::connect(&conv, &ClipConversion::inform, [&](const QString &text) { t.told << text; });
     t.home.writeFile(QStringLiteral("audio/output.mp3"), "the last clip");
     QList<int> results;
@@ -173,7 +278,8 @@ TEST(ClipConversion, NoRecordingNoClip)
 TEST(ClipConversion, TheEditorGetsTheClip)
 {
     Recording t;
-    ClipConversion conv(t.g, t.rec, std::make_unique<velorin::testing::TestClipDialogs>());
+    ClipConversion conv(t.g, t.rec, std::make_unique<velorin::testing::TestClipDialogs>(),
+                        std::make_unique<velorin::testing::TestClipProgressPanel>());
     QObject::connect(&conv, &ClipConversion::inform, [&](const QString &text) { t.told << text; });
     t.g.UseExternalAudioEditor = 1;
     t.g.ExternalAudioEditorPath = t.home.file(QStringLiteral("no-editor"));
@@ -257,8 +363,11 @@ TEST(OpenSoundCard, DroppingTheInputWhileItRecordsIsSafe)
         GTEST_SKIP() << "no audio input on this desktop";
     for (int round = 0; round < 3; ++round) {
         QString error;
-        QPointer<QIODevice> input = OpenSoundCard(0, 50, nullptr, &error);
+        QPointer<QIODevice> input = OpenSoundCard(0, nullptr, &error);
         ASSERT_TRUE(input) << error.toStdString();
+        // The card takes a level of the recorder page's range only.
+        EXPECT_TRUE(SetRecordLevel(*input, 50));
+        EXPECT_FALSE(SetRecordLevel(*input, 150));
         QByteArray heard;
         QObject::connect(input, &QIODevice::readyRead, [&] { heard += input->readAll(); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() > 4410; }, 10000));

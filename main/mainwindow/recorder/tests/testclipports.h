@@ -4,13 +4,15 @@
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "testsupport/standin.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 namespace velorin::testing {
 
 // The recorder's host as a test sets it; an unset one goes to the host it
-// stands in front of, else opens no input and finds the window activated.
+// stands in front of, else opens no input, takes every level and finds the
+// window activated.
 struct TestClipRecorderHost final : recorder::ClipRecorderHost
 {
     explicit TestClipRecorderHost(std::unique_ptr<recorder::ClipRecorderHost> behind = nullptr)
@@ -20,6 +22,7 @@ struct TestClipRecorderHost final : recorder::ClipRecorderHost
     struct
     {
         std::function<QIODevice *(QObject *owner, QString *error)> openInput;
+        std::function<bool(QIODevice &input, int percent)> setLevel;
         std::function<bool()> windowActivated;
     } on;
     QIODevice *openInput(QObject *owner, QString *error) override
@@ -27,6 +30,12 @@ struct TestClipRecorderHost final : recorder::ClipRecorderHost
         if (on.openInput)
             return on.openInput(owner, error);
         return behind ? behind->openInput(owner, error) : nullptr;
+    }
+    bool setLevel(QIODevice &input, int percent) override
+    {
+        if (on.setLevel)
+            return on.setLevel(input, percent);
+        return !behind || behind->setLevel(input, percent);
     }
     bool windowActivated() override
     {
@@ -71,6 +80,20 @@ struct TestClipDialogs final : recorder::ClipDialogs
             behind->runEditor(commandLine, std::move(finished));
         else
             finished();
+    }
+};
+
+// A progress panel that keeps every text it was given, in order.
+struct TestClipProgressPanel final : recorder::ClipProgressPanel
+{
+    explicit TestClipProgressPanel(QString text = {}) : shown(text) {}
+    QString shown;
+    QStringList given;
+    QString text() const override { return shown; }
+    void setText(const QString &text) override
+    {
+        shown = text;
+        given << text;
     }
 };
 
