@@ -214,16 +214,18 @@ qint32 RigCatEngine::writeBytes(const QByteArray &bytes, const QString &label)
     if (written > 0) {
         if (tracing())
             trace(QStringLiteral("Rig port wrote %1 characters for ").arg(written) + label);
-        m_replySinceWrite = false;
-        m_sinceWrite.start();
-        m_receiveTimer.start(2000);
-        return qint32(written);
+    } else {
+        trace(QStringLiteral("Rig port Write failed, no characters written for ") + label);
+        trace(QStringLiteral("xRigPort reports: %1").arg(int(port.error())));
+        if (port.error() != QSerialPort::NoError)
+            trace(QStringLiteral("xRigPort error: ") + port.errorString());
     }
-    trace(QStringLiteral("Rig port Write failed, no characters written for ") + label);
-    trace(QStringLiteral("xRigPort reports: %1").arg(int(port.error())));
-    if (port.error() != QSerialPort::NoError)
-        trace(QStringLiteral("xRigPort error: ") + port.errorString());
-    return 0;
+    // Sent or not, an answer the caller awaits and never gets ends in the
+    // receive time-out, not in a rig that stays busy.
+    m_replySinceWrite = false;
+    m_sinceWrite.start();
+    m_receiveTimer.start(2000);
+    return written > 0 ? qint32(written) : 0;
 }
 
 qint32 RigCatEngine::writeRigCommand(const QString &command, const QString &label)

@@ -115,7 +115,8 @@ void RigCatEngine::onReceiveTimeout()
         return;
     trace(QStringLiteral("Connection to ") + QString::fromLatin1(server().currentRig().model) +
           QStringLiteral(" timed out, data not received from radio"));
-    if (!m_noRigTimeout)
+    // A port that went away was reported once, by its own event.
+    if (!m_noRigTimeout && !m_portLost)
         server().ReportRigFault(2);
     resetRigJob();
     if (m_noRigTimeout)

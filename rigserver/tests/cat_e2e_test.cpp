@@ -39,6 +39,15 @@ bool spyHas(const QSignalSpy &spy, const QVariant &value)
     return false;
 }
 
+// Faults of value 2 (the radio does not answer) raised so far.
+int silenceFaults(const QSignalSpy &faults)
+{
+    int n = 0;
+    for (const auto &args : faults)
+        n += args.value(0) == QVariant(qint16(2));
+    return n;
+}
+
 class CatEndToEnd : public ::testing::Test
 {
 protected:
@@ -91,6 +100,25 @@ protected:
             Wait);
         QTest::qWait(200);
         return idle && !server->state().bRigBusy;
+    }
+
+    // The rig's adapter pulled out: both ends of the pair go away, and the
+    // server tells the port lost (a spy on its RigStatus).
+    bool pullAdapter(const QSignalSpy &statuses)
+    {
+        far.close();
+        pty.reset();
+        return QTest::qWaitFor([&] { return spyHas(statuses, QStringLiteral("Rig port lost")); },
+                               Wait);
+    }
+    // ... and plugged in again under the same name, the far end open on it.
+    bool plugAdapterBack()
+    {
+        pty = std::make_unique<velorin::testing::PtyPair>(m_folder.path());
+        if (!pty->ready())
+            return false;
+        far.setPortName(pty->farEnd());
+        return far.open(QIODevice::ReadWrite);
     }
 
     TempFolder m_folder;
@@ -1005,22 +1033,74 @@ TEST_F(CatEndToEnd, AVanishedPortIsReportedAndOpenedAgainWhenItReturns)
 
     // The adapter is pulled out.
     radio.reset();
-    far.close();
-    pty.reset();
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return spyHas(statuses, QStringLiteral("Rig port lost")); }, Wait));
+    EXPECT_TRUE(pullAdapter(statuses));
     EXPECT_TRUE(spyHas(faults, qint16(2)));
     EXPECT_FALSE(server->hiddenWindow().rigPort.isOpen());
 
     // ... and plugged in again under the same name.
-    pty = std::make_unique<velorin::testing::PtyPair>(m_folder.path());
-    ASSERT_TRUE(pty->ready());
-    far.setPortName(pty->farEnd());
-    ASSERT_TRUE(far.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(plugAdapterBack());
     radio = std::make_unique<KenwoodSimulator>(&far);
     radio->frequencyHz = 10136000;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1013600); }, 3 * Wait));
     EXPECT_TRUE(server->hiddenWindow().rigPort.isOpen());
+}
+
+// A command the closed port did not take still starts the receive time-out:
+// the answer it awaited never comes, and the time-out ends the exchange with
+// the fault instead of leaving the rig busy.
+TEST_F(CatEndToEnd, ACommandTheClosedPortDidNotTakeEndsInTheReceiveTimeout)
+{
+    YaesuSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    startRig(1, "FT817/57/97", "4800,N,8,2", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+    server->SetCloseRigPort(QStringLiteral("Rig port"));
+    faults.clear();
+    // The PTT command awaits its one-byte answer.
+    server->SetPTT(true);
+    ASSERT_TRUE(server->state().bRigBusy);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server->state().bRigBusy; }, Wait));
+    EXPECT_EQ(silenceFaults(faults), 1);
+    const QByteArray log = m_folder.readFile(QStringLiteral("rclog.txt"));
+    const qsizetype failed = log.lastIndexOf("Rig port Write failed, no characters written for ");
+    ASSERT_GE(failed, 0);
+    EXPECT_GT(
+        log.indexOf("Connection to FT817/57/97 timed out, data not received from radio", failed),
+        failed);
+}
+
+// After the adapter is pulled out a command fails the same way: its time-out
+// ends the exchange, the loss stays reported once, and the port is opened
+// again when the adapter returns.
+TEST_F(CatEndToEnd, ACommandAfterThePortVanishedEndsWithoutASecondFault)
+{
+    auto radio = std::make_unique<YaesuSimulator>(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy statuses(server.get(), &clsTavrix::RigStatus);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    startRig(1, "FT817/57/97", "4800,N,8,2", frequencies);
+    faults.clear();
+    radio.reset();
+    ASSERT_TRUE(pullAdapter(statuses));
+    ASSERT_EQ(silenceFaults(faults), 1);
+    // Only the time-out may answer the command below.
+    server->hiddenWindow().pollTimer.stop();
+
+    server->SetPTT(true);
+    ASSERT_TRUE(server->state().bRigBusy);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server->state().bRigBusy; }, Wait));
+    EXPECT_EQ(silenceFaults(faults), 1);
+    EXPECT_TRUE(m_folder.readFile(QStringLiteral("rclog.txt"))
+                    .contains("Connection to FT817/57/97 timed out, data not received from radio"));
+
+    server->hiddenWindow().pollTimer.start();
+    ASSERT_TRUE(plugAdapterBack());
+    radio = std::make_unique<YaesuSimulator>(&far);
+    radio->frequencyHz = 10136000;
+    frequencies.clear();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1013600); }, 3 * Wait));
+    EXPECT_EQ(silenceFaults(faults), 1);
 }
 
 TEST_F(CatEndToEnd, ANetworkRadioThatDropsIsReportedAndReconnected)

@@ -4,6 +4,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
 #include "main/core/tracelog.h"
+#include "main/website/voip/lineopener.h"
 #include "main/website/voip/rtpaudio.h"
 #include "main/website/voip/sdpmedia.h"
 #include "main/website/voip/sipagent.h"
@@ -330,6 +331,110 @@ TEST(Voip, TakenPortGivesTheNext)
     EXPECT_EQ(high.messages, QStringList({"Velorin: Can't open SIP communication port."}));
 }
 
+// A line opener answering from a script: one code per try (0 opens the
+// line), its last code for every try after that.
+struct ScriptedLines final : LineOpener
+{
+    explicit ScriptedLines(QList<int> script) : codes(std::move(script)) {}
+    const QList<int> codes;
+    QList<std::pair<int, int>> tries; // line, media port
+    int error = 0;
+    bool openLine(int line, quint16 mediaPort) override
+    {
+        tries.append({line, mediaPort});
+        error = codes.value(tries.size() - 1, codes.last());
+        return error == 0;
+    }
+    int lastError() const override { return error; }
+};
+
+TEST(VoipLines, TakenPortsMoveTheLineOnAndOtherErrorsEndTheSetUp)
+{
+    const QString noPort = "Velorin VoIP: Unable to open VoIP RTP communication port.";
+    struct Case
+    {
+        const char *name;
+        int count;
+        QList<int> codes;
+        int tries;
+        bool open;
+        int line;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"every port taken", 1, {11}, 1001, false, 0, {noPort}},
+        {"every port taken, two lines", 2, {11}, 1002, false, 0, {noPort}},
+        {"the second line's ports all taken", 2, {0, 11}, 1003, false, 1, {noPort}},
+        {"a few taken, then each line opens", 2, {11, 11, 0, 11, 0}, 5, true, 2, {}},
+        {"another error is shown once",
+         1,
+         {30},
+         1,
+         false,
+         0,
+         {"Velorin VoIP: Line is already busy."}},
+        {"an error without a text shows nothing", 1, {11, 99}, 2, false, 0, {}},
+        {"the second line refused",
+         2,
+         {0, 29},
+         2,
+         false,
+         1,
+         {"Velorin VoIP: Line No is not valid."}},
+        // 65534 is the last even port: the set-up stops there, not at a wrapped-round one.
+        {"the ports run out before the lines", 40000, {0}, 29268, false, 29268, {noPort}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedLines lines(c.codes);
+        TestVoipPorts ports;
+        QStringList shown;
+        ports.on.message = [&shown](const QString &text, const QString &title) {
+            shown << title + ": " + text;
+        };
+        const LinesOpened r = OpenVoIPLines(lines, ports, c.count);
+        EXPECT_EQ(r.open, c.open);
+        EXPECT_EQ(r.line, c.line);
+        EXPECT_EQ(shown, c.messages);
+        ASSERT_EQ(lines.tries.size(), c.tries);
+        // Every try on the next even port, the line going on only after an open one.
+        int line = 0;
+        for (int i = 0; i < lines.tries.size(); ++i) {
+            ASSERT_EQ(lines.tries[i], std::make_pair(line, 7000 + 2 * i)) << i;
+            if (c.codes.value(i, c.codes.last()) == 0)
+                ++line;
+        }
+    }
+}
+
+// The real agent on loopback: the even media ports other programs hold are
+// passed over and the next free one is the line's.
+TEST(Voip, TakenMediaPortsGiveTheNextFreeOne)
+{
+    VoipFixture f;
+    f.g.Settings->save("Settings", "VoIPPort", FreePort());
+    // The first two even ports from 7000 that nobody holds, held here.
+    std::vector<std::unique_ptr<QUdpSocket>> held;
+    for (quint16 p = 7000; held.size() < 2 && p < 7400; p += 2) {
+        auto socket = std::make_unique<QUdpSocket>();
+        if (socket->bind(QHostAddress::LocalHost, p, QAbstractSocket::DontShareAddress))
+            held.push_back(std::move(socket));
+    }
+    ASSERT_EQ(held.size(), 2u);
+    f.link->startAndRegister("", "", "");
+    ASSERT_EQ(f.link->agent()->boundAddress(), QHostAddress("127.0.0.1"));
+    const quint16 media = f.link->agent()->mediaPort();
+    EXPECT_EQ(media % 2, 0);
+    EXPECT_GT(media, held.back()->localPort());
+    // None it passed over was free.
+    for (quint16 p = 7000; p < media; p += 2) {
+        QUdpSocket probe;
+        EXPECT_FALSE(probe.bind(QHostAddress::LocalHost, p, QAbstractSocket::DontShareAddress))
+            << p;
+    }
+    EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join('\n').toStdString();
+}
+
 TEST(Voip, RemoteStationRegistersTwoAbove)
 {
     VoipFixture f;
@@ -408,8 +513,7 @@ TEST(Voip, StarKeyStopsAnnouncements)
     p->on.voicePurge = [&heard] { heard << "purge"; };
     p->on.playSound = [&heard](const QString &file) { heard << file; };
     f.link = std::make_unique<VoipLink>(f.g, f.queues, std::move(p));
-    ASSERT_TRUE(f.link->agent()->openLine(7000) ||
-                f.link->agent()->audio()->bind(QHostAddress::LocalHost, 7000));
+    ASSERT_TRUE(f.link->agent()->audio()->bind(QHostAddress::LocalHost, 0));
     const quint16 port = f.link->agent()->audio()->port();
     ASSERT_GT(port, 0);
     SetAnnouncements(f.queues, "K1ABC on 14025");
@@ -456,7 +560,8 @@ TEST(Voip, SippRegistersUsThroughAChallenge)
     QSignalSpy failed(agent, &SipAgent::registrationFailed);
     ASSERT_TRUE(agent->initialize("127.0.0.1", ours, "1234", "secret",
                                   QString("127.0.0.1:%1").arg(registrar)));
-    ASSERT_TRUE(agent->openLine(7000));
+    TestVoipPorts ports;
+    ASSERT_TRUE(OpenVoIPLines(*agent, ports, 1).open);
     ASSERT_TRUE(agent->registerAccount(1800));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !registered.isEmpty() || !failed.isEmpty(); }, kCallWaitMs));
@@ -924,7 +1029,8 @@ TEST(Voip, WeCallAPeer)
     ASSERT_TRUE(SippListens(sipp, theirs));
     SipAgent *agent = f.link->agent();
     ASSERT_TRUE(agent->initialize("127.0.0.1", ours, "1234", "", "127.0.0.1"));
-    ASSERT_TRUE(agent->openLine(7000));
+    TestVoipPorts ports;
+    ASSERT_TRUE(OpenVoIPLines(*agent, ports, 1).open);
     QSignalSpy connected(agent, &SipAgent::connected);
     QSignalSpy ended(agent, &SipAgent::callDisconnected);
     QSignalSpy ringing(agent, &SipAgent::ringing);

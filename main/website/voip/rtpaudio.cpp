@@ -122,14 +122,11 @@ RtpAudio::~RtpAudio()
     stop();
 }
 
-quint16 RtpAudio::bind(const QHostAddress &address, quint16 first)
+bool RtpAudio::bind(const QHostAddress &address, quint16 port)
 {
     stop();
     m_socket->close();
-    for (quint32 p = first + (first % 2); p < 65000; p += 2)
-        if (m_socket->bind(address, quint16(p), QAbstractSocket::DontShareAddress))
-            return quint16(p);
-    return 0;
+    return m_socket->bind(address, port, QAbstractSocket::DontShareAddress);
 }
 
 QHostAddress RtpAudio::address() const

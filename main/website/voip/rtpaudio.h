@@ -40,9 +40,9 @@ public:
     explicit RtpAudio(QObject *parent = nullptr);
     ~RtpAudio() override;
 
-    // Binds the first free even port from `first` on `address` (the one the
-    // call's signalling uses, never every address); 0 when none below 65000.
-    quint16 bind(const QHostAddress &address, quint16 first);
+    // Binds `port` on `address` (the one the call's signalling uses, never
+    // every address); false when another socket holds it.
+    bool bind(const QHostAddress &address, quint16 port);
     quint16 port() const;
     QHostAddress address() const;
     // Where the call's media comes from: the address and port its

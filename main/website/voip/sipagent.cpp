@@ -444,15 +444,19 @@ bool SipAgent::initialize(const QString &lanAddress, quint16 sipPort, const QStr
     return true;
 }
 
-bool SipAgent::openLine(quint16 mediaPort)
+bool SipAgent::openLine(int line, quint16 mediaPort)
 {
+    if (line != 0) {
+        m_error = LineNotValid;
+        return false;
+    }
     if (!m_n->nua) {
         m_error = LineNotOpen;
         return false;
     }
     // The media port stands on the address the agent listens on, and moves with it.
     if ((m_audio->port() == 0 || m_audio->address() != m_bound) &&
-        m_audio->bind(m_bound, mediaPort) == 0) {
+        !m_audio->bind(m_bound, mediaPort)) {
         m_error = PortTaken;
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "main/website/voip/lineopener.h"
 #include "main/website/voip/sipcallers.h"
 
 namespace velorin::voip {
@@ -22,7 +23,7 @@ enum class CallEnd { Disconnected, Lost, Failed };
 // transport failed) was lost; one that never came up and was refused failed.
 CallEnd EndOfCall(bool wasUp, bool hungUpHere, bool byeFromPeer, int status);
 
-class SipAgent : public QObject
+class SipAgent : public QObject, public LineOpener
 {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ public:
         InvalidUri = 22,
         CodecNotSupported = 23,
         RegisterFailed = 26,
+        LineNotValid = 29,
         LineBusy = 30,
         LineNotOpen = 31,
         InvalidValue = 33
@@ -57,8 +59,9 @@ public:
     // takes the account given (its next registration is the new one's).
     bool initialize(const QString &lanAddress, quint16 sipPort, const QString &extension,
                     const QString &password, const QString &domain);
-    // Opens line 0 with its media port (the next free even port from `mediaPort`).
-    bool openLine(quint16 mediaPort);
+    // The agent has line 0; its media port stays on the address the agent
+    // listens on, and one already open there is kept.
+    bool openLine(int line, quint16 mediaPort) override;
     bool registerAccount(int expiresSeconds);
     // Keep-alives on the way to the registrar every `seconds`, so that a
     // router between keeps the station reachable for incoming calls.
@@ -74,7 +77,7 @@ public:
     void hangUp();
     bool lineBusy() const;
     bool running() const;
-    int lastError() const { return m_error; }
+    int lastError() const override { return m_error; }
     quint16 sipPort() const { return m_sipPort; }
     quint16 mediaPort() const;
     RtpAudio *audio() const { return m_audio; }

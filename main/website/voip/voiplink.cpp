@@ -19,7 +19,14 @@ namespace velorin::voip {
 
 namespace {
 const QString Title = QStringLiteral("Velorin VoIP");
+
+void ShowVoipError(VoipPorts &ports, int code)
+{
+    const QString text = VoipErrorText(code);
+    if (!text.isEmpty())
+        ports.message(text, Title);
 }
+} // namespace
 
 QString CallFailedText(const QString &target, int status, const QString &reason)
 {
@@ -117,11 +124,44 @@ VoipLink::VoipLink(Globals &g, AlertQueues &queues, std::unique_ptr<VoipPorts> p
 
 VoipLink::~VoipLink() = default;
 
+LinesOpened OpenVoIPLines(LineOpener &lines, VoipPorts &ports, int count)
+{
+    constexpr int FirstMediaPort = 7000;
+    LinesOpened r;
+    int media = FirstMediaPort;
+    int taken = 0;
+    const auto noPort = [&] {
+        ports.message(QStringLiteral("Unable to open VoIP RTP communication port."), Title);
+        r.open = false;
+    };
+    while (r.line < count) {
+        // A port number past the last one would wrap round to the low ports.
+        if (media > 65535) {
+            noPort();
+            break;
+        }
+        r.open = lines.openLine(r.line, quint16(media));
+        if (!r.open) {
+            const int code = lines.lastError();
+            if (code != SipAgent::PortTaken) {
+                ShowVoipError(ports, code);
+                break;
+            }
+            if (++taken >= count + 1000) {
+                noPort();
+                break;
+            }
+        } else {
+            ++r.line;
+        }
+        media += 2;
+    }
+    return r;
+}
+
 void VoipLink::ShowVoIPError()
 {
-    const QString text = VoipErrorText(m_agent->lastError());
-    if (!text.isEmpty())
-        m_p->message(text, Title);
+    ShowVoipError(*m_p, m_agent->lastError());
 }
 
 void VoipLink::ConnectVoIP()
@@ -260,15 +300,13 @@ bool VoipLink::StartVoIPAgent()
     DebugTrace(QStringLiteral("VoIP setting up codecs."));
     DebugTrace(QStringLiteral("VoIP opening lines."));
     DebugTrace(QStringLiteral("VoIP now opening line."));
-    const bool open = m_agent->openLine(7000);
-    if (!open && m_agent->lastError() == SipAgent::PortTaken)
-        m_p->message(QStringLiteral("Unable to open VoIP RTP communication port."), Title);
-    DebugTrace(QStringLiteral("VoIP open line 0 returned: ") +
-               (open ? QStringLiteral("True") : QStringLiteral("False")));
+    const LinesOpened lines = OpenVoIPLines(*m_agent, *m_p, 1);
+    DebugTrace(QStringLiteral("VoIP open line %1 returned: ").arg(lines.line) +
+               (lines.open ? QStringLiteral("True") : QStringLiteral("False")));
     const bool kept = m_agent->setKeepAlive(10);
     DebugTrace(QStringLiteral("VoIP KeepAlive returned: ") +
                (kept ? QStringLiteral("True") : QStringLiteral("False")));
-    return open;
+    return lines.open;
 }
 
 void VoipLink::devicesFor(const QString &letter, int *in, int *out) const

@@ -12,6 +12,7 @@ struct Globals;
 
 namespace velorin::voip {
 
+class LineOpener;
 class SipAgent;
 struct CallerPolicy;
 
@@ -35,6 +36,18 @@ public:
     virtual void playAnnouncements() = 0;
     virtual void playSound(const QString &file) = 0;
 };
+
+// How the line set-up ended: whether the last line tried is open, and the
+// number of the line it stopped at (`count` when all are open).
+struct LinesOpened
+{
+    bool open = false;
+    int line = 0;
+};
+// Opens lines 0 .. count-1 on the even media ports from 7000. A port held
+// by another program (11) moves the line to the next one, up to count +
+// 1000 such tries; any other error is shown and ends the set-up.
+LinesOpened OpenVoIPLines(LineOpener &lines, VoipPorts &ports, int count);
 
 // The station's voice link to the phone app and between a remote station
 // and its home: the account from the site, the agent on the first free SIP
