@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QToolTip>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -748,7 +747,6 @@ TEST(StartStages, TheBandsPanelsHintsShowWhileItsWindowIsNotActive)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host->isActiveWindow(); }, 2000));
     QWidget *under = host->childAt(button->mapTo(host, button->rect().center()));
     ASSERT_EQ(under, button);
-    QToolTip::hideText();
     // The pointer comes to rest over the 160 m button, as the window system
     // tells it.
     QWindow *shown = host->windowHandle();
@@ -756,22 +754,20 @@ TEST(StartStages, TheBandsPanelsHintsShowWhileItsWindowIsNotActive)
     const QPoint at = button->mapTo(host, button->rect().center());
     QTest::mouseMove(shown, at - QPoint(2, 2));
     QTest::mouseMove(shown, at);
+    // The panel's own tip window shows it.
+    auto *tip = bands->findChild<QLabel *>(QStringLiteral("TipWindow"));
+    ASSERT_TRUE(tip);
     EXPECT_TRUE(QTest::qWaitFor(
-        [] { return QToolTip::isVisible() && QToolTip::text().startsWith("BAND FILTER"); }, 3000));
+        [tip] { return tip->isVisible() && tip->text().startsWith("BAND FILTER"); }, 3000));
     // The header, a blank line, then the button's own text.
-    EXPECT_EQ(QToolTip::text(),
+    EXPECT_EQ(tip->text(),
               QStringLiteral("BAND FILTER\r\n\r\nClick 160 to see spots on 160 Meters.\r\n\r\n"
                              "HINTS: Use Ctrl+Click to add multiple bands.  Right-click to reset "
                              "all filters. Turn filters on and off using the Quick Filter button "
                              "on the DX Spot Manager toolbar."));
     // Dark grey on pale yellow, standing 20 seconds.
-    QWidget *tip = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->inherits("QTipLabel") && w->isVisible())
-            tip = w;
-    ASSERT_TRUE(tip);
-    EXPECT_EQ(tip->palette().color(QPalette::ToolTipText), QColor(0x33, 0x33, 0x33));
-    EXPECT_EQ(tip->palette().color(QPalette::ToolTipBase), QColor(247, 252, 203));
+    EXPECT_EQ(tip->palette().color(QPalette::WindowText), QColor(0x33, 0x33, 0x33));
+    EXPECT_EQ(tip->palette().color(QPalette::Window), QColor(247, 252, 203));
     EXPECT_EQ(button->toolTipDuration(), 20000);
     EXPECT_EQ(bands->button(QStringLiteral("HF"))->toolTipDuration(), 20000);
     EXPECT_EQ(bands->button(QStringLiteral("HF"))->toolTip(),
@@ -779,7 +775,6 @@ TEST(StartStages, TheBandsPanelsHintsShowWhileItsWindowIsNotActive)
     // What Qt reads, on the window, to show a tip there while it is not
     // active (the offscreen platform shows it either way).
     EXPECT_TRUE(host->testAttribute(Qt::WA_AlwaysShowToolTips));
-    QToolTip::hideText();
     start.g.outside().setText(QString());
     start.window->close();
 }

@@ -1,6 +1,7 @@
 #include "main/spots/manager/bandspanel.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/clstooltip.h"
 #include "main/spots/rules/quickfilterstate.h"
 
 #include <QApplication>
@@ -101,25 +102,27 @@ BandsPanel::BandsPanel(Globals &g, PanelHost &host, QWidget *parent)
     button(QStringLiteral("AutoTune"))->setOn(m_g.SpotManager.AutoTune());
     showBandButtons();
     if (m_g.DisplayToolTips) {
+        // The band filter's tips: dark grey on pale yellow within 5 px
+        // margins, wrapped at 200 px and standing 20 seconds.
+        auto *tips = new clsTooltip(this);
+        tips->setMaxTipWidth(200);
+        tips->setShowTime(20000);
+        for (int side = 0; side < 4; ++side)
+            tips->setMargin(side, 5);
+        tips->setForeColor(QColor(0x33, 0x33, 0x33));
+        tips->setBackColor(QColor(247, 252, 203));
         // The header ends with its own line break and the tip adds another,
         // so a blank line parts the header from the text.
-        const QString header = QStringLiteral("BAND FILTER") + kCrLf + kCrLf;
-        // The band filter's tips: dark grey on pale yellow within a 5 px
-        // margin, standing 20 seconds.
-        bandsPage->setStyleSheet(QStringLiteral(
-            "QToolTip { color: #333333; background-color: rgb(247, 252, 203); padding: 5px; }"));
-        for (PanelButton *b : bandsPage->findChildren<PanelButton *>())
-            b->setToolTipDuration(20000);
+        tips->setToolTipHeader(QStringLiteral("BAND FILTER") + kCrLf);
         for (PanelButton *b : m_bands)
-            b->setToolTip(
-                header + QStringLiteral("Click ") + b->text() +
-                QStringLiteral(" to see spots on ") + b->text() + QStringLiteral(" Meters.") +
-                kCrLf + kCrLf +
-                QStringLiteral("HINTS: Use Ctrl+Click to add multiple bands.  Right-click "
-                               "to reset all filters. Turn filters on and off ") +
-                QStringLiteral("using the Quick Filter button on the DX Spot Manager "
-                               "toolbar."));
-        const std::pair<const char *, QString> tips[] = {
+            tips->AddTool(
+                b, QStringLiteral("Click ") + b->text() + QStringLiteral(" to see spots on ") +
+                       b->text() + QStringLiteral(" Meters.") + kCrLf + kCrLf +
+                       QStringLiteral("HINTS: Use Ctrl+Click to add multiple bands.  Right-click "
+                                      "to reset all filters. Turn filters on and off ") +
+                       QStringLiteral("using the Quick Filter button on the DX Spot Manager "
+                                      "toolbar."));
+        const std::pair<const char *, QString> texts[] = {
             {"Clear All", QStringLiteral("Reset all bands. NOTE: All spots will show (same as all "
                                          "bands selected).")},
             {"Select All", QStringLiteral("Select all bands. NOTE: All spots will show (same as no "
@@ -132,8 +135,8 @@ BandsPanel::BandsPanel(Globals &g, PanelHost &host, QWidget *parent)
             {"HF", QStringLiteral("Select all HF band buttons.")},
             {"WARC", QStringLiteral("Select all WARC band buttons.")},
             {"VHF/UHF", QStringLiteral("Select VHF/UHF buttons.")}};
-        for (const auto &[caption, tip] : tips)
-            button(QLatin1String(caption))->setToolTip(header + tip);
+        for (const auto &[caption, tip] : texts)
+            tips->AddTool(button(QLatin1String(caption)), tip);
         for (PanelButton *b : m_modes)
             b->setToolTip(QStringLiteral("MODE FILTER: Click ") + b->text() +
                           QStringLiteral(" to see ") + b->text() + QStringLiteral(" spots."));

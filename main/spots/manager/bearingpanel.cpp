@@ -4,7 +4,11 @@
 #include "main/radio/radiorules.h"
 #include "main/spots/rules/quickfilterstate.h"
 
-#include <QGridLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
 
 namespace velorin::spots::manager {
 
@@ -13,25 +17,100 @@ qint16 RotateHeading(int bearing, int antennaOffset)
     return qint16(radio::RotorHeading(bearing, antennaOffset));
 }
 
+namespace {
+
+// The circle `Shape1` with the eight sector buttons on it like a compass
+// rose: 0 on top, the bearings growing clockwise.
+class CompassRose : public QWidget
+{
+public:
+    explicit CompassRose(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("Shape1"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    void addButton(QPushButton *b)
+    {
+        b->setParent(this);
+        m_buttons.append(b);
+        // Room for the widest caption in bold.
+        QFont bold = b->font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        m_cell = m_cell.expandedTo(
+            QSize(fm.horizontalAdvance(QStringLiteral("315")) + 16, b->sizeHint().height()));
+        for (QPushButton *each : std::as_const(m_buttons))
+            each->setFixedSize(m_cell);
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override
+    {
+        const int r = radius();
+        return {2 * r + m_cell.width(), 2 * r + m_cell.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const QPointF c = QRectF(rect()).center();
+        const int r = radius();
+        for (int i = 0; i < m_buttons.size(); ++i) {
+            const double a = qDegreesToRadians(45.0 * i);
+            const QPointF at = c + QPointF(r * std::sin(a), -r * std::cos(a));
+            m_buttons[i]->move((at - QPointF(m_cell.width(), m_cell.height()) / 2).toPoint());
+        }
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Dark), 3));
+        p.setBrush(Qt::NoBrush);
+        const int r = radius();
+        p.drawEllipse(QRectF(rect()).center(), r, r);
+    }
+
+private:
+    // Neighbouring buttons clear of each other: apart across or apart up
+    // and down, for the pair on top and the pair at the side.
+    int radius() const
+    {
+        const double w = m_cell.width() + 4;
+        const double h = m_cell.height() + 4;
+        const double s = std::sin(qDegreesToRadians(45.0));
+        const double top = std::min(w / s, h / (1 - s));
+        const double side = std::min(w / (1 - s), h / s);
+        return int(std::ceil(std::max(top, side)));
+    }
+
+    QList<QPushButton *> m_buttons;
+    QSize m_cell;
+};
+
+} // namespace
+
 BearingPanel::BearingPanel(Globals &g, PanelHost &host, QWidget *parent)
     : QWidget(parent), m_g(g), m_host(host)
 {
     setObjectName(QStringLiteral("dxPanelDir"));
-    auto *grid = new QGridLayout(this);
-    // A compass rose: 0 on top, clockwise.
-    static const int cells[8][2] = {{0, 2}, {1, 3}, {2, 4}, {3, 3}, {4, 2}, {3, 1}, {2, 0}, {1, 1}};
+    auto *layout = new QVBoxLayout(this);
+    auto *rose = new CompassRose(this);
     for (int i = 0; i < 8; ++i) {
         auto *b = new PanelButton(QString::number(45 * i), this);
         b->setObjectName(QStringLiteral("PushButton1_%1").arg(i));
         m_sectors[size_t(i)] = b;
-        grid->addWidget(b, cells[i][0], cells[i][1]);
+        rose->addButton(b);
         connect(b, &PanelButton::activated, this,
                 [this, i](Qt::KeyboardModifiers m) { sectorClicked(i, m); });
     }
+    layout->addWidget(rose, 0, Qt::AlignHCenter);
     m_rotate = new QPushButton(QStringLiteral("Rotate Here"), this);
     m_rotate->setObjectName(QStringLiteral("PushButton2"));
-    grid->addWidget(m_rotate, 5, 0, 1, 5);
-    grid->setRowStretch(6, 1);
+    layout->addWidget(m_rotate);
+    layout->addStretch();
     connect(m_rotate, &QPushButton::clicked, this, &BearingPanel::rotateClicked);
     AddPanelMenu(this, m_host, QStringLiteral("&Reset Bearing filters"),
                  [this] { ClearDirButtons(); }, {});

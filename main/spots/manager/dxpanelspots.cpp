@@ -72,6 +72,11 @@ dxPanelSpots::dxPanelSpots(Globals &g, PanelHostFinder &finder, PanelPrompts &pr
     m_tree->setAcceptDrops(true);
     m_tree->viewport()->setAcceptDrops(true);
     m_tree->viewport()->installEventFilter(this);
+    // A move over the panel, its caption or its tree gives the host its
+    // normal pointer back.
+    setMouseTracking(true);
+    captionStrip()->setMouseTracking(true);
+    m_tree->viewport()->setMouseTracking(true);
     m_tree->setContextMenuPolicy(Qt::PreventContextMenu);
     body()->addWidget(m_tree);
     addTool(QStringLiteral("cmDeleteSpots"), QStringLiteral("Delete &Spots"));
@@ -324,11 +329,26 @@ void dxPanelSpots::nodeClicked(QTreeWidgetItem *item)
         host()->FixCaption();
 }
 
+void dxPanelSpots::resetHostPointer()
+{
+    if (host())
+        host()->resetMousePointer();
+}
+
+void dxPanelSpots::mouseMoveEvent(QMouseEvent *event)
+{
+    resetHostPointer();
+    SidePanel::mouseMoveEvent(event);
+}
+
 bool dxPanelSpots::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_tree->viewport())
         return SidePanel::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::MouseMove:
+        resetHostPointer();
+        return false;
     case QEvent::MouseButtonPress: {
         auto *m = static_cast<QMouseEvent *>(event);
         if (QTreeWidgetItem *item = m_tree->itemAt(m->position().toPoint()))

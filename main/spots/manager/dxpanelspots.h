@@ -65,12 +65,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void setIcon(QTreeWidgetItem *item, int icon);
     void setCaption(QTreeWidgetItem *item, const QString &name, int count);
     void cutCount(QTreeWidgetItem *item);
     void goToSelected();
+    void resetHostPointer();
     void setDropHighlight(QTreeWidgetItem *item);
     QString pathOf(const QTreeWidgetItem *item) const;
 

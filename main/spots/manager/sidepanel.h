@@ -47,6 +47,8 @@ public:
     virtual void setSelectedTab(int tab) = 0;
     // The focus and the shown tab of the host's spot grid, for drops.
     virtual QWidget *spotGrid() const = 0;
+    // The window's own mouse pointer back to the default.
+    virtual void resetMousePointer() = 0;
 };
 
 // The operator's answers, as the host asks them (tests answer them).

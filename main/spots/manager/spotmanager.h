@@ -176,6 +176,7 @@ public:
     void setSelectedTab(int tab) override { m_selectedTab = tab; }
     int selectedTab() const { return m_selectedTab; }
     QWidget *spotGrid() const override;
+    void resetMousePointer() override { unsetCursor(); }
     dxPanelSpots *foldersPanel() const { return m_folders; }
     dxPanelNotes *notesPanel() const { return m_notes; }
     dxPanelInfo *infoPanel() const { return m_info; }

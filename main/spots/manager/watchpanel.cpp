@@ -96,6 +96,7 @@ WatchPanel::WatchPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWidg
     connect(m_filter, &QRadioButton::clicked, this, [this] { modeChosen(false); });
     connect(m_watch, &QRadioButton::clicked, this, [this] { modeChosen(true); });
     connect(m_test, &QPushButton::clicked, this, &WatchPanel::testResponse);
+    setMouseTracking(true);
 
     // A pop-up elsewhere may end watch mode.
     connect(&m_host.quickFilter(), &QuickFilterState::changed, this, &WatchPanel::syncMode);
@@ -206,6 +207,13 @@ void WatchPanel::ClearWatch()
         f.watchCalls.clear();
         f.watchMode = false;
     });
+}
+
+void WatchPanel::mouseMoveEvent(QMouseEvent *event)
+{
+    // The panel's own pointer: the arrow, not a busy one of the host's.
+    setCursor(Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
 }
 
 bool WatchPanel::eventFilter(QObject *watched, QEvent *event)

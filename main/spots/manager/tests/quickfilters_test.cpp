@@ -46,6 +46,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
+#include <QtMath>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -441,6 +444,117 @@ TEST_F(QuickFilterPanelsTest, RotateHereTurnsTheRotorOfTheAntenna)
     f.bearingPanel()->rotateButton()->click();
     EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(2,5)")});
     EXPECT_EQ(g.Antennas.rotorTarget(), 5);
+}
+
+namespace {
+
+// The bar shown with one panel in front, in a window large enough for it.
+void ShowPanel(Form6 &f, int id)
+{
+    auto *bar = f.findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
+    ASSERT_TRUE(bar);
+    if (bar->isHidden())
+        f.execute(1035);
+    bar->paneButton(id)->click();
+    f.resize(900, 700);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The sector buttons sit on the circle of the compass rose, 0 on top and
+// clockwise; the circle shows between them, behind them.
+TEST_F(QuickFilterPanelsTest, TheBearingButtonsSitOnTheirCircle)
+{
+    Form6 &f = open();
+    ShowPanel(f, 405); // DX Bearing
+    BearingPanel &panel = *f.bearingPanel();
+    ASSERT_TRUE(panel.isVisible());
+    const auto centreOf = [&panel](int i) {
+        const QWidget *b = panel.sectorButton(i);
+        return QPointF(b->mapTo(&panel, QPoint(0, 0))) + QRectF(b->rect()).center();
+    };
+    const QPointF c = (centreOf(0) + centreOf(4)) / 2;
+    const double r = (centreOf(4).y() - centreOf(0).y()) / 2;
+    ASSERT_GT(r, 20);
+    const auto onCircle = [c, r](double degrees, double share) {
+        const double a = qDegreesToRadians(degrees);
+        return (c + share * r * QPointF(std::sin(a), -std::cos(a))).toPoint();
+    };
+    for (int i = 0; i < 8; ++i) {
+        const QPoint expected = onCircle(45.0 * i, 1);
+        EXPECT_LE((centreOf(i).toPoint() - expected).manhattanLength(), 2) << i;
+    }
+    const QImage shot = panel.grab().toImage();
+    const auto *shape = panel.findChild<QWidget *>(QStringLiteral("Shape1"));
+    ASSERT_TRUE(shape);
+    const QColor ring = shape->palette().color(QPalette::Dark);
+    const QColor background = panel.palette().color(QPalette::Window);
+    ASSERT_NE(ring, background);
+    const auto near = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue()) <
+               30;
+    };
+    for (int i = 0; i < 8; ++i) {
+        const double between = 45.0 * i + 22.5;
+        EXPECT_TRUE(near(shot.pixelColor(onCircle(between, 1)), ring)) << between;
+        EXPECT_TRUE(near(shot.pixelColor(onCircle(between, 0.5)), background)) << between;
+        EXPECT_TRUE(near(shot.pixelColor(onCircle(between, 1.15)), background)) << between;
+    }
+    EXPECT_TRUE(near(shot.pixelColor(c.toPoint()), background));
+}
+
+// The Bands panel's tips stand in its own tip window: a long one wraps at
+// 200 pixels within its 5 pixel margins, a short one is as wide as its text;
+// the texts are the buttons' own.
+TEST_F(QuickFilterPanelsTest, BandTipsWrapAtTheirWidth)
+{
+    g.DisplayToolTips = true;
+    Form6 &f = open();
+    ShowPanel(f, 402); // Bands
+    BandsPanel &bands = *f.bandsPanel();
+    QWindow *shown = f.windowHandle();
+    ASSERT_TRUE(shown);
+    struct Case
+    {
+        PanelButton *button;
+        bool wraps;
+    };
+    for (const Case &t :
+         {Case{bands.bandButton(0), true}, Case{bands.button(QStringLiteral("HF")), false}}) {
+        const QString name = t.button->text();
+        // The pointer comes to rest over the button, as the window system
+        // tells it.
+        const QPoint at = t.button->mapTo(&f, t.button->rect().center());
+        ASSERT_EQ(f.childAt(at), t.button) << name.toStdString();
+        QTest::mouseMove(shown, at - QPoint(2, 2));
+        QTest::mouseMove(shown, at);
+        auto *tip = bands.findChild<QLabel *>(QStringLiteral("TipWindow"));
+        ASSERT_TRUE(tip);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return tip->isVisible() && tip->text() == t.button->toolTip(); }, 3000))
+            << name.toStdString();
+        EXPECT_FALSE(QToolTip::isVisible());
+        EXPECT_TRUE(tip->text().startsWith(QStringLiteral("BAND FILTER\r\n\r\n")));
+        EXPECT_EQ(tip->contentsMargins(), QMargins(5, 5, 5, 5));
+        EXPECT_EQ(tip->palette().color(QPalette::WindowText), QColor(0x33, 0x33, 0x33));
+        EXPECT_EQ(tip->palette().color(QPalette::Window), QColor(247, 252, 203));
+        const QFontMetrics fm(tip->font());
+        const int ownLines = int(tip->text().count(QLatin1Char('\n'))) + 1;
+        const int lines = (tip->height() - 10) / fm.lineSpacing();
+        EXPECT_LE(tip->width(), 200 + 10) << name.toStdString();
+        if (t.wraps) {
+            EXPECT_GT(lines, ownLines) << name.toStdString();
+            EXPECT_GE(tip->width(), 180);
+        } else {
+            EXPECT_EQ(lines, ownLines) << name.toStdString();
+            EXPECT_LT(tip->width(), 200);
+        }
+        // Leaving the button takes its tip away.
+        QTest::mouseMove(shown, QPoint(2, 2));
+        EXPECT_FALSE(tip->isVisible()) << name.toStdString();
+    }
 }
 
 // The side bar comes back at the width it was left at, whatever the window's

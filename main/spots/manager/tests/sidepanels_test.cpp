@@ -15,6 +15,7 @@
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/tests/picturebeforewords.h"
 #include "main/spots/manager/tests/spotmanagerfixture.h"
+#include "main/spots/manager/watchpanel.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"
@@ -48,6 +49,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 #include <functional>
 
 using velorin::spots::manager::testing::BoxAroundWords;
@@ -1051,6 +1053,42 @@ TEST_F(SidePanelTest, TheFrameHostsEveryPanelWithItsMenu)
     w->MarkQuickFilterChanged();
     EXPECT_EQ(filterChanged.count(), 1);
     EXPECT_FALSE(w->notesPanel()->findChild<QWidget *>(QStringLiteral("Button1")));
+}
+
+// The pointer moved over the Folders panel, its tree or its caption gives
+// the spot manager its normal pointer back; over the Watch panel's
+// background the panel shows the arrow, whatever the spot manager shows.
+TEST_F(SidePanelTest, AMoveOverThePanelsBringsTheNormalPointer)
+{
+    open();
+    showFolders();
+    QWindow *shown = w->windowHandle();
+    ASSERT_TRUE(shown);
+    // The pointer comes over the widget, as the window system tells it.
+    const auto moveOver = [this, shown](QWidget *over, const QPoint &inside) {
+        const QPoint at = over->mapTo(w, inside);
+        ASSERT_EQ(w->childAt(at), over) << over->objectName().toStdString();
+        QTest::mouseMove(shown, at - QPoint(1, 1));
+        QTest::mouseMove(shown, at);
+    };
+    for (QWidget *over :
+         {folders().tree()->viewport(), static_cast<QWidget *>(folders().captionStrip())}) {
+        w->setCursor(Qt::BusyCursor);
+        moveOver(over, over->rect().center());
+        EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor) << over->objectName().toStdString();
+    }
+    auto *bar = w->findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
+    bar->paneButton(408)->click(); // Watch
+    QCoreApplication::processEvents();
+    auto *watch = w->findChild<WatchPanel *>();
+    ASSERT_TRUE(watch && watch->isVisible());
+    w->setCursor(Qt::BusyCursor);
+    ASSERT_EQ(watch->cursor().shape(), Qt::BusyCursor);
+    // Below its controls.
+    moveOver(watch, QPoint(watch->width() / 2, watch->height() - 4));
+    EXPECT_EQ(watch->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(w->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(watch->callBox()->viewport()->cursor().shape(), Qt::IBeamCursor);
 }
 
 // The Folders panel's tools ask as their boxes say (a request with the
