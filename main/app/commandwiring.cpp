@@ -330,12 +330,12 @@ public:
     {
         m_w.hooks.speech->speakDialog(text, escapeToClose, okToAccept);
     }
-    std::optional<QString> chooseFolder(const QString &preset) override
+    // The dialog opens on its own views, whatever the manual folder is.
+    std::optional<QString> chooseFolder(const QString &) override
     {
         Form108 dialog(4, true, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                        &m_w);
         dialog.setWindowTitle(QStringLiteral("Specify Logbook Backup Folder"));
-        dialog.goTo(preset);
         dialog.exec();
         return dialog.chosenFolder();
     }

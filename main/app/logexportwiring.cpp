@@ -155,10 +155,10 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
         auto *feedback = new MainWindowSpotFeedback(*w);
         auto *command = new SpotBackupCommand(g, w, *feedback, w);
         feedback->setParent(command);
-        command->pickFolder = [w](const QString &preset) -> std::optional<QString> {
+        // The dialog opens on its own views; Cancel keeps the preset.
+        command->pickFolder = [w](const QString &) -> std::optional<QString> {
             Form108 dialog(3, true,
                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), w);
-            dialog.goTo(preset);
             dialog.exec();
             return dialog.chosenFolder();
         };

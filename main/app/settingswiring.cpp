@@ -168,7 +168,6 @@ public:
     {
         Form108 dialog(kind, false,
                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), &m_w);
-        dialog.goTo(kind == 1 ? m_g.BackupLogAutoPath : m_g.BackupLogShutdownPath);
         dialog.exec();
         return dialog.chosenFolder();
     }

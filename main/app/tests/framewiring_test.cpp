@@ -20,6 +20,8 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/utcclock.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/export/backup/backupcommands.h"
+#include "main/logbook/export/backup/backupfolderdialog.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/loggridmodel.h"
@@ -55,6 +57,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +80,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QUrl>
 #include <QWhatsThis>
 #include <gtest/gtest.h>
@@ -1340,6 +1344,96 @@ TEST(FrameWiring, TheManualBackupShowsItsMoveInTwoSteps)
     EXPECT_FALSE(QFileInfo::exists(f.g.DataPath + QStringLiteral("/Logbook.zip")));
     EXPECT_EQ(f.boxes, QStringList{QStringLiteral("Back up Log and support databases to ") + usb +
                                    QLatin1Char('?')});
+}
+
+// The backup folder dialog opens on its own views, whatever folder its
+// caller holds: from File > Back Up Spot Data, the manual logbook backup and
+// the Program Settings' periodic folder alike, each with that folder set.
+TEST(FrameWiring, TheBackupFolderDialogOpensOnItsOwnViews)
+{
+    LoadedFrame f;
+    const QString preset = f.home.makeFolder(QStringLiteral("usb"));
+    f.g.Backups.chooseSpotsManualFolder(preset);
+    f.g.Backups.chooseLogManualFolder(preset);
+    f.g.BackupLogAutoPath = preset;
+    f.window->messageBox = [](const QString &, int, int buttons) {
+        return (buttons & QMessageBox::No) ? int(QMessageBox::No) : int(QMessageBox::Ok);
+    };
+    struct Views
+    {
+        QString title, current, selected;
+        bool presetOpen = false;
+    };
+    std::optional<Views> seen;
+    bool browsed = false;
+    // As the operator answers: No to the backup's question, Browse beside
+    // "Periodic", Cancel in the folder dialog once its views are noted.
+    QTimer operatorHand;
+    operatorHand.setInterval(10);
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            if (auto *box = qobject_cast<QMessageBox *>(top)) {
+                QAbstractButton *no = box->button(QMessageBox::No);
+                QMetaObject::invokeMethod(no ? no : box->button(QMessageBox::Ok),
+                                          &QAbstractButton::click, Qt::QueuedConnection);
+            } else if (auto *dialog = qobject_cast<Form108 *>(top); dialog && !seen) {
+                auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("fv1"));
+                auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+                seen = Views{dialog->windowTitle(), model->filePath(tree->currentIndex()),
+                             dialog->selectedFolder(), tree->isExpanded(model->index(preset))};
+                QMetaObject::invokeMethod(
+                    dialog->findChild<QPushButton *>(QStringLiteral("pCancel")),
+                    &QAbstractButton::click, Qt::QueuedConnection);
+            } else if (top->objectName() == QLatin1String("Form43")) {
+                auto *dialog = static_cast<QDialog *>(top);
+                if (seen) {
+                    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+                    continue;
+                }
+                if (std::exchange(browsed, true))
+                    continue;
+                QWidget *page =
+                    dialog->findChild<QLineEdit *>(QStringLiteral("PeriodicLabel"))->parentWidget();
+                for (QPushButton *b : page->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("Browse")) {
+                        QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+                        break;
+                    }
+            }
+        }
+    });
+    operatorHand.start();
+    const struct
+    {
+        const char *title;
+        std::function<void()> road;
+    } roads[] = {
+        {"Specify Spotlist Backup Folder",
+         [&] { f.window->commandBars().action(CommandId::BackupSpotData)->trigger(); }},
+        {"Specify Logbook Backup Folder", [&] { f.window->commands().execute(1087); }},
+        {"Specify Periodic Backup Folder",
+         [&] { f.window->executeCommand(CommandId::ProgramSettings); }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.title);
+        seen.reset();
+        browsed = false;
+        r.road();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen.has_value(); }, 10000));
+        EXPECT_EQ(seen->title, QLatin1String(r.title));
+        EXPECT_EQ(seen->current, QString());
+        EXPECT_EQ(seen->selected, QString());
+        EXPECT_FALSE(seen->presetOpen);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !QApplication::activeModalWidget() &&
+                       f.window->findChildren<Form108 *>().isEmpty() &&
+                       f.window->findChildren<SpotBackupCommand *>().isEmpty();
+            },
+            10000));
+    }
 }
 
 // File > Back Up Spot Data to a preset disc writer, as the operator takes

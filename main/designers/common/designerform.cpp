@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velorin::designers {
 
@@ -458,6 +459,10 @@ void DesignerForm::Form_KeyUp(int &keyCode, int shift)
 
 void DesignerForm::canvasPointer(int action, int keys, int x, int y)
 {
+    // The canvas holds the mouse from its press: a release already ended
+    // beside it is not the canvas's to handle again.
+    if (action == 3 && std::exchange(bReleaseEndedBeside, false))
+        return;
     if (!TakeCanvasPointer(this, designerActive(), *Pic1,
                            ActiveBar1->isChecked(QStringLiteral("tbQSLSelect")))) {
         if (m_traits.arrowOnInactiveClick)

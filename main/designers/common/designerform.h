@@ -205,6 +205,9 @@ protected:
     // hears) it also puts the tool down as the canvas does: its button up,
     // the new object selected, the Select tool back.
     void leftRelease(int keys, int x, int y, bool besideCanvas = false);
+    // Set when a release the canvas still reports (it holds the mouse from
+    // its press) has already been ended beside it.
+    bool bReleaseEndedBeside = false;
     // The pointer over (x, y) as the armed tool has it: the tool's own
     // while filling or picking a colour, the cross while drawing, else the
     // hand over an object.

@@ -272,15 +272,19 @@ void DesignerForm::leftRelease(int keys, int x, int y, bool besideCanvas)
             }
         }
     } else if (bTextTool) {
-        if (besideCanvas)
+        // Beside the canvas the size is counted up from 10 points. Only a
+        // text made there goes back to select mode; none leaves the mode as
+        // the text tool set it.
+        const bool made = addText(x, y, besideCanvas ? 10 : 1);
+        if (made && besideCanvas)
             Pic1->setEditObjects(true);
-        // Beside the canvas the size is counted up from 10 points.
-        if (addText(x, y, besideCanvas ? 10 : 1) && bSelectionMade)
+        if (made && bSelectionMade)
             Pic1->SelectObject(NewTextName);
         if (!NewTextName.isEmpty())
             disableLineTools();
         if (besideCanvas) {
-            toolDown(&bTextTool, QStringLiteral("tbQSLText"));
+            bTextTool = false;
+            ActiveBar1->setChecked(QStringLiteral("tbQSLText"), false);
             Pic1->setChanged(true);
             Pic1->setTrackerMode(0);
         }

@@ -72,16 +72,25 @@ void FillStylePicker::showSample(const QString &fillStyle)
 {
     for (QWidget *w : hatchSamples)
         w->hide();
-    QPalette p = Picture6->palette();
-    if (fillStyle == QLatin1String("0"))
-        p.setColor(QPalette::Window, palette().color(QPalette::Button));
-    else if (fillStyle == QLatin1String("1"))
+    if (fillStyle == QLatin1String("0")) {
+        paintSampleButtonFace();
+    } else if (fillStyle == QLatin1String("1")) {
+        QPalette p = Picture6->palette();
         p.setColor(QPalette::Window, Qt::red);
-    Picture6->setPalette(p);
+        Picture6->setPalette(p);
+    }
     bool ok = false;
     const int style = fillStyle.toInt(&ok);
     if (ok && style >= 2 && style <= 7)
         hatchSamples[size_t(style - 2)]->show();
+    Picture6->update();
+}
+
+void FillStylePicker::paintSampleButtonFace()
+{
+    QPalette p = Picture6->palette();
+    p.setColor(QPalette::Window, palette().color(QPalette::Button));
+    Picture6->setPalette(p);
     Picture6->update();
 }
 

@@ -27,6 +27,8 @@ public:
     // The sample for a style "0" to "7": the hatch pictures hidden, then the
     // box grey (0), red (1) or the style's hatch shown.
     void showSample(const QString &fillStyle);
+    // The sample's box in the button face, the hatch pictures left as they are.
+    void paintSampleButtonFace();
 
     QWidget *Picture6 = nullptr;
     std::array<QWidget *, 6> hatchSamples{}; // Picture7 .. Picture12

@@ -384,6 +384,7 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
         if (bDrawMode) {
             const QPoint at = Pic1->viewport()->mapFromGlobal(global);
             bDrawMode = false;
+            bReleaseEndedBeside = held && mouse->button() == Qt::LeftButton;
             CreateToolObject(at.x(), at.y(), DesignerShiftState(mouse->modifiers()));
         }
     }

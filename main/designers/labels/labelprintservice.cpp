@@ -240,6 +240,7 @@ void LabelPrintingService::SizeLabelCanvas(Form32 &w)
     w.ActiveBar1->setBandVisible(QStringLiteral("Fonts"), false);
     w.bSelectionMade = false;
     w.LayoutLabelCanvas();
+    w.Picture5->paintSampleButtonFace();
     w.Pic1->SelectObject(QString());
     const QString caption = w.windowTitle();
     const qsizetype at = caption.indexOf(QLatin1String("Avery Label"));
@@ -682,8 +683,10 @@ void LabelPrintingService::DrawQslReportBox(Form32 &w, canvas::Pic &pic, bool pr
     box.label = true;
     if (m_values)
         box.contact = &*m_values;
+    // Either canvas gives the band in design pixels; the sheets take the
+    // one drawn last.
     const int header = qsl::DrawReportBox(pic, box);
-    if (!printCanvas && header >= 0)
+    if (header >= 0)
         m_headerHeight = header;
 }
 

@@ -4,6 +4,7 @@
 
 #include "main/core/rigwrite.h"
 #include "main/designers/common/designerformat.h"
+#include "main/designers/common/fillstylepicker.h"
 #include "main/designers/labels/labelprintservice.h"
 #include "main/designers/labels/labelsheet.h"
 #include "main/designers/labels/labelsheetprint.h"
@@ -325,6 +326,21 @@ struct RealDesigner : LabelDesigner
     }
 };
 
+// Label Settings chosen from the menu of the frame beside the label, the
+// Report Settings dialog answering with `answer`.
+void ChooseLabelSettings(RealDesigner &d, const std::function<void()> &answer)
+{
+    Form32 &w = *d.w;
+    d.onReportSettings = answer;
+    const QPoint at = w.mapFromGlobal(w.Picture3->mapToGlobal(FrameBesideCanvas(w)));
+    QTest::mousePress(w.windowHandle(), Qt::RightButton, {}, at);
+    QMenu *menu = d.sheet().popup(QStringLiteral("RightMouse"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    d.sheet().tool(QStringLiteral("puLabelSettings"))->trigger();
+    menu->close();
+    QTest::mouseRelease(w.windowHandle(), Qt::RightButton, {}, at);
+}
+
 // Label Settings chosen from the frame's menu sizes the label for the new
 // stock; the font tools of the text selected before go with the selection.
 TEST(LabelPrintingService, LabelSettingsFromTheFrameMenuPutsTheFontToolsAway)
@@ -337,17 +353,86 @@ TEST(LabelPrintingService, LabelSettingsFromTheFrameMenuPutsTheFontToolsAway)
     d.click({d.pic().ObjectLeft(call) + 2, d.pic().ObjectTop(call) + 2});
     ASSERT_EQ(d.pic().SelectedObject(), "Call");
     ASSERT_TRUE(d.bar().isBandVisible("Fonts"));
-    d.onReportSettings = [&d] { d.g.Reports.setAveryLabel(5160); };
-    const QPoint at = w.mapFromGlobal(w.Picture3->mapToGlobal(FrameBesideCanvas(w)));
-    QTest::mousePress(w.windowHandle(), Qt::RightButton, {}, at);
-    QMenu *menu = d.sheet().popup(QStringLiteral("RightMouse"));
-    ASSERT_TRUE(menu && menu->isVisible());
-    d.sheet().tool(QStringLiteral("puLabelSettings"))->trigger();
-    menu->close();
-    QTest::mouseRelease(w.windowHandle(), Qt::RightButton, {}, at);
+    ChooseLabelSettings(d, [&d] { d.g.Reports.setAveryLabel(5160); });
     EXPECT_EQ(w.Pic1->size(), QSize(252, 96));
     EXPECT_TRUE(d.pic().SelectedObject().isEmpty());
     EXPECT_FALSE(d.bar().isBandVisible("Fonts"));
+}
+
+// The label sized anew for its stock shows the fill sample in the button
+// face again, whatever pattern the operator picked before; the pattern stays.
+TEST(LabelPrintingService, ALabelSizedAnewShowsTheFillSampleInTheButtonFace)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    const double tpp = 1440.0 / w.logicalDpiX();
+    const QPoint solid(int(std::lround((480 + 478 * 1.5) / tpp)), int(std::lround(300 / tpp)));
+    QTest::mouseClick(static_cast<QWidget *>(w.Picture5), Qt::LeftButton, {}, solid);
+    ASSERT_EQ(w.CurrentFillStyle, QLatin1String("1"));
+    const QWidget *sample = w.Picture5->Picture6;
+    ASSERT_EQ(sample->palette().color(QPalette::Window), QColor(Qt::red));
+    ChooseLabelSettings(d, [&d] { d.g.Reports.setAveryLabel(5160); });
+    ASSERT_EQ(w.Pic1->size(), QSize(252, 96));
+    EXPECT_EQ(sample->palette().color(QPalette::Window),
+              w.Picture5->palette().color(QPalette::Button));
+    EXPECT_EQ(w.CurrentFillStyle, QLatin1String("1"));
+}
+
+// The preview sets a label's contact rows under the heading band of the
+// block's most recent drawing, which is the enlarged copy's, drawn for the
+// sheets and worked back to design pixels. At twice the size a block 332
+// pixels wide gets a band one pixel lower than the design canvas finds for
+// it (16 against 17); one 335 wide gets 17 on both. The rows of the narrower
+// block so stand one design pixel (15 twips) higher within it.
+TEST(LabelPrintingService, TheSheetsTakeTheHeadingBandOfTheCopyDrawnForThem)
+{
+    constexpr int TwipsAPixel = 3; // of the rendering
+    // Twips from the block's top to the first row of the contact's date.
+    const auto rowsBelowTheBlockTop = [](int width) -> int {
+        RealDesigner d;
+        d.g.Reports.setAveryLabel(5161); // 4 by 1 inch, 384 by 96 pixels
+        d.logbook({QStringLiteral("K1ABC")});
+        Form32 &w = d.openReal();
+        canvas::Pic &pic = *w.Pic1;
+        const int r = pic.ObjectIndex(QStringLiteral("report"));
+        EXPECT_GT(r, 0);
+        // The block's own lines and titles in red, the printed values black.
+        pic.SetObjectLeft(QStringLiteral("report"), 19);
+        pic.SetObjectWidth(QStringLiteral("report"), width);
+        pic.SetObjectAttributes(QStringLiteral("report"), QStringLiteral("ForeColor=RGB(255,0,0)"),
+                                1);
+        pic.Redraw();
+        EXPECT_EQ(w.printing().QueryLabelSource(w, false), 1);
+        d.tool("miPrintpreview");
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+        auto *prt = w.findChild<printing::PrintSurface *>(QStringLiteral("LabelPrintSurface"));
+        EXPECT_TRUE(prt && prt->PageCount() >= 1);
+        if (!prt)
+            return -1;
+        // The first label: its block's DATE column, from the block's top down.
+        const double tpp = w.twipsPerPixelY();
+        const QRect date(288 + int(std::lround((19 + 0.25 * width) * w.twipsPerPixelX())),
+                         720 + int(std::lround(pic.ObjectTop(r) * tpp)),
+                         int(0.25 * width * w.twipsPerPixelX()),
+                         int(std::lround(pic.ObjectHeight(r) * tpp)));
+        QImage image(date.size() / TwipsAPixel, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.scale(1.0 / TwipsAPixel, 1.0 / TwipsAPixel);
+            painter.translate(-date.topLeft());
+            prt->PlayPage(painter, 1);
+        }
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(image.pixel(x, y)) < 128)
+                    return y * TwipsAPixel;
+        return -1;
+    };
+    const int narrow = rowsBelowTheBlockTop(332), wide = rowsBelowTheBlockTop(335);
+    ASSERT_GT(narrow, 0);
+    ASSERT_GT(wide, 0);
+    EXPECT_NEAR(wide - narrow, 15, TwipsAPixel);
 }
 
 TEST(LabelPrintingService, StockFromTheTablesAndCaption)

@@ -286,12 +286,10 @@ TEST(LabelTools, DragsOnAndOffTheCanvas)
 }
 
 // Through the window system, as the operator's mouse goes: a press on the
-// canvas holds the mouse, and a release beside the canvas comes to the
-// canvas. That drag still ends beside it: the tool is put down, a text is
-// fitted in whole sizes and the select tool comes back.
-TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
+// canvas at `from` holds the mouse, which is dragged and released beside the
+// canvas, where the release comes to the canvas still.
+void DragOffTheCanvas(Objects &d, QPoint from)
 {
-    Objects d;
     Form32 &w = *d.w;
     QWindow *window = w.windowHandle();
     ASSERT_TRUE(window);
@@ -303,7 +301,18 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
     ASSERT_FALSE(beside.isNull());
     const QPoint release = view->mapFromGlobal(w.Picture3->mapToGlobal(beside));
     ASSERT_FALSE(view->rect().contains(release));
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(view, from));
+    QTest::mouseMove(window, inWindow(view, (from + release) / 2));
+    QTest::mouseMove(window, inWindow(view, release));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(view, release));
+}
 
+// A drag from the canvas released beside it still ends there: the tool is
+// put down, a text is fitted in whole sizes and the select tool comes back.
+TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
+{
+    Objects d;
+    Form32 &w = *d.w;
     const auto armed = [&w](const char *tool) {
         const QString t = QLatin1String(tool);
         return t == "tbSquare"         ? w.SquareTool
@@ -320,11 +329,7 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
         d.tool(tool);
         ASSERT_TRUE(armed(tool)) << tool;
         const int before = d.pic().ObjectCount();
-        const QPoint from(20, 20);
-        QTest::mousePress(window, Qt::LeftButton, {}, inWindow(view, from));
-        QTest::mouseMove(window, inWindow(view, (from + release) / 2));
-        QTest::mouseMove(window, inWindow(view, release));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(view, release));
+        DragOffTheCanvas(d, {20, 20});
         EXPECT_FALSE(armed(tool)) << tool;
         EXPECT_TRUE(d.checked("tbQSLSelect")) << tool;
         EXPECT_FALSE(w.DrawToolArmed) << tool;
@@ -335,6 +340,30 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
               "PenWidth=2;ForeColor=RGB(255,0,128);FillStyle=3;FillColor=RGB( 255, 0, 128)");
     // The text beside the canvas is fitted in whole sizes.
     EXPECT_FALSE(d.pic().ObjectAttributes(d.pic().ObjectIndex(w.NewTextName)).contains('.'));
+}
+
+// A text dragged off the canvas whose Text Edit dialog is cancelled (or left
+// empty) makes nothing and puts the text tool down, and the canvas stays out
+// of select mode as the text tool left it; a text typed turns it back on.
+TEST(LabelTools, ATextLeftUnmadeBesideTheCanvasKeepsTheToolsSelectMode)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    for (const auto &[typed, selectMode] : {std::pair{"", false}, std::pair{"abc", true}}) {
+        SCOPED_TRACE(typed);
+        d.pic().SelectObject(QString());
+        d.tool("tbQSLText");
+        ASSERT_TRUE(w.TextTool);
+        ASSERT_FALSE(d.pic().EditObjects());
+        d.texts = {QLatin1String(typed)};
+        const int before = d.pic().ObjectCount();
+        DragOffTheCanvas(d, {20, 20});
+        EXPECT_EQ(d.edits.size(), selectMode ? 2 : 1) << "the dialog was shown";
+        EXPECT_EQ(d.pic().ObjectCount(), before + (selectMode ? 1 : 0));
+        EXPECT_FALSE(w.TextTool);
+        EXPECT_TRUE(d.checked("tbQSLSelect"));
+        EXPECT_EQ(d.pic().EditObjects(), selectMode);
+    }
 }
 
 // The right button pressed on the frame beside the label offers the sheet

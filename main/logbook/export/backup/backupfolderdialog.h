@@ -29,10 +29,12 @@ public:
     std::optional<QString> chosenFolder() const { return m_chosen; }
     // The folder selected in the main tree, empty when none.
     QString selectedFolder() const;
-    void goTo(const QString &path);
     QString backupFolder() const { return m_backupFolder; }
 
 private:
+    // Only the dialog's own shortcuts move the tree: it opens on the same
+    // views whatever folder its caller holds.
+    void goTo(const QString &path);
     void shortcutClicked(QListWidgetItem *item);
     void newFolder();
 

@@ -7,11 +7,13 @@
 #include "main/logbook/export/backup/logrestore.h"
 #include "main/logbook/export/backup/spotbackup.h"
 
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -418,11 +420,17 @@ TEST(BackupFolderDialog, TitleByKindAndNothingWithoutSelection)
     EXPECT_EQ(dialog.windowTitle(), "Specify Spotlist Backup Folder");
     dialog.findChild<QPushButton *>("pOK")->click();
     EXPECT_FALSE(dialog.chosenFolder().has_value());
+    // The program's backup folder, picked by its shortcut.
     Form108 second(1, false, docs.path());
-    second.goTo(docs.path());
+    second.show();
+    auto *shortcut = second.findChild<QListWidget *>("fv4");
+    ASSERT_TRUE(shortcut && shortcut->count() == 1);
+    QTest::mouseClick(shortcut->viewport(), Qt::LeftButton, {},
+                      shortcut->visualItemRect(shortcut->item(0)).center());
+    EXPECT_TRUE(shortcut->selectedItems().isEmpty());
     second.findChild<QPushButton *>("pOK")->click();
     ASSERT_TRUE(second.chosenFolder().has_value());
-    EXPECT_EQ(*second.chosenFolder(), docs.path());
+    EXPECT_EQ(*second.chosenFolder(), second.backupFolder());
 }
 
 } // namespace
