@@ -232,9 +232,14 @@ void Form64::loadSettings()
     m_infoPanel->setChecked(view.startsWith(QLatin1Char('Y')));
     m_statusBarCheck->setChecked(view.mid(1, 1) == QLatin1String("Y"));
     layoutPanels();
-    for (QAction *a : m_bar->actions())
-        if (!m_g.DisplayToolTips)
+    // Tips show only while tool tips are on: the tools', the Connect
+    // button's and the Show menu's entries'.
+    if (!m_g.DisplayToolTips) {
+        for (QAction *a : m_bar->actions())
             a->setToolTip(QString());
+        m_connectButton->setToolTip(QString());
+    }
+    m_showMenu->setToolTipsVisible(m_g.DisplayToolTips);
 }
 
 void Form64::parseNodes()
