@@ -108,6 +108,12 @@ void Form3::buildWindow()
     m_wwvLabel = PanelLabel(*strip, "WWVLabel", QStringLiteral("WWV"));
     m_privateLabel = PanelLabel(*strip, "PrivateLabel", QStringLiteral("Message"));
     m_linkLabel = PanelLabel(*strip, "Label1", QStringLiteral("Monitoring"));
+    // The spot itself in Arial; the other labels keep the window's font.
+    for (QLabel *l : {m_announce, m_announce1}) {
+        QFont f = l->font();
+        f.setFamily(QStringLiteral("Arial"));
+        l->setFont(f);
+    }
     grid->addWidget(m_announce, 0, 0);
     grid->addWidget(m_onFreq, 0, 1);
     grid->addWidget(m_holdLabel, 0, 2);
