@@ -1140,9 +1140,9 @@ TEST(FrameWiring, TheGridsReadOutCutsInWhileTheLogWindowIsTheActiveChild)
     EXPECT_EQ(purges, 0);
 }
 
-// The Detail Map and the Telnet window come back in the state they were
-// left in: the Detail Map whatever it was, the Telnet window from its key.
-TEST(FrameWiring, TheDetailMapAndTheTelnetWindowComeBackInTheirKeptState)
+// The Detail Map and the terminals come back in the state they were left
+// in: the Detail Map whatever it was, the terminals from their keys.
+TEST(FrameWiring, TheDetailMapAndTheTerminalsComeBackInTheirKeptState)
 {
     LoadedFrame f;
     f.window->resize(1400, 900);
@@ -1164,23 +1164,33 @@ TEST(FrameWiring, TheDetailMapAndTheTelnetWindowComeBackInTheirKeptState)
     EXPECT_EQ(f.g.Map.detailWindowState(), 0);
 
     f.g.TelnetAutoStart = false;
-    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetWindowState"), 2);
-    ASSERT_TRUE(opener.open(QStringLiteral("OpenTelnet")));
-    ASSERT_TRUE(Eventually([&] { return host("Form64") && host("Form64")->isMaximized(); }));
-    // Closed maximised: nothing is kept, the stored state stays.
-    host("Form64")->close();
-    ASSERT_TRUE(Eventually([&] { return !host("Form64"); }));
-    EXPECT_EQ(
-        f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("TelnetWindowState")).toInt(),
-        2);
-    ASSERT_TRUE(opener.open(QStringLiteral("OpenTelnet")));
-    ASSERT_TRUE(Eventually([&] { return host("Form64") && host("Form64")->isMaximized(); }));
-    host("Form64")->showNormal();
-    host("Form64")->close();
-    ASSERT_TRUE(Eventually([&] { return !host("Form64"); }));
-    EXPECT_EQ(
-        f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("TelnetWindowState")).toInt(),
-        0);
+    // The terminals keep theirs under their own keys.
+    const struct
+    {
+        const char *opener, *form, *key;
+    } terminals[] = {{"OpenTelnet", "Form64", "TelnetWindowState"},
+                     {"OpenPacketCluster", "Form3", "PacketWindowState"},
+                     {"OpenInternetCluster", "Form5", "WebWindowState"}};
+    for (const auto &t : terminals) {
+        SCOPED_TRACE(t.form);
+        const QString key = QString::fromLatin1(t.key);
+        const auto stored = [&] {
+            return f.g.Settings->get(QStringLiteral("Settings"), key).toInt();
+        };
+        f.g.Settings->save(QStringLiteral("Settings"), key, 2);
+        ASSERT_TRUE(opener.open(QString::fromLatin1(t.opener)));
+        ASSERT_TRUE(Eventually([&] { return host(t.form) && host(t.form)->isMaximized(); }));
+        // Closed maximised: nothing is kept, the stored state stays.
+        host(t.form)->close();
+        ASSERT_TRUE(Eventually([&] { return !host(t.form); }));
+        EXPECT_EQ(stored(), 2);
+        ASSERT_TRUE(opener.open(QString::fromLatin1(t.opener)));
+        ASSERT_TRUE(Eventually([&] { return host(t.form) && host(t.form)->isMaximized(); }));
+        host(t.form)->showNormal();
+        host(t.form)->close();
+        ASSERT_TRUE(Eventually([&] { return !host(t.form); }));
+        EXPECT_EQ(stored(), 0);
+    }
 }
 
 // A band chosen in the Band Filter dialog the map opens shows as the check

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -82,6 +83,24 @@ bool WebClusterHolds(QWidget &form)
     return hold && hold->isChecked();
 }
 
+// A pane of a window emptied, with no menu of the main window opened by
+// the same Alt letter.
+std::function<bool(QWidget &)> PaneEmptied(MDIForm1 &window, const char *pane)
+{
+    return [&window, pane](QWidget &f) {
+        auto *text = f.findChild<QTextEdit *>(QLatin1String(pane));
+        return text && text->toPlainText().isEmpty() && !window.menuBar()->activeAction();
+    };
+}
+
+std::function<void(QWidget &)> PaneFilled(const char *pane)
+{
+    return [pane](QWidget &f) {
+        if (auto *text = f.findChild<QTextEdit *>(QLatin1String(pane)))
+            text->setPlainText(QStringLiteral("sh/dx"));
+    };
+}
+
 bool CallBoxHasFocus(QWidget &form)
 {
     return HasFocus(form, "Calltext");
@@ -102,6 +121,9 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
     ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
     MDIForm1 &window = *start.window;
     WritableRig(start.g).lFrequency = 14025000;
+    // The terminals neither reach a node nor say that no TNC is there.
+    start.g.TelnetAutoStart = false;
+    start.g.TNCPort.choose(QStringLiteral("/dev/null"));
     const WindowKeyCase cases[] = {
         // Alt+C takes the focus to the call box, from a grid, a box, a
         // combo box or a button.
@@ -121,6 +143,16 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
         // Alt+O holds the Internet Cluster's pages, from a page or its tabs.
         {"OpenInternetCluster", "Form5", "RemoteText", Qt::Key_O, Qt::AltModifier, WebClusterHolds},
         {"OpenInternetCluster", "Form5", "SSTab1", Qt::Key_O, Qt::AltModifier, WebClusterHolds},
+        // The terminals' Alt letters that the main window's menus also
+        // carry (Live, View) are the terminals' own, from the typing pane.
+        {"OpenPacketCluster", "Form3", "LocalText", Qt::Key_L, Qt::AltModifier,
+         PaneEmptied(window, "LocalText"), PaneFilled("LocalText")},
+        {"OpenTelnet", "Form64", "LocalText", Qt::Key_L, Qt::AltModifier,
+         PaneEmptied(window, "RemoteText"), PaneFilled("RemoteText")},
+        {"OpenPacketCluster", "Form3", "LocalText", Qt::Key_V, Qt::AltModifier,
+         [&window](QWidget &) { return !window.menuBar()->activeAction(); }},
+        {"OpenInternetCluster", "Form5", "RemoteText", Qt::Key_L, Qt::AltModifier,
+         [&window](QWidget &) { return !window.menuBar()->activeAction(); }},
         // Ctrl+A is the page's select-all: the keyboard sink types nothing
         // and selects nothing of its own.
         {"OpenInstantWebPage", "Form7", "Text1", Qt::Key_A, Qt::ControlModifier,

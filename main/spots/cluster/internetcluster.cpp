@@ -179,6 +179,7 @@ Form5::Form5(Globals &g, InternetState &internet, Services services, QWidget *pa
         connect(web, &NimbrelProxy::WebAnnounce, this, &Form5::webAnnounce);
         connect(web, &NimbrelProxy::WebWWV, this, &Form5::webWwv);
     }
+    m_windowState = KeptStateSetting(m_g, QStringLiteral("Web"));
     m_timer = StartWindowTimer(*this, 100, [this] { followHold(); });
 }
 
@@ -397,6 +398,12 @@ void Form5::showFind()
     find.exec();
 }
 
+// The window's letters come before the main window's menu letters.
+bool Form5::windowKeyBeforeShortcuts(const QKeyEvent &event) const
+{
+    return windowCommand(event) != nullptr;
+}
+
 bool Form5::windowKeyPressed(QKeyEvent &event)
 {
     // The window's own keys act when they are let go; pressed, they only
@@ -425,9 +432,11 @@ void Form5::applyTextFont()
 void Form5::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (std::exchange(m_firstShow, false))
-        FollowActivation(
-            *this, [this] { applyTextFont(); }, [] {});
+    if (!std::exchange(m_firstShow, false))
+        return;
+    ShowInKeptStateOf(*this, m_windowState);
+    FollowActivation(
+        *this, [this] { applyTextFont(); }, [] {});
 }
 
 void Form5::closeEvent(QCloseEvent *event)
@@ -435,6 +444,9 @@ void Form5::closeEvent(QCloseEvent *event)
     if (NimbrelProxy *web = server())
         disconnect(web, nullptr, this, nullptr);
     m_timer->stop();
+    // Only a window closed in its normal state records its state; the
+    // opener records its place.
+    StoreNormalState(m_g, *this, QStringLiteral("Web"));
     QWidget::closeEvent(event);
 }
 

@@ -90,10 +90,11 @@ protected:
 private:
     // The window's own keys, then the radio control's function keys,
     // wherever the focus is.
+    bool windowKeyBeforeShortcuts(const QKeyEvent &event) const override;
     bool windowKeyPressed(QKeyEvent &event) override;
     bool windowKeyReleased(QKeyEvent &event) override;
     // The command of one of the window's own keys, or none.
-    void (Form5::*windowCommand(const QKeyEvent &event))();
+    static void (Form5::*windowCommand(const QKeyEvent &event))();
     void showFind();
     // The Cancel tool and its key change nothing.
     void cancelTransfer() {}
@@ -116,6 +117,7 @@ private:
     bool m_hold = false;
     bool m_userHold = false;
     bool m_firstShow = true;
+    int m_windowState = 0; // the state it was last closed in
 
     QTabWidget *m_tabs = nullptr;
     QTextEdit *m_remote = nullptr;

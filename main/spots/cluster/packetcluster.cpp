@@ -52,6 +52,7 @@ Form3::Form3(Globals &g, Services services, QWidget *parent)
         for (const char *name : {"tbPacketConnect", "tbPacketTune", "tbPacketCommand"})
             findChild<QAction *>(QString::fromLatin1(name))->setEnabled(false);
     applyFonts();
+    m_windowState = KeptStateSetting(m_g, QStringLiteral("Packet"));
     connect(m_g.Fonts.get(), &FontChanges::changed, this, [this](FontUse which) {
         if (which == FontUse::Packet)
             applyFonts();
@@ -107,6 +108,12 @@ void Form3::buildWindow()
     m_wwvLabel = PanelLabel(*strip, "WWVLabel", QStringLiteral("WWV"));
     m_privateLabel = PanelLabel(*strip, "PrivateLabel", QStringLiteral("Message"));
     m_linkLabel = PanelLabel(*strip, "Label1", QStringLiteral("Monitoring"));
+    // The spot itself in Arial; the other labels keep the window's font.
+    for (QLabel *l : {m_announce, m_announce1}) {
+        QFont f = l->font();
+        f.setFamily(QStringLiteral("Arial"));
+        l->setFont(f);
+    }
     grid->addWidget(m_announce, 0, 0);
     grid->addWidget(m_onFreq, 0, 1);
     grid->addWidget(m_holdLabel, 0, 2);
@@ -370,12 +377,13 @@ void Form3::clearTxPane()
         m_local->setFocus();
 }
 
-bool Form3::handleWindowKey(QKeyEvent *e)
+bool Form3::handleWindowKey(QKeyEvent *e, bool run)
 {
     const Qt::KeyboardModifiers mods =
         e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::ControlModifier && e->key() == Qt::Key_F) {
-        FindInPanes(*m_local, qobject_cast<QTextEdit *>(m_tabs->currentWidget()), *this);
+        if (run)
+            FindInPanes(*m_local, qobject_cast<QTextEdit *>(m_tabs->currentWidget()), *this);
         return true;
     }
     if (mods != Qt::AltModifier)
@@ -390,15 +398,17 @@ bool Form3::handleWindowKey(QKeyEvent *e)
             a->setEnabled(was);
         };
     };
-    return RunWindowKey(*e, {{Qt::Key_C, [this] { clearRxPane(); }},
-                             {Qt::Key_L, [this] { clearTxPane(); }},
-                             {Qt::Key_U, [this] { tuneToLastSpot(); }},
-                             {Qt::Key_O, [this] { toggleHold(); }},
-                             {Qt::Key_N, tool("tbPacketConnect")},
-                             {Qt::Key_D, tool("tbPacketDisconnect")},
-                             {Qt::Key_X, tool("tbPacketSD")},
-                             {Qt::Key_V, tool("tbPacketSWWV")},
-                             {Qt::Key_S, tool("tbPacketSU")}});
+    return RunWindowKey(*e,
+                        {{Qt::Key_C, [this] { clearRxPane(); }},
+                         {Qt::Key_L, [this] { clearTxPane(); }},
+                         {Qt::Key_U, [this] { tuneToLastSpot(); }},
+                         {Qt::Key_O, [this] { toggleHold(); }},
+                         {Qt::Key_N, tool("tbPacketConnect")},
+                         {Qt::Key_D, tool("tbPacketDisconnect")},
+                         {Qt::Key_X, tool("tbPacketSD")},
+                         {Qt::Key_V, tool("tbPacketSWWV")},
+                         {Qt::Key_S, tool("tbPacketSU")}},
+                        run);
 }
 
 // The window's own keys, then the radio control's split and function keys;
@@ -430,6 +440,15 @@ bool Form3::paneHasFocus() const
 {
     QWidget *f = focusWidget();
     return f == m_local || f == m_remote;
+}
+
+// The window's keys come before the main window's menu letters, wherever
+// in the window the focus is.
+bool Form3::event(QEvent *event)
+{
+    return TakeOwnKeyFirst(*event,
+                           [this](QKeyEvent &key) { return handleWindowKey(&key, false); }) ||
+           QWidget::event(event);
 }
 
 void Form3::keyPressEvent(QKeyEvent *event)
@@ -494,6 +513,7 @@ void Form3::showEvent(QShowEvent *event)
     if (!m_firstShow)
         return;
     m_firstShow = false;
+    ShowInKeptStateOf(*this, m_windowState);
     FollowActivation(
         *this, [this] { activate(); }, [this] { m_active = false; });
 }
@@ -504,6 +524,9 @@ void Form3::closeEvent(QCloseEvent *event)
         disconnect(tnc, nullptr, this, nullptr);
     m_timer->stop();
     m_active = false;
+    // Only a window closed in its normal state records its state; the
+    // opener records its place.
+    StoreNormalState(m_g, *this, QStringLiteral("Packet"));
     EndOperatorSpotHold(m_g);
     QWidget::closeEvent(event);
 }

@@ -74,6 +74,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -89,7 +90,8 @@ private:
     void showPrivateNote(const QString &text);
     void showSpot(const QString &text);
     void sendLine(const QString &text);
-    bool handleWindowKey(QKeyEvent *event);
+    // The window's own keys; with `run` false only whether the key is one.
+    bool handleWindowKey(QKeyEvent *event, bool run = true);
     bool keyDown(QKeyEvent *event);
     void keyUp(QKeyEvent *event);
     bool paneHasFocus() const;
@@ -107,6 +109,7 @@ private:
     // A waiting label blinks until its tab has been seen, then stays.
     bool m_wwvBlink = false, m_noteBlink = false;
     bool m_firstShow = true;
+    int m_windowState = 0; // the state it was last closed in
     bool m_active = false;
     QPointer<QMessageBox> m_noPortBox; // one "TNC connection not found." at a time
     int m_usedKey = 0; // a key-down the window or the radio used: its key-up is not passed on

@@ -227,15 +227,19 @@ void Form64::buildWindow()
 void Form64::loadSettings()
 {
     m_font = PaneFontFromSettings(m_g, QStringLiteral("Telnet"));
-    m_windowState =
-        WindowSetting(m_g, QStringLiteral("TelnetWindowState"), QStringLiteral("0")).toInt();
+    m_windowState = KeptStateSetting(m_g, QStringLiteral("Telnet"));
     const QString view = WindowSetting(m_g, QStringLiteral("TelnetView"), QStringLiteral("YY"));
     m_infoPanel->setChecked(view.startsWith(QLatin1Char('Y')));
     m_statusBarCheck->setChecked(view.mid(1, 1) == QLatin1String("Y"));
     layoutPanels();
-    for (QAction *a : m_bar->actions())
-        if (!m_g.DisplayToolTips)
+    // Tips show only while tool tips are on: the tools', the Connect
+    // button's and the Show menu's entries'.
+    if (!m_g.DisplayToolTips) {
+        for (QAction *a : m_bar->actions())
             a->setToolTip(QString());
+        m_connectButton->setToolTip(QString());
+    }
+    m_showMenu->setToolTipsVisible(m_g.DisplayToolTips);
 }
 
 void Form64::parseNodes()
@@ -541,7 +545,7 @@ void Form64::sendTypedLine()
     m_pendingCr = false;
 }
 
-bool Form64::handleWindowKey(QKeyEvent *e)
+bool Form64::handleWindowKey(QKeyEvent *e, bool run)
 {
     const Qt::KeyboardModifiers mods =
         e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -551,20 +555,32 @@ bool Form64::handleWindowKey(QKeyEvent *e)
                 m->popup(mapToGlobal(m_bar->geometry().bottomLeft() + QPoint(x, 0)));
             };
         };
-        return RunWindowKey(*e, {{Qt::Key_U, [this] { tuneToLastSpot(); }},
-                                 {Qt::Key_O, [this] { toggleHold(); }},
-                                 {Qt::Key_X, [this] { clearLocalPane(); }},
-                                 {Qt::Key_L, [this] { clearRemotePane(); }},
-                                 {Qt::Key_D, [this] { disconnectTelnet(); }},
-                                 {Qt::Key_N, [this] { announceSpot(); }},
-                                 {Qt::Key_C, menu(m_connectMenu, 50)},
-                                 {Qt::Key_S, menu(m_showMenu, 200)}});
+        return RunWindowKey(*e,
+                            {{Qt::Key_U, [this] { tuneToLastSpot(); }},
+                             {Qt::Key_O, [this] { toggleHold(); }},
+                             {Qt::Key_X, [this] { clearLocalPane(); }},
+                             {Qt::Key_L, [this] { clearRemotePane(); }},
+                             {Qt::Key_D, [this] { disconnectTelnet(); }},
+                             {Qt::Key_N, [this] { announceSpot(); }},
+                             {Qt::Key_C, menu(m_connectMenu, 50)},
+                             {Qt::Key_S, menu(m_showMenu, 200)}},
+                            run);
     }
     if (mods == Qt::ControlModifier && e->key() == Qt::Key_F) {
-        FindInPanes(*m_local, m_remote, *this);
+        if (run)
+            FindInPanes(*m_local, m_remote, *this);
         return true;
     }
     return false;
+}
+
+// The window's keys come before the main window's menu letters, wherever
+// in the window the focus is.
+bool Form64::event(QEvent *event)
+{
+    return TakeOwnKeyFirst(*event,
+                           [this](QKeyEvent &key) { return handleWindowKey(&key, false); }) ||
+           QWidget::event(event);
 }
 
 // The window's own keys, then the radio control's split keys.
@@ -611,7 +627,7 @@ void Form64::showEvent(QShowEvent *event)
         return;
     m_firstShow = false;
     CaptionHostWindow(*this);
-    ShowInKeptState(HostWindowOf(this), m_windowState);
+    ShowInKeptStateOf(*this, m_windowState);
     FollowActivation(
         *this, [this] { activate(); }, [] {});
 }
@@ -624,8 +640,7 @@ void Form64::closeEvent(QCloseEvent *event)
     m_lineBuffer.clear();
     // Only a window closed in its normal state records its state and view;
     // the opener records its place.
-    if (m_g.Settings && KeptWindowState(HostWindowOf(this)) == 0) {
-        StoreSetting(*m_g.Settings, QStringLiteral("TelnetWindowState"), 0);
+    if (StoreNormalState(m_g, *this, QStringLiteral("Telnet"))) {
         StoreSetting(*m_g.Settings, QStringLiteral("TelnetView"),
                      QString(m_infoPanel->isChecked() ? QLatin1Char('Y') : QLatin1Char('N')) +
                          (m_statusBarCheck->isChecked() ? QLatin1Char('Y') : QLatin1Char('N')));

@@ -81,6 +81,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -100,7 +101,8 @@ private:
     void setLinkTools(bool up);
     void setCaption(bool naming);
     void layoutPanels();
-    bool handleWindowKey(QKeyEvent *event);
+    // The window's own keys; with `run` false only whether the key is one.
+    bool handleWindowKey(QKeyEvent *event, bool run = true);
     NimbrelProxy *server() const;
 
     Globals &m_g;

@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/shownspot.h"
 
@@ -151,6 +152,24 @@ QString WindowSetting(const Globals &g, const QString &key, const QString &def)
     return g.Settings ? StoredSetting(*g.Settings, key, def) : def;
 }
 
+int KeptStateSetting(const Globals &g, const QString &prefix)
+{
+    return WindowSetting(g, prefix + QStringLiteral("WindowState"), QStringLiteral("0")).toInt();
+}
+
+void ShowInKeptStateOf(QWidget &content, int state)
+{
+    ShowInKeptState(HostWindowOf(&content), state);
+}
+
+bool StoreNormalState(Globals &g, QWidget &content, const QString &prefix)
+{
+    if (!g.Settings || KeptWindowState(HostWindowOf(&content)) != 0)
+        return false;
+    StoreSetting(*g.Settings, prefix + QStringLiteral("WindowState"), 0);
+    return true;
+}
+
 QFont PaneFontFromSettings(const Globals &g, const QString &prefix)
 {
     QFont f(WindowSetting(g, prefix + QStringLiteral("FontName"), QStringLiteral("Courier New")));
@@ -261,17 +280,26 @@ void TuneToLastSpot(Globals &g, radio::RadioControl *radio, QLabel &onFrequency)
         onFrequency.show();
 }
 
+bool TakeOwnKeyFirst(QEvent &event, const std::function<bool(QKeyEvent &)> &isOwn)
+{
+    if (event.type() != QEvent::ShortcutOverride || !isOwn(static_cast<QKeyEvent &>(event)))
+        return false;
+    event.accept();
+    return true;
+}
+
 void FindInPanes(QTextEdit &typing, QTextEdit *received, QWidget &parent)
 {
     Dialog10 find(typing.hasFocus() ? &typing : received, &parent);
     find.exec();
 }
 
-bool RunWindowKey(const QKeyEvent &event, std::initializer_list<WindowKey> keys)
+bool RunWindowKey(const QKeyEvent &event, std::initializer_list<WindowKey> keys, bool run)
 {
     for (const WindowKey &k : keys)
         if (k.key == event.key()) {
-            k.run();
+            if (run)
+                k.run();
             return true;
         }
     return false;

@@ -77,6 +77,13 @@ QLabel *PanelLabel(QWidget &panel, const char *name, const QString &text = QStri
 // A window's own setting (section "Settings"), or the default.
 QString WindowSetting(const Globals &g, const QString &key, const QString &def);
 
+// A terminal's kept window state ("<prefix>WindowState"): read at its load,
+// shown as it first shows; stored at its close only from the normal state,
+// which is then its state. True when it closed in the normal state.
+int KeptStateSetting(const Globals &g, const QString &prefix);
+void ShowInKeptStateOf(QWidget &content, int state);
+bool StoreNormalState(Globals &g, QWidget &content, const QString &prefix);
+
 // The panes' font from "<prefix>FontName", "...FontSize", "...FontBold" and
 // "...FontItalic"; a name shorter than three characters is "Courier New".
 QFont PaneFontFromSettings(const Globals &g, const QString &prefix);
@@ -159,8 +166,13 @@ struct WindowKey
     int key;
     std::function<void()> run;
 };
-// Runs the one of `keys` pressed; false when none is.
-bool RunWindowKey(const QKeyEvent &event, std::initializer_list<WindowKey> keys);
+// Runs the one of `keys` pressed, unless `run` is false; false when none is.
+bool RunWindowKey(const QKeyEvent &event, std::initializer_list<WindowKey> keys, bool run = true);
+
+// A shortcut override of one of the window's own keys (`isOwn`), taken so
+// that the key comes to the window instead of a menu letter of the main
+// window. True when taken.
+bool TakeOwnKeyFirst(QEvent &event, const std::function<bool(QKeyEvent &)> &isOwn);
 
 // Ctrl+F: the Find dialog on the typing pane when it has the focus, else on
 // the received pane.

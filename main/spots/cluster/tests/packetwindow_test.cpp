@@ -280,6 +280,25 @@ TEST(PacketWindow, TheCommandToolsTipFollowsItsCaptionOnlyWithTips)
     }
 }
 
+// The spot's two labels are in Arial, the age beside them in the window's
+// own font.
+TEST(PacketWindow, TheSpotLabelsAreInArial)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    Form3 w(g, {});
+    for (const char *name : {"Announce", "Announce1"}) {
+        SCOPED_TRACE(name);
+        auto *label = w.findChild<QLabel *>(QLatin1String(name));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->font().family(), QStringLiteral("Arial"));
+    }
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Age"))->font().family(), w.font().family());
+}
+
 // A personal message's label blinks with the tick until its tab has been
 // seen; from then on it stays shown until the pane is cleared.
 TEST(PacketWindow, AWaitingMessageBlinksUntilItsTabIsSeen)

@@ -501,3 +501,23 @@ TEST_F(TelnetWindowTest, TheCheckInAnswersBothPromptsOfOneChunk)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeB.hasClient(); }, kWaitMs));
     }
 }
+
+// The bar's tips show only while tool tips are on: the Connect button's as
+// the tools', and the Show menu's entries then show theirs on the menu.
+TEST_F(TelnetWindowTest, TheBarsTipsShowOnlyWithToolTipsOn)
+{
+    for (const bool tips : {true, false}) {
+        SCOPED_TRACE(tips ? "tips on" : "tips off");
+        g.DisplayToolTips = tips;
+        Form64 w(g, services());
+        auto *connectButton = w.findChild<QToolButton *>(QStringLiteral("tbTelnetConnect"));
+        auto *show = w.findChild<QMenu *>(QStringLiteral("Show"));
+        auto *users = w.findChild<QAction *>(QStringLiteral("tbTelnetSU"));
+        ASSERT_TRUE(connectButton && show && users);
+        EXPECT_EQ(connectButton->toolTip(),
+                  tips ? QStringLiteral("Connect to Packet Cluster") : QString());
+        EXPECT_EQ(show->toolTipsVisible(), tips);
+        if (tips)
+            EXPECT_EQ(users->toolTip(), QStringLiteral("Show currently connected users"));
+    }
+}
