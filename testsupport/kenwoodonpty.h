@@ -1,7 +1,7 @@
 #pragma once
 
 #include "rigserver/tests/radiosimulators.h"
-#include "testsupport/ptypair.h"
+#include "testsupport/simulatedonpty.h"
 
 #include <QSerialPort>
 #include <QString>
@@ -12,19 +12,15 @@ namespace velorin::testing {
 // A Kenwood radio (TS-2000) simulated on the far end of a pseudo-terminal
 // pair made in `folder`; the program opens `rigEnd()`. `ready()` is false
 // when the pair did not come up.
-class KenwoodOnPty
+class KenwoodOnPty : public SimulatedOnPty<KenwoodSimulator>
 {
 public:
-    explicit KenwoodOnPty(const QString &folder) : m_pty(folder)
-    {
-        m_far.setPortName(m_pty.farEnd());
-        if (m_pty.ready() && m_far.open(QIODevice::ReadWrite))
-            m_radio = std::make_unique<KenwoodSimulator>(&m_far);
-    }
+    explicit KenwoodOnPty(const QString &folder)
+        : SimulatedOnPty(folder,
+                         [](QSerialPort &far) { return std::make_unique<KenwoodSimulator>(&far); })
+    {}
 
-    bool ready() const { return m_radio != nullptr; }
-    QString rigEnd() const { return m_pty.rigEnd(); }
-    KenwoodSimulator &radio() { return *m_radio; }
+    KenwoodSimulator &radio() { return device(); }
 
     // The radio as one of the program's radio set-ups describes it: a
     // TS-2000 at 9600 baud, 8N1, on the rig end.
@@ -38,11 +34,6 @@ public:
         rig.RigData = QStringLiteral("8");
         rig.RigStop = QStringLiteral("1");
     }
-
-private:
-    PtyPair m_pty;
-    QSerialPort m_far;
-    std::unique_ptr<KenwoodSimulator> m_radio;
 };
 
 } // namespace velorin::testing

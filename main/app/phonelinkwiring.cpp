@@ -74,15 +74,10 @@ public:
         if (auto *r = m_s.radio)
             r->bRetuneRequested = true;
     }
-    void rotorStop() override
+    void rotorStop(qint16 rotor) override { OnRigServer(&m_s, &TavrixProxy::SetRotorStop)(rotor); }
+    void rotorAzimuth(qint16 rotor, qint16 degrees) override
     {
-        if (TavrixProxy *r = RigServer(&m_s))
-            r->SetRotorStop(m_g.Antennas.rotorNumber());
-    }
-    void rotorAzimuth(qint16 degrees) override
-    {
-        if (TavrixProxy *r = RigServer(&m_s))
-            r->SetRotorAzimuth(m_g.Antennas.rotorNumber(), degrees);
+        OnRigServer(&m_s, &TavrixProxy::SetRotorAzimuth)(rotor, degrees);
     }
     void keyDown() override { OnRigServer(&m_s, &TavrixProxy::KeyDown)(); }
     void keyUp() override { OnRigServer(&m_s, &TavrixProxy::KeyUp)(); }
@@ -158,6 +153,7 @@ public:
             r->iMeterSum = 0;
         }
     }
+    bool mainWindowActivated() override { return m_w.firstActivationDone(); }
     bool viaVirtualPort() override
     {
         for (const RigSetup &rig : m_g.Rigs)

@@ -102,20 +102,8 @@ TEST(WiredStartup, FollowsTheRadioTunesItAndSwitchesRadiosFromTheToolbar)
     store.sync();
     start.window->load();
     ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("a"));
-        db.setDatabaseName(start.g.AntennasDb);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO bands VALUES ('15R', '2')")));
-        ASSERT_TRUE(q.exec(
-            QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
-                           "(2, 'Tribander', 1, 0)")));
-        ASSERT_TRUE(q.exec(
-            QStringLiteral("INSERT INTO rotors (Number, Description, StopBearing, Port) VALUES "
-                           "(1, 'PstRotator', 0, 'none')")));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("a"));
+    ASSERT_TRUE(TribanderOnRotor(start.g.AntennasDb, QStringLiteral("15R"),
+                                 QStringLiteral("PstRotator"), QStringLiteral("none")));
     BusSpy spy;
     ASSERT_TRUE(spy.ready());
 

@@ -31,7 +31,9 @@
 #include "main/website/recordermeter.h"
 #include "main/website/socialpost.h"
 #include "testsupport/pcmsource.h"
+#include "testsupport/phonepeer.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/rotoronpty.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
@@ -64,6 +66,7 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+using velorin::testing::Phone;
 using velorin::testing::SitePeer;
 using velorin::testing::TempFolder;
 using velorin::testing::TestClockOf;
@@ -130,8 +133,19 @@ struct Wired
 
     // `answers`: what the site answers from the start on; the version is
     // asked at the first activation only when `versionAtFirstActivation`.
+    // The window is shown, which activates it on the next turn of the event
+    // loop.
     explicit Wired(const QMap<QString, QStringList> &answers = {},
                    bool versionAtFirstActivation = false)
+        : Wired(answers, versionAtFirstActivation, Shown::Now)
+    {}
+    // Loaded, not shown: the first activation waits for activatedAsAtStart.
+    struct NotShownYet
+    {};
+    explicit Wired(NotShownYet) : Wired({}, false, Shown::AtStart) {}
+
+    enum class Shown { Now, AtStart };
+    Wired(const QMap<QString, QStringList> &answers, bool versionAtFirstActivation, Shown shown)
     {
         qunsetenv("XDG_CONFIG_HOME");
         if (!answers.isEmpty())
@@ -158,7 +172,8 @@ struct Wired
         if (!versionAtFirstActivation)
             WebFake(*window).on.checkNewVersion = [] {};
         window->load();
-        window->show();
+        if (shown == Shown::Now)
+            window->show();
         g.StationSiteHost = site.webHost();
         web = window->findChild<StationWeb *>();
         auto testDesk = std::make_unique<TestStationDesk>();
@@ -183,6 +198,27 @@ struct Wired
     {
         return std::any_of(boxes.begin(), boxes.end(),
                            [&](const QString &b) { return b.endsWith(text); });
+    }
+
+    // The main window's first activation, asked as the program's start asks
+    // it.
+    bool activatedAsAtStart()
+    {
+        window->showAtStart();
+        return QTest::qWaitFor([this] { return window->firstActivationDone(); }, kSiteWaitMs);
+    }
+
+    // The phone link enabled and listening on a free port for the pairing
+    // code "K1ABC-7Q".
+    phonelink::PhoneLink &phoneLinkUp()
+    {
+        auto *link = window->findChild<phonelink::PhoneLink *>();
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobileEnabled"), 1);
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobilePairingCode"),
+                         QStringLiteral("K1ABC-7Q"));
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobilePort"), 0);
+        link->SetMobile(0);
+        return *link;
     }
 };
 
@@ -628,6 +664,7 @@ TEST(StationWebWiring, TheServersWordsReachTheirReaders)
 TEST(StationWebWiring, ThePhoneLinkSpeaksOnTheStatusLine)
 {
     Wired w;
+    ASSERT_TRUE(w.activatedAsAtStart());
     auto *phone = w.window->findChild<phonelink::PhoneLink *>();
     ASSERT_TRUE(phone);
     w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobilePairingCode"),
@@ -652,6 +689,90 @@ TEST(StationWebWiring, ThePhoneLinkSpeaksOnTheStatusLine)
         },
         kSiteWaitMs))
         << w.window->statusBar()->currentMessage().toStdString();
+}
+
+// Until the main window's first activation the phone link's tick sends the
+// phone nothing, however often it runs; from the activation on, the tick
+// pushes what changed. The push's second frequency is the split one, the sync
+// reply's the main one while split is off.
+TEST(StationWebWiring, ThePhoneHearsNoPushBeforeTheMainWindowsFirstActivation)
+{
+    Wired w{Wired::NotShownYet{}};
+    phonelink::PhoneLink &link = w.phoneLinkUp();
+    ASSERT_GT(link.port(), 0);
+    ASSERT_FALSE(w.window->firstActivationDone());
+    WritableRig(w.g).lFrequency = 1402500;
+    WritableRig(w.g).lSplitFrequency = 1402700;
+    WritableRig(w.g).bSplitOn = false;
+    Phone phone(link.port());
+    phone.waitMs = kSiteWaitMs;
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=K1ABC-7Q=^");
+    ASSERT_TRUE(phone.hears(";S=1402500;"));
+    for (int i = 0; i < 30; ++i)
+        link.tick();
+    // A push sent meanwhile comes before the second reply.
+    phone.say("^sync;0^");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.heard.count(";S=1402500;") == 2; }, kSiteWaitMs))
+        << phone.heard.toStdString();
+    EXPECT_FALSE(phone.heard.contains(";S=1402700;")) << phone.heard.toStdString();
+    ASSERT_TRUE(w.activatedAsAtStart());
+    EXPECT_TRUE(phone.hears(";S=1402700;")) << phone.heard.toStdString();
+    phone.socket.disconnectFromHost();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !link.connected(); }, kSiteWaitMs));
+}
+
+// The phone turns and stops the rotor the band's antenna is on by the code
+// the radio server opened it with, as the main window's rotor commands do:
+// a Yaesu GS-232B on a serial line, whose commands show the code ("M" and
+// "S"; the rotor's own number 1 would be a Rotor-EZ's "AP1" and ";").
+TEST(StationWebWiring, ThePhoneTurnsAndStopsTheRotorTurnedNow)
+{
+    Wired w;
+    auto *services = w.window->findChild<StationServices *>();
+    ASSERT_TRUE(services && services->radio && RigServer(services));
+    const QString rotorFolder = w.home.path() + QStringLiteral("/rotor");
+    ASSERT_TRUE(QDir().mkpath(rotorFolder));
+    velorin::testing::Gs232OnPty yaesu(rotorFolder, 'B');
+    ASSERT_TRUE(yaesu.ready());
+    ASSERT_TRUE(TribanderOnRotor(w.g.AntennasDb, QStringLiteral("20R"), QStringLiteral("Yaesu 'B'"),
+                                 yaesu.rigEnd()));
+    // The band's antenna and rotor, as a new band sets them up.
+    services->radio->InitRadioRotorAntennas(QStringLiteral("20M"));
+    ASSERT_EQ(w.g.Antennas.rotorNumber(), 1);
+    ASSERT_EQ(w.g.Antennas.currentRotorCode(), 9);
+    ASSERT_TRUE(w.g.Antennas.rotorEnabled());
+
+    phonelink::PhoneLink &link = w.phoneLinkUp();
+    Phone phone(link.port());
+    phone.waitMs = kSiteWaitMs;
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=K1ABC-7Q=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    struct Case
+    {
+        const char *argument;
+        QByteArray written;
+    };
+    const Case cases[] = {
+        {"!ROTOR:123.6", "M124\r"},
+        {"!ROTOR", "M000\r"}, // no ":": the whole argument is read, giving 0
+        {"!ROTORSTOP", "S\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.argument);
+        yaesu.rotor().received.clear();
+        phone.heard.clear();
+        w.g.Antennas.askMapBearing(720 + 124); // as after a turn the map follows
+        phone.say(QByteArray("^macro;0;") + c.argument + "^");
+        EXPECT_TRUE(phone.hears("^OK"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return yaesu.rotor().received.contains(c.written); },
+                                    kSiteWaitMs))
+            << yaesu.rotor().received.toStdString();
+    }
+    EXPECT_EQ(w.g.Antennas.pendingMapBearing(), 0) << "the stop ends the turn the map follows";
+    phone.socket.disconnectFromHost();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !link.connected(); }, kSiteWaitMs));
 }
 
 // Program Settings as the operator works it: `choose` on the open dialog,

@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -42,6 +44,42 @@ inline bool onBus(const char *service)
 {
     auto *bus = QDBusConnection::sessionBus().interface();
     return bus && bus->isServiceRegistered(QLatin1String(service)).value();
+}
+
+// The antenna table's preferred antenna of band key `band` ("15R"): a
+// tribander turned by rotor 1, a `rotor` model on `port` ("none" for none)
+// at 9600 baud, 8N1.
+inline ::testing::AssertionResult TribanderOnRotor(const QString &antennasDb, const QString &band,
+                                                   const QString &rotor, const QString &port)
+{
+    const QString connection = QStringLiteral("antenna table");
+    bool stored = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(antennasDb);
+        if (db.open()) {
+            QSqlQuery q(db);
+            const auto row = [&q](const QString &sql, const QVariantList &values) {
+                if (!q.prepare(sql))
+                    return false;
+                for (const QVariant &v : values)
+                    q.addBindValue(v);
+                return q.exec();
+            };
+            stored =
+                row(QStringLiteral("INSERT INTO bands VALUES (?, '2')"), {band}) &&
+                row(QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") "
+                                   "VALUES (2, 'Tribander', 1, 0)"),
+                    {}) &&
+                row(QStringLiteral(
+                        "INSERT INTO rotors (Number, Description, StopBearing, Port, "
+                        "Baud, Data, Parity, Stop) VALUES (1, ?, 0, ?, 9600, 8, 'N', 1)"),
+                    {rotor, port});
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return stored ? ::testing::AssertionSuccess()
+                  : ::testing::AssertionFailure() << "the antenna table was not written";
 }
 
 inline bool noServerOnBus()

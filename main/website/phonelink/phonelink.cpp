@@ -664,12 +664,16 @@ void PhoneLink::macro(const QStringList &f)
     case MacroRequest::Rx:
         m_p->setPTT(false);
         break;
+    // The rotor turned now, as the main window's rotor keys and the map
+    // turn it; a stop also ends the turn the map follows.
     case MacroRequest::RotorStop:
-        if (m_g.Antennas.rotorEnabled())
-            m_p->rotorStop();
+        if (m_g.Antennas.rotorEnabled()) {
+            m_p->rotorStop(m_g.Antennas.currentRotorCode());
+            m_g.Antennas.clearMapBearing();
+        }
         break;
     case MacroRequest::Rotor:
-        m_p->rotorAzimuth(qint16(r.number));
+        m_p->rotorAzimuth(m_g.Antennas.currentRotorCode(), qint16(r.number));
         break;
     case MacroRequest::Tune:
         m_tune = !m_tune;
@@ -727,6 +731,9 @@ PhoneStatus PhoneLink::current() const
 
 void PhoneLink::tick()
 {
+    // Nothing goes out before the station has come up on the screen.
+    if (!m_p->mainWindowActivated())
+        return;
     if (m_g.ShuttingDown) {
         m_timer3->stop();
         return;

@@ -38,8 +38,9 @@ public:
     virtual bool rigComm(bool on) = 0; // false: the link did not come up
     virtual void setUpRig() = 0;
     virtual void retune() = 0; // re-tune to the current frequency with the pending mode
-    virtual void rotorStop() = 0;
-    virtual void rotorAzimuth(qint16 degrees) = 0;
+    // `rotor`: the radio server's code of the rotor.
+    virtual void rotorStop(qint16 rotor) = 0;
+    virtual void rotorAzimuth(qint16 rotor, qint16 degrees) = 0;
     virtual void keyDown() = 0;
     virtual void keyUp() = 0;
     virtual void sendCW(const QString &text) = 0;
@@ -65,6 +66,8 @@ public:
     virtual void clearMeterWindow() = 0;
     // True when a radio set-up uses the "Velorin VP" interface.
     virtual bool viaVirtualPort() = 0;
+    // The main window has been activated once: the ticks work from then on.
+    virtual bool mainWindowActivated() = 0;
     // A line for the operator in the main window's status line.
     virtual void statusLine(const QString &text) = 0;
 };

@@ -6,6 +6,7 @@
 #include "main/website/phonelink/phonelink.h"
 #include "main/website/phonelink/phonelinkprotocol.h"
 #include "testsupport/fakehooks.h"
+#include "testsupport/phonepeer.h"
 #include "testsupport/tempfolder.h"
 
 #include <QNetworkInterface>
@@ -23,12 +24,14 @@ using namespace velorin;
 using namespace velorin::phonelink;
 using velorin::testing::AnswerOr;
 using velorin::testing::CallIfSet;
+using velorin::testing::Phone;
 using velorin::testing::TempFolder;
 
 namespace {
 
 // The ports as a test sets them; an empty one does nothing and answers
-// empty (the radio link comes up, no virtual port).
+// empty (the radio link comes up, no virtual port, the main window has
+// been activated).
 struct TestPhoneLinkPorts final : PhoneLinkPorts
 {
     struct
@@ -42,8 +45,8 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
         std::function<bool(bool on)> rigComm;
         std::function<void()> setUpRig;
         std::function<void()> retune;
-        std::function<void()> rotorStop;
-        std::function<void(qint16 degrees)> rotorAzimuth;
+        std::function<void(qint16 rotor)> rotorStop;
+        std::function<void(qint16 rotor, qint16 degrees)> rotorAzimuth;
         std::function<void()> keyDown;
         std::function<void()> keyUp;
         std::function<void(const QString &text)> sendCW;
@@ -63,6 +66,7 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
         std::function<void(QString &lowest, QString &highest, QString &average)> meterWindow;
         std::function<void()> clearMeterWindow;
         std::function<bool()> viaVirtualPort;
+        std::function<bool()> mainWindowActivated;
         std::function<void(const QString &text)> statusLine;
     } on;
     void setFrequencyDirect(qint32 frequency) override
@@ -80,8 +84,11 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
     bool rigComm(bool value) override { return AnswerOr(true, on.rigComm, value); }
     void setUpRig() override { CallIfSet(on.setUpRig); }
     void retune() override { CallIfSet(on.retune); }
-    void rotorStop() override { CallIfSet(on.rotorStop); }
-    void rotorAzimuth(qint16 degrees) override { CallIfSet(on.rotorAzimuth, degrees); }
+    void rotorStop(qint16 rotor) override { CallIfSet(on.rotorStop, rotor); }
+    void rotorAzimuth(qint16 rotor, qint16 degrees) override
+    {
+        CallIfSet(on.rotorAzimuth, rotor, degrees);
+    }
     void keyDown() override { CallIfSet(on.keyDown); }
     void keyUp() override { CallIfSet(on.keyUp); }
     void sendCW(const QString &t) override { CallIfSet(on.sendCW, t); }
@@ -113,6 +120,7 @@ struct TestPhoneLinkPorts final : PhoneLinkPorts
     }
     void clearMeterWindow() override { CallIfSet(on.clearMeterWindow); }
     bool viaVirtualPort() override { return AnswerOr(false, on.viaVirtualPort); }
+    bool mainWindowActivated() override { return AnswerOr(true, on.mainWindowActivated); }
     void statusLine(const QString &text) override { CallIfSet(on.statusLine, text); }
 };
 
@@ -273,6 +281,10 @@ struct PhoneFixture
         WritableRig(g).lFrequency = 1402500;
         WritableRig(g).sMode = "CW";
         WritableRig(g).sRadioLetter = "A";
+        // The band's antenna on rotor 1, which the radio server opened as 9.
+        g.Antennas.useRxAntenna(1, 0, "Yagi");
+        g.Antennas.rotorOpened(0, 9);
+        g.Antennas.enableRotor(true);
         auto p = std::make_unique<TestPhoneLinkPorts>();
         p->on.setFrequencyDirect = [this](qint32 f) {
             calls << QString("freq %1").arg(f);
@@ -293,7 +305,10 @@ struct PhoneFixture
         p->on.keyUp = [this] { calls << "keyup"; };
         p->on.sendCW = [this](const QString &t) { calls << "cw " + t; };
         p->on.setCWInterval = [this](qint16 ms) { calls << QString("interval %1").arg(ms); };
-        p->on.rotorAzimuth = [this](qint16 d) { calls << QString("rotor %1").arg(d); };
+        p->on.rotorAzimuth = [this](qint16 rotor, qint16 d) {
+            calls << QString("rotor %1 %2").arg(rotor).arg(d);
+        };
+        p->on.rotorStop = [this](qint16 rotor) { calls << QString("rotor %1 stop").arg(rotor); };
         p->on.sendStoredMessage = [this](qint16 m) { calls << QString("message %1").arg(m); };
         p->on.popState = [this](const QString &t) { calls << "pop " + t; };
         p->on.statusLine = [this](const QString &t) { status << t; };
@@ -301,46 +316,6 @@ struct PhoneFixture
         link->SetMobile(0);
         // The tests drive the 100 ms ticks themselves.
         link->findChild<QTimer *>("Timer3")->stop();
-    }
-};
-
-// A phone on 127.0.0.1, or on another address of the loopback net.
-struct Phone
-{
-    QTcpSocket socket;
-    QByteArray heard;
-    explicit Phone(quint16 port, const QHostAddress &from = {},
-                   const QHostAddress &to = QHostAddress(QHostAddress::LocalHost))
-    {
-        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { heard += socket.readAll(); });
-        if (!from.isNull())
-            socket.bind(from);
-        socket.connectToHost(to, port);
-    }
-    // Sent as soon as the connection is up (a stranger refused at once may
-    // be gone before a test looks).
-    void sayWhenUp(const QByteArray &text)
-    {
-        QObject::connect(&socket, &QTcpSocket::connected, [this, text] { socket.write(text); });
-    }
-    bool closed()
-    {
-        return QTest::qWaitFor(
-            [this] { return socket.state() == QAbstractSocket::UnconnectedState; }, kPhoneWaitMs);
-    }
-    bool up()
-    {
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; },
-                               kPhoneWaitMs);
-    }
-    void say(const QByteArray &text)
-    {
-        socket.write(text);
-        socket.flush();
-    }
-    bool hears(const QByteArray &text)
-    {
-        return QTest::qWaitFor([&] { return heard.contains(text); }, kPhoneWaitMs);
     }
 };
 
@@ -577,7 +552,11 @@ TEST(PhoneLink, CommandsOfThePhone)
     phone.say("^macro;3;^");
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("message 3"); }, kPhoneWaitMs));
     phone.say("^macro;0;!ROTOR:270^");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("rotor 270"); }, kPhoneWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("rotor 9 270"); }, kPhoneWaitMs));
+    f.g.Antennas.askMapBearing(720 + 90);
+    phone.say("^macro;0;!ROTORSTOP^");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("rotor 9 stop"); }, kPhoneWaitMs));
+    EXPECT_EQ(f.g.Antennas.pendingMapBearing(), 0);
     phone.heard.clear();
     phone.say("^cwmacro;0;TEST%20'*^");
     ASSERT_TRUE(phone.hears("^cwOK"));
@@ -658,7 +637,7 @@ TEST(PhoneLink, MissingFieldsNeverKey)
     EXPECT_FALSE(f.ptt);
     EXPECT_FALSE(f.calls.contains("keydown"));
     EXPECT_FALSE(f.calls.contains("ptt 1"));
-    EXPECT_TRUE(f.calls.contains("rotor 0"));
+    EXPECT_TRUE(f.calls.contains("rotor 9 0"));
 }
 
 TEST(PhoneLink, PublishesTheStationsAddresses)
@@ -775,8 +754,16 @@ TEST(PhoneLink, WebSMeterUploadsOnTime)
         avg = "120";
     };
     p->on.clearMeterWindow = [&cleared] { ++cleared; };
+    bool activated = false;
+    p->on.mainWindowActivated = [&activated] { return activated; };
     PhoneLink link(g, std::move(p));
     link.findChild<QTimer *>("Timer3")->stop();
+    // Until the main window's first activation the ticks do nothing.
+    for (int i = 0; i < 50; ++i)
+        link.tick();
+    EXPECT_TRUE(posted.isEmpty());
+    EXPECT_EQ(cleared, 0);
+    activated = true;
     // Unconfirmed: the 42nd tick uploads.
     for (int i = 0; i < 41; ++i)
         link.tick();
