@@ -105,8 +105,9 @@ BandsPanel::BandsPanel(Globals &g, PanelHost &host, QWidget *parent)
         // The band filter's tips: dark grey on pale yellow within 5 px
         // margins, wrapped at 200 px and standing 20 seconds.
         auto *tips = new clsTooltip(this);
+        tips->Create(this);
         tips->setMaxTipWidth(200);
-        tips->setShowTime(20000);
+        tips->setDelayTime(2, 20000);
         for (int side = 0; side < 4; ++side)
             tips->setMargin(side, 5);
         tips->setForeColor(QColor(0x33, 0x33, 0x33));
