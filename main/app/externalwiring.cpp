@@ -97,7 +97,7 @@ public:
         const RotorLink link = radio::ServerRotorLink(m_s.radio, *m_window.hooks.speech);
         CheckHooksSet(link);
         TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(),
-                    m_g.Antennas.rotorNumber(), degrees);
+                    m_g.Antennas.currentRotorCode(), degrees);
     }
     void telnetSend(const QString &text) override
     {

@@ -179,6 +179,8 @@ phonelink::PhoneLink &WirePhoneLink(MDIForm1 &window, StationWeb &web, StationSe
         g, std::make_unique<StationPhoneLinkPorts>(window, web, services, g), &window);
     QObject::connect(&web, &StationWeb::meterUploadAcknowledged, link,
                      &phonelink::PhoneLink::meterUploadAcknowledged);
+    // Before the radio server and the window it calls out to go.
+    QObject::connect(&window, &MDIForm1::closingDecided, link, &phonelink::PhoneLink::close);
     return *link;
 }
 

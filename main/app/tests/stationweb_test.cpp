@@ -54,6 +54,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSettings>
@@ -722,26 +723,52 @@ TEST(StationWebWiring, ThePhoneHearsNoPushBeforeTheMainWindowsFirstActivation)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !link.connected(); }, kSiteWaitMs));
 }
 
+// The 20 m antenna on a Yaesu GS-232B on a serial line, set up as a new band
+// sets it up: the radio server opened it with code 9, whose commands ("M" and
+// "S") tell it from the rotor's own number 1 (a Rotor-EZ's "AP1" and ";").
+struct RotorTurnedNow : velorin::testing::Gs232OnPty
+{
+    explicit RotorTurnedNow(Wired &w) : Gs232OnPty(Folder(w), 'B'), m_w(w) {}
+    ::testing::AssertionResult ready()
+    {
+        auto *services = m_w.window->findChild<StationServices *>();
+        if (!services || !services->radio || !RigServer(services))
+            return ::testing::AssertionFailure() << "no radio server";
+        if (!Gs232OnPty::ready())
+            return ::testing::AssertionFailure() << "no pseudo-terminal";
+        if (const auto stored = TribanderOnRotor(m_w.g.AntennasDb, QStringLiteral("20R"),
+                                                 QStringLiteral("Yaesu 'B'"), rigEnd());
+            !stored)
+            return stored;
+        services->radio->InitRadioRotorAntennas(QStringLiteral("20M"));
+        const AntennaRotorState &a = m_w.g.Antennas;
+        if (a.rotorNumber() != 1 || a.currentRotorCode() != 9 || !a.rotorEnabled())
+            return ::testing::AssertionFailure()
+                   << "rotor " << a.rotorNumber() << " code " << a.currentRotorCode();
+        return ::testing::AssertionSuccess();
+    }
+    bool hears(const QByteArray &command)
+    {
+        return QTest::qWaitFor([&] { return rotor().received.contains(command); }, kSiteWaitMs);
+    }
+
+private:
+    static QString Folder(Wired &w)
+    {
+        const QString folder = w.home.path() + QStringLiteral("/rotor");
+        QDir().mkpath(folder);
+        return folder;
+    }
+    Wired &m_w;
+};
+
 // The phone turns and stops the rotor the band's antenna is on by the code
-// the radio server opened it with, as the main window's rotor commands do:
-// a Yaesu GS-232B on a serial line, whose commands show the code ("M" and
-// "S"; the rotor's own number 1 would be a Rotor-EZ's "AP1" and ";").
+// the radio server opened it with, as the main window's rotor commands do.
 TEST(StationWebWiring, ThePhoneTurnsAndStopsTheRotorTurnedNow)
 {
     Wired w;
-    auto *services = w.window->findChild<StationServices *>();
-    ASSERT_TRUE(services && services->radio && RigServer(services));
-    const QString rotorFolder = w.home.path() + QStringLiteral("/rotor");
-    ASSERT_TRUE(QDir().mkpath(rotorFolder));
-    velorin::testing::Gs232OnPty yaesu(rotorFolder, 'B');
+    RotorTurnedNow yaesu(w);
     ASSERT_TRUE(yaesu.ready());
-    ASSERT_TRUE(TribanderOnRotor(w.g.AntennasDb, QStringLiteral("20R"), QStringLiteral("Yaesu 'B'"),
-                                 yaesu.rigEnd()));
-    // The band's antenna and rotor, as a new band sets them up.
-    services->radio->InitRadioRotorAntennas(QStringLiteral("20M"));
-    ASSERT_EQ(w.g.Antennas.rotorNumber(), 1);
-    ASSERT_EQ(w.g.Antennas.currentRotorCode(), 9);
-    ASSERT_TRUE(w.g.Antennas.rotorEnabled());
 
     phonelink::PhoneLink &link = w.phoneLinkUp();
     Phone phone(link.port());
@@ -766,13 +793,53 @@ TEST(StationWebWiring, ThePhoneTurnsAndStopsTheRotorTurnedNow)
         w.g.Antennas.askMapBearing(720 + 124); // as after a turn the map follows
         phone.say(QByteArray("^macro;0;") + c.argument + "^");
         EXPECT_TRUE(phone.hears("^OK"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return yaesu.rotor().received.contains(c.written); },
-                                    kSiteWaitMs))
-            << yaesu.rotor().received.toStdString();
+        EXPECT_TRUE(yaesu.hears(c.written)) << yaesu.rotor().received.toStdString();
     }
     EXPECT_EQ(w.g.Antennas.pendingMapBearing(), 0) << "the stop ends the turn the map follows";
-    phone.socket.disconnectFromHost();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !link.connected(); }, kSiteWaitMs));
+}
+
+// An outside program's SetRotorDirection turns the rotor turned now, by the
+// code the radio server opened it with.
+TEST(StationWebWiring, AnOutsideProgramTurnsTheRotorTurnedNow)
+{
+    Wired w;
+    RotorTurnedNow yaesu(w);
+    ASSERT_TRUE(yaesu.ready());
+    QProcess call;
+    CallExternal(call, QStringLiteral("SetRotorDirection"), {QStringLiteral("123")});
+    EXPECT_TRUE(yaesu.hears("M123\r")) << yaesu.rotor().received.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call.state() == QProcess::NotRunning; }, kSiteWaitMs));
+    EXPECT_EQ(call.readAllStandardOutput().trimmed(), QByteArray("(0,)"))
+        << call.readAllStandardError().toStdString();
+}
+
+// The program closes with a phone served: the phone, and a connection that
+// has not paired yet, see the link close, and nothing listens any more; the
+// window then goes cleanly.
+TEST(StationWebWiring, ClosingWithAPhoneServedClosesItsLink)
+{
+    Wired w;
+    ASSERT_TRUE(w.activatedAsAtStart());
+    phonelink::PhoneLink &link = w.phoneLinkUp();
+    const quint16 port = link.port();
+    Phone phone(port);
+    phone.waitMs = kSiteWaitMs;
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=K1ABC-7Q=^");
+    ASSERT_TRUE(phone.hears("^OK;F="));
+    ASSERT_TRUE(link.connected());
+    phonelink::PhoneLinkLimits patient; // no silence closes it meanwhile
+    patient.pairingMs = 3600 * 1000;
+    link.setLimits(patient);
+    Phone waiting(port); // a connection that has not paired yet
+    waiting.waitMs = kSiteWaitMs;
+    ASSERT_TRUE(waiting.up());
+
+    EXPECT_TRUE(w.window->close());
+    EXPECT_TRUE(phone.closed());
+    EXPECT_TRUE(waiting.closed());
+    EXPECT_FALSE(link.connected());
+    EXPECT_EQ(link.GetMobileStatus(), 0);
 }
 
 // Program Settings as the operator works it: `choose` on the open dialog,

@@ -159,7 +159,7 @@ void BearingPanel::rotateClicked()
         if (m_sectors[size_t(i)]->isPressedOn()) {
             const qint16 h = RotateHeading(45 * i, m_g.Antennas.antennaOffset());
             m_g.Antennas.aimRotor(h);
-            emit turnRotorAsked(m_g.Antennas.rotorNumber(), h);
+            emit turnRotorAsked(m_g.Antennas.currentRotorCode(), h);
             return;
         }
 }

@@ -31,7 +31,7 @@ public:
     QPushButton *rotateButton() const { return m_rotate; }
 
 signals:
-    // "Rotate Here": the rotor number and the heading.
+    // "Rotate Here": the radio server's code of the rotor and the heading.
     void turnRotorAsked(qint16 rotor, qint16 heading);
 
 private:

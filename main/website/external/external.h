@@ -43,6 +43,7 @@ public:
     virtual void setPTT(bool on) = 0;
     virtual bool ptt() = 0;
     virtual qint32 cwBuffer() = 0;
+    // The rotor turned now, to a heading.
     virtual void turnRotor(qint16 degrees) = 0;
     // Cluster links.
     virtual void telnetSend(const QString &text) = 0;

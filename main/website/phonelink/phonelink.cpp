@@ -120,11 +120,23 @@ PhoneLink::PhoneLink(Globals &g, std::unique_ptr<PhoneLinkPorts> ports, QObject 
     });
 }
 
-PhoneLink::~PhoneLink()
+PhoneLink::~PhoneLink() = default;
+
+void PhoneLink::close()
 {
-    // Nothing stays keyed behind a closing program.
-    if (m_connected)
-        dropped(m_served);
+    m_timer3->stop();
+    m_asleep = false; // nothing wakes the tick again
+    m_trim->stop();
+    m_server->close();
+    if (m_connected) {
+        m_connected = false;
+        letGoOfTransmitter();
+        emit servedChanged(false);
+    }
+    // Each connection is forgotten as it ends, as when its peer closes.
+    m_served.clear();
+    for (QTcpSocket *socket : findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly))
+        socket->disconnectFromHost();
 }
 
 quint16 PhoneLink::port() const
@@ -549,10 +561,7 @@ void PhoneLink::dropped(QTcpSocket *socket)
     if (!socket || socket != m_served)
         return;
     m_connected = false;
-    m_p->setPTT(false);
-    if (m_keyDown || m_tune)
-        key(false);
-    m_tune = false;
+    letGoOfTransmitter();
     m_p->popState(QStringLiteral("iPhone is disconnected"));
     const bool alert =
         m_g.Settings &&
@@ -566,6 +575,14 @@ void PhoneLink::dropped(QTcpSocket *socket)
         DebugTrace(QStringLiteral("iPhone push: ") + url);
     }
     emit servedChanged(false);
+}
+
+void PhoneLink::letGoOfTransmitter()
+{
+    m_p->setPTT(false);
+    if (m_keyDown || m_tune)
+        key(false);
+    m_tune = false;
 }
 
 void PhoneLink::handle(const QStringList &fields)

@@ -126,7 +126,13 @@ class PhoneLink : public QObject, public PhoneLinkState
     Q_OBJECT
 public:
     PhoneLink(Globals &g, std::unique_ptr<PhoneLinkPorts> ports, QObject *parent = nullptr);
+    // Calls nothing in the program, which may have gone before: the
+    // program's closing lets the phone go (close).
     ~PhoneLink() override;
+
+    // The program closes: the served phone lets go of the transmitter, every
+    // connection sees its end and nothing listens or ticks any more.
+    void close();
 
     // Listens on the port (0: setting MobilePort), unless a phone is served
     // (its connection keeps the listener), and publishes the station's
@@ -192,6 +198,8 @@ private:
     void summarise();
     void serve(QTcpSocket *socket);
     void dropped(QTcpSocket *socket);
+    // Transmitter off and the key up, as the served phone may have left them.
+    void letGoOfTransmitter();
     void handle(const QStringList &fields);
     void mobile(const QStringList &fields);
     void macro(const QStringList &fields);

@@ -311,6 +311,7 @@ struct PhoneFixture
         p->on.rotorStop = [this](qint16 rotor) { calls << QString("rotor %1 stop").arg(rotor); };
         p->on.sendStoredMessage = [this](qint16 m) { calls << QString("message %1").arg(m); };
         p->on.popState = [this](const QString &t) { calls << "pop " + t; };
+        p->on.postMessage = [this](const QString &address) { calls << "post " + address; };
         p->on.statusLine = [this](const QString &t) { status << t; };
         link = std::make_unique<PhoneLink>(g, std::move(p));
         link->SetMobile(0);
@@ -619,6 +620,34 @@ TEST(PhoneLink, HoldPushAndDropUnkeys)
     EXPECT_FALSE(f.ptt);
     EXPECT_TRUE(f.calls.contains("pop iPhone is disconnected"));
     EXPECT_FALSE(f.link->connected());
+}
+
+// The program closes with a keyed phone served and a stranger waiting: the
+// key goes up and PTT off, both see their connection end, nothing listens,
+// and the close is no drop of the phone (no pop-up, no push notice).
+TEST(PhoneLink, TheProgramsCloseUnkeysAndEndsEveryConnection)
+{
+    PhoneFixture f;
+    f.g.Settings->save("Settings", "MobileDisconnectAlert", 1);
+    Phone phone(f.link->port());
+    ASSERT_TRUE(phone.up());
+    phone.say("^macro;0;!TUNE;1E=4711=^");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.calls.contains("keydown"); }, kPhoneWaitMs));
+    ASSERT_TRUE(f.link->connected());
+    Phone stranger(f.link->port());
+    ASSERT_TRUE(stranger.up());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.link->unpairedCount() == 1; }, kPhoneWaitMs));
+    f.ptt = true;
+    f.calls.clear();
+    f.link->close();
+    EXPECT_EQ(f.calls, QStringList({"ptt 0", "keyup"}));
+    EXPECT_FALSE(f.link->connected());
+    EXPECT_EQ(f.link->GetMobileStatus(), 0);
+    EXPECT_TRUE(phone.closed());
+    EXPECT_TRUE(stranger.closed());
+    // Nothing more once the link has heard the ends.
+    EXPECT_EQ(f.calls, QStringList({"ptt 0", "keyup"})) << f.calls.join(", ").toStdString();
+    EXPECT_EQ(f.link->unpairedCount(), 0);
 }
 
 TEST(PhoneLink, MissingFieldsNeverKey)

@@ -429,10 +429,13 @@ TEST(RotateHeading, OffsetsBroughtIntoRangeOnce)
         EXPECT_EQ(RotateHeading(c.bearing, c.offset), c.heading) << c.bearing << " " << c.offset;
 }
 
+// The rotor of the antenna in use goes by the code the radio server opened
+// it with (9, a GS-232B), not by its number in the antenna table.
 TEST_F(QuickFilterPanelsTest, RotateHereTurnsTheRotorOfTheAntenna)
 {
     Form6 &f = open();
     g.Antennas.useRxAntenna(2, -50, QString());
+    g.Antennas.rotorOpened(1, 9);
     f.bearingPanel()->sectorClicked(7, Qt::NoModifier);
     f.bearingPanel()->sectorClicked(1, Qt::ControlModifier);
     EXPECT_EQ(f.bearingPanel()->rotateButton()->text(), QStringLiteral("Rotate 45"));
@@ -442,7 +445,7 @@ TEST_F(QuickFilterPanelsTest, RotateHereTurnsTheRotorOfTheAntenna)
     g.Antennas.enableRotor(true);
     f.bearingPanel()->sectorClicked(1, Qt::ControlModifier);
     f.bearingPanel()->rotateButton()->click();
-    EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(2,5)")});
+    EXPECT_EQ(calls, QStringList{QStringLiteral("TurnRotor(9,5)")});
     EXPECT_EQ(g.Antennas.rotorTarget(), 5);
 }
 
