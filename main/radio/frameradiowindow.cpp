@@ -40,6 +40,7 @@ public:
     void playVoiceMessage(qint32 message) override { m_w.playVoiceMessage(message); }
     void stopVoiceMessage() override { m_w.stopVoiceMessage(); }
 
+    WindowSpeech &speech() override { return *m_w.hooks.speech; }
     void speakQueued(const QString &text) override { m_w.hooks.speech->speakQueued(text); }
     void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
     {

@@ -73,6 +73,7 @@ void RadioControl::setServer(std::shared_ptr<TavrixProxy> server)
     connect(p, &TavrixProxy::NewCWSpeed, this, &RadioControl::cmnTavrix_NewCWSpeed);
     connect(p, &TavrixProxy::CWDone, this, &RadioControl::cmnTavrix_CWDone);
     connect(p, &TavrixProxy::NewCWBuffer, this, &RadioControl::cmnTavrix_NewCWBuffer);
+    connect(p, &TavrixProxy::NewCWPitch, this, &RadioControl::cmnTavrix_NewCWPitch);
     connect(p, &TavrixProxy::SendMacro, this, &RadioControl::cmnTavrix_SendMacro);
     connect(p, &TavrixProxy::RigSplit, this, &RadioControl::cmnTavrix_RigSplit);
     connect(p, &TavrixProxy::RigSignalStrength, this, &RadioControl::cmnTavrix_RigSignalStrength);
@@ -158,6 +159,8 @@ void RadioControl::AssignCurrentRig(const QString &letter)
 {
     m_answeredSinceChosen = false;
     m_refusalsTold.clear();
+    // Another radio's pitch is not this one's.
+    iCWPitch.reset();
     radio::AssignCurrentRig(m_g, letter);
 }
 

@@ -199,6 +199,7 @@ public:
     // --- Radio server events ---
     void cmnTavrix_CWDone();
     void cmnTavrix_NewCWBuffer(qint32 count);
+    void cmnTavrix_NewCWPitch(qint16 pitch);
     void cmnTavrix_SendMacro(qint32 which);
     void cmnTavrix_RigSplit(qint16 value);
     void cmnTavrix_RigSignalStrength(qint16 value);
@@ -224,6 +225,9 @@ public:
     void mainTickStep(RadioTickStep step);
 
     qint32 lCWBufferCount = 0;
+    // The radio's CW pitch as the server last reported it (its code, 300 Hz
+    // plus 3 Hz a step); none since the radio was chosen.
+    std::optional<qint16> iCWPitch;
     bool bCWSending = false;
     // The tick waits to release the spot hold after CW (cleared when the
     // Morse window is activated).

@@ -48,6 +48,11 @@ void RadioControl::cmnTavrix_NewCWBuffer(qint32 count)
     lCWBufferCount = count;
 }
 
+void RadioControl::cmnTavrix_NewCWPitch(qint16 pitch)
+{
+    iCWPitch = pitch;
+}
+
 void RadioControl::cmnTavrix_SendMacro(qint32 which)
 {
     m_w.sendStoredMessage(which);

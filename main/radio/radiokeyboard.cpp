@@ -9,6 +9,7 @@
 #include "main/radio/assigncurrentrig.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/serveranswer.h"
+#include "main/radio/serverrotorlink.h"
 #include "main/radio/virtualkeys.h"
 #include "tavrixproxy.h"
 
@@ -94,18 +95,18 @@ void RadioControl::rotorTowardsFocus(qint16 shift, qint16 &result)
             return;
         m_g.focus().setBearing(std::floor(*bearing));
         const qint32 heading = RotorHeading(m_g.focus().bearingDegrees(), a.antennaOffset());
-        if (!m_rig)
-            return;
+        // The road of every window's turn: a usable rotor (or the remote
+        // station's) turns, tracking as the map says, and the bearing is said.
+        const auto turn = [&](qint32 azimuth) {
+            const RotorLink link = ServerRotorLink(this, m_w.speech());
+            result = TurnRotorTo(link, m_g.Link.remote(), a.rotorEnabled(), m_g.Map.trackRotor(),
+                                 a.currentRotorCode(), qint16(azimuth));
+        };
         if (shift == ShiftMask::None)
-            result = answer(m_rig->SetRotorAzimuth(a.currentRotorCode(), qint16(heading)),
-                            "SetRotorAzimuth")
-                         .value_or(result);
+            turn(heading);
         else if (shift == ShiftMask::Ctrl)
-            result = answer(m_rig->SetRotorAzimuth(a.currentRotorCode(),
-                                                   qint16(LongPathHeading(heading))),
-                            "SetRotorAzimuth")
-                         .value_or(result);
-        else if (shift == ShiftMask::Alt)
+            turn(LongPathHeading(heading));
+        else if (shift == ShiftMask::Alt && m_rig)
             result =
                 answer(m_rig->SetRotorStop(a.currentRotorCode()), "SetRotorStop").value_or(result);
         return;

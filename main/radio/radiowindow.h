@@ -6,6 +6,10 @@
 class QAction;
 class QMainWindow;
 
+namespace velorin {
+class WindowSpeech;
+}
+
 namespace velorin::radio {
 
 // The main tick's radio flags, as the radio control sets them.
@@ -49,6 +53,8 @@ public:
     virtual void playVoiceMessage(qint32 message) = 0;
     virtual void stopVoiceMessage() = 0;
 
+    // The frame's speech, which the rotor's turns announce through.
+    virtual WindowSpeech &speech() = 0;
     virtual void speakQueued(const QString &text) = 0;
     virtual void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) = 0;
     virtual void speakTime() = 0;

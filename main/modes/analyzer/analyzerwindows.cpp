@@ -30,8 +30,12 @@ public:
     void setFrequencyDirect(qint32 f) override { m_r.SetFrequencyDirect(f); }
     void setSplitFrequencyDirect(qint32 f) override { m_r.SetSplitFrequencyDirect(f); }
     bool checkForDualRx() override { return m_r.CheckForDualRX() != 0; }
-    // The set-up keeps the pitch in hertz.
-    qint16 cwPitch() override { return qint16(PitchValueOfHertz(m_r.GetCWPitch())); }
+    // The radio's reported pitch; until it reports one, the set-up's (kept
+    // in hertz).
+    qint16 cwPitch() override
+    {
+        return m_r.iCWPitch.value_or(qint16(PitchValueOfHertz(m_r.GetCWPitch())));
+    }
     QString bandPlanMode(qint32 f) override { return m_r.BandPlanMode(f); }
     void setPassiveCWPitch(qint16 pitch) override
     {

@@ -783,13 +783,42 @@ TEST_F(RadioControlTest, F11TurnsTheRotorOrTellsTheBearing)
     f.g.Antennas.setCurrentRotorCode(3);
     f.g.focus().setCall(QStringLiteral("JA1ABC"));
     links->on.bearingToCall = [](const QString &) { return std::optional<double>(10.7); };
+    QList<qint16> said;
+    SpeechFake(*w).on.speakSetBearing = [&said](qint16 degrees) { said << degrees; };
+    // A rotor that cannot be used (its port taken by a radio) is not turned.
+    f.g.Antennas.enableRotor(false);
     settle();
     QTest::keyClick(w.get(), Qt::Key_F11);
+    radio->server()->GetVersion().waitForFinished();
+    ASSERT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+    EXPECT_TRUE(spy->calls(QStringLiteral("SetRotorAzimuth")).isEmpty())
+        << spy->calls().join(' ').toStdString();
+    EXPECT_TRUE(said.isEmpty());
+    // A usable one turns as the map tracks, and the bearing is said.
+    f.g.Antennas.enableRotor(true);
+    f.g.Map.setTrackRotor(true);
+    QTest::keyClick(w.get(), Qt::Key_F11);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRotorAzimuth(3,340)")));
+    EXPECT_TRUE(spy->calls().contains(QStringLiteral("SetTrackRotor(true)")))
+        << spy->calls().join(' ').toStdString();
     QTest::keyClick(w.get(), Qt::Key_F11, Qt::ControlModifier);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRotorAzimuth(3,160)")));
+    EXPECT_EQ(said, (QList<qint16>{340, 160}));
     QTest::keyClick(w.get(), Qt::Key_F11, Qt::AltModifier);
     EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetRotorStop(3)")));
+}
+
+// The pitch the radio reports when it goes into CW is the one the spectrum
+// window draws; a radio chosen again has reported none yet.
+TEST_F(RadioControlTest, TheRadiosReportedCwPitchIsKeptForItsChoice)
+{
+    rig->pitchHz = 700;
+    startRadio();
+    rig->modeDigit = 3;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return radio->iCWPitch == qint16(133); }, Wait))
+        << radio->iCWPitch.value_or(-1);
+    radio->AssignCurrentRig(QStringLiteral("A"));
+    EXPECT_FALSE(radio->iCWPitch);
 }
 
 TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)

@@ -183,6 +183,15 @@ TEST(SpectrumOnTheRadio, FollowsTunesAndSplitsARadio)
     EXPECT_EQ(tracker->meters()[before].label, QStringLiteral("Spectrum Analyzer"));
 
     tracker->close();
+
+    // The pitch the radio reports as it goes into CW (700 Hz, code 133) is
+    // the one drawn, not the set-up's 600 Hz.
+    ASSERT_EQ(spectrum->iCWPitch, 100);
+    rig.pitchHz = 700;
+    rig.modeDigit = 3;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spectrum->iCWPitch == 133; }, Wait))
+        << spectrum->iCWPitch;
+
     w->opener().closeForm(QStringLiteral("Form1"));
     radio->server()->CloseRig().waitForFinished();
 }
