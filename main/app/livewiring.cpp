@@ -91,10 +91,12 @@ public:
         if (auto w = m_connector->clsWeb())
             w->SetLiveOnline(on);
     }
-    void resetFlashCount(int count) override
+    bool resetFlashCount(int count) override
     {
-        if (auto w = m_connector->clsWeb())
+        auto w = m_connector->clsWeb();
+        if (w)
             w->ResetFlashCount(count);
+        return bool(w);
     }
     void getChatUsers() override
     {

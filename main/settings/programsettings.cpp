@@ -232,10 +232,10 @@ void ProgramSettingsDialog::buildPages()
 
     // The two modes of a backup; a pick sets the mode, a stored mode other
     // than 1 or 2 selects neither.
-    auto backupModes = [this](QWidget *p, const char *interactiveName, const char *silentName,
+    auto backupModes = [this](QWidget *p, const char *interactiveName,
+                              const QString &interactiveCaption, const char *silentName,
                               QRadioButton *&interactive, QRadioButton *&silent, qint16 &mode) {
-        interactive = new QRadioButton(
-            QStringLiteral("Interactive (full database backup with status and prompts)"), p);
+        interactive = new QRadioButton(interactiveCaption, p);
         interactive->setObjectName(QLatin1String(interactiveName));
         silent = new QRadioButton(QStringLiteral("Silent (log only, no status or prompts)"), p);
         silent->setObjectName(QLatin1String(silentName));
@@ -321,12 +321,17 @@ void ProgramSettingsDialog::buildPages()
                 m_howOften->item(i)->setCheckState(Qt::Unchecked);
     });
     AddPageRow(p, QStringLiteral("How often"), m_howOften);
-    backupModes(p, "Option1", "Option2", m_periodicInteractive, m_periodicSilent, m_periodicMode);
+    backupModes(p, "Option1",
+                QStringLiteral("Interactive (full database backup with status and prompts)"),
+                "Option2", m_periodicInteractive, m_periodicSilent, m_periodicMode);
     check(p, "Only after change", "Check2", "BackupWhenChanges");
 
     p = page(9, "Backup Program Exit");
     check(p, "Enabled", "Check49", "BackupOnShutdown");
-    backupModes(p, "Option6", "Option5", m_exitInteractive, m_exitSilent, m_exitMode);
+    // The exit page keeps the caption its operators know.
+    backupModes(p, "Option6",
+                QStringLiteral("Interactive (full database backup wiith status and prompts)"),
+                "Option5", m_exitInteractive, m_exitSilent, m_exitMode);
 
     p = page(10, "Backup Destination");
     for (const bool periodic : {true, false}) {

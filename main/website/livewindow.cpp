@@ -378,7 +378,10 @@ void Form20::layoutPanes()
 
 void Form20::activate()
 {
-    m_l->resetFlashCount(0);
+    // Without the web server the live list is not fetched anew; the page
+    // still loads.
+    if (!m_l->resetFlashCount(0))
+        DebugTrace(QStringLiteral("Live activate error."));
     if (!m_o.outside)
         LoadLivePage();
 }

@@ -41,7 +41,8 @@ public:
     virtual ~LiveLinks() = default;
     // The web server's live list (Nimbrel).
     virtual void setLiveOnline(bool on) = 0;
-    virtual void resetFlashCount(int count) = 0;
+    // False when the web server is not there to take it.
+    virtual bool resetFlashCount(int count) = 0;
     virtual void getChatUsers() = 0;
     // The station web site: what its requests use; the desktop's browser.
     virtual SiteAccess siteAccess() = 0;

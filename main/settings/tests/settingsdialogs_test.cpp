@@ -1052,23 +1052,6 @@ TEST(ProgramSettings, EveryPageFitsTheDialogAndTheArrowKeysWalkTheTree)
     EXPECT_EQ(shown(), before);
 }
 
-// The captions read as words: the Program Exit page offers its interactive
-// backup "with status and prompts".
-TEST(ProgramSettings, CaptionsCarryNoSlips)
-{
-    Station st;
-    ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>());
-    QStringList texts;
-    for (QAbstractButton *b : d.findChildren<QAbstractButton *>())
-        texts << b->text();
-    for (QLabel *l : d.findChildren<QLabel *>())
-        texts << l->text();
-    EXPECT_TRUE(texts.filter(QStringLiteral("wiith")).isEmpty());
-    EXPECT_EQ(texts.count(QStringLiteral("Interactive (full database backup with status and "
-                                         "prompts)")),
-              2); // the periodic backup's and the exit backup's
-}
-
 // A new installation names no outside program: no Windows path is offered.
 TEST(ProgramSettings, OutsideProgramsStartWithoutWindowsPaths)
 {
@@ -1665,6 +1648,8 @@ TEST(SettingsDialogs, ControlsCarryTheirNamesAndCaptions)
         {"Option3", "UTC"},
         {"Option4", "Local"},
         {"Option1", "Interactive (full database backup with status and prompts)"},
+        {"Option2", "Silent (log only, no status or prompts)"},
+        {"Option6", "Interactive (full database backup wiith status and prompts)"},
         {"Option5", "Silent (log only, no status or prompts)"},
         {"CheckBox3", "Stereo Audio"},
         {"CheckBox600", "Send Alert on disconnect"},

@@ -253,11 +253,13 @@ struct TestLiveLinks final : LiveLinks
         if (on.setLiveOnline)
             on.setLiveOnline(value);
     }
-    void resetFlashCount(int count) override
+    bool resetFlashCount(int count) override
     {
         if (on.resetFlashCount)
             on.resetFlashCount(count);
+        return webServerRuns;
     }
+    bool webServerRuns = true;
     void getChatUsers() override
     {
         if (on.getChatUsers)
@@ -376,9 +378,10 @@ struct LiveFixture
         return l;
     }
 
-    std::unique_ptr<Form20> window(bool outside = false)
+    std::unique_ptr<Form20> window(bool outside = false) { return window(links(), outside); }
+    std::unique_ptr<Form20> window(std::unique_ptr<TestLiveLinks> l, bool outside = false)
     {
-        return std::make_unique<Form20>(g, links(), Form20::Options{outside});
+        return std::make_unique<Form20>(g, std::move(l), Form20::Options{outside});
     }
 };
 
@@ -465,6 +468,33 @@ TEST(LiveWindow, FailedStepsOfTheLoadAndTheCaptureAreTraced)
     EXPECT_TRUE(trace.contains("Live load error at 2.  Descr: ")) << trace.toStdString();
     EXPECT_TRUE(trace.contains("MyCapture error: ")) << trace.toStdString();
     EXPECT_TRUE(trace.contains("SaveJPG error: no picture")) << trace.toStdString();
+}
+
+// An activation without the web server is traced while tracing is on, and
+// only then; the page loads all the same.
+TEST(LiveWindow, ActivationWithoutTheWebServerIsTraced)
+{
+    for (const bool tracing : {true, false}) {
+        LiveFixture f;
+        globals().Devel = tracing;
+        globals().TraceFile = std::make_shared<TraceLog>();
+        globals().TraceFile->open(f.tmp.file("vllog.txt"));
+        for (const bool running : {true, false}) {
+            auto links = f.links();
+            links->webServerRuns = running;
+            auto w = f.window(std::move(links));
+            w->resize(400, 300);
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !w->requestedPage().isEmpty(); }, kWaitMs))
+                << "tracing " << tracing << ", server " << running;
+            EXPECT_EQ(f.calls.log.last(), QStringLiteral("ResetFlashCount 0"));
+        }
+        globals().Devel = false;
+        globals().TraceFile.reset();
+        EXPECT_EQ(f.tmp.readFile("vllog.txt").count("Live activate error."), tracing ? 1 : 0)
+            << f.tmp.readFile("vllog.txt").toStdString();
+    }
 }
 
 TEST(LiveWindow, ViewChoicesAddressesAndChecks)
