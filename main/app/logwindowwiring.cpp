@@ -19,7 +19,6 @@
 #include "main/logwindow/logwindowopener.h"
 #include "main/logwindow/logwindowservices.h"
 #include "main/logwindow/notepad/notepad.h"
-#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
@@ -114,7 +113,7 @@ public:
     {
         return m_s.radio ? m_s.radio->HandleGlobalKey(key, shift) : qint16(1);
     }
-    QWidget *makeSidePanel(int id, SidePanelHost &host) override;
+    QWidget *makeSidePanel(int id) override;
     void showPhoto(const QImage &picture, bool open) override
     {
         ShowInPhotoViewer(m_w, picture, open);
@@ -140,24 +139,20 @@ private:
     std::unique_ptr<calldata::PellumControl> m_pellum;
 };
 
-// The ID Timer and Convert panels are the spot manager's, bound to this window.
-QWidget *StationLogWindowServices::makeSidePanel(int id, SidePanelHost &host)
+// The ID Timer and Convert panels are the spot manager's, bound to this
+// window; its panel frame closes them.
+QWidget *StationLogWindowServices::makeSidePanel(int id)
 {
     panels::PanelCalls calls;
-    calls.closePanel = [&host] { host.closePane(); };
     MDIForm1 *w = &m_w;
     calls.sendFlash = [w] { w->hooks.web->sendFlash(); };
     calls.alertTone = [w] { w->alertQueues().announceTone(); };
     CheckHooksSet(calls);
-    QWidget *panel = nullptr;
     if (id == 411)
-        panel = new panels::IdTimerPanel(calls);
-    else if (id == 410)
-        panel = new panels::ConvertPanel(calls);
-    if (panel)
-        panel->setObjectName(id == 411 ? QStringLiteral("alPanelTimer")
-                                       : QStringLiteral("alPanelConvert"));
-    return panel;
+        return new panels::IdTimerPanel(calls);
+    if (id == 410)
+        return new panels::ConvertPanel(calls);
+    return nullptr;
 }
 
 // The log window's bars open the settings windows that exist.

@@ -90,6 +90,9 @@ void Form23::Form_Load()
     m_grid->fillStyleChooser();
     m_style->GetLogStyle(m_g.Log.logName());
     m_style->SetGridFont();
+    // Tab passes the grid by (a click still takes the focus into it): the
+    // grid would keep Tab for its own cells.
+    m_grid->view()->setFocusPolicy(Qt::ClickFocus);
     // Tips of the boxes the operator fills most, and the grid's cell tips.
     m_grid->model().setCellTips(m_g.DisplayToolTips);
     if (m_g.DisplayToolTips) {

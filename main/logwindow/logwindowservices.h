@@ -16,7 +16,6 @@ namespace velorin {
 struct NetLogRecord;
 struct PrintQueue;
 struct MailSettings;
-class SidePanelHost;
 class vlExternalSidebar;
 
 namespace calldata {
@@ -107,9 +106,9 @@ public:
     virtual qint16 handleFunctionKey(qint16 &key, qint16 shift) = 0;
     virtual qint16 handleGlobalKey(qint16 &key, qint16 shift) = 0;
     // The side panels shared with the spot manager (the ID Timer, item 411,
-    // and the Convert panel, item 410), bound to this log window's pane;
-    // nullptr leaves the item's panel empty.
-    virtual QWidget *makeSidePanel(int itemId, SidePanelHost &host) = 0;
+    // and the Convert panel, item 410), without a close button of their own:
+    // the window's panel frame has it. nullptr leaves the item's panel empty.
+    virtual QWidget *makeSidePanel(int itemId) = 0;
     // Hands a contact's picture to the Photo Viewer: opens the viewer when
     // `open` is set, else refreshes it only when it is open.
     virtual void showPhoto(const QImage &picture, bool open) = 0;
@@ -153,7 +152,7 @@ public:
     bool openWindow(const QString &, const QString &) override { return false; }
     qint16 handleFunctionKey(qint16 &, qint16) override { return 1; }
     qint16 handleGlobalKey(qint16 &, qint16) override { return 1; }
-    QWidget *makeSidePanel(int, SidePanelHost &) override { return nullptr; }
+    QWidget *makeSidePanel(int) override { return nullptr; }
     void showPhoto(const QImage &, bool) override {}
     vlExternalSidebar *showOutsideSidebar(std::function<QWidget *(const QString &)>) override
     {

@@ -26,6 +26,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
+#include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
@@ -1100,6 +1101,35 @@ TEST(FrameWiring, AnAwardCellListsItsContactsInTheLogWindow)
     ASSERT_TRUE(ShowAwardContacts(*f.window, f.g, all));
     EXPECT_TRUE(Eventually([&] { return listed().size() == 3; }))
         << listed().join(QLatin1Char(' ')).toStdString();
+}
+
+// The ID Timer and the Convert panel, handed in from the spot manager, sit
+// in the frame every side panel of the log window has: the caption bar with
+// the close button at its end, which closes the window's side pane.
+TEST(FrameWiring, TheLogWindowsTimerAndConvertPanelsHaveTheSidePanelsCaptionBar)
+{
+    LoadedFrame f;
+    f.g.LogSidebarAttached = true;
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenAdvancedLog")));
+    Form23 *log = FormContent<Form23>(f.window->opener().loadedForm(QStringLiteral("Form23")));
+    ASSERT_TRUE(log);
+    if (!log->sidePaneOpen())
+        log->grid()->Execute(1038);
+    ASSERT_TRUE(log->sidePaneOpen());
+    for (const auto &[id, caption] : {std::pair{411, "ID Timer"}, std::pair{410, "Convert"}}) {
+        QWidget *panel = log->sidePane()->panel(id);
+        ASSERT_TRUE(panel) << id;
+        const auto *bar = panel->findChild<QLabel *>(QStringLiteral("ShortcutCaption1"));
+        ASSERT_TRUE(bar) << id;
+        EXPECT_EQ(bar->text(), QLatin1String(caption));
+        // One close button, the frame's.
+        EXPECT_FALSE(panel->findChild<QPushButton *>(QStringLiteral("Button1"))) << id;
+        EXPECT_TRUE(panel->findChild<QAbstractButton *>(QStringLiteral("cmdClose"))) << id;
+    }
+    log->sidePane()->selectItem(411);
+    log->sidePane()->panel(411)->findChild<QAbstractButton *>(QStringLiteral("cmdClose"))->click();
+    EXPECT_FALSE(log->sidePaneOpen());
+    EXPECT_FALSE(log->sidePane()->panelsShow());
 }
 
 // The log window inside the main window is the active form: a row read-out

@@ -71,8 +71,10 @@ QString StoreLogNotePages(const QString &path, const QString &logName, const Log
 std::optional<QString> ReadCallNote(const QString &path, const QString &call)
 {
     std::optional<QString> note;
-    ReadFirstRow(path, QStringLiteral("SELECT Text FROM LogText WHERE Call = ? LIMIT 1"), {call},
-                 [&](const QSqlQuery &q) { note = q.value(0).toString(); });
+    // A call is the same call whatever its letter case, as in the log.
+    ReadFirstRow(path,
+                 QStringLiteral("SELECT Text FROM LogText WHERE Call = ? COLLATE NOCASE LIMIT 1"),
+                 {call}, [&](const QSqlQuery &q) { note = q.value(0).toString(); });
     return note;
 }
 
@@ -87,7 +89,7 @@ QString StoreCallNote(const QString &path, const QString &call, const QString &l
         return db.lastError().text();
     QSqlQuery q(db);
     // One note per call: the old row goes, a note with text takes its place.
-    q.prepare(QStringLiteral("DELETE FROM LogText WHERE Call = ?"));
+    q.prepare(QStringLiteral("DELETE FROM LogText WHERE Call = ? COLLATE NOCASE"));
     q.addBindValue(call);
     bool ok = q.exec();
     if (ok && !empty) {

@@ -120,16 +120,15 @@ QWidget *SidePanelHost::createPanel(int id)
         break;
     }
     if (!own) {
-        // The ID Timer and the Convert panel are shared with the spot
-        // manager; the program hands them in.
-        if (QWidget *w = m_w.services().makeSidePanel(id, *this)) {
-            w->setParent(this);
-            return w;
-        }
-        const int index = ShortcutIndex(id);
-        const ShortcutItem &s = ShortcutItems().at(index);
+        const ShortcutItem &s = ShortcutItems().at(ShortcutIndex(id));
         own =
             new SidePanel(QString::fromLatin1(s.panel), QString::fromLatin1(s.caption), true, this);
+        // The ID Timer and the Convert panel are shared with the spot
+        // manager; the program hands them in, to sit in this window's frame.
+        if (QWidget *w = m_w.services().makeSidePanel(id)) {
+            w->setObjectName(QString()); // the frame carries the panel's name
+            own->body()->addWidget(w, 1);
+        }
     }
     connect(own, &SidePanel::closeRequested, this, &SidePanelHost::closePane);
     return own;

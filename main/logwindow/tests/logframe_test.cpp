@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTableView>
@@ -778,6 +779,31 @@ TEST_F(LogFrameTest, EntryAreaFollowsTheFocusedField)
     EXPECT_EQ(view->horizontalScrollBar()->value(),
               std::min(callTw < 400 ? 0 : w.twipsToPixels(callTw - 200),
                        view->horizontalScrollBar()->maximum()));
+}
+
+// Tab walks the entry boxes and the comment boxes; the grid is not one of
+// its stops, though a click still takes the focus into it.
+TEST_F(LogFrameTest, TabPassesTheGridBy)
+{
+    g.LogLookupType = 5; // no look-up when the call box is left
+    Form23 &w = open();
+    QWidget *grid = w.grid()->view();
+    QWidget *call = w.entryBox(QStringLiteral("Calltext"));
+    call->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), call);
+    QSet<QWidget *> stops;
+    for (int i = 0; i < 200; ++i) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        ASSERT_NE(focused, grid) << "after " << stops.size() << " stops";
+        if (stops.contains(focused))
+            break; // once round
+        stops.insert(focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_TRUE(stops.contains(call));
+    EXPECT_GT(stops.size(), 5);
+    EXPECT_TRUE(grid->focusPolicy() & Qt::ClickFocus);
 }
 
 TEST_F(LogFrameTest, ActivationTakesTheFocusCallOrALogRequest)

@@ -168,6 +168,30 @@ TEST_F(NotepadTest, CallNotesFollowTheFocusCallAndAnEmptyNoteDeletesItsRow)
     EXPECT_EQ(noteRows(QStringLiteral("K1ABC")), 0);
 }
 
+// A call's note is the call's whatever its letter case: a call taken from a
+// note line as it was typed finds the note, and saving keeps one row.
+TEST_F(NotepadTest, TheCallsNoteIsFoundAndKeptWhateverTheLetterCase)
+{
+    SetFocusCallSign(g, QStringLiteral("DL1ABC"));
+    Form74 &n = openNotepad();
+    n.page(Form74::FocusTab)->setPlainText(QStringLiteral("likes 30 m"));
+    SetFocusCallSign(g, QStringLiteral("K1ABC"));
+    n.Timer1_Timer();
+    ASSERT_EQ(noteRows(QStringLiteral("DL1ABC")), 1);
+    n.ApplyNoteLine(QStringLiteral("DX: dl1abc 14.025.00"));
+    n.Timer1_Timer();
+    EXPECT_EQ(n.focusPageCall(), QStringLiteral("dl1abc"));
+    EXPECT_EQ(n.page(Form74::FocusTab)->toPlainText(), QStringLiteral("likes 30 m"));
+    EXPECT_TRUE(n.focusHasNote());
+    n.page(Form74::FocusTab)->setPlainText(QStringLiteral("likes 30 m and 17 m"));
+    SetFocusCallSign(g, QStringLiteral("K1ABC"));
+    n.Timer1_Timer();
+    EXPECT_EQ(noteRows(QStringLiteral("DL1ABC")) + noteRows(QStringLiteral("dl1abc")), 1);
+    const std::optional<QString> stored = ReadCallNote(g.Log.path(), QStringLiteral("DL1ABC"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->contains(QStringLiteral("17 m")));
+}
+
 // Ctrl+V on a clipboard that holds nothing, or only a picture, keeps the
 // page and the program.
 TEST_F(NotepadTest, PasteOfAnEmptyOrPictureClipboardKeepsThePage)

@@ -38,7 +38,7 @@ struct TestLogWindowServices final : DefaultLogWindowServices
         std::function<std::optional<QString>(const QString &prompt, const QString &preset)> askText;
         std::function<qint16(qint16 &key, qint16 shift)> handleFunctionKey;
         std::function<qint16(qint16 &key, qint16 shift)> handleGlobalKey;
-        std::function<QWidget *(int itemId, SidePanelHost &host)> makeSidePanel;
+        std::function<QWidget *(int itemId)> makeSidePanel;
         std::function<void(const QImage &picture, bool open)> showPhoto;
         std::function<vlExternalSidebar *(std::function<QWidget *(const QString &panel)> panels)>
             showOutsideSidebar;
@@ -157,9 +157,9 @@ struct TestLogWindowServices final : DefaultLogWindowServices
     {
         return on.handleGlobalKey ? on.handleGlobalKey(key, shift) : qint16(1);
     }
-    QWidget *makeSidePanel(int itemId, SidePanelHost &host) override
+    QWidget *makeSidePanel(int itemId) override
     {
-        return on.makeSidePanel ? on.makeSidePanel(itemId, host) : nullptr;
+        return on.makeSidePanel ? on.makeSidePanel(itemId) : nullptr;
     }
     void showPhoto(const QImage &picture, bool open) override
     {
