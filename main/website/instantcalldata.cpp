@@ -3,6 +3,7 @@
 #include "main/core/conversions.h"
 #include "main/core/frequency.h"
 #include "main/core/timezones.h"
+#include "main/logbook/callnote.h"
 #include "main/logbook/dbconnection.h"
 
 #include "platform/privatefile.h"
@@ -236,11 +237,10 @@ std::optional<QString> CallNotes(const QString &logbookPath, const QString &call
 {
     if (logbookPath.isEmpty() || !QFileInfo::exists(logbookPath))
         return std::nullopt;
-    QString stored;
-    if (!ReadFirstRow(logbookPath,
-                      QStringLiteral("SELECT text FROM LogText WHERE call = ? LIMIT 1"), {call},
-                      [&](const QSqlQuery &q) { stored = q.value(0).toString(); }))
+    const std::optional<QString> note = ReadCallNote(logbookPath, call);
+    if (!note)
         return std::nullopt;
+    const QString &stored = *note;
     if (!Qt::mightBeRichText(stored))
         return stored;
     QTextDocument doc;

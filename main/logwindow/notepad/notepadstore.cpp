@@ -68,16 +68,6 @@ QString StoreLogNotePages(const QString &path, const QString &logName, const Log
                             values);
 }
 
-std::optional<QString> ReadCallNote(const QString &path, const QString &call)
-{
-    std::optional<QString> note;
-    // A call is the same call whatever its letter case, as in the log.
-    ReadFirstRow(path,
-                 QStringLiteral("SELECT Text FROM LogText WHERE Call = ? COLLATE NOCASE LIMIT 1"),
-                 {call}, [&](const QSqlQuery &q) { note = q.value(0).toString(); });
-    return note;
-}
-
 QString StoreCallNote(const QString &path, const QString &call, const QString &logName,
                       const QString &richText, bool empty)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/logbook/callnote.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -27,8 +29,6 @@ LogNotePages ReadLogNotePages(const QString &logbookPath, const QString &logName
 QString StoreLogNotePages(const QString &logbookPath, const QString &logName,
                           const LogNotePages &pages);
 
-// The note of a call in LogText; nullopt when the call has none.
-std::optional<QString> ReadCallNote(const QString &logbookPath, const QString &call);
 // Saves a call's note: an empty note deletes its row, otherwise the row is
 // added or rewritten with the current log's name. The reason on failure.
 QString StoreCallNote(const QString &logbookPath, const QString &call, const QString &logName,

@@ -583,6 +583,30 @@ TEST(InstantCallData, FactbookTableMadeWhenMissing)
     EXPECT_FALSE(LookUpFactbookRow(db, "us' OR '1'='1").found);
 }
 
+// The personal page reads the call's note as the Notepad keeps it: one note
+// a call whatever its letter case, its rich text as plain text.
+TEST(InstantCallData, TheCallsNoteIsReadWhateverItsLetterCase)
+{
+    TempFolder tmp;
+    const QString db = tmp.file("Logbook.db");
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase("QSQLITE", "notes-test");
+        c.setDatabaseName(db);
+        ASSERT_TRUE(c.open());
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec("CREATE TABLE LogText (Call VARCHAR(50), Log_name VARCHAR(50), "
+                           "Text LONGTEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO LogText VALUES ('DL1ABC', 'Main', "
+                           "'<html><body><p><b>likes</b> 30 m</p></body></html>')"));
+    }
+    QSqlDatabase::removeDatabase("notes-test");
+    for (const char *call : {"DL1ABC", "dl1abc", "Dl1AbC"}) {
+        SCOPED_TRACE(call);
+        EXPECT_EQ(CallNotes(db, QLatin1String(call)), std::optional<QString>("likes 30 m"));
+    }
+    EXPECT_EQ(CallNotes(db, QStringLiteral("K1ABC")), std::nullopt);
+}
+
 TEST(InstantPages, PageFileIsWindows1252WithCrLf)
 {
     TempFolder tmp;
