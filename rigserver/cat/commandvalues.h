@@ -16,6 +16,9 @@ struct CatWrite
     QByteArray bytes;
     QString label;
     bool waitBefore = false; // the rig needs a pause before this command
+    // The trace line when the radio refuses this step of a sequence; empty
+    // for the general one.
+    QString refusal = {};
 };
 
 // What start-up sends to a freshly opened rig and what it then waits for.

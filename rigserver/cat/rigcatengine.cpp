@@ -668,8 +668,9 @@ void RigCatEngine::onSequenceStep(Job job, const QByteArray &r)
         // off still goes back to its first VFO or main receiver.
         trace(QStringLiteral("Icom split off error"));
     } else if (refused) {
-        trace(QStringLiteral("Icom refused ") + m_statusSource +
-              QStringLiteral(", sequence ended"));
+        trace(m_sequenceRefusal.isEmpty() ? QStringLiteral("Icom refused ") + m_statusSource +
+                                                QStringLiteral(", sequence ended")
+                                          : m_sequenceRefusal);
         m_sequence.clear();
         // A split the radio refused is not on.
         if (std::exchange(m_sequenceTurnsSplitOn, false)) {
@@ -686,6 +687,7 @@ void RigCatEngine::onSequenceStep(Job job, const QByteArray &r)
         return;
     }
     const CatWrite next = m_sequence.takeFirst();
+    m_sequenceRefusal = next.refusal;
     s.bRigBusy = true;
     setJob(job);
     civPending(writeBytes(next.bytes, next.label), true, next.label);

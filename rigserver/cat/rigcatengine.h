@@ -201,6 +201,7 @@ private:
     // The sequence turns split on: reported once its last step is taken,
     // taken back when a step is refused.
     bool m_sequenceTurnsSplitOn = false;
+    QString m_sequenceRefusal;                // the trace of the step awaiting its answer
     bool m_switchAfterSplitFrequency = false; // the switch follows the frequency's OK
     bool m_switchTurnsSplitOn = false;        // the switch awaited is split on
     QList<CatWrite> m_tickQueue;              // one write per poll tick

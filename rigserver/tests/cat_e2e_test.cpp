@@ -1323,6 +1323,65 @@ INSTANTIATE_TEST_SUITE_P(Answers, RadioRefuses, ::testing::Values(false, true),
                              return std::string(info.param ? "Refused" : "Taken");
                          });
 
+// A refused step of a CI-V split names that step in the rig trace, ends the
+// sequence and leaves split off.
+struct RefusedStepCase
+{
+    const char *name;
+    const char *model;
+    quint8 address;
+    const char *refused; // the command and first data byte answered NG
+    bool refusedAgain;   // taken the first time, refused the next
+    bool switchOnly;     // the split switch alone, else the split frequency
+    const char *traced;
+};
+
+class IcomRefusedStep : public CatEndToEnd, public ::testing::WithParamInterface<RefusedStepCase>
+{};
+
+TEST_P(IcomRefusedStep, TheRefusedStepIsNamedInTheTrace)
+{
+    const RefusedStepCase &c = GetParam();
+    IcomSimulator radio(&far, c.address);
+    (c.refusedAgain ? radio.refusedAgain : radio.refused) << QByteArray::fromHex(c.refused);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    const auto rigLog = [this] { return QString::fromLatin1(m_folder.readFile("rclog.txt")); };
+    startIcom(c.address, c.model, "9600,N,8,1", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+    if (c.switchOnly) {
+        server->hiddenWindow().pollTimer.start();
+        server->SetSplit(QStringLiteral("B"));
+    } else {
+        engine().setSplitFreq(1403000, false);
+    }
+    const QString traced = QLatin1String(c.traced);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rigLog().contains(traced); }, Wait))
+        << rigLog().toStdString();
+    EXPECT_FALSE(rigLog().contains(QStringLiteral(", sequence ended")));
+    EXPECT_FALSE(server->state().SplitActive);
+    EXPECT_FALSE(radio.split);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, IcomRefusedStep,
+    ::testing::Values(RefusedStepCase{"Family7Frequency", "IC7300", 0x94, "0500", false, false,
+                                      "4a. Error writing new frequency using 05, exiting"},
+                      RefusedStepCase{"Family7VfoA", "IC7300", 0x94, "0700", false, false,
+                                      "2a. Error selecting VFO A using 07 00, exiting"},
+                      RefusedStepCase{"Family7SplitOn", "IC7300", 0x94, "0F01", false, false,
+                                      "7a. Error start split using 0F 01, exiting"},
+                      RefusedStepCase{"Family7Switch", "IC7300", 0x94, "0F01", false, true,
+                                      "Icom split on error"},
+                      RefusedStepCase{"Family10Copy", "IC7600", 0x7A, "07B0", false, false,
+                                      "Icom Copy Main error"},
+                      RefusedStepCase{"Family10Frequency", "IC7600", 0x7A, "0500", false, false,
+                                      "Icom Set Split freq error"},
+                      RefusedStepCase{"Family10SwapBack", "IC7600", 0x7A, "07B0", true, false,
+                                      "Icom swap vfo error"},
+                      RefusedStepCase{"Family10SplitOn", "IC7600", 0x7A, "0F01", false, false,
+                                      "Icom split on error"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // The IC-761, IC-751, IC-820 and Omni VI+ are sent no split, end-split or
 // split-switch frames, and no split is reported.
 TEST_F(CatEndToEnd, TheOlderCivRadiosAreSentNoSplitCommands)

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QObject>
 #include <QSerialPort>
+#include <QSet>
 #include <QTimer>
 #include <optional>
 
@@ -218,6 +219,8 @@ public:
     std::optional<int> pitchLevel;
     // Commands (their command and first data byte) answered with the NG frame.
     QList<QByteArray> refused;
+    // Commands taken the first time and answered NG every later time.
+    QList<QByteArray> refusedAgain;
 
 protected:
     void handle(const QByteArray &data) override
@@ -257,7 +260,9 @@ private:
     void answer(const QByteArray &body)
     {
         const quint8 cmd = quint8(body[0]);
-        if (refused.contains(body.left(2))) {
+        const bool again = m_seen.contains(body.left(2));
+        m_seen.insert(body.left(2));
+        if (refused.contains(body.left(2)) || (again && refusedAgain.contains(body.left(2)))) {
             send(head() + "\xFA\xFD");
         } else if (cmd == 0x03) {
             send(head() + char(0x03) + bcd(frequencyHz) + char(0xFD));
@@ -296,6 +301,7 @@ private:
     }
     quint8 m_address;
     QByteArray m_pending;
+    QSet<QByteArray> m_seen;
 };
 
 // The Yaesu binary radios take 5-byte commands (four parameters, opcode last).

@@ -132,7 +132,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     // Every rule belongs to a named profile before the rules are read.
     FillMissingRuleProfiles(m_g.SpotListDb);
     if (m_s->rules())
-        m_s->rules()->loadActiveRules();
+        if (const QString error = m_s->rules()->loadActiveRules(); !error.isEmpty())
+            DebugTrace(error + QStringLiteral(": Rebuilding rules"));
     m_list = m_s->rules() ? &m_s->rules()->spotList()
                           : new spots::SpotListBuilder(m_g, m_filter, m_queues, this);
     m_model = new SpotListModel(this);

@@ -51,12 +51,14 @@ RuleEngine::~RuleEngine()
         m_watcher->waitForFinished();
 }
 
-void RuleEngine::loadActiveRules()
+QString RuleEngine::loadActiveRules()
 {
     DbConnection c(m_g.SpotListDb);
     m_rulesRead = c.isOpen();
-    m_rules = m_rulesRead ? LoadActiveRules(c.db(), m_g.NotifyRules.currentRuleProfile())
+    QString error = c.errorText();
+    m_rules = m_rulesRead ? LoadActiveRules(c.db(), m_g.NotifyRules.currentRuleProfile(), &error)
                           : ActiveRuleTable();
+    return error;
 }
 
 bool RuleEngine::applySpotRules()

@@ -61,8 +61,9 @@ public:
                std::unique_ptr<Hooks> hooks, QObject *parent = nullptr);
     ~RuleEngine() override;
 
-    // Reads the rules of CurrentRuleProfile into the active rule table.
-    void loadActiveRules();
+    // Reads the rules of CurrentRuleProfile into the active rule table;
+    // the reason when they could not be read, else empty.
+    QString loadActiveRules();
     const ActiveRuleTable &activeRules() const { return m_rules; }
     // Once read, an empty rule table is a loaded one too: pages then go on
     // with no rule to match.

@@ -113,7 +113,8 @@ int FillMissingRuleProfiles(const QString &spotListPath)
     return q.numRowsAffected();
 }
 
-ActiveRuleTable LoadActiveRules(const QSqlDatabase &spotList, const QString &profile)
+ActiveRuleTable LoadActiveRules(const QSqlDatabase &spotList, const QString &profile,
+                                QString *error)
 {
     ActiveRuleTable table;
     QStringList names;
@@ -122,8 +123,11 @@ ActiveRuleTable LoadActiveRules(const QSqlDatabase &spotList, const QString &pro
     QSqlQuery q(spotList);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT %1 FROM response ORDER BY RuleNumber, ID1")
-                    .arg(names.join(QStringLiteral(", ")))))
+                    .arg(names.join(QStringLiteral(", "))))) {
+        if (error)
+            *error = q.lastError().text();
         return table;
+    }
     const int fields = q.record().count();
     QVector<QVector<QVariant>> rows;
     while (q.next()) {

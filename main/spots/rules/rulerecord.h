@@ -61,8 +61,10 @@ struct ActiveRuleTable
 };
 
 // The rules of `profile` in RuleNumber order, the rows of other profiles
-// left empty at their places. A table that cannot be read gives no rules.
-ActiveRuleTable LoadActiveRules(const QSqlDatabase &spotList, const QString &profile);
+// left empty at their places. A table that cannot be read gives no rules,
+// and the reason in `error` when one is given.
+ActiveRuleTable LoadActiveRules(const QSqlDatabase &spotList, const QString &profile,
+                                QString *error = nullptr);
 
 // Gives every rule without a profile name the profile "Normal", so every
 // rule belongs to a named profile before the rules are loaded. The number

@@ -215,13 +215,24 @@ public:
         // Select VFO B, set it, back to VFO A, split on: each acknowledged.
         // The IC-756PRO class swaps the VFOs instead.
         const bool swaps = m_radios == C::Ic756Pro;
-        out << write(civ(rig, {0x07, swaps ? 0xB0 : 0x01}), "Swap VFO's");
+        const auto step = [](CatWrite w, const char *refusal) {
+            w.refusal = QString::fromLatin1(refusal);
+            return w;
+        };
+        out << step(write(civ(rig, {0x07, swaps ? 0xB0 : 0x01}), "Swap VFO's"),
+                    swaps ? "Icom Copy Main error" : "");
         if (f > 0)
-            out << write(rig.civHeader() + char(0x05) + civFrequencyField(f) + char(0xFD),
-                         "Set Split Freq to A");
-        out << write(civ(rig, {0x07, swaps ? 0xB0 : 0x00}), swaps ? "Swap VFOs" : "Select VFO A");
+            out << step(write(rig.civHeader() + char(0x05) + civFrequencyField(f) + char(0xFD),
+                              "Set Split Freq to A"),
+                        swaps ? "Icom Set Split freq error"
+                              : "4a. Error writing new frequency using 05, exiting");
+        out << step(
+            write(civ(rig, {0x07, swaps ? 0xB0 : 0x00}), swaps ? "Swap VFOs" : "Select VFO A"),
+            swaps ? "Icom swap vfo error" : "2a. Error selecting VFO A using 07 00, exiting");
         if (!onlyFrequency && !splitOff)
-            out << write(civ(rig, {0x0F, 0x01}), "Turn split ON");
+            out << step(write(civ(rig, {0x0F, 0x01}), "Turn split ON"),
+                        swaps ? "Icom split on error"
+                              : "7a. Error start split using 0F 01, exiting");
         return out;
     }
 
@@ -244,7 +255,9 @@ public:
     {
         if (m_radios == C::Older)
             return {};
-        return {write(civ(rig, {0x0F, 0x01}), "Set split")};
+        CatWrite on = write(civ(rig, {0x0F, 0x01}), "Set split");
+        on.refusal = QStringLiteral("Icom split on error");
+        return {on};
     }
 
     // The IC-761, IC-751, IC-820 and Omni VI+ are sent no split commands.

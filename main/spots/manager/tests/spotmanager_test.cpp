@@ -576,6 +576,42 @@ TEST_F(Form6Test, DamagedSettingsAndLayoutGiveTheDefaults)
     EXPECT_EQ(asideStat.st_mode & 07777, 0600u);
 }
 
+// With tracing on, rules that cannot be read are named in the trace with
+// the step, and the window opens with the spots all the same.
+TEST_F(Form6Test, UnreadableRulesAreTracedWithTheirStep)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    {
+        DbConnection c(g.SpotListDb);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE response RENAME TO response_old")));
+    }
+    spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
+    TestServices s = services();
+    s.on.rules = &rules;
+    const velorin::testing::TraceCapture trace;
+    Form6 &f = open(s);
+    const QStringList ruleLines = trace.lines().filter(QStringLiteral(": Rebuilding rules"));
+    ASSERT_EQ(ruleLines.size(), 1) << trace.lines().join('\n').toStdString();
+    EXPECT_TRUE(ruleLines.first().endsWith(QLatin1String(": Rebuilding rules")));
+    EXPECT_GT(ruleLines.first().size(), QStringLiteral(": Rebuilding rules").size());
+    EXPECT_EQ(f.model()->rowCount(), 1);
+    EXPECT_TRUE(f.close());
+}
+
+// Rules that are read leave no such line.
+TEST_F(Form6Test, ReadableRulesLeaveNoStepLine)
+{
+    spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
+    TestServices s = services();
+    s.on.rules = &rules;
+    const velorin::testing::TraceCapture trace;
+    Form6 &f = open(s);
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Form6 load start")));
+    EXPECT_TRUE(trace.lines().filter(QStringLiteral("Rebuilding rules")).isEmpty());
+    EXPECT_TRUE(f.close());
+}
+
 // A layout file that is a link to someone else's file is damaged for the
 // window, but what the link names is never copied aside.
 TEST_F(Form6Test, ADamagedLayoutThroughALinkIsNotCopiedAside)
