@@ -54,10 +54,11 @@ RuleEngine::~RuleEngine()
 QString RuleEngine::loadActiveRules()
 {
     DbConnection c(m_g.SpotListDb);
-    m_rulesRead = c.isOpen();
     QString error = c.errorText();
-    m_rules = m_rulesRead ? LoadActiveRules(c.db(), m_g.NotifyRules.currentRuleProfile(), &error)
-                          : ActiveRuleTable();
+    m_rules = c.isOpen() ? LoadActiveRules(c.db(), m_g.NotifyRules.currentRuleProfile(), &error)
+                         : ActiveRuleTable();
+    // Rules that could not be read are no loaded rules, empty or not.
+    m_rulesRead = c.isOpen() && error.isEmpty();
     return error;
 }
 
