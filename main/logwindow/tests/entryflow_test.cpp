@@ -487,8 +487,6 @@ TEST_F(EntryFlowTest, OnlyTheEntryStepBoxesStartTheContact)
     open();
     window->Form_Activate();
     QLineEdit *call = edit("Calltext");
-    call->setFocus();
-    QTest::keyClicks(call, QStringLiteral("DL1ABC"));
     const struct
     {
         const char *box;
@@ -496,8 +494,12 @@ TEST_F(EntryFlowTest, OnlyTheEntryStepBoxesStartTheContact)
     } cases[] = {{"Modetext", false}, {"Countytext", false},      {"Eventtext", false},
                  {"Text1", false},    {"Export_Flagtext", false}, {"His_RSTtext", true}};
     for (const auto &c : cases) {
-        // Each box is the one the call box is left for.
+        // A fresh entry each time: a call typed, then the box it is left for.
         call->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(call, Qt::Key_Escape);
+        ASSERT_FALSE(g.focus().contactInProgress()) << c.box;
+        call->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(call, QStringLiteral("DL1ABC"));
         QWidget *w = window->entryBox(QString::fromLatin1(c.box));
         ASSERT_TRUE(w) << c.box;
         w->setFocus(Qt::TabFocusReason);
