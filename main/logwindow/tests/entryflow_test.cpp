@@ -478,6 +478,36 @@ TEST_F(EntryFlowTest, LeavingTheCallBoxForTheGridRunsNoLookup)
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
 }
 
+// With the start stamped as the call is left, only a box with an entry step
+// of its own starts the contact: the list boxes, the comment box and the
+// export flag take the focus without it.
+TEST_F(EntryFlowTest, OnlyTheEntryStepBoxesStartTheContact)
+{
+    g.LogStartTimeType = 1; // the start when the call loses the focus
+    open();
+    window->Form_Activate();
+    QLineEdit *call = edit("Calltext");
+    const struct
+    {
+        const char *box;
+        bool starts;
+    } cases[] = {{"Modetext", false}, {"Countytext", false},      {"Eventtext", false},
+                 {"Text1", false},    {"Export_Flagtext", false}, {"His_RSTtext", true}};
+    for (const auto &c : cases) {
+        // A fresh entry each time: a call typed, then the box it is left for.
+        call->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(call, Qt::Key_Escape);
+        ASSERT_FALSE(g.focus().contactInProgress()) << c.box;
+        call->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(call, QStringLiteral("DL1ABC"));
+        QWidget *w = window->entryBox(QString::fromLatin1(c.box));
+        ASSERT_TRUE(w) << c.box;
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())) << c.box;
+        EXPECT_EQ(g.focus().contactInProgress(), c.starts) << c.box;
+    }
+}
+
 TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
 {
     g.RTTYLogMode = QStringLiteral("MMVARI Mode");
