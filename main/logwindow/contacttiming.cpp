@@ -39,7 +39,8 @@ void ContactTiming::setStartBoxesToClock()
 
 void ContactTiming::StartContactTiming()
 {
-    if (!m_g.LogFromRadio)
+    // A contact starts in the window the operator works in.
+    if (!m_host.windowActive() || !m_g.LogFromRadio)
         return;
     const QDateTime s = thisMinute();
     if (!m_g.focus().contactInProgress()) {

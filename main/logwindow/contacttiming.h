@@ -24,6 +24,8 @@ public:
     // The start of the contact being timed; an invalid one clears it.
     virtual void setStartStamp(const QDateTime &start) = 0;
     virtual bool startStamped() const = 0;
+    // The log window is the active window.
+    virtual bool windowActive() const = 0;
 
 protected:
     ~ContactTimingHost() = default;

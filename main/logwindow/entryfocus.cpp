@@ -85,6 +85,24 @@ void EntryFocus::keyInBox(QObject *box, const QKeyEvent &key)
         speakKey(key.key());
 }
 
+void EntryFocus::showYlInBoxColour()
+{
+    QWidget *yl = m_e.boxes.value(QStringLiteral("YLCheck"));
+    if (!yl)
+        return;
+    QPalette p = yl->palette();
+    p.setColor(QPalette::Window, canvas::ColourFromNumber(m_e.boxColour));
+    yl->setPalette(p);
+}
+
+void EntryFocus::enterInBox(const QWidget *box)
+{
+    // The YL box keeps the focus when Enter only looks the call up: black
+    // would still mark it as being edited.
+    if (box && box == m_e.boxes.value(QStringLiteral("YLCheck")))
+        showYlInBoxColour();
+}
+
 void EntryFocus::boxGotFocus(const QString &box)
 {
     // The box selects its text as it gets the focus; the clock must not select
@@ -139,14 +157,8 @@ void EntryFocus::boxLostFocus(const QString &box)
     auto *e = qobject_cast<QLineEdit *>(m_e.boxes.value(box));
     if (box == QLatin1String("Calltext"))
         return Calltext_LostFocus();
-    if (box == QLatin1String("YLCheck")) {
-        QWidget *yl = m_e.boxes.value(box);
-        QPalette p = yl->palette();
-        // Back to the style's box colour.
-        p.setColor(QPalette::Window, canvas::ColourFromNumber(m_e.boxColour));
-        yl->setPalette(p);
-        return;
-    }
+    if (box == QLatin1String("YLCheck"))
+        return showYlInBoxColour();
     if (box == QLatin1String("His_Nametext") || box == QLatin1String("QTHtext"))
         e->setText(ToProperCase(e->text()));
     else if (box == QLatin1String("IOTAtext"))

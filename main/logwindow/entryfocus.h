@@ -55,6 +55,8 @@ public:
     void boxLostFocus(const QString &box);
     // A key typed in a box before the box sees it.
     void keyInBox(QObject *box, const QKeyEvent &key);
+    // Enter went down in `box` and acts as the window's Enter.
+    void enterInBox(const QWidget *box);
     // The clock's look at the focus: the box selects its text, its name is
     // spoken.
     void focusMoved();
@@ -88,6 +90,8 @@ private:
     // The entry area scrolls the field's label into view.
     void EnterEditField(QWidget *box, QWidget *label);
     void speakKey(int key);
+    // The YL box in the style's box colour again.
+    void showYlInBoxColour();
     QString boxText(const QString &box) const;
 
     Globals &m_g;

@@ -187,9 +187,10 @@ QString SocialSplitText(std::optional<qint64> txFrequency, qint64 rxFrequency)
     const qint64 offset = *txFrequency - rxFrequency;
     if (offset < 1)
         return {};
-    const QString digits = QString::number(offset);
-    return QStringLiteral("QSX ") + digits.left(std::max<qsizetype>(0, digits.size() - 2)) +
-           QLatin1Char('.') + digits.right(2);
+    // At least the two hundredths digits: 5 (50 Hz) is .05 kHz, not .5.
+    const QString digits = QStringLiteral("%1").arg(offset, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("QSX ") + digits.left(digits.size() - 2) + QLatin1Char('.') +
+           digits.right(2);
 }
 
 QString SocialPostText(const QString &myCall, const QString &call, const QString &rxText,

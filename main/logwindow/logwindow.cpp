@@ -644,6 +644,7 @@ void Form23::connectKeys()
         m_g.focus().setCall(m_call->text());
         LogContact();
     });
+    connect(m_keys, &LogWindowKeys::enterPressed, m_entryFocus.get(), &EntryFocus::enterInBox);
     connect(m_keys, &LogWindowKeys::timingStartAsked, this,
             [this] { m_timing->StartContactTiming(); });
     connect(m_keys, &LogWindowKeys::nextStationAsked, this, [this] {
@@ -899,6 +900,11 @@ void Form23::followDisplayStyles()
         setStartStamp(m_stamp);
         setBoxText(QStringLiteral("Date_Starttext"), entryDateText(m_stamp.date()));
     }
+}
+
+bool Form23::windowActive() const
+{
+    return m_activation->hasFocus();
 }
 
 QDateTime Form23::entryNow() const

@@ -309,6 +309,7 @@ private:
     QWidget *entryLabel(const QString &box) const override;
     void setStartStamp(const QDateTime &start) override;
     bool startStamped() const override { return !sNow.isEmpty(); }
+    bool windowActive() const override;
     QComboBox &modeBox() override { return *m_mode; }
     QString fixedMode() const override { return sFixedMode; }
     void setFixedMode(const QString &mode) override { sFixedMode = mode; }

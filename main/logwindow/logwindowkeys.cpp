@@ -89,6 +89,8 @@ bool LogWindowKeys::windowKey(const QKeyEvent &k, bool down)
         else if (!std::exchange(m_escapeDown, false))
             return false;
     }
+    if (down && code == 13)
+        emit enterPressed(QApplication::focusWidget());
     if (down)
         return keyDown(code, ShiftState(k)) || IsAltCharacter(k);
     return keyUp(code, ShiftState(k));

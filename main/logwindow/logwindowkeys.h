@@ -54,6 +54,8 @@ signals:
     void nextStationAsked();
     // The typed call is to be looked up in the boxes only.
     void logLookupAsked();
+    // Enter went down with the focus on `at`, before the window acts on it.
+    void enterPressed(QWidget *at);
 
 private:
     bool windowKeyPressed(QKeyEvent &event) override { return windowKey(event, true); }

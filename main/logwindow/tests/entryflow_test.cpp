@@ -680,6 +680,25 @@ TEST_F(EntryFlowTest, TheYlBoxLeavesInTheStylesBoxColour)
     EXPECT_EQ(yl->palette().color(QPalette::Window), QColor(Qt::black));
     edit("His_Nametext")->setFocus();
     EXPECT_EQ(yl->palette().color(QPalette::Window), QColor(0xFF, 0xC0, 0x00));
+
+    // Enter in the YL box acts as the window's Enter and shows the box in
+    // the style's colour, also when the box keeps the focus.
+    const struct
+    {
+        int lookupType;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{3, Qt::NoModifier}, {1, Qt::ControlModifier}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.lookupType);
+        g.LogLookupType = k.lookupType;
+        window->setCallAsTyped(QStringLiteral("DL1ABC"));
+        yl->setFocus();
+        ASSERT_EQ(yl->palette().color(QPalette::Window), QColor(Qt::black));
+        QTest::keyClick(yl, Qt::Key_Return, k.modifiers);
+        ASSERT_TRUE(yl->hasFocus());
+        EXPECT_EQ(yl->palette().color(QPalette::Window), QColor(0xFF, 0xC0, 0x00));
+        edit("His_Nametext")->setFocus();
+    }
 }
 
 // The views that a look-up or a selection switched to end with the save:

@@ -174,9 +174,10 @@ TEST(EntryRules, SocialPostNamesTheSplitInKilohertz)
         std::optional<qint64> tx;
         qint64 rx;
         const char *text;
-    } cases[] = {{std::nullopt, 1402500, ""},   {1403000, 1402500, "QSX 5.00"},
-                 {1402550, 1402500, "QSX .50"}, {1402500, 1402500, ""},
-                 {1402000, 1402500, ""},        {1415000, 1402500, "QSX 125.00"}};
+    } cases[] = {{std::nullopt, 1402500, ""},     {1403000, 1402500, "QSX 5.00"},
+                 {1402550, 1402500, "QSX .50"},   {1402505, 1402500, "QSX .05"},
+                 {1402500, 1402500, ""},          {1402000, 1402500, ""},
+                 {1415000, 1402500, "QSX 125.00"}};
     for (const auto &c : cases)
         EXPECT_EQ(SocialSplitText(c.tx, c.rx), QString::fromLatin1(c.text)) << c.text;
     EXPECT_EQ(

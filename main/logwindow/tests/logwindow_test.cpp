@@ -723,6 +723,33 @@ TEST_F(Form23Test, EachEqslReplyMarksItsOwnContact)
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
 }
 
+// The start/stop command stamps a contact only in the window the operator
+// works in: from another window nothing starts.
+TEST_F(Form23Test, TheTimingCommandStampsOnlyInTheActiveWindow)
+{
+    internet.setLiveStatus(3);
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("DL1ABC"));
+    QWidget *start = w.entryBox(QStringLiteral("Time_starttext"));
+    const struct
+    {
+        bool active;
+        bool stamped;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.active);
+        if (c.active)
+            w.Form_Activate();
+        else
+            w.Form_Deactivate();
+        ASSERT_EQ(EntryColour(start), EntryBlack);
+        w.grid()->command(1029)->trigger();
+        EXPECT_EQ(EntryColour(start) != EntryBlack, c.stamped);
+        EXPECT_EQ(internet.liveStatus(), c.stamped ? 4 : 3);
+        EXPECT_EQ(edit("Time_Endtext")->text().isEmpty(), !c.stamped);
+    }
+}
+
 TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
 {
     internet.setLiveStatus(2);
@@ -822,15 +849,20 @@ TEST_F(Form23Test, TheSaveIsFollowedByGridPostBackupOfferAndHistory)
         queried << log + QLatin1Char('/') + call;
     };
     seams.on.callTree = [&trees] { ++trees; };
-    for (const char *call : {"DL1ABC", "G3XYZ", "JA1XYZ"}) {
+    const std::pair<const char *, const char *> contacts[] = {
+        {"DL1ABC", "14030.00"}, {"G3XYZ", "14030.00"}, {"JA1XYZ", "14025.05"}};
+    for (const auto &[call, tx] : contacts) {
         w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
         w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("CW"));
         w.setBoxText(QStringLiteral("Rx_Frequencytext"), QStringLiteral("14025.00"));
-        w.setBoxText(QStringLiteral("Tx_Frequencytext"), QStringLiteral("14030.00"));
+        w.setBoxText(QStringLiteral("Tx_Frequencytext"), QString::fromLatin1(tx));
         ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
     }
     ASSERT_EQ(posts.size(), 3);
     EXPECT_EQ(posts[0], QStringLiteral("K1ABC logged DL1ABC on 14025.00 QSX 5.00 CW #DX "
+                                       "https://live.example.org/k1abc"));
+    // A split of 50 Hz is .05 kHz.
+    EXPECT_EQ(posts[2], QStringLiteral("K1ABC logged JA1XYZ on 14025.00 QSX .05 CW #DX "
                                        "https://live.example.org/k1abc"));
     // The 10th contact since the last offer is offered a backup, once.
     EXPECT_EQ(offers, 1);
