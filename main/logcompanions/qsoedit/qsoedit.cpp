@@ -320,6 +320,7 @@ void Form34::LoadQSOGrid()
     const QVariantMap contact = ReadContact(m_g.Log.path(), id);
     if (contact.isEmpty())
         return;
+    m_shownId = id;
     m_loading = true;
     const int keepColumn = std::max(0, m_grid->currentIndex().column());
     aQSOData = BuildQsoEditRows(ShownColumns(*lg), contact, m_g.FrequencyFormat);
@@ -569,7 +570,7 @@ bool Form34::SaveQSOEdits()
     LogGrid *lg = logGrid();
     if (!lg || !lg->model().hasQuery())
         return false;
-    const qint64 id = lg->currentId();
+    const qint64 id = m_shownId;
     // The contact may have gone since it was shown: nothing goes elsewhere.
     if (id < 0 || ReadContact(m_g.Log.path(), id).isEmpty()) {
         message(QStringLiteral("The QSO was not saved: it is no longer in the logbook."),
@@ -735,9 +736,10 @@ void Form34::DeleteShownContact()
     LogGrid *lg = logGrid();
     if (!lg || lg->model().rowCount() == 0)
         return;
-    if (!ConfirmContactDelete(m_g, [this] { return m_s->deleteConfirmation(m_g, this); }))
+    if (m_shownId < 0 ||
+        !ConfirmContactDelete(m_g, [this] { return m_s->deleteConfirmation(m_g, this); }))
         return;
-    const qint64 id = lg->currentId();
+    const qint64 id = m_shownId;
     const QVariantMap contact = ReadContact(m_g.Log.path(), id);
     const qint64 neighbour = PrecedingId(m_g.Log.path(), id);
     const TransferResult r = DeleteContacts(m_g.Log.path(), {id});
@@ -867,10 +869,8 @@ void Form34::FillFromCallLookup()
         return;
     bBusy = true;
     const int row = currentFieldRow();
-    LogGrid *lg = logGrid();
-    if (lg && lg->currentId() >= 0)
-        sCall =
-            ReadContact(m_g.Log.path(), lg->currentId()).value(QStringLiteral("call")).toString();
+    if (m_shownId >= 0)
+        sCall = ReadContact(m_g.Log.path(), m_shownId).value(QStringLiteral("call")).toString();
     LookupFill fill;
     fill.fullName = m_g.LogLookupFullName;
     fill.goListUse = m_g.GoListUse;
@@ -892,7 +892,7 @@ void Form34::FillFromCallLookup()
     CheckHooksSet(fill);
     // The callbook may be on the web: the window goes on while it answers,
     // and a second Lookup meanwhile starts nothing.
-    const qint64 shownId = lg ? lg->currentId() : -1;
+    const qint64 shownId = m_shownId;
     setEnabled(false); // no edit, save or move while the callbook answers
     setCursor(Qt::WaitCursor);
     FillRowsFromCallLater(aQSOData, sCall, m_s->facts(), fill,
@@ -903,8 +903,7 @@ void Form34::FillFromCallLookup()
                               self->setEnabled(true);
                               self->unsetCursor();
                               // The rows belong to the contact that was shown when asked.
-                              LogGrid *grid = self->logGrid();
-                              if ((grid ? grid->currentId() : -1) != shownId)
+                              if (self->m_shownId != shownId)
                                   return;
                               self->aQSOData = std::move(rows);
                               if (changed)

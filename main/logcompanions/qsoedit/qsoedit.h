@@ -149,6 +149,9 @@ private:
     QPlainTextEdit *m_address = nullptr; // Text2
     int m_pressedAltKey = 0;
     bool m_loading = false;
+    // The contact the rows were loaded from: saves and the single delete go
+    // to it, wherever the log grid's current row has gone meanwhile.
+    qint64 m_shownId = -1;
 };
 
 // Shows QSO Edit modally over the log window in use; false when no log

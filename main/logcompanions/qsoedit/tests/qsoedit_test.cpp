@@ -407,6 +407,34 @@ TEST_F(QsoEditTest, AContactDeletedMeanwhileSendsNothingElsewhere)
     EXPECT_EQ(Row(g.Log.path(), first), other);
 }
 
+// The edits and the delete belong to the contact the window shows, even when
+// the log grid's current row went elsewhere while it was open.
+TEST_F(QsoEditTest, SaveAndDeleteGoToTheShownContactWhereverTheLogGridMoved)
+{
+    const qint64 other = add({"K1ABC", "Main", "2021-01-04T10:00:00Z"});
+    const qint64 id = add(W1aw());
+    showLog();
+    grid().setCurrentRow(grid().model().rowOfId(id));
+    edit();
+    const QVariantMap untouched = Row(g.Log.path(), other);
+
+    type("Name", "Hiram");
+    grid().setCurrentRow(grid().model().rowOfId(other));
+    form->OK();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Row(g.Log.path(), id).value("his_name").toString(), "Hiram");
+    EXPECT_EQ(Row(g.Log.path(), other), untouched);
+
+    grid().setCurrentRow(grid().model().rowOfId(id));
+    edit();
+    grid().setCurrentRow(grid().model().rowOfId(other));
+    form->grid()->setFocus();
+    confirmAnswer = 0;
+    altKey(Qt::Key_D);
+    EXPECT_TRUE(Row(g.Log.path(), id).isEmpty());
+    EXPECT_EQ(Row(g.Log.path(), other), untouched);
+}
+
 TEST_F(QsoEditTest, NextAndPreviousSaveAndWrapAround)
 {
     const qint64 a = add({"K1AAA", "Main", "2021-01-01T10:00:00Z"});
