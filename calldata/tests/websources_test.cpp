@@ -281,6 +281,28 @@ TEST_F(QrzTest, StopWebEndsARequestTheServerNeverAnswers)
     EXPECT_TRUE(server->waitForClosed(QStringLiteral("/xml/current/")));
 }
 
+// A call query that times out, with the session key held: asked twice, it
+// maps nothing, keeps nothing of the previous station and keeps the key.
+TEST_F(QrzTest, ACallQueryThatTimesOutMakesUpNothing)
+{
+    server->route(
+        QStringLiteral("/xml/current/"),
+        {Record(QStringLiteral("K7BQ"), QStringLiteral("FRED"), QStringLiteral("LLOYD"))});
+    lookUp(QStringLiteral("K7BQ"));
+    ASSERT_EQ(control->GetFullName(QStringLiteral("K7BQ")), QStringLiteral("FRED LLOYD"));
+    PellumControl::setWebTimeouts(1000, 1000);
+    server->hang(QStringLiteral("/xml/current/"));
+    lookUp(QStringLiteral("K7ZZ"));
+    const CallRecord &r = pellumShared().Record;
+    for (const QString *field : {&r.FullName, &r.Street, &r.City, &r.GridSquare, &r.Photo})
+        EXPECT_TRUE(field->isEmpty()) << field->toStdString();
+    EXPECT_TRUE(control->GetDataSource().isEmpty());
+    EXPECT_EQ(control->GetPrefixCountry(QStringLiteral("K7ZZ")), QStringLiteral("United States"));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/current/")).size(), 3);
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/")).size(), 1);
+    EXPECT_EQ(pellumShared().QRZSessionKey, Key);
+}
+
 // The getters never wait for the web callbook: a call it has not answered
 // for gets its entity's data at once, nothing of the event loop runs inside,
 // and a lookup that is out keeps its record whole.
@@ -417,6 +439,27 @@ TEST_F(SiteLookupTest, NotFoundInTheDatabaseWritesOnlyTheStatus)
               QStringLiteral("Call not found in Sendora database."));
     EXPECT_EQ(control->GetDataSource(), QStringLiteral("No data found at Sendora"));
     EXPECT_TRUE(pellumShared().Record.FullName.isEmpty());
+}
+
+// A site that never answers: asked twice, nothing of the previous station
+// stays and no data source is named.
+TEST_F(SiteLookupTest, ASiteThatTimesOutMakesUpNothing)
+{
+    control->SetWebConnectionStatus(true);
+    server->route(QStringLiteral("/programs/look_up.php"),
+                  {QStringLiteral("<Name>Mary</Name><name>Jones</name><City>leeds</City>"
+                                  "<Mode>CW</Mode>")});
+    lookUp(QStringLiteral("G4ABC"));
+    ASSERT_EQ(pellumShared().Record.FullName, QStringLiteral("Mary Jones"));
+    PellumControl::setWebTimeouts(1000, 1000);
+    server->hang(QStringLiteral("/programs/look_up.php"));
+    lookUp(QStringLiteral("G4ABD"));
+    const CallRecord &r = pellumShared().Record;
+    for (const QString *field : {&r.FullName, &r.City, &r.Mode})
+        EXPECT_TRUE(field->isEmpty()) << field->toStdString();
+    EXPECT_TRUE(control->GetDataSource().isEmpty());
+    EXPECT_EQ(control->GetPrefixCountry(QStringLiteral("G4ABD")), QStringLiteral("England"));
+    EXPECT_EQ(server->requests(QStringLiteral("/programs/look_up.php")).size(), 3);
 }
 
 } // namespace
