@@ -296,10 +296,7 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
         if (t != t.toUpper())
             m_address->setText(t.toUpper());
     });
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_port);
-    left->addWidget(address);
-    layout->addLayout(left);
+    layout->addWidget(m_port);
 
     static const char *const frames[] = {"CW Narrow",
                                          "CW Wide",
@@ -308,7 +305,12 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
                                          "Default Filter Control",
                                          "CW Filter Default",
                                          "SSB Filter Default"};
-    auto *filters = new QGridLayout;
+    // The defaults fill the middle column; the preferences head the right.
+    auto *defaults = new QVBoxLayout;
+    auto *choices = new QVBoxLayout;
+    auto *preferences = new QLabel(QStringLiteral("Filter Preferences"), this);
+    preferences->setObjectName(QStringLiteral("Label7"));
+    choices->addWidget(preferences);
     int option = 1;
     for (int f = 0; f < 7; ++f) {
         auto *frame = new QGroupBox(QLatin1String(frames[f]), this);
@@ -323,14 +325,11 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
             m_filters[f][o] = button;
         }
         frame->setEnabled(filtersEnabled);
-        filters->addWidget(frame, f < 4 ? f : f - 4, f < 4 ? 1 : 0);
+        (f < 4 ? choices : defaults)->addWidget(frame);
     }
-    auto *right = new QVBoxLayout;
-    auto *preferences = new QLabel(QStringLiteral("Filter Preferences"), this);
-    preferences->setObjectName(QStringLiteral("Label7"));
-    right->addWidget(preferences);
-    right->addLayout(filters);
-    layout->addLayout(right);
+    defaults->addStretch();
+    layout->addLayout(defaults);
+    layout->addLayout(choices);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
@@ -342,7 +341,11 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(layout);
-    outer->addWidget(buttons);
+    // The address along the bottom left, OK and Cancel at the bottom right.
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(address, 1);
+    bottom->addWidget(buttons, 0, Qt::AlignBottom);
+    outer->addLayout(bottom);
 
     m_address->setText(record.RigAddress);
     resize(TwipsToPixels(7110), TwipsToPixels(4410));

@@ -29,12 +29,7 @@ Dialog23::Dialog23(QString &path, std::function<void(const QString &)> warn, QWi
     browse->setObjectName(QStringLiteral("Command1"));
     row->addWidget(m_box);
     row->addWidget(browse);
-    connect(browse, &QPushButton::clicked, this, [this] {
-        const QString start = QFileInfo(m_box->text()).isDir() ? m_box->text() : QDir::homePath();
-        const QString folder =
-            QFileDialog::getExistingDirectory(this, QStringLiteral("Ten-Tec Control Panel"), start);
-        m_box->setText(folder.isEmpty() ? m_path : folder + QLatin1Char('/'));
-    });
+    connect(browse, &QPushButton::clicked, this, &Dialog23::browse);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
@@ -55,6 +50,25 @@ Dialog23::Dialog23(QString &path, std::function<void(const QString &)> warn, QWi
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frame);
     layout->addWidget(buttons);
+}
+
+void Dialog23::browse()
+{
+    // The operator picks the program itself; its folder is what is kept.
+    const QString usual = QStringLiteral("c:\\pegasus");
+    QFileDialog files(this, QStringLiteral("Ten-Tec Control Panel"),
+                      QFileInfo(usual).isDir() ? usual : QDir::rootPath(),
+                      QStringLiteral("EXE (*.exe)"));
+    files.setObjectName(QStringLiteral("CommonDialog1"));
+    files.setFileMode(QFileDialog::ExistingFile);
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) {
+        m_box->setText(m_path);
+        return;
+    }
+    QString chosen = files.selectedFiles().constFirst();
+    if (chosen.toLower().contains(QLatin1String("exe")))
+        chosen.truncate(chosen.lastIndexOf(QLatin1Char('/')) + 1);
+    m_box->setText(chosen);
 }
 
 } // namespace velorin::radio::config

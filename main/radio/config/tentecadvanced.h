@@ -18,6 +18,8 @@ public:
     Dialog23(QString &path, std::function<void(const QString &)> warn, QWidget *parent = nullptr);
 
 private:
+    void browse();
+
     QString &m_path;
     QLineEdit *m_box;
 };

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -687,6 +688,40 @@ TEST(Dialog3, ShowsAndStoresThePortParametersAndFilters)
     EXPECT_EQ(record.BWFilterDefaults, QStringLiteral("122"));
 }
 
+// Port parameters on the left, the filter defaults in the middle, the filter
+// preferences under their heading on the right; the address runs along the
+// bottom left with OK and Cancel beside it at the bottom right.
+TEST(Dialog3, LaysOutItsColumnsAndBottomRow)
+{
+    RigSetup record;
+    Dialog3 dialog(record, true, QStringLiteral("66"), true);
+    dialog.show();
+    const auto at = [&dialog](QWidget *w) {
+        return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+    };
+    const auto frame = [&](const char *caption) {
+        for (auto *box : dialog.findChildren<QGroupBox *>())
+            if (box->title() == QLatin1String(caption))
+                return at(box);
+        ADD_FAILURE() << caption;
+        return QRect();
+    };
+    const QRect port = frame("Port Parameters");
+    const QRect defaults = frame("Default Filter Control");
+    const QRect narrow = frame("CW Narrow");
+    const QRect address = frame("Rig Address");
+    const QRect heading = at(dialog.findChild<QLabel *>(QStringLiteral("Label7")));
+    const QRect ok = at(dialog.findChild<QPushButton *>(QStringLiteral("OKButton")));
+    EXPECT_LE(port.right(), defaults.left());
+    EXPECT_LE(defaults.right(), narrow.left());
+    EXPECT_GE(heading.left(), defaults.right());
+    EXPECT_LE(heading.bottom(), narrow.top());
+    EXPECT_GE(address.top(), port.bottom());
+    EXPECT_LT(address.left(), defaults.left());
+    EXPECT_GE(ok.left(), address.right());
+    EXPECT_GE(ok.top(), narrow.bottom());
+}
+
 // The rotor grid keeps its edits whichever button closes the window, so
 // Cancel after a rotor edit opens the rotors again on their new values;
 // a window closed without one leaves the open rotors alone.
@@ -976,6 +1011,56 @@ TEST(Dialog23, TakesOnlyAFolderThatExists)
         EXPECT_EQ(warnings.isEmpty(), c.taken) << c.typed.toStdString();
         if (!c.taken)
             EXPECT_EQ(warnings, QStringList{"Path not found."});
+    }
+}
+
+// The browse button asks for the control-panel program and keeps its folder;
+// cancelling the question puts the stored folder back into the box.
+TEST(Dialog23, BrowsingForTheProgramKeepsItsFolder)
+{
+    const velorin::testing::TempFolder folder;
+    folder.writeFile(QStringLiteral("Pegasus.EXE"), "MZ");
+    const struct
+    {
+        const char *name;
+        bool choose;
+        QString shown;
+    } cases[] = {{"the program chosen", true, folder.path() + QStringLiteral("/")},
+                 {"cancelled", false, QStringLiteral("c:\\pegasus")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path = QStringLiteral("c:\\pegasus");
+        Dialog23 dialog(path, {});
+        dialog.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("typed"));
+        QString title;
+        QStringList filters;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!files)
+                return;
+            // A question still open after its answer is turned down.
+            if (!title.isEmpty()) {
+                files->reject();
+                return;
+            }
+            title = files->windowTitle();
+            filters = files->nameFilters();
+            if (!c.choose) {
+                files->reject();
+                return;
+            }
+            files->setDirectory(folder.path());
+            files->selectFile(folder.file(QStringLiteral("Pegasus.EXE")));
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        answer.start(10);
+        dialog.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        answer.stop();
+        EXPECT_EQ(title, QStringLiteral("Ten-Tec Control Panel"));
+        EXPECT_EQ(filters, QStringList{QStringLiteral("EXE (*.exe)")});
+        EXPECT_EQ(dialog.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), c.shown);
+        EXPECT_EQ(path, QStringLiteral("c:\\pegasus"));
     }
 }
 
