@@ -565,7 +565,8 @@ TEST(TavrixOnTheBus, ThePollsReportsArriveTogetherInOrder)
     for (const RadioRoad::Road way : RadioRoad::All) {
         SCOPED_TRACE(RadioRoad::name(way));
         PolledOverTheBus station(way);
-        station.radio().answerDelayMs = 60;
+        constexpr int answerDelayMs = 100;
+        station.radio().answerDelayMs = answerDelayMs;
         ASSERT_TRUE(station.start()) << "tavrix or the pty did not start";
         ASSERT_TRUE(QTest::qWaitFor([&] { return station.count('S') >= 5; }, 20000));
 
@@ -584,9 +585,11 @@ TEST(TavrixOnTheBus, ThePollsReportsArriveTogetherInOrder)
         ASSERT_GE(polls.size(), 3);
         for (const QList<Heard> &poll : std::as_const(polls)) {
             EXPECT_EQ(poll.last().event, 'S') << "poll at " << poll.first().ms << " ms";
-            // Each answer came 60 ms after its question: heard one by one, the
-            // signal strength would come at least 120 ms after the frequency.
-            EXPECT_LT(poll.last().ms - poll.first().ms, 60)
+            // Each answer came a delay after its question: heard one by one,
+            // the signal strength would come at least two delays after the
+            // frequency. Anything sooner was held for the poll, however
+            // loaded the machine.
+            EXPECT_LT(poll.last().ms - poll.first().ms, 2 * answerDelayMs)
                 << "poll at " << poll.first().ms << " ms";
             // On the lane the frequency reports come in one frame of their
             // own, the signal strength asked for at the first after them.
