@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -32,6 +33,31 @@ namespace {
 
 const QString kNoneDefined = QStringLiteral("None defined");
 const QString kNotificationOff = QStringLiteral("Notification Off");
+
+// The profile list: the right button only opens the menu, whose commands act
+// on the line chosen before.
+class ProfileList : public QListWidget
+{
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::RightButton)
+            return event->accept();
+        QListWidget::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::RightButton)
+            return event->accept();
+        QListWidget::mouseReleaseEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::RightButton)
+            return event->accept();
+        QListWidget::mouseDoubleClickEvent(event);
+    }
+};
 const QString kInvalidZip = QStringLiteral("Invalid Profile zip file.");
 
 } // namespace
@@ -52,7 +78,7 @@ Form10::Form10(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
     m_text = new QTextBrowser;
     m_text->setObjectName(QStringLiteral("RichTextBox1"));
     m_text->setOpenLinks(false);
-    m_profiles = new QListWidget;
+    m_profiles = new ProfileList;
     m_profiles->setObjectName(QStringLiteral("List2"));
     m_profiles->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *profilesLabel = new QLabel(QStringLiteral("Notify &Profiles:"));

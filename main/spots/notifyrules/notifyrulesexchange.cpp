@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace velorin::spots::notifyrules {
 
 namespace {
@@ -183,20 +185,20 @@ void Form10::ImportProfile()
         message(QStringLiteral("Invalid Profile zip file."), QMessageBox::Warning);
         return;
     }
-    // The text file's name: the first entry's name up to its first ".tmp".
-    QString textName;
-    for (const ProfileArchive::Entry &e : archive.entries()) {
-        const qsizetype at = e.name.indexOf(QLatin1String(".tmp"));
-        if (at >= 0) {
-            textName = e.name.left(at + 4);
-            break;
-        }
-    }
-    if (textName.isEmpty()) {
+    // The text file's name: the first entry's name up to its first ".tmp";
+    // an export always packs the text file first.
+    const auto hasText = [](const ProfileArchive::Entry &e) {
+        return e.name.contains(QLatin1String(".tmp"));
+    };
+    const auto &entries = archive.entries();
+    if (std::none_of(entries.begin(), entries.end(), hasText)) {
         message(QStringLiteral("Invalid Profile zip file."), QMessageBox::Warning);
         return;
     }
-    const ProfileArchive::Entry *textEntry = archive.find(textName);
+    const QString first = entries.first().name;
+    const QString textName = first.left(first.indexOf(QLatin1String(".tmp")) + 4);
+    const ProfileArchive::Entry *textEntry =
+        hasText(entries.first()) ? archive.find(textName) : nullptr;
     if (!textEntry) {
         message(QStringLiteral("Invalid Profile zip file (.tmp file not found)."),
                 QMessageBox::Warning);

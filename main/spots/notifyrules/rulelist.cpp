@@ -196,7 +196,10 @@ void MoveRule(RuleListData &list, int row, int step)
     if (row < 0 || row >= list.count() || to < 0 || to >= list.count())
         return;
     list.rows.swapItemsAt(row, to);
-    Renumber(list, std::min(row, to));
+    // Only the two rows change places; the others keep their numbers.
+    for (int r : {row, to})
+        if (list.rows[r].size() > rcol::RuleNumber)
+            list.rows[r][rcol::RuleNumber] = r;
 }
 
 bool ClearRuleEffects(QSqlDatabase db, bool *noSpots, QString *error)

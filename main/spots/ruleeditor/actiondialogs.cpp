@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMediaPlayer>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -33,6 +34,23 @@ void Inform(QWidget *parent, const QString &text)
 {
     QMessageBox::information(parent, QStringLiteral("Velorin"), text);
 }
+
+// A pin choice: a mouse release on it ticks it and clears the other one;
+// the keyboard toggles it alone.
+class PinBox : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+    std::function<void()> released;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QCheckBox::mouseReleaseEvent(event);
+        if (released)
+            released();
+    }
+};
 
 } // namespace
 
@@ -71,8 +89,8 @@ Form22::Form22(RuleEditState &state, bool toolTips, QWidget *parent)
 
     auto *pinFrame = Named(new QGroupBox(QStringLiteral("Map Pin"), this), "Frame1");
     auto *pins = new QGridLayout(pinFrame);
-    auto *square = Named(new QCheckBox(QStringLiteral("S&quare"), pinFrame), "Check1");
-    auto *round = Named(new QCheckBox(QStringLiteral("&Round"), pinFrame), "Check2");
+    auto *square = Named(new PinBox(QStringLiteral("S&quare"), pinFrame), "Check1");
+    auto *round = Named(new PinBox(QStringLiteral("&Round"), pinFrame), "Check2");
     m_square = Named(new QFrame(pinFrame), "Shape2");
     m_round = Named(new QFrame(pinFrame), "Shape1");
     for (QFrame *shape : {m_square, m_round})
@@ -112,14 +130,14 @@ Form22::Form22(RuleEditState &state, bool toolTips, QWidget *parent)
             [this, pick] { pick(m_openedBack, m_back, QStringLiteral("Background Color")); });
     connect(fore, &QPushButton::clicked, this,
             [this, pick] { pick(m_openedFore, m_fore, QStringLiteral("Foreground Color")); });
-    connect(square, &QCheckBox::clicked, this, [square, round] {
+    square->released = [square, round] {
         square->setChecked(true);
         round->setChecked(false);
-    });
-    connect(round, &QCheckBox::clicked, this, [square, round] {
+    };
+    round->released = [square, round] {
         round->setChecked(true);
         square->setChecked(false);
-    });
+    };
     connect(okButton(), &QPushButton::clicked, this, [this, &state, square] {
         state.EditColorNumber = m_back;
         state.EditForeColorNumber = m_fore;

@@ -277,6 +277,27 @@ TEST_F(Form10Test, OpensOnTheCurrentProfileWithDescriptionAndButtons)
     EXPECT_TRUE(lines(*w, "List1").isEmpty());
 }
 
+TEST_F(Form10Test, ARightPressOverTheProfilesKeepsTheChosenProfile)
+{
+    addRule({{"RuleName", "Other"}}, "Contest");
+    addRule({{"RuleName", "Only"}});
+    auto w = open();
+    QListWidget *profiles = list(*w, "List2");
+    ASSERT_EQ(profiles->currentRow(), 2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const QPoint contest = profiles->visualItemRect(profiles->item(1)).center();
+    QTest::mousePress(profiles->viewport(), Qt::RightButton, {}, contest);
+    QTest::mouseRelease(profiles->viewport(), Qt::RightButton, {}, contest);
+    if (QMenu *menu = w->findChild<QMenu *>("RulePop"))
+        menu->close();
+    EXPECT_EQ(profiles->currentRow(), 2);
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Test");
+    EXPECT_EQ(lines(*w, "List1"), QStringList{"Only+"});
+    // The left button still chooses.
+    QTest::mouseClick(profiles->viewport(), Qt::LeftButton, {}, contest);
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Contest");
+}
+
 TEST_F(Form10Test, NewRuleProposesTheNextNumberAndListsTheEditorsRow)
 {
     addRule({{"RuleName", "New Rule #3"}});
@@ -572,6 +593,9 @@ TEST_F(Form10Test, ImportOfAHandMadeArchiveAndOfBadOnes)
     } bad[] = {
         {"notext.zip", {{"dx.wav", "x"}}, {"Invalid Profile zip file."}},
         {"later.zip", {{"a.tmp.bak", "x"}}, {"Invalid Profile zip file (.tmp file not found)."}},
+        {"wavfirst.zip",
+         {{"dx.wav", "x"}, {"w.tmp", line.toLatin1() + "\r\n"}},
+         {"Invalid Profile zip file (.tmp file not found)."}},
         {"short.zip",
          {{"s.tmp", "1\tshort\t\r\n"}},
          {"Error encountered, please retry.\n\nLine 1: the line holds 2 values, 71 expected."}},

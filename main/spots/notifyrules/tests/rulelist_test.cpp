@@ -121,8 +121,12 @@ TEST(RuleListCommands, CopyRemoveAndMoveKeepRuleNumbers)
     EXPECT_EQ(state(), "R0:0 Copy of Copy of R0:2 R1:3 R2:4");
     MoveRule(list, 3, -1);
     EXPECT_EQ(state(), "R0:0 Copy of Copy of R0:2 R2:2 R1:3");
-    MoveRule(list, 3, 1); // past the end: nothing
-    EXPECT_EQ(list.count(), 4);
+    RemoveRule(list, 0);
+    EXPECT_EQ(state(), "Copy of Copy of R0:1 R2:2 R1:3");
+    MoveRule(list, 0, 1); // the rows around the pair keep their numbers
+    EXPECT_EQ(state(), "R2:0 Copy of Copy of R0:1 R1:3");
+    MoveRule(list, 2, 1); // past the end: nothing
+    EXPECT_EQ(state(), "R2:0 Copy of Copy of R0:1 R1:3");
 }
 
 TEST_F(RuleListTest, ClearRuleEffectsSparesDeletedSpotsAndDoubleUnderscoreKeys)

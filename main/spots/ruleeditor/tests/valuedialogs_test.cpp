@@ -306,6 +306,24 @@ TEST_F(ActionDialogTest, AnnounceStyle)
     }
     EXPECT_EQ(s.EditPinStyle, 1);
     EXPECT_EQ(s.EditForeColorNumber, 0x563412);
+    {
+        // The mouse keeps the pair exclusive; the keyboard toggles one box alone.
+        Form22 d(s, false, nullptr);
+        auto *square = qobject_cast<QCheckBox *>(Child(d, "Check1"));
+        auto *round = qobject_cast<QCheckBox *>(Child(d, "Check2"));
+        ASSERT_TRUE(square && round);
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QTest::mouseClick(round, Qt::LeftButton, {}, QPoint(6, round->height() / 2));
+        EXPECT_TRUE(round->isChecked());
+        EXPECT_FALSE(square->isChecked());
+        square->setFocus();
+        QTest::keyClick(square, Qt::Key_Space);
+        EXPECT_TRUE(square->isChecked());
+        EXPECT_TRUE(round->isChecked());
+        LeaveDialog(d, Leave::Ok, "Button2");
+    }
+    EXPECT_EQ(s.EditPinStyle, 1);
     for (Leave leave : {Leave::Cancel, Leave::CloseBox, Leave::Escape}) {
         const RuleEditState before = s;
         Form22 d(s, false, nullptr);
@@ -331,7 +349,8 @@ TEST_F(ActionDialogTest, AnnounceOptions)
         auto d = make(s);
         // The announcement's check boxes have their pop-up texts; Popup and
         // the sound file's have none.
-        for (const char *box : {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6", "Check7"})
+        for (const char *box :
+             {"Check1", "Check2", "Check3", "Check4", "Check5", "Check6", "Check7"})
             EXPECT_FALSE(Child(*d, box)->whatsThis().isEmpty()) << box;
         for (const char *box : {"Check8", "Check9"})
             EXPECT_TRUE(Child(*d, box)->whatsThis().isEmpty()) << box;
