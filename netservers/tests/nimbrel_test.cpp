@@ -244,6 +244,39 @@ TEST(TelnetFilterBounds, ABrokenSubnegotiationGivesItsBytesBackAsText)
     }
 }
 
+// A node that refuses the connection is reported with the socket's error and
+// "Error"; closing the socket then reports "Closed", as does a bad port.
+TEST_F(NimbrelFixture, ARefusedConnectionEndsClosedOnceTheClientClosesIt)
+{
+    quint16 refusingPort = 0;
+    {
+        TestClusterNode gone;
+        refusingPort = gone.port();
+    }
+    QStringList errors;
+    clsWeb web(setup());
+    web.NimbrelOK();
+    QObject::connect(&web, &clsWeb::TelnetError, [&](const QString &e) { errors << e; });
+    const auto waitFor = [&](const QString &text) {
+        return QTest::qWaitFor([&] { return errors.contains(text); }, kWaitMs);
+    };
+
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(refusingPort));
+    ASSERT_TRUE(waitFor(QStringLiteral("Error"))) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("Connection refused")))
+        << errors.join(QLatin1Char('|')).toStdString();
+    // The ticks sleep: nothing changes until the client acts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !AnyTimerRuns(web); }, kWaitMs));
+    errors.clear();
+    web.TelnetClose();
+    EXPECT_TRUE(waitFor(QStringLiteral("Closed"))) << errors.join(QLatin1Char('|')).toStdString();
+
+    errors.clear();
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), 0);
+    EXPECT_TRUE(waitFor(QStringLiteral("Error"))) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(errors.value(0), QStringLiteral("Invalid port 0"));
+}
+
 TEST_F(NimbrelFixture, BadNodeInputStaysBoundedAndTheNodeCanBeReached)
 {
     TestClusterNode node("login: ");
