@@ -174,3 +174,33 @@ TEST(BusPrograms, ServersCannotBeReadOrDumped)
         EXPECT_TRUE(ProcessLeavesNoCore(program.process.processId()));
     });
 }
+
+// A server that cannot make its start log does not serve without it: it ends
+// at once and says why, as the program's own start reports it.
+TEST(BusPrograms, AServerWithoutItsStartLogEndsAndSaysWhy)
+{
+    const struct
+    {
+        const char *program, *name;
+    } servers[] = {{NIMBREL_EXE, "Nimbrel"}, {DUNMERE_EXE, "Dunmere"}};
+    for (const auto &server : servers) {
+        SCOPED_TRACE(server.name);
+        TempFolder home;
+        home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+        // A file where the log folder belongs.
+        home.writeFile(QStringLiteral("Documents/Quorvane/Velorin/Logs"), "not a folder");
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=/nonexistent"));
+        process.setProcessEnvironment(env);
+        process.start(QString::fromLatin1(server.program), {});
+        ASSERT_TRUE(process.waitForFinished(kBusWaitMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError())
+                        .startsWith(QLatin1String(server.name) + QLatin1String(" cannot start: ")));
+    }
+}
