@@ -58,6 +58,13 @@ struct ServerProgram
     }
 };
 
+// The two server programs, their bus names and their own names.
+const struct
+{
+    const char *program, *service, *name;
+} kServers[] = {{NIMBREL_EXE, "org.quorvane.Nimbrel", "Nimbrel"},
+                {DUNMERE_EXE, "org.quorvane.Dunmere", "Dunmere"}};
+
 bool sessionBusUp()
 {
     return QDBusConnection::sessionBus().isConnected();
@@ -129,11 +136,7 @@ namespace {
 // serves, to `check`.
 template <typename Check> void OnItsOwnBus(bool otherGroup, Check check)
 {
-    const struct
-    {
-        const char *program, *service;
-    } servers[] = {{NIMBREL_EXE, "org.quorvane.Nimbrel"}, {DUNMERE_EXE, "org.quorvane.Dunmere"}};
-    for (const auto &server : servers) {
+    for (const auto &server : kServers) {
         SCOPED_TRACE(server.service);
         PrivateBus privateBus;
         ASSERT_TRUE(privateBus.up());
@@ -179,11 +182,7 @@ TEST(BusPrograms, ServersCannotBeReadOrDumped)
 // at once and says why, as the program's own start reports it.
 TEST(BusPrograms, AServerWithoutItsStartLogEndsAndSaysWhy)
 {
-    const struct
-    {
-        const char *program, *name;
-    } servers[] = {{NIMBREL_EXE, "Nimbrel"}, {DUNMERE_EXE, "Dunmere"}};
-    for (const auto &server : servers) {
+    for (const auto &server : kServers) {
         SCOPED_TRACE(server.name);
         TempFolder home;
         home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
