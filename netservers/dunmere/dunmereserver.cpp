@@ -58,6 +58,8 @@ clsTNC::clsTNC(DunmereSetup setup, QObject *parent) : QObject(parent), m_setup(s
     ServerLog log;
     if (log.open(m_setup.folders.logFolder, QStringLiteral("tnclog.txt")))
         m_startLogPath = log.path();
+    else
+        m_startError = log.errorText();
 
     m_port = new QSerialPort(this);
     m_port->setReadBufferSize(4 * kReadChunk);

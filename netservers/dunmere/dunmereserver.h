@@ -45,6 +45,9 @@ public:
 
     static QString version();
     QString startLogPath() const { return m_startLogPath; }
+    // False when the start log could not be made: the program then does not serve.
+    bool startedOk() const { return m_startError.isEmpty(); }
+    QString startError() const { return m_startError; }
     // The error of the last call that failed (an index outside the TNC
     // table, a port member after ShutDown); empty after a call that worked.
     QString lastCallError() const { return m_lastCallError; }
@@ -129,6 +132,7 @@ private:
 
     DunmereSetup m_setup;
     QString m_startLogPath;
+    QString m_startError;
     QString m_lastCallError;
     QSerialPort *m_port = nullptr;
     QTimer *m_timer1 = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/coredumps.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -16,6 +17,10 @@ int main(int argc, char **argv)
 
     clsTNC tnc(DunmereSetup{DefaultServerFolders(),
                             ServerSettings::defaultPath(QStringLiteral("Dunmere"))});
+    if (!tnc.startedOk()) {
+        std::fprintf(stderr, "Dunmere cannot start: %s\n", qPrintable(tnc.startError()));
+        return 1;
+    }
     new DunmereAdaptor(&tnc);
     return RunBusServer(&tnc, QStringLiteral("org.quorvane.Dunmere"), QStringLiteral("/clsTNC"));
 }

@@ -364,6 +364,7 @@ short clsWeb::TelnetConnect(const QString &Where, short Port)
         m_socketError = true;
         if (gateOpen())
             emit TelnetError(QStringLiteral("Invalid port 0"));
+        wakeWork();
         return 1;
     }
     m_socket->connectToHost(m_telnetHost, port);
@@ -375,6 +376,9 @@ short clsWeb::TelnetClose()
     if (m_socket) {
         m_socket->abort();
         m_socketError = false;
+        // An errored socket is unconnected already: no state change wakes
+        // the state watch for its "Closed".
+        wakeWork();
     }
     return 1;
 }

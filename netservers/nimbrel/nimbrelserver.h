@@ -85,9 +85,17 @@ public:
     int ReturnCode() const { return m_returnCode; }
     void setReturnCode(int v) { m_returnCode = v; }
     bool bLiveOnLine() const { return m_bLiveOnLine; }
-    void setBLiveOnLine(bool v) { m_bLiveOnLine = v; }
+    void setBLiveOnLine(bool v)
+    {
+        m_bLiveOnLine = v;
+        wakeWork();
+    }
     bool bLiveStatus() const { return m_bLiveStatus; }
-    void setBLiveStatus(bool v) { m_bLiveStatus = v; }
+    void setBLiveStatus(bool v)
+    {
+        m_bLiveStatus = v;
+        wakeWork();
+    }
     int lPassive() const { return m_lPassive; }
     void setLPassive(int v) { m_lPassive = v; }
     int lFTPNow() const { return m_lFTPNow; }
@@ -97,11 +105,20 @@ public:
     QString pProduct() const { return m_live.product; }
     void setPProduct(const QString &v) { m_live.product = v; }
     bool bGetSendoraSpots() const { return m_bGetSendoraSpots; }
-    void setBGetSendoraSpots(bool v) { m_bGetSendoraSpots = v; }
+    // A request set as a property is fetched as GetSendoraSpots's is.
+    void setBGetSendoraSpots(bool v)
+    {
+        m_bGetSendoraSpots = v;
+        wakeWork();
+    }
     QString sFromHere1() const { return m_sFromHere1; }
     void setSFromHere1(const QString &v) { m_sFromHere1 = v; }
     bool bGetLiveOnline() const { return m_bGetLiveOnline; }
-    void setBGetLiveOnline(bool v) { m_bGetLiveOnline = v; }
+    void setBGetLiveOnline(bool v)
+    {
+        m_bGetLiveOnline = v;
+        wakeWork();
+    }
 
 public slots:
     void ShutDownWeb();

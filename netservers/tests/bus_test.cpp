@@ -58,6 +58,13 @@ struct ServerProgram
     }
 };
 
+// The two server programs, their bus names and their own names.
+const struct
+{
+    const char *program, *service, *name;
+} kServers[] = {{NIMBREL_EXE, "org.quorvane.Nimbrel", "Nimbrel"},
+                {DUNMERE_EXE, "org.quorvane.Dunmere", "Dunmere"}};
+
 bool sessionBusUp()
 {
     return QDBusConnection::sessionBus().isConnected();
@@ -129,11 +136,7 @@ namespace {
 // serves, to `check`.
 template <typename Check> void OnItsOwnBus(bool otherGroup, Check check)
 {
-    const struct
-    {
-        const char *program, *service;
-    } servers[] = {{NIMBREL_EXE, "org.quorvane.Nimbrel"}, {DUNMERE_EXE, "org.quorvane.Dunmere"}};
-    for (const auto &server : servers) {
+    for (const auto &server : kServers) {
         SCOPED_TRACE(server.service);
         PrivateBus privateBus;
         ASSERT_TRUE(privateBus.up());
@@ -173,4 +176,30 @@ TEST(BusPrograms, ServersCannotBeReadOrDumped)
         EXPECT_TRUE(ProcessUndumpable(program.process.processId()));
         EXPECT_TRUE(ProcessLeavesNoCore(program.process.processId()));
     });
+}
+
+// A server that cannot make its start log does not serve without it: it ends
+// at once and says why, as the program's own start reports it.
+TEST(BusPrograms, AServerWithoutItsStartLogEndsAndSaysWhy)
+{
+    for (const auto &server : kServers) {
+        SCOPED_TRACE(server.name);
+        TempFolder home;
+        home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+        // A file where the log folder belongs.
+        home.writeFile(QStringLiteral("Documents/Quorvane/Velorin/Logs"), "not a folder");
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=/nonexistent"));
+        process.setProcessEnvironment(env);
+        process.start(QString::fromLatin1(server.program), {});
+        ASSERT_TRUE(process.waitForFinished(kBusWaitMs));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        EXPECT_TRUE(QString::fromLocal8Bit(process.readAllStandardError())
+                        .startsWith(QLatin1String(server.name) + QLatin1String(" cannot start: ")));
+    }
 }

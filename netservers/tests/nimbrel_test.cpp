@@ -60,6 +60,13 @@ QStringList linesOf(const QString &batches)
     return lines;
 }
 
+// Whether any of the server's own timers runs: false once its ticks sleep.
+bool AnyTimerRuns(const clsWeb &web)
+{
+    const auto timers = web.findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+    return std::any_of(timers.begin(), timers.end(), [](const QTimer *t) { return t->isActive(); });
+}
+
 QString lineText(const QByteArray &line)
 {
     QString text = QString::fromLatin1(line);
@@ -237,6 +244,39 @@ TEST(TelnetFilterBounds, ABrokenSubnegotiationGivesItsBytesBackAsText)
     }
 }
 
+// A node that refuses the connection is reported with the socket's error and
+// "Error"; closing the socket then reports "Closed", as does a bad port.
+TEST_F(NimbrelFixture, ARefusedConnectionEndsClosedOnceTheClientClosesIt)
+{
+    quint16 refusingPort = 0;
+    {
+        TestClusterNode gone;
+        refusingPort = gone.port();
+    }
+    QStringList errors;
+    clsWeb web(setup());
+    web.NimbrelOK();
+    QObject::connect(&web, &clsWeb::TelnetError, [&](const QString &e) { errors << e; });
+    const auto waitFor = [&](const QString &text) {
+        return QTest::qWaitFor([&] { return errors.contains(text); }, kWaitMs);
+    };
+
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), short(refusingPort));
+    ASSERT_TRUE(waitFor(QStringLiteral("Error"))) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("Connection refused")))
+        << errors.join(QLatin1Char('|')).toStdString();
+    // The ticks sleep: nothing changes until the client acts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !AnyTimerRuns(web); }, kWaitMs));
+    errors.clear();
+    web.TelnetClose();
+    EXPECT_TRUE(waitFor(QStringLiteral("Closed"))) << errors.join(QLatin1Char('|')).toStdString();
+
+    errors.clear();
+    web.TelnetConnect(QStringLiteral("127.0.0.1"), 0);
+    EXPECT_TRUE(waitFor(QStringLiteral("Error"))) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(errors.value(0), QStringLiteral("Invalid port 0"));
+}
+
 TEST_F(NimbrelFixture, BadNodeInputStaysBoundedAndTheNodeCanBeReached)
 {
     TestClusterNode node("login: ");
@@ -398,11 +438,7 @@ TEST_F(NimbrelFixture, TicksSleepUntilThereIsWork)
     TestHttpServer server;
     server.setPage("/ok", "x summit <PRE>K1ABC 14025.0</PRE>");
     clsWeb web(setup());
-    auto ticking = [&web] {
-        const auto timers = web.findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
-        return std::any_of(timers.begin(), timers.end(),
-                           [](const QTimer *t) { return t->isActive(); });
-    };
+    const auto ticking = [&web] { return AnyTimerRuns(web); };
     EXPECT_FALSE(ticking());
     web.NimbrelOK();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ticking(); }, kWaitMs));
@@ -416,6 +452,32 @@ TEST_F(NimbrelFixture, TicksSleepUntilThereIsWork)
     QSignalSpy sent(&web, &clsWeb::SMeterSent);
     ASSERT_TRUE(sent.wait(kWaitMs) || !sent.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ticking(); }, kWaitMs));
+}
+
+// A client may ask for the service spot list or the live list by writing the
+// request properties over the bus; a sleeping tick wakes for them as for the
+// calls.
+TEST_F(NimbrelFixture, RequestPropertiesWakeTheSleepingTick)
+{
+    TestHttpServer server;
+    server.setPage("/spots", "x Sendora <PRE>K1ABC 14025.0</PRE>");
+    server.setPage("/programs/GetLiveList.php", "K1ABC;");
+    clsWeb web(setup(server.base()));
+    const auto ticking = [&web] { return AnyTimerRuns(web); };
+    web.NimbrelOK();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ticking(); }, kWaitMs));
+
+    QSignalSpy data(&web, &clsWeb::WebData);
+    web.setProperty("sFromHere1", server.base() + QStringLiteral("/spots"));
+    web.setProperty("bGetSendoraSpots", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data.count() == 1; }, kWaitMs));
+    EXPECT_EQ(data.at(0).at(0).toString(), QStringLiteral("K1ABC 14025.0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ticking(); }, kWaitMs));
+
+    QSignalSpy live(&web, &clsWeb::WebLiveDir);
+    web.setProperty("bLiveOnLine", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return live.count() == 1; }, kWaitMs));
+    EXPECT_EQ(live.at(0).at(0).toString(), QStringLiteral("K1ABC;"));
 }
 
 TEST_F(NimbrelFixture, CancelHoldsEventsBackUntilEnabled)
