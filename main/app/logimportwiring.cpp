@@ -70,6 +70,12 @@ public:
         return m_s.Pellum ? m_s.Pellum->GetITUZoneFromDXCC(dxcc) : QString();
     }
     void showLogbook(const QString &call) override { ShowCallInLog(m_w, m_g, call); }
+    // As in the program's dialogs: F1 is the help key only when it is set so.
+    void showHelp() override
+    {
+        if (m_g.HelpIsF1)
+            m_w.ShowContextHelp(true);
+    }
 
 private:
     MDIForm1 &m_w;
@@ -103,6 +109,9 @@ void WireLogImport(MDIForm1 &window, Globals &g, StationServices &services)
     StationServices *s = &services;
     WindowKind editor = NamedWindowKind(QStringLiteral("Form60"), QStringLiteral("Import Editor"),
                                         QStringLiteral("Form60"));
+    // A window of its own beside the main window, where the log window it
+    // opens on a call stays in view.
+    editor.topLevel = true;
     editor.create = [w, &g, s]() -> QWidget * {
         return new Form60(g, std::make_unique<MainImportEditorServices>(*w, g, *s));
     };

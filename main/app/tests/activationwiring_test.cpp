@@ -66,8 +66,8 @@ QWidget *QuickLogOf(MDIForm1 &window)
 // The Import Editor's Open button.
 QPushButton *ImportEditorOpenOf(MDIForm1 &window)
 {
-    QMdiSubWindow *frame = FrameOf(window, "Form60");
-    return frame ? frame->widget()->findChild<QPushButton *>(QStringLiteral("Command2")) : nullptr;
+    QWidget *host = window.opener().loadedForm(QStringLiteral("Form60"));
+    return host ? host->findChild<QPushButton *>(QStringLiteral("Command2")) : nullptr;
 }
 
 // A designer's tool bar.
@@ -167,16 +167,6 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
         // A stored folder the tree does not hold falls back to the default.
         {"OpenSpotManager", "Form6", [](WiredStart &s) { s.g.SpotFolders.select(999); },
          [](WiredStart &s) { return s.g.SpotFolders.selected() == 3; }},
-        // Open goes grey again, whatever path was typed meanwhile.
-        {"Form60", "Form60",
-         [](WiredStart &s) {
-             if (QPushButton *open = ImportEditorOpenOf(*s.window))
-                 open->setEnabled(true);
-         },
-         [](WiredStart &s) {
-             QPushButton *open = ImportEditorOpenOf(*s.window);
-             return open && !open->isEnabled();
-         }},
         DesignerCase("OpenQslDesigner", "Form28"),
         DesignerCase("OpenLabelDesigner", "Form32"),
         // The WAS and WAC maps compute anew.
@@ -319,6 +309,17 @@ TEST(ActivationWiring, AFreeStandingWindowRunsItsActivationStepsWhenItIsActivate
          [&] {
              QWidget *w = QuickLogOf(window);
              return w && w->windowTitle() == QLatin1String("Quick Log");
+         }},
+        // The Import Editor is always a window of its own: Open goes grey
+        // again, whatever path was typed meanwhile.
+        {"Form60", "", "Form60",
+         [&] {
+             if (QPushButton *open = ImportEditorOpenOf(window))
+                 open->setEnabled(true);
+         },
+         [&] {
+             QPushButton *open = ImportEditorOpenOf(window);
+             return open && !open->isEnabled();
          }},
     };
     for (const auto &c : cases) {

@@ -370,16 +370,11 @@ TEST(ContactMarks, TheImportEditorOpensInFrontOfTheSpotManager)
     // What the window system does as the modal window goes comes after.
     QTest::qWait(0);
     QCoreApplication::processEvents();
-    QMdiSubWindow *active = area->activeSubWindow();
+    // A window of its own in front of the main window and its spot manager.
+    QWidget *active = QApplication::activeWindow();
     ASSERT_TRUE(active);
     EXPECT_EQ(active->objectName(), QStringLiteral("Form60"));
-    const QList<QMdiSubWindow *> stack = area->subWindowList(QMdiArea::StackingOrder);
-    ASSERT_FALSE(stack.isEmpty());
-    QStringList names;
-    for (const QMdiSubWindow *sub : stack)
-        names << sub->objectName();
-    EXPECT_EQ(stack.last()->objectName(), QStringLiteral("Form60"))
-        << names.join(u' ').toStdString();
+    EXPECT_FALSE(qobject_cast<QMdiSubWindow *>(active));
     QWidget *focus = QApplication::focusWidget();
     EXPECT_TRUE(focus && active->isAncestorOf(focus))
         << (focus ? focus->metaObject()->className() : "no focus");

@@ -545,6 +545,20 @@ TEST(WiredStartup, LogImportCommandsAndWindowsAreWired)
     EXPECT_TRUE(start.window->hooks.logbook->importCommand(CommandId::ImportEditor));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0][0].toString(), QStringLiteral("Form60"));
+    // A window of its own, not a child of the main window's frame.
+    auto *editor = shown[0][1].value<QWidget *>();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isWindow());
+    EXPECT_FALSE(qobject_cast<QMdiSubWindow *>(editor));
+    EXPECT_FALSE(start.window->isAncestorOf(editor));
+    // At its design size, 8265 by 6315 twips; Browse is a picture only.
+    ASSERT_TRUE(ContentOf(editor));
+    EXPECT_EQ(ContentOf(editor)->size(), QSize(8265 / 15, 6315 / 15));
+    auto *browse = editor->findChild<QPushButton *>(QStringLiteral("Command1"));
+    ASSERT_TRUE(browse);
+    EXPECT_TRUE(browse->text().isEmpty());
+    EXPECT_FALSE(browse->icon().isNull());
+    editor->close();
     EXPECT_FALSE(start.window->hooks.logbook->importCommand(CommandId::Exit));
 
     // The Log Update window a LoTW import asks for takes the Import window's

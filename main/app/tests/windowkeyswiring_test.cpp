@@ -22,6 +22,7 @@
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -182,12 +183,17 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
     for (const WindowKeyCase &c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.child);
         ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
-        auto *frame =
-            qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QLatin1String(c.form)));
-        ASSERT_TRUE(frame);
-        QWidget &form = *frame->widget();
-        QApplication::setActiveWindow(&window);
-        window.mdiArea()->setActiveSubWindow(frame);
+        // A frame inside the main window, or a window of its own.
+        const QPointer<QWidget> host = window.opener().loadedForm(QLatin1String(c.form));
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(ContentOf(host));
+        QWidget &form = *ContentOf(host);
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(host.data())) {
+            QApplication::setActiveWindow(&window);
+            window.mdiArea()->setActiveSubWindow(frame);
+        } else {
+            QApplication::setActiveWindow(host);
+        }
         auto *child = form.findChild<QWidget *>(QLatin1String(c.child));
         ASSERT_TRUE(child);
         if (auto *edit = qobject_cast<QLineEdit *>(child))
@@ -200,7 +206,8 @@ TEST(WindowKeysWiring, AWindowsKeysActWhereverItsFocusIs)
         ASSERT_TRUE(QTest::qWaitFor([&] { return child->hasFocus(); }, 2000));
         QTest::keyClick(child, c.key, c.modifiers);
         EXPECT_TRUE(c.acted(form));
-        frame->close();
+        if (host)
+            host->close();
     }
     window.close();
 }

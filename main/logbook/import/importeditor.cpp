@@ -2,6 +2,7 @@
 
 #include "main/core/contactchanges.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/logbook/import/checklog.h"
@@ -27,6 +28,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
 #include <QUrl>
@@ -83,7 +85,8 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     auto *Frame2 = NamedChild<QGroupBox>("Frame2", "Check Log", this);
     auto *f2 = new QGridLayout(Frame2);
     Text1 = NamedChild<QLineEdit>("Text1", Frame2);
-    Command1 = NamedChild<QPushButton>("Command1", "...", Frame2);
+    Command1 = NamedChild<QPushButton>("Command1", Frame2);
+    Command1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Command2 = NamedChild<QPushButton>("Command2", "&Open", Frame2);
     Command2->setEnabled(false);
     Text2 = NamedChild<QTextEdit>("Text2", Frame2);
@@ -150,10 +153,12 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     layout->addWidget(Frame2, 0, 0);
     layout->addWidget(Frame1, 1, 0);
     layout->addWidget(TDBGrid1, 0, 1, 2, 1);
+    Label9->setWordWrap(true);
     layout->addWidget(Label9, 2, 1);
     layout->addWidget(Label10, 3, 1);
     layout->addWidget(Command8, 4, 1);
     layout->addWidget(Command12, 4, 0, Qt::AlignLeft);
+    resize(TwipsToPixels(8265), TwipsToPixels(6315));
 
     // The entity grid over the band plan's prefix links.
     m_bandPlan = std::make_unique<DbConnection>(g.BandPlanDb);
@@ -493,7 +498,14 @@ bool Form60::eventFilter(QObject *watched, QEvent *event)
 
 bool Form60::windowKeyPressed(QKeyEvent &event)
 {
-    if (event.key() != Qt::Key_Escape || event.modifiers() != Qt::NoModifier)
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (event.key() == Qt::Key_F1) {
+        if (!event.isAutoRepeat())
+            m_services->showHelp();
+        return true;
+    }
+    if (event.key() != Qt::Key_Escape)
         return false;
     Command12->click();
     return true;

@@ -33,6 +33,8 @@ public:
     virtual QString cqZoneFromDxcc(qint16 dxcc) = 0;
     virtual QString ituZoneFromDxcc(qint16 dxcc) = 0;
     virtual void showLogbook(const QString &call) = 0;
+    // F1 in the window, which stands outside the main window's keys.
+    virtual void showHelp() = 0;
 };
 
 // The Import Editor: works through the checks of the last import's check

@@ -42,6 +42,7 @@ struct TestImportEditorServices final : ImportEditorServices
         std::function<QString(qint16 dxcc)> cqZoneFromDxcc;
         std::function<QString(qint16 dxcc)> ituZoneFromDxcc;
         std::function<void(const QString &call)> showLogbook;
+        std::function<void()> showHelp;
     } on;
     QString prefixOf(const QString &call) override
     {
@@ -63,6 +64,11 @@ struct TestImportEditorServices final : ImportEditorServices
     {
         if (on.showLogbook)
             on.showLogbook(call);
+    }
+    void showHelp() override
+    {
+        if (on.showHelp)
+            on.showHelp();
     }
 };
 
