@@ -76,6 +76,16 @@ AwardModeGroups ReadAwardModeGroups(const QString &bandPlanPath)
     return g;
 }
 
+QStringList WasDigitalModes(const QStringList &rttyGroup)
+{
+    // RTTY has an award of its own and stays out of the Digital award.
+    QStringList modes;
+    for (const QString &m : rttyGroup)
+        if (!m.contains(QLatin1String("RTTY")))
+            modes << m;
+    return modes;
+}
+
 ContactCondition WasModeKeyCondition(const QString &key, const AwardModeGroups &groups,
                                      const QString &table)
 {
@@ -84,11 +94,13 @@ ContactCondition WasModeKeyCondition(const QString &key, const AwardModeGroups &
     if (key == QLatin1String("PHONE"))
         return InModes(groups.phone.shorts, table, true);
     if (key == QLatin1String("DIGITAL"))
-        return InModes(groups.rtty.shorts, table, true);
+        return InModes(WasDigitalModes(groups.rtty.shorts), table, true);
     if (key == QLatin1String("PACKET"))
         return ModeIs(QStringLiteral("PKT"), table);
     if (key == QLatin1String("SAT"))
-        return SatelliteCondition(table);
+        // The WAS award window also takes a contact logged on band "SAT".
+        return SatelliteCondition(table) ||
+               ContactCondition{QStringLiteral("%1band = 'SAT' COLLATE NOCASE").arg(table), {}};
     if (key.startsWith(QLatin1String("QRP"))) {
         const ContactCondition qrp{
             QStringLiteral("(length(%1TX_Power) = 1 OR %1TX_Power = '10')").arg(table), {}};
