@@ -151,6 +151,9 @@ WasCellQuery WasEndorsementQuery(const WasEndorsement &column, const WasAwardRow
         return {column.band, row.modeKey};
     if (column.code == QLatin1Char('D'))
         return {row.band, QStringLiteral("QRP") + row.modeKey};
+    // Packet on the Satellite award is packet through a satellite.
+    if (!row.modeKey.isEmpty())
+        return {row.band, column.modeKey + QLatin1Char('+') + row.modeKey};
     return {row.band, column.modeKey};
 }
 

@@ -91,6 +91,10 @@ ContactCondition WasModeKeyCondition(const QString &key, const AwardModeGroups &
 {
     if (key.isEmpty())
         return {};
+    // "PACKET+SAT": an endorsement's mode on an award row of its own mode.
+    if (const qsizetype plus = key.indexOf(QLatin1Char('+')); plus >= 0)
+        return WasModeKeyCondition(key.left(plus), groups, table) &&
+               WasModeKeyCondition(key.mid(plus + 1), groups, table);
     if (key == QLatin1String("PHONE"))
         return InModes(groups.phone.shorts, table, true);
     if (key == QLatin1String("DIGITAL"))

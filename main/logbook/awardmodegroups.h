@@ -44,8 +44,9 @@ AwardModeGroups ReadAwardModeGroups(const QString &bandPlanPath);
 QStringList WasDigitalModes(const QStringList &rttyGroup);
 
 // The WAS status mode keys: "PHONE", "DIGITAL", "PACKET", "SAT", "QRP" alone
-// or followed by another key, any other key a mode name ("CW", "SSTV",
-// "EME", "NOVICE"); "" for none. The WAS award window's lists take them too.
+// or followed by another key, two keys joined by "+" (both hold), any
+// other key a mode name ("CW", "SSTV", "EME", "NOVICE"); "" for none. The WAS award window's lists
+// take them too.
 ContactCondition WasModeKeyCondition(const QString &key, const AwardModeGroups &groups,
                                      const QString &table);
 // The WAS status band text ("160", "1.25", ".7"), by the band's number:

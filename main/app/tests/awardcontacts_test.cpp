@@ -172,6 +172,9 @@ bool WasCellCounts(const Qso &x, const QString &band, const QString &key, const 
     const std::function<bool(const QString &)> holds = [&](const QString &k) {
         if (k.isEmpty())
             return true;
+        if (k.contains(QLatin1Char('+')))
+            return holds(k.section(QLatin1Char('+'), 0, 0)) &&
+                   holds(k.section(QLatin1Char('+'), 1));
         if (k == QLatin1String("PHONE"))
             return phone.contains(mode);
         if (k == QLatin1String("DIGITAL"))

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -499,6 +500,7 @@ TEST(WasAwardWindow, EveryAwardAndEndorsementCountsAsTheStatusWindowDoes)
         q.satellite = satellite;
         a.f.addContact(q);
     };
+    a.f.addMode(QStringLiteral("PKT"), QStringLiteral("RTTY"));
     add("W5CW", 291, "TX", "20M", "CW", QStringLiteral("N"));
     add("W5PK", 291, "TX", "40M", "PKT", QStringLiteral("Y"));
     add("W1RT", 291, "ME", "20M", "RTTY", QStringLiteral("Y"));
@@ -509,12 +511,24 @@ TEST(WasAwardWindow, EveryAwardAndEndorsementCountsAsTheStatusWindowDoes)
     add("W6SS", 291, "CA", "160M", "SSTV", QStringLiteral("N"));
     add("KL7A", 6, "AK", "6M", "CW", QStringLiteral("Y"));
     add("KH6A", 110, "HI", ".7M", "FT8", QStringLiteral("N"), "10");
+    add("W9PS", 291, "WI", "2M", "PKT", QStringLiteral("Y"), "100", QStringLiteral("AO-7"));
     const struct
     {
         const char *state;
         int dxcc;
-    } states[] = {{"TX", 291}, {"ME", 291}, {"NY", 291}, {"VT", 291},
-                  {"OR", 291}, {"CA", 291}, {"AK", 6},   {"HI", 110}};
+    } states[] = {{"TX", 291}, {"ME", 291}, {"NY", 291}, {"VT", 291}, {"OR", 291},
+                  {"CA", 291}, {"AK", 6},   {"HI", 110}, {"WI", 291}};
+    // A mode endorsement on an award of its own mode takes both.
+    const QHash<QString, QStringList> calls = {
+        {QStringLiteral("Mixed/Packet"), {QStringLiteral("W5PK"), QStringLiteral("W9PS")}},
+        {QStringLiteral("Digital/Packet"), {QStringLiteral("W5PK"), QStringLiteral("W9PS")}},
+        {QStringLiteral("Digital/Initial"),
+         {QStringLiteral("KH6A"), QStringLiteral("W1FT"), QStringLiteral("W5PK"),
+          QStringLiteral("W9PS")}},
+        {QStringLiteral("Satellite/Packet"), {QStringLiteral("W9PS")}},
+        {QStringLiteral("Satellite/CW"), {QStringLiteral("W7SA"), QStringLiteral("W1SA")}},
+        {QStringLiteral("Satellite/SSB"), {}},
+        {QStringLiteral("Mixed/SSB"), {QStringLiteral("W2SB")}}};
     WasStatusQueries status(a.f.logbook,
                             velorin::AwardModeShorts(a.f.bandPlan, QStringLiteral("PHONE")),
                             velorin::AwardModeShorts(a.f.bandPlan, QStringLiteral("RTTY")),
@@ -535,6 +549,13 @@ TEST(WasAwardWindow, EveryAwardAndEndorsementCountsAsTheStatusWindowDoes)
             w.autoSelectButton()->click();
             const WasCellQuery cell =
                 WasAwardCell(w.awardBox()->currentText(), w.endorsementBox()->currentText());
+            if (calls.contains(shown)) {
+                QStringList picked;
+                for (const WasRow &r : w.rows())
+                    if (r.hasCall())
+                        picked << r.call;
+                EXPECT_EQ(picked, calls.value(shown));
+            }
             for (const auto &s : states) {
                 const WasRow &row = StateRow(w.rows(), s.state);
                 const int colour =
@@ -545,7 +566,7 @@ TEST(WasAwardWindow, EveryAwardAndEndorsementCountsAsTheStatusWindowDoes)
             }
         }
     }
-    EXPECT_EQ(cells, 96 * 8) << "every award with each of its endorsements";
+    EXPECT_EQ(cells, 96 * 9) << "every award with each of its endorsements";
 }
 
 // While the window loads, the progress bar shows and steps once per state
