@@ -152,6 +152,16 @@ SqlText CategoryCondition(const CategoryRule &rule, const ModeAwards &modes, con
     return t;
 }
 
+SqlText AndCondition(const ContactCondition &c)
+{
+    SqlText t;
+    if (!c.isEmpty()) {
+        t << QStringLiteral(" AND ") << c.sql;
+        t.values << c.values;
+    }
+    return t;
+}
+
 QString ConfirmedRule(const RuleColumns &c)
 {
     return QStringLiteral("(") + c.column("qsl_received") +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/awards/awardcategories.h"
+#include "main/logbook/awardmodegroups.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -61,6 +62,8 @@ struct LogScope
 // "<column> COLLATE NOCASE IN (?, ...)" with the texts as its values; no
 // texts match nothing ("0 = 1").
 SqlText AnyCaseIn(const QString &column, const QStringList &texts);
+// " AND " and the condition with its values; nothing for an empty one.
+SqlText AndCondition(const ContactCondition &c);
 
 // " AND <column> ..." restricting a contact column to the scope's logs.
 SqlText ContactLogCondition(const LogScope &scope, const QString &column);

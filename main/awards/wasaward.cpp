@@ -2,6 +2,7 @@
 
 #include "main/awards/awardcategories.h"
 #include "main/awards/recordsheet.h"
+#include "main/awards/wastables.h"
 #include "main/core/conversions.h"
 #include "main/core/textencoders.h"
 #include "main/logbook/dbconnection.h"
@@ -195,45 +196,13 @@ std::optional<QVector<WasContact>> SelectStateContacts(const QString &logbookPat
                       : QStringLiteral(" AND QSL_Received = 'Y' COLLATE NOCASE"));
     t.bind(QStringLiteral(" AND state = ? COLLATE NOCASE"), state);
     t << ContactLogCondition(s.scope, QStringLiteral("log_name"));
-    const QString award = s.award.toLower();
-    const auto band = [&t](const char *b) {
-        t.bind(QStringLiteral(" AND upper(band) = ?"), QLatin1String(b));
-    };
-    if (award == QLatin1String("rtty")) {
-        t.bind(QStringLiteral(" AND mode = ? COLLATE NOCASE"), QStringLiteral("RTTY"));
-    } else if (award == QLatin1String("sstv")) {
-        t.bind(QStringLiteral(" AND mode = ? COLLATE NOCASE"), QStringLiteral("SSTV"));
-    } else if (award == QLatin1String("digital")) {
-        // The RTTY group without RTTY itself.
-        QStringList modes;
-        for (const QString &m : s.digitalModes)
-            if (!m.contains(QLatin1String("RTTY")))
-                modes << m;
-        t << QStringLiteral(" AND ") << AnyCaseIn(QStringLiteral("mode"), modes);
-    } else if (award == QLatin1String("160")) {
-        band("160M");
-    } else if (award == QLatin1String("6")) {
-        band("6M");
-    } else if (award == QLatin1String("2")) {
-        band("2M");
-    } else if (award == QLatin1String("1.25")) {
-        band("1.25M");
-    } else if (award == QLatin1String(".7")) {
-        band(".7M");
-    } else if (award == QLatin1String("satellite")) {
-        t << QStringLiteral(" AND (upper(band) = 'SAT' OR length(sat_name) > 0)");
-    }
-    const QString e = s.endorsement.toLower();
-    static const QStringList bands = {"160", "80", "40", "30", "20",   "17", "15",
-                                      "12",  "10", "6",  "2",  "1.25", ".7"};
-    if (bands.contains(e))
-        t.bind(QStringLiteral(" AND lower(band) = ?"), e + QLatin1Char('m'));
-    else if (e == QLatin1String("qrp"))
-        t << QStringLiteral(" AND (length(TX_Power) = 1 OR TX_Power = '10')");
-    else if (e == QLatin1String("ssb"))
-        t << QStringLiteral(" AND mode COLLATE NOCASE IN ('USB', 'LSB', 'SSB')");
-    else if (e == QLatin1String("cw"))
-        t.bind(QStringLiteral(" AND mode = ? COLLATE NOCASE"), QStringLiteral("CW"));
+    // The same rules as the WAS status cell of this award and endorsement.
+    const WasCellQuery cell = WasAwardCell(s.award, s.endorsement);
+    AwardModeGroups groups;
+    groups.phone.shorts = s.phoneModes;
+    groups.rtty.shorts = s.digitalModes;
+    t << AndCondition(WasBandCondition(cell.band, {}))
+      << AndCondition(WasModeKeyCondition(cell.modeKey, groups, {}));
     t << QStringLiteral(" ORDER BY ") << TimeOrder(QStringLiteral("time_start"))
       << QStringLiteral(" DESC, id");
 

@@ -67,14 +67,14 @@ struct WasContact
 };
 
 // What the search asks: the award and endorsement as shown, the log scope
-// and the modes of the award group "RTTY" (the Digital award takes them
-// without RTTY itself).
+// and the band plan's mode groups, counted as the WAS status window counts.
 struct WasSearch
 {
     QString award;
     QString endorsement;
     LogScope scope;
-    QStringList digitalModes;
+    QStringList digitalModes; // the band plan's RTTY group
+    QStringList phoneModes;   // its PHONE group
 };
 
 // The state's contacts for the search, newest first: confirmed ones, or

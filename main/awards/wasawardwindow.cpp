@@ -168,6 +168,7 @@ Form87::Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *pa
     Combo1_Click();
     const auto readModes = [this] {
         m_digitalModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+        m_phoneModes = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("PHONE"));
     };
     readModes();
     RereadWhenSaved(*m_g.Tables, StoredTable::Modes, this, readModes);
@@ -325,7 +326,8 @@ LogScope Form87::scope() const
 
 WasSearch Form87::search() const
 {
-    return WasSearch{m_combo1->currentText(), m_combo2->currentText(), scope(), m_digitalModes};
+    return WasSearch{m_combo1->currentText(), m_combo2->currentText(), scope(), m_digitalModes,
+                     m_phoneModes};
 }
 
 QVector<WasContact> Form87::contacts(const QString &state, bool unconfirmed)

@@ -165,6 +165,7 @@ private:
     QHash<QString, QAction *> m_tools;
     QHash<QString, QMenu *> m_bands;
     QStringList m_digitalModes;
+    QStringList m_phoneModes;
     QString m_award; // the award and endorsement WAStemp holds
     QString m_band;
     bool m_loading = true;

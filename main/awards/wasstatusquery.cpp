@@ -8,20 +8,6 @@
 
 namespace velorin::awards {
 
-namespace {
-
-SqlText And(const ContactCondition &c)
-{
-    SqlText t;
-    if (!c.isEmpty()) {
-        t << QStringLiteral(" AND ") << c.sql;
-        t.values << c.values;
-    }
-    return t;
-}
-
-} // namespace
-
 QString WasStatusLetter(int colour)
 {
     switch (colour) {
@@ -78,9 +64,9 @@ int WasStatusQueries::colour(const QString &band, const QString &state, const QS
          << QStringLiteral(" THEN 2 ELSE 1 END) FROM MainLog WHERE MainLog.dxcc = ?");
     text.values << dxcc;
     const QString table = QStringLiteral("MainLog.");
-    text << And(WasStateCondition(state, dxcc, table))
-         << And(WasModeKeyCondition(modeKey, m_groups, table))
-         << And(WasBandCondition(band, table));
+    text << AndCondition(WasStateCondition(state, dxcc, table))
+         << AndCondition(WasModeKeyCondition(modeKey, m_groups, table))
+         << AndCondition(WasBandCondition(band, table));
     text << ContactLogCondition(m_scope, QStringLiteral("MainLog.log_name"));
 
     auto it = m_prepared.find(text.sql);

@@ -151,7 +151,23 @@ WasCellQuery WasEndorsementQuery(const WasEndorsement &column, const WasAwardRow
         return {column.band, row.modeKey};
     if (column.code == QLatin1Char('D'))
         return {row.band, QStringLiteral("QRP") + row.modeKey};
+    // Packet on the Satellite award is packet through a satellite.
+    if (!row.modeKey.isEmpty())
+        return {row.band, column.modeKey + QLatin1Char('+') + row.modeKey};
     return {row.band, column.modeKey};
+}
+
+WasCellQuery WasAwardCell(const QString &award, const QString &endorsement)
+{
+    const QList<WasAwardRow> &rows = WasAwardRows();
+    const WasAwardRow *row = &rows.first();
+    for (const WasAwardRow &r : rows)
+        if (r.box.compare(award, Qt::CaseInsensitive) == 0)
+            row = &r;
+    for (const WasEndorsement &e : WasEndorsements())
+        if (e.box.compare(endorsement, Qt::CaseInsensitive) == 0)
+            return WasEndorsementQuery(e, *row);
+    return {row->band, row->modeKey};
 }
 
 WasCellQuery WasCellAt(int x, int y, const WasGridGeometry &grid, const QString &saward,

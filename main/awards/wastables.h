@@ -49,6 +49,12 @@ struct WasCellQuery
 };
 WasCellQuery WasEndorsementQuery(const WasEndorsement &column, const WasAwardRow &row);
 
+// What the WAS award window's award and endorsement boxes ("Digital",
+// "Packet") count: the status cell of that row and column. An award text
+// that names no row counts as Mixed; "Initial" and unknown endorsements are
+// the basic award.
+WasCellQuery WasAwardCell(const QString &award, const QString &endorsement);
+
 // The cell grid of the picture in pixels.
 struct WasGridGeometry
 {

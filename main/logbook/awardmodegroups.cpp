@@ -76,19 +76,35 @@ AwardModeGroups ReadAwardModeGroups(const QString &bandPlanPath)
     return g;
 }
 
+QStringList WasDigitalModes(const QStringList &rttyGroup)
+{
+    // RTTY has an award of its own and stays out of the Digital award.
+    QStringList modes;
+    for (const QString &m : rttyGroup)
+        if (!m.contains(QLatin1String("RTTY")))
+            modes << m;
+    return modes;
+}
+
 ContactCondition WasModeKeyCondition(const QString &key, const AwardModeGroups &groups,
                                      const QString &table)
 {
     if (key.isEmpty())
         return {};
+    // "PACKET+SAT": an endorsement's mode on an award row of its own mode.
+    if (const qsizetype plus = key.indexOf(QLatin1Char('+')); plus >= 0)
+        return WasModeKeyCondition(key.left(plus), groups, table) &&
+               WasModeKeyCondition(key.mid(plus + 1), groups, table);
     if (key == QLatin1String("PHONE"))
         return InModes(groups.phone.shorts, table, true);
     if (key == QLatin1String("DIGITAL"))
-        return InModes(groups.rtty.shorts, table, true);
+        return InModes(WasDigitalModes(groups.rtty.shorts), table, true);
     if (key == QLatin1String("PACKET"))
         return ModeIs(QStringLiteral("PKT"), table);
     if (key == QLatin1String("SAT"))
-        return SatelliteCondition(table);
+        // The WAS award window also takes a contact logged on band "SAT".
+        return SatelliteCondition(table) ||
+               ContactCondition{QStringLiteral("%1band = 'SAT' COLLATE NOCASE").arg(table), {}};
     if (key.startsWith(QLatin1String("QRP"))) {
         const ContactCondition qrp{
             QStringLiteral("(length(%1TX_Power) = 1 OR %1TX_Power = '10')").arg(table), {}};

@@ -40,9 +40,13 @@ AwardModeGroups ReadAwardModeGroups(const QString &bandPlanPath);
 // window's listing of that tally's cell use. `table` prefixes the columns
 // ("MainLog." or "").
 
+// The modes of the WAS Digital award: the digital group without RTTY.
+QStringList WasDigitalModes(const QStringList &rttyGroup);
+
 // The WAS status mode keys: "PHONE", "DIGITAL", "PACKET", "SAT", "QRP" alone
-// or followed by another key, any other key a mode name ("CW", "SSTV",
-// "EME", "NOVICE"); "" for none.
+// or followed by another key, two keys joined by "+" (both hold), any
+// other key a mode name ("CW", "SSTV", "EME", "NOVICE"); "" for none. The WAS award window's lists
+// take them too.
 ContactCondition WasModeKeyCondition(const QString &key, const AwardModeGroups &groups,
                                      const QString &table);
 // The WAS status band text ("160", "1.25", ".7"), by the band's number:

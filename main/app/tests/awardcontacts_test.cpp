@@ -172,14 +172,17 @@ bool WasCellCounts(const Qso &x, const QString &band, const QString &key, const 
     const std::function<bool(const QString &)> holds = [&](const QString &k) {
         if (k.isEmpty())
             return true;
+        if (k.contains(QLatin1Char('+')))
+            return holds(k.section(QLatin1Char('+'), 0, 0)) &&
+                   holds(k.section(QLatin1Char('+'), 1));
         if (k == QLatin1String("PHONE"))
             return phone.contains(mode);
         if (k == QLatin1String("DIGITAL"))
-            return digital.contains(mode);
+            return digital.contains(mode) && !mode.contains(QLatin1String("RTTY"));
         if (k == QLatin1String("PACKET"))
             return mode == QLatin1String("PKT");
         if (k == QLatin1String("SAT"))
-            return *x.sat != 0;
+            return *x.sat != 0 || QString::fromUtf8(x.band).toUpper() == QLatin1String("SAT");
         if (k.startsWith(QLatin1String("QRP")))
             return (power.size() == 1 || power == QLatin1String("10")) && holds(k.mid(3));
         return mode == k;

@@ -3,11 +3,14 @@
 #include "main/awards/tests/fixture.h"
 #include "main/awards/wasaward.h"
 #include "main/awards/wasawardwindow.h"
+#include "main/awards/wasstatusquery.h"
+#include "main/awards/wastables.h"
 #include "main/awards/wazcount.h"
 #include "main/awards/wazsummary.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/logbook/modetable.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 #include "testsupport/pdftools.h"
@@ -17,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -97,7 +101,8 @@ WasSearch Search(const char *award = "Mixed", const char *endorsement = "Initial
     return WasSearch{QLatin1String(award),
                      QLatin1String(endorsement),
                      LogScope::current(QStringLiteral("Main")),
-                     {QStringLiteral("RTTY"), QStringLiteral("FT8")}};
+                     {QStringLiteral("RTTY"), QStringLiteral("FT8")},
+                     {QStringLiteral("USB"), QStringLiteral("SSB")}};
 }
 
 QStringList Calls(const std::optional<QVector<WasContact>> &found)
@@ -478,6 +483,90 @@ TEST(WasAwardWindow, FreshWindowAndSlotChanges)
               QVariant(0));
     EXPECT_EQ(a.f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 87000")),
               QVariant(1));
+}
+
+// The award window puts a contact against a state exactly where the WAS
+// Status window colours that state's cell of the same award and
+// endorsement: confirmed where it is green, unconfirmed where it is red or
+// blue, none where it is white.
+TEST(WasAwardWindow, EveryAwardAndEndorsementCountsAsTheStatusWindowDoes)
+{
+    AwardWindow a;
+    const auto add = [&](const char *call, int dxcc, const char *state, const char *band,
+                         const char *mode, const QVariant &received, const char *power = "100",
+                         const QVariant &satellite = {}) {
+        Qso q = StateQso(call, dxcc, state, "2021-01-01T10:00:00Z", received, band, mode);
+        q.power = QLatin1String(power);
+        q.satellite = satellite;
+        a.f.addContact(q);
+    };
+    a.f.addMode(QStringLiteral("PKT"), QStringLiteral("RTTY"));
+    add("W5CW", 291, "TX", "20M", "CW", QStringLiteral("N"));
+    add("W5PK", 291, "TX", "40M", "PKT", QStringLiteral("Y"));
+    add("W1RT", 291, "ME", "20M", "RTTY", QStringLiteral("Y"));
+    add("W1FT", 291, "ME", "20M", "FT8", QStringLiteral("N"), "10");
+    add("W2SB", 291, "NY", "2M", "USB", QStringLiteral("Y"), "5");
+    add("W1SA", 291, "VT", "2M", "CW", QStringLiteral("N"), "100", QStringLiteral("AO-7"));
+    add("W7SA", 291, "OR", "SAT", "CW", QStringLiteral("Y"));
+    add("W6SS", 291, "CA", "160M", "SSTV", QStringLiteral("N"));
+    add("KL7A", 6, "AK", "6M", "CW", QStringLiteral("Y"));
+    add("KH6A", 110, "HI", ".7M", "FT8", QStringLiteral("N"), "10");
+    add("W9PS", 291, "WI", "2M", "PKT", QStringLiteral("Y"), "100", QStringLiteral("AO-7"));
+    const struct
+    {
+        const char *state;
+        int dxcc;
+    } states[] = {{"TX", 291}, {"ME", 291}, {"NY", 291}, {"VT", 291}, {"OR", 291},
+                  {"CA", 291}, {"AK", 6},   {"HI", 110}, {"WI", 291}};
+    // A mode endorsement on an award of its own mode takes both.
+    const QHash<QString, QStringList> calls = {
+        {QStringLiteral("Mixed/Packet"), {QStringLiteral("W5PK"), QStringLiteral("W9PS")}},
+        {QStringLiteral("Digital/Packet"), {QStringLiteral("W5PK"), QStringLiteral("W9PS")}},
+        {QStringLiteral("Digital/Initial"),
+         {QStringLiteral("KH6A"), QStringLiteral("W1FT"), QStringLiteral("W5PK"),
+          QStringLiteral("W9PS")}},
+        {QStringLiteral("Satellite/Packet"), {QStringLiteral("W9PS")}},
+        {QStringLiteral("Satellite/CW"), {QStringLiteral("W7SA"), QStringLiteral("W1SA")}},
+        {QStringLiteral("Satellite/SSB"), {}},
+        {QStringLiteral("Mixed/SSB"), {QStringLiteral("W2SB")}}};
+    WasStatusQueries status(a.f.logbook,
+                            velorin::AwardModeShorts(a.f.bandPlan, QStringLiteral("PHONE")),
+                            velorin::AwardModeShorts(a.f.bandPlan, QStringLiteral("RTTY")),
+                            LogScope::current(QStringLiteral("Main")));
+    Form87 &w = a.open();
+    const auto pick = [](QComboBox *box, int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    int cells = 0;
+    for (int award = 0; award < w.awardBox()->count(); ++award) {
+        pick(w.awardBox(), award);
+        for (int endorsement = 0; endorsement < w.endorsementBox()->count(); ++endorsement) {
+            pick(w.endorsementBox(), endorsement);
+            const QString shown =
+                w.awardBox()->currentText() + QLatin1Char('/') + w.endorsementBox()->currentText();
+            SCOPED_TRACE(shown.toStdString());
+            w.autoSelectButton()->click();
+            const WasCellQuery cell =
+                WasAwardCell(w.awardBox()->currentText(), w.endorsementBox()->currentText());
+            if (calls.contains(shown)) {
+                QStringList picked;
+                for (const WasRow &r : w.rows())
+                    if (r.hasCall())
+                        picked << r.call;
+                EXPECT_EQ(picked, calls.value(shown));
+            }
+            for (const auto &s : states) {
+                const WasRow &row = StateRow(w.rows(), s.state);
+                const int colour =
+                    status.colour(cell.band, QLatin1String(s.state), cell.modeKey, s.dxcc);
+                EXPECT_EQ(row.hasCall(), colour != WasWhite) << s.state;
+                EXPECT_EQ(row.hasCall() && row.isConfirmed(), colour == WasGreen) << s.state;
+                ++cells;
+            }
+        }
+    }
+    EXPECT_EQ(cells, 96 * 9) << "every award with each of its endorsements";
 }
 
 // While the window loads, the progress bar shows and steps once per state

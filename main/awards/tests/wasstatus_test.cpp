@@ -330,7 +330,8 @@ TEST(WasStatusQueries, ColoursOfAState)
         {"", "NY", "QRP", 291, WasRed},
         {"", "GA", "QRP", 291, WasWhite},
         {"", "CA", "QRPRTTY", 291, WasRed},
-        {"", "CA", "QRPDIGITAL", 291, WasRed},
+        {"", "CA", "QRPDIGITAL", 291, WasWhite}, // RTTY has its own award, not Digital
+        {"", "CA", "DIGITAL", 291, WasWhite},
         {"", "CA", "QRPCW", 291, WasWhite},
         {"", "OR", "", 291, WasWhite},
         {"", "", "", 291, WasWhite},
