@@ -227,7 +227,7 @@ void Form61::buildTree()
         for (int p = 0; p < 7; ++p) {
             QTreeWidgetItem *child =
                 add(root, name + QLatin1Char(' ') + QLatin1String(kPageWords[p]),
-                    QStringLiteral("(%1)").arg(QLatin1String(kPageTexts[p])));
+                    QLatin1String(kPageTexts[p]));
             if (p == 0 && current)
                 selected = child;
         }

@@ -190,6 +190,60 @@ TEST(Form61, OpensOnTheRequestedPageAndFollowsTreeClicks)
     EXPECT_EQ(Form61::sShowThisPanel(), QString());
 }
 
+// The tree as built, root by root: keys, texts and which roots are open;
+// only the current radio's branch and "LPT" are expanded.
+TEST(Form61, TheTreeNamesEveryPageInOrderWithItsOwnTexts)
+{
+    const char *const words[][2] = {{"Radio", "Radio"},
+                                    {"Port", "Port"},
+                                    {"Name", "Name"},
+                                    {"CW", "CW"},
+                                    {"S-meter", "S-meter"},
+                                    {"PTT", "PTT"},
+                                    {"Amplifier", "Amplifier/Pwr"}};
+    for (const char *now : {"C", "Z"}) {
+        QStringList expected;
+        for (const char *radio : {"Radio A", "Radio B", "Radio C", "Radio D"}) {
+            const QString name = QLatin1String(radio);
+            expected << name + QStringLiteral("|") + name +
+                            (name.endsWith(QLatin1String(now)) ? QStringLiteral("|open")
+                                                               : QStringLiteral("|shut"));
+            for (const auto &w : words)
+                expected << QStringLiteral("  %1 %2|%3|shut")
+                                .arg(name, QLatin1String(w[0]), QLatin1String(w[1]));
+        }
+        expected << "All Radios|All Radios|shut"
+                 << "  All Radios Tuning|Tuning|shut"
+                 << "  All Radios Polling|Polling|shut"
+                 << "  All Radios Modes|Modes|shut"
+                 << "Antennas|Antennas|shut"
+                 << "  Ant/Rotor|Ant/Rotor|shut"
+                 << "  PstRotator|PstRotator|shut"
+                 << "WinKeyer|WinKeyer|shut"
+                 << "  WinKeyer Settings|Settings|shut"
+                 << "  WinKeyer Outputs|Keyer Outputs|shut"
+                 << "LPT|LPT|open";
+        Station s;
+        WritableRig(s.g).sRadioLetter = QLatin1String(now);
+        auto w = s.open();
+        auto *tree = Station::find<QTreeWidget>(*w, "TreeV");
+        QStringList built;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            built << QStringLiteral("%1%2|%3|%4")
+                         .arg((*it)->parent() ? QStringLiteral("  ") : QString(),
+                              (*it)->data(0, Qt::UserRole).toString(), (*it)->text(0),
+                              (*it)->isExpanded() ? QStringLiteral("open")
+                                                  : QStringLiteral("shut"));
+        EXPECT_EQ(built, expected) << now;
+        // Whatever the build selected, the window opens on radio A's page.
+        ASSERT_NE(tree->currentItem(), nullptr) << now;
+        EXPECT_EQ(tree->currentItem()->data(0, Qt::UserRole).toString(),
+                  QStringLiteral("Radio A Radio"))
+            << now;
+        EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio")) << now;
+    }
+}
+
 TEST(Form61, LogNameRequestsHelpToolTipsAndTheRestingTick)
 {
     Station s;
