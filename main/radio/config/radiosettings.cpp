@@ -375,6 +375,9 @@ void Form61::buildRadioPages(int r)
     QGroupBox *amp = addPage(base + QStringLiteral("Amplifier"));
     x.amplifier = named(new QLineEdit(amp), QStringLiteral("Text60") + L);
     x.power = named(new QLineEdit(amp), QStringLiteral("Text61") + L);
+    // The power box is the narrower one.
+    x.amplifier->setFixedWidth(TwipsToPixels(1335));
+    x.power->setFixedWidth(TwipsToPixels(735));
     static_cast<QFormLayout *>(amp->layout())
         ->addRow(named(new QLabel(QStringLiteral("Model"), amp), QStringLiteral("Label78") + L),
                  x.amplifier);

@@ -244,6 +244,30 @@ TEST(Form61, TheTreeNamesEveryPageInOrderWithItsOwnTexts)
     }
 }
 
+// The amplifier page: "Model" and the narrower "Power", filled from the
+// record and stored as typed.
+TEST(Form61, TheAmplifierPageShowsItsModelAndTheNarrowerPower)
+{
+    Station s;
+    s.g.Rigs[3].CurrentAmplifier = QStringLiteral("none");
+    s.g.Rigs[3].RigPower = QStringLiteral("5");
+    auto w = s.open();
+    auto *model = Station::find<QLineEdit>(*w, "Text60D");
+    auto *power = Station::find<QLineEdit>(*w, "Text61D");
+    EXPECT_EQ(model->text(), QStringLiteral("none"));
+    EXPECT_EQ(power->text(), QStringLiteral("5"));
+    EXPECT_EQ(Station::find<QLabel>(*w, "Label78D")->text(), QStringLiteral("Model"));
+    EXPECT_EQ(Station::find<QLabel>(*w, "Label79D")->text(), QStringLiteral("Power"));
+    w->ShowPanel(QStringLiteral("Radio D Amplifier"));
+    w->show();
+    EXPECT_LT(power->width(), model->width());
+    model->setText(QString());
+    power->setText(QStringLiteral("100 W pep"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.Rigs[3].CurrentAmplifier, QString());
+    EXPECT_EQ(s.g.Rigs[3].RigPower, QStringLiteral("100 W pep"));
+}
+
 TEST(Form61, LogNameRequestsHelpToolTipsAndTheRestingTick)
 {
     Station s;
