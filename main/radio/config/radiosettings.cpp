@@ -1116,25 +1116,6 @@ void Form61::load()
     request.clear();
 }
 
-bool Form61::checkNumbers()
-{
-    for (int r = 0; r < 4; ++r) {
-        const Radio &x = m_radio[r];
-        const struct
-        {
-            const QLineEdit *box;
-            const char *what;
-        } boxes[] = {{x.pitch, "CW pitch"}, {x.pttDelay, "PTT delay"}};
-        for (const auto &b : boxes)
-            if (!StartsWithNumber(b.box->text())) {
-                say(QStringLiteral("The %1 of Rig %2 must be a number.")
-                        .arg(QLatin1String(b.what), letter(r)));
-                return false;
-            }
-    }
-    return true;
-}
-
 void Form61::okClicked()
 {
     // 1: nothing is stored unless every radio's port passes.
@@ -1159,8 +1140,6 @@ void Form61::okClicked()
         }
         break;
     }
-    if (!checkNumbers())
-        return;
 
     for (int r = 0; r < 4; ++r) {
         Radio &x = m_radio[r];
@@ -1192,6 +1171,7 @@ void Form61::okClicked()
         s.CWLine = x.dtr->isChecked() ? QStringLiteral("dtr") : QStringLiteral("rts");
         s.CWSame = x.keyPort->currentText().toLower() == QLatin1String("radio port");
         s.CWPort = x.keyPort->currentText();
+        // A box without a number reads as 0; a stored 0 shows as 600.
         if (const auto pitch = TypedInt16(x.pitch->text()))
             s.CWPassivePitch = *pitch;
         // 7-9: S-meter, PTT, amplifier, CW-off.

@@ -459,18 +459,34 @@ TEST(Form61, ASharedIcomPortStaysTheFirstRadiosAfterTheListsAreRebuilt)
     EXPECT_EQ(s.g.Rigs[2].RigPort, QStringLiteral("COM3: used"));
 }
 
-TEST(Form61, TextInNumberBoxesIsRefusedAndNothingStored)
+// A pitch or delay box without a number reads as 0 on OK, with no message;
+// the pitch then shows as 600 at the next opening.
+TEST(Form61, NumberBoxesWithoutANumberAreStoredAsZero)
 {
-    const char *boxes[] = {"Text53A", "Text66C"};
-    for (const char *box : boxes) {
-        Station s;
-        auto w = s.open();
-        Station::find<QLineEdit>(*w, box)->setText(QStringLiteral("fast"));
-        Station::find<QPushButton>(*w, "Button2")->click();
-        EXPECT_EQ(s.messages.size(), 1) << box;
-        EXPECT_TRUE(s.calls.isEmpty()) << box;
-        EXPECT_NE(w->result(), QDialog::Accepted) << box;
+    const struct
+    {
+        const char *box;
+        qint16 RigSetup::*field;
+        int radio;
+    } cases[] = {{"Text53A", &RigSetup::CWPassivePitch, 0},
+                 {"Text66C", &RigSetup::PTTDelay, 2},
+                 {"Text53D", &RigSetup::CWPassivePitch, 3}};
+    for (const auto &c : cases) {
+        for (const char *typed : {"fast", ""}) {
+            Station s;
+            auto w = s.open();
+            Station::find<QLineEdit>(*w, c.box)->setText(QLatin1String(typed));
+            Station::find<QPushButton>(*w, "Button2")->click();
+            EXPECT_TRUE(s.messages.isEmpty()) << c.box << typed;
+            EXPECT_EQ(w->result(), QDialog::Accepted) << c.box << typed;
+            EXPECT_EQ(s.g.Rigs[c.radio].*c.field, 0) << c.box << typed;
+            EXPECT_TRUE(s.calls.contains(QStringLiteral("save"))) << c.box << typed;
+        }
     }
+    Station s;
+    s.g.Rigs[0].CWPassivePitch = 0;
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "Text53A")->text(), QStringLiteral("600"));
 }
 
 // The refresh factor is taken as typed inside its range and as 1 outside it or
