@@ -162,6 +162,9 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList parallelPorts,
     buildTree();
     load();
     buildAntennaGrids();
+    // Enter in a box presses no button: the pages' buttons act only when clicked.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     m_loading = false;
     // Back from an advanced dialog or another window: the antenna tables may
     // have changed meanwhile.

@@ -1402,3 +1402,57 @@ TEST(Form61, TheAdvancedButtonOpensTheModelsDialogOnACopyOfTheRecord)
             EXPECT_EQ(s.g.Rigs[0].RigParity, QStringLiteral("N"));
     }
 }
+
+namespace {
+
+// Notes every dialog that opens over the window and closes it again.
+struct DialogCatcher : QObject
+{
+    explicit DialogCatcher(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~DialogCatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *d = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && d && d != m_window) {
+            shown << d->objectName() + d->windowTitle();
+            QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    QWidget *m_window;
+    QStringList shown;
+};
+
+} // namespace
+
+// Enter in a box or list of any page presses none of the window's buttons:
+// no dialog, no test, no message, and the window stays open.
+TEST(Form61, EnterInABoxOfAnyPagePressesNoButton)
+{
+    const struct
+    {
+        const char *page, *box;
+    } cases[] = {{"Radio A Port", "Combo2A"},      {"Radio A Name", "Text5"},
+                 {"Radio B CW", "Text53B"},        {"Radio A PTT", "Text100"},
+                 {"All Radios Polling", "Text8"},  {"LPT", "Combo1"},
+                 {"PstRotator", "FlatEdit1"},      {"WinKeyer Outputs", "Combo2"},
+                 {"Radio D Amplifier", "Text60D"}, {"Radio A CW", "Keyer1"}};
+    for (const auto &c : cases) {
+        Station s;
+        s.g.CWWinKeyerA = QStringLiteral("ON=1;");
+        Form61::sShowThisPanel() = QLatin1String(c.page);
+        auto w = s.open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        auto *box = Station::find<QWidget>(*w, c.box);
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box) << c.box;
+        DialogCatcher catcher(w.get());
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(catcher.shown.isEmpty()) << c.box << catcher.shown.join(',').toStdString();
+        EXPECT_TRUE(s.server.calls.isEmpty()) << c.box << s.server.calls.join(',').toStdString();
+        EXPECT_TRUE(s.messages.isEmpty()) << c.box;
+        EXPECT_TRUE(w->isVisible()) << c.box;
+        EXPECT_TRUE(s.calls.isEmpty()) << c.box;
+    }
+}
