@@ -17,11 +17,6 @@ const QRegularExpression &leadingNumber()
 
 } // namespace
 
-bool StartsWithNumber(const QString &text)
-{
-    return leadingNumber().match(text).hasMatch();
-}
-
 double LeadingValue(const QString &text)
 {
     const auto m = leadingNumber().match(text);

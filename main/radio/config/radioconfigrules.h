@@ -15,9 +15,6 @@ std::optional<qint16> TypedInt16(const QString &text);
 // The same for a 32-bit field (a network port above 32767).
 std::optional<qint32> TypedInt32(const QString &text);
 
-// True when the text starts with a number (blank-led signs allowed).
-bool StartsWithNumber(const QString &text);
-
 // What the port check of OK found.
 struct PortCheck
 {

@@ -162,6 +162,9 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList parallelPorts,
     buildTree();
     load();
     buildAntennaGrids();
+    // Enter in a box presses no button: the pages' buttons act only when clicked.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     m_loading = false;
     // Back from an advanced dialog or another window: the antenna tables may
     // have changed meanwhile.
@@ -227,7 +230,7 @@ void Form61::buildTree()
         for (int p = 0; p < 7; ++p) {
             QTreeWidgetItem *child =
                 add(root, name + QLatin1Char(' ') + QLatin1String(kPageWords[p]),
-                    QStringLiteral("(%1)").arg(QLatin1String(kPageTexts[p])));
+                    QLatin1String(kPageTexts[p]));
             if (p == 0 && current)
                 selected = child;
         }
@@ -375,6 +378,9 @@ void Form61::buildRadioPages(int r)
     QGroupBox *amp = addPage(base + QStringLiteral("Amplifier"));
     x.amplifier = named(new QLineEdit(amp), QStringLiteral("Text60") + L);
     x.power = named(new QLineEdit(amp), QStringLiteral("Text61") + L);
+    // The power box is the narrower one.
+    x.amplifier->setFixedWidth(TwipsToPixels(1335));
+    x.power->setFixedWidth(TwipsToPixels(735));
     static_cast<QFormLayout *>(amp->layout())
         ->addRow(named(new QLabel(QStringLiteral("Model"), amp), QStringLiteral("Label78") + L),
                  x.amplifier);
@@ -1113,25 +1119,6 @@ void Form61::load()
     request.clear();
 }
 
-bool Form61::checkNumbers()
-{
-    for (int r = 0; r < 4; ++r) {
-        const Radio &x = m_radio[r];
-        const struct
-        {
-            const QLineEdit *box;
-            const char *what;
-        } boxes[] = {{x.pitch, "CW pitch"}, {x.pttDelay, "PTT delay"}};
-        for (const auto &b : boxes)
-            if (!StartsWithNumber(b.box->text())) {
-                say(QStringLiteral("The %1 of Rig %2 must be a number.")
-                        .arg(QLatin1String(b.what), letter(r)));
-                return false;
-            }
-    }
-    return true;
-}
-
 void Form61::okClicked()
 {
     // 1: nothing is stored unless every radio's port passes.
@@ -1156,8 +1143,6 @@ void Form61::okClicked()
         }
         break;
     }
-    if (!checkNumbers())
-        return;
 
     for (int r = 0; r < 4; ++r) {
         Radio &x = m_radio[r];
@@ -1189,6 +1174,7 @@ void Form61::okClicked()
         s.CWLine = x.dtr->isChecked() ? QStringLiteral("dtr") : QStringLiteral("rts");
         s.CWSame = x.keyPort->currentText().toLower() == QLatin1String("radio port");
         s.CWPort = x.keyPort->currentText();
+        // A box without a number reads as 0; a stored 0 shows as 600.
         if (const auto pitch = TypedInt16(x.pitch->text()))
             s.CWPassivePitch = *pitch;
         // 7-9: S-meter, PTT, amplifier, CW-off.

@@ -150,7 +150,6 @@ private:
     void okClicked();
     void helpClicked();
     QString selectedKey() const;
-    bool checkNumbers();
     QMessageBox::StandardButton say(const QString &text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 

@@ -22,8 +22,6 @@ TEST(RadioConfigRules, TypedWholeNumbers)
                  {"-32769", std::nullopt}};
     for (const auto &c : cases)
         EXPECT_EQ(TypedInt16(QString::fromLatin1(c.text)), c.value) << c.text;
-    EXPECT_FALSE(StartsWithNumber(QStringLiteral("fast")));
-    EXPECT_TRUE(StartsWithNumber(QStringLiteral(" .5")));
 }
 
 TEST(RadioConfigRules, PortCheckFindsConflictsAndSharedIcomPorts)

@@ -191,6 +191,84 @@ TEST(Form61, OpensOnTheRequestedPageAndFollowsTreeClicks)
     EXPECT_EQ(Form61::sShowThisPanel(), QString());
 }
 
+// The tree as built, root by root: keys, texts and which roots are open;
+// only the current radio's branch and "LPT" are expanded.
+TEST(Form61, TheTreeNamesEveryPageInOrderWithItsOwnTexts)
+{
+    const char *const words[][2] = {{"Radio", "Radio"},
+                                    {"Port", "Port"},
+                                    {"Name", "Name"},
+                                    {"CW", "CW"},
+                                    {"S-meter", "S-meter"},
+                                    {"PTT", "PTT"},
+                                    {"Amplifier", "Amplifier/Pwr"}};
+    for (const char *now : {"C", "Z"}) {
+        QStringList expected;
+        for (const char *radio : {"Radio A", "Radio B", "Radio C", "Radio D"}) {
+            const QString name = QLatin1String(radio);
+            expected << name + QStringLiteral("|") + name +
+                            (name.endsWith(QLatin1String(now)) ? QStringLiteral("|open")
+                                                               : QStringLiteral("|shut"));
+            for (const auto &w : words)
+                expected << QStringLiteral("  %1 %2|%3|shut")
+                                .arg(name, QLatin1String(w[0]), QLatin1String(w[1]));
+        }
+        expected << "All Radios|All Radios|shut"
+                 << "  All Radios Tuning|Tuning|shut"
+                 << "  All Radios Polling|Polling|shut"
+                 << "  All Radios Modes|Modes|shut"
+                 << "Antennas|Antennas|shut"
+                 << "  Ant/Rotor|Ant/Rotor|shut"
+                 << "  PstRotator|PstRotator|shut"
+                 << "WinKeyer|WinKeyer|shut"
+                 << "  WinKeyer Settings|Settings|shut"
+                 << "  WinKeyer Outputs|Keyer Outputs|shut"
+                 << "LPT|LPT|open";
+        Station s;
+        WritableRig(s.g).sRadioLetter = QLatin1String(now);
+        auto w = s.open();
+        auto *tree = Station::find<QTreeWidget>(*w, "TreeV");
+        QStringList built;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            built << QStringLiteral("%1%2|%3|%4")
+                         .arg((*it)->parent() ? QStringLiteral("  ") : QString(),
+                              (*it)->data(0, Qt::UserRole).toString(), (*it)->text(0),
+                              (*it)->isExpanded() ? QStringLiteral("open")
+                                                  : QStringLiteral("shut"));
+        EXPECT_EQ(built, expected) << now;
+        // Whatever the build selected, the window opens on radio A's page.
+        ASSERT_NE(tree->currentItem(), nullptr) << now;
+        EXPECT_EQ(tree->currentItem()->data(0, Qt::UserRole).toString(),
+                  QStringLiteral("Radio A Radio"))
+            << now;
+        EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio")) << now;
+    }
+}
+
+// The amplifier page: "Model" and the narrower "Power", filled from the
+// record and stored as typed.
+TEST(Form61, TheAmplifierPageShowsItsModelAndTheNarrowerPower)
+{
+    Station s;
+    s.g.Rigs[3].CurrentAmplifier = QStringLiteral("none");
+    s.g.Rigs[3].RigPower = QStringLiteral("5");
+    auto w = s.open();
+    auto *model = Station::find<QLineEdit>(*w, "Text60D");
+    auto *power = Station::find<QLineEdit>(*w, "Text61D");
+    EXPECT_EQ(model->text(), QStringLiteral("none"));
+    EXPECT_EQ(power->text(), QStringLiteral("5"));
+    EXPECT_EQ(Station::find<QLabel>(*w, "Label78D")->text(), QStringLiteral("Model"));
+    EXPECT_EQ(Station::find<QLabel>(*w, "Label79D")->text(), QStringLiteral("Power"));
+    w->ShowPanel(QStringLiteral("Radio D Amplifier"));
+    w->show();
+    EXPECT_LT(power->width(), model->width());
+    model->setText(QString());
+    power->setText(QStringLiteral("100 W pep"));
+    Station::find<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(s.g.Rigs[3].CurrentAmplifier, QString());
+    EXPECT_EQ(s.g.Rigs[3].RigPower, QStringLiteral("100 W pep"));
+}
+
 TEST(Form61, LogNameRequestsHelpToolTipsAndTheRestingTick)
 {
     Station s;
@@ -382,18 +460,34 @@ TEST(Form61, ASharedIcomPortStaysTheFirstRadiosAfterTheListsAreRebuilt)
     EXPECT_EQ(s.g.Rigs[2].RigPort, QStringLiteral("COM3: used"));
 }
 
-TEST(Form61, TextInNumberBoxesIsRefusedAndNothingStored)
+// A pitch or delay box without a number reads as 0 on OK, with no message;
+// the pitch then shows as 600 at the next opening.
+TEST(Form61, NumberBoxesWithoutANumberAreStoredAsZero)
 {
-    const char *boxes[] = {"Text53A", "Text66C"};
-    for (const char *box : boxes) {
-        Station s;
-        auto w = s.open();
-        Station::find<QLineEdit>(*w, box)->setText(QStringLiteral("fast"));
-        Station::find<QPushButton>(*w, "Button2")->click();
-        EXPECT_EQ(s.messages.size(), 1) << box;
-        EXPECT_TRUE(s.calls.isEmpty()) << box;
-        EXPECT_NE(w->result(), QDialog::Accepted) << box;
+    const struct
+    {
+        const char *box;
+        qint16 RigSetup::*field;
+        int radio;
+    } cases[] = {{"Text53A", &RigSetup::CWPassivePitch, 0},
+                 {"Text66C", &RigSetup::PTTDelay, 2},
+                 {"Text53D", &RigSetup::CWPassivePitch, 3}};
+    for (const auto &c : cases) {
+        for (const char *typed : {"fast", ""}) {
+            Station s;
+            auto w = s.open();
+            Station::find<QLineEdit>(*w, c.box)->setText(QLatin1String(typed));
+            Station::find<QPushButton>(*w, "Button2")->click();
+            EXPECT_TRUE(s.messages.isEmpty()) << c.box << typed;
+            EXPECT_EQ(w->result(), QDialog::Accepted) << c.box << typed;
+            EXPECT_EQ(s.g.Rigs[c.radio].*c.field, 0) << c.box << typed;
+            EXPECT_TRUE(s.calls.contains(QStringLiteral("save"))) << c.box << typed;
+        }
     }
+    Station s;
+    s.g.Rigs[0].CWPassivePitch = 0;
+    auto w = s.open();
+    EXPECT_EQ(Station::find<QLineEdit>(*w, "Text53A")->text(), QStringLiteral("600"));
 }
 
 // The refresh factor is taken as typed inside its range and as 1 outside it or
@@ -1391,5 +1485,59 @@ TEST(Form61, TheAdvancedButtonOpensTheModelsDialogOnACopyOfTheRecord)
             EXPECT_EQ(s.g.Rigs[0].RigParity, c.ok ? QStringLiteral("E") : QStringLiteral("N"));
         else
             EXPECT_EQ(s.g.Rigs[0].RigParity, QStringLiteral("N"));
+    }
+}
+
+namespace {
+
+// Notes every dialog that opens over the window and closes it again.
+struct DialogCatcher : QObject
+{
+    explicit DialogCatcher(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~DialogCatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *d = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && d && d != m_window) {
+            shown << d->objectName() + d->windowTitle();
+            QMetaObject::invokeMethod(d, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    QWidget *m_window;
+    QStringList shown;
+};
+
+} // namespace
+
+// Enter in a box or list of any page presses none of the window's buttons:
+// no dialog, no test, no message, and the window stays open.
+TEST(Form61, EnterInABoxOfAnyPagePressesNoButton)
+{
+    const struct
+    {
+        const char *page, *box;
+    } cases[] = {{"Radio A Port", "Combo2A"},      {"Radio A Name", "Text5"},
+                 {"Radio B CW", "Text53B"},        {"Radio A PTT", "Text100"},
+                 {"All Radios Polling", "Text8"},  {"LPT", "Combo1"},
+                 {"PstRotator", "FlatEdit1"},      {"WinKeyer Outputs", "Combo2"},
+                 {"Radio D Amplifier", "Text60D"}, {"Radio A CW", "Keyer1"}};
+    for (const auto &c : cases) {
+        Station s;
+        s.g.CWWinKeyerA = QStringLiteral("ON=1;");
+        Form61::sShowThisPanel() = QLatin1String(c.page);
+        auto w = s.open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        auto *box = Station::find<QWidget>(*w, c.box);
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box) << c.box;
+        DialogCatcher catcher(w.get());
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(catcher.shown.isEmpty()) << c.box << catcher.shown.join(',').toStdString();
+        EXPECT_TRUE(s.server.calls.isEmpty()) << c.box << s.server.calls.join(',').toStdString();
+        EXPECT_TRUE(s.messages.isEmpty()) << c.box;
+        EXPECT_TRUE(w->isVisible()) << c.box;
+        EXPECT_TRUE(s.calls.isEmpty()) << c.box;
     }
 }
