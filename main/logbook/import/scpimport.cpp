@@ -50,7 +50,7 @@ bool ScpImport::importNext()
     }
     if (line.size() < 2 || line.contains(QLatin1Char('#')) || line.contains(QLatin1String("Error")))
         return true;
-    m_insert->addBindValue(m_callLength > 0 ? line.left(m_callLength) : line);
+    m_insert->addBindValue(CutToLength(line, m_callLength));
     m_insert->addBindValue(m_time);
     m_insert->addBindValue(m_o.targetLog);
     m_insert->addBindValue(m_source);
