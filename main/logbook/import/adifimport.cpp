@@ -66,7 +66,7 @@ QString ShownValue(const QString &value)
     QString shown = value.left(Shown + 1);
     shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (shown.size() > Shown)
-        shown = shown.left(Shown) + QStringLiteral("...");
+        shown = CutToLength(shown, Shown) + QStringLiteral("...");
     return shown;
 }
 

@@ -507,6 +507,17 @@ TEST(AdifImport, AValueCutToItsColumnKeepsWholeCharacters)
     EXPECT_TRUE(
         Checks(*run).contains("[LO] QSO 1 DL1A: NAME cut to 50 characters (was 52): " + name))
         << Checks(*run).join("\n").toStdString();
+    // A check line shows a long value's start, cut between characters too.
+    const QString shown = QString(39, QChar(u'a'));
+    const QByteArray broken = "<EOH>\r\n<call:4>DL1A<qso_date:8>20240115<time_on:4>1230"
+                              "<mode:2>CW<comment:200>" +
+                              (shown + smile + "xyz").toUtf8() + "<eor>\r\n";
+    ImportFolder g;
+    ASSERT_EQ(Import(g, broken, &run), AdifImport::Status::Done);
+    EXPECT_TRUE(Checks(*run).contains("[LO] QSO 1 DL1A: The length 200 of COMMENT ends at no "
+                                      "tag; its value was read as '" +
+                                      shown + "...'."))
+        << Checks(*run).join("\n").toStdString();
 }
 
 // Values the file gives on several lines keep the check log one line per
