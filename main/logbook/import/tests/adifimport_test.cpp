@@ -489,6 +489,16 @@ TEST(AdifImport, EachValueIsDecodedOnItsOwn)
     EXPECT_TRUE(run->endMessage().contains("1 value was not UTF-8 and was read as Latin-1"));
 }
 
+// Only a first line with nothing on it stops the import: one of blanks is
+// header text like any other.
+TEST(AdifImport, AFirstLineOfBlanksIsHeaderText)
+{
+    ImportFolder f;
+    ASSERT_EQ(Import(f, "   \r\n<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<eor>\r\n"),
+              AdifImport::Status::Done);
+    EXPECT_EQ(Column(f, "call"), QStringList({"K1AB"}));
+}
+
 // A value longer than its column is cut between characters, never inside
 // one that takes two UTF-16 units.
 TEST(AdifImport, AValueCutToItsColumnKeepsWholeCharacters)
