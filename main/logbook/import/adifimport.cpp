@@ -66,7 +66,7 @@ QString ShownValue(const QString &value)
     QString shown = value.left(Shown + 1);
     shown.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     if (shown.size() > Shown)
-        shown = shown.left(Shown) + QStringLiteral("...");
+        shown = CutToLength(shown, Shown) + QStringLiteral("...");
     return shown;
 }
 
@@ -251,7 +251,7 @@ bool AdifImport::start(AdifFileRead file, QString *message)
     const int sourceLength = m_columns.value(QStringLiteral("source")).length;
     m_source = QStringLiteral("ADIF Import ") + ShortenedPath(m_o.displayPath);
     if (sourceLength > 0)
-        m_source = m_source.left(sourceLength);
+        m_source = CutToLength(m_source, sourceLength);
     m_entities.clearQuickCheck();
     m_status = Status::Running;
     return true;
@@ -705,7 +705,7 @@ bool AdifImport::insert(Row &row, const AdifRecord &record,
                                       QStringLiteral(" cut to ") + QString::number(limit) +
                                       QStringLiteral(" characters (was ") +
                                       QString::number(v.size()) + QStringLiteral("): ") + v);
-                *it = v.left(limit);
+                *it = CutToLength(v, limit);
                 ++m_cut;
             }
         }

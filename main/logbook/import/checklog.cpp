@@ -15,6 +15,19 @@ QString CheckLogPath(const QString &dataPath)
     return dataPath + QStringLiteral("/Logs/ImportLog.TXT");
 }
 
+namespace {
+
+// A value the file gives on several lines is shown on one: the readers of
+// the check log take each line as one check.
+QString OneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
 bool CheckLog::open(const QString &path, QString *error)
 {
     m_path = path;
@@ -32,7 +45,7 @@ bool CheckLog::open(const QString &path, QString *error)
 
 void CheckLog::plain(const QString &text)
 {
-    m_lines.append(text);
+    m_lines.append(OneLine(text));
 }
 
 void CheckLog::numbered(const QString &text)
@@ -40,7 +53,8 @@ void CheckLog::numbered(const QString &text)
     // A 16-bit count: from 32767 on every line carries that number.
     if (m_count < 32767)
         ++m_count;
-    m_lines.append(QStringLiteral("N ") + QString::number(m_count) + QLatin1Char(' ') + text);
+    m_lines.append(QStringLiteral("N ") + QString::number(m_count) + QLatin1Char(' ') +
+                   OneLine(text));
 }
 
 bool CheckLog::close()

@@ -38,8 +38,9 @@ QString RefuseImportFile(const QString &path, const QByteArray &data, const QStr
     if (LooksLikeWebPage(data))
         return QStringLiteral("The file ") + name + QStringLiteral(" is a web page, not an ") +
                kind + QStringLiteral(" file. Nothing was imported.");
+    // Only a line with nothing on it is blank: one of blanks is header text.
     const QString first = FirstLine(data);
-    if (first.trimmed().isEmpty())
+    if (first.isEmpty())
         return QStringLiteral("Blank first line found.  Please check ") + checkWord +
                QStringLiteral(" file.");
     if (BadFirstLineCharacter(first))

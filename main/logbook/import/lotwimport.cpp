@@ -1,6 +1,7 @@
 #include "main/logbook/import/lotwimport.h"
 
 #include "main/core/inifile.h"
+#include "main/logbook/adifmodes.h"
 #include "main/logbook/import/adifimport.h"
 #include "main/logbook/import/importrules.h"
 #include "main/logbook/import/importtext.h"
@@ -143,7 +144,7 @@ bool LotwImport::start(AdifFileRead file, const Confirm &confirm, QString *messa
     };
     m_matchSsb = prepare(QStringLiteral("instr(upper(mode), 'SB') > 0"));
     m_matchPsk = prepare(QStringLiteral("instr(upper(mode), 'PSK') > 0"));
-    m_matchMode = prepare(QStringLiteral("mode = ? COLLATE NOCASE"));
+    m_matchMode = prepare(QStringLiteral("(mode = ? COLLATE NOCASE OR mode = ? COLLATE NOCASE)"));
     m_status = Status::Running;
     return true;
 }
@@ -220,12 +221,15 @@ void LotwImport::importRecord(const AdifRecord &record)
     for (const QString &l : std::as_const(lines))
         m_log.numbered(l);
 
+    // LoTW reports a submode's contact with its ADIF mode (MFSK and FT4); the
+    // log keeps the submode, as the ADIF import stores it, or the mode.
+    const QString logMode = LogModeFromAdif(mode, record.value(QStringLiteral("submode")));
     const QDateTime at(day, t, Qt::UTC);
     const QString shown = call + QStringLiteral(": ") + LotwLineDateTime(at) + QLatin1Char(' ') +
-                          band + QLatin1Char(' ') + mode;
-    QSqlQuery *q = mode == QLatin1String("SSB")     ? m_matchSsb.get()
-                   : mode == QLatin1String("PSK31") ? m_matchPsk.get()
-                                                    : m_matchMode.get();
+                          band + QLatin1Char(' ') + logMode;
+    QSqlQuery *q = mode == QLatin1String("SSB")        ? m_matchSsb.get()
+                   : logMode == QLatin1String("PSK31") ? m_matchPsk.get()
+                                                       : m_matchMode.get();
     q->addBindValue(call);
     q->addBindValue(band);
     const MainLogTimeRange range = StoredTimeRange(at.addSecs(-604), at.addSecs(604));
@@ -233,8 +237,10 @@ void LotwImport::importRecord(const AdifRecord &record)
     q->addBindValue(range.isoTo);
     q->addBindValue(range.blankFrom);
     q->addBindValue(range.blankTo);
-    if (q == m_matchMode.get())
+    if (q == m_matchMode.get()) {
+        q->addBindValue(logMode);
         q->addBindValue(mode);
+    }
     q->addBindValue(m_o.targetLog);
     if (!q->exec()) {
         fail(q->lastError().text(), QStringLiteral("LoTW Import error: "));

@@ -28,7 +28,7 @@ bool ScpImport::start(QString *message)
     m_callLength = columns.value(QStringLiteral("call")).length;
     m_source = QStringLiteral("SCP Import ") + ShortenedPath(m_o.displayPath);
     if (const int length = columns.value(QStringLiteral("source")).length; length > 0)
-        m_source = m_source.left(length);
+        m_source = CutToLength(m_source, length);
     m_time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     m_insert = std::make_unique<QSqlQuery>(m_db->stage());
     m_insert->prepare(QStringLiteral(
@@ -50,7 +50,7 @@ bool ScpImport::importNext()
     }
     if (line.size() < 2 || line.contains(QLatin1Char('#')) || line.contains(QLatin1String("Error")))
         return true;
-    m_insert->addBindValue(m_callLength > 0 ? line.left(m_callLength) : line);
+    m_insert->addBindValue(CutToLength(line, m_callLength));
     m_insert->addBindValue(m_time);
     m_insert->addBindValue(m_o.targetLog);
     m_insert->addBindValue(m_source);

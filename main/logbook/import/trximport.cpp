@@ -1,6 +1,7 @@
 #include "main/logbook/import/trximport.h"
 
 #include "main/logbook/import/importrules.h"
+#include "main/logbook/import/importtext.h"
 
 #include <QSqlError>
 #include <QStringList>
@@ -173,7 +174,7 @@ bool TrxImport::importNext()
         if (QLatin1String(map[0]) == QLatin1String("mode") && !v.isNull() && v.toString().isEmpty())
             v = QStringLiteral("UNK");
         if (col.kind == LogColumn::Kind::Text && col.length > 0 && !v.isNull())
-            v = v.toString().left(col.length);
+            v = CutToLength(v.toString(), col.length);
         m_insert->addBindValue(v);
     }
     if (m_insert->exec())

@@ -489,6 +489,67 @@ TEST(AdifImport, EachValueIsDecodedOnItsOwn)
     EXPECT_TRUE(run->endMessage().contains("1 value was not UTF-8 and was read as Latin-1"));
 }
 
+// Only a first line with nothing on it stops the import: one of blanks is
+// header text like any other.
+TEST(AdifImport, AFirstLineOfBlanksIsHeaderText)
+{
+    ImportFolder f;
+    ASSERT_EQ(Import(f, "   \r\n<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<eor>\r\n"),
+              AdifImport::Status::Done);
+    EXPECT_EQ(Column(f, "call"), QStringList({"K1AB"}));
+}
+
+// A value longer than its column is cut between characters, never inside
+// one that takes two UTF-16 units.
+TEST(AdifImport, AValueCutToItsColumnKeepsWholeCharacters)
+{
+    ImportFolder f;
+    const QString smile = QString::fromUcs4(U"\U0001F642");
+    const QString name = QString(49, QChar(u'a')) + smile + "b";
+    const QByteArray utf8 = name.toUtf8();
+    const QByteArray bytes = "<EOH>\r\n<call:4>DL1A<qso_date:8>20240115<time_on:4>1230<mode:2>CW"
+                             "<name:" +
+                             QByteArray::number(utf8.size()) + ">" + utf8 + "<eor>\r\n";
+    std::unique_ptr<AdifImport> run;
+    ASSERT_EQ(Import(f, bytes, &run), AdifImport::Status::Done);
+    EXPECT_EQ(Column(f, "his_name"), QStringList({QString(49, QChar(u'a'))}));
+    EXPECT_EQ(run->valuesCut(), 1);
+    EXPECT_TRUE(
+        Checks(*run).contains("[LO] QSO 1 DL1A: NAME cut to 50 characters (was 52): " + name))
+        << Checks(*run).join("\n").toStdString();
+    // A check line shows a long value's start, cut between characters too.
+    const QString shown = QString(39, QChar(u'a'));
+    const QByteArray broken = "<EOH>\r\n<call:4>DL1A<qso_date:8>20240115<time_on:4>1230"
+                              "<mode:2>CW<comment:200>" +
+                              (shown + smile + "xyz").toUtf8() + "<eor>\r\n";
+    ImportFolder g;
+    ASSERT_EQ(Import(g, broken, &run), AdifImport::Status::Done);
+    EXPECT_TRUE(Checks(*run).contains("[LO] QSO 1 DL1A: The length 200 of COMMENT ends at no "
+                                      "tag; its value was read as '" +
+                                      shown + "...'."))
+        << Checks(*run).join("\n").toStdString();
+}
+
+// Values the file gives on several lines keep the check log one line per
+// check, so the Import Editor finds each check and marks the right one.
+TEST(AdifImport, ACheckNamingAValueOfSeveralLinesStaysOneLine)
+{
+    ImportFolder f;
+    const QByteArray address = "Box 1\r\n" + QByteArray(200, 'x') + "\r\nTown";
+    const QByteArray bytes = "<EOH>\r\n<call:4>DL1A<qso_date:8>20240115<time_on:4>1230<mode:2>CW"
+                             "<qslrdate:9>2024\n0115<address:" +
+                             QByteArray::number(address.size()) + ">" + address + "<eor>\r\n";
+    std::unique_ptr<AdifImport> run;
+    ASSERT_EQ(Import(f, bytes, &run), AdifImport::Status::Done);
+    EXPECT_EQ(Column(f, "qsl_address"), QStringList({QString(address.left(200))}));
+    const QStringList lines = ReadCheckLogLines(f.checkLog);
+    ASSERT_EQ(lines.size(), 3 + run->checkCount() + 2) << lines.join("\n").toStdString();
+    for (int n = 0; n < run->checkCount(); ++n)
+        EXPECT_TRUE(lines[3 + n].startsWith("N " + QString::number(n + 1) + " [")) << n;
+    EXPECT_TRUE(lines.contains("N 1 [LO] QSO 1 DL1A: Invalid date 2024 0115 found."))
+        << lines.join("\n").toStdString();
+}
+
 // What another program wrote without a column here stays with its contact.
 TEST(AdifImport, FieldsWithoutAColumnStayWithTheirContact)
 {

@@ -181,6 +181,29 @@ TEST(LotwImport, TypesOfAnEarlierConfirmation)
     }
 }
 
+// One contact of the log "Main" and a report of one record: whether the
+// report confirmed it.
+void ExpectConfirmed(const QString &stored, const QString &mode, const QByteArray &record,
+                     bool found)
+{
+    ImportFolder f;
+    {
+        DbConnection db(f.logbook);
+        QSqlQuery q(db.db());
+        q.prepare("INSERT INTO MainLog (log_name, call, time_start, band, mode, qsl_received) "
+                  "VALUES ('Main', 'K1AB', ?, '20M', ?, 'N')");
+        q.addBindValue(stored);
+        q.addBindValue(mode);
+        ASSERT_TRUE(q.exec());
+    }
+    LotwImport run(LotwOptions(f, f.write("r.adi", Report(record, false)), false));
+    QString message;
+    ASSERT_TRUE(run.start([](const QString &) { return true; }, &message));
+    run.runToEnd(10);
+    EXPECT_EQ(run.updated(), found ? 1 : 0);
+    EXPECT_EQ(f.rows()[0]["qsl_received"].toString(), found ? "Y" : "N");
+}
+
 // A contact logged in the log window is stored as ISO text with a "T" and a
 // zone; one from an older import with a blank. Both are the same moment to
 // the match, within its ten minutes and no further.
@@ -198,25 +221,40 @@ TEST(LotwImport, MatchesAContactWhateverFormItsTimeIsStoredIn)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " " + c.timeOn);
-        ImportFolder f;
-        {
-            DbConnection db(f.logbook);
-            QSqlQuery q(db.db());
-            q.prepare("INSERT INTO MainLog (log_name, call, time_start, band, mode, qsl_received) "
-                      "VALUES ('Main', 'K1AB', ?, '20M', 'CW', 'N')");
-            q.addBindValue(QString(c.stored));
-            ASSERT_TRUE(q.exec());
-        }
         const QByteArray record = QByteArray("<CALL:4>K1AB<BAND:3>20M<MODE:2>CW"
                                              "<QSO_DATE:8>20240115<TIME_ON:") +
                                   QByteArray::number(qstrlen(c.timeOn)) + ">" + c.timeOn +
                                   "<QSL_RCVD:1>Y<eor>";
-        LotwImport run(LotwOptions(f, f.write("r.adi", Report(record, false)), false));
-        QString message;
-        ASSERT_TRUE(run.start([](const QString &) { return true; }, &message));
-        run.runToEnd(10);
-        EXPECT_EQ(run.updated(), c.found ? 1 : 0);
-        EXPECT_EQ(f.rows()[0]["qsl_received"].toString(), c.found ? "Y" : "N");
+        ExpectConfirmed(c.stored, "CW", record, c.found);
+    }
+}
+
+// LoTW reports a submode's contact as its ADIF mode and submode (MFSK and
+// FT4); the log keeps the submode, as the ADIF import stores it.
+TEST(LotwImport, MatchesAContactLoggedByItsSubmode)
+{
+    struct Case
+    {
+        const char *stored;
+        QByteArray modes;
+        bool found;
+    } cases[] = {
+        {"FT4", "<MODE:4>MFSK<SUBMODE:3>FT4", true},
+        {"MFSK", "<MODE:4>MFSK<SUBMODE:3>FT4", true},
+        {"FT4", "<MODE:3>FT4", true},
+        {"USB", "<MODE:3>SSB<SUBMODE:3>USB", true},
+        {"SSB", "<MODE:3>SSB<SUBMODE:3>USB", true},
+        {"LSB", "<MODE:3>SSB", true},
+        {"PSK63", "<MODE:3>PSK<SUBMODE:5>PSK31", true},
+        {"FT8", "<MODE:4>MFSK<SUBMODE:3>FT4", false},
+        {"CW", "<MODE:3>SSB<SUBMODE:3>USB", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " " + c.modes.toStdString());
+        ExpectConfirmed("2024-01-15 12:30:00", c.stored,
+                        "<CALL:4>K1AB<BAND:3>20M" + c.modes +
+                            "<QSO_DATE:8>20240115<TIME_ON:4>1230<QSL_RCVD:1>Y<eor>",
+                        c.found);
     }
 }
 

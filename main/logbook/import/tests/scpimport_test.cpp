@@ -63,6 +63,7 @@ TEST(ScpImport, LinesAndBadFiles)
         {"LF, twice the same call", "#\nK1AB\nK1AB\n", 2, ""},
         {"empty", "", -1, "is empty"},
         {"blank first line", "\nK1AB\n", -1, "Blank first line found.  Please check SCP file."},
+        {"a first line of blanks is a header", "  \nK1AB\n", 1, ""},
         {"form feed", "\x0c\nK1AB\n", -1, "Please check SCP file."},
         {"NUL and DLE dropped",
          QByteArray("SCP list of calls, header line\nK1\0AB\n\x10W1AW\n", 43), 2, ""},
