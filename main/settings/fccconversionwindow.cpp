@@ -2,6 +2,7 @@
 
 #include "calldata/fcc/fccschema.h"
 #include "main/core/globals.h"
+#include "main/core/shortenedpath.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/selectonentry.h"
 #include "main/radio/rigdesk.h"
@@ -18,15 +19,6 @@
 #include <QtConcurrent>
 
 namespace velorin::settings {
-
-QString ShortenedPath(const QString &path)
-{
-    if (path.count(QLatin1Char('/')) <= 2)
-        return path;
-    const qsizetype first = path.indexOf(QLatin1Char('/'), 3);
-    return path.left(first + 1) + QStringLiteral("...") +
-           path.mid(path.lastIndexOf(QLatin1Char('/')));
-}
 
 namespace {
 

@@ -19,9 +19,6 @@ struct Globals;
 
 namespace velorin::settings {
 
-// A path shortened for the file box: first folder, "..." and file name.
-QString ShortenedPath(const QString &path);
-
 // "FCC Data Conversion": converts a downloaded FCC licence archive into the
 // local licence database off the window thread, with Cancel, and offers a
 // test lookup of one call.

@@ -47,18 +47,6 @@ QStringList SplitTextLines(const QString &text)
     return lines;
 }
 
-QString ShortenedPath(const QString &path)
-{
-    const QChar sep = path.contains(QLatin1Char('\\')) ? QLatin1Char('\\') : QLatin1Char('/');
-    if (path.count(sep) <= 2)
-        return path;
-    const qsizetype first = path.indexOf(sep, 3);
-    const qsizetype last = path.lastIndexOf(sep);
-    if (first < 0 || first >= last)
-        return path;
-    return path.left(first + 1) + QStringLiteral("...") + path.mid(last);
-}
-
 QString LogbookDateTimeText(const QDate &date, const QTime &time)
 {
     // The form every contact's times take, so imported contacts sort and

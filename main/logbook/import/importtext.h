@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/core/shortenedpath.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,11 +21,6 @@ QString CutToLength(const QString &text, qsizetype length);
 // Lines ended by LF, CR LF or CR; a last line without an end counts, an
 // empty text after the last end does not.
 QStringList SplitTextLines(const QString &text);
-
-// A path as the import texts show it: with more than two separators, its
-// start up to the first separator from the fourth character, "...", and
-// its last part ("/home/op/Logs/fd.adi" gives "/home/.../fd.adi").
-QString ShortenedPath(const QString &path);
 
 // The log's date-time form for a UTC date and time of day.
 QString LogbookDateTimeText(const QDate &date, const QTime &time);

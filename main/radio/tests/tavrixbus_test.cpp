@@ -565,7 +565,7 @@ TEST(TavrixOnTheBus, ThePollsReportsArriveTogetherInOrder)
     for (const RadioRoad::Road way : RadioRoad::All) {
         SCOPED_TRACE(RadioRoad::name(way));
         PolledOverTheBus station(way);
-        constexpr int answerDelayMs = 100;
+        constexpr int answerDelayMs = 60;
         station.radio().answerDelayMs = answerDelayMs;
         ASSERT_TRUE(station.start()) << "tavrix or the pty did not start";
         ASSERT_TRUE(QTest::qWaitFor([&] { return station.count('S') >= 5; }, 20000));

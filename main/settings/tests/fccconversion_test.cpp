@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/shortenedpath.h"
 #include "main/settings/fccconversion.h"
 #include "main/settings/fccconversionwindow.h"
 #include "main/settings/tests/fixture.h"
@@ -144,7 +145,8 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
         EXPECT_FALSE(import->isEnabled());
         w.selectArchive(zip);
         EXPECT_TRUE(import->isEnabled());
-        EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), ShortenedPath(zip));
+        EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
+                  velorin::ShortenedPath(zip));
         QSignalSpy finished(&w, &Form52::conversionFinished);
         import->click();
         // The arrow with the hourglass over the window while it converts.
@@ -171,7 +173,8 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
         w.findChild<QPushButton *>(QStringLiteral("Command5"))->click();
     }
     EXPECT_TRUE(g.Rig().bServerReady);
-    EXPECT_EQ(ShortenedPath(QStringLiteral("/home/op/Downloads/fcc/l_amat.zip")),
+    EXPECT_EQ(velorin::ShortenedPath(QStringLiteral("/home/op/Downloads/fcc/l_amat.zip")),
               QStringLiteral("/home/.../l_amat.zip"));
-    EXPECT_EQ(ShortenedPath(QStringLiteral("/tmp/l_amat.zip")), QStringLiteral("/tmp/l_amat.zip"));
+    EXPECT_EQ(velorin::ShortenedPath(QStringLiteral("/tmp/l_amat.zip")),
+              QStringLiteral("/tmp/l_amat.zip"));
 }
