@@ -25,6 +25,7 @@ std::optional<int> WasAward::workedSlots(const AwardLogbook &logbook, QString *e
 {
     const WasRequest r{
         FirstMapChoice(logbook.logbookPath, logbook.scope, WasMapAwards(), WasMapEndorsements()),
+        {},
         {}};
     const std::optional<WasResult> result = ComputeWas(r, error);
     return result ? std::optional<int>(WorkedSlots(result->totals)) : std::nullopt;

@@ -2,8 +2,10 @@
 
 #include "data/awardmaps.h"
 #include "main/awards/entitystatuschart.h"
+#include "main/awards/wastables.h"
 #include "main/logbook/dbconnection.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -42,29 +44,25 @@ SqlText FiveBandCondition()
     return SqlText{} << QStringLiteral(" AND upper(band) IN ('80M', '40M', '20M', '15M', '10M')");
 }
 
-// What an award adds to its contacts' query, and which map offers it.
+// What an award adds to its contacts' query, and which map offers it. The
+// WAS map's other awards count as the WAS status window's cells.
 struct AwardRule
 {
     enum Kind { All, Mode, Phone, Band, Satellite, FiveBand };
-    enum Map { Was = 1, Wac = 2, Both = 3 };
+    enum Map { Was = 1, Wac = 2 };
     const char *award;
     Kind kind;
     int maps;
     const char *band = nullptr;
 };
 
-constexpr AwardRule AwardRules[] = {{"Basic Mixed", AwardRule::All, AwardRule::Both},
+constexpr AwardRule AwardRules[] = {{"Basic Mixed", AwardRule::All, AwardRule::Wac},
                                     {"CW", AwardRule::Mode, AwardRule::Wac},
                                     {"FAX", AwardRule::Mode, AwardRule::Wac},
-                                    {"SSTV", AwardRule::Mode, AwardRule::Both},
-                                    {"RTTY", AwardRule::Mode, AwardRule::Both},
+                                    {"SSTV", AwardRule::Mode, AwardRule::Wac},
+                                    {"RTTY", AwardRule::Mode, AwardRule::Wac},
                                     {"Phone", AwardRule::Phone, AwardRule::Wac},
-                                    {"160 meters", AwardRule::Band, AwardRule::Both, "160M"},
-                                    {"50 MHz", AwardRule::Band, AwardRule::Was, "6M"},
-                                    {"144 MHz", AwardRule::Band, AwardRule::Was, "2M"},
-                                    {"222 MHz", AwardRule::Band, AwardRule::Was, "1.25M"},
-                                    {"432 MHz", AwardRule::Band, AwardRule::Was, ".7M"},
-                                    {"OSCAR", AwardRule::Satellite, AwardRule::Was},
+                                    {"160 meters", AwardRule::Band, AwardRule::Wac, "160M"},
                                     {"Satellite", AwardRule::Satellite, AwardRule::Wac},
                                     {"5BWAS", AwardRule::FiveBand, AwardRule::Was},
                                     {"5-Band", AwardRule::FiveBand, AwardRule::Wac}};
@@ -302,34 +300,66 @@ bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error, int *fille
     return done;
 }
 
+namespace {
+
+// The WAS status row that each award of the map's box counts as.
+QString WasStatusAward(const QString &mapAward)
+{
+    static const QHash<QString, QString> rows = {
+        {QStringLiteral("Basic Mixed"), QStringLiteral("Mixed")},
+        {QStringLiteral("SSTV"), QStringLiteral("SSTV")},
+        {QStringLiteral("RTTY"), QStringLiteral("RTTY")},
+        {QStringLiteral("160 meters"), QStringLiteral("160")},
+        {QStringLiteral("50 MHz"), QStringLiteral("6")},
+        {QStringLiteral("144 MHz"), QStringLiteral("2")},
+        {QStringLiteral("222 MHz"), QStringLiteral("1.25")},
+        {QStringLiteral("432 MHz"), QStringLiteral(".7")},
+        {QStringLiteral("OSCAR"), QStringLiteral("Satellite")}};
+    return rows.value(mapAward);
+}
+
+} // namespace
+
+WasCellQuery WasMapCell(const QString &award, const QString &endorsement)
+{
+    const QString row = WasStatusAward(award);
+    if (endorsement == QLatin1String("Digital")) {
+        // Digital is an award row of the status window; on another row it
+        // narrows that row as a mode endorsement does.
+        WasCellQuery cell = WasAwardCell(row, {});
+        const QString digital = WasAwardCell(QStringLiteral("Digital"), {}).modeKey;
+        cell.modeKey = cell.modeKey.isEmpty() ? digital : digital + QLatin1Char('+') + cell.modeKey;
+        return cell;
+    }
+    // EME is the contact's propagation here, which the status cell has not.
+    if (endorsement == QLatin1String("EME"))
+        return WasAwardCell(row, {});
+    const QString meters = BandOfMeters(endorsement);
+    return WasAwardCell(row, meters.isEmpty() ? endorsement : meters.chopped(1));
+}
+
 std::optional<SqlText> WasAwardQuery(const WasRequest &r)
 {
-    std::optional<SqlText> award =
-        AwardQuery(QStringLiteral("SELECT state, dxcc, band, qsl_sent, qsl_received FROM MainLog "
-                                  "WHERE (length(state) > 0 OR dxcc = 6 OR dxcc = 110)"),
-                   r.award, AwardRule::Was, Phone);
+    const QString select =
+        QStringLiteral("SELECT state, dxcc, band, qsl_sent, qsl_received FROM MainLog "
+                       "WHERE (length(state) > 0 OR dxcc = 6 OR dxcc = 110)");
+    std::optional<SqlText> award;
+    if (r.award == QLatin1String("5BWAS")) {
+        award = AwardQuery(select, r.award, AwardRule::Was, Phone);
+    } else if (!WasStatusAward(r.award).isEmpty()) {
+        // The WAS status window's rules for the cell of this award and endorsement.
+        const WasCellQuery cell = WasMapCell(r.award, r.endorsement);
+        AwardModeGroups groups;
+        groups.phone.shorts = r.phoneModes;
+        groups.rtty.shorts = r.digitalModes;
+        award = SqlText{} << select << AndCondition(WasBandCondition(cell.band, {}))
+                          << AndCondition(WasModeKeyCondition(cell.modeKey, groups, {}));
+        if (r.endorsement == QLatin1String("EME"))
+            *award << QStringLiteral(" AND propagation_mode = 'EME' COLLATE NOCASE");
+    }
     if (!award)
         return std::nullopt;
     SqlText &t = *award;
-    if (r.award != QLatin1String("5BWAS")) {
-        const QString &e = r.endorsement;
-        const QString meters = BandOfMeters(e);
-        if (e == QLatin1String("SSB"))
-            t << ModeIn(Phone);
-        else if (e == QLatin1String("CW"))
-            t << ModeIs(QStringLiteral("CW"));
-        else if (e == QLatin1String("Digital"))
-            t << ModeIn(r.digitalModes);
-        else if (e == QLatin1String("EME"))
-            t << QStringLiteral(" AND propagation_mode = 'EME' COLLATE NOCASE");
-        else if (e == QLatin1String("QRP"))
-            // The program's QRP test: a one-character power, or "10".
-            t << QStringLiteral(" AND (length(tx_power) = 1 OR tx_power = '10')");
-        else if (e == QLatin1String("Packet"))
-            t << ModeIs(QStringLiteral("PAC"));
-        else if (!meters.isEmpty())
-            t << BandIs(meters);
-    }
     t << QStringLiteral(" AND ((dxcc = 291 AND state <> 'HI' COLLATE NOCASE AND state <> 'AK' "
                         "COLLATE NOCASE) OR dxcc = 6 OR dxcc = 110)")
       << ContactLogCondition(r.scope, QStringLiteral("log_name"));

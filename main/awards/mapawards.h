@@ -2,6 +2,7 @@
 
 #include "main/awards/awardsql.h"
 #include "main/awards/entitystatus.h"
+#include "main/awards/wastables.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,7 @@ int WorkedSlots(const MapTotals &t);
 struct WasRequest : MapRequest
 {
     QStringList digitalModes; // the award group "RTTY" of the mode table
+    QStringList phoneModes;   // its group "PHONE"
 };
 
 struct WasResult
@@ -79,7 +81,13 @@ QString WasStateOf(int dxcc, const QVariant &state);
 // contacts that have none, in every log, in one transaction.
 bool CompleteAlaskaHawaii(const QString &logbookPath, QString *error, int *filled = nullptr);
 
-// The award's query; nothing for an award outside the table.
+// The WAS status cell that the map's award and endorsement boxes count as
+// ("OSCAR" the Satellite row, "Digital" that row's mode rule, "80 meters"
+// the 80 column); EME, the contact's propagation, stays out of it.
+WasCellQuery WasMapCell(const QString &award, const QString &endorsement);
+
+// The award's query; nothing for an award outside the table. Every award
+// but "5BWAS" counts as the WAS status window counts its cell.
 std::optional<SqlText> WasAwardQuery(const WasRequest &r);
 
 // The statuses and totals; an award outside the table counts nothing.

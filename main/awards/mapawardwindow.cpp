@@ -324,6 +324,7 @@ Form50::Form50(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget 
 {
     const auto readModes = [this] {
         m_digital = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("RTTY"));
+        m_phone = AwardModeShorts(m_g.BandPlanDb, QStringLiteral("PHONE"));
     };
     readModes();
     RereadWhenSaved(*m_g.Tables, StoredTable::Modes, this, readModes);
@@ -344,6 +345,7 @@ void Form50::refresh()
     WasRequest r;
     fillRequest(r);
     r.digitalModes = m_digital;
+    r.phoneModes = m_phone;
     QString error;
     std::optional<WasResult> result = ComputeWas(r, &error);
     // The filled-in states are a change of the contacts like any other.

@@ -145,6 +145,7 @@ public:
 
 private:
     QStringList m_digital;
+    QStringList m_phone;
     WasResult m_result;
 };
 

@@ -3,8 +3,11 @@
 #include "main/awards/mapawards.h"
 #include "main/awards/mapawardwindow.h"
 #include "main/awards/tests/fixture.h"
+#include "main/awards/wasstatusquery.h"
+#include "main/awards/wastables.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/logbook/modetable.h"
 #include "testsupport/waitfor.h"
 
 #include <QComboBox>
@@ -60,6 +63,7 @@ WasResult Was(const AwardFixture &f, const QString &award, const QString &endors
     r.endorsement = endorsement;
     r.scope = LogScope::current(log);
     r.digitalModes = {"RTTY", "FT8"};
+    r.phoneModes = {"USB", "SSB"};
     const auto w = ComputeWas(r, nullptr);
     EXPECT_TRUE(w.has_value());
     return w.value_or(WasResult{});
@@ -532,7 +536,7 @@ TEST(WasAward, EveryAwardAndEndorsementOfTheTables)
         {"ID", "2M", "CW", nullptr, nullptr},    {"UT", "1.25M", "CW", nullptr, nullptr},
         {"AZ", ".7M", "CW", nullptr, nullptr},   {"MT", "2M", "FM", "AO-7", nullptr},
         {"WY", "17M", "USB", nullptr, nullptr},  {"CO", "2M", "CW", nullptr, "EME"},
-        {"NM", "30M", "PAC", nullptr, nullptr},  {"ND", "12M", "FT8", nullptr, nullptr},
+        {"NM", "30M", "PKT", nullptr, nullptr},  {"ND", "12M", "FT8", nullptr, nullptr},
     };
     AwardFixture f;
     for (const Fit &k : fits) {
@@ -555,10 +559,12 @@ TEST(WasAward, EveryAwardAndEndorsementOfTheTables)
         {"222 MHz", "None", {"UT"}},
         {"432 MHz", "None", {"AZ"}},
         {"OSCAR", "None", {"MT"}},
-        {"Basic Mixed", "SSB", {"MT", "WY"}},
+        // The mode groups of the band plan, as the status window counts:
+        // FM is none of its phone modes here, RTTY has an award of its own.
+        {"Basic Mixed", "SSB", {"WY"}},
         {"Basic Mixed", "EME", {"CO"}},
         {"Basic Mixed", "Packet", {"NM"}},
-        {"Basic Mixed", "Digital", {"OR", "ND"}},
+        {"Basic Mixed", "Digital", {"ND"}},
         {"Basic Mixed", "30 meters", {"NM"}},
         {"Basic Mixed", "12 meters", {"ND"}},
         {"Basic Mixed", "1.25 meters", {"UT"}},
@@ -862,3 +868,103 @@ TEST(MapWindows, FrameButtonsPanelsAndCopyCaptionOfEachWindow)
 }
 
 } // namespace
+
+// The map paints each state in the colour the WAS Status window gives its
+// cell of the same award and endorsement.
+TEST(MapWindows, WasMapColoursStatesAsTheStatusWindowCells)
+{
+    AwardFixture f;
+    f.addMode(QStringLiteral("PSK31"), QStringLiteral("RTTY"));
+    const auto add = [&](const char *state, const char *band, const char *mode,
+                         const char *received, const char *sent = "N", int dxcc = 291,
+                         const QVariant &satellite = {}) {
+        Qso q = Was(QLatin1String(state), band, QLatin1String(received), QLatin1String(sent), dxcc,
+                    mode);
+        q.satellite = satellite;
+        f.addContact(q);
+    };
+    add("TX", "40M", "PKT", "Y");
+    add("AK", "20M", "PKT", "N", "Y", 6);
+    add("NY", "20M", "AM", "N");
+    add("OH", "20M", "FM", "N", "Y");
+    add("CA", "20M", "SSB", "Y");
+    add("ME", "20M", "RTTY", "Y");
+    add("VT", "20M", "PSK31", "N");
+    add("FL", "20M", "FT8", "Y");
+    add("OR", "2M", "CW", "Y", "N", 291, QStringLiteral("AO-7"));
+    add("CO", "SAT", "CW", "N", "Y");
+    velorin::Globals g;
+    OnTheFixture(g, f);
+    const auto s = QuietServices();
+    Form50 was(g, s.copy());
+    was.setAttribute(Qt::WA_DeleteOnClose, false);
+    was.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&was));
+    WasStatusQueries status(f.logbook,
+                            velorin::AwardModeShorts(f.bandPlan, QStringLiteral("PHONE")),
+                            velorin::AwardModeShorts(f.bandPlan, QStringLiteral("RTTY")),
+                            LogScope::current(QStringLiteral("Main")));
+    // The status letter of the map colour that fills the most of the area
+    // around a state's point (its code is written over the point).
+    const auto painted = [](const QImage &m, QPoint p) {
+        const struct
+        {
+            QRgb colour;
+            int status;
+        } colours[] = {{0xC4C4C4u, WasWhite},
+                       {0xFF0000u, WasRed},
+                       {0x0000FFu, WasBlue},
+                       {0x00FF00u, WasGreen}};
+        int best = -1, most = 0;
+        for (const auto &c : colours) {
+            int n = 0;
+            for (int dy = -6; dy <= 6; ++dy)
+                for (int dx = -6; dx <= 6; ++dx)
+                    n += m.rect().contains(p + QPoint(dx, dy)) &&
+                         (m.pixel(p + QPoint(dx, dy)) & 0xFFFFFF) == c.colour;
+            if (n > most) {
+                most = n;
+                best = c.status;
+            }
+        }
+        return best;
+    };
+    const struct
+    {
+        const char *award, *endorsement; // the map's boxes
+        const char *row, *column;        // the status window's cell
+        int counted;                     // states not white there
+    } cases[] = {
+        {"Basic Mixed", "Packet", "Mixed", "Packet", 2},
+        {"Basic Mixed", "SSB", "Mixed", "SSB", 1},
+        {"Basic Mixed", "Digital", "Digital", "Initial", 2},
+        {"OSCAR", "None", "Satellite", "Initial", 2},
+        {"RTTY", "None", "RTTY", "Initial", 1},
+        {"Basic Mixed", "None", "Mixed", "Initial", 10},
+    };
+    const auto pick = [](QComboBox *box, const char *text) {
+        const int index = box->findText(QLatin1String(text));
+        ASSERT_GE(index, 0) << text;
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.award) + " / " + c.endorsement);
+        pick(was.awardBox(), c.award);
+        pick(was.endorsementBox(), c.endorsement);
+        was.showButton()->click();
+        const QImage map = was.pic()->bitmap(QString());
+        const WasCellQuery cell = WasAwardCell(QLatin1String(c.row), QLatin1String(c.column));
+        int counted = 0;
+        for (const velorin::data::WasState &st : velorin::data::WasStates()) {
+            const QString code = QLatin1String(st.code);
+            const int dxcc = code == QLatin1String("AK")   ? 6
+                             : code == QLatin1String("HI") ? 110
+                                                           : 291;
+            const int colour = status.colour(cell.band, code, cell.modeKey, dxcc);
+            EXPECT_EQ(painted(map, QPoint(st.x, st.y)), colour) << st.code;
+            counted += colour != WasWhite;
+        }
+        EXPECT_EQ(counted, c.counted);
+    }
+}
