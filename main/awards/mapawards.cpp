@@ -331,9 +331,6 @@ WasCellQuery WasMapCell(const QString &award, const QString &endorsement)
         cell.modeKey = cell.modeKey.isEmpty() ? digital : digital + QLatin1Char('+') + cell.modeKey;
         return cell;
     }
-    // EME is the contact's propagation here, which the status cell has not.
-    if (endorsement == QLatin1String("EME"))
-        return WasAwardCell(row, {});
     const QString meters = BandOfMeters(endorsement);
     return WasAwardCell(row, meters.isEmpty() ? endorsement : meters.chopped(1));
 }
@@ -354,8 +351,6 @@ std::optional<SqlText> WasAwardQuery(const WasRequest &r)
         groups.rtty.shorts = r.digitalModes;
         award = SqlText{} << select << AndCondition(WasBandCondition(cell.band, {}))
                           << AndCondition(WasModeKeyCondition(cell.modeKey, groups, {}));
-        if (r.endorsement == QLatin1String("EME"))
-            *award << QStringLiteral(" AND propagation_mode = 'EME' COLLATE NOCASE");
     }
     if (!award)
         return std::nullopt;

@@ -101,6 +101,10 @@ ContactCondition WasModeKeyCondition(const QString &key, const AwardModeGroups &
         return InModes(WasDigitalModes(groups.rtty.shorts), table, true);
     if (key == QLatin1String("PACKET"))
         return ModeIs(QStringLiteral("PKT"), table);
+    // EME is how a contact went, not a mode: the log keeps it as its
+    // propagation, where the WAS map reads it too.
+    if (key == QLatin1String("EME"))
+        return {QStringLiteral("%1propagation_mode = 'EME' COLLATE NOCASE").arg(table), {}};
     if (key == QLatin1String("SAT"))
         // The WAS award window also takes a contact logged on band "SAT".
         return SatelliteCondition(table) ||

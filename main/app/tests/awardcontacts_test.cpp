@@ -32,6 +32,7 @@ struct Qso
     const char *power = "100";
     const char *sent = "N";
     const char *received = "N";
+    const char *propagation = "";
 };
 
 // Every mode group the award windows count by, on bands of every kind.
@@ -49,7 +50,7 @@ const QList<Qso> &Contacts()
         {"SAT70", 291, "MA", ".7M", "CW", "SO-50"},
         {"QRP20", 291, "MA", "20M", "CW", "", "5"},
         {"QRPFT8", 291, "MA", "40M", "FT8", "", "10", "Y", "N"},
-        {"EME2", 291, "MA", "2M", "EME"},
+        {"EME2", 291, "MA", "2M", "CW", "", "100", "N", "N", "EME"},
         {"NOV80", 291, "MA", "80M", "NOVICE"},
         {"CW125", 291, "MA", "1.25M", "CW"},
         {"LOW20", 291, "ma", "20m", "CW"},
@@ -89,14 +90,15 @@ protected:
         QSqlQuery q(c.db());
         q.prepare(QStringLiteral(
             "INSERT INTO MainLog (call, log_name, time_start, dxcc, state, band, mode, sat_name, "
-            "tx_power, qsl_sent, qsl_received) VALUES (?, 'Main', ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            "tx_power, qsl_sent, qsl_received, propagation_mode) "
+            "VALUES (?, 'Main', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         int n = 0;
         for (const Qso &x : Contacts()) {
             for (const QVariant &v :
                  {Text(x.call),
                   QVariant(QStringLiteral("2024-01-01T10:%1:00Z").arg(n++, 2, 10, QChar('0'))),
                   QVariant(x.dxcc), Text(x.state), Text(x.band), Text(x.mode), Text(x.sat),
-                  Text(x.power), Text(x.sent), Text(x.received)})
+                  Text(x.power), Text(x.sent), Text(x.received), Text(x.propagation)})
                 q.addBindValue(v);
             ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
         }
@@ -181,6 +183,8 @@ bool WasCellCounts(const Qso &x, const QString &band, const QString &key, const 
             return digital.contains(mode) && !mode.contains(QLatin1String("RTTY"));
         if (k == QLatin1String("PACKET"))
             return mode == QLatin1String("PKT");
+        if (k == QLatin1String("EME"))
+            return QString::fromUtf8(x.propagation) == QLatin1String("EME");
         if (k == QLatin1String("SAT"))
             return *x.sat != 0 || QString::fromUtf8(x.band).toUpper() == QLatin1String("SAT");
         if (k.startsWith(QLatin1String("QRP")))

@@ -893,6 +893,8 @@ TEST(MapWindows, WasMapColoursStatesAsTheStatusWindowCells)
     add("FL", "20M", "FT8", "Y");
     add("OR", "2M", "CW", "Y", "N", 291, QStringLiteral("AO-7"));
     add("CO", "SAT", "CW", "N", "Y");
+    add("UT", "2M", "CW", "Y");
+    f.exec(QStringLiteral("UPDATE MainLog SET propagation_mode = 'EME' WHERE state = 'UT'"));
     velorin::Globals g;
     OnTheFixture(g, f);
     const auto s = QuietServices();
@@ -940,7 +942,8 @@ TEST(MapWindows, WasMapColoursStatesAsTheStatusWindowCells)
         {"Basic Mixed", "Digital", "Digital", "Initial", 2},
         {"OSCAR", "None", "Satellite", "Initial", 2},
         {"RTTY", "None", "RTTY", "Initial", 1},
-        {"Basic Mixed", "None", "Mixed", "Initial", 10},
+        {"Basic Mixed", "EME", "Mixed", "EME", 1},
+        {"Basic Mixed", "None", "Mixed", "Initial", 11},
     };
     const auto pick = [](QComboBox *box, const char *text) {
         const int index = box->findText(QLatin1String(text));
