@@ -280,14 +280,6 @@ void TuneToLastSpot(Globals &g, radio::RadioControl *radio, QLabel &onFrequency)
         onFrequency.show();
 }
 
-bool TakeOwnKeyFirst(QEvent &event, const std::function<bool(QKeyEvent &)> &isOwn)
-{
-    if (event.type() != QEvent::ShortcutOverride || !isOwn(static_cast<QKeyEvent &>(event)))
-        return false;
-    event.accept();
-    return true;
-}
-
 void FindInPanes(QTextEdit &typing, QTextEdit *received, QWidget &parent)
 {
     Dialog10 find(typing.hasFocus() ? &typing : received, &parent);

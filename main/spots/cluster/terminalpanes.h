@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QColor>
 #include <QFont>
+#include <QKeyEvent>
 #include <QString>
 #include <functional>
 
@@ -172,7 +173,13 @@ bool RunWindowKey(const QKeyEvent &event, std::initializer_list<WindowKey> keys,
 // A shortcut override of one of the window's own keys (`isOwn`), taken so
 // that the key comes to the window instead of a menu letter of the main
 // window. True when taken.
-bool TakeOwnKeyFirst(QEvent &event, const std::function<bool(QKeyEvent &)> &isOwn);
+template <typename IsOwn> bool TakeOwnKeyFirst(QEvent &event, IsOwn &&isOwn)
+{
+    if (event.type() != QEvent::ShortcutOverride || !isOwn(static_cast<QKeyEvent &>(event)))
+        return false;
+    event.accept();
+    return true;
+}
 
 // Ctrl+F: the Find dialog on the typing pane when it has the focus, else on
 // the received pane.
