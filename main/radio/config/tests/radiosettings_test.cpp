@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -34,6 +35,7 @@
 #include "main/radio/config/radiosettings.h"
 #include "main/radio/config/tentecadvanced.h"
 #include "testrigsetup.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -1128,29 +1130,21 @@ TEST(Dialog23, BrowsingForTheProgramKeepsItsFolder)
         dialog.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("typed"));
         QString title;
         QStringList filters;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!files)
-                return;
-            // A question still open after its answer is turned down.
-            if (!title.isEmpty()) {
-                files->reject();
-                return;
-            }
-            title = files->windowTitle();
-            filters = files->nameFilters();
+        // Answered once the dialog is up and taking keys; choosing goes to the
+        // folder, waits for its listing and picks the program there.
+        const velorin::testing::ModalAnswer<QFileDialog> answer([&](QFileDialog &files) {
+            title = files.windowTitle();
+            filters = files.nameFilters();
             if (!c.choose) {
-                files->reject();
+                QTest::mouseClick(
+                    files.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel),
+                    Qt::LeftButton);
                 return;
             }
-            files->setDirectory(folder.path());
-            files->selectFile(folder.file(QStringLiteral("Pegasus.EXE")));
-            QMetaObject::invokeMethod(files, "accept");
+            EXPECT_TRUE(velorin::testing::ChooseInFileDialog(
+                files, folder.file(QStringLiteral("Pegasus.EXE"))));
         });
-        answer.start(10);
         dialog.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-        answer.stop();
         EXPECT_EQ(title, QStringLiteral("Ten-Tec Control Panel"));
         EXPECT_EQ(filters, QStringList{QStringLiteral("EXE (*.exe)")});
         EXPECT_EQ(dialog.findChild<QLineEdit *>(QStringLiteral("Text1"))->text(), c.shown);

@@ -1,0 +1,168 @@
+#pragma once
+
+// Answers a modal dialog the code under test opens with exec(). A repeating
+// timer looks, from inside the dialog's own event loop, for the active modal
+// widget of the kind; once it is shown, exposed, active and in the state
+// ready() wants, answer() runs, once. Nothing waits a fixed time: a slow
+// machine only makes the look take more turns. A dialog that never comes
+// ready is a failure, and the modal widget then on top is closed so that
+// exec() returns and the test ends instead of hanging.
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace velorin::testing {
+
+// Long enough for a loaded machine to show any dialog; only a fault uses it up.
+inline constexpr int kModalBoundMs = 20000;
+
+// The dialog is the one modal widget on top, on screen and taking keys.
+inline bool ShownAndActive(QWidget &dialog)
+{
+    if (!dialog.isVisible() || QApplication::activeModalWidget() != &dialog)
+        return false;
+    const QWindow *window = dialog.windowHandle();
+    return window && window->isExposed() && dialog.isActiveWindow();
+}
+
+// Closes whatever modal widget is on top, so a test that failed does not hang
+// in exec().
+inline void CloseTopModal()
+{
+    QWidget *top = QApplication::activeModalWidget();
+    if (auto *dialog = qobject_cast<QDialog *>(top))
+        dialog->reject();
+    else if (top)
+        top->close();
+}
+
+template <typename Dialog> class ModalAnswer
+{
+public:
+    using Ready = std::function<bool(Dialog &)>;
+    using Answer = std::function<void(Dialog &)>;
+
+    // Answers the first Dialog shown; the answer runs once it is active.
+    explicit ModalAnswer(Answer answer, int timeoutMs = kModalBoundMs)
+        : ModalAnswer([](Dialog &) { return true; }, std::move(answer), timeoutMs)
+    {}
+
+    // Answers the first Dialog shown for which ready() holds.
+    ModalAnswer(Ready ready, Answer answer, int timeoutMs = kModalBoundMs)
+        : m_ready(std::move(ready)), m_answer(std::move(answer)), m_timeoutMs(timeoutMs),
+          m_deadline(timeoutMs)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { look(); });
+        m_poll.start(5);
+    }
+
+    ModalAnswer(const ModalAnswer &) = delete;
+    ModalAnswer &operator=(const ModalAnswer &) = delete;
+
+    ~ModalAnswer()
+    {
+        if (!m_answered && !m_timedOut)
+            ADD_FAILURE() << "no " << Dialog::staticMetaObject.className()
+                          << " was shown to be answered";
+    }
+
+    bool answered() const { return m_answered; }
+
+private:
+    void look()
+    {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (dialog && ShownAndActive(*dialog) && m_ready(*dialog)) {
+            m_poll.stop();
+            m_answered = true;
+            m_answer(*dialog);
+            return;
+        }
+        if (!m_deadline.hasExpired())
+            return;
+        m_poll.stop();
+        m_timedOut = true;
+        QWidget *top = QApplication::activeModalWidget();
+        ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " came ready within "
+                      << m_timeoutMs
+                      << " ms; on top: " << (top ? top->metaObject()->className() : "nothing")
+                      << (dialog ? (ShownAndActive(*dialog) ? " (shown, not in the state wanted)"
+                                                            : " (not yet shown and active)")
+                                 : "");
+        CloseTopModal();
+    }
+
+    Ready m_ready;
+    Answer m_answer;
+    int m_timeoutMs;
+    QDeadlineTimer m_deadline;
+    QTimer m_poll;
+    bool m_answered = false;
+    bool m_timedOut = false;
+};
+
+// The operator's way through a file dialog to an existing file: its folder
+// opened and listed, the file clicked in the list, then Open (or the dialog's
+// accepting button) pressed once it is enabled. (selectFile() is not the
+// road: while the name box has the focus it leaves the box as it is.) A file
+// that cannot be chosen is a failure and the dialog is cancelled.
+inline ::testing::AssertionResult ChooseInFileDialog(QFileDialog &files, const QString &file,
+                                                     int timeoutMs = kModalBoundMs)
+{
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    const QString path = info.absoluteFilePath();
+    auto *model = files.findChild<QFileSystemModel *>();
+    auto *list = files.findChild<QListView *>(QStringLiteral("listView"));
+    auto *buttons = files.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    QPushButton *accept = nullptr;
+    if (buttons)
+        for (QAbstractButton *b : buttons->buttons())
+            if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                accept = qobject_cast<QPushButton *>(b);
+    auto failed = [&files] {
+        files.reject();
+        return ::testing::AssertionFailure();
+    };
+    if (!model || !list || !accept || list->model() != model)
+        return failed() << "not the widget file dialog";
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    files.setDirectory(folder);
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant> &args : loaded)
+                if (QFileInfo(args.at(0).toString()) == QFileInfo(folder))
+                    return list->rootIndex() == model->index(folder) &&
+                           model->index(path).isValid();
+            return false;
+        },
+        timeoutMs);
+    if (!listed)
+        return failed() << "the folder " << folder.toStdString() << " was not listed";
+    const QModelIndex row = model->index(path);
+    list->scrollTo(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+    const bool picked = QTest::qWaitFor(
+        [&] { return files.selectedFiles() == QStringList{path} && accept->isEnabled(); },
+        timeoutMs);
+    if (!picked)
+        return failed() << "the file " << path.toStdString() << " could not be picked; selected: "
+                        << files.selectedFiles().join(QLatin1Char(',')).toStdString();
+    QTest::mouseClick(accept, Qt::LeftButton);
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace velorin::testing
