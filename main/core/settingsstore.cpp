@@ -81,6 +81,8 @@ bool SettingsStore::isProtectedKey(const QString &key)
         QStringLiteral("eMailPassword"),       QStringLiteral("LiveFtpPassword"),
         QStringLiteral("FtpPassword"),         QStringLiteral("MobilePairingCode"),
         QStringLiteral("VoIPDefaultPassword"), QStringLiteral("TwitterToken"),
+        // Kept with the pairing code the networks paired with.
+        QStringLiteral("MobilePairedNetworks"),
     };
     return protectedKeys.contains(key, Qt::CaseInsensitive);
 }
