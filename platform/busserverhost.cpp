@@ -26,6 +26,8 @@ constexpr int kFirstClientWaitMs = 60000;
 constexpr int kConnectionCheckMs = 30000;
 constexpr const char *LocalPath = "/org/freedesktop/DBus/Local";
 constexpr const char *LocalInterface = "org.freedesktop.DBus.Local";
+// Lanes that may wait for their Hello at once; a lane past them is refused.
+constexpr int kMaxWaitingLanes = 16;
 
 // The credentials libdbus took from the peer's socket as it authenticated.
 // Qt keeps no copy of them, and links libdbus itself, so the call is found in
@@ -94,6 +96,8 @@ BusServerHost::~BusServerHost()
         QDBusConnection::disconnectFromPeer(peer);
     qDeleteAll(m_lanes);
     m_lanes.clear();
+    qDeleteAll(m_waitingLanes);
+    m_waitingLanes.clear();
     delete m_laneServer;
     delete m_peerServer;
     if (!m_peerFolder.isEmpty()) {
@@ -185,6 +189,10 @@ QStringList BusServerHost::OpenLane()
     QRandomGenerator::system()->fillRange(random);
     const QString token = QString::fromLatin1(
         QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex());
+    // A connection's newer token takes the place of its older one: a peer
+    // that keeps asking holds one.
+    m_laneTokens.removeIf(
+        [&name](const QHash<QString, QString>::iterator &it) { return it.value() == name; });
     m_laneTokens.insert(token, name);
     return QStringList{lanePath(), token} + m_laneRequests;
 }
@@ -199,7 +207,24 @@ void BusServerHost::takeLaneSocket(std::unique_ptr<QLocalSocket> socket)
                                : QStringLiteral("A lane client without credentials was refused."));
         return;
     }
+    if (m_waitingLanes.size() >= kMaxWaitingLanes) {
+        Q_EMIT laneTrouble(QStringLiteral("A lane client was refused: %1 lanes wait for their "
+                                          "Hello already.")
+                               .arg(kMaxWaitingLanes));
+        return;
+    }
     auto *lane = new LaneEnd(std::move(socket), this);
+    m_waitingLanes.insert(lane);
+    // A lane that never says Hello is not kept open.
+    auto *hello = new QTimer(lane);
+    hello->setSingleShot(true);
+    connect(hello, &QTimer::timeout, this, [this, lane] {
+        if (m_waitingLanes.contains(lane))
+            refuseLane(
+                lane,
+                QStringLiteral("A lane client said no Hello in %1 ms: closed.").arg(m_laneHelloMs));
+    });
+    hello->start(m_laneHelloMs);
     connect(lane, &LaneEnd::arrived, this,
             [this, lane](const QList<LaneMessage> &messages) { laneArrived(lane, messages); });
     connect(lane, &LaneEnd::dropped, this, [this](const QString &why) {
@@ -207,17 +232,30 @@ void BusServerHost::takeLaneSocket(std::unique_ptr<QLocalSocket> socket)
     });
     connect(lane, &LaneEnd::closed, this, [this, lane] {
         const QString name = m_lanes.key(lane);
-        if (name.isEmpty())
+        if (name.isEmpty()) {
+            m_waitingLanes.remove(lane);
             lane->deleteLater();
-        else
+        } else
             closeLane(name);
     });
 }
 
+void BusServerHost::refuseLane(LaneEnd *lane, const QString &why)
+{
+    // Nothing more is read from it: what came behind the refused frame (a
+    // Hello with a valid token, say) never registers a lane on its way out.
+    m_waitingLanes.remove(lane);
+    lane->stop();
+    lane->deleteLater();
+    Q_EMIT laneTrouble(why);
+}
+
 void BusServerHost::laneArrived(LaneEnd *lane, const QList<LaneMessage> &messages)
 {
+    if (lane->stopped())
+        return;
     QList<LaneMessage> requests = messages;
-    if (m_lanes.key(lane).isEmpty()) {
+    if (m_waitingLanes.contains(lane)) {
         // A new lane names the connection it belongs to first.
         const LaneMessage hello = requests.isEmpty() ? LaneMessage{} : requests.takeFirst();
         const QString token =
@@ -228,10 +266,10 @@ void BusServerHost::laneArrived(LaneEnd *lane, const QList<LaneMessage> &message
         const QString name = m_laneTokens.take(token);
         if (token.isEmpty() || name.isEmpty() || !m_peers.contains(name) ||
             m_lanes.contains(name)) {
-            Q_EMIT laneTrouble(QStringLiteral("A lane client gave no valid token: refused."));
-            lane->deleteLater();
+            refuseLane(lane, QStringLiteral("A lane client gave no valid token: refused."));
             return;
         }
+        m_waitingLanes.remove(lane);
         m_lanes.insert(name, lane);
         lane->send({{QLatin1String(LaneTaken), {}}});
         Q_EMIT laneOpened(name, lane);
