@@ -14,8 +14,14 @@
 #include <QMetaMethod>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
@@ -40,7 +46,73 @@ bool PeerUnixUser(const QDBusConnection &peer, unsigned long *uid)
     return get && peer.internalPointer() && get(peer.internalPointer(), uid) != 0;
 }
 
+constexpr const char *PeerFolderPrefix = "tavrix-";
+
+// Whether a socket file is one nobody listens on any more: a connection
+// to it is refused. Any other outcome (it answers, it cannot be reached)
+// leaves it standing.
+bool DeadSocket(const QByteArray &path)
+{
+    sockaddr_un where{};
+    if (path.size() >= qsizetype(sizeof where.sun_path))
+        return false;
+    where.sun_family = AF_UNIX;
+    ::memcpy(where.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool refused = ::connect(fd, reinterpret_cast<sockaddr *>(&where), sizeof where) != 0 &&
+                         errno == ECONNREFUSED;
+    ::close(fd);
+    return refused;
+}
+
 } // namespace
+
+QStringList SweepDeadPeerFolders(const QString &folder)
+{
+    QStringList removed;
+    if (folder.isEmpty())
+        return removed;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QLatin1String(PeerFolderPrefix) + QStringLiteral("??????")},
+                      QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat info
+        {};
+        // Not followed: a link in a folder's place is no folder of ours.
+        if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::getuid())
+            continue;
+        const QStringList entries =
+            QDir(QFile::decodeName(path))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        bool dead = true;
+        QList<QByteArray> sockets;
+        for (const QString &entry : entries) {
+            const QByteArray socket = path + '/' + QFile::encodeName(entry);
+            struct stat s
+            {};
+            if ((entry != QLatin1String("bus") && entry != QLatin1String("lane")) ||
+                ::lstat(socket.constData(), &s) != 0 || !S_ISSOCK(s.st_mode) ||
+                s.st_uid != ::getuid() || !DeadSocket(socket)) {
+                dead = false;
+                break;
+            }
+            sockets << socket;
+        }
+        // One without sockets may be a host's that has not listened yet.
+        if (!dead || (sockets.isEmpty() && ::time(nullptr) - info.st_mtime < 60))
+            continue;
+        for (const QByteArray &socket : std::as_const(sockets))
+            ::unlink(socket.constData());
+        if (::rmdir(path.constData()) == 0)
+            removed << QFile::decodeName(path);
+    }
+    return removed;
+}
 
 bool PeerIsThisUser(const QDBusConnection &peer)
 {
@@ -117,8 +189,11 @@ void BusServerHost::checkConnection()
 bool BusServerHost::listenForPeers(const QString &folder, const QString &objectPath,
                                    QObject *server, QString *error)
 {
+    // What hosts killed before their end left there goes first.
+    SweepDeadPeerFolders(folder);
     // mkdtemp makes the folder 0700: no other user can reach the socket.
-    QByteArray where = QFile::encodeName(folder + QStringLiteral("/tavrix-XXXXXX"));
+    QByteArray where = QFile::encodeName(
+        folder + QLatin1Char('/') + QLatin1String(PeerFolderPrefix) + QStringLiteral("XXXXXX"));
     if (folder.isEmpty() || !::mkdtemp(where.data())) {
         *error = QStringLiteral("cannot make a private folder in ") + folder;
         return false;
