@@ -103,8 +103,9 @@ QStringList SweepDeadPeerFolders(const QString &folder)
             }
             sockets << socket;
         }
-        // One without sockets may be a host's that has not listened yet.
-        if (!dead || (sockets.isEmpty() && ::time(nullptr) - info.st_mtime < 60))
+        // A host that is starting may not listen yet: a folder is left
+        // alone for its first minute.
+        if (!dead || ::time(nullptr) - info.st_mtime < 60)
             continue;
         for (const QByteArray &socket : std::as_const(sockets))
             ::unlink(socket.constData());

@@ -46,8 +46,9 @@ void WhenNameHasNoOwner(const QDBusConnection &bus, const QString &name, QObject
 // Removes the folders under `folder` that a host killed before its end left
 // behind: named as a host names its own ("tavrix-" and six characters),
 // this user's, holding nothing but its sockets "bus" and "lane", none of
-// which a live host answers (a folder without either only once it is a
-// minute old). Anything else is left as it is. The folders removed.
+// which a live host answers, and a minute old at least (a host that is
+// starting may not listen yet). Anything else is left as it is. The
+// folders removed.
 QStringList SweepDeadPeerFolders(const QString &folder);
 
 // Whether the peer at the far end of a private connection is this user

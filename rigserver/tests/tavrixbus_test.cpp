@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -219,6 +220,12 @@ TEST(TavrixProgram, AStartSweepsTheFoldersKilledServersLeft)
         stay << QStringLiteral("tavrix-Other1");
     }
 
+    // A minute and more ago, as a killed server's folder is (a folder of
+    // one that is starting is left alone in its first minute).
+    const timeval before[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    for (const QString &name : folders())
+        ASSERT_EQ(::utimes(QFile::encodeName(runtime.filePath(name)).constData(), before), 0)
+            << name.toStdString();
     ASSERT_TRUE(run.start());
     EXPECT_FALSE(QFileInfo::exists(killed));
     EXPECT_FALSE(QFileInfo::exists(runtime.filePath(QStringLiteral("tavrix-Dead01"))));
