@@ -14,8 +14,14 @@
 #include <QMetaMethod>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
@@ -26,6 +32,8 @@ constexpr int kFirstClientWaitMs = 60000;
 constexpr int kConnectionCheckMs = 30000;
 constexpr const char *LocalPath = "/org/freedesktop/DBus/Local";
 constexpr const char *LocalInterface = "org.freedesktop.DBus.Local";
+// Lanes that may wait for their Hello at once; a lane past them is refused.
+constexpr int kMaxWaitingLanes = 16;
 
 // The credentials libdbus took from the peer's socket as it authenticated.
 // Qt keeps no copy of them, and links libdbus itself, so the call is found in
@@ -38,7 +46,74 @@ bool PeerUnixUser(const QDBusConnection &peer, unsigned long *uid)
     return get && peer.internalPointer() && get(peer.internalPointer(), uid) != 0;
 }
 
+constexpr const char *PeerFolderPrefix = "tavrix-";
+
+// Whether a socket file is one nobody listens on any more: a connection
+// to it is refused. Any other outcome (it answers, it cannot be reached)
+// leaves it standing.
+bool DeadSocket(const QByteArray &path)
+{
+    sockaddr_un where{};
+    if (path.size() >= qsizetype(sizeof where.sun_path))
+        return false;
+    where.sun_family = AF_UNIX;
+    ::memcpy(where.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool refused = ::connect(fd, reinterpret_cast<sockaddr *>(&where), sizeof where) != 0 &&
+                         errno == ECONNREFUSED;
+    ::close(fd);
+    return refused;
+}
+
 } // namespace
+
+QStringList SweepDeadPeerFolders(const QString &folder)
+{
+    QStringList removed;
+    if (folder.isEmpty())
+        return removed;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QLatin1String(PeerFolderPrefix) + QStringLiteral("??????")},
+                      QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat info
+        {};
+        // Not followed: a link in a folder's place is no folder of ours.
+        if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::getuid())
+            continue;
+        const QStringList entries =
+            QDir(QFile::decodeName(path))
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        bool dead = true;
+        QList<QByteArray> sockets;
+        for (const QString &entry : entries) {
+            const QByteArray socket = path + '/' + QFile::encodeName(entry);
+            struct stat s
+            {};
+            if ((entry != QLatin1String("bus") && entry != QLatin1String("lane")) ||
+                ::lstat(socket.constData(), &s) != 0 || !S_ISSOCK(s.st_mode) ||
+                s.st_uid != ::getuid() || !DeadSocket(socket)) {
+                dead = false;
+                break;
+            }
+            sockets << socket;
+        }
+        // A host that is starting may not listen yet: a folder is left
+        // alone for its first minute.
+        if (!dead || ::time(nullptr) - info.st_mtime < 60)
+            continue;
+        for (const QByteArray &socket : std::as_const(sockets))
+            ::unlink(socket.constData());
+        if (::rmdir(path.constData()) == 0)
+            removed << QFile::decodeName(path);
+    }
+    return removed;
+}
 
 bool PeerIsThisUser(const QDBusConnection &peer)
 {
@@ -94,6 +169,8 @@ BusServerHost::~BusServerHost()
         QDBusConnection::disconnectFromPeer(peer);
     qDeleteAll(m_lanes);
     m_lanes.clear();
+    qDeleteAll(m_waitingLanes);
+    m_waitingLanes.clear();
     delete m_laneServer;
     delete m_peerServer;
     if (!m_peerFolder.isEmpty()) {
@@ -113,8 +190,11 @@ void BusServerHost::checkConnection()
 bool BusServerHost::listenForPeers(const QString &folder, const QString &objectPath,
                                    QObject *server, QString *error)
 {
+    // What hosts killed before their end left there goes first.
+    SweepDeadPeerFolders(folder);
     // mkdtemp makes the folder 0700: no other user can reach the socket.
-    QByteArray where = QFile::encodeName(folder + QStringLiteral("/tavrix-XXXXXX"));
+    QByteArray where = QFile::encodeName(
+        folder + QLatin1Char('/') + QLatin1String(PeerFolderPrefix) + QStringLiteral("XXXXXX"));
     if (folder.isEmpty() || !::mkdtemp(where.data())) {
         *error = QStringLiteral("cannot make a private folder in ") + folder;
         return false;
@@ -185,6 +265,10 @@ QStringList BusServerHost::OpenLane()
     QRandomGenerator::system()->fillRange(random);
     const QString token = QString::fromLatin1(
         QByteArray(reinterpret_cast<const char *>(random), sizeof random).toHex());
+    // A connection's newer token takes the place of its older one: a peer
+    // that keeps asking holds one.
+    m_laneTokens.removeIf(
+        [&name](const QHash<QString, QString>::iterator &it) { return it.value() == name; });
     m_laneTokens.insert(token, name);
     return QStringList{lanePath(), token} + m_laneRequests;
 }
@@ -199,7 +283,24 @@ void BusServerHost::takeLaneSocket(std::unique_ptr<QLocalSocket> socket)
                                : QStringLiteral("A lane client without credentials was refused."));
         return;
     }
+    if (m_waitingLanes.size() >= kMaxWaitingLanes) {
+        Q_EMIT laneTrouble(QStringLiteral("A lane client was refused: %1 lanes wait for their "
+                                          "Hello already.")
+                               .arg(kMaxWaitingLanes));
+        return;
+    }
     auto *lane = new LaneEnd(std::move(socket), this);
+    m_waitingLanes.insert(lane);
+    // A lane that never says Hello is not kept open.
+    auto *hello = new QTimer(lane);
+    hello->setSingleShot(true);
+    connect(hello, &QTimer::timeout, this, [this, lane] {
+        if (m_waitingLanes.contains(lane))
+            refuseLane(
+                lane,
+                QStringLiteral("A lane client said no Hello in %1 ms: closed.").arg(m_laneHelloMs));
+    });
+    hello->start(m_laneHelloMs);
     connect(lane, &LaneEnd::arrived, this,
             [this, lane](const QList<LaneMessage> &messages) { laneArrived(lane, messages); });
     connect(lane, &LaneEnd::dropped, this, [this](const QString &why) {
@@ -207,17 +308,30 @@ void BusServerHost::takeLaneSocket(std::unique_ptr<QLocalSocket> socket)
     });
     connect(lane, &LaneEnd::closed, this, [this, lane] {
         const QString name = m_lanes.key(lane);
-        if (name.isEmpty())
+        if (name.isEmpty()) {
+            m_waitingLanes.remove(lane);
             lane->deleteLater();
-        else
+        } else
             closeLane(name);
     });
 }
 
+void BusServerHost::refuseLane(LaneEnd *lane, const QString &why)
+{
+    // Nothing more is read from it: what came behind the refused frame (a
+    // Hello with a valid token, say) never registers a lane on its way out.
+    m_waitingLanes.remove(lane);
+    lane->stop();
+    lane->deleteLater();
+    Q_EMIT laneTrouble(why);
+}
+
 void BusServerHost::laneArrived(LaneEnd *lane, const QList<LaneMessage> &messages)
 {
+    if (lane->stopped())
+        return;
     QList<LaneMessage> requests = messages;
-    if (m_lanes.key(lane).isEmpty()) {
+    if (m_waitingLanes.contains(lane)) {
         // A new lane names the connection it belongs to first.
         const LaneMessage hello = requests.isEmpty() ? LaneMessage{} : requests.takeFirst();
         const QString token =
@@ -228,10 +342,10 @@ void BusServerHost::laneArrived(LaneEnd *lane, const QList<LaneMessage> &message
         const QString name = m_laneTokens.take(token);
         if (token.isEmpty() || name.isEmpty() || !m_peers.contains(name) ||
             m_lanes.contains(name)) {
-            Q_EMIT laneTrouble(QStringLiteral("A lane client gave no valid token: refused."));
-            lane->deleteLater();
+            refuseLane(lane, QStringLiteral("A lane client gave no valid token: refused."));
             return;
         }
+        m_waitingLanes.remove(lane);
         m_lanes.insert(name, lane);
         lane->send({{QLatin1String(LaneTaken), {}}});
         Q_EMIT laneOpened(name, lane);

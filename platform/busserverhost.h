@@ -43,6 +43,14 @@ void WhenNameHasNoOwner(const QDBusConnection &bus, const QString &name, QObject
                      });
 }
 
+// Removes the folders under `folder` that a host killed before its end left
+// behind: named as a host names its own ("tavrix-" and six characters),
+// this user's, holding nothing but its sockets "bus" and "lane", none of
+// which a live host answers, and a minute old at least (a host that is
+// starting may not listen yet). Anything else is left as it is. The
+// folders removed.
+QStringList SweepDeadPeerFolders(const QString &folder);
+
 // Whether the peer at the far end of a private connection is this user
 // (by the credentials its socket gave when it connected).
 bool PeerIsThisUser(const QDBusConnection &peer);
@@ -96,6 +104,12 @@ public:
     void setLaneRequests(const QStringList &members);
     // The lane socket's path; empty when there is none.
     QString lanePath() const;
+    // How long a new lane may take to say Hello before it is closed.
+    void setLaneHelloWait(int ms) { m_laneHelloMs = ms; }
+    // Lane tokens handed out and not used yet: one at most per connection.
+    int laneTokenCount() const { return int(m_laneTokens.size()); }
+    // Lanes that have not said Hello yet.
+    int waitingLaneCount() const { return int(m_waitingLanes.size()); }
 
     int clientCount() const { return int(m_clients.size() + m_peers.size()); }
     // Clients that hold the server over the session bus (their events go there).
@@ -162,9 +176,12 @@ private:
     QStringList m_laneRequests;
     // Tokens handed out by OpenLane, to the connection each belongs to.
     QHash<QString, QString> m_laneTokens;
-    // Lanes by the connection they belong to; those still waiting for their
-    // first frame are kept by the socket.
+    // Lanes by the connection they belong to, and those still waiting for
+    // their Hello (at most kMaxWaitingLanes, each for m_laneHelloMs).
     QHash<QString, LaneEnd *> m_lanes;
+    QSet<LaneEnd *> m_waitingLanes;
+    int m_laneHelloMs = 5000;
+    void refuseLane(LaneEnd *lane, const QString &why);
     QObject *m_served = nullptr;
     QTimer *m_firstClient;
     QTimer *m_connectionCheck;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QtEndian>
 #include <sys/socket.h>
+#include <utility>
 
 namespace platform {
 
@@ -190,7 +191,7 @@ LaneEnd::LaneEnd(std::unique_ptr<QLocalSocket> socket, QObject *parent)
     : QObject(parent), m_socket(std::move(socket))
 {
     connect(m_socket.get(), &QLocalSocket::readyRead, this, &LaneEnd::readFrames);
-    connect(m_socket.get(), &QLocalSocket::disconnected, this, &LaneEnd::closed);
+    connect(m_socket.get(), &QLocalSocket::disconnected, this, &LaneEnd::ended);
     // What came before this end took the socket is read as soon as anyone listens.
     if (m_socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, &LaneEnd::readFrames, Qt::QueuedConnection);
@@ -204,7 +205,22 @@ LaneEnd::~LaneEnd()
 
 bool LaneEnd::isOpen() const
 {
-    return m_socket->state() == QLocalSocket::ConnectedState;
+    return !m_stopped && m_socket->state() == QLocalSocket::ConnectedState;
+}
+
+void LaneEnd::stop()
+{
+    m_stopped = true;
+    m_buffer.clear();
+    m_socket->disconnect(this);
+    m_socket->abort();
+}
+
+void LaneEnd::ended()
+{
+    if (std::exchange(m_ended, true))
+        return;
+    Q_EMIT closed();
 }
 
 bool LaneEnd::send(const QList<LaneMessage> &messages)
@@ -217,16 +233,12 @@ bool LaneEnd::send(const QList<LaneMessage> &messages)
 
 void LaneEnd::readFrames()
 {
+    if (m_stopped)
+        return;
     const QPointer<LaneEnd> alive(this);
     m_buffer += m_socket->readAll();
-    while (alive) {
-        if (m_skip > 0) {
-            const qsizetype passed = qMin<qint64>(m_skip, m_buffer.size());
-            m_buffer.remove(0, passed);
-            m_skip -= passed;
-            if (m_skip > 0)
-                return;
-        }
+    // A receiver may refuse the lane, or let it go, at any frame.
+    while (alive && !m_stopped) {
         LaneFrameRead read = ReadLaneFrame(m_buffer);
         if (read.outcome == LaneFrameRead::NeedMore)
             return;
@@ -236,11 +248,15 @@ void LaneEnd::readFrames()
             Q_EMIT arrived(read.messages);
             break;
         case LaneFrameRead::Oversized:
-            m_skip = read.length;
-            Q_EMIT dropped(QStringLiteral("a frame of %1 bytes, over the limit of %2")
+            Q_EMIT dropped(QStringLiteral("a frame of %1 bytes, over the limit of %2: the lane "
+                                          "is closed")
                                .arg(read.length)
                                .arg(MaxLaneFrame));
-            break;
+            if (!alive || m_stopped)
+                return;
+            stop();
+            ended();
+            return;
         default:
             Q_EMIT dropped(QStringLiteral("a frame of %1 bytes that does not read as messages")
                                .arg(read.length));

@@ -37,7 +37,7 @@ struct LaneFrameRead
     enum Outcome {
         Complete,  // `messages` holds the frame's messages
         NeedMore,  // the frame has not all come yet
-        Oversized, // its length is over MaxLaneFrame: `used` bytes are its length only
+        Oversized, // its length is over MaxLaneFrame: the lane cannot go on
         Malformed, // its bytes do not read as messages: the frame is skipped whole
     };
     Outcome outcome = NeedMore;
@@ -58,7 +58,9 @@ std::optional<uint> LocalPeerUid(const QLocalSocket &socket);
 
 // A lane to a peer process: a local stream socket carrying frames both ways
 // in the thread it lives in, without the bus's threads. Frames that cannot
-// be read are dropped and said so; the lane reads on after them.
+// be read are dropped and said so; the lane reads on after them. A frame
+// that states a length over MaxLaneFrame ends the lane: what follows it
+// cannot be trusted to be frames, and it is never read past.
 class LaneEnd : public QObject
 {
     Q_OBJECT
@@ -68,6 +70,10 @@ public:
     ~LaneEnd() override;
 
     bool isOpen() const;
+    // Nothing more is read or sent: the lane was refused. What came with the
+    // refused frame is not looked at.
+    void stop();
+    bool stopped() const { return m_stopped; }
     // One frame with the batch; false when it could not go.
     bool send(const QList<LaneMessage> &messages);
     QLocalSocket &socket() const { return *m_socket; }
@@ -80,10 +86,12 @@ Q_SIGNALS:
 
 private:
     void readFrames();
+    void ended();
 
     std::unique_ptr<QLocalSocket> m_socket;
     QByteArray m_buffer;
-    qint64 m_skip = 0; // bytes of an oversized frame still to pass over
+    bool m_stopped = false;
+    bool m_ended = false; // closed was said
 };
 
 // Connects to a lane at `path`, introduces itself with `token` and waits up

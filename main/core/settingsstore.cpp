@@ -76,11 +76,18 @@ SettingsStore::~SettingsStore()
 bool SettingsStore::isProtectedKey(const QString &key)
 {
     static const QStringList protectedKeys = {
-        QStringLiteral("QRZPassword"),         QStringLiteral("TelnetURL"),
-        QStringLiteral("EQSLParms"),           QStringLiteral("PagerPIN"),
-        QStringLiteral("eMailPassword"),       QStringLiteral("LiveFtpPassword"),
-        QStringLiteral("FtpPassword"),         QStringLiteral("MobilePairingCode"),
-        QStringLiteral("VoIPDefaultPassword"), QStringLiteral("TwitterToken"),
+        QStringLiteral("QRZPassword"),
+        QStringLiteral("TelnetURL"),
+        QStringLiteral("EQSLParms"),
+        QStringLiteral("PagerPIN"),
+        QStringLiteral("eMailPassword"),
+        QStringLiteral("LiveFtpPassword"),
+        QStringLiteral("FtpPassword"),
+        QStringLiteral("MobilePairingCode"),
+        QStringLiteral("VoIPDefaultPassword"),
+        QStringLiteral("TwitterToken"),
+        // Kept with the pairing code the networks paired with.
+        QStringLiteral("MobilePairedNetworks"),
     };
     return protectedKeys.contains(key, Qt::CaseInsensitive);
 }
@@ -263,9 +270,18 @@ void SettingsStore::sealClearValues()
         const auto [section, key] = SplitStoredKey(full);
         const std::optional<QString> sealed =
             m_protection.protect(SecretEntryName(section, key), TextOf(m_settings->value(full)));
-        if (sealed)
+        if (sealed) {
             m_settings->setValue(full, *sealed);
+            m_sealedUnwritten = true;
+        }
     }
+}
+
+bool SettingsStore::sealClearSecretsNow()
+{
+    if (!isWritable() || (!m_sealedUnwritten && clearSecretKeys().isEmpty()))
+        return true;
+    return sync();
 }
 
 bool SettingsStore::sync()
@@ -275,7 +291,10 @@ bool SettingsStore::sync()
     sealClearValues();
     m_settings->sync();
     m_unsynced = false;
-    return m_settings->status() == QSettings::NoError;
+    const bool written = m_settings->status() == QSettings::NoError;
+    if (written)
+        m_sealedUnwritten = false;
+    return written;
 }
 
 bool SettingsStore::setAside(const QString &asidePath, QString *error)

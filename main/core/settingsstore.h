@@ -82,6 +82,10 @@ public:
     // The protected keys ("section/key" as in the file) whose value the file
     // holds in clear.
     QStringList clearSecretKeys() const;
+    // Writes the file at once when it still holds a secret in clear (one
+    // sealed only in memory so far included): a program killed before its
+    // next write leaves none clear. False when the write failed.
+    bool sealClearSecretsNow();
 
     // The key file secrets are sealed with, and whether a symbolic link
     // stands in its place: then it is not used, and a secret only it could
@@ -120,7 +124,8 @@ private:
     mutable QHash<QString, QString> m_sections;
     mutable bool m_indexed = false;
     quint64 m_revision = 0;
-    bool m_unsynced = false; // written since the last sync
+    bool m_unsynced = false;        // written since the last sync
+    bool m_sealedUnwritten = false; // secrets sealed in memory, clear in the file
 };
 
 // The name of a protected key's entry in the desktop's secret store: one

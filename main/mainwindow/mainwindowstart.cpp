@@ -196,6 +196,12 @@ void MDIForm1::prelude()
         settingsNotLoaded();
     else if (m_g.Settings->keyFileIsLink())
         keyFileLinked();
+    else if (!m_g.Settings->sealClearSecretsNow())
+        // A secret planted in clear is sealed now, not at the first write:
+        // a run killed before that would leave it clear.
+        traceAlways(QStringLiteral("The settings file could not be written to seal the "
+                                   "secrets it holds in clear: ") +
+                    m_g.Settings->fileName());
     if (m_g.Settings && HasStoredSetting(*m_g.Settings, QStringLiteral("SkinIndex")))
         ApplySkinStyle(setting(QStringLiteral("SkinIndex")).toInt());
     if (m_g.Settings) {

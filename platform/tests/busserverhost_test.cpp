@@ -253,7 +253,14 @@ struct HostWithLane
         QDBusPendingCall attach = peer.asyncCall(onPeer("Attach"));
         if (!QTest::qWaitFor([&] { return attach.isFinished(); }, kWaitMs) || attach.isError())
             return {};
-        QDBusPendingReply<QStringList> lane = peer.asyncCall(onPeer("OpenLane"));
+        return askLane();
+    }
+    // The attached peer asks for a lane again.
+    QStringList askLane()
+    {
+        QDBusMessage call = hostCall("OpenLane");
+        QDBusPendingReply<QStringList> lane = peer.asyncCall(QDBusMessage::createMethodCall(
+            QString(), call.path(), call.interface(), call.member()));
         if (!QTest::qWaitFor([&] { return lane.isFinished(); }, kWaitMs) || lane.isError())
             return {};
         return lane.value();
@@ -322,9 +329,6 @@ TEST(BusServerHost, ALaneCarriesTheNamedRequestsAndDropsBadFrames)
     EXPECT_EQ(client.answer(), QLatin1String(platform::LaneTaken));
     ASSERT_EQ(opened.count(), 1);
 
-    QByteArray oversized(4, '\0');
-    qToBigEndian(quint32(platform::MaxLaneFrame + 1), oversized.data());
-    oversized += QByteArray(platform::MaxLaneFrame + 1, 'x');
     struct Case
     {
         const char *what;
@@ -339,7 +343,6 @@ TEST(BusServerHost, ALaneCarriesTheNamedRequestsAndDropsBadFrames)
                              "01") +
              "Z",
          QStringLiteral("does not read as messages")},
-        {"oversized", oversized, QStringLiteral("over the limit of 65536")},
         {"an unknown member", frameOf({{QStringLiteral("Nothing"), {}}}),
          QStringLiteral("Nothing() is not taken on this lane")},
         {"a member not named for the lane", frameOf({{QStringLiteral("Other"), {}}}),
@@ -428,6 +431,129 @@ TEST(BusServerHost, ALaneClientOfAnotherUserIsRefused)
     ASSERT_TRUE(mine.say(hello));
     EXPECT_EQ(mine.answer(), QLatin1String(platform::LaneTaken));
     EXPECT_EQ(opened.count(), 1);
+}
+
+namespace {
+
+QByteArray helloFrame(const QString &token)
+{
+    return frameOf({{QLatin1String(platform::LaneHello), {token}}});
+}
+
+bool closedSoon(QLocalSocket &socket)
+{
+    return QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; },
+                           kWaitMs);
+}
+
+} // namespace
+
+// A wrong Hello and the right one in the same write: the lane is refused at
+// the first and nothing after it is read, so no lane is registered that is
+// already on its way out; the right token still opens a lane of its own,
+// which carries requests and closes with its connection.
+TEST(BusServerHost, ARefusedLaneIsReadNoFurther)
+{
+    HostWithLane h;
+    ASSERT_TRUE(h.listening);
+    QSignalSpy trouble(&h.server.host, &platform::BusServerHost::laneTrouble);
+    QSignalSpy opened(&h.server.host, &platform::BusServerHost::laneOpened);
+    QSignalSpy closed(&h.server.host, &platform::BusServerHost::laneClosed);
+    const QStringList lane = h.openLane();
+    ASSERT_EQ(lane.size(), 3);
+    {
+        RawLaneClient both(lane[0]);
+        ASSERT_TRUE(both.say(helloFrame(QStringLiteral("0123456789abcdef")) + helloFrame(lane[1]) +
+                             frameOf({{QStringLiteral("GetLevel"), {}}})));
+        EXPECT_EQ(both.answer(), QString());
+        EXPECT_TRUE(closedSoon(both.socket));
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(h.server.served.levels, 0);
+    EXPECT_EQ(h.server.host.waitingLaneCount(), 0);
+    ASSERT_FALSE(trouble.isEmpty());
+    EXPECT_TRUE(trouble.first().value(0).toString().contains("no valid token"));
+
+    RawLaneClient client(lane[0]);
+    ASSERT_TRUE(client.say(helloFrame(lane[1])));
+    EXPECT_EQ(client.answer(), QLatin1String(platform::LaneTaken));
+    ASSERT_EQ(opened.count(), 1);
+    ASSERT_TRUE(client.say(frameOf({{QStringLiteral("GetLevel"), {}}})));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.server.served.levels == 1; }, kWaitMs));
+    h.peer = QDBusConnection(QString());
+    QDBusConnection::disconnectFromPeer(QStringLiteral("lane-peer"));
+    EXPECT_TRUE(closedSoon(client.socket));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, kWaitMs));
+}
+
+// What a lane may cost the host is bounded: a lane that never says Hello is
+// closed after its wait, only so many wait at once, a peer that keeps asking
+// for lanes holds one token (its newest), and a frame that states a length
+// over the limit (4 GiB here) closes the lane instead of being skipped.
+TEST(BusServerHost, WhatALaneMayCostIsBounded)
+{
+    HostWithLane h;
+    ASSERT_TRUE(h.listening);
+    QSignalSpy trouble(&h.server.host, &platform::BusServerHost::laneTrouble);
+    QSignalSpy opened(&h.server.host, &platform::BusServerHost::laneOpened);
+    QSignalSpy closed(&h.server.host, &platform::BusServerHost::laneClosed);
+    const QStringList first = h.openLane();
+    ASSERT_EQ(first.size(), 3);
+
+    // A silent lane is closed once its wait is over.
+    h.server.host.setLaneHelloWait(200);
+    {
+        RawLaneClient silent(first[0]);
+        ASSERT_TRUE(silent.socket.waitForConnected(kWaitMs));
+        EXPECT_TRUE(closedSoon(silent.socket));
+    }
+    EXPECT_TRUE(std::any_of(trouble.cbegin(), trouble.cend(), [](const QList<QVariant> &t) {
+        return t.value(0).toString().contains("said no Hello in 200 ms");
+    }));
+    // Sixteen wait at once; the next is refused.
+    h.server.host.setLaneHelloWait(600000);
+    {
+        std::vector<std::unique_ptr<RawLaneClient>> silent;
+        for (int i = 0; i < 17; ++i) {
+            silent.push_back(std::make_unique<RawLaneClient>(first[0]));
+            ASSERT_TRUE(silent.back()->socket.waitForConnected(kWaitMs)) << i;
+        }
+        EXPECT_TRUE(closedSoon(silent.back()->socket));
+        EXPECT_EQ(h.server.host.waitingLaneCount(), 16);
+        EXPECT_TRUE(std::any_of(trouble.cbegin(), trouble.cend(), [](const QList<QVariant> &t) {
+            return t.value(0).toString().contains("16 lanes wait");
+        }));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.server.host.waitingLaneCount() == 0; }, kWaitMs));
+
+    // A peer that keeps asking holds its newest token only.
+    QStringList last;
+    for (int i = 0; i < 100; ++i)
+        last = h.askLane();
+    ASSERT_EQ(last.size(), 3);
+    EXPECT_EQ(h.server.host.laneTokenCount(), 1);
+    {
+        RawLaneClient old(first[0]);
+        ASSERT_TRUE(old.say(helloFrame(first[1])));
+        EXPECT_EQ(old.answer(), QString());
+        EXPECT_TRUE(closedSoon(old.socket));
+    }
+    RawLaneClient client(last[0]);
+    ASSERT_TRUE(client.say(helloFrame(last[1])));
+    EXPECT_EQ(client.answer(), QLatin1String(platform::LaneTaken));
+    ASSERT_EQ(opened.count(), 1);
+
+    // A stated length of 4 GiB: the lane is closed, nothing after it read.
+    trouble.clear();
+    QByteArray huge(4, '\0');
+    qToBigEndian(quint32(0xFFFFFFFFu), huge.data());
+    ASSERT_TRUE(client.say(huge + frameOf({{QStringLiteral("GetLevel"), {}}})));
+    EXPECT_TRUE(closedSoon(client.socket));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, kWaitMs));
+    EXPECT_EQ(h.server.served.levels, 0);
+    ASSERT_FALSE(trouble.isEmpty());
+    EXPECT_TRUE(trouble.first().value(0).toString().contains("over the limit of 65536"))
+        << trouble.first().value(0).toString().toStdString();
 }
 
 #include "busserverhost_test.moc"

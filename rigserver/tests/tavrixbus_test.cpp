@@ -11,6 +11,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using velorin::testing::PrivateBus;
 using velorin::testing::ProcessLeavesNoCore;
@@ -139,4 +143,98 @@ TEST(TavrixProgram, CannotBeReadOrDumped)
     ASSERT_TRUE(run.start(true));
     EXPECT_TRUE(ProcessUndumpable(run.tavrix.processId()));
     EXPECT_TRUE(ProcessLeavesNoCore(run.tavrix.processId()));
+}
+
+namespace {
+
+// A socket file at `path`; listening while the answer lives, else left
+// behind as a killed server leaves it (nobody answers it).
+std::shared_ptr<int> SocketFile(const QString &path, bool listening)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    ::memcpy(where.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&where), sizeof where) != 0 ||
+        (listening && ::listen(fd, 4) != 0))
+        return {};
+    if (!listening) {
+        ::close(fd);
+        return std::make_shared<int>(-1);
+    }
+    return std::shared_ptr<int>(new int(fd), [](int *f) {
+        ::close(*f);
+        delete f;
+    });
+}
+
+} // namespace
+
+// A killed Tavrix leaves its folder with two dead sockets; the next start
+// sweeps it, and every folder of that kind whose sockets nobody answers.
+// What is not plainly a dead server's stays: another name, something else
+// inside, a link in a folder's place, a socket a live server answers.
+TEST(TavrixProgram, AStartSweepsTheFoldersKilledServersLeft)
+{
+    TavrixOnItsOwnBus run;
+    ASSERT_TRUE(run.start());
+    const QDir runtime(run.home.file(QStringLiteral("run")));
+    const auto folders = [&] {
+        return runtime.entryList({QStringLiteral("tavrix-*")},
+                                 QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    };
+    ASSERT_EQ(folders().size(), 1);
+    const QString killed = runtime.filePath(folders().first());
+    QSignalSpy finished(&run.tavrix, &QProcess::finished);
+    run.tavrix.kill();
+    ASSERT_TRUE(finished.wait(5000) || !finished.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(killed + QStringLiteral("/bus")));
+    ASSERT_TRUE(QFileInfo::exists(killed + QStringLiteral("/lane")));
+
+    // Another dead one, and those that stay.
+    ASSERT_TRUE(runtime.mkdir(QStringLiteral("tavrix-Dead01")));
+    ASSERT_TRUE(SocketFile(runtime.filePath(QStringLiteral("tavrix-Dead01/bus")), false));
+    ASSERT_TRUE(runtime.mkdir(QStringLiteral("tavrix-Live01")));
+    const auto live = SocketFile(runtime.filePath(QStringLiteral("tavrix-Live01/lane")), true);
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(runtime.mkdir(QStringLiteral("tavrix-Notes1")));
+    ASSERT_TRUE(SocketFile(runtime.filePath(QStringLiteral("tavrix-Notes1/bus")), false));
+    run.home.writeFile(QStringLiteral("run/tavrix-Notes1/notes"), "mine");
+    ASSERT_TRUE(runtime.mkdir(QStringLiteral("other-Dead01")));
+    ASSERT_TRUE(SocketFile(runtime.filePath(QStringLiteral("other-Dead01/bus")), false));
+    run.home.makeFolder(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(SocketFile(run.home.file(QStringLiteral("elsewhere/bus")), false));
+    ASSERT_TRUE(QFile::link(run.home.file(QStringLiteral("elsewhere")),
+                            runtime.filePath(QStringLiteral("tavrix-Link01"))));
+    QStringList stay = {QStringLiteral("tavrix-Live01"), QStringLiteral("tavrix-Notes1"),
+                        QStringLiteral("other-Dead01"), QStringLiteral("tavrix-Link01")};
+    if (::getuid() == 0) {
+        ASSERT_TRUE(runtime.mkdir(QStringLiteral("tavrix-Other1")));
+        ASSERT_TRUE(SocketFile(runtime.filePath(QStringLiteral("tavrix-Other1/bus")), false));
+        ASSERT_EQ(
+            ::chown(
+                QFile::encodeName(runtime.filePath(QStringLiteral("tavrix-Other1"))).constData(),
+                65534, 65534),
+            0);
+        stay << QStringLiteral("tavrix-Other1");
+    }
+
+    // A minute and more ago, as a killed server's folder is (a folder of
+    // one that is starting is left alone in its first minute).
+    const timeval before[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    for (const QString &name : folders())
+        ASSERT_EQ(::utimes(QFile::encodeName(runtime.filePath(name)).constData(), before), 0)
+            << name.toStdString();
+    ASSERT_TRUE(run.start());
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_FALSE(QFileInfo::exists(runtime.filePath(QStringLiteral("tavrix-Dead01"))));
+    for (const QString &name : stay)
+        EXPECT_TRUE(QFileInfo(runtime.filePath(name)).exists() ||
+                    QFileInfo(runtime.filePath(name)).isSymLink())
+            << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(run.home.file(QStringLiteral("elsewhere/bus"))));
+    // The new server's own folder, beside those that stay.
+    EXPECT_EQ(folders().size(), stay.filter(QStringLiteral("tavrix-")).size() + 1)
+        << folders().join(' ').toStdString();
 }

@@ -221,6 +221,35 @@ QString SettingsFileText(const TempFolder &home)
 
 } // namespace
 
+// Secrets planted in clear are sealed as the program starts, not only when
+// the file is next written: a run killed before its exit leaves none clear.
+TEST(SettingsRoads, TheStartSealsEverySecretTheFileHeldInClear)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    const auto home = HomeAfterOneRun([](WiredStart &) {});
+    ASSERT_TRUE(home);
+    PlantSecretsInClear(*home);
+    {
+        WiredStart again(home);
+        // The file as the start leaves it, before anything else writes it
+        // (the first run switched the express set-up off).
+        again.window->load();
+        const QString text = SettingsFileText(*home);
+        for (const auto &[key, secret] : kPlantedSecrets)
+            EXPECT_FALSE(text.contains(QLatin1String(secret))) << key;
+        ASSERT_FALSE(again.window->startupFailed()) << again.trace().toStdString();
+        ASSERT_TRUE(again.comesReady());
+        again.window->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
+    SettingsStore store(home->file(QStringLiteral("Velorin.ini")),
+                        velorin::platform::DataProtection::Backend::KeyFileOnly);
+    for (const auto &[key, secret] : kPlantedSecrets)
+        EXPECT_EQ(velorin::StoredSetting(store, QString::fromLatin1(key).mid(9)),
+                  QLatin1String(secret))
+            << key;
+}
+
 // Secrets planted in clear are sealed by the exit that rewrites the settings
 // file, those no window of this run touched included, and the next start
 // opens each to what was planted.

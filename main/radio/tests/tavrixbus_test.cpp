@@ -677,9 +677,6 @@ TEST(ServerLane, BadFramesAreDroppedAndTheEventsAfterThemArriveInOrder)
                                   {QStringLiteral("RigMode"), {QStringLiteral("CW")}}});
         cut.chop(1);
         qToBigEndian(quint32(cut.size() - 4), cut.data());
-        QByteArray oversized(4, '\0');
-        qToBigEndian(quint32(::platform::MaxLaneFrame + 1), oversized.data());
-        oversized += QByteArray(::platform::MaxLaneFrame + 1, '\0');
         struct Case
         {
             const char *what;
@@ -688,7 +685,6 @@ TEST(ServerLane, BadFramesAreDroppedAndTheEventsAfterThemArriveInOrder)
         };
         const QList<Case> cases = {
             {"a frame cut short", cut, QStringLiteral("does not read as messages")},
-            {"oversized", oversized, QStringLiteral("over the limit of 65536")},
             {"an unknown event", frameOf({{QStringLiteral("NoSuchEvent"), {qint32(2)}}}),
              QStringLiteral("no NoSuchEvent(int) here")},
             {"other arguments", frameOf({{QStringLiteral("NewFrequency"), {QStringLiteral("2")}}}),
@@ -722,6 +718,18 @@ TEST(ServerLane, BadFramesAreDroppedAndTheEventsAfterThemArriveInOrder)
         EXPECT_EQ(asked.outcome, ::platform::LaneFrameRead::Complete);
         EXPECT_EQ(asked.messages,
                   (QList<::platform::LaneMessage>{{QStringLiteral("GetSignalLevel"), {}}}));
+
+        // A frame that states a length over the limit ends the lane: what
+        // follows is not read, and the requests go the other way.
+        heard.clear();
+        QByteArray oversized(4, '\0');
+        qToBigEndian(quint32(0xFFFFFFFFu), oversized.data());
+        far->write(oversized + frameOf({{QStringLiteral("NewFrequency"), {qint32(7)}}}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ServerLane::of(proxy); }, 5000));
+        EXPECT_TRUE(trace.lines().contains(QStringLiteral("over the limit of 65536: the lane is "
+                                                          "closed")))
+            << trace.lines().toStdString();
+        EXPECT_TRUE(heard.isEmpty());
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("lane-proxy"));
 }

@@ -673,23 +673,18 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
 {
     // The station's own call is stored, whatever the program names.
     Q_UNUSED(my_call)
-    if (callsign.size() < 3 || callTooLong(callsign) || HasControlCharacter(callsign) ||
-        HasFormatCharacter(callsign))
+    if (callsign.size() < 3 || callTooLong(callsign) || !IsFitFieldText(callsign))
         return InvalidCall;
-    // An invisible format character makes one band, mode or report look
-    // like another.
-    for (const QString *text : {&Band, &mode, &rst_s, &rst_r})
-        if (HasFormatCharacter(*text))
-            return InvalidTimeDate;
     // A text its column cannot hold is refused, never stored cut; so is one
     // with a line break or tab in it, which no field shows in one line and
-    // a mode would carry into the band plan every window offers.
+    // a mode would carry into the band plan every window offers, or with an
+    // invisible format character, which makes one text look like another.
     const std::pair<const char *, const QString &> texts[] = {
         {"band", Band},     {"mode", mode},   {"his_rst", rst_s},    {"my_rst", rst_r},
         {"his_name", Name}, {"qth", city},    {"state", State},      {"country", country},
         {nullptr, tx_hz},   {nullptr, rx_hz}, {nullptr, time_start}, {nullptr, date_start}};
     for (const auto &[column, text] : texts) {
-        if (HasControlCharacter(text))
+        if (!IsFitFieldText(text))
             return InvalidTimeDate;
         if (!column)
             continue;
@@ -776,13 +771,7 @@ qint32 External::SetLogQSOData(const QString &logname, qint32 qsoindex, qint32 f
             // What SetLogRecord refuses is refused here too, never stored cut.
             const bool call = name == QLatin1String("call");
             const qint32 refused = call ? qint32(InvalidCall) : qint32(InvalidTimeDate);
-            if (HasControlCharacter(logdata) ||
-                (type.textSize > 0 && logdata.size() > type.textSize))
-                return refused;
-            static const QStringList shownAlike = {
-                QStringLiteral("call"), QStringLiteral("band"), QStringLiteral("mode"),
-                QStringLiteral("his_rst"), QStringLiteral("my_rst")};
-            if (shownAlike.contains(name) && HasFormatCharacter(logdata))
+            if (!IsFitFieldText(logdata) || (type.textSize > 0 && logdata.size() > type.textSize))
                 return refused;
             if (call)
                 value = logdata.toUpper();
@@ -800,7 +789,7 @@ qint32 External::SetLogQSOData(const QString &logname, qint32 qsoindex, qint32 f
             // Kept whole, line breaks and all, up to what any memo holds.
             if (logdata.size() > LongestMemo)
                 return SpotPriorityOutOfRange;
-            if (HasMemoControlCharacter(logdata))
+            if (!IsFitFieldText(logdata, FieldLines::Memo))
                 return InvalidTimeDate;
             value = logdata;
             break;
@@ -857,8 +846,9 @@ qint32 External::SetSpot(const QString &dx, const QString &freq_hz, const QStrin
 {
     if (priority < 0 || priority > 10)
         return SpotPriorityOutOfRange;
-    // The prefix search need not try a call no contact could carry.
-    if (callTooLong(dx))
+    // The prefix search need not try a call no contact could carry; the
+    // spot's texts take the contacts' check.
+    if (callTooLong(dx) || !IsFitFieldText(dx) || !IsFitFieldText(from) || !IsFitFieldText(note))
         return SpotUndefinedError;
     const auto units = HzArgumentToUnits(freq_hz);
     if (!units)

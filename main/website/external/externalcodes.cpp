@@ -121,6 +121,13 @@ bool HasMemoControlCharacter(const QString &text)
     });
 }
 
+bool IsFitFieldText(const QString &text, FieldLines lines)
+{
+    const bool control =
+        lines == FieldLines::Memo ? HasMemoControlCharacter(text) : HasControlCharacter(text);
+    return !control && !HasFormatCharacter(text);
+}
+
 namespace {
 
 // The locale's short date form with a four-digit year: "1/2/24" would read

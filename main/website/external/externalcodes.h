@@ -72,6 +72,13 @@ bool HasFormatCharacter(const QString &text);
 // ends CR and LF.
 bool HasMemoControlCharacter(const QString &text);
 
+// Whether an outside program's text may stand in a text column of a contact
+// or spot as given: no control character, line or paragraph separator,
+// invisible format character or unpaired surrogate half (a memo may hold its
+// line ends CR and LF). The one check every text column takes.
+enum class FieldLines { One, Memo };
+bool IsFitFieldText(const QString &text, FieldLines lines = FieldLines::One);
+
 // A date and time an outside program gives, date and time in either order
 // ("2024-01-02 12:00", "12:00 1/2/2024", "2 Jan 2024", the stored ISO form),
 // as UTC; a date alone is its midnight. Invalid when it is no date or one

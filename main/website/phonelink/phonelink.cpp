@@ -160,6 +160,7 @@ void PhoneLink::setLimits(const PhoneLinkLimits &limits)
 {
     m_limits = limits;
     m_guard = PairingGuard(limits.pairing());
+    m_guardCode.reset(); // the known networks are read again
 }
 
 qint64 PairingClock::nowMs() const
@@ -173,7 +174,9 @@ void PhoneLink::setClock(std::unique_ptr<PairingClock> clock)
 {
     m_pairingClock = std::move(clock);
     m_guard = PairingGuard(m_limits.pairing());
+    m_guardCode.reset();
     m_summaryFrom.reset();
+    m_heldToldUntil = 0;
 }
 
 bool PhoneLink::connected() const
@@ -258,6 +261,7 @@ void PhoneLink::accept()
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         if (pairingVerdict(socket->peerAddress()) != PairingGuard::Verdict::Open) {
+            tellIfFirstPairingsHeld(PeerName(socket));
             refuse(socket);
             socket->deleteLater();
             continue;
@@ -348,18 +352,66 @@ bool PhoneLink::pairs(const QString &piece) const
     return !code.isEmpty() && token && *token == code;
 }
 
+namespace {
+// The networks phones paired from, kept sealed with the code they paired
+// with: a code changed while the program was not running knows none.
+const QString PairedNetworksKey = QStringLiteral("MobilePairedNetworks");
+} // namespace
+
 PairingGuard &PhoneLink::guard()
 {
-    if (const QString code = pairingCode(); code != m_guardCode) {
-        m_guard.reset();
-        m_guardCode = code;
+    const QString code = pairingCode();
+    if (m_guardCode && code == *m_guardCode)
+        return m_guard;
+    SettingsStore *s = m_g.Settings.get();
+    m_guard.reset();
+    if (!m_guardCode && s) {
+        // The link starts: the networks known before are known again.
+        QStringList kept = StoredSetting(*s, PairedNetworksKey).split(QLatin1Char('\n'));
+        if (!code.isEmpty() && kept.size() == 2 && kept.first() == code)
+            m_guard.know(kept.last().split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    } else if (s && HasStoredSetting(*s, PairedNetworksKey)) {
+        StoreSetting(*s, PairedNetworksKey, QString()); // the code changed
     }
+    m_guardCode = code;
     return m_guard;
+}
+
+void PhoneLink::keepKnownNetworks()
+{
+    if (SettingsStore *s = m_g.Settings.get(); s && m_guardCode)
+        StoreSetting(*s, PairedNetworksKey,
+                     *m_guardCode + QLatin1Char('\n') +
+                         m_guard.knownNetworks().join(QLatin1Char(' ')));
 }
 
 PairingGuard::Verdict PhoneLink::pairingVerdict(const QHostAddress &peer)
 {
-    return guard().verdict(PeerName(peer), m_pairingClock->nowMs());
+    PairingGuard &g = guard();
+    const qint64 now = m_pairingClock->nowMs();
+    // Whatever the door does, what has run out is forgotten.
+    g.sweep(now);
+    return g.verdict(PeerName(peer), now);
+}
+
+void PhoneLink::tellIfFirstPairingsHeld(const QString &peer)
+{
+    PairingGuard &g = guard();
+    const qint64 now = m_pairingClock->nowMs();
+    const PairingGuard::Hold hold = g.hold(peer, now);
+    if (hold != PairingGuard::Hold::Strangers && hold != PairingGuard::Hold::Newcomers)
+        return;
+    const qint64 until = now + g.waitMs(peer, now);
+    if (until <= m_heldToldUntil)
+        return;
+    m_heldToldUntil = until;
+    m_p->statusLine(
+        QStringLiteral("Phone link: first pairings are held for %1 s after too many wrong codes "
+                       "from %2; a phone that paired before comes in from its network.")
+            .arg((until - now + 999) / 1000)
+            .arg(hold == PairingGuard::Hold::Strangers
+                     ? QStringLiteral("strangers")
+                     : QStringLiteral("more addresses than the link keeps apart")));
 }
 
 qint64 PhoneLink::pairingWaitMs(const QHostAddress &peer)
@@ -439,7 +491,7 @@ void PhoneLink::closeSilent(QTcpSocket *socket)
 
 void PhoneLink::refuse(QTcpSocket *socket)
 {
-    guard().refused(PeerName(socket), m_pairingClock->nowMs());
+    // Refused while it waits: it gains nothing, and its wait stays as it was.
     count(Closed::Refused);
     socket->abort();
 }
@@ -517,6 +569,7 @@ void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
         if (!served) {
             // A peer that waits after a wrong code has none looked at.
             if (pairingVerdict(socket->peerAddress()) != PairingGuard::Verdict::Open) {
+                tellIfFirstPairingsHeld(PeerName(socket));
                 refuse(socket);
                 return;
             }
@@ -530,6 +583,7 @@ void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
                 return;
             }
             guard().paired(PeerName(socket));
+            keepKnownNetworks();
             serve(socket);
         }
         // The served phone's pieces are traced before their code is checked.

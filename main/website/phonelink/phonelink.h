@@ -86,9 +86,10 @@ struct PhoneLinkLimits
     int pairingMs = 3000; // for the pairing code to come
     // A peer that sent a wrong code waits this long before its next try,
     // twice as long after each further one, and is stopped after this
-    // many in a row (until the code changes).
+    // many in a row, for a day (or until the code changes).
     qint64 wrongCodeWaitMs = 1000;
     int wrongCodes = 5;
+    qint64 wrongCodesStopMs = 24 * PairingGuard::HourMs;
     // Wrong codes from all peers within an hour before every stranger
     // waits, and the most looked at in any hour.
     int wrongCodeBurst = 10;
@@ -101,7 +102,8 @@ struct PhoneLinkLimits
 
     PairingGuard::Limits pairing() const
     {
-        return {wrongCodes, wrongCodeWaitMs, wrongCodeBurst, longestWaitMs, wrongCodesHourly};
+        return {wrongCodes,    wrongCodeWaitMs,  wrongCodeBurst,
+                longestWaitMs, wrongCodesHourly, wrongCodesStopMs};
     }
 };
 
@@ -176,8 +178,14 @@ private:
     void handlePieces(QTcpSocket *socket, const QStringList &pieces);
     bool pairs(const QString &piece) const;
     QString pairingCode() const;
-    // The guard, started again when the code has changed since it counted.
+    // The guard, started again when the code has changed since it counted
+    // (with the networks known before when the link starts).
     PairingGuard &guard();
+    // The known networks go with the link's settings.
+    void keepKnownNetworks();
+    // A stranger refused at the door while every newcomer waits: the
+    // operator is told once for each hold.
+    void tellIfFirstPairingsHeld(const QString &peer);
     // A wrong code from the socket's peer: closed, the peer told and slowed.
     void refuseCode(QTcpSocket *socket);
     // A connection that sent no code in time.
@@ -236,8 +244,9 @@ private:
     bool m_meterAcknowledged = false;
     PhoneLinkLimits m_limits;
     PairingGuard m_guard{m_limits.pairing()};
-    QString m_guardCode;
-    QElapsedTimer m_clock; // the grace of waiting connections
+    std::optional<QString> m_guardCode; // none until the guard first counts
+    qint64 m_heldToldUntil = 0;         // on m_pairingClock
+    QElapsedTimer m_clock;              // the grace of waiting connections
     std::unique_ptr<PairingClock> m_pairingClock;
     QTimer *m_summary;
     int m_closed[3] = {0, 0, 0};         // by Closed, since the last summary

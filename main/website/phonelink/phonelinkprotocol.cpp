@@ -50,18 +50,41 @@ QString PeerNetwork(const QString &peer)
     return QHostAddress(bytes).toString() + QStringLiteral("/64");
 }
 
+const PairingGuard::Network *PairingGuard::knownNetwork(const QString &network) const
+{
+    for (const Network &n : m_known)
+        if (n.name == network)
+            return &n;
+    return nullptr;
+}
+
+bool PairingGuard::stopped(const Peer &p, qint64 nowMs) const
+{
+    return &p != &m_rest && p.wrong >= m_limits.allowed && nowMs < p.until;
+}
+
 const PairingGuard::Peer *PairingGuard::find(const QString &peer) const
 {
     if (const auto it = m_peers.constFind(peer); it != m_peers.cend())
         return &*it;
-    // Once the table is full, an address without a record shares the rest's;
-    // a known phone is held by its own record only, never the crowd's.
+    // Once the table is full, an address without a record shares the
+    // newcomers'; a known phone is held by its own record only, never the
+    // crowd's.
     return m_peers.size() >= MaxPeers && !known(peer) ? &m_rest : nullptr;
+}
+
+PairingGuard::Peer *PairingGuard::own(const QString &peer)
+{
+    if (const auto it = m_peers.find(peer); it != m_peers.end())
+        return &*it;
+    if (m_peers.size() >= MaxPeers)
+        return nullptr;
+    return &m_peers[peer];
 }
 
 PairingGuard::Verdict PairingGuard::verdict(const QString &peer, qint64 nowMs) const
 {
-    if (const Peer *p = find(peer); p && p->wrong >= m_limits.allowed)
+    if (const Peer *p = find(peer); p && stopped(*p, nowMs))
         return Verdict::Stopped;
     return waitMs(peer, nowMs) > 0 ? Verdict::Waiting : Verdict::Open;
 }
@@ -95,70 +118,87 @@ int PairingGuard::wrongCodes(const QString &peer) const
     return p ? p->wrong : 0;
 }
 
-PairingGuard::Peer &PairingGuard::record(const QString &peer, qint64 nowMs)
+void PairingGuard::sweep(qint64 nowMs)
 {
-    if (const auto it = m_peers.find(peer); it != m_peers.end())
-        return *it;
-    if (m_peers.size() >= MaxPeers && nowMs - m_swept >= m_limits.firstWaitMs) {
-        // Forgotten: records whose wait ended an hour ago; a stop stays.
-        m_swept = nowMs;
-        const auto over = [&](const Peer &p) {
-            return p.wrong < m_limits.allowed && nowMs - p.until >= HourMs;
-        };
-        m_peers.removeIf([&](const auto &p) { return over(p.value()); });
-        if (over(m_rest))
-            m_rest = {};
-    }
-    if (m_peers.size() >= MaxPeers)
-        return m_rest;
-    return m_peers[peer];
-}
-
-void PairingGuard::waitLonger(Peer &p, qint64 nowMs)
-{
-    ++p.silent;
-    p.until = std::max(p.until, nowMs + doubled(p.silent - 1));
+    if (m_swept && nowMs - *m_swept < 1000 && nowMs >= *m_swept)
+        return;
+    m_swept = nowMs;
+    const auto over = [nowMs](const Peer &p) { return nowMs - p.until >= HourMs; };
+    m_peers.removeIf([&](const auto &p) { return over(p.value()); });
+    if (over(m_rest))
+        m_rest = {};
 }
 
 PairingGuard::Verdict PairingGuard::wrongCode(const QString &peer, qint64 nowMs)
 {
-    // A known network that sends a wrong code is a stranger's again.
-    m_known.removeAll(PeerNetwork(peer));
+    sweep(nowMs);
     ++m_total;
-    m_looked.append(nowMs);
-    while (m_looked.size() > std::max(m_limits.hourly, 1))
-        m_looked.removeFirst();
-    if (const int inHour = wrongCodesInHour(nowMs); inHour > m_limits.burst)
-        m_doubledUntil = std::max(m_doubledUntil, nowMs + doubled(inHour - m_limits.burst - 1));
-    Peer &p = record(peer, nowMs);
-    ++p.wrong;
-    p.until = std::max(p.until, nowMs + doubled(p.wrong - 1));
+    const QString network = PeerNetwork(peer);
+    const bool wasKnown = knownNetwork(network) != nullptr;
+    if (wasKnown) {
+        // The known network waits as a peer would; only a run of wrong
+        // codes makes it a stranger's again.
+        const auto it = std::find_if(m_known.begin(), m_known.end(),
+                                     [&](const Network &n) { return n.name == network; });
+        ++it->wrong;
+        it->until = std::max(it->until, nowMs + doubled(it->wrong - 1));
+        if (it->wrong >= m_limits.allowed)
+            m_known.erase(it);
+    } else {
+        m_looked.append(nowMs);
+        while (m_looked.size() > std::max(m_limits.hourly, 1))
+            m_looked.removeFirst();
+        if (const int inHour = wrongCodesInHour(nowMs); inHour > m_limits.burst)
+            m_doubledUntil = std::max(m_doubledUntil, nowMs + doubled(inHour - m_limits.burst - 1));
+    }
+    if (Peer *p = own(peer)) {
+        ++p->wrong;
+        const qint64 wait = p->wrong >= m_limits.allowed ? m_limits.stopMs : doubled(p->wrong - 1);
+        p->until = std::max(p->until, nowMs + wait);
+    } else if (!wasKnown) {
+        // The newcomers' shared record makes them wait, never stops them.
+        ++m_rest.wrong;
+        m_rest.until = std::max(m_rest.until, nowMs + doubled(m_rest.wrong - 1));
+    }
     return verdict(peer, nowMs);
 }
 
 void PairingGuard::silent(const QString &peer, qint64 nowMs)
 {
-    if (!known(peer))
-        waitLonger(record(peer, nowMs), nowMs);
-}
-
-void PairingGuard::refused(const QString &peer, qint64 nowMs)
-{
+    sweep(nowMs);
     if (known(peer))
         return;
-    const Peer *p = find(peer);
-    if (p && p->until > nowMs && p->wrong < m_limits.allowed)
-        waitLonger(record(peer, nowMs), nowMs);
+    // Past the table's end silence is not counted: it would hold every newcomer.
+    if (Peer *p = own(peer)) {
+        ++p->silent;
+        p->until = std::max(p->until, nowMs + doubled(p->silent - 1));
+    }
 }
 
 void PairingGuard::paired(const QString &peer)
 {
     m_peers.remove(peer);
     const QString network = PeerNetwork(peer);
-    m_known.removeAll(network);
-    m_known.prepend(network);
+    m_known.removeIf([&](const Network &n) { return n.name == network; });
+    m_known.prepend({network, 0, 0});
     while (m_known.size() > KnownNetworks)
         m_known.removeLast();
+}
+
+QStringList PairingGuard::knownNetworks() const
+{
+    QStringList names;
+    for (const Network &n : m_known)
+        names << n.name;
+    return names;
+}
+
+void PairingGuard::know(const QStringList &networks)
+{
+    m_known.clear();
+    for (const QString &name : networks)
+        if (!name.isEmpty() && !knownNetwork(name) && m_known.size() < KnownNetworks)
+            m_known.append({name, 0, 0});
 }
 
 void PairingGuard::reset()
@@ -171,12 +211,33 @@ void PairingGuard::reset()
     m_total = 0;
 }
 
+PairingGuard::Hold PairingGuard::hold(const QString &peer, qint64 nowMs) const
+{
+    Hold why = Hold::None;
+    qint64 until = nowMs;
+    const auto longer = [&](qint64 u, Hold h) {
+        if (u > until) {
+            until = u;
+            why = h;
+        }
+    };
+    if (const Peer *p = find(peer))
+        longer(p->until, p == &m_rest ? Hold::Newcomers : Hold::Own);
+    if (const Network *n = knownNetwork(PeerNetwork(peer)))
+        longer(n->until, Hold::Network);
+    else
+        longer(strangersUntil(), Hold::Strangers);
+    return why;
+}
+
 qint64 PairingGuard::waitMs(const QString &peer, qint64 nowMs) const
 {
     qint64 until = 0;
     if (const Peer *p = find(peer))
         until = p->until;
-    if (!known(peer))
+    if (const Network *n = knownNetwork(PeerNetwork(peer)))
+        until = std::max(until, n->until);
+    else
         until = std::max(until, strangersUntil());
     return std::max<qint64>(0, until - nowMs);
 }
@@ -188,37 +249,45 @@ QChar PieceSeparator(const QString &piece)
 
 namespace {
 
-// Start and length of the token field's token; none without "1E".
-std::optional<std::pair<qsizetype, qsizetype>> TokenSpan(const QString &piece, QChar separator)
+// Where the token field lies: its "1E", its token's start and length, and
+// the end of the field (the next separator after the token's start, or the
+// piece's end). None without "1E". Reading the token and hiding it both go
+// by this one span.
+struct TokenField
+{
+    qsizetype at = 0, start = 0, length = 0, end = 0;
+};
+std::optional<TokenField> FindTokenField(const QString &piece, QChar separator)
 {
     const qsizetype at = piece.indexOf(QStringLiteral("1E"));
     if (at < 0)
         return std::nullopt;
-    const qsizetype start = at + 3;
-    const qsizetype next = piece.indexOf(separator, start);
-    const qsizetype end = next < 0 ? piece.size() - 1 : next - 1;
-    if (end <= start)
-        return std::pair<qsizetype, qsizetype>{start, 0};
-    return std::pair<qsizetype, qsizetype>{start, end - start};
+    TokenField f;
+    f.at = at;
+    f.start = at + 3;
+    const qsizetype next = f.start < piece.size() ? piece.indexOf(separator, f.start) : -1;
+    f.end = next < 0 ? piece.size() : next;
+    const qsizetype last = next < 0 ? piece.size() - 1 : next - 1;
+    f.length = std::max<qsizetype>(0, last - f.start);
+    return f;
 }
 
 } // namespace
 
 std::optional<QString> PieceToken(const QString &piece, QChar separator)
 {
-    const auto span = TokenSpan(piece, separator);
-    if (!span || span->second <= 0)
+    const auto field = FindTokenField(piece, separator);
+    if (!field || field->length <= 0)
         return std::nullopt;
-    return piece.mid(span->first, span->second);
+    return piece.mid(field->start, field->length);
 }
 
 QString PieceWithoutToken(const QString &piece, QChar separator)
 {
-    const qsizetype at = piece.indexOf(QStringLiteral("1E"));
-    if (at < 0)
+    const auto field = FindTokenField(piece, separator);
+    if (!field)
         return piece;
-    const qsizetype next = piece.indexOf(separator, at);
-    return piece.left(at) + (next < 0 ? QString() : piece.mid(next));
+    return piece.left(field->at) + piece.mid(field->end);
 }
 
 MacroRequest ParseMacroArgument(const QString &argument)

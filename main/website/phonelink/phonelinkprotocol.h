@@ -34,24 +34,32 @@ QString PeerNetwork(const QString &peer);
 
 // Wrong pairing codes, counted per peer address and across all peers.
 // After each wrong code its peer waits before its next try, the wait
-// doubling each time; after `allowed` wrong codes in a row it is stopped
-// until the code changes, and a stop is never forgotten. Across peers the
-// codes looked at are counted over the last hour: past a burst of `burst`
-// every stranger waits, doubling up to `longestWaitMs`, and no more than
-// `hourly` are looked at in any hour, so many addresses gain a stranger
-// nothing. The network a right code came from is known: the strangers'
-// wait does not hold its addresses (their own records still do) until a
-// wrong code comes from it, so a stranger there gains at most one code
-// per pairing. A pairing does not give the strangers a new hour: the hour
-// forgets by itself. A connection that stayed silent, or came again while
-// its own wait ran, makes its address wait longer (never stops it). Past
-// `MaxPeers` addresses the newcomers share one record, so a crowd of
-// addresses waits (and is stopped) as one; a record is forgotten an hour
-// after its wait ended. Times are the caller's clock, in ms.
+// doubling each time up to `longestWaitMs`; after `allowed` wrong codes in a
+// row it is stopped for `stopMs` (or until the code changes). Across peers
+// the strangers' codes looked at are counted over the last hour: past a
+// burst of `burst` every stranger waits, doubling up to `longestWaitMs`, and
+// no more than `hourly` are looked at in any hour, so many addresses gain a
+// stranger nothing. The network a right code came from is known: the
+// strangers' wait does not hold its addresses (their own records still do).
+// A wrong code from a known network makes that network's addresses wait, as
+// one peer's wrong code makes the peer wait, and only `allowed` of them in a
+// row make it a stranger's again: one stray code does not undo what a right
+// one proved, and a stranger there gains at most `allowed` codes per
+// pairing. A pairing does not give the strangers a new hour: the hour
+// forgets by itself. A connection that stayed silent makes its address wait
+// longer; one refused while its address waits costs it nothing more. Past
+// `MaxPeers` addresses the newcomers' wrong codes share one record, which
+// makes them wait but never stops them, and their silence is not counted:
+// a crowd cannot shut the door on every newcomer. Every record is
+// forgotten an hour after its wait or stop ended, by a sweep that runs
+// whenever a peer is looked at. Times are the caller's clock, in ms.
 class PairingGuard
 {
 public:
     enum class Verdict { Open, Waiting, Stopped };
+    // Why a peer waits: its own record, its known network's, the newcomers'
+    // shared one, or the strangers' (everyone not known).
+    enum class Hold { None, Own, Network, Newcomers, Strangers };
     static constexpr qsizetype MaxPeers = 1024;
     static constexpr qint64 HourMs = 3600 * 1000;
     // Networks the right code came from, the newest kept.
@@ -64,6 +72,7 @@ public:
         int burst = 10;
         qint64 longestWaitMs = 300 * 1000;
         int hourly = 20;
+        qint64 stopMs = 24 * HourMs;
     };
 
     explicit PairingGuard(const Limits &limits) : m_limits(limits) {}
@@ -73,9 +82,9 @@ public:
     Verdict wrongCode(const QString &peer, qint64 nowMs);
     // A connection from the peer ended without a code in its time.
     void silent(const QString &peer, qint64 nowMs);
-    // A connection from the peer came while it was held; its own wait
-    // grows (a wait that is only the strangers' is left as it is).
-    void refused(const QString &peer, qint64 nowMs);
+    // Forgets the records whose wait or stop ended an hour ago; at most once
+    // a second, whatever comes to the door.
+    void sweep(qint64 nowMs);
     // The right code came from the peer: its address starts again from
     // nothing and its network is known from now on.
     void paired(const QString &peer);
@@ -84,14 +93,21 @@ public:
     int wrongCodes(const QString &peer) const;
     // Wrong codes from all peers since the code was last set.
     int wrongCodesFromAll() const { return m_total; }
-    // Wrong codes looked at within the hour before `nowMs`.
+    // Strangers' wrong codes looked at within the hour before `nowMs`.
     int wrongCodesInHour(qint64 nowMs) const;
     // Every stranger waits now, whatever its own record.
     bool everyoneWaits(qint64 nowMs) const { return nowMs < strangersUntil(); }
     // The peer is on a network a phone paired from.
-    bool known(const QString &peer) const { return m_known.contains(PeerNetwork(peer)); }
-    // How long the peer still waits (0 when it may try).
+    bool known(const QString &peer) const { return knownNetwork(PeerNetwork(peer)) != nullptr; }
+    // The known networks, newest first; `know` takes them back (a restart).
+    QStringList knownNetworks() const;
+    void know(const QStringList &networks);
+    // How long the peer still waits (0 when it may try), and the longest
+    // of what holds it.
     qint64 waitMs(const QString &peer, qint64 nowMs) const;
+    Hold hold(const QString &peer, qint64 nowMs) const;
+    // Addresses with a record of their own.
+    qsizetype recorded() const { return m_peers.size(); }
     int allowed() const { return m_limits.allowed; }
 
 private:
@@ -99,23 +115,32 @@ private:
     {
         int wrong = 0;
         int silent = 0;
+        qint64 until = 0; // its wait, or its stop, ends
+    };
+    struct Network
+    {
+        QString name;
+        int wrong = 0; // in a row since its last right code
         qint64 until = 0;
     };
     qint64 doubled(int times) const;
     qint64 strangersUntil() const;
-    // The peer's own record, or the shared one; none when it has none.
+    const Network *knownNetwork(const QString &network) const;
+    bool stopped(const Peer &p, qint64 nowMs) const;
+    // The peer's own record, or the newcomers' shared one; none when it has
+    // none.
     const Peer *find(const QString &peer) const;
-    // The peer's record, made when needed: the shared one once full.
-    Peer &record(const QString &peer, qint64 nowMs);
-    void waitLonger(Peer &p, qint64 nowMs);
+    // The peer's own record, made when there is room; none when the table
+    // is full.
+    Peer *own(const QString &peer);
 
     Limits m_limits;
     QHash<QString, Peer> m_peers;
-    Peer m_rest;               // the addresses past MaxPeers
-    QList<qint64> m_looked;    // when the last `hourly` wrong codes came
+    Peer m_rest;               // the newcomers past MaxPeers: waits, never stops
+    QList<qint64> m_looked;    // when the strangers' last `hourly` wrong codes came
     qint64 m_doubledUntil = 0; // the burst's doubling wait
-    qint64 m_swept = 0;
-    QStringList m_known; // networks, newest first
+    std::optional<qint64> m_swept;
+    QList<Network> m_known; // newest first
     int m_total = 0;
 };
 

@@ -1136,6 +1136,76 @@ TEST(External, LogQueriesAndWritesOverTheBus)
     Disconnect(program);
 }
 
+// The invisible format characters that make one text look like another,
+// in every text column an outside program writes: SetLogRecord's name, QTH,
+// state and country as its call, band, mode and reports, and every text and
+// memo column of SetLogQSOData. Each is refused and nothing is stored.
+TEST(External, EveryTextColumnRefusesFormatCharacters)
+{
+    BusFixture b;
+    ASSERT_TRUE(b.up());
+    b.f.addLog("Main", 1);
+    QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "format-program");
+    const QList<QString> hidden = {
+        QString(QChar(0x202E)),           QString(QChar(0x200B)), QString(QChar(0x2066)),
+        QString(QChar(0x2067)),           QString(QChar(0x2068)), QString(QChar(0x2069)),
+        QString(QChar(0xFEFF)),           QString(QChar(0x00AD)), QString(QChar(0x061C)),
+        QString::fromUcs4(U"\U000E0041"),
+    };
+    for (int argument : {0, 3, 4, 5, 6, 9, 10, 11, 12})
+        for (const QString &c : hidden) {
+            QVariantList args{"K1ABC", "",           "", "20M", "CW", "", "",
+                              "12:00", "2024-01-02", "", "",    "",   "", ""};
+            args[argument] = args[argument].toString() + "A" + c + "B";
+            const int before = b.f.logRecords;
+            EXPECT_EQ(AnswerOf(CallOnBus(program, "/External", "SetLogRecord", args)),
+                      argument == 0 ? 1000 : 1003)
+                << argument << ' ' << c.toStdString();
+            EXPECT_EQ(b.f.logRecords, before) << argument;
+        }
+
+    QList<ColumnInfo> texts;
+    {
+        DbConnection c(b.f.g.Log.path());
+        for (const ColumnInfo &column : TableColumns(c.db(), "MainLog")) {
+            const auto kind = TypeOfDeclaration(column.declaration).kind;
+            if (kind == DeclaredType::Kind::Text || kind == DeclaredType::Kind::Memo)
+                texts << column;
+        }
+    }
+    ASSERT_GT(texts.size(), 40);
+    const auto stored = [&](const QString &column) {
+        DbConnection c(b.f.g.Log.path());
+        QSqlQuery q(c.db());
+        q.exec(QString("SELECT %1 FROM MainLog").arg(column));
+        return q.next() ? q.value(0).toString() : QString("(none)");
+    };
+    int refused = 0, cases = 0;
+    for (const ColumnInfo &column : texts) {
+        const int index =
+            AnswerOf(CallOnBus(program, "/External", "GetLogFieldIndex", {column.name}));
+        if (index <= 0)
+            continue;
+        const QString before = stored(column.name);
+        for (const QString &c : hidden) {
+            ++cases;
+            const QDBusMessage m = CallOnBus(program, "/External", "SetLogQSOData",
+                                             {"Main", 0, index, QString("5") + c + "9"});
+            const qint32 answer = m.type() == QDBusMessage::ReplyMessage ? AnswerOf(m) : -2;
+            const bool call = column.name.compare("call", Qt::CaseInsensitive) == 0;
+            refused += answer == (call ? 1000 : 1003);
+            EXPECT_EQ(answer, call ? 1000 : 1003) << column.name.toStdString();
+            EXPECT_EQ(stored(column.name), before) << column.name.toStdString();
+        }
+    }
+    EXPECT_EQ(refused, cases);
+    // Spots from outside programs take the same check.
+    EXPECT_EQ(AnswerOf(CallOnBus(program, "/External", "SetSpot",
+                                 {"K1ABC", "14025000", "W1AW", QString("up") + QChar(0x202E), 5})),
+              1010);
+    Disconnect(program);
+}
+
 } // namespace
 
 #include "external_test.moc"

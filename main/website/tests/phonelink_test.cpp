@@ -16,6 +16,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <numeric>
@@ -285,6 +286,21 @@ struct PhoneFixture
         g.Antennas.useRxAntenna(1, 0, "Yagi");
         g.Antennas.rotorOpened(0, 9);
         g.Antennas.enableRotor(true);
+        start();
+    }
+
+    // A new link on the same settings, as at the program's next start.
+    void restart()
+    {
+        link.reset();
+        ASSERT_TRUE(g.Settings->sync());
+        g.Settings = std::make_shared<SettingsStore>(
+            tmp.file("Velorin.ini"), platform::DataProtection::Backend::KeyFileOnly);
+        start();
+    }
+
+    void start()
+    {
         auto p = std::make_unique<TestPhoneLinkPorts>();
         p->on.setFrequencyDirect = [this](qint32 f) {
             calls << QString("freq %1").arg(f);
@@ -370,8 +386,14 @@ TEST(PhoneProtocol, WrongPairingCodesSlowThePeerThenStopIt)
         now += wait;
     }
     EXPECT_EQ(guard.wrongCode("10.0.0.9", now), PairingGuard::Verdict::Stopped);
-    EXPECT_EQ(guard.verdict("10.0.0.9", now + 1000000000), PairingGuard::Verdict::Stopped);
+    // A stop is bounded in time too: a day, then one more wrong code stops
+    // it again.
+    const qint64 day = 24 * PairingGuard::HourMs;
+    EXPECT_EQ(guard.verdict("10.0.0.9", now + day - 1), PairingGuard::Verdict::Stopped);
+    EXPECT_EQ(guard.waitMs("10.0.0.9", now + day - 1), 1);
     EXPECT_EQ(guard.wrongCodes("10.0.0.9"), 5);
+    EXPECT_EQ(guard.verdict("10.0.0.9", now + day), PairingGuard::Verdict::Open);
+    EXPECT_EQ(guard.wrongCode("10.0.0.9", now + day), PairingGuard::Verdict::Stopped);
     guard.reset(); // the code changed
     EXPECT_EQ(guard.verdict("10.0.0.9", now), PairingGuard::Verdict::Open);
     // Wrong codes count in a row: a peer that pairs starts from nothing.
@@ -428,16 +450,26 @@ TEST(PhoneProtocol, StrangersGetTwentyCodesAnHourAndTheKnownPhoneNoWait)
     const qint64 end = 2 * Hour - Second; // the strangers' last second
     EXPECT_GT(guard.waitMs("198.51.100.7", end), 0);
     EXPECT_LE(guard.waitMs("198.51.100.7", end), Hour);
-    // A wrong code from the phone's network makes it a stranger's again.
+    // A wrong code from the phone's network makes its addresses wait as a
+    // peer would, not with the strangers; a run of them makes it a
+    // stranger's again.
     guard.wrongCode("192.0.2.250", end);
-    EXPECT_EQ(guard.verdict("192.0.2.3", end), PairingGuard::Verdict::Waiting);
+    EXPECT_EQ(guard.waitMs("192.0.2.3", end), 1000);
+    EXPECT_EQ(guard.verdict("192.0.2.3", end + 1000), PairingGuard::Verdict::Open);
+    for (int i = 1; i < guard.allowed(); ++i)
+        guard.wrongCode(QString("192.0.2.%1").arg(240 + i), end + 1000 * (1 << i));
+    EXPECT_FALSE(guard.known("192.0.2.3"));
+    const qint64 after = end + 1000 * (1 << guard.allowed());
+    EXPECT_EQ(guard.waitMs("192.0.2.3", after), guard.waitMs("198.51.100.7", after));
     EXPECT_EQ(PeerNetwork("192.0.2.77"), "192.0.2.0/24");
     EXPECT_EQ(PeerNetwork("2001:db8:1:2:3::9"), "2001:db8:1:2::/64");
 }
 
 // Waits that do not add up to more than the wrong codes warrant: a code
-// now and then never makes anyone wait, and 2,000 silent addresses all
-// wait (a full table shares one record), but not the known phone.
+// now and then never makes anyone wait; of 2,000 silent addresses those
+// with a record of their own wait, the rest are not held for their silence
+// (a crowd past the table would hold every newcomer), and the known phone
+// never waits.
 TEST(PhoneProtocol, WaitsAcrossAddressesAreBounded)
 {
     constexpr qint64 Minute = 60 * 1000;
@@ -458,12 +490,12 @@ TEST(PhoneProtocol, WaitsAcrossAddressesAreBounded)
     int open = 0;
     for (int n = 0; n < Silent; ++n)
         open += guard.verdict(ManyAddress(n), 500) == PairingGuard::Verdict::Open;
-    EXPECT_EQ(open, 0);
+    EXPECT_EQ(open, Silent - PairingGuard::MaxPeers);
     EXPECT_EQ(guard.verdict("192.0.2.99", 500), PairingGuard::Verdict::Open);
-    // A connection that comes again while its own wait runs makes it longer.
-    const qint64 before = guard.waitMs(ManyAddress(0), 500);
-    guard.refused(ManyAddress(0), 500);
-    EXPECT_GT(guard.waitMs(ManyAddress(0), 500), before);
+    // Each silence waits longer, up to the longest wait and no longer.
+    for (int i = 0; i < 40; ++i)
+        guard.silent(ManyAddress(0), 500);
+    EXPECT_EQ(guard.waitMs(ManyAddress(0), 500), PhoneLinkLimits().longestWaitMs);
 }
 
 // A phone that offers a code and is let go (from 127.0.0.1 unless told);
@@ -938,7 +970,8 @@ bool StrangersOffer(int count, int together, const QByteArray &code, quint16 por
 // it looked at.
 qsizetype CodesLookedAt(const PhoneFixture &f, qsizetype from)
 {
-    return f.status.size() - from;
+    return std::count_if(f.status.cbegin() + from, f.status.cend(),
+                         [](const QString &line) { return line.contains("wrong pairing code"); });
 }
 
 // Wrong codes from 2,000 addresses: past a burst from anywhere every peer
@@ -953,10 +986,14 @@ TEST(PhoneLink, WrongCodesFromManyAddressesHoldOffEveryPeer)
     constexpr int Strangers = 2000;
     ASSERT_TRUE(StrangersOffer(Strangers, 40, {}, f.link->port())); // within the backlog
     EXPECT_EQ(CodesLookedAt(f, before), limits.wrongCodeBurst + 1);
-    ASSERT_FALSE(f.status.isEmpty());
-    EXPECT_TRUE(f.status.last().contains("11 wrong pairing codes from strangers"))
+    const auto told = std::find_if(f.status.crbegin(), f.status.crend(), [](const QString &l) {
+        return l.contains("wrong pairing code");
+    });
+    ASSERT_NE(told, f.status.crend());
+    EXPECT_TRUE(told->contains("11 wrong pairing codes from strangers")) << told->toStdString();
+    EXPECT_TRUE(told->contains("a phone waits")) << told->toStdString();
+    EXPECT_TRUE(f.status.last().contains("first pairings are held for"))
         << f.status.last().toStdString();
-    EXPECT_TRUE(f.status.last().contains("a phone waits")) << f.status.last().toStdString();
     EXPECT_EQ(f.link->pairingVerdict(Stranger(Strangers + 1)), PairingGuard::Verdict::Waiting);
     Phone phone(f.link->port(), Stranger(Strangers + 1));
     phone.sayWhenUp("^sync;0;1E=4711=^");
@@ -965,7 +1002,8 @@ TEST(PhoneLink, WrongCodesFromManyAddressesHoldOffEveryPeer)
     EXPECT_EQ(CodesLookedAt(f, before), limits.wrongCodeBurst + 1);
 }
 
-// A stopped address stays stopped however many others come after it.
+// A stopped address stays stopped however many others come after it; the
+// newcomers past the table are made to wait, never stopped.
 TEST(PhoneLink, AStopIsNeverForgottenToMakeRoom)
 {
     PhoneFixture f;
@@ -978,10 +1016,10 @@ TEST(PhoneLink, AStopIsNeverForgottenToMakeRoom)
     constexpr int Strangers = int(PairingGuard::MaxPeers) + 100;
     // As many at once as may wait to pair: none makes room for another.
     ASSERT_TRUE(StrangersOffer(Strangers, limits.unpaired, "0000", f.link->port()));
-    int open = 0;
+    int stopped = 0;
     for (int n = 0; n < Strangers; ++n)
-        open += f.link->pairingVerdict(Stranger(n)) != PairingGuard::Verdict::Stopped;
-    EXPECT_EQ(open, 0);
+        stopped += f.link->pairingVerdict(Stranger(n)) == PairingGuard::Verdict::Stopped;
+    EXPECT_EQ(stopped, PairingGuard::MaxPeers);
     Phone first(f.link->port(), Stranger(0));
     first.sayWhenUp("^sync;0;1E=4711=^");
     EXPECT_TRUE(first.closed());
@@ -1267,6 +1305,259 @@ TEST(PhoneLink, APairingCodePlantedInClearIsSealedWhenRead)
     EXPECT_TRUE(platform::DataProtection::isProtectedForm(stored)) << stored.toStdString();
     EXPECT_FALSE(stored.contains("K1ABC-7Q"));
     EXPECT_EQ(g.Settings->get("Settings", "MobilePairingCode"), "K1ABC-7Q");
+}
+
+// Each of `who` connects from its own address and says `text`, `together`
+// at a time; true when the link has closed them all.
+bool CrowdSays(const QList<QHostAddress> &who, int together, quint16 port, const QByteArray &text)
+{
+    for (qsizetype batch = 0; batch < who.size(); batch += together) {
+        std::vector<std::unique_ptr<Phone>> crowd;
+        for (qsizetype i = batch; i < std::min<qsizetype>(batch + together, who.size()); ++i) {
+            crowd.push_back(std::make_unique<Phone>(port, who[i]));
+            crowd.back()->sayWhenUp(text);
+        }
+        if (!QTest::qWaitFor(
+                [&] {
+                    return std::all_of(crowd.begin(), crowd.end(), [](const auto &p) {
+                        return p->socket.state() == QAbstractSocket::UnconnectedState;
+                    });
+                },
+                kPhoneWaitMs))
+            return false;
+    }
+    return true;
+}
+
+QList<QHostAddress> Strangers(int from, int count)
+{
+    QList<QHostAddress> out;
+    for (int n = from; n < from + count; ++n)
+        out << Stranger(n);
+    return out;
+}
+
+// How many of `who` the guard finds open, waiting and stopped.
+std::array<int, 3> ByState(PhoneLink &link, const QList<QHostAddress> &who)
+{
+    std::array<int, 3> states{};
+    for (const QHostAddress &a : who)
+        ++states[size_t(link.pairingVerdict(a))];
+    return states;
+}
+
+// Silent connections from more addresses than the guard keeps apart, then
+// wrong codes from newcomers past them: the newcomers are made to wait, never
+// stopped, a knock at the door while they wait lengthens nothing, the
+// operator is told that first pairings are held, a phone that never paired
+// pairs once the wait is over, and an hour after the last wait every record
+// is forgotten, whatever came to the door meanwhile.
+TEST(PhoneLink, ACrowdThatFillsTheTableCannotShutOutFirstPairings)
+{
+    PhoneFixture f;
+    const auto clock = StepClock(*f.link);
+    const int Table = int(PairingGuard::MaxPeers);
+    // A piece without a code: closed at once as silent.
+    ASSERT_TRUE(CrowdSays(Strangers(0, Table + 1), 16, f.link->port(), "^sync;0;^"));
+    const std::array<int, 3> silent = ByState(*f.link, Strangers(0, Table + 1));
+    EXPECT_EQ(silent[int(PairingGuard::Verdict::Waiting)], Table);
+    EXPECT_EQ(silent[int(PairingGuard::Verdict::Open)], 1) << "past the table silence is not held";
+
+    // Five wrong codes from newcomers, each when the door lets it.
+    const PhoneLinkLimits limits;
+    for (int k = 0; k < limits.wrongCodes; ++k) {
+        const QHostAddress newcomer = Stranger(Table + 10 + k);
+        *clock += f.link->pairingWaitMs(newcomer);
+        ASSERT_EQ(f.link->pairingVerdict(newcomer), PairingGuard::Verdict::Open) << k;
+        ASSERT_TRUE(CrowdSays({newcomer}, 1, f.link->port(), "^sync;0;1E=0000=^"));
+    }
+    const QList<QHostAddress> newcomers = Strangers(Table + 100, 200);
+    const std::array<int, 3> held = ByState(*f.link, newcomers);
+    EXPECT_EQ(held[int(PairingGuard::Verdict::Stopped)], 0);
+    EXPECT_EQ(held[int(PairingGuard::Verdict::Waiting)], 200);
+    const qint64 wait = f.link->pairingWaitMs(newcomers.first());
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(wait, limits.longestWaitMs);
+    // Knocks while they wait: refused, and the wait stays as it was.
+    f.status.clear();
+    ASSERT_TRUE(CrowdSays(newcomers, 20, f.link->port(), "^sync;0;1E=4711=^"));
+    EXPECT_EQ(f.link->pairingWaitMs(newcomers.first()), wait);
+    EXPECT_FALSE(f.link->connected());
+    EXPECT_EQ(std::count_if(f.status.cbegin(), f.status.cend(),
+                            [](const QString &l) { return l.contains("first pairings are held"); }),
+              1)
+        << f.status.join('\n').toStdString();
+
+    // The wait over, a phone that never paired pairs from a new address.
+    *clock += wait;
+    EXPECT_TRUE(OffersCode(f, "4711", newcomers.last()));
+    EXPECT_TRUE(f.link->connected());
+
+    // An hour after the last wait: every address open again.
+    *clock += PairingGuard::HourMs + limits.longestWaitMs;
+    const std::array<int, 3> later = ByState(*f.link, Strangers(0, Table + 200));
+    EXPECT_EQ(later[int(PairingGuard::Verdict::Open)], Table + 200);
+}
+
+// A phone that paired before a restart is served during a flood after it:
+// the networks phones paired from are kept with the link's settings, sealed
+// with the code they paired with, so a code changed meanwhile knows none.
+TEST(PhoneLink, ThePhonePairedBeforeARestartIsServedDuringAFloodAfterIt)
+{
+    PhoneFixture f;
+    ASSERT_TRUE(OffersCode(f, "4711", PhoneAddress(0)));
+    f.restart();
+    const QByteArray ini = f.tmp.readFile("Velorin.ini");
+    EXPECT_TRUE(ini.contains("MobilePairedNetworks"));
+    EXPECT_FALSE(ini.contains("127.2.0.0")) << ini.toStdString();
+    const auto flood = [&](int round) {
+        const auto clock = StepClock(*f.link);
+        PhoneLinkLimits limits;
+        QList<int> who(limits.wrongCodeBurst + 1);
+        std::iota(who.begin(), who.end(), 0);
+        EXPECT_TRUE(StrangersTry(who, 4, f.link->port(), {}, round));
+        EXPECT_EQ(f.link->pairingVerdict(QHostAddress("127.3.0.1")),
+                  PairingGuard::Verdict::Waiting);
+        return clock;
+    };
+    flood(1);
+    EXPECT_TRUE(OffersCode(f, "4711", PhoneAddress(3)));
+    EXPECT_TRUE(f.link->connected());
+
+    // A new code while the program was not running: no network is known.
+    f.link.reset();
+    ASSERT_TRUE(f.g.Settings->save("Settings", "MobilePairingCode", "K1ABC-7Q"));
+    f.restart();
+    flood(2);
+    EXPECT_EQ(f.link->pairingVerdict(PhoneAddress(4)), PairingGuard::Verdict::Waiting);
+    EXPECT_FALSE(OffersCode(f, "K1ABC-7Q", PhoneAddress(4)));
+}
+
+// During a flood one wrong code from the paired phone's own network makes
+// its addresses wait a moment, as one peer's would, not for the rest of the
+// flood; a run of them makes the network a stranger's again.
+TEST(PhoneLink, OneWrongCodeFromThePhonesNetworkDoesNotShutItOut)
+{
+    PhoneFixture f;
+    // A flood that holds every stranger for an hour after two codes.
+    PhoneLinkLimits limits;
+    limits.wrongCodeBurst = 1;
+    limits.wrongCodesHourly = 2;
+    f.link->setLimits(limits);
+    const auto clock = StepClock(*f.link);
+    ASSERT_TRUE(OffersCode(f, "4711", PhoneAddress(0)));
+    QList<int> who(limits.wrongCodesHourly);
+    std::iota(who.begin(), who.end(), 0);
+    ASSERT_TRUE(StrangersTry(who, 4, f.link->port()));
+    ASSERT_EQ(f.link->pairingVerdict(QHostAddress("127.3.0.1")), PairingGuard::Verdict::Waiting);
+    EXPECT_FALSE(OffersCode(f, "0000", PhoneAddress(7)));
+    const qint64 wait = f.link->pairingWaitMs(PhoneAddress(8));
+    EXPECT_EQ(wait, limits.wrongCodeWaitMs);
+    *clock += wait;
+    EXPECT_TRUE(OffersCode(f, "4711", PhoneAddress(8)));
+    std::cout << "after one wrong code from its network the paired phone waits " << wait
+              << " ms; a stranger waits " << f.link->pairingWaitMs(QHostAddress("127.3.0.1"))
+              << " ms\n";
+    // Wrong codes in a row from the network: a stranger's again.
+    for (int k = 0; k < limits.wrongCodes; ++k) {
+        *clock += f.link->pairingWaitMs(PhoneAddress(20 + k));
+        EXPECT_FALSE(OffersCode(f, "0000", PhoneAddress(20 + k))) << k;
+    }
+    *clock += limits.longestWaitMs;
+    EXPECT_EQ(f.link->pairingWaitMs(PhoneAddress(30)),
+              f.link->pairingWaitMs(QHostAddress("127.3.0.1")));
+    EXPECT_GT(f.link->pairingWaitMs(PhoneAddress(30)), 0);
+}
+
+// With the trace on and the code asked in every piece, the code never
+// reaches the trace, wherever the piece puts its token field and whichever
+// separator it uses; each piece is served.
+TEST(PhoneLink, ThePairingCodeNeverReachesTheTrace)
+{
+    PhoneFixture f;
+    f.g.Settings->save("Settings", "MobilePairingCode", "735194");
+    f.g.Settings->save("Settings", "MobilePwdProt", 1);
+    const std::shared_ptr<void> restore = TraceInto(f.tmp.file("vllog.txt"));
+    ASSERT_TRUE(restore);
+    Phone phone(f.link->port());
+    ASSERT_TRUE(phone.up());
+    const QByteArray pieces[] = {
+        "^1E|735194Y|GETFREQ^", "^sync|0|1E|735194Y|^",   "^1E;735194Y;sync;0^",
+        "^sync;0;1E=735194=^",  "^macro;3;1E=735194=;x^", "^sync|1E=735194=^",
+    };
+    int handled = 0;
+    QObject::connect(f.link.get(), &PhoneLink::pieceHandled, [&](const QString &) { ++handled; });
+    for (const QByteArray &piece : pieces) {
+        const int before = handled;
+        phone.say(piece);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return handled == before + 1; }, kPhoneWaitMs))
+            << piece.toStdString();
+    }
+    EXPECT_TRUE(f.link->connected());
+    const QByteArray trace = f.tmp.readFile("vllog.txt");
+    EXPECT_TRUE(trace.contains("Socket data: |GETFREQ")) << trace.toStdString();
+    EXPECT_FALSE(trace.contains("735194")) << trace.toStdString();
+    EXPECT_EQ(PieceWithoutToken("1E|735194Y|GETFREQ", '|'), "|GETFREQ");
+}
+
+// The worst the guard lets a crowd do to a phone that never paired, on the
+// guard's clock: 2,000 addresses that try a wrong code or stay silent
+// whenever they may, for two hours, and then stop; and a table kept full of
+// silent addresses while newcomers send wrong codes. A first pairing waits
+// no longer than the hour of strangers' codes, and no record outlives its
+// wait by more than an hour.
+TEST(PhoneProtocol, AFloodHoldsFirstPairingsABoundedTime)
+{
+    constexpr qint64 Second = 1000, Hour = PairingGuard::HourMs;
+    const PairingGuard::Limits limits = PhoneLinkLimits().pairing();
+    qint64 worstFromMany = 0, worstFromFull = 0;
+    {
+        PairingGuard guard(limits);
+        constexpr int Many = 2000;
+        qint64 now = 0;
+        for (; now < 2 * Hour; now += Second) {
+            guard.sweep(now);
+            for (int n = 0; n < Many; ++n)
+                if (guard.verdict(ManyAddress(n), now) == PairingGuard::Verdict::Open) {
+                    if ((n + now / Second) % 2)
+                        guard.wrongCode(ManyAddress(n), now);
+                    else
+                        guard.silent(ManyAddress(n), now);
+                }
+            // Were the flood to stop now: how long a phone from a new network waits.
+            worstFromMany = std::max(worstFromMany, guard.waitMs("198.51.100.7", now));
+        }
+        guard.sweep(now);
+        EXPECT_LE(worstFromMany, Hour);
+        EXPECT_EQ(guard.verdict("198.51.100.7", now + guard.waitMs("198.51.100.7", now)),
+                  PairingGuard::Verdict::Open);
+        guard.sweep(now + 26 * Hour);
+        EXPECT_EQ(guard.recorded(), 0);
+    }
+    {
+        PairingGuard guard(limits);
+        for (int n = 0; n < PairingGuard::MaxPeers; ++n)
+            guard.silent(ManyAddress(n), 0);
+        qint64 now = 0;
+        for (int k = 0; now < 2 * Hour; now += Second, ++k) {
+            guard.sweep(now);
+            const QString newcomer = ManyAddress(PairingGuard::MaxPeers + k);
+            if (guard.verdict(newcomer, now) == PairingGuard::Verdict::Open)
+                guard.wrongCode(newcomer, now);
+            // The table kept full: every silent address comes again.
+            for (int n = 0; n < PairingGuard::MaxPeers; n += 1)
+                if (guard.verdict(ManyAddress(n), now) == PairingGuard::Verdict::Open)
+                    guard.silent(ManyAddress(n), now);
+            ASSERT_NE(guard.verdict(newcomer, now), PairingGuard::Verdict::Stopped) << now;
+            worstFromFull = std::max(worstFromFull, guard.waitMs(ManyAddress(9000), now));
+        }
+        EXPECT_LE(worstFromFull, Hour);
+        EXPECT_EQ(guard.verdict(ManyAddress(9000), now + guard.waitMs(ManyAddress(9000), now)),
+                  PairingGuard::Verdict::Open);
+    }
+    std::cout << "a first pairing waits at most " << worstFromMany / Second
+              << " s after a flood from 2,000 addresses, " << worstFromFull / Second
+              << " s after one from a full table\n";
 }
 
 } // namespace
