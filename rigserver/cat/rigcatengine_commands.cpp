@@ -142,8 +142,12 @@ void RigCatEngine::fSetMode(const QString &requested)
         server().raiseRigMode(name);
         return;
     }
-    if (!m_lastRigMode.isEmpty() && name == m_lastRigMode)
+    if (name == m_lastRigMode) {
+        // The radio is there already, but the request is still the mode
+        // asked for: the split set-up sends it again.
+        m_commandedMode = name;
         return;
+    }
     trace(QStringLiteral("Setting mode: ") + name);
     m_mode.cwSideband = s.CWSideband;
     m_mode.pendingFrequency = s.PendingFrequency;

@@ -621,6 +621,44 @@ TEST_F(CatEndToEnd, AKenwoodSplitFrequencyAloneResendsTheModeLastSet)
     EXPECT_FALSE(radio.received.contains("FR0;"));
 }
 
+// After CW, the operator turns the radio to USB with its knob and takes a USB
+// split spot: the mode asked for is the radio's mode already, and the split
+// set-up sends USB again, not the CW of before.
+class KenwoodModeAsked : public CatEndToEnd, public ::testing::WithParamInterface<const char *>
+{};
+
+TEST_P(KenwoodModeAsked, ASplitSpotInTheRadiosOwnModeKeepsThatMode)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(2, GetParam(), "9600,N,8,2", frequencies);
+    server->SetMode(QStringLiteral("CW"));
+    // The radio reads back in CW.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server->state().LastReportedMode.startsWith(QLatin1String("cw")); }, Wait));
+    radio.modeDigit = 2; // the knob
+    modes.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+    radio.received.clear();
+    server->SetMode(QStringLiteral("USB"));
+    server->SetFreq(1402000);
+    server->SetSplitFreq(1402500, false, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.split && radio.vfoBHz == 14025000; }, Wait))
+        << radio.received.constData();
+    EXPECT_EQ(radio.modeDigit, 2) << radio.received.constData();
+    EXPECT_FALSE(radio.received.contains("MD3;") || radio.received.contains("MD7;"))
+        << radio.received.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, KenwoodModeAsked,
+                         ::testing::Values("TS-2000", "TS-870", "TS-440s", "TS-570"),
+                         [](const auto &info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
 // A reply that arrives after the rig was marked off decodes no new mode.
 TEST_F(CatEndToEnd, AModeReadAfterTheRigWentOffKeepsTheLastMode)
 {

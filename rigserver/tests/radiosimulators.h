@@ -131,9 +131,9 @@ private:
             modeDigit = c[2] - '0';
         else if (c == "FT")
             reply(split ? "FT1;" : "FT0;");
-        else if (c == "FT1")
+        else if (c == "FT1" || c == "SP1") // the TS-440 says SP
             split = true;
-        else if (c == "FT0")
+        else if (c == "FT0" || c == "SP0")
             split = false;
         else if (c == "TX")
             transmitting = true;
