@@ -1286,6 +1286,25 @@ TEST_F(CatEndToEnd, AnIcomEndOfSplitGoesOnPastARefusedStep)
     EXPECT_FALSE(server->state().SplitActive);
 }
 
+// Split off by the transmit VFO letter ("A") takes the same steps as the end
+// of split: a radio that refuses split off still goes back to VFO A.
+TEST_F(CatEndToEnd, AnIcomSplitOffByVfoLetterGoesBackToVfoAPastARefusal)
+{
+    IcomSimulator radio(&far, 0x94);
+    radio.refused << QByteArray::fromHex("0F00");
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startIcom(0x94, "IC7300", "9600,N,8,1", frequencies);
+    radio.onVfoB = true;
+    radio.received.clear();
+    server->SetSplit(QStringLiteral("A"));
+    const QByteArray steps = QByteArray::fromHex("FEFE94E00F00FDFEFE94E00700FD");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return radio.received.contains(steps) && !radio.onVfoB; }, Wait))
+        << radio.received.toHex(' ').toStdString();
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Icom split off error")));
+}
+
 // Split on is reported once the radio has taken every step, and a refused
 // step reports it off: the indicator never says on while the radio said no.
 class RadioRefuses : public CatEndToEnd, public ::testing::WithParamInterface<bool>
@@ -1418,6 +1437,82 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Icom swap vfo error"},
                       RefusedStepCase{"Family10SplitOn", "IC7600", 0x7A, "0F01", false, false,
                                       "Icom split on error"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A split set-up that the radio refuses a step of, or leaves a step of
+// unanswered until the watchdog gives up, still puts the radio back: an
+// IC-7300 on VFO A, an IC-7600 with main and sub where they were. Split is
+// reported off.
+struct PutBackCase
+{
+    const char *name;
+    const char *model;
+    quint8 address;
+    const char *failed; // the command and first data byte refused or left unanswered
+    bool silent;        // left unanswered rather than refused
+    const char *back;   // the frame that puts the radio back; empty: none is due
+};
+
+void PrintTo(const PutBackCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IcomSplitPutBack : public CatEndToEnd, public ::testing::WithParamInterface<PutBackCase>
+{};
+
+TEST_P(IcomSplitPutBack, ARefusedOrUnansweredStepLeavesTheRadioAsItWas)
+{
+    const PutBackCase &c = GetParam();
+    IcomSimulator radio(&far, c.address);
+    (c.silent ? radio.unanswered : radio.refused) << QByteArray::fromHex(c.failed);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+    startIcom(c.address, c.model, "9600,N,8,1", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+    split.clear();
+    radio.received.clear();
+    engine().setSplitFreq(1403000, false);
+    // The watchdog counts the poll's ticks.
+    if (c.silent)
+        server->hiddenWindow().pollTimer.start();
+    const QByteArray head = QByteArray::fromHex("FEFE") + char(c.address) + char(0xE0);
+    const QByteArray failed = head + QByteArray::fromHex(c.failed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !split.isEmpty(); }, 5 * Wait))
+        << radio.received.toHex(' ').toStdString();
+    for (const auto &args : split)
+        EXPECT_EQ(args.at(0).toInt(), 0);
+    const qsizetype failedAt = radio.received.indexOf(failed);
+    ASSERT_GE(failedAt, 0) << radio.received.toHex(' ').toStdString();
+    if (*c.back) {
+        const QByteArray back = head + QByteArray::fromHex(c.back);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return radio.received.indexOf(back, failedAt + failed.size()) >= 0 &&
+                       !server->state().bRigBusy;
+            },
+            5 * Wait))
+            << radio.received.toHex(' ').toStdString();
+    } else {
+        ASSERT_TRUE(stopPollWhenIdle());
+        EXPECT_EQ(radio.received.count(head + char(0x07)), 1)
+            << radio.received.toHex(' ').toStdString();
+    }
+    EXPECT_FALSE(radio.onVfoB);
+    EXPECT_FALSE(radio.exchanged);
+    EXPECT_FALSE(radio.split);
+    EXPECT_FALSE(server->state().SplitActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, IcomSplitPutBack,
+    ::testing::Values(
+        PutBackCase{"Ic7300FrequencyRefused", "IC7300", 0x94, "0500", false, "0700FD"},
+        PutBackCase{"Ic7600FrequencyRefused", "IC7600", 0x7A, "0500", false, "07B0FD"},
+        PutBackCase{"Ic7300FrequencyUnanswered", "IC7300", 0x94, "0500", true, "0700FD"},
+        PutBackCase{"Ic7600FrequencyUnanswered", "IC7600", 0x7A, "0500", true, "07B0FD"},
+        PutBackCase{"Ic7600ExchangeRefused", "IC7600", 0x7A, "07B0", false, ""},
+        PutBackCase{"Ic7300VfoBRefused", "IC7300", 0x94, "0701", false, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The IC-761, IC-751, IC-820 and Omni VI+ are sent no split, end-split or
