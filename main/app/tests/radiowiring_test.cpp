@@ -735,6 +735,54 @@ TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
     start.window->close();
 }
 
+// On the software keyer the Morse window's Hold release sends the held text
+// and then the stop "!": the program hears that sending ended and lets the
+// spots and the radio go, and the held text goes out with the next text.
+TEST(WiredStartup, TheMorseHoldReleaseOnTheSoftwareKeyerEndsSendingAndKeepsTheHeldText)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    start.radioA(sim.rigEnd());
+    start.g.Settings->save(QStringLiteral("RigA"), QStringLiteral("CWPortA"),
+                           QStringLiteral("LPT1"));
+    start.g.Settings->sync();
+    ASSERT_TRUE(start.loadsReady());
+    radio::RadioControl &control = *start.services->radio;
+    ASSERT_TRUE(start.ticksUntil([&] { return start.g.Rig().lFrequency == 1402500; }));
+    ASSERT_TRUE(start.window->hooks.radio->radioCommand(1033));
+    auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
+    ASSERT_NE(morse, nullptr);
+    TavrixProxy *rig = control.server();
+    ASSERT_NE(rig, nullptr);
+    QSignalSpy sending(rig, &TavrixProxy::CWSending);
+    start.g.CWTimeoutDelay = 0;
+    morse->command(1037)->trigger(); // 30 words a minute
+    QWidget *hold = morse->CommandBars1->widgetForAction(morse->command(1032));
+    ASSERT_NE(hold, nullptr);
+
+    QTest::mouseClick(hold, Qt::LeftButton);
+    ASSERT_TRUE(morse->command(1032)->isChecked());
+    morse->sendmex->setFocus();
+    QTest::keyClicks(morse->sendmex, QStringLiteral("test"));
+    QTest::mouseClick(hold, Qt::LeftButton);
+    ASSERT_FALSE(morse->command(1032)->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sending.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(sending.first().at(0).toBool());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return sending.size() >= 2 && !sending.last().at(0).toBool(); }, kWaitMs));
+    EXPECT_TRUE(start.ticksUntil([&] { return !control.bCWSending && !start.g.SpotList->hold(); }))
+        << "CW sending " << control.bCWSending;
+
+    QTest::keyClick(morse->sendmex, Qt::Key_E);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return morse->sendmex2->toPlainText().contains(QStringLiteral("TEST E")); }, kWaitMs))
+        << morse->sendmex2->toPlainText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sending.last().at(0).toBool(); }, kWaitMs));
+    start.window->close();
+}
+
 // A hold of the spots that no window keeps ends at the next tick, CW sent
 // or not, and the clock goes on; a window that keeps its hold stops the
 // tick before the clock.
