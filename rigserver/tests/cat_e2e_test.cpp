@@ -1451,6 +1451,7 @@ struct PutBackCase
     const char *failed; // the command and first data byte refused or left unanswered
     bool silent;        // left unanswered rather than refused
     const char *back;   // the frame that puts the radio back; empty: none is due
+    bool echo = true;   // the bus echo, which the receive time-out takes as an answer
 };
 
 void PrintTo(const PutBackCase &c, std::ostream *os)
@@ -1466,6 +1467,7 @@ TEST_P(IcomSplitPutBack, ARefusedOrUnansweredStepLeavesTheRadioAsItWas)
     const PutBackCase &c = GetParam();
     IcomSimulator radio(&far, c.address);
     (c.silent ? radio.unanswered : radio.refused) << QByteArray::fromHex(c.failed);
+    radio.echo = c.echo;
     QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
     QSignalSpy split(server.get(), &clsTavrix::RigSplit);
     startIcom(c.address, c.model, "9600,N,8,1", frequencies);
@@ -1473,8 +1475,9 @@ TEST_P(IcomSplitPutBack, ARefusedOrUnansweredStepLeavesTheRadioAsItWas)
     split.clear();
     radio.received.clear();
     engine().setSplitFreq(1403000, false);
-    // The watchdog counts the poll's ticks.
-    if (c.silent)
+    // The watchdog counts the poll's ticks; without them, and without the
+    // echo, the receive time-out ends the sequence.
+    if (c.silent && c.echo)
         server->hiddenWindow().pollTimer.start();
     const QByteArray head = QByteArray::fromHex("FEFE") + char(c.address) + char(0xE0);
     const QByteArray failed = head + QByteArray::fromHex(c.failed);
@@ -1511,6 +1514,8 @@ INSTANTIATE_TEST_SUITE_P(
         PutBackCase{"Ic7600FrequencyRefused", "IC7600", 0x7A, "0500", false, "07B0FD"},
         PutBackCase{"Ic7300FrequencyUnanswered", "IC7300", 0x94, "0500", true, "0700FD"},
         PutBackCase{"Ic7600FrequencyUnanswered", "IC7600", 0x7A, "0500", true, "07B0FD"},
+        PutBackCase{"Ic7300WithoutEchoUnanswered", "IC7300", 0x94, "0500", true, "0700FD", false},
+        PutBackCase{"Ic7600WithoutEchoUnanswered", "IC7600", 0x7A, "0500", true, "07B0FD", false},
         PutBackCase{"Ic7600ExchangeRefused", "IC7600", 0x7A, "07B0", false, ""},
         PutBackCase{"Ic7300VfoBRefused", "IC7300", 0x94, "0701", false, ""}),
     [](const auto &info) { return std::string(info.param.name); });
