@@ -63,6 +63,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -656,6 +657,52 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
         })) << m.pad
             << " mode " << g.Rig().sMode.toStdString();
     }
+    start.window->close();
+}
+
+// After CW the operator turns the radio to USB with its knob, picks USB on
+// the Tuner and then a split: the radio already reads USB, but USB is still
+// the mode asked for, and the split set-up keeps the radio in USB rather than
+// taking it back to CW.
+TEST(WiredStartup, TheTunersModeTheRadioAlreadyReadsStaysThroughASplit)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
+    ASSERT_TRUE(start.loadsReady());
+    Globals &g = start.g;
+    ASSERT_TRUE(start.window->OpenTuner());
+    auto *tuner = start.window->findChild<radio::tuner::TunerWindow *>();
+    ASSERT_NE(tuner, nullptr);
+    auto ticksUntil = [&](const std::function<bool()> &done) {
+        return start.ticksUntil(done, [tuner] { tuner->tick(); });
+    };
+    auto click = [tuner](QToolBar *bar, const char *name) {
+        QWidget *button = bar->widgetForAction(tuner->tool(QLatin1String(name)));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    ASSERT_TRUE(ticksUntil([&] { return g.Rig().lFrequency == 1402500 && g.Rig().bRadioOK; }));
+
+    click(tuner->padMode, "padCW");
+    ASSERT_TRUE(ticksUntil([&] { return radio.modeDigit == 3 || radio.modeDigit == 7; }));
+    // The radio has read back in CW: two polls have asked it since.
+    radio.received.clear();
+    ASSERT_TRUE(ticksUntil([&] { return radio.received.count("IF;") >= 2; }));
+    radio.modeDigit = 2; // the knob
+    ASSERT_TRUE(ticksUntil([&] { return g.Rig().sMode == QLatin1String("usb"); }));
+    click(tuner->padMode, "padUSBx");
+    ASSERT_TRUE(ticksUntil([&] { return g.Rig().lPendingFrequency == 0; }));
+    radio.received.clear();
+    click(tuner->padSplit, "splitP1");
+    EXPECT_TRUE(ticksUntil([&] { return radio.split && radio.vfoBHz == 14026000; }))
+        << radio.received.constData();
+    EXPECT_EQ(radio.modeDigit, 2) << radio.received.constData();
+    EXPECT_FALSE(radio.received.contains("MD3;") || radio.received.contains("MD7;"))
+        << radio.received.constData();
     start.window->close();
 }
 
