@@ -10,6 +10,12 @@
 // replies into.
 namespace tavrix::cat {
 
+// Whether a step of a sequence takes the radio back to where the sequence
+// found it, and so still goes after an earlier step was refused or went
+// unanswered: `Always` for a plain selection, `WhenMoved` for a toggle, which
+// goes only when the radio took a step the toggle undoes.
+enum class PutBack { No, Always, WhenMoved };
+
 // One write to the rig with its trace label.
 struct CatWrite
 {
@@ -19,6 +25,7 @@ struct CatWrite
     // The trace line when the radio refuses this step of a sequence; empty
     // for the general one.
     QString refusal = {};
+    PutBack putBack = PutBack::No;
 };
 
 // What start-up sends to a freshly opened rig and what it then waits for.

@@ -265,6 +265,7 @@ void RigCatEngine::resetRigJob()
     s.PendingJob.clear();
     s.CopyAtoBPending = 0;
     m_sequence.clear();
+    m_sequenceStep = {};
     m_sequenceTurnsSplitOn = m_switchAfterSplitFrequency = m_switchTurnsSplitOn = false;
     m_framer.clear();
     QSerialPort &port = server().rigPort();
@@ -655,30 +656,31 @@ void RigCatEngine::runAcknowledgedSequence(const QList<CatWrite> &writes, Job jo
 {
     m_sequence = writes;
     m_sequenceJob = job;
+    m_sequenceMoved = false;
     onSequenceStep(job, {});
 }
 
 void RigCatEngine::onSequenceStep(Job job, const QByteArray &r)
 {
     TavrixState &s = state();
-    const RigContext rig = context();
-    const bool refused = !r.isEmpty() && onCivBus() && !icomStatusCheck(r, true);
-    if (refused && job == Job::JobEndSplit1) {
-        // Each step of the end of split is tried: a radio that refuses split
-        // off still goes back to its first VFO or main receiver.
-        trace(QStringLiteral("Icom split off error"));
-    } else if (refused) {
-        trace(m_sequenceRefusal.isEmpty() ? QStringLiteral("Icom refused ") + m_statusSource +
-                                                QStringLiteral(", sequence ended")
-                                          : m_sequenceRefusal);
-        m_sequence.clear();
+    const bool answered = !r.isEmpty();
+    const bool refused = answered && onCivBus() && !icomStatusCheck(r, true);
+    if (refused) {
+        trace(m_sequenceStep.refusal.isEmpty() ? QStringLiteral("Icom refused ") + m_statusSource +
+                                                     QStringLiteral(", sequence ended")
+                                               : m_sequenceStep.refusal);
+        // The rest is dropped, but what the radio took is put back.
+        m_sequence = StepsPuttingBack(m_sequence, m_sequenceMoved);
         // A split the radio refused is not on.
         if (std::exchange(m_sequenceTurnsSplitOn, false)) {
             s.SplitActive = false;
             server().ReportSplitState(0);
         }
+    } else if (answered) {
+        m_sequenceMoved = m_sequenceStep.putBack == PutBack::No;
     }
     if (m_sequence.isEmpty()) {
+        m_sequenceStep = {};
         s.bRigBusy = false;
         if (std::exchange(m_sequenceTurnsSplitOn, false)) {
             s.SplitActive = true;
@@ -686,11 +688,40 @@ void RigCatEngine::onSequenceStep(Job job, const QByteArray &r)
         }
         return;
     }
-    const CatWrite next = m_sequence.takeFirst();
-    m_sequenceRefusal = next.refusal;
+    m_sequenceStep = m_sequence.takeFirst();
     s.bRigBusy = true;
     setJob(job);
-    civPending(writeBytes(next.bytes, next.label), true, next.label);
+    civPending(writeBytes(m_sequenceStep.bytes, m_sequenceStep.label), true, m_sequenceStep.label);
+}
+
+// The radio went silent inside a sequence, which the watchdog's reset ends:
+// what the radio took is put back once the reset is done, and a split it did
+// not confirm is off. A toggle whose own answer is missing is not sent again,
+// as the radio may have taken it.
+RigCatEngine::UnansweredSequence RigCatEngine::unansweredSequence() const
+{
+    UnansweredSequence left;
+    left.step = m_sequenceStep;
+    left.job = m_sequenceJob;
+    left.splitWanted = m_sequenceTurnsSplitOn;
+    left.back =
+        StepsPuttingBack(m_sequence, m_sequenceMoved && left.step.putBack != PutBack::WhenMoved);
+    return left;
+}
+
+void RigCatEngine::putBack(const UnansweredSequence &left)
+{
+    if (left.step.bytes.isEmpty())
+        return;
+    if (left.splitWanted) {
+        state().SplitActive = false;
+        server().ReportSplitState(0);
+    }
+    if (left.back.isEmpty())
+        return;
+    trace(QStringLiteral("No answer to ") + left.step.label +
+          QStringLiteral(", putting the radio back"));
+    runAcknowledgedSequence(left.back, left.job);
 }
 
 // Poll exchange.
@@ -1133,9 +1164,10 @@ void RigCatEngine::busyTick(const RigContext &rig)
             readReply(jobOf(*m_answeredStage), {});
         }
         break;
-    case BusyRecovery::Reset:
+    case BusyRecovery::Reset: {
         trace(QStringLiteral("Resetting Polling"));
         trace(QStringLiteral("Rig port is open: ") + boolText(server().rigPort().isOpen()));
+        const UnansweredSequence left = unansweredSequence();
         resetRigJob();
         if (!m_noRigTimeout) {
             m_pollMissCount = 0;
@@ -1143,7 +1175,9 @@ void RigCatEngine::busyTick(const RigContext &rig)
             server().ReportRigFault(2);
             trace(QStringLiteral("Timer stopped"));
         }
+        putBack(left);
         break;
+    }
     }
 }
 

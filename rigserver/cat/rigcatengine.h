@@ -174,6 +174,15 @@ private:
     void reportMode(int code);
     void reportSplitFrequency(qint32 frequency);
     void runAcknowledgedSequence(const QList<CatWrite> &writes, Job job);
+    struct UnansweredSequence
+    {
+        CatWrite step; // empty: no sequence was running
+        Job job = Job::JobSplitStep1;
+        bool splitWanted = false;
+        QList<CatWrite> back;
+    };
+    UnansweredSequence unansweredSequence() const;
+    void putBack(const UnansweredSequence &left);
     // The split frequency and switch whose answers are read (the DX-SR8).
     void splitSwitchOnNextTick();
     void splitFrequencyAnswered(const QByteArray &reply);
@@ -201,7 +210,8 @@ private:
     // The sequence turns split on: reported once its last step is taken,
     // taken back when a step is refused.
     bool m_sequenceTurnsSplitOn = false;
-    QString m_sequenceRefusal;                // the trace of the step awaiting its answer
+    CatWrite m_sequenceStep;                  // the step awaiting its answer
+    bool m_sequenceMoved = false;             // the radio took a step a later one undoes
     bool m_switchAfterSplitFrequency = false; // the switch follows the frequency's OK
     bool m_switchTurnsSplitOn = false;        // the switch awaited is split on
     QList<CatWrite> m_tickQueue;              // one write per poll tick

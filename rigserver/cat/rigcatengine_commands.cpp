@@ -133,6 +133,9 @@ void RigCatEngine::fSetMode(const QString &requested)
     const RigContext rig = context();
     const RadioLink link = rig.protocol().traits().link;
     const QString name = requested.toLower();
+    // The mode asked for, whatever is sent for it below (the family's rule
+    // may still change it): the split set-up sends it again.
+    m_commandedMode = name;
     if (link == RadioLink::LastWritten) {
         server().raiseRigMode(name);
         return;
@@ -142,7 +145,8 @@ void RigCatEngine::fSetMode(const QString &requested)
         server().raiseRigMode(name);
         return;
     }
-    if (!m_lastRigMode.isEmpty() && name == m_lastRigMode)
+    // The radio is there already.
+    if (name == m_lastRigMode)
         return;
     trace(QStringLiteral("Setting mode: ") + name);
     m_mode.cwSideband = s.CWSideband;

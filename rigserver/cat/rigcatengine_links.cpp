@@ -118,9 +118,12 @@ void RigCatEngine::onReceiveTimeout()
     // A port that went away was reported once, by its own event.
     if (!m_noRigTimeout && !m_portLost)
         server().ReportRigFault(2);
+    const UnansweredSequence left = unansweredSequence();
     resetRigJob();
     if (m_noRigTimeout)
         s.RigSerialOn = true;
+    if (!m_portLost)
+        putBack(left);
 }
 
 // Pegasus bridge.

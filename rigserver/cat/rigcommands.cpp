@@ -54,6 +54,15 @@ QList<CatWrite> setSplitCommands(const RigContext &rig, const QString &vfo)
     return {};
 }
 
+QList<CatWrite> StepsPuttingBack(const QList<CatWrite> &steps, bool moved)
+{
+    QList<CatWrite> back;
+    for (const CatWrite &w : steps)
+        if (w.putBack == PutBack::Always || (w.putBack == PutBack::WhenMoved && moved))
+            back << w;
+    return back;
+}
+
 FrequencyQuery sMeterQuery(const RigContext &rig)
 {
     return rig.protocol().sMeterQuery(rig);

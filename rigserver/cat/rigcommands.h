@@ -36,6 +36,10 @@ QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 frequency, 
 QList<CatWrite> endSplitCommands(const RigContext &rig, bool dualRx);
 QList<CatWrite> setSplitCommands(const RigContext &rig, const QString &vfo);
 
+// The steps of a sequence that still go once an earlier one was refused or
+// went unanswered; `moved`: the radio took a step a toggle among them undoes.
+QList<CatWrite> StepsPuttingBack(const QList<CatWrite> &steps, bool moved);
+
 // S-meter query (and its reply length for the length-framed families).
 FrequencyQuery sMeterQuery(const RigContext &rig);
 

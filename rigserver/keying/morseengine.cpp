@@ -44,13 +44,19 @@ void MorseEngine::takeBack()
         m_buffer.chop(1);
 }
 
-void MorseEngine::stop()
+void MorseEngine::stop(Unsent unsent)
 {
+    // What was not yet keyed goes out first in the next run; a character cut
+    // short is not keyed again.
+    if (unsent == Unsent::Keep)
+        m_buffer = m_buffer.mid(m_charBusy ? m_index : m_index - 1);
+    else
+        m_buffer.clear();
+    m_index = 1;
     m_sending = false;
     m_running = false;
     m_abort = false;
     m_charBusy = false;
-    m_buffer.clear();
     m_out.sidetoneOff();
     m_out.openKey();
 }

@@ -54,8 +54,10 @@ public:
     void abort();
     // "=": takes the last character back when at least two are queued.
     void takeBack();
-    // "!": ends the run at once.
-    void stop();
+    // Ends the run at once. "!" keeps the text not yet keyed queued for the
+    // next run; a lost port or the end of the server drops it.
+    enum class Unsent { Keep, Drop };
+    void stop(Unsent unsent);
 
     void tick();
 

@@ -65,7 +65,7 @@ RigStationLinks::RigStationLinks(clsTavrix &server)
         trace(QStringLiteral("CW port lost: ") + m_cwPortName);
         if (m_morse.running()) {
             m_element.stop();
-            m_morse.stop();
+            m_morse.stop(keying::MorseEngine::Unsent::Drop);
             Q_EMIT this->server().CWSending(false);
         }
         Q_EMIT this->server().WinKeyerStatus(0);
@@ -130,7 +130,7 @@ void RigStationLinks::terminate()
 {
     m_element.stop();
     if (m_morse.running())
-        m_morse.stop();
+        m_morse.stop(keying::MorseEngine::Unsent::Drop);
     closeTone();
     if (server().state().WinKeyerOpen)
         m_winKeyer.close();
@@ -428,9 +428,14 @@ qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
     if (text == QLatin1String("!")) {
         SetProcessPriority(QStringLiteral("normal"));
         m_element.stop();
-        m_morse.stop();
+        const bool ended = m_morse.running();
+        m_morse.stop(keying::MorseEngine::Unsent::Keep);
         closeTone();
         Q_EMIT server().CWDone();
+        // No tick finishes a run stopped here: the program learns of its end
+        // now, or it keeps the spots and the radio held.
+        if (ended)
+            Q_EMIT server().CWSending(false);
         return 0;
     }
     if (text == QString(Escape)) {

@@ -621,6 +621,44 @@ TEST_F(CatEndToEnd, AKenwoodSplitFrequencyAloneResendsTheModeLastSet)
     EXPECT_FALSE(radio.received.contains("FR0;"));
 }
 
+// After CW, the operator turns the radio to USB with its knob and takes a USB
+// split spot: the mode asked for is the radio's mode already, and the split
+// set-up sends USB again, not the CW of before.
+class KenwoodModeAsked : public CatEndToEnd, public ::testing::WithParamInterface<const char *>
+{};
+
+TEST_P(KenwoodModeAsked, ASplitSpotInTheRadiosOwnModeKeepsThatMode)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(2, GetParam(), "9600,N,8,2", frequencies);
+    server->SetMode(QStringLiteral("CW"));
+    // The radio reads back in CW.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server->state().LastReportedMode.startsWith(QLatin1String("cw")); }, Wait));
+    radio.modeDigit = 2; // the knob
+    modes.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+    radio.received.clear();
+    server->SetMode(QStringLiteral("USB"));
+    server->SetFreq(1402000);
+    server->SetSplitFreq(1402500, false, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.split && radio.vfoBHz == 14025000; }, Wait))
+        << radio.received.constData();
+    EXPECT_EQ(radio.modeDigit, 2) << radio.received.constData();
+    EXPECT_FALSE(radio.received.contains("MD3;") || radio.received.contains("MD7;"))
+        << radio.received.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, KenwoodModeAsked,
+                         ::testing::Values("TS-2000", "TS-870", "TS-440s", "TS-570"),
+                         [](const auto &info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
 // A reply that arrives after the rig was marked off decodes no new mode.
 TEST_F(CatEndToEnd, AModeReadAfterTheRigWentOffKeepsTheLastMode)
 {
@@ -1248,6 +1286,25 @@ TEST_F(CatEndToEnd, AnIcomEndOfSplitGoesOnPastARefusedStep)
     EXPECT_FALSE(server->state().SplitActive);
 }
 
+// Split off by the transmit VFO letter ("A") takes the same steps as the end
+// of split: a radio that refuses split off still goes back to VFO A.
+TEST_F(CatEndToEnd, AnIcomSplitOffByVfoLetterGoesBackToVfoAPastARefusal)
+{
+    IcomSimulator radio(&far, 0x94);
+    radio.refused << QByteArray::fromHex("0F00");
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startIcom(0x94, "IC7300", "9600,N,8,1", frequencies);
+    radio.onVfoB = true;
+    radio.received.clear();
+    server->SetSplit(QStringLiteral("A"));
+    const QByteArray steps = QByteArray::fromHex("FEFE94E00F00FDFEFE94E00700FD");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return radio.received.contains(steps) && !radio.onVfoB; }, Wait))
+        << radio.received.toHex(' ').toStdString();
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Icom split off error")));
+}
+
 // Split on is reported once the radio has taken every step, and a refused
 // step reports it off: the indicator never says on while the radio said no.
 class RadioRefuses : public CatEndToEnd, public ::testing::WithParamInterface<bool>
@@ -1380,6 +1437,87 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Icom swap vfo error"},
                       RefusedStepCase{"Family10SplitOn", "IC7600", 0x7A, "0F01", false, false,
                                       "Icom split on error"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A split set-up that the radio refuses a step of, or leaves a step of
+// unanswered until the watchdog gives up, still puts the radio back: an
+// IC-7300 on VFO A, an IC-7600 with main and sub where they were. Split is
+// reported off.
+struct PutBackCase
+{
+    const char *name;
+    const char *model;
+    quint8 address;
+    const char *failed; // the command and first data byte refused or left unanswered
+    bool silent;        // left unanswered rather than refused
+    const char *back;   // the frame that puts the radio back; empty: none is due
+    bool echo = true;   // the bus echo, which the receive time-out takes as an answer
+};
+
+void PrintTo(const PutBackCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class IcomSplitPutBack : public CatEndToEnd, public ::testing::WithParamInterface<PutBackCase>
+{};
+
+TEST_P(IcomSplitPutBack, ARefusedOrUnansweredStepLeavesTheRadioAsItWas)
+{
+    const PutBackCase &c = GetParam();
+    IcomSimulator radio(&far, c.address);
+    (c.silent ? radio.unanswered : radio.refused) << QByteArray::fromHex(c.failed);
+    radio.echo = c.echo;
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+    startIcom(c.address, c.model, "9600,N,8,1", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+    split.clear();
+    radio.received.clear();
+    engine().setSplitFreq(1403000, false);
+    // The watchdog counts the poll's ticks; without them, and without the
+    // echo, the receive time-out ends the sequence.
+    if (c.silent && c.echo)
+        server->hiddenWindow().pollTimer.start();
+    const QByteArray head = QByteArray::fromHex("FEFE") + char(c.address) + char(0xE0);
+    const QByteArray failed = head + QByteArray::fromHex(c.failed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !split.isEmpty(); }, 5 * Wait))
+        << radio.received.toHex(' ').toStdString();
+    for (const auto &args : split)
+        EXPECT_EQ(args.at(0).toInt(), 0);
+    const qsizetype failedAt = radio.received.indexOf(failed);
+    ASSERT_GE(failedAt, 0) << radio.received.toHex(' ').toStdString();
+    if (*c.back) {
+        const QByteArray back = head + QByteArray::fromHex(c.back);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return radio.received.indexOf(back, failedAt + failed.size()) >= 0 &&
+                       !server->state().bRigBusy;
+            },
+            5 * Wait))
+            << radio.received.toHex(' ').toStdString();
+    } else {
+        ASSERT_TRUE(stopPollWhenIdle());
+        EXPECT_EQ(radio.received.count(head + char(0x07)), 1)
+            << radio.received.toHex(' ').toStdString();
+    }
+    EXPECT_FALSE(radio.onVfoB);
+    EXPECT_FALSE(radio.exchanged);
+    EXPECT_FALSE(radio.split);
+    EXPECT_FALSE(server->state().SplitActive);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, IcomSplitPutBack,
+    ::testing::Values(
+        PutBackCase{"Ic7300FrequencyRefused", "IC7300", 0x94, "0500", false, "0700FD"},
+        PutBackCase{"Ic7600FrequencyRefused", "IC7600", 0x7A, "0500", false, "07B0FD"},
+        PutBackCase{"Ic7300FrequencyUnanswered", "IC7300", 0x94, "0500", true, "0700FD"},
+        PutBackCase{"Ic7600FrequencyUnanswered", "IC7600", 0x7A, "0500", true, "07B0FD"},
+        PutBackCase{"Ic7300WithoutEchoUnanswered", "IC7300", 0x94, "0500", true, "0700FD", false},
+        PutBackCase{"Ic7600WithoutEchoUnanswered", "IC7600", 0x7A, "0500", true, "07B0FD", false},
+        PutBackCase{"Ic7600ExchangeRefused", "IC7600", 0x7A, "07B0", false, ""},
+        PutBackCase{"Ic7300VfoBRefused", "IC7300", 0x94, "0701", false, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The IC-761, IC-751, IC-820 and Omni VI+ are sent no split, end-split or

@@ -131,9 +131,9 @@ private:
             modeDigit = c[2] - '0';
         else if (c == "FT")
             reply(split ? "FT1;" : "FT0;");
-        else if (c == "FT1")
+        else if (c == "FT1" || c == "SP1") // the TS-440 says SP
             split = true;
-        else if (c == "FT0")
+        else if (c == "FT0" || c == "SP0")
             split = false;
         else if (c == "TX")
             transmitting = true;
@@ -221,6 +221,11 @@ public:
     QList<QByteArray> refused;
     // Commands taken the first time and answered NG every later time.
     QList<QByteArray> refusedAgain;
+    // Commands the radio neither takes nor answers, as if the frame was lost.
+    QList<QByteArray> unanswered;
+    // Main and sub receiver exchanged (07 B0), as the dual-receiver radios
+    // do: a frequency set then goes to the other receiver.
+    bool exchanged = false;
 
 protected:
     void handle(const QByteArray &data) override
@@ -262,17 +267,23 @@ private:
         const quint8 cmd = quint8(body[0]);
         const bool again = m_seen.contains(body.left(2));
         m_seen.insert(body.left(2));
-        if (refused.contains(body.left(2)) || (again && refusedAgain.contains(body.left(2)))) {
+        if (unanswered.contains(body.left(2))) {
+            return;
+        } else if (refused.contains(body.left(2)) ||
+                   (again && refusedAgain.contains(body.left(2)))) {
             send(head() + "\xFA\xFD");
         } else if (cmd == 0x03) {
             send(head() + char(0x03) + bcd(frequencyHz) + char(0xFD));
         } else if (cmd == 0x04) {
             send(head() + char(0x04) + char(modeByte) + char(0x01) + char(0xFD));
         } else if (cmd == 0x05) {
-            (onVfoB ? vfoBHz : frequencyHz) = fromBcd(body.mid(1, 5));
+            (onVfoB != exchanged ? vfoBHz : frequencyHz) = fromBcd(body.mid(1, 5));
             ok();
         } else if (cmd == 0x06) {
             modeByte = quint8(body[1]);
+            ok();
+        } else if (cmd == 0x07 && body.size() > 1 && quint8(body[1]) == 0xB0) {
+            exchanged = !exchanged;
             ok();
         } else if (cmd == 0x07) {
             onVfoB = body.size() > 1 && quint8(body[1]) == 0x01;

@@ -376,14 +376,27 @@ TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
     EXPECT_EQ(writes.front(), 1);
     EXPECT_EQ(writes.back(), 9);
 
-    // "!" ends a run at once with the key up.
+    // "!" ends a run at once with the key up, and says sending has ended;
+    // what was not yet keyed goes out first in the next run.
     writes.clear();
+    sending.clear();
+    characters.clear();
     server.SendCW(QStringLiteral("TTTTTTTTTT"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !writes.empty(); }, 5000));
     server.SendCW(QStringLiteral("!"), 0);
     EXPECT_EQ(writes.back(), 9);
     EXPECT_EQ(done.size(), 1);
     EXPECT_FALSE(links.elementTimer().isActive());
+    ASSERT_EQ(sending.size(), 2);
+    EXPECT_FALSE(sending.last().at(0).toBool());
+    const qsizetype keyed = characters.size();
+    EXPECT_EQ(links.morse().buffer().size(), 10 - keyed);
+    // Idle, "!" has no run to end and says nothing.
+    server.SendCW(QStringLiteral("!"), 0);
+    EXPECT_EQ(sending.size(), 2);
+    server.SendCW(QStringLiteral("E"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sending.size() == 4; }, 5000));
+    EXPECT_EQ(characters.size(), 10 + 1);
 }
 
 TEST(WinKeyerPort, UnpluggedAdapterIsReported)

@@ -63,6 +63,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -659,6 +660,52 @@ TEST(WiredStartup, TunerDialsEntryAndWheelTuneTheRadioAndFollowIt)
     start.window->close();
 }
 
+// After CW the operator turns the radio to USB with its knob, picks USB on
+// the Tuner and then a split: the radio already reads USB, but USB is still
+// the mode asked for, and the split set-up keeps the radio in USB rather than
+// taking it back to CW.
+TEST(WiredStartup, TheTunersModeTheRadioAlreadyReadsStaysThroughASplit)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
+    ASSERT_TRUE(start.loadsReady());
+    Globals &g = start.g;
+    ASSERT_TRUE(start.window->OpenTuner());
+    auto *tuner = start.window->findChild<radio::tuner::TunerWindow *>();
+    ASSERT_NE(tuner, nullptr);
+    auto ticksUntil = [&](const std::function<bool()> &done) {
+        return start.ticksUntil(done, [tuner] { tuner->tick(); });
+    };
+    auto click = [tuner](QToolBar *bar, const char *name) {
+        QWidget *button = bar->widgetForAction(tuner->tool(QLatin1String(name)));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    ASSERT_TRUE(ticksUntil([&] { return g.Rig().lFrequency == 1402500 && g.Rig().bRadioOK; }));
+
+    click(tuner->padMode, "padCW");
+    ASSERT_TRUE(ticksUntil([&] { return radio.modeDigit == 3 || radio.modeDigit == 7; }));
+    // The radio has read back in CW: two polls have asked it since.
+    radio.received.clear();
+    ASSERT_TRUE(ticksUntil([&] { return radio.received.count("IF;") >= 2; }));
+    radio.modeDigit = 2; // the knob
+    ASSERT_TRUE(ticksUntil([&] { return g.Rig().sMode == QLatin1String("usb"); }));
+    click(tuner->padMode, "padUSBx");
+    ASSERT_TRUE(ticksUntil([&] { return g.Rig().lPendingFrequency == 0; }));
+    radio.received.clear();
+    click(tuner->padSplit, "splitP1");
+    EXPECT_TRUE(ticksUntil([&] { return radio.split && radio.vfoBHz == 14026000; }))
+        << radio.received.constData();
+    EXPECT_EQ(radio.modeDigit, 2) << radio.received.constData();
+    EXPECT_FALSE(radio.received.contains("MD3;") || radio.received.contains("MD7;"))
+        << radio.received.constData();
+    start.window->close();
+}
+
 // An outside program's split off reaches the radio server: the split ends
 // and dual receive goes off.
 TEST(WiredStartup, ExternalSplitOffReachesTheRadioServer)
@@ -732,6 +779,54 @@ TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
     // The Tuner command is deferred to the main tick.
     ASSERT_TRUE(start.window->hooks.radio->radioCommand(1025));
     EXPECT_TRUE(start.window->tick().s.bOpenTuner.pending);
+    start.window->close();
+}
+
+// On the software keyer the Morse window's Hold release sends the held text
+// and then the stop "!": the program hears that sending ended and lets the
+// spots and the radio go, and the held text goes out with the next text.
+TEST(WiredStartup, TheMorseHoldReleaseOnTheSoftwareKeyerEndsSendingAndKeepsTheHeldText)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    start.radioA(sim.rigEnd());
+    start.g.Settings->save(QStringLiteral("RigA"), QStringLiteral("CWPortA"),
+                           QStringLiteral("LPT1"));
+    start.g.Settings->sync();
+    ASSERT_TRUE(start.loadsReady());
+    radio::RadioControl &control = *start.services->radio;
+    ASSERT_TRUE(start.ticksUntil([&] { return start.g.Rig().lFrequency == 1402500; }));
+    ASSERT_TRUE(start.window->hooks.radio->radioCommand(1033));
+    auto *morse = start.window->findChild<radio::morse::MorseWindow *>();
+    ASSERT_NE(morse, nullptr);
+    TavrixProxy *rig = control.server();
+    ASSERT_NE(rig, nullptr);
+    QSignalSpy sending(rig, &TavrixProxy::CWSending);
+    start.g.CWTimeoutDelay = 0;
+    morse->command(1037)->trigger(); // 30 words a minute
+    QWidget *hold = morse->CommandBars1->widgetForAction(morse->command(1032));
+    ASSERT_NE(hold, nullptr);
+
+    QTest::mouseClick(hold, Qt::LeftButton);
+    ASSERT_TRUE(morse->command(1032)->isChecked());
+    morse->sendmex->setFocus();
+    QTest::keyClicks(morse->sendmex, QStringLiteral("test"));
+    QTest::mouseClick(hold, Qt::LeftButton);
+    ASSERT_FALSE(morse->command(1032)->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sending.isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(sending.first().at(0).toBool());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return sending.size() >= 2 && !sending.last().at(0).toBool(); }, kWaitMs));
+    EXPECT_TRUE(start.ticksUntil([&] { return !control.bCWSending && !start.g.SpotList->hold(); }))
+        << "CW sending " << control.bCWSending;
+
+    QTest::keyClick(morse->sendmex, Qt::Key_E);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return morse->sendmex2->toPlainText().contains(QStringLiteral("TEST E")); }, kWaitMs))
+        << morse->sendmex2->toPlainText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sending.last().at(0).toBool(); }, kWaitMs));
     start.window->close();
 }
 

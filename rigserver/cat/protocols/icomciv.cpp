@@ -226,9 +226,12 @@ public:
                               "Set Split Freq to A"),
                         swaps ? "Icom Set Split freq error"
                               : "4a. Error writing new frequency using 05, exiting");
+        // Back to VFO A, or the VFOs exchanged back, also when the radio
+        // refused the frequency.
         out << step(
             write(civ(rig, {0x07, swaps ? 0xB0 : 0x00}), swaps ? "Swap VFOs" : "Select VFO A"),
             swaps ? "Icom swap vfo error" : "2a. Error selecting VFO A using 07 00, exiting");
+        out.last().putBack = PutBack::WhenMoved;
         if (!onlyFrequency && !splitOff)
             out << step(write(civ(rig, {0x0F, 0x01}), "Turn split ON"),
                         swaps ? "Icom split on error"
@@ -237,17 +240,24 @@ public:
     }
 
     // Split off, then back to VFO A; a dual-receive radio goes back to its
-    // main receiver and turns dual watch off.
+    // main receiver and turns dual watch off. Each step is tried: a radio
+    // that refuses split off still goes back to its first VFO.
     QList<CatWrite> endSplitCommands(const RigContext &rig, bool dualRx) const override
     {
         if (m_radios == C::Older)
             return {};
-        QList<CatWrite> out{write(civ(rig, {0x0F, 0x00}), "End Split")};
+        const auto step = [&rig](std::initializer_list<int> body, const char *label) {
+            CatWrite w = write(civ(rig, body), label);
+            w.refusal = QStringLiteral("Icom split off error");
+            w.putBack = PutBack::Always;
+            return w;
+        };
+        QList<CatWrite> out{step({0x0F, 0x00}, "End Split")};
         if (m_radios != C::Ic756Pro)
-            return out << write(civ(rig, {0x07, 0x00}), "Select VFO A");
-        out << write(civ(rig, {0x07, 0xD0}), "Select main receiver");
+            return out << step({0x07, 0x00}, "Select VFO A");
+        out << step({0x07, 0xD0}, "Select main receiver");
         if (dualRx)
-            out << write(civ(rig, {0x07, 0xC0}), "Dual watch off");
+            out << step({0x07, 0xC0}, "Dual watch off");
         return out;
     }
 
