@@ -157,9 +157,10 @@ TEST_P(SettingsAtExit, NoSettingIsWrittenAfterTheClosingClosedTheStore)
         EXPECT_TRUE(reread.contains(QStringLiteral("Settings"), QLatin1String(key))) << key;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ProgramEnd, SettingsAtExit,
-    ::testing::Values(OpenAtExit{"LogWindow", false, false},
-                      OpenAtExit{"EveryWindowInside", true, false},
-                      OpenAtExit{"EveryWindowOutside", true, true}),
-    [](const ::testing::TestParamInfo<OpenAtExit> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ProgramEnd, SettingsAtExit,
+                         ::testing::Values(OpenAtExit{"LogWindow", false, false},
+                                           OpenAtExit{"EveryWindowInside", true, false},
+                                           OpenAtExit{"EveryWindowOutside", true, true}),
+                         [](const ::testing::TestParamInfo<OpenAtExit> &info) {
+                             return std::string(info.param.name);
+                         });
