@@ -3,6 +3,7 @@
 #include "main/core/programstart.h"
 #include "main/core/runmarker.h"
 #include "main/core/settingsstore.h"
+#include "main/core/tracelog.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/radio/busserverlink.h"
 #include "platform/coredumps.h"
@@ -45,9 +46,21 @@ int main(int argc, char *argv[])
     const RunMarker running(g.DataPath + QStringLiteral("/Logs/Velorin.running"));
     g.LastRunEndedCleanly = running.lastRunEndedCleanly();
 
-    MDIForm1 mainWindow(g);
-    WireStartupHooks(mainWindow, g);
-    mainWindow.load();
-    mainWindow.showAtStart();
-    return QApplication::exec();
+    int ended = 0;
+    {
+        MDIForm1 mainWindow(g);
+        WireStartupHooks(mainWindow, g);
+        mainWindow.load();
+        mainWindow.showAtStart();
+        ended = QApplication::exec();
+    }
+    // Every window is gone. The closing closed the store (an end without it
+    // closes it here); the program-wide state keeps none for the exit.
+    if (!g.Settings->isClosed())
+        g.Settings->close();
+    if (const QStringList late = g.Settings->writesAfterClose(); !late.isEmpty())
+        DebugTrace(QStringLiteral("Settings written after the closing, not kept: ") +
+                   late.join(QStringLiteral(", ")));
+    g.Settings.reset();
+    return ended;
 }

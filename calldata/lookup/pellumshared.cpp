@@ -12,8 +12,10 @@ namespace {
 
 std::unique_ptr<PellumShared> &SharedSlot()
 {
-    static std::unique_ptr<PellumShared> shared = std::make_unique<PellumShared>();
-    return shared;
+    // Never destroyed: the controls read it as they go (~PellumControl), and
+    // one taken down by the exit's handlers must not find it gone first.
+    static auto *const shared = new std::unique_ptr<PellumShared>(std::make_unique<PellumShared>());
+    return *shared;
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 
 namespace velorin {
 
@@ -75,21 +77,25 @@ SettingsStore::~SettingsStore()
 
 bool SettingsStore::isProtectedKey(const QString &key)
 {
-    static const QStringList protectedKeys = {
-        QStringLiteral("QRZPassword"),
-        QStringLiteral("TelnetURL"),
-        QStringLiteral("EQSLParms"),
-        QStringLiteral("PagerPIN"),
-        QStringLiteral("eMailPassword"),
-        QStringLiteral("LiveFtpPassword"),
-        QStringLiteral("FtpPassword"),
-        QStringLiteral("MobilePairingCode"),
-        QStringLiteral("VoIPDefaultPassword"),
-        QStringLiteral("TwitterToken"),
+    // A constant table with nothing to destroy: a store released at the
+    // program's exit still reads it.
+    static constexpr std::array protectedKeys = {
+        QLatin1StringView("QRZPassword"),
+        QLatin1StringView("TelnetURL"),
+        QLatin1StringView("EQSLParms"),
+        QLatin1StringView("PagerPIN"),
+        QLatin1StringView("eMailPassword"),
+        QLatin1StringView("LiveFtpPassword"),
+        QLatin1StringView("FtpPassword"),
+        QLatin1StringView("MobilePairingCode"),
+        QLatin1StringView("VoIPDefaultPassword"),
+        QLatin1StringView("TwitterToken"),
         // Kept with the pairing code the networks paired with.
-        QStringLiteral("MobilePairedNetworks"),
+        QLatin1StringView("MobilePairedNetworks"),
     };
-    return protectedKeys.contains(key, Qt::CaseInsensitive);
+    return std::any_of(protectedKeys.begin(), protectedKeys.end(), [&key](QLatin1StringView k) {
+        return key.compare(k, Qt::CaseInsensitive) == 0;
+    });
 }
 
 std::optional<QString> SettingsStore::textForm(const QVariant &value)
@@ -154,9 +160,16 @@ bool SettingsStore::contains(const QString &section, const QString &key) const
     return m_keys.contains(lowerPath(section, key));
 }
 
+bool SettingsStore::refusedAfterClose(const QString &section, const QString &key)
+{
+    if (m_closed)
+        m_writesAfterClose << section + QLatin1Char('/') + key;
+    return m_closed;
+}
+
 bool SettingsStore::save(const QString &section, const QString &key, const QVariant &value)
 {
-    if (!isWritable())
+    if (refusedAfterClose(section, key) || !isWritable())
         return false;
     std::optional<QString> text = textForm(value);
     if (!text)
@@ -174,7 +187,7 @@ bool SettingsStore::saveHeld(const QString &section, const QString &key, const Q
 {
     if (!isProtectedKey(key))
         return save(section, key, value);
-    if (!isWritable())
+    if (refusedAfterClose(section, key) || !isWritable())
         return false;
     const std::optional<QString> text = textForm(value);
     if (!text)
@@ -294,6 +307,13 @@ bool SettingsStore::sync()
     const bool written = m_settings->status() == QSettings::NoError;
     if (written)
         m_sealedUnwritten = false;
+    return written;
+}
+
+bool SettingsStore::close()
+{
+    const bool written = !isWritable() || sync();
+    m_closed = true;
     return written;
 }
 

@@ -79,6 +79,14 @@ public:
     // stands, neither lost nor written anew in clear.
     bool sync();
 
+    // Ends the store's use for this run, once every window has stored its
+    // settings: what is pending is written as `sync` writes it, and from
+    // then on nothing more is. A later write is refused and named in
+    // `writesAfterClose` ("section/key"); reading goes on.
+    bool close();
+    bool isClosed() const { return m_closed; }
+    QStringList writesAfterClose() const { return m_writesAfterClose; }
+
     // The protected keys ("section/key" as in the file) whose value the file
     // holds in clear.
     QStringList clearSecretKeys() const;
@@ -115,6 +123,8 @@ private:
     QString storedSection(const QString &section) const;
     void indexFile() const;
     void sealClearValues();
+    // True (and the write noted) once the store is closed.
+    bool refusedAfterClose(const QString &section, const QString &key);
 
     std::unique_ptr<QSettings> m_settings;
     platform::DataProtection m_protection;
@@ -126,6 +136,8 @@ private:
     quint64 m_revision = 0;
     bool m_unsynced = false;        // written since the last sync
     bool m_sealedUnwritten = false; // secrets sealed in memory, clear in the file
+    bool m_closed = false;
+    QStringList m_writesAfterClose;
 };
 
 // The name of a protected key's entry in the desktop's secret store: one

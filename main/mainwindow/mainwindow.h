@@ -269,6 +269,9 @@ protected:
     void cancelClosing();
     // The program ends with this window: no window of its own outlives it.
     void closeOwnWindows();
+    // The closing's end: every window closed (each has stored its settings),
+    // then the settings store closed, so nothing is written after it.
+    void endClosing();
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

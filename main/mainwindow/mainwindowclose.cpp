@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -55,8 +57,13 @@ bool MDIForm1::SaveOpenWindows()
 
 void MDIForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_startupFailed || m_closingDone) {
+    if (m_startupFailed) {
         closeOwnWindows();
+        event->accept();
+        return;
+    }
+    if (m_closingDone) {
+        endClosing();
         event->accept();
         return;
     }
@@ -131,7 +138,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         });
     }
     if (*state == 1) {
-        closeOwnWindows();
+        endClosing();
         event->accept();
         return;
     }
@@ -153,12 +160,24 @@ void MDIForm1::closeOwnWindows()
     // and any other free-standing one: one left open would keep the
     // process alive after the main window has gone.
     QList<QPointer<QWidget>> others;
+    // The frame's own windows too: each stores its settings as it closes,
+    // before the settings are closed.
+    if (m_mdi)
+        for (QMdiSubWindow *sub : m_mdi->subWindowList())
+            others << sub;
     for (QWidget *top : QApplication::topLevelWidgets())
         if (top != this && top->isVisible())
             others << top;
     for (const QPointer<QWidget> &top : others)
         if (top && !top->close() && top)
             top->hide();
+}
+
+void MDIForm1::endClosing()
+{
+    closeOwnWindows();
+    if (m_g.Settings && !m_g.Settings->close())
+        DebugTrace(QStringLiteral("The settings could not be written at the closing"));
 }
 
 void MDIForm1::finishClosing(std::function<void()> closed)

@@ -368,10 +368,15 @@ void MDIForm1::failurePath(int errorNumber, const QString &errorText, const QStr
     if (log)
         log->close();
     RestoreDefaultPointer();
-    if (hooks.endProgram)
+    if (hooks.endProgram) {
         hooks.endProgram(1);
-    else
-        std::exit(1);
+        return;
+    }
+    // The exit's handlers release the program-wide state: the store is
+    // closed before.
+    if (m_g.Settings)
+        m_g.Settings->close();
+    std::exit(1);
 }
 
 void MDIForm1::CloseSplash()

@@ -178,8 +178,18 @@ bool WindowOpener::closeForm(const QString &formName)
         return true;
     if (!w->close())
         return false;
-    m_loaded.removeAll(QPointer<QWidget>(w));
+    forgetClosed(w);
     return true;
+}
+
+void WindowOpener::forgetClosed(QWidget *host)
+{
+    m_loaded.removeAll(QPointer<QWidget>(host));
+    // A closed window outside the frame goes at the next turn of the event
+    // loop; until then it is still this opener's to take down with it.
+    m_closedOutside.removeAll(QPointer<QWidget>());
+    if (host && !host->parentWidget())
+        m_closedOutside.append(host);
 }
 
 void WindowOpener::closeAll()
@@ -187,14 +197,14 @@ void WindowOpener::closeAll()
     const QList<QPointer<QWidget>> loaded = m_loaded;
     for (const QPointer<QWidget> &w : loaded)
         if (w && !w->windowTitle().contains(QStringLiteral("Velorin")) && w->close())
-            m_loaded.removeAll(w);
+            forgetClosed(w);
 }
 
 void WindowOpener::destroyOutsideHosts()
 {
     // Windows outside the frame have no owner but this opener: they go
     // before the state they read, and without reporting to it on their way.
-    const QList<QPointer<QWidget>> loaded = m_loaded;
+    const QList<QPointer<QWidget>> loaded = m_loaded + std::exchange(m_closedOutside, {});
     for (const QPointer<QWidget> &host : loaded)
         if (host && !host->parentWidget()) {
             m_loaded.removeAll(host);

@@ -128,8 +128,9 @@ public:
     bool closeForm(const QString &formName);
     // Closes every window the openers showed.
     void closeAll();
-    // The frame goes: the windows outside it that are still loaded go with
-    // it, without their closing code (they would outlive what they show).
+    // The frame goes: the windows outside it that are still loaded, or
+    // closed and not yet deleted, go with it, without their closing code
+    // (they would outlive what they show).
     void destroyOutsideHosts();
 
     // For openers of their own: the hosts of the loaded windows, in load
@@ -158,7 +159,12 @@ private:
     Globals &m_g;
     QMdiArea *m_mdi;
     QList<WindowKind> m_kinds;
+    // Drops a closed window from the loaded ones.
+    void forgetClosed(QWidget *host);
+
     QList<QPointer<QWidget>> m_loaded;
+    // Closed outside the frame, their deletion still to come.
+    QList<QPointer<QWidget>> m_closedOutside;
 };
 
 } // namespace velorin

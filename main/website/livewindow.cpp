@@ -143,12 +143,9 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
     });
 }
 
-Form20::~Form20()
-{
-    // Closed with the main window rather than by itself: the frame is gone
-    // by now, its last place was kept.
-    saveWindowKey(m_lastFrame);
-}
+// The window stores its place as it closes: the program's closing closes it
+// before the settings are closed.
+Form20::~Form20() = default;
 
 void Form20::buildBar()
 {
@@ -322,20 +319,6 @@ void Form20::showEvent(QShowEvent *event)
     const QRect twips = ParseLiveWindowKey(key);
     PlaceFrame(this, QRect(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()),
                            TwipsToPixels(twips.width()), TwipsToPixels(twips.height())));
-    m_lastFrame = FrameRect(this);
-    if (QWidget *frame = radio::tracker::HostOf(this); frame != this)
-        frame->installEventFilter(this);
-}
-
-void Form20::saveWindowKey(const QRect &frame)
-{
-    if (m_keySaved || !m_placed || !frame.isValid() || !m_g.Settings || m_g.LoadErrorDetected)
-        return;
-    m_keySaved = true;
-    StoreSetting(
-        *m_g.Settings, QStringLiteral("LiveWindow"),
-        LiveWindowKey(QRect(frame.x() * TwipsPerPixel, frame.y() * TwipsPerPixel,
-                            frame.width() * TwipsPerPixel, frame.height() * TwipsPerPixel)));
 }
 
 void Form20::closeEvent(QCloseEvent *event)
@@ -485,9 +468,6 @@ void Form20::BuildLiveUserTree()
 
 bool Form20::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && watched != this &&
-        watched == radio::tracker::HostOf(this))
-        m_lastFrame = FrameRect(this);
     if (watched == TreeView3->viewport() && event->type() == QEvent::MouseMove) {
         const auto *move = static_cast<QMouseEvent *>(event);
         if (TreeView3->itemAt(move->position().toPoint())) {

@@ -143,7 +143,6 @@ private:
     void say(const QString &text);
     void busy(bool on);
     void navigate(const QString &address);
-    void saveWindowKey(const QRect &frame);
     void paneLoaded();
     QString host() const;
     QWidget *frame();
@@ -169,8 +168,6 @@ private:
     QString m_chatUsers;
     bool m_usersListed = false;
     bool m_placed = false;
-    bool m_keySaved = false;
-    QRect m_lastFrame;
     int m_busy = 0;
 };
 

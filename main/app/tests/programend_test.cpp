@@ -83,3 +83,84 @@ TEST(ProgramEnd, ExitEndsTheEventLoopWithEveryFreeStandingWindowOpen)
     EXPECT_TRUE(ShownTopLevels().isEmpty());
     EXPECT_TRUE(s.window->isHidden());
 }
+
+namespace {
+
+// The windows open at File > Exit.
+struct OpenAtExit
+{
+    const char *name;
+    bool everyWindow; // else the log window alone
+    bool outside;     // the windows that can stand outside the main window do
+};
+
+void PrintTo(const OpenAtExit &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class SettingsAtExit : public ::testing::TestWithParam<OpenAtExit>
+{};
+
+} // namespace
+
+// The closing closes the settings store once every window is closed: each
+// window stores its settings as it closes, and nothing (a window's
+// destructor, the program-wide state at the exit) writes one after.
+TEST_P(SettingsAtExit, NoSettingIsWrittenAfterTheClosingClosedTheStore)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    const OpenAtExit row = GetParam();
+    WiredStart s;
+    ASSERT_TRUE(s.loadsReadyWithNoWindows());
+    if (row.outside)
+        s.g.outside().setText(QLatin1String(kEveryOutsideToken));
+    const QStringList openers = row.everyWindow ? s.window->opener().registeredOpeners()
+                                                : QStringList{QStringLiteral("OpenAdvancedLog")};
+    velorin::testing::ModalDialogCloser closer;
+    for (const QString &opener : openers)
+        if (s.window->opener().open(opener))
+            QTest::qWait(0);
+    closer.stop();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return s.window->opener().loadedForm(row.outside ? QStringLiteral("Form85")
+                                                             : QStringLiteral("Form23"));
+        },
+        kWaitMs));
+
+    QAction *exit = MenuAction(*s.window, velorin::CommandId::Exit);
+    ASSERT_TRUE(exit);
+    QTimer::singleShot(0, exit, &QAction::trigger);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        for (QWidget *top : ShownTopLevels())
+            top->hide();
+        QApplication::exit(1);
+    });
+    guard.start(kProgramEndGuardMs);
+    ASSERT_EQ(QApplication::exec(), 0);
+    guard.stop();
+    // As the program's main goes on: the windows are destroyed with the
+    // main window, then the exit releases the program-wide state.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.window.reset();
+
+    EXPECT_TRUE(s.g.Settings->isClosed());
+    EXPECT_EQ(s.g.Settings->writesAfterClose(), QStringList())
+        << s.g.Settings->writesAfterClose().join(u' ').toStdString();
+    // The log window's own settings were stored as it closed.
+    const SettingsStore reread(s.g.Settings->fileName(),
+                               velorin::platform::DataProtection::Backend::KeyFileOnly);
+    for (const char *key : {"ALQSLNow", "LogWidth"})
+        EXPECT_TRUE(reread.contains(QStringLiteral("Settings"), QLatin1String(key))) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramEnd, SettingsAtExit,
+                         ::testing::Values(OpenAtExit{"LogWindow", false, false},
+                                           OpenAtExit{"EveryWindowInside", true, false},
+                                           OpenAtExit{"EveryWindowOutside", true, true}),
+                         [](const ::testing::TestParamInfo<OpenAtExit> &info) {
+                             return std::string(info.param.name);
+                         });

@@ -28,11 +28,8 @@ GridQslOutput::GridQslOutput(const LogGridHost &host, const LogGridModel &model,
     connect(m_labels, &GridLabelPrinter::runDone, this, &GridQslOutput::labelsDone);
 }
 
-GridQslOutput::~GridQslOutput()
-{
-    if (m_host.g.Settings)
-        StoreSetting(*m_host.g.Settings, QStringLiteral("ALQSLNow"), m_nowMode);
-}
+// The window stores the mode as it closes (LogWindowFrame::store).
+GridQslOutput::~GridQslOutput() = default;
 
 bool GridQslOutput::labelQueuesKnown() const
 {

@@ -123,9 +123,8 @@ bool LogGrid::mayWrite(const QString &field, const QVariant &value)
 
 LogGrid::~LogGrid()
 {
+    // The order was stored as it changed (storeOrder).
     m_host.logView.setWindowOpen(false);
-    if (m_g.Settings)
-        StoreSetting(*m_g.Settings, QStringLiteral("LogComplexOrder"), m_g.LogComplexOrder);
 }
 
 void LogGrid::storeOrder(const QString &order)

@@ -89,10 +89,6 @@ HistoryPanel::HistoryPanel(LogWindowPort &window, Globals &g, QWidget *parent)
 
 HistoryPanel::~HistoryPanel()
 {
-    LogGrid *grid = m_w.grid();
-    if (m_g.Settings && grid)
-        StoreSetting(*m_g.Settings, QStringLiteral("ALUseSPC"),
-                     grid->partialCheck() ? QStringLiteral("True") : QStringLiteral("False"));
     // Hand the tree back to the window, where the grid keeps filling it.
     if (m_tree) {
         m_tree->viewport()->removeEventFilter(this);
@@ -108,6 +104,10 @@ void HistoryPanel::pb1_Click()
         return;
     grid->setPartialCheck(!grid->partialCheck());
     m_pb1->setChecked(grid->partialCheck());
+    // Stored as the operator switches it, not when the panel goes.
+    if (m_g.Settings)
+        StoreSetting(*m_g.Settings, QStringLiteral("ALUseSPC"),
+                     grid->partialCheck() ? QStringLiteral("True") : QStringLiteral("False"));
     grid->historyChanged();
     grid->CallTree();
 }

@@ -158,6 +158,25 @@ TEST_P(OpenerSide, AWindowGoesWithTheMainWindowInsideOrOutside)
     EXPECT_TRUE(content.isNull()) << "the window outlives the main window";
 }
 
+// A window the closing closed is deleted at the event loop's next turn; a
+// main window that goes before that turn takes it along all the same.
+TEST_P(OpenerSide, AClosedWindowNotYetDeletedGoesWithTheMainWindow)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
+    f.g.outside().setText(QString::fromLatin1(GetParam().moveOutside));
+    ASSERT_TRUE(w->OpenMap());
+    QPointer<QWidget> host = w->opener().loadedForm(GetParam().outside ? QStringLiteral("Form84")
+                                                                       : QStringLiteral("Form8"));
+    ASSERT_NE(host, nullptr);
+    w->opener().closeAll();
+    ASSERT_FALSE(host.isNull()) << "deleted later, as a closed window is";
+    EXPECT_TRUE(w->opener().loadedForms().isEmpty());
+    w.reset();
+    EXPECT_TRUE(host.isNull()) << "the closed window outlives the main window";
+}
+
 // A window that captions itself shows its caption on its frame, inside or
 // outside the main window.
 TEST_P(OpenerSide, AWindowsOwnCaptionShowsOnItsFrame)

@@ -90,14 +90,14 @@ QSize ModemWindow::sizeHint() const
 
 void ModemWindow::closeEvent(QCloseEvent *event)
 {
-    closeOnce();
+    closeOnce(ClosingRoad::Closed);
     event->accept();
 }
 
-void ModemWindow::closeOnce()
+void ModemWindow::closeOnce(ClosingRoad road)
 {
     if (!m_closed)
-        closingSequence();
+        closingSequence(road);
 }
 
 void ModemWindow::buildPanes(QTextEdit *&receive, const QString &receiveName, QTextEdit *&transmit,

@@ -93,9 +93,13 @@ protected:
 
     QSize sizeHint() const override;
     void closeEvent(QCloseEvent *event) override;
-    virtual void closingSequence() = 0;
+    // Closed: by the operator or the program's closing, which stores the
+    // window's settings; Destroyed: taken down unclosed, when the settings
+    // may be closed already, so it ends its work and stores nothing.
+    enum class ClosingRoad { Closed, Destroyed };
+    virtual void closingSequence(ClosingRoad road) = 0;
     // Runs the closing sequence unless it ran.
-    void closeOnce();
+    void closeOnce(ClosingRoad road);
     // The folder of the engine's files the macros are kept in.
     virtual QString macroFolder() const = 0;
     // What the window does with an expanded macro and an expanded file.

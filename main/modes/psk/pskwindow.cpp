@@ -171,7 +171,7 @@ Form401::Form401(Globals &g, std::unique_ptr<PskLinks> links, SoundDevices devic
 
 Form401::~Form401()
 {
-    closeOnce();
+    closeOnce(ClosingRoad::Destroyed);
 }
 
 // ------------------------------------------------------------- controls
@@ -1215,7 +1215,7 @@ void Form401::SaveSettingsVARI()
     StoreSplit(m_g, *Splitter1);
 }
 
-void Form401::closingSequence()
+void Form401::closingSequence(ClosingRoad road)
 {
     m_closed = true;
     Timer1->stop();
@@ -1227,7 +1227,8 @@ void Form401::closingSequence()
     if (radioKeyed())
         keyRadio(false);
     m_engine->close(!m_handOver, transmitting);
-    SaveSettingsVARI();
+    if (road == ClosingRoad::Closed)
+        SaveSettingsVARI();
     m_g.DigitalMode->setWindowActive(false);
     HandOverIfAsked(m_handOver, [this] { m_links->handOver(); });
 }

@@ -111,7 +111,7 @@ private:
     void buildControls();
     void buildCommandBars();
     void openingSequence();
-    void closingSequence() override;
+    void closingSequence(ClosingRoad road) override;
     QString macroFolder() const override { return sVARIPath; }
     void SaveSettingsVARI();
     void ApplySettingsVARI();

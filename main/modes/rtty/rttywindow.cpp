@@ -158,7 +158,7 @@ Form400::Form400(Globals &g, std::unique_ptr<RttyLinks> links, QWidget *parent)
 
 Form400::~Form400()
 {
-    closeOnce();
+    closeOnce(ClosingRoad::Destroyed);
 }
 
 // ------------------------------------------------------------- controls
@@ -1217,7 +1217,7 @@ void Form400::closeHost()
     CloseHost(this);
 }
 
-void Form400::closingSequence()
+void Form400::closingSequence(ClosingRoad road)
 {
     m_closed = true;
     Timer1->stop();
@@ -1225,16 +1225,18 @@ void Form400::closingSequence()
     m_receiveWait->stop();
     m_airWait->stop();
     SetOpenDigitalWindow(m_g, 0);
-    SaveModemSetting(m_g, QStringLiteral("MMTTYSwitch"), m_switchWord);
-    SaveModemSetting(m_g, QStringLiteral("MMTTYGain"), Slider1->value());
-    SaveModemSetting(m_g, QStringLiteral("MMTTYLogDisplay"),
-                     m_logDisplay ? QStringLiteral("True") : QStringLiteral("False"));
-    StoreSplit(m_g, *Splitter1);
     const ModemMacroStore macros = store();
-    macros.setValue(QStringLiteral("Velorin"), QStringLiteral("Wrap"),
-                    Btn1PRE->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    macros.setValue(QStringLiteral("Velorin"), QStringLiteral("ColorWaterfall"),
-                    QString::number(m_colourWaterfall));
+    if (road == ClosingRoad::Closed) {
+        SaveModemSetting(m_g, QStringLiteral("MMTTYSwitch"), m_switchWord);
+        SaveModemSetting(m_g, QStringLiteral("MMTTYGain"), Slider1->value());
+        SaveModemSetting(m_g, QStringLiteral("MMTTYLogDisplay"),
+                         m_logDisplay ? QStringLiteral("True") : QStringLiteral("False"));
+        StoreSplit(m_g, *Splitter1);
+        macros.setValue(QStringLiteral("Velorin"), QStringLiteral("Wrap"),
+                        Btn1PRE->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        macros.setValue(QStringLiteral("Velorin"), QStringLiteral("ColorWaterfall"),
+                        QString::number(m_colourWaterfall));
+    }
     // The engine may rewrite its files as it exits: copies are taken
     // before and put back after.
     const auto inFolder = [this](const char *name) {

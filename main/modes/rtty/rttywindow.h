@@ -101,7 +101,7 @@ private:
     void buildControls();
     void buildCommandBars();
     void openingSequence();
-    void closingSequence() override;
+    void closingSequence(ClosingRoad road) override;
     QString macroFolder() const override { return sMMTTYPath; }
     void closeHost();
     void placeControls();

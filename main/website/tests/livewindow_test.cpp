@@ -796,8 +796,9 @@ TEST(LiveWindow, PlacementKeyAndOutsideTwin)
         EXPECT_EQ(ParseLiveWindowKey(key).topLeft(), QPoint(w->x(), w->y()) * 15);
     }
 
-    // Inside a frame that goes with the main window (no close of its own):
-    // the frame's last place is kept all the same.
+    // Inside a frame of the main window, closed with it (the program's
+    // closing closes the frame's windows): the frame's place is kept. A
+    // window destroyed unclosed stores nothing, the settings being closed.
     {
         QMdiArea area;
         area.resize(900, 700);
@@ -806,6 +807,7 @@ TEST(LiveWindow, PlacementKeyAndOutsideTwin)
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->show();
         frame->setGeometry(30, 45, 420, 300);
+        frame->close();
     }
     EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("LiveWindow")),
               QStringLiteral("675|450|6300|4500|"));

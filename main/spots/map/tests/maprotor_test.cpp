@@ -1,7 +1,7 @@
 #include "main/canvas/canvascontrol.h"
-#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/mainwindow/tests/startupfakes.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/testradiolinks.h"
@@ -24,6 +24,12 @@ using namespace velorin;
 using namespace velorin::radio;
 
 namespace {
+
+// This test program gets a session bus of its own for its whole run: the
+// process keeps one session-bus connection, so a bus of one test's own,
+// ended with it, would be dead for every later test that starts a server.
+[[maybe_unused]] ::testing::Environment *const ownSessionBus =
+    ::testing::AddGlobalTestEnvironment(new velorin::testing::ProgramSessionBus);
 
 // The map windows' services as the tests set them; an empty one answers no
 // beacons and hands on no beacon changes.
@@ -56,9 +62,6 @@ struct TestMapServices final : map::MapServices
 // moves only the needles.
 TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
 {
-    velorin::testing::PrivateBus bus;
-    ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     QuickFilterState filter; // outlives the window
     velorin::testing::MainWindowFixture f;
     velorin::testing::UseScratchHome(f.tmp);

@@ -29,6 +29,12 @@ namespace {
 
 constexpr int Wait = 10000;
 
+// This test program gets a session bus of its own for its whole run: the
+// process keeps one session-bus connection, so a bus of one test's own,
+// ended with it, would be dead for every later test that starts a server.
+[[maybe_unused]] ::testing::Environment *const ownSessionBus =
+    ::testing::AddGlobalTestEnvironment(new velorin::testing::ProgramSessionBus);
+
 int Count(const QByteArray &text, const QByteArray &part)
 {
     return int(text.count(part));
@@ -42,9 +48,6 @@ int Count(const QByteArray &text, const QByteArray &part)
 // bin 2 alarms once, stops the scan and stores one alarm spot for the rules.
 TEST(TrackerOnTheRadio, ScansThreeBinsSplitsAndAlarmsOnce)
 {
-    velorin::testing::PrivateBus bus;
-    ASSERT_TRUE(bus.up()) << "dbus-daemon did not start";
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     velorin::testing::MainWindowFixture f;
     velorin::testing::UseScratchHome(f.tmp);
     auto w = f.makeWindow();
