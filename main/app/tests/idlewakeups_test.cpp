@@ -6,8 +6,8 @@
 #include "main/app/tests/wiredstart.h"
 #include "main/core/focuscallstate.h"
 #include "main/core/widgets/sightclock.h"
-#include "main/mainwindow/statusbar.h"
 #include "main/logwindow/logwindow.h"
+#include "main/mainwindow/statusbar.h"
 #include "main/spots/manager/headerclock.h"
 #include "main/spots/manager/spotmanager.h"
 
