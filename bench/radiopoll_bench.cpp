@@ -5,9 +5,10 @@
 // Counted: the CPU time and the sleeps (voluntary switches) of every thread
 // of the program, of the servers it starts and of the session bus daemon
 // that carries what crosses the bus. "ratio" is the CPU time of all of them,
-// the bus daemon's included, over the poller's (goal: 4 or less in every run
-// of three; "ratio_without_bus" leaves the daemon out); CPU ms and wake-ups
-// are given per poll, for each process here and for each thread on stderr.
+// the bus daemon's included, over the poller's (goal: 2.5 or less in every run
+// of three; "ratio_without_bus" leaves the daemon out), each side the median
+// of three turns taken in turns; CPU ms and wake-ups are given per poll, for
+// each process here and for each thread on stderr.
 // Arguments: seconds measured.
 #include "bench/benchdesk.h"
 #include "bench/corebenchmain.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -303,6 +305,33 @@ Turn MeasureTurn(Station &station, const QString &program, const QStringList &ar
     return turn;
 }
 
+// Turns of each in one run: the baseline and the station are each taken as
+// the median of their turns, interleaved, so that one slow turn of either
+// does not move the ratio.
+constexpr int kTurns = 3;
+
+double MsPerPoll(qint64 ns, qint64 polls)
+{
+    return polls > 0 ? double(ns) / 1e6 / double(polls) : 0;
+}
+
+double Median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+Usage Total(const QMap<QString, Usage> &use)
+{
+    Usage sum;
+    for (const Usage &u : use)
+        sum += u;
+    return sum;
+}
+
 void BM_RadioPollAgainstBarePoller(benchmark::State &state)
 {
     const int seconds = int(state.range(0));
@@ -314,58 +343,59 @@ void BM_RadioPollAgainstBarePoller(benchmark::State &state)
     QMap<QString, Usage> program, bare;
     Usage bus;
     qint64 programPolls = 0, barePolls = 0;
+    QList<double> programMs, programWithoutBusMs, bareMs;
     QStringList commands;
     int run = 0;
     for (auto _ : state) {
-        ++run;
-        QTemporaryDir home, bareHome;
-        WriteRadioSettings(home.path(), station.pty->rigEnd());
-        const QByteArray mark = "VELORIN_RADIO_BENCH_RUN=" + QByteArray::number(run);
-        // The program's start's own steps are over after a few seconds.
-        const Turn p = MeasureTurn(station, QStringLiteral(VELORIN_PROGRAM),
-                                   {QStringLiteral("noexpress"), QStringLiteral("nosplash")},
-                                   home.path(), mark, 5000, seconds);
-        EndMarked(mark);
-        if (!p.error.isEmpty()) {
-            state.SkipWithError(qPrintable(p.error));
-            return;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            ++run;
+            QTemporaryDir home, bareHome;
+            WriteRadioSettings(home.path(), station.pty->rigEnd());
+            const QByteArray mark = "VELORIN_RADIO_BENCH_RUN=" + QByteArray::number(run);
+            // The program's start's own steps are over after a few seconds.
+            const Turn p = MeasureTurn(station, QStringLiteral(VELORIN_PROGRAM),
+                                       {QStringLiteral("noexpress"), QStringLiteral("nosplash")},
+                                       home.path(), mark, 5000, seconds);
+            EndMarked(mark);
+            if (!p.error.isEmpty()) {
+                state.SkipWithError(qPrintable(p.error));
+                return;
+            }
+            // The poller asks what the program asked, as often.
+            const int interval = seconds * 1000 / qMax(1, p.heard.polls);
+            const Turn b = MeasureTurn(
+                station, QStringLiteral(VELORIN_BARE_POLLER),
+                QStringList{station.pty->rigEnd(), QString::number(interval)} + p.heard.commands,
+                bareHome.path(), "VELORIN_RADIO_BENCH_BARE=" + QByteArray::number(run), 2000,
+                seconds);
+            if (!b.error.isEmpty()) {
+                state.SkipWithError(qPrintable(b.error));
+                return;
+            }
+            PrintThreads(QStringLiteral("the program, its servers and the bus"), p);
+            PrintThreads(QStringLiteral("the bare poller"), b);
+            for (auto it = p.use.cbegin(); it != p.use.cend(); ++it)
+                program[it.key()] += *it;
+            for (auto it = b.use.cbegin(); it != b.use.cend(); ++it)
+                bare[it.key()] += *it;
+            bus += p.bus;
+            programPolls += p.heard.polls;
+            barePolls += b.heard.polls;
+            commands = p.heard.commands;
+            const qint64 servers = Total(p.use).cpuNs;
+            programMs << MsPerPoll(servers + p.bus.cpuNs, p.heard.polls);
+            programWithoutBusMs << MsPerPoll(servers, p.heard.polls);
+            bareMs << MsPerPoll(Total(b.use).cpuNs, b.heard.polls);
+            std::fprintf(stderr, "turn %d: %.3f ms a poll against the poller's %.3f\n", run,
+                         programMs.last(), bareMs.last());
         }
-        // The poller asks what the program asked, as often.
-        const int interval = seconds * 1000 / qMax(1, p.heard.polls);
-        const Turn b = MeasureTurn(
-            station, QStringLiteral(VELORIN_BARE_POLLER),
-            QStringList{station.pty->rigEnd(), QString::number(interval)} + p.heard.commands,
-            bareHome.path(), "VELORIN_RADIO_BENCH_BARE=" + QByteArray::number(run), 2000, seconds);
-        if (!b.error.isEmpty()) {
-            state.SkipWithError(qPrintable(b.error));
-            return;
-        }
-        PrintThreads(QStringLiteral("the program, its servers and the bus"), p);
-        PrintThreads(QStringLiteral("the bare poller"), b);
-        for (auto it = p.use.cbegin(); it != p.use.cend(); ++it)
-            program[it.key()] += *it;
-        for (auto it = b.use.cbegin(); it != b.use.cend(); ++it)
-            bare[it.key()] += *it;
-        bus += p.bus;
-        programPolls += p.heard.polls;
-        barePolls += b.heard.polls;
-        commands = p.heard.commands;
     }
-    const auto total = [](const QMap<QString, Usage> &use) {
-        Usage sum;
-        for (const Usage &u : use)
-            sum += u;
-        return sum;
-    };
-    const Usage servers = total(program), baseline = total(bare);
+    const Usage servers = Total(program), baseline = Total(bare);
     Usage all = servers;
     all += bus;
     const Usage tavrix = program.value(QStringLiteral("tavrix"));
     const Usage main = program.value(QStringLiteral("velorin"));
-    const double window = double(seconds) * double(state.iterations());
-    const auto msPerPoll = [](qint64 ns, qint64 polls) {
-        return polls > 0 ? double(ns) / 1e6 / double(polls) : 0;
-    };
+    const double window = double(seconds) * double(run);
     const auto perPoll = [](qint64 wakes, qint64 polls) {
         return polls > 0 ? double(wakes) / double(polls) : 0;
     };
@@ -375,7 +405,7 @@ void BM_RadioPollAgainstBarePoller(benchmark::State &state)
     Usage others = servers;
     others.cpuNs -= main.cpuNs + tavrix.cpuNs;
     others.wakes -= main.wakes + tavrix.wakes;
-    // Each share's CPU ms and wake-ups a poll, under its name.
+    // Each share's CPU ms and wake-ups a poll, under its name, over all turns.
     const QList<std::tuple<std::string, Usage, qint64>> shares = {
         {"program", main, programPolls},
         {"tavrix", tavrix, programPolls},
@@ -384,14 +414,15 @@ void BM_RadioPollAgainstBarePoller(benchmark::State &state)
         {"all", all, programPolls},
         {"bare", baseline, barePolls}};
     for (const auto &[name, use, polls] : shares) {
-        state.counters[name + "_ms_per_poll"] = msPerPoll(use.cpuNs, polls);
+        state.counters[name + "_ms_per_poll"] = MsPerPoll(use.cpuNs, polls);
         state.counters[name + "_wakes_per_poll"] = perPoll(use.wakes, polls);
     }
-    // Per poll, so that a poller a little off the program's rate counts fair.
-    const double bareMs = msPerPoll(baseline.cpuNs, barePolls);
-    state.counters["ratio"] = bareMs > 0 ? msPerPoll(all.cpuNs, programPolls) / bareMs : 0;
-    state.counters["ratio_without_bus"] =
-        bareMs > 0 ? msPerPoll(servers.cpuNs, programPolls) / bareMs : 0;
+    // Per poll, so that a poller a little off the program's rate counts fair;
+    // each side the median of its turns.
+    const double baseMs = Median(bareMs);
+    state.counters["bare_median_ms_per_poll"] = baseMs;
+    state.counters["ratio"] = baseMs > 0 ? Median(programMs) / baseMs : 0;
+    state.counters["ratio_without_bus"] = baseMs > 0 ? Median(programWithoutBusMs) / baseMs : 0;
     state.SetLabel(commands.join(QString()).toStdString());
 }
 BENCHMARK(BM_RadioPollAgainstBarePoller)

@@ -16,7 +16,15 @@ int main(int argc, char **argv)
 {
     // First of all: no core dump, and no other process reads its memory.
     velorin::platform::SwitchOffCoreDumps();
+    // Nothing in the server hangs on GLib's main loop: Qt's own dispatcher
+    // costs less at each of the poll's wake-ups. Programs it starts keep
+    // the environment they were given.
+    const bool glibChosen = !qEnvironmentVariableIsSet("QT_NO_GLIB");
+    if (glibChosen)
+        qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
+    if (glibChosen)
+        qunsetenv("QT_NO_GLIB");
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Tavrix"));
 

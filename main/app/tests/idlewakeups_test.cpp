@@ -7,6 +7,7 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/widgets/sightclock.h"
 #include "main/logwindow/logwindow.h"
+#include "main/mainwindow/statusbar.h"
 #include "main/spots/manager/headerclock.h"
 #include "main/spots/manager/spotmanager.h"
 
@@ -111,6 +112,31 @@ protected:
                             QStringLiteral(" ms");
             ++byReceiver[name];
         }
+        return false;
+    }
+};
+
+// The layouts that were asked for while it counted, by widget.
+class LayoutCount : public QObject
+{
+public:
+    LayoutCount() { qApp->installEventFilter(this); }
+    ~LayoutCount() override { qApp->removeEventFilter(this); }
+    QMap<QString, int> requests;
+    QString list() const
+    {
+        QStringList out;
+        for (auto it = requests.cbegin(); it != requests.cend(); ++it)
+            out << it.key() + QLatin1Char(' ') + QString::number(it.value());
+        return out.join(QStringLiteral(", "));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++requests[QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char('/') +
+                       watched->objectName()];
         return false;
     }
 };
@@ -393,5 +419,42 @@ TEST(IdleWakeUps, InFrontTheLogWindowBeatsWithTheMainTickAndTheCaretPaintsItsBox
         for (const char *behind : {"EntryArea", "VSViewPort1", "Form23", "QMdiSubWindow"})
             EXPECT_FALSE(painted.contains(QLatin1String(behind)))
                 << count->paintList().toStdString();
+    start.window->close();
+}
+
+// A radio whose reports change nothing the operator sees (the same frequency,
+// mode and split, a signal level that moves no bar) costs the window thread
+// no layout and no paint: in the first start's layout only the spot
+// manager's clock paints its face, once a second.
+TEST(IdleWakeUps, AReportThatChangesNothingPaintsAndLaysOutNothing)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    start.radioA(sim.rigEnd());
+    ASSERT_TRUE(StartsInTheFirstStartsLayout(start));
+    using velorin::spots::manager::Form6;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start.window->findChild<Form6 *>(); }, kWaitMs));
+    const auto polls = [&sim] { return int(sim.radio().received.count("IF;")); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return start.window->statusPanes().paneText(velorin::MainStatusBar::Frequency) ==
+                   QStringLiteral("A = 14.025.00     M = USB");
+        },
+        kWaitMs))
+        << start.window->statusPanes().paneText(velorin::MainStatusBar::Frequency).toStdString();
+    const int settled = polls() + 6;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= settled; }, kWaitMs));
+
+    const QString clockFace = QStringLiteral("velorin::spots::manager::HeaderClock/Label6");
+    LayoutCount layouts;
+    WakeCount count;
+    const int from = polls();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= from + 12; }, 4 * kWaitMs));
+    QStringList painted = count.paints.keys();
+    painted.removeAll(clockFace);
+    EXPECT_TRUE(painted.isEmpty()) << count.paintList().toStdString();
+    EXPECT_TRUE(layouts.requests.isEmpty()) << layouts.list().toStdString();
     start.window->close();
 }
