@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTime>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -23,16 +25,36 @@
 namespace velorin::designers::testing {
 
 // Clicks the button of a bar's tool on the band of `window` that shows it,
-// as the operator does; false when no shown band holds it.
+// as the operator does; a tool the band is too narrow for is chosen from
+// the menu of the band's extension button. False when no shown band holds it.
 inline bool ClickTool(QWidget &window, const DesignerBar &bar, const QString &id)
 {
     QAction *tool = bar.tool(id);
     for (QToolBar *band : window.findChildren<QToolBar *>()) {
         auto *button = tool ? qobject_cast<QToolButton *>(band->widgetForAction(tool)) : nullptr;
-        if (button && button->isVisible()) {
+        if (!button || !band->isVisible())
+            continue;
+        if (button->isVisible()) {
             QTest::mouseClick(button, Qt::LeftButton);
             return true;
         }
+        auto *more = band->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        if (!more || !more->isVisible())
+            continue;
+        // The extension's menu runs its own loop: answered once it shows.
+        bool chosen = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible() || !menu->actionGeometry(tool).isValid())
+                return;
+            answer.stop();
+            chosen = true;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(tool).center());
+        });
+        answer.start(10);
+        QTest::mouseClick(more, Qt::LeftButton);
+        return chosen;
     }
     return false;
 }
