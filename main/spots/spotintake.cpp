@@ -644,6 +644,22 @@ int SpotIntake::storeClusterLines(int maxLines)
     return out.stored;
 }
 
+QStringList WebListErrorTrace(const QString &description, int progress, const IncomingSpot &last,
+                              int utcYear)
+{
+    const QString err = QStringLiteral("err: ") + description;
+    return {QStringLiteral("DXSM Spot Old error: ") + description + QStringLiteral("  iErr=") +
+                QString::number(progress),
+            QStringLiteral("mlongtime: ") + QString::number(qint64(last.longTime)),
+            err,
+            QStringLiteral("z year: ") + QString::number(utcYear),
+            err,
+            QStringLiteral("webdate: ") + last.dateText,
+            err,
+            QStringLiteral("w time: ") + last.timeText,
+            err};
+}
+
 int SpotIntake::storePage(const QString &page)
 {
     const QDateTime utcNow = QDateTime::currentDateTimeUtc();
@@ -660,6 +676,12 @@ int SpotIntake::storePage(const QString &page)
     const StoreOutcome out = m_store->store(parsed.spots, m_lookups, storeOptions());
     if (!out.ok) {
         TraceAlways(QStringLiteral("Web spots not stored: ") + out.error);
+        // A list's run that breaks off tells how far it came and the values
+        // it worked out last, those of its last spot, when tracing is on.
+        if (!LooksLikeHtmlPage(page))
+            for (const QString &line :
+                 WebListErrorTrace(out.error, out.progress, parsed.spots.constLast(), m_g.UtcYear))
+                DebugTrace(line);
         return 0;
     }
     return out.stored;

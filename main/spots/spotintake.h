@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/spots/dupekey.h"
+#include "main/spots/incomingspot.h"
 #include "main/spots/rules/loadedrules.h"
 #include "main/spots/spotstore.h"
 
@@ -28,6 +29,13 @@ class SpotLookups;
 QString ServiceFilterText(qint32 filter);
 // The request for the service's spot list after the last spot taken.
 QString ServiceSpotListAddress(const Globals &g);
+
+// The nine trace lines of a web spot list whose run broke off: the error's
+// description and how far the run came, then the last spot's long time,
+// the UTC year, its date text and its time text, each followed by the
+// description again.
+QStringList WebListErrorTrace(const QString &description, int progress, const IncomingSpot &last,
+                              int utcYear);
 
 // The spot intake of the spot manager: the server events cut the text into
 // lines where it arrives and keep them per source; the pump hands the lines

@@ -1,5 +1,7 @@
 #include <QDBusConnection>
+#include <QDate>
 #include <QFile>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,6 +17,7 @@
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/spotretest.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
@@ -265,6 +268,52 @@ TEST_F(IntakeTest, WebTextWaitsWholeWhileNoNotifyRuleIsLoaded)
               (QStringList{QStringLiteral("ZS6ABC|Packet"), QStringLiteral("OH2BH|DX Summit"),
                            QStringLiteral("JA1ABC|DX Summit")}));
     EXPECT_TRUE(intake->webPages().isEmpty());
+}
+
+// A web spot list whose spot table refuses the rows: with the trace on the
+// run's nine lines tell why, how far it came and the values it worked out
+// last, those of the list's last spot; nothing is stored.
+TEST_F(IntakeTest, AWebListThatCannotBeStoredTracesHowFarItCame)
+{
+    {
+        DbConnection c(spotList());
+        ASSERT_TRUE(QSqlQuery(c.db()).exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON spots BEGIN "
+                           "SELECT RAISE(ABORT, 'the spot table refuses'); END")));
+    }
+    auto intake = makeIntake(lookups);
+    const auto listLine = [](const QString &dx, const QString &time, const QString &date) {
+        return QStringLiteral("W3LPL    14025.0  ") + dx.leftJustified(14, QLatin1Char(' ')) +
+               QStringLiteral("cq").leftJustified(27, QLatin1Char(' ')) +
+               time.leftJustified(6, QLatin1Char(' ')) + date + QLatin1Char('\n');
+    };
+    // The last spot of today, so its date is of this year.
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const QString date = QLocale::c().toString(today, QStringLiteral("dd MMM"));
+    const velorin::testing::TraceCapture trace;
+    intake->WebData(
+        listLine(QStringLiteral("JA1ABC"), QStringLiteral("1200"), QStringLiteral("17 Dec")) +
+        listLine(QStringLiteral("ZS6ABC"), QStringLiteral("930"), date));
+    intake->tick();
+    intake->drain();
+    EXPECT_TRUE(rows(QStringLiteral("dx")).isEmpty());
+    const QStringList lines = trace.lines();
+    const auto first = std::find_if(lines.cbegin(), lines.cend(), [](const QString &l) {
+        return l.contains(QLatin1String("DXSM Spot Old error: "));
+    });
+    ASSERT_NE(first, lines.cend()) << lines.join('\n').toStdString();
+    ASSERT_GE(lines.cend() - first, 9) << lines.join('\n').toStdString();
+    const QStringList nine(first, first + 9);
+    const int year = today.year();
+    const qint64 longTime = qint64(year % 2000) * 525600 + today.dayOfYear() * 1440 + 9 * 60 + 30;
+    const QString err = QStringLiteral("err: the spot table refuses");
+    EXPECT_EQ(nine, (QStringList{QStringLiteral("DXSM Spot Old error: the spot table refuses  "
+                                                "iErr=17"),
+                                 QStringLiteral("mlongtime: ") + QString::number(longTime), err,
+                                 QStringLiteral("z year: ") + QString::number(year), err,
+                                 QStringLiteral("webdate: ") + date.toLower(), err,
+                                 QStringLiteral("w time: 0930"), err}))
+        << nine.join('\n').toStdString();
 }
 
 // Held for long, the buffers keep only their newest whole lines and pages;
