@@ -621,6 +621,7 @@ int SpotIntake::storeClusterLines(int maxLines)
 {
     const QDateTime utcNow = QDateTime::currentDateTimeUtc();
     QList<IncomingSpot> spots;
+    QStringList lines, tails;
     for (int i = 0; i < maxLines && !m_clusterWork.empty(); ++i) {
         const ClusterLine work = m_clusterWork.front();
         m_clusterWork.pop_front();
@@ -631,17 +632,35 @@ int SpotIntake::storeClusterLines(int maxLines)
                             QStringLiteral("): ") + work.line.left(200));
             continue;
         }
-        spots.append(
-            ClusterIncomingSpot(std::get<ClusterSpot>(parsed), work.source, m_rule, utcNow.date()));
+        const ClusterSpot &spot = std::get<ClusterSpot>(parsed);
+        spots.append(ClusterIncomingSpot(spot, work.source, m_rule, utcNow.date()));
+        lines << work.line;
+        tails << spot.tail;
     }
     if (spots.isEmpty())
         return 0;
     const StoreOutcome out = m_store->store(spots, m_lookups, storeOptions());
     if (!out.ok) {
         TraceAlways(QStringLiteral("Spots not stored: ") + out.error);
+        DebugTrace(ClusterErrorTrace(out, lines, tails));
         return 0;
     }
     return out.stored;
+}
+
+QString ClusterErrorTrace(const StoreOutcome &outcome, const QStringList &lines,
+                          const QStringList &tails)
+{
+    // The batch as a whole (its start or its end), the duplicate key of a
+    // spot, or the writing of its row.
+    int stage = 1;
+    QString label = lines.join(QLatin1Char(' ')).left(200);
+    if (const int i = outcome.failedSpot; i >= 0 && i < lines.size()) {
+        stage = outcome.progress >= 13 ? 15 : 9;
+        label = stage == 15 ? QStringLiteral("get lon: ") + lines.at(i) : tails.value(i);
+    }
+    return QStringLiteral("Telnet/Packet Processing error: ") + QString::number(stage) +
+           QLatin1Char(' ') + label + QLatin1Char(' ') + outcome.error;
 }
 
 QStringList WebListErrorTrace(const QString &description, int progress, const IncomingSpot &last,

@@ -37,6 +37,13 @@ QString ServiceSpotListAddress(const Globals &g);
 QStringList WebListErrorTrace(const QString &description, int progress, const IncomingSpot &last,
                               int utcYear);
 
+// The trace line of a packet or telnet batch whose store failed: the stage
+// it came to (1 the batch, 9 a spot's duplicate key, 15 the writing of its
+// row), its label (the batch's text, the spot's tail, "get lon: " and its
+// line) and the error.
+QString ClusterErrorTrace(const StoreOutcome &outcome, const QStringList &lines,
+                          const QStringList &tails);
+
 // The spot intake of the spot manager: the server events cut the text into
 // lines where it arrives and keep them per source; the pump hands the lines
 // and pages on to the spot table, starts the automatic web requests and

@@ -259,9 +259,13 @@ StoreOutcome SpotStore::storeIn(const QList<IncomingSpot> &spots, SpotLookups &l
                 return outcome;
         return outcome;
     }
-    for (const IncomingSpot &spot : spots)
-        if (!writeRow(spot, lookups, options, outcome))
+    for (qsizetype i = 0; i < spots.size(); ++i) {
+        outcome.failedSpot = int(i);
+        outcome.progress = 12; // each line's row is begun on its own
+        if (!writeRow(spots.at(i), lookups, options, outcome))
             return outcome;
+    }
+    outcome.failedSpot = -1;
     return outcome;
 }
 

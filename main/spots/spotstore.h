@@ -41,6 +41,7 @@ struct StoreOutcome
     // How far a web list's batch came, numbered as its error trace counts:
     // 2 opened, 9 staging, 12 moving, 13 to 17 within a row, 18 committing.
     int progress = 0;
+    int failedSpot = -1; // of the spots given, the one being written when it failed
 };
 
 // Writes spots into table `spots` of the spot list: one transaction per

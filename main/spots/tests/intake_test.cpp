@@ -316,6 +316,31 @@ TEST_F(IntakeTest, AWebListThatCannotBeStoredTracesHowFarItCame)
         << nine.join('\n').toStdString();
 }
 
+// A packet batch whose spot table refuses the rows: with the trace on, its
+// line tells the stage, the line being written and why.
+TEST_F(IntakeTest, ANodeBatchThatCannotBeStoredTracesItsStageAndLine)
+{
+    {
+        DbConnection c(spotList());
+        ASSERT_TRUE(QSqlQuery(c.db()).exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON spots BEGIN "
+                           "SELECT RAISE(ABORT, 'the spot table refuses'); END")));
+    }
+    auto intake = makeIntake(lookups);
+    const QString line =
+        Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
+             QStringLiteral("cq"), QStringLiteral("1200"));
+    const velorin::testing::TraceCapture trace;
+    intake->DXFromNode(line);
+    intake->tick();
+    intake->drain();
+    EXPECT_TRUE(rows(QStringLiteral("dx")).isEmpty());
+    EXPECT_TRUE(
+        trace.lines().contains(QStringLiteral("Telnet/Packet Processing error: 15 get lon: ") +
+                               line.trimmed() + QStringLiteral(" the spot table refuses")))
+        << trace.lines().join('\n').toStdString();
+}
+
 // Held for long, the buffers keep only their newest whole lines and pages;
 // what comes after the hold is stored whole.
 TEST_F(IntakeTest, HeldTextStaysBoundedAndKeepsItsNewestLines)
