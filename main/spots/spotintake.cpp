@@ -279,6 +279,7 @@ void SpotIntake::WebData(const QString &text)
     if (m_g.SpotList->hold())
         return;
     m_webPending = true;
+    m_webGateUntold = true;
     if (page.at(0).unicode() != 0) {
         QString &pane = m_panes[int(Pane::Web)];
         pane = (WithoutBell(page) + pane).left(kWebPaneLimit);
@@ -482,6 +483,14 @@ void SpotIntake::tick()
         m_webPages.clear();
         m_webPending = false;
         DebugTrace(QStringLiteral("Process DX Old"));
+    } else if (m_webPending && !m_hold && std::exchange(m_webGateUntold, false) &&
+               std::any_of(m_webPages.cbegin(), m_webPages.cend(),
+                           [](const QString &p) { return !LooksLikeHtmlPage(p); })) {
+        // A list that waits for the rules is told once as a run that ended
+        // early, with nothing worked out yet.
+        UpdateUtcTime(m_g);
+        for (const QString &line : WebListErrorTrace(QString(), 1, IncomingSpot{}, m_g.UtcYear))
+            DebugTrace(line);
     }
     if (!m_webPages.isEmpty() && !m_g.SpotList->hold())
         m_webPending = true;

@@ -233,6 +233,8 @@ private:
     QString m_telnetBacklog;
     QStringList m_webPages; // every page, oldest first
     bool m_webPending = false;
+    // Web text came since the trace last told that no notify rule lets it in.
+    bool m_webGateUntold = false;
     bool m_webTestWait = false;
     bool m_serviceTestWait = false;
     bool m_mailWaiting = false;

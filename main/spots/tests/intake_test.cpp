@@ -316,6 +316,37 @@ TEST_F(IntakeTest, AWebListThatCannotBeStoredTracesHowFarItCame)
         << nine.join('\n').toStdString();
 }
 
+// A web list that waits for the notify rules is traced once, with the
+// trace on, as a run that ended early: no error and nothing worked out yet.
+TEST_F(IntakeTest, AWebListWaitingForTheRulesIsTracedOnce)
+{
+    notifyRules.loaded = false;
+    auto intake = makeIntake(lookups);
+    const velorin::testing::TraceCapture trace;
+    intake->WebData(QStringLiteral("W3LPL    14025.0  JA1ABC        ") +
+                    QStringLiteral("cq").leftJustified(27, QLatin1Char(' ')) +
+                    QStringLiteral("1200  17 Dec\n"));
+    for (int turn = 0; turn < 3; ++turn) {
+        intake->tick();
+        intake->drain();
+    }
+    EXPECT_TRUE(intake->webPending());
+    const QStringList lines = trace.lines();
+    const auto first =
+        std::find(lines.cbegin(), lines.cend(), QStringLiteral("DXSM Spot Old error:   iErr=1"));
+    ASSERT_NE(first, lines.cend()) << lines.join('\n').toStdString();
+    ASSERT_GE(lines.cend() - first, 9);
+    EXPECT_EQ(
+        QStringList(first, first + 9),
+        (QStringList{QStringLiteral("DXSM Spot Old error:   iErr=1"),
+                     QStringLiteral("mlongtime: 0"), QStringLiteral("err: "),
+                     QStringLiteral("z year: ") +
+                         QString::number(QDateTime::currentDateTimeUtc().date().year()),
+                     QStringLiteral("err: "), QStringLiteral("webdate: "), QStringLiteral("err: "),
+                     QStringLiteral("w time: "), QStringLiteral("err: ")}));
+    EXPECT_EQ(lines.count(QStringLiteral("DXSM Spot Old error:   iErr=1")), 1);
+}
+
 // A packet batch whose spot table refuses the rows: with the trace on, its
 // line tells the stage, the line being written and why.
 TEST_F(IntakeTest, ANodeBatchThatCannotBeStoredTracesItsStageAndLine)
