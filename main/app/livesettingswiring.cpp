@@ -11,19 +11,17 @@
 #include "main/mainwindow/recorder/inputcards.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
+#include "main/website/liveplayer.h"
 #include "main/website/livesettings.h"
 #include "main/website/siteclient.h"
 #include "nimbrelproxy.h"
-#include "platform/mediaplayback.h"
 
 #include <QApplication>
 #include <QAudioDevice>
-#include <QAudioOutput>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QMessageBox>
 
 namespace velorin {
@@ -37,45 +35,6 @@ QStringList Names(const QList<QAudioDevice> &devices)
         out << d.description();
     return out;
 }
-
-// The window's player: the media back end comes when something plays, and
-// only where it can start.
-class MediaLivePlayer final : public website::LivePlayer
-{
-public:
-    void show(website::vlLiveSettings *dialog) { m_shown = dialog; }
-
-    void play(const QUrl &source) override
-    {
-        if (!m_player) {
-            if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty()) {
-                if (m_shown)
-                    m_shown->context().tell(problem, QMessageBox::Information);
-                return;
-            }
-            m_player = std::make_unique<QMediaPlayer>();
-            m_output = std::make_unique<QAudioOutput>();
-            m_player->setAudioOutput(m_output.get());
-            QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_shown,
-                             [this](QMediaPlayer::MediaStatus status) {
-                                 if (status == QMediaPlayer::EndOfMedia && m_shown)
-                                     m_shown->playbackEnded();
-                             });
-        }
-        m_player->setSource(source);
-        m_player->play();
-    }
-    void stop() override
-    {
-        if (m_player)
-            m_player->stop();
-    }
-
-private:
-    website::vlLiveSettings *m_shown = nullptr;
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
-};
 
 // The Live Settings window's services in the program: the desktop's
 // dialogs and devices, the station web site, the callsign control, the web
@@ -91,7 +50,7 @@ public:
     void show(website::vlLiveSettings *dialog)
     {
         m_shown = dialog;
-        m_player.show(dialog);
+        m_player.reportTo(*dialog);
     }
 
     int ask(const QString &text, int buttons, int icon) override
@@ -172,7 +131,7 @@ private:
     Globals &m_g;
     QWidget *const m_owner;
     website::vlLiveSettings *m_shown = nullptr;
-    MediaLivePlayer m_player;
+    website::MediaLivePlayer m_player;
 };
 
 } // namespace

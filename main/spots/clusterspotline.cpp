@@ -115,6 +115,7 @@ std::variant<ClusterSpot, LineRejected> ParseClusterSpotLine(const QString &rawL
         tail = line.mid(start).mid(76).trimmed();
     }
     spot.timeText = PadTimeText(time);
+    spot.tail = tail;
     const auto hm = ReadTimeText(spot.timeText);
     if (!hm)
         return garbled(QStringLiteral("bad time"));

@@ -22,6 +22,7 @@ struct ClusterSpot
     QString timeText;             // "hhmm"
     QDate date;                   // the spot's UTC date
     QString dateText;             // "5 Jan" from a dated line, else "05 Jan"
+    QString tail;                 // what follows the time: a date, a locator or nothing
 };
 
 // Why a line is not taken. NotASpot lines (talk, WWV, announcements, node

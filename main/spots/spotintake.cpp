@@ -279,6 +279,7 @@ void SpotIntake::WebData(const QString &text)
     if (m_g.SpotList->hold())
         return;
     m_webPending = true;
+    m_webGateUntold = true;
     if (page.at(0).unicode() != 0) {
         QString &pane = m_panes[int(Pane::Web)];
         pane = (WithoutBell(page) + pane).left(kWebPaneLimit);
@@ -482,6 +483,14 @@ void SpotIntake::tick()
         m_webPages.clear();
         m_webPending = false;
         DebugTrace(QStringLiteral("Process DX Old"));
+    } else if (m_webPending && !m_hold && std::exchange(m_webGateUntold, false) &&
+               std::any_of(m_webPages.cbegin(), m_webPages.cend(),
+                           [](const QString &p) { return !LooksLikeHtmlPage(p); })) {
+        // A list that waits for the rules is told once as a run that ended
+        // early, with nothing worked out yet.
+        UpdateUtcTime(m_g);
+        for (const QString &line : WebListErrorTrace(QString(), 1, IncomingSpot{}, m_g.UtcYear))
+            DebugTrace(line);
     }
     if (!m_webPages.isEmpty() && !m_g.SpotList->hold())
         m_webPending = true;
@@ -621,6 +630,7 @@ int SpotIntake::storeClusterLines(int maxLines)
 {
     const QDateTime utcNow = QDateTime::currentDateTimeUtc();
     QList<IncomingSpot> spots;
+    QStringList lines, tails;
     for (int i = 0; i < maxLines && !m_clusterWork.empty(); ++i) {
         const ClusterLine work = m_clusterWork.front();
         m_clusterWork.pop_front();
@@ -631,17 +641,51 @@ int SpotIntake::storeClusterLines(int maxLines)
                             QStringLiteral("): ") + work.line.left(200));
             continue;
         }
-        spots.append(
-            ClusterIncomingSpot(std::get<ClusterSpot>(parsed), work.source, m_rule, utcNow.date()));
+        const ClusterSpot &spot = std::get<ClusterSpot>(parsed);
+        spots.append(ClusterIncomingSpot(spot, work.source, m_rule, utcNow.date()));
+        lines << work.line;
+        tails << spot.tail;
     }
     if (spots.isEmpty())
         return 0;
     const StoreOutcome out = m_store->store(spots, m_lookups, storeOptions());
     if (!out.ok) {
         TraceAlways(QStringLiteral("Spots not stored: ") + out.error);
+        DebugTrace(ClusterErrorTrace(out, lines, tails));
         return 0;
     }
     return out.stored;
+}
+
+QString ClusterErrorTrace(const StoreOutcome &outcome, const QStringList &lines,
+                          const QStringList &tails)
+{
+    // The batch as a whole (its start or its end), the duplicate key of a
+    // spot, or the writing of its row.
+    int stage = 1;
+    QString label = lines.join(QLatin1Char(' ')).left(200);
+    if (const int i = outcome.failedSpot; i >= 0 && i < lines.size()) {
+        stage = outcome.progress >= 13 ? 15 : 9;
+        label = stage == 15 ? QStringLiteral("get lon: ") + lines.at(i) : tails.value(i);
+    }
+    return QStringLiteral("Telnet/Packet Processing error: ") + QString::number(stage) +
+           QLatin1Char(' ') + label + QLatin1Char(' ') + outcome.error;
+}
+
+QStringList WebListErrorTrace(const QString &description, int progress, const IncomingSpot &last,
+                              int utcYear)
+{
+    const QString err = QStringLiteral("err: ") + description;
+    return {QStringLiteral("DXSM Spot Old error: ") + description + QStringLiteral("  iErr=") +
+                QString::number(progress),
+            QStringLiteral("mlongtime: ") + QString::number(qint64(last.longTime)),
+            err,
+            QStringLiteral("z year: ") + QString::number(utcYear),
+            err,
+            QStringLiteral("webdate: ") + last.dateText,
+            err,
+            QStringLiteral("w time: ") + last.timeText,
+            err};
 }
 
 int SpotIntake::storePage(const QString &page)
@@ -660,6 +704,12 @@ int SpotIntake::storePage(const QString &page)
     const StoreOutcome out = m_store->store(parsed.spots, m_lookups, storeOptions());
     if (!out.ok) {
         TraceAlways(QStringLiteral("Web spots not stored: ") + out.error);
+        // A list's run that breaks off tells how far it came and the values
+        // it worked out last, those of its last spot, when tracing is on.
+        if (!LooksLikeHtmlPage(page))
+            for (const QString &line :
+                 WebListErrorTrace(out.error, out.progress, parsed.spots.constLast(), m_g.UtcYear))
+                DebugTrace(line);
         return 0;
     }
     return out.stored;

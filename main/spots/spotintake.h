@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/spots/dupekey.h"
+#include "main/spots/incomingspot.h"
 #include "main/spots/rules/loadedrules.h"
 #include "main/spots/spotstore.h"
 
@@ -28,6 +29,20 @@ class SpotLookups;
 QString ServiceFilterText(qint32 filter);
 // The request for the service's spot list after the last spot taken.
 QString ServiceSpotListAddress(const Globals &g);
+
+// The nine trace lines of a web spot list whose run broke off: the error's
+// description and how far the run came, then the last spot's long time,
+// the UTC year, its date text and its time text, each followed by the
+// description again.
+QStringList WebListErrorTrace(const QString &description, int progress, const IncomingSpot &last,
+                              int utcYear);
+
+// The trace line of a packet or telnet batch whose store failed: the stage
+// it came to (1 the batch, 9 a spot's duplicate key, 15 the writing of its
+// row), its label (the batch's text, the spot's tail, "get lon: " and its
+// line) and the error.
+QString ClusterErrorTrace(const StoreOutcome &outcome, const QStringList &lines,
+                          const QStringList &tails);
 
 // The spot intake of the spot manager: the server events cut the text into
 // lines where it arrives and keep them per source; the pump hands the lines
@@ -218,6 +233,8 @@ private:
     QString m_telnetBacklog;
     QStringList m_webPages; // every page, oldest first
     bool m_webPending = false;
+    // Web text came since the trace last told that no notify rule lets it in.
+    bool m_webGateUntold = false;
     bool m_webTestWait = false;
     bool m_serviceTestWait = false;
     bool m_mailWaiting = false;

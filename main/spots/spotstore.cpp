@@ -208,6 +208,7 @@ StoreOutcome SpotStore::store(const QList<IncomingSpot> &spots, SpotLookups &loo
                               const SpotStoreOptions &options)
 {
     StoreOutcome outcome;
+    outcome.progress = 2;
     QString error;
     if (!open(&error)) {
         outcome.ok = false;
@@ -224,9 +225,12 @@ StoreOutcome SpotStore::store(const QList<IncomingSpot> &spots, SpotLookups &loo
     lookups.beginBatch();
     m_storedAt = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     outcome = storeIn(spots, lookups, options);
-    if (outcome.ok && !db.commit()) {
-        outcome.ok = false;
-        outcome.error = db.lastError().text();
+    if (outcome.ok) {
+        outcome.progress = 18;
+        if (!db.commit()) {
+            outcome.ok = false;
+            outcome.error = db.lastError().text();
+        }
     }
     if (!outcome.ok) {
         db.rollback();
@@ -239,22 +243,29 @@ StoreOutcome SpotStore::storeIn(const QList<IncomingSpot> &spots, SpotLookups &l
                                 const SpotStoreOptions &options)
 {
     StoreOutcome outcome;
+    outcome.progress = 2;
     const bool web = !spots.isEmpty() && spots.first().origin != SpotOrigin::ClusterLine;
     QList<IncomingSpot> staged;
     if (web) {
+        outcome.progress = 9;
         if (!stage(spots, staged, &outcome.error)) {
             outcome.ok = false;
             return outcome;
         }
+        outcome.progress = 12;
         outcome.dropped = int(spots.size() - staged.size());
         for (auto it = staged.crbegin(); it != staged.crend(); ++it)
             if (!writeRow(*it, lookups, options, outcome))
                 return outcome;
         return outcome;
     }
-    for (const IncomingSpot &spot : spots)
-        if (!writeRow(spot, lookups, options, outcome))
+    for (qsizetype i = 0; i < spots.size(); ++i) {
+        outcome.failedSpot = int(i);
+        outcome.progress = 12; // each line's row is begun on its own
+        if (!writeRow(spots.at(i), lookups, options, outcome))
             return outcome;
+    }
+    outcome.failedSpot = -1;
     return outcome;
 }
 
@@ -340,12 +351,14 @@ bool SpotStore::writeRow(const IncomingSpot &spot, SpotLookups &lookups,
         }
         seek.reset();
     }
+    outcome.progress = 13;
 
     const bool cluster = spot.origin == SpotOrigin::ClusterLine;
     const SpotLookups::Entity entity = lookups.entity(spot.dxCall);
     const QString spotterBase = SpotterBase(spot.spotter).remove(QLatin1Char(' '));
     QString from = cluster ? SpotterBase(spot.spotter) : spot.spotter.trimmed();
 
+    outcome.progress = 14;
     QString county;
     QString state;
     if (options.countyLookup && IsUsEntity(entity.dxccNumber)) {
@@ -353,6 +366,7 @@ bool SpotStore::writeRow(const IncomingSpot &spot, SpotLookups &lookups,
         county = st.county;
         state = st.state;
     }
+    outcome.progress = 15;
     if (m_hasSpotters && (cluster || options.spotterAuto)) {
         QString error;
         if (!countSpotter(spot, lookups, options, &error)) {
@@ -361,7 +375,9 @@ bool SpotStore::writeRow(const IncomingSpot &spot, SpotLookups &lookups,
             return false;
         }
     }
+    outcome.progress = 16;
     const double distance = spotterDistance(spot, lookups, options, from);
+    outcome.progress = 17;
 
     QString mode = ModeFromNote(spot.note);
     if (mode.isEmpty())

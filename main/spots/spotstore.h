@@ -38,6 +38,10 @@ struct StoreOutcome
     int stored = 0;   // new rows, replacing duplicates included
     int replaced = 0; // older duplicates deleted for a newer spot
     int dropped = 0;  // duplicates not newer than the stored spot
+    // How far a web list's batch came, numbered as its error trace counts:
+    // 2 opened, 9 staging, 12 moving, 13 to 17 within a row, 18 committing.
+    int progress = 0;
+    int failedSpot = -1; // of the spots given, the one being written when it failed
 };
 
 // Writes spots into table `spots` of the spot list: one transaction per

@@ -36,19 +36,6 @@ QString BackUpLogToZip(const QString &archivePath, const QString &logbookPath)
     return message.isEmpty() ? result.error : message;
 }
 
-bool KeptAsBackup(const QString &archivePath, const QString &suiteSettingsPath)
-{
-    const QString folder = QFileInfo(archivePath).absoluteDir().canonicalPath();
-    const SettingsStore suite(suiteSettingsPath);
-    for (const char *key : {"BackupLogManualPath", "BackupLogAutoPath", "BackupLogShutdownPath"}) {
-        const QString kept = StoredSetting(suite, QString::fromLatin1(key));
-        if (!kept.trimmed().isEmpty() && !folder.isEmpty() &&
-            QDir(kept.trimmed()).canonicalPath() == folder)
-            return true;
-    }
-    return false;
-}
-
 QString UploadSettings::iniPath()
 {
     return QFileInfo(DefaultSettingsPath()).absolutePath() + QStringLiteral("/Maintenance.ini");

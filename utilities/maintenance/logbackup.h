@@ -19,11 +19,6 @@ QString BackupArchiveFileName(const QString &myCall, const QDateTime &localTime)
 // put in place when complete). Empty on success, else the reason.
 QString BackUpLogToZip(const QString &archivePath, const QString &logbookPath);
 
-// Whether the operator keeps backups in the archive's folder (one of the
-// suite's manual, periodic or exit backup folders), so an uploaded archive
-// stays there.
-bool KeptAsBackup(const QString &archivePath, const QString &suiteSettingsPath);
-
 // Where the upload goes, from Maintenance.ini (section "Upload": "FtpServer",
 // "FtpUser", "FtpPassword", the password kept protected).
 struct UploadSettings

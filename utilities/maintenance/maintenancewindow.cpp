@@ -228,11 +228,8 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
                 m_progress->setValue(0);
                 m_start->setEnabled(true);
                 QApplication::restoreOverrideCursor();
-                // The archive was made for the upload only.
-                if (!m_uploadArchive.isEmpty() &&
-                    !KeptAsBackup(m_uploadArchive, m_places.suiteSettings))
-                    QFile::remove(m_uploadArchive);
-                m_uploadArchive.clear();
+                // The dated archive stays in the data root as the backup
+                // the upload was made of, whatever the server did with it.
             });
 }
 
@@ -508,7 +505,6 @@ void vlmuMain::startUpload()
         }
         AddStatusLine(QStringLiteral("Prepared ") + name + QStringLiteral(" for upload."));
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        m_uploadArchive = archive;
         m_upload->start(settings, archive, name);
     });
     worker->start();

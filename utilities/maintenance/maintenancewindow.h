@@ -105,7 +105,6 @@ private:
     QString m_logbookPath;
     QString m_compactedCopy;
     QString m_bandPlan;
-    QString m_uploadArchive; // the archive being uploaded
     QLineEdit *m_path = nullptr;
     QPlainTextEdit *m_status = nullptr;
     QPushButton *m_start = nullptr;

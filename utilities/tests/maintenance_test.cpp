@@ -720,27 +720,16 @@ TEST_F(MaintenanceUpload, TheArchiveArrivesOverTlsAndThePasswordShowsNowhere)
     ASSERT_EQ(arrived.size(), 1);
     EXPECT_EQ(ZipEntries(incoming.filePath(arrived[0])),
               QStringList{QStringLiteral("My Logbook.db")});
-    EXPECT_FALSE(QFile::exists(station.root + QLatin1Char('/') + arrived[0]))
-        << "made for the upload only";
+    // The dated archive stays in the data root after the upload: it is the
+    // station's own copy of what was sent (it used to be deleted).
+    const QString kept = station.root + QLatin1Char('/') + arrived[0];
+    ASSERT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(FileBytes(kept), FileBytes(incoming.filePath(arrived[0])));
     const QString password = QString::fromLatin1(velorin::testing::SitePeer::kPassword);
     EXPECT_FALSE(window->statusText().contains(password));
     EXPECT_FALSE(FileBytes(station.places().uploadSettings).contains("s3cret"));
     EXPECT_EQ(bar->value(), 0);
     EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("Command8"))->isEnabled());
-}
-
-TEST_F(MaintenanceWindow, AnUploadArchiveStaysOnlyWhereTheOperatorKeepsBackups)
-{
-    const QString archive = station.root + QStringLiteral("/K1ABC120000010226.zip");
-    EXPECT_FALSE(KeptAsBackup(archive, station.places().suiteSettings));
-    station.setting(QStringLiteral("BackupLogAutoPath"), station.root + QStringLiteral("/Backup"));
-    EXPECT_FALSE(KeptAsBackup(archive, station.places().suiteSettings));
-    for (const char *key : {"BackupLogManualPath", "BackupLogShutdownPath"}) {
-        SCOPED_TRACE(key);
-        station.setting(QString::fromLatin1(key), station.root + QLatin1Char('/'));
-        EXPECT_TRUE(KeptAsBackup(archive, station.places().suiteSettings));
-        station.setting(QString::fromLatin1(key), QString());
-    }
 }
 
 TEST_F(MaintenanceUpload, AWrongPasswordAndAPlainServerGiveTexts)
@@ -752,6 +741,8 @@ TEST_F(MaintenanceUpload, AWrongPasswordAndAPlainServerGiveTexts)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isUploading(); }, 20000))
         << window->statusText().toStdString();
     EXPECT_TRUE(window->statusText().contains(QStringLiteral("FTP: upload failed: ")));
+    // A failed upload keeps its archive as well.
+    EXPECT_EQ(QDir(station.root).entryList({QStringLiteral("*.zip")}, QDir::Files).size(), 1);
     // A server without TLS never sees the password.
     configure(peer.ftpHost(), QString::fromLatin1(velorin::testing::SitePeer::kPassword));
     click("Command7");

@@ -123,19 +123,19 @@ void CaptureObjectAttributes(const canvas::Pic &design, canvas::Pic &print,
 }
 
 QImage EnlargedDesignPicture(canvas::Pic &design, canvas::Pic &print, int factor,
-                             QSize designPixels, const std::function<void()> &capture)
+                             QSize designPixels, int backgroundColour,
+                             const std::function<void()> &capture)
 {
     const int f = std::max(1, factor);
     print.ClearObjects();
-    QImage surface = design.bitmap(QStringLiteral("bitmap1"));
-    if (surface.isNull())
-        surface = design.bitmap(QString());
+    // The design's size; its backdrop is not copied, as it holds the layout
+    // grid while Grid is on.
+    const QImage backdrop = design.bitmap(QStringLiteral("bitmap1"));
+    const QSize size = backdrop.isNull() ? designPixels : backdrop.size();
     print.setBackColor(16777215);
-    if (surface.isNull())
-        print.CreateBitmap(QString(), designPixels.width() * f, designPixels.height() * f);
-    else
-        print.SetBitmap(QString(), surface.scaled(surface.width() * f, surface.height() * f,
-                                                  Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    print.setFillColor(backgroundColour);
+    print.CreateBitmap(QString(), size.width() * f, size.height() * f);
+    print.FloodFill(1, 1, 255, 255, 255, 1);
     if (capture)
         capture();
     print.Redraw();

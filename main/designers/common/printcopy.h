@@ -36,11 +36,13 @@ QStringList LabelContactFields();
 void CaptureObjectAttributes(const canvas::Pic &design, canvas::Pic &print,
                              const PrintCopyOptions &options);
 
-// The design as printing places it: the print canvas emptied, given the
-// design's surface ("bitmap1", else the drawn canvas; white of
-// `designPixels` when neither) enlarged `factor` times, `capture` copies the
-// objects over it, and the print canvas is drawn.
+// The design as printing places it: the print canvas emptied, a white
+// surface of the design's size ("bitmap1", else `designPixels`) enlarged
+// `factor` times and filled with the background colour, `capture` copies
+// the objects over it, and the print canvas is drawn. The design's layout
+// grid never reaches it.
 QImage EnlargedDesignPicture(canvas::Pic &design, canvas::Pic &print, int factor,
-                             QSize designPixels, const std::function<void()> &capture);
+                             QSize designPixels, int backgroundColour,
+                             const std::function<void()> &capture);
 
 } // namespace velorin::designers

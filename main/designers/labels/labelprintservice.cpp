@@ -723,7 +723,7 @@ LabelPrintDesign LabelPrintingService::designOf(Form32 &w)
     d.paperCode = g.Reports.LabelSheetSize() == 0 ? 1 : 9;
     d.picture = EnlargedDesignPicture(*w.Pic1, *w.Pic2, w.iFactor,
                                       QSize(int(w.canvasPixelsWide()), int(w.canvasPixelsHigh())),
-                                      [&w] { w.BuildPrintCopy(); });
+                                      w.lBackgroundColour, [&w] { w.BuildPrintCopy(); });
     d.tppX = w.twipsPerPixelX();
     d.tppY = w.twipsPerPixelY();
     canvas::Pic &pic = *w.Pic1;

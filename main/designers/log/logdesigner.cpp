@@ -390,11 +390,16 @@ void Form30::checkItem(const QString &text)
         }
 }
 
+QWidget *Form30::host() const
+{
+    return parentWidget() ? parentWidget() : const_cast<Form30 *>(this);
+}
+
 // The stored place (twips): 10500 by 6800 at 500 from the left and a tenth of
 // the main window's height from the top when none is stored.
 void Form30::placeHost()
 {
-    QWidget *host = parentWidget() ? parentWidget() : this;
+    QWidget *host = this->host();
     if (!m_g.Settings)
         return;
     const auto stored = [this](const char *key) {
@@ -411,15 +416,17 @@ void Form30::placeHost()
         host->showMaximized();
 }
 
-// Kept only from a normal window, so a maximised one does not become the size.
+// Kept only from a normal window, so a maximised one does not become the
+// size; from the print preview, the design's place it was built from.
 void Form30::savePlacement()
 {
-    const QWidget *host = parentWidget() ? parentWidget() : this;
+    const QWidget *host = this->host();
     if (!m_g.Settings || host->isMaximized() || host->isMinimized())
         return;
     const int twips = 15;
     SettingsStore &s = *m_g.Settings;
-    const QRect r = host->geometry();
+    const bool preview = !windowTitle().contains(QLatin1String("Log Designer"));
+    const QRect r = preview && m_savedDesignPlace.isValid() ? m_savedDesignPlace : host->geometry();
     StoreSetting(s, QStringLiteral("LogDesignerLeft"), r.x() * twips);
     StoreSetting(s, QStringLiteral("LogDesignWindowState"), 0);
     StoreSetting(s, QStringLiteral("LogDesignerTop"), r.y() * twips);
@@ -538,6 +545,8 @@ int Form30::qsoCount() const
 
 PrintedLogQuery Form30::query(bool designer)
 {
+    if (const QWidget *h = host(); !h->isMaximized() && !h->isMinimized())
+        m_savedDesignPlace = h->geometry();
     PrintedLogInputs in;
     in.columns = vLogColumns;
     in.comments = m_s->bComments;
@@ -821,6 +830,12 @@ void Form30::designerMode()
     for (QWidget *w :
          std::initializer_list<QWidget *>{Text1, Label3, List3, Text2, Label4, Command1, Command2})
         w->show();
+    // Back at the size and place the last build started from, not maximised.
+    QWidget *h = host();
+    if (h->isMaximized() || h->isMinimized() || h->isFullScreen())
+        h->showNormal();
+    if (m_savedDesignPlace.isValid())
+        h->setGeometry(m_savedDesignPlace);
 }
 
 void Form30::setPageIndicator()

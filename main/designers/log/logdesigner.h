@@ -150,6 +150,7 @@ private:
     void load();
     void placeHost();
     void savePlacement();
+    QWidget *host() const;
     void applyDefaultDesign();
     void checkItem(const QString &text);
     bool askToSave();  // false: the command stops
@@ -178,6 +179,9 @@ private:
     LogColumnTable vLogColumns;
     bool bListSetByCode = false;
     bool m_placed = false;
+    // The host's place taken at the start of each query build from a normal
+    // window: where Back to Designer returns it (lSavedDesign*).
+    QRect m_savedDesignPlace;
     std::unique_ptr<LogDocumentBuilder> m_builder;
     QList<qint64> m_printedIds;
     QList<int> m_rowPages;

@@ -1,5 +1,7 @@
 #include <QDBusConnection>
+#include <QDate>
 #include <QFile>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,6 +17,7 @@
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/spotretest.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
@@ -265,6 +268,108 @@ TEST_F(IntakeTest, WebTextWaitsWholeWhileNoNotifyRuleIsLoaded)
               (QStringList{QStringLiteral("ZS6ABC|Packet"), QStringLiteral("OH2BH|DX Summit"),
                            QStringLiteral("JA1ABC|DX Summit")}));
     EXPECT_TRUE(intake->webPages().isEmpty());
+}
+
+// A web spot list whose spot table refuses the rows: with the trace on the
+// run's nine lines tell why, how far it came and the values it worked out
+// last, those of the list's last spot; nothing is stored.
+TEST_F(IntakeTest, AWebListThatCannotBeStoredTracesHowFarItCame)
+{
+    {
+        DbConnection c(spotList());
+        ASSERT_TRUE(QSqlQuery(c.db()).exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON spots BEGIN "
+                           "SELECT RAISE(ABORT, 'the spot table refuses'); END")));
+    }
+    auto intake = makeIntake(lookups);
+    const auto listLine = [](const QString &dx, const QString &time, const QString &date) {
+        return QStringLiteral("W3LPL    14025.0  ") + dx.leftJustified(14, QLatin1Char(' ')) +
+               QStringLiteral("cq").leftJustified(27, QLatin1Char(' ')) +
+               time.leftJustified(6, QLatin1Char(' ')) + date + QLatin1Char('\n');
+    };
+    // The last spot of today, so its date is of this year.
+    const QDate today = QDateTime::currentDateTimeUtc().date();
+    const QString date = QLocale::c().toString(today, QStringLiteral("dd MMM"));
+    const velorin::testing::TraceCapture trace;
+    intake->WebData(
+        listLine(QStringLiteral("JA1ABC"), QStringLiteral("1200"), QStringLiteral("17 Dec")) +
+        listLine(QStringLiteral("ZS6ABC"), QStringLiteral("930"), date));
+    intake->tick();
+    intake->drain();
+    EXPECT_TRUE(rows(QStringLiteral("dx")).isEmpty());
+    const QStringList lines = trace.lines();
+    const auto first = std::find_if(lines.cbegin(), lines.cend(), [](const QString &l) {
+        return l.contains(QLatin1String("DXSM Spot Old error: "));
+    });
+    ASSERT_NE(first, lines.cend()) << lines.join('\n').toStdString();
+    ASSERT_GE(lines.cend() - first, 9) << lines.join('\n').toStdString();
+    const QStringList nine(first, first + 9);
+    const int year = today.year();
+    const qint64 longTime = qint64(year % 2000) * 525600 + today.dayOfYear() * 1440 + 9 * 60 + 30;
+    const QString err = QStringLiteral("err: the spot table refuses");
+    EXPECT_EQ(nine, (QStringList{QStringLiteral("DXSM Spot Old error: the spot table refuses  "
+                                                "iErr=17"),
+                                 QStringLiteral("mlongtime: ") + QString::number(longTime), err,
+                                 QStringLiteral("z year: ") + QString::number(year), err,
+                                 QStringLiteral("webdate: ") + date.toLower(), err,
+                                 QStringLiteral("w time: 0930"), err}))
+        << nine.join('\n').toStdString();
+}
+
+// A web list that waits for the notify rules is traced once, with the
+// trace on, as a run that ended early: no error and nothing worked out yet.
+TEST_F(IntakeTest, AWebListWaitingForTheRulesIsTracedOnce)
+{
+    notifyRules.loaded = false;
+    auto intake = makeIntake(lookups);
+    const velorin::testing::TraceCapture trace;
+    intake->WebData(QStringLiteral("W3LPL    14025.0  JA1ABC        ") +
+                    QStringLiteral("cq").leftJustified(27, QLatin1Char(' ')) +
+                    QStringLiteral("1200  17 Dec\n"));
+    for (int turn = 0; turn < 3; ++turn) {
+        intake->tick();
+        intake->drain();
+    }
+    EXPECT_TRUE(intake->webPending());
+    const QStringList lines = trace.lines();
+    const auto first =
+        std::find(lines.cbegin(), lines.cend(), QStringLiteral("DXSM Spot Old error:   iErr=1"));
+    ASSERT_NE(first, lines.cend()) << lines.join('\n').toStdString();
+    ASSERT_GE(lines.cend() - first, 9);
+    EXPECT_EQ(
+        QStringList(first, first + 9),
+        (QStringList{QStringLiteral("DXSM Spot Old error:   iErr=1"),
+                     QStringLiteral("mlongtime: 0"), QStringLiteral("err: "),
+                     QStringLiteral("z year: ") +
+                         QString::number(QDateTime::currentDateTimeUtc().date().year()),
+                     QStringLiteral("err: "), QStringLiteral("webdate: "), QStringLiteral("err: "),
+                     QStringLiteral("w time: "), QStringLiteral("err: ")}));
+    EXPECT_EQ(lines.count(QStringLiteral("DXSM Spot Old error:   iErr=1")), 1);
+}
+
+// A packet batch whose spot table refuses the rows: with the trace on, its
+// line tells the stage, the line being written and why.
+TEST_F(IntakeTest, ANodeBatchThatCannotBeStoredTracesItsStageAndLine)
+{
+    {
+        DbConnection c(spotList());
+        ASSERT_TRUE(QSqlQuery(c.db()).exec(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON spots BEGIN "
+                           "SELECT RAISE(ABORT, 'the spot table refuses'); END")));
+    }
+    auto intake = makeIntake(lookups);
+    const QString line =
+        Spot(QStringLiteral("W3LPL"), QStringLiteral("14025.0"), QStringLiteral("JA1ABC"),
+             QStringLiteral("cq"), QStringLiteral("1200"));
+    const velorin::testing::TraceCapture trace;
+    intake->DXFromNode(line);
+    intake->tick();
+    intake->drain();
+    EXPECT_TRUE(rows(QStringLiteral("dx")).isEmpty());
+    EXPECT_TRUE(
+        trace.lines().contains(QStringLiteral("Telnet/Packet Processing error: 15 get lon: ") +
+                               line.trimmed() + QStringLiteral(" the spot table refuses")))
+        << trace.lines().join('\n').toStdString();
 }
 
 // Held for long, the buffers keep only their newest whole lines and pages;

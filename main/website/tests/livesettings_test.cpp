@@ -8,12 +8,14 @@
 #include "main/mainwindow/help/tests/popupcoverage.h"
 #include "main/mainwindow/recorder/cardinput.h"
 #include "main/website/htmleditor.h"
+#include "main/website/liveplayer.h"
 #include "main/website/livesettings.h"
 #include "main/website/pagerecorder.h"
 #include "main/website/playlistdatabase.h"
 #include "main/website/siteclient.h"
 #include "main/website/sitelayout.h"
 #include "main/website/tests/sitetests.h"
+#include "platform/mediaplayback.h"
 #include "testsupport/tonesource.h"
 
 #include <QAction>
@@ -227,7 +229,8 @@ struct TestLiveSettingsServices final : LiveSettingsServices
     }
     QStringList voipInputs() override { return on.voipInputs ? on.voipInputs() : QStringList(); }
     QStringList voipOutputs() override { return on.voipOutputs ? on.voipOutputs() : QStringList(); }
-    LivePlayer &player() override { return on.player; }
+    LivePlayer &player() override { return ownPlayer ? *ownPlayer : on.player; }
+    LivePlayer *ownPlayer = nullptr; // the program's player, when a test sets it
     QString programFolder() override { return on.programFolder ? on.programFolder() : QString(); }
 };
 
@@ -1298,9 +1301,9 @@ TEST(LiveSettings, AudioClips)
 
 // A card with two channels: the recorder page's bars show each of them,
 // the left on akProgressBar1, the right on akProgressBar2.
-TEST(LiveSettings, RecorderLevelsOfBothChannels)
+// A sound card of two channels hearing the tone.
+void HearStereoTone(Live &t)
 {
-    Live t;
     t.sv.on.openSoundCard = [&t](int, QObject *owner, QString *) -> QIODevice * {
         auto *tone = new velorin::testing::ToneSource(nullptr, 2);
         auto *card = new recorder::CardInput(tone, 2, owner);
@@ -1308,6 +1311,12 @@ TEST(LiveSettings, RecorderLevelsOfBothChannels)
         t.tone = tone;
         return card;
     };
+}
+
+TEST(LiveSettings, RecorderLevelsOfBothChannels)
+{
+    Live t;
+    HearStereoTone(t);
     ASSERT_TRUE(t.site.up());
     ASSERT_TRUE(t.open());
     t.show(QStringLiteral("Audio Recorder"));
@@ -1323,6 +1332,70 @@ TEST(LiveSettings, RecorderLevelsOfBothChannels)
         << t.get<QProgressBar>("akProgressBar1")->value() << " "
         << t.get<QProgressBar>("akProgressBar2")->value();
     QTest::mouseClick(t.get<QPushButton>("Button3"), Qt::LeftButton);
+}
+
+// The program's own player: a voice keyer message and the test recording
+// played back move the Left and Right bars of both pages with their
+// channels, and the window's progress bar with the mean of the two.
+TEST(LiveSettings, PlaybackMovesTheLevelBars)
+{
+    if (const QString problem = platform::MediaPlaybackProblem(); !problem.isEmpty())
+        GTEST_SKIP() << problem.toStdString();
+    Live t;
+    HearStereoTone(t);
+    MediaLivePlayer player;
+    t.sv.ownPlayer = &player;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    player.reportTo(*t.w);
+    const auto bars = [&t] {
+        return QList<int>{t.get<QProgressBar>("akProgressBar1")->value(),
+                          t.get<QProgressBar>("akProgressBar5")->value(),
+                          t.get<QProgressBar>("akProgressBar2")->value(),
+                          t.get<QProgressBar>("akProgressBar4")->value(),
+                          t.get<QProgressBar>("akProgressBar3")->value()};
+    };
+    // Left, left, right, right and the mean, each within two of the wanted.
+    const auto near = [&bars](const QList<int> &wanted) {
+        const QList<int> seen = bars();
+        for (int i = 0; i < wanted.size(); ++i)
+            if (std::abs(seen[i] - wanted[i]) > 2)
+                return false;
+        return true;
+    };
+    const auto shown = [&bars] {
+        QStringList out;
+        for (const int v : bars())
+            out << QString::number(v);
+        return out.join(' ').toStdString();
+    };
+    // The message of F1, recorded at full level: the page records the card's
+    // two channels mixed, (16384 + 4096) / 2 of 32768 in each.
+    t.show(QStringLiteral("Audio Voice Keyer"));
+    QTest::mouseClick(t.get<QPushButton>("Button8_0"), Qt::LeftButton);
+    QTest::mouseClick(t.get<QPushButton>("Button44"), Qt::LeftButton);
+    ASSERT_TRUE(t.toneFor(1500));
+    QTest::mouseClick(t.get<QPushButton>("Button11"), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(t.home.file(QStringLiteral("audio/F1.mp3"))));
+    // The recording's own bars stand at the card's levels.
+    ASSERT_TRUE(near({50, 50, 12, 12, 0})) << shown();
+    QTest::mouseClick(t.get<QPushButton>("Button10"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return near({31, 31, 31, 31, 31}); }, kWaitMs)) << shown();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !t.get<QPushButton>("Button10")->isChecked(); }, kWaitMs))
+        << "the message's end releases Play";
+
+    // The test recording as a two-channel WAV file (the recorder's WAV
+    // type): each channel on its own bars.
+    {
+        QFile wav(t.home.file(QStringLiteral("audio/temprec.mp3")));
+        ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+        wav.write(velorin::testing::StereoToneWav(1.5));
+    }
+    t.show(QStringLiteral("Audio Recorder"));
+    QTest::mouseClick(t.get<QPushButton>("Button4"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return near({50, 50, 12, 12, 31}); }, kWaitMs)) << shown();
+    player.stop();
 }
 
 // Recorder and keyer on a tone: temprec.mp3 decodes as stereo at 11025 Hz;

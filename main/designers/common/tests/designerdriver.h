@@ -5,18 +5,101 @@
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerlinks.h"
 #include "main/designers/common/fieldpicker.h"
+#include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
 namespace velorin::designers::testing {
+
+// Clicks the button of a bar's tool on the band of `window` that shows it,
+// as the operator does; a tool the band is too narrow for is chosen from
+// the menu of the band's extension button. False when no shown band holds it.
+inline bool ClickTool(QWidget &window, const DesignerBar &bar, const QString &id)
+{
+    QAction *tool = bar.tool(id);
+    for (QToolBar *band : window.findChildren<QToolBar *>()) {
+        auto *button = tool ? qobject_cast<QToolButton *>(band->widgetForAction(tool)) : nullptr;
+        if (!button || !band->isVisible())
+            continue;
+        if (button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+        auto *more = band->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+        if (!more || !more->isVisible())
+            continue;
+        // The extension's menu runs its own loop: answered once it shows.
+        bool chosen = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible() || !menu->actionGeometry(tool).isValid())
+                return;
+            answer.stop();
+            chosen = true;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(tool).center());
+        });
+        answer.start(10);
+        QTest::mouseClick(more, Qt::LeftButton);
+        return chosen;
+    }
+    return false;
+}
+
+// The design's layout grid: its inch lines in the canvas as shown.
+inline int InchGridDots(const canvas::Pic &design)
+{
+    const QImage shown = design.RenderImage();
+    int dots = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            dots += shown.pixel(x, y) == qRgb(128, 128, 128);
+    return dots;
+}
+
+// Prints with Grid off and then on (set with the bar's tool; on, the
+// design shows its inch lines): `previewAndPrint` saves the preview into the
+// PDF it is given and prints into `printed`. The first pages of both, at
+// 100 dpi, are the same each time: the grid stays on the design.
+inline void ExpectTheGridNeverPrinted(QWidget &window, const DesignerBar &bar,
+                                      const canvas::Pic &design,
+                                      const velorin::testing::TempFolder &folder,
+                                      const QString &printed,
+                                      const std::function<void(const QString &)> &previewAndPrint)
+{
+    QList<QImage> previews, prints;
+    for (const bool grid : {false, true}) {
+        const int before = InchGridDots(design);
+        if (bar.isChecked(QStringLiteral("miGrid")) != grid) {
+            EXPECT_TRUE(ClickTool(window, bar, QStringLiteral("miGrid")));
+            if (grid)
+                EXPECT_GT(InchGridDots(design), before + 100);
+        }
+        EXPECT_EQ(bar.isChecked(QStringLiteral("miGrid")), grid);
+        const QString preview = folder.file(grid ? "shown-grid.pdf" : "shown.pdf");
+        QFile::remove(printed);
+        previewAndPrint(preview);
+        previews << velorin::testing::RasterisePdf(preview, 100).value(0);
+        prints << velorin::testing::RasterisePdf(printed, 100).value(0);
+    }
+    ASSERT_FALSE(previews[0].isNull());
+    ASSERT_FALSE(prints[0].isNull());
+    EXPECT_EQ(velorin::testing::FarPixels(previews[0], previews[1]), 0);
+    EXPECT_EQ(velorin::testing::FarPixels(prints[0], prints[1]), 0);
+}
 
 // What every designer's links answer in a test, set by the test.
 struct DesignerLinksOn

@@ -753,6 +753,29 @@ TEST(LabelSheetPrint, EveryStockFramedAtItsCellsInPdf)
     }
 }
 
+// Grid on shows the layout grid on the design only: the preview and the
+// printed sheet are the same as with Grid off.
+TEST(LabelPrintingService, NeitherPreviewNorPrintShowsTheLayoutGrid)
+{
+    if (!velorin::testing::HavePdfToPpm())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC")});
+    const QString printed = d.folder.file(QStringLiteral("labels.pdf"));
+    Form32 &w = d.openPrintingTo(printed);
+    d.answer = QMessageBox::No;
+    designers::testing::ExpectTheGridNeverPrinted(
+        w, *w.ActiveBar1, *w.Pic1, d.folder, printed, [&](const QString &preview) {
+            EXPECT_TRUE(
+                designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+            EXPECT_TRUE(w.findChild<printing::PrintSurface *>(QStringLiteral("LabelPrintSurface"))
+                            ->SavePdf(preview));
+            EXPECT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar2, QStringLiteral("print")));
+            EXPECT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar2, QStringLiteral("miClose")));
+        });
+}
+
 TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
 {
     RealDesigner d;

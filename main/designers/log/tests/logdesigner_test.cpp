@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/designers/common/tests/designerdriver.h"
 #include "main/designers/log/elementfontdialog.h"
 #include "main/designers/log/logdesigner.h"
 #include "main/designers/log/reportfilter.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
@@ -135,6 +138,14 @@ protected:
 
     std::unique_ptr<Form30> open()
     {
+        auto f = std::make_unique<Form30>(g, state, links());
+        f->resize(900, 600);
+        f->show();
+        return f;
+    }
+
+    std::unique_ptr<TestLogDesignerLinks> links()
+    {
         auto l = std::make_unique<TestLogDesignerLinks>();
         l->on.printerInstalled = [] { return true; };
         l->on.logGridLayout = gridLayout;
@@ -170,10 +181,7 @@ protected:
             if (onQuery)
                 onQuery();
         };
-        auto f = std::make_unique<Form30>(g, state, std::move(l));
-        f->resize(900, 600);
-        f->show();
-        return f;
+        return l;
     }
 
     QListWidgetItem *item(Form30 &f, const QString &text)
@@ -796,6 +804,65 @@ TEST_F(LogDesignerTest, WithoutAPrinterTheLogGoesToAPdfFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
     EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
+}
+
+// Back to Designer returns the window from the print preview, maximised or
+// resized there, to the normal size and place it had when the preview was
+// built; a close from the preview keeps that place too. On its own and
+// inside the main window's area.
+TEST_F(LogDesignerTest, BackToDesignerReturnsToTheDesignersSizeAndPlace)
+{
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")));
+    for (const bool inside : {false, true}) {
+        for (const bool maximise : {true, false}) {
+            SCOPED_TRACE(std::string(inside ? "inside, " : "outside, ") +
+                         (maximise ? "maximised" : "resized"));
+            QMdiArea area;
+            area.resize(1300, 1000);
+            auto *f = new Form30(g, state, links());
+            QWidget *host = f;
+            if (inside) {
+                host = area.addSubWindow(f);
+                area.show();
+            }
+            host->show();
+            const QRect design(40, 50, 820, 560);
+            host->setGeometry(design);
+            ASSERT_TRUE(designers::testing::ClickTool(*f, *f->findChild<designers::DesignerBar *>(),
+                                                      QStringLiteral("printpreview")));
+            waitForBuild(*f);
+            ASSERT_TRUE(f->windowTitle().contains(QLatin1String("Preview")));
+            if (maximise)
+                host->showMaximized();
+            else
+                host->setGeometry(10, 20, 1000, 700);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return host->isMaximized() == maximise && host->geometry() != design; },
+                10000));
+            ASSERT_TRUE(designers::testing::ClickTool(*f, *f->findChild<designers::DesignerBar *>(),
+                                                      QStringLiteral("miClose")));
+            EXPECT_TRUE(f->windowTitle().startsWith(QLatin1String("Log Designer")));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !host->isMaximized() && host->geometry() == design; }, 10000))
+                << host->isMaximized() << " " << host->geometry().x() << "," << host->geometry().y()
+                << " " << host->width() << "x" << host->height();
+
+            // Closed from the preview, resized there: the design's place is kept.
+            ASSERT_TRUE(designers::testing::ClickTool(*f, *f->findChild<designers::DesignerBar *>(),
+                                                      QStringLiteral("printpreview")));
+            waitForBuild(*f);
+            host->setGeometry(15, 25, 990, 690);
+            EXPECT_TRUE(f->close());
+            const auto stored = [this](const char *key) {
+                return g.Settings->get(QStringLiteral("Settings"), QLatin1String(key)).toInt();
+            };
+            EXPECT_EQ(QRect(stored("LogDesignerLeft") / 15, stored("LogDesignerTop") / 15,
+                            stored("LogDesignerWidth") / 15, stored("LogDesignerHeight") / 15),
+                      design);
+            if (!inside)
+                delete f;
+        }
+    }
 }
 
 TEST_F(LogDesignerTest, PlaceKeptFromANormalWindowOnly)

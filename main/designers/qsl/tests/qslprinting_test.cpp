@@ -14,6 +14,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbookwindows/logfiles/logcopy.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/pdftools.h"
 #include "testsupport/smtpsink.h"
 #include "testsupport/waitfor.h"
 
@@ -801,6 +802,36 @@ TEST(QslPrinting, OnlyPrintedPendingContactsBecomeSent)
         EXPECT_FALSE(d.offered.allowPages);
         EXPECT_EQ(SentColumn(d.g.Log.path()), untouched);
     }
+}
+
+// Clicks a tool of the preview's bar as the operator does.
+void ClickPreviewTool(Form28 &w, const char *id)
+{
+    auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar2"));
+    ASSERT_TRUE(bar);
+    auto *button = bar->widgetForAction(bar->findChild<QAction *>(QLatin1String(id)));
+    ASSERT_TRUE(button && button->isVisible()) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Grid on shows the layout grid on the design only: the preview and the
+// printed cards are the same as with Grid off.
+TEST(QslPrinting, NeitherPreviewNorPrintShowsTheLayoutGrid)
+{
+    if (!velorin::testing::HavePdfToPpm())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+    designers::testing::ExpectTheGridNeverPrinted(
+        w, *w.ActiveBar1, *w.Pic1, d.folder, d.printFile, [&](const QString &preview) {
+            EXPECT_TRUE(
+                designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Print Preview"));
+            EXPECT_TRUE(d.prt().SavePdf(preview));
+            ClickPreviewTool(w, "print");
+            ClickPreviewTool(w, "miClose");
+        });
 }
 
 // A station without a print queue opens the designer and prints its cards
@@ -1805,14 +1836,7 @@ TEST(QslTemplates, SaveAsKeepsTheLayoutGridShown)
 {
     PrintingDesigner d;
     Form28 &w = d.openPrinting();
-    const auto gridDots = [&w] {
-        const QImage card = w.Pic1->RenderImage();
-        int dots = 0;
-        for (int y = 0; y < card.height(); ++y)
-            for (int x = 0; x < card.width(); ++x)
-                dots += card.pixel(x, y) == qRgb(128, 128, 128);
-        return dots;
-    };
+    const auto gridDots = [&w] { return designers::testing::InchGridDots(*w.Pic1); };
     // The grid's inch lines, against the few grey dots of the texts.
     const int plain = gridDots();
     QAction *grid = w.ActiveBar1->tool(QStringLiteral("miGrid"));
