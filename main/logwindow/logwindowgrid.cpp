@@ -222,16 +222,16 @@ void Form23::Combo1_Click()
     const QString style = m_grid->styleChooser()->currentText();
     if (style.isEmpty())
         return;
-    const QSet<QString> previousDefaults = boxesHoldingStyleDefaults();
-    m_g.Log.setStyle(style);
-    // Another style shows other fields: QSO Edit starts again at its first.
-    m_logView.setEditRow(0);
-    // The grid layout of the style's name, then the style's colours and the font.
-    m_style->applyStyleLayout();
-    m_grid->applyStyleLook();
-    m_seams->applyFonts();
-    m_style->SaveCurrentLogStyle();
-    takeStyleDefaults(previousDefaults);
+    changeStyle([this, &style] {
+        m_g.Log.setStyle(style);
+        // Another style shows other fields: QSO Edit starts again at its first.
+        m_logView.setEditRow(0);
+        // The grid layout of the style's name, then the style's colours and the font.
+        m_style->applyStyleLayout();
+        m_grid->applyStyleLook();
+        m_seams->applyFonts();
+        m_style->SaveCurrentLogStyle();
+    });
     m_panes[0]->setText(QStringLiteral("Log Style: ") + style);
     update();
 }
