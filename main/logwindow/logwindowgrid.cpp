@@ -66,6 +66,13 @@ void Form23::attachGrid()
                         m_frame->buildSplitters(*m_grid->view(),
                                                 {*m_view, *m_area, *m_call, *m_text1, *m_comments}),
                         1);
+    // The style chooser stands a fixed distance above the window's foot,
+    // just over the status bar, whatever the window's width.
+    auto *chooserRow = new QHBoxLayout;
+    chooserRow->setContentsMargins(4, 0, 4, 0);
+    chooserRow->addWidget(m_grid->styleChooser());
+    chooserRow->addStretch(1);
+    outer->insertLayout(outer->indexOf(m_status), chooserRow);
 
     connect(m_grid->styleChooser(), &QComboBox::currentIndexChanged, this, &Form23::Combo1_Click);
 }
