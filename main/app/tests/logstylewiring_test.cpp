@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -156,5 +157,58 @@ TEST(LogStyleWiring, AStylesModeIsTheEntrysAndTheRadioStaysInItsOwn)
     EXPECT_EQ(LastContact(f.g), QStringList({"G3XYZ", "CW", "599", "599"}));
     EXPECT_TRUE(pane().endsWith("M = CW")) << pane().toStdString();
     EXPECT_EQ(f.g.Rig().sMode.toUpper(), QStringLiteral("CW"));
+    f.window->close();
+}
+
+// Open Log from the log window's command bar to a log of another style: the
+// window takes that style, its grid layout and its mode, and the next
+// contact is stored in it.
+TEST(LogStyleWiring, AnotherLogOpenedInTheLogWindowBringsItsStyle)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart f;
+    ASSERT_TRUE(f.loadsReadyWithoutExpressSetup());
+    f.g.LogFromRadio = false;
+    AddStyles(f.g);
+    {
+        velorin::DbConnection c(f.g.Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE LogConfig SET mode = 'SSB' WHERE style_name = "
+                                          "'Phone'")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO LogList (Log_Name, log_style) VALUES "
+                                          "('Sprint', 'Morse')")));
+    }
+    ASSERT_TRUE(f.window->OpenAdvancedLog());
+    auto *log = f.window->findChild<Form23 *>(QStringLiteral("Form23"));
+    ASSERT_TRUE(log);
+    log->grid()->fillStyleChooser();
+    log->Form_Activate();
+    Choose(*log, QStringLiteral("Phone"));
+    ASSERT_EQ(log->boxText(QStringLiteral("Modetext")), QStringLiteral("SSB"));
+
+    bool answered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answered] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QLatin1String("Form25") || answered)
+            return;
+        answered = true;
+        dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("Sprint"));
+        dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    });
+    answer.start(10);
+    log->grid()->command(1062)->trigger();
+    answer.stop();
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(f.g.Log.logName(), QStringLiteral("Sprint"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return log->grid()->styleChooser()->currentText() == QLatin1String("Morse"); },
+        kWaitMs));
+    EXPECT_EQ(f.g.Log.style(), QStringLiteral("Morse"));
+    EXPECT_EQ(log->boxText(QStringLiteral("Modetext")), QStringLiteral("CW"));
+    LogCall(*log, QStringLiteral("OK1ABC"));
+    ASSERT_TRUE(f.ticksUntil([&] { return LastContact(f.g).value(0) == "OK1ABC"; }))
+        << f.warnings.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(LastContact(f.g), QStringList({"OK1ABC", "CW", "599", "599"}));
     f.window->close();
 }
