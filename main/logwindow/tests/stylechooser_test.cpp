@@ -231,8 +231,8 @@ TEST_F(StyleChooserTest, TheChooserShowsAtTheWindowsFootAndAPickSwitches)
         EXPECT_TRUE(w.rect().contains(at)) << at.x() << "," << at.y();
         // Just above the status bar, below the grid.
         EXPECT_LE(at.bottom(), status->mapTo(&w, QPoint(0, 0)).y());
-        EXPECT_GE(at.top(), w.grid()->view()->mapTo(&w, QPoint(0, 0)).y() +
-                                w.grid()->view()->height());
+        EXPECT_GE(at.top(),
+                  w.grid()->view()->mapTo(&w, QPoint(0, 0)).y() + w.grid()->view()->height());
     }
     // A click opens the list; the arrow keys walk it and Enter picks.
     QApplication::setActiveWindow(&w);

@@ -583,8 +583,8 @@ TEST_F(LogStyleEditorTest, EverySaveOfTheStyleInEffectPutsItsNewDefaultsIntoTheE
         // The comment row, last of the table.
         StyleFieldModel &m = e->model();
         ASSERT_EQ(m.rows().last().field, QStringLiteral("Comment"));
-        ASSERT_TRUE(m.setData(m.index(m.rowCount() - 1, StyleFieldModel::Default), comment,
-                              Qt::EditRole));
+        ASSERT_TRUE(
+            m.setData(m.index(m.rowCount() - 1, StyleFieldModel::Default), comment, Qt::EditRole));
         road.save(*e);
         EXPECT_TRUE(g.Log.changedSinceBackup());
         EXPECT_EQ(text("Modetext"), mode);
