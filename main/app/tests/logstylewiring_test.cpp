@@ -212,3 +212,54 @@ TEST(LogStyleWiring, AnotherLogOpenedInTheLogWindowBringsItsStyle)
     EXPECT_EQ(LastContact(f.g), QStringList({"OK1ABC", "CW", "599", "599"}));
     f.window->close();
 }
+
+// The log opens in a style whose default mode is SSB while the radio answers
+// CW, and again after a restart: the program takes the radio for CW each time
+// and a contact is stored in the style's mode.
+TEST(LogStyleWiring, ARestartInAStyleWithItsOwnModeKeepsTheRadiosMode)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    std::shared_ptr<velorin::testing::TempFolder> home;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first start" : "after the restart");
+        ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs)) << "the last run's servers stay";
+        WiredStart f(home);
+        home = f.homeKept;
+        SimulatedKenwood sim(f.home.makeFolder(QStringLiteral("radio%1").arg(run)));
+        ASSERT_TRUE(sim.ready());
+        sim.radio().frequencyHz = 14025000;
+        sim.radio().modeDigit = 3; // CW
+        f.radioA(sim.rigEnd());
+        ASSERT_TRUE(f.loadsReady());
+        const auto pane = [&f] {
+            return f.window->statusPanes().paneText(velorin::MainStatusBar::Frequency);
+        };
+        ASSERT_TRUE(f.ticksUntil([&] { return f.g.Rig().bRadioOK && pane().endsWith("M = CW"); }))
+            << pane().toStdString();
+        if (run == 0) {
+            AddStyles(f.g);
+            velorin::DbConnection c(f.g.Log.path());
+            QSqlQuery q(c.db());
+            ASSERT_TRUE(q.exec(
+                QStringLiteral("UPDATE LogConfig SET mode = 'SSB' WHERE style_name = 'Phone'")));
+            ASSERT_TRUE(
+                q.exec(QStringLiteral("UPDATE LogList SET log_style = 'Phone' WHERE log_name = "
+                                      "'Main'")));
+        }
+        ASSERT_TRUE(f.window->OpenAdvancedLog());
+        auto *log = f.window->findChild<Form23 *>(QStringLiteral("Form23"));
+        ASSERT_TRUE(log);
+        log->Form_Activate();
+        ASSERT_EQ(f.g.Log.style(), QStringLiteral("Phone"));
+        EXPECT_EQ(log->boxText(QStringLiteral("Modetext")), QStringLiteral("SSB"));
+        const QByteArray heard = sim.radio().received;
+        ASSERT_TRUE(f.ticksUntil([&] { return sim.radio().received.size() > heard.size() + 20; }));
+        EXPECT_TRUE(pane().endsWith("M = CW")) << pane().toStdString();
+        const QString call = run == 0 ? QStringLiteral("DL1ABC") : QStringLiteral("G3XYZ");
+        LogCall(*log, call);
+        ASSERT_TRUE(f.ticksUntil([&] { return LastContact(f.g).value(0) == call; }));
+        EXPECT_EQ(LastContact(f.g), QStringList({call, "SSB", "59", "59"}));
+        EXPECT_TRUE(pane().endsWith("M = CW")) << pane().toStdString();
+        f.window->close();
+    }
+}
