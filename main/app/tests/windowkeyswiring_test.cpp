@@ -474,12 +474,9 @@ TEST(WindowKeysWiring, EditUndoRevertsTheBoxThatHasTheFocus)
         if (!w)
             return;
         if (reader) {
-            // A list box that takes typing is reached at its text.
-            auto *combo = qobject_cast<QComboBox *>(w);
-            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(
-                combo && combo->lineEdit() ? combo->lineEdit() : w);
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
             ASSERT_TRUE(a && a->actionInterface()) << box;
-            ASSERT_TRUE(a->actionInterface()->actionNames().contains(
+            EXPECT_TRUE(a->actionInterface()->actionNames().contains(
                 QAccessibleActionInterface::setFocusAction()))
                 << box;
             a->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
