@@ -53,8 +53,10 @@ void Form23::attachGrid()
     connect(m_grid, &LogGrid::dupeAlert, this, &Form23::PlayDupeAlert);
     connect(m_grid, &LogGrid::satelliteModeToggled, this, &Form23::ToggleSatelliteMode);
     connect(m_grid, &LogGrid::styleSavedAs, this, [this] {
-        m_style->SaveCurrentLogStyle();
-        ArrangeEditFields();
+        changeStyle([this] {
+            m_style->SaveCurrentLogStyle();
+            ArrangeEditFields();
+        });
     });
     connect(m_grid, &LogGrid::contactsDeleted, this, &Form23::ForgetDeletedCalls);
     // The editor may have changed whether the history shows.
