@@ -31,12 +31,14 @@ bool CanSelectAll(const QString &activeForm, const QWidget *activeControl)
         inList = inList || name == QLatin1String(n);
     if (!inList)
         return false;
-    if (!activeControl)
+    // The Instant Web Page selects its page wherever its focus rests (its
+    // keyboard sink is an empty text box).
+    if (!activeControl || name == QLatin1String("Form7"))
         return true;
     // Every kind of text control: a text to select.
     if (const FocusedText text(const_cast<QWidget *>(activeControl)); text.isText())
         return !text.text().isEmpty();
-    return name == QLatin1String("Form7") || WebPaneOf(activeControl);
+    return WebPaneOf(activeControl);
 }
 
 void SelectAllText(QWidget *control)
