@@ -33,6 +33,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/timezones.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/accessiblecombo.h"
 #include "main/core/widgets/backupdialog.h"
 #include "main/core/widgets/exitbackup.h"
 #include "main/core/widgets/pasteguard.h"
@@ -882,6 +883,7 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
     StartupHooks &h = window.hooks;
     MDIForm1 *w = &window;
     EnsurePasteGuard();
+    EnsureComboBoxFocusAction();
     // The latest contacts follow every road that writes contacts.
     QObject::connect(&g.Log, &OpenLogbook::logbookChanged, s,
                      [s, &g] { s->refreshLatestContacts(g.Log.path()); });

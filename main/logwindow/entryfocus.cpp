@@ -5,6 +5,7 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/globals.h"
 #include "main/core/speechtext.h"
+#include "main/core/widgets/focusedtext.h"
 #include "main/logwindow/countylist.h"
 #include "main/logwindow/entrybox.h"
 #include "main/logwindow/entrycolours.h"
@@ -195,20 +196,9 @@ void EntryFocus::UndoText()
 {
     // The box with the focus now gets back what it held when it got it; a
     // control without a text (the YL box, the grid) is left alone.
-    QWidget *active = m_e.window.focusWidget();
-    if (auto *c = active ? qobject_cast<QComboBox *>(active->parentWidget()) : nullptr;
-        c && c->lineEdit() == active)
-        active = c;
-    if (!active || active != m_undoBox)
-        return;
-    if (auto *e = qobject_cast<QLineEdit *>(active))
-        e->setText(sUndoText);
-    else if (auto *c = qobject_cast<QComboBox *>(active)) {
-        if (const int i = c->findText(sUndoText, Qt::MatchExactly); i >= 0)
-            c->setCurrentIndex(i);
-        if (c->isEditable())
-            c->setEditText(sUndoText);
-    }
+    const FocusedText active(m_e.window.focusWidget());
+    if (active.isText() && active.control() == m_undoBox)
+        active.setText(sUndoText);
 }
 
 void EntryFocus::focusMoved()

@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindow.h"
 
 #include <QLineEdit>
@@ -24,6 +25,13 @@ void Form23::FollowLogbook()
 
 void Form23::ShowSwitchedLog()
 {
+    // Another log may use another style: the window takes it as its load
+    // does, and the entry the style's defaults.
+    if (m_g.Log.style() != m_arrangedStyle)
+        changeStyle([this] {
+            m_style->GetLogStyle(m_g.Log.logName());
+            m_style->SetGridFont();
+        });
     // The new log alone, as its window would open on it.
     m_g.Log.setAllLogsView(false);
     m_grid->ShowCurrentLog();

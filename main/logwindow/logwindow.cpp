@@ -674,25 +674,25 @@ void Form23::setBand(const QString &band, bool red)
     SetEntryColour(m_boxes.value(QStringLiteral("Bandtext")), red ? EntryRed : EntryBlack);
 }
 
+std::pair<QString, QString> Form23::defaultReports(const QString &mode) const
+{
+    const QString m = mode.toUpper();
+    if (IsCwMode(m))
+        return {m_g.RstCwSent, m_g.RstCwReceived};
+    if (m == QLatin1String("LSB"))
+        return {m_g.RstLsbSent, m_g.RstLsbReceived};
+    if (m == QLatin1String("AM") || m == QLatin1String("FM"))
+        return {m_g.RstAmFmSent, m_g.RstAmFmReceived};
+    if (!IsPhoneMode(m) && !m.isEmpty() && m != QLatin1String("UNK"))
+        return {m_g.RstRttySent, m_g.RstRttyReceived};
+    return {m_g.RstPhoneSent, m_g.RstPhoneReceived};
+}
+
 void Form23::SetDefaultRSTs(const QString &his, const QString &my, const QString &modeText)
 {
     QString mode = sFixedMode.isEmpty() ? modeText : sFixedMode;
     if (his.isEmpty() && my.isEmpty()) {
-        const QString m = mode.toUpper();
-        QString sent = m_g.RstPhoneSent, received = m_g.RstPhoneReceived;
-        if (IsCwMode(m)) {
-            sent = m_g.RstCwSent;
-            received = m_g.RstCwReceived;
-        } else if (m == QLatin1String("LSB")) {
-            sent = m_g.RstLsbSent;
-            received = m_g.RstLsbReceived;
-        } else if (m == QLatin1String("AM") || m == QLatin1String("FM")) {
-            sent = m_g.RstAmFmSent;
-            received = m_g.RstAmFmReceived;
-        } else if (!IsPhoneMode(m) && !m.isEmpty() && m != QLatin1String("UNK")) {
-            sent = m_g.RstRttySent;
-            received = m_g.RstRttyReceived;
-        }
+        const auto [sent, received] = defaultReports(mode);
         setBoxText(QStringLiteral("His_RSTtext"), sent);
         setBoxText(QStringLiteral("My_RSTtext"), received);
     } else {

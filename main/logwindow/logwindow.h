@@ -177,13 +177,7 @@ public:
     void SetModeAndRST(const QString &sent, const QString &received, QString &mode);
     // The entry fields on their nine lines, as the style and the grid say.
     void ArrangeEditFields() override;
-    // The entry boxes that hold what the current style put into them: its
-    // mode, its default comment, its defaults.
-    QSet<QString> boxesHoldingStyleDefaults() const;
-    // After a switch to another style: its mode, its default comment and
-    // its defaults replace what the previous style put into `previous`;
-    // what the operator typed elsewhere stays.
-    void takeStyleDefaults(const QSet<QString> &previous);
+    void changeStyle(const std::function<void()> &change) override;
     const EntryArrangement &arrangement() const { return m_arrangement; }
     const QList<EditFieldRow> &EditFieldTable() const { return m_arrangement.table; }
     QSplitter *Splitter1() const { return m_frame->Splitter1(); }
@@ -327,6 +321,17 @@ private:
     void setEntryHeld(bool held);
     void AfterSave(qint64 id);
     void advanceSerial();
+    // The entry boxes that hold what the style in effect put into them: its
+    // mode, its default comment, its defaults.
+    QSet<QString> boxesHoldingStyleDefaults() const;
+    // The reports (sent, received) a contact in `mode` starts with.
+    std::pair<QString, QString> defaultReports(const QString &mode) const;
+    // The style now in effect: its mode, default comment and defaults
+    // replace what the style before put into `previous`.
+    void takeStyleDefaults(const QSet<QString> &previous);
+    // The style the entry was last arranged for.
+    QString m_arrangedStyle;
+    bool m_changingStyle = false;
     std::unique_ptr<SavedContactPosts> m_posts;
     QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
     bool m_savePending = false;           // a save waits for its look-up

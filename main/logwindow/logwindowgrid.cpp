@@ -53,8 +53,10 @@ void Form23::attachGrid()
     connect(m_grid, &LogGrid::dupeAlert, this, &Form23::PlayDupeAlert);
     connect(m_grid, &LogGrid::satelliteModeToggled, this, &Form23::ToggleSatelliteMode);
     connect(m_grid, &LogGrid::styleSavedAs, this, [this] {
-        m_style->SaveCurrentLogStyle();
-        ArrangeEditFields();
+        changeStyle([this] {
+            m_style->SaveCurrentLogStyle();
+            ArrangeEditFields();
+        });
     });
     connect(m_grid, &LogGrid::contactsDeleted, this, &Form23::ForgetDeletedCalls);
     // The editor may have changed whether the history shows.
@@ -66,6 +68,13 @@ void Form23::attachGrid()
                         m_frame->buildSplitters(*m_grid->view(),
                                                 {*m_view, *m_area, *m_call, *m_text1, *m_comments}),
                         1);
+    // The style chooser stands a fixed distance above the window's foot,
+    // just over the status bar, whatever the window's width.
+    auto *chooserRow = new QHBoxLayout;
+    chooserRow->setContentsMargins(4, 0, 4, 0);
+    chooserRow->addWidget(m_grid->styleChooser());
+    chooserRow->addStretch(1);
+    outer->insertLayout(outer->indexOf(m_status), chooserRow);
 
     connect(m_grid->styleChooser(), &QComboBox::currentIndexChanged, this, &Form23::Combo1_Click);
 }
@@ -222,16 +231,16 @@ void Form23::Combo1_Click()
     const QString style = m_grid->styleChooser()->currentText();
     if (style.isEmpty())
         return;
-    const QSet<QString> previousDefaults = boxesHoldingStyleDefaults();
-    m_g.Log.setStyle(style);
-    // Another style shows other fields: QSO Edit starts again at its first.
-    m_logView.setEditRow(0);
-    // The grid layout of the style's name, then the style's colours and the font.
-    m_style->applyStyleLayout();
-    m_grid->applyStyleLook();
-    m_seams->applyFonts();
-    m_style->SaveCurrentLogStyle();
-    takeStyleDefaults(previousDefaults);
+    changeStyle([this, &style] {
+        m_g.Log.setStyle(style);
+        // Another style shows other fields: QSO Edit starts again at its first.
+        m_logView.setEditRow(0);
+        // The grid layout of the style's name, then the style's colours and the font.
+        m_style->applyStyleLayout();
+        m_grid->applyStyleLook();
+        m_seams->applyFonts();
+        m_style->SaveCurrentLogStyle();
+    });
     m_panes[0]->setText(QStringLiteral("Log Style: ") + style);
     update();
 }

@@ -35,6 +35,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -88,8 +89,10 @@ void Form23::Form_Load()
         !m_layouts.store(kBuiltInLogStyle, BuiltInGridLayout(), &error))
         trace(QStringLiteral("AL Load error: ") + error + QStringLiteral(" at 2"));
     m_grid->fillStyleChooser();
-    m_style->GetLogStyle(m_g.Log.logName());
-    m_style->SetGridFont();
+    changeStyle([this] {
+        m_style->GetLogStyle(m_g.Log.logName());
+        m_style->SetGridFont();
+    });
     // Tab passes the grid by (a click still takes the focus into it): the
     // grid would keep Tab for its own cells.
     m_grid->view()->setFocusPolicy(Qt::ClickFocus);
@@ -191,8 +194,8 @@ void Form23::SetModeAndRST(const QString &sent, const QString &received, QString
         ++i;
     if (m_mode->count() > 0) {
         m_mode->setCurrentIndex(i);
-        // A mode chosen by code counts as picked, as a click would.
-        m_rigReports->Modetext_Click();
+        // The entry's mode: the radio's stays what the radio reports.
+        m_rigReports->modeShown();
     }
 }
 
@@ -210,6 +213,7 @@ void Form23::ArrangeEditFields()
     if (look.labelAbove)
         bLabelAbove = *look.labelAbove;
     sStyleMode.clear();
+    m_arrangedStyle = m_g.Log.style();
     const QList<EditFieldRow> table = BuildEditFieldTable(m_grid->columnInfos(), row, &sStyleMode);
 
     // Everything is measured in twips in the call box's and window's fonts.
@@ -290,13 +294,21 @@ QSet<QString> Form23::boxesHoldingStyleDefaults() const
 {
     QSet<QString> held;
     if (!sStyleMode.isEmpty() &&
-        boxText(QStringLiteral("Modetext")).compare(sStyleMode, Qt::CaseInsensitive) == 0)
+        boxText(QStringLiteral("Modetext")).compare(sStyleMode, Qt::CaseInsensitive) == 0) {
         held.insert(QStringLiteral("Modetext"));
+        // The reports of the style's mode go with it.
+        const auto [sent, received] = defaultReports(sStyleMode);
+        if (boxText(QStringLiteral("His_RSTtext")) == sent &&
+            boxText(QStringLiteral("My_RSTtext")) == received)
+            held += {QStringLiteral("His_RSTtext"), QStringLiteral("My_RSTtext")};
+    }
     const QString comment = m_arrangement.commentDefault.toString();
     if (m_arrangement.commentShown && !comment.isEmpty() && m_text1->text() == comment)
         held.insert(QStringLiteral("Text1"));
+    // The defaults of the style the entry shows, which may no longer be the
+    // style in effect (another log made current) nor its row as stored now.
     const auto defaults =
-        ReadStyleDefaults(m_g.Log.path(), m_g.Log.style(), m_g.contestSerial().value());
+        ReadStyleDefaults(m_g.Log.path(), m_arrangedStyle, m_g.contestSerial().value());
     for (const StyleDefault &d : defaults.value_or(QList<StyleDefault>{})) {
         const EntryBoxDef *box = EntryBoxForField(d.field);
         if (!box || box->rule == FillRule::FocusCall)
@@ -310,29 +322,59 @@ QSet<QString> Form23::boxesHoldingStyleDefaults() const
 
 void Form23::takeStyleDefaults(const QSet<QString> &previous)
 {
+    const QString modeBox = QStringLiteral("Modetext");
+    const QStringList reports{QStringLiteral("His_RSTtext"), QStringLiteral("My_RSTtext")};
     // What the operator typed (a ticked box counts, a clear one does not)
-    // is put back after the new style's defaults went in.
+    // is put back after the new style's defaults went in. The mode is the
+    // style's where it gives one.
     QHash<QString, QString> typed;
     for (const EntryBoxDef &d : EntryBoxes()) {
         const QString text = boxText(d.box);
         const bool blank =
             text.isEmpty() || (d.kind == EntryKind::Check && text == QLatin1String("0"));
-        if (!previous.contains(d.box) && !blank && m_boxes.contains(d.box))
+        if (!previous.contains(d.box) && !blank && m_boxes.contains(d.box) &&
+            (d.box != modeBox || sStyleMode.isEmpty()))
             typed.insert(d.box, text);
     }
     for (const QString &box : previous)
-        if (box != QLatin1String("Text1") &&
-            (box != QLatin1String("Modetext") || !sStyleMode.isEmpty()))
+        if (box != QLatin1String("Text1") && box != modeBox && !reports.contains(box))
             setBoxText(box, QString());
-    if (!sStyleMode.isEmpty() && boxText(QStringLiteral("Modetext")).isEmpty())
-        setBoxText(QStringLiteral("Modetext"), sStyleMode);
     if (m_arrangement.commentShown &&
         (previous.contains(QStringLiteral("Text1")) || m_text1->text().isEmpty()))
         m_text1->setText(m_arrangement.commentDefault.toString());
     m_lookup->FillEditDefaults();
+    // The style's mode, else the radio's (or the one last picked) in place
+    // of the mode the style before gave.
+    QString mode;
+    if (!sStyleMode.isEmpty())
+        mode = sStyleMode;
+    else if (previous.contains(modeBox))
+        mode = m_g.Rig().sMode;
+    if (!mode.isEmpty()) {
+        setBoxText(modeBox, mode);
+        if (previous.contains(reports.first()) || boxText(reports.first()).isEmpty())
+            SetDefaultRSTs(QString(), QString(), boxText(modeBox));
+    }
     for (auto it = typed.cbegin(); it != typed.cend(); ++it)
         if (boxText(it.key()) != it.value())
             setBoxText(it.key(), it.value());
+}
+
+void Form23::changeStyle(const std::function<void()> &change)
+{
+    // A change made inside another (the editor's Open through the chooser)
+    // is taken with the outer one.
+    if (m_changingStyle)
+        return change();
+    const QSet<QString> previous = boxesHoldingStyleDefaults();
+    {
+        const QScopedValueRollback changing(m_changingStyle, true);
+        change();
+    }
+    // The entry is arranged for the style in effect whatever `change` did.
+    if (m_arrangedStyle != m_g.Log.style())
+        ArrangeEditFields();
+    takeStyleDefaults(previous);
 }
 
 // --- The entry area ------------------------------------------------------

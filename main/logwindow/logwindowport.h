@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <utility>
 
 class QFont;
@@ -89,6 +90,11 @@ public:
     virtual void saveCurrentLogStyle() = 0; // as the current log's style
     // The style chooser's choice taken as the operator's.
     virtual void Combo1_Click() = 0;
+    // Every change of the style in effect or of its stored row goes through
+    // here: `change` makes it, and the entry then holds the style's mode,
+    // comment and defaults in place of those the old one put there; what
+    // the operator typed stays.
+    virtual void changeStyle(const std::function<void()> &change) = 0;
     // The entry fields laid out again now, the style's layout applied again
     // at the next tick, the window's height shared out again.
     virtual void ArrangeEditFields() = 0;

@@ -148,6 +148,11 @@ void RigReports::ShowSplitFrequency(RadioFrequency f)
 void RigReports::Modetext_Click()
 {
     radio::RigDesk(m_g).modeKnown(m_host.modeBox().currentText());
+    modeShown();
+}
+
+void RigReports::modeShown()
+{
     if (!m_host.fixedMode().isEmpty())
         m_host.setFixedMode(m_host.modeBox().currentText());
 }
@@ -203,10 +208,8 @@ void RigReports::FollowRadioMode(const QString &modeIn)
         return;
     // A mode found under another name leaves the radio's mode as reported.
     const int shown = showModeInBox(mode);
-    if (shown == 1)
-        Modetext_Click();
-    else if (shown == 2 && !m_host.fixedMode().isEmpty())
-        m_host.setFixedMode(m_host.modeBox().currentText());
+    if (shown > 0)
+        modeShown();
     m_entry.SetDefaultRSTs(QString(), QString(), m_host.modeBox().currentText().toUpper());
     sAppliedMode = mode;
     bModeApplied = true;

@@ -44,8 +44,11 @@ public:
     void ShowRxFrequency(RadioFrequency f);
     void ShowSplitFrequency(RadioFrequency f);
     void FollowRadioMode(const QString &mode);
-    // A mode chosen in the mode box, by the operator or by code.
+    // A mode the operator picked in the mode box: the station's mode.
     void Modetext_Click();
+    // A mode the program put into the mode box (the style's, the radio's):
+    // the entry's only, never taken for the radio's.
+    void modeShown();
     // While split is on, the transmit box shows the split frequency.
     void showSplitTransmitFrequency();
     // While a modem window is in use the mode box shows the mode it logs.

@@ -226,16 +226,18 @@ void MDIForm1::routeFrameCommands()
     t.route(CommandId::SelectAll, [this](int) {
         QWidget *active = m_mdi->activeSubWindow() ? m_mdi->activeSubWindow()->widget() : nullptr;
         QWidget *control = active ? active->focusWidget() : nullptr;
-        if (active && CanSelectAll(active, control)) {
+        // By the name the openers know the window by: a window's own object
+        // name may be another (the Morse window's).
+        const QString form = activeFormName();
+        if (active && CanSelectAll(form, control)) {
             // The Instant Web Page's focus rests in its keyboard sink: the
             // command selects its page instead.
-            if (active->objectName() == QLatin1String("Form7"))
+            if (form == QLatin1String("Form7"))
                 QMetaObject::invokeMethod(active, "SelectAllPage", Qt::DirectConnection);
             else
                 SelectAllText(control);
         }
         // Then the log window's own Select All (its grid), inside or outside.
-        const QString form = activeFormName();
         if (form == QLatin1String("Form23") || form == QLatin1String("Form85")) {
             QWidget *host = this->opener().loadedForm(form);
             QWidget *log = host ? host->findChild<QWidget *>(QStringLiteral("Form23")) : nullptr;

@@ -1,8 +1,8 @@
 #include "main/mainwindow/selectall.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
+#include "main/core/widgets/focusedtext.h"
+
+#include <QWidget>
 
 namespace velorin {
 
@@ -20,34 +20,31 @@ QObject *WebPaneOf(const QWidget *control)
 
 } // namespace
 
-bool CanSelectAll(const QWidget *activeWindow, const QWidget *activeControl)
+bool CanSelectAll(const QString &activeForm, const QWidget *activeControl)
 {
-    if (!activeWindow)
+    if (activeForm.isEmpty())
         return true;
     static const char *const listed[] = {"Form7", "Form20", "Form3", "Form5", "Form2", "Form74"};
-    const QString name = activeWindow->objectName();
+    const QString &name = activeForm;
     bool inList = false;
     for (const char *n : listed)
         inList = inList || name == QLatin1String(n);
     if (!inList)
         return false;
-    if (!activeControl)
+    // The Instant Web Page selects its page wherever its focus rests (its
+    // keyboard sink is an empty text box).
+    if (!activeControl || name == QLatin1String("Form7"))
         return true;
-    if (const auto *rich = qobject_cast<const QTextEdit *>(activeControl))
-        return !rich->document()->isEmpty();
-    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(activeControl))
-        return !plain->document()->isEmpty();
-    return name == QLatin1String("Form7") || WebPaneOf(activeControl);
+    // Every kind of text control: a text to select.
+    if (const FocusedText text(const_cast<QWidget *>(activeControl)); text.isText())
+        return !text.text().isEmpty();
+    return WebPaneOf(activeControl);
 }
 
 void SelectAllText(QWidget *control)
 {
-    if (auto *rich = qobject_cast<QTextEdit *>(control))
-        rich->selectAll();
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
-        plain->selectAll();
-    else if (auto *line = qobject_cast<QLineEdit *>(control))
-        line->selectAll();
+    if (const FocusedText text(control); text.isText())
+        text.selectAll();
     else if (QObject *pane = WebPaneOf(control))
         QMetaObject::invokeMethod(pane, "selectAll");
     else

@@ -11,7 +11,9 @@
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/latestcontacts.h"
 #include "main/logcompanions/findqso/findqso.h"
+#include "main/logcompanions/logstyle/logstyleeditor.h"
 #include "main/logcompanions/logstyle/styledialogs.h"
+#include "main/logcompanions/logstyle/stylefieldmodel.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -268,6 +270,23 @@ TEST(ContactMarks, EveryContactChangingCommandMarksTheLogForTheBackups)
              emit l.grid()->popup()->aboutToShow();
              l.grid()->popupItem(QStringLiteral("puLogSaveLogStyleAs"))->trigger();
              EXPECT_EQ(l.grid()->styleChooser()->currentText(), QStringLiteral("Marked Style"));
+         },
+         nullptr},
+        {"log style saved with a change in the Log Style Editor",
+         [](Station &, Form23 &l, ModalOperator &o) {
+             o.act = [](QWidget *modal) {
+                 auto *editor = qobject_cast<Form35 *>(modal);
+                 if (!editor)
+                     return false;
+                 StyleFieldModel &m = editor->model();
+                 for (int r = 0; r < m.rowCount(); ++r)
+                     if (m.rows().at(r).caption == QLatin1String("QTH"))
+                         m.setData(m.index(r, StyleFieldModel::Line), 7, Qt::EditRole);
+                 editor->tool(QStringLiteral("save"))->trigger();
+                 editor->tool(QStringLiteral("exit"))->trigger();
+                 return true;
+             };
+             l.grid()->command(1034)->trigger();
          },
          nullptr},
         {"log style chosen in the log window",

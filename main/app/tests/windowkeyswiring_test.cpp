@@ -5,13 +5,16 @@
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/designers/common/designerbar.h"
+#include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/tests/busspy.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -22,7 +25,9 @@
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -460,12 +465,24 @@ TEST(WindowKeysWiring, EditUndoRevertsTheBoxThatHasTheFocus)
         auto *e = qobject_cast<QLineEdit *>(w);
         return e ? e->text() : QString();
     };
-    const auto enter = [&log](const char *box) {
+    // The focus moved as Tab moves it, or as a screen reader does, through
+    // the box's accessible focus action.
+    bool reader = false;
+    const auto enter = [&log, &reader](const char *box) {
         QWidget *w = log.findChild<QWidget *>(QLatin1String(box));
         EXPECT_TRUE(w) << box;
         if (!w)
             return;
-        w->setFocus(Qt::TabFocusReason);
+        if (reader) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+            ASSERT_TRUE(a && a->actionInterface()) << box;
+            EXPECT_TRUE(a->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::setFocusAction()))
+                << box;
+            a->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        } else {
+            w->setFocus(Qt::TabFocusReason);
+        }
         EXPECT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, 2000)) << box;
     };
     struct Case
@@ -476,22 +493,25 @@ TEST(WindowKeysWiring, EditUndoRevertsTheBoxThatHasTheFocus)
         {"YLCheck", nullptr},   {"Modetext", "XYZ"},      {"Countytext", "Kent"},
         {"Eventtext", "Visit"}, {"His_Nametext", "Hans"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.then);
-        log.findChild<QLineEdit *>(QStringLiteral("QTHtext"))->clear();
-        enter("QTHtext");
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Berlin"));
-        enter(c.then);
-        const QString held = text(c.then);
-        if (c.typed) {
-            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
-            ASSERT_NE(text(c.then), held);
+    for (const bool byReader : {false, true})
+        for (const Case &c : cases) {
+            reader = byReader;
+            SCOPED_TRACE(std::string(c.then) + (reader ? " by the screen reader" : " by Tab"));
+            log.findChild<QLineEdit *>(QStringLiteral("QTHtext"))->clear();
+            enter("QTHtext");
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Berlin"));
+            enter(c.then);
+            const QString held = text(c.then);
+            if (c.typed) {
+                QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
+                ASSERT_NE(text(c.then), held);
+            }
+            undo->trigger();
+            EXPECT_EQ(text("QTHtext"), QStringLiteral("Berlin"));
+            EXPECT_EQ(text(c.then), held);
         }
-        undo->trigger();
-        EXPECT_EQ(text("QTHtext"), QStringLiteral("Berlin"));
-        EXPECT_EQ(text(c.then), held);
-    }
     // In the box typed in, Undo empties it again.
+    reader = false;
     enter("QTHtext");
     log.findChild<QLineEdit *>(QStringLiteral("QTHtext"))->clear();
     enter("His_Nametext");
@@ -499,5 +519,184 @@ TEST(WindowKeysWiring, EditUndoRevertsTheBoxThatHasTheFocus)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Berlin"));
     undo->trigger();
     EXPECT_EQ(text("QTHtext"), QString());
+    window.close();
+}
+
+namespace {
+
+// A text control of a window as the test reads and selects it: a line edit,
+// an editable list box's text, a plain or rich text box.
+struct TextKind
+{
+    QWidget *w;
+
+    QLineEdit *line() const
+    {
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            return c->lineEdit();
+        return qobject_cast<QLineEdit *>(w);
+    }
+    QString text() const
+    {
+        if (QLineEdit *e = line())
+            return e->text();
+        if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+            return p->toPlainText();
+        return qobject_cast<QTextEdit *>(w)->toPlainText();
+    }
+    void setText(const QString &t) const
+    {
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            c->setEditText(t);
+        else if (QLineEdit *e = line())
+            e->setText(t);
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+            p->setPlainText(t);
+        else
+            qobject_cast<QTextEdit *>(w)->setPlainText(t);
+    }
+    QTextCursor cursor() const
+    {
+        if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+            return p->textCursor();
+        return qobject_cast<QTextEdit *>(w)->textCursor();
+    }
+    void setCursor(const QTextCursor &c) const
+    {
+        if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+            p->setTextCursor(c);
+        else
+            qobject_cast<QTextEdit *>(w)->setTextCursor(c);
+    }
+    void select(int start, int length) const
+    {
+        if (QLineEdit *e = line())
+            return e->setSelection(start, length);
+        QTextCursor c = cursor();
+        c.setPosition(start);
+        c.setPosition(start + length, QTextCursor::KeepAnchor);
+        setCursor(c);
+    }
+    QString selected() const
+    {
+        if (QLineEdit *e = line())
+            return e->selectedText();
+        return cursor().selectedText();
+    }
+    int caret() const
+    {
+        if (QLineEdit *e = line())
+            return e->cursorPosition();
+        return cursor().position();
+    }
+};
+
+} // namespace
+
+// Edit > Copy, Cut, Paste, Select All and Undo from the main window's menu
+// act on the control with the focus whatever its kind: the log window's text
+// boxes, its list boxes that take typing (Mode, County, Event), its comment
+// box and its grid comment box (read only: copied from, never changed); the
+// Notepad's page and the Morse window's text.
+TEST(WindowKeysWiring, EditCommandsActOnEveryKindOfTextControl)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    MDIForm1 &window = *start.window;
+    const struct
+    {
+        const char *opener, *form, *control;
+        bool editable, cut, undo, selectAll; // cut and undo: offered there
+    } cases[] = {
+        {"OpenAdvancedLog", "Form23", "Calltext", true, true, true, true},
+        {"OpenAdvancedLog", "Form23", "Modetext", true, true, true, false},
+        {"OpenAdvancedLog", "Form23", "Countytext", true, true, true, true},
+        {"OpenAdvancedLog", "Form23", "Eventtext", true, true, true, true},
+        {"OpenAdvancedLog", "Form23", "Text1", true, true, true, true},
+        {"OpenAdvancedLog", "Form23", "mK1", false, true, false, true},
+        {"OpenNotepad", "Form74", "", true, true, false, true},
+        {"OpenMorseCode", "Form2", "sendmex", true, false, false, true},
+    };
+    QClipboard *board = QApplication::clipboard();
+    // The Edit menu opened (its states refreshed), then the command chosen.
+    auto *edit = window.findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    ASSERT_TRUE(edit);
+    const auto run = [&window, edit](int id) {
+        QAction *a = window.commandBars().action(id);
+        ASSERT_TRUE(a) << id;
+        emit edit->aboutToShow();
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.form) + " " + c.control);
+        ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
+        auto *frame =
+            qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QLatin1String(c.form)));
+        ASSERT_TRUE(frame);
+        QApplication::setActiveWindow(&window);
+        window.mdiArea()->setActiveSubWindow(frame);
+        // The Notepad's shown page.
+        auto *pages = frame->widget()->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+        QWidget *w = *c.control ? frame->widget()->findChild<QWidget *>(QLatin1String(c.control))
+                     : pages    ? pages->currentWidget()->findChild<QTextEdit *>()
+                                : nullptr;
+        if (pages && !qobject_cast<QTextEdit *>(w))
+            w = qobject_cast<QTextEdit *>(pages->currentWidget());
+        ASSERT_TRUE(w);
+        // The grid comment box shows while the style asks for it.
+        w->show();
+        const TextKind box{w};
+        box.setText(QStringLiteral("ABCD"));
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, 5000));
+        ASSERT_EQ(box.text(), QStringLiteral("ABCD"));
+
+        // Copy: the selection on the clipboard, the text as it was.
+        board->setText(QStringLiteral("old"));
+        box.select(1, 2);
+        run(57634);
+        EXPECT_EQ(board->text(), QStringLiteral("BC"));
+        EXPECT_EQ(box.text(), QStringLiteral("ABCD"));
+
+        // Cut: the selection on the clipboard and out of the text.
+        if (c.cut) {
+            board->setText(QStringLiteral("old"));
+            box.select(1, 2);
+            run(57635);
+            EXPECT_EQ(board->text(), c.editable ? QStringLiteral("BC") : QStringLiteral("old"));
+            EXPECT_EQ(box.text(), c.editable ? QStringLiteral("AD") : QStringLiteral("ABCD"));
+        }
+
+        // Paste: the clipboard's text in place of the selection, the caret
+        // behind it.
+        box.setText(QStringLiteral("ABCD"));
+        board->setText(QStringLiteral("XY"));
+        box.select(1, 2);
+        run(57637);
+        EXPECT_EQ(box.text(), c.editable ? QStringLiteral("AXYD") : QStringLiteral("ABCD"));
+        if (c.editable)
+            EXPECT_EQ(box.caret(), 3);
+
+        // Select All: the whole text (the mode box keeps its text unselected).
+        box.setText(QStringLiteral("ABCD"));
+        box.select(0, 0);
+        run(CommandId::SelectAll);
+        EXPECT_EQ(box.selected(), c.selectAll ? QStringLiteral("ABCD") : QString());
+
+        // Undo in the log window's boxes: the text the box held when the
+        // focus came to it.
+        if (c.undo) {
+            w->clearFocus();
+            box.setText(QStringLiteral("ABCD"));
+            w->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, 5000));
+            box.setText(QStringLiteral("ABXY"));
+            run(57643);
+            EXPECT_EQ(box.text(), QStringLiteral("ABCD"));
+        }
+        box.setText(QString());
+    }
     window.close();
 }

@@ -267,8 +267,19 @@ void Form35::toolClicked(const QString &id)
 
 void Form35::SaveCommand()
 {
-    if (SaveStyle())
-        applyGridFlags(true);
+    restyleLog([this] {
+        if (SaveStyle())
+            applyGridFlags(true);
+    });
+}
+
+void Form35::restyleLog(const std::function<void()> &change)
+{
+    // The log window's entry follows what is saved into the style in effect.
+    if (LogWindowPort *w = log())
+        w->changeStyle(change);
+    else
+        change();
 }
 
 void Form35::ExitCommand()
@@ -394,6 +405,7 @@ bool Form35::SaveStyle()
     look.gridBack = lBackColor;
     look.gridOdd = lOddColor;
     QString error;
+    const std::optional<QVariantMap> before = FindStyleRow(m_g.Log.path(), m_rowName);
     if (!WriteStyleRow(m_g.Log.path(), m_rowName, m_model->rows(), look, &error)) {
         report(QStringLiteral("The log style ") + m_rowName + QStringLiteral(" was not saved: ") +
                error);
@@ -401,6 +413,9 @@ bool Form35::SaveStyle()
     }
     // New contacts take the QSL flags of the style just written.
     const QVariantMap row = FindStyleRow(m_g.Log.path(), m_rowName).value_or(QVariantMap{});
+    // A style written with a change is a change of the logbook the backups take.
+    if (before != row)
+        m_g.Log.markChanged();
     m_g.Log.setQslDefaults(row.value(QStringLiteral("qsl_sent")).toString(),
                            row.value(QStringLiteral("qsl_received")).toString());
     if (m_g.Settings) {
@@ -445,6 +460,11 @@ void Form35::applyGridFlags(bool resize)
 }
 
 void Form35::SaveStyleAs()
+{
+    restyleLog([this] { saveStyleAsNamed(); });
+}
+
+void Form35::saveStyleAsNamed()
 {
     if (!log())
         return;
@@ -509,19 +529,21 @@ void Form35::OpenStyle()
     takeCurrentStyleRow();
     const QString name = m_g.Log.style();
     // The log window takes the style as if the operator chose it there.
-    QComboBox *chooser = m_log.grid()->styleChooser();
-    {
-        const QSignalBlocker quiet(chooser);
-        int i = chooser->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (i < 0) {
-            chooser->addItem(name);
-            i = chooser->count() - 1;
+    m_log.changeStyle([this, &name] {
+        QComboBox *chooser = m_log.grid()->styleChooser();
+        {
+            const QSignalBlocker quiet(chooser);
+            int i = chooser->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (i < 0) {
+                chooser->addItem(name);
+                i = chooser->count() - 1;
+            }
+            chooser->setCurrentIndex(i);
         }
-        chooser->setCurrentIndex(i);
-    }
-    m_log.Combo1_Click();
-    m_g.Log.setStyle(name);
-    m_log.ArrangeEditFields();
+        m_log.Combo1_Click();
+        m_g.Log.setStyle(name);
+        m_log.ArrangeEditFields();
+    });
     m_log.grid()->view()->viewport()->update();
     LoadStyleTable();
     setCaption(name);
@@ -539,8 +561,12 @@ void Form35::DeleteStyle()
                   QStringLiteral("Velorin"), QMessageBox::Question,
                   QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    if (!log())
-        return;
+    if (LogWindowPort *w = log())
+        w->changeStyle([this, &name] { deleteStyleNamed(name); });
+}
+
+void Form35::deleteStyleNamed(const QString &name)
+{
     // The layout goes first and comes back when the logbook refuses, so the
     // style is either whole or gone.
     NamedLayoutStore &store = m_log.layoutStore();
@@ -560,6 +586,7 @@ void Form35::DeleteStyle()
                error);
         return;
     }
+    m_g.Log.markChanged();
     m_g.Log.setStyle(kAllFieldsStyle);
     m_rowName = FindStyleRow(m_g.Log.path(), kAllFieldsStyle)
                     .value_or(QVariantMap{})
@@ -682,8 +709,11 @@ void Form35::Command2_Click()
     if (m_newStyle == kNewStyle) {
         m_newStyle.clear();
         SaveStyleAs();
-    } else if (SaveStyle()) {
-        applyGridFlags(false);
+    } else {
+        restyleLog([this] {
+            if (SaveStyle())
+                applyGridFlags(false);
+        });
     }
 }
 
@@ -692,10 +722,15 @@ void Form35::Command1_Click()
     if (m_newStyle == kNewStyle) {
         m_newStyle.clear();
         SaveStyleAs();
-    } else if (!SaveStyle()) {
-        return; // the edits stay on screen after a failed save
     } else {
-        applyGridFlags(false);
+        bool saved = false;
+        restyleLog([this, &saved] {
+            saved = SaveStyle();
+            if (saved)
+                applyGridFlags(false);
+        });
+        if (!saved)
+            return; // the edits stay on screen after a failed save
     }
     accept();
 }

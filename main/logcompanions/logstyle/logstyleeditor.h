@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -88,6 +89,10 @@ private:
     void toolClicked(const QString &id);
     bool knowsTool(const QString &name) const override;
     void applyGridFlags(bool resize);
+    // Runs `change` to the style in effect; the log window's entry follows.
+    void restyleLog(const std::function<void()> &change);
+    void saveStyleAsNamed();
+    void deleteStyleNamed(const QString &name);
     void storeLayout();
     void commitPendingEdit();
     void setAllFlags(int column, bool on);

@@ -3,6 +3,7 @@
 #include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/focusedtext.h"
 #include "main/logwindow/grid/callhistorytree.h"
 #include "main/logwindow/grid/gridselection.h"
 #include "main/logwindow/grid/loggridhost.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
 
@@ -46,8 +46,7 @@ void GridClipboard::copy()
             cell.isValid() ? m_model.cellText(cell.row(), cell.column()) : QString());
         return;
     }
-    if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-        QApplication::clipboard()->setText(e->selectedText());
+    FocusedText(QApplication::focusWidget()).copy();
 }
 
 void GridClipboard::cut()
@@ -68,12 +67,7 @@ void GridClipboard::cut()
         m_host.services.refreshLatestContacts();
         return;
     }
-    if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
-        if (!e->hasSelectedText())
-            return;
-        QApplication::clipboard()->setText(e->selectedText());
-        e->del();
-    }
+    FocusedText(QApplication::focusWidget()).cut();
 }
 
 void GridClipboard::paste()
@@ -100,8 +94,7 @@ void GridClipboard::paste()
         m_host.services.refreshLatestContacts();
         return;
     }
-    if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
-        e->insert(QApplication::clipboard()->text());
+    FocusedText(QApplication::focusWidget()).paste();
 }
 
 void GridClipboard::deleteSelected()
@@ -142,15 +135,11 @@ void GridClipboard::deleteSelected()
 void GridClipboard::selectAll()
 {
     if (!gridHasFocus()) {
-        QWidget *w = QApplication::focusWidget();
-        if (auto *e = qobject_cast<QLineEdit *>(w)) {
-            QWidget *box = qobject_cast<QWidget *>(e->parent());
-            const QString name =
-                (box && !m_host.window.entryBox(e->objectName()) ? box->objectName()
-                                                                 : e->objectName());
-            if (!name.toLower().contains(QLatin1String("modetext")))
-                e->setSelection(0, 100);
-        }
+        // The first hundred characters; the mode boxes keep theirs unselected.
+        const FocusedText box(QApplication::focusWidget());
+        if (box.isText() &&
+            !box.control()->objectName().toLower().contains(QLatin1String("modetext")))
+            box.selectAll(100);
         return;
     }
     m_selection.selectAll();

@@ -48,10 +48,11 @@ void LogGridMenus::buildBar(QWidget &parent)
             m_bar->addAction(a);
         }
     }
-    m_styles = new QComboBox(m_bar);
+    // The style chooser is the window's, at its foot: at the end of the
+    // bar it fell into the overflow, where the bar offers no widget.
+    m_styles = new QComboBox(&parent);
     m_styles->setObjectName(QStringLiteral("Combo1"));
     m_styles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_bar->addWidget(m_styles);
 }
 
 void LogGridMenus::fillStyles(const QStringList &names, const QString &current)

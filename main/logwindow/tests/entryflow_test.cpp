@@ -633,7 +633,8 @@ TEST_F(EntryFlowTest, TheNextRadioReportAfterARearrangementIsShownAgain)
 }
 
 // The style's mode holds the mode box only while the style names one; a mode
-// the operator picks replaces it.
+// the operator picks replaces it. The style's mode is the entry's: the radio
+// stays in the mode it reports.
 TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
 {
     exec(g.Log.path(),
@@ -645,7 +646,7 @@ TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
     WritableRig(g).lFrequency = 1420000;
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("CW"));
-    EXPECT_EQ(g.Rig().sMode, QStringLiteral("CW"));
+    EXPECT_EQ(g.Rig().sMode, QStringLiteral("USB"));
     const int lsb = mode()->findText(QStringLiteral("LSB"));
     ASSERT_GE(lsb, 0);
     mode()->setCurrentIndex(lsb);

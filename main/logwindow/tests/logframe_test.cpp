@@ -537,6 +537,7 @@ TEST_F(LogFrameTest, ModeAndReports)
         double pskSpeed;
         const char *his, *my, *modeBox;
     };
+    WritableRig(g).sMode = QStringLiteral("cw");
     const Case cases[] = {
         {"", "", "FM", "", 0, "59", "59", "FM"},
         // A mode the list lacks selects its last entry.
@@ -555,8 +556,8 @@ TEST_F(LogFrameTest, ModeAndReports)
         EXPECT_EQ(w.boxText(QStringLiteral("His_RSTtext")), QLatin1String(c.his));
         EXPECT_EQ(w.boxText(QStringLiteral("My_RSTtext")), QLatin1String(c.my));
         EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QLatin1String(c.modeBox));
-        // The mode shown is the station's current mode from then on.
-        EXPECT_EQ(g.Rig().sMode, QLatin1String(c.modeBox));
+        // The mode shown is the entry's: the radio's mode stays as reported.
+        EXPECT_EQ(g.Rig().sMode, QStringLiteral("cw"));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/logstyleview.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
@@ -206,6 +207,46 @@ TEST_F(StyleChooserTest, ASwitchPutsTheNewStylesDefaultsIntoTheEntry)
     EXPECT_EQ(stored.last().value(QStringLiteral("mode")), QStringLiteral("SSB"));
     EXPECT_EQ(stored.last().value(QStringLiteral("comment")), QStringLiteral("ssb chat"));
     EXPECT_EQ(stored.last().value(QStringLiteral("his_name")), QStringLiteral("Hans"));
+}
+
+// The chooser stands in sight at the window's foot at the sizes operators
+// use, and a style picked there with the mouse is the style in effect.
+TEST_F(StyleChooserTest, TheChooserShowsAtTheWindowsFootAndAPickSwitches)
+{
+    Form23 &w = open();
+    w.Form_Activate();
+    QWidget *status = w.findChild<QWidget *>(QStringLiteral("StatusBar1"));
+    ASSERT_TRUE(status);
+    const QSize sizes[] = {{1024, 700}, {1600, 1000}, {800, 560}};
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(size.width());
+        w.resize(size);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.size() == size; }, 5000));
+        QComboBox *c = chooser();
+        EXPECT_TRUE(c->isVisible());
+        EXPECT_GT(c->width(), 20);
+        EXPECT_GT(c->height(), 10);
+        const QRect at(c->mapTo(&w, QPoint(0, 0)), c->size());
+        EXPECT_TRUE(w.rect().contains(at)) << at.x() << "," << at.y();
+        // Just above the status bar, below the grid.
+        EXPECT_LE(at.bottom(), status->mapTo(&w, QPoint(0, 0)).y());
+        EXPECT_GE(at.top(),
+                  w.grid()->view()->mapTo(&w, QPoint(0, 0)).y() + w.grid()->view()->height());
+    }
+    // A click opens the list; the arrow keys walk it and Enter picks.
+    QApplication::setActiveWindow(&w);
+    QTest::mouseClick(chooser(), Qt::LeftButton);
+    QAbstractItemView *list = chooser()->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 5000));
+    const int contest = chooser()->findText(QStringLiteral("Contest"));
+    while (list->currentIndex().row() < contest)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.Log.style() == QLatin1String("Contest"); }, 5000))
+        << g.Log.style().toStdString();
+    EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("Contest"));
+    EXPECT_EQ(w.grid()->view()->palette().color(QPalette::Text), QColor(0x80, 0, 0));
 }
 
 TEST_F(StyleChooserTest, InertUntilTheWindowIsActivated)

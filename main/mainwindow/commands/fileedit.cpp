@@ -3,6 +3,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/canvas/objectnames.h"
 #include "main/canvas/pastepicture.h"
+#include "main/core/widgets/focusedtext.h"
 #include "main/mainwindow/commands/formnames.h"
 #include "main/mainwindow/windowopener.h"
 #include "platform/datafolder.h"
@@ -12,11 +13,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMetaMethod>
 #include <QMetaObject>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -102,42 +100,6 @@ QWidget *trackerInUse(const FileEditPorts &p)
                : form(p, FormName::DXTrackerOutside);
 }
 
-// Selected text of a text control: (text, setter of the selection).
-QString selectedText(QWidget *control)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(control))
-        return e->selectedText();
-    if (auto *e = qobject_cast<QTextEdit *>(control))
-        return e->textCursor().selectedText();
-    if (auto *e = qobject_cast<QPlainTextEdit *>(control))
-        return e->textCursor().selectedText();
-    return QString();
-}
-
-void replaceSelection(QWidget *control, const QString &text)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(control))
-        e->insert(text);
-    else if (auto *e = qobject_cast<QTextEdit *>(control))
-        e->textCursor().insertText(text);
-    else if (auto *e = qobject_cast<QPlainTextEdit *>(control))
-        e->textCursor().insertText(text);
-}
-
-QString controlValue(QWidget *control)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(control))
-        return e->text();
-    if (auto *e = qobject_cast<QTextEdit *>(control))
-        return e->toPlainText();
-    if (auto *e = qobject_cast<QPlainTextEdit *>(control))
-        return e->toPlainText();
-    // A grid's value is its current cell.
-    if (auto *grid = qobject_cast<QAbstractItemView *>(control))
-        return grid->currentIndex().data().toString();
-    return control ? control->property("text").toString() : QString();
-}
-
 QWidget *focusOf(QWidget *w)
 {
     return w ? w->focusWidget() : nullptr;
@@ -148,26 +110,24 @@ QClipboard *clipboard()
     return QGuiApplication::clipboard();
 }
 
-// Copies the selection of a window's active control; the clipboard is
-// cleared first unless `keep`.
-void copySelection(QWidget *w, bool clearFirst)
+// Copies the selection of a window's active text control; the clipboard is
+// emptied first when `emptyFirst`.
+void copySelection(QWidget *w, bool emptyFirst)
 {
-    QWidget *control = focusOf(w);
-    if (!control || !clipboard())
+    const FocusedText control(focusOf(w));
+    if (!control.isText())
         return;
-    if (clearFirst)
-        clipboard()->clear();
-    clipboard()->setText(selectedText(control));
-    control->setFocus();
+    control.copy(emptyFirst);
+    control.control()->setFocus();
 }
 
 void pasteText(QWidget *w)
 {
-    QWidget *control = focusOf(w);
-    if (!control || !clipboard())
+    const FocusedText control(focusOf(w));
+    if (!control.isText())
         return;
-    replaceSelection(control, clipboard()->text());
-    control->setFocus();
+    control.paste();
+    control.control()->setFocus();
 }
 
 // The designers' own paste: one procedure for Ctrl+V and Edit Paste.
@@ -297,20 +257,21 @@ void runPaste(const FileEditPorts &p)
 void runCut(const FileEditPorts &p)
 {
     const ActiveWindow a = activeNow(p);
-    QWidget *control = focusOf(a.form);
-    if (controlValue(control).isEmpty())
-        return;
-    if (control->objectName() != QLatin1String("TDBGrid1")) {
-        if (!clipboard())
-            return;
-        clipboard()->clear();
-        clipboard()->setText(selectedText(control));
-        replaceSelection(control, QString());
-        control->setFocus();
+    QWidget *focus = focusOf(a.form);
+    // The log grid, on a cell with a value, cuts its contacts.
+    if (focus && focus->objectName() == QLatin1String("TDBGrid1")) {
+        auto *grid = qobject_cast<QAbstractItemView *>(focus);
+        if (grid && !grid->currentIndex().data().toString().isEmpty() && activeIsLogWindow(p))
+            call(logWindowInUse(p), "DoCut");
         return;
     }
-    if (activeIsLogWindow(p))
-        call(logWindowInUse(p), "DoCut");
+    // A box that cannot be changed keeps the clipboard as it is too.
+    const FocusedText control(focus);
+    if (!control.isText() || control.readOnly() || control.text().isEmpty() || !clipboard())
+        return;
+    clipboard()->clear();
+    control.cut();
+    control.control()->setFocus();
 }
 
 } // namespace

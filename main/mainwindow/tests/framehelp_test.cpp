@@ -52,21 +52,21 @@ TEST(SelectAll, ListedWindowsWithText)
     QWidget notepad;
     notepad.setObjectName(QStringLiteral("Form74"));
     auto *box = new QPlainTextEdit(&notepad);
-    EXPECT_FALSE(CanSelectAll(&notepad, box)); // empty
+    EXPECT_FALSE(CanSelectAll(notepad.objectName(), box)); // empty
     box->setPlainText(QStringLiteral("text"));
-    EXPECT_TRUE(CanSelectAll(&notepad, box));
+    EXPECT_TRUE(CanSelectAll(notepad.objectName(), box));
     SelectAllText(box);
     EXPECT_EQ(box->textCursor().selectedText(), QStringLiteral("text"));
     QWidget web;
     web.setObjectName(QStringLiteral("Form7"));
     QWidget browser(&web);
-    EXPECT_TRUE(CanSelectAll(&web, &browser));
+    EXPECT_TRUE(CanSelectAll(web.objectName(), &browser));
     web.setObjectName(QStringLiteral("Form80")); // its outside twin is not listed
-    EXPECT_FALSE(CanSelectAll(&web, &browser));
+    EXPECT_FALSE(CanSelectAll(web.objectName(), &browser));
     notepad.setObjectName(QStringLiteral("Form74"));
     QWidget other(&notepad);
-    EXPECT_FALSE(CanSelectAll(&notepad, &other));
-    EXPECT_TRUE(CanSelectAll(nullptr, nullptr));
+    EXPECT_FALSE(CanSelectAll(notepad.objectName(), &other));
+    EXPECT_TRUE(CanSelectAll(QString(), nullptr));
 }
 
 TEST(CheckFileExists, AnUncheckablePathIsNoFile)

@@ -844,7 +844,7 @@ TEST(LiveWindow, KeysAndSelectAll)
     EXPECT_EQ(f.calls.log.last(), QStringLiteral("SendSpot 1402500"));
 
     QWidget *inside = w->pagePane()->focusProxy() ? w->pagePane()->focusProxy() : w->pagePane();
-    EXPECT_TRUE(CanSelectAll(w.get(), inside));
+    EXPECT_TRUE(CanSelectAll(w->objectName(), inside));
     w->liveTree()->setFocus();
     SelectAllText(inside);
     QString selected;

@@ -528,5 +528,102 @@ TEST_F(LogStyleEditorTest, LogWindowToolSavesTheStyleForTheLog)
     EXPECT_TRUE(w.layoutStore().load(QStringLiteral("Contest Copy")).has_value());
 }
 
+// Save, Apply and OK of the style in effect with a new default mode and
+// comment: the entry takes them in place of the old ones (what the operator
+// typed stays), the next contact is stored so, and the logbook counts as
+// changed for the backups; the same command without a change is no change.
+TEST_F(LogStyleEditorTest, EverySaveOfTheStyleInEffectPutsItsNewDefaultsIntoTheEntry)
+{
+    exec(g.Log.path(), QStringLiteral("UPDATE LogConfig SET comment = 'cw test', commentshow = 1 "
+                                      "WHERE style_name = 'Contest'"));
+    g.LogFromRadio = false;
+    g.LeaveQSOData = 0; // the entry starts over after each contact
+    window->grid()->styleChooser()->setCurrentText(QStringLiteral("Contest"));
+    ASSERT_EQ(g.Log.style(), QStringLiteral("Contest"));
+    const auto text = [this](const char *box) { return window->boxText(QLatin1String(box)); };
+    const struct
+    {
+        const char *road;
+        std::function<void(Form35 &)> save;
+        const char *mode, *comment; // the new defaults
+    } roads[] = {
+        {"Style > Save Log Style", [](Form35 &e) { e.tool(QStringLiteral("save"))->trigger(); },
+         "SSB", "ssb chat"},
+        {"Apply",
+         [](Form35 &e) {
+             QTest::mouseClick(e.findChild<QPushButton *>(QStringLiteral("Command2")),
+                               Qt::LeftButton);
+         },
+         "FM", "fm net"},
+        {"OK",
+         [](Form35 &e) {
+             QTest::mouseClick(e.findChild<QPushButton *>(QStringLiteral("Command1")),
+                               Qt::LeftButton);
+         },
+         "RTTY", "rtty test"},
+    };
+    QString mode = QStringLiteral("CW"), comment = QStringLiteral("cw test");
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        ASSERT_EQ(text("Modetext"), mode);
+        ASSERT_EQ(text("Text1"), comment);
+        window->setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+        window->setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Hans"));
+        {
+            g.Log.backupOffered();
+            auto e = editor();
+            road.save(*e);
+            EXPECT_FALSE(g.Log.changedSinceBackup()) << "saved without a change";
+        }
+        g.Log.backupOffered();
+        auto e = editor();
+        mode = QLatin1String(road.mode);
+        comment = QLatin1String(road.comment);
+        setCell(*e, QStringLiteral("Mode"), StyleFieldModel::Default, mode);
+        // The comment row, last of the table.
+        StyleFieldModel &m = e->model();
+        ASSERT_EQ(m.rows().last().field, QStringLiteral("Comment"));
+        ASSERT_TRUE(
+            m.setData(m.index(m.rowCount() - 1, StyleFieldModel::Default), comment, Qt::EditRole));
+        road.save(*e);
+        EXPECT_TRUE(g.Log.changedSinceBackup());
+        EXPECT_EQ(text("Modetext"), mode);
+        EXPECT_EQ(text("Text1"), comment);
+        EXPECT_EQ(text("His_Nametext"), QStringLiteral("Hans"));
+        EXPECT_EQ(text("Calltext"), QStringLiteral("DL1ABC"));
+        e.reset();
+        ASSERT_TRUE(window->LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+        const QList<QVariantMap> stored = rows();
+        ASSERT_FALSE(stored.isEmpty());
+        EXPECT_EQ(stored.last().value(QStringLiteral("mode")), mode);
+        EXPECT_EQ(stored.last().value(QStringLiteral("comment")), comment);
+        EXPECT_EQ(stored.last().value(QStringLiteral("his_name")), QStringLiteral("Hans"));
+    }
+}
+
+// Deleting the style in effect and saving it under another name change the
+// logbook for the backups.
+TEST_F(LogStyleEditorTest, DeletingAndSavingAsMarkTheLogbookChanged)
+{
+    window->grid()->styleChooser()->setCurrentText(QStringLiteral("Contest"));
+    ASSERT_EQ(g.Log.style(), QStringLiteral("Contest"));
+    g.Log.backupOffered();
+    {
+        auto e = editor();
+        saveAsName = QStringLiteral("Sprint Style");
+        e->tool(QStringLiteral("saveas"))->trigger();
+        ASSERT_EQ(g.Log.style(), QStringLiteral("Sprint Style"));
+    }
+    EXPECT_TRUE(g.Log.changedSinceBackup());
+    g.Log.backupOffered();
+    {
+        auto e = editor();
+        answer = QMessageBox::Ok;
+        e->tool(QStringLiteral("deletestyle"))->trigger();
+        ASSERT_EQ(g.Log.style(), QStringLiteral("All Fields"));
+    }
+    EXPECT_TRUE(g.Log.changedSinceBackup());
+}
+
 } // namespace
 } // namespace velorin::testing
