@@ -67,9 +67,14 @@ signals:
     void paneClicked(int id);
 
 protected:
+    // A pane's click: the panes are the only objects it filters.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Every key of the program, wherever the focus is: the application's
+    // filter, apart from the panes' one.
+    class LockKeyWatch;
+
     void showLockKeys(const LockKeys &keys);
     void showLocksAfter(const QKeyEvent &key);
 
@@ -78,6 +83,7 @@ private:
     QStatusBar *m_bar;
     QHash<int, StatusPane *> m_panes;
     QHash<int, PanePicture> m_pictures;
+    int m_pressedPane = -1; // the pane a mouse button went down on
     // What each pane shows: a text and the picture before it.
     struct Shown
     {

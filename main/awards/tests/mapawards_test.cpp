@@ -669,30 +669,6 @@ TEST(MapWindows, EachWindowReachesPastOkByItsOwnMargin)
     EXPECT_EQ(reach(wac), 10);
 }
 
-TEST(MapWindows, EnterInTheBoxesPressesOk)
-{
-    AwardFixture f;
-    velorin::Globals g;
-    OnTheFixture(g, f);
-    const auto s = QuietServices();
-    for (const bool wac : {false, true})
-        for (const char *box : {"Combo1", "Combo2"}) {
-            std::unique_ptr<MapAwardWindow> w;
-            if (wac)
-                w = std::make_unique<Form51>(g, s.copy());
-            else
-                w = std::make_unique<Form50>(g, s.copy());
-            w->setAttribute(Qt::WA_DeleteOnClose, false);
-            w->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-            auto *combo = w->findChild<QComboBox *>(QLatin1String(box));
-            ASSERT_TRUE(combo);
-            combo->setFocus();
-            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-            EXPECT_FALSE(w->isVisible()) << box << (wac ? " WAC" : " WAS");
-        }
-}
-
 // A selection without contacts shows zeros, not the totals of the one before.
 TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
 {

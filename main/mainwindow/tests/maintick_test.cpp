@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -659,6 +660,59 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     clock = clock.addSecs(1);
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(offers, 1);
+}
+
+// A click of the mouse on a pane, sent through the window system to the
+// pane in the shown main window, acts once.
+TEST(StatusPaneClick, ARealClickOnEachPaneActsOnce)
+{
+    Started s;
+    QStringList shown;
+    s.w->messageBox = [&shown](const QString &text, int, int) {
+        shown << text;
+        return int(QMessageBox::No);
+    };
+    int netAsked = 0;
+    s.w->hooks.activeConnection = [&netAsked](const std::function<void(bool)> &) { ++netAsked; };
+    s.f.g.VelorinLive = false;
+    s.f.g.TNCModel = QStringLiteral("KPC3");
+    s.f.g.TelnetURL.clear();
+    WritableRig(s.f.g).sRigModel = QStringLiteral("IC-7300");
+    WritableRig(s.f.g).bServerReady = true;
+    WritableRig(s.f.g).bRadioOK = true;
+    s.w->resize(1200, 700);
+    s.w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.w.get()));
+    QSignalSpy clicks(&s.w->statusPanes(), &MainStatusBar::paneClicked);
+    const struct
+    {
+        int pane;
+        QStringList boxes;
+    } panes[] = {
+        {MainStatusBar::Frequency, {}},
+        {MainStatusBar::Net, {}}, // asked of the connection check, once
+        {MainStatusBar::Live, {QStringLiteral("VelorinLive is off. Do you want it enabled?")}},
+        {MainStatusBar::Telnet, {QStringLiteral("Telnet URL not specified.")}},
+        {MainStatusBar::Tnc, {QStringLiteral("TNC (KPC3) is offline.\n\nRestart TNC?")}},
+        {MainStatusBar::Radio, {QStringLiteral("Rig (IC-7300) is online.")}},
+        {MainStatusBar::Date, {}},
+        {MainStatusBar::Time, {}},
+        {MainStatusBar::CapsLock, {}},
+        {MainStatusBar::NumLock, {}},
+    };
+    for (const auto &p : panes) {
+        SCOPED_TRACE(p.pane);
+        shown.clear();
+        clicks.clear();
+        StatusPane *pane = s.w->statusPanes().pane(p.pane);
+        ASSERT_TRUE(pane);
+        ASSERT_TRUE(pane->isVisible());
+        QTest::mouseClick(pane, Qt::LeftButton, {}, pane->rect().center());
+        ASSERT_EQ(clicks.size(), 1);
+        EXPECT_EQ(clicks.at(0).at(0).toInt(), p.pane);
+        EXPECT_EQ(shown, p.boxes);
+    }
+    EXPECT_EQ(netAsked, 1);
 }
 
 TEST(StatusPaneClick, NetPaneAsksWithoutWaitingAndOnlyOnceAtATime)
