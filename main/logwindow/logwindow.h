@@ -326,7 +326,8 @@ private:
     // While a save waits for its look-up the entry boxes take no input.
     void setEntryHeld(bool held);
     void AfterSave(qint64 id);
-    void advanceSerial();
+    // False when the counter is at its largest and cannot go up.
+    bool advanceSerial();
     std::unique_ptr<SavedContactPosts> m_posts;
     QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
     bool m_savePending = false;           // a save waits for its look-up
