@@ -91,6 +91,11 @@ MainStatusBar::~MainStatusBar() = default;
 void MainStatusBar::readLocksFrom(std::unique_ptr<KeyboardLocks> locks)
 {
     m_locks = std::move(locks);
+    showLocksNow();
+}
+
+void MainStatusBar::showLocksNow()
+{
     if (m_locks)
         if (const auto keys = m_locks->now())
             showLockKeys(*keys);
@@ -130,9 +135,7 @@ void MainStatusBar::CreateStatusPanes()
     }
     // The lock indicators show the keyboard's state from the start and
     // follow it at each key.
-    if (m_locks)
-        if (const auto keys = m_locks->now())
-            showLockKeys(*keys);
+    showLocksNow();
     new LockKeyWatch(*this);
 }
 

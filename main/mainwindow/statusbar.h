@@ -48,6 +48,10 @@ public:
     // show the state at once.
     void readLocksFrom(std::unique_ptr<KeyboardLocks> locks);
 
+    // The lock panes as the window system's state stands now; nothing
+    // where it tells none.
+    void showLocksNow();
+
     // Creates the panes once, with their start texts, widths and pictures.
     void CreateStatusPanes();
 
