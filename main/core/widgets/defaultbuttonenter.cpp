@@ -67,15 +67,17 @@ private:
         }
     }
 
+    // None when the window has no default button: it is left as it is.
     QPushButton *pressedBy(QWidget *focus) const
     {
-        if (auto *focused = qobject_cast<QPushButton *>(focus);
-            focused && focused->isEnabled() && !focused->isCheckable())
-            return focused;
+        QPushButton *byDefault = nullptr;
         for (QPushButton *b : m_window->findChildren<QPushButton *>())
-            if (b->isDefault() && b->isVisible())
-                return b;
-        return nullptr;
+            if (!byDefault && b->isDefault() && b->isVisible())
+                byDefault = b;
+        if (auto *focused = qobject_cast<QPushButton *>(focus);
+            byDefault && focused && focused->isEnabled() && !focused->isCheckable())
+            return focused;
+        return byDefault;
     }
 
     QWidget *m_window;
