@@ -8,6 +8,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/widgets/backupdialog.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/designers/common/reportsettingsopener.h"
 #include "main/logbook/export/backup/backupcommands.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
 #include "main/logbook/export/dupes/deleteduplicates.h"
@@ -133,7 +134,7 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
         };
         QObject::connect(dialog, &Form33::logChanged, dialog, [&g] { ContactsWritten(g.Log); });
         QObject::connect(dialog, &Form33::openReportSettings, dialog,
-                         [w] { w->opener().open(QStringLiteral("OpenReportSettings")); });
+                         [w, &g] { OpenReportSettingsAt(w->opener(), g.Report, 0); });
         // The log window's selection, when it is open.
         dialog->selectedIds = [w]() -> std::optional<QList<qint64>> {
             Form23 *log = LiveLogWindow(*w);

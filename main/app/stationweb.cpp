@@ -287,8 +287,8 @@ bool StationWeb::helpMissing()
     const QString text = QStringLiteral(
         "Unable to display Help Contents. There is no Help associated with Velorin.");
     m_w.speakDialog(text, true, false);
-    // Titled as every box of the program: the caption names logs and calls.
-    m_desk->box(QStringLiteral("Velorin"), text, QMessageBox::Information, QMessageBox::Ok);
+    // Titled with the main window's caption as it stands (it names the log).
+    m_desk->box(m_w.frame().windowTitle(), text, QMessageBox::Information, QMessageBox::Ok);
     return true;
 }
 

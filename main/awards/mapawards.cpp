@@ -351,6 +351,8 @@ std::optional<SqlText> WasAwardQuery(const WasRequest &r)
         groups.rtty.shorts = r.digitalModes;
         award = SqlText{} << select << AndCondition(WasBandCondition(cell.band, {}))
                           << AndCondition(WasModeKeyCondition(cell.modeKey, groups, {}));
+        if (cell.none)
+            *award << QStringLiteral(" AND 0");
     }
     if (!award)
         return std::nullopt;

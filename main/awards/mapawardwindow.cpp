@@ -114,10 +114,8 @@ void MapAwardWindow::buildControls()
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(0, map.height() + 3, width, 2);
 
+    // Enter in the boxes: the window frame's.
     m_command1->setDefault(true);
-    // Outside a dialog the default button takes no Enter of its own.
-    for (QComboBox *box : {m_combo1, m_combo2})
-        connect(box->lineEdit(), &QLineEdit::returnPressed, m_command1, &QPushButton::click);
     connect(m_check1, &QPushButton::clicked, this, &MapAwardWindow::run);
     connect(m_command2, &QPushButton::clicked, this, &MapAwardWindow::run);
     connect(m_command1, &QPushButton::clicked, this, &QWidget::close);

@@ -203,6 +203,8 @@ std::optional<QVector<WasContact>> SelectStateContacts(const QString &logbookPat
     groups.rtty.shorts = s.digitalModes;
     t << AndCondition(WasBandCondition(cell.band, {}))
       << AndCondition(WasModeKeyCondition(cell.modeKey, groups, {}));
+    if (cell.none)
+        t << QStringLiteral(" AND 0");
     t << QStringLiteral(" ORDER BY ") << TimeOrder(QStringLiteral("time_start"))
       << QStringLiteral(" DESC, id");
 

@@ -164,9 +164,15 @@ WasCellQuery WasAwardCell(const QString &award, const QString &endorsement)
     for (const WasAwardRow &r : rows)
         if (r.box.compare(award, Qt::CaseInsensitive) == 0)
             row = &r;
-    for (const WasEndorsement &e : WasEndorsements())
-        if (e.box.compare(endorsement, Qt::CaseInsensitive) == 0)
-            return WasEndorsementQuery(e, *row);
+    for (const WasEndorsement &e : WasEndorsements()) {
+        if (e.box.compare(endorsement, Qt::CaseInsensitive) != 0)
+            continue;
+        // The award's band and the endorsement's must both hold: another
+        // band's cell on a band's row, not applicable, counts no contact.
+        if (!e.band.isEmpty() && WasCellNotApplicable(e, *row))
+            return {row->band, row->modeKey, true};
+        return WasEndorsementQuery(e, *row);
+    }
     return {row->band, row->modeKey};
 }
 

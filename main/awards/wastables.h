@@ -46,6 +46,9 @@ struct WasCellQuery
 {
     QString band;
     QString modeKey;
+    // No contact can hold the award and the endorsement at once (a band
+    // award with another band's endorsement).
+    bool none = false;
 };
 WasCellQuery WasEndorsementQuery(const WasEndorsement &column, const WasAwardRow &row);
 

@@ -26,6 +26,8 @@ public:
     // the backup type (BackupAutoType) makes it time to offer one.
     qint16 counter() const { return m_counter; }
     bool countContact(qint32 backupAutoType);
+    // False once the count is at its largest (32767) and cannot go up.
+    bool canCount() const { return m_counter < 32767; }
     // An offer was made: counting starts again.
     void restartCount() { m_counter = 0; }
 

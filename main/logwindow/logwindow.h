@@ -320,7 +320,8 @@ private:
     // While a save waits for its look-up the entry boxes take no input.
     void setEntryHeld(bool held);
     void AfterSave(qint64 id);
-    void advanceSerial();
+    // False when the counter is at its largest and cannot go up.
+    bool advanceSerial();
     // The entry boxes that hold what the style in effect put into them: its
     // mode, its default comment, its defaults.
     QSet<QString> boxesHoldingStyleDefaults() const;

@@ -83,7 +83,7 @@ bool Form23::AddEntryToLog(std::function<void(bool stored)> after)
         m_lookup->FillEntityBoxes(sCall);
     }
     if (m_call->text().isEmpty()) {
-        message(QStringLiteral("Please enter valid call"), QMessageBox::Warning);
+        message(QStringLiteral("Please enter valid call"), QMessageBox::NoIcon);
         focusCallBox();
         return refused();
     }
@@ -94,8 +94,15 @@ bool Form23::AddEntryToLog(std::function<void(bool stored)> after)
     if (lookup)
         m_g.focus().setWebPageFollows(true);
     return MakeNewQSO(lookup, [this, after = std::move(after)](bool stored) {
-        if (stored && m_g.contestSerial().value() > 0)
-            advanceSerial();
+        // A counter at its largest cannot go up: while tracing, that ends
+        // the step's procedure (the caller goes on); otherwise the next
+        // step runs.
+        if (stored && m_g.contestSerial().value() > 0 && !advanceSerial() && m_g.Devel) {
+            DebugTrace(QStringLiteral("AL AETL err: Overflow"));
+            if (after)
+                after(stored);
+            return;
+        }
         focusCallBox();
         m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.Log.style());
         if (after)
@@ -103,14 +110,15 @@ bool Form23::AddEntryToLog(std::function<void(bool stored)> after)
     });
 }
 
-void Form23::advanceSerial()
+bool Form23::advanceSerial()
 {
     if (!m_g.contestSerial().advance())
-        return;
+        return false;
     lSerialApplied = m_g.contestSerial().value();
     SetEditField(QStringLiteral("serial_sent"),
                  radio::SerialNumberText(m_g.contestSerial().value(), m_g.SerialLength));
     m_rigReports->serialToRadio();
+    return true;
 }
 
 bool Form23::MakeNewQSO(bool lookup, std::function<void(bool stored)> then)
@@ -160,6 +168,12 @@ bool Form23::storeNewQSO(const QDateTime &started)
         setBoxText(QStringLiteral("Date_Starttext"), QString());
     }
     AfterSave(*id);
+    // A count at its largest cannot go up: while tracing, that ends the
+    // procedure, the contact stored.
+    if (!m_g.Backups.canCount() && m_g.Devel) {
+        DebugTrace(QStringLiteral("AL MNQ err: Overflow"));
+        return true;
+    }
     // Every contact, every 10th or every 100th since the last offer; the
     // offer sets the count back to 0.
     if (m_g.Backups.countContact(m_g.BackupAutoType))

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <utility>
 
 namespace velorin {
 
@@ -33,6 +34,29 @@ PanePicture StartPicture(int id)
 }
 
 } // namespace
+
+// Sees each key once, at the window it is sent to, whichever control (or
+// none) has the focus.
+class MainStatusBar::LockKeyWatch : public QObject
+{
+public:
+    explicit LockKeyWatch(MainStatusBar &bar) : QObject(&bar), m_bar(bar)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+            watched->isWindowType())
+            m_bar.showLocksAfter(*static_cast<QKeyEvent *>(event));
+        return false;
+    }
+
+private:
+    MainStatusBar &m_bar;
+};
 
 std::optional<LockKeys> LockKeysOf(const QKeyEvent &event)
 {
@@ -67,6 +91,11 @@ MainStatusBar::~MainStatusBar() = default;
 void MainStatusBar::readLocksFrom(std::unique_ptr<KeyboardLocks> locks)
 {
     m_locks = std::move(locks);
+    showLocksNow();
+}
+
+void MainStatusBar::showLocksNow()
+{
     if (m_locks)
         if (const auto keys = m_locks->now())
             showLockKeys(*keys);
@@ -106,10 +135,8 @@ void MainStatusBar::CreateStatusPanes()
     }
     // The lock indicators show the keyboard's state from the start and
     // follow it at each key.
-    if (m_locks)
-        if (const auto keys = m_locks->now())
-            showLockKeys(*keys);
-    qApp->installEventFilter(this);
+    showLocksNow();
+    new LockKeyWatch(*this);
 }
 
 void MainStatusBar::showLockKeys(const LockKeys &keys)
@@ -171,13 +198,12 @@ void MainStatusBar::showOnPane(int id, PanePicture picture, const QString &text)
 
 bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
-    // Each key reaches the application's filters once, at its window.
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        watched->isWindowType()) {
-        showLocksAfter(*static_cast<QKeyEvent *>(event));
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        const QVariant id = watched->property("paneId");
-        if (id.isValid())
+    // A click: the button goes down and comes up on the same pane.
+    const QVariant id = watched->property("paneId");
+    if (id.isValid() && event->type() == QEvent::MouseButtonPress) {
+        m_pressedPane = id.toInt();
+    } else if (id.isValid() && event->type() == QEvent::MouseButtonRelease) {
+        if (std::exchange(m_pressedPane, -1) == id.toInt())
             emit paneClicked(id.toInt());
     }
     return QObject::eventFilter(watched, event);

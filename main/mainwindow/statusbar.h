@@ -48,6 +48,10 @@ public:
     // show the state at once.
     void readLocksFrom(std::unique_ptr<KeyboardLocks> locks);
 
+    // The lock panes as the window system's state stands now; nothing
+    // where it tells none.
+    void showLocksNow();
+
     // Creates the panes once, with their start texts, widths and pictures.
     void CreateStatusPanes();
 
@@ -67,9 +71,14 @@ signals:
     void paneClicked(int id);
 
 protected:
+    // A pane's click: the panes are the only objects it filters.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Every key of the program, wherever the focus is: the application's
+    // filter, apart from the panes' one.
+    class LockKeyWatch;
+
     void showLockKeys(const LockKeys &keys);
     void showLocksAfter(const QKeyEvent &key);
 
@@ -78,6 +87,7 @@ private:
     QStatusBar *m_bar;
     QHash<int, StatusPane *> m_panes;
     QHash<int, PanePicture> m_pictures;
+    int m_pressedPane = -1; // the pane a mouse button went down on
     // What each pane shows: a text and the picture before it.
     struct Shown
     {

@@ -8,11 +8,13 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/defaultbuttonenter.h"
 
 #include <algorithm>
 #include <utility>
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -344,6 +346,9 @@ QWidget *WindowOpener::createForm(const WindowKind &k, bool outside, const QStri
     QWidget *content = k.create ? k.create() : nullptr;
     if (!content)
         return nullptr;
+    // A dialog gives its default button Enter of its own.
+    if (!qobject_cast<QDialog *>(content))
+        GiveEnterToDefaultButton(content);
     QWidget *host = nullptr;
     if (outside) {
         host = new QWidget(nullptr, Qt::Window);

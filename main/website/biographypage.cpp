@@ -205,9 +205,9 @@ void BiographyPage::sendPictures(QStringList pictures, QStringList skipped,
         return;
     }
     const QString picture = pictures.takeFirst();
-    m_ctx.client.UploadSiteFileFtp(
-        picture, QStringLiteral("images"),
-        [this, pictures, skipped, finish](int) { sendPictures(pictures, skipped, finish); });
+    m_ctx.uploadFile(picture, QStringLiteral("images"), [this, pictures, skipped, finish](int) {
+        sendPictures(pictures, skipped, finish);
+    });
 }
 
 } // namespace velorin::website

@@ -252,7 +252,6 @@ void ClipsPage::SavePlaylistToSite(std::function<void(bool)> done)
         finish(false);
         return;
     }
-    m_ctx.setStatus(QStringLiteral("Uploading..."));
     uploadPlayerFiles({QStringLiteral("audioPlayer05.xml"), QStringLiteral("audioPlayer.xml"),
                        QStringLiteral("audioplayer.php")},
                       finish);
@@ -268,21 +267,20 @@ void ClipsPage::uploadPlayerFiles(QStringList files, std::function<void(bool)> f
         return;
     }
     const QString name = files.takeFirst();
-    m_ctx.setProgress(0);
-    m_ctx.client.UploadSiteFileFtp(
-        m_ctx.paths.audioFile(name), QString(), [this, name, files, finish](int result) {
-            if (result > 0) {
-                m_ctx.end();
-                m_ctx.internetError(name == QLatin1String("audioPlayer.xml")
-                                        ? QStringLiteral("upload to host failed")
-                                        : QStringLiteral("Upload to host failed"));
-                DebugTrace(QStringLiteral("Save Playlist: the upload of ") + name +
-                           QStringLiteral(" failed"));
-                finish(false);
-                return;
-            }
-            uploadPlayerFiles(files, finish);
-        });
+    m_ctx.uploadFile(m_ctx.paths.audioFile(name), QString(),
+                     [this, name, files, finish](int result) {
+                         if (result > 0) {
+                             m_ctx.end();
+                             m_ctx.internetError(name == QLatin1String("audioPlayer.xml")
+                                                     ? QStringLiteral("upload to host failed")
+                                                     : QStringLiteral("Upload to host failed"));
+                             DebugTrace(QStringLiteral("Save Playlist: the upload of ") + name +
+                                        QStringLiteral(" failed"));
+                             finish(false);
+                             return;
+                         }
+                         uploadPlayerFiles(files, finish);
+                     });
 }
 
 void ClipsPage::uploadNewClips(QList<qint64> ids, std::function<void(bool)> finish)
@@ -295,8 +293,7 @@ void ClipsPage::uploadNewClips(QList<qint64> ids, std::function<void(bool)> fini
         if (at < 0 || !IsLocalClip(rows.at(at).audioUrl))
             continue;
         const QString local = rows.at(at).audioUrl;
-        m_ctx.setProgress(0);
-        m_ctx.client.UploadSiteFileFtp(
+        m_ctx.uploadFile(
             local, QStringLiteral("audio"), [this, id, local, ids, finish](int result) {
                 // A clip that did not go up keeps its path for the next save.
                 if (result == 0)

@@ -323,14 +323,16 @@ TEST(StationWebWiring, VersionCheckHelpAndWebPages)
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/files/version.txt")).size(), 5);
 
     w.window->setHelpFolder(QString());
-    // Contents, index and search: the same box, titled "Velorin" and not
-    // with the main window's caption.
+    // Contents, index and search: the same box, titled with the main
+    // window's caption at that moment (it names the current log).
+    const QString caption = w.window->windowTitle();
+    ASSERT_NE(caption, QStringLiteral("Velorin"));
     for (const int id : {CommandId::HelpContents, CommandId::HelpIndex, CommandId::HelpSearch}) {
         w.boxes.clear();
         w.window->commandBars().action(id)->trigger();
-        EXPECT_EQ(w.boxes,
-                  QStringList{QStringLiteral("Velorin: Unable to display Help Contents. There is "
-                                             "no Help associated with Velorin.")})
+        EXPECT_EQ(w.boxes, QStringList{caption + QStringLiteral(": Unable to display Help "
+                                                                "Contents. There is no Help "
+                                                                "associated with Velorin.")})
             << id;
     }
     // With help: the active window's page; with F1 for CW messages the help

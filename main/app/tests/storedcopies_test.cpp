@@ -15,6 +15,7 @@
 #include "main/logbook/export/grids/prefixgrid.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/rigreports.h"
+#include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/bandplan/bandplanwindow.h"
 #include "main/radio/radiocontrol.h"
@@ -24,6 +25,7 @@
 #include "main/spots/spotintake.h"
 #include "main/website/livesettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
@@ -31,14 +33,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 namespace {
 
@@ -540,4 +545,60 @@ TEST(StoredCopies, TheQslDesignerFollowsReportSettingsAsItsOkSavesThem)
         EXPECT_TRUE(w->bDesignChanged);
     }
     EXPECT_FALSE(w->findChild<QTimer *>(QStringLiteral("Timer2")));
+}
+
+// The Export window's Filter... opens Report Settings on its filter page,
+// whichever page the last caller opened it on (here the QSL Designer's QSL
+// Settings).
+TEST(StoredCopies, TheExportsFilterOpensReportSettingsOnTheFilterPage)
+{
+    using velorin::designers::log::Form31;
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart f;
+    ASSERT_TRUE(f.loadsReadyWithoutExpressSetup());
+    velorin::MDIForm1 &window = *f.window;
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenQslDesigner")));
+    QWidget *frame = window.opener().loadedForm(QStringLiteral("Form28"));
+    ASSERT_TRUE(frame);
+    auto *designer = frame->findChild<velorin::designers::qsl::Form28 *>();
+    ASSERT_TRUE(designer);
+    ASSERT_TRUE(QTest::qWaitFor([designer] { return designer->bWasActivated; }, 5000));
+    for (auto *box : frame->findChildren<QMessageBox *>())
+        box->close();
+    auto *bar = frame->findChild<velorin::designers::DesignerBar *>();
+    ASSERT_TRUE(bar && bar->tool(QStringLiteral("puQSLSettings")));
+    // Each opening of the dialog: the page it shows, then Cancel.
+    QStringList pages;
+    QPointer<QWidget> answered;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<Form31 *>(QApplication::activeModalWidget());
+        if (!d || d == answered || !d->isVisible())
+            return;
+        answered = d;
+        auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+        pages << (tabs ? tabs->tabText(tabs->currentIndex()) : QStringLiteral("no tabs"));
+        d->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
+    });
+    answer.start(10);
+    auto *sub = qobject_cast<QMdiSubWindow *>(frame);
+    if (sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    bar->tool(QStringLiteral("puQSLSettings"))->trigger();
+    ASSERT_EQ(pages, QStringList{QStringLiteral("QSL")});
+
+    ASSERT_TRUE(window.hooks.logbook->exportCommand(velorin::CommandId::ExportLog));
+    QWidget *exportWindow = window.findChild<QWidget *>(QStringLiteral("Form33"));
+    ASSERT_TRUE(exportWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(exportWindow));
+    // "Use Report Filter", then Filter...
+    auto *useFilter = exportWindow->findChild<QRadioButton *>(QStringLiteral("Option9"));
+    auto *filter = exportWindow->findChild<QPushButton *>(QStringLiteral("Command4"));
+    ASSERT_TRUE(useFilter && filter);
+    QTest::mouseClick(useFilter, Qt::LeftButton);
+    ASSERT_TRUE(filter->isEnabled());
+    QTest::mouseClick(filter, Qt::LeftButton);
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("QSL"), QStringLiteral("Report Filter")}));
+    answer.stop();
+    exportWindow->close();
 }

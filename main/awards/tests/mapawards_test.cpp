@@ -669,30 +669,6 @@ TEST(MapWindows, EachWindowReachesPastOkByItsOwnMargin)
     EXPECT_EQ(reach(wac), 10);
 }
 
-TEST(MapWindows, EnterInTheBoxesPressesOk)
-{
-    AwardFixture f;
-    velorin::Globals g;
-    OnTheFixture(g, f);
-    const auto s = QuietServices();
-    for (const bool wac : {false, true})
-        for (const char *box : {"Combo1", "Combo2"}) {
-            std::unique_ptr<MapAwardWindow> w;
-            if (wac)
-                w = std::make_unique<Form51>(g, s.copy());
-            else
-                w = std::make_unique<Form50>(g, s.copy());
-            w->setAttribute(Qt::WA_DeleteOnClose, false);
-            w->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-            auto *combo = w->findChild<QComboBox *>(QLatin1String(box));
-            ASSERT_TRUE(combo);
-            combo->setFocus();
-            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-            EXPECT_FALSE(w->isVisible()) << box << (wac ? " WAC" : " WAS");
-        }
-}
-
 // A selection without contacts shows zeros, not the totals of the one before.
 TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
 {
@@ -894,6 +870,7 @@ TEST(MapWindows, WasMapColoursStatesAsTheStatusWindowCells)
     add("OR", "2M", "CW", "Y", "N", 291, QStringLiteral("AO-7"));
     add("CO", "SAT", "CW", "N", "Y");
     add("UT", "2M", "CW", "Y");
+    add("WA", "160M", "CW", "Y");
     f.exec(QStringLiteral("UPDATE MainLog SET propagation_mode = 'EME' WHERE state = 'UT'"));
     velorin::Globals g;
     OnTheFixture(g, f);
@@ -943,7 +920,9 @@ TEST(MapWindows, WasMapColoursStatesAsTheStatusWindowCells)
         {"OSCAR", "None", "Satellite", "Initial", 2},
         {"RTTY", "None", "RTTY", "Initial", 1},
         {"Basic Mixed", "EME", "Mixed", "EME", 1},
-        {"Basic Mixed", "None", "Mixed", "Initial", 11},
+        {"Basic Mixed", "None", "Mixed", "Initial", 12},
+        {"160 meters", "None", "160", "Initial", 1},
+        {"160 meters", "160 meters", "160", "160", 1},
     };
     const auto pick = [](QComboBox *box, const char *text) {
         const int index = box->findText(QLatin1String(text));
@@ -970,4 +949,12 @@ TEST(MapWindows, WasMapColoursStatesAsTheStatusWindowCells)
         }
         EXPECT_EQ(counted, c.counted);
     }
+    // A band award with another band's endorsement: both bands must hold,
+    // so no contact counts (the status window's cell is not applicable).
+    pick(was.awardBox(), "160 meters");
+    pick(was.endorsementBox(), "20 meters");
+    was.showButton()->click();
+    const QImage map = was.pic()->bitmap(QString());
+    for (const velorin::data::WasState &st : velorin::data::WasStates())
+        EXPECT_EQ(painted(map, QPoint(st.x, st.y)), WasWhite) << st.code;
 }

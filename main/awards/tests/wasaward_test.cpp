@@ -189,6 +189,9 @@ TEST(WasAward, StateContactSearch)
     EXPECT_EQ(calls("ME", false, Search("Digital")), QStringList{"W1FT"});
     EXPECT_EQ(calls("ME", false, Search("RTTY")), QStringList{"W1RT"});
     EXPECT_EQ(calls("VT", false, Search("1.25", "CW")), QStringList{"W1VH"});
+    EXPECT_EQ(calls("VT", false, Search("1.25", "1.25")), (QStringList{"W1VS", "W1VH"}));
+    EXPECT_EQ(calls("VT", false, Search("1.25", "20")), QStringList{})
+        << "another band's endorsement on a band award: both bands must hold";
     EXPECT_EQ(calls("VT", false, Search("Mixed", "SSB")), QStringList{"W1VS"});
     EXPECT_EQ(calls("NY", false, Search("Mixed", "QRP")), (QStringList{"W2QRP", "W2P10"}));
     WasSearch all = Search();

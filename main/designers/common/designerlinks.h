@@ -28,8 +28,8 @@ public:
     // The Text Edit dialog: the text it leaves (empty after Cancel).
     virtual QString editText(const QString &startText) = 0;
     virtual void restoreMaximizedWindows() = 0;
-    // The Report Settings dialog, on the page in Globals' report mode.
-    virtual void reportSettings() = 0;
+    // The Report Settings dialog, on `page` first.
+    virtual void reportSettings(qint16 page) = 0;
     // The clock; tests set the time.
     virtual QTime now();
     // Whether the designer is the window the operator works in (by default

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -18,7 +19,8 @@ public:
     virtual int ask(const QString &text, int icon, int buttons) = 0;
     // The frame's maximised windows as they were.
     virtual void restoreMaximizedWindows() = 0;
-    virtual void openReportSettings() = 0;
+    // Report Settings, modal, on `page` first.
+    virtual void openReportSettings(qint16 page) = 0;
 };
 
 } // namespace velorin::designers

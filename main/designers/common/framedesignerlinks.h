@@ -37,7 +37,7 @@ public:
         return Form29::Edit(&window(), start, m_g.DisplayToolTips);
     }
     void restoreMaximizedWindows() override { m_w->restoreMaximizedWindows(); }
-    void reportSettings() override { m_w->openReportSettings(); }
+    void reportSettings(qint16 page) override { m_w->openReportSettings(page); }
 
 protected:
     // The Flag and Map fields' pictures, of the entity `services` tells.

@@ -1,6 +1,7 @@
 #include "main/designers/common/mainwindowfordesigners.h"
 
 #include "main/core/widgets/windowhelpers.h"
+#include "main/designers/common/reportsettingsopener.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 
@@ -24,9 +25,9 @@ void MainWindowForDesigners::restoreMaximizedWindows()
     RestoreMaximizedWindows(m_w.findChild<QMdiArea *>(), &m_w);
 }
 
-void MainWindowForDesigners::openReportSettings()
+void MainWindowForDesigners::openReportSettings(qint16 page)
 {
-    m_w.opener().open(QStringLiteral("OpenReportSettings"));
+    OpenReportSettingsAt(m_w.opener(), m_report, page);
 }
 
 } // namespace velorin::designers

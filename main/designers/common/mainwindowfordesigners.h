@@ -3,6 +3,7 @@
 #include "main/designers/common/designermainwindow.h"
 
 namespace velorin {
+class CurrentReport;
 class MDIForm1;
 } // namespace velorin
 
@@ -12,15 +13,17 @@ namespace velorin::designers {
 class MainWindowForDesigners final : public DesignerMainWindow
 {
 public:
-    explicit MainWindowForDesigners(MDIForm1 &window) : m_w(window) {}
+    MainWindowForDesigners(MDIForm1 &window, CurrentReport &report) : m_w(window), m_report(report)
+    {}
 
     QWidget &window() override;
     int ask(const QString &text, int icon, int buttons) override;
     void restoreMaximizedWindows() override;
-    void openReportSettings() override;
+    void openReportSettings(qint16 page) override;
 
 private:
     MDIForm1 &m_w;
+    CurrentReport &m_report;
 };
 
 } // namespace velorin::designers

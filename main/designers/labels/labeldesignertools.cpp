@@ -66,8 +66,7 @@ void Form32::SheetPopupOpen(const QString &band)
 
 void Form32::reportSettings(int page)
 {
-    m_g.Report.openAt(qint16(page));
-    m_links->reportSettings();
+    m_links->reportSettings(qint16(page));
 }
 
 // --- The canvas's pointer ------------------------------------------------------------------

@@ -73,7 +73,7 @@ void RegisterLabelDesigner(MDIForm1 &window, Globals &g,
     Q_ASSERT(services);
     WindowKind kind = NamedWindowKind(QStringLiteral("OpenLabelDesigner"),
                                       QStringLiteral("Label Designer"), QStringLiteral("Form32"));
-    const auto frame = std::make_shared<MainWindowForDesigners>(window);
+    const auto frame = std::make_shared<MainWindowForDesigners>(window, g.Report);
     kind.create = [frame, &g, services, &window]() -> QWidget * {
         return new Form32(
             g, std::make_unique<FrameLabelLinks>(frame, g, services),

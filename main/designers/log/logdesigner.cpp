@@ -693,8 +693,7 @@ void Form30::buildPreview(bool askCap)
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes) {
-            m_g.Report.openAt(0);
-            m_links->openReportSettings();
+            m_links->openReportSettings(0);
             m_s->filterOn = true;
             ActiveBar1->setChecked(QStringLiteral("miFilter"), true);
             if (m_g.Report.useSelection())
@@ -869,16 +868,14 @@ void Form30::toolClick(const QString &id)
     printing::PrintSurface *shown = windowTitle().contains(QLatin1String("Designer")) ? prt1 : prt;
     const bool preview = windowTitle().contains(QLatin1String("Previe"));
     if (id == QLatin1String("miLogSettings")) {
-        m_g.Report.openAt(3);
-        m_links->openReportSettings();
+        m_links->openReportSettings(3);
         if (preview)
             PrintPreview();
     } else if (id == QLatin1String("miDefineFilter") ||
                (id == QLatin1String("miFilter") && !m_s->filterOn)) {
         if (m_builder)
             m_builder->cancel();
-        m_g.Report.openAt(0);
-        m_links->openReportSettings();
+        m_links->openReportSettings(0);
         m_s->filterOn = true;
         ActiveBar1->setChecked(QStringLiteral("miFilter"), true);
         if (preview || id == QLatin1String("miFilter"))

@@ -66,7 +66,8 @@ public:
     virtual void notice(const QString &text, int icon) = 0;
     // Yes, No or Cancel (QMessageBox buttons).
     virtual int ask(const QString &text, int icon, int buttons) = 0;
-    virtual void openReportSettings() = 0;
+    // Report Settings, modal, on `page` first.
+    virtual void openReportSettings(qint16 page) = 0;
     // The log window's selected contacts; nothing when it is closed.
     virtual std::optional<QList<qint64>> logSelection() = 0;
     // The log window's order as its grid shows it ("call DESC"); empty when

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
 #include "main/core/widgets/windowhelpers.h"
+#include "main/designers/common/reportsettingsopener.h"
 #include "main/designers/log/elementfontdialog.h"
 #include "main/designers/log/logdesigner.h"
 #include "main/designers/log/reportsettingsdialog.h"
@@ -57,7 +58,10 @@ public:
     {
         return m_w.messageBox ? m_w.messageBox(text, icon, buttons) : int(QMessageBox::Cancel);
     }
-    void openReportSettings() override { m_w.opener().open(QStringLiteral("OpenReportSettings")); }
+    void openReportSettings(qint16 page) override
+    {
+        OpenReportSettingsAt(m_w.opener(), m_g.Report, page);
+    }
     std::optional<QList<qint64>> logSelection() override
     {
         if (!m_w.logView().windowOpen())

@@ -81,11 +81,10 @@ void Form28::DesignerPopupOpen(const QString &)
 
 void Form28::reportSettings(int page, bool rebuildReport)
 {
-    m_g.Report.openAt(qint16(page));
     // The dialog is modal: its choices count as soon as it closes, not at
     // the designer's next activation (the window may have gone meanwhile).
     const QPointer<Form28> self(this);
-    m_links->reportSettings();
+    m_links->reportSettings(qint16(page));
     if (!self || !isVisible())
         return;
     Form_Activate();

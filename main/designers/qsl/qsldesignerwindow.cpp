@@ -83,7 +83,7 @@ void RegisterQslDesigner(MDIForm1 &window, Globals &g,
     WindowKind kind =
         NamedWindowKind(Opener, QStringLiteral("QSL Card Designer"), QStringLiteral("Form28"));
     auto *request = new QslCardRequestHolder(w);
-    const auto frame = std::make_shared<MainWindowForDesigners>(window);
+    const auto frame = std::make_shared<MainWindowForDesigners>(window, g.Report);
     kind.create = [frame, &g, services, request]() -> QWidget * {
         return new Form28(g, std::make_unique<FrameQslLinks>(frame, g, services, *request),
                           MakeCardPrinting());

@@ -1,6 +1,7 @@
 #include "calldata/tests/serviceserver.h"
 #include "calldata/tests/webcallbook.h"
 #include "logwindowfixture.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/contactsave.h"
 #include "main/logwindow/contacttiming.h"
@@ -36,6 +37,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 
 namespace velorin::testing {
 namespace {
@@ -94,6 +96,34 @@ protected:
         return options;
     }
 };
+
+// While tracing, a contest counter at its largest value ends the logging's
+// steps with "AL AETL err: ", and a backup count at its largest with
+// "AL MNQ err: "; the contact is stored either way.
+TEST_F(Form23Test, ACounterAtItsLargestEndsTheStepWithItsTraceLine)
+{
+    velorin::testing::TraceCapture trace;
+    g.Devel = true;
+    g.contestSerial().set(std::numeric_limits<qint32>::max());
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("dl1abc"));
+    enter();
+    ASSERT_EQ(rows().size(), 1) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(g.contestSerial().value(), std::numeric_limits<qint32>::max());
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("AL AETL err: Overflow")))
+        << trace.lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(trace.lines().contains(QStringLiteral("AL MNQ err: Overflow")));
+
+    g.contestSerial().set(0);
+    while (g.Backups.canCount())
+        g.Backups.countContact(0);
+    type("Calltext", QStringLiteral("g4abc"));
+    enter();
+    ASSERT_EQ(rows().size(), 2) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("AL MNQ err: Overflow")))
+        << trace.lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w.lastSavedId(), rows().last()["id"].toLongLong());
+}
 
 TEST_F(Form23Test, OpensThroughTheOpener)
 {

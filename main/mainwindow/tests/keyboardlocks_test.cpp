@@ -1,9 +1,12 @@
+#include "fixture.h"
 #include "main/mainwindow/statusbar.h"
 #include "testsupport/virtualdisplay.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -61,6 +64,36 @@ TEST(KeyboardLocksOnX, DISABLED_TheLockPanesShowTheServersLocksAtStartAndAfterEa
     }
 }
 
+// Run under an X server of its own by the test below: the program's main
+// window clicked in its empty area, so that no control has the focus.
+TEST(KeyboardLocksOnX, DISABLED_TheLockPanesFollowTheKeysWithNoControlFocused)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    velorin::testing::MainWindowFixture f;
+    std::unique_ptr<velorin::MDIForm1> w = f.makeWindow();
+    f.start(*w, 2);
+    w->resize(800, 600);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto *area = w->findChild<QMdiArea *>();
+    ASSERT_TRUE(area);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, area->viewport()->rect().center());
+    // No box to type in has the focus.
+    const QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(!focus || !focus->testAttribute(Qt::WA_InputMethodEnabled))
+        << focus->metaObject()->className();
+    const velorin::MainStatusBar &panes = w->statusPanes();
+    const bool capsBefore = !panes.paneText(MainStatusBar::CapsLock).isEmpty();
+    for (const bool caps : {!capsBefore, capsBefore}) {
+        SCOPED_TRACE(caps);
+        ASSERT_TRUE(StrikeKey("Caps_Lock"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return panes.paneText(MainStatusBar::CapsLock) == (caps ? "CAP" : ""); }, 5000))
+            << panes.paneText(MainStatusBar::CapsLock).toStdString();
+    }
+}
+
 // The lock panes read the X server's own state of the keyboard: the state a
 // key's event carries is the one from before the key.
 TEST(KeyboardLocks, ThePanesFollowTheXServersLocks)
@@ -81,6 +114,6 @@ TEST(KeyboardLocks, ThePanesFollowTheXServersLocks)
                QStringLiteral("--gtest_filter=KeyboardLocksOnX.*")});
     ASSERT_TRUE(run.waitForFinished(120000));
     const QString output = QString::fromUtf8(run.readAll());
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test")))
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests")))
         << output.right(4000).toStdString();
 }

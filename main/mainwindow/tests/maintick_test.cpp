@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -659,6 +660,97 @@ TEST(MainTick, HourlyBackupOfferAndQsoStatusPostedEveryFourthSecond)
     clock = clock.addSecs(1);
     s.w->tick().Timer1_Timer();
     EXPECT_EQ(offers, 1);
+}
+
+// A click of the mouse on a pane, sent through the window system to the
+// pane in the shown main window, acts once.
+TEST(StatusPaneClick, ARealClickOnEachPaneActsOnce)
+{
+    Started s;
+    QStringList shown;
+    s.w->messageBox = [&shown](const QString &text, int, int) {
+        shown << text;
+        return int(QMessageBox::No);
+    };
+    int netAsked = 0;
+    s.w->hooks.activeConnection = [&netAsked](const std::function<void(bool)> &) { ++netAsked; };
+    s.f.g.VelorinLive = false;
+    s.f.g.TNCModel = QStringLiteral("KPC3");
+    s.f.g.TelnetURL.clear();
+    WritableRig(s.f.g).sRigModel = QStringLiteral("IC-7300");
+    WritableRig(s.f.g).bServerReady = true;
+    WritableRig(s.f.g).bRadioOK = true;
+    s.w->resize(1200, 700);
+    s.w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.w.get()));
+    QSignalSpy clicks(&s.w->statusPanes(), &MainStatusBar::paneClicked);
+    const struct
+    {
+        int pane;
+        QStringList boxes;
+    } panes[] = {
+        {MainStatusBar::Frequency, {}},
+        {MainStatusBar::Net, {}}, // asked of the connection check, once
+        {MainStatusBar::Live, {QStringLiteral("VelorinLive is off. Do you want it enabled?")}},
+        {MainStatusBar::Telnet, {QStringLiteral("Telnet URL not specified.")}},
+        {MainStatusBar::Tnc, {QStringLiteral("TNC (KPC3) is offline.\n\nRestart TNC?")}},
+        {MainStatusBar::Radio, {QStringLiteral("Rig (IC-7300) is online.")}},
+        {MainStatusBar::Date, {}},
+        {MainStatusBar::Time, {}},
+        {MainStatusBar::CapsLock, {}},
+        {MainStatusBar::NumLock, {}},
+    };
+    for (const auto &p : panes) {
+        SCOPED_TRACE(p.pane);
+        shown.clear();
+        clicks.clear();
+        StatusPane *pane = s.w->statusPanes().pane(p.pane);
+        ASSERT_TRUE(pane);
+        ASSERT_TRUE(pane->isVisible());
+        QTest::mouseClick(pane, Qt::LeftButton, {}, pane->rect().center());
+        ASSERT_EQ(clicks.size(), 1);
+        EXPECT_EQ(clicks.at(0).at(0).toInt(), p.pane);
+        EXPECT_EQ(shown, p.boxes);
+    }
+    EXPECT_EQ(netAsked, 1);
+}
+
+namespace {
+
+// The keyboard's locks as a test sets them.
+struct SetLocks final : KeyboardLocks
+{
+    explicit SetLocks(const LockKeys &keys) : keys(keys) {}
+    std::optional<LockKeys> now() override { return keys; }
+    const LockKeys &keys;
+};
+
+} // namespace
+
+// The lock panes follow the keyboard each second, also when no key event
+// reaches the program (the focus in another program's window, or none).
+TEST(StatusPanes, TheLockPanesFollowTheKeyboardEachSecondWithoutAKey)
+{
+    Started s;
+    LockKeys keys;
+    s.w->statusPanes().readLocksFrom(std::make_unique<SetLocks>(keys));
+    QDateTime clock = QDateTime(QDate(2026, 12, 16), QTime(12, 0, 0));
+    TestClockOf(s.w->tick()).on.now = [&clock] { return clock; };
+    s.f.g.StationReady = true;
+    const auto shown = [&s] {
+        return s.w->statusPanes().paneText(MainStatusBar::CapsLock) + u'|' +
+               s.w->statusPanes().paneText(MainStatusBar::NumLock);
+    };
+    s.w->tick().Timer1_Timer();
+    EXPECT_EQ(shown(), QStringLiteral("|"));
+    for (const LockKeys now :
+         {LockKeys{true, false}, LockKeys{true, true}, LockKeys{false, true}}) {
+        keys = now;
+        clock = clock.addSecs(1);
+        s.w->tick().Timer1_Timer();
+        EXPECT_EQ(shown(), QString(QLatin1String(now.caps ? "CAP" : "") + u'|' +
+                                   QLatin1String(now.num ? "NUM" : "")));
+    }
 }
 
 TEST(StatusPaneClick, NetPaneAsksWithoutWaitingAndOnlyOnceAtATime)

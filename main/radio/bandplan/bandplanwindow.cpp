@@ -163,6 +163,7 @@ BandPlanWindow::BandPlanWindow(Globals &g, const QString &databasePath, QWidget 
     Command3 = NamedChild<QPushButton>("Command3", "Esc", this);
     Command4 = NamedChild<QPushButton>("Command4", "Delete", this);
     Command5 = NamedChild<QPushButton>("Command5", "New", this);
+    Command2->setDefault(true);
     Command3->setShortcut(Qt::Key_Escape);
     if (m_g.DisplayToolTips)
         Command1->setToolTip(QStringLiteral("Tune rig to selected frequency"));

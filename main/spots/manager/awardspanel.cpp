@@ -107,14 +107,13 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWi
             text->setWordWrap(true);
             text->setTextFormat(Qt::RichText);
             text->setText(
-                QStringLiteral("<div style='border:1px solid #767676; background:#e4ecf7; "
-                               "font-family:Tahoma; padding:4px'>") +
-                InlinePanelPictureTag(106, *text->style()) +
+                PanelNoticeBoxStart(true) + InlinePanelPictureTag(106, *text->style()) +
                 QStringLiteral(
                     "&nbsp;<b>State and county lookups disabled.</b><p>Enabling them will "
                     "slow spot processing, but will allow you to see if a spot is needed for WAS "
                     "or County Hunting.</p><p>Check the box below to turn on State and County "
-                    "lookups.</p></div>"));
+                    "lookups.</p>") +
+                PanelNoticeBoxEnd());
             m_lookupText[size_t(which)] = text;
             auto *box = new QCheckBox(QStringLiteral("Enable ST/County Lookup"), page);
             box->setObjectName(QStringLiteral("CheckBox2_%1").arg(which));

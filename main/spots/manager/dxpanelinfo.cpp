@@ -36,11 +36,8 @@ QTextBrowser *Browser(QWidget *parent, const char *name)
 void ShowPrompt(QTextBrowser &card)
 {
     AddPanelPictures(*card.document(), *card.style());
-    card.setHtml(
-        QStringLiteral("<table border='1' cellspacing='0' cellpadding='4' bgcolor='#e4ecf7' "
-                       "style='border-color:#767676; border-style:solid; "
-                       "font-family:Tahoma'><tr><td>") +
-        PanelPictureTag(106) + QStringLiteral("&nbsp;&nbsp;<b>Click spot</b></td></tr></table>"));
+    card.setHtml(PanelNoticeBoxStart() + PanelPictureTag(106) +
+                 QStringLiteral("&nbsp;&nbsp;<b>Click spot</b>") + PanelNoticeBoxEnd());
 }
 
 QString BarStyle(const QColor &c)

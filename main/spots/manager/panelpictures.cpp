@@ -48,6 +48,19 @@ void AddPanelPictures(QTextDocument &document, const QStyle &style)
                              PanelPicture(number, style));
 }
 
+QString PanelNoticeBoxStart(bool fullWidth)
+{
+    return QStringLiteral("<table border='1' cellspacing='0' cellpadding='4'") +
+           (fullWidth ? QStringLiteral(" width='100%'") : QString()) +
+           QStringLiteral(" bgcolor='#e4ecf7' style='border-color:#767676; border-style:solid; "
+                          "font-family:Tahoma'><tr><td>");
+}
+
+QString PanelNoticeBoxEnd()
+{
+    return QStringLiteral("</td></tr></table>");
+}
+
 QString InlinePanelPictureTag(int number, const QStyle &style)
 {
     QByteArray png;

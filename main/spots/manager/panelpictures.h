@@ -19,4 +19,10 @@ void AddPanelPictures(QTextDocument &document, const QStyle &style);
 // out of reach (a label's).
 QString InlinePanelPictureTag(int number, const QStyle &style);
 
+// The panels' notice box around `inner` rich text: light blue, a 1 px grey
+// frame, 4 px inside it. A one-cell table, since Qt's rich text draws no
+// border on a div. `fullWidth`: as wide as its document.
+QString PanelNoticeBoxStart(bool fullWidth = false);
+QString PanelNoticeBoxEnd();
+
 } // namespace velorin::spots::manager

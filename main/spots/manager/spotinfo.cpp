@@ -37,10 +37,7 @@ QString Section(const QString &title, const QString &body)
 QString InfoBlockHtml(const SpotInfoInput &in)
 {
     // In a box of 1 px #767676.
-    QString html = QStringLiteral("<table border='1' cellspacing='0' cellpadding='4' width='100%' "
-                                  "bgcolor='#e4ecf7' style='border-color:#767676; "
-                                  "border-style:solid; font-family:Tahoma'><tr><td>"
-                                  "<p style='margin:3px 1px'><b>") +
+    QString html = PanelNoticeBoxStart(true) + QStringLiteral("<p style='margin:3px 1px'><b>") +
                    Escaped(in.call) + QStringLiteral("</b></p>");
     auto line = [&html](const QString &text) {
         html +=
@@ -58,7 +55,7 @@ QString InfoBlockHtml(const SpotInfoInput &in)
     html += Section(QStringLiteral("Rule for this spot"), in.rule);
     html += Section(QStringLiteral("QSO Status"), in.qsoStatus);
     html += QStringLiteral("<p style='margin:7px 0px 3px 1px'>") + PanelPictureTag(105) +
-            QStringLiteral("&nbsp;&nbsp;<b>Press F1 for help.</b></p></td></tr></table>");
+            QStringLiteral("&nbsp;&nbsp;<b>Press F1 for help.</b></p>") + PanelNoticeBoxEnd();
     return html;
 }
 

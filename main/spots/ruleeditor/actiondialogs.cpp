@@ -177,12 +177,17 @@ Dialog7::Dialog7(RuleEditState &state, const QString &audioFolder, QWidget *pare
         m_player->play();
     };
 
+    // Close set, to hold in the window's own size.
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     auto *top = new QHBoxLayout;
     layout->addLayout(top);
     auto frame = [this](const char *name, const char *caption, QBoxLayout *into) {
         auto *box = Named(new QGroupBox(QLatin1String(caption), this), name);
         auto *inner = new QVBoxLayout(box);
+        inner->setContentsMargins(6, 2, 6, 4);
+        inner->setSpacing(0);
         into->addWidget(box);
         return inner;
     };
@@ -205,11 +210,15 @@ Dialog7::Dialog7(RuleEditState &state, const QString &audioFolder, QWidget *pare
     QCheckBox *band = check("Check5", "Band", freqFrame);
 
     QVBoxLayout *wav = frame("Frame4", "External WAV", layout);
-    QCheckBox *wavOn = check("Check8", "On", wav);
-    wav->addWidget(Named(new QLabel(QStringLiteral("Path to File"), this), "Label1"));
+    auto *wavRow = new QHBoxLayout;
+    QCheckBox *wavOn = check("Check8", "On", wavRow);
+    wavRow->addSpacing(12);
+    wavRow->addWidget(Named(new QLabel(QStringLiteral("Path to File"), this), "Label1"));
+    wavRow->addStretch();
+    wav->addLayout(wavRow);
     auto *pathRow = new QHBoxLayout;
     m_path = Named(new QLineEdit(this), "Text1");
-    m_path->setMinimumWidth(300);
+    m_path->setMinimumWidth(200);
     auto *browseButton = Named(new QPushButton(this), "Command1");
     browseButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     browseButton->setToolTip(QStringLiteral("Browse"));
@@ -219,15 +228,19 @@ Dialog7::Dialog7(RuleEditState &state, const QString &audioFolder, QWidget *pare
     pathRow->addWidget(testButton);
     wav->addLayout(pathRow);
 
-    QVBoxLayout *destination = frame("Frame100", "Destination", layout);
+    // The destination beside OK and Cancel.
+    auto *bottom = new QHBoxLayout;
+    layout->addLayout(bottom);
+    QVBoxLayout *destination = frame("Frame100", "Destination", bottom);
     auto *local = Named(new QRadioButton(QStringLiteral("Local"), this), "Option1");
     auto *voip = Named(new QRadioButton(QStringLiteral("VoIP"), this), "Option2");
     auto *destRow = new QHBoxLayout;
     destRow->addWidget(local);
     destRow->addWidget(voip);
     destination->addLayout(destRow);
-    addButtons(layout, true, "OKButton", "CancelButton");
+    addButtons(bottom, true, "OKButton", "CancelButton");
     setEscapeButton(cancelButton());
+    fixSizeTwips(6240, 4050);
 
     // A group's "On" enables its boxes; clearing it clears them too.
     auto group = [](QCheckBox *on, QList<QCheckBox *> members) {

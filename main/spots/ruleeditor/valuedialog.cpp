@@ -1,5 +1,6 @@
 #include "main/spots/ruleeditor/valuedialog.h"
 
+#include "main/core/globalsettings.h"
 #include "main/core/widgets/namedchild.h"
 
 #include <QBoxLayout>
@@ -35,6 +36,13 @@ QPushButton *ValueDialog::addButtons(QBoxLayout *layout, bool cancel, const char
     }
     layout->addLayout(row);
     return m_ok;
+}
+
+void ValueDialog::fixSizeTwips(int width, int height)
+{
+    if (layout())
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
 }
 
 void Tip(QWidget *widget, bool toolTips, const char *text)

@@ -22,6 +22,8 @@ protected:
     // Names default to Command1/Command2.
     QPushButton *addButtons(QBoxLayout *layout, bool cancel, const char *okName = "Command1",
                             const char *cancelName = "Command2");
+    // A size of its own instead of its contents' (after addButtons), fixed.
+    void fixSizeTwips(int width, int height);
     // The button Esc presses; none: Esc does nothing.
     void setEscapeButton(QPushButton *button) { m_escape = button; }
     QPushButton *okButton() const { return m_ok; }

@@ -1011,7 +1011,25 @@ TEST(LiveSettings, BiographyWithAPicture)
     editor->insertImageFile(t.home.file(QStringLiteral("my dog.jpg")));
     EXPECT_TRUE(t.w->bioChanged());
     t.get<QCheckBox>("Check2")->setChecked(true);
+    // The page, then its picture: the status line says "Uploading..." while
+    // the picture goes, once the page is on the site.
+    auto *status = t.get<QLabel>("Label6");
+    const QString page =
+        t.site.siteFile(QStringLiteral("w1aw"), QStringLiteral("templates/bio.htm"));
+    const QString picture =
+        t.site.siteFile(QStringLiteral("w1aw"), QStringLiteral("images/my dog.jpg"));
+    QStringList whilePictureGoes;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QFileInfo::exists(page) && !QFileInfo::exists(picture) &&
+            (whilePictureGoes.isEmpty() || whilePictureGoes.last() != status->text()))
+            whilePictureGoes << status->text();
+    });
+    watch.start(0);
     ASSERT_TRUE(t.click("Button6"));
+    watch.stop();
+    EXPECT_EQ(whilePictureGoes, QStringList{QStringLiteral("Uploading...")});
+    EXPECT_EQ(status->text(), QStringLiteral("Done"));
     const QByteArray bio = t.readSite(QStringLiteral("templates/bio.htm"));
     EXPECT_TRUE(bio.startsWith("<BODY style=\"BACKGROUND-COLOR: transparent\">\r\n"))
         << bio.constData();

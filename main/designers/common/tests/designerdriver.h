@@ -111,7 +111,7 @@ struct DesignerLinksOn
     std::function<int(const QString &title, const QString &text, int icon, int buttons)> askTitled;
     std::function<QString(const QString &startText)> editText;
     std::function<void()> restoreMaximizedWindows;
-    std::function<void()> reportSettings;
+    std::function<void(qint16 page)> reportSettings;
     std::function<QTime()> now;
     std::function<bool(const QWidget *designer)> isActive;
 };
@@ -145,10 +145,10 @@ template <class Links, class On> struct TestDesignerLinks : Links
         if (on.restoreMaximizedWindows)
             on.restoreMaximizedWindows();
     }
-    void reportSettings() override
+    void reportSettings(qint16 page) override
     {
         if (on.reportSettings)
-            on.reportSettings();
+            on.reportSettings(page);
     }
     QTime now() override { return on.now ? on.now() : Links::now(); }
     bool isActive(const QWidget *designer) override
@@ -190,7 +190,8 @@ template <class Fixture> struct DesignerDriver
 
     // The links every designer has, answered from the fields above;
     // `reportSettings` records the dialog's opening its own way.
-    template <class Links> void answerLinks(Links &l, std::function<void()> reportSettings)
+    template <class Links>
+    void answerLinks(Links &l, std::function<void(qint16 page)> reportSettings)
     {
         l.on.printerInstalled = [this] { return printer; };
         l.on.notice = [this](const QString &text, int icon) {
@@ -211,8 +212,8 @@ template <class Fixture> struct DesignerDriver
             edits << start;
             return texts.isEmpty() ? QString() : texts.takeFirst();
         };
-        l.on.reportSettings = [this, reportSettings] {
-            reportSettings();
+        l.on.reportSettings = [this, reportSettings](qint16 page) {
+            reportSettings(page);
             if (onReportSettings)
                 onReportSettings();
         };

@@ -122,7 +122,7 @@ struct LabelDesigner : designers::testing::DesignerDriver<LabelDesigner>
     std::unique_ptr<TestLabelDesignerLinks> links()
     {
         auto l = std::make_unique<TestLabelDesignerLinks>();
-        answerLinks(*l, [this] { reportPages << g.Report.ReportMode(); });
+        answerLinks(*l, [this](qint16 page) { reportPages << page; });
         l->on.openPicture = [this](const QString &) { return picture; };
         return l;
     }

@@ -42,7 +42,7 @@ struct TestLogDesignerLinks final : LogDesignerLinks
         std::function<bool()> printerInstalled;
         std::function<void(const QString &text, int icon)> notice;
         std::function<int(const QString &text, int icon, int buttons)> ask;
-        std::function<void()> openReportSettings;
+        std::function<void(qint16 page)> openReportSettings;
         std::function<std::optional<QList<qint64>>()> logSelection;
         QString logGridOrder;
         std::optional<QJsonObject> logGridLayout; // the log window's grid, when open
@@ -67,10 +67,10 @@ struct TestLogDesignerLinks final : LogDesignerLinks
     {
         return on.ask ? on.ask(text, icon, buttons) : int(QMessageBox::Cancel);
     }
-    void openReportSettings() override
+    void openReportSettings(qint16 page) override
     {
         if (on.openReportSettings)
-            on.openReportSettings();
+            on.openReportSettings(page);
     }
     std::optional<QList<qint64>> logSelection() override
     {
@@ -154,8 +154,9 @@ protected:
             questions << text;
             return answers.isEmpty() ? int(QMessageBox::No) : answers.takeFirst();
         };
-        l->on.openReportSettings = [this] {
+        l->on.openReportSettings = [this](qint16 page) {
             ++settingsOpened;
+            g.Report.openAt(page);
             if (onSettings)
                 onSettings();
         };

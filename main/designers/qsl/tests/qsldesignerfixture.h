@@ -113,7 +113,10 @@ struct Designer : designers::testing::DesignerDriver<Designer>
     std::unique_ptr<TestQslDesignerLinks> links()
     {
         auto l = std::make_unique<TestQslDesignerLinks>();
-        answerLinks(*l, [this] { ++reportSettings; });
+        answerLinks(*l, [this](qint16 page) {
+            ++reportSettings;
+            g.Report.openAt(page);
+        });
         l->on.openPicture = [this](const QString &folderAsked, const QString &) {
             pictureFolderAsked = folderAsked;
             return picture;

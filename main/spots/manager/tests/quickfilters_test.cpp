@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -829,6 +830,18 @@ TEST_F(QuickFilterPanelsTest, TheLookupNoticeShowsItsPictureBeforeItsBoldLine)
         EXPECT_EQ(before.picture.convertToFormat(QImage::Format_ARGB32),
                   PanelPicture(106, *notice->style()).convertToFormat(QImage::Format_ARGB32));
         EXPECT_TRUE(before.bold);
+        // In its light-blue box with a 1 px grey frame, 4 px inside it, as
+        // the label's rich text lays it out.
+        QTextTable *box = nullptr;
+        for (QTextFrame *frame : doc.rootFrame()->childFrames())
+            if (auto *table = qobject_cast<QTextTable *>(frame))
+                box = table;
+        ASSERT_TRUE(box) << notice->text().left(200).toStdString();
+        const QTextTableFormat format = box->format();
+        EXPECT_EQ(format.border(), 1);
+        EXPECT_EQ(format.cellPadding(), 4);
+        EXPECT_EQ(format.borderBrush().color(), QColor(0x76, 0x76, 0x76));
+        EXPECT_EQ(format.background().color(), QColor(0xe4, 0xec, 0xf7));
     }
 }
 

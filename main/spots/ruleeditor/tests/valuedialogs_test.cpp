@@ -347,6 +347,14 @@ TEST_F(ActionDialogTest, AnnounceOptions)
     };
     {
         auto d = make(s);
+        // 6240 by 4050 twips, whatever its contents ask for, and fixed.
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        EXPECT_EQ(d->size(), QSize(416, 270));
+        EXPECT_EQ(d->minimumSize(), d->maximumSize());
+        // Its controls fit in it.
+        EXPECT_TRUE(QRect(QPoint(), d->size()).contains(d->childrenRect()))
+            << d->childrenRect().width() << "x" << d->childrenRect().height();
         // The announcement's check boxes have their pop-up texts; Popup and
         // the sound file's have none.
         for (const char *box :

@@ -1,0 +1,94 @@
+#include "main/core/widgets/defaultbuttonenter.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
+#include <QPushButton>
+#include <QWidget>
+
+namespace velorin {
+
+namespace {
+
+constexpr const char *kWatched = "velorinEnterWatched";
+
+// Watches the window and its controls; each key is taken once, at the
+// control that has the focus (at the window when no control it watches has
+// it).
+class DefaultButtonEnter : public QObject
+{
+public:
+    explicit DefaultButtonEnter(QWidget *window) : QObject(window), m_window(window)
+    {
+        watchControls();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show)
+            watchControls();
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        QWidget *focus = QApplication::focusWidget();
+        const bool atFocus = watched == focus;
+        const bool atWindow =
+            watched == m_window &&
+            (!focus || (m_window->isAncestorOf(focus) && !focus->property(kWatched).toBool()));
+        if (!atFocus && !atWindow)
+            return false;
+        // A list a combo box opened is a window of its own.
+        if (focus && focus->window() != m_window->window())
+            return false;
+        QPushButton *button = pressedBy(focus);
+        if (!button)
+            return false;
+        // As in a dialog, a disabled default button takes the key and does
+        // nothing.
+        if (button->isEnabled())
+            button->click();
+        event->accept();
+        return true;
+    }
+
+private:
+    void watchControls()
+    {
+        m_window->installEventFilter(this);
+        for (QWidget *w : m_window->findChildren<QWidget *>()) {
+            w->setProperty(kWatched, true);
+            // Installed again, a filter stays one.
+            w->installEventFilter(this);
+        }
+    }
+
+    // None when the window has no default button: it is left as it is.
+    QPushButton *pressedBy(QWidget *focus) const
+    {
+        QPushButton *byDefault = nullptr;
+        for (QPushButton *b : m_window->findChildren<QPushButton *>())
+            if (!byDefault && b->isDefault() && b->isVisible())
+                byDefault = b;
+        if (auto *focused = qobject_cast<QPushButton *>(focus);
+            byDefault && focused && focused->isEnabled() && !focused->isCheckable())
+            return focused;
+        return byDefault;
+    }
+
+    QWidget *m_window;
+};
+
+} // namespace
+
+void GiveEnterToDefaultButton(QWidget *window)
+{
+    if (window)
+        new DefaultButtonEnter(window);
+}
+
+} // namespace velorin
