@@ -422,5 +422,84 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
     station.window->close();
 }
 
+// QSO Edit on a contact logged as Hawaii: the entity typed in as the
+// United States brings its continent and zones along, in the logbook and in
+// what the log window shows after the grid's refresh.
+TEST(Evening, AnEntityChangedInQsoEditTakesItsContinentAndZones)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ModalOperator op;
+    Station station;
+    ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
+    Globals &g = station.g;
+    Form23 *log = station.openLog();
+    ASSERT_TRUE(log);
+    TypeInto(*log, "Calltext", QStringLiteral("KH6ABC"));
+    TypeInto(*log, "Rx_Frequencytext", QStringLiteral("14025.00"));
+    log->Timer1_Timer();
+    QTest::keyClick(Box(*log, "Calltext"), Qt::Key_Return);
+    LogGrid &grid = *log->grid();
+    if (!station.window->logView().allContacts())
+        log->LogAllContacts();
+    ASSERT_EQ(grid.model().rowCount(), 1);
+    const auto stored = [&] {
+        DbConnection c(g.Log.path());
+        QSqlQuery q(c.db());
+        q.exec(QStringLiteral("SELECT country, dxcc, continent, cqzone, ituzone FROM MainLog"));
+        QStringList values;
+        if (q.next())
+            for (int i = 0; i < 5; ++i)
+                values << q.value(i).toString();
+        return values;
+    };
+    ASSERT_EQ(stored(), (QStringList{"Hawaii", "110", "OC", "31", "61"}));
+
+    QStringList captions;
+    op.act = [&](QWidget *modal) {
+        auto *edit = qobject_cast<Form34 *>(modal);
+        if (!edit)
+            return false;
+        QAbstractItemModel *m = edit->grid()->model();
+        for (const QsoEditRow &r : edit->aQSOData)
+            captions << r.caption;
+        for (const auto &[caption, value] :
+             {std::pair{"DXCC Num", "291"}, std::pair{"Country", "United States"}}) {
+            const int row = QsoRowOf(edit->aQSOData, QLatin1String(caption));
+            EXPECT_GE(row, 0) << caption;
+            edit->grid()->setCurrentIndex(m->index(row, 1));
+            m->setData(m->index(row, 1), QLatin1String(value));
+        }
+        // Pressed once this answer is done: the questions it asks come to
+        // the operator's next look.
+        QMetaObject::invokeMethod(
+            edit, [edit] { edit->OK(); }, Qt::QueuedConnection);
+        return true;
+    };
+    ChooseRow(grid, 0);
+    {
+        const QRect cell = grid.view()->visualRect(grid.model().index(0, 0));
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
+        grid.view()->setFocus();
+    }
+    QTest::keyClick(grid.view(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(stored(), (QStringList{"United States", "291", "NA", "05", "08"}))
+        << captions.join('|').toStdString() << " " << op.said.join('|').toStdString();
+    // The shown zones were asked about: the call's own are Hawaii's.
+    EXPECT_TRUE(op.said.contains(
+        QStringLiteral("Do you want to replace CQ Zone 31 with 05 based on lookup?")))
+        << op.said.join('|').toStdString();
+    // After the grid's refresh: the edited record in the grid, and nothing
+    // of the contact's old entity in the entry.
+    ASSERT_EQ(grid.model().rowCount(), 1);
+    EXPECT_EQ(grid.model().value(0, "country").toString(), QStringLiteral("United States"));
+    EXPECT_EQ(grid.model().value(0, "cqzone").toString(), QStringLiteral("05"));
+    QStringList entry;
+    for (const char *box : {"Calltext", "Countrytext", "DXCCtext", "CQZonetext", "ITUZonetext"})
+        entry << Box(*log, box)->text();
+    EXPECT_EQ(entry, QStringList(5, QString())) << entry.join('|').toStdString();
+    station.window->close();
+}
+
 } // namespace
 } // namespace velorin::testing
