@@ -436,7 +436,9 @@ TEST(SettingsRoads, ASettingsDialogOkdWithoutAChangeLeavesTheSettingsAsTheyWere)
         QStringList unstored;
     } dialogs[] = {
         {velorin::CommandId::RadioSettings, "Form61", {"RotorPstRotatorIP1", "RotorPstRotatorIP2"}},
-        {velorin::CommandId::ProgramSettings, "Form43", {}}};
+        {velorin::CommandId::StationSettings, "frmOptions", {}},
+        {velorin::CommandId::ProgramSettings, "Form43", {}},
+        {velorin::CommandId::SpotsSettings, "Form44", {}}};
     for (const auto &d : dialogs) {
         SCOPED_TRACE(d.dialog);
         const QMap<QString, QString> before = StoredValues(s);
