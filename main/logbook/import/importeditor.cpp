@@ -425,11 +425,15 @@ void Form60::UpdateLogEntries()
         const qint16 dxcc = qint16(m_model->index(current.row(), 3).data().toInt());
         ImportTransaction t(m_g.Log.path());
         QSqlQuery q(t.db());
-        q.prepare(
-            QStringLiteral("UPDATE MainLog SET country = ?, dxcc = ?, cqzone = ?, ituzone = ? "
-                           "WHERE log_name = ? COLLATE NOCASE AND call = ?"));
+        // The continent follows the entity with its zones: a contact moved
+        // to another continent's entity counts there for WAC. An entity
+        // that names none leaves the stored one.
+        q.prepare(QStringLiteral(
+            "UPDATE MainLog SET country = ?, dxcc = ?, continent = COALESCE(NULLIF(?, ''), "
+            "continent), cqzone = ?, ituzone = ? WHERE log_name = ? COLLATE NOCASE AND call = ?"));
         q.addBindValue(country);
         q.addBindValue(dxcc);
+        q.addBindValue(m_services->continentFromDxcc(dxcc));
         q.addBindValue(m_services->cqZoneFromDxcc(dxcc));
         q.addBindValue(m_services->ituZoneFromDxcc(dxcc));
         q.addBindValue(logName);
