@@ -435,18 +435,24 @@ TEST(Evening, AnEntityChangedInQsoEditTakesItsContinentAndZones)
     Globals &g = station.g;
     Form23 *log = station.openLog();
     ASSERT_TRUE(log);
-    TypeInto(*log, "Calltext", QStringLiteral("KH6ABC"));
-    TypeInto(*log, "Rx_Frequencytext", QStringLiteral("14025.00"));
-    log->Timer1_Timer();
-    QTest::keyClick(Box(*log, "Calltext"), Qt::Key_Return);
+    for (const char *call : {"KH6ABC", "DL1ABC"}) {
+        TypeInto(*log, "Calltext", QLatin1String(call));
+        TypeInto(*log, "Rx_Frequencytext", QStringLiteral("14025.00"));
+        log->Timer1_Timer();
+        QTest::keyClick(Box(*log, "Calltext"), Qt::Key_Return);
+        log->Timer1_Timer();
+    }
     LogGrid &grid = *log->grid();
     if (!station.window->logView().allContacts())
         log->LogAllContacts();
-    ASSERT_EQ(grid.model().rowCount(), 1);
+    ASSERT_EQ(grid.model().rowCount(), 2);
+    const int hawaii = RowOf(grid, QStringLiteral("KH6ABC"));
+    ASSERT_GE(hawaii, 0);
     const auto stored = [&] {
         DbConnection c(g.Log.path());
         QSqlQuery q(c.db());
-        q.exec(QStringLiteral("SELECT country, dxcc, continent, cqzone, ituzone FROM MainLog"));
+        q.exec(QStringLiteral("SELECT country, dxcc, continent, cqzone, ituzone FROM MainLog "
+                              "WHERE call = 'KH6ABC'"));
         QStringList values;
         if (q.next())
             for (int i = 0; i < 5; ++i)
@@ -476,9 +482,9 @@ TEST(Evening, AnEntityChangedInQsoEditTakesItsContinentAndZones)
             edit, [edit] { edit->OK(); }, Qt::QueuedConnection);
         return true;
     };
-    ChooseRow(grid, 0);
+    ChooseRow(grid, hawaii);
     {
-        const QRect cell = grid.view()->visualRect(grid.model().index(0, 0));
+        const QRect cell = grid.view()->visualRect(grid.model().index(hawaii, 0));
         QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
         grid.view()->setFocus();
     }
@@ -491,13 +497,31 @@ TEST(Evening, AnEntityChangedInQsoEditTakesItsContinentAndZones)
         << op.said.join('|').toStdString();
     // After the grid's refresh: the edited record in the grid, and nothing
     // of the contact's old entity in the entry.
-    ASSERT_EQ(grid.model().rowCount(), 1);
-    EXPECT_EQ(grid.model().value(0, "country").toString(), QStringLiteral("United States"));
-    EXPECT_EQ(grid.model().value(0, "cqzone").toString(), QStringLiteral("05"));
-    QStringList entry;
-    for (const char *box : {"Calltext", "Countrytext", "DXCCtext", "CQZonetext", "ITUZonetext"})
-        entry << Box(*log, box)->text();
-    EXPECT_EQ(entry, QStringList(5, QString())) << entry.join('|').toStdString();
+    ASSERT_EQ(grid.model().rowCount(), 2);
+    EXPECT_EQ(grid.model().value(hawaii, "country").toString(), QStringLiteral("United States"));
+    EXPECT_EQ(grid.model().value(hawaii, "cqzone").toString(), QStringLiteral("05"));
+    const auto entry = [&] {
+        QStringList texts;
+        for (const char *box : {"Countrytext", "DXCCtext", "CQZonetext", "ITUZonetext"})
+            texts << Box(*log, box)->text();
+        return texts.join('|');
+    };
+    EXPECT_EQ(entry(), QStringLiteral("|||"));
+    // The edited contact moved into the entry again, by the keyboard and by
+    // a click: the entity boxes show its own entity, not its call's prefix.
+    QTest::keyClick(grid.view(), hawaii == 0 ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(grid.view(), hawaii == 0 ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(grid.currentRow(), hawaii);
+    EXPECT_EQ(entry(), QStringLiteral("United States|291|05|08"));
+    {
+        const int other = hawaii == 0 ? 1 : 0;
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
+                          grid.view()->visualRect(grid.model().index(other, 0)).center());
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
+                          grid.view()->visualRect(grid.model().index(hawaii, 0)).center());
+    }
+    EXPECT_EQ(Box(*log, "Calltext")->text(), QStringLiteral("KH6ABC"));
+    EXPECT_EQ(entry(), QStringLiteral("United States|291|05|08"));
     station.window->close();
 }
 
