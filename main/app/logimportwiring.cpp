@@ -61,6 +61,10 @@ public:
                m_s.Pellum->GetQuickPrefixDXCCNumber(call) + blanks +
                m_s.Pellum->GetQuickPrefixContinent(call);
     }
+    QString continentFromDxcc(qint16 dxcc) override
+    {
+        return m_s.Pellum ? m_s.Pellum->GetContinentFromDXCC(dxcc) : QString();
+    }
     QString cqZoneFromDxcc(qint16 dxcc) override
     {
         return m_s.Pellum ? m_s.Pellum->GetCQZoneFromDXCC(dxcc) : QString();

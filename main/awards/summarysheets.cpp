@@ -57,14 +57,16 @@ void SummarySheets::drawBlank()
                                        QStringLiteral("Needed")};
     static const QStringList bands = {"80M", "40M", "20M", "15M", "10M"};
 
-    m_pic1->CreateBitmap(QString(), 350, 100);
+    // One pixel beyond the last cell on the right and below: the closing
+    // border lines lie there (x 350 or 150, y 100).
+    m_pic1->CreateBitmap(QString(), 351, 101);
     m_pic1->DrawGrid(100, 0, 50, 20, 5, 5);
     m_pic1->DrawGrid(0, 0, 100, 20, 1, 5);
-    centre(m_pic1, 350, 101);
-    m_pic2->CreateBitmap(QString(), 150, 100);
+    centre(m_pic1, 351, 101);
+    m_pic2->CreateBitmap(QString(), 151, 101);
     m_pic2->DrawGrid(100, 0, 50, 20, 1, 5);
     m_pic2->DrawGrid(0, 0, 100, 20, 1, 5);
-    centre(m_pic2, 150, 100);
+    centre(m_pic2, 151, 101);
     shade(m_pic1,
           {{2, 2}, {2, 22}, {2, 42}, {2, 62}, {102, 2}, {152, 2}, {202, 2}, {252, 2}, {302, 2}});
     shade(m_pic2, {{2, 2}, {2, 22}, {2, 42}, {2, 62}, {102, 2}});

@@ -101,6 +101,18 @@ std::optional<qint64> ContactSave::SaveEditFields()
     if (LeadingNumber(tx) > 0 && (band.isEmpty() || band == QLatin1String("UNK")))
         if (const auto f = ReadFrequencyBox(tx))
             m_entry.setBoxText(QStringLiteral("Bandtext"), GetBandFromFrequency(m_g, *f));
+    // A band typed that reads as none of the log's is said, not stored as
+    // "UNK" in its place; an empty box still logs an unknown band.
+    if (const QString typed = m_entry.boxText(QStringLiteral("Bandtext")).trimmed();
+        !typed.isEmpty() && typed != QLatin1String("UNK") &&
+        StoredBandName(typed) == QLatin1String("UNK")) {
+        refuse(QStringLiteral("The contact with %1 was not stored.\n\nThe band %2 is none the "
+                              "log knows (160M to .23M, or SAT). Correct it, or empty the band "
+                              "box to log the contact with an unknown band (UNK).")
+                   .arg(call, typed),
+               QStringLiteral("Bandtext"));
+        return std::nullopt;
+    }
 
     RowSettings rs;
     rs.logName = m_g.Log.logName();

@@ -115,6 +115,7 @@ public:
     void FillEntityBoxes(const QString &call) override;
     // Fills the boxes of the station from its latest contact in this log.
     void CopyPreviousContact(CarryFrom from) override;
+    void ShowContactEntity(qint64 id) override;
     void ShowCallComments(const QString &call) override;
     void clearCallComments() override;
 

@@ -6,12 +6,14 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/modetable.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/carryover.h"
 #include "main/logwindow/contactsave.h"
 #include "main/logwindow/contacttiming.h"
+#include "main/logwindow/entrybox.h"
 #include "main/logwindow/grid/contactreports.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/logstyles.h"
@@ -359,6 +361,21 @@ void Form23::CopyPreviousContact(CarryFrom from)
         // No field name reaches the YL box.
         if (field != QLatin1String("yl"))
             SetEditField(field, value);
+}
+
+void Form23::ShowContactEntity(qint64 id)
+{
+    if (id < 0)
+        return;
+    const QVariantMap c = ReadContact(m_g.Log.path(), id);
+    for (const char *field : {"country", "dxcc", "continent", "cqzone", "ituzone"}) {
+        const QVariant v = c.value(QLatin1String(field));
+        const EntryBoxDef *d = EntryBoxForField(QLatin1String(field));
+        if (!d || v.isNull() || v.toString().trimmed().isEmpty() ||
+            (QLatin1String(field) == QLatin1String("dxcc") && v.toInt() <= 0))
+            continue;
+        setBoxText(d->box, v.toString());
+    }
 }
 
 bool Form23::knowsCommand(int id) const

@@ -48,6 +48,10 @@ public:
     virtual void FillEntityBoxes(const QString &call) = 0;
     // The station's data of an earlier contact into the entry boxes.
     virtual void CopyPreviousContact(CarryFrom from) = 0;
+    // The entity boxes take the contact's own stored entity (country,
+    // number, continent, zones) where it holds one: a contact whose entity
+    // was changed shows that one, not its call's prefix.
+    virtual void ShowContactEntity(qint64 id) = 0;
     virtual void ShowCallComments(const QString &call) = 0;
     // The comments box shows nothing: the grid lists no contact.
     virtual void clearCallComments() = 0;

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -177,9 +178,12 @@ MDIForm1::~MDIForm1()
 {
     m_timer1->stop();
     m_opener->destroyOutsideHosts();
-    // The frame's windows go before the log view they read and tell.
-    if (m_mdi)
+    // The frame's windows go before the log view they read and tell, also
+    // one the area holds but no longer lists (a window on its way out).
+    if (m_mdi) {
         qDeleteAll(m_mdi->subWindowList());
+        qDeleteAll(m_mdi->viewport()->findChildren<QMdiSubWindow *>(Qt::FindDirectChildrenOnly));
+    }
     // A look for fldigi still running must not answer into a half-destroyed
     // frame: its process ends here, unheard.
     if (m_fldigiCheck) {

@@ -540,6 +540,7 @@ void SpotsSettingsDialog::load()
     const bool classic = GlobalSettingText(m_g, QStringLiteral("TelnetStyle"),
                                            QStringLiteral("1")) == QLatin1String("1");
     (classic ? m_classic : m_echoStyle)->setChecked(true);
+    m_loadedNodes = nodesOnPage();
     bLoading = false;
 }
 
@@ -635,7 +636,12 @@ void SpotsSettingsDialog::accept()
         m_pages->ShowPage(QStringLiteral("Telnet URLs"));
         return;
     }
-    m_g.TelnetURL = SealSecret(m_g, QStringLiteral("TelnetURL"), BuildTelnetNodeList(nodes));
+    // Held sealed either way; a list the page shows as it read it keeps its
+    // stored text.
+    const QString nodeList = nodes == m_loadedNodes
+                                 ? OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL)
+                                 : BuildTelnetNodeList(nodes);
+    m_g.TelnetURL = SealSecret(m_g, QStringLiteral("TelnetURL"), nodeList);
     m_bound.store(m_g);
     for (int k = 0; k < 4; ++k)
         SetGlobalFlag(m_g, QStringLiteral("Echo") + QString::number(k + 1),

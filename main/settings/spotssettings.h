@@ -93,6 +93,9 @@ private:
     bool bLoading = true;
     bool m_closed = false;
     QString sSavedPopupInfo;
+    // The node list as the load showed it (the own call filled in where a
+    // node names none): OK keeps the stored list while the page shows it.
+    cluster::TelnetNodeTable m_loadedNodes;
     std::array<std::array<QLineEdit *, 7>, 4> m_nodeBoxes{};
     std::array<QCheckBox *, 4> m_echo{};
     QRadioButton *m_classic = nullptr, *m_echoStyle = nullptr;

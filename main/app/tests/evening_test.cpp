@@ -422,5 +422,108 @@ TEST(Evening, ADeleteLeavesTheEntryEmpty)
     station.window->close();
 }
 
+// QSO Edit on a contact logged as Hawaii: the entity typed in as the
+// United States brings its continent and zones along, in the logbook and in
+// what the log window shows after the grid's refresh.
+TEST(Evening, AnEntityChangedInQsoEditTakesItsContinentAndZones)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ModalOperator op;
+    Station station;
+    ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
+    Globals &g = station.g;
+    Form23 *log = station.openLog();
+    ASSERT_TRUE(log);
+    for (const char *call : {"KH6ABC", "DL1ABC"}) {
+        TypeInto(*log, "Calltext", QLatin1String(call));
+        TypeInto(*log, "Rx_Frequencytext", QStringLiteral("14025.00"));
+        log->Timer1_Timer();
+        QTest::keyClick(Box(*log, "Calltext"), Qt::Key_Return);
+        log->Timer1_Timer();
+    }
+    LogGrid &grid = *log->grid();
+    if (!station.window->logView().allContacts())
+        log->LogAllContacts();
+    ASSERT_EQ(grid.model().rowCount(), 2);
+    const int hawaii = RowOf(grid, QStringLiteral("KH6ABC"));
+    ASSERT_GE(hawaii, 0);
+    const auto stored = [&] {
+        DbConnection c(g.Log.path());
+        QSqlQuery q(c.db());
+        q.exec(QStringLiteral("SELECT country, dxcc, continent, cqzone, ituzone FROM MainLog "
+                              "WHERE call = 'KH6ABC'"));
+        QStringList values;
+        if (q.next())
+            for (int i = 0; i < 5; ++i)
+                values << q.value(i).toString();
+        return values;
+    };
+    ASSERT_EQ(stored(), (QStringList{"Hawaii", "110", "OC", "31", "61"}));
+
+    QStringList captions;
+    op.act = [&](QWidget *modal) {
+        auto *edit = qobject_cast<Form34 *>(modal);
+        if (!edit)
+            return false;
+        QAbstractItemModel *m = edit->grid()->model();
+        for (const QsoEditRow &r : edit->aQSOData)
+            captions << r.caption;
+        for (const auto &[caption, value] :
+             {std::pair{"DXCC Num", "291"}, std::pair{"Country", "United States"}}) {
+            const int row = QsoRowOf(edit->aQSOData, QLatin1String(caption));
+            EXPECT_GE(row, 0) << caption;
+            edit->grid()->setCurrentIndex(m->index(row, 1));
+            m->setData(m->index(row, 1), QLatin1String(value));
+        }
+        // Pressed once this answer is done: the questions it asks come to
+        // the operator's next look.
+        QMetaObject::invokeMethod(
+            edit, [edit] { edit->OK(); }, Qt::QueuedConnection);
+        return true;
+    };
+    ChooseRow(grid, hawaii);
+    {
+        const QRect cell = grid.view()->visualRect(grid.model().index(hawaii, 0));
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cell.center());
+        grid.view()->setFocus();
+    }
+    QTest::keyClick(grid.view(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(stored(), (QStringList{"United States", "291", "NA", "05", "08"}))
+        << captions.join('|').toStdString() << " " << op.said.join('|').toStdString();
+    // The shown zones were asked about: the call's own are Hawaii's.
+    EXPECT_TRUE(op.said.contains(
+        QStringLiteral("Do you want to replace CQ Zone 31 with 05 based on lookup?")))
+        << op.said.join('|').toStdString();
+    // After the grid's refresh: the edited record in the grid, and nothing
+    // of the contact's old entity in the entry.
+    ASSERT_EQ(grid.model().rowCount(), 2);
+    EXPECT_EQ(grid.model().value(hawaii, "country").toString(), QStringLiteral("United States"));
+    EXPECT_EQ(grid.model().value(hawaii, "cqzone").toString(), QStringLiteral("05"));
+    const auto entry = [&] {
+        QStringList texts;
+        for (const char *box : {"Countrytext", "DXCCtext", "CQZonetext", "ITUZonetext"})
+            texts << Box(*log, box)->text();
+        return texts.join('|');
+    };
+    EXPECT_EQ(entry(), QStringLiteral("|||"));
+    // The edited contact moved into the entry again, by the keyboard and by
+    // a click: the entity boxes show its own entity, not its call's prefix.
+    QTest::keyClick(grid.view(), hawaii == 0 ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(grid.view(), hawaii == 0 ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(grid.currentRow(), hawaii);
+    EXPECT_EQ(entry(), QStringLiteral("United States|291|05|08"));
+    {
+        const int other = hawaii == 0 ? 1 : 0;
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
+                          grid.view()->visualRect(grid.model().index(other, 0)).center());
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
+                          grid.view()->visualRect(grid.model().index(hawaii, 0)).center());
+    }
+    EXPECT_EQ(Box(*log, "Calltext")->text(), QStringLiteral("KH6ABC"));
+    EXPECT_EQ(entry(), QStringLiteral("United States|291|05|08"));
+    station.window->close();
+}
+
 } // namespace
 } // namespace velorin::testing

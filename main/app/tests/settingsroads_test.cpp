@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -352,4 +353,114 @@ TEST(SettingsRoads, AKeyFileThatIsALinkIsToldAndNoSecretGoesInClear)
                         velorin::platform::DataProtection::Backend::KeyFileOnly);
     EXPECT_EQ(store.get(QStringLiteral("Settings"), QStringLiteral("QRZPassword")),
               QStringLiteral("before"));
+}
+
+namespace {
+
+// The stored settings, "section/key" to the value the program reads
+// (secrets opened).
+QMap<QString, QString> StoredValues(WiredStart &s)
+{
+    s.g.Settings->sync();
+    QFile f(s.g.Settings->fileName());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QMap<QString, QString> values;
+    QString section;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('[')))
+            section = line.mid(1, line.indexOf(QLatin1Char(']')) - 1);
+        else if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0)
+            values.insert(section + QLatin1Char('/') + line.left(eq),
+                          s.g.Settings->get(section, line.left(eq)));
+    }
+    return values;
+}
+
+// What changed: a value stored before that reads otherwise now, a key of
+// the settings table stored now that was not, with other than its default,
+// or one of `unstored`, whose default follows other settings, stored at all.
+QString ValuesChanged(const Globals &g, const QMap<QString, QString> &before,
+                      const QMap<QString, QString> &after, const QStringList &unstored)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (after.value(it.key(), QStringLiteral("(gone)")) != it.value())
+            out << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") +
+                       after.value(it.key(), QStringLiteral("(gone)"));
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.contains(it.key()))
+            continue;
+        const QString name = it.key().section('/', 1);
+        const velorin::SettingKey *key = velorin::GlobalSettingKey(name);
+        if (unstored.contains(name) || (key && velorin::SettingDefault(*key, g) != it.value()))
+            out << it.key() + QStringLiteral(": (not stored) -> ") + it.value();
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+// The dialog's own OK button.
+QPushButton *OkOf(QWidget *dialog)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')) == QLatin1String("OK"))
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+// Each settings dialog of the main window, opened and closed with OK
+// without a change, writes back what it read: the settings file stays as
+// it was, values the operator set that the dialog cannot show included.
+TEST(SettingsRoads, ASettingsDialogOkdWithoutAChangeLeavesTheSettingsAsTheyWere)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart s;
+    // Radio and PstRotator values a dialog shows otherwise than stored.
+    for (const char *section : {"RigA", "RigB", "RigC", "RigD"}) {
+        const QString letter = QString::fromLatin1(section).right(1);
+        s.g.Settings->save(QLatin1String(section), QStringLiteral("PTTPort") + letter,
+                           QStringLiteral("LPT1:"));
+        s.g.Settings->save(QLatin1String(section), QStringLiteral("CWPort") + letter, QString());
+    }
+    s.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobileIP"),
+                       QStringLiteral("192.168.7.20"));
+    ASSERT_TRUE(s.loadsReadyWithoutWindows());
+    s.g.MyCall = QStringLiteral("DL1ABC");
+    ASSERT_TRUE(s.window->SaveGlobalSettings());
+    const struct
+    {
+        int command;
+        const char *dialog;
+        QStringList unstored;
+    } dialogs[] = {
+        {velorin::CommandId::RadioSettings, "Form61", {"RotorPstRotatorIP1", "RotorPstRotatorIP2"}},
+        {velorin::CommandId::StationSettings, "frmOptions", {}},
+        {velorin::CommandId::ProgramSettings, "Form43", {}},
+        {velorin::CommandId::SpotsSettings, "Form44", {}}};
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(d.dialog);
+        const QMap<QString, QString> before = StoredValues(s);
+        ASSERT_GT(before.size(), 50);
+        QString seen;
+        QTimer::singleShot(0, s.window.get(), [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            seen = dialog->objectName();
+            QPushButton *ok = OkOf(dialog);
+            ASSERT_TRUE(ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        s.window->commandBars().action(d.command)->trigger();
+        EXPECT_EQ(seen, QLatin1String(d.dialog));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWaitMs));
+        QMap<QString, QString> after = StoredValues(s);
+        // OK sets the current radio up again: radio A without a model makes
+        // no radio current. That is the radio's state, not a value shown.
+        if (d.command == velorin::CommandId::RadioSettings)
+            after[QStringLiteral("Settings/RigNowOn")] = before.value("Settings/RigNowOn");
+        EXPECT_EQ(ValuesChanged(s.g, before, after, d.unstored), QString());
+    }
+    s.window->close();
 }

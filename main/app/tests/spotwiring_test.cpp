@@ -16,6 +16,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/logwindow/logwindow.h"
+#include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/settings/entityeditor.h"
@@ -43,6 +44,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,6 +56,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -821,4 +825,53 @@ TEST(SpotWiring, ARenamedFolderIsFollowedByTheRulesAtTheNextSpot)
         << foldersOf("EA2XYZ").join(u',').toStdString();
     web.TelnetClose();
     start.window->close();
+}
+
+// The main tool bar's Spots button with the log window in front brings the
+// spot manager to the front, opened or already open.
+TEST(SpotWiring, TheToolBarsSpotsButtonBringsTheSpotManagerToTheFront)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart s;
+    ASSERT_TRUE(s.loadsReadyWithoutWindows());
+    s.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.window.get()));
+    // The tool bar's own button (the menu's Spot Manager entry is another).
+    QAction *spots = nullptr;
+    QToolBar *bar = nullptr;
+    for (QToolBar *b : s.window->findChildren<QToolBar *>())
+        for (QAction *a : b->actions())
+            if (a->objectName() == QLatin1String("OpenSpotManager") && b->widgetForAction(a)) {
+                spots = a;
+                bar = b;
+            }
+    ASSERT_TRUE(bar);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(s.window->opener().open(QStringLiteral("OpenAdvancedLog")));
+        QMdiSubWindow *log =
+            qobject_cast<QMdiSubWindow *>(s.window->opener().loadedForm(QStringLiteral("Form23")));
+        ASSERT_TRUE(log);
+        s.window->mdiArea()->setActiveSubWindow(log);
+        ASSERT_EQ(s.window->mdiArea()->activeSubWindow(), log);
+        QTest::mouseClick(bar->widgetForAction(spots), Qt::LeftButton);
+        // The command opens the window on the main tick's third round.
+        QWidget *manager = nullptr;
+        EXPECT_TRUE(s.ticksUntil([&] {
+            manager = s.window->opener().loadedForm(QStringLiteral("Form6"));
+            return manager && s.window->mdiArea()->activeSubWindow() == manager;
+        }));
+        ASSERT_TRUE(manager) << "no spot manager";
+        // And it stays in front while the program runs on.
+        for (int tick = 0; tick < 5; ++tick) {
+            s.window->tick().Timer1_Timer();
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(manager->isVisible());
+        EXPECT_EQ(s.window->mdiArea()->activeSubWindow(), manager)
+            << (s.window->mdiArea()->activeSubWindow()
+                    ? s.window->mdiArea()->activeSubWindow()->objectName().toStdString()
+                    : std::string("none"));
+    }
+    s.window->close();
 }

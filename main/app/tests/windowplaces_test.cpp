@@ -1,8 +1,10 @@
 #include "main/app/tests/programhome.h"
 #include "main/app/tests/wiredstart.h"
+#include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/tempfolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -122,4 +124,44 @@ TEST(WindowPlaces, EveryWindowOpensWholeInsideTheMainWindowsAreaOnEachScreen)
             << output.right(6000).toStdString();
         EXPECT_EQ(run.exitCode(), 0);
     }
+}
+
+// The Import Editor, opened by its main-window command, gives every control
+// of its check area at least the height and width it asks for: the check
+// line and the buttons show whole, captions uncut.
+TEST(WindowPlaces, TheImportEditorOpensWithEveryCheckControlWhole)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart s;
+    ASSERT_TRUE(s.loadsReadyWithoutWindows());
+    s.window->commandBars().action(velorin::CommandId::ImportEditor)->trigger();
+    QWidget *host = s.window->opener().loadedForm(QStringLiteral("Form60"));
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    QWidget *frame = host->findChild<QWidget *>(QStringLiteral("Frame1"));
+    ASSERT_TRUE(frame);
+    QStringList cut;
+    for (const char *name :
+         {"Text3", "Label8", "Label1", "Command10", "Command11", "Command3", "Command4", "Command5",
+          "Command6", "Command7", "Label4", "Label5", "Label6", "Label7"}) {
+        const QWidget *c = frame->findChild<QWidget *>(QLatin1String(name));
+        ASSERT_TRUE(c) << name;
+        const QSize hint = c->sizeHint();
+        if (c->height() < hint.height() || c->width() < hint.width())
+            cut << QStringLiteral("%1 %2x%3 of %4x%5")
+                       .arg(QLatin1String(name))
+                       .arg(c->width())
+                       .arg(c->height())
+                       .arg(hint.width())
+                       .arg(hint.height());
+    }
+    // At the size it opens at, its design size.
+    QWidget *form = host->objectName() == QLatin1String("Form60")
+                              ? host
+                              : host->findChild<QWidget *>(QStringLiteral("Form60"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->size(), QSize(551, 421));
+    EXPECT_TRUE(cut.isEmpty()) << RectText(host->geometry()).toStdString() << ": "
+                               << cut.join(u'\n').toStdString();
+    s.window->close();
 }

@@ -201,6 +201,45 @@ TEST(Form27, RefreshTwiceDeletedAndAllLogs)
     EXPECT_NEAR(g.places().of(velorin::PlacedWindow::AwardDxccSummary).left, 300 * 15, 150);
 }
 
+// Each summary table shows whole on the map, its closing right and bottom
+// borders included: a dark line down the right edge and along the bottom
+// of what the window shows.
+TEST(Form27, TheTablesShowTheirRightAndBottomBorders)
+{
+    SummaryFixture f;
+    velorin::Globals g;
+    g.Log.setPath(f.logbook);
+    g.BandPlanDb = f.bandPlan;
+    g.Log.setLogName(QStringLiteral("Main"));
+    g.MyCall = QStringLiteral("W1AW");
+    TestInform<Form27Services> s;
+    Form27 w(g, s.copy());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto dark = [](const QImage &image, int x, int y) {
+        return qGray(image.pixel(x, y)) < 100;
+    };
+    for (const char *award : {"Mixed", "5BDXCC"}) {
+        SCOPED_TRACE(award);
+        w.awardBox()->setCurrentText(QLatin1String(award));
+        w.refreshButton()->click();
+        velorin::canvas::Pic *table =
+            w.sheets().pic(QLatin1String(award) == QLatin1String("Mixed") ? 2 : 1);
+        ASSERT_TRUE(table->isVisible());
+        // What the map shows of the table: the widget's area on the map.
+        const QImage shown = w.map()->grab(table->geometry()).toImage();
+        ASSERT_FALSE(shown.isNull());
+        const int right = shown.width() - 1, bottom = shown.height() - 1;
+        int rightDark = 0, bottomDark = 0;
+        for (int y = 0; y <= bottom; ++y)
+            rightDark += dark(shown, right, y);
+        for (int x = 0; x <= right; ++x)
+            bottomDark += dark(shown, x, bottom);
+        EXPECT_GE(rightDark, shown.height() - 2) << "right border";
+        EXPECT_GE(bottomDark, shown.width() - 2) << "bottom border";
+    }
+}
+
 TEST(Form27, MissingBandPlanIsNamedNotTheLogbook)
 {
     SummaryFixture f;

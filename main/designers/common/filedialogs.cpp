@@ -27,10 +27,15 @@ QString ChooseSaveFile(const QString &title, const QString &folder, const QStrin
     const QString start = QFileInfo(suggested).completeBaseName().isEmpty()
                               ? folder
                               : QDir(folder).filePath(suggested);
-    const QString path = QFileDialog::getSaveFileName(qApp->activeWindow(), title, start,
-                                                      filters.join(QStringLiteral(";;")), &chosen);
-    *row = int(filters.indexOf(chosen)) + 1;
-    return path;
+    QFileDialog dialog(qApp->activeWindow(), title, start, filters.join(QStringLiteral(";;")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectNameFilter(chosen);
+    const bool saved = dialog.exec() == QDialog::Accepted;
+    // The type shown at the close counts, a cancelled dialog's too: the next
+    // use opens on it.
+    *row = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return saved ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString ReplaceQuestion(const QString &path)

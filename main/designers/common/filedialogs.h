@@ -11,7 +11,8 @@ QString ChooseOpenFile(const QString &title, const QString &folder, const QStrin
                        int *filter);
 
 // The Save dialog: `suggested` in `folder` (none for an unnamed design),
-// the filter row `*row` first; the row chosen comes back in `row`.
+// the filter row `*row` first; the row shown when it closed comes back in
+// `row`, after Cancel too.
 QString ChooseSaveFile(const QString &title, const QString &folder, const QStringList &filters,
                        const QString &suggested, int *row);
 

@@ -178,6 +178,7 @@ private:
     QString m_error;
     QList<qsl::CardContact> m_contacts;
     int m_current = 0; // the contact the preview starts at
+    int m_previewSaveRow = 1;
     int m_headerHeight = 0;
     std::optional<qsl::ReportRow> m_values; // the report block shows these while set
     QPointer<printing::PrintSurface> m_prt;
@@ -957,12 +958,15 @@ void LabelPrintingService::savePreviewAs(Form32 &w)
         m_contacts[std::clamp(m_current, 0, int(m_contacts.size()) - 1)];
     QString suggested = chosen.call.toString();
     suggested.replace(QLatin1Char('/'), QLatin1Char('-'));
-    int row = 1;
-    const QString path = m_dialogs->saveFile(QStringLiteral("Save Label As"), qslFolder(w),
-                                             {QStringLiteral("HTML (Web) File (*.htm)"),
-                                              QStringLiteral("Bitmap Graphics (*.bmp)"),
-                                              QStringLiteral("JPG Graphics (*.jpg)")},
+    const QStringList filters{QStringLiteral("HTML (Web) File (*.htm)"),
+                              QStringLiteral("Bitmap Graphics (*.bmp)"),
+                              QStringLiteral("JPG Graphics (*.jpg)")};
+    // The dialog opens on the type shown at its previous use.
+    int row = m_previewSaveRow;
+    const QString path = m_dialogs->saveFile(QStringLiteral("Save Label As"), qslFolder(w), filters,
                                              suggested, &row);
+    if (row >= 1 && row <= filters.size())
+        m_previewSaveRow = row;
     if (path.isEmpty())
         return;
     const QString folder = qslFolder(w);

@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTextEdit>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -150,14 +151,22 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     Command12 = NamedChild<QPushButton>("Command12", "", this);
     Command12->setFixedSize(9, 13);
     new WindowKeyPreview(this, *this);
-    layout->addWidget(Frame2, 0, 0);
-    layout->addWidget(Frame1, 1, 0);
-    layout->addWidget(TDBGrid1, 0, 1, 2, 1);
+    // Each side stacks on its own: the words under the entity grid wrap to
+    // lines of their own and take no height from the check area, which
+    // keeps the height its controls ask for; the information box gives way.
+    auto *left = new QVBoxLayout;
+    left->addWidget(Frame2, 1);
+    Frame1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    left->addWidget(Frame1);
+    left->addWidget(Command12, 0, Qt::AlignLeft);
+    auto *right = new QVBoxLayout;
+    right->addWidget(TDBGrid1, 1);
     Label9->setWordWrap(true);
-    layout->addWidget(Label9, 2, 1);
-    layout->addWidget(Label10, 3, 1);
-    layout->addWidget(Command8, 4, 1);
-    layout->addWidget(Command12, 4, 0, Qt::AlignLeft);
+    right->addWidget(Label9);
+    right->addWidget(Label10);
+    right->addWidget(Command8);
+    layout->addLayout(left, 0, 0);
+    layout->addLayout(right, 0, 1);
     resize(TwipsToPixels(8265), TwipsToPixels(6315));
 
     // The entity grid over the band plan's prefix links.
@@ -416,11 +425,15 @@ void Form60::UpdateLogEntries()
         const qint16 dxcc = qint16(m_model->index(current.row(), 3).data().toInt());
         ImportTransaction t(m_g.Log.path());
         QSqlQuery q(t.db());
-        q.prepare(
-            QStringLiteral("UPDATE MainLog SET country = ?, dxcc = ?, cqzone = ?, ituzone = ? "
-                           "WHERE log_name = ? COLLATE NOCASE AND call = ?"));
+        // The continent follows the entity with its zones: a contact moved
+        // to another continent's entity counts there for WAC. An entity
+        // that names none leaves the stored one.
+        q.prepare(QStringLiteral(
+            "UPDATE MainLog SET country = ?, dxcc = ?, continent = COALESCE(NULLIF(?, ''), "
+            "continent), cqzone = ?, ituzone = ? WHERE log_name = ? COLLATE NOCASE AND call = ?"));
         q.addBindValue(country);
         q.addBindValue(dxcc);
+        q.addBindValue(m_services->continentFromDxcc(dxcc));
         q.addBindValue(m_services->cqZoneFromDxcc(dxcc));
         q.addBindValue(m_services->ituZoneFromDxcc(dxcc));
         q.addBindValue(logName);

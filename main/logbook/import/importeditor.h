@@ -30,6 +30,7 @@ public:
     virtual QString prefixOf(const QString &call) = 0;
     // Country, five blanks, "#", DXCC number, five blanks, continent.
     virtual QString entityText(const QString &call) = 0;
+    virtual QString continentFromDxcc(qint16 dxcc) = 0;
     virtual QString cqZoneFromDxcc(qint16 dxcc) = 0;
     virtual QString ituZoneFromDxcc(qint16 dxcc) = 0;
     virtual void showLogbook(const QString &call) = 0;

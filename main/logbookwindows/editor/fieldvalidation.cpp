@@ -127,6 +127,29 @@ qint64 LeadingWholeNumber(const QString &text)
     return negative ? -n : n;
 }
 
+QList<FieldRow> EntityFollowerRows(const QList<FieldRow> &rows, const FieldCheckServices &s)
+{
+    const FieldRow *dxcc = RowOf(rows, QStringLiteral("DXCC Num"));
+    if (!dxcc || dxcc->value.isEmpty())
+        return {};
+    const qint64 number = LeadingWholeNumber(dxcc->value);
+    if (number <= 0 || number > 32767)
+        return {};
+    const EntityFacts e = s.entity(qint16(number));
+    const struct
+    {
+        const char *caption, *field;
+        QString value;
+    } followers[] = {{"Continent", "continent", e.continent},
+                     {"CQ Zone", "cqzone", e.cqZone},
+                     {"ITU Zone", "ituzone", e.ituZone}};
+    QList<FieldRow> out;
+    for (const auto &f : followers)
+        if (!RowOf(rows, QLatin1String(f.caption)) && !f.value.isEmpty())
+            out.append({QLatin1String(f.caption), f.value, 0, QLatin1String(f.field)});
+    return out;
+}
+
 bool ValidateFieldGrid(QList<FieldRow> &rows, const FieldCheckServices &s, int *focusRow)
 {
     if (focusRow)

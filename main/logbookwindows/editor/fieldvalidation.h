@@ -50,4 +50,9 @@ public:
 // `focusRow` gets the row to put the cursor on (-1 for none).
 bool ValidateFieldGrid(QList<FieldRow> &rows, const FieldCheckServices &s, int *focusRow = nullptr);
 
+// The fields that follow the entity and the grid does not show (continent,
+// zones), as rows to write beside the grid's own, when the grid gives an
+// entity number: an entity changed takes its continent and zones along.
+QList<FieldRow> EntityFollowerRows(const QList<FieldRow> &rows, const FieldCheckServices &s);
+
 } // namespace velorin

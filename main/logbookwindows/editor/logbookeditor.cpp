@@ -226,6 +226,7 @@ bool Form89::ValidateFieldGrid()
     const EditorChecks s(*this);
     int focus = -1;
     const bool bad = velorin::ValidateFieldGrid(m_model->rows(), s, &focus);
+    m_followers = bad ? QList<FieldRow>() : EntityFollowerRows(m_model->rows(), s);
     m_model->reread();
     if (focus >= 0) {
         m_grid->setCurrentIndex(m_model->index(focus, 1));
@@ -274,7 +275,7 @@ void Form89::ModifyLogData()
         return finish();
     PlanFailure failure;
     const std::optional<ModificationPlan> plan = PlanModification(
-        m_model->rows(), m_comment->text(), ReadLogColumns(m_g.Log.path()), &failure);
+        m_model->rows() + m_followers, m_comment->text(), ReadLogColumns(m_g.Log.path()), &failure);
     if (!plan) {
         if (failure.badData)
             speak(BadDataSpoken);

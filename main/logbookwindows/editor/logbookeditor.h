@@ -105,6 +105,8 @@ protected:
     void reject() override;
 
 private:
+    // What the last check found to write beside the grid's rows.
+    QList<FieldRow> m_followers;
     // The log window in use and the contacts of an action; nullopt when
     // there are none to work on.
     std::optional<QList<qint64>> beginAction();

@@ -20,6 +20,7 @@ CallFacts PellumCallFacts(calldata::PellumControl &pellum)
         {QStringLiteral("GetState"), &P::GetState},
         {QStringLiteral("GetCounty"), &P::GetCounty},
         {QStringLiteral("GetQuickPrefixCountry"), &P::GetQuickPrefixCountry},
+        {QStringLiteral("GetQuickPrefixDXCCNumber"), &P::GetQuickPrefixDXCCNumber},
         {QStringLiteral("GetQuickCountry"), &P::GetQuickCountry},
         {QStringLiteral("GetQSLManager"), &P::GetQSLManager},
         {QStringLiteral("GetAddress"), &P::GetAddress},
@@ -33,14 +34,19 @@ CallFacts PellumCallFacts(calldata::PellumControl &pellum)
     };
     CallFacts f;
     f.ask = [&pellum](const QString &getter, const QString &argument) -> QString {
-        if (getter == QLatin1String("GetCountryFromDXCC") ||
-            getter == QLatin1String("GetContinentFromDXCC")) {
+        using ByEntity = QString (P::*)(qint16);
+        static const QHash<QString, ByEntity> byEntity{
+            {QStringLiteral("GetCountryFromDXCC"), &P::GetCountryFromDXCC},
+            {QStringLiteral("GetContinentFromDXCC"), &P::GetContinentFromDXCC},
+            {QStringLiteral("GetCQZoneFromDXCC"), &P::GetCQZoneFromDXCC},
+            {QStringLiteral("GetITUZoneFromDXCC"), &P::GetITUZoneFromDXCC},
+        };
+        if (const ByEntity m = byEntity.value(getter)) {
             bool ok = false;
             const qint16 n = argument.trimmed().toShort(&ok);
             if (!ok)
                 return {};
-            return getter == QLatin1String("GetCountryFromDXCC") ? pellum.GetCountryFromDXCC(n)
-                                                                 : pellum.GetContinentFromDXCC(n);
+            return (pellum.*m)(n);
         }
         // A call just looked up keeps its zones: no second look-up for them.
         if (getter == QLatin1String("GetCQZone") && pellum.HoldsLookup(argument))

@@ -587,8 +587,10 @@ bool Form34::SaveQSOEdits()
     }
     if (!bQSOChanged)
         return true;
-    const QsoSaveResult r =
-        WriteContactEdits(m_g.Log.path(), id, aQSOData, m_comment->toPlainText());
+    const QsoSaveResult r = WriteContactEdits(
+        m_g.Log.path(), id,
+        aQSOData + EntityFollowers(aQSOData, ReadContact(m_g.Log.path(), id), m_s->facts()),
+        m_comment->toPlainText());
     if (!r.written) {
         message(r.problem, QMessageBox::Warning, QMessageBox::Ok);
         return false;

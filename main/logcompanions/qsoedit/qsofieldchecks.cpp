@@ -58,6 +58,23 @@ void CheckZone(QsoEditRows &rows, const QString &caption, const QString &zone,
         row.value = QLatin1Char('0') + row.value.toString();
 }
 
+// The zone of the contact's entity: the call's own while the call belongs
+// to that entity (or is not known), else the entity's.
+QString EntityZone(const CallFacts &facts, const QString &call, const QString &dxcc, bool cq)
+{
+    const QString own = CallbookAnswer(facts(QStringLiteral("GetQuickPrefixDXCCNumber"), call));
+    if (own.trimmed().isEmpty() || NumericReading(own) == NumericReading(dxcc))
+        return CallbookAnswer(
+            facts(cq ? QStringLiteral("GetCQZone") : QStringLiteral("GetITUZone"), call));
+    return CallbookAnswer(facts(
+        cq ? QStringLiteral("GetCQZoneFromDXCC") : QStringLiteral("GetITUZoneFromDXCC"), dxcc));
+}
+
+QString TwoDigitZone(const QString &zone)
+{
+    return zone.size() == 1 ? QLatin1Char('0') + zone : zone;
+}
+
 } // namespace
 
 CheckResult CheckQsoFields(QsoEditRows &rows, const CallFacts &facts, const CheckPrompts &p)
@@ -118,10 +135,8 @@ CheckResult CheckQsoFields(QsoEditRows &rows, const CallFacts &facts, const Chec
                 update = true;
             }
         }
-        CheckZone(rows, QStringLiteral("CQ Zone"),
-                  CallbookAnswer(facts(QStringLiteral("GetCQZone"), call)), p, r);
-        CheckZone(rows, QStringLiteral("ITU Zone"),
-                  CallbookAnswer(facts(QStringLiteral("GetITUZone"), call)), p, r);
+        CheckZone(rows, QStringLiteral("CQ Zone"), EntityZone(facts, call, number, true), p, r);
+        CheckZone(rows, QStringLiteral("ITU Zone"), EntityZone(facts, call, number, false), p, r);
     }
     if (!update)
         return r;
@@ -138,6 +153,37 @@ CheckResult CheckQsoFields(QsoEditRows &rows, const CallFacts &facts, const Chec
         r.changed = true;
     }
     return r;
+}
+
+QsoEditRows EntityFollowers(const QsoEditRows &rows, const QVariantMap &stored,
+                            const CallFacts &facts)
+{
+    const int d = QsoRowOf(rows, QStringLiteral("DXCC Num"));
+    if (d < 0)
+        return {};
+    const QString number = rows.at(d).value.toString().trimmed();
+    bool whole = false;
+    if (number.toShort(&whole) <= 0 || !whole ||
+        NumericReading(number) == stored.value(QStringLiteral("dxcc")).toDouble())
+        return {};
+    const int c = QsoRowOf(rows, QStringLiteral("Call"));
+    const QString call =
+        (c >= 0 ? rows.at(c).value : stored.value(QStringLiteral("call"))).toString().trimmed();
+    const struct
+    {
+        const char *caption, *field;
+        QString value;
+    } followers[] = {
+        {"Continent", "continent",
+         CallbookAnswer(facts(QStringLiteral("GetContinentFromDXCC"), number))},
+        {"CQ Zone", "cqzone", TwoDigitZone(EntityZone(facts, call, number, true))},
+        {"ITU Zone", "ituzone", TwoDigitZone(EntityZone(facts, call, number, false))},
+    };
+    QsoEditRows out;
+    for (const auto &f : followers)
+        if (QsoRowOf(rows, QLatin1String(f.caption)) < 0 && !f.value.isEmpty())
+            out.append({QLatin1String(f.caption), f.value, 0, QLatin1String(f.field)});
+    return out;
 }
 
 bool ChecksAllowSave(const QString &outcome)

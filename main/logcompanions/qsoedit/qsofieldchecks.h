@@ -37,6 +37,13 @@ struct CheckResult
 // country, continent and zones that follow from it. They edit the rows.
 CheckResult CheckQsoFields(QsoEditRows &rows, const CallFacts &facts, const CheckPrompts &prompts);
 
+// The fields that follow the entity and the window does not show
+// (continent, zones), as rows to write beside the shown ones, when the
+// rows' entity number differs from the stored contact's (MainLog fields in
+// lower case): an entity changed takes its continent and zones along.
+QsoEditRows EntityFollowers(const QsoEditRows &rows, const QVariantMap &stored,
+                            const CallFacts &facts);
+
 // Whether a result lets the save write the contact.
 bool ChecksAllowSave(const QString &outcome);
 

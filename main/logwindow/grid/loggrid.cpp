@@ -223,6 +223,7 @@ void LogGrid::RowColChange()
     }
     if (row >= 0 && (bGridClicked || !m_w.entryBox(QStringLiteral("Calltext"))->hasFocus())) {
         m_w.FillEntityBoxes(m_model->value(row, QStringLiteral("call")).toString());
+        m_w.ShowContactEntity(currentId());
         m_w.CopyPreviousContact(CarryFrom::CurrentRow);
     }
     bGridClicked = false;

@@ -1256,8 +1256,10 @@ TEST_F(LogGridTest, CellsTypedInTheGridAreWrittenButAnEmptyCallIsRefused)
 // boxes and the heading answer for that contact's call, not for the call box.
 TEST_F(LogGridTest, KeyboardRowChangeFillsTheEntityOfTheRowsCall)
 {
-    add({"GS7A", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
-    add({"JA1XYZ", "Main", "2024-01-02T10:00:00Z", "20M", "CW"});
+    // Each contact stored with its own entity (the fixture's default is
+    // the United States, which the boxes would show as the contact's).
+    add({"GS7A", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 279});
+    add({"JA1XYZ", "Main", "2024-01-02T10:00:00Z", "20M", "CW", "", 339});
     logView.setAllContacts(true);
     open();
     query("");

@@ -1126,6 +1126,34 @@ TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("lies in no amateur band")));
 }
 
+// In manual entry a band typed that reads as none of the log's is said and
+// the contact waits, its boxes kept; an emptied band box takes the band of
+// the frequency.
+TEST_F(Form23Test, ABandTypedThatIsNoBandIsSaidAndNothingIsStored)
+{
+    g.LogFromRadio = false;
+    open();
+    for (const char *typed : {"abc", "630M"}) {
+        SCOPED_TRACE(typed);
+        boxes.clear();
+        type("Calltext", QStringLiteral("dl1abc"));
+        type("Rx_Frequencytext", QStringLiteral("14.025"));
+        type("Bandtext", QLatin1String(typed));
+        enter();
+        EXPECT_TRUE(rows().isEmpty());
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].contains(
+            QStringLiteral("The band %1 is none the log knows").arg(QLatin1String(typed))))
+            << boxes[0].toStdString();
+        EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("DL1ABC"));
+        EXPECT_EQ(edit("Bandtext")->text(), QLatin1String(typed));
+    }
+    edit("Bandtext")->clear();
+    enter();
+    ASSERT_EQ(rows().size(), 1) << boxes.join('|').toStdString();
+    EXPECT_EQ(rows()[0]["band"].toString(), QStringLiteral("20M"));
+}
+
 // Enter on a call too short to log makes it the focus call and says so;
 // Shift+Enter stamps the grid's contact's end at the minute.
 TEST_F(Form23Test, EnterTakesAShortCallAsFocusAndShiftEnterStampsTheEnd)

@@ -1,5 +1,7 @@
 #include "main/radio/config/radiosettings.h"
+
 #include "main/core/settingkeys.h"
+#include "main/core/shownsetting.h"
 #include "main/radio/config/heldkeying.h"
 
 #include <QApplication>
@@ -532,9 +534,12 @@ void Form61::buildPstRotatorPage()
         QString value = i == 0   ? m_g.RotorPstRotatorIP
                         : i == 3 ? QString::number(m_g.RotorPstRotatorPort)
                                  : QLatin1String(k.defaultText);
-        if (m_g.Settings)
+        if (m_g.Settings) {
             value = StoredSetting(*m_g.Settings, QLatin1String(k.key),
                                   i < 3 ? ownAddress : QLatin1String(k.defaultText));
+            m_pstStored[size_t(i)] = HasStoredSetting(*m_g.Settings, QLatin1String(k.key));
+        }
+        m_pstShown[size_t(i)] = value;
         auto *box = named(new QLineEdit(value, page), QLatin1String(k.box));
         grid->addWidget(box, 1 + i / 3, 1 + i % 3);
         m_pstBoxes[size_t(i)] = box;
@@ -546,8 +551,11 @@ void Form61::storePstRotator()
     m_g.RotorPstRotatorIP = m_pstBoxes[0]->text();
     if (const auto port = TypedInt32(m_pstBoxes[3]->text()))
         m_g.RotorPstRotatorPort = *port;
-    for (int i = 0; m_g.Settings && i < 6; ++i)
-        StoreSetting(*m_g.Settings, QLatin1String(kPstKeys[i].key), m_pstBoxes[size_t(i)]->text());
+    // A key never stored stays so while its box shows the default it read:
+    // the address default follows this computer's address.
+    for (size_t i = 0; m_g.Settings && i < 6; ++i)
+        if (m_pstStored[i] || m_pstBoxes[i]->text() != m_pstShown[i])
+            StoreSetting(*m_g.Settings, QLatin1String(kPstKeys[i].key), m_pstBoxes[i]->text());
 }
 
 void Form61::buildAntennaGrids()
@@ -1064,6 +1072,8 @@ void Form61::load()
         SelectComboText(x.pttPort, s.PTTPort);
         x.pttSerial->setCurrentIndex(0);
         SelectComboText(x.pttSerial, s.PTTDTRPort);
+        x.shownKeyPort = x.keyPort->currentText();
+        x.shownPttPort = x.pttPort->currentText();
         // The parallel-port controls count only for the LPT method.
         for (QWidget *w : pttParallelControls(x))
             w->setEnabled(false);
@@ -1172,8 +1182,12 @@ void Form61::okClicked()
         }
         // 6: CW keying.
         s.CWLine = x.dtr->isChecked() ? QStringLiteral("dtr") : QStringLiteral("rts");
-        s.CWSame = x.keyPort->currentText().toLower() == QLatin1String("radio port");
-        s.CWPort = x.keyPort->currentText();
+        // A port the lists cannot show stays as stored while its list shows
+        // what the load showed.
+        if (x.keyPort->currentText() != x.shownKeyPort) {
+            s.CWSame = x.keyPort->currentText().toLower() == QLatin1String("radio port");
+            s.CWPort = x.keyPort->currentText();
+        }
         // A box without a number reads as 0; a stored 0 shows as 600.
         if (const auto pitch = TypedInt16(x.pitch->text()))
             s.CWPassivePitch = *pitch;
@@ -1181,7 +1195,7 @@ void Form61::okClicked()
         s.SignalLevelMeterOn = x.sMeter->isChecked();
         if (const auto delay = TypedInt16(x.pttDelay->text()))
             s.PTTDelay = *delay;
-        s.PTTPort = x.pttPort->currentText();
+        s.PTTPort = StoredUnlessChanged(s.PTTPort, x.shownPttPort, x.pttPort->currentText());
         s.PTTDTRPort = x.pttSerial->currentText();
         s.RigPower = x.power->text();
         s.CurrentAmplifier = x.amplifier->text();

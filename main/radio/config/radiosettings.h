@@ -113,6 +113,8 @@ private:
         QSpinBox *pttSpin = nullptr;
         QLineEdit *customPtt = nullptr;
         QString currentPort;
+        // The keying and PTT ports as the load showed them.
+        QString shownKeyPort, shownPttPort;
         SerialValues serial;
         std::array<QGroupBox *, 5> dependentPages{};
     };
@@ -168,6 +170,9 @@ private:
     QComboBox *m_relayPort = nullptr;
     QListWidget *m_relayBands = nullptr;
     std::array<QLineEdit *, 6> m_pstBoxes{};
+    // Each box's text as loaded, and whether its key was stored then.
+    std::array<QString, 6> m_pstShown{};
+    std::array<bool, 6> m_pstStored{};
     AntennaGrids *m_antennaGrids = nullptr;
     bool m_rotorsEdited = false; // the rotor grid changed a row
     struct WinKeyerControls

@@ -12,6 +12,7 @@
 #include "main/mainwindow/help/popuphelp.h"
 #include "platform/golist.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -804,11 +805,38 @@ void frmOptions::load(const QString &showThisPanel)
     c<QLineEdit>("Pwd1")->setText(qrz);
     c<QLineEdit>("Pwd2")->setText(qrz);
 
-    for (const char *name : {"Text1", "Text6", "Text7"})
-        m_loadedTexts.insert(QLatin1String(name), c<QLineEdit>(name)->text());
+    // What the boxes show of a value they cannot show as stored (a zone or
+    // grid square worked out for an empty one, a source or folder spelled
+    // otherwise, a side tone the options read from another key) is no edit:
+    // OK keeps the stored value while the box shows what it showed here.
+    for (const char *name : {"Text1", "Text6", "Text7", "Text38", "Text39", "Text41", "Text19",
+                             "Combo6", "Combo4", "Option16"})
+        m_loadedTexts.insert(QLatin1String(name), shownText(name));
+    m_loadedLogs.clear();
+    const auto *logs = c<QListWidget>("List2");
+    for (int i = 0; i < logs->count(); ++i)
+        if (logs->item(i)->isSelected())
+            m_loadedLogs << logs->item(i)->text();
     // Filling the boxes was no edit.
     bMacrosChanged = false;
     bLoading = false;
+}
+
+QString frmOptions::shownText(const char *name) const
+{
+    const QWidget *w = m_controls.value(QLatin1String(name));
+    if (const auto *box = qobject_cast<const QLineEdit *>(w))
+        return box->text();
+    if (const auto *list = qobject_cast<const QComboBox *>(w))
+        return list->currentText();
+    if (const auto *option = qobject_cast<const QAbstractButton *>(w))
+        return option->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+bool frmOptions::asLoaded(const char *name) const
+{
+    return m_loadedTexts.value(QLatin1String(name)) == shownText(name);
 }
 
 void frmOptions::fillComputed()
@@ -1406,21 +1434,26 @@ bool frmOptions::Apply()
     const double offset = trimmed("Text8").toDouble(&offsetOk);
     if (offsetOk)
         g.TimeZone.useOffset(offset);
-    g.MyGridSquare = trimmed("Text38");
-    g.MyCQZone = trimmed("Text39") == NotFound ? QString() : trimmed("Text39");
-    g.MyITUZone = trimmed("Text41") == NotFound ? QString() : trimmed("Text41");
+    if (!asLoaded("Text38"))
+        g.MyGridSquare = trimmed("Text38");
+    if (!asLoaded("Text39"))
+        g.MyCQZone = trimmed("Text39") == NotFound ? QString() : trimmed("Text39");
+    if (!asLoaded("Text41"))
+        g.MyITUZone = trimmed("Text41") == NotFound ? QString() : trimmed("Text41");
     // 10. Location.
     if (c<QLineEdit>("Text6")->text() != g.MyLongitude.toString() ||
         c<QLineEdit>("Text7")->text() != g.MyLatitude.toString())
         g.Map.askRedraw();
     // A grid square alone gives the position: headings and distances
     // would otherwise count from 0/0.
-    const StationPosition at = PositionOrGridCentre(c<QLineEdit>("Text7")->text(),
-                                                    c<QLineEdit>("Text6")->text(), g.MyGridSquare);
-    if (at.fromGridSquare)
-        g.Map.askRedraw();
-    g.MyLongitude = at.longitude;
-    g.MyLatitude = at.latitude;
+    if (!asLoaded("Text6") || !asLoaded("Text7") || !asLoaded("Text38")) {
+        const StationPosition at = PositionOrGridCentre(
+            c<QLineEdit>("Text7")->text(), c<QLineEdit>("Text6")->text(), g.MyGridSquare);
+        if (at.fromGridSquare)
+            g.Map.askRedraw();
+        g.MyLongitude = at.longitude;
+        g.MyLatitude = at.latitude;
+    }
     // 11. E-mail.
     takeMailPage();
     // The time server: an empty box leaves the Tuner its default server.
@@ -1432,8 +1465,10 @@ bool frmOptions::Apply()
     g.TimeAtBeacon = c<QCheckBox>("CheckTimeAtBeacon")->isChecked();
     // 12 - 15. CW.
     const bool toneOff = c<QRadioButton>("Option16")->isChecked();
-    g.ToneOn = !toneOff;
-    g.Sidetone = toneOff ? 0 : 2;
+    if (!asLoaded("Option16")) {
+        g.ToneOn = !toneOff;
+        g.Sidetone = toneOff ? 0 : 2;
+    }
     g.CWStep = m_cwStep;
     for (int i = 0; i < 10; ++i)
         *macroSetting(g, i) = ExpandMacro(c<QLineEdit>(MacroBoxes[i])->text(), g.MyCall);
@@ -1447,7 +1482,7 @@ bool frmOptions::Apply()
         g.CallbookChanged = true;
     }
     const QString usSource = CallbookSourceKey(c<QComboBox>("Combo6")->currentText());
-    if (usSource != g.CDSource) {
+    if (!asLoaded("Combo6") && usSource != g.CDSource) {
         g.CDSource = usSource;
         g.CallbookChanged = true;
     }
@@ -1457,7 +1492,7 @@ bool frmOptions::Apply()
         g.CallbookChanged = true;
     }
     const QString dxSource = CallbookSourceKey(c<QComboBox>("Combo4")->currentText());
-    if (dxSource != g.CDDXSource) {
+    if (!asLoaded("Combo4") && dxSource != g.CDDXSource) {
         g.CDDXSource = dxSource;
         g.CallbookChanged = true;
     }
@@ -1487,7 +1522,8 @@ bool frmOptions::Apply()
     // 23, 24. Dupe alert, mode tracking and GoList.
     g.LogDupeAlert = c<QCheckBox>("Check4")->isChecked();
     g.ModeTracking = c<QCheckBox>("Check5")->isChecked();
-    g.GoListPath = GoListFolder(c<QLineEdit>("Text19")->text());
+    if (!asLoaded("Text19"))
+        g.GoListPath = GoListFolder(c<QLineEdit>("Text19")->text());
     g.GoListUse = c<QCheckBox>("Check7")->isChecked();
     g.GoListQuiet = c<QCheckBox>("Check8")->isChecked();
     if (g.GoListUse && platform::GoSetPath(g.GoListPath) == 0) {
@@ -1511,7 +1547,8 @@ bool frmOptions::Apply()
     g.EQSLParms = SealSecret(g, QStringLiteral("EQSLParms"), EqslParms(eqslUser, eqslPassword));
     m_links->setEqslParms(eqslUser, eqslPassword);
     // 28, 29. All Logs and the station in the logbook.
-    g.Log.setAllLogSelected(selected.join(QLatin1Char('|')));
+    if (selected != m_loadedLogs)
+        g.Log.setAllLogSelected(selected.join(QLatin1Char('|')));
     bool logListFound = false;
     if (!writeLogList(selected, &logListFound) && logListFound)
         say(QMessageBox::Warning, QStringLiteral("Velorin Error"),

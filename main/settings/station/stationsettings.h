@@ -186,7 +186,12 @@ private:
     QWidget *m_emptyPage = nullptr;
     QHash<QString, QWidget *> m_frames;
     QHash<QString, QWidget *> m_controls;
-    QHash<QString, QString> m_loadedTexts; // the checked boxes as loaded
+    // Controls as the load left them: the checked boxes, and those whose
+    // stored value OK keeps while they still show it.
+    QHash<QString, QString> m_loadedTexts;
+    QStringList m_loadedLogs; // the All Logs choice as loaded
+    QString shownText(const char *name) const;
+    bool asLoaded(const char *name) const;
 
     template <typename T> T *c(const char *name) const
     {

@@ -16,6 +16,7 @@ struct TelnetNodeEntry
     QString login;
     QString passwordPrompt;
     QString password;
+    bool operator==(const TelnetNodeEntry &) const = default;
 };
 
 // Nodes A to D (index 0 to 3).

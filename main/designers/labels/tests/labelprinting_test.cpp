@@ -890,6 +890,34 @@ QImage SavedLabelPicture(const QVariant &band, int row,
             .filePath(QStringLiteral("QSL/DL1ABC.") + QLatin1String(row == 2 ? "bmp" : "jpg")));
 }
 
+// Save Label As from the preview opens on the type shown when it last
+// closed, after a Cancel too.
+TEST(LabelPrintingService, SaveAsFromThePreviewOpensOnTheTypeShownLast)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("DL1ABC")});
+    QList<int> opened;
+    int picked = 0;
+    auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+    dialogs->on.saveFile = [&](const QString &, const QString &, const QStringList &,
+                               const QString &, int *row) {
+        opened << *row;
+        *row = picked;
+        return QString(); // cancelled
+    };
+    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    d.w->show();
+    Form32 &preview = *d.w;
+    ASSERT_EQ(preview.printing().QueryLabelSource(preview, false), 1);
+    preview.PreviewRequested = true;
+    preview.PrintPreview();
+    for (const int row : {3, 2, 2}) {
+        picked = row;
+        preview.SaveAsQslScript();
+    }
+    EXPECT_EQ(opened, (QList<int>{1, 3, 2}));
+}
+
 // Under "No Headers" the block keeps its frame and every rule, the one
 // under the headings too, and shows neither titles nor values, also on the
 // label pictures saved from the preview.

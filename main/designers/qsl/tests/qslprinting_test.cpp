@@ -19,6 +19,7 @@
 #include "testsupport/waitfor.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -1884,8 +1885,9 @@ TEST(QslPrinting, TheListPicksTheContactAndTheFilterSwitchShowsItWaits)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// The preview's Save As in Qt's own file dialog: the second time it opens
-// on the type the operator chose the first time.
+// The preview's Save As in Qt's own file dialog opens on the type shown at
+// its previous use: the one saved with, and the one picked in a dialog that
+// was then cancelled.
 TEST(QslTemplates, SaveAsFromThePreviewOpensOnTheTypeChosenLast)
 {
     PrintingDesigner d;
@@ -1904,30 +1906,42 @@ TEST(QslTemplates, SaveAsFromThePreviewOpensOnTheTypeChosenLast)
                         ->findChild<QAction *>(QStringLiteral("save"));
     ASSERT_TRUE(save);
     QStringList opened; // the type each dialog opened on
-    QString answer;     // the type to choose, or none to cancel
+    QString answer;     // the type to pick, or none
+    bool cancel = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
         opened << dialog->selectedNameFilter();
-        if (answer.isEmpty()) {
-            dialog->reject();
-            return;
+        // The type is picked in the dialog's own type box; the name stays
+        // the one suggested, the log's.
+        if (!answer.isEmpty()) {
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            ASSERT_TRUE(types);
+            const int steps = types->findText(answer) - types->currentIndex();
+            for (int i = 0; i < std::abs(steps); ++i)
+                QTest::keyClick(types, steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_EQ(types->currentText(), answer);
         }
-        // The type is chosen; the name stays the one suggested, the log's.
-        dialog->selectNameFilter(answer);
-        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save),
-                          Qt::LeftButton);
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QTest::mouseClick(
+            buttons->button(cancel ? QDialogButtonBox::Cancel : QDialogButtonBox::Save),
+            Qt::LeftButton);
     });
     watch.start(20);
     answer = QStringLiteral("Bitmap Graphics (*.bmp)");
     save->trigger();
     EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("qsl/Main.bmp"))).isNull());
+    answer = QStringLiteral("JPG Graphics (*.jpg)");
+    cancel = true;
+    save->trigger();
+    EXPECT_FALSE(QFile::exists(d.folder.file(QStringLiteral("qsl/Main.jpg"))));
     answer.clear();
     save->trigger();
     EXPECT_EQ(opened, (QStringList{QStringLiteral("QSL Card File (*.qcd)"),
-                                   QStringLiteral("Bitmap Graphics (*.bmp)")}));
+                                   QStringLiteral("Bitmap Graphics (*.bmp)"),
+                                   QStringLiteral("JPG Graphics (*.jpg)")}));
 }
 
 // Save As from the print preview: the archive row packs the template, the

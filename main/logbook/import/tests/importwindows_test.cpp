@@ -39,6 +39,7 @@ struct TestImportEditorServices final : ImportEditorServices
     {
         std::function<QString(const QString &call)> prefixOf;
         std::function<QString(const QString &call)> entityText;
+        std::function<QString(qint16 dxcc)> continentFromDxcc;
         std::function<QString(qint16 dxcc)> cqZoneFromDxcc;
         std::function<QString(qint16 dxcc)> ituZoneFromDxcc;
         std::function<void(const QString &call)> showLogbook;
@@ -51,6 +52,10 @@ struct TestImportEditorServices final : ImportEditorServices
     QString entityText(const QString &call) override
     {
         return on.entityText ? on.entityText(call) : QString{};
+    }
+    QString continentFromDxcc(qint16 dxcc) override
+    {
+        return on.continentFromDxcc ? on.continentFromDxcc(dxcc) : QString{};
     }
     QString cqZoneFromDxcc(qint16 dxcc) override
     {
@@ -121,6 +126,7 @@ struct Windows : ::testing::Test
             return call.left(2) == "DL" ? "DL" : "K";
         };
         services->on.entityText = [](const QString &call) { return "Entity of " + call; };
+        services->on.continentFromDxcc = [](qint16 d) { return d == 230 ? "EU" : "NA"; };
         services->on.cqZoneFromDxcc = [](qint16 d) { return d == 230 ? "14" : "05"; };
         services->on.ituZoneFromDxcc = [](qint16 d) { return d == 230 ? "28" : "08"; };
         return services;
@@ -972,13 +978,19 @@ TEST_F(Windows, ImportEditorWorksThroughTheChecks)
     EXPECT_EQ(check->text(), "N 2 [LO] QSO 2 K1A" + letter);
     EXPECT_EQ(w->findChild<QTableView *>("TDBGrid1")->currentIndex().row(), 1); // K
 
-    // The grid's entity into every contact of K1A in the imported log; the
-    // checks of K1A are marked, those of K1AB are not.
+    // The grid's entity into every contact of K1A in the imported log, its
+    // continent too; the checks of K1A are marked, those of K1AB are not.
+    {
+        DbConnection c(g.Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("UPDATE MainLog SET continent = 'OC' WHERE call = 'K1A'"));
+    }
     w->UpdateLogEntries();
     EXPECT_EQ(said.takeLast(), "1 records updated with selected entity.");
     const QVariantMap k1a = f.rows("call = 'K1A'")[0];
     EXPECT_EQ(k1a["country"].toString(), "United States");
     EXPECT_EQ(k1a["cqzone"].toString(), "05");
+    EXPECT_EQ(k1a["continent"].toString(), "NA");
     EXPECT_EQ(f.rows("call = 'K1AB'")[0]["cqzone"].toString(), "03");
     EXPECT_EQ(check->text(), "Y 2 [LO] QSO 2 K1A" + letter);
     w->Next();

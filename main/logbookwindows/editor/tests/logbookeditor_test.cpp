@@ -174,6 +174,38 @@ TEST_F(EditorWindow, ModifiesTheSelectedContactsAndResyncs)
     EXPECT_EQ(resyncedTo, ids[2]);
 }
 
+// An entity number typed for the contacts takes the entity's continent and
+// zones along, also where the log grid shows no column for them.
+TEST_F(EditorWindow, AnEntityTypedTakesItsContinentAndZonesAlong)
+{
+    TestLogbookEditorServices s = services();
+    const auto window = s.on.logWindow;
+    s.on.logWindow = [window] {
+        std::optional<EditorLogWindow> w = window();
+        w->columns = {{"Call", "call", true, 0},
+                      {"Country", "country", true, 1},
+                      {"DXCC Num", "dxcc", true, 2}};
+        return w;
+    };
+    s.on.entity = [](qint16 dxcc) {
+        return dxcc == 291 ? EntityFacts{"United States", "NA", "05", "08"} : EntityFacts();
+    };
+    selected = {ids[0]};
+    Form89 f(g, Owned(s));
+    setValue(f, QStringLiteral("DXCC Num"), QStringLiteral("291"));
+    QSignalSpy finished(&f, &Form89::runFinished);
+    f.ModifyLogData();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(10000)) << shown.join('|').toStdString();
+    const QVariantMap c = contact(ids[0]);
+    EXPECT_EQ(c["country"], QStringLiteral("United States"));
+    EXPECT_EQ(c["dxcc"].toInt(), 291);
+    EXPECT_EQ(c["continent"], QStringLiteral("NA"));
+    EXPECT_EQ(c["cqzone"], QStringLiteral("05"));
+    EXPECT_EQ(c["ituzone"], QStringLiteral("08"));
+    EXPECT_TRUE(contact(ids[1])["continent"].isNull() ||
+                contact(ids[1])["continent"].toString().isEmpty());
+}
+
 TEST_F(EditorWindow, CancelledModificationChangesNothing)
 {
     TestModificationWatch watch; // outlives the editor's run

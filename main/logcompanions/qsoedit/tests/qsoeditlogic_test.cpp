@@ -209,6 +209,60 @@ TEST(QsoFieldChecksTest, QslBlanksZonesAndUnknownCalls)
     EXPECT_FALSE(r.changed);
 }
 
+// An entity changed takes its continent and zones along: the rows the
+// window does not show are written beside the shown ones; a shown zone of
+// a call that is not of the new entity is the entity's.
+TEST(QsoFieldChecksTest, AnEntityChangedTakesItsContinentAndZones)
+{
+    const CallFacts facts = Facts({{"GetQuickPrefixDXCCNumber|KH6ABC", "110"},
+                                   {"GetCQZone|KH6ABC", "31"},
+                                   {"GetITUZone|KH6ABC", "61"},
+                                   {"GetCountryFromDXCC|291", "United States"},
+                                   {"GetContinentFromDXCC|291", "NA"},
+                                   {"GetCQZoneFromDXCC|291", "05"},
+                                   {"GetITUZoneFromDXCC|291", "08"},
+                                   {"GetContinentFromDXCC|110", "OC"}});
+    const QVariantMap hawaii{{"call", "KH6ABC"}, {"dxcc", 110}, {"continent", "OC"}};
+    const auto followers = [&](const QsoEditRows &rows) {
+        QStringList out;
+        for (const QsoEditRow &r : EntityFollowers(rows, hawaii, facts))
+            out << r.field + QLatin1Char('=') + r.value.toString();
+        return out;
+    };
+    const struct
+    {
+        QsoEditRows rows;
+        QStringList written;
+    } cases[] = {
+        {Rows({{"Call", "KH6ABC"}, {"DXCC Num", "291"}}),
+         {"continent=NA", "cqzone=05", "ituzone=08"}},
+        {Rows({{"Call", "KH6ABC"}, {"DXCC Num", "291"}, {"CQ Zone", "31"}}),
+         {"continent=NA", "ituzone=08"}},
+        // The entity unchanged, none, or not a number: nothing beside.
+        {Rows({{"Call", "KH6ABC"}, {"DXCC Num", "110"}}), {}},
+        {Rows({{"Call", "KH6ABC"}}), {}},
+        {Rows({{"Call", "KH6ABC"}, {"DXCC Num", "29x"}}), {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(followers(c.rows), c.written);
+
+    QsoEditRows shown = Rows({{"Call", "KH6ABC"},
+                              {"DXCC Num", "291"},
+                              {"Continent", "OC"},
+                              {"CQ Zone", "31"},
+                              {"ITU Zone", "61"}});
+    Prompts p;
+    CheckQsoFields(shown, facts, p.get());
+    EXPECT_EQ(shown.at(2).value.toString(), "NA");
+    EXPECT_EQ(shown.at(3).value.toString(), "05");
+    EXPECT_EQ(shown.at(4).value.toString(), "08");
+    EXPECT_EQ(p.asked,
+              (QStringList{"Do you want to replace CQ Zone 31 with 05 based on lookup?",
+                           "Do you want to replace ITU Zone 61 with 08 based on lookup?",
+                           "Update Country or Continent based on DXCC number, or zones based on "
+                           "call lookup?"}));
+}
+
 TEST(QsoLookupTest, FillsEmptyRowsAndTakesNotFoundAsNoAnswer)
 {
     const QHash<QString, QString> known{

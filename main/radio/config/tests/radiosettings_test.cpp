@@ -1038,7 +1038,8 @@ TEST(Form61, PstRotatorAddressesAreWrittenOnOk)
 
 // Each PstRotator instance shows what is stored for it, not the address the
 // last rotor set-up used; an address never stored is this computer's as the
-// phone link found it.
+// phone link found it, and stays unstored while its box shows that: it
+// follows the computer's address. A typed one is stored.
 TEST(Form61, PstRotatorBoxesShowEachInstancesStoredValues)
 {
     velorin::testing::TempFolder folder;
@@ -1061,8 +1062,13 @@ TEST(Form61, PstRotatorBoxesShowEachInstancesStoredValues)
     EXPECT_EQ(Station::find<QLineEdit>(*w, "FlatEdit4")->text(), QStringLiteral("12042"));
     Station::find<QPushButton>(*w, "Button2")->click();
     EXPECT_EQ(store.get(section, QStringLiteral("RotorPstRotatorIP")), QStringLiteral("192.0.2.1"));
+    EXPECT_FALSE(store.contains(section, QStringLiteral("RotorPstRotatorIP2")));
+    EXPECT_FALSE(store.contains(section, QStringLiteral("RotorPstRotatorPort2")));
+    auto again = s.open();
+    Station::find<QLineEdit>(*again, "FlatEdit5")->setText(QStringLiteral("192.0.2.9"));
+    Station::find<QPushButton>(*again, "Button2")->click();
     EXPECT_EQ(store.get(section, QStringLiteral("RotorPstRotatorIP2")),
-              QStringLiteral("192.0.2.50"));
+              QStringLiteral("192.0.2.9"));
 }
 
 TEST(Dialog13, SidebandShowsUsbForCusAndReachesTheServerOnlyForTheCurrentRadio)
@@ -1302,7 +1308,9 @@ TEST(Form61, PttPortListsLeaveOutHeldPortsAndShowOnlyWhatTheyHold)
     Station::find<QPushButton>(*w, "Button2")->click();
     EXPECT_EQ(s.g.Rigs[0].PTTDTRPort, QStringLiteral("none"));
     EXPECT_EQ(s.g.Rigs[2].PTTDTRPort, QStringLiteral("COM3:"));
-    EXPECT_EQ(s.g.Rigs[3].PTTPort, QString());
+    // A parallel port this computer does not list stays as stored while its
+    // list shows no choice.
+    EXPECT_EQ(s.g.Rigs[3].PTTPort, QStringLiteral("LPT7:"));
 }
 
 // Each radio's PTT "Port" list offers every port once: a stored port is
@@ -1313,6 +1321,7 @@ TEST(Form61, PttPortListsOfferEachPortOnceAndStoreItsText)
     s.g.Rigs[0].PTTPort = QStringLiteral("lpt1:");
     s.g.Rigs[1].PTTPort = QStringLiteral("lpt1:");
     s.g.Rigs[1].PTTControl = 2;
+    s.g.Rigs[2].PTTPort = QStringLiteral("none");
     auto w = s.open();
     const auto items = [&](const char *name) {
         auto *box = Station::find<QComboBox>(*w, name);
@@ -1325,9 +1334,14 @@ TEST(Form61, PttPortListsOfferEachPortOnceAndStoreItsText)
     EXPECT_EQ(items("Combo14B"), (QStringList{"LPT1:", "LPT2:"}));
     EXPECT_EQ(items("Combo14C"), (QStringList{"none", "LPT1:"}));
     EXPECT_EQ(Station::find<QComboBox>(*w, "Combo14B")->currentText(), QStringLiteral("LPT1:"));
+    // Radio C chooses the port: its text is stored. Radios A and B, whose
+    // lists still show what was read, keep it as stored.
+    auto *c = Station::find<QComboBox>(*w, "Combo14C");
+    c->setCurrentIndex(c->findText(QStringLiteral("LPT1:")));
     Station::find<QPushButton>(*w, "Button2")->click();
-    EXPECT_EQ(s.g.Rigs[0].PTTPort, QStringLiteral("LPT1:"));
-    EXPECT_EQ(s.g.Rigs[1].PTTPort, QStringLiteral("LPT1:"));
+    EXPECT_EQ(s.g.Rigs[0].PTTPort, QStringLiteral("lpt1:"));
+    EXPECT_EQ(s.g.Rigs[1].PTTPort, QStringLiteral("lpt1:"));
+    EXPECT_EQ(s.g.Rigs[2].PTTPort, QStringLiteral("LPT1:"));
     EXPECT_EQ(s.g.Rigs[1].PTTControl, 2);
 }
 
