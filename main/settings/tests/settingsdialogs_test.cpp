@@ -1798,10 +1798,14 @@ TEST(SettingsDialogs, OkWithoutAChangeLeavesEverySettingAsItWas)
     ASSERT_TRUE(LoadGlobalSettings(*st.g.Settings, st.g, placement));
     st.g.MyCall = QStringLiteral("K1XYZ");
     ASSERT_TRUE(SaveGlobalSettings(*st.g.Settings, st.g, placement));
-    const char *const mobileKeys[][2] = {
-        {"MobileEnabled", "0"},       {"MobilePort", "30001"},       {"InternetIP", "k1xyz.example.org"},
-        {"MobileDisconnectAlert", "1"}, {"MobilePwdProt", "0"},      {"MobilePairingCode", "river-stone-42"},
-        {"MobileListenAddress", ""},  {"AutoConnect", "N"}};
+    const char *const mobileKeys[][2] = {{"MobileEnabled", "0"},
+                                         {"MobilePort", "30001"},
+                                         {"InternetIP", "k1xyz.example.org"},
+                                         {"MobileDisconnectAlert", "1"},
+                                         {"MobilePwdProt", "0"},
+                                         {"MobilePairingCode", "river-stone-42"},
+                                         {"MobileListenAddress", ""},
+                                         {"AutoConnect", "N"}};
     for (const auto &[key, value] : mobileKeys)
         SaveSettingNow(st.g, QLatin1String(key), QLatin1String(value));
     {
@@ -1834,5 +1838,45 @@ TEST(SettingsDialogs, OkWithoutAChangeLeavesEverySettingAsItWas)
         EXPECT_EQ(st.messages, QStringList());
         const QStringList changed = Differences(before, EverySetting(st.g));
         EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// "Internet IP" keeps a name typed there for the phone link; an address
+// (a text that begins with a number other than 0) is left for the link to
+// look up itself.
+TEST(ProgramSettings, InternetIpIsStoredOnlyWhenItIsNoAddress)
+{
+    const struct
+    {
+        const char *typed;
+        bool stored;
+    } cases[] = {{"192.168.1.9", false},
+                 {"010.0.0.7", false},
+                 {".5.6.7.8", false},
+                 {"  k1xyz.example.org ", true},
+                 {"0.0.0.0", true},
+                 {"ERROR", false},
+                 {"", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Station st;
+        SaveSettingNow(st.g, QStringLiteral("InternetIP"), QStringLiteral("before.example.org"));
+        TestProgramSettingsServices services;
+        services.on.message = st.recordMessages();
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(services));
+        d.pages()->selectKey(QStringLiteral("Mobile Ports"));
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        auto *box = Named<QLineEdit>(&d, "MyIP");
+        ASSERT_TRUE(box->isVisible());
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        ClickOk(d);
+        EXPECT_EQ(st.messages, QStringList());
+        EXPECT_EQ(StoredSetting(*st.g.Settings, QStringLiteral("InternetIP")),
+                  c.stored ? QString::fromLatin1(c.typed).trimmed()
+                           : QStringLiteral("before.example.org"));
     }
 }
