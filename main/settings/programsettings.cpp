@@ -1,6 +1,7 @@
 #include "main/settings/programsettings.h"
 
 #include "main/settings/backgroundpreview.h"
+#include "main/settings/entitychecks.h"
 
 #include "main/core/fontchanges.h"
 #include "main/core/globals.h"
@@ -889,9 +890,10 @@ void ProgramSettingsDialog::accept()
     SaveSettingNow(m_g, QStringLiteral("MobileEnabled"),
                    mobile ? QStringLiteral("1") : QStringLiteral("0"));
     SaveSettingNow(m_g, QStringLiteral("MobilePort"), m_port->text());
+    // An address (the box begins with a number other than 0, "010.0.0.7"
+    // and ".5.6.7.8" among them) is left for the phone link to look up.
     const QString ip = m_myIp->text().trimmed();
-    const bool numeric = !ip.isEmpty() && ip.at(0).isDigit() && ip.at(0) != QLatin1Char('0');
-    if (!numeric && ip != QLatin1String("ERROR"))
+    if (LeadingNumber(ip) == 0 && ip != QLatin1String("ERROR"))
         SaveSettingNow(m_g, QStringLiteral("InternetIP"), ip);
     SaveSettingNow(m_g, QStringLiteral("MobileDisconnectAlert"),
                    m_disconnectAlert->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));

@@ -2,6 +2,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/phonelinkstate.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/logoperations.h"
@@ -46,6 +47,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSerialPort>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSqlDatabase>
@@ -1738,5 +1740,143 @@ TEST(SettingsPopupHelp, WhatsThisShowsTheControlsText)
         QApplication::sendEvent(plain, &over);
         EXPECT_EQ(ShownWhatsThis(), nullptr) << c.without;
         c.dialog->reject();
+    }
+}
+
+namespace {
+
+// Every setting as the program holds it and as the file holds it.
+QMap<QString, QString> EverySetting(const Globals &g)
+{
+    QMap<QString, QString> values;
+    for (const SettingKey &k : SettingKeys()) {
+        const QString key = QLatin1String(k.key);
+        // A secret is held sealed, each time with a new seal: its open text counts.
+        values.insert(QStringLiteral("global ") + key,
+                      OpenSecret(g, key, GlobalSettingText(g, key)));
+    }
+    QSettings file(g.Settings->fileName(), QSettings::IniFormat);
+    for (const QString &path : file.allKeys()) {
+        const QString section = path.section(QLatin1Char('/'), 0, 0);
+        const QString key = path.section(QLatin1Char('/'), 1);
+        values.insert(QStringLiteral("stored ") + path, g.Settings->get(section, key));
+    }
+    return values;
+}
+
+QStringList Differences(const QMap<QString, QString> &before, const QMap<QString, QString> &after)
+{
+    QStringList out;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value())
+            out << it.key() + QStringLiteral(": \"") + before.value(it.key()) +
+                       QStringLiteral("\" -> \"") + it.value() + QLatin1Char('"');
+    return out;
+}
+
+void ClickOk(QDialog &d)
+{
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto *buttons = d.findChild<QDialogButtonBox *>();
+    ASSERT_NE(buttons, nullptr);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&d] { return d.isHidden(); }, 5000));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+} // namespace
+
+// OK pressed on a dialog the operator only looked at changes no setting,
+// neither in the program nor in the file.
+TEST(SettingsDialogs, OkWithoutAChangeLeavesEverySettingAsItWas)
+{
+    // A station as it starts on a new computer, its settings saved once.
+    Station st;
+    MainWindowPlacement placement;
+    ASSERT_TRUE(LoadGlobalSettings(*st.g.Settings, st.g, placement));
+    st.g.MyCall = QStringLiteral("K1XYZ");
+    ASSERT_TRUE(SaveGlobalSettings(*st.g.Settings, st.g, placement));
+    const char *const mobileKeys[][2] = {{"MobileEnabled", "0"},
+                                         {"MobilePort", "30001"},
+                                         {"InternetIP", "k1xyz.example.org"},
+                                         {"MobileDisconnectAlert", "1"},
+                                         {"MobilePwdProt", "0"},
+                                         {"MobilePairingCode", "river-stone-42"},
+                                         {"MobileListenAddress", ""},
+                                         {"AutoConnect", "N"}};
+    for (const auto &[key, value] : mobileKeys)
+        SaveSettingNow(st.g, QLatin1String(key), QLatin1String(value));
+    {
+        SCOPED_TRACE("Program Settings");
+        const auto before = EverySetting(st.g);
+        TestProgramSettingsServices services;
+        services.on.message = st.recordMessages();
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(services));
+        ClickOk(d);
+        EXPECT_EQ(st.messages, QStringList());
+        const QStringList changed = Differences(before, EverySetting(st.g));
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        SCOPED_TRACE("Spots Settings");
+        TestSpotsSettingsServices services;
+        services.on.message = st.recordMessages();
+        services.on.saveAll = [&st, &placement] {
+            SaveGlobalSettings(*st.g.Settings, st.g, placement);
+        };
+        // The first OK writes the node list whole and the closing keys: the
+        // one a second look must leave alone.
+        {
+            SpotsSettingsDialog first(st.g, std::make_unique<TestSpotsSettingsServices>(services));
+            ClickOk(first);
+        }
+        const auto before = EverySetting(st.g);
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
+        ClickOk(d);
+        EXPECT_EQ(st.messages, QStringList());
+        const QStringList changed = Differences(before, EverySetting(st.g));
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// "Internet IP" keeps a name typed there for the phone link; an address
+// (a text that begins with a number other than 0) is left for the link to
+// look up itself.
+TEST(ProgramSettings, InternetIpIsStoredOnlyWhenItIsNoAddress)
+{
+    const struct
+    {
+        const char *typed;
+        bool stored;
+    } cases[] = {{"192.168.1.9", false},
+                 {"010.0.0.7", false},
+                 {".5.6.7.8", false},
+                 {"  k1xyz.example.org ", true},
+                 {"0.0.0.0", true},
+                 {"ERROR", false},
+                 {"", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Station st;
+        SaveSettingNow(st.g, QStringLiteral("InternetIP"), QStringLiteral("before.example.org"));
+        TestProgramSettingsServices services;
+        services.on.message = st.recordMessages();
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(services));
+        d.pages()->selectKey(QStringLiteral("Mobile Ports"));
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        auto *box = Named<QLineEdit>(&d, "MyIP");
+        ASSERT_TRUE(box->isVisible());
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        ClickOk(d);
+        EXPECT_EQ(st.messages, QStringList());
+        EXPECT_EQ(StoredSetting(*st.g.Settings, QStringLiteral("InternetIP")),
+                  c.stored ? QString::fromLatin1(c.typed).trimmed()
+                           : QStringLiteral("before.example.org"));
     }
 }
