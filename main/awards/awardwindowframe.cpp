@@ -3,10 +3,12 @@
 #include "main/core/globalsettings.h"
 #include "main/core/widgets/activationwatch.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -99,9 +101,15 @@ bool AltMenuKeys::take(const QKeyEvent &key, bool run)
         if (each.key != k)
             continue;
         // A disabled menu of the window opens nothing, and its letter does
-        // not reach the main window's menu of that letter either.
-        if (!each.tool || !each.tool->isEnabled())
+        // not reach the main window's menu of that letter either; a button
+        // of the window with that access key (the sheet preview's Print)
+        // has it.
+        if (!each.tool || !each.tool->isEnabled()) {
+            if (run)
+                if (QAbstractButton *button = AccessKeyButton(*m_window, k))
+                    button->click();
             return true;
+        }
         if (run && each.band) {
             each.band->popup(
                 m_window->mapToGlobal(QPoint(each.offset, m_bar->geometry().bottom() + 1)));
@@ -131,6 +139,16 @@ bool AltMenuKeys::eventFilter(QObject *watched, QEvent *event)
     // Taken here, so no control can give it back to the shortcuts.
     event->accept();
     return true;
+}
+
+QAbstractButton *AccessKeyButton(const QWidget &window, int key)
+{
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        if (button->isVisible() && button->isEnabled() &&
+            QKeySequence::mnemonic(button->text()) == wanted)
+            return button;
+    return nullptr;
 }
 
 void NameAwardWindow(QWidget *window, const QString &name, const QString &caption)

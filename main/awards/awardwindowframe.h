@@ -6,6 +6,7 @@
 #include <QRect>
 #include <functional>
 
+class QAbstractButton;
 class QAction;
 class QKeyEvent;
 class QMenu;
@@ -87,6 +88,12 @@ private:
     QWidget *m_focusAfter;
     bool m_takeEveryAltKey;
 };
+
+// The shown, enabled button of the window whose caption makes Alt+`key`
+// its access key ("&Print..." for Qt::Key_P); null when there is none. A
+// window whose menu bar claims a letter while its item is off gives the
+// letter to that button, as the bar's letter would otherwise hide it.
+QAbstractButton *AccessKeyButton(const QWidget &window, int key);
 
 // An award window's name and caption; it deletes itself when closed.
 void NameAwardWindow(QWidget *window, const QString &name, const QString &caption);

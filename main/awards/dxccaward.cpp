@@ -4,6 +4,7 @@
 #include "main/awards/dxccaward.h"
 
 #include "main/awards/awardcategories.h"
+#include "main/awards/awardwindowframe.h"
 #include "main/awards/entitygrid.h"
 #include "main/awards/entitymodel.h"
 #include "main/awards/logviewgrid.h"
@@ -17,6 +18,7 @@
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -446,10 +448,10 @@ bool Form70::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::ShortcutOverride) {
         // The window's own keys come before the main window's shortcuts.
+        // The menu bar claims its letters even while its items are off.
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         const int k = key->key();
-        const bool alt = mods == Qt::AltModifier &&
-                         (k == Qt::Key_C || k == Qt::Key_V || k == Qt::Key_M || k == Qt::Key_P);
+        const bool alt = mods == Qt::AltModifier && altKeyTool(k);
         const bool plain = mods == Qt::NoModifier &&
                            (k == Qt::Key_Delete || k == Qt::Key_Home || k == Qt::Key_End);
         if (alt || plain)
@@ -469,24 +471,30 @@ bool Form70::keyDown(QKeyEvent *key)
         return !modifierOnly && m_s->handleFunctionKey(*key);
     };
     if (mods == Qt::AltModifier) {
-        if (k == Qt::Key_C && tool(QStringLiteral("mnuClose"))->isEnabled()) {
+        if (k == Qt::Key_C && altKeyTool(k)->isEnabled()) {
             runTool(QStringLiteral("mnuClose"));
             return true;
         }
         const struct
         {
             Qt::Key key;
-            const char *tool;
             const char *band;
             int offset;
-        } menus[] = {{Qt::Key_V, "mnuView", "puView", ViewMenuOffset},
-                     {Qt::Key_M, "mnuMaintenance", "puMaintenance", MaintenanceMenuOffset},
-                     {Qt::Key_P, "mnuReports", "puReports", ReportsMenuOffset}};
+        } menus[] = {{Qt::Key_V, "puView", ViewMenuOffset},
+                     {Qt::Key_M, "puMaintenance", MaintenanceMenuOffset},
+                     {Qt::Key_P, "puReports", ReportsMenuOffset}};
         for (const auto &m : menus)
-            if (k == m.key && tool(QLatin1String(m.tool))->isEnabled()) {
+            if (k == m.key && altKeyTool(k)->isEnabled()) {
                 QMenu *band = m_bands.value(QLatin1String(m.band));
                 band->popup(m_activeBar2->mapToGlobal(QPoint(m.offset, m_activeBar2->height())));
                 m_grid1->setFocus();
+                return true;
+            }
+        // A letter of the bar whose item is off belongs to a button that
+        // shows it (the sheet preview's "&Print..."), which the bar would hide.
+        if (altKeyTool(k))
+            if (QAbstractButton *button = AccessKeyButton(*this, k)) {
+                button->click();
                 return true;
             }
     }
@@ -506,6 +514,22 @@ bool Form70::keyDown(QKeyEvent *key)
         return true;
     }
     return passOn();
+}
+
+QAction *Form70::altKeyTool(int key) const
+{
+    switch (key) {
+    case Qt::Key_C:
+        return tool(QStringLiteral("mnuClose"));
+    case Qt::Key_V:
+        return tool(QStringLiteral("mnuView"));
+    case Qt::Key_M:
+        return tool(QStringLiteral("mnuMaintenance"));
+    case Qt::Key_P:
+        return tool(QStringLiteral("mnuReports"));
+    default:
+        return nullptr;
+    }
 }
 
 void Form70::deleteKey()

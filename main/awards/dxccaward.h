@@ -147,6 +147,9 @@ private:
     void applyLayout();
     QWidget *host() const;
     bool keyDown(QKeyEvent *key);
+    // The menu bar tool an Alt key runs or opens (Alt+C, V, M, P); null for
+    // any other key.
+    QAction *altKeyTool(int key) const;
 
     bool checked(const char *tool) const;
     void setChecked(const char *tool, bool on);

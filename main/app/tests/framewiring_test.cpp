@@ -46,6 +46,7 @@
 #include "main/spots/manager/managerlogic.h"
 #include "main/spots/rules/quickfilterstate.h"
 #include "main/website/instantwebwindow.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
 
@@ -69,6 +70,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -85,6 +87,7 @@
 #include <QUrl>
 #include <QWhatsThis>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velorin;
 using velorin::testing::SetAnnouncements;
@@ -693,13 +696,23 @@ TEST(FrameWiring, WasAwardPreviewAltKeysOpenNoMenu)
     form->grid()->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), form->grid());
     for (const Qt::Key key : {Qt::Key_V, Qt::Key_M, Qt::Key_P}) {
-        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        {
+            // Alt+P is the preview's own "&Print...": its printer dialog.
+            std::optional<velorin::testing::ModalAnswer<QPrintDialog>> print;
+            if (key == Qt::Key_P)
+                print.emplace([](QPrintDialog &dialog) { dialog.reject(); });
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        }
         QWidget *popup = QApplication::activePopupWidget();
         EXPECT_FALSE(popup) << QKeySequence(key).toString().toStdString() << " opened "
                             << (popup ? popup->objectName().toStdString() : std::string());
         if (popup)
             popup->hide();
     }
+    // The window system gives the frame back its activation.
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    form->grid()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
     EXPECT_FALSE(form->prt1()->isVisible());
     // Back in the working state the window's own View menu opens again.

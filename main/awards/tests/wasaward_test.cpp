@@ -13,6 +13,7 @@
 #include "main/logbook/modetable.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
 
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -716,11 +718,22 @@ TEST(WasAwardWindow, AltKeysOpenTheWindowsOwnMenusBeforeAnyOtherShortcut)
     alt(Qt::Key_C);
     EXPECT_FALSE(popup());
 
-    // In the preview state the menus stay shut and Alt+C closes the sheet.
+    // In the preview state the menus stay shut, Alt+P is the preview's own
+    // "&Print..." and Alt+C closes the sheet.
     w.tool(QStringLiteral("puRecordSheet"))->trigger();
     ASSERT_TRUE(w.prt1()->isVisible());
-    alt(Qt::Key_P);
+    {
+        bool menuShut = false;
+        const velorin::testing::ModalAnswer<QPrintDialog> print([&](QPrintDialog &dialog) {
+            menuShut = !w.band(QStringLiteral("puReports"))->isVisible();
+            dialog.reject();
+        });
+        alt(Qt::Key_P);
+        EXPECT_TRUE(menuShut);
+    }
     EXPECT_FALSE(popup());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     alt(Qt::Key_C);
     EXPECT_FALSE(w.prt1()->isVisible());
     EXPECT_TRUE(w.tool(QStringLiteral("mnuView"))->isEnabled());

@@ -1,5 +1,6 @@
 #include "main/awards/autoselect.h"
 #include "main/awards/awardcategories.h"
+#include "main/awards/awardtotals.h"
 #include "main/awards/dxccaward.h"
 #include "main/awards/entitygrid.h"
 #include "main/awards/entitymodel.h"
@@ -10,6 +11,7 @@
 #include "main/core/tracelog.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
 
@@ -28,6 +30,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPrintDialog>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -1220,6 +1224,126 @@ TEST(Form70, AutoSelectRunsItsFourPassesInTurnAndSavesTheChoices)
     const qint32 slot = w.form->award().tableState().slot;
     EXPECT_EQ(w.links(QStringLiteral("AwardRef = %1").arg(slot)), 4) << "saved: " << slot;
     EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+// The menus as the operator reaches them: the bar's item clicked with the
+// mouse, then the item of the menu it opens.
+QMenu *OpenBarMenu(WindowFixture &w, const char *tool)
+{
+    auto *bar = w.form->findChild<QMenuBar *>(QStringLiteral("ActiveBar2"));
+    QAction *item = w.tool(tool);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(item).center());
+    QMenu *menu = item->menu();
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000)) << tool;
+    return menu;
+}
+
+void ClickMenuItem(QMenu *menu, QAction *item)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+TEST(Form70Road, ViewChecksFromTheMenuToggleOnceAndStateTheView)
+{
+    WindowFixture w;
+    w.f.addLink({70010, w.f.addContact(Qso{})});
+    w.open();
+    ASSERT_FALSE(w.tool("mnuWorkedEntities")->isChecked());
+    ClickMenuItem(OpenBarMenu(w, "mnuView"), w.tool("mnuWorkedEntities"));
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_TRUE(w.tool("mnuWorkedEntities")->isChecked());
+    EXPECT_EQ(w.model()->headerData(EntityTableModel::ConfirmedColumn, Qt::Horizontal),
+              QStringLiteral("Worked"));
+    EXPECT_EQ(w.child<QLabel>("Panel5")->text(), AwardViewStatus(true, false));
+    EXPECT_EQ(w.form->award().tableState().slot, 70012);
+
+    const bool entity = w.tool("mnuEntity")->isChecked();
+    ClickMenuItem(OpenBarMenu(w, "mnuView"), w.tool("mnuEntity"));
+    EXPECT_EQ(w.tool("mnuEntity")->isChecked(), !entity);
+    EXPECT_EQ(w.grid1()->isColumnHidden(EntityTableModel::EntityNameColumn), entity);
+
+    ClickMenuItem(OpenBarMenu(w, "mnuView"), w.tool("mnuAllLogs"));
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_TRUE(w.tool("mnuAllLogs")->isChecked());
+    EXPECT_EQ(w.child<QLabel>("Panel5")->text(), AwardViewStatus(true, true));
+}
+
+TEST(Form70Road, RecordSheetFromTheReportsMenuAndClosedWithAltC)
+{
+    WindowFixture w;
+    w.f.addLink({70010, w.f.addContact(Qso{})});
+    w.open();
+    QMenu *reports = OpenBarMenu(w, "mnuReports");
+    QAction *forms = w.tool("mnuARRLForms");
+    ClickMenuItem(reports, forms);
+    QMenu *arrl = forms->menu();
+    ASSERT_TRUE(QTest::qWaitFor([arrl] { return arrl->isVisible(); }, 5000));
+    ClickMenuItem(arrl, w.tool("mnuARRLRecordSheet"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.child<QWidget>("prt1Pane")->isVisible(); }, 5000));
+    EXPECT_TRUE(w.tool("mnuClose")->isEnabled());
+    EXPECT_FALSE(w.tool("mnuView")->isEnabled());
+    w.answers = {QMessageBox::No};
+    w.messages.clear();
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.form.data();
+    QTest::keyClick(focus, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(w.messages.size(), 1) << "one question";
+    EXPECT_FALSE(w.child<QWidget>("prt1Pane")->isVisible());
+    EXPECT_TRUE(w.tool("mnuView")->isEnabled());
+    EXPECT_FALSE(w.tool("mnuClose")->isEnabled());
+}
+
+// While a record sheet is previewed the Reports menu is off, so Alt+P is the
+// preview's own "&Print..." button.
+TEST(Form70Road, AltPInTheSheetPreviewIsItsPrintButton)
+{
+    WindowFixture w;
+    w.f.addLink({70010, w.f.addContact(Qso{})});
+    w.open();
+    w.run("mnuARRLRecordSheet");
+    ASSERT_TRUE(w.child<QWidget>("prt1Pane")->isVisible());
+    ASSERT_FALSE(w.tool("mnuReports")->isEnabled());
+    // Keys go where the window system sends them: to the focus.
+    const auto focus = [&w] {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : w.form.data();
+    };
+    {
+        const velorin::testing::ModalAnswer<QPrintDialog> print(
+            [](QPrintDialog &dialog) { dialog.reject(); });
+        QTest::keyClick(focus(), Qt::Key_P, Qt::AltModifier);
+    }
+    EXPECT_TRUE(w.keys.isEmpty()) << "the window acts on no Alt+P of its own here";
+    // The window system gives the main window back its activation.
+    w.main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.main));
+    // Alt+C closes the sheet; afterwards Alt+P opens the Reports menu again.
+    w.answers = {QMessageBox::No};
+    QTest::keyClick(focus(), Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(w.tool("mnuReports")->isEnabled());
+    QTest::keyClick(focus(), Qt::Key_P, Qt::AltModifier);
+    QMenu *reports = w.form->findChild<QMenu *>(QStringLiteral("puReports"));
+    EXPECT_TRUE(QTest::qWaitFor([reports] { return reports->isVisible(); }, 5000));
+    reports->close();
+}
+
+TEST(Form70Road, PopupFromARightClickOnTheGrid)
+{
+    WindowFixture w;
+    const qint32 k = w.f.addContact(Qso{});
+    w.f.addLink({70010, k});
+    w.open();
+    w.selectRow(QStringLiteral("K"));
+    const int row = w.rowOf(QStringLiteral("K"));
+    QWidget *viewport = w.grid1()->viewport();
+    const QRect cell = w.grid1()->visualRect(w.model()->index(row, 0));
+    QTest::mouseClick(viewport, Qt::RightButton, {}, cell.center());
+    auto *popup = w.form->findChild<QMenu *>(QStringLiteral("ActiveBar1"));
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000));
+    EXPECT_TRUE(w.tool("puRemoveThisContact")->isEnabled());
+    EXPECT_FALSE(w.tool("puSubmitThisContact")->isEnabled());
+    ClickMenuItem(popup, w.tool("puRemoveThisContact"));
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_EQ(w.links(), 0);
+    EXPECT_TRUE(w.model()->entityRow(w.rowOf("K")).call.isEmpty());
 }
 
 } // namespace
