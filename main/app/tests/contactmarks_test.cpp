@@ -313,8 +313,8 @@ TEST(ContactMarks, EveryContactChangingCommandMarksTheLogForTheBackups)
         ASSERT_FALSE(HourlyOfferComes(station, offers)) << "no change yet";
         op.act = {};
         road.run(station, *log, op);
-        QTest::qWait(50); // the queued notices of the road
-        EXPECT_TRUE(g.Log.changedSinceBackup());
+        // The road's notices are queued.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return g.Log.changedSinceBackup(); }, kStationWaitMs));
         EXPECT_TRUE(PlanExitBackup(g).due);
         EXPECT_TRUE(HourlyOfferComes(station, offers));
         if (road.latestCall)

@@ -788,11 +788,19 @@ TEST(FrameWiring, ADialogClosingLeavesTheWindowThatOpenedItActive)
         dialog.setObjectName(QStringLiteral("SomeDialog"));
         dialog.open();
         QApplication::setActiveWindow(&dialog);
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 10000));
         dialog.close();
         QApplication::setActiveWindow(f.window.get());
-        // The Tuner takes the focus on a tick of its own after activation.
-        QTest::qWait(400);
+        // The Tuner takes the focus on a tick of its own after activation:
+        // the checks come once the frame has taken the activation back and
+        // no such tick is still to come.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return f.window->activeFormName() != dialog.objectName() &&
+                       !velorin::testing::TunerRefocusPending();
+            },
+            10000))
+            << f.window->activeFormName().toStdString();
         ASSERT_TRUE(mdi->activeSubWindow());
         EXPECT_EQ(mdi->activeSubWindow()->objectName(), QStringLiteral("Form28")) << round;
         EXPECT_EQ(f.window->activeFormName(), QStringLiteral("Form28")) << round;

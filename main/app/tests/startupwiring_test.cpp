@@ -67,6 +67,7 @@
 #include "platform/mediaplayback.h"
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 #include <QAction>
@@ -574,19 +575,19 @@ TEST(WiredStartup, LogImportCommandsAndWindowsAreWired)
     bool importShown = false;
     bool importClosed = false;
     int barAfterReading = -1;
-    QTimer::singleShot(100, start.window.get(), [&] {
-        auto *import = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        importShown = import && import->objectName() == QLatin1String("Form26");
-        auto *bar =
-            import ? import->findChild<QProgressBar *>(QStringLiteral("ProgressBar1")) : nullptr;
-        if (bar)
-            bar->setValue(0);
-        start.window->opener().open(QStringLiteral("Form91"));
-        importClosed = import && !import->isVisible();
-        barAfterReading = bar ? bar->value() : -1;
-        if (import && import->isVisible())
-            import->reject(); // the test goes on all the same
-    });
+    const velorin::testing::ModalAnswer<QDialog> reading(
+        [](QDialog &d) { return d.objectName() == QLatin1String("Form26"); },
+        [&](QDialog &import) {
+            importShown = true;
+            auto *bar = import.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+            if (bar)
+                bar->setValue(0);
+            start.window->opener().open(QStringLiteral("Form91"));
+            importClosed = !import.isVisible();
+            barAfterReading = bar ? bar->value() : -1;
+            if (import.isVisible())
+                import.reject(); // the test goes on all the same
+        });
     EXPECT_TRUE(start.window->hooks.logbook->importCommand(CommandId::ImportLog));
     EXPECT_TRUE(importShown);
     EXPECT_TRUE(importClosed);
