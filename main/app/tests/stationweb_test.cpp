@@ -30,6 +30,7 @@
 #include "main/website/phonelink/phonelink.h"
 #include "main/website/recordermeter.h"
 #include "main/website/socialpost.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/pcmsource.h"
 #include "testsupport/phonepeer.h"
 #include "testsupport/privatebus.h"
@@ -848,10 +849,8 @@ TEST(StationWebWiring, ClosingWithAPhoneServedClosesItsLink)
 // then OK.
 void ProgramSettingsOk(Wired &w, const std::function<void(QDialog &)> &choose)
 {
-    QTimer::singleShot(0, [&] {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
+    const velorin::testing::ModalAnswer<QDialog> answer1([&](QDialog &shown) {
+        QDialog *d = &shown;
         choose(*d);
         d->accept();
     });
