@@ -451,10 +451,10 @@ TEST(HelpWiring, TheWindowsWithPopupHelpHaveATextForEveryControl)
         dialog->close();
     };
     // The first modal dialog shown, other than one named `passed`, checked.
-    const auto openModal = [&](const std::function<void()> &open, const char *passed = "") {
+    const auto openModal = [&](const std::function<void()> &open, const char *passed = nullptr) {
         bool done = false;
         const velorin::testing::ModalAnswer<QDialog> answer(
-            [passed](QDialog &d) { return d.objectName() != QLatin1String(passed); },
+            [passed](QDialog &d) { return !passed || d.objectName() != QLatin1String(passed); },
             [&](QDialog &) {
                 check();
                 done = true;
