@@ -5,8 +5,8 @@
 // widget of the kind; once it is shown, exposed, active and in the state
 // ready() wants, answer() runs, once. Nothing waits a fixed time: a slow
 // machine only makes the look take more turns. A dialog that never comes
-// ready is a failure, and the modal widget then on top is closed so that
-// exec() returns and the test ends instead of hanging.
+// ready is a failure, and from then on every modal widget on top is closed
+// so that exec() returns and the test ends instead of hanging.
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -16,6 +16,8 @@
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +25,7 @@
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace velorin::testing {
 
@@ -84,8 +87,21 @@ public:
 private:
     void look()
     {
+        if (m_timedOut) {
+            // Whatever is modal now goes too, so that exec() returns.
+            CloseTopModal();
+            return;
+        }
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (dialog && ShownAndActive(*dialog) && m_ready(*dialog)) {
+        // Some windows the offscreen platform shows are never exposed nor
+        // activated; one that stayed on top, shown, for many turns of its
+        // loop (the window system's events are taken at each) is as ready
+        // as it gets. Turns are counted, not time.
+        m_turnsOnTop =
+            dialog && dialog == m_lastOnTop && dialog->isVisible() ? m_turnsOnTop + 1 : 0;
+        m_lastOnTop = dialog;
+        const bool shown = dialog && (ShownAndActive(*dialog) || m_turnsOnTop >= kTurnsOnTop);
+        if (shown && m_ready(*dialog)) {
             m_poll.stop();
             m_answered = true;
             m_answer(*dialog);
@@ -93,7 +109,6 @@ private:
         }
         if (!m_deadline.hasExpired())
             return;
-        m_poll.stop();
         m_timedOut = true;
         QWidget *top = QApplication::activeModalWidget();
         ADD_FAILURE() << "no " << Dialog::staticMetaObject.className() << " came ready within "
@@ -101,7 +116,23 @@ private:
                       << " ms; on top: " << (top ? top->metaObject()->className() : "nothing")
                       << (dialog ? (ShownAndActive(*dialog) ? " (shown, not in the state wanted)"
                                                             : " (not yet shown and active)")
-                                 : "");
+                                 : "")
+                      << (dialog
+                              ? std::string(" visible ") + (dialog->isVisible() ? "yes" : "no") +
+                                    " exposed " +
+                                    (dialog->windowHandle() && dialog->windowHandle()->isExposed()
+                                         ? "yes"
+                                         : "no") +
+                                    " active " + (dialog->isActiveWindow() ? "yes" : "no") +
+                                    " (active window: " +
+                                    (QApplication::activeWindow()
+                                         ? QApplication::activeWindow()->metaObject()->className()
+                                         : "none") +
+                                    ")"
+                              : std::string())
+                      << (qobject_cast<QMessageBox *>(top)
+                              ? " saying " + qobject_cast<QMessageBox *>(top)->text().toStdString()
+                              : std::string());
         CloseTopModal();
     }
 
@@ -112,6 +143,9 @@ private:
     QTimer m_poll;
     bool m_answered = false;
     bool m_timedOut = false;
+    static constexpr int kTurnsOnTop = 40;
+    QPointer<QWidget> m_lastOnTop;
+    int m_turnsOnTop = 0;
 };
 
 // The operator's way through a file dialog to an existing file: its folder

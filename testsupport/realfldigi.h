@@ -47,9 +47,11 @@ public:
                !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
     }
 
-    // Starts both, fldigi serving on `wantedPort` (a free one when 0);
-    // files the caller put in `configDir` stay. False when either did not
-    // start.
+    // Starts both, fldigi serving on `wantedPort`; files the caller put in
+    // `configDir` stay. Without a port of the caller's, it is served on a
+    // free one and start() returns once this fldigi answers there: a port
+    // found free can be taken by another test's fldigi before this one
+    // binds it, and then another is taken. False when either did not start.
     bool start(const QString &configDir, int wantedPort = 0)
     {
         QDir().mkpath(configDir);
@@ -62,18 +64,22 @@ public:
         }
         if (!screen.start())
             return false;
-        port = wantedPort ? wantedPort : FreeLoopbackPort();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // A HOME of its own: the test's may be gone (fldigi keeps files there).
-        env.insert(QStringLiteral("HOME"), configDir);
-        env.insert(QStringLiteral("DISPLAY"), screen.display());
-        fldigi.setProcessEnvironment(env);
-        fldigi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        fldigi.start(QStringLiteral("fldigi"),
-                     {QStringLiteral("--config-dir"), configDir,
-                      QStringLiteral("--xmlrpc-server-address"), QStringLiteral("127.0.0.1"),
-                      QStringLiteral("--xmlrpc-server-port"), QString::number(port)});
-        return fldigi.waitForStarted();
+        if (wantedPort)
+            return launch(configDir, wantedPort);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!launch(configDir, FreeLoopbackPort()))
+                return false;
+            switch (waitForOwnServer(configDir)) {
+            case Server::Own:
+                return true;
+            case Server::Gone:
+                return false;
+            case Server::Other:
+                stop();
+                break;
+            }
+        }
+        return false;
     }
 
     // What the operator does in fldigi, done over its own server: the
@@ -99,7 +105,54 @@ public:
         fldigi.waitForFinished(5000);
     }
 
-    ~RealFldigi()
+    ~RealFldigi() { stop(); }
+
+    VirtualDisplay screen; // before fldigi: it ends after it
+    QProcess fldigi;
+    int port = 0;
+
+private:
+    enum class Server { Own, Other, Gone };
+
+    bool launch(const QString &configDir, int onPort)
+    {
+        port = onPort;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A HOME of its own: the test's may be gone (fldigi keeps files there).
+        env.insert(QStringLiteral("HOME"), configDir);
+        env.insert(QStringLiteral("DISPLAY"), screen.display());
+        fldigi.setProcessEnvironment(env);
+        fldigi.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        fldigi.start(QStringLiteral("fldigi"),
+                     {QStringLiteral("--config-dir"), configDir,
+                      QStringLiteral("--xmlrpc-server-address"), QStringLiteral("127.0.0.1"),
+                      QStringLiteral("--xmlrpc-server-port"), QString::number(port)});
+        return fldigi.waitForStarted();
+    }
+
+    // Whose fldigi answers on the port: its configuration folder tells.
+    Server waitForOwnServer(const QString &configDir)
+    {
+        const QByteArray own = QDir(configDir).absolutePath().toUtf8();
+        const QByteArray request =
+            "<?xml version=\"1.0\"?><methodCall><methodName>fldigi.config_dir</methodName>"
+            "<params></params></methodCall>";
+        Server found = Server::Gone;
+        QTest::qWaitFor(
+            [&] {
+                if (fldigi.state() == QProcess::NotRunning)
+                    return true;
+                const QByteArray body = ask(request);
+                if (body.isEmpty())
+                    return false;
+                found = body.contains(own) ? Server::Own : Server::Other;
+                return true;
+            },
+            60000);
+        return found;
+    }
+
+    void stop()
     {
         if (fldigi.state() == QProcess::NotRunning)
             return;
@@ -109,10 +162,6 @@ public:
             fldigi.kill();
         fldigi.waitForFinished(2000);
     }
-
-    VirtualDisplay screen; // before fldigi: it ends after it
-    QProcess fldigi;
-    int port = 0;
 };
 
 } // namespace velorin::testing

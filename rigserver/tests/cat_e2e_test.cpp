@@ -98,8 +98,8 @@ protected:
                 return true;
             },
             Wait);
-        QTest::qWait(200);
-        return idle && !server->state().bRigBusy;
+        // An exchange already out when the poll stopped ends first.
+        return idle && QTest::qWaitFor([&] { return !server->state().bRigBusy; }, Wait);
     }
 
     // The rig's adapter pulled out: both ends of the pair go away, and the
@@ -347,7 +347,7 @@ TEST_F(CatEndToEnd, ThePollRestsWhileTheSoftwareKeyerSends)
     server->SendCW(QStringLiteral("TTTTTTTT"), 0);
     ASSERT_TRUE(links.morse().running());
     // An exchange already out may finish; none starts.
-    QTest::qWait(150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->state().bRigBusy; }, Wait));
     const qsizetype from = radio.received.size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !links.morse().running(); }, 5 * Wait));
     EXPECT_GT(frequencies.size(), 0);
@@ -399,8 +399,8 @@ TEST_F(CatEndToEnd, ARadioAnsweringNonsenseIsReportedOnceAndFollowedWhenItReadsA
     // Told once, however many answers come garbled; the poll keeps asking
     // and nothing garbled is taken for a frequency.
     const int asked = int(radio.received.count("FA;"));
-    QTest::qWait(1500);
-    EXPECT_GT(radio.received.count("FA;"), asked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.count("FA;") > asked + 1; }, 4 * Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->state().bRigBusy; }, Wait));
     EXPECT_EQ(faults.size(), 1);
     EXPECT_TRUE(frequencies.isEmpty());
 

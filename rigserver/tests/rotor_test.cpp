@@ -446,8 +446,8 @@ TEST(RotorServer, NonsenseReadingsAndUnaskedFloodsAreBounded)
     // Bytes nobody asked for and no line end: only the newest are kept.
     f.far.write(QByteArray(200000, 'x'));
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.links().rotors().pendingBytes(1) > 0; }, 5000));
-    QTest::qWait(200);
-    EXPECT_LE(f.links().rotors().pendingBytes(1), 256);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.links().rotors().pendingBytes(1) <= 256; }, 5000))
+        << f.links().rotors().pendingBytes(1);
     f.far.write("AZ=123\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 123); }, 5000));
     EXPECT_EQ(f.links().rotors().pendingBytes(1), 0);

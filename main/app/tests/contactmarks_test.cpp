@@ -6,6 +6,7 @@
 #include "loggingstation.h"
 
 #include "main/app/startupwiring.h"
+#include "main/app/tests/wiredstart.h"
 #include "main/core/widgets/exitbackup.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/importwindow.h"
@@ -313,8 +314,8 @@ TEST(ContactMarks, EveryContactChangingCommandMarksTheLogForTheBackups)
         ASSERT_FALSE(HourlyOfferComes(station, offers)) << "no change yet";
         op.act = {};
         road.run(station, *log, op);
-        QTest::qWait(50); // the queued notices of the road
-        EXPECT_TRUE(g.Log.changedSinceBackup());
+        // The road's notices are queued.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return g.Log.changedSinceBackup(); }, kStationWaitMs));
         EXPECT_TRUE(PlanExitBackup(g).due);
         EXPECT_TRUE(HourlyOfferComes(station, offers));
         if (road.latestCall)
@@ -336,7 +337,8 @@ TEST(ContactMarks, ARepairWhileTheProgramIsClosedIsAChangeAtTheNextStart)
     AddMarkedContacts(logbook, {"DL1MK"});
     first->window->close();
     first.reset();
-    QTest::qWait(100);
+    // The first run's servers are gone before the next start.
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kStationWaitMs));
 
     const maintenance::PassResult shifted = maintenance::ShiftLogTimes(logbook, "01:00");
     ASSERT_TRUE(shifted.ok()) << shifted.error.toStdString();
@@ -349,7 +351,8 @@ TEST(ContactMarks, ARepairWhileTheProgramIsClosedIsAChangeAtTheNextStart)
         EXPECT_TRUE(HourlyOfferComes(second, offers));
         second.window->close();
     }
-    QTest::qWait(100);
+    // The first run's servers are gone before the next start.
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kStationWaitMs));
 
     // Taken once: a start after it finds no change.
     Station third(home);

@@ -4,6 +4,7 @@
 #include "loggingstation.h"
 
 #include "main/app/startupwiring.h"
+#include "main/app/tests/wiredstart.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logcompanions/findqso/findqso.h"
@@ -182,7 +183,8 @@ TEST(Evening, TenContactsAnEditADeleteAFindARestartAndAnExport)
     // The restart: the program closes and starts again in the same home.
     first->window->close();
     first.reset();
-    QTest::qWait(100);
+    // The first run's servers are gone before the next start.
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kStationWaitMs));
     Station second(home);
     ASSERT_TRUE(second.start()) << second.boxes.join('|').toStdString();
     Form23 *again = second.openLog();

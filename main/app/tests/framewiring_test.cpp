@@ -548,23 +548,25 @@ TEST(FrameWiring, NoEnabledMenuEntryDoesNothingVisible)
             // Some windows open from the main tick.
             for (int tick = 0; tick < 3; ++tick)
                 f.window->tick().Timer1_Timer();
-            QTest::qWait(50);
-            QList<QRect> places;
-            for (const QMdiSubWindow *sub : f.window->mdiArea()->subWindowList())
-                places << sub->geometry();
-            const bool whatsThis = QWhatsThis::inWhatsThisMode();
+            // Something shows that the entry acted, however long it takes.
+            const auto acted = [&] {
+                QList<QRect> places;
+                for (const QMdiSubWindow *sub : f.window->mdiArea()->subWindowList())
+                    places << sub->geometry();
+                QList<Qt::ToolButtonStyle> stylesAfter;
+                for (QToolBar *tb : f.window->findChildren<QToolBar *>())
+                    stylesAfter << tb->toolButtonStyle();
+                bool newWindow = false;
+                for (QWidget *t : QApplication::topLevelWidgets())
+                    newWindow = newWindow || (t->isVisible() && !windowsBefore.contains(t));
+                return f.window->opener().loadedForms() != formsBefore || newWindow ||
+                       f.boxes.size() > boxes || f.opened.size() > opened ||
+                       f.started.size() > started || modals > modalsBefore ||
+                       a->isChecked() != checked || stylesAfter != styles ||
+                       places != placesBefore || QWhatsThis::inWhatsThisMode();
+            };
+            const bool shown = QTest::qWaitFor(acted, 5000);
             QWhatsThis::leaveWhatsThisMode();
-            QList<Qt::ToolButtonStyle> stylesAfter;
-            for (QToolBar *tb : f.window->findChildren<QToolBar *>())
-                stylesAfter << tb->toolButtonStyle();
-            bool newWindow = false;
-            for (QWidget *t : QApplication::topLevelWidgets())
-                newWindow = newWindow || (t->isVisible() && !windowsBefore.contains(t));
-            const bool shown = f.window->opener().loadedForms() != formsBefore || newWindow ||
-                               f.boxes.size() > boxes || f.opened.size() > opened ||
-                               f.started.size() > started || modals > modalsBefore ||
-                               a->isChecked() != checked || stylesAfter != styles ||
-                               places != placesBefore || whatsThis;
             if (!shown)
                 silent << QStringLiteral("%1 %2").arg(id).arg(a->text());
             // Back to a quiet frame for the next entry.
@@ -801,11 +803,19 @@ TEST(FrameWiring, ADialogClosingLeavesTheWindowThatOpenedItActive)
         dialog.setObjectName(QStringLiteral("SomeDialog"));
         dialog.open();
         QApplication::setActiveWindow(&dialog);
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 10000));
         dialog.close();
         QApplication::setActiveWindow(f.window.get());
-        // The Tuner takes the focus on a tick of its own after activation.
-        QTest::qWait(400);
+        // The Tuner takes the focus on a tick of its own after activation:
+        // the checks come once the frame has taken the activation back and
+        // no such tick is still to come.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return f.window->activeFormName() != dialog.objectName() &&
+                       !velorin::testing::TunerRefocusPending();
+            },
+            10000))
+            << f.window->activeFormName().toStdString();
         ASSERT_TRUE(mdi->activeSubWindow());
         EXPECT_EQ(mdi->activeSubWindow()->objectName(), QStringLiteral("Form28")) << round;
         EXPECT_EQ(f.window->activeFormName(), QStringLiteral("Form28")) << round;

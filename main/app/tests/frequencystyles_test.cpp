@@ -8,6 +8,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/settings/programsettings.h"
 #include "main/settings/station/stationsettings.h"
+#include "testsupport/modalanswer.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,10 +73,8 @@ template <typename Dialog>
                                          const std::function<void(Dialog &)> &ok)
 {
     bool chosen = false;
-    QTimer::singleShot(0, [&] {
-        auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
+    const velorin::testing::ModalAnswer<Dialog> answer1([&](Dialog &shown) {
+        Dialog *d = &shown;
         for (QRadioButton *b : d->template findChildren<QRadioButton *>())
             if (b->text() == QLatin1String(choice) || b->objectName() == QLatin1String(choice)) {
                 b->setChecked(true);
@@ -98,7 +97,8 @@ TEST(FrequencyStyles, TheOpenLogGridFollowsTheStylesSavedInTheSettingsDialogs)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart f;
-    ASSERT_TRUE(f.loadsReady());
+    // The first-run radio set-up would come over the settings dialogs.
+    ASSERT_TRUE(f.loadsReadyWithoutExpressSetup());
     f.g.FrequencyFormat = 0;
     f.g.DateFormat = 0;
     {

@@ -13,6 +13,7 @@
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/tests/testdesktop.h"
 #include "main/mainwindow/windowopener.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -93,6 +94,14 @@ struct HelpFrame
         // Past the Tuner's taking the focus back on its next tick.
         QTest::qWait(250);
     }
+    // The box a window shows on opening (a TNC that is not there) is up.
+    static bool boxShown()
+    {
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->inherits("QMessageBox"))
+                return true;
+        return false;
+    }
     // Boxes a window shows on opening (a TNC that is not there) go away.
     void closeBoxes()
     {
@@ -115,6 +124,8 @@ struct HelpFrame
             focus->setFocus();
         }
         QTest::qWait(10);
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return !velorin::testing::TunerRefocusPending(); }, 10000));
     }
     // F1 pressed where the keyboard is, in the window in front.
     void pressF1()
@@ -157,6 +168,7 @@ TEST(HelpWiring, F1InEachWindowOpensItsPage)
     {
         int command;
         const char *form, *topic;
+        bool box = false; // says in a box that its TNC is not there
     } windows[] = {
         {1030, "Form23", "::/Log.htm"},
         {1198, "Form65", "::/Quick_log.htm"},
@@ -168,7 +180,7 @@ TEST(HelpWiring, F1InEachWindowOpensItsPage)
         {1026, "Form1", "::/Spectrum_Analyzer.htm"},
         {1034, "Form7", "::/Instant_Web_Page.htm"},
         {1099, "Form64", "::/Telnet.htm"},
-        {1098, "Form3", "::/Packet_Cluster.htm"},
+        {1098, "Form3", "::/Packet_Cluster.htm", true},
         {1084, "frmBandPlan", "::/Band_Plan.htm"},
         {1186, "Form27", "::/Awards.htm"},
         {1187, "Form54", "::/Awards.htm#DXCC_Entity_Status_Grid"},
@@ -184,6 +196,8 @@ TEST(HelpWiring, F1InEachWindowOpensItsPage)
     QStringList wrong;
     for (const auto &w : windows) {
         f.command(w.command);
+        if (w.box)
+            EXPECT_TRUE(QTest::qWaitFor(HelpFrame::boxShown, 10000)) << w.form;
         f.closeBoxes();
         QWidget *host = f.window->opener().loadedForm(QLatin1String(w.form));
         if (!host) {
@@ -264,7 +278,7 @@ TEST(HelpWiring, F1InOutsideAndModemWindows)
     f.g.UseMMTTY.choose(1);
     f.window->OpenRTTY();
     // Without fldigi the window says so in a box of its own.
-    QTest::qWait(500);
+    EXPECT_TRUE(QTest::qWaitFor(HelpFrame::boxShown, 10000));
     check("Form400", "::/RTTY.htm", "Text");
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
 }
@@ -290,11 +304,9 @@ TEST(HelpWiring, F1InTheSettingsWindows)
         const qsizetype before = f.opened.size();
         QString name;
         bool done = false;
-        QTimer::singleShot(200, [&] {
+        const velorin::testing::ModalAnswer<QDialog> answer([&](QDialog &shown) {
             done = true;
-            QWidget *dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                return;
+            QDialog *dialog = &shown;
             name = dialog->objectName();
             if (d.node) {
                 auto *tree = dialog->findChild<QTreeWidget *>();
@@ -310,8 +322,8 @@ TEST(HelpWiring, F1InTheSettingsWindows)
         });
         f.window->commandBars().action(d.command)->trigger();
         // Some are shown modal without waiting for them.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, velorin::testing::kModalBoundMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.opened.size() > before; }, 10000));
         if (f.opened.size() != before + 1 || f.lastPage() != PageOf(QLatin1String(d.topic)))
             wrong << QStringLiteral("%1 %2: %3 page(s), %4")
                          .arg(d.command)
@@ -324,11 +336,9 @@ TEST(HelpWiring, F1InTheSettingsWindows)
     // With F1 for CW message 1, F1 in a settings window opens nothing.
     f.g.HelpIsF1 = false;
     const qsizetype before = f.opened.size();
-    QTimer::singleShot(200, [&] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            f.pressF1();
-            dialog->close();
-        }
+    const velorin::testing::ModalAnswer<QDialog> answer([&](QDialog &dialog) {
+        f.pressF1();
+        dialog.close();
     });
     f.window->commandBars().action(CommandId::ProgramSettings)->trigger();
     EXPECT_EQ(f.opened.size(), before);
@@ -440,14 +450,17 @@ TEST(HelpWiring, TheWindowsWithPopupHelpHaveATextForEveryControl)
             EXPECT_EQ(tree->whatsThis(), texts.text(dialog->objectName(), tree->objectName()));
         dialog->close();
     };
-    const auto openModal = [&](const std::function<void()> &open) {
+    // The first modal dialog shown, other than one named `passed`, checked.
+    const auto openModal = [&](const std::function<void()> &open, const char *passed = nullptr) {
         bool done = false;
-        QTimer::singleShot(300, [&] {
-            check();
-            done = true;
-        });
+        const velorin::testing::ModalAnswer<QDialog> answer(
+            [passed](QDialog &d) { return !passed || d.objectName() != QLatin1String(passed); },
+            [&](QDialog &) {
+                check();
+                done = true;
+            });
         open();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, velorin::testing::kModalBoundMs));
     };
     for (int id : {CommandId::StationSettings, CommandId::ProgramSettings, CommandId::SpotsSettings,
                    CommandId::RadioSettings})
@@ -458,15 +471,17 @@ TEST(HelpWiring, TheWindowsWithPopupHelpHaveATextForEveryControl)
     ASSERT_NE(log, nullptr);
     openModal([log] { log->findChild<QAction *>(QStringLiteral("LogStyleEditor"))->trigger(); });
     // The editor's Open Log Style dialog, checked while the editor waits for it.
-    openModal([&] {
-        QTimer::singleShot(150, [] {
-            QWidget *editor = QApplication::activeModalWidget();
-            ASSERT_TRUE(editor && editor->objectName() == QLatin1String("Form35"));
-            editor->findChild<QAction *>(QStringLiteral("open"))->trigger();
-            editor->close();
-        });
-        log->findChild<QAction *>(QStringLiteral("LogStyleEditor"))->trigger();
-    });
+    openModal(
+        [&] {
+            const velorin::testing::ModalAnswer<QDialog> editor(
+                [](QDialog &d) { return d.objectName() == QLatin1String("Form35"); },
+                [](QDialog &d) {
+                    d.findChild<QAction *>(QStringLiteral("open"))->trigger();
+                    d.close();
+                });
+            log->findChild<QAction *>(QStringLiteral("LogStyleEditor"))->trigger();
+        },
+        "Form35");
     f.command(1099);
     QWidget *telnet = f.window->opener().loadedForm(QStringLiteral("Form64"));
     ASSERT_NE(telnet, nullptr);
@@ -509,7 +524,18 @@ TEST(HelpWiring, F1IsHelpOrMessageOneAndShiftF1AlwaysTheMessage)
         f.closeBoxes();
         f.boxes.clear();
         QTest::keyClick(f.window.get(), c.key, c.modifiers);
-        QTest::qWait(20);
+        // What the key does comes first; the checks below then show that
+        // nothing else came with it.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (c.help)
+                    return !f.opened.isEmpty();
+                for (const QString &box : f.boxes)
+                    if (box.startsWith(QLatin1String(c.message) + QStringLiteral(" sent no CW")))
+                        return true;
+                return false;
+            },
+            10000));
         EXPECT_EQ(!f.opened.isEmpty(), c.help);
         for (const char *key : {"F1", "F2"}) {
             bool sent = false;

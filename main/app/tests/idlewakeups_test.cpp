@@ -162,6 +162,8 @@ TEST(IdleWakeUps, AfterEachStartOnlyTheMainTickWakesTheWindowThread)
         ASSERT_FALSE(start->window->startupFailed()) << start->trace().toStdString();
         ASSERT_TRUE(start->comesReady());
         // The start's own steps (the reopening, the one-off repairs) end.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !start->window->tick().startStepWaiting(); }, kWaitMs));
         QTest::qWait(1500);
 
         WakeCount count;

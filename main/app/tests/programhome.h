@@ -20,9 +20,21 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/tests/startupfakes.h"
+#include "main/radio/tuner/tunerwindow.h"
 #include "testsupport/tempfolder.h"
 
 namespace velorin::testing {
+
+// A Tuner whose window came active takes the focus on its next tick; keys
+// pressed before that tick could land in it.
+inline bool TunerRefocusPending()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *tuner = qobject_cast<velorin::radio::tuner::TunerWindow *>(w);
+            tuner && tuner->bRefocus)
+            return true;
+    return false;
+}
 
 // The program's files in a fresh home: the data folder, the settings with
 // the key-file secret store, and the trace log.

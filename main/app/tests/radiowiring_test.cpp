@@ -26,6 +26,7 @@
 #include "main/radio/tuner/tunerwindow.h"
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
 #include <QAction>
@@ -417,12 +418,12 @@ TEST(WiredStartup, RadioSettingsOkMovesTheRadioToItsNewPortAndCancelKeepsAll)
     };
     auto settingsWindow = [&start](const std::function<void(radio::config::Form61 &)> &act) {
         bool seen = false;
-        QTimer::singleShot(0, start.window.get(), [&] {
-            auto *w = qobject_cast<radio::config::Form61 *>(QApplication::activeModalWidget());
-            ASSERT_NE(w, nullptr);
-            seen = start.g.SettingsDialogOpen;
-            act(*w);
-        });
+        const velorin::testing::ModalAnswer<radio::config::Form61> answer1(
+            [&](radio::config::Form61 &shown) {
+                radio::config::Form61 *w = &shown;
+                seen = start.g.SettingsDialogOpen;
+                act(*w);
+            });
         start.window->commandBars().action(CommandId::RadioSettings)->trigger();
         return seen;
     };

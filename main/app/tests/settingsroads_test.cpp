@@ -9,6 +9,7 @@
 #include "main/settings/globalsetting.h"
 #include "main/settings/spotssettings.h"
 #include "main/settings/station/stationsettings.h"
+#include "testsupport/modalanswer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,18 +51,16 @@ TEST(SettingsRoads, TheSpotCountyLookupChoiceSurvivesARestart)
     bool seen = false;
     const auto home = HomeAfterOneRun([&seen](WiredStart &first) {
         ASSERT_FALSE(first.g.LookupSwitches.SpotWASCountyLookup());
-        QTimer::singleShot(0, [&seen] {
-            auto *dialog = qobject_cast<velorin::settings::SpotsSettingsDialog *>(
-                QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
-                if (box->text() == QLatin1String("Look up spot State and County")) {
-                    box->setChecked(true);
-                    seen = true;
-                }
-            dialog->reject();
-        });
+        const velorin::testing::ModalAnswer<velorin::settings::SpotsSettingsDialog> answer1(
+            [&seen](velorin::settings::SpotsSettingsDialog &shown) {
+                velorin::settings::SpotsSettingsDialog *dialog = &shown;
+                for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+                    if (box->text() == QLatin1String("Look up spot State and County")) {
+                        box->setChecked(true);
+                        seen = true;
+                    }
+                dialog->reject();
+            });
         first.window->executeCommand(velorin::CommandId::SpotsSettings);
         EXPECT_TRUE(first.g.LookupSwitches.SpotWASCountyLookup());
     });
@@ -314,23 +313,21 @@ TEST(SettingsRoads, AKeyFileThatIsALinkIsToldAndNoSecretGoesInClear)
                                            QStringLiteral(" is a symbolic link")));
         // A callbook password typed in Station Settings now, and OK.
         bool typed = false;
-        QTimer::singleShot(0, [&typed] {
-            auto *d =
-                qobject_cast<velorin::station::frmOptions *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            d->ShowSettingsPage(QStringLiteral("Callbook International"));
-            auto *source = d->findChild<QComboBox *>(QStringLiteral("Combo4"));
-            source->setCurrentIndex(source->findText(QStringLiteral("QRZ Subscription")));
-            auto *box = d->findChild<QLineEdit *>(QStringLiteral("Pwd2"));
-            QApplication::setActiveWindow(d);
-            box->setFocus();
-            if (QApplication::focusWidget() == box) {
-                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
-                typed = box->text() == QLatin1String("typed");
-            }
-            d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
-        });
+        const velorin::testing::ModalAnswer<velorin::station::frmOptions> answer2(
+            [&typed](velorin::station::frmOptions &shown) {
+                velorin::station::frmOptions *d = &shown;
+                d->ShowSettingsPage(QStringLiteral("Callbook International"));
+                auto *source = d->findChild<QComboBox *>(QStringLiteral("Combo4"));
+                source->setCurrentIndex(source->findText(QStringLiteral("QRZ Subscription")));
+                auto *box = d->findChild<QLineEdit *>(QStringLiteral("Pwd2"));
+                QApplication::setActiveWindow(d);
+                box->setFocus();
+                if (QApplication::focusWidget() == box) {
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+                    typed = box->text() == QLatin1String("typed");
+                }
+                d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+            });
         again.window->hooks.stationSettings(QString());
         ASSERT_TRUE(typed);
         EXPECT_TRUE(again.trace().contains(

@@ -34,6 +34,7 @@
 #include "main/spots/tests/rulefixture.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
 #include <QApplication>
@@ -352,9 +353,8 @@ TEST(SpotWiring, ApplyNowRunsTheRulesWhileTheFolderOnShowIsEmpty)
     ASSERT_EQ(manager->model()->rowCount(), 0) << "the Inbox lists no spot";
 
     int whileOpen = -1;
-    QTimer::singleShot(0, [&] {
-        auto *rules = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(rules);
+    const velorin::testing::ModalAnswer<QDialog> answer1([&](QDialog &shown) {
+        QDialog *rules = &shown;
         auto *profiles = rules->findChild<QListWidget *>(QStringLiteral("List2"));
         const QList<QListWidgetItem *> found =
             profiles->findItems(QStringLiteral("Contest"), Qt::MatchExactly);
@@ -477,14 +477,11 @@ TEST(SpotWiring, TheGridMenusEditEntityOpensTheEntityEditor)
     ASSERT_TRUE(edit);
     ASSERT_TRUE(edit->isEnabled());
     bool editorShown = false;
-    QObject guard;
-    QTimer::singleShot(0, &guard, [&] {
-        if (auto *editor =
-                qobject_cast<velorin::settings::Form48 *>(QApplication::activeModalWidget())) {
+    const velorin::testing::ModalAnswer<velorin::settings::Form48> answer(
+        [&](velorin::settings::Form48 &editor) {
             editorShown = true;
-            editor->reject();
-        }
-    });
+            editor.reject();
+        });
     edit->trigger();
     EXPECT_TRUE(editorShown);
     delete menu;
@@ -576,11 +573,9 @@ bool ChooseFolderTool(spots::manager::Form6 &manager, const QString &folder, con
         return false;
     }
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget *box = QApplication::activeModalWidget()) {
-            shown = true;
-            atBox(box);
-        }
+    const velorin::testing::ModalAnswer<QWidget> answer([&](QWidget &box) {
+        shown = true;
+        atBox(&box);
     });
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     return shown;

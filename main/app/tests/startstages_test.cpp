@@ -15,9 +15,11 @@
 #include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/rules/quickfilterstate.h"
+#include "testsupport/modalanswer.h"
 
 #include <QApplication>
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -53,27 +55,29 @@ public slots:
     void take(const QUrl &url) { links << url; }
 };
 
-// Runs `step` on the next modal window once it is up, or fails after the
-// wait; it never leaves one open.
+// Runs `step` on the next modal window once it is shown and active, or fails
+// after a generous wait; it never leaves one open.
 void OnNextModal(std::function<void(QWidget *modal)> step)
 {
     auto *timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, step = std::move(step)] {
+    const QDeadlineTimer deadline(velorin::testing::kModalBoundMs);
+    QObject::connect(timer, &QTimer::timeout, [timer, deadline, step = std::move(step)] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal && ++*tries < 500)
+        const bool ready = modal && velorin::testing::ShownAndActive(*modal);
+        if (!ready && !deadline.hasExpired())
             return;
         timer->stop();
         timer->deleteLater();
-        if (!modal) {
+        if (!ready) {
             ADD_FAILURE() << "no modal window came up";
+            velorin::testing::CloseTopModal();
             return;
         }
         step(modal);
         if (QApplication::activeModalWidget() == modal)
             modal->close();
     });
-    timer->start(10);
+    timer->start(5);
 }
 
 // The program's trace is the process's: while this lives it writes to the

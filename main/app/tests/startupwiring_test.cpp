@@ -67,6 +67,7 @@
 #include "platform/mediaplayback.h"
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 #include <QAction>
@@ -225,19 +226,15 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         if (!start.window->logView().allContacts())
             log->LogAllContacts();
         int foundRows = -1;
-        QTimer::singleShot(0, log, [&foundRows, &log] {
-            auto *find = qobject_cast<findqso::Dialog8 *>(QApplication::activeModalWidget());
-            if (!find) {
-                if (QWidget *other = QApplication::activeModalWidget())
-                    other->close();
-                return;
-            }
-            find->findChild<QLineEdit *>(QStringLiteral("Text1"))
-                ->setText(QStringLiteral("DL1ABC"));
-            find->Find();
-            foundRows = log->grid()->model().rowCount();
-            find->Done();
-        });
+        const velorin::testing::ModalAnswer<findqso::Dialog8> finding(
+            [&foundRows, &log](findqso::Dialog8 &shown) {
+                findqso::Dialog8 *find = &shown;
+                find->findChild<QLineEdit *>(QStringLiteral("Text1"))
+                    ->setText(QStringLiteral("DL1ABC"));
+                find->Find();
+                foundRows = log->grid()->model().rowCount();
+                find->Done();
+            });
         log->LogFindQSO();
         EXPECT_EQ(foundRows, 1);
         EXPECT_EQ(log->grid()->model().rowCount(), 1);
@@ -251,11 +248,9 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         EXPECT_EQ(log->grid()->selectedCount(), 1);
         // A double-click on the grid opens QSO Edit modally on the current contact.
         QString editCaption;
-        QTimer::singleShot(0, start.window.get(), [&editCaption] {
-            if (auto *edit = qobject_cast<Form34 *>(QApplication::activeModalWidget())) {
-                editCaption = edit->windowTitle();
-                edit->reject();
-            }
+        const velorin::testing::ModalAnswer<Form34> editing([&editCaption](Form34 &edit) {
+            editCaption = edit.windowTitle();
+            edit.reject();
         });
         log->grid()->DblClick();
         EXPECT_TRUE(editCaption.startsWith(QStringLiteral("Edit QSO: ")))
@@ -288,19 +283,19 @@ TEST(WiredStartup, EmptyDataFolderPreparesTheDatabasesAndReachesEveryServer)
         // Command 1070 shows the station settings modally; the tick waits
         // meanwhile, and OK reaches the settings file and the callsign control.
         bool sawDialog = false;
-        QTimer::singleShot(0, start.window.get(), [&] {
-            auto *dialog = qobject_cast<station::frmOptions *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            sawDialog = start.g.SettingsDialogOpen;
-            EXPECT_EQ(dialog->currentPageKey(), QStringLiteral("Station Call"));
-            dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))
-                ->setText(QStringLiteral("k1abc"));
-            dialog->findChild<QLineEdit *>(QStringLiteral("Text7"))
-                ->setText(QStringLiteral("41.7"));
-            dialog->findChild<QLineEdit *>(QStringLiteral("Text6"))
-                ->setText(QStringLiteral("-72.7"));
-            EXPECT_TRUE(dialog->Apply());
-        });
+        const velorin::testing::ModalAnswer<station::frmOptions> answer1(
+            [&](station::frmOptions &shown) {
+                station::frmOptions *dialog = &shown;
+                sawDialog = start.g.SettingsDialogOpen;
+                EXPECT_EQ(dialog->currentPageKey(), QStringLiteral("Station Call"));
+                dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))
+                    ->setText(QStringLiteral("k1abc"));
+                dialog->findChild<QLineEdit *>(QStringLiteral("Text7"))
+                    ->setText(QStringLiteral("41.7"));
+                dialog->findChild<QLineEdit *>(QStringLiteral("Text6"))
+                    ->setText(QStringLiteral("-72.7"));
+                EXPECT_TRUE(dialog->Apply());
+            });
         start.window->commandBars().action(CommandId::StationSettings)->trigger();
         EXPECT_TRUE(sawDialog);
         EXPECT_FALSE(start.g.SettingsDialogOpen);
@@ -574,19 +569,19 @@ TEST(WiredStartup, LogImportCommandsAndWindowsAreWired)
     bool importShown = false;
     bool importClosed = false;
     int barAfterReading = -1;
-    QTimer::singleShot(100, start.window.get(), [&] {
-        auto *import = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        importShown = import && import->objectName() == QLatin1String("Form26");
-        auto *bar =
-            import ? import->findChild<QProgressBar *>(QStringLiteral("ProgressBar1")) : nullptr;
-        if (bar)
-            bar->setValue(0);
-        start.window->opener().open(QStringLiteral("Form91"));
-        importClosed = import && !import->isVisible();
-        barAfterReading = bar ? bar->value() : -1;
-        if (import && import->isVisible())
-            import->reject(); // the test goes on all the same
-    });
+    const velorin::testing::ModalAnswer<QDialog> reading(
+        [](QDialog &d) { return d.objectName() == QLatin1String("Form26"); },
+        [&](QDialog &import) {
+            importShown = true;
+            auto *bar = import.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+            if (bar)
+                bar->setValue(0);
+            start.window->opener().open(QStringLiteral("Form91"));
+            importClosed = !import.isVisible();
+            barAfterReading = bar ? bar->value() : -1;
+            if (import.isVisible())
+                import.reject(); // the test goes on all the same
+        });
     EXPECT_TRUE(start.window->hooks.logbook->importCommand(CommandId::ImportLog));
     EXPECT_TRUE(importShown);
     EXPECT_TRUE(importClosed);
@@ -655,20 +650,22 @@ TEST(WiredStartup, LogDialogsAreReachedFromBothWindows)
     g.Log.setLogName(QStringLiteral("Main"));
     // The operator in the modal dialog: a name and OK.
     auto answer = [](const char *form, const QString &name) {
-        QTimer::singleShot(0, [form, name] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            ASSERT_TRUE(dialog);
-            EXPECT_EQ(dialog->objectName(), QLatin1String(form));
-            dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(name);
-            QTimer::singleShot(0, [] {
-                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                    box->button(QMessageBox::Ok)->click();
+        return std::make_unique<velorin::testing::ModalAnswer<QDialog>>(
+            [form, name](QDialog &shown) {
+                QDialog *dialog = &shown;
+                EXPECT_EQ(dialog->objectName(), QLatin1String(form));
+                dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(name);
+                QTimer::singleShot(0, [] {
+                    if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                        box->button(QMessageBox::Ok)->click();
+                });
+                dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
             });
-            dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-        });
     };
-    answer("Form25", QStringLiteral("Contest"));
-    start.window->executeCommand(1051);
+    {
+        const auto naming = answer("Form25", QStringLiteral("Contest"));
+        start.window->executeCommand(1051);
+    }
     EXPECT_EQ(g.Log.logName(), QStringLiteral("Contest"));
     EXPECT_TRUE(start.window->tick().s.bStartLogEdit);
     // An activated main window on screen opens the log window on a tick.
@@ -681,9 +678,11 @@ TEST(WiredStartup, LogDialogsAreReachedFromBothWindows)
         if (auto *f = qobject_cast<Form23 *>(w))
             log = f;
     ASSERT_TRUE(log);
-    answer("Form24", QStringLiteral("Rover"));
     QSignalSpy switched(&g.Log, &OpenLogbook::logSwitched);
-    log->grid()->Execute(1063);
+    {
+        const auto naming = answer("Form24", QStringLiteral("Rover"));
+        log->grid()->Execute(1063);
+    }
     EXPECT_EQ(g.Log.logName(), QStringLiteral("Rover"));
     EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_EQ(switched.count(), 1);
@@ -715,13 +714,11 @@ TEST(WiredStartup, ANewNotifyProfileSurvivesARestart)
         auto *manager = start.window->findChild<spots::manager::Form6 *>();
         ASSERT_TRUE(manager);
         bool done = false;
-        QTimer::singleShot(0, [&] {
-            auto *rules = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            ASSERT_TRUE(rules);
+        const velorin::testing::ModalAnswer<QDialog> answer2([&](QDialog &shown) {
+            QDialog *rules = &shown;
             // New Profile asks for the name in a box of its own.
-            QTimer::singleShot(0, [] {
-                auto *ask = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-                ASSERT_TRUE(ask);
+            const velorin::testing::ModalAnswer<QInputDialog> answer1([](QInputDialog &shown) {
+                QInputDialog *ask = &shown;
                 ask->setTextValue(QStringLiteral("Contest"));
                 ask->accept();
             });
@@ -1118,9 +1115,8 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     // Alt+U: the Notify Rules window, modal over the spot manager, holds the
     // spots while it is open.
     bool held = false;
-    QTimer::singleShot(0, [&] {
-        auto *rules = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(rules);
+    const velorin::testing::ModalAnswer<QDialog> answer3([&](QDialog &shown) {
+        QDialog *rules = &shown;
         EXPECT_EQ(rules->objectName(), QStringLiteral("Form10"));
         held = g.SpotList->hold() && g.SpotList->windowHold();
         auto *list1 = rules->findChild<QListWidget *>(QStringLiteral("List1"));
@@ -1285,18 +1281,16 @@ TEST(WiredStartup, SpotManagerShowsNodeSpotsAndTunesTheRadio)
     // The rule editor opens the spot manager's own value dialogs.
     const auto &dialogs = velorin::spots::ruleeditor::RuleEditorSpotDialogs();
     ASSERT_TRUE(dialogs.priority && dialogs.mode && dialogs.band && dialogs.distance);
-    QTimer::singleShot(0, [] {
-        if (auto *d =
-                qobject_cast<velorin::spots::manager::Form56 *>(QApplication::activeModalWidget()))
-            d->ok();
-    });
-    EXPECT_EQ(dialogs.priority(start.window.get(), QStringLiteral(" 7")), QStringLiteral("7"));
-    QTimer::singleShot(0, [] {
-        if (auto *d =
-                qobject_cast<velorin::spots::manager::Form67 *>(QApplication::activeModalWidget()))
-            d->cancel();
-    });
-    EXPECT_EQ(dialogs.mode(start.window.get(), QStringLiteral("CW")), QString());
+    {
+        const velorin::testing::ModalAnswer<velorin::spots::manager::Form56> priority(
+            [](velorin::spots::manager::Form56 &d) { d.ok(); });
+        EXPECT_EQ(dialogs.priority(start.window.get(), QStringLiteral(" 7")), QStringLiteral("7"));
+    }
+    {
+        const velorin::testing::ModalAnswer<velorin::spots::manager::Form67> mode(
+            [](velorin::spots::manager::Form67 &d) { d.cancel(); });
+        EXPECT_EQ(dialogs.mode(start.window.get(), QStringLiteral("CW")), QString());
+    }
     start.window->close();
 }
 
@@ -1379,13 +1373,12 @@ TEST(WiredStartup, StationSettingsCancelFlagLastsUntilTheMouseCrossesTheNextOpen
     // Each opening: what the dialog held when it was shown, then `act`.
     const auto open = [&start](const std::function<void(station::frmOptions &)> &act) {
         std::optional<bool> shownWith;
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<station::frmOptions *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            shownWith = d->bCancelMe;
-            act(*d);
-        });
+        const velorin::testing::ModalAnswer<station::frmOptions> answer4(
+            [&](station::frmOptions &shown) {
+                station::frmOptions *d = &shown;
+                shownWith = d->bCancelMe;
+                act(*d);
+            });
         start.window->hooks.stationSettings(QString());
         return shownWith;
     };
@@ -1433,11 +1426,11 @@ TEST(WiredStartup, StationSettingsOkKeepsTheCallsignControlOfSpotsAndTheLogWindo
     velorin::calldata::PellumControl *control = start.services->Pellum;
 
     const auto pressOk = [&start] {
-        QTimer::singleShot(0, [] {
-            auto *d = qobject_cast<station::frmOptions *>(QApplication::activeModalWidget());
-            ASSERT_TRUE(d);
-            d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
-        });
+        const velorin::testing::ModalAnswer<station::frmOptions> answer5(
+            [](station::frmOptions &shown) {
+                station::frmOptions *d = &shown;
+                d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+            });
         start.window->hooks.stationSettings(QString());
     };
     pressOk();
@@ -1524,9 +1517,8 @@ TEST(WiredStartup, LastRunsLogReopensAndAnOpenLogWindowFollowsOpenLog)
     EXPECT_EQ(count->text(), QStringLiteral("QSOs: 3"));
 
     // File > Open Log "Main", as the operator picks it; the open window follows.
-    QTimer::singleShot(0, [] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
+    const velorin::testing::ModalAnswer<QDialog> answer6([](QDialog &shown) {
+        QDialog *dialog = &shown;
         auto *list = dialog->findChild<QListWidget *>(QStringLiteral("List1"));
         const QList<QListWidgetItem *> main =
             list->findItems(QStringLiteral("Main"), Qt::MatchExactly);

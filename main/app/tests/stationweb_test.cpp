@@ -30,6 +30,7 @@
 #include "main/website/phonelink/phonelink.h"
 #include "main/website/recordermeter.h"
 #include "main/website/socialpost.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/pcmsource.h"
 #include "testsupport/phonepeer.h"
 #include "testsupport/privatebus.h"
@@ -399,11 +400,15 @@ TEST(StationWebWiring, PropagationAndTheNetworkLog)
     auto *caption = w.window->findChild<QAction *>(QStringLiteral("cmd1027"));
     ASSERT_TRUE(caption);
     const QString expected = QStringLiteral("Sendora Propagation: SFI=120   A=8   K=2   SSN=95");
+    // The start's answer is in before the next asks: one asked while it is
+    // still out may be answered (with the failure) first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return caption->text() == expected; }, kSiteWaitMs))
+        << caption->text().toStdString();
     QSignalSpy shown(w.web, &StationWeb::propagationShown);
-    w.window->hooks.web->updatePropagationText();
+    w.window->hooks.web->updatePropagationText(); // a failed answer keeps the figures
     ASSERT_TRUE(shown.wait(kSiteWaitMs));
     EXPECT_EQ(caption->text(), expected);
-    w.window->hooks.web->updatePropagationText(); // a failed answer keeps the figures
+    w.window->hooks.web->updatePropagationText();
     ASSERT_TRUE(shown.wait(kSiteWaitMs));
     EXPECT_EQ(caption->text(), expected);
 
@@ -848,10 +853,8 @@ TEST(StationWebWiring, ClosingWithAPhoneServedClosesItsLink)
 // then OK.
 void ProgramSettingsOk(Wired &w, const std::function<void(QDialog &)> &choose)
 {
-    QTimer::singleShot(0, [&] {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
+    const velorin::testing::ModalAnswer<QDialog> answer1([&](QDialog &shown) {
+        QDialog *d = &shown;
         choose(*d);
         d->accept();
     });

@@ -24,6 +24,7 @@
 #include "main/settings/station/stationsettings.h"
 #include "main/spots/spotintake.h"
 #include "main/website/livesettings.h"
+#include "testsupport/modalanswer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,23 +92,20 @@ QString LogWindowOffersMode(WiredStart &f, const QString &mode)
                                                     const QString &awardGroup = QString())
 {
     bool added = false;
-    QTimer::singleShot(0, [&] {
-        auto *d = qobject_cast<velorin::station::frmOptions *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        // The name of the new mode, asked in a box of its own.
-        QTimer::singleShot(0, [&] {
-            if (auto *ask = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
-                ask->setTextValue(mode);
-                ask->accept();
-            }
+    const velorin::testing::ModalAnswer<velorin::station::frmOptions> answer1(
+        [&](velorin::station::frmOptions &shown) {
+            velorin::station::frmOptions *d = &shown;
+            // The name of the new mode, asked in a box of its own.
+            const velorin::testing::ModalAnswer<QInputDialog> naming([&](QInputDialog &ask) {
+                ask.setTextValue(mode);
+                ask.accept();
+            });
+            d->AddMode();
+            if (!awardGroup.isEmpty())
+                d->findChild<QLineEdit *>(QStringLiteral("Text18"))->setText(awardGroup);
+            added = d->modeCopy().changed();
+            d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
         });
-        d->AddMode();
-        if (!awardGroup.isEmpty())
-            d->findChild<QLineEdit *>(QStringLiteral("Text18"))->setText(awardGroup);
-        added = d->modeCopy().changed();
-        d->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
-    });
     f.window->hooks.stationSettings(QString());
     if (!added)
         return ::testing::AssertionFailure() << "no mode was added in Station Settings";
@@ -212,14 +210,13 @@ QString LogWindowRxFrequency(WiredStart &f, KenwoodSimulator &radio)
                                               const std::function<void(QDialog &)> &edit)
 {
     bool saved = false;
-    QTimer::singleShot(0, [&] {
-        auto *d = qobject_cast<velorin::settings::Form48 *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        edit(*d);
-        saved = d->changed() && d->SaveEntity();
-        d->accept();
-    });
+    const velorin::testing::ModalAnswer<velorin::settings::Form48> answer2(
+        [&](velorin::settings::Form48 &shown) {
+            velorin::settings::Form48 *d = &shown;
+            edit(*d);
+            saved = d->changed() && d->SaveEntity();
+            d->accept();
+        });
     velorin::settings::OpenEntityEditorOn(*f.window, prefix);
     if (!saved)
         return ::testing::AssertionFailure() << "the Entity Editor saved nothing";
@@ -327,6 +324,9 @@ QString LiveWindowShowsCalendar(WiredStart &f, const QString &address)
 ::testing::AssertionResult SaveCalendarInLiveSettings(WiredStart &f, const QString &address)
 {
     bool pressed = false;
+    // Taken on the first turn of the dialog's own loop: the box its loading
+    // shows when the site cannot be reached comes over it, so it never
+    // waits as the one on top.
     QTimer::singleShot(0, [&] {
         auto *d =
             qobject_cast<velorin::website::vlLiveSettings *>(QApplication::activeModalWidget());

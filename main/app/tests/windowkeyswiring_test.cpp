@@ -253,10 +253,14 @@ TEST(WindowKeysWiring, TheProgramWideKeysOpenTheirWindowsOnly)
         modals.clear();
         QApplication::setActiveWindow(&window);
         QTest::keyClick(&window, k.key, k.modifiers);
-        QTest::qWait(50);
-        QStringList shown = window.opener().loadedForms() + modals;
-        shown.removeDuplicates();
-        EXPECT_EQ(shown, QStringList{QLatin1String(k.form)});
+        const auto shown = [&] {
+            QStringList forms = window.opener().loadedForms() + modals;
+            forms.removeDuplicates();
+            return forms;
+        };
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return shown().contains(QLatin1String(k.form)); }, kWaitMs));
+        EXPECT_EQ(shown(), QStringList{QLatin1String(k.form)});
         velorin::testing::CloseFrameWindows(&window);
         window.opener().closeAll();
     }
@@ -396,7 +400,7 @@ TEST(WindowKeysWiring, EachFunctionKeyReachesItsOwnHandlerInEachMode)
             window.mdiArea()->setActiveSubWindow(frame);
             at = frame->widget()->focusWidget() ? frame->widget()->focusWidget() : frame->widget();
             at->setFocus(Qt::OtherFocusReason);
-            QTest::qWait(20);
+            ASSERT_TRUE(QTest::qWaitFor([at] { return at->hasFocus(); }, kWaitMs));
         } else {
             QApplication::setActiveWindow(&window);
         }

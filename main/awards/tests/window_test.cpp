@@ -955,10 +955,8 @@ TEST(Form70, StatusPrintoutKeepsTheMarginsOfPrintSettings)
     w.g.Log.setLogName(QStringLiteral("Main"));
     w.open();
     bool answered = false;
-    QTimer::singleShot(0, [&answered] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    const velorin::testing::ModalAnswer<QDialog> answer([&answered](QDialog &shown) {
+        QDialog *dialog = &shown;
         auto *units = dialog->findChild<QComboBox *>(QStringLiteral("unitCombo"));
         auto *top = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("topMargin"));
         auto *bottom = dialog->findChild<QDoubleSpinBox *>(QStringLiteral("bottomMargin"));

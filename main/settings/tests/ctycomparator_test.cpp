@@ -3,6 +3,7 @@
 #include "main/settings/ctyfile.h"
 #include "main/settings/entitystore.h"
 #include "main/settings/tests/fixture.h"
+#include "testsupport/modalanswer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -273,11 +274,9 @@ TEST_F(Comparator, OpenedWithoutACtyFileSaysWhereOneComesFrom)
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_CTY_DAT),
                             g.DataPath + QStringLiteral("/Databases/cty.dat")));
     QString shownName;
-    QTimer::singleShot(0, [&] {
-        if (auto *w = qobject_cast<Form47 *>(QApplication::activeModalWidget())) {
-            shownName = w->findChild<QLineEdit *>(QStringLiteral("Text1"))->text();
-            w->reject();
-        }
+    const velorin::testing::ModalAnswer<Form47> answer([&](Form47 &w) {
+        shownName = w.findChild<QLineEdit *>(QStringLiteral("Text1"))->text();
+        w.reject();
     });
     OpenCtyComparator(g, nullptr, op.prompts());
     EXPECT_EQ(op.shown.size(), 1);
@@ -295,10 +294,8 @@ TEST_F(Comparator, FixedSizeAndTheSearchBoxSelectsOnEntry)
     ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_CTY_DAT),
                             g.DataPath + QStringLiteral("/Databases/cty.dat")));
     bool checked = false;
-    // A timer, not a posted call: the checks below let posted events run.
-    QTimer::singleShot(10, [&] {
-        auto *w = qobject_cast<Form47 *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(w);
+    const velorin::testing::ModalAnswer<Form47> answer([&](Form47 &shown) {
+        Form47 *w = &shown;
         EXPECT_EQ(w->minimumSize(), w->maximumSize());
         EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         EXPECT_FALSE(w->windowFlags() &

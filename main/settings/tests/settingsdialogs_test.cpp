@@ -22,6 +22,7 @@
 #include "main/spots/cluster/packetcluster.h"
 #include "netservers/dunmere/dunmereserver.h"
 #include "platform/httpclient.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
@@ -756,11 +757,9 @@ TEST(ProgramSettings, FontPickersTakeTheChosenFontAndOkTellsEachOnce)
         for (const bool take : {false, true}) {
             const QString before = Named<QLineEdit>(&d, r.box)->text();
             bool outline = false;
-            QTimer::singleShot(0, [&] {
-                auto *fonts = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
-                ASSERT_NE(fonts, nullptr);
-                outline = fonts->testOption(QFontDialog::ScalableFonts);
-                take ? fonts->accept() : fonts->reject();
+            const velorin::testing::ModalAnswer<QFontDialog> answer([&](QFontDialog &fonts) {
+                outline = fonts.testOption(QFontDialog::ScalableFonts);
+                take ? fonts.accept() : fonts.reject();
             });
             QPushButton *picker = Named<QPushButton>(&d, r.picker);
             ASSERT_NE(picker, nullptr) << r.picker;
@@ -1537,11 +1536,9 @@ TEST(SpotsSettings, GridColoursAreStoredAsTheGridReadsThem)
     SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>());
     EXPECT_EQ(Named<QFrame>(&d, "Picture4")->palette().color(QPalette::Window), QColor(Qt::red));
     for (const bool take : {false, true}) {
-        QTimer::singleShot(0, [take] {
-            auto *colours = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(colours, nullptr);
-            colours->setCurrentColor(QColor(0, 0, 255));
-            take ? colours->accept() : colours->reject();
+        const velorin::testing::ModalAnswer<QColorDialog> answer([take](QColorDialog &colours) {
+            colours.setCurrentColor(QColor(0, 0, 255));
+            take ? colours.accept() : colours.reject();
         });
         Captioned<QPushButton>(&d, "Foreground Color")->click();
         EXPECT_EQ(st.g.DXSMFore, take ? 0xFF0000 : 0);

@@ -9,6 +9,7 @@
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
 #include "main/logbook/import/lotwdownloadwindow.h"
+#include "testsupport/modalanswer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -267,9 +268,8 @@ TEST_F(LotwHttpsDownload, DownloadOverHttpsIsImportedAndRepairedInTheLog)
 TEST_F(LotwHttpsDownload, CancelledDownloadImportsNothing)
 {
     const auto pellum = makePellum();
-    QTimer::singleShot(0, [] {
-        if (auto *d = qobject_cast<Form92 *>(QApplication::activeModalWidget()))
-            QTest::mouseClick(d->findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    const velorin::testing::ModalAnswer<Form92> answer([](Form92 &d) {
+        QTest::mouseClick(d.findChild<QPushButton *>("Command2"), Qt::LeftButton);
     });
     EXPECT_EQ(DownloadLotwReport(g, pellum.get(), nullptr), "");
     EXPECT_TRUE(requests().isEmpty());

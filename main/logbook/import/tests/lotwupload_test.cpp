@@ -1,6 +1,6 @@
 #include "main/core/inifile.h"
-#include "main/logbook/import/lotwupload.h"
 #include "main/logbook/import/lotwsettings.h"
+#include "main/logbook/import/lotwupload.h"
 
 #include <QApplication>
 #include <QFile>
@@ -149,9 +149,8 @@ TEST_F(UploadWindow, NextConfirmsAndCancelStopsWithoutAWait)
         EXPECT_EQ(shown->findChild<QLineEdit *>("Text1")->text(), "Field Day");
         QTest::mouseClick(shown->findChild<QPushButton *>(button), Qt::LeftButton);
         EXPECT_EQ(answers, QList<bool>{QLatin1String(button) == QLatin1String("Command1")});
-        for (int i = 0; i < 100 && shown; ++i) // gone with its close
-            QTest::qWait(10);
-        EXPECT_TRUE(shown.isNull());
+        // Gone with its close.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 10000));
     }
 }
 

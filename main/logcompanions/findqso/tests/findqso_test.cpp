@@ -4,6 +4,7 @@
 #include "main/logwindow/tests/logwindowfixture.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/tests/popupcoverage.h"
+#include "testsupport/modalanswer.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -377,13 +378,8 @@ TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContact
     window->MakeQuery(g.Log.logName(), false, all);
     grid().setCurrentRow(0);
     bool shownModal = false;
-    QTimer::singleShot(0, window.get(), [&] {
-        auto *d = qobject_cast<Dialog8 *>(QApplication::activeModalWidget());
-        if (!d) {
-            if (QWidget *other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
+    const velorin::testing::ModalAnswer<Dialog8> answer([&](Dialog8 &shown) {
+        Dialog8 *d = &shown;
         shownModal = true;
         d->Find();
         d->Done();

@@ -863,8 +863,7 @@ TEST_F(QsoEditWebLookupTest, ASecondLookupWhileTheCallbookIsAskedStartsNothing)
     EXPECT_FALSE(filled()) << "the window went on";
     form->FillFromCallLookup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->isEnabled(); }, 10000));
-    QTest::qWait(50);
-    EXPECT_TRUE(filled());
+    EXPECT_TRUE(QTest::qWaitFor(filled, 10000));
     EXPECT_EQ(form->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(CallbookQueries(*server) - before, 1);
 }

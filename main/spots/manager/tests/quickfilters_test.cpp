@@ -22,6 +22,7 @@
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/tests/rulefixture.h"
 #include "main/spots/tests/testrulehooks.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -854,12 +855,10 @@ TEST_F(QuickFilterPanelsTest, AwardIndicatorsFollowTheBandFilterDialog)
     ASSERT_NE(bar, nullptr);
     AwardsPanel &awards = *f.awardsPanel();
     auto chooseOnly = [&f](int box) {
-        QTimer::singleShot(0, [box] {
-            auto *d = qobject_cast<Form68 *>(QApplication::activeModalWidget());
-            ASSERT_NE(d, nullptr);
-            d->quickChoice(QStringLiteral("&Clear All"));
-            d->box(box)->setChecked(true);
-            d->accept();
+        const velorin::testing::ModalAnswer<Form68> answer([box](Form68 &d) {
+            d.quickChoice(QStringLiteral("&Clear All"));
+            d.box(box)->setChecked(true);
+            d.accept();
         });
         f.execute(1024); // Band Filter...
     };
