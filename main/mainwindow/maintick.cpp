@@ -240,18 +240,20 @@ void MainTick::radioConfirmation()
 {
     if (!m_g.StationReady)
         return;
-    const QString iface = m_g.Rig().sRigModel.toLower();
-    const QString port = m_g.Rig().sRigPort.toLower();
-    if (iface != QLatin1String("none") && s.bRigOKPending && port != QLatin1String("none")) {
+    const auto is = [](const QString &value, const char *word) {
+        return value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    };
+    const QString &iface = m_g.Rig().sRigModel;
+    const QString &port = m_g.Rig().sRigPort;
+    if (!is(iface, "none") && s.bRigOKPending && !is(port, "none")) {
         s.bRigOKPending = false;
         m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig ") + m_g.Rig().sRadioLetter +
                                                     QStringLiteral(" Online"));
         m_hooks.radio->radioConfirmed();
         m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::On);
-    } else if (iface != QLatin1String("none") && iface != QLatin1String("omni-rig 1") &&
-               iface != QLatin1String("kwm380") && iface != QLatin1String("pegasus") &&
-               iface != QLatin1String("fldigi") && m_g.StationReady &&
-               port == QLatin1String("none")) {
+    } else if (!is(iface, "none") && !is(iface, "omni-rig 1") && !is(iface, "kwm380") &&
+               !is(iface, "pegasus") && !is(iface, "fldigi") && m_g.StationReady &&
+               is(port, "none")) {
         m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Check Rig Port"));
     }
 }
@@ -617,11 +619,15 @@ void MainTick::frequencyPane()
         m_bar.setPanePicture(MainStatusBar::Frequency, PanePicture::Off);
         return;
     }
-    m_bar.setPaneText(MainStatusBar::Frequency,
-                      FrequencyPaneText(m_g.Rig().lFrequency, m_g.Rig().bSplitOn,
-                                        m_g.Rig().lSplitFrequency, m_g.Rig().sMode,
-                                        m_g.FrequencyFormat));
+    FrequencyPane now{r.lFrequency, r.bSplitOn, r.lSplitFrequency, r.sMode, m_g.FrequencyFormat,
+                      {}};
+    if (now.sameSource(m_frequencyPane) && text == m_frequencyPane.text &&
+        m_bar.panePicture(MainStatusBar::Frequency) == PanePicture::On)
+        return;
+    now.text = FrequencyPaneText(now.frequency, now.splitOn, now.split, now.mode, now.style);
+    m_bar.setPaneText(MainStatusBar::Frequency, now.text);
     m_bar.setPanePicture(MainStatusBar::Frequency, PanePicture::On);
+    m_frequencyPane = std::move(now);
 }
 
 void MainTick::clockStep(const QDateTime &t)

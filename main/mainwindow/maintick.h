@@ -208,6 +208,23 @@ private:
     QObject m_steps;
     bool m_rigSetUpQueued = false;
     bool m_tncPortPending = false;
+    // The frequency pane's text and what it was made from: the tick makes
+    // it again only when the radio's values or the format changed.
+    struct FrequencyPane
+    {
+        qint32 frequency = 0;
+        bool splitOn = false;
+        qint32 split = 0;
+        QString mode;
+        int style = 0;
+        QString text;
+        bool sameSource(const FrequencyPane &o) const
+        {
+            return frequency == o.frequency && splitOn == o.splitOn && split == o.split &&
+                   mode == o.mode && style == o.style;
+        }
+    };
+    FrequencyPane m_frequencyPane;
 };
 
 } // namespace velorin

@@ -169,7 +169,7 @@ void RadioControl::AssignCurrentRig(const QString &letter)
 qint32 RadioControl::ShownFrequency(qint32 reported)
 {
     const CurrentRadio &r = WritableRig(m_g);
-    if ((r.sMode.toUpper() == m_g.RTTYMode.toUpper() &&
+    if ((r.sMode.compare(m_g.RTTYMode, Qt::CaseInsensitive) == 0 &&
          lookupBandPlan(reported) == QLatin1String("RTTY")) ||
         r.iModemWindow > 0)
         return reported + rttyOffsetSteps();

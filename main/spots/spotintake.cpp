@@ -453,12 +453,17 @@ void SpotIntake::tick()
         if (!anyAuto && !m_serviceBusy) {
             showStatus(QStringLiteral("Auto Update disabled"));
         } else if (!m_serviceBusy) {
-            const qint64 n =
-                m_g.SpotList->lastUpdate().secsTo(QDateTime::currentDateTimeUtc()) / 60;
-            if (n > 0)
-                showStatus(
-                    QStringLiteral("Spots queried ") + QString::number(n) +
-                    (n == 1 ? QStringLiteral(" minute ago.") : QStringLiteral(" minutes ago.")));
+            const qint64 n = (QDateTime::currentMSecsSinceEpoch() -
+                              m_g.SpotList->lastUpdate().toMSecsSinceEpoch()) /
+                             60000;
+            // The text is made again only when its minutes moved on or
+            // another text took its place.
+            if (n > 0 && (n != m_queried.minutes || m_status != m_queried.text)) {
+                m_queried = {n, QStringLiteral("Spots queried ") + QString::number(n) +
+                                    (n == 1 ? QStringLiteral(" minute ago.")
+                                            : QStringLiteral(" minutes ago."))};
+                showStatus(m_queried.text);
+            }
         }
     }
     if (m_g.SpotList->hold() || m_stop)
@@ -500,7 +505,9 @@ void SpotIntake::tick()
         runRules();
     // The rules again after a while without a run, so that conditions on a
     // spot's age take effect.
-    if (m_lastRuleRun.secsTo(QDateTime::currentDateTimeUtc()) > kRuleRunSeconds && !busy())
+    if ((QDateTime::currentMSecsSinceEpoch() - m_lastRuleRun.toMSecsSinceEpoch()) / 1000 >
+            kRuleRunSeconds &&
+        !busy())
         runRules();
     followWaitPointer();
     // The rest of a burst in the next turn, once the loop has served the

@@ -268,6 +268,13 @@ private:
     int m_storedTotal = 0;
     qint64 m_dropped = 0;
     QDateTime m_lastRuleRun;
+    // The last "Spots queried" text the pump made, and its minutes.
+    struct Queried
+    {
+        qint64 minutes = -1;
+        QString text;
+    };
+    Queried m_queried;
 };
 
 } // namespace velorin::spots

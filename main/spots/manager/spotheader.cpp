@@ -84,10 +84,20 @@ void SpotHeader::setAge(const QString &age)
         m_elapsed->setText(age);
 }
 
+QString SpotHeader::age() const
+{
+    return m_elapsed->text();
+}
+
 void SpotHeader::setBusy(bool busy)
 {
     m_busy->setVisible(busy);
     m_country->setVisible(!m_busy->isVisible());
+}
+
+bool SpotHeader::showsBusy(bool busy) const
+{
+    return m_busy->isHidden() == !busy && m_country->isHidden() == busy;
 }
 
 void SpotHeader::showCountry()

@@ -40,8 +40,10 @@ public:
     // The entity line again, with what came after the spot was shown.
     void showCountryLine(const QString &line);
     void setAge(const QString &age);
+    QString age() const;
     // The busy bar over the entity line while spots are processed.
     void setBusy(bool busy);
+    bool showsBusy(bool busy) const;
     void showCountry();
     // Styles 1..4; others keep the colours.
     void setStyle(int style);

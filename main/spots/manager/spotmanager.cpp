@@ -295,6 +295,14 @@ void Form6::buildWindow()
     connect(m_commands, &SpotCommandSet::triggered, this, &Form6::execute);
     connect(m_commands, &SpotCommandSet::aboutToShow, this, &Form6::updateCommands);
 
+    // The spot's age shown follows the list and the row the grid stands on.
+    const auto listChanged = [this] { ++m_listChanges; };
+    connect(m_model, &QAbstractItemModel::modelReset, this, listChanged);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, listChanged);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, listChanged);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, listChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, listChanged);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, listChanged);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &now, const QModelIndex &before) {
                 const qint64 id = now.isValid()

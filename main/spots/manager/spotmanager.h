@@ -277,6 +277,8 @@ private:
     bool showSpotOnDXAtlas();
     // The selected spot's age in the header.
     void showSpotAge();
+    bool spotAgeDue() const;
+    bool gridLookDue() const;
     // A spot font Program Settings changed, once the spots are not held.
     void takeOwedSpotFont();
     // The Spots Settings' dividers, selection bar, colours and call
@@ -387,6 +389,16 @@ private:
     QTimer *m_timer2 = nullptr;
     SelectionRelease *m_release = nullptr;
     QTimer *m_minute = nullptr; // the selected spot's age
+    // What the age shown was taken from: the minute, the list's and the
+    // current row's changes so far, and the text it gave.
+    struct ShownAge
+    {
+        qint64 minute = -1;
+        quint64 listChanges = 0;
+        QString text;
+    };
+    ShownAge m_shownAge;
+    quint64 m_listChanges = 0;
     QMetaObject::Connection m_pumpTurns;
 };
 

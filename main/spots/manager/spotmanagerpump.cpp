@@ -11,8 +11,10 @@
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotshortcutbar.h"
 
+#include <QDateTime>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <optional>
 #include <utility>
 
 // The spot manager's share of the spot pump. The server events and the
@@ -60,10 +62,18 @@ void Form6::pumpTick()
         m_hold = m_g.SpotList->hold();
     // Out of sight the window keeps taking what other windows hand it; what
     // it only shows (the busy mark, the spot's age, the grid's look) waits
-    // for the turn that brings it back into sight.
-    const bool inSight = SightClock::InSight(*this);
-    if (inSight)
-        m_header->setBusy(busy() && !m_webStopped);
+    // for the turn that brings it back into sight. The pump runs at every
+    // turn of the window thread: sight is asked once, and only when one of
+    // those differs from what is shown.
+    std::optional<bool> seen;
+    const auto inSight = [&] {
+        if (!seen)
+            seen = SightClock::InSight(*this);
+        return *seen;
+    };
+    const bool busyNow = busy() && !m_webStopped;
+    if (!m_header->showsBusy(busyNow) && inSight())
+        m_header->setBusy(busyNow);
     // With the quick filter on, the list follows the radio's band.
     if (m_filter.filter().engaged && int(LeadingValue(m_g.Rig().sBand)) != m_lastSpotListBand)
         requeryForQuickFilter();
@@ -78,9 +88,9 @@ void Form6::pumpTick()
         RefreshSpotGrid();
     }
     takeOwedSpotFont();
-    if (inSight && !m_g.SpotList->hold() && !m_webStopped)
+    if (!m_g.SpotList->hold() && !m_webStopped && spotAgeDue() && inSight())
         showSpotAge();
-    if (inSight && !m_g.SpotList->hold())
+    if (!m_g.SpotList->hold() && gridLookDue() && inSight())
         followGridLook();
     // Another window's station: its spot, at its frequency when it gave one.
     // The operator chose it there, so the grid moves without speech or tune.
@@ -96,6 +106,13 @@ void Form6::pumpTick()
     m_release->followSettings();
 }
 
+// The age changes with the minute, the list and its current row.
+bool Form6::spotAgeDue() const
+{
+    return m_shownAge.minute != QDateTime::currentSecsSinceEpoch() / 60 ||
+           m_shownAge.listChanges != m_listChanges || m_shownAge.text != m_header->age();
+}
+
 void Form6::showSpotAge()
 {
     const int row = currentRow();
@@ -104,9 +121,15 @@ void Form6::showSpotAge()
                                 : SpotAgeLabel(utc.time().hour(), utc.time().minute(),
                                                m_model->text(row, QStringLiteral("webtime")));
     m_header->setAge(age);
+    m_shownAge = {utc.toSecsSinceEpoch() / 60, m_listChanges, m_header->age()};
     // The age moves on by the minute; the next look comes with it.
     if (!m_minute->isActive())
         m_minute->start(60000 - (utc.time().second() * 1000 + utc.time().msec()) + 50);
+}
+
+bool Form6::gridLookDue() const
+{
+    return m_appliedLook != SpotGridLookOf(m_g) || m_appliedSingleClick != m_g.DXSMSingleClick;
 }
 
 void Form6::followGridLook()
