@@ -657,9 +657,6 @@ void MainTick::clockStep(const QDateTime &t)
     }
     m_bar.setPaneText(MainStatusBar::Time, m_clockPanes->time);
     m_bar.setPaneText(MainStatusBar::Date, m_clockPanes->date);
-    // The lock panes follow the keyboard also when no key reaches the
-    // program (the focus in another program, or none).
-    m_bar.showLocksNow();
     const QDateTime utc = t.toUTC();
     // Station web site status: in QSO only every fourth second.
     if (m_g.VelorinLive && !m_g.ForceOrlimb) {

@@ -715,44 +715,6 @@ TEST(StatusPaneClick, ARealClickOnEachPaneActsOnce)
     EXPECT_EQ(netAsked, 1);
 }
 
-namespace {
-
-// The keyboard's locks as a test sets them.
-struct SetLocks final : KeyboardLocks
-{
-    explicit SetLocks(const LockKeys &keys) : keys(keys) {}
-    std::optional<LockKeys> now() override { return keys; }
-    const LockKeys &keys;
-};
-
-} // namespace
-
-// The lock panes follow the keyboard each second, also when no key event
-// reaches the program (the focus in another program's window, or none).
-TEST(StatusPanes, TheLockPanesFollowTheKeyboardEachSecondWithoutAKey)
-{
-    Started s;
-    LockKeys keys;
-    s.w->statusPanes().readLocksFrom(std::make_unique<SetLocks>(keys));
-    QDateTime clock = QDateTime(QDate(2026, 12, 16), QTime(12, 0, 0));
-    TestClockOf(s.w->tick()).on.now = [&clock] { return clock; };
-    s.f.g.StationReady = true;
-    const auto shown = [&s] {
-        return s.w->statusPanes().paneText(MainStatusBar::CapsLock) + u'|' +
-               s.w->statusPanes().paneText(MainStatusBar::NumLock);
-    };
-    s.w->tick().Timer1_Timer();
-    EXPECT_EQ(shown(), QStringLiteral("|"));
-    for (const LockKeys now :
-         {LockKeys{true, false}, LockKeys{true, true}, LockKeys{false, true}}) {
-        keys = now;
-        clock = clock.addSecs(1);
-        s.w->tick().Timer1_Timer();
-        EXPECT_EQ(shown(), QString(QLatin1String(now.caps ? "CAP" : "") + u'|' +
-                                   QLatin1String(now.num ? "NUM" : "")));
-    }
-}
-
 TEST(StatusPaneClick, NetPaneAsksWithoutWaitingAndOnlyOnceAtATime)
 {
     Started s;
