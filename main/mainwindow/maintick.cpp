@@ -619,8 +619,8 @@ void MainTick::frequencyPane()
         m_bar.setPanePicture(MainStatusBar::Frequency, PanePicture::Off);
         return;
     }
-    FrequencyPane now{r.lFrequency, r.bSplitOn, r.lSplitFrequency, r.sMode, m_g.FrequencyFormat,
-                      {}};
+    FrequencyPane now{r.lFrequency, r.bSplitOn,          r.lSplitFrequency,
+                      r.sMode,      m_g.FrequencyFormat, {}};
     if (now.sameSource(m_frequencyPane) && text == m_frequencyPane.text &&
         m_bar.panePicture(MainStatusBar::Frequency) == PanePicture::On)
         return;
