@@ -157,8 +157,8 @@ TEST(WindowPlaces, TheImportEditorOpensWithEveryCheckControlWhole)
     }
     // At the size it opens at, its design size.
     QWidget *form = host->objectName() == QLatin1String("Form60")
-                              ? host
-                              : host->findChild<QWidget *>(QStringLiteral("Form60"));
+                        ? host
+                        : host->findChild<QWidget *>(QStringLiteral("Form60"));
     ASSERT_TRUE(form);
     EXPECT_EQ(form->size(), QSize(551, 421));
     EXPECT_TRUE(cut.isEmpty()) << RectText(host->geometry()).toStdString() << ": "
