@@ -802,10 +802,13 @@ TEST(FrameWiring, ADialogClosingLeavesTheWindowThatOpenedItActive)
         QDialog dialog(f.window.get());
         dialog.setObjectName(QStringLiteral("SomeDialog"));
         dialog.open();
-        QApplication::setActiveWindow(&dialog);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 10000));
+        // Active for the window system too, so that no activation of the
+        // dialog is still on its way when it has closed.
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 10000));
         dialog.close();
-        QApplication::setActiveWindow(f.window.get());
+        f.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get(), 10000));
         // The Tuner takes the focus on a tick of its own after activation:
         // the checks come once the frame has taken the activation back and
         // no such tick is still to come.
