@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace velorin {
@@ -12,6 +14,15 @@ namespace velorin {
 namespace {
 
 constexpr const char *kWatched = "velorinEnterWatched";
+
+bool TakesEnterAsNewLine(const QWidget *focus)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(focus))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(focus))
+        return !rich->isReadOnly();
+    return false;
+}
 
 // Watches the window and its controls; each key is taken once, at the
 // control that has the focus (at the window when no control it watches has
@@ -44,6 +55,9 @@ protected:
             return false;
         // A list a combo box opened is a window of its own.
         if (focus && focus->window() != m_window->window())
+            return false;
+        // A box of several lines takes Enter as a new line, as in a dialog.
+        if (TakesEnterAsNewLine(focus))
             return false;
         QPushButton *button = pressedBy(focus);
         if (!button)
