@@ -76,6 +76,30 @@ void LogCall(Form23 &log, const QString &call)
     log.grid()->command(1021)->trigger();
 }
 
+// The frequency pane's text.
+QString FrequencyPane(const WiredStart &f)
+{
+    return f.window->statusPanes().paneText(velorin::MainStatusBar::Frequency);
+}
+
+// The wired program up on a TS-2000 that answers CW on 14.025 MHz, its
+// frequency pane showing the radio's mode.
+::testing::AssertionResult ComesUpOnARadioInCw(WiredStart &f, SimulatedKenwood &sim)
+{
+    if (!sim.ready())
+        return ::testing::AssertionFailure() << "the radio's pseudo-terminal did not come up";
+    sim.radio().frequencyHz = 14025000;
+    sim.radio().modeDigit = 3; // CW
+    f.radioA(sim.rigEnd());
+    if (auto ready = f.loadsReady(); !ready)
+        return ready;
+    if (!f.ticksUntil([&] {
+            return f.g.Rig().bRadioOK && FrequencyPane(f).endsWith(QLatin1String("M = CW"));
+        }))
+        return ::testing::AssertionFailure() << FrequencyPane(f).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 // The radio answers CW. The operator gives the style in effect the default
@@ -87,17 +111,9 @@ TEST(LogStyleWiring, AStylesModeIsTheEntrysAndTheRadioStaysInItsOwn)
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart f;
     SimulatedKenwood sim(f.home.path());
-    ASSERT_TRUE(sim.ready());
+    ASSERT_TRUE(ComesUpOnARadioInCw(f, sim));
     KenwoodSimulator &radio = sim.radio();
-    radio.frequencyHz = 14025000;
-    radio.modeDigit = 3; // CW
-    f.radioA(sim.rigEnd());
-    ASSERT_TRUE(f.loadsReady());
-    const auto pane = [&f] {
-        return f.window->statusPanes().paneText(velorin::MainStatusBar::Frequency);
-    };
-    ASSERT_TRUE(f.ticksUntil([&] { return f.g.Rig().bRadioOK && pane().endsWith("M = CW"); }))
-        << pane().toStdString();
+    const auto pane = [&f] { return FrequencyPane(f); };
     AddStyles(f.g);
     ASSERT_TRUE(f.window->OpenAdvancedLog());
     auto *log = f.window->findChild<Form23 *>(QStringLiteral("Form23"));
@@ -226,16 +242,8 @@ TEST(LogStyleWiring, ARestartInAStyleWithItsOwnModeKeepsTheRadiosMode)
         WiredStart f(home);
         home = f.homeKept;
         SimulatedKenwood sim(f.home.makeFolder(QStringLiteral("radio%1").arg(run)));
-        ASSERT_TRUE(sim.ready());
-        sim.radio().frequencyHz = 14025000;
-        sim.radio().modeDigit = 3; // CW
-        f.radioA(sim.rigEnd());
-        ASSERT_TRUE(f.loadsReady());
-        const auto pane = [&f] {
-            return f.window->statusPanes().paneText(velorin::MainStatusBar::Frequency);
-        };
-        ASSERT_TRUE(f.ticksUntil([&] { return f.g.Rig().bRadioOK && pane().endsWith("M = CW"); }))
-            << pane().toStdString();
+        ASSERT_TRUE(ComesUpOnARadioInCw(f, sim));
+        const auto pane = [&f] { return FrequencyPane(f); };
         if (run == 0) {
             AddStyles(f.g);
             velorin::DbConnection c(f.g.Log.path());

@@ -441,15 +441,16 @@ TEST(SettingsRoads, ASettingsDialogOkdWithoutAChangeLeavesTheSettingsAsTheyWere)
         const QMap<QString, QString> before = StoredValues(s);
         ASSERT_GT(before.size(), 50);
         QString seen;
-        QTimer::singleShot(0, s.window.get(), [&] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            ASSERT_TRUE(dialog);
-            seen = dialog->objectName();
-            QPushButton *ok = OkOf(dialog);
-            ASSERT_TRUE(ok);
-            QTest::mouseClick(ok, Qt::LeftButton);
-        });
-        s.window->commandBars().action(d.command)->trigger();
+        {
+            // OK clicked once the dialog is up and taking the mouse.
+            const velorin::testing::ModalAnswer<QDialog> answer([&](QDialog &dialog) {
+                seen = dialog.objectName();
+                QPushButton *ok = OkOf(&dialog);
+                ASSERT_TRUE(ok);
+                QTest::mouseClick(ok, Qt::LeftButton);
+            });
+            s.window->commandBars().action(d.command)->trigger();
+        }
         EXPECT_EQ(seen, QLatin1String(d.dialog));
         EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, kWaitMs));
         QMap<QString, QString> after = StoredValues(s);
