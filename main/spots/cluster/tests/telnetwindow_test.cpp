@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -197,6 +198,48 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
     w.connectTelnetNode(2);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return nodeB.connections() == 2 && g.Cluster->telnetConnected(); }, kWaitMs));
+}
+
+// Garbled spot lines from the node: a number beyond any frequency is
+// neither a spot to tune to nor a split; Tune (its tool, as clicked) files
+// what the last readable spot says.
+TEST_F(TelnetWindowTest, GarbledSpotNumbersFileNoMadeUpTune)
+{
+    Form64 w(g, services());
+    w.show();
+    w.connectTelnetNode(1);
+    ASSERT_TRUE(connectedTo(w, nodeA));
+    auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+    auto *tune = w.findChild<QAction *>(QStringLiteral("tbTelnetTune"));
+    ASSERT_TRUE(bar && tune && bar->widgetForAction(tune));
+    struct Case
+    {
+        const char *line;
+        RadioFrequency tune;
+        RadioFrequency split; // 0: split ended
+    };
+    const Case cases[] = {
+        {"DX de K1ZZ:      7003.5  ZS6ABC       up 1                           0815Z", 700350,
+         700450},
+        // No frequency: the last spot stays the one to tune to.
+        {"DX de N1MM:     99999999999.0  JA1ABC       cq                       1234Z", 700350,
+         700450},
+        {"DX de N1MM:     14025.0  JA1ABC       up 99999999999                 1234Z", 1402500, 0},
+        {"DX de N1MM:     14025.0  JA1ABC       qsx 30000000                   1234Z", 1402500, 0},
+        {"DX de N1MM:     14025.0  JA1ABC       qsx 14030                      1234Z", 1402500,
+         1403000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        nodeA.send(QByteArray(c.line) + "\r\n");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return pane(w).contains(QLatin1String(c.line)); }, kWaitMs));
+        w.tick();
+        QTest::mouseClick(bar->widgetForAction(tune), Qt::LeftButton);
+        EXPECT_EQ(g.Rig().lPendingFrequency, c.tune);
+        EXPECT_EQ(g.Rig().lPendingSplit, c.split);
+        EXPECT_EQ(g.Rig().bEndSplitPending, c.split == 0);
+    }
 }
 
 // With keep-alive on and a silent node: one empty line after 120 s, a new
