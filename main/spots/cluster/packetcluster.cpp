@@ -473,7 +473,9 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     auto *e = static_cast<QKeyEvent *>(event);
     if (!(watched == m_local && TypedInTypingPane(*e)) && keyDown(e))
         return true;
-    if (watched == m_local && e->modifiers() == Qt::NoModifier) {
+    // The keypad's Enter is Enter too.
+    if (watched == m_local &&
+        !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             if (m_local->toPlainText().isEmpty())
                 sendLine(QStringLiteral("\r"));
