@@ -11,8 +11,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tests/tracecapture.h"
 #include "main/core/tracelog.h"
 #include "main/radio/webconnector.h"
@@ -547,6 +550,32 @@ TEST_F(TelnetWindowTest, TheCheckInAnswersBothPromptsOfOneChunk)
 
 // The bar's tips show only while tool tips are on: the Connect button's as
 // the tools', and the Show menu's entries then show theirs on the menu.
+// A font changed in the program settings reaches both panes; the view the
+// operator set in the View menu since the window opened stays as it is.
+TEST_F(TelnetWindowTest, AFontChangeKeepsTheViewTheOperatorSet)
+{
+    g.Settings = velorin::testing::ScratchSettings(home);
+    Form64 w(g, services());
+    w.show();
+    auto *infoPanel = w.findChild<QAction *>(QStringLiteral("mnuInfoPanel"));
+    auto *statusBar = w.findChild<QAction *>(QStringLiteral("mnuStatusBar"));
+    auto *panel = w.findChild<QWidget *>(QStringLiteral("Picture1"));
+    ASSERT_TRUE(infoPanel && statusBar && panel);
+    ASSERT_TRUE(infoPanel->isChecked() && statusBar->isChecked());
+    infoPanel->trigger();
+    ASSERT_FALSE(panel->isVisible());
+
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetFontSize"), 13);
+    g.Fonts->tell(FontUse::Telnet);
+    for (const char *pane : {"RemoteText", "LocalText"}) {
+        SCOPED_TRACE(pane);
+        EXPECT_EQ(w.findChild<QTextEdit *>(QLatin1String(pane))->font().pointSize(), 13);
+    }
+    EXPECT_FALSE(infoPanel->isChecked());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(statusBar->isChecked());
+}
+
 TEST_F(TelnetWindowTest, TheBarsTipsShowOnlyWithToolTipsOn)
 {
     for (const bool tips : {true, false}) {
