@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QLabel>
 #include <QLineEdit>
@@ -372,6 +373,36 @@ TEST_F(TelnetWindowTest, AGivenUpLineIsANoticeThatLeavesTheLinkUp)
         "\r\nDX de W3LPL:     14025.0  JA1ABC       cq                             1200Z\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("JA1ABC"); }, kWaitMs));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (NODEA)"));
+}
+
+// A node list whose last record lacks its closing "^" (as typed by hand):
+// the connect menu, opened with Alt+C, offers that node by its default name
+// and no copies of it after it.
+TEST_F(TelnetWindowTest, TheConnectMenuListsNoNodesAfterAnOpenLastRecord)
+{
+    g.TelnetURL =
+        QStringLiteral("127.0.0.1|%1@NODEA^127.0.0.1|%2").arg(nodeA.port()).arg(nodeB.port());
+    Form64 w(g, services());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    auto *menu = w.findChild<QMenu *>(QStringLiteral("puConnect"));
+    ASSERT_TRUE(local && menu);
+    local->setFocus();
+    QTest::keyClick(local, Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, kWaitMs));
+    const QList<QAction *> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&1   NODEA"));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("&2   Telnet 2"));
+    EXPECT_TRUE(entries[1]->isEnabled());
+    for (int n : {2, 3}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(entries[n]->isEnabled());
+        EXPECT_EQ(entries[n]->text(), QString(QLatin1Char('A' + n)));
+    }
+    menu->close();
 }
 
 // Ports out of range never reach the server; the connect menu lists the
