@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -177,6 +178,9 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
         ASSERT_FALSE(found.isNull());
         EXPECT_EQ(found.charFormat().fontPointSize(), 10.0);
         EXPECT_TRUE(found.charFormat().fontFamilies().toStringList().contains("Times New Roman"));
+        // The values stand indented under the centred title.
+        ASSERT_TRUE(found.currentTable());
+        EXPECT_GT(found.currentTable()->format().leftMargin(), 0.0);
     }
     // The note keeps its time word here (the Telnet window leaves it out).
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce1"))->text(),
