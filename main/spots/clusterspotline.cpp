@@ -61,7 +61,7 @@ std::optional<RadioFrequency> ClusterFrequency(const QString &kilohertz)
         return 0;
     bool ok = false;
     const double khz = text.toDouble(&ok);
-    if (!ok || !std::isfinite(khz) || khz < 1000.0 || khz >= 10000000.0)
+    if (!ok || !std::isfinite(khz) || khz < 1000.0 || khz >= kHighestClusterKHz)
         return 0;
     return RadioFrequency(std::llround(khz * 100.0));
 }

@@ -25,6 +25,10 @@ struct ClusterSpot
     QString tail;                 // what follows the time: a date, a locator or nothing
 };
 
+// The highest frequency a cluster line can carry, in kHz: 10 GHz. A
+// number at or above it is a garbled line, not a frequency.
+constexpr double kHighestClusterKHz = 10'000'000.0;
+
 // Why a line is not taken. NotASpot lines (talk, WWV, announcements, node
 // prompts) are skipped quietly; Garbled lines are traced.
 struct LineRejected

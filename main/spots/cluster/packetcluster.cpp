@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -266,12 +268,20 @@ void Form3::showWwvReport(const QString &text)
         QStringLiteral(
             "<p align=center style='font-family:Arial;font-size:12pt'>WWV Propagation Report</p>"
             "<p align=center style='font-family:Arial;font-size:10pt'>%1 on %2</p>"
-            "<table style='margin-left:36pt;font-family:\"Times New Roman\"'>%3%4%5%6</table>")
+            "<table style='font-family:\"Times New Roman\"'>%3%4%5%6</table>")
             .arg(QLocale().toString(now.time()), QLocale().toString(now.date()))
             .arg(row.arg(QStringLiteral("Solar Flux Index:"), r->solarFlux.toHtmlEscaped()),
                  row.arg(QStringLiteral("A-Index:"), r->aIndex.toHtmlEscaped()),
                  row.arg(QStringLiteral("K-Index:"), r->kIndex.toHtmlEscaped()),
                  row.arg(QStringLiteral("Forecast:"), r->forecast.toHtmlEscaped())));
+    // Qt's rich text takes no margin on a table: the values' indent of half
+    // an inch is set on the table itself.
+    for (QTextFrame *frame : m_wwvText->document()->rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setLeftMargin(m_wwvText->logicalDpiX() / 2.0);
+            table->setFormat(format);
+        }
     m_wwvLabel->show();
     m_wwvWaiting = m_wwvBlink = true;
 }
@@ -473,7 +483,9 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     auto *e = static_cast<QKeyEvent *>(event);
     if (!(watched == m_local && TypedInTypingPane(*e)) && keyDown(e))
         return true;
-    if (watched == m_local && e->modifiers() == Qt::NoModifier) {
+    // The keypad's Enter is Enter too.
+    if (watched == m_local &&
+        !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             if (m_local->toPlainText().isEmpty())
                 sendLine(QStringLiteral("\r"));

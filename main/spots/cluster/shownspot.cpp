@@ -2,6 +2,7 @@
 
 #include "main/core/frequency.h"
 #include "main/radio/rigdesk.h"
+#include "main/spots/clusterspotline.h"
 #include "main/spots/spotfields.h"
 
 #include <QRegularExpression>
@@ -41,6 +42,9 @@ qint32 SplitHint(const QString &body)
             continue;
         for (qsizetype p = at; p < x.size(); ++p) {
             const double v = LeadingNumber(QStringView(x).mid(p));
+            // A number beyond any frequency is a garbled line: no split.
+            if (v >= spots::kHighestClusterKHz)
+                return 0;
             if (v > 0)
                 return h.sign * qint32(std::nearbyint(v));
         }
@@ -78,7 +82,8 @@ std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyForm
     if (space < 0)
         return std::nullopt;
     spot.frequencyKHz = LeadingNumber(body);
-    if (spot.frequencyKHz <= 0)
+    // A garbled line's number is no frequency to tune to.
+    if (spot.frequencyKHz <= 0 || spot.frequencyKHz >= spots::kHighestClusterKHz)
         return std::nullopt;
     // The time field ends what a split hint or the note may take.
     static const QRegularExpression timeField(QStringLiteral("\\s\\d{4}Z(\\s|$)"));

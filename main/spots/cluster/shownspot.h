@@ -31,9 +31,10 @@ struct ShownSpot
 
 // Reads a cluster spot line ("DX de W3LPL:  14025.0  JA1ABC  up 2  1234Z").
 // Nothing for a line without ":", without text after the frequency, or with
-// a frequency that reads as 0. The frequency is read as a kHz number, so
-// "14025", "14025.0" and "14025.00" are the same; split hints ("up", "qsx",
-// "down", "dn") are looked for only before the time field.
+// a frequency that reads as 0 or 10 GHz and above. The frequency is read as
+// a kHz number, so "14025", "14025.0" and "14025.00" are the same; split
+// hints ("up", "qsx", "down", "dn") are looked for only before the time
+// field, and one of 10 GHz and above is none.
 std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyFormat);
 
 // Makes the spot the program's last cluster spot and restarts the spot age.

@@ -67,11 +67,14 @@ TelnetNodeTable ParseTelnetNodeList(const QString &url, const QString &myCall)
         {"``", QLatin1Char('%'), &TelnetNodeEntry::password},
     };
     const QString defaults[] = {QString(), myCall, QStringLiteral("password:"), QString()};
-    // A record without its closing "^" stands for the nodes after it too.
+    // A record without its closing "^" is the last: the nodes after it stay empty.
     QString entryText = url;
     for (int k = 0; k < 4; ++k) {
-        if (k > 0)
+        if (k > 0) {
+            if (!entryText.contains(QLatin1Char('^')))
+                break;
             entryText = after(entryText, QLatin1Char('^'));
+        }
         TelnetNodeEntry &node = table[size_t(k)];
         node.host = before(entryText, QLatin1Char('|'));
         node.port = before(after(entryText, QLatin1Char('|')), QLatin1Char('@'));

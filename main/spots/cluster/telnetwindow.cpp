@@ -65,7 +65,8 @@ Form64::Form64(Globals &g, Services services, QWidget *parent)
     connect(m_g.Fonts.get(), &FontChanges::changed, this, [this](FontUse which) {
         if (which != FontUse::Telnet)
             return;
-        loadSettings();
+        // Only the font: the view the operator set stays until the close stores it.
+        m_font = PaneFontFromSettings(m_g, QStringLiteral("Telnet"));
         applyFonts();
     });
     // A connection made before the window opened counts as the automatic start.

@@ -53,8 +53,10 @@ void PanelButton::mouseReleaseEvent(QMouseEvent *event)
 
 void PanelButton::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return) {
-        emit activated(event->modifiers());
+    // The keypad's Enter is Enter too; it says nothing of Shift, Ctrl or Alt.
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        emit activated(event->modifiers() & ~Qt::KeypadModifier);
         return;
     }
     QPushButton::keyPressEvent(event);

@@ -52,9 +52,9 @@ TEST(TelnetNodeList, EntriesBlocksAndDefaults)
         {"", 1, {"Telnet A", "", "", "", "", "", ""}},
         // The short form without "|": all of it is the port.
         {"nodeone", 1, {"Telnet A", "", "nodeone", "", "", "", ""}},
-        // A record left open stands for the nodes after it, named by number.
-        {"a|1@x^b|2@y", 3, {"Telnet 3", "b", "2", "", "W1AW", "password:", ""}},
-        {"a|1@x^b|2@y", 4, {"Telnet 4", "b", "2", "", "W1AW", "password:", ""}},
+        // A record left open is the last: the nodes after it stay empty.
+        {"a|1@x^b|2@y", 3, {"", "", "", "", "", "", ""}},
+        {"a|1@x^b|2@y", 4, {"", "", "", "", "", "", ""}},
         // Without "|" the port is the text before "@"; without "@" the name
         // is the text up to "^".
         {"a23@A^", 1, {"A", "", "a23", "", "W1AW", "password:", ""}},

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextTable>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,50 @@ TEST(PacketText, WwvReportAndPagesGoOnce)
     EXPECT_FALSE(TakePage(pane, false));
 }
 
+namespace {
+
+// A TNC on a pseudo-terminal behind the real packet-node server: the bytes
+// it received gather in `seen`, and it answers the server's wake-up with
+// its command prompt.
+struct PtyTnc
+{
+    explicit PtyTnc(const velorin::testing::TempFolder &home)
+        : pty(home.file(QStringLiteral("tnc")), home.file(QStringLiteral("node")))
+    {}
+    // The server has the port open and the TNC at its prompt.
+    ::testing::AssertionResult start()
+    {
+        fake.setPortName(pty.farDevice());
+        if (!fake.open(QIODevice::ReadWrite))
+            return ::testing::AssertionFailure() << "the TNC end did not open";
+        QObject::connect(&fake, &QSerialPort::readyRead, [this] {
+            seen += fake.readAll();
+            if (seen.endsWith("*\r"))
+                fake.write("cmd:");
+        });
+        if (!connector.clsTNC())
+            return ::testing::AssertionFailure() << "dunmere did not start";
+        DunmereProxy &tnc = *connector.clsTNC();
+        QSignalSpy up(&tnc, &DunmereProxy::IsConnected);
+        if (tnc.InitializeTNCPort(pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"),
+                                  QStringLiteral("8"), QStringLiteral("1"))
+                .value() != 0)
+            return ::testing::AssertionFailure() << "the server did not open the port";
+        tnc.SetTNCType(QStringLiteral("pk-232"));
+        if (!QTest::qWaitFor([&] { return up.count() > 0; }, 10000))
+            return ::testing::AssertionFailure() << "the TNC never came to its prompt";
+        tnc.InitializeMyCall(QStringLiteral("K1ABC"));
+        return ::testing::AssertionSuccess();
+    }
+
+    velorin::testing::PtyPair pty;
+    QSerialPort fake;
+    QByteArray seen;
+    radio::Connector connector;
+};
+
+} // namespace
+
 // The Packet Cluster window over the real packet-node server and a
 // pseudo-terminal TNC: connect and disconnect messages in any case, spots,
 // WWV, private notes, commands ending LF CR (the TNC gets CR), Hold, and a
@@ -88,32 +133,14 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
     velorin::testing::TempFolder home;
     velorin::testing::UseScratchHome(home);
-    velorin::testing::PtyPair pty(home.file(QStringLiteral("tnc")),
-                                  home.file(QStringLiteral("node")));
-    if (!pty.ready())
+    PtyTnc tncPort(home);
+    if (!tncPort.pty.ready())
         GTEST_SKIP() << "socat is not installed";
-    const QString tncPath = pty.rigEnd();
-    QSerialPort fake;
-    fake.setPortName(pty.farDevice());
-    ASSERT_TRUE(fake.open(QIODevice::ReadWrite));
-    QByteArray seen;
-    QObject::connect(&fake, &QSerialPort::readyRead, [&] {
-        seen += fake.readAll();
-        if (seen.endsWith("*\r"))
-            fake.write("cmd:");
-    });
-
-    radio::Connector connector;
-    ASSERT_TRUE(connector.clsTNC()) << "dunmere did not start";
-    DunmereProxy &tnc = *connector.clsTNC();
-    QSignalSpy up(&tnc, &DunmereProxy::IsConnected);
-    ASSERT_EQ(tnc.InitializeTNCPort(tncPath, QStringLiteral("9600"), QStringLiteral("N"),
-                                    QStringLiteral("8"), QStringLiteral("1"))
-                  .value(),
-              0);
-    tnc.SetTNCType(QStringLiteral("pk-232"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return up.count() > 0; }, 10000));
-    tnc.InitializeMyCall(QStringLiteral("K1ABC"));
+    ASSERT_TRUE(tncPort.start());
+    QSerialPort &fake = tncPort.fake;
+    QByteArray &seen = tncPort.seen;
+    velorin::testing::PtyPair &pty = tncPort.pty;
+    DunmereProxy &tnc = *tncPort.connector.clsTNC();
 
     Globals g;
     g.MyCall = QStringLiteral("K1ABC");
@@ -151,6 +178,9 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
         ASSERT_FALSE(found.isNull());
         EXPECT_EQ(found.charFormat().fontPointSize(), 10.0);
         EXPECT_TRUE(found.charFormat().fontFamilies().toStringList().contains("Times New Roman"));
+        // The values stand indented under the centred title.
+        ASSERT_TRUE(found.currentTable());
+        EXPECT_GT(found.currentTable()->format().leftMargin(), 0.0);
     }
     // The note keeps its time word here (the Telnet window leaves it out).
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce1"))->text(),
@@ -195,6 +225,53 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
     w.tick();
     w.findChild<QAction *>(QStringLiteral("tbPacketSD"))->trigger();
     w.tick();
+}
+
+// A line typed into the typing pane goes to the node with the main Enter
+// key and the keypad's alike, LF CR from the window, CR at the TNC; Enter in
+// an empty pane sends a bare CR.
+TEST(PacketWindow, TypedLinesGoToTheNodeWithEitherEnterKey)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    PtyTnc tnc(home);
+    if (!tnc.pty.ready())
+        GTEST_SKIP() << "socat is not installed";
+    ASSERT_TRUE(tnc.start());
+    Globals g;
+    Form3 w(g, {});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    ASSERT_TRUE(local);
+    struct Case
+    {
+        const char *typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *atTnc;
+    };
+    const Case cases[] = {
+        {"", Qt::Key_Return, Qt::NoModifier, "\r"},
+        {"sh/dx 10", Qt::Key_Return, Qt::NoModifier, "sh/dx 10\r"},
+        {"sh/u", Qt::Key_Enter, Qt::KeypadModifier, "sh/u\r"},
+        {"", Qt::Key_Enter, Qt::KeypadModifier, "\r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.key == Qt::Key_Enter ? "keypad Enter" : "Enter");
+        local->clear();
+        local->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), local);
+        QTest::keyClicks(local, QString::fromLatin1(c.typed));
+        tnc.seen.clear();
+        QTest::keyClick(local, c.key, c.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tnc.seen == c.atTnc; }, 10000))
+            << tnc.seen.toStdString();
+    }
 }
 
 // The node's connect and disconnect messages set the main window's packet

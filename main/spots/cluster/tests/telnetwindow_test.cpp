@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,11 +8,15 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/settingsstore.h"
+#include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tests/tracecapture.h"
 #include "main/core/tracelog.h"
 #include "main/radio/webconnector.h"
@@ -199,6 +204,48 @@ TEST_F(TelnetWindowTest, ChecksInOnceShowsABurstAndTunes)
         [&] { return nodeB.connections() == 2 && g.Cluster->telnetConnected(); }, kWaitMs));
 }
 
+// Garbled spot lines from the node: a number beyond any frequency is
+// neither a spot to tune to nor a split; Tune (its tool, as clicked) files
+// what the last readable spot says.
+TEST_F(TelnetWindowTest, GarbledSpotNumbersFileNoMadeUpTune)
+{
+    Form64 w(g, services());
+    w.show();
+    w.connectTelnetNode(1);
+    ASSERT_TRUE(connectedTo(w, nodeA));
+    auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+    auto *tune = w.findChild<QAction *>(QStringLiteral("tbTelnetTune"));
+    ASSERT_TRUE(bar && tune && bar->widgetForAction(tune));
+    struct Case
+    {
+        const char *line;
+        RadioFrequency tune;
+        RadioFrequency split; // 0: split ended
+    };
+    const Case cases[] = {
+        {"DX de K1ZZ:      7003.5  ZS6ABC       up 1                           0815Z", 700350,
+         700450},
+        // No frequency: the last spot stays the one to tune to.
+        {"DX de N1MM:     99999999999.0  JA1ABC       cq                       1234Z", 700350,
+         700450},
+        {"DX de N1MM:     14025.0  JA1ABC       up 99999999999                 1234Z", 1402500, 0},
+        {"DX de N1MM:     14025.0  JA1ABC       qsx 30000000                   1234Z", 1402500, 0},
+        {"DX de N1MM:     14025.0  JA1ABC       qsx 14030                      1234Z", 1402500,
+         1403000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        nodeA.send(QByteArray(c.line) + "\r\n");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return pane(w).contains(QLatin1String(c.line)); }, kWaitMs));
+        w.tick();
+        QTest::mouseClick(bar->widgetForAction(tune), Qt::LeftButton);
+        EXPECT_EQ(g.Rig().lPendingFrequency, c.tune);
+        EXPECT_EQ(g.Rig().lPendingSplit, c.split);
+        EXPECT_EQ(g.Rig().bEndSplitPending, c.split == 0);
+    }
+}
+
 // With keep-alive on and a silent node: one empty line after 120 s, a new
 // connection after 130 s; the old prompt in the pane does not count, only
 // the new connection's prompt gets the login.
@@ -326,6 +373,36 @@ TEST_F(TelnetWindowTest, AGivenUpLineIsANoticeThatLeavesTheLinkUp)
         "\r\nDX de W3LPL:     14025.0  JA1ABC       cq                             1200Z\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("JA1ABC"); }, kWaitMs));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (NODEA)"));
+}
+
+// A node list whose last record lacks its closing "^" (as typed by hand):
+// the connect menu, opened with Alt+C, offers that node by its default name
+// and no copies of it after it.
+TEST_F(TelnetWindowTest, TheConnectMenuListsNoNodesAfterAnOpenLastRecord)
+{
+    g.TelnetURL =
+        QStringLiteral("127.0.0.1|%1@NODEA^127.0.0.1|%2").arg(nodeA.port()).arg(nodeB.port());
+    Form64 w(g, services());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    auto *menu = w.findChild<QMenu *>(QStringLiteral("puConnect"));
+    ASSERT_TRUE(local && menu);
+    local->setFocus();
+    QTest::keyClick(local, Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, kWaitMs));
+    const QList<QAction *> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&1   NODEA"));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("&2   Telnet 2"));
+    EXPECT_TRUE(entries[1]->isEnabled());
+    for (int n : {2, 3}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(entries[n]->isEnabled());
+        EXPECT_EQ(entries[n]->text(), QString(QLatin1Char('A' + n)));
+    }
+    menu->close();
 }
 
 // Ports out of range never reach the server; the connect menu lists the
@@ -504,6 +581,32 @@ TEST_F(TelnetWindowTest, TheCheckInAnswersBothPromptsOfOneChunk)
 
 // The bar's tips show only while tool tips are on: the Connect button's as
 // the tools', and the Show menu's entries then show theirs on the menu.
+// A font changed in the program settings reaches both panes; the view the
+// operator set in the View menu since the window opened stays as it is.
+TEST_F(TelnetWindowTest, AFontChangeKeepsTheViewTheOperatorSet)
+{
+    g.Settings = velorin::testing::ScratchSettings(home);
+    Form64 w(g, services());
+    w.show();
+    auto *infoPanel = w.findChild<QAction *>(QStringLiteral("mnuInfoPanel"));
+    auto *statusBar = w.findChild<QAction *>(QStringLiteral("mnuStatusBar"));
+    auto *panel = w.findChild<QWidget *>(QStringLiteral("Picture1"));
+    ASSERT_TRUE(infoPanel && statusBar && panel);
+    ASSERT_TRUE(infoPanel->isChecked() && statusBar->isChecked());
+    infoPanel->trigger();
+    ASSERT_FALSE(panel->isVisible());
+
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetFontSize"), 13);
+    g.Fonts->tell(FontUse::Telnet);
+    for (const char *pane : {"RemoteText", "LocalText"}) {
+        SCOPED_TRACE(pane);
+        EXPECT_EQ(w.findChild<QTextEdit *>(QLatin1String(pane))->font().pointSize(), 13);
+    }
+    EXPECT_FALSE(infoPanel->isChecked());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(statusBar->isChecked());
+}
+
 TEST_F(TelnetWindowTest, TheBarsTipsShowOnlyWithToolTipsOn)
 {
     for (const bool tips : {true, false}) {

@@ -302,6 +302,28 @@ TEST_F(QuickFilterPanelsTest, TheListRequeriesOnceOnTheTurnAfterAChange)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
+// A band button takes the keyboard as a click: Space, Enter and the
+// keypad's Enter each choose its band alone.
+TEST_F(QuickFilterPanelsTest, PanelButtonsTakeSpaceAndBothEnterKeys)
+{
+    Form6 &f = open();
+    BandsPanel &bands = *f.bandsPanel();
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int band;
+    } cases[] = {{Qt::Key_Space, Qt::NoModifier, 5},
+                 {Qt::Key_Return, Qt::NoModifier, 3},
+                 {Qt::Key_Enter, Qt::KeypadModifier, 7}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.band);
+        QTest::keyClick(bands.bandButton(c.band), c.key, c.modifiers);
+        for (int b = 0; b < 12; ++b)
+            EXPECT_EQ(filter.filter().bands[b], b == c.band) << b;
+    }
+}
+
 TEST_F(QuickFilterPanelsTest, PanelButtonsAndResets)
 {
     Form6 &f = open();
