@@ -87,6 +87,7 @@ struct Windows : ::testing::Test
     LogViewState logView;
     FakeEntities entities;
     QStringList said;
+    QList<int> icons; // of the messages in `said`, in order
     QStringList closing;
     bool editorWanted = false; // what the last import asked of its opener
 
@@ -112,8 +113,9 @@ struct Windows : ::testing::Test
 
     template <typename W> void answer(W &w)
     {
-        w.messageBox = [this](const QString &text, int, int buttons) {
+        w.messageBox = [this](const QString &text, int icon, int buttons) {
             said << text;
+            icons << icon;
             return buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
         };
     }
@@ -690,8 +692,79 @@ TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(w.isImporting());
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+    EXPECT_TRUE(said.last().startsWith("Import cancelled.")) << said.last().toStdString();
     EXPECT_TRUE(said.last().contains("Nothing was imported")) << said.last().toStdString();
+    EXPECT_EQ(icons.last(), QMessageBox::Information);
     EXPECT_FALSE(g.Log.changedSinceBackup());
+}
+
+// Escape closes the window as its Close button does: the closing steps
+// run (the caption and the log window learn of the log the import made
+// current), and an import still running is cancelled, the log as it was.
+TEST_F(Windows, EscapeClosesTheImportWindowWithItsClosingSteps)
+{
+    for (const bool whileImporting : {false, true}) {
+        SCOPED_TRACE(whileImporting ? "while importing" : "after an import");
+        g.Log.setLogName("Main");
+        closing.clear();
+        said.clear();
+        {
+            DbConnection c(f.logbook);
+            QSqlQuery q(c.db());
+            ASSERT_TRUE(q.exec("DELETE FROM MainLog"));
+        }
+        Form26 w(g, entities);
+        // OK to go on; No to the Import Editor, so the window stays.
+        w.messageBox = [this](const QString &text, int, int buttons) {
+            said << text;
+            return buttons & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok;
+        };
+        QObject::connect(&w, &Form26::updateMainCaption,
+                         [this] { closing << "caption " + g.Log.logName(); });
+        QObject::connect(&w, &Form26::refreshLatestContacts,
+                         [this] { closing << QStringLiteral("latest"); });
+        QSignalSpy switched(&g.Log, &OpenLogbook::logSwitched);
+        if (whileImporting)
+            w.setSliceSize(1);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.findChild<QListWidget *>("List1")->setCurrentRow(2);
+        w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", File + File + File));
+        w.findChild<QComboBox *>("Combo1")->setEditText("Portable");
+        QSignalSpy finished(&w, &Form26::importFinished);
+        auto *import = w.findChild<QPushButton *>("Command2");
+        import->setFocus();
+        const auto escape = [] {
+            QWidget *target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, Qt::Key_Escape);
+        };
+        if (whileImporting) {
+            bool pressed = false;
+            QObject::connect(w.findChild<QProgressBar *>("ProgressBar1"),
+                             &QProgressBar::valueChanged, &w, [&](int percent) {
+                                 if (percent == 0 || pressed)
+                                     return;
+                                 pressed = true;
+                                 escape();
+                             });
+            QTest::keyClick(import, Qt::Key_Space);
+            ASSERT_TRUE(finished.wait(20000));
+            EXPECT_TRUE(pressed);
+            EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+            EXPECT_FALSE(w.isImporting());
+        } else {
+            QTest::keyClick(import, Qt::Key_Space);
+            ASSERT_TRUE(finished.wait(20000));
+            EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 9);
+            ASSERT_TRUE(w.isVisible());
+            escape();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+        EXPECT_EQ(closing, (QStringList{"caption Portable", "latest"}));
+        EXPECT_EQ(switched.count(), 1);
+    }
 }
 
 // Feeds a named pipe to its first reader, holding the data back until
