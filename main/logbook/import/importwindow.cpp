@@ -258,12 +258,20 @@ void Form26::startAdif()
                            "duplicates."),
             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    if (sImportFileName.isEmpty()) {
-        ask(QStringLiteral("Please enter ADIF file name."), QMessageBox::Warning, QMessageBox::Ok);
-        Text1->setFocus();
-        return;
-    }
-    readFile(AdifImportFile(sImportFileName), AfterReading::Adif);
+    const AdifFileRequest file = AdifImportFile(sImportFileName);
+    if (fileNamed(file))
+        readFile(file, AfterReading::Adif);
+}
+
+// No path to read (a shortened one typed into the box keeps none): the
+// operator is asked for one in the file box.
+bool Form26::fileNamed(const AdifFileRequest &file)
+{
+    if (!file.path.isEmpty())
+        return true;
+    ask(file.noPathMessage, QMessageBox::Warning, QMessageBox::Ok);
+    Text1->setFocus();
+    return false;
 }
 
 // The file of any size is read and counted on a worker; the window shows its
@@ -336,8 +344,9 @@ void Form26::startLotw(bool downloaded)
             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     m_g.Log.setLogName(targetLog());
-    readFile(LotwImportFile(sImportFileName),
-             downloaded ? AfterReading::DownloadedLotw : AfterReading::Lotw);
+    const AdifFileRequest file = LotwImportFile(sImportFileName);
+    if (fileNamed(file))
+        readFile(file, downloaded ? AfterReading::DownloadedLotw : AfterReading::Lotw);
 }
 
 void Form26::importLotw(AdifFileRead file, bool downloaded)

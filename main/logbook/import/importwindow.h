@@ -102,6 +102,7 @@ private:
     void startTrx();
     // What follows the reading of an ADIF file.
     enum class AfterReading { Adif, Lotw, DownloadedLotw };
+    bool fileNamed(const AdifFileRequest &file);
     void readFile(const AdifFileRequest &request, AfterReading next);
     void fileRead(AfterReading next, AdifFileRead file);
     void importAdif(AdifFileRead file);

@@ -767,6 +767,39 @@ TEST_F(Windows, EscapeClosesTheImportWindowWithItsClosingSteps)
     }
 }
 
+// A shortened path typed into the box names no file: the ADIF and the LoTW
+// import each ask for one and put the focus in the file box.
+TEST_F(Windows, AShortenedPathAsksForTheFileInTheFileBox)
+{
+    const struct
+    {
+        int format; // row of List1
+        const char *asked;
+    } cases[] = {{2, "Please enter ADIF file name."}, {1, "Please enter LoTW file name."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked);
+        said.clear();
+        Form26 w(g, entities);
+        answer(w);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto *list = w.findChild<QListWidget *>("List1");
+        list->setCurrentRow(c.format);
+        auto *box = w.findChild<QLineEdit *>("Text1");
+        // As pasted: typed key by key, the text before the third dot is a path.
+        box->setText("C:\\...\\log.adi");
+        auto *import = w.findChild<QPushButton *>("Command2");
+        ASSERT_TRUE(import->isEnabled());
+        list->setFocus();
+        QTest::mouseClick(import, Qt::LeftButton);
+        EXPECT_TRUE(said.contains(c.asked)) << said.join('|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_FALSE(w.isImporting());
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+    }
+}
+
 // Feeds a named pipe to its first reader, holding the data back until
 // `release`. A reader on the window thread would hold the window until then:
 // it is let go after a while and the pipe becomes a plain file for any later
