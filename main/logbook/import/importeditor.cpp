@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStyle>
@@ -443,9 +444,18 @@ void Form60::UpdateLogEntries()
         if (ok && n > 0 && t.commit()) {
             ContactsWritten(m_g.Log);
             ask(QString::number(n) + QStringLiteral(" records updated with selected entity."));
-        } else {
+        } else if (ok && n == 0) {
             ask(QStringLiteral("No records for ") + call + QStringLiteral(" found in ") + logName +
                 QLatin1Char('.'));
+        } else {
+            // The contacts are as they were: their checks stay open.
+            const QString error = !t.isOpen() ? t.errorText()
+                                  : !ok       ? q.lastError().text()
+                                              : t.errorText();
+            ask(QStringLiteral("The contacts of ") + call + QStringLiteral(" in ") + logName +
+                    QStringLiteral(" could not be updated: ") + error,
+                QMessageBox::Warning);
+            return;
         }
     } else {
         ask(QStringLiteral("No records for ") + call + QStringLiteral(" found in ") + logName +

@@ -1010,6 +1010,37 @@ TEST_F(Windows, ImportEditorUpdatesWithTheChosenEntityAfterTheGridIsReordered)
     }
 }
 
+// A logbook that refuses the update is named as such: the contacts and
+// their checks stay as they were.
+TEST_F(Windows, ImportEditorNamesAnUpdateTheLogbookRefused)
+{
+    importAdif(File, "Main");
+    said.clear();
+    const QString before = f.rows("call = 'K1A'")[0]["country"].toString();
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("CREATE TRIGGER refuse BEFORE UPDATE ON MainLog BEGIN "
+                           "SELECT RAISE(ABORT, 'refused here'); END"));
+    }
+    auto services = usAndGermany();
+    services->on.showLogbook = [](const QString &) {};
+    Form60 w(g, std::move(services));
+    answer(w);
+    w.show();
+    QTest::mouseClick(w.findChild<QPushButton *>("Command4"), Qt::LeftButton); // Next: K1A
+    auto *check = w.findChild<QLineEdit *>("Text3");
+    ASSERT_TRUE(check->text().contains("K1A:")) << check->text().toStdString();
+    QTest::mouseClick(w.findChild<QPushButton *>("Command8"), Qt::LeftButton);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().startsWith("The contacts of K1A in Main could not be updated: "))
+        << said.last().toStdString();
+    EXPECT_TRUE(said.last().contains("refused here")) << said.last().toStdString();
+    EXPECT_TRUE(check->text().startsWith("N ")) << check->text().toStdString();
+    EXPECT_TRUE(w.findChild<QPushButton *>("Command10")->isEnabled());
+    EXPECT_EQ(f.rows("call = 'K1A'")[0]["country"].toString(), before);
+}
+
 // With no entity in the grid nothing is updated and no check is marked.
 TEST_F(Windows, ImportEditorWithAnEmptyGridSaysSoAndMarksNothing)
 {
