@@ -8,6 +8,7 @@
 #include "main/logbook/export/lotwsigning.h"
 #include "main/logbook/export/tabexport.h"
 #include "main/logbook/import/lotwsettings.h"
+#include "testsupport/firstprogress.h"
 #include "testsupport/virtualdisplay.h"
 
 #include <QDBusConnection>
@@ -31,6 +32,7 @@ namespace velorin {
 namespace {
 
 using testing::ExportFolder;
+using testing::OnFirstProgress;
 
 struct Window : ::testing::Test
 {
@@ -126,15 +128,11 @@ TEST_F(Window, AKindChosenWhileTheWriterRunsIsTheNextExports)
         QTest::mouseClick(w.findChild<QRadioButton *>(c.during), Qt::LeftButton);
         w.findChild<QLineEdit *>("Text1")->setText(f.dir.filePath("ADIF/kind.adi"));
         bool switched = false;
-        QObject::connect(w.findChild<QProgressBar *>("ProgressBar1"), &QProgressBar::valueChanged,
-                         &w, [&](int percent) {
-                             if (percent == 0 || switched)
-                                 return;
-                             switched = true;
-                             ASSERT_TRUE(w.isBusy());
-                             QTest::mouseClick(w.findChild<QRadioButton *>(c.after),
-                                               Qt::LeftButton);
-                         });
+        OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&] {
+            switched = true;
+            ASSERT_TRUE(w.isBusy());
+            QTest::mouseClick(w.findChild<QRadioButton *>(c.after), Qt::LeftButton);
+        });
         QSignalSpy ended(&w, &Form33::exportEnded);
         QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
         ASSERT_TRUE(ended.count() > 0 || ended.wait(30000));
@@ -445,14 +443,11 @@ TEST_F(Signing, APathTypedWhileTheWriterRunsIsNotSigned)
     auto *box = w.findChild<QLineEdit *>("Text1");
     box->setText(f.dir.filePath("ADIF/written.adi"));
     bool typed = false;
-    QObject::connect(w.findChild<QProgressBar *>("ProgressBar1"), &QProgressBar::valueChanged, &w,
-                     [&](int percent) {
-                         if (percent == 0 || typed)
-                             return;
-                         typed = true;
-                         box->selectAll();
-                         QTest::keyClicks(box, f.dir.filePath("ADIF/next.adi"));
-                     });
+    OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&] {
+        typed = true;
+        box->selectAll();
+        QTest::keyClicks(box, f.dir.filePath("ADIF/next.adi"));
+    });
     QSignalSpy ended(&w, &Form33::exportEnded);
     QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
     ASSERT_TRUE(ended.count() > 0 || ended.wait(30000));

@@ -7,6 +7,7 @@
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
 #include "main/logbook/modetable.h"
+#include "testsupport/firstprogress.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,6 +80,7 @@ struct TestImportEditorServices final : ImportEditorServices
 
 using testing::FakeEntities;
 using testing::ImportFolder;
+using testing::OnFirstProgress;
 
 struct Windows : ::testing::Test
 {
@@ -677,14 +679,11 @@ TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
     // Cancel once the first record is imported (the file is read by then).
     auto *cancel = w.findChild<QPushButton *>("Command3");
     bool cancelled = false;
-    QObject::connect(w.findChild<QProgressBar *>("ProgressBar1"), &QProgressBar::valueChanged, &w,
-                     [&](int percent) {
-                         if (percent == 0 || cancelled)
-                             return;
-                         cancelled = true;
-                         EXPECT_TRUE(w.isImporting());
-                         QTest::mouseClick(cancel, Qt::LeftButton);
-                     });
+    OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&] {
+        cancelled = true;
+        EXPECT_TRUE(w.isImporting());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
     QSignalSpy finished(&w, &Form26::importFinished);
     QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
     ASSERT_TRUE(w.isImporting());
@@ -742,13 +741,10 @@ TEST_F(Windows, EscapeClosesTheImportWindowWithItsClosingSteps)
         };
         if (whileImporting) {
             bool pressed = false;
-            QObject::connect(w.findChild<QProgressBar *>("ProgressBar1"),
-                             &QProgressBar::valueChanged, &w, [&](int percent) {
-                                 if (percent == 0 || pressed)
-                                     return;
-                                 pressed = true;
-                                 escape();
-                             });
+            OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&] {
+                pressed = true;
+                escape();
+            });
             QTest::keyClick(import, Qt::Key_Space);
             ASSERT_TRUE(finished.wait(20000));
             EXPECT_TRUE(pressed);
