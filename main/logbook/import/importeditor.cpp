@@ -505,9 +505,16 @@ void Form60::SaveCheckFile()
     velorin::platform::PrivateSaveFile file(m_path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(m_file.text());
-        if (file.commit())
+        if (file.commit()) {
             m_changed = false;
+            return;
+        }
     }
+    // The marks would be lost unseen: the operator hears where and why.
+    ask(QStringLiteral("The check log ") + m_path + QStringLiteral(" could not be written: ") +
+            file.errorString() +
+            QStringLiteral(". The checks marked since it was opened are not kept."),
+        QMessageBox::Warning);
 }
 
 bool Form60::eventFilter(QObject *watched, QEvent *event)

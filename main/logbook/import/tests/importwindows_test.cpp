@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -1035,6 +1036,31 @@ TEST_F(Windows, ImportEditorNamesAnUpdateTheLogbookRefused)
     EXPECT_TRUE(check->text().startsWith("N ")) << check->text().toStdString();
     EXPECT_TRUE(w.findChild<QPushButton *>("Command10")->isEnabled());
     EXPECT_EQ(f.rows("call = 'K1A'")[0]["country"].toString(), before);
+}
+
+// A check log that cannot be written back is named when the editor closes:
+// the marks made in it are not kept unseen.
+TEST_F(Windows, ImportEditorNamesACheckLogItCannotWriteBack)
+{
+    importAdif(File, "Main");
+    said.clear();
+    Form60 w(g, usAndGermany());
+    answer(w);
+    w.show();
+    auto *check = w.findChild<QLineEdit *>("Text3");
+    ASSERT_TRUE(check->text().startsWith("N 1 ")) << check->text().toStdString();
+    QTest::mouseClick(w.findChild<QPushButton *>("Command10"), Qt::LeftButton);
+    ASSERT_TRUE(check->text().startsWith("Y 1 ")) << check->text().toStdString();
+    // The file is gone and a folder stands in its place.
+    ASSERT_TRUE(QFile::remove(f.checkLog));
+    ASSERT_TRUE(QDir().mkdir(f.checkLog));
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().startsWith("The check log " + f.checkLog + " could not be written: "))
+        << said.last().toStdString();
 }
 
 // With no entity in the grid nothing is updated and no check is marked.
