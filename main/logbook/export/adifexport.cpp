@@ -330,6 +330,14 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         plain("VE_PROV", "ve_province");
         plain("ARRL_SECT", "arrl_section");
         plain("GRIDSQUARE", "gridsquare");
+        // Columns the import reads back from these tags: the program's own
+        // file brings them home (a LoTW file keeps to what LoTW reads).
+        if (!o.lotw) {
+            plain("AGE", "his_age");
+            plain("RX_PWR", "his_power");
+            plain("RADIO", "transmitter");
+            plain("AMPLIFIER", "amplifier");
+        }
         // What the contact brought along without a column goes back out,
         // free text last.
         QList<const ContactField *> freeText;
@@ -350,6 +358,10 @@ AdifExportRecord BuildAdifExportRecord(const ExportSet &s, int row, const AdifEx
         if (!logName.isEmpty() && !o.lotw)
             out << FormatAdifAppField(QStringLiteral("LOGNAME"), logName);
         plain("COMMENT", "comment");
+        if (!o.lotw) {
+            plain("ADDRESS", "qsl_address");
+            plain("QSLMSG", "qsl_note");
+        }
         for (const ContactField *f : std::as_const(freeText)) {
             const QString tag = f->name.toUpper();
             if (!written.contains(tag))

@@ -113,6 +113,10 @@ public:
     bool start(QString *message);
     Status step(int rows);
     Status status() const { return m_status; }
+    // The file and the kind it is written as, whatever the window shows
+    // since.
+    QString path() const { return m_o.path; }
+    ExportKind kind() const { return m_o.kind; }
 
     // The question of an AskBadValue or AskCancel status.
     QString question() const { return m_question; }

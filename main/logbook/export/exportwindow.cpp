@@ -525,14 +525,14 @@ void Form33::writerEnded()
     ProgressBar1->setValue(0);
     setRunning(false);
     const AdifExportRun::Status s = m_run->status();
-    const bool lotw = IsLotwKind(kind());
+    const bool lotw = IsLotwKind(m_run->kind());
     const int icon =
         s == AdifExportRun::Status::Failed ? QMessageBox::Warning : QMessageBox::Information;
     ask(m_run->endMessage(), icon, QMessageBox::Ok, [this, s, lotw](int) {
         // Contacts are marked only when the file they went to is in place;
         // a signed upload asks once the mail has gone.
         if (s == AdifExportRun::Status::Done && m_run->exported() > 0 && lotw &&
-            kind() == ExportKind::LotwFile) {
+            m_run->kind() == ExportKind::LotwFile) {
             ask(QStringLiteral("Do you want to mark QSL Sent Type in exported contacts as LoTW?"),
                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this](int answer) {
                     if (answer == QMessageBox::Yes) {
@@ -574,7 +574,7 @@ void Form33::afterEndDate()
 {
     const auto next = [this] {
         if (m_run->status() == AdifExportRun::Status::Done && m_run->exported() > 0 &&
-            kind() == ExportKind::LotwSign)
+            m_run->kind() == ExportKind::LotwSign)
             lotwHandOver();
         else
             finishCommand();
@@ -632,10 +632,7 @@ void Form33::sign()
 
 QString Form33::exportPathWritten() const
 {
-    QString path = m_exportFile;
-    if (!path.contains(QLatin1Char('.')))
-        path += QStringLiteral(".ADI");
-    return path;
+    return m_run ? m_run->path() : QString();
 }
 
 void Form33::startSigning()

@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStyle>
@@ -443,9 +444,18 @@ void Form60::UpdateLogEntries()
         if (ok && n > 0 && t.commit()) {
             ContactsWritten(m_g.Log);
             ask(QString::number(n) + QStringLiteral(" records updated with selected entity."));
-        } else {
+        } else if (ok && n == 0) {
             ask(QStringLiteral("No records for ") + call + QStringLiteral(" found in ") + logName +
                 QLatin1Char('.'));
+        } else {
+            // The contacts are as they were: their checks stay open.
+            const QString error = !t.isOpen() ? t.errorText()
+                                  : !ok       ? q.lastError().text()
+                                              : t.errorText();
+            ask(QStringLiteral("The contacts of ") + call + QStringLiteral(" in ") + logName +
+                    QStringLiteral(" could not be updated: ") + error,
+                QMessageBox::Warning);
+            return;
         }
     } else {
         ask(QStringLiteral("No records for ") + call + QStringLiteral(" found in ") + logName +
@@ -495,9 +505,16 @@ void Form60::SaveCheckFile()
     velorin::platform::PrivateSaveFile file(m_path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(m_file.text());
-        if (file.commit())
+        if (file.commit()) {
             m_changed = false;
+            return;
+        }
     }
+    // The marks would be lost unseen: the operator hears where and why.
+    ask(QStringLiteral("The check log ") + m_path + QStringLiteral(" could not be written: ") +
+            file.errorString() +
+            QStringLiteral(". The checks marked since it was opened are not kept."),
+        QMessageBox::Warning);
 }
 
 bool Form60::eventFilter(QObject *watched, QEvent *event)

@@ -14,7 +14,6 @@
 #include "main/logbook/import/scpimport.h"
 #include "main/logbook/import/trximport.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -259,12 +258,20 @@ void Form26::startAdif()
                            "duplicates."),
             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    if (sImportFileName.isEmpty()) {
-        ask(QStringLiteral("Please enter ADIF file name."), QMessageBox::Warning, QMessageBox::Ok);
-        Text1->setFocus();
-        return;
-    }
-    readFile(AdifImportFile(sImportFileName), AfterReading::Adif);
+    const AdifFileRequest file = AdifImportFile(sImportFileName);
+    if (fileNamed(file))
+        readFile(file, AfterReading::Adif);
+}
+
+// No path to read (a shortened one typed into the box keeps none): the
+// operator is asked for one in the file box.
+bool Form26::fileNamed(const AdifFileRequest &file)
+{
+    if (!file.path.isEmpty())
+        return true;
+    ask(file.noPathMessage, QMessageBox::Warning, QMessageBox::Ok);
+    Text1->setFocus();
+    return false;
 }
 
 // The file of any size is read and counted on a worker; the window shows its
@@ -337,8 +344,9 @@ void Form26::startLotw(bool downloaded)
             QMessageBox::Information, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     m_g.Log.setLogName(targetLog());
-    readFile(LotwImportFile(sImportFileName),
-             downloaded ? AfterReading::DownloadedLotw : AfterReading::Lotw);
+    const AdifFileRequest file = LotwImportFile(sImportFileName);
+    if (fileNamed(file))
+        readFile(file, downloaded ? AfterReading::DownloadedLotw : AfterReading::Lotw);
 }
 
 void Form26::importLotw(AdifFileRead file, bool downloaded)
@@ -497,7 +505,7 @@ void Form26::cancelImport()
         m_reading = nullptr;
         idle();
         ProgressBar1->setValue(0);
-        ask(ImportCancelledMessage(), QMessageBox::Warning, QMessageBox::Ok);
+        ask(ImportCancelledMessage(), QMessageBox::Information, QMessageBox::Ok);
         emit importFinished();
         return;
     }
@@ -516,10 +524,10 @@ void Form26::endImport()
     m_slice->stop();
     idle();
     const std::unique_ptr<ImportRun> ended = std::move(m_run);
-    const bool done = ended && ended->status() == ImportRun::Status::Done;
+    const bool stored = ended && ended->status() == ImportRun::Status::Done;
     // A run that stored its contacts changed the log, as a save does; one
     // cancelled or failed left the logbook as it was.
-    if (done) {
+    if (stored) {
         ContactsWritten(m_g.Log);
     } else {
         m_g.Log.tellLogbookChanged();
@@ -527,21 +535,23 @@ void Form26::endImport()
     }
     if (!ended)
         return;
-    if (!done)
+    if (!stored)
         ProgressBar1->setValue(0);
     if (const auto *lotw = dynamic_cast<const LotwImport *>(ended.get()))
         setWindowTitle(QStringLiteral("Import: ") + QString::number(lotw->updated()) +
                        QStringLiteral(" records imported"));
-    if (done && dynamic_cast<const TrxImport *>(ended.get()) && conversionDone)
+    if (stored && dynamic_cast<const TrxImport *>(ended.get()) && conversionDone)
         conversionDone(ended->endMessage(), QMessageBox::NoIcon, QMessageBox::Ok);
     else
-        ask(ended->endMessage(), done ? QMessageBox::Information : QMessageBox::Warning,
+        ask(ended->endMessage(),
+            ended->status() == ImportRun::Status::Failed ? QMessageBox::Warning
+                                                         : QMessageBox::Information,
             QMessageBox::Ok);
     if (const auto *run = dynamic_cast<const AdifImport *>(ended.get())) {
         // The windows that offer the modes offer those the file brought.
         if (run->modesAdded())
             m_g.Tables->tellSaved(StoredTable::Modes);
-        if (done && (run->checkCount() > 0 || run->frequenciesConverted()) &&
+        if (stored && (run->checkCount() > 0 || run->frequenciesConverted()) &&
             ask(QString::number(run->checkCount()) + QStringLiteral(" checks found.") + CrLf +
                     CrLf +
                     QStringLiteral("Do you wish to close this window and view the Import Editor "
@@ -557,11 +567,13 @@ void Form26::endImport()
         close();
 }
 
-void Form26::closeEvent(QCloseEvent *event)
+// Every close ends here: the Close button and the window's own close (which
+// reject), Escape (which rejects without a close event), and the close for
+// the Import Editor.
+void Form26::done(int result)
 {
     if (m_run && m_run->status() == ImportRun::Status::Storing) {
         // The store ends by itself; the window stays until it has.
-        event->ignore();
         return;
     }
     if (isImporting()) {
@@ -571,7 +583,7 @@ void Form26::closeEvent(QCloseEvent *event)
     if (m_g.Log.logName() != m_logNameAtLoad)
         m_g.Log.tellLogSwitched();
     emit refreshLatestContacts();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 } // namespace velorin

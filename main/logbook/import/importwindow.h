@@ -75,6 +75,8 @@ public:
     // Records handled per slice before the window thread gets its turn.
     void setSliceSize(int records) { m_sliceSize = records; }
 
+    void done(int result) override;
+
 signals:
     void importFinished();
     // A LoTW download wants the Log Update window for the contacts it did
@@ -87,7 +89,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -101,6 +102,7 @@ private:
     void startTrx();
     // What follows the reading of an ADIF file.
     enum class AfterReading { Adif, Lotw, DownloadedLotw };
+    bool fileNamed(const AdifFileRequest &file);
     void readFile(const AdifFileRequest &request, AfterReading next);
     void fileRead(AfterReading next, AdifFileRead file);
     void importAdif(AdifFileRead file);

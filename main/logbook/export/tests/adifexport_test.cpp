@@ -199,7 +199,19 @@ TEST_F(Export, RoundTripKeepsEveryFieldOrItsAdifForm)
            {"gridsquare", "FN42"},
            {"qth", "Boston"},
            {"serial_sent", "001"},
-           {"serial_received", "123"}});
+           {"serial_received", "123"},
+           {"qsl_received_date", "2024-03-20T00:00:00Z"},
+           {"his_age", "42"},
+           {"his_power", "5"},
+           {"transmitter", "IC-7300"},
+           {"amplifier", "AL-80"},
+           {"qsl_address", "Main St 1\r\nBoston MA"},
+           {"qsl_note", "TNX for the QSO"},
+           {"ten_ten", "12345"},
+           {"ve_province", "ON"},
+           {"arrl_section", "EMA"},
+           {"contest_id", "ARRL-DX"},
+           {"his_url", "https://example.org/k1abc"}});
     f.add({{"call", "DL1XYZ"},
            {"time_start", "2024-03-04T10:00:00Z"},
            {"band", ".7M"},
@@ -252,16 +264,19 @@ TEST_F(Export, RoundTripKeepsEveryFieldOrItsAdifForm)
     ASSERT_EQ(back.size(), 6);
     const QVariantMap &a = back[0];
     const QVariantMap original = f.rows({}, "call = 'K1ABC'").first();
-    for (const char *field : {"time_start", "time_end", "qsl_sent_date"})
+    for (const char *field : {"time_start", "time_end", "qsl_sent_date", "qsl_received_date"})
         EXPECT_EQ(ParseMainLogDateTime(a.value(field).toString()),
                   ParseMainLogDateTime(original.value(field).toString()))
             << field;
     for (const char *field :
-         {"call",     "band",       "rx_frequency", "his_rst",     "my_rst",
-          "tx_power", "my_call",    "dxcc",         "state",       "county",
-          "country",  "continent",  "his_name",     "his_email",   "comment",
-          "cqzone",   "ituzone",    "wpx_prefix",   "qsl_sent",    "qsl_received",
-          "qsl_via",  "gridsquare", "qth",          "serial_sent", "serial_received"})
+         {"call",     "band",       "rx_frequency", "his_rst",      "my_rst",
+          "tx_power", "my_call",    "dxcc",         "state",        "county",
+          "country",  "continent",  "his_name",     "his_email",    "comment",
+          "cqzone",   "ituzone",    "wpx_prefix",   "qsl_sent",     "qsl_received",
+          "qsl_via",  "gridsquare", "qth",          "serial_sent",  "serial_received",
+          "his_age",  "his_power",  "transmitter",  "amplifier",    "qsl_address",
+          "qsl_note", "ten_ten",    "ve_province",  "arrl_section", "contest_id",
+          "his_url"})
         EXPECT_EQ(a.value(field).toString(), original.value(field).toString()) << field;
     EXPECT_EQ(a.value("mode").toString(), "USB"); // SSB with SUBMODE USB
     EXPECT_TRUE(text.contains("   <MODE:3>SSB\r\n   <SUBMODE:3>USB\r\n"));

@@ -8,6 +8,7 @@
 #include "main/logbook/export/lotwsigning.h"
 #include "main/logbook/export/tabexport.h"
 #include "main/logbook/import/lotwsettings.h"
+#include "testsupport/firstprogress.h"
 #include "testsupport/virtualdisplay.h"
 
 #include <QDBusConnection>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -30,6 +32,7 @@ namespace velorin {
 namespace {
 
 using testing::ExportFolder;
+using testing::OnFirstProgress;
 
 struct Window : ::testing::Test
 {
@@ -98,6 +101,47 @@ TEST_F(Window, ExportsTheCurrentLogAndRemembersTheLastDate)
     EXPECT_TRUE(text.contains("K1AA") && text.contains("K2BB") && !text.contains("K3CC"));
     // No marking question for a plain ADIF file.
     EXPECT_FALSE(said.join('|').contains("mark QSL Sent Type"));
+}
+
+// The kind chosen while the writer runs is the next export's: the end of
+// this one follows the kind it was written as (a LoTW file asks to mark its
+// contacts; an ADIF file started as such is never signed).
+TEST_F(Window, AKindChosenWhileTheWriterRunsIsTheNextExports)
+{
+    const struct
+    {
+        const char *during, *after;
+        bool marked;
+    } cases[] = {{"Option5", "Option3", true}, {"Option3", "Option6", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.during) + " then " + c.after);
+        said.clear();
+        Form33 w(g);
+        answer(w);
+        int uploads = 0;
+        w.showUploadWindow = [&uploads](QWidget *, std::function<void(bool)> answer) {
+            ++uploads;
+            answer(false);
+        };
+        w.setSliceSize(1);
+        w.show();
+        QTest::mouseClick(w.findChild<QRadioButton *>(c.during), Qt::LeftButton);
+        w.findChild<QLineEdit *>("Text1")->setText(f.dir.filePath("ADIF/kind.adi"));
+        bool switched = false;
+        OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&] {
+            switched = true;
+            ASSERT_TRUE(w.isBusy());
+            QTest::mouseClick(w.findChild<QRadioButton *>(c.after), Qt::LeftButton);
+        });
+        QSignalSpy ended(&w, &Form33::exportEnded);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        ASSERT_TRUE(ended.count() > 0 || ended.wait(30000));
+        EXPECT_TRUE(switched);
+        EXPECT_EQ(said.join('|').contains("mark QSL Sent Type"), c.marked)
+            << said.join('|').toStdString();
+        EXPECT_EQ(uploads, 0);
+        EXPECT_TRUE(w.findChild<QRadioButton *>(c.after)->isChecked());
+    }
 }
 
 // After an export the window offers a way out: Cancel is greyed at rest
@@ -382,6 +426,37 @@ TEST_F(Signing, SignsMailsAndMarksAfterTheMail)
     ASSERT_GE(sent, 0);
     EXPECT_GT(mark, sent);
     EXPECT_EQ(f.rows({}, "qsl_sent = 'Y'").size(), 2);
+}
+
+// A path typed while the writer runs names the next export: the file
+// written is the one signed and mailed.
+TEST_F(Signing, APathTypedWhileTheWriterRunsIsNotSigned)
+{
+    const QString args = f.dir.filePath("args.txt");
+    Form33 w(g);
+    setUpSigning(w, FakeTqsl(f.dir.path(), "printf '%s\\n' \"$@\" > '" + args +
+                                               "'\nfor a; do case \"$a\" in *.adi) "
+                                               "f=\"${a%.adi}.tq8\";; esac; done\n"
+                                               "echo signed > \"$f\"\n"));
+    w.setSliceSize(1);
+    w.show();
+    auto *box = w.findChild<QLineEdit *>("Text1");
+    box->setText(f.dir.filePath("ADIF/written.adi"));
+    bool typed = false;
+    OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&] {
+        typed = true;
+        box->selectAll();
+        QTest::keyClicks(box, f.dir.filePath("ADIF/next.adi"));
+    });
+    QSignalSpy ended(&w, &Form33::exportEnded);
+    QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(30000));
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(QString::fromUtf8(ExportFolder::read(args))
+                    .split('\n')
+                    .contains(f.dir.filePath("ADIF/written.adi")));
+    EXPECT_EQ(mailed, f.dir.filePath("ADIF/written.tq8")) << said.join('|').toStdString();
+    EXPECT_EQ(box->text(), f.dir.filePath("ADIF/next.adi"));
 }
 
 TEST_F(Signing, NoSignedFileAndNotFound)

@@ -7,9 +7,11 @@
 #include "main/logbook/import/importwindow.h"
 #include "main/logbook/import/logupdatewindow.h"
 #include "main/logbook/modetable.h"
+#include "testsupport/firstprogress.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +81,7 @@ struct TestImportEditorServices final : ImportEditorServices
 
 using testing::FakeEntities;
 using testing::ImportFolder;
+using testing::OnFirstProgress;
 
 struct Windows : ::testing::Test
 {
@@ -87,6 +90,7 @@ struct Windows : ::testing::Test
     LogViewState logView;
     FakeEntities entities;
     QStringList said;
+    QList<int> icons; // of the messages in `said`, in order
     QStringList closing;
     bool editorWanted = false; // what the last import asked of its opener
 
@@ -112,8 +116,9 @@ struct Windows : ::testing::Test
 
     template <typename W> void answer(W &w)
     {
-        w.messageBox = [this](const QString &text, int, int buttons) {
+        w.messageBox = [this](const QString &text, int icon, int buttons) {
             said << text;
+            icons << icon;
             return buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
         };
     }
@@ -675,14 +680,11 @@ TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
     // Cancel once the first record is imported (the file is read by then).
     auto *cancel = w.findChild<QPushButton *>("Command3");
     bool cancelled = false;
-    QObject::connect(w.findChild<QProgressBar *>("ProgressBar1"), &QProgressBar::valueChanged, &w,
-                     [&](int percent) {
-                         if (percent == 0 || cancelled)
-                             return;
-                         cancelled = true;
-                         EXPECT_TRUE(w.isImporting());
-                         QTest::mouseClick(cancel, Qt::LeftButton);
-                     });
+    OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&] {
+        cancelled = true;
+        EXPECT_TRUE(w.isImporting());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
     QSignalSpy finished(&w, &Form26::importFinished);
     QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
     ASSERT_TRUE(w.isImporting());
@@ -690,8 +692,109 @@ TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(w.isImporting());
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+    EXPECT_TRUE(said.last().startsWith("Import cancelled.")) << said.last().toStdString();
     EXPECT_TRUE(said.last().contains("Nothing was imported")) << said.last().toStdString();
+    EXPECT_EQ(icons.last(), QMessageBox::Information);
     EXPECT_FALSE(g.Log.changedSinceBackup());
+}
+
+// Escape closes the window as its Close button does: the closing steps
+// run (the caption and the log window learn of the log the import made
+// current), and an import still running is cancelled, the log as it was.
+TEST_F(Windows, EscapeClosesTheImportWindowWithItsClosingSteps)
+{
+    for (const bool whileImporting : {false, true}) {
+        SCOPED_TRACE(whileImporting ? "while importing" : "after an import");
+        g.Log.setLogName("Main");
+        closing.clear();
+        said.clear();
+        {
+            DbConnection c(f.logbook);
+            QSqlQuery q(c.db());
+            ASSERT_TRUE(q.exec("DELETE FROM MainLog"));
+        }
+        Form26 w(g, entities);
+        // OK to go on; No to the Import Editor, so the window stays.
+        w.messageBox = [this](const QString &text, int, int buttons) {
+            said << text;
+            return buttons & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok;
+        };
+        QObject::connect(&w, &Form26::updateMainCaption,
+                         [this] { closing << "caption " + g.Log.logName(); });
+        QObject::connect(&w, &Form26::refreshLatestContacts,
+                         [this] { closing << QStringLiteral("latest"); });
+        QSignalSpy switched(&g.Log, &OpenLogbook::logSwitched);
+        if (whileImporting)
+            w.setSliceSize(1);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.findChild<QListWidget *>("List1")->setCurrentRow(2);
+        w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", File + File + File));
+        w.findChild<QComboBox *>("Combo1")->setEditText("Portable");
+        QSignalSpy finished(&w, &Form26::importFinished);
+        auto *import = w.findChild<QPushButton *>("Command2");
+        import->setFocus();
+        const auto escape = [] {
+            QWidget *target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, Qt::Key_Escape);
+        };
+        if (whileImporting) {
+            bool pressed = false;
+            OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&] {
+                pressed = true;
+                escape();
+            });
+            QTest::keyClick(import, Qt::Key_Space);
+            ASSERT_TRUE(finished.wait(20000));
+            EXPECT_TRUE(pressed);
+            EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+            EXPECT_FALSE(w.isImporting());
+        } else {
+            QTest::keyClick(import, Qt::Key_Space);
+            ASSERT_TRUE(finished.wait(20000));
+            EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 9);
+            ASSERT_TRUE(w.isVisible());
+            escape();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+        EXPECT_EQ(closing, (QStringList{"caption Portable", "latest"}));
+        EXPECT_EQ(switched.count(), 1);
+    }
+}
+
+// A shortened path typed into the box names no file: the ADIF and the LoTW
+// import each ask for one and put the focus in the file box.
+TEST_F(Windows, AShortenedPathAsksForTheFileInTheFileBox)
+{
+    const struct
+    {
+        int format; // row of List1
+        const char *asked;
+    } cases[] = {{2, "Please enter ADIF file name."}, {1, "Please enter LoTW file name."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked);
+        said.clear();
+        Form26 w(g, entities);
+        answer(w);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto *list = w.findChild<QListWidget *>("List1");
+        list->setCurrentRow(c.format);
+        auto *box = w.findChild<QLineEdit *>("Text1");
+        // As pasted: typed key by key, the text before the third dot is a path.
+        box->setText("C:\\...\\log.adi");
+        auto *import = w.findChild<QPushButton *>("Command2");
+        ASSERT_TRUE(import->isEnabled());
+        list->setFocus();
+        QTest::mouseClick(import, Qt::LeftButton);
+        EXPECT_TRUE(said.contains(c.asked)) << said.join('|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_FALSE(w.isImporting());
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+    }
 }
 
 // Feeds a named pipe to its first reader, holding the data back until
@@ -902,6 +1005,62 @@ TEST_F(Windows, ImportEditorUpdatesWithTheChosenEntityAfterTheGridIsReordered)
         EXPECT_EQ(said.takeLast(), "1 records updated with selected entity.") << column;
         EXPECT_EQ(f.rows("call = 'K1A'")[0]["country"].toString(), "United States") << column;
     }
+}
+
+// A logbook that refuses the update is named as such: the contacts and
+// their checks stay as they were.
+TEST_F(Windows, ImportEditorNamesAnUpdateTheLogbookRefused)
+{
+    importAdif(File, "Main");
+    said.clear();
+    const QString before = f.rows("call = 'K1A'")[0]["country"].toString();
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("CREATE TRIGGER refuse BEFORE UPDATE ON MainLog BEGIN "
+                           "SELECT RAISE(ABORT, 'refused here'); END"));
+    }
+    auto services = usAndGermany();
+    services->on.showLogbook = [](const QString &) {};
+    Form60 w(g, std::move(services));
+    answer(w);
+    w.show();
+    QTest::mouseClick(w.findChild<QPushButton *>("Command4"), Qt::LeftButton); // Next: K1A
+    auto *check = w.findChild<QLineEdit *>("Text3");
+    ASSERT_TRUE(check->text().contains("K1A:")) << check->text().toStdString();
+    QTest::mouseClick(w.findChild<QPushButton *>("Command8"), Qt::LeftButton);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().startsWith("The contacts of K1A in Main could not be updated: "))
+        << said.last().toStdString();
+    EXPECT_TRUE(said.last().contains("refused here")) << said.last().toStdString();
+    EXPECT_TRUE(check->text().startsWith("N ")) << check->text().toStdString();
+    EXPECT_TRUE(w.findChild<QPushButton *>("Command10")->isEnabled());
+    EXPECT_EQ(f.rows("call = 'K1A'")[0]["country"].toString(), before);
+}
+
+// A check log that cannot be written back is named when the editor closes:
+// the marks made in it are not kept unseen.
+TEST_F(Windows, ImportEditorNamesACheckLogItCannotWriteBack)
+{
+    importAdif(File, "Main");
+    said.clear();
+    Form60 w(g, usAndGermany());
+    answer(w);
+    w.show();
+    auto *check = w.findChild<QLineEdit *>("Text3");
+    ASSERT_TRUE(check->text().startsWith("N 1 ")) << check->text().toStdString();
+    QTest::mouseClick(w.findChild<QPushButton *>("Command10"), Qt::LeftButton);
+    ASSERT_TRUE(check->text().startsWith("Y 1 ")) << check->text().toStdString();
+    // The file is gone and a folder stands in its place.
+    ASSERT_TRUE(QFile::remove(f.checkLog));
+    ASSERT_TRUE(QDir().mkdir(f.checkLog));
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().startsWith("The check log " + f.checkLog + " could not be written: "))
+        << said.last().toStdString();
 }
 
 // With no entity in the grid nothing is updated and no check is marked.
