@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <atomic>
 #include <csignal>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include "platform/httpclient.h"
 #include "testsupport/virtualdisplay.h"
@@ -35,9 +38,7 @@ inline int FreeLoopbackPort()
 }
 
 // Debian's fldigi under its own X server with a configuration folder of
-// the test's (MYCALL set there, so the first-run wizard does not hold back
-// its XML-RPC server), on a free loopback port. Both processes end with
-// the object.
+// the test's, on a free loopback port. Both processes end with the object.
 class RealFldigi
 {
 public:
@@ -47,6 +48,20 @@ public:
                !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
     }
 
+    // fldigi's configuration with the station call set (so the first-run
+    // wizard does not hold back its XML-RPC server) and no sound card: the
+    // tests use no audio, and fldigi has been seen to crash after probing for
+    // absent cards and sound servers.
+    static bool WriteDefinitions(const QString &configDir, const QString &myCall)
+    {
+        QDir().mkpath(configDir);
+        QFile f(configDir + QStringLiteral("/fldigi_def.xml"));
+        return f.open(QIODevice::WriteOnly) &&
+               f.write("<FLDIGI_DEFS>\n<MYCALL>" + myCall.toUtf8() +
+                       "</MYCALL>\n<AUDIOIO>3</AUDIOIO>\n"
+                       "<ENABLE_AUDIO_ALERTS>0</ENABLE_AUDIO_ALERTS>\n</FLDIGI_DEFS>\n") > 0;
+    }
+
     // Starts both, fldigi serving on `wantedPort`; files the caller put in
     // `configDir` stay. Without a port of the caller's, it is served on a
     // free one and start() returns once this fldigi answers there: a port
@@ -54,14 +69,9 @@ public:
     // binds it, and then another is taken. False when either did not start.
     bool start(const QString &configDir, int wantedPort = 0)
     {
-        QDir().mkpath(configDir);
-        const QString defs = configDir + QStringLiteral("/fldigi_def.xml");
-        if (!QFile::exists(defs)) {
-            QFile f(defs);
-            if (!f.open(QIODevice::WriteOnly))
-                return false;
-            f.write("<FLDIGI_DEFS>\n<MYCALL>N0CALL</MYCALL>\n</FLDIGI_DEFS>\n");
-        }
+        if (!QFile::exists(configDir + QStringLiteral("/fldigi_def.xml")) &&
+            !WriteDefinitions(configDir, QStringLiteral("N0CALL")))
+            return false;
         if (!screen.start())
             return false;
         if (wantedPort)
@@ -101,8 +111,16 @@ public:
     // fldigi gone at once, as when it is killed.
     void killFldigi()
     {
+        m_endedByTest = true;
         fldigi.kill();
         fldigi.waitForFinished(5000);
+    }
+
+    // fldigi ended (crashed, or lost its X server) without the test ending it.
+    bool goneOnItsOwn()
+    {
+        QCoreApplication::processEvents();
+        return m_launched && !m_endedByTest && fldigi.state() == QProcess::NotRunning;
     }
 
     ~RealFldigi() { stop(); }
@@ -114,8 +132,13 @@ public:
 private:
     enum class Server { Own, Other, Gone };
 
+    bool m_launched = false;
+    bool m_endedByTest = false;
+
     bool launch(const QString &configDir, int onPort)
     {
+        m_launched = true;
+        m_endedByTest = false;
         port = onPort;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // A HOME of its own: the test's may be gone (fldigi keeps files there).
@@ -154,6 +177,7 @@ private:
 
     void stop()
     {
+        m_endedByTest = true;
         if (fldigi.state() == QProcess::NotRunning)
             return;
         resume();
@@ -163,5 +187,35 @@ private:
         fldigi.waitForFinished(2000);
     }
 };
+
+// fldigi itself has been seen to crash (a corrupted heap inside it) on a
+// loaded machine. An attempt during which it went away without the test
+// ending it says nothing of the program: what that attempt found is dropped
+// and the attempt is made once more with a fresh `Station` (which holds the
+// fldigi as `peer`); what the second attempt finds stands.
+template <typename Station, typename Attempt> void AttemptOnLiveFldigi(Attempt attempt)
+{
+    for (int round = 0;; ++round) {
+        Station station;
+        ::testing::TestPartResultArray found;
+        {
+            const ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &found);
+            attempt(station);
+        }
+        if (round == 0 && found.size() > 0 && station.peer.goneOnItsOwn()) {
+            ::testing::Test::RecordProperty("fldigi_gone_on_its_own", "1");
+            continue;
+        }
+        for (int i = 0; i < found.size(); ++i) {
+            const ::testing::TestPartResult &r = found.GetTestPartResult(i);
+            if (r.skipped())
+                GTEST_SKIP() << r.message();
+            ADD_FAILURE_AT(r.file_name() ? r.file_name() : "(unknown)", r.line_number())
+                << r.message();
+        }
+        return;
+    }
+}
 
 } // namespace velorin::testing

@@ -11,6 +11,8 @@
 #include "platform/httpclient.h"
 
 #include <QTimer>
+#include <deque>
+#include <functional>
 
 namespace velorin::calldata {
 
@@ -47,6 +49,8 @@ struct PellumControl::Impl
     QString WeatherStationID, WeatherStationPlace, WeatherStationState, WeatherStationCountry;
     QString WeatherPage, WeatherPageLower;
     bool weatherQueryOut = false;
+    // Queries asked for while one is out, taken in turn as each ends.
+    std::deque<std::pair<QString, std::function<void(qint16 result)>>> weatherWaiting;
     // The last query failed and no getter has answered for it yet.
     bool weatherFailureUnread = false;
 };

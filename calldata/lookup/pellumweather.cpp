@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QMetaMethod>
 #include <QPointer>
-#include <QTimer>
 
 namespace velorin::calldata {
 
@@ -204,8 +203,15 @@ void PellumControl::endWeatherQuery(const QString &callsign, qint16 result,
     pellumShared().Record.WeatherCall = callsign;
     d->weatherQueryOut = false;
     d->weatherFailureUnread = result != WeatherOk;
+    QPointer<PellumControl> alive(this);
     if (done)
         done(result == WeatherOk ? WeatherOk : WeatherMissing);
+    // A waiting query answered at once lets the one after it go as well.
+    while (alive && !d->weatherQueryOut && !d->weatherWaiting.empty()) {
+        auto [call, next] = std::move(d->weatherWaiting.front());
+        d->weatherWaiting.pop_front();
+        GetWeatherLater(call, std::move(next));
+    }
 }
 
 namespace {
@@ -244,9 +250,7 @@ void PellumControl::GetWeatherLater(const QString &callsign,
 {
     // One query at a time: this one follows the one that is out.
     if (d->weatherQueryOut) {
-        QTimer::singleShot(20, this, [this, callsign, done = std::move(done)] {
-            GetWeatherLater(callsign, done);
-        });
+        d->weatherWaiting.emplace_back(callsign, std::move(done));
         return;
     }
     if (WeatherAnsweredAtOnce(callsign)) {

@@ -272,20 +272,26 @@ TEST_F(WeatherTest, GettersNeverWaitForTheReport)
     EXPECT_FALSE(timerRan);
     EXPECT_TRUE(server->requests().isEmpty());
 
-    // Asked for later: the answer comes through the event loop, and a second
-    // query meanwhile follows the first.
-    std::optional<qint16> first, second;
+    // Asked for later: the answer comes through the event loop, and queries
+    // asked for meanwhile follow the first in turn: one the first answers at
+    // once, then another call's own fetch.
+    std::optional<qint16> first, second, third;
     control->GetWeatherLater(QStringLiteral("K0ABC"), [&first](qint16 r) { first = r; });
     control->GetWeatherLater(QStringLiteral("K0ABC"), [&](qint16 r) {
         EXPECT_TRUE(first.has_value());
         second = r;
     });
+    control->GetWeatherLater(QStringLiteral("K0ABD"), [&](qint16 r) {
+        EXPECT_TRUE(second.has_value());
+        third = r;
+    });
     EXPECT_FALSE(first.has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&second] { return second.has_value(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&third] { return third.has_value(); }, 20000));
     EXPECT_EQ(*first, 0);
     EXPECT_EQ(*second, 0);
-    EXPECT_EQ(control->GetTemperature(QStringLiteral("K0ABC")), QStringLiteral("75.0"));
-    EXPECT_EQ(server->requests(QStringLiteral("/xml/current_obs/display.php")).size(), 1);
+    EXPECT_EQ(*third, 0);
+    EXPECT_EQ(control->GetTemperature(QStringLiteral("K0ABD")), QStringLiteral("75.0"));
+    EXPECT_EQ(server->requests(QStringLiteral("/xml/current_obs/display.php")).size(), 2);
 }
 
 // A service that never answers: the query gives up after its time-out

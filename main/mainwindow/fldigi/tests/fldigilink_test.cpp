@@ -72,30 +72,29 @@ struct TestFldigiServices final : FldigiServices
 using testing::TempFolder;
 
 // Debian's fldigi under its own X server, with its own configuration
-// folder (MYCALL set, so no first-run wizard) and a macro that logs.
-class RealFldigi : public ::testing::Test
+// folder (MYCALL set, so no first-run wizard) and a macro that logs, and a
+// station beside it with its logbook.
+struct FldigiStation
 {
-protected:
-    void SetUp() override
+    bool start()
     {
-        if (!testing::RealFldigi::Installed())
-            GTEST_SKIP() << "fldigi or Xvfb is not installed";
-        tmp.writeFile(QStringLiteral("cfg/fldigi_def.xml"),
-                      "<FLDIGI_DEFS>\n<MYCALL>N0TEST</MYCALL>\n</FLDIGI_DEFS>\n");
+        if (!testing::RealFldigi::WriteDefinitions(tmp.file(QStringLiteral("cfg")),
+                                                   QStringLiteral("N0TEST")))
+            return false;
         tmp.writeFile(QStringLiteral("cfg/macros/macros.mdf"),
                       "//fldigi macro definition file extended\n/$ 0 LOG\n<LOG>\n\n");
-        ASSERT_TRUE(peer.start(tmp.file(QStringLiteral("cfg"))));
+        if (!peer.start(tmp.file(QStringLiteral("cfg"))))
+            return false;
         port = peer.port;
-
         logbook = tmp.file(QStringLiteral("Logbook.db"));
         bandPlan = tmp.file(QStringLiteral("BandPlan.db"));
-        ASSERT_TRUE(CreateEmptyLogbook(logbook));
-        ASSERT_TRUE(testing::Exec(
-            bandPlan,
-            {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
-                            "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))")}));
         g.Log.setLogName(QStringLiteral("Main"));
         g.MyCall = QStringLiteral("N0TEST");
+        return CreateEmptyLogbook(logbook) &&
+               testing::Exec(bandPlan,
+                             {QStringLiteral("CREATE TABLE modes (short VARCHAR(20), adifmode "
+                                             "VARCHAR(20), modes VARCHAR(50), notes VARCHAR(50), "
+                                             "awardname VARCHAR(20))")});
     }
 
     // What the operator does in fldigi, done over its own server.
@@ -118,81 +117,96 @@ protected:
     Globals g;
 };
 
-TEST_F(RealFldigi, FollowsFldigiTunesItAndLogsWhatItLogs)
+TEST(RealFldigi, FollowsFldigiTunesItAndLogsWhatItLogs)
 {
-    QList<qint32> tuned;
-    QString currentMode;
-    TestFldigiServices services(g);
-    services.on.setFrequencyDirect = [&](qint32 f) {
-        tuned.append(f);
-        WritableRig(g).lFrequency = f;
-    };
-    services.on.setCurrentMode = [&](const QString &mode) { currentMode = mode; };
-    services.on.setMode = [] { return QStringLiteral("PSK63"); };
-    services.on.logContext = [&] { return LogRecordContext{g, logbook, bandPlan}; };
-    FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
-    link.setEndpoint(QStringLiteral("127.0.0.1"), port);
+    if (!testing::RealFldigi::Installed())
+        GTEST_SKIP() << "fldigi or Xvfb is not installed";
+    testing::AttemptOnLiveFldigi<FldigiStation>([](FldigiStation &s) {
+        ASSERT_TRUE(s.start());
+        QList<qint32> tuned;
+        QString currentMode;
+        TestFldigiServices services(s.g);
+        services.on.setFrequencyDirect = [&](qint32 f) {
+            tuned.append(f);
+            WritableRig(s.g).lFrequency = f;
+        };
+        services.on.setCurrentMode = [&](const QString &mode) { currentMode = mode; };
+        services.on.setMode = [] { return QStringLiteral("PSK63"); };
+        services.on.logContext = [&] { return LogRecordContext{s.g, s.logbook, s.bandPlan}; };
+        FldigiLink link(s.g, std::make_unique<TestFldigiServices>(services));
+        link.setEndpoint(QStringLiteral("127.0.0.1"), s.port);
 
-    // fldigi takes a few seconds to come up; until then a poll finds nobody.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return poll(link); }, 60000));
-    EXPECT_EQ(link.logbookPath(), tmp.file(QStringLiteral("cfg/logs/logbook.adif")));
+        // fldigi takes a few seconds to come up; until then a poll finds nobody.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.poll(link); }, 60000));
+        EXPECT_EQ(link.logbookPath(), s.tmp.file(QStringLiteral("cfg/logs/logbook.adif")));
 
-    call(FldigiRequest(QStringLiteral("log.set_call"), QStringLiteral("W1AW")));
-    call(FldigiFrequencyRequest(QStringLiteral("main.set_frequency"), QStringLiteral("14070000.")));
-    // fldigi takes the new call on its own window thread.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return call(FldigiRequest(QStringLiteral("log.get_call"))) == QLatin1String("W1AW");
-        },
-        10000));
-    QSignalSpy handed(&g.focus(), &FocusCallState::handedOver);
-    ASSERT_TRUE(poll(link));
-    EXPECT_EQ(g.focus().call(), QStringLiteral("W1AW"));
-    ASSERT_EQ(handed.size(), 1);
-    EXPECT_EQ(handed[0][0].toString(), QStringLiteral("W1AW"));
-    EXPECT_EQ(handed[0][1].value<FocusHandOver>(), FocusHandOver::Window);
-    ASSERT_FALSE(tuned.isEmpty());
-    const qint32 followed = tuned.last();
-    EXPECT_EQ(followed,
-              1407000 + call(FldigiRequest(QStringLiteral("modem.get_carrier"))).toInt() / 10);
-    EXPECT_FALSE(currentMode.isEmpty());
+        s.call(FldigiRequest(QStringLiteral("log.set_call"), QStringLiteral("W1AW")));
+        s.call(FldigiFrequencyRequest(QStringLiteral("main.set_frequency"),
+                                      QStringLiteral("14070000.")));
+        // fldigi takes the new call on its own window thread.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return s.call(FldigiRequest(QStringLiteral("log.get_call"))) ==
+                       QLatin1String("W1AW");
+            },
+            10000));
+        QSignalSpy handed(&s.g.focus(), &FocusCallState::handedOver);
+        ASSERT_TRUE(s.poll(link));
+        EXPECT_EQ(s.g.focus().call(), QStringLiteral("W1AW"));
+        ASSERT_EQ(handed.size(), 1);
+        EXPECT_EQ(handed[0][0].toString(), QStringLiteral("W1AW"));
+        EXPECT_EQ(handed[0][1].value<FocusHandOver>(), FocusHandOver::Window);
+        ASSERT_FALSE(tuned.isEmpty());
+        const qint32 followed = tuned.last();
+        EXPECT_EQ(followed,
+                  1407000 +
+                      s.call(FldigiRequest(QStringLiteral("modem.get_carrier"))).toInt() / 10);
+        EXPECT_FALSE(currentMode.isEmpty());
 
-    // A tune here: fldigi's dial is the radio frequency less its carrier,
-    // and its modem follows the mode in fldigi's own spelling.
-    // fldigi's start time follows its clock: a new minute counts as a new
-    // contact there and would take the frequency back from it.
-    ASSERT_TRUE(QTest::qWaitFor([] { return QTime::currentTime().second() < 40; }, 30000));
-    const QString carrier = call(FldigiRequest(QStringLiteral("modem.get_carrier")));
-    WritableRig(g).lFrequency = 704000;
-    g.focus().setCall(QStringLiteral("K1ABC"));
-    ASSERT_TRUE(poll(link));
-    // fldigi applies a tune on its own window thread.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return call(FldigiRequest(QStringLiteral("log.get_frequency"))) == "7040.000"; },
-        10000))
-        << "carrier " << carrier.toStdString();
-    EXPECT_EQ(call(FldigiRequest(QStringLiteral("modem.get_name"))), QStringLiteral("BPSK63"));
-    EXPECT_EQ(call(FldigiRequest(QStringLiteral("log.get_call"))), QStringLiteral("K1ABC"));
+        // A tune here: fldigi's dial is the radio frequency less its carrier,
+        // and its modem follows the mode in fldigi's own spelling.
+        // fldigi's start time follows its clock: a new minute counts as a new
+        // contact there and would take the frequency back from it.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QTime::currentTime().second() < 40; }, 30000));
+        const QString carrier = s.call(FldigiRequest(QStringLiteral("modem.get_carrier")));
+        WritableRig(s.g).lFrequency = 704000;
+        s.g.focus().setCall(QStringLiteral("K1ABC"));
+        ASSERT_TRUE(s.poll(link));
+        // fldigi applies a tune on its own window thread.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return s.call(FldigiRequest(QStringLiteral("log.get_frequency"))) == "7040.000";
+            },
+            10000))
+            << "carrier " << carrier.toStdString();
+        EXPECT_EQ(s.call(FldigiRequest(QStringLiteral("modem.get_name"))),
+                  QStringLiteral("BPSK63"));
+        EXPECT_EQ(s.call(FldigiRequest(QStringLiteral("log.get_call"))), QStringLiteral("K1ABC"));
 
-    // fldigi logs a contact: its logbook appears, and one contact is logged here.
-    call(FldigiRequest(QStringLiteral("log.set_name"), QStringLiteral("Hiram")));
-    ASSERT_TRUE(poll(link));
-    QSignalSpy logged(&link, &FldigiLink::contactLogged);
-    call(FldigiRequest(QStringLiteral("main.run_macro"))
-             .replace("</methodName>",
-                      "</methodName><params><param><value><i4>0</i4></value></param></params>"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(link.logbookPath()).size() > 0; }, 10000));
-    ASSERT_TRUE(poll(link));
-    ASSERT_EQ(logged.count(), 1);
-    EXPECT_EQ(logged.first().at(0).toInt(), qint32(LogRecordStored));
-    EXPECT_EQ(testing::Scalar(logbook, QStringLiteral("SELECT count(*) FROM MainLog")).toInt(), 1);
-    EXPECT_EQ(testing::Scalar(logbook, QStringLiteral("SELECT call || '|' || his_name || '|' || "
+        // fldigi logs a contact: its logbook appears, and one contact is logged here.
+        s.call(FldigiRequest(QStringLiteral("log.set_name"), QStringLiteral("Hiram")));
+        ASSERT_TRUE(s.poll(link));
+        QSignalSpy logged(&link, &FldigiLink::contactLogged);
+        s.call(
+            FldigiRequest(QStringLiteral("main.run_macro"))
+                .replace("</methodName>",
+                         "</methodName><params><param><value><i4>0</i4></value></param></params>"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QFileInfo(link.logbookPath()).size() > 0; }, 10000));
+        ASSERT_TRUE(s.poll(link));
+        ASSERT_EQ(logged.count(), 1);
+        EXPECT_EQ(logged.first().at(0).toInt(), qint32(LogRecordStored));
+        EXPECT_EQ(
+            testing::Scalar(s.logbook, QStringLiteral("SELECT count(*) FROM MainLog")).toInt(), 1);
+        EXPECT_EQ(
+            testing::Scalar(s.logbook, QStringLiteral("SELECT call || '|' || his_name || '|' || "
                                                       "tx_frequency FROM MainLog"))
-                  .toString(),
-              QStringLiteral("K1ABC|Hiram|704000"));
-    // Nothing new: nothing more logged.
-    ASSERT_TRUE(poll(link));
-    EXPECT_EQ(logged.count(), 1);
+                .toString(),
+            QStringLiteral("K1ABC|Hiram|704000"));
+        // Nothing new: nothing more logged.
+        ASSERT_TRUE(s.poll(link));
+        EXPECT_EQ(logged.count(), 1);
+    });
 }
 
 TEST(FldigiAbsent, APollFindsNobodyAndSendsNothing)
