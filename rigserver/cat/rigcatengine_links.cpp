@@ -9,6 +9,7 @@
 
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/rigcatengine.h"
+#include "rigserver/cat/rigport.h"
 #include "rigserver/cat/tracetext.h"
 
 // How the CAT engine reaches radios other than over an open serial port: a
@@ -55,6 +56,7 @@ void RigCatEngine::onSocketLost(const QString &why)
         return;
     if (wasConnected) {
         trace(QStringLiteral("Radio socket lost: ") + why);
+        putBackOnReturn(unansweredSequence());
         resetRigJob();
         state().RigInitDone = false;
         server().raiseRigStatus(QStringLiteral("Radio connection lost"));
@@ -74,13 +76,19 @@ void RigCatEngine::onSerialError()
     if (error == QSerialPort::NoError)
         return;
     trace(QStringLiteral("Communications error: %1 ").arg(int(error)) + port.errorString());
-    if (error != QSerialPort::ResourceError || !port.isOpen())
-        return;
     // The device went away (a USB adapter unplugged): close, report, and try
-    // again on the poll's ticks.
+    // again on the poll's ticks. A read of a device that is gone fails on
+    // every wake-up until a write finds it gone.
+    const bool gone = error == QSerialPort::ResourceError ||
+                      (error == QSerialPort::ReadError && !QFileInfo::exists(devicePathOf(port)));
+    if (!gone || !port.isOpen())
+        return;
+    // A step still waiting in the write buffer never reached the radio.
+    const UnansweredSequence left = unansweredSequence(port.bytesToWrite() == 0);
     port.close();
-    resetRigJob();
     m_portLost = true;
+    putBackOnReturn(left);
+    resetRigJob();
     m_sincePortTry.start();
     state().RigInitDone = false;
     trace(QStringLiteral("Rig port lost: ") + port.portName());
@@ -95,7 +103,7 @@ void RigCatEngine::tryReopenPort()
         return;
     m_sincePortTry.start();
     QSerialPort &port = server().rigPort();
-    if (port.portName().isEmpty() || !QFileInfo::exists(port.portName()))
+    if (port.portName().isEmpty() || !QFileInfo::exists(devicePathOf(port)))
         return;
     if (!port.open(QIODevice::ReadWrite))
         return;
@@ -122,8 +130,7 @@ void RigCatEngine::onReceiveTimeout()
     resetRigJob();
     if (m_noRigTimeout)
         s.RigSerialOn = true;
-    if (!m_portLost)
-        putBack(left);
+    putBack(left);
 }
 
 // Pegasus bridge.

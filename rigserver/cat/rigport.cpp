@@ -54,4 +54,12 @@ std::optional<PortSettings> parsePortSettings(const QString &text)
     return settings;
 }
 
+QString devicePathOf(const QSerialPort &port)
+{
+    const QString name = port.portName();
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return name;
+    return QStringLiteral("/dev/") + name;
+}
+
 } // namespace tavrix

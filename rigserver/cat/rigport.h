@@ -19,4 +19,8 @@ struct PortSettings
 // Nothing when the text is not a settings text.
 std::optional<PortSettings> parsePortSettings(const QString &text);
 
+// The device path a port opens: Qt names a device under /dev without that
+// folder ("ttyUSB0", "serial/by-id/...").
+QString devicePathOf(const QSerialPort &port);
+
 } // namespace tavrix
