@@ -317,6 +317,12 @@ qint32 RigCatEngine::initRig(int)
     // A start on an open port, the program's own after a loss included.
     if (server().rigPort().isOpen())
         m_portLost = false;
+    // A transmit asked for before this start is not keyed now, maybe long
+    // after; a receive still goes out.
+    if (s.PTTPending > 0 && s.PTTRequest != 1) {
+        s.PTTPending = 0;
+        trace(QStringLiteral("Transmit asked before the rig start dropped"));
+    }
     m_rigSplitState = -1;
     m_lastRigMode.clear();
     m_unreadableCount = 0;

@@ -209,6 +209,7 @@ private:
     void onSocketConnected();
     void onSocketLost(const QString &why);
     void tryReopenPort();
+    void dropCATCW();
     void keypadTick();
     void writeControlPort(quint8 value);
 

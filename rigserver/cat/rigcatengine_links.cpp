@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <utility>
 
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/rigcatengine.h"
@@ -57,6 +58,7 @@ void RigCatEngine::onSocketLost(const QString &why)
     if (wasConnected) {
         trace(QStringLiteral("Radio socket lost: ") + why);
         putBackOnReturn(unansweredSequence());
+        dropCATCW();
         resetRigJob();
         state().RigInitDone = false;
         server().raiseRigStatus(QStringLiteral("Radio connection lost"));
@@ -88,6 +90,7 @@ void RigCatEngine::onSerialError()
     port.close();
     m_portLost = true;
     putBackOnReturn(left);
+    dropCATCW();
     resetRigJob();
     m_sincePortTry.start();
     state().RigInitDone = false;
@@ -95,6 +98,16 @@ void RigCatEngine::onSerialError()
     server().raiseRigStatus(QStringLiteral("Rig port lost"));
     server().raiseRigStatusAfterInit(false);
     server().ReportRigFault(2);
+}
+
+// CW text the radio was not yet given is not keyed when the link returns,
+// maybe long after; CW sending through the radio has ended.
+void RigCatEngine::dropCATCW()
+{
+    m_catCWQueue.clear();
+    m_catCWPending = false;
+    if (std::exchange(m_cwBusy, false))
+        server().raiseCWDone();
 }
 
 void RigCatEngine::tryReopenPort()

@@ -122,6 +122,25 @@ protected:
         return far.open(QIODevice::ReadWrite);
     }
 
+    // The adapter pulled out between two exchanges, `whileOut` run then, and
+    // the adapter plugged in again with a new radio on it.
+    template <class Radio, class WhileOut>
+    bool adapterOutAndBack(std::unique_ptr<Radio> &radio, const QSignalSpy &statuses,
+                           WhileOut whileOut)
+    {
+        if (!stopPollWhenIdle())
+            return false;
+        radio.reset();
+        if (!pullAdapter(statuses))
+            return false;
+        whileOut();
+        server->hiddenWindow().pollTimer.start();
+        if (!plugAdapterBack())
+            return false;
+        radio = std::make_unique<Radio>(&far);
+        return true;
+    }
+
     // The pair made again in `folder`, the far end open on it.
     bool movePairTo(const QString &folder)
     {
@@ -1125,6 +1144,45 @@ TEST_F(CatEndToEnd, AnAdapterPulledOutBetweenCommandsIsFoundGoneByItsReads)
     EXPECT_FALSE(server->hiddenWindow().rigPort.isOpen());
     const QByteArray log = m_folder.readFile(QStringLiteral("rclog.txt"));
     EXPECT_LT(log.count("Communications error: "), 10);
+}
+
+// CW text the radio had not yet been given when its adapter was pulled out
+// is not keyed when the adapter returns, maybe long after.
+TEST_F(CatEndToEnd, CatCwNotYetGivenIsNotKeyedWhenAPulledAdapterReturns)
+{
+    auto radio = std::make_unique<KenwoodSimulator>(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy statuses(server.get(), &clsTavrix::RigStatus);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+    engine().queueCATCW(QStringLiteral("CQ CQ CQ DE VELORIN VELORIN TEST K 12345"));
+    engine().pollTick();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return radio->received.contains("KY CQ CQ CQ DE VEL;"); }, Wait));
+    ASSERT_TRUE(adapterOutAndBack(radio, statuses, [] {}));
+    radio->frequencyHz = 10136000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1013600); }, 3 * Wait));
+    EXPECT_TRUE(pollsGoOn(frequencies, 2));
+    EXPECT_FALSE(radio->received.contains("KY")) << radio->received.toStdString();
+}
+
+// Transmit asked for while the adapter is out is not keyed when it returns,
+// maybe long after; a receive asked for then still goes out.
+TEST_F(CatEndToEnd, TransmitAskedWhileTheAdapterIsOutIsNotKeyedWhenItReturns)
+{
+    auto radio = std::make_unique<KenwoodSimulator>(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy statuses(server.get(), &clsTavrix::RigStatus);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(adapterOutAndBack(radio, statuses, [&] { server->SetPTT(true); }));
+    radio->frequencyHz = 10136000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1013600); }, 3 * Wait));
+    EXPECT_TRUE(pollsGoOn(frequencies, 2));
+    EXPECT_FALSE(radio->received.contains("TX")) << radio->received.toStdString();
+
+    ASSERT_TRUE(adapterOutAndBack(radio, statuses, [&] { server->SetPTT(false); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio->received.contains("RX;"); }, 3 * Wait))
+        << radio->received.toStdString();
 }
 
 // A command the closed port did not take still starts the receive time-out:
