@@ -79,11 +79,8 @@ void RigCatEngine::onSerialError()
         return;
     trace(QStringLiteral("Communications error: %1 ").arg(int(error)) + port.errorString());
     // The device went away (a USB adapter unplugged): close, report, and try
-    // again on the poll's ticks. A read of a device that is gone fails on
-    // every wake-up until a write finds it gone.
-    const bool gone = error == QSerialPort::ResourceError ||
-                      (error == QSerialPort::ReadError && !QFileInfo::exists(devicePathOf(port)));
-    if (!gone || !port.isOpen())
+    // again on the poll's ticks.
+    if (!portDeviceGone(port, error) || !port.isOpen())
         return;
     // A step still waiting in the write buffer never reached the radio.
     const UnansweredSequence left = unansweredSequence(port.bytesToWrite() == 0);

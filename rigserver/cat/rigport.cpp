@@ -1,5 +1,7 @@
 #include "rigserver/cat/rigport.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 namespace tavrix {
@@ -60,6 +62,12 @@ QString devicePathOf(const QSerialPort &port)
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
         return name;
     return QStringLiteral("/dev/") + name;
+}
+
+bool portDeviceGone(const QSerialPort &port, QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ResourceError ||
+           (error == QSerialPort::ReadError && !QFileInfo::exists(devicePathOf(port)));
 }
 
 } // namespace tavrix

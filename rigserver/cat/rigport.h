@@ -23,4 +23,9 @@ std::optional<PortSettings> parsePortSettings(const QString &text);
 // folder ("ttyUSB0", "serial/by-id/...").
 QString devicePathOf(const QSerialPort &port);
 
+// Whether `error` says the port's device went away (an adapter pulled out):
+// a failed write, or a failed read of a device whose node is gone, which
+// otherwise fails again at every wake-up until something is written.
+bool portDeviceGone(const QSerialPort &port, QSerialPort::SerialPortError error);
+
 } // namespace tavrix
