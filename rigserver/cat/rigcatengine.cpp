@@ -314,6 +314,15 @@ qint32 RigCatEngine::initRig(int)
         s.CIVPreamble = latin(rig.civHeader());
         s.CIVReplyOK = latin(rig.civOk());
     }
+    // A start on an open port, the program's own after a loss included.
+    if (server().rigPort().isOpen())
+        m_portLost = false;
+    // A transmit asked for before this start is not keyed now, maybe long
+    // after; a receive still goes out.
+    if (s.PTTPending > 0 && s.PTTRequest != 1) {
+        s.PTTPending = 0;
+        trace(QStringLiteral("Transmit asked before the rig start dropped"));
+    }
     m_rigSplitState = -1;
     m_lastRigMode.clear();
     m_unreadableCount = 0;
@@ -698,30 +707,69 @@ void RigCatEngine::onSequenceStep(Job job, const QByteArray &r)
 // what the radio took is put back once the reset is done, and a split it did
 // not confirm is off. A toggle whose own answer is missing is not sent again,
 // as the radio may have taken it.
-RigCatEngine::UnansweredSequence RigCatEngine::unansweredSequence() const
+RigCatEngine::UnansweredSequence RigCatEngine::unansweredSequence(bool stepSent) const
 {
     UnansweredSequence left;
     left.step = m_sequenceStep;
     left.job = m_sequenceJob;
     left.splitWanted = m_sequenceTurnsSplitOn;
-    left.back =
-        StepsPuttingBack(m_sequence, m_sequenceMoved && left.step.putBack != PutBack::WhenMoved);
+    if (stepSent || left.step.bytes.isEmpty())
+        left.back = StepsPuttingBack(m_sequence,
+                                     m_sequenceMoved && left.step.putBack != PutBack::WhenMoved);
+    else
+        left.back = StepsPuttingBack(QList<CatWrite>{left.step} + m_sequence, m_sequenceMoved);
     return left;
 }
 
 void RigCatEngine::putBack(const UnansweredSequence &left)
 {
-    if (left.step.bytes.isEmpty())
+    // The link went while the sequence ran: the radio is put back once it
+    // is reached again.
+    const bool remote = state().RigPortName.toLower().contains(QLatin1String("remote ip"));
+    if (remote ? !m_socketConnected : m_portLost) {
+        putBackOnReturn(left);
         return;
-    if (left.splitWanted) {
-        state().SplitActive = false;
-        server().ReportSplitState(0);
     }
-    if (left.back.isEmpty())
+    if (!splitNotOnAfter(left))
         return;
     trace(QStringLiteral("No answer to ") + left.step.label +
           QStringLiteral(", putting the radio back"));
     runAcknowledgedSequence(left.back, left.job);
+}
+
+bool RigCatEngine::splitNotOnAfter(const UnansweredSequence &left)
+{
+    if (left.step.bytes.isEmpty())
+        return false;
+    if (left.splitWanted) {
+        state().SplitActive = false;
+        server().ReportSplitState(0);
+    }
+    return !left.back.isEmpty();
+}
+
+void RigCatEngine::putBackOnReturn(const UnansweredSequence &left)
+{
+    if (!splitNotOnAfter(left))
+        return;
+    m_backOnReturn = left;
+    const RigContext rig = context();
+    m_backOnReturnRig = {rig.family, rig.civAddress};
+}
+
+// The first idle tick with the same radio reached again puts it back.
+bool RigCatEngine::putBackAfterReturn()
+{
+    if (m_backOnReturn.back.isEmpty())
+        return false;
+    const UnansweredSequence left = std::exchange(m_backOnReturn, {});
+    const RigContext rig = context();
+    if (m_backOnReturnRig != std::pair<int, quint8>{rig.family, rig.civAddress})
+        return false;
+    trace(QStringLiteral("Radio reached again after ") + left.step.label +
+          QStringLiteral(", putting the radio back"));
+    runAcknowledgedSequence(left.back, left.job);
+    return true;
 }
 
 // Poll exchange.
@@ -1218,6 +1266,8 @@ void RigCatEngine::pollTick()
             tryReopenPort();
         return;
     }
+    if (putBackAfterReturn())
+        return;
     if (t.pacedSteps) {
         // One step of what waits, before anything else.
         if (!m_tickQueue.isEmpty()) {

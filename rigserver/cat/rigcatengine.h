@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 #include <array>
+#include <utility>
 
 #include "rigserver/cat/catengine.h"
 #include "rigserver/cat/cathost.h"
@@ -181,8 +182,16 @@ private:
         bool splitWanted = false;
         QList<CatWrite> back;
     };
-    UnansweredSequence unansweredSequence() const;
+    // `stepSent`: the step awaiting its answer went out.
+    UnansweredSequence unansweredSequence(bool stepSent = true) const;
     void putBack(const UnansweredSequence &left);
+    // A split the cut sequence did not confirm is off; true when it left
+    // steps that put the radio back.
+    bool splitNotOnAfter(const UnansweredSequence &left);
+    // A sequence cut short by the lost port or socket: split is off now, and
+    // what the radio took is put back once it is reached again.
+    void putBackOnReturn(const UnansweredSequence &left);
+    bool putBackAfterReturn();
     // The split frequency and switch whose answers are read (the DX-SR8).
     void splitSwitchOnNextTick();
     void splitFrequencyAnswered(const QByteArray &reply);
@@ -200,6 +209,7 @@ private:
     void onSocketConnected();
     void onSocketLost(const QString &why);
     void tryReopenPort();
+    void dropCATCW();
     void keypadTick();
     void writeControlPort(quint8 value);
 
@@ -210,11 +220,13 @@ private:
     // The sequence turns split on: reported once its last step is taken,
     // taken back when a step is refused.
     bool m_sequenceTurnsSplitOn = false;
-    CatWrite m_sequenceStep;                  // the step awaiting its answer
-    bool m_sequenceMoved = false;             // the radio took a step a later one undoes
-    bool m_switchAfterSplitFrequency = false; // the switch follows the frequency's OK
-    bool m_switchTurnsSplitOn = false;        // the switch awaited is split on
-    QList<CatWrite> m_tickQueue;              // one write per poll tick
+    CatWrite m_sequenceStep;                    // the step awaiting its answer
+    bool m_sequenceMoved = false;               // the radio took a step a later one undoes
+    bool m_switchAfterSplitFrequency = false;   // the switch follows the frequency's OK
+    bool m_switchTurnsSplitOn = false;          // the switch awaited is split on
+    QList<CatWrite> m_tickQueue;                // one write per poll tick
+    UnansweredSequence m_backOnReturn;          // steps for the radio once reached again
+    std::pair<int, quint8> m_backOnReturnRig{}; // their radio's family and address
     ModeSettings m_mode;
     QString m_commandedMode;
     QByteArray m_subRxModeCommand; // the K3's last sub-receiver mode command

@@ -6,9 +6,11 @@
 #include <QSaveFile>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <utility>
 
 #include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/rigcatengine.h"
+#include "rigserver/cat/rigport.h"
 #include "rigserver/cat/tracetext.h"
 
 // How the CAT engine reaches radios other than over an open serial port: a
@@ -55,6 +57,8 @@ void RigCatEngine::onSocketLost(const QString &why)
         return;
     if (wasConnected) {
         trace(QStringLiteral("Radio socket lost: ") + why);
+        putBackOnReturn(unansweredSequence());
+        dropCATCW();
         resetRigJob();
         state().RigInitDone = false;
         server().raiseRigStatus(QStringLiteral("Radio connection lost"));
@@ -74,13 +78,17 @@ void RigCatEngine::onSerialError()
     if (error == QSerialPort::NoError)
         return;
     trace(QStringLiteral("Communications error: %1 ").arg(int(error)) + port.errorString());
-    if (error != QSerialPort::ResourceError || !port.isOpen())
-        return;
     // The device went away (a USB adapter unplugged): close, report, and try
     // again on the poll's ticks.
+    if (!portDeviceGone(port, error) || !port.isOpen())
+        return;
+    // A step still waiting in the write buffer never reached the radio.
+    const UnansweredSequence left = unansweredSequence(port.bytesToWrite() == 0);
     port.close();
-    resetRigJob();
     m_portLost = true;
+    putBackOnReturn(left);
+    dropCATCW();
+    resetRigJob();
     m_sincePortTry.start();
     state().RigInitDone = false;
     trace(QStringLiteral("Rig port lost: ") + port.portName());
@@ -89,13 +97,23 @@ void RigCatEngine::onSerialError()
     server().ReportRigFault(2);
 }
 
+// CW text the radio was not yet given is not keyed when the link returns,
+// maybe long after; CW sending through the radio has ended.
+void RigCatEngine::dropCATCW()
+{
+    m_catCWQueue.clear();
+    m_catCWPending = false;
+    if (std::exchange(m_cwBusy, false))
+        server().raiseCWDone();
+}
+
 void RigCatEngine::tryReopenPort()
 {
     if (m_sincePortTry.isValid() && m_sincePortTry.elapsed() < RetryMs)
         return;
     m_sincePortTry.start();
     QSerialPort &port = server().rigPort();
-    if (port.portName().isEmpty() || !QFileInfo::exists(port.portName()))
+    if (port.portName().isEmpty() || !QFileInfo::exists(devicePathOf(port)))
         return;
     if (!port.open(QIODevice::ReadWrite))
         return;
@@ -122,8 +140,7 @@ void RigCatEngine::onReceiveTimeout()
     resetRigJob();
     if (m_noRigTimeout)
         s.RigSerialOn = true;
-    if (!m_portLost)
-        putBack(left);
+    putBack(left);
 }
 
 // Pegasus bridge.

@@ -1,5 +1,7 @@
 #include "rigserver/cat/rigport.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 namespace tavrix {
@@ -52,6 +54,20 @@ std::optional<PortSettings> parsePortSettings(const QString &text)
         return std::nullopt;
     settings.stopBits = *stop;
     return settings;
+}
+
+QString devicePathOf(const QSerialPort &port)
+{
+    const QString name = port.portName();
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+        return name;
+    return QStringLiteral("/dev/") + name;
+}
+
+bool portDeviceGone(const QSerialPort &port, QSerialPort::SerialPortError error)
+{
+    return error == QSerialPort::ResourceError ||
+           (error == QSerialPort::ReadError && !QFileInfo::exists(devicePathOf(port)));
 }
 
 } // namespace tavrix

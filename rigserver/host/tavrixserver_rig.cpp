@@ -238,7 +238,7 @@ bool clsTavrix::portAvailable(const QString &portName) const
     const QString path = devicePathFor(portName);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
-    if (m_window->rigPort.isOpen() && m_window->rigPort.portName() == path)
+    if (m_window->rigPort.isOpen() && devicePathOf(m_window->rigPort) == path)
         return false;
     QSerialPort probe;
     probe.setPortName(path);

@@ -1,6 +1,7 @@
 #include "rigserver/links/stationlinks.h"
 
 #include "rigserver/cat/catengine.h"
+#include "rigserver/cat/rigport.h"
 #include "rigserver/host/processpriority.h"
 #include "rigserver/host/rigcatalogue.h"
 #include "rigserver/host/righiddenwindow.h"
@@ -57,7 +58,7 @@ RigStationLinks::RigStationLinks(clsTavrix &server)
             m_winKeyer.received();
     });
     connect(&m_cwPort, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        if (e != QSerialPort::ResourceError)
+        if (!portDeviceGone(m_cwPort, e) || !m_cwPort.isOpen())
             return;
         // Unplugged: release what it held and say so.
         m_cwPort.close();

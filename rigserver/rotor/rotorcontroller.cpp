@@ -3,6 +3,7 @@
 #include <QHostAddress>
 
 #include "rigserver/cat/catengine.h"
+#include "rigserver/cat/rigport.h"
 #include "rigserver/host/rigcatalogue.h"
 #include "rigserver/host/riglogs.h"
 #include "rigserver/host/tavrixparts.h"
@@ -64,7 +65,7 @@ RotorController::RotorController(clsTavrix &server, QObject *parent)
                     if (e == QSerialPort::ReadError || e == QSerialPort::ResourceError)
                         trace(QStringLiteral("Rotor %1 event error: ").arg(i + 1) +
                               m_ports[i]->serial.errorString() + QStringLiteral(" Errpos = 0"));
-                    if (e == QSerialPort::ResourceError) {
+                    if (portDeviceGone(m_ports[i]->serial, e) && m_ports[i]->serial.isOpen()) {
                         m_ports[i]->serial.close();
                         m_portOpen = false;
                         trace(QStringLiteral("Rotor %1 port lost").arg(i + 1));

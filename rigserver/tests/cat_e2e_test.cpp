@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -114,14 +115,47 @@ protected:
     // ... and plugged in again under the same name, the far end open on it.
     bool plugAdapterBack()
     {
-        pty = std::make_unique<velorin::testing::PtyPair>(m_folder.path());
+        pty = std::make_unique<velorin::testing::PtyPair>(portFolder());
         if (!pty->ready())
             return false;
         far.setPortName(pty->farEnd());
         return far.open(QIODevice::ReadWrite);
     }
 
+    // The adapter pulled out between two exchanges, `whileOut` run then, and
+    // the adapter plugged in again with a new radio on it.
+    template <class Radio, class WhileOut>
+    bool adapterOutAndBack(std::unique_ptr<Radio> &radio, const QSignalSpy &statuses,
+                           WhileOut whileOut)
+    {
+        if (!stopPollWhenIdle())
+            return false;
+        radio.reset();
+        if (!pullAdapter(statuses))
+            return false;
+        whileOut();
+        server->hiddenWindow().pollTimer.start();
+        if (!plugAdapterBack())
+            return false;
+        radio = std::make_unique<Radio>(&far);
+        return true;
+    }
+
+    // The pair made again in `folder`, the far end open on it.
+    bool movePairTo(const QString &folder)
+    {
+        far.close();
+        m_portFolder = folder;
+        pty = std::make_unique<velorin::testing::PtyPair>(folder);
+        if (!pty->ready())
+            return false;
+        far.setPortName(pty->farEnd());
+        return far.open(QIODevice::ReadWrite);
+    }
+    QString portFolder() const { return m_portFolder.isEmpty() ? m_folder.path() : m_portFolder; }
+
     TempFolder m_folder;
+    QString m_portFolder;
     std::unique_ptr<clsTavrix> server;
     std::unique_ptr<velorin::testing::PtyPair> pty;
     QSerialPort far;
@@ -1061,8 +1095,18 @@ TEST_F(CatEndToEnd, NonsenseFromTheRadioIsSurvived)
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
 }
 
-TEST_F(CatEndToEnd, AVanishedPortIsReportedAndOpenedAgainWhenItReturns)
+// Also a port under /dev, as every real adapter is, which Qt names without
+// that folder.
+class VanishedPort : public CatEndToEnd, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(VanishedPort, IsReportedAndOpenedAgainWhenItReturns)
 {
+    QTemporaryDir devFolder(QStringLiteral("/dev/shm/velorin-XXXXXX"));
+    if (GetParam()) {
+        ASSERT_TRUE(devFolder.isValid());
+        ASSERT_TRUE(movePairTo(devFolder.path()));
+    }
     auto radio = std::make_unique<KenwoodSimulator>(&far);
     QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
     QSignalSpy statuses(server.get(), &clsTavrix::RigStatus);
@@ -1081,6 +1125,64 @@ TEST_F(CatEndToEnd, AVanishedPortIsReportedAndOpenedAgainWhenItReturns)
     radio->frequencyHz = 10136000;
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1013600); }, 3 * Wait));
     EXPECT_TRUE(server->hiddenWindow().rigPort.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, VanishedPort, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "UnderDev" : "InAFolder");
+});
+
+// An adapter pulled out while nothing is written to it is found gone by its
+// failed reads, which stop there.
+TEST_F(CatEndToEnd, AnAdapterPulledOutBetweenCommandsIsFoundGoneByItsReads)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy statuses(server.get(), &clsTavrix::RigStatus);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+    EXPECT_TRUE(pullAdapter(statuses));
+    EXPECT_FALSE(server->hiddenWindow().rigPort.isOpen());
+    const QByteArray log = m_folder.readFile(QStringLiteral("rclog.txt"));
+    EXPECT_LT(log.count("Communications error: "), 10);
+}
+
+// CW text the radio had not yet been given when its adapter was pulled out
+// is not keyed when the adapter returns, maybe long after.
+TEST_F(CatEndToEnd, CatCwNotYetGivenIsNotKeyedWhenAPulledAdapterReturns)
+{
+    auto radio = std::make_unique<KenwoodSimulator>(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy statuses(server.get(), &clsTavrix::RigStatus);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+    engine().queueCATCW(QStringLiteral("CQ CQ CQ DE VELORIN VELORIN TEST K 12345"));
+    engine().pollTick();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return radio->received.contains("KY CQ CQ CQ DE VEL;"); }, Wait));
+    ASSERT_TRUE(adapterOutAndBack(radio, statuses, [] {}));
+    radio->frequencyHz = 10136000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1013600); }, 3 * Wait));
+    EXPECT_TRUE(pollsGoOn(frequencies, 2));
+    EXPECT_FALSE(radio->received.contains("KY")) << radio->received.toStdString();
+}
+
+// Transmit asked for while the adapter is out is not keyed when it returns,
+// maybe long after; a receive asked for then still goes out.
+TEST_F(CatEndToEnd, TransmitAskedWhileTheAdapterIsOutIsNotKeyedWhenItReturns)
+{
+    auto radio = std::make_unique<KenwoodSimulator>(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy statuses(server.get(), &clsTavrix::RigStatus);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(adapterOutAndBack(radio, statuses, [&] { server->SetPTT(true); }));
+    radio->frequencyHz = 10136000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1013600); }, 3 * Wait));
+    EXPECT_TRUE(pollsGoOn(frequencies, 2));
+    EXPECT_FALSE(radio->received.contains("TX")) << radio->received.toStdString();
+
+    ASSERT_TRUE(adapterOutAndBack(radio, statuses, [&] { server->SetPTT(false); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return radio->received.contains("RX;"); }, 3 * Wait))
+        << radio->received.toStdString();
 }
 
 // A command the closed port did not take still starts the receive time-out:
@@ -1141,6 +1243,33 @@ TEST_F(CatEndToEnd, ACommandAfterThePortVanishedEndsWithoutASecondFault)
     EXPECT_EQ(silenceFaults(faults), 1);
 }
 
+// The program's own new set-up after the fault opens the returned port; a
+// radio silent after that is reported again when its answer times out.
+TEST_F(CatEndToEnd, APortOpenedAgainByANewStartReportsTheNextSilence)
+{
+    auto radio = std::make_unique<YaesuSimulator>(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy statuses(server.get(), &clsTavrix::RigStatus);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    startRig(1, "FT817/57/97", "4800,N,8,2", frequencies);
+    radio.reset();
+    ASSERT_TRUE(pullAdapter(statuses));
+    // Only the new set-up may open the port.
+    server->hiddenWindow().pollTimer.stop();
+    ASSERT_TRUE(plugAdapterBack());
+    radio = std::make_unique<YaesuSimulator>(&far);
+    frequencies.clear();
+    startRig(1, "FT817/57/97", "4800,N,8,2", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+
+    faults.clear();
+    radio->silent = true;
+    server->SetPTT(true);
+    ASSERT_TRUE(server->state().bRigBusy);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server->state().bRigBusy; }, Wait));
+    EXPECT_EQ(silenceFaults(faults), 1);
+}
+
 TEST_F(CatEndToEnd, ANetworkRadioThatDropsIsReportedAndReconnected)
 {
     QTcpServer listener;
@@ -1168,6 +1297,47 @@ TEST_F(CatEndToEnd, ANetworkRadioThatDropsIsReportedAndReconnected)
     frequencies.clear();
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio && spyHas(frequencies, 1402500); }, 3 * Wait));
     EXPECT_TRUE(engine().rigSocketConnected());
+}
+
+// A network Icom whose link drops inside a split set-up, after it went to
+// VFO B, is put back on VFO A once it is connected again.
+TEST_F(CatEndToEnd, ANetworkIcomSplitCutShortByTheDropIsPutBackOnReconnect)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    std::unique_ptr<IcomSimulator> radio;
+    bool onVfoB = false; // the radio's own state, kept over the links
+    QTcpSocket *peer = nullptr;
+    QObject::connect(&listener, &QTcpServer::newConnection, [&] {
+        peer = listener.nextPendingConnection();
+        radio = std::make_unique<IcomSimulator>(peer, 0x94);
+        radio->onVfoB = onVfoB;
+    });
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    server->SetRigAddress(0x94);
+    server->InitRadioSocket(listener.serverPort(), QStringLiteral("127.0.0.1"));
+    ASSERT_EQ(server->RigInit(3, QStringLiteral("IC7300")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
+    ASSERT_TRUE(stopPollWhenIdle());
+    radio->unanswered << QByteArray::fromHex("0500");
+    engine().setSplitFreq(1403000, false);
+    const QByteArray head = QByteArray::fromHex("FEFE94E0");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return radio->received.contains(head + QByteArray::fromHex("0500")); }, Wait));
+    onVfoB = radio->onVfoB;
+    ASSERT_TRUE(onVfoB);
+
+    radio.reset();
+    peer->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine().rigSocketConnected(); }, Wait));
+    EXPECT_FALSE(server->state().SplitActive);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return radio && radio->received.contains(head + QByteArray::fromHex("0700FD")) &&
+                   !radio->onVfoB && !server->state().bRigBusy;
+        },
+        5 * Wait));
+    EXPECT_FALSE(radio && radio->split);
 }
 
 TEST_F(CatEndToEnd, TheTextPortIsClosedUnlessConfiguredAndTakesOnlyFrequencies)
@@ -1519,6 +1689,44 @@ INSTANTIATE_TEST_SUITE_P(
         PutBackCase{"Ic7600ExchangeRefused", "IC7600", 0x7A, "07B0", false, ""},
         PutBackCase{"Ic7300VfoBRefused", "IC7300", 0x94, "0701", false, ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A split set-up cut short by the adapter pulled out after the radio went
+// to VFO B: split is reported off at once, and the radio is put back on VFO A
+// once the adapter is back and the radio answers again.
+TEST_F(CatEndToEnd, AnIcomSplitCutShortByAPulledAdapterIsPutBackWhenItReturns)
+{
+    IcomSimulator radio(&far, 0x94);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy statuses(server.get(), &clsTavrix::RigStatus);
+    QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+    startIcom(0x94, "IC7300", "9600,N,8,1", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+    // The frequency's answer is lost with the adapter.
+    radio.unanswered << QByteArray::fromHex("0500");
+    split.clear();
+    radio.received.clear();
+    engine().setSplitFreq(1403000, false);
+    const QByteArray head = QByteArray::fromHex("FEFE94E0");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return radio.received.contains(head + QByteArray::fromHex("0500")); }, Wait));
+    ASSERT_TRUE(radio.onVfoB);
+    ASSERT_TRUE(pullAdapter(statuses));
+    EXPECT_FALSE(server->state().SplitActive);
+
+    radio.unanswered.clear();
+    radio.received.clear();
+    server->hiddenWindow().pollTimer.start();
+    ASSERT_TRUE(plugAdapterBack());
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !radio.onVfoB && !server->state().bRigBusy; }, 5 * Wait))
+        << radio.received.toHex(' ').toStdString();
+    EXPECT_TRUE(radio.received.contains(head + QByteArray::fromHex("0700FD")));
+    EXPECT_FALSE(radio.split);
+    for (const auto &args : split)
+        EXPECT_EQ(args.at(0).toInt(), 0);
+    EXPECT_FALSE(server->state().SplitActive);
+    EXPECT_TRUE(pollsGoOn(frequencies, 1));
+}
 
 // The IC-761, IC-751, IC-820 and Omni VI+ are sent no split, end-split or
 // split-switch frames, and no split is reported.

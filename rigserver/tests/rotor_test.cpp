@@ -290,6 +290,30 @@ TEST(RotorServer, YaesuOnSecondPortTurnsAndTracks)
     EXPECT_TRUE(log.contains("Rotor GetPosition: 9"));
 }
 
+// A rotor's adapter pulled out while nothing is written to it is found gone
+// by its failed reads, which are traced once, not at every wake-up.
+TEST(RotorServer, AnAdapterPulledOutBetweenCommandsIsFoundGoneByItsReads)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    QSignalSpy statuses(f.server.get(), &clsTavrix::RotorStatus);
+    f.server->SetRotorPortNumber(1);
+    ASSERT_EQ(f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"),
+                                      1, QString()),
+              1);
+    f.far.close();
+    f.pty.stop();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto &args : statuses)
+                if (args.value(1) == QStringLiteral("Rotor port lost"))
+                    return true;
+            return false;
+        },
+        5000));
+    EXPECT_LT(f.folder.readFile("rclog.txt").count("Rotor 1 event error: "), 5);
+}
+
 // An idle server sleeps: no tick runs until a radio opens or tracking starts.
 TEST(RotorServer, TicksRunOnlyWithSomethingToWatch)
 {

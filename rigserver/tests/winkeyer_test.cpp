@@ -399,7 +399,12 @@ TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
     EXPECT_EQ(characters.size(), 10 + 1);
 }
 
-TEST(WinKeyerPort, UnpluggedAdapterIsReported)
+// An unplugged adapter is reported: found at the next write, or, while
+// nothing is written, by its failed reads, which stop there.
+class WinKeyerUnplugged : public ::testing::TestWithParam<bool>
+{};
+
+TEST_P(WinKeyerUnplugged, TheAdapterIsReportedGone)
 {
     TempFolder folder;
     auto pty = std::make_unique<velorin::testing::PtyPair>(folder.path());
@@ -412,17 +417,23 @@ TEST(WinKeyerPort, UnpluggedAdapterIsReported)
     server.SetCWKeyer(1);
     ASSERT_EQ(server.CWSerialInit(pty->rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2),
               -1);
+    const qsizetype before = status.size();
     pty.reset();
-    // The loss shows at the next write.
-    server.SendCW(QStringLiteral("e"), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status.size() == 2; }, 5000));
+    if (GetParam())
+        server.SendCW(QStringLiteral("e"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status.size() > before; }, 5000));
     EXPECT_EQ(status.last().at(0).toInt(), 0);
     EXPECT_FALSE(server.state().WinKeyerOpen);
+    EXPECT_TRUE(folder.readFile(QStringLiteral("rclog.txt")).contains("CW port lost: "));
     // Text and keying after the loss go nowhere and harm nothing.
     server.SendCW(QStringLiteral("test"), 0);
     server.KeyDown();
     server.KeyUp();
 }
+
+INSTANTIATE_TEST_SUITE_P(WinKeyerPort, WinKeyerUnplugged, ::testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "AtTheNextWrite" : "ByItsReads");
+});
 
 TEST(WinKeyerPort, Wk3ModeOnlyForAWinKeyer3AndTheKeyersOwnLineSettings)
 {
