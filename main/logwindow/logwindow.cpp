@@ -647,13 +647,7 @@ void Form23::connectKeys()
     connect(m_keys, &LogWindowKeys::enterPressed, m_entryFocus.get(), &EntryFocus::enterInBox);
     connect(m_keys, &LogWindowKeys::timingStartAsked, this,
             [this] { m_timing->StartContactTiming(); });
-    connect(m_keys, &LogWindowKeys::nextStationAsked, this, [this] {
-        LogNextStation();
-        m_timing->ResetContactTiming();
-        // The started contact held the style's defaults back; the entry it
-        // leaves is a fresh one.
-        m_lookup->FillEditDefaults();
-    });
+    connect(m_keys, &LogWindowKeys::nextStationAsked, this, &Form23::StartNextStation);
     connect(m_keys, &LogWindowKeys::logLookupAsked, this, [this] {
         setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
         m_lookup->LogLookup();

@@ -107,6 +107,9 @@ public:
     bool ValidateCall();
     // Empties the entry for the next contact.
     void LogNextStation();
+    // Next Station as the operator asks for it: the entry emptied and the
+    // contact's timing ended.
+    void StartNextStation();
     // The log style the window shows (logwindow's frame).
     LogStyleView &logStyle() { return *m_style; }
     // What the radio server reports into the entry.

@@ -46,7 +46,8 @@ bool Form23::LogContact()
     m_g.focus().setWebPageFollows(false);
     SetFocusCallSign(m_g, m_call->text());
     return AddEntryToLog([this, iwp](bool stored) {
-        if (stored && m_g.LeaveQSOData == 2) {
+        const bool clear = stored && m_g.LeaveQSOData == 2;
+        if (clear) {
             bCallSetByCode = true;
             LogNextStation();
             setBoxText(QStringLiteral("Calltext"), QString());
@@ -54,6 +55,9 @@ bool Form23::LogContact()
         }
         if (stored)
             m_timing->ResetContactTiming();
+        // The timed contact held the style's defaults back from the cleared entry.
+        if (clear)
+            m_lookup->FillEditDefaults();
         m_g.focus().setWebPageFollows(iwp);
         m_grid->ReturnToAllContacts();
     });
@@ -235,6 +239,15 @@ void Form23::AfterSave(qint64 id)
     m_grid->historyChanged();
     m_seams->callTree();
     emit contactSaved(id);
+}
+
+void Form23::StartNextStation()
+{
+    LogNextStation();
+    m_timing->ResetContactTiming();
+    // The started contact held the style's defaults back; the entry it
+    // leaves is a fresh one.
+    m_lookup->FillEditDefaults();
 }
 
 void Form23::LogNextStation()

@@ -294,7 +294,6 @@ void LogGrid::runKey(GridKeyCommand command)
         break;
     case C::NextStation:
         emit nextStationAsked();
-        emit timingResetAsked();
         break;
     case C::LogLookup:
         m_w.setBoxText(QStringLiteral("Calltext"),
@@ -475,7 +474,6 @@ void LogGrid::routeCommands()
             t.route(c.id, [this, page](int) { m_host.openWindow(page.window, page.page); });
     t.route(1020, [this](int) {
         emit nextStationAsked();
-        emit timingResetAsked();
         ReturnToAllContacts();
     });
     t.route(1021, [this](int) {

@@ -291,7 +291,8 @@ public:
 
 signals:
     // What the grid asks of the entry: the save, the look-ups, the next
-    // station, the contact's timing, an eQSL upload of a stored contact.
+    // station (its timing ended), the contact's timing, an eQSL upload of a
+    // stored contact.
     void logContactAsked();
     void lookupAsked();
     void logLookupAsked();
