@@ -520,9 +520,9 @@ void LogGrid::routeCommands()
         m_output->setNowMode(2);
         PrintOrSubmitCurrent();
     });
-    t.route(1034, [this](int) { OpenLogStyleEditor(); });
+    // Both open the Log Style Editor; what it may have changed is read again.
+    t.route({1034, 1037}, [this](int) { OpenLogStyleEditor(); });
     t.route(1035, [this](int) { m_host.openWindow(QStringLiteral("LogbookEditor")); });
-    t.route(1037, [this](int) { m_host.openWindow(QStringLiteral("LogStyleEditor")); });
     t.route(1038, [this](int) { m_w.setSidePaneOpen(!m_w.sidePaneOpen()); });
     t.route(1039, [this](int) {
         emit logContactAsked();
