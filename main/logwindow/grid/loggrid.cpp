@@ -68,9 +68,12 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
             [this](const QPoint &p) { RowsRightClick(m_view->viewport()->mapToGlobal(p)); });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
     // The row change a click causes must know it came from a click: the
-    // view moves the current row before it emits pressed().
-    connect(m_view, &LogGridView::rowPressed, this, [this] { bGridClicked = true; });
-    connect(m_view, &QAbstractItemView::pressed, this, [this] { m_query->highlight(false); });
+    // view moves the current row before it emits pressed(). A click also
+    // gives the current row the system's highlight back.
+    connect(m_view, &LogGridView::rowPressed, this, [this] {
+        bGridClicked = true;
+        m_query->highlight(false);
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RowColChange(); });
     // A query ends the moving of columns.
@@ -579,7 +582,8 @@ QMimeData *LogGridView::dragData() const
 
 void LogGridView::mousePressEvent(QMouseEvent *event)
 {
-    if (indexAt(event->position().toPoint()).isValid())
+    // A right click moves to its row for the menu, but is no click on it.
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
         emit rowPressed();
     QTableView::mousePressEvent(event);
 }

@@ -56,7 +56,7 @@ public:
     QMimeData *dragData() const;
 
 signals:
-    // A press on a row, told before the press moves the current row.
+    // A left press on a row, told before the press moves the current row.
     void rowPressed();
 
 protected:

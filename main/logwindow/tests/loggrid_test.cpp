@@ -4,6 +4,7 @@
 #include "gridfixture.h"
 #include "logwindowfixture.h"
 #include "main/core/contactchanges.h"
+#include "main/core/focuscall.h"
 #include "main/core/griddrag.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tests/tinysmtpserver.h"
@@ -1610,4 +1611,47 @@ TEST_F(LogGridTest, CommandBarButtonsTakeReturnAndEnter)
     EXPECT_FALSE(g.LogFromRadio);
     QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(g.LogFromRadio);
+}
+
+namespace {
+
+// A right click on a row and the menu the window system asks for after it;
+// the menu is closed once shown.
+void RightClickRow(QTableView *view, QMenu *popup, int row)
+{
+    const QPoint at = view->visualRect(view->model()->index(row, 1)).center();
+    QTimer::singleShot(0, popup, [popup] { popup->close(); });
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &menu);
+    QTest::qWaitFor([popup] { return !popup->isVisible(); }, 5000);
+}
+
+} // namespace
+
+// A right click opens the menu on the row it points at; it is no click on
+// the row: the typed call and the focus call stay.
+TEST_F(LogGridTest, ARightClickOnARowLeavesTheTypedCall)
+{
+    openOnFourContacts();
+    QTableView *view = grid().view();
+    grid().setCurrentRow(0);
+    window->entryBox("Calltext")->setFocus();
+    QTest::keyClicks(window->entryBox("Calltext"), QStringLiteral("W9XYZ"));
+    SetFocusCallSign(g, QStringLiteral("W9XYZ"));
+    // The highlight a duplicate gave the row.
+    const QColor dupe(255, 192, 192);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Highlight, dupe);
+    view->setPalette(p);
+    RightClickRow(view, grid().popup(), 2);
+    EXPECT_EQ(grid().currentRow(), 2) << "the menu acts on the row pointed at";
+    EXPECT_EQ(window->boxText("Calltext"), QStringLiteral("W9XYZ"));
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("W9XYZ"));
+    EXPECT_EQ(view->palette().color(QPalette::Highlight), dupe);
+    // A left click still takes the row's call, and the system's highlight.
+    ClickRow(view, 1);
+    EXPECT_EQ(window->boxText("Calltext"), grid().model().value(1, "call").toString());
+    EXPECT_EQ(view->palette().color(QPalette::Highlight),
+              QApplication::palette().color(QPalette::Highlight));
 }
