@@ -630,17 +630,13 @@ void Form23::connectKeys()
         sCall = call;
         MakeQuery(m_g.Log.logName(), true, text);
     });
-    const auto invalidCall = [this] {
-        message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
-        focusCallBox();
-    };
-    connect(m_keys, &LogWindowKeys::invalidCall, this, invalidCall);
-    connect(m_keys, &LogWindowKeys::logAsked, this, [this, invalidCall] {
+    connect(m_keys, &LogWindowKeys::invalidCall, this, &Form23::RefuseCall);
+    connect(m_keys, &LogWindowKeys::logAsked, this, [this] {
         if (!ValidateCall())
             return;
         // A call too short to log is taken as the focus, and said.
         if (m_call->text().trimmed().size() < 3)
-            return invalidCall();
+            return RefuseCall();
         m_g.focus().setCall(m_call->text());
         LogContact();
     });

@@ -105,6 +105,8 @@ public:
     // clears the entry; true when the contact was stored.
     bool LogContact();
     bool ValidateCall();
+    // What was typed is no call to log: said, and the call box takes the focus.
+    void RefuseCall();
     // Empties the entry for the next contact.
     void LogNextStation();
     // Next Station as the operator asks for it: the entry emptied and the

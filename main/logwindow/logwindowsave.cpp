@@ -35,6 +35,12 @@ bool Form23::ValidateCall()
     return true;
 }
 
+void Form23::RefuseCall()
+{
+    message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
+    focusCallBox();
+}
+
 bool Form23::LogContact()
 {
     // A contact waits for its look-up: the same Enter again stores nothing.
@@ -42,6 +48,12 @@ bool Form23::LogContact()
         return false;
     if (!ValidateCall())
         return false;
+    // A call too short to log is taken as the focus and said, on every road
+    // that logs (the Enter key says it before it gets here).
+    if (m_call->text().trimmed().size() < 3) {
+        RefuseCall();
+        return false;
+    }
     const bool iwp = m_g.focus().webPageFollows();
     m_g.focus().setWebPageFollows(false);
     SetFocusCallSign(m_g, m_call->text());
