@@ -13,6 +13,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QWidget>
 
@@ -58,8 +59,18 @@ void EqslSubmission::answered(qint64 id, bool askedFor, const QStringList &messa
     QSqlQuery q(conn.db());
     q.prepare(QStringLiteral("UPDATE MainLog SET qsl_sent_via = 'eQSL' WHERE id = ?"));
     q.addBindValue(id);
-    if (conn.isOpen() && q.exec())
-        ContactsWritten(m_g.Log, GridListing::AlreadyListed);
+    const bool marked = conn.isOpen() && q.exec();
+    if (!marked) {
+        // Unmarked, the contact would be offered for upload again.
+        const QString error = conn.isOpen() ? q.lastError().text() : conn.errorText();
+        DebugTrace(QStringLiteral("AL eQSL mark err: ") + error);
+        SpokenMessage(
+            m_s, &m_window,
+            QStringLiteral("The contact was uploaded to eQSL but not marked as sent.\n\n") + error,
+            QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
+    ContactsWritten(m_g.Log, GridListing::AlreadyListed);
     emit contactMarked(id);
 }
 

@@ -630,30 +630,20 @@ void Form23::connectKeys()
         sCall = call;
         MakeQuery(m_g.Log.logName(), true, text);
     });
-    const auto invalidCall = [this] {
-        message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
-        focusCallBox();
-    };
-    connect(m_keys, &LogWindowKeys::invalidCall, this, invalidCall);
-    connect(m_keys, &LogWindowKeys::logAsked, this, [this, invalidCall] {
+    connect(m_keys, &LogWindowKeys::invalidCall, this, &Form23::RefuseCall);
+    connect(m_keys, &LogWindowKeys::logAsked, this, [this] {
         if (!ValidateCall())
             return;
         // A call too short to log is taken as the focus, and said.
         if (m_call->text().trimmed().size() < 3)
-            return invalidCall();
+            return RefuseCall();
         m_g.focus().setCall(m_call->text());
         LogContact();
     });
     connect(m_keys, &LogWindowKeys::enterPressed, m_entryFocus.get(), &EntryFocus::enterInBox);
     connect(m_keys, &LogWindowKeys::timingStartAsked, this,
             [this] { m_timing->StartContactTiming(); });
-    connect(m_keys, &LogWindowKeys::nextStationAsked, this, [this] {
-        LogNextStation();
-        m_timing->ResetContactTiming();
-        // The started contact held the style's defaults back; the entry it
-        // leaves is a fresh one.
-        m_lookup->FillEditDefaults();
-    });
+    connect(m_keys, &LogWindowKeys::nextStationAsked, this, &Form23::StartNextStation);
     connect(m_keys, &LogWindowKeys::logLookupAsked, this, [this] {
         setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
         m_lookup->LogLookup();

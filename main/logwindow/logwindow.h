@@ -105,8 +105,13 @@ public:
     // clears the entry; true when the contact was stored.
     bool LogContact();
     bool ValidateCall();
+    // What was typed is no call to log: said, and the call box takes the focus.
+    void RefuseCall();
     // Empties the entry for the next contact.
     void LogNextStation();
+    // Next Station as the operator asks for it: the entry emptied and the
+    // contact's timing ended.
+    void StartNextStation();
     // The log style the window shows (logwindow's frame).
     LogStyleView &logStyle() { return *m_style; }
     // What the radio server reports into the entry.

@@ -47,7 +47,7 @@ void Form23::attachGrid()
     connect(m_grid, &LogGrid::logContactAsked, this, [this] { LogContact(); });
     connect(m_grid, &LogGrid::lookupAsked, this, [this] { m_lookup->LookupCall(); });
     connect(m_grid, &LogGrid::logLookupAsked, this, [this] { m_lookup->LogLookup(); });
-    connect(m_grid, &LogGrid::nextStationAsked, this, [this] { LogNextStation(); });
+    connect(m_grid, &LogGrid::nextStationAsked, this, &Form23::StartNextStation);
     connect(m_grid, &LogGrid::timingStartAsked, this, [this] { m_timing->StartContactTiming(); });
     connect(m_grid, &LogGrid::timingResetAsked, this, [this] { m_timing->ResetContactTiming(); });
     connect(m_grid, &LogGrid::eqslUploadAsked, this,

@@ -35,6 +35,12 @@ bool Form23::ValidateCall()
     return true;
 }
 
+void Form23::RefuseCall()
+{
+    message(QStringLiteral("Please enter valid call."), QMessageBox::Warning);
+    focusCallBox();
+}
+
 bool Form23::LogContact()
 {
     // A contact waits for its look-up: the same Enter again stores nothing.
@@ -42,11 +48,18 @@ bool Form23::LogContact()
         return false;
     if (!ValidateCall())
         return false;
+    // A call too short to log is taken as the focus and said, on every road
+    // that logs (the Enter key says it before it gets here).
+    if (m_call->text().trimmed().size() < 3) {
+        RefuseCall();
+        return false;
+    }
     const bool iwp = m_g.focus().webPageFollows();
     m_g.focus().setWebPageFollows(false);
     SetFocusCallSign(m_g, m_call->text());
     return AddEntryToLog([this, iwp](bool stored) {
-        if (stored && m_g.LeaveQSOData == 2) {
+        const bool clear = stored && m_g.LeaveQSOData == 2;
+        if (clear) {
             bCallSetByCode = true;
             LogNextStation();
             setBoxText(QStringLiteral("Calltext"), QString());
@@ -54,6 +67,9 @@ bool Form23::LogContact()
         }
         if (stored)
             m_timing->ResetContactTiming();
+        // The timed contact held the style's defaults back from the cleared entry.
+        if (clear)
+            m_lookup->FillEditDefaults();
         m_g.focus().setWebPageFollows(iwp);
         m_grid->ReturnToAllContacts();
     });
@@ -235,6 +251,15 @@ void Form23::AfterSave(qint64 id)
     m_grid->historyChanged();
     m_seams->callTree();
     emit contactSaved(id);
+}
+
+void Form23::StartNextStation()
+{
+    LogNextStation();
+    m_timing->ResetContactTiming();
+    // The started contact held the style's defaults back; the entry it
+    // leaves is a fresh one.
+    m_lookup->FillEditDefaults();
 }
 
 void Form23::LogNextStation()

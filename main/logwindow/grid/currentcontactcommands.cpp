@@ -29,19 +29,26 @@ QDateTime MinuteNow()
 
 } // namespace
 
+bool CurrentContactCommands::write(qint64 id, const QVariantMap &values,
+                                   const QString &refusal) const
+{
+    QString error;
+    if (WriteContactColumns(m_host.g.Log.path(), id, values, &error))
+        return true;
+    // A contact no longer in the logbook changes nothing and says nothing.
+    if (!error.isEmpty())
+        m_host.message(refusal + QStringLiteral("\n\n") + error, QMessageBox::Warning);
+    return false;
+}
+
 void CurrentContactCommands::stampEndTime()
 {
     const qint64 id = m_selection.currentId();
     if (id < 0)
         return;
-    QString error;
-    if (WriteContactColumns(m_host.g.Log.path(), id,
-                            {{QStringLiteral("time_end"), MainLogDateTimeText(MinuteNow())}},
-                            &error))
+    if (write(id, {{QStringLiteral("time_end"), MainLogDateTimeText(MinuteNow())}},
+              QStringLiteral("The end time was not stored.")))
         ContactsWritten(m_host.g.Log, GridListing::AlreadyListed);
-    else if (!error.isEmpty())
-        m_host.message(QStringLiteral("The end time was not stored.\n\n") + error,
-                       QMessageBox::Warning);
     m_query.reloadKeeping(id);
 }
 
@@ -50,24 +57,19 @@ void CurrentContactCommands::markQsl(QslItem item, QAction &action)
     const bool set = !action.isChecked();
     action.setChecked(set);
     const qint64 id = m_selection.currentId();
-    if (id >= 0) {
-        QString error;
-        if (WriteContactColumns(m_host.g.Log.path(), id,
-                                QslItemWrite(item, set, QDate::currentDate()), &error))
-            ContactsWritten(m_host.g.Log, GridListing::AlreadyListed);
-        else if (!error.isEmpty())
-            m_host.message(QStringLiteral("The QSL status was not stored.\n\n") + error,
-                           QMessageBox::Warning);
-    }
+    if (id >= 0 && write(id, QslItemWrite(item, set, QDate::currentDate()),
+                         QStringLiteral("The QSL status was not stored.")))
+        ContactsWritten(m_host.g.Log, GridListing::AlreadyListed);
     m_query.reloadKeeping(id);
 }
 
 void CurrentContactCommands::markEqslReceived()
 {
     const qint64 id = m_selection.currentId();
+    // The route only: the logbook does not count as changed for the backup.
     if (id >= 0)
-        WriteContactColumns(m_host.g.Log.path(), id,
-                            {{QStringLiteral("qsl_received_via"), QStringLiteral("eQSL")}});
+        write(id, {{QStringLiteral("qsl_received_via"), QStringLiteral("eQSL")}},
+              QStringLiteral("The QSL status was not stored."));
     m_query.reloadKeeping(id);
 }
 

@@ -29,6 +29,10 @@ public:
     void edit();
 
 private:
+    // Writes columns of the contact `id`; a write the logbook refuses is told
+    // after `refusal`. True when the contact was written.
+    bool write(qint64 id, const QVariantMap &values, const QString &refusal) const;
+
     const LogGridHost &m_host;
     LogGridModel &m_model;
     const GridSelection &m_selection;

@@ -68,9 +68,12 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
             [this](const QPoint &p) { RowsRightClick(m_view->viewport()->mapToGlobal(p)); });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { DblClick(); });
     // The row change a click causes must know it came from a click: the
-    // view moves the current row before it emits pressed().
-    connect(m_view, &LogGridView::rowPressed, this, [this] { bGridClicked = true; });
-    connect(m_view, &QAbstractItemView::pressed, this, [this] { m_query->highlight(false); });
+    // view moves the current row before it emits pressed(). A click also
+    // gives the current row the system's highlight back.
+    connect(m_view, &LogGridView::rowPressed, this, [this] {
+        bGridClicked = true;
+        m_query->highlight(false);
+    });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RowColChange(); });
     // A query ends the moving of columns.
@@ -294,7 +297,6 @@ void LogGrid::runKey(GridKeyCommand command)
         break;
     case C::NextStation:
         emit nextStationAsked();
-        emit timingResetAsked();
         break;
     case C::LogLookup:
         m_w.setBoxText(QStringLiteral("Calltext"),
@@ -475,7 +477,6 @@ void LogGrid::routeCommands()
             t.route(c.id, [this, page](int) { m_host.openWindow(page.window, page.page); });
     t.route(1020, [this](int) {
         emit nextStationAsked();
-        emit timingResetAsked();
         ReturnToAllContacts();
     });
     t.route(1021, [this](int) {
@@ -522,9 +523,9 @@ void LogGrid::routeCommands()
         m_output->setNowMode(2);
         PrintOrSubmitCurrent();
     });
-    t.route(1034, [this](int) { OpenLogStyleEditor(); });
+    // Both open the Log Style Editor; what it may have changed is read again.
+    t.route({1034, 1037}, [this](int) { OpenLogStyleEditor(); });
     t.route(1035, [this](int) { m_host.openWindow(QStringLiteral("LogbookEditor")); });
-    t.route(1037, [this](int) { m_host.openWindow(QStringLiteral("LogStyleEditor")); });
     t.route(1038, [this](int) { m_w.setSidePaneOpen(!m_w.sidePaneOpen()); });
     t.route(1039, [this](int) {
         emit logContactAsked();
@@ -581,7 +582,8 @@ QMimeData *LogGridView::dragData() const
 
 void LogGridView::mousePressEvent(QMouseEvent *event)
 {
-    if (indexAt(event->position().toPoint()).isValid())
+    // A right click moves to its row for the menu, but is no click on it.
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
         emit rowPressed();
     QTableView::mousePressEvent(event);
 }

@@ -56,7 +56,7 @@ public:
     QMimeData *dragData() const;
 
 signals:
-    // A press on a row, told before the press moves the current row.
+    // A left press on a row, told before the press moves the current row.
     void rowPressed();
 
 protected:
@@ -291,7 +291,8 @@ public:
 
 signals:
     // What the grid asks of the entry: the save, the look-ups, the next
-    // station, the contact's timing, an eQSL upload of a stored contact.
+    // station (its timing ended), the contact's timing, an eQSL upload of a
+    // stored contact.
     void logContactAsked();
     void lookupAsked();
     void logLookupAsked();

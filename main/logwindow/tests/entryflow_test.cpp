@@ -24,6 +24,9 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolBar>
+#include <functional>
+#include <utility>
 
 namespace velorin::testing {
 namespace {
@@ -262,20 +265,43 @@ TEST_F(EntryFlowTest, ADeletedContactLeavesTheEntryAndTheFocus)
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1ABC"));
 }
 
-// Esc on a contact whose timing has started: the next station's entry is a
-// fresh one, with the style's QSL defaults back.
-TEST_F(EntryFlowTest, EscapeOnAStartedContactGivesAFreshEntry)
+// Next Station on a contact whose timing has started, by each of its
+// roads: the next station's entry is a fresh one, with the style's QSL
+// defaults back.
+TEST_F(EntryFlowTest, NextStationOnAStartedContactGivesAFreshEntry)
 {
-    open();
-    window->Form_Activate();
-    startTimedContact(QStringLiteral("K1ABC"));
-    ASSERT_TRUE(g.focus().contactInProgress()) << "the contact's timing started";
-    QTest::keyClick(edit("His_Nametext"), Qt::Key_Escape);
-    EXPECT_TRUE(edit("Calltext")->text().isEmpty());
-    EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
-    EXPECT_FALSE(g.focus().contactInProgress());
-    for (const char *box : {"QSL_Senttext", "QSL_Receivedtext"})
-        EXPECT_EQ(edit(box)->text(), QStringLiteral("N")) << box;
+    const std::pair<const char *, std::function<void(Form23 &)>> roads[] = {
+        {"Escape", [this](Form23 &) { QTest::keyClick(edit("His_Nametext"), Qt::Key_Escape); }},
+        {"Alt+N",
+         [this](Form23 &) { QTest::keyClick(edit("His_Nametext"), Qt::Key_N, Qt::AltModifier); }},
+        {"the bar's Next Station",
+         [](Form23 &w) {
+             QWidget *button = w.grid()->commandBar()->widgetForAction(w.grid()->command(1020));
+             ASSERT_TRUE(button && button->isVisible());
+             QTest::mouseClick(button, Qt::LeftButton);
+         }},
+        {"Enter that logs it under Clear Data",
+         [this](Form23 &) {
+             g.LeaveQSOData = 2;
+             QTest::keyClick(edit("His_Nametext"), Qt::Key_Return);
+         }},
+    };
+    for (const auto &[road, take] : roads) {
+        SCOPED_TRACE(road);
+        g.LeaveQSOData = 1;
+        Form23 &w = open();
+        w.resize(1200, 800);
+        w.Form_Activate();
+        startTimedContact(QStringLiteral("K1ABC"));
+        ASSERT_TRUE(g.focus().contactInProgress()) << "the contact's timing started";
+        take(w);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return edit("Calltext")->text().isEmpty(); }, 10000));
+        EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
+        EXPECT_FALSE(g.focus().contactInProgress());
+        for (const char *box : {"QSL_Senttext", "QSL_Receivedtext"})
+            EXPECT_EQ(edit(box)->text(), QStringLiteral("N")) << box;
+        closeWindow();
+    }
 }
 
 // The QSL boxes show what the contact is stored with while its call is

@@ -996,7 +996,16 @@ TEST_F(LogFrameTest, EveryRoadToTheStyleEditorReadsTheHistoryChoiceAgain)
          [&w] { QTest::keyClick(w.grid()->view(), Qt::Key_S, Qt::AltModifier); }},
         {"a double click on the entry area",
          [area] { QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(2, 2)); }},
+        {"the bar's Log Style Design",
+         [&w] {
+             QWidget *button = w.grid()->commandBar()->widgetForAction(w.grid()->command(1037));
+             ASSERT_TRUE(button && button->isVisible());
+             QTest::mouseClick(button, Qt::LeftButton);
+         }},
+        {"the grid menu's Edit Log Style",
+         [&w] { w.grid()->popupItem(QStringLiteral("puLogEditDesign"))->trigger(); }},
     };
+    w.resize(2400, 800);
     int value = 0;
     for (const auto &[road, take] : roads) {
         set("ALShowHistory", ++value);

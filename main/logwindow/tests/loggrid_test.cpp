@@ -4,6 +4,7 @@
 #include "gridfixture.h"
 #include "logwindowfixture.h"
 #include "main/core/contactchanges.h"
+#include "main/core/focuscall.h"
 #include "main/core/griddrag.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tests/tinysmtpserver.h"
@@ -781,6 +782,29 @@ TEST_F(LogGridTest, QslMenuMarksAndWritesTheCurrentContact)
     EXPECT_TRUE(grid().popupItem("pueQSLSend")->isEnabled());
 }
 
+// A QSL mark the logbook refuses to store is told, whichever item set it.
+TEST_F(LogGridTest, AQslMarkTheLogbookRefusesIsTold)
+{
+    const qint64 id = add({"K1ABC", "Main", "2024-01-01T10:00:00Z", "20M", "CW"});
+    open();
+    query("K1ABC");
+    exec(g.Log.path(), "CREATE TRIGGER refuse BEFORE UPDATE ON MainLog "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    for (const char *item : {"puQSLSentOnly", "pueQSLReceived"}) {
+        SCOPED_TRACE(item);
+        boxes.clear();
+        emit grid().popup()->aboutToShow();
+        grid().popupItem(QLatin1String(item))->trigger();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("The QSL status was not stored.")))
+            << boxes.first().toStdString();
+        EXPECT_TRUE(boxes.first().contains(QStringLiteral("refused")));
+    }
+    const QVariantMap r = Row(g.Log.path(), id);
+    EXPECT_TRUE(r.value("qsl_received_via").isNull() ||
+                r.value("qsl_received_via").toString().isEmpty());
+}
+
 TEST_F(LogGridTest, CommandStatesFollowTheWindow)
 {
     add({"K1ABC", "Main"});
@@ -1114,16 +1138,34 @@ TEST_F(LogGridTest, RefusingMailServerGivesAClearMessageAndChangesNothing)
 }
 
 const QString EqslMarker = "<!-- Reply form eQSL.cc ADIF Real-time Interface -->";
+const QString EqslAdded = EqslMarker + "\nResult: 1 out of 1 records added<BR>\n";
+
+// A local eQSL service for one test: uploads go to it until it ends.
+class LocalEqsl
+{
+public:
+    explicit LocalEqsl(const QString &folder) : m_server(folder)
+    {
+        calldata::ServiceHosts hosts;
+        hosts.eqsl = m_server.base();
+        calldata::PellumControl::setServiceHosts(hosts);
+    }
+    ~LocalEqsl() { calldata::PellumControl::setServiceHosts(calldata::ServiceHosts{}); }
+    bool started() const { return m_server.started(); }
+    // Each upload gets `reply`.
+    void answer(const QString &reply) { m_server.route(path(), {reply}); }
+    qsizetype uploads() const { return m_server.requests(path()).size(); }
+
+private:
+    static QString path() { return QStringLiteral("/qslcard/importADIF.cfm"); }
+    calldata::testing::ServiceServer m_server;
+};
 
 TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
 {
-    calldata::testing::ServiceServer server(tmp.makeFolder("server"));
-    ASSERT_TRUE(server.started());
-    calldata::ServiceHosts hosts;
-    hosts.eqsl = server.base();
-    calldata::PellumControl::setServiceHosts(hosts);
-    server.route("/qslcard/importADIF.cfm",
-                 {EqslMarker + "\nResult: 1 out of 1 records added<BR>\n"});
+    LocalEqsl eqsl(tmp.makeFolder("server"));
+    ASSERT_TRUE(eqsl.started());
+    eqsl.answer(EqslAdded);
     const qint64 first = add({"K1ABC", "Main", "2024-06-10T12:30:00Z", "20M", "CW"});
     add({"K1ABC", "Main", "2024-06-11T12:30:00Z", "20M", "CW"});
     g.EQSLParms = "K1ZZZ|pw";
@@ -1139,8 +1181,7 @@ TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
     EXPECT_TRUE(boxes.first().startsWith("OK: "));
     EXPECT_EQ(Row(g.Log.path(), first).value("qsl_sent_via"), "eQSL");
     EXPECT_TRUE(Row(g.Log.path(), grid().currentId()).value("qsl_sent_via").isNull());
-    const auto requests = server.requests("/qslcard/importADIF.cfm");
-    ASSERT_EQ(requests.size(), 1);
+    ASSERT_EQ(eqsl.uploads(), 1);
     // A second upload of that contact is refused before any request.
     grid().setCurrentRow(0);
     boxes.clear();
@@ -1148,19 +1189,40 @@ TEST_F(LogGridTest, EqslUploadMarksTheUploadedContactEvenWhenTheGridMoved)
     // The upload starts from the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 10000));
     EXPECT_EQ(boxes, QStringList{"This contact has already been submitted."});
-    EXPECT_EQ(server.requests("/qslcard/importADIF.cfm").size(), 1);
-    calldata::PellumControl::setServiceHosts(calldata::ServiceHosts{});
+    EXPECT_EQ(eqsl.uploads(), 1);
+}
+
+// An upload eQSL took whose mark the logbook refuses to store is told: the
+// contact is not shown as sent when it is not.
+TEST_F(LogGridTest, AnUploadedContactTheLogbookCannotMarkIsTold)
+{
+    LocalEqsl eqsl(tmp.makeFolder("server"));
+    ASSERT_TRUE(eqsl.started());
+    eqsl.answer(EqslAdded);
+    const qint64 id = add({"K1ABC", "Main", "2024-06-10T12:30:00Z", "20M", "CW"});
+    g.EQSLParms = "K1ZZZ|pw";
+    open();
+    query("K1ABC");
+    grid().setCurrentRow(0);
+    exec(g.Log.path(), "CREATE TRIGGER refuse BEFORE UPDATE ON MainLog "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    boxes.clear();
+    grid().popupItem("pueQSLSend")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.size() >= 2; }, 10000))
+        << boxes.join('|').toStdString();
+    EXPECT_TRUE(boxes.at(0).startsWith("OK: "));
+    EXPECT_TRUE(boxes.at(1).startsWith("The contact was uploaded to eQSL but not marked as sent."))
+        << boxes.at(1).toStdString();
+    EXPECT_TRUE(boxes.at(1).contains("refused"));
+    EXPECT_TRUE(Row(g.Log.path(), id).value("qsl_sent_via").isNull());
 }
 
 // eQSL's refusal is shown as the reply words it, to the end of the reply
 // where no line end follows: never an empty box.
 TEST_F(LogGridTest, EqslRefusalIsShownWholeWhereverTheReplyEnds)
 {
-    calldata::testing::ServiceServer server(tmp.makeFolder("server"));
-    ASSERT_TRUE(server.started());
-    calldata::ServiceHosts hosts;
-    hosts.eqsl = server.base();
-    calldata::PellumControl::setServiceHosts(hosts);
+    LocalEqsl eqsl(tmp.makeFolder("server"));
+    ASSERT_TRUE(eqsl.started());
     const qint64 id = add({"K1ABC", "Main", "2024-06-10T12:30:00Z", "20M", "CW"});
     g.EQSLParms = "K1ZZZ|pw";
     open();
@@ -1175,7 +1237,7 @@ TEST_F(LogGridTest, EqslRefusalIsShownWholeWhereverTheReplyEnds)
          {"Error: No match\n", "Warning: Check call"}},
     };
     for (const auto &c : cases) {
-        server.route("/qslcard/importADIF.cfm", {c.reply});
+        eqsl.answer(c.reply);
         query("K1ABC");
         grid().setCurrentRow(0);
         boxes.clear();
@@ -1186,7 +1248,6 @@ TEST_F(LogGridTest, EqslRefusalIsShownWholeWhereverTheReplyEnds)
         // A refusal marks nothing.
         EXPECT_TRUE(Row(g.Log.path(), id).value("qsl_sent_via").isNull());
     }
-    calldata::PellumControl::setServiceHosts(calldata::ServiceHosts{});
 }
 
 // The windows that follow the grid's contact (DXCC Entity Status) hear of
@@ -1610,4 +1671,47 @@ TEST_F(LogGridTest, CommandBarButtonsTakeReturnAndEnter)
     EXPECT_FALSE(g.LogFromRadio);
     QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(g.LogFromRadio);
+}
+
+namespace {
+
+// A right click on a row and the menu the window system asks for after it;
+// the menu is closed once shown.
+void RightClickRow(QTableView *view, QMenu *popup, int row)
+{
+    const QPoint at = view->visualRect(view->model()->index(row, 1)).center();
+    QTimer::singleShot(0, popup, [popup] { popup->close(); });
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &menu);
+    QTest::qWaitFor([popup] { return !popup->isVisible(); }, 5000);
+}
+
+} // namespace
+
+// A right click opens the menu on the row it points at; it is no click on
+// the row: the typed call and the focus call stay.
+TEST_F(LogGridTest, ARightClickOnARowLeavesTheTypedCall)
+{
+    openOnFourContacts();
+    QTableView *view = grid().view();
+    grid().setCurrentRow(0);
+    window->entryBox("Calltext")->setFocus();
+    QTest::keyClicks(window->entryBox("Calltext"), QStringLiteral("W9XYZ"));
+    SetFocusCallSign(g, QStringLiteral("W9XYZ"));
+    // The highlight a duplicate gave the row.
+    const QColor dupe(255, 192, 192);
+    QPalette p = view->palette();
+    p.setColor(QPalette::Highlight, dupe);
+    view->setPalette(p);
+    RightClickRow(view, grid().popup(), 2);
+    EXPECT_EQ(grid().currentRow(), 2) << "the menu acts on the row pointed at";
+    EXPECT_EQ(window->boxText("Calltext"), QStringLiteral("W9XYZ"));
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("W9XYZ"));
+    EXPECT_EQ(view->palette().color(QPalette::Highlight), dupe);
+    // A left click still takes the row's call, and the system's highlight.
+    ClickRow(view, 1);
+    EXPECT_EQ(window->boxText("Calltext"), grid().model().value(1, "call").toString());
+    EXPECT_EQ(view->palette().color(QPalette::Highlight),
+              QApplication::palette().color(QPalette::Highlight));
 }

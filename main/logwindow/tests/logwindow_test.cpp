@@ -37,7 +37,10 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace velorin::testing {
 namespace {
@@ -1195,6 +1198,44 @@ TEST_F(Form23Test, AWaitingFocusCallStillAsksAfterAKeyboardQuery)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("DX Focus changed, but QSO already started.")));
     EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("DL1ABC"));
+}
+
+// A call pattern or a call too short to be one is logged by no road: the
+// Enter key and the bar's two log commands refuse it with a message.
+TEST_F(Form23Test, NoRoadLogsACallPatternOrAShortCall)
+{
+    Form23 &w = open();
+    w.resize(2400, 800);
+    const auto barButton = [&w](int id) {
+        return w.grid()->commandBar()->widgetForAction(w.grid()->command(id));
+    };
+    const std::pair<const char *, std::function<void()>> roads[] = {
+        {"Enter", [this] { enter(); }},
+        {"the bar's Log QSO", [&] { QTest::mouseClick(barButton(1021), Qt::LeftButton); }},
+        {"the bar's Log and Focus", [&] { QTest::mouseClick(barButton(1039), Qt::LeftButton); }},
+    };
+    ASSERT_TRUE(barButton(1021) && barButton(1021)->isVisible());
+    ASSERT_TRUE(barButton(1039) && barButton(1039)->isVisible());
+    for (const char *call : {"K1", "W1*"}) {
+        for (const auto &[road, take] : roads) {
+            SCOPED_TRACE(std::string(road) + " on " + call);
+            boxes.clear();
+            type("Calltext", QString::fromLatin1(call));
+            take();
+            // The pattern is refused by the save's own call check on the bar's roads.
+            ASSERT_EQ(boxes.size(), 1);
+            if (QLatin1String(call) == QLatin1String("K1"))
+                EXPECT_EQ(boxes.first(), QStringLiteral("Please enter valid call."));
+            EXPECT_TRUE(rows().isEmpty());
+            EXPECT_TRUE(edit("Calltext")->hasFocus());
+        }
+    }
+    // A call that is one is logged by the bar.
+    boxes.clear();
+    type("Calltext", QStringLiteral("DL1ABC"));
+    QTest::mouseClick(barButton(1021), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rows().size() == 1; }, 10000))
+        << boxes.join('|').toStdString();
 }
 
 TEST_F(Form23Test, EnterWithoutACallAndDigitsTypedIntoTheNameAreRefused)
