@@ -401,6 +401,11 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         }
     }
 
+    // A logbook that takes no writes (a read-only file) is used as it is;
+    // the operator learns here, once, that nothing can be stored in it.
+    if (QString why; !DatabaseTakesWrites(g.Log.path(), &why))
+        Warn(o, UnwritableDatabaseMessage(g.Log.path(), why));
+
     stage(34, "Update logbook.mdb with new fields if necessary");
     UpdateLogbookFields(g.Log.path());
     stage(35, "Create award link table if necessary");

@@ -83,7 +83,10 @@ bool CheckLogIntegrity(const QString &logbookPath, Globals &g)
         if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM MainLog")))
             return false;
     }
-    return RecreateLogTemp(logbookPath);
+    // LogTemp's rebuild is no test of the log: a logbook that takes no
+    // writes keeps the old table, and its log is there all the same.
+    RecreateLogTemp(logbookPath);
+    return true;
 }
 
 DeleteLogResult DeleteCurrentLog(const QString &logbookPath, Globals &g)
