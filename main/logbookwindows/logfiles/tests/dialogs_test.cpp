@@ -1,4 +1,5 @@
 #include "main/core/namedlayouts.h"
+#include "main/core/openlogbook.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 #include "main/logbookwindows/logfiles/newlog.h"
 #include "main/logbookwindows/logfiles/openlog.h"
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace velorin;
@@ -328,6 +330,8 @@ TEST_F(LogDialogs, NewLogWithoutAPickedStyleTakesTheCurrentOne)
 TEST_F(LogDialogs, SaveLogAsCopiesTheCurrentLogUnderANameWithAQuote)
 {
     g.Log.setAllLogsView(true);
+    // The copies are contacts written: the latest contacts hear of them.
+    QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
     Form69 d(g, services());
     EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("Field Day"));
@@ -346,6 +350,8 @@ TEST_F(LogDialogs, SaveLogAsCopiesTheCurrentLogUnderANameWithAQuote)
     EXPECT_EQ(contacts(QStringLiteral("Main")), 2);
     EXPECT_EQ(FindLogListRow(path, name)->style, QStringLiteral("All Fields"));
     EXPECT_EQ(switched.count(), 1);
+    EXPECT_TRUE(g.Log.changedSinceBackup());
+    EXPECT_EQ(written.count(), 1);
     EXPECT_TRUE(startLogEdit);
     EXPECT_FALSE(g.Log.allLogsView());
 }
