@@ -5,6 +5,7 @@
 #include "main/logbookwindows/logfiles/openlog.h"
 #include "main/logbookwindows/logfiles/savelogas.h"
 #include "main/logbookwindows/logfiles/tests/logfilesfixture.h"
+#include "testsupport/unwritablefile.h"
 #include "testsupport/waitfor.h"
 
 #include <QJsonObject>
@@ -18,6 +19,7 @@
 using namespace velorin;
 using velorin::testing::Exec;
 using velorin::testing::Scalar;
+using velorin::testing::UnwritableFile;
 using velorin::testing::WaitForEqual;
 
 namespace {
@@ -163,6 +165,27 @@ TEST_F(LogDialogs, OpenLogStoresAnEditedCommentAndReopensTheSameLog)
     // With the log window closed the preferred one opens on the next tick.
     EXPECT_TRUE(startLogEdit);
     EXPECT_EQ(logAllContacts, 0);
+}
+
+// In a logbook that takes no writes another log opens all the same when
+// its comment is left as it was: nothing needs storing.
+TEST_F(LogDialogs, OpenLogOpensAnotherLogOfAReadOnlyLogbook)
+{
+    const UnwritableFile readOnly(path);
+    if (!readOnly.ok())
+        GTEST_SKIP() << "the file system keeps no file from being written";
+    Form25 d(g, services());
+    show(d, "List1");
+    auto *list = child<QListWidget>(d, "List1");
+    const QRect r = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("O'Brien DX"));
+    d.okButton()->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("O'Brien DX"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest Style"));
+    EXPECT_EQ(g.Log.qslSent(), QStringLiteral("Y"));
 }
 
 TEST_F(LogDialogs, OpenLogCancelAfterPickingLeavesTheLoadedGlobals)
