@@ -518,7 +518,6 @@ TEST(WiredStartup, AReadOnlyLogbookIsToldOnceAndKeepsItsContacts)
         ASSERT_TRUE(q.exec(QStringLiteral(
             "INSERT INTO MainLog (log_name, call, band, mode) VALUES ('Main', 'DL1ABC', '20M', "
             "'SSB')")));
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
     }
     const QByteArray before =
         start.home.readFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db"));
