@@ -108,6 +108,41 @@ QString DatabaseFileMessage(const QString &path, DatabaseFileState state, const 
            QStringLiteral(").\nThe file has been left as it is.");
 }
 
+bool DatabaseTakesWrites(const QString &path, QString *reason)
+{
+    DbConnection c(path);
+    if (!c.isOpen()) {
+        if (reason)
+            *reason = c.errorText();
+        return false;
+    }
+    QSqlQuery q(c.db());
+    int version = 0;
+    if (q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+        version = q.value(0).toInt();
+    q.finish();
+    const bool written = q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                         q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    const QSqlError error = q.lastError();
+    q.exec(QStringLiteral("ROLLBACK"));
+    if (written)
+        return true;
+    // SQLITE_BUSY and SQLITE_LOCKED: another writer, not a file that refuses writes.
+    const QString code = error.nativeErrorCode();
+    if (code == QLatin1String("5") || code == QLatin1String("6"))
+        return true;
+    if (reason)
+        *reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return false;
+}
+
+QString UnwritableDatabaseMessage(const QString &path, const QString &reason)
+{
+    return path + QStringLiteral(" cannot be written (") + reason +
+           QStringLiteral(").\nNo contact or change can be stored in it. The file has been "
+                          "left as it is.");
+}
+
 QString QuoteIdentifier(const QString &name)
 {
     QString n = name;

@@ -99,6 +99,15 @@ DatabaseFileState CheckDatabaseFile(const QString &path, QString *detail = nullp
 // The operator's message for a file that is not a usable database.
 QString DatabaseFileMessage(const QString &path, DatabaseFileState state, const QString &detail);
 
+// Whether a change to the database would be stored: the header's user
+// version is written with its own value and rolled back, so the file, its
+// folder (the journal) and the file system are all asked. The reason when
+// not; a database another writer holds busy counts as writable.
+bool DatabaseTakesWrites(const QString &path, QString *reason = nullptr);
+
+// The operator's message for a database that can be read but not written.
+QString UnwritableDatabaseMessage(const QString &path, const QString &reason);
+
 // A table or column name made safe to stand in SQL text.
 QString QuoteIdentifier(const QString &name);
 

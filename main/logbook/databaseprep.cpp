@@ -364,6 +364,14 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
         const QString fallback =
             platform::FindPathAnyCase(databases + QStringLiteral("/Logbook.db"));
         const bool missing = !QFileInfo::exists(g.Log.path());
+        // The settings' logbook that is gone gives way to the fall-back for
+        // good, so the next start opens it without the box again; a damaged
+        // one stays named (the box comes back until it is mended), and so
+        // does the settings' logbook when a start named another.
+        const auto adoptFallback = [&g, missing, neverConfigured, &fallback] {
+            if (missing && !neverConfigured && g.LogbookSwitch.isEmpty())
+                g.Log.setChosenPath(fallback);
+        };
         if (QFileInfo(fallback).absoluteFilePath() != QFileInfo(g.Log.path()).absoluteFilePath() &&
             IsLogbookFile(fallback)) {
             if (!logbookDamage.isEmpty())
@@ -371,6 +379,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
             Warn(o, QStringLiteral("Velorin can't find log:\n") + g.Log.path() +
                         QStringLiteral("\nReverting to 'logbook.mdb'."));
             g.Log.setPath(fallback);
+            adoptFallback();
         } else if (!QFileInfo::exists(fallback)) {
             // A fresh data folder gets its logbook without an alarm.
             if (!(neverConfigured && missing))
@@ -385,6 +394,7 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
             }
             MakePrivate(fallback);
             g.Log.setPath(fallback);
+            adoptFallback();
         } else {
             // The fall-back itself is damaged: it is never replaced silently.
             r.ok = false;
@@ -400,6 +410,11 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
             return r;
         }
     }
+
+    // A logbook that takes no writes (a read-only file) is used as it is;
+    // the operator learns here, once, that nothing can be stored in it.
+    if (QString why; !DatabaseTakesWrites(g.Log.path(), &why))
+        Warn(o, UnwritableDatabaseMessage(g.Log.path(), why));
 
     stage(34, "Update logbook.mdb with new fields if necessary");
     UpdateLogbookFields(g.Log.path());

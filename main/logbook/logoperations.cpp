@@ -1,5 +1,6 @@
 #include "main/logbook/logoperations.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
@@ -83,7 +84,10 @@ bool CheckLogIntegrity(const QString &logbookPath, Globals &g)
         if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM MainLog")))
             return false;
     }
-    return RecreateLogTemp(logbookPath);
+    // LogTemp's rebuild is no test of the log: a logbook that takes no
+    // writes keeps the old table, and its log is there all the same.
+    RecreateLogTemp(logbookPath);
+    return true;
 }
 
 DeleteLogResult DeleteCurrentLog(const QString &logbookPath, Globals &g)
@@ -133,6 +137,9 @@ DeleteLogResult DeleteCurrentLog(const QString &logbookPath, Globals &g)
     // A name that matches no log deleted nothing: not reported as deleted.
     if (removed == 0 && !listed)
         return DeleteLogResult::NoRecords;
+    // Deleted contacts are a change of the log like any other: the backups
+    // and the latest contacts follow.
+    ContactsWritten(g.Log);
     g.Log.setLogName(MainLogName);
     g.Log.tellLogSwitched();
     return DeleteLogResult::Deleted;
@@ -158,6 +165,7 @@ bool DeleteAllLogs(const QString &logbookPath, Globals &g)
         db.rollback();
         return false;
     }
+    ContactsWritten(g.Log);
     g.Log.setLogName(MainLogName);
     g.Log.tellLogSwitched();
     return true;

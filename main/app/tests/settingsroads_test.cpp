@@ -117,6 +117,40 @@ TEST(SettingsRoads, TheLogbookSwitchOpensItsLogbookInsteadOfTheLastOne)
     plain.window->close();
 }
 
+// A logbook the settings name that is gone: the start says so once and
+// falls back to the data folder's own logbook, and that becomes the
+// logbook of the settings, so the next start opens it without a word.
+TEST(SettingsRoads, AMissingLogbooksFallBackIsTheLogbookOfTheNextStart)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    QString gone;
+    const auto home = HomeAfterOneRun([&](WiredStart &first) {
+        gone = first.data("Databases/Moved away.db");
+        first.g.Log.setChosenPath(gone);
+    });
+    ASSERT_TRUE(home);
+    QString own;
+    {
+        WiredStart again(home);
+        ASSERT_EQ(velorin::StoredSetting(*again.g.Settings, QStringLiteral("Logbook")), gone);
+        ASSERT_TRUE(again.loadsReadyWithoutExpressSetup());
+        own = again.data("Databases/Logbook.db");
+        EXPECT_EQ(again.g.Log.path(), own);
+        EXPECT_EQ(again.warnings, QStringList{QStringLiteral("Velorin can't find log:\n") + gone +
+                                              QStringLiteral("\nReverting to 'logbook.mdb'.")});
+        again.g.MyCall = QStringLiteral("DL1ABC");
+        again.window->close();
+    }
+    ASSERT_TRUE(QTest::qWaitFor(noServerOnBus, kWaitMs));
+
+    WiredStart plain(home);
+    EXPECT_EQ(velorin::StoredSetting(*plain.g.Settings, QStringLiteral("Logbook")), own);
+    ASSERT_TRUE(plain.loadsReadyWithoutExpressSetup());
+    EXPECT_EQ(plain.g.Log.path(), own);
+    EXPECT_TRUE(plain.warnings.isEmpty()) << plain.warnings.join(QLatin1Char('\n')).toStdString();
+    plain.window->close();
+}
+
 // Keys whose next start finds what the program itself made of them, by
 // design, and why.
 struct SetByTheProgram

@@ -70,6 +70,7 @@
 #include "testsupport/modalanswer.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/unwritablefile.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -496,6 +497,48 @@ TEST(WiredStartup, ZeroByteLogbookBecomesANewLogbookWithoutABox)
     start.window->Form_Activate();
     EXPECT_TRUE(start.warnings.isEmpty()) << start.warnings.join(QLatin1Char('\n')).toStdString();
     start.window->close();
+}
+
+// A logbook the operator cannot write (a read-only file, a copy from a
+// CD): the start goes on with the contacts as they are and says once, by
+// name, that nothing can be stored in it; the failed upgrade and LogTemp
+// are not passed off as a missing log.
+TEST(WiredStartup, AReadOnlyLogbookIsToldOnceAndKeepsItsContacts)
+{
+    WiredStart start;
+    start.home.makeFolder(QStringLiteral("Documents/Quorvane/Velorin/Databases"));
+    const QString logbook = start.data("Databases/Logbook.db");
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    {
+        DbConnection c(logbook);
+        ASSERT_TRUE(c.isOpen());
+        QSqlQuery q(c.db());
+        // An older logbook: the upgrade has a column to add.
+        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE MainLog DROP COLUMN live_audio")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO MainLog (log_name, call, band, mode) VALUES ('Main', 'DL1ABC', '20M', "
+            "'SSB')")));
+    }
+    const QByteArray before =
+        start.home.readFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db"));
+    const velorin::testing::UnwritableFile readOnly(logbook);
+    if (!readOnly.ok())
+        GTEST_SKIP() << "the file system keeps no file from being written";
+    start.skipExpressSetup();
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    EXPECT_EQ(start.g.Log.path(), logbook);
+    start.window->show();
+    start.window->Form_Activate();
+    ASSERT_EQ(start.warnings.size(), 1) << start.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(start.warnings[0].contains(logbook));
+    EXPECT_TRUE(start.warnings[0].contains(QStringLiteral("cannot be written")));
+    EXPECT_TRUE(start.warnings[0].contains(QStringLiteral("left as it is")));
+    EXPECT_FALSE(start.warnings[0].contains(QStringLiteral("not found")));
+    start.window->close();
+    EXPECT_EQ(
+        start.home.readFile(QStringLiteral("Documents/Quorvane/Velorin/Databases/Logbook.db")),
+        before);
 }
 
 TEST(WiredStartup, LogbookWithoutItsTablesGivesOneBoxAlsoWhenActivationComesAgain)

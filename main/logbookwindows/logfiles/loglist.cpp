@@ -168,12 +168,16 @@ bool OpenNamedLog(const QString &logbookPath, const QString &name, const QString
         q.addBindValue(next.style);
         ok = q.exec();
     } else if (ok && row) {
-        q.prepare(QStringLiteral("UPDATE LogList SET Comment = ? WHERE rowid = "
-                                 "(SELECT rowid FROM LogList WHERE Log_Name = ? COLLATE NOCASE "
-                                 "ORDER BY rowid LIMIT 1)"));
-        q.addBindValue(comment);
-        q.addBindValue(name);
-        ok = q.exec();
+        // Only a changed comment is written: a log of a logbook that takes
+        // no writes opens all the same.
+        if (row->comment != comment) {
+            q.prepare(QStringLiteral("UPDATE LogList SET Comment = ? WHERE rowid = "
+                                     "(SELECT rowid FROM LogList WHERE Log_Name = ? COLLATE "
+                                     "NOCASE ORDER BY rowid LIMIT 1)"));
+            q.addBindValue(comment);
+            q.addBindValue(name);
+            ok = q.exec();
+        }
         next.style = row->style;
     }
     if (!ok)

@@ -1,5 +1,6 @@
 #include "main/logbookwindows/logfiles/savelogas.h"
 
+#include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
 #include "main/core/widgets/namedchild.h"
@@ -148,7 +149,7 @@ bool Form69::SaveLogAs()
         return refuse(QStringLiteral("The log could not be saved; nothing was written: ") +
                           result.error,
                       QMessageBox::Warning, false);
-    m_g.Log.markChanged();
+    ContactsWritten(m_g.Log);
     m_g.Log.setLogName(name);
     // The new log starts with the style every log has; so do its QSL flags.
     CurrentLog log{name, m_g.Log.style(), m_g.Log.qslSent(), m_g.Log.qslReceived()};

@@ -43,8 +43,13 @@ bool adopt(Globals &g, LogbookSwitchPorts &p, const QString &path)
     const QString oldPath = g.Log.path();
     g.Log.setChosenPath(path);
     g.Log.setPath(path);
-    if (check(p, path))
+    if (check(p, path)) {
+        // A read-only logbook can be looked at; the operator is told that
+        // nothing will be stored in it.
+        if (QString why; !DatabaseTakesWrites(path, &why))
+            ask(p, UnwritableDatabaseMessage(path, why), QMessageBox::Warning, QMessageBox::Ok);
         return true;
+    }
     reject(g, p, oldPath);
     return false;
 }

@@ -1,9 +1,11 @@
 #include "main/core/namedlayouts.h"
+#include "main/core/openlogbook.h"
 #include "main/logbookwindows/logfiles/loglist.h"
 #include "main/logbookwindows/logfiles/newlog.h"
 #include "main/logbookwindows/logfiles/openlog.h"
 #include "main/logbookwindows/logfiles/savelogas.h"
 #include "main/logbookwindows/logfiles/tests/logfilesfixture.h"
+#include "testsupport/unwritablefile.h"
 #include "testsupport/waitfor.h"
 
 #include <QJsonObject>
@@ -11,11 +13,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace velorin;
 using velorin::testing::Exec;
 using velorin::testing::Scalar;
+using velorin::testing::UnwritableFile;
 using velorin::testing::WaitForEqual;
 
 namespace {
@@ -161,6 +165,27 @@ TEST_F(LogDialogs, OpenLogStoresAnEditedCommentAndReopensTheSameLog)
     // With the log window closed the preferred one opens on the next tick.
     EXPECT_TRUE(startLogEdit);
     EXPECT_EQ(logAllContacts, 0);
+}
+
+// In a logbook that takes no writes another log opens all the same when
+// its comment is left as it was: nothing needs storing.
+TEST_F(LogDialogs, OpenLogOpensAnotherLogOfAReadOnlyLogbook)
+{
+    const UnwritableFile readOnly(path);
+    if (!readOnly.ok())
+        GTEST_SKIP() << "the file system keeps no file from being written";
+    Form25 d(g, services());
+    show(d, "List1");
+    auto *list = child<QListWidget>(d, "List1");
+    const QRect r = list->visualItemRect(list->item(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("O'Brien DX"));
+    d.okButton()->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("O'Brien DX"));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Contest Style"));
+    EXPECT_EQ(g.Log.qslSent(), QStringLiteral("Y"));
 }
 
 TEST_F(LogDialogs, OpenLogCancelAfterPickingLeavesTheLoadedGlobals)
@@ -328,6 +353,8 @@ TEST_F(LogDialogs, NewLogWithoutAPickedStyleTakesTheCurrentOne)
 TEST_F(LogDialogs, SaveLogAsCopiesTheCurrentLogUnderANameWithAQuote)
 {
     g.Log.setAllLogsView(true);
+    // The copies are contacts written: the latest contacts hear of them.
+    QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
     Form69 d(g, services());
     EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("Field Day"));
@@ -346,6 +373,8 @@ TEST_F(LogDialogs, SaveLogAsCopiesTheCurrentLogUnderANameWithAQuote)
     EXPECT_EQ(contacts(QStringLiteral("Main")), 2);
     EXPECT_EQ(FindLogListRow(path, name)->style, QStringLiteral("All Fields"));
     EXPECT_EQ(switched.count(), 1);
+    EXPECT_TRUE(g.Log.changedSinceBackup());
+    EXPECT_EQ(written.count(), 1);
     EXPECT_TRUE(startLogEdit);
     EXPECT_FALSE(g.Log.allLogsView());
 }

@@ -4,6 +4,7 @@
 #include "main/mainwindow/commands/logbookswitch.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/unwritablefile.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -123,6 +124,28 @@ TEST(LogbookSwitch, AFileThatIsNoLogbookIsRejectedAndNothingChanges)
         EXPECT_TRUE(s.steps.isEmpty());
         EXPECT_EQ(s.tmp.readFile(QStringLiteral("Databases/Bad.db")), content) << "untouched";
     }
+}
+
+// A read-only logbook opens as it is, with its contacts, and the operator
+// is told by name that nothing can be stored in it.
+TEST(LogbookSwitch, AReadOnlyLogbookOpensAndIsToldAsUnwritable)
+{
+    Switch s;
+    s.chosen =
+        s.makeLogbook(QStringLiteral("Cd.db"), QStringLiteral("W9XYZ"), QStringLiteral("Bob"),
+                      QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES ('Main', "
+                                     "'DL1ABC')"));
+    const QByteArray before = s.tmp.readFile(QStringLiteral("Databases/Cd.db"));
+    const velorin::testing::UnwritableFile readOnly(s.chosen);
+    if (!readOnly.ok())
+        GTEST_SKIP() << "the file system keeps no file from being written";
+    s.answer = QMessageBox::No;
+    OpenMasterLogbook(s.g, s.p);
+    EXPECT_EQ(s.g.Log.path(), s.chosen);
+    ASSERT_EQ(s.boxes.size(), 2) << s.boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(s.boxes[0].startsWith(s.chosen + QStringLiteral(" cannot be written")));
+    EXPECT_EQ(s.boxes[1], QStringLiteral("Reopen Velorin windows?"));
+    EXPECT_EQ(s.tmp.readFile(QStringLiteral("Databases/Cd.db")), before);
 }
 
 TEST(LogbookSwitch, SameFileOrNoChoiceDoesNothing)

@@ -1,11 +1,18 @@
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
+#include "main/core/openlogbook.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
 #include "main/mainwindow/commands/logcommands.h"
 #include "main/mainwindow/commands/tests/testcommandports.h"
 
 #include <QMap>
 #include <QMessageBox>
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+
+#include "testsupport/tempfolder.h"
 
 using namespace velorin;
 using velorin::testing::MarkedCommandChecks;
@@ -135,6 +142,35 @@ TEST(LogCommands, VoipCommandsToggleTheMuteMarksAndCallOrHangUp)
     s.run(1219);
     EXPECT_EQ(s.calls, (QStringList{"call", "hang up line"}));
     EXPECT_FALSE(s.internet.voipConnected());
+}
+
+// Deleting the current log or every log, confirmed twice, is a change of
+// the log like a save: the backups' changed mark is set and the latest
+// contacts and the log grid are told once.
+TEST(LogCommands, DeletingLogsMarksTheLogChangedForTheBackups)
+{
+    for (const int command : {1082, 1200}) {
+        SCOPED_TRACE(command);
+        FakeStation s;
+        const velorin::testing::TempFolder dir;
+        s.g.Log.setPath(dir.file(QStringLiteral("Logbook.db")));
+        ASSERT_TRUE(CreateEmptyLogbook(s.g.Log.path()));
+        {
+            DbConnection c(s.g.Log.path());
+            QSqlQuery q(c.db());
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO MainLog (log_name, call) VALUES "
+                                              "('Main', 'DL1ABC'), ('Main', 'K1A')")));
+        }
+        s.g.Log.setLogName(QStringLiteral("Main"));
+        ASSERT_FALSE(s.g.Log.changedSinceBackup());
+        QSignalSpy logbook(&s.g.Log, &OpenLogbook::logbookChanged);
+        QSignalSpy contacts(&s.g.Log, &OpenLogbook::contactsChanged);
+        s.run(command);
+        EXPECT_TRUE(s.g.Log.changedSinceBackup());
+        EXPECT_EQ(logbook.count(), 1);
+        EXPECT_EQ(contacts.count(), 1);
+        EXPECT_FALSE(SelectsAnyRow(s.g.Log.path(), QStringLiteral("SELECT 1 FROM MainLog")));
+    }
 }
 
 TEST(LogCommands, OtherIdsAreNotLogCommands)
