@@ -1043,6 +1043,41 @@ TEST_F(Form23Test, ACallFromTheHistoryPanelOrAGridClickStartsNoLookup)
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABCX"));
 }
 
+// Back in the call box of a started contact the call is not selected: a key
+// typed there would replace it. In a fresh entry the call is selected,
+// whether the box is clicked or tabbed into.
+TEST_F(Form23Test, ReenteringTheCallBoxOfAStartedContactSelectsNothing)
+{
+    for (const bool started : {false, true}) {
+        for (const bool byMouse : {false, true}) {
+            SCOPED_TRACE(std::string(started ? "started" : "fresh") +
+                         (byMouse ? ", clicked" : ", tabbed"));
+            g.LogLookupType = 2;
+            started ? (void)openInContact(QStringLiteral("DL1ABC")) : (void)open();
+            if (!started)
+                type("Calltext", QStringLiteral("DL1ABC"));
+            QLineEdit *call = edit("Calltext");
+            QLineEdit *next = qobject_cast<QLineEdit *>(call->nextInFocusChain());
+            ASSERT_TRUE(next);
+            next->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 5000));
+            g.focus().setCall(QString());
+            if (byMouse)
+                QTest::mouseClick(call, Qt::LeftButton, {}, QPoint(4, call->height() / 2));
+            else
+                QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return call->hasFocus(); }, 5000));
+            // The box's queued selection has run before a call queued after it.
+            bool through = false;
+            QTimer::singleShot(0, call, [&through] { through = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return through; }, 5000));
+            EXPECT_EQ(call->hasSelectedText(), !started);
+            EXPECT_EQ(call->text(), QStringLiteral("DL1ABC"));
+            closeWindow();
+        }
+    }
+}
+
 TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
 {
     Form23 &without = open();
