@@ -24,6 +24,7 @@
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/netlogrecord.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -1078,6 +1079,42 @@ TEST_F(Form23Test, ReenteringTheCallBoxOfAStartedContactSelectsNothing)
     }
 }
 
+// A call typed or pasted in small letters reaches the call box's handlers
+// once for each change, and only in capitals: the history tree and the
+// Worked Before window look the call up once, never for the small letters.
+TEST_F(Form23Test, ACallInSmallLettersReachesTheCallBoxOnceInCapitals)
+{
+    for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted ? "pasted" : "typed");
+        Form23 &w = open();
+        QStringList typed;
+        WatchSeams(w).on.typedCall = [&typed](const QString &call) { typed << call; };
+        QStringList shown;
+        QObject::connect(&g.focus(), &FocusCallState::workedBeforeCallChanged, &w,
+                         [&shown](const QString &call) { shown << call; });
+        QLineEdit *call = edit("Calltext");
+        call->setFocus();
+        call->clear();
+        typed.clear();
+        shown.clear();
+        if (pasted) {
+            QApplication::clipboard()->setText(QStringLiteral("dl1/pä"));
+            QTest::keyClick(call, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(call, QStringLiteral("dl1/p"));
+        }
+        // Letters a to z become capitals; digits, "/" and other characters stay.
+        EXPECT_EQ(call->text(), pasted ? QStringLiteral("DL1/Pä") : QStringLiteral("DL1/P"));
+        const QStringList each =
+            pasted ? QStringList{QStringLiteral("DL1/Pä")}
+                   : QStringList{QStringLiteral("D"), QStringLiteral("DL"), QStringLiteral("DL1"),
+                                 QStringLiteral("DL1/"), QStringLiteral("DL1/P")};
+        EXPECT_EQ(typed, each);
+        EXPECT_EQ(shown, each);
+        closeWindow();
+    }
+}
+
 TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
 {
     Form23 &without = open();
@@ -1416,6 +1453,62 @@ TEST_F(WebCallbookTest, ASecondEnterWhileTheLookupIsOutStoresNothing)
     EXPECT_EQ(r[0]["his_name"].toString(), QStringLiteral("Ann"));
     EXPECT_EQ(queries(), 1);
     EXPECT_TRUE(edit("Calltext")->isEnabled());
+}
+
+// With the look-up on logging, a callbook that never answers, answers with
+// nonsense or with an error stores the contact once, as typed, when the wait
+// ends: nothing of the answer is made into a name, and the entry takes keys
+// again.
+TEST_F(WebCallbookTest, ALookupOnLoggingThatFailsStoresTheContactAsTyped)
+{
+    calldata::PellumControl::setWebTimeouts(1000, 1000);
+    const struct
+    {
+        const char *peer;
+        std::function<void()> set;
+    } cases[] = {
+        {"nonsense",
+         [this] {
+             server->route(QStringLiteral("/xml/current/"),
+                           {QStringLiteral("<<<not xml at all & <fname>EVE")});
+         }},
+        {"error",
+         [this] {
+             server->route(QStringLiteral("/xml/current/"),
+                           {QStringLiteral("<QRZDatabase><Session><Error>Not found: K1AAA"
+                                           "</Error><Key>k1</Key></Session></QRZDatabase>")});
+         }},
+        {"server fault",
+         [this] { server->route(QStringLiteral("/xml/current/"), {QStringLiteral("oops")}, 500); }},
+        // Last: a request that times out takes the callbook offline.
+        {"never answers", [this] { server->hang(QStringLiteral("/xml/current/")); }},
+    };
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.peer);
+        c.set();
+        g.LogLookupType = 4;
+        Form23 &w = open();
+        // A call of its own for each peer: the control answers the call it
+        // looked up last from its record.
+        const QString call = QStringLiteral("K1AB") + QChar(u'A' + stored);
+        type("Calltext", call);
+        const int asked = queries();
+        EXPECT_FALSE(w.LogContact()); // waits for the callbook
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == stored + 1; }, 20000));
+        EXPECT_GT(queries(), asked);
+        ++stored;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit("Calltext")->isEnabled(); }, 5000));
+        const auto r = rows();
+        EXPECT_EQ(r.last()["call"].toString(), call);
+        EXPECT_TRUE(r.last()["his_name"].toString().isEmpty())
+            << r.last()["his_name"].toString().toStdString();
+        EXPECT_TRUE(r.last()["qth"].toString().isEmpty())
+            << r.last()["qth"].toString().toStdString();
+        EXPECT_TRUE(edit("His_Nametext")->isEnabled());
+        closeWindow();
+    }
+    EXPECT_EQ(rows().size(), stored);
 }
 
 } // namespace
