@@ -529,9 +529,11 @@ QStringList Form23::clearStationBoxes()
 {
     QStringList emptied;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-        if (KeptOnClear().contains(it.key()))
-            continue;
-        if (it.key() == QLatin1String("YLCheck") || it.key() == QLatin1String("Eventtext"))
+        // The YL mark and the event are the station's: they go with it. The
+        // comment typed for a contact on the air stays while its call is
+        // corrected.
+        if (KeptOnClear().contains(it.key()) ||
+            (it.key() == QLatin1String("Text1") && m_g.focus().contactInProgress()))
             continue;
         setBoxText(it.key(), QString());
         emptied << it.key();

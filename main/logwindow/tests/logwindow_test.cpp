@@ -24,6 +24,7 @@
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/netlogrecord.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -1111,6 +1112,54 @@ TEST_F(Form23Test, ACallInSmallLettersReachesTheCallBoxOnceInCapitals)
                                  QStringLiteral("DL1/"), QStringLiteral("DL1/P")};
         EXPECT_EQ(typed, each);
         EXPECT_EQ(shown, each);
+        closeWindow();
+    }
+}
+
+// A new call typed after a logged contact starts the station's boxes over:
+// the YL mark and the event of the station before do not stay for the next
+// one (the event goes back to what a fresh entry shows).
+TEST_F(Form23Test, ANewCallTypedDropsTheYlMarkAndEventOfTheStationBefore)
+{
+    Form23 &w = open();
+    const QString freshEvent = w.boxText(QStringLiteral("Eventtext"));
+    type("Calltext", QStringLiteral("DL1ABC"));
+    auto *yl = qobject_cast<QCheckBox *>(w.entryBox(QStringLiteral("YLCheck")));
+    ASSERT_TRUE(yl);
+    yl->setChecked(true);
+    w.setBoxText(QStringLiteral("Eventtext"), QStringLiteral("Contest"));
+    ASSERT_TRUE(w.LogContact());
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_TRUE(rows()[0]["yl"].toBool());
+    // The entry keeps the logged contact (Leave Data); the next call is typed.
+    type("Calltext", QStringLiteral("JA1XYZ"));
+    EXPECT_FALSE(yl->isChecked());
+    EXPECT_EQ(w.boxText(QStringLiteral("Eventtext")), freshEvent);
+    ASSERT_TRUE(w.LogContact());
+    ASSERT_EQ(rows().size(), 2);
+    EXPECT_FALSE(rows()[1]["yl"].toBool());
+}
+
+// A call corrected while its contact is timed keeps the comment typed for
+// the contact; a new call typed outside a contact empties it.
+TEST_F(Form23Test, ACallCorrectedDuringTheContactKeepsItsComment)
+{
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started ? "contact started" : "no contact");
+        Form23 &w = started ? openInContact(QStringLiteral("DL1ABX")) : open();
+        if (!started)
+            type("Calltext", QStringLiteral("DL1ABX"));
+        auto *comment = qobject_cast<QLineEdit *>(w.entryBox(QStringLiteral("Text1")));
+        ASSERT_TRUE(comment);
+        comment->setFocus();
+        QTest::keyClicks(comment, QStringLiteral("Nice signal"));
+        QLineEdit *call = edit("Calltext");
+        call->setFocus();
+        call->end(false);
+        QTest::keyClick(call, Qt::Key_Backspace);
+        QTest::keyClicks(call, QStringLiteral("C"));
+        EXPECT_EQ(call->text(), QStringLiteral("DL1ABC"));
+        EXPECT_EQ(comment->text(), started ? QStringLiteral("Nice signal") : QString());
         closeWindow();
     }
 }
