@@ -38,18 +38,19 @@ bool EntryFocus::editedSinceEntered(const QString &box) const
     return m_undoBox != m_e.boxes.value(box) || boxText(box) != sUndoText;
 }
 
-void EntryFocus::Calltext_GotFocus()
+bool EntryFocus::Calltext_GotFocus()
 {
     m_marks.gridClicked = false;
     if (m_g.LogFromRadio &&
         EntryColour(m_e.boxes.value(QStringLiteral("Time_starttext"))) != EntryBlack &&
         m_g.focus().contactInProgress())
-        return;
+        return false;
     EnterEditField(&m_e.call, m_e.labels.value(QStringLiteral("Calltext")));
     sUndoText = m_e.call.text();
     m_undoBox = &m_e.call;
     m_marks.startNow = !m_e.call.text().isEmpty() && !m_marks.changeBypass;
     m_marks.changeBypass = false;
+    return true;
 }
 
 void EntryFocus::Calltext_LostFocus()
@@ -110,8 +111,11 @@ void EntryFocus::boxGotFocus(const QString &box)
     // it again under keys already typed.
     oLastActiveControl = m_e.boxes.value(box);
     if (box == QLatin1String("Calltext")) {
-        QTimer::singleShot(0, &m_e.call, &QLineEdit::selectAll);
-        return Calltext_GotFocus();
+        // The call of a started contact is not selected, also not by the
+        // box's own selection on Tab: a key typed would replace it.
+        QTimer::singleShot(0, &m_e.call,
+                           Calltext_GotFocus() ? &QLineEdit::selectAll : &QLineEdit::deselect);
+        return;
     }
     if (box == QLatin1String("His_RSTtext"))
         bHisRSTHasFocus = true;

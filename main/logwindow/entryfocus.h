@@ -85,7 +85,9 @@ signals:
     void controlToSpeak(const QString &name);
 
 private:
-    void Calltext_GotFocus();
+    // False when the box is entered into a started contact: nothing of the
+    // entry step runs.
+    bool Calltext_GotFocus();
     void Calltext_LostFocus();
     // The entry area scrolls the field's label into view.
     void EnterEditField(QWidget *box, QWidget *label);

@@ -15,6 +15,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/capitalletters.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/sightclock.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -332,15 +333,9 @@ void Form23::buildBoxes()
     }
     outer->addWidget(m_status);
 
-    connect(m_call, &QLineEdit::textEdited, this, [this](const QString &t) {
-        // Letters are capitals as they are typed.
-        const QString upper = t.toUpper();
-        if (upper != t) {
-            const int pos = m_call->cursorPosition();
-            m_call->setText(upper);
-            m_call->setCursorPosition(pos);
-        }
-    });
+    // Letters are capitals before the box reports its change: the call's
+    // handlers and the Worked Before window see each change once.
+    m_call->setValidator(new CapitalLetters(m_call));
     connect(m_call, &QLineEdit::textChanged, this, [this](const QString &call) {
         // The Worked Before window follows every change; an empty box shows
         // no contact there.
@@ -534,9 +529,11 @@ QStringList Form23::clearStationBoxes()
 {
     QStringList emptied;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-        if (KeptOnClear().contains(it.key()))
-            continue;
-        if (it.key() == QLatin1String("YLCheck") || it.key() == QLatin1String("Eventtext"))
+        // The YL mark and the event are the station's: they go with it. The
+        // comment typed for a contact on the air stays while its call is
+        // corrected.
+        if (KeptOnClear().contains(it.key()) ||
+            (it.key() == QLatin1String("Text1") && m_g.focus().contactInProgress()))
             continue;
         setBoxText(it.key(), QString());
         emptied << it.key();

@@ -114,8 +114,10 @@ bool CallBoxHasFocus(QWidget &form)
 
 bool CallBoxKeepsItsText(QWidget &form)
 {
+    // The log window's call box holds its letters in capitals, however the
+    // call was put in.
     auto *call = form.findChild<QLineEdit *>(QStringLiteral("Calltext"));
-    return call && call->text() == QLatin1String("w1aw");
+    return call && call->text().compare(QLatin1String("w1aw"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace

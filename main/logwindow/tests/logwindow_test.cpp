@@ -24,6 +24,8 @@
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/netlogrecord.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -1046,6 +1048,125 @@ TEST_F(Form23Test, ACallFromTheHistoryPanelOrAGridClickStartsNoLookup)
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABCX"));
 }
 
+// Back in the call box of a started contact the call is not selected: a key
+// typed there would replace it. In a fresh entry the call is selected,
+// whether the box is clicked or tabbed into.
+TEST_F(Form23Test, ReenteringTheCallBoxOfAStartedContactSelectsNothing)
+{
+    for (const bool started : {false, true}) {
+        for (const bool byMouse : {false, true}) {
+            SCOPED_TRACE(std::string(started ? "started" : "fresh") +
+                         (byMouse ? ", clicked" : ", tabbed"));
+            g.LogLookupType = 2;
+            started ? (void)openInContact(QStringLiteral("DL1ABC")) : (void)open();
+            if (!started)
+                type("Calltext", QStringLiteral("DL1ABC"));
+            QLineEdit *call = edit("Calltext");
+            QLineEdit *next = qobject_cast<QLineEdit *>(call->nextInFocusChain());
+            ASSERT_TRUE(next);
+            next->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 5000));
+            g.focus().setCall(QString());
+            if (byMouse)
+                QTest::mouseClick(call, Qt::LeftButton, {}, QPoint(4, call->height() / 2));
+            else
+                QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return call->hasFocus(); }, 5000));
+            // The box's queued selection has run before a call queued after it.
+            bool through = false;
+            QTimer::singleShot(0, call, [&through] { through = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return through; }, 5000));
+            EXPECT_EQ(call->hasSelectedText(), !started);
+            EXPECT_EQ(call->text(), QStringLiteral("DL1ABC"));
+            closeWindow();
+        }
+    }
+}
+
+// A call typed or pasted in small letters reaches the call box's handlers
+// once for each change, and only in capitals: the history tree and the
+// Worked Before window look the call up once, never for the small letters.
+TEST_F(Form23Test, ACallInSmallLettersReachesTheCallBoxOnceInCapitals)
+{
+    for (const bool pasted : {false, true}) {
+        SCOPED_TRACE(pasted ? "pasted" : "typed");
+        Form23 &w = open();
+        QStringList typed;
+        WatchSeams(w).on.typedCall = [&typed](const QString &call) { typed << call; };
+        QStringList shown;
+        QObject::connect(&g.focus(), &FocusCallState::workedBeforeCallChanged, &w,
+                         [&shown](const QString &call) { shown << call; });
+        QLineEdit *call = edit("Calltext");
+        call->setFocus();
+        call->clear();
+        typed.clear();
+        shown.clear();
+        if (pasted) {
+            QApplication::clipboard()->setText(QStringLiteral("dl1/pä"));
+            QTest::keyClick(call, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(call, QStringLiteral("dl1/p"));
+        }
+        // Letters a to z become capitals; digits, "/" and other characters stay.
+        EXPECT_EQ(call->text(), pasted ? QStringLiteral("DL1/Pä") : QStringLiteral("DL1/P"));
+        const QStringList each =
+            pasted ? QStringList{QStringLiteral("DL1/Pä")}
+                   : QStringList{QStringLiteral("D"), QStringLiteral("DL"), QStringLiteral("DL1"),
+                                 QStringLiteral("DL1/"), QStringLiteral("DL1/P")};
+        EXPECT_EQ(typed, each);
+        EXPECT_EQ(shown, each);
+        closeWindow();
+    }
+}
+
+// A new call typed after a logged contact starts the station's boxes over:
+// the YL mark and the event of the station before do not stay for the next
+// one (the event goes back to what a fresh entry shows).
+TEST_F(Form23Test, ANewCallTypedDropsTheYlMarkAndEventOfTheStationBefore)
+{
+    Form23 &w = open();
+    const QString freshEvent = w.boxText(QStringLiteral("Eventtext"));
+    type("Calltext", QStringLiteral("DL1ABC"));
+    auto *yl = qobject_cast<QCheckBox *>(w.entryBox(QStringLiteral("YLCheck")));
+    ASSERT_TRUE(yl);
+    yl->setChecked(true);
+    w.setBoxText(QStringLiteral("Eventtext"), QStringLiteral("Contest"));
+    ASSERT_TRUE(w.LogContact());
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_TRUE(rows()[0]["yl"].toBool());
+    // The entry keeps the logged contact (Leave Data); the next call is typed.
+    type("Calltext", QStringLiteral("JA1XYZ"));
+    EXPECT_FALSE(yl->isChecked());
+    EXPECT_EQ(w.boxText(QStringLiteral("Eventtext")), freshEvent);
+    ASSERT_TRUE(w.LogContact());
+    ASSERT_EQ(rows().size(), 2);
+    EXPECT_FALSE(rows()[1]["yl"].toBool());
+}
+
+// A call corrected while its contact is timed keeps the comment typed for
+// the contact; a new call typed outside a contact empties it.
+TEST_F(Form23Test, ACallCorrectedDuringTheContactKeepsItsComment)
+{
+    for (const bool started : {false, true}) {
+        SCOPED_TRACE(started ? "contact started" : "no contact");
+        Form23 &w = started ? openInContact(QStringLiteral("DL1ABX")) : open();
+        if (!started)
+            type("Calltext", QStringLiteral("DL1ABX"));
+        auto *comment = qobject_cast<QLineEdit *>(w.entryBox(QStringLiteral("Text1")));
+        ASSERT_TRUE(comment);
+        comment->setFocus();
+        QTest::keyClicks(comment, QStringLiteral("Nice signal"));
+        QLineEdit *call = edit("Calltext");
+        call->setFocus();
+        call->end(false);
+        QTest::keyClick(call, Qt::Key_Backspace);
+        QTest::keyClicks(call, QStringLiteral("C"));
+        EXPECT_EQ(call->text(), QStringLiteral("DL1ABC"));
+        EXPECT_EQ(comment->text(), started ? QStringLiteral("Nice signal") : QString());
+        closeWindow();
+    }
+}
+
 TEST_F(Form23Test, TheDuplicateAlertPlaysTheDataFoldersSound)
 {
     Form23 &without = open();
@@ -1422,6 +1543,62 @@ TEST_F(WebCallbookTest, ASecondEnterWhileTheLookupIsOutStoresNothing)
     EXPECT_EQ(r[0]["his_name"].toString(), QStringLiteral("Ann"));
     EXPECT_EQ(queries(), 1);
     EXPECT_TRUE(edit("Calltext")->isEnabled());
+}
+
+// With the look-up on logging, a callbook that never answers, answers with
+// nonsense or with an error stores the contact once, as typed, when the wait
+// ends: nothing of the answer is made into a name, and the entry takes keys
+// again.
+TEST_F(WebCallbookTest, ALookupOnLoggingThatFailsStoresTheContactAsTyped)
+{
+    calldata::PellumControl::setWebTimeouts(1000, 1000);
+    const struct
+    {
+        const char *peer;
+        std::function<void()> set;
+    } cases[] = {
+        {"nonsense",
+         [this] {
+             server->route(QStringLiteral("/xml/current/"),
+                           {QStringLiteral("<<<not xml at all & <fname>EVE")});
+         }},
+        {"error",
+         [this] {
+             server->route(QStringLiteral("/xml/current/"),
+                           {QStringLiteral("<QRZDatabase><Session><Error>Not found: K1AAA"
+                                           "</Error><Key>k1</Key></Session></QRZDatabase>")});
+         }},
+        {"server fault",
+         [this] { server->route(QStringLiteral("/xml/current/"), {QStringLiteral("oops")}, 500); }},
+        // Last: a request that times out takes the callbook offline.
+        {"never answers", [this] { server->hang(QStringLiteral("/xml/current/")); }},
+    };
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.peer);
+        c.set();
+        g.LogLookupType = 4;
+        Form23 &w = open();
+        // A call of its own for each peer: the control answers the call it
+        // looked up last from its record.
+        const QString call = QStringLiteral("K1AB") + QChar(u'A' + stored);
+        type("Calltext", call);
+        const int asked = queries();
+        EXPECT_FALSE(w.LogContact()); // waits for the callbook
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == stored + 1; }, 20000));
+        EXPECT_GT(queries(), asked);
+        ++stored;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit("Calltext")->isEnabled(); }, 5000));
+        const auto r = rows();
+        EXPECT_EQ(r.last()["call"].toString(), call);
+        EXPECT_TRUE(r.last()["his_name"].toString().isEmpty())
+            << r.last()["his_name"].toString().toStdString();
+        EXPECT_TRUE(r.last()["qth"].toString().isEmpty())
+            << r.last()["qth"].toString().toStdString();
+        EXPECT_TRUE(edit("His_Nametext")->isEnabled());
+        closeWindow();
+    }
+    EXPECT_EQ(rows().size(), stored);
 }
 
 } // namespace
