@@ -15,6 +15,7 @@
 #include "main/logwindow/splitterpos.h"
 #include "main/mainwindow/sidebar/outsidesidebar.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDropEvent>
@@ -237,6 +238,106 @@ TEST_F(SidePanelsTest, FilterButtonsAndDaysAgainstTheLog)
     }
     EXPECT_FALSE(f.bandButton(3)->isChecked());
     EXPECT_FALSE(f.quickButton("Follow Rig")->isChecked());
+}
+
+// The band, mode and day choices as the operator makes them: the mouse on a
+// button, the keyboard on a button in focus, a day clicked or reached with
+// the arrow keys. Each choice filters the grid once, and a button shows
+// pressed exactly when its choice filters.
+TEST_F(SidePanelsTest, FilterChoicesByMouseAndKeyboardFilterOnceAsTheyShow)
+{
+    open();
+    FilterPanel &f = filter();
+    const QStringList all{"DL1ABC", "DL1XYZ", "G3USB", "JA1RTY", "K1MID", "W1VHF"};
+    int queries = 0;
+    QObject::connect(&window->grid()->model(), &QAbstractItemModel::modelReset, &f,
+                     [&queries] { ++queries; });
+    const auto key = [](QWidget *w, Qt::Key k) {
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, 5000));
+        QTest::keyClick(w, k);
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList calls;
+        int band40; // -1: not looked at
+        int modeCw;
+    };
+    QPushButton *band40 = f.bandButton(3);
+    QPushButton *cw = f.modeButton(2);
+    QCalendarWidget *days = f.calendar();
+    const QList<Case> cases{
+        {"mouse on 40", [&] { QTest::mouseClick(band40, Qt::LeftButton); }, {"DL1ABC"}, 1, 0},
+        {"Space on 40", [&] { key(band40, Qt::Key_Space); }, all, 0, 0},
+        {"Space on 40 again", [&] { key(band40, Qt::Key_Space); }, {"DL1ABC"}, 1, 0},
+        {"mouse on 40 again", [&] { QTest::mouseClick(band40, Qt::LeftButton); }, all, 0, 0},
+        {"Space on CW", [&] { key(cw, Qt::Key_Space); }, {"DL1ABC", "K1MID"}, 0, 1},
+        {"mouse on CW", [&] { QTest::mouseClick(cw, Qt::LeftButton); }, all, 0, 0},
+        {"Clear All", [&] { f.quickButton("Clear All")->click(); }, all, 0, 0},
+        {"4 March clicked",
+         [&] {
+             days->setCurrentPage(2024, 3);
+             auto *view = days->findChild<QAbstractItemView *>();
+             ASSERT_TRUE(view);
+             // The first cell of the month's weeks that shows 4.
+             const QAbstractItemModel *m = view->model();
+             QModelIndex cell;
+             for (int r = 1; r < m->rowCount() && !cell.isValid(); ++r)
+                 for (int col = 0; col < m->columnCount() && !cell.isValid(); ++col)
+                     if (m->index(r, col).data().toString() == QLatin1String("4"))
+                         cell = m->index(r, col);
+             ASSERT_TRUE(cell.isValid());
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                               view->visualRect(cell).center());
+             ASSERT_EQ(days->selectedDate(), QDate(2024, 3, 4));
+         },
+         {"DL1ABC"},
+         0,
+         0},
+        {"the next day by the arrow key",
+         [&] {
+             QWidget *view = days->findChild<QAbstractItemView *>();
+             ASSERT_TRUE(view);
+             key(view, Qt::Key_Right);
+         },
+         {},
+         0,
+         0},
+        {"6 March by the arrow key",
+         [&] { QTest::keyClick(days->findChild<QAbstractItemView *>(), Qt::Key_Right); },
+         {},
+         0,
+         0},
+        {"7 March by the arrow key",
+         [&] { QTest::keyClick(days->findChild<QAbstractItemView *>(), Qt::Key_Right); },
+         {"G3USB"},
+         0,
+         0},
+        {"Clear All again", [&] { f.quickButton("Clear All")->click(); }, all, 0, 0},
+        {"7 March, chosen still, clicked again",
+         [&] {
+             auto *view = days->findChild<QAbstractItemView *>();
+             const QModelIndex at = view->currentIndex();
+             ASSERT_TRUE(at.isValid());
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+             ASSERT_EQ(days->selectedDate(), QDate(2024, 3, 7));
+         },
+         {"G3USB"},
+         0,
+         0},
+    };
+    for (const Case &c : cases) {
+        const int before = queries;
+        c.act();
+        EXPECT_EQ(gridCalls(), c.calls) << c.what;
+        EXPECT_EQ(queries - before, 1) << c.what;
+        if (c.band40 >= 0)
+            EXPECT_EQ(band40->isChecked(), c.band40 == 1) << c.what;
+        if (c.modeCw >= 0)
+            EXPECT_EQ(cw->isChecked(), c.modeCw == 1) << c.what;
+    }
 }
 
 TEST_F(SidePanelsTest, CalendarMarksTheDaysOfTheLogIncludingMidnight)
