@@ -627,6 +627,42 @@ TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("could not be saved")));
 }
 
+// The side panels are windows of their own: a key typed into one is the
+// panel's, not a command of the log window. Enter makes a new line of the
+// note, Escape leaves the entry as it is, and no contact is logged.
+TEST_F(SidePanelsTest, KeysTypedInAPanelStayThePanels)
+{
+    logView.setSidePanel(5);
+    TestLogWindowServices s = services();
+    QList<int> global;
+    s.on.handleGlobalKey = [&global](qint16 &key, qint16) {
+        global << key;
+        return qint16(1);
+    };
+    open(std::move(s));
+    NotesPanel *notes = pane().notes();
+    ASSERT_TRUE(notes);
+    auto *call = qobject_cast<QLineEdit *>(window->entryBox(QStringLiteral("Calltext")));
+    ASSERT_TRUE(call);
+    call->setText(QStringLiteral("DL1ABC"));
+    const int contacts = window->grid()->model().rowCount();
+    QTextEdit *editor = notes->editor();
+    editor->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->hasFocus(); }, 5000));
+    QTest::keyClicks(editor, QStringLiteral("QRV"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("40"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("QRV\n40"));
+    EXPECT_EQ(call->text(), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(rows().size(), 7);
+    EXPECT_EQ(window->grid()->model().rowCount(), contacts);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u' ').toStdString();
+    // Escape still reaches the keys shared by all windows (it stops the
+    // sending), once.
+    EXPECT_EQ(global.count(27), 1);
+}
+
 // The panels in the outside side bar ("LogSidebarAttached" off), shown and
 // unloaded the way the program's opener does it.
 class OutsideSidebarTest : public SidePanelsTest
