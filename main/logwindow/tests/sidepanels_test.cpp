@@ -327,6 +327,11 @@ TEST_F(SidePanelsTest, FilterChoicesByMouseAndKeyboardFilterOnceAsTheyShow)
          {"G3USB"},
          0,
          0},
+        {"Today",
+         [&] { f.findChild<QPushButton *>(QStringLiteral("cmdToday"))->click(); },
+         {},
+         0,
+         0},
     };
     for (const Case &c : cases) {
         const int before = queries;
