@@ -120,49 +120,44 @@ TEST(HistoryRoads, TheTreeFollowsEveryRoadThatChangesTheLogsContacts)
         kStationWaitMs))
         << TreeCalls(*log).join(u' ').toStdString();
 
+    // Each road: the operator chooses a contact in the grid and presses a
+    // key there; QSO Edit, where the key opens it, is answered by `edit`.
     struct Road
     {
         const char *name;
-        std::function<void()> act;
+        const char *chosen;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool(QWidget *)> edit;
         QStringList calls;
     };
     const Road roads[] = {
-        {"grid Cut",
-         [&] {
-             ChooseContact(station, *log, QStringLiteral("K2HRB"));
-             QTest::keyClick(log->grid()->view(), Qt::Key_X, Qt::ControlModifier);
-         },
-         {"K1HRA", "K3HRC", "K4HRD"}},
+        {"grid Cut", "K2HRB", Qt::Key_X, Qt::ControlModifier, {}, {"K1HRA", "K3HRC", "K4HRD"}},
         {"grid Paste",
-         [&] {
-             ChooseContact(station, *log, QStringLiteral("K1HRA"));
-             QTest::keyClick(log->grid()->view(), Qt::Key_V, Qt::ControlModifier);
-         },
+         "K1HRA",
+         Qt::Key_V,
+         Qt::ControlModifier,
+         {},
          {"K1HRA", "K2HRB", "K3HRC", "K4HRD"}},
         {"QSO Edit's call",
-         [&] {
-             op.act = CallInQsoEdit(QStringLiteral("K5HRE"));
-             ChooseContact(station, *log, QStringLiteral("K3HRC"));
-             QTest::keyClick(log->grid()->view(), Qt::Key_D, Qt::AltModifier);
-         },
+         "K3HRC",
+         Qt::Key_D,
+         Qt::AltModifier,
+         CallInQsoEdit(QStringLiteral("K5HRE")),
          {"K1HRA", "K2HRB", "K4HRD", "K5HRE"}},
         {"QSO Edit's Delete QSO",
-         [&] {
-             op.act = DeleteInQsoEdit;
-             ChooseContact(station, *log, QStringLiteral("K4HRD"));
-             QTest::keyClick(log->grid()->view(), Qt::Key_D, Qt::AltModifier);
-         },
+         "K4HRD",
+         Qt::Key_D,
+         Qt::AltModifier,
+         DeleteInQsoEdit,
          {"K1HRA", "K2HRB", "K5HRE"}},
-        {"grid Delete",
-         [&] {
-             ChooseContact(station, *log, QStringLiteral("K1HRA"));
-             QTest::keyClick(log->grid()->view(), Qt::Key_Delete);
-         },
-         {"K2HRB", "K5HRE"}},
+        {"grid Delete", "K1HRA", Qt::Key_Delete, Qt::NoModifier, {}, {"K2HRB", "K5HRE"}},
     };
     for (const Road &r : roads) {
         SCOPED_TRACE(r.name);
-        r.act();
+        op.act = r.edit;
+        ChooseContact(station, *log, QLatin1String(r.chosen));
+        QTest::keyClick(log->grid()->view(), r.key, r.modifiers);
         EXPECT_TRUE(QTest::qWaitFor([&] { return TreeCalls(*log) == r.calls; }, kStationWaitMs))
             << TreeCalls(*log).join(u' ').toStdString();
     }
