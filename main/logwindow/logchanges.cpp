@@ -21,6 +21,19 @@ void Form23::FollowLogbook()
             Qt::QueuedConnection);
     connect(&m_g.Log, &OpenLogbook::contactsChanged, this, &Form23::ListChangedContacts,
             Qt::QueuedConnection);
+    // Every road that writes contacts tells the logbook's change, also the
+    // ones that leave the grid's rows as they are (a cut, an edit in QSO
+    // Edit): the history lists the log as it is now.
+    connect(&m_g.Log, &OpenLogbook::logbookChanged, this, &Form23::FollowWrittenContacts,
+            Qt::QueuedConnection);
+}
+
+void Form23::FollowWrittenContacts()
+{
+    if (m_unloaded)
+        return;
+    m_grid->historyChanged();
+    CallTree();
 }
 
 void Form23::ShowSwitchedLog()

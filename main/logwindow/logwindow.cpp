@@ -612,8 +612,8 @@ void Form23::buildEntryFocus()
 
 void Form23::connectKeys()
 {
-    m_keys =
-        new LogWindowKeys(m_g, m_logView, *m_s, *m_grid, *m_call, *m_area, *m_text1, m_boxes, this);
+    m_keys = new LogWindowKeys(m_g, m_logView, *m_s, *m_grid, *m_call, *m_area, *m_text1, m_boxes,
+                               *m_frame->sidePane(), this);
     connect(m_keys, &LogWindowKeys::lookupAsked, this, [this](const QString &call) {
         tcall = tDXCall = call;
         if (!call.contains(QLatin1Char('*')))

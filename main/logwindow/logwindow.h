@@ -207,6 +207,8 @@ public:
     // windows stored or changed; the history tree follows the log.
     void ShowSwitchedLog();
     void ListChangedContacts();
+    // Contacts written on any road: the history tree is filled again.
+    void FollowWrittenContacts();
     // Contacts of these calls were deleted, and the grid stands where it
     // lands: the entry is emptied (unless a contact is being timed), so that
     // nothing of a deleted contact is offered to be logged again; a call

@@ -61,9 +61,9 @@ bool OnCommandBar(QObject *watched)
 LogWindowKeys::LogWindowKeys(Globals &g, LogViewState &view, LogWindowServices &services,
                              LogGrid &grid, QLineEdit &call, QWidget &entryArea,
                              QWidget &commentLine, const QHash<QString, QWidget *> &boxes,
-                             QObject *parent)
+                             QWidget &sidePane, QObject *parent)
     : QObject(parent), m_g(g), m_logView(view), m_s(services), m_grid(grid), m_call(call),
-      m_area(entryArea), m_commentLine(commentLine), m_boxes(boxes)
+      m_area(entryArea), m_commentLine(commentLine), m_boxes(boxes), m_sidePane(sidePane)
 {}
 
 void LogWindowKeys::watch(QWidget &window)
@@ -79,6 +79,14 @@ bool LogWindowKeys::windowKey(const QKeyEvent &k, bool down)
         if (down)
             RestoreDefaultPointer();
         // Return on a button of the command bar (or its overflow) presses it.
+        return false;
+    }
+    // The side panels are windows of their own: Enter and Escape typed into
+    // one are the panel's (a new line of the note, say), never the entry's
+    // log or Next Station. Escape still stops the sending.
+    if ((code == 13 || code == 27) && m_sidePane.isAncestorOf(QApplication::focusWidget())) {
+        if (qint16 key = qint16(code); code == 27 && !down && !k.isAutoRepeat())
+            m_s.handleGlobalKey(key, qint16(ShiftState(k)));
         return false;
     }
     // Esc that closed a dialog over the window comes up here: it is no

@@ -24,11 +24,11 @@ class LogWindowKeys : public QObject, private WindowKeys
     Q_OBJECT
 
 public:
-    // The window's call box, its entry area and comment line, and its entry
-    // boxes by control name.
+    // The window's call box, its entry area and comment line, its entry
+    // boxes by control name, and the side pane that holds its panels.
     LogWindowKeys(Globals &g, LogViewState &view, LogWindowServices &services, LogGrid &grid,
                   QLineEdit &call, QWidget &entryArea, QWidget &commentLine,
-                  const QHash<QString, QWidget *> &boxes, QObject *parent);
+                  const QHash<QString, QWidget *> &boxes, QWidget &sidePane, QObject *parent);
 
     // Looks at every key pressed while the focus is inside `window`, once,
     // before the control in focus does.
@@ -84,6 +84,7 @@ private:
     QWidget &m_area;
     QWidget &m_commentLine;
     const QHash<QString, QWidget *> &m_boxes;
+    QWidget &m_sidePane;
     bool m_escapeDown = false;
 };
 

@@ -749,7 +749,9 @@ void Form34::DeleteShownContact()
         message(QStringLiteral("The QSO was not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
     } else if (!r.ids.isEmpty()) {
-        m_g.Log.markChanged();
+        // Told as every road that deletes contacts tells it: the log
+        // window's history and the latest contacts follow.
+        ContactsWritten(m_g.Log, GridListing::AlreadyListed);
         const QDateTime start =
             ParseMainLogDateTime(contact.value(QStringLiteral("time_start")).toString());
         m_g.DeletedContactNotice = {
@@ -820,7 +822,7 @@ void Form34::DeleteAllListedContacts()
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
     } else {
-        m_g.Log.markChanged();
+        ContactsWritten(m_g.Log, GridListing::AlreadyListed);
     }
     lg->withoutRowEffects([lg] { lg->model().refresh(); });
     lg->ShowRecordCount();
@@ -856,7 +858,7 @@ void Form34::DeleteSelectedContacts()
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
     } else if (!ids.isEmpty()) {
-        m_g.Log.markChanged();
+        ContactsWritten(m_g.Log, GridListing::AlreadyListed);
     }
     lg->view()->clearSelection();
     lg->withoutRowEffects([lg] { lg->model().refresh(); });

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -101,15 +102,24 @@ FilterPanel::FilterPanel(LogWindowPort &window, Globals &g, QWidget *parent)
     connect(none, &QPushButton::clicked, this, [this] { NoDays(); });
     connect(today, &QPushButton::clicked, this, [this] {
         const QDate d = QDate::currentDate();
+        // Moving the selection chooses the day; today chosen already is kept.
         m_calendar->setSelectedDate(d);
-        ChooseDays(d, d);
-    });
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate &d) {
-        if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier && m_anchor.isValid())
-            ChooseDays(std::min(m_anchor, d), std::max(m_anchor, d));
-        else
+        if (m_sel.firstDay != d || m_sel.lastDay != d)
             ChooseDays(d, d);
     });
+    // A day chosen by the mouse or the arrow keys; a click on the day already
+    // chosen chooses it again (after Clear All, say).
+    const auto chooseDay = [this](const QDate &d) {
+        const bool block =
+            QGuiApplication::keyboardModifiers() & Qt::ShiftModifier && m_anchor.isValid();
+        const QDate first = block ? std::min(m_anchor, d) : d;
+        const QDate last = block ? std::max(m_anchor, d) : d;
+        if (first != m_sel.firstDay || last != m_sel.lastDay)
+            ChooseDays(first, last);
+    };
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this,
+            [this, chooseDay] { chooseDay(m_calendar->selectedDate()); });
+    connect(m_calendar, &QCalendarWidget::clicked, this, chooseDay);
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this,
             [this](int year, int month) { markMonth(year, month); });
     markMonth(m_calendar->yearShown(), m_calendar->monthShown());
@@ -136,6 +146,22 @@ void FilterPanel::markMonth(int year, int month)
 
 bool FilterPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // Space on a button in focus chooses as the mouse does: a band as the
+    // key goes down, a mode group as it comes up.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto *k = static_cast<QKeyEvent *>(event);
+        const int band = m_bands.indexOf(static_cast<QPushButton *>(watched));
+        const int mode = m_modes.indexOf(static_cast<QPushButton *>(watched));
+        if ((band >= 0 || mode >= 0) && (k->key() == Qt::Key_Space || k->key() == Qt::Key_Select)) {
+            if (!k->isAutoRepeat()) {
+                if (band >= 0 && event->type() == QEvent::KeyPress)
+                    SelectBand(band, k->modifiers());
+                else if (mode >= 0 && event->type() == QEvent::KeyRelease)
+                    ModeButtonUp(mode, k->modifiers());
+            }
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
         event->type() == QEvent::MouseButtonDblClick) {
         const auto *m = static_cast<QMouseEvent *>(event);

@@ -15,6 +15,7 @@
 #include "main/logwindow/splitterpos.h"
 #include "main/mainwindow/sidebar/outsidesidebar.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDropEvent>
@@ -237,6 +238,111 @@ TEST_F(SidePanelsTest, FilterButtonsAndDaysAgainstTheLog)
     }
     EXPECT_FALSE(f.bandButton(3)->isChecked());
     EXPECT_FALSE(f.quickButton("Follow Rig")->isChecked());
+}
+
+// The band, mode and day choices as the operator makes them: the mouse on a
+// button, the keyboard on a button in focus, a day clicked or reached with
+// the arrow keys. Each choice filters the grid once, and a button shows
+// pressed exactly when its choice filters.
+TEST_F(SidePanelsTest, FilterChoicesByMouseAndKeyboardFilterOnceAsTheyShow)
+{
+    open();
+    FilterPanel &f = filter();
+    const QStringList all{"DL1ABC", "DL1XYZ", "G3USB", "JA1RTY", "K1MID", "W1VHF"};
+    int queries = 0;
+    QObject::connect(&window->grid()->model(), &QAbstractItemModel::modelReset, &f,
+                     [&queries] { ++queries; });
+    const auto key = [](QWidget *w, Qt::Key k) {
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }, 5000));
+        QTest::keyClick(w, k);
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList calls;
+        int band40; // -1: not looked at
+        int modeCw;
+    };
+    QPushButton *band40 = f.bandButton(3);
+    QPushButton *cw = f.modeButton(2);
+    QCalendarWidget *days = f.calendar();
+    const QList<Case> cases{
+        {"mouse on 40", [&] { QTest::mouseClick(band40, Qt::LeftButton); }, {"DL1ABC"}, 1, 0},
+        {"Space on 40", [&] { key(band40, Qt::Key_Space); }, all, 0, 0},
+        {"Space on 40 again", [&] { key(band40, Qt::Key_Space); }, {"DL1ABC"}, 1, 0},
+        {"mouse on 40 again", [&] { QTest::mouseClick(band40, Qt::LeftButton); }, all, 0, 0},
+        {"Space on CW", [&] { key(cw, Qt::Key_Space); }, {"DL1ABC", "K1MID"}, 0, 1},
+        {"mouse on CW", [&] { QTest::mouseClick(cw, Qt::LeftButton); }, all, 0, 0},
+        {"Clear All", [&] { f.quickButton("Clear All")->click(); }, all, 0, 0},
+        {"4 March clicked",
+         [&] {
+             days->setCurrentPage(2024, 3);
+             auto *view = days->findChild<QAbstractItemView *>();
+             ASSERT_TRUE(view);
+             // The first cell of the month's weeks that shows 4.
+             const QAbstractItemModel *m = view->model();
+             QModelIndex cell;
+             for (int r = 1; r < m->rowCount() && !cell.isValid(); ++r)
+                 for (int col = 0; col < m->columnCount() && !cell.isValid(); ++col)
+                     if (m->index(r, col).data().toString() == QLatin1String("4"))
+                         cell = m->index(r, col);
+             ASSERT_TRUE(cell.isValid());
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                               view->visualRect(cell).center());
+             ASSERT_EQ(days->selectedDate(), QDate(2024, 3, 4));
+         },
+         {"DL1ABC"},
+         0,
+         0},
+        {"the next day by the arrow key",
+         [&] {
+             QWidget *view = days->findChild<QAbstractItemView *>();
+             ASSERT_TRUE(view);
+             key(view, Qt::Key_Right);
+         },
+         {},
+         0,
+         0},
+        {"6 March by the arrow key",
+         [&] { QTest::keyClick(days->findChild<QAbstractItemView *>(), Qt::Key_Right); },
+         {},
+         0,
+         0},
+        {"7 March by the arrow key",
+         [&] { QTest::keyClick(days->findChild<QAbstractItemView *>(), Qt::Key_Right); },
+         {"G3USB"},
+         0,
+         0},
+        {"Clear All again", [&] { f.quickButton("Clear All")->click(); }, all, 0, 0},
+        {"7 March, chosen still, clicked again",
+         [&] {
+             auto *view = days->findChild<QAbstractItemView *>();
+             const QModelIndex at = view->currentIndex();
+             ASSERT_TRUE(at.isValid());
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+             ASSERT_EQ(days->selectedDate(), QDate(2024, 3, 7));
+         },
+         {"G3USB"},
+         0,
+         0},
+        {"Today",
+         [&] { f.findChild<QPushButton *>(QStringLiteral("cmdToday"))->click(); },
+         {},
+         0,
+         0},
+    };
+    for (const Case &c : cases) {
+        const int before = queries;
+        c.act();
+        EXPECT_EQ(gridCalls(), c.calls) << c.what;
+        EXPECT_EQ(queries - before, 1) << c.what;
+        if (c.band40 >= 0)
+            EXPECT_EQ(band40->isChecked(), c.band40 == 1) << c.what;
+        if (c.modeCw >= 0)
+            EXPECT_EQ(cw->isChecked(), c.modeCw == 1) << c.what;
+    }
 }
 
 TEST_F(SidePanelsTest, CalendarMarksTheDaysOfTheLogIncludingMidnight)
@@ -524,6 +630,42 @@ TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
     EXPECT_FALSE(pane().notes()->save());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("could not be saved")));
+}
+
+// The side panels are windows of their own: a key typed into one is the
+// panel's, not a command of the log window. Enter makes a new line of the
+// note, Escape leaves the entry as it is, and no contact is logged.
+TEST_F(SidePanelsTest, KeysTypedInAPanelStayThePanels)
+{
+    logView.setSidePanel(5);
+    TestLogWindowServices s = services();
+    QList<int> global;
+    s.on.handleGlobalKey = [&global](qint16 &key, qint16) {
+        global << key;
+        return qint16(1);
+    };
+    open(std::move(s));
+    NotesPanel *notes = pane().notes();
+    ASSERT_TRUE(notes);
+    auto *call = qobject_cast<QLineEdit *>(window->entryBox(QStringLiteral("Calltext")));
+    ASSERT_TRUE(call);
+    call->setText(QStringLiteral("DL1ABC"));
+    const int contacts = window->grid()->model().rowCount();
+    QTextEdit *editor = notes->editor();
+    editor->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return editor->hasFocus(); }, 5000));
+    QTest::keyClicks(editor, QStringLiteral("QRV"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, QStringLiteral("40"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("QRV\n40"));
+    EXPECT_EQ(call->text(), QStringLiteral("DL1ABC"));
+    EXPECT_EQ(rows().size(), 7);
+    EXPECT_EQ(window->grid()->model().rowCount(), contacts);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u' ').toStdString();
+    // Escape still reaches the keys shared by all windows (it stops the
+    // sending), once.
+    EXPECT_EQ(global.count(27), 1);
 }
 
 // The panels in the outside side bar ("LogSidebarAttached" off), shown and

@@ -1,0 +1,167 @@
+// The QSO History tree beside the log grid lists the log's contacts as they
+// are after every road that logs, edits or deletes one: the grid's own
+// commands and the QSO Edit window alike.
+#include "loggingstation.h"
+
+#include "main/app/startupwiring.h"
+#include "main/app/tests/wiredstart.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logcompanions/qsoedit/deleteconfirm.h"
+#include "main/logcompanions/qsoedit/qsoedit.h"
+#include "main/logcompanions/qsoedit/qsoeditrows.h"
+#include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/logwindow.h"
+#include "main/logwindow/panels/sidepanelhost.h"
+#include "main/mainwindow/mainwindow.h"
+#include "testsupport/modalanswer.h"
+
+#include <QAction>
+#include <QDBusConnection>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace velorin::testing {
+namespace {
+
+void AddContacts(const QString &logbook, const QStringList &calls)
+{
+    DbConnection c(logbook);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, band, mode, time_start) "
+                             "VALUES ('Main', ?, '20M', 'CW', ?)"));
+    int minute = 0;
+    for (const QString &call : calls) {
+        q.addBindValue(call);
+        q.addBindValue(
+            QStringLiteral("2026-05-01T12:%1:00Z").arg(minute++, 2, 10, QLatin1Char('0')));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+}
+
+QStringList TreeCalls(Form23 &log)
+{
+    QStringList calls;
+    const QTreeWidget *tree = log.grid()->historyTree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        calls << tree->topLevelItem(i)->text(0);
+    calls.sort();
+    return calls;
+}
+
+void ChooseContact(Station &s, Form23 &log, const QString &call)
+{
+    if (!s.window->logView().allContacts())
+        log.LogAllContacts();
+    const int row = RowOf(*log.grid(), call);
+    ASSERT_GE(row, 0) << call.toStdString();
+    ChooseRow(*log.grid(), row);
+}
+
+// The operator at QSO Edit: the contact's call becomes `call`, then OK.
+std::function<bool(QWidget *)> CallInQsoEdit(const QString &call)
+{
+    return [call](QWidget *modal) {
+        auto *edit = qobject_cast<Form34 *>(modal);
+        if (!edit)
+            return false;
+        const int row = QsoRowOf(edit->aQSOData, QStringLiteral("Call"));
+        QAbstractItemModel *m = edit->grid()->model();
+        edit->grid()->setCurrentIndex(m->index(row, 1));
+        m->setData(m->index(row, 1), call);
+        edit->OK();
+        return true;
+    };
+}
+
+// The operator at QSO Edit: Delete QSO, the question answered OK, then the
+// window closed.
+bool DeleteInQsoEdit(QWidget *modal)
+{
+    auto *edit = qobject_cast<Form34 *>(modal);
+    if (!edit)
+        return false;
+    const ModalAnswer<Dialog6> ok(
+        [](Dialog6 &ask) { ask.findChild<QPushButton *>(QStringLiteral("OKButton"))->click(); });
+    edit->toolClicked(QStringLiteral("tbEditDelete"));
+    edit->reject();
+    return true;
+}
+
+} // namespace
+
+TEST(HistoryRoads, TheTreeFollowsEveryRoadThatChangesTheLogsContacts)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ModalOperator op;
+    Station station;
+    ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
+    Globals &g = station.g;
+    AddContacts(g.Log.path(), {"K1HRA", "K2HRB", "K3HRC", "K4HRD"});
+    g.LogSidebarAttached = true;
+    Form23 *log = station.openLog();
+    ASSERT_TRUE(log);
+    // The side pane opened with the operator's Sidebar command, on the history.
+    auto *bar = log->findChild<QToolBar *>(QStringLiteral("CommandBars1"));
+    ASSERT_TRUE(bar);
+    bar->findChild<QAction *>(QStringLiteral("LogSidebar"))->trigger();
+    ASSERT_TRUE(log->sidePane()->history());
+    log->sidePane()->selectItem(400);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return TreeCalls(*log) == QStringList({"K1HRA", "K2HRB", "K3HRC", "K4HRD"});
+        },
+        kStationWaitMs))
+        << TreeCalls(*log).join(u' ').toStdString();
+
+    // Each road: the operator chooses a contact in the grid and presses a
+    // key there; QSO Edit, where the key opens it, is answered by `edit`.
+    struct Road
+    {
+        const char *name;
+        const char *chosen;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<bool(QWidget *)> edit;
+        QStringList calls;
+    };
+    const Road roads[] = {
+        {"grid Cut", "K2HRB", Qt::Key_X, Qt::ControlModifier, {}, {"K1HRA", "K3HRC", "K4HRD"}},
+        {"grid Paste",
+         "K1HRA",
+         Qt::Key_V,
+         Qt::ControlModifier,
+         {},
+         {"K1HRA", "K2HRB", "K3HRC", "K4HRD"}},
+        {"QSO Edit's call",
+         "K3HRC",
+         Qt::Key_D,
+         Qt::AltModifier,
+         CallInQsoEdit(QStringLiteral("K5HRE")),
+         {"K1HRA", "K2HRB", "K4HRD", "K5HRE"}},
+        {"QSO Edit's Delete QSO",
+         "K4HRD",
+         Qt::Key_D,
+         Qt::AltModifier,
+         DeleteInQsoEdit,
+         {"K1HRA", "K2HRB", "K5HRE"}},
+        {"grid Delete", "K1HRA", Qt::Key_Delete, Qt::NoModifier, {}, {"K2HRB", "K5HRE"}},
+    };
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.name);
+        op.act = r.edit;
+        ChooseContact(station, *log, QLatin1String(r.chosen));
+        QTest::keyClick(log->grid()->view(), r.key, r.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return TreeCalls(*log) == r.calls; }, kStationWaitMs))
+            << TreeCalls(*log).join(u' ').toStdString();
+    }
+    station.window->close();
+}
+
+} // namespace velorin::testing
