@@ -460,3 +460,50 @@ TEST(IdleWakeUps, AReportThatChangesNothingPaintsAndLaysOutNothing)
     EXPECT_TRUE(layouts.requests.isEmpty()) << layouts.list().toStdString();
     start.window->close();
 }
+
+// A step of the dial repaints the frequency pane; the status bar is not laid
+// out again while the new text needs no other size than the last.
+TEST(IdleWakeUps, ADialStepRepaintsTheFrequencyPaneAndLaysOutNoBar)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    start.radioA(sim.rigEnd());
+    ASSERT_TRUE(StartsInTheFirstStartsLayout(start));
+    const auto polls = [&sim] { return int(sim.radio().received.count("IF;")); };
+    const auto shows = [&](const char *text) {
+        return QTest::qWaitFor(
+            [&] {
+                return start.window->statusPanes().paneText(velorin::MainStatusBar::Frequency) ==
+                       QLatin1String(text);
+            },
+            kWaitMs);
+    };
+    ASSERT_TRUE(shows("A = 14.025.00     M = USB"))
+        << start.window->statusPanes().paneText(velorin::MainStatusBar::Frequency).toStdString();
+    const int settled = polls() + 6;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= settled; }, kWaitMs));
+
+    // The first step takes the band plan's mode there.
+    sim.radio().frequencyHz += 100;
+    ASSERT_TRUE(shows("A = 14.025.10     M = CW"))
+        << start.window->statusPanes().paneText(velorin::MainStatusBar::Frequency).toStdString();
+    const int moved = polls() + 3;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= moved; }, kWaitMs));
+
+    LayoutCount layouts;
+    WakeCount count;
+    sim.radio().frequencyHz += 100;
+    ASSERT_TRUE(shows("A = 14.025.20     M = CW"))
+        << start.window->statusPanes().paneText(velorin::MainStatusBar::Frequency).toStdString();
+    const int from = polls();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= from + 3; }, kWaitMs));
+    EXPECT_GE(count.paints.value(QStringLiteral("QLabel/StatusPane0")), 1)
+        << count.paintList().toStdString();
+    for (const QString &laidOut : layouts.requests.keys())
+        EXPECT_FALSE(laidOut.startsWith(QLatin1String("QStatusBar")) ||
+                     laidOut.contains(QLatin1String("MDIForm1")))
+            << layouts.list().toStdString();
+    start.window->close();
+}
