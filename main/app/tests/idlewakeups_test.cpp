@@ -492,18 +492,37 @@ TEST(IdleWakeUps, ADialStepRepaintsTheFrequencyPaneAndLaysOutNoBar)
     const int moved = polls() + 3;
     ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= moved; }, kWaitMs));
 
-    LayoutCount layouts;
-    WakeCount count;
-    sim.radio().frequencyHz += 100;
-    ASSERT_TRUE(shows("A = 14.025.20     M = CW"))
-        << start.window->statusPanes().paneText(velorin::MainStatusBar::Frequency).toStdString();
-    const int from = polls();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= from + 3; }, kWaitMs));
-    EXPECT_GE(count.paints.value(QStringLiteral("QLabel/StatusPane0")), 1)
-        << count.paintList().toStdString();
-    for (const QString &laidOut : layouts.requests.keys())
-        EXPECT_FALSE(laidOut.startsWith(QLatin1String("QStatusBar")) ||
-                     laidOut.contains(QLatin1String("MDIForm1")))
-            << layouts.list().toStdString();
+    // The clock panes lay the bar out at the turn of a minute: a step whose
+    // count saw one is taken again.
+    const auto clockPanes = [&] {
+        const velorin::MainStatusBar &bar = start.window->statusPanes();
+        return bar.paneText(velorin::MainStatusBar::Date) + QLatin1Char(' ') +
+               bar.paneText(velorin::MainStatusBar::Time);
+    };
+    const char *const steps[] = {"A = 14.025.20     M = CW", "A = 14.025.30     M = CW",
+                                 "A = 14.025.40     M = CW"};
+    bool counted = false;
+    for (const char *const step : steps) {
+        const QString clock = clockPanes();
+        LayoutCount layouts;
+        WakeCount count;
+        sim.radio().frequencyHz += 100;
+        ASSERT_TRUE(shows(step)) << start.window->statusPanes()
+                                        .paneText(velorin::MainStatusBar::Frequency)
+                                        .toStdString();
+        const int from = polls();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= from + 3; }, kWaitMs));
+        if (clockPanes() != clock)
+            continue;
+        EXPECT_GE(count.paints.value(QStringLiteral("QLabel/StatusPane0")), 1)
+            << count.paintList().toStdString();
+        for (const QString &laidOut : layouts.requests.keys())
+            EXPECT_FALSE(laidOut.startsWith(QLatin1String("QStatusBar")) ||
+                         laidOut.contains(QLatin1String("MDIForm1")))
+                << layouts.list().toStdString();
+        counted = true;
+        break;
+    }
+    EXPECT_TRUE(counted) << "every step fell on the turn of a minute";
     start.window->close();
 }
