@@ -38,6 +38,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -51,6 +52,61 @@ NimbrelProxy *webOf(StationServices &s)
     return WebServer(s).get();
 }
 
+// The radio server's answer whether a SmartSDR radio transmits on slice B.
+// It changes only with SmartSDRUseTX and with a radio set up again, so it is
+// asked once and again only after one of those or of another server: the
+// command states' refresh every five seconds does not cross to the server.
+// The window thread never waits for it: the last answer stands until the
+// next comes.
+class SliceBAnswer final : public QObject
+{
+public:
+    std::optional<bool> current(TavrixProxy *rig, bool radioChosen)
+    {
+        if (rig != m_askedOf) {
+            disconnect(m_rigChanged);
+            m_askedOf = rig;
+            m_last.reset();
+            m_stale = true;
+            if (rig)
+                m_rigChanged = connect(rig, &TavrixProxy::RigChanged, this, [this] { changed(); });
+        }
+        if (!rig)
+            return std::nullopt;
+        // Without a radio no slice is in use: the idle station asks nothing.
+        if (!radioChosen) {
+            m_stale = true;
+            return false;
+        }
+        if (m_stale && !m_asking) {
+            m_stale = false;
+            m_asking = true;
+            auto *watcher = new QDBusPendingCallWatcher(rig->SmartSDRUsingSliceB(), this);
+            connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                    [this](QDBusPendingCallWatcher *w) {
+                        const QDBusPendingReply<bool> reply = *w;
+                        m_asking = false;
+                        m_last =
+                            reply.isValid() ? std::optional<bool>(reply.value()) : std::nullopt;
+                        // A question not answered is asked again at the next refresh.
+                        if (!reply.isValid())
+                            m_stale = true;
+                        w->deleteLater();
+                    });
+        }
+        return m_last;
+    }
+    // The answer may have changed: the next refresh asks again.
+    void changed() { m_stale = true; }
+
+private:
+    QPointer<TavrixProxy> m_askedOf;
+    QMetaObject::Connection m_rigChanged;
+    std::optional<bool> m_last;
+    bool m_stale = true;
+    bool m_asking = false;
+};
+
 // The radio commands in the program: the radio control and its server
 // when there is one (without it those commands do nothing), the program
 // folder's outside programs and the frame's warnings.
@@ -58,8 +114,8 @@ class StationRadioPorts final : public RadioCommandPorts
 {
 public:
     StationRadioPorts(MDIForm1 &window, radio::RadioControl *radio, Globals &g,
-                      std::function<std::optional<bool>()> usingSliceB)
-        : m_w(window), m_radio(radio), m_g(g), m_usingSliceB(std::move(usingSliceB))
+                      const StationServices *services)
+        : m_w(window), m_radio(radio), m_g(g), m_services(services)
     {}
 
     void applyPending() override
@@ -115,10 +171,15 @@ public:
     void clearMapRotorTurn() override { m_g.Antennas.clearMapBearing(); }
     void smartSdrUseTx(bool sliceB) override
     {
-        if (TavrixProxy *rig = server())
+        if (TavrixProxy *rig = server()) {
             rig->SmartSDRUseTX(sliceB);
+            m_sliceB.changed();
+        }
     }
-    std::optional<bool> smartSdrUsingSliceB() override { return m_usingSliceB(); }
+    std::optional<bool> smartSdrUsingSliceB() override
+    {
+        return m_sliceB.current(RigServer(m_services), RadioChosen(m_g.Rig()));
+    }
     bool programFileExists(const QString &commandLine) override
     {
         return ProgramFileExists(commandLine, QCoreApplication::applicationDirPath());
@@ -155,7 +216,8 @@ private:
     radio::RadioControl *const m_radio;
     Globals &m_g;
     radio::RigDesk m_requests{m_g};
-    const std::function<std::optional<bool>()> m_usingSliceB;
+    const StationServices *const m_services;
+    SliceBAnswer m_sliceB;
 };
 
 // The log, spot and station-service commands in the program: the frame's
@@ -368,40 +430,7 @@ void WireMainCommands(MDIForm1 &window, StationServices &s, Globals &g)
     ports.log = std::make_unique<StationLogPorts>(window, s, g);
     ports.logbook = std::make_shared<StationLogbookPorts>(window, s, g);
     ports.backup = std::make_shared<StationBackupPorts>(window, g);
-    // The server is asked once per refresh without waiting on the window
-    // thread: the answer of the last question stands until the next one comes.
-    struct SliceB
-    {
-        std::optional<bool> last;
-        bool asking = false;
-    };
-    auto sliceB = std::make_shared<SliceB>();
-    auto usingSliceB = [services, sliceB, &g]() -> std::optional<bool> {
-        TavrixProxy *rig = RigServer(services);
-        if (!rig) {
-            sliceB->last.reset();
-            return std::nullopt;
-        }
-        // Without a radio no slice is in use: the idle station asks nothing.
-        if (!RadioChosen(g.Rig())) {
-            sliceB->last = false;
-            return sliceB->last;
-        }
-        if (!sliceB->asking) {
-            sliceB->asking = true;
-            auto *watcher = new QDBusPendingCallWatcher(rig->SmartSDRUsingSliceB(), rig);
-            QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                             [sliceB](QDBusPendingCallWatcher *w) {
-                                 QDBusPendingReply<bool> reply = *w;
-                                 sliceB->asking = false;
-                                 sliceB->last = reply.isValid() ? std::optional<bool>(reply.value())
-                                                                : std::nullopt;
-                                 w->deleteLater();
-                             });
-        }
-        return sliceB->last;
-    };
-    ports.radio = std::make_unique<StationRadioPorts>(window, s.radio, g, usingSliceB);
+    ports.radio = std::make_unique<StationRadioPorts>(window, s.radio, g, services);
     // The service switch as the operator last set it (start-up, the status
     // pane, Program Settings).
     window.hooks.setLiveStatus = [previous = window.hooks.setLiveStatus, &g](bool live) {

@@ -119,7 +119,9 @@ void MainStatusBar::CreateStatusPanes()
         return;
     m_bar->setVisible(true);
     for (const PaneStart &s : PaneStarts) {
-        auto *label = new StatusPane(m_bar);
+        StretchingPaneHolder *holder =
+            s.id == Frequency ? new StretchingPaneHolder(m_bar) : nullptr;
+        StatusPane *label = holder ? holder->pane() : new StatusPane(m_bar);
         label->setObjectName(QStringLiteral("StatusPane%1").arg(s.id));
         label->setProperty("paneId", s.id);
         label->installEventFilter(this);
@@ -128,8 +130,8 @@ void MainStatusBar::CreateStatusPanes()
         if (s.width > 0)
             label->setMinimumWidth(s.width);
         setPaneText(s.id, QString::fromLatin1(s.text));
-        if (s.id == Frequency)
-            m_bar->addWidget(label, 1);
+        if (holder)
+            m_bar->addWidget(holder, 1);
         else
             m_bar->addPermanentWidget(label);
     }

@@ -2,6 +2,7 @@
 
 #include "main/core/widgets/statepicture.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace velorin {
@@ -44,6 +45,36 @@ void StatusPane::paintEvent(QPaintEvent *event)
     p.setPen(Qt::NoPen);
     p.setBrush(StatePictureColour(state));
     p.drawEllipse(QRectF(1, (height() - size) / 2.0 + 1, size - 2, size - 2));
+}
+
+StretchingPaneHolder::StretchingPaneHolder(QWidget *parent)
+    : QWidget(parent), m_pane(new StatusPane(this))
+{
+    setSizePolicy(m_pane->sizePolicy());
+}
+
+QSize StretchingPaneHolder::sizeHint() const
+{
+    return m_hint = m_pane->sizeHint();
+}
+
+QSize StretchingPaneHolder::minimumSizeHint() const
+{
+    return m_minimum = m_pane->minimumSizeHint();
+}
+
+bool StretchingPaneHolder::event(QEvent *event)
+{
+    if (event->type() != QEvent::LayoutRequest)
+        return QWidget::event(event);
+    if (m_pane->sizeHint() != m_hint || m_pane->minimumSizeHint() != m_minimum)
+        updateGeometry();
+    return true;
+}
+
+void StretchingPaneHolder::resizeEvent(QResizeEvent *)
+{
+    m_pane->setGeometry(rect());
 }
 
 } // namespace velorin

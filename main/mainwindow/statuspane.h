@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QSize>
 #include <QString>
 
 namespace velorin {
@@ -27,6 +28,29 @@ private:
     int markSize() const;
 
     PanePicture m_picture = PanePicture::None;
+};
+
+// Holds the pane that takes the bar's spare width: the frequency pane, whose
+// text changes at each step of the dial. A label asks its parent's layout
+// again at each new text; here that costs a look at the pane's size hints,
+// and the bar is laid out again only when they changed.
+class StretchingPaneHolder : public QWidget
+{
+public:
+    explicit StretchingPaneHolder(QWidget *parent);
+
+    StatusPane *pane() const { return m_pane; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    StatusPane *m_pane;
+    // The hints the bar's layout last took.
+    mutable QSize m_hint, m_minimum;
 };
 
 } // namespace velorin

@@ -130,7 +130,10 @@ qint16 clsTavrix::RigInit(qint16 Manufacturer, const QString &RigType)
 
     if (result == 1) {
         m_state.RigSerialOn = true;
-        m_window->meterTimer.start();
+        // The meter tick only feeds the Orlimb link: without it the timer
+        // would wake the server every second for nothing.
+        if (m_state.OrlimbLinkOpen)
+            m_window->meterTimer.start();
     }
     m_state.iTimeoutTimer = wholeSecondsSinceMidnight();
     m_state.bTimeoutTimerSet = true;

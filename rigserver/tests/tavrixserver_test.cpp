@@ -199,6 +199,9 @@ TEST_F(TavrixPortTest, RigInitOpensThePortAndTheRigAnswersOnTheFarEnd)
     EXPECT_EQ(server->GetRigNumber(), 8);
     EXPECT_TRUE(server->GetRigHasDualRx());
     EXPECT_EQ(server->GetRigCWUSB(), QStringLiteral("S"));
+    // The meter tick feeds only the Orlimb link, which this server has not.
+    EXPECT_FALSE(server->state().OrlimbLinkOpen);
+    EXPECT_FALSE(server->hiddenWindow().meterTimer.isActive());
 
     // Bytes cross the pair: the start-up commands, then ours.
     QSerialPort far;

@@ -460,3 +460,69 @@ TEST(IdleWakeUps, AReportThatChangesNothingPaintsAndLaysOutNothing)
     EXPECT_TRUE(layouts.requests.isEmpty()) << layouts.list().toStdString();
     start.window->close();
 }
+
+// A step of the dial repaints the frequency pane; the status bar is not laid
+// out again while the new text needs no other size than the last.
+TEST(IdleWakeUps, ADialStepRepaintsTheFrequencyPaneAndLaysOutNoBar)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    start.radioA(sim.rigEnd());
+    ASSERT_TRUE(StartsInTheFirstStartsLayout(start));
+    const auto polls = [&sim] { return int(sim.radio().received.count("IF;")); };
+    const auto shows = [&](const char *text) {
+        return QTest::qWaitFor(
+            [&] {
+                return start.window->statusPanes().paneText(velorin::MainStatusBar::Frequency) ==
+                       QLatin1String(text);
+            },
+            kWaitMs);
+    };
+    ASSERT_TRUE(shows("A = 14.025.00     M = USB"))
+        << start.window->statusPanes().paneText(velorin::MainStatusBar::Frequency).toStdString();
+    const int settled = polls() + 6;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= settled; }, kWaitMs));
+
+    // The first step takes the band plan's mode there.
+    sim.radio().frequencyHz += 100;
+    ASSERT_TRUE(shows("A = 14.025.10     M = CW"))
+        << start.window->statusPanes().paneText(velorin::MainStatusBar::Frequency).toStdString();
+    const int moved = polls() + 3;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= moved; }, kWaitMs));
+
+    // The clock panes lay the bar out at the turn of a minute: a step whose
+    // count saw one is taken again.
+    const auto clockPanes = [&] {
+        const velorin::MainStatusBar &bar = start.window->statusPanes();
+        return bar.paneText(velorin::MainStatusBar::Date) + QLatin1Char(' ') +
+               bar.paneText(velorin::MainStatusBar::Time);
+    };
+    const char *const steps[] = {"A = 14.025.20     M = CW", "A = 14.025.30     M = CW",
+                                 "A = 14.025.40     M = CW"};
+    bool counted = false;
+    for (const char *const step : steps) {
+        const QString clock = clockPanes();
+        LayoutCount layouts;
+        WakeCount count;
+        sim.radio().frequencyHz += 100;
+        ASSERT_TRUE(shows(step)) << start.window->statusPanes()
+                                        .paneText(velorin::MainStatusBar::Frequency)
+                                        .toStdString();
+        const int from = polls();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= from + 3; }, kWaitMs));
+        if (clockPanes() != clock)
+            continue;
+        EXPECT_GE(count.paints.value(QStringLiteral("QLabel/StatusPane0")), 1)
+            << count.paintList().toStdString();
+        for (const QString &laidOut : layouts.requests.keys())
+            EXPECT_FALSE(laidOut.startsWith(QLatin1String("QStatusBar")) ||
+                         laidOut.contains(QLatin1String("MDIForm1")))
+                << layouts.list().toStdString();
+        counted = true;
+        break;
+    }
+    EXPECT_TRUE(counted) << "every step fell on the turn of a minute";
+    start.window->close();
+}

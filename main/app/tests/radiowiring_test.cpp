@@ -266,6 +266,58 @@ TEST(WiredStartup, ARadioLeftInCwGoesToUsbAtExitOnlyWhenItsSetUpAsks)
     }
 }
 
+// The command states' slice B question: its answer changes only with a radio
+// set up again or the program's own SmartSDRUseTX, so the refresh the main
+// tick makes every ten ticks asks the radio server once, and again only after
+// the radio is set up again.
+TEST(WiredStartup, TheCommandStatesAskAboutSliceBOncePerRadioSetUp)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    BusSpy spy;
+    ASSERT_TRUE(spy.ready());
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    start.radioA(sim.rigEnd());
+    ASSERT_TRUE(start.loadsReady());
+    const Globals &g = start.g;
+    qint64 steady = 1000;
+    TestClockOf(start.window->tick()).on.monotonicSeconds = [&steady] { return steady; };
+    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig().bRadioOK; }));
+    const auto questions = [&] { return spy.calls(QStringLiteral("SmartSDRUsingSliceB")).size(); };
+    const auto answered = [&] {
+        return spy.answered().count(QStringLiteral("SmartSDRUsingSliceB"));
+    };
+    int refreshes = 0;
+    QObject::connect(&start.window->tick(), &MainTick::refreshCommandStates, &start.window->tick(),
+                     [&refreshes] { ++refreshes; });
+    // Refreshes until the set-up's own changes have been heard and answered;
+    // then the next ones, each after the last question's answer, ask nothing.
+    const auto settles = [&] {
+        const int from = refreshes;
+        return start.ticksUntil(
+            [&] { return refreshes >= from + 3 && questions() > 0 && answered() == questions(); });
+    };
+    const auto asksNoMore = [&] {
+        const qsizetype asked = questions();
+        const int from = refreshes;
+        EXPECT_TRUE(start.ticksUntil([&] { return refreshes >= from + 4; }));
+        return questions() == asked;
+    };
+    ASSERT_TRUE(settles());
+    const qsizetype first = questions();
+    EXPECT_TRUE(asksNoMore()) << questions() - first << " more questions";
+
+    // Radio A picked again: set up again, the answer is asked again, and then
+    // no more.
+    start.window->commandBars().action(1064)->trigger();
+    steady += 6;
+    ASSERT_TRUE(start.ticksUntil([&] { return questions() > first && g.Rig().bRadioOK; }));
+    ASSERT_TRUE(settles());
+    EXPECT_TRUE(asksNoMore()) << questions() << " questions";
+    start.window->close();
+}
+
 // "Radio Pause" pauses the radio: while nothing may poll it (the FCC data
 // conversion holds the radio off), the radio server sends the radio nothing,
 // and the polling comes back with the pane.

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/timezones.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -158,9 +159,9 @@ void HeaderClock::beat()
 {
     if (!m_running || m_outOfSight)
         return;
-    const QTime local = CurrentLocalDateTime().time();
-    // Most beats fall within the shown second.
-    if (local.second() != m_shownSecond || m_g.UtcTimeText != m_shownUtcText) {
+    // Most beats fall within the shown second: the clock's count of seconds
+    // says so without the local time being worked out.
+    if (QDateTime::currentSecsSinceEpoch() != m_shownSecond || m_g.UtcTimeText != m_shownUtcText) {
         // A face that painted what the last beat asked for still shows; one
         // that did not is looked at (its visible region costs more than the
         // beat).
@@ -169,7 +170,7 @@ void HeaderClock::beat()
             return;
         }
         m_paintAsked = true;
-        update(changedPart(ClockLinesAt(m_g.UtcTimeText, local)));
+        update(changedPart(ClockLinesAt(m_g.UtcTimeText, CurrentLocalDateTime().time())));
     }
     armOwnBeat();
 }
@@ -212,8 +213,9 @@ void HeaderClock::paintEvent(QPaintEvent *event)
 {
     m_outOfSight = false;
     m_paintAsked = false;
-    const QTime local = CurrentLocalDateTime().time();
-    m_shownSecond = local.second();
+    const QDateTime localNow = CurrentLocalDateTime();
+    const QTime local = localNow.time();
+    m_shownSecond = localNow.toSecsSinceEpoch();
     m_shownUtcText = m_g.UtcTimeText;
     const ClockLines now = ClockLinesAt(m_shownUtcText, local);
     // The time moved on since the beat asked for this paint, beyond what it

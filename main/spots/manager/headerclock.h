@@ -89,7 +89,7 @@ private:
     // What the shown lines were made of: a beat that finds them unchanged
     // costs two comparisons.
     QString m_shownUtcText;
-    int m_shownSecond = -1;
+    qint64 m_shownSecond = -1; // counted from the epoch
     QTimer *m_ownBeat = nullptr;
     bool m_running = true;
     // A beat found the face out of sight: the beats cost nothing until the
