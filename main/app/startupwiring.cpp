@@ -295,12 +295,15 @@ public:
         }
         return m_radio.radioCommand(id);
     }
-    // A radio left in CW goes back to USB when its set-up asks for it.
+    // A radio left in CW goes back to USB when its set-up asks for it;
+    // without a radio there is nothing to switch.
     void radioCwToUsb(std::function<void()> done) override
     {
         TavrixProxy *rig = m_radio.server();
+        const QString mode = m_g.Rig().sMode.toLower();
         if (!rig || !m_g.Rig().bNoCWOnExit ||
-            !m_g.Rig().sMode.contains(QLatin1String("cw"), Qt::CaseInsensitive)) {
+            m_g.Rig().sRigModel.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0 ||
+            (mode != QLatin1String("cw") && mode != QLatin1String("cwr"))) {
             done();
             return;
         }

@@ -318,6 +318,27 @@ TEST(WiredStartup, TheCommandStatesAskAboutSliceBOncePerRadioSetUp)
     start.window->close();
 }
 
+// Without a radio there is nothing to switch back: the exit sends no mode,
+// and the mode the program kept (a CW frequency from the Tuner) stays.
+TEST(WiredStartup, WithoutARadioTheExitAsksNoModeFromTheServer)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.g.Settings->save(QStringLiteral("RigA"), QStringLiteral("NoCWOnExitA"),
+                           QStringLiteral("True"));
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("RigNowOn"),
+                           QStringLiteral("A"));
+    ASSERT_TRUE(start.loadsReadyWithNoWindows());
+    const Globals &g = start.g;
+    ASSERT_EQ(g.Rig().sRigModel, QStringLiteral("none"));
+    ASSERT_TRUE(g.Rig().bNoCWOnExit);
+    ASSERT_TRUE(start.services->radio->server()) << "the radio server runs without a radio";
+    start.services->radio->requests().modeKnown(QStringLiteral("cw"));
+    start.window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start.window->isHidden(); }, kWaitMs));
+    EXPECT_EQ(g.Rig().sMode, QStringLiteral("cw"));
+}
+
 // "Radio Pause" pauses the radio: while nothing may poll it (the FCC data
 // conversion holds the radio off), the radio server sends the radio nothing,
 // and the polling comes back with the pane.
