@@ -74,6 +74,13 @@ void NotRespondingPrompt::tick()
     }
 }
 
+void NotRespondingPrompt::reject()
+{
+    if (m_announced && m_ticks <= 150)
+        return;
+    QDialog::reject();
+}
+
 Dialog17::Dialog17(QWidget *parent)
     : NotRespondingPrompt(QStringLiteral("Rig is not responding, keep trying?"),
                           QStringLiteral("Rig has been set to None."), parent)

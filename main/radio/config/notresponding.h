@@ -20,6 +20,9 @@ public:
     void tick();
     int ticks() const { return m_ticks; }
     QTimer *timer() const { return m_timer; }
+    // Once the prompt has announced that it gives up, only its time-out
+    // closes it: Escape and the title bar's close button wait for it.
+    void reject() override;
 
 protected:
     NotRespondingPrompt(const QString &question, const QString &announcement, QWidget *parent);
