@@ -2,8 +2,10 @@
 
 #include "main/core/widgets/activationwatch.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -74,11 +76,23 @@ void NotRespondingPrompt::tick()
     }
 }
 
-void NotRespondingPrompt::reject()
+void NotRespondingPrompt::keyPressEvent(QKeyEvent *event)
 {
-    if (m_announced && m_ticks <= 150)
+    if (givenUp() && event->key() == Qt::Key_Escape) {
+        event->accept();
         return;
-    QDialog::reject();
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void NotRespondingPrompt::closeEvent(QCloseEvent *event)
+{
+    // The program's own closing still closes it.
+    if (givenUp() && event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 Dialog17::Dialog17(QWidget *parent)

@@ -6,6 +6,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QKeyEvent;
+class QCloseEvent;
 
 namespace velorin::radio::config {
 
@@ -20,17 +22,19 @@ public:
     void tick();
     int ticks() const { return m_ticks; }
     QTimer *timer() const { return m_timer; }
-    // Once the prompt has announced that it gives up, only its time-out
-    // closes it: Escape and the title bar's close button wait for it.
-    void reject() override;
 
 protected:
     NotRespondingPrompt(const QString &question, const QString &announcement, QWidget *parent);
     virtual void yes() = 0;
     virtual void no() = 0;
     virtual void timedOut() = 0;
+    // Once the prompt has announced that it gives up, the operator's
+    // Escape and the title bar's close button wait for its time-out.
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool givenUp() const { return m_announced && m_ticks <= 150; }
     qint16 m_ticks = 0;
     bool m_announced = false;
     QLabel *m_announcement = nullptr;

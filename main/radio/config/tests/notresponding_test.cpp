@@ -1,3 +1,5 @@
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -57,7 +59,9 @@ TEST(NotRespondingPrompt, AnnouncedPromptWaitsForItsTimeOut)
             QWidget *focus = prompt.focusWidget() ? prompt.focusWidget() : &prompt;
             QTest::keyClick(focus, Qt::Key_Escape);
         } else {
-            prompt.close();
+            // As the window system sends its close button.
+            QCloseEvent close;
+            QCoreApplication::sendEvent(prompt.windowHandle(), &close);
         }
         EXPECT_TRUE(prompt.isVisible()) << road.road;
         EXPECT_EQ(noRadio, 0) << road.road;
@@ -66,6 +70,14 @@ TEST(NotRespondingPrompt, AnnouncedPromptWaitsForItsTimeOut)
         EXPECT_FALSE(prompt.isVisible()) << road.road;
         EXPECT_EQ(noRadio, 1) << road.road;
     }
+    // The program's own closing still closes an announced prompt.
+    Dialog17 prompt;
+    prompt.timer()->stop();
+    prompt.show();
+    while (prompt.ticks() <= 100)
+        prompt.tick();
+    EXPECT_TRUE(prompt.close());
+    EXPECT_FALSE(prompt.isVisible());
 }
 
 TEST(NotRespondingPrompt, RotorAnswersSetTheFlags)
