@@ -2,8 +2,10 @@
 
 #include "main/core/widgets/activationwatch.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -72,6 +74,25 @@ void NotRespondingPrompt::tick()
         m_yes->setEnabled(false);
         m_no->setEnabled(false);
     }
+}
+
+void NotRespondingPrompt::keyPressEvent(QKeyEvent *event)
+{
+    if (givenUp() && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void NotRespondingPrompt::closeEvent(QCloseEvent *event)
+{
+    // The program's own closing still closes it.
+    if (givenUp() && event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 Dialog17::Dialog17(QWidget *parent)

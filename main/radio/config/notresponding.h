@@ -6,6 +6,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class QKeyEvent;
+class QCloseEvent;
 
 namespace velorin::radio::config {
 
@@ -26,8 +28,13 @@ protected:
     virtual void yes() = 0;
     virtual void no() = 0;
     virtual void timedOut() = 0;
+    // Once the prompt has announced that it gives up, the operator's
+    // Escape and the title bar's close button wait for its time-out.
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool givenUp() const { return m_announced && m_ticks <= 150; }
     qint16 m_ticks = 0;
     bool m_announced = false;
     QLabel *m_announcement = nullptr;

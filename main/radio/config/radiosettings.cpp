@@ -810,8 +810,9 @@ void Form61::manufacturerClicked(int r)
     if (m_loading)
         return;
     const int row = savedModelRow(x.model, m_g.Rigs[r].CurrentRig);
+    const bool changes = x.model->currentRow() != row;
     x.model->setCurrentRow(row);
-    if (x.model->currentRow() == row)
+    if (!changes)
         modelClicked(r); // the same row raises no change of its own
 }
 

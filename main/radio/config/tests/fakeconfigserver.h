@@ -25,8 +25,10 @@ public:
 
     QStringList manufacturers() override { return makers; }
     QStringList models(int m) override { return modelsOf.value(m); }
+    int arrayPosAsked = 0;
     int arrayPos(int m, const QString &model) override
     {
+        ++arrayPosAsked;
         const int at = modelsOf.value(m).indexOf(model);
         return at < 0 ? 0 : m * 10 + at + 1;
     }

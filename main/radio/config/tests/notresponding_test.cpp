@@ -1,3 +1,5 @@
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -33,6 +35,49 @@ TEST(NotRespondingPrompt, CountsDownAnnouncesAndTimesOut)
         EXPECT_EQ(prompt.isVisible(), step.visible) << step.tick;
         EXPECT_EQ(noRadio, step.noRadio) << step.tick;
     }
+}
+
+// After the announcement the prompt has given up: neither Escape nor the
+// close button takes it away before its time-out leaves no radio current.
+TEST(NotRespondingPrompt, AnnouncedPromptWaitsForItsTimeOut)
+{
+    const struct
+    {
+        const char *road;
+        bool escape;
+    } roads[] = {{"Escape", true}, {"close button", false}};
+    for (const auto &road : roads) {
+        int noRadio = 0;
+        Dialog17 prompt;
+        QObject::connect(&prompt, &Dialog17::selectNoRadio, [&] { ++noRadio; });
+        prompt.timer()->stop(); // the test drives the ticks
+        prompt.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt)) << road.road;
+        while (prompt.ticks() <= 100)
+            prompt.tick();
+        if (road.escape) {
+            QWidget *focus = prompt.focusWidget() ? prompt.focusWidget() : &prompt;
+            QTest::keyClick(focus, Qt::Key_Escape);
+        } else {
+            // As the window system sends its close button.
+            QCloseEvent close;
+            QCoreApplication::sendEvent(prompt.windowHandle(), &close);
+        }
+        EXPECT_TRUE(prompt.isVisible()) << road.road;
+        EXPECT_EQ(noRadio, 0) << road.road;
+        while (prompt.ticks() <= 150)
+            prompt.tick();
+        EXPECT_FALSE(prompt.isVisible()) << road.road;
+        EXPECT_EQ(noRadio, 1) << road.road;
+    }
+    // The program's own closing still closes an announced prompt.
+    Dialog17 prompt;
+    prompt.timer()->stop();
+    prompt.show();
+    while (prompt.ticks() <= 100)
+        prompt.tick();
+    EXPECT_TRUE(prompt.close());
+    EXPECT_FALSE(prompt.isVisible());
 }
 
 TEST(NotRespondingPrompt, RotorAnswersSetTheFlags)

@@ -336,6 +336,40 @@ TEST(Form61, ModelChoiceKeepsCatalogueValuesUntilOk)
     EXPECT_EQ(s.calls, (QStringList{"assign A", "setup", "save", "keying"}));
 }
 
+// A click on a manufacturer selects its model once, and that one selection
+// is one model choice: the catalogue is asked once and the port lists are
+// rebuilt once, whether the saved model or "none" is selected.
+TEST(Form61, AManufacturerClickMakesOneModelChoice)
+{
+    const struct
+    {
+        int maker;
+        const char *model;
+        int asked, rebuilds;
+    } cases[] = {{3, "IC7300", 1, 0}, {1, "none", 0, 1}, {0, "none", 0, 1}};
+    for (const auto &c : cases) {
+        Station s;
+        s.g.Rigs[0].CurrentRigManufacturer = 4; // Elecraft, without the saved model
+        auto w = s.open();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        auto *maker = Station::find<QListWidget>(*w, "List4A");
+        auto *model = Station::find<QListWidget>(*w, "List3A");
+        ASSERT_EQ(model->currentItem()->text(), QStringLiteral("none"));
+        // A rebuild of the port lists empties radio A's list first.
+        int rebuilds = 0;
+        QObject::connect(Station::find<QComboBox>(*w, "Combo2A")->model(),
+                         &QAbstractItemModel::rowsRemoved, [&] { ++rebuilds; });
+        const int askedBefore = s.server.arrayPosAsked;
+        const QRect rect = maker->visualItemRect(maker->item(c.maker));
+        QTest::mouseClick(maker->viewport(), Qt::LeftButton, {}, rect.center());
+        ASSERT_EQ(maker->currentRow(), c.maker);
+        EXPECT_EQ(model->currentItem()->text(), QLatin1String(c.model)) << c.maker;
+        EXPECT_EQ(s.server.arrayPosAsked - askedBefore, c.asked) << c.maker;
+        EXPECT_EQ(rebuilds, c.rebuilds) << c.maker;
+    }
+}
+
 // A saved model in other letter case (a hand-edited settings file) is
 // still the operator's choice: it shows, and OK stores the catalogue's
 // spelling instead of "none".
