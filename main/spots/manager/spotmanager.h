@@ -269,8 +269,6 @@ private:
     void backToPreviousSpot();
     void addSpotToNotepad();
     void stopWeb();
-    // The watch list over the rows now shown; its alerts join the queues.
-    void scanWatchList();
     void placeHeaderPage(bool empty);
     void personaliseHeaderPage();
     // The current spot on DX Atlas while it follows the tuned spots.
@@ -347,7 +345,6 @@ private:
     // The window's own switch asks for a requery also when two flips leave
     // the switch as it was.
     bool m_requeryAsked = false;
-    bool m_listScanned = false; // the rule engine ran the watch scan for this list
     BandsPanel *m_bandsPanel = nullptr;
     ContinentPanel *m_continentPanel = nullptr;
     BearingPanel *m_bearingPanel = nullptr;

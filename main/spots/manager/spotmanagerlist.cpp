@@ -13,7 +13,6 @@
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/rules/ruleengine.h"
 #include "main/spots/rules/spotlistbuilder.h"
-#include "main/spots/rules/watchscan.h"
 #include "main/spots/spotintake.h"
 
 #include <QHeaderView>
@@ -111,8 +110,6 @@ void Form6::showList(const SpotListQuery &query)
 {
     m_listQuery = query;
     m_listEngaged = m_filter.filter().engaged;
-    // The builder scanned the list for the watched calls already.
-    m_listScanned = true;
     if (m_ownBuild)
         RefreshData1();
     else
@@ -143,26 +140,7 @@ void Form6::RefreshData1()
         selectRow(m_model->findRow(QStringLiteral("index"), key));
     if (m_model->rowCount() == 0 || currentRow() < 0)
         rowChanged();
-    scanWatchList();
     emit listRefreshed();
-}
-
-void Form6::scanWatchList()
-{
-    const SpotQuickFilter &f = m_filter.filter();
-    // A list the rule engine built has been scanned already.
-    if (std::exchange(m_listScanned, false) || !f.watchMode ||
-        m_g.SpotManager.WatchResponse() <= 0 || f.watchCalls.trimmed().isEmpty())
-        return;
-    QList<WatchRow> rows;
-    for (int r = 0; r < m_model->rowCount(); ++r)
-        rows.append(
-            {m_model->text(r, QStringLiteral("dx")), m_model->text(r, QStringLiteral("webtime")),
-             m_model->text(r, QStringLiteral("webdate")), m_model->text(r, QStringLiteral("from")),
-             m_model->text(r, QStringLiteral("note")),
-             m_model->value(r, QStringLiteral("frequency")).toInt()});
-    QueueWatchAlerts(m_queues, ScanWatchList(rows, f.watchCalls, m_g.SpotManager.WatchResponse(),
-                                             m_g.FrequencyFormat));
 }
 
 void Form6::placeHeaderPage(bool empty)

@@ -8,6 +8,7 @@
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace velorin::spots {
 
@@ -46,8 +47,11 @@ void AlertMailer::failed(const QString &why)
 
 void AlertMailer::send()
 {
-    if (m_busy)
+    if (m_busy) {
+        // Lines queued during a sending go out once it has ended.
+        m_askedAgain = true;
         return;
+    }
     const QString text = m_queues.mail();
     if (text.isEmpty())
         return;
@@ -68,10 +72,15 @@ void AlertMailer::send()
         m_busy = false;
         const QString answer = watcher->result();
         watcher->deleteLater();
-        if (answer.toLower() == QLatin1String("ok"))
-            sent(length);
-        else
+        const bool again = std::exchange(m_askedAgain, false);
+        if (answer.toLower() != QLatin1String("ok")) {
+            // The queue keeps everything for the next time it is asked for.
             failed(answer);
+            return;
+        }
+        sent(length);
+        if (again)
+            send();
     });
     const MailMessage message{
         m_g.MailTo, QStringLiteral("DX: ") + AlertMailSubject(text), text, {}};

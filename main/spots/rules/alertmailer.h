@@ -56,6 +56,7 @@ private:
     const std::shared_ptr<MailAbort> m_abort = std::make_shared<MailAbort>();
     QFuture<QString> m_sending;
     bool m_busy = false;
+    bool m_askedAgain = false; // asked for while a sending was in flight
 };
 
 } // namespace velorin::spots

@@ -115,3 +115,30 @@ TEST_F(AlertMailerTest, ClosingWithAMailInFlightReturnsAtOnce)
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(queues.mail(), QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
 }
+
+// A rule pass queues more alert lines while an SMTP sending is in flight:
+// they go out in a sending of their own once the first one has ended.
+TEST_F(AlertMailerTest, LinesQueuedDuringASendingGoOutAfterIt)
+{
+    TinySmtpServer first(TinySmtpServer::Mode::Accept);
+    TinySmtpServer second(TinySmtpServer::Mode::Accept);
+    TestMailerHooks *settings = hooks.get();
+    settings->on.settings = PlainMailSettings(first.port());
+    const std::unique_ptr<AlertMailer> mailer = makeMailer();
+    QSignalSpy mailed(mailer.get(), &AlertMailer::finished);
+    queues.queueMail(QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
+    queues.sendMailNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mailer->busy(); }, 10000));
+    settings->on.settings = PlainMailSettings(second.port());
+    queues.queueMail(QStringLiteral("QQ2BB on 7010.00\r\n"));
+    queues.sendMailNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mailed.size() == 2; }, 10000))
+        << "sendings ended: " << mailed.size();
+    EXPECT_TRUE(mailed.at(0).first().toBool());
+    EXPECT_TRUE(mailed.at(1).first().toBool());
+    EXPECT_TRUE(first.data().contains("QQ1ABC")) << first.data().toStdString();
+    EXPECT_FALSE(first.data().contains("QQ2BB")) << first.data().toStdString();
+    EXPECT_TRUE(second.data().contains("QQ2BB on 7010.00")) << second.data().toStdString();
+    EXPECT_TRUE(queues.mail().isEmpty());
+    EXPECT_TRUE(told.isEmpty());
+}

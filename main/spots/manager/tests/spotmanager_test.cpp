@@ -106,11 +106,11 @@ TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
     EXPECT_EQ(w->grid()->tip(1), QStringLiteral("no color based rule"));
     g.SpotManager.chooseAltTooltips(3);
     EXPECT_EQ(w->grid()->tip(2), QStringLiteral("JA1ABC not worked on this band and mode"));
-    // A watched call in the list alerts after the refresh.
+    // A watched call in the list alerts when the list is built again.
     filter.update([](SpotQuickFilter &q) { q.watchMode = true; });
     g.SpotManager.setWatchResponse(spots::watch::Popup, true);
     filter.update([](SpotQuickFilter &q) { q.watchCalls = QStringLiteral("zs6xy, VK0EK"); });
-    w->RefreshSpotGrid();
+    w->BuildSpotListQuery(g.SpotGrid.order());
     EXPECT_TRUE(queues.popups().startsWith(QStringLiteral("|zs6xy|")));
     filter.update([](SpotQuickFilter &q) { q.watchMode = false; });
     // The header page carries the station's call, as text.

@@ -373,3 +373,31 @@ TEST_F(Form6Test, BlankClipRowsPlayNothingOnTheWindowsOwnPlayer)
     EXPECT_TRUE(queues.announcements().isEmpty());
     f.announcer().stopWave();
 }
+
+// Watched calls alert with each rebuild of the list (here by the sort
+// command); a refresh of the same list (a spot stored elsewhere) repeats
+// none of them.
+TEST_F(Form6Test, WatchAlertsComeWithARebuildAndNotWithARefresh)
+{
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    Form6 &f = open();
+    g.SpotManager.setWatchResponse(spots::watch::Popup, true);
+    filter.update([](SpotQuickFilter &q) {
+        q.watchMode = true;
+        q.watchCalls = QStringLiteral("zs6xy");
+    });
+    const auto alerts = [&] {
+        return (popups.join(QString()) + queues.popups()).count(QStringLiteral("|zs6xy|"));
+    };
+    f.command(1075)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts(), 1) << "the sort command built the list again";
+    addSpot(QStringLiteral("VK2AB"), 1402700, QStringLiteral("cq"));
+    g.SpotList->tell(SpotListState::SpotsAddedElsewhere);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.model()->rowCount() == 2; }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts(), 1) << "a refresh is no rebuild";
+    f.command(1075)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alerts(), 2) << "each rebuild alerts again";
+}
