@@ -110,6 +110,10 @@ bool WindowKeyPreview::eventFilter(QObject *watched, QEvent *event)
     // Once, where the key arrives: a key passed on to the parents comes by
     // again at each of them.
     auto &key = *static_cast<QKeyEvent *>(event);
+    // A held key repeats its press, but the window system also sends a
+    // release with each repeat: the key comes up once, when it is let go.
+    if (type == QEvent::KeyRelease && key.isAutoRepeat())
+        return false;
     if (&key == m_event && type == m_type && key.timestamp() == m_timestamp && m_at && at != m_at &&
         at->isAncestorOf(m_at))
         return false;

@@ -64,7 +64,8 @@ public:
 bool IsAltCharacter(const QKeyEvent &event);
 
 // The window's key preview: every key pressed or released inside `window`
-// reaches `keys` once, at the widget it is sent to, before that widget.
+// reaches `keys` once, at the widget it is sent to, before that widget; a
+// held key's repeats come as presses only.
 class WindowKeyPreview : public QObject
 {
 public:

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velorin::radio::morse {
 
@@ -512,6 +513,11 @@ void MorseWindow::closeEvent(QCloseEvent *event)
         StoreSetting(*m_g.Settings, QStringLiteral("CodeWindowState"),
                      QString::number(iWindowState));
     WritableRig(m_g).bServerReady = true;
+    // The tune switch keyed the transmitter: no carrier outlives the window.
+    if (std::exchange(m_keyDown, false)) {
+        command(1040)->setChecked(false);
+        m_links->rigKeyUp();
+    }
     QWidget::closeEvent(event);
 }
 

@@ -152,6 +152,9 @@ public:
     ToolbarStatus padPlacement{};
 
 protected:
+    // The pads have no menu of their own: a right click on them opens
+    // `puRightMenu`, whose "Toolbars" shows and hides them.
+    QMenu *createPopupMenu() override { return nullptr; }
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

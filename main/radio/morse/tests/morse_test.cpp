@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+#include <QToolBar>
 #include <functional>
 #include <gtest/gtest.h>
 #include <utility>
@@ -506,4 +507,33 @@ TEST(MorseWindowKeys, TheRadioKeysActWhereverTheFocusIs)
     w.sendmex->setFocus();
     QTest::keyClick(w.sendmex, Qt::Key_E);
     EXPECT_EQ(sent, QStringList{QStringLiteral("E")});
+}
+
+// The tune switch keys the transmitter until it is switched off; a window
+// closed with it on lets the key up, so no carrier stays on the air.
+TEST(MorseWindowTune, ClosingTheWindowLetsTheKeyUp)
+{
+    Globals g;
+    int down = 0, up = 0;
+    TestMorseLinks links;
+    links.on.rigKeyDown = [&] { ++down; };
+    links.on.rigKeyUp = [&] { ++up; };
+    for (const bool tuneOff : {true, false}) {
+        SCOPED_TRACE(tuneOff ? "switched off first" : "closed keyed");
+        down = up = 0;
+        MorseWindow w(g, std::make_unique<TestMorseLinks>(links));
+        ASSERT_TRUE(ShowMorseActive(w));
+        QWidget *tune = w.CommandBars1->widgetForAction(w.command(1040));
+        ASSERT_NE(tune, nullptr);
+        QTest::mouseClick(tune, Qt::LeftButton);
+        ASSERT_EQ(down, 1);
+        EXPECT_EQ(up, 0);
+        if (tuneOff) {
+            QTest::mouseClick(tune, Qt::LeftButton);
+            EXPECT_EQ(up, 1);
+        }
+        w.close();
+        EXPECT_EQ(up, 1) << "the key is let up once";
+        EXPECT_EQ(down, 1);
+    }
 }

@@ -17,9 +17,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -674,4 +676,78 @@ TEST_F(TunerFixture, TheOwnBandspreadPictureIsFoundInAnyLetterCase)
         ASSERT_FALSE(shown.isNull());
         EXPECT_EQ(shown.pixelColor(300, 40), QColor(Qt::magenta));
     }
+}
+
+// A key held down repeats its press, and the window system sends a release
+// with every repeat: the window acts once, on the key's own release, as the
+// operator let go of it only once.
+TEST_F(TunerFixture, AHeldKeyActsOnceOnItsRelease)
+{
+    int releases = 0;
+    TestTunerLinks links;
+    links.on.setFrequencyDirect = [this](qint32 f) { sent.push_back(f); };
+    links.on.keyReleased = [&](QKeyEvent &) {
+        ++releases;
+        return false;
+    };
+    w = std::make_unique<TunerWindow>(g, std::make_unique<TestTunerLinks>(links), false);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->iPointerSegment = 2;
+    w->iPointerOffset = 200;
+    w->Text1->setFocus();
+    auto send = [](QEvent::Type type, Qt::Key key, bool repeat) {
+        QWidget *at = QApplication::focusWidget();
+        ASSERT_NE(at, nullptr);
+        QKeyEvent e(type, key, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(at, &e);
+    };
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_F1}) {
+        SCOPED_TRACE(int(key));
+        sent.clear();
+        releases = 0;
+        send(QEvent::KeyPress, key, false);
+        for (int i = 0; i < 3; ++i) {
+            send(QEvent::KeyRelease, key, true);
+            send(QEvent::KeyPress, key, true);
+        }
+        send(QEvent::KeyRelease, key, false);
+        EXPECT_EQ(releases, 1);
+        // The arrow tunes and the waiting target is sent once; F1 sends the
+        // target once.
+        EXPECT_EQ(sent.size(), key == Qt::Key_Down ? 2u : 1u);
+    }
+    EXPECT_EQ(w->iPointerSegment, 3);
+    WritableRig(g).lPendingFrequency = 0;
+}
+
+// A right click on a pad band opens the Tuner's own menu and no other: the
+// pads are shown and hidden through its "Toolbars" command and its setting.
+TEST_F(TunerFixture, ARightClickOnAPadOpensOnlyTheTunersMenu)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto shownMenus = [] {
+        QStringList shown;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu *>(t) && t->isVisible())
+                shown << t->objectName();
+        return shown;
+    };
+    for (QToolBar *bar : {w->padKeyPad, w->padSplit, w->padMode}) {
+        SCOPED_TRACE(bar->objectName().toStdString());
+        // The band's free end, past its last tool.
+        const QRect last = bar->actionGeometry(bar->actions().last());
+        const QPoint free(std::min(bar->width() - 2, last.right() + 2), bar->height() / 2);
+        ASSERT_TRUE(bar->childAt(free) == nullptr);
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, bar->mapTo(w.get(), free));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->puRightMenu->isVisible(); }, 5000));
+        EXPECT_EQ(shownMenus(), QStringList{QStringLiteral("puRightMenu")});
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<QMenu *>(t))
+                m->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenus().isEmpty(); }, 5000));
+    }
+    EXPECT_TRUE(w->padKeyPad->isVisible());
 }
