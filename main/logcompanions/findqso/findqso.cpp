@@ -506,7 +506,8 @@ bool Dialog8::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (event->type() == QEvent::MouseButtonPress) {
-            m_call->setFocus(Qt::MouseFocusReason);
+            // Not a click into the box itself: the focus chooses its start.
+            m_call->setFocus(Qt::OtherFocusReason);
             return true;
         }
     } else if (watched == m_call && event->type() == QEvent::FocusIn) {

@@ -173,16 +173,25 @@ QsoSaveResult WriteContactEdits(const QString &logbookPath, qint64 id, const Qso
     Stamp start, end;
     for (const QsoEditRow &row : rows) {
         const QString text = row.value.toString();
-        if (row.caption == QLatin1String("Time"))
+        // Only the four computed columns are date and time parts: a column
+        // the log style captions "Time Zone" is a field like any other.
+        if (row.caption == QLatin1String("Time")) {
             start.time = text;
-        else if (row.caption == QLatin1String("Date"))
+            continue;
+        }
+        if (row.caption == QLatin1String("Date")) {
             start.date = text;
-        else if (row.caption == QLatin1String("Time End"))
+            continue;
+        }
+        if (row.caption == QLatin1String("Time End")) {
             end.time = text;
-        else if (row.caption == QLatin1String("Date End"))
+            continue;
+        }
+        if (row.caption == QLatin1String("Date End")) {
             end.date = text;
-        if (row.caption.startsWith(QLatin1String("Date")) ||
-            row.caption.startsWith(QLatin1String("Time")) || row.caption == QLatin1String("Photo"))
+            continue;
+        }
+        if (row.caption == QLatin1String("Photo"))
             continue;
         if (row.caption == QLatin1String("YL")) {
             const QString yl = text.trimmed().toUpper();

@@ -362,6 +362,15 @@ TEST_F(FindQsoTest, AltCChoosesTheCallTextAndAFocusChoosesItsStart)
     control<QPushButton>("OKButton")->setFocus();
     call->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(QTest::qWaitFor([&] { return call->selectedText().size() == 20; }));
+
+    // A click on the caption brings the focus with the same start chosen.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+    control<QPushButton>("OKButton")->setFocus();
+    QCoreApplication::processEvents(); // the activation's own choice of the text
+    call->deselect();
+    QTest::mouseClick(control<QLabel>("Label1"), Qt::LeftButton);
+    EXPECT_TRUE(call->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return call->selectedText() == longText.left(20); }));
 }
 
 TEST_F(FindQsoTest, TheLogWindowsKeyOpensItModallyAndTheGridKeepsTheFoundContacts)

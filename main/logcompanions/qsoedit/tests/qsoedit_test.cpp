@@ -339,6 +339,37 @@ TEST_F(QsoEditTest, NothingEditedWritesNothing)
     EXPECT_TRUE(g.Log.changedSinceBackup());
 }
 
+// A caption the operator gave a column in the log style is a field like any
+// other, whatever word it starts with.
+TEST_F(QsoEditTest, ARenamedColumnIsSavedWhateverItsCaptionStartsWith)
+{
+    const qint64 id = add(W1aw());
+    showLog();
+    QList<GridColumn> columns = grid().model().columns();
+    for (GridColumn &c : columns)
+        if (c.field.compare(QLatin1String("his_name"), Qt::CaseInsensitive) == 0)
+            c.caption = QStringLiteral("Time Zone");
+    grid().model().setColumns(columns);
+    QString call;
+    window->MakeQuery(g.Log.logName(), false, call);
+    edit();
+    const int row = fieldRow("Time Zone");
+    ASSERT_GE(row, 0);
+    QTableView *rows = form->grid();
+    rows->setFocus();
+    rows->setCurrentIndex(rows->model()->index(row, 1));
+    QTest::keyClicks(rows, "E"); // the first key opens the cell
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != rows);
+    QTest::keyClicks(editor, "ST");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWaitFor([&] { return data("Time Zone") == "EST"; });
+    ASSERT_EQ(data("Time Zone"), "EST");
+    QTest::mouseClick(form->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Row(g.Log.path(), id).value("his_name").toString(), "EST");
+}
+
 TEST_F(QsoEditTest, BadCellsAreRefusedAndTheStoredContactStaysAsItWas)
 {
     struct Case
