@@ -142,10 +142,11 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
         return f;
     };
     registerAs(packet, {"OpenPacketCluster", "Form3"});
-    // The Packet Cluster command: a node not marked connected has its server
-    // asked to confirm first (its answer hands it the station's call).
+    // The Packet Cluster command: a TNC that has not answered on its port has
+    // its server asked to confirm first (its answer hands it the station's
+    // call and opens the port); a TNC that answered keeps its port as it is.
     window.commands().route(1098, [services, w, &g](int) {
-        if (const auto tnc = PacketNodeServer(*services); tnc && !g.Cluster->packetNodeConnected())
+        if (const auto tnc = PacketNodeServer(*services); tnc && !g.Cluster->tncConnected())
             tnc->CheckDunmereOK();
         w->opener().open(QStringLiteral("OpenPacketCluster"));
     });

@@ -109,11 +109,7 @@ public:
         if (auto tnc = PacketNodeServer(m_s))
             tnc->SendTextToTNC(text);
     }
-    bool packetConnected() override
-    {
-        const auto *web = m_window.findChild<StationWeb *>(QString(), Qt::FindDirectChildrenOnly);
-        return web && web->tncConnected();
-    }
+    bool packetConnected() override { return m_g.Cluster->tncConnected(); }
     bool speechAvailable() override { return m_g.Sound.speechAvailable(); }
     void speak(const QString &text) override { m_window.hooks.speech->voiceSpeak(text); }
     void purge() override { m_window.hooks.speech->voicePurge(); }

@@ -967,7 +967,7 @@ void StationWeb::bindPacketNode()
         }
     });
     connect(p, &DunmereProxy::IsConnected, this, [this, p, &bar](bool status) {
-        m_tncConnected = status;
+        m_g.Cluster->setTncConnected(status);
         if (status && !m_g.MyCall.isEmpty())
             p->InitializeMyCall(m_g.MyCall);
         bar.setPanePicture(MainStatusBar::Telnet, status ? PanePicture::On : PanePicture::Off);

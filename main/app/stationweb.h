@@ -98,7 +98,6 @@ public:
     // The callsign control's events (after each InitPellum).
     void bindCallsignControl();
     // The TNC answered on its port (its last word on the connection).
-    bool tncConnected() const { return m_tncConnected; }
 
     // Seams the tests replace: the running version, the maker's site, the
     // desktop (replaceDesk gives back the one it replaced).
@@ -162,7 +161,6 @@ private:
     QObject *m_tncBound = nullptr;
     QObject *m_boundPellum = nullptr;
     int m_uploadsRunning = 0;
-    bool m_tncConnected = false;
 };
 
 // The Audio Description window (modal); its result is the clip's description

@@ -23,6 +23,15 @@ public:
             emit packetNodeConnectedChanged(connected);
     }
 
+    // The TNC has answered on its serial port (its command prompt came);
+    // the node behind it may still be unconnected.
+    bool tncConnected() const { return m_tncConnected; }
+    void setTncConnected(bool connected)
+    {
+        if (AssignChanged(m_tncConnected, connected))
+            emit tncConnectedChanged(connected);
+    }
+
     bool telnetConnected() const { return m_telnetConnected; }
     void setTelnetConnected(bool connected)
     {
@@ -32,10 +41,12 @@ public:
 
 signals:
     void packetNodeConnectedChanged(bool connected);
+    void tncConnectedChanged(bool connected);
     void telnetConnectedChanged(bool connected);
 
 private:
     bool m_packetNodeConnected = false;
+    bool m_tncConnected = false;
     bool m_telnetConnected = false;
 };
 

@@ -81,8 +81,6 @@ public:
         bool bStartLogEdit = false;
         // Connection states the status panes show.
         bool bTelnetOpen = false;
-        bool bTNCPortOnline = false;
-        bool bNodeConnected = false;
         qint64 vLastSecond = -1;
         std::optional<int> lastUtcOffsetSeconds; // the local offset the clock last saw
         int lLastFlashSecond = 0;

@@ -128,11 +128,12 @@ void MDIForm1::StatusBar_PaneClick(int id)
         // changed them since the start).
         const QString &node = m_g.PacketNode;
         const QString prefix = QStringLiteral("TNC (") + m_g.TNCModel;
-        if (t.bTNCPortOnline && t.bNodeConnected) {
+        const bool tncOnline = m_g.Cluster->tncConnected();
+        if (tncOnline && m_g.Cluster->packetNodeConnected()) {
             if (ask(prefix +
                     QStringLiteral(") is connected to Packet Cluster.\n\nDisconnect now?")))
                 hooks.cluster->sendTextToTnc(PacketNodeCommand(m_g.PacketDisconnect, node));
-        } else if (t.bTNCPortOnline) {
+        } else if (tncOnline) {
             if (ask(prefix + QStringLiteral(") is online.\n\nConnect to Packet Cluster now?")))
                 hooks.cluster->sendTextToTnc(PacketNodeCommand(m_g.PacketConnect, node));
         } else if (ask(prefix + QStringLiteral(") is offline.\n\nRestart TNC?"))) {

@@ -3,6 +3,7 @@
 #include "main/app/stationwebwiring.h"
 #include "main/app/tests/programhome.h"
 #include "main/app/tests/wiredstart.h"
+#include "main/core/clusterlinkstate.h"
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
@@ -20,6 +21,8 @@
 #include "main/mainwindow/recorder/cliprecorder.h"
 #include "main/mainwindow/recorder/swfwriter.h"
 #include "main/mainwindow/recorder/tests/testclipports.h"
+#include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/statuspane.h"
 #include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/psk/pskwindows.h"
@@ -664,6 +667,65 @@ TEST(StationWebWiring, TheServersWordsReachTheirReaders)
     }
     emit tnc->IsConnected(false);
     EXPECT_FALSE(outside->own()->GetPacketConnected());
+}
+
+// The TNC's answer on its port is what the TNC pane and the Packet Cluster
+// command go by: a TNC that answered is online (its node may still be
+// unconnected), and the command does not ask its server again, which would
+// open the port anew.
+TEST(StationWebWiring, TheTncPaneAndThePacketClusterCommandFollowTheTncsAnswer)
+{
+    Wired w;
+    auto *services = w.window->findChild<StationServices *>();
+    ASSERT_TRUE(services);
+    const std::shared_ptr<DunmereProxy> tnc = PacketNodeServer(*services);
+    ASSERT_TRUE(tnc);
+    w.g.TNCModel = QStringLiteral("KPC3");
+    StatusPane *pane = w.window->statusPanes().pane(MainStatusBar::Tnc);
+    ASSERT_TRUE(pane && pane->isVisible());
+    const auto clickSays = [&](const QString &text) {
+        w.boxes.clear();
+        QTest::mouseClick(pane, Qt::LeftButton, {}, pane->rect().center());
+        return w.boxes.value(0) == text;
+    };
+    QSignalSpy raw(tnc.get(), &DunmereProxy::RawDataFromNode);
+    const auto fromNode = [&](const QString &text) {
+        tnc->TNCLoopBack(text);
+        return QTest::qWaitFor(
+            [&] {
+                return std::any_of(raw.cbegin(), raw.cend(), [&](const QList<QVariant> &args) {
+                    return args.value(0).toString().contains(text.trimmed());
+                });
+            },
+            kSiteWaitMs);
+    };
+
+    emit tnc->IsConnected(true);
+    EXPECT_TRUE(
+        clickSays(QStringLiteral("TNC (KPC3) is online.\n\nConnect to Packet Cluster now?")))
+        << w.boxes.join('\n').toStdString();
+    ASSERT_TRUE(fromNode(QStringLiteral("*** CONNECTED to N1ABC-5\r\n")));
+    EXPECT_TRUE(w.g.Cluster->packetNodeConnected());
+    EXPECT_TRUE(
+        clickSays(QStringLiteral("TNC (KPC3) is connected to Packet Cluster.\n\nDisconnect now?")))
+        << w.boxes.join('\n').toStdString();
+
+    // The node lets go; the TNC stays on its port.
+    ASSERT_TRUE(fromNode(QStringLiteral("*** DISCONNECTED from N1ABC-5\r\n")));
+    ASSERT_FALSE(w.g.Cluster->packetNodeConnected());
+    QSignalSpy answered(tnc.get(), &DunmereProxy::DunmereOK);
+    QAction *packet = w.window->commandBars().action(1098);
+    ASSERT_TRUE(packet);
+    packet->trigger();
+    // The server answers in the order it is asked: the marker's words come
+    // after any answer the command asked for.
+    ASSERT_TRUE(fromNode(QStringLiteral("marker after the command\r\n")));
+    EXPECT_EQ(answered.count(), 0);
+
+    // A TNC that has not answered has its server asked first.
+    emit tnc->IsConnected(false);
+    packet->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, kSiteWaitMs));
 }
 
 // The phone link's words for the operator reach the main window's status

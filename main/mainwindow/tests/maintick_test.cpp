@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "main/mainwindow/tests/ticktesting.h"
 
+#include "main/core/clusterlinkstate.h"
 #include "main/core/internetstate.h"
 #include "main/core/rigwrite.h"
 #include "main/mainwindow/commandbars.h"
@@ -503,11 +504,11 @@ TEST(StatusPaneClick, TncPaneSendsTheConnectWordsOfTheSettingsNow)
         last = text;
         return int(QMessageBox::Ok);
     };
-    MainTick::State &t = s.w->tick().s;
-    t.bTNCPortOnline = true;
+    // As the TNC's answer on its port and the node's connect text set them.
+    s.f.g.Cluster->setTncConnected(true);
     s.w->StatusBar_PaneClick(MainStatusBar::Tnc);
     EXPECT_EQ(last, QStringLiteral("TNC (KPC3) is online.\n\nConnect to Packet Cluster now?"));
-    t.bNodeConnected = true;
+    s.f.g.Cluster->setPacketNodeConnected(true);
     s.w->StatusBar_PaneClick(MainStatusBar::Tnc);
     EXPECT_EQ(sent,
               (QStringList{QStringLiteral("C N1ABC-5\n\r"), QStringLiteral("B N1ABC-5\n\r")}));
