@@ -118,6 +118,32 @@ TEST_F(Form6Test, ASpotStoredElsewhereShowsAtTheNextPumpTick)
     EXPECT_EQ(f.model()->rowCount(), 2) << "a burst is told once";
 }
 
+// While the operator holds the spots the list stands as it is: a spot stored
+// by another window and a spot another window asks to select wait for the
+// Hold command to be released, and then show.
+TEST_F(Form6Test, HeldSpotsKeepTheListUntilTheHoldIsReleased)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open();
+    f.pumpTick();
+    ASSERT_EQ(f.model()->rowCount(), 1);
+    f.command(1027)->trigger();
+    ASSERT_TRUE(g.SpotList->hold());
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("local"));
+    g.SpotList->tell(SpotListState::SpotsAddedElsewhere);
+    g.SpotList->selectSpot(QStringLiteral("ZS6XY"));
+    QCoreApplication::processEvents();
+    f.pumpTick();
+    EXPECT_EQ(f.model()->rowCount(), 1) << "held: the list moved";
+    EXPECT_NE(f.currentField(QStringLiteral("dx")), QStringLiteral("ZS6XY"));
+
+    f.command(1027)->trigger();
+    ASSERT_FALSE(g.SpotList->hold());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.model()->rowCount() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return f.currentField(QStringLiteral("dx")) == QLatin1String("ZS6XY"); }, 5000));
+}
+
 // Instant Web makes the spot the focus call and brings the page up; DX
 // Atlas follows the tuned spots once switched on, and says when it cannot.
 TEST_F(Form6Test, InstantWebAndDxAtlasFollowTheSelectedSpot)
