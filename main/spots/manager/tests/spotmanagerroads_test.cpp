@@ -66,6 +66,41 @@ TEST_F(Form6Test, TheStatusBarShowsTheRequestsAndTheHeaderTheSpotsAge)
         << label("elapsed").toStdString();
 }
 
+// Each answer of the web server tells the operator again, also when the
+// window showed a text of its own since the same answer came last.
+TEST_F(Form6Test, EveryWebAnswerIsShownAgainAfterTheWindowsOwnText)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open(servicesWithIntake());
+    g.WebClusterEnable = true;
+    const auto status = [&] {
+        return f.findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->currentMessage();
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> answer;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"a failed connection test", [&] { intake().PingSuccess(false); },
+         QStringLiteral("Not online")},
+        {"a failed request", [&] { intake().WebResponse(11); },
+         QStringLiteral("An error occurred.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(f.command(1030)->isEnabled());
+            f.command(1030)->trigger(); // Get Web Spots Now
+            c.answer();
+            EXPECT_EQ(status(), c.shown) << "round " << round;
+            f.command(1075)->trigger(); // a list order: the window's own text
+            ASSERT_TRUE(status().startsWith(QLatin1String("List Order: ")));
+        }
+    }
+}
+
 // Out of sight (minimised) the manager leaves its header alone but still
 // takes the spots other windows store; the turn that shows it again brings
 // the selected spot's age.
