@@ -136,6 +136,11 @@ void SpotIntake::showStatus(const QString &text)
 {
     if (m_status == text)
         return;
+    tellStatus(text);
+}
+
+void SpotIntake::tellStatus(const QString &text)
+{
     m_status = text;
     emit statusChanged(text);
 }
@@ -298,7 +303,7 @@ void SpotIntake::PingSuccess(bool status)
             m_fetchPage = true;
             wake();
         } else {
-            showStatus(QStringLiteral("Not online"));
+            tellStatus(QStringLiteral("Not online"));
             requestEnded();
         }
     }
@@ -308,7 +313,7 @@ void SpotIntake::PingSuccess(bool status)
             m_fetchList = true;
             wake();
         } else {
-            showStatus(QStringLiteral("Not online"));
+            tellStatus(QStringLiteral("Not online"));
             requestEnded();
         }
     }
@@ -330,44 +335,44 @@ void SpotIntake::WebResponse(short status)
     auto online = [this](bool on) { m_hooks->setWebConnectionStatus(on); };
     switch (status) {
     case 1:
-        showStatus(QStringLiteral("Looking up the IP address of the web cluster..."));
+        tellStatus(QStringLiteral("Looking up the IP address of the web cluster..."));
         m_responseDone = false;
         break;
     case 2:
-        showStatus(QStringLiteral("Successfully found the IP address of the web cluster..."));
+        tellStatus(QStringLiteral("Successfully found the IP address of the web cluster..."));
         picture(404);
         m_internet.setOffline(false);
         online(true);
         break;
     case 3:
-        showStatus(QStringLiteral("Connecting to the web cluster..."));
+        tellStatus(QStringLiteral("Connecting to the web cluster..."));
         break;
     case 4:
-        showStatus(QStringLiteral("Connected to the web cluster..."));
+        tellStatus(QStringLiteral("Connected to the web cluster..."));
         picture(404);
         break;
     case 5:
-        showStatus(QStringLiteral("Sending a request to the web cluster..."));
+        tellStatus(QStringLiteral("Sending a request to the web cluster..."));
         break;
     case 6:
-        showStatus(QStringLiteral("Successfully sent the request."));
+        tellStatus(QStringLiteral("Successfully sent the request."));
         break;
     case 7:
         if (!m_responseDone)
-            showStatus(QStringLiteral("Receiving a response from the web cluster..."));
+            tellStatus(QStringLiteral("Receiving a response from the web cluster..."));
         break;
     case 9:
-        showStatus(QStringLiteral("Disconnecting from the web cluster..."));
+        tellStatus(QStringLiteral("Disconnecting from the web cluster..."));
         break;
     case 10:
-        showStatus(QStringLiteral("Disconnected from the web cluster."));
+        tellStatus(QStringLiteral("Disconnected from the web cluster."));
         m_serviceBusy = false;
         requestEnded();
         break;
     case 11:
         if (m_g.IgnoreInternetErrors)
             break;
-        showStatus(QStringLiteral("An error occurred."));
+        tellStatus(QStringLiteral("An error occurred."));
         m_internet.setOffline(true);
         m_stop = true;
         m_fetchPage = false;
@@ -377,13 +382,13 @@ void SpotIntake::WebResponse(short status)
         requestEnded();
         break;
     case 12:
-        showStatus(QStringLiteral("Done"));
+        tellStatus(QStringLiteral("Done"));
         m_serviceBusy = false;
         m_responseDone = true;
         requestEnded();
         break;
     case 100:
-        showStatus(QStringLiteral("Web access cancelled."));
+        tellStatus(QStringLiteral("Web access cancelled."));
         m_stop = true;
         m_serviceBusy = false;
         requestEnded();

@@ -197,7 +197,11 @@ private:
     }
     void takeText(Pane source, const QString &text);
     void queueLines(Pane source);
+    // The pump's own texts (the age, "Auto Update disabled") go to the
+    // window when they change; what a server event says is told each time,
+    // also when the window showed something else since.
     void showStatus(const QString &text);
+    void tellStatus(const QString &text);
     // The request out has ended (answered, failed or cancelled).
     void requestEnded();
     void followWaitPointer();

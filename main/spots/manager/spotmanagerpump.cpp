@@ -74,6 +74,14 @@ void Form6::pumpTick()
     const bool busyNow = busy() && !m_webStopped;
     if (!m_header->showsBusy(busyNow) && inSight())
         m_header->setBusy(busyNow);
+    // While spots are held or the window's web work is stopped the list
+    // stands as the operator sees it: what other windows asked for (a
+    // refresh, a spot to select, a band to follow, the folder counts)
+    // waits for the first turn after.
+    if (m_g.SpotList->hold() || m_webStopped) {
+        m_release->followSettings();
+        return;
+    }
     // With the quick filter on, the list follows the radio's band.
     if (m_filter.filter().engaged && int(LeadingValue(m_g.Rig().sBand)) != m_lastSpotListBand)
         requeryForQuickFilter();
@@ -88,9 +96,9 @@ void Form6::pumpTick()
         RefreshSpotGrid();
     }
     takeOwedSpotFont();
-    if (!m_g.SpotList->hold() && !m_webStopped && spotAgeDue() && inSight())
+    if (spotAgeDue() && inSight())
         showSpotAge();
-    if (!m_g.SpotList->hold() && gridLookDue() && inSight())
+    if (gridLookDue() && inSight())
         followGridLook();
     // Another window's station: its spot, at its frequency when it gave one.
     // The operator chose it there, so the grid moves without speech or tune.

@@ -66,6 +66,41 @@ TEST_F(Form6Test, TheStatusBarShowsTheRequestsAndTheHeaderTheSpotsAge)
         << label("elapsed").toStdString();
 }
 
+// Each answer of the web server tells the operator again, also when the
+// window showed a text of its own since the same answer came last.
+TEST_F(Form6Test, EveryWebAnswerIsShownAgainAfterTheWindowsOwnText)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open(servicesWithIntake());
+    g.WebClusterEnable = true;
+    const auto status = [&] {
+        return f.findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->currentMessage();
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> answer;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"a failed connection test", [&] { intake().PingSuccess(false); },
+         QStringLiteral("Not online")},
+        {"a failed request", [&] { intake().WebResponse(11); },
+         QStringLiteral("An error occurred.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(f.command(1030)->isEnabled());
+            f.command(1030)->trigger(); // Get Web Spots Now
+            c.answer();
+            EXPECT_EQ(status(), c.shown) << "round " << round;
+            f.command(1075)->trigger(); // a list order: the window's own text
+            ASSERT_TRUE(status().startsWith(QLatin1String("List Order: ")));
+        }
+    }
+}
+
 // Out of sight (minimised) the manager leaves its header alone but still
 // takes the spots other windows store; the turn that shows it again brings
 // the selected spot's age.
@@ -116,6 +151,32 @@ TEST_F(Form6Test, ASpotStoredElsewhereShowsAtTheNextPumpTick)
     addSpot(QStringLiteral("VK2AB"), 1402700, QStringLiteral("cq"));
     f.pumpTick();
     EXPECT_EQ(f.model()->rowCount(), 2) << "a burst is told once";
+}
+
+// While the operator holds the spots the list stands as it is: a spot stored
+// by another window and a spot another window asks to select wait for the
+// Hold command to be released, and then show.
+TEST_F(Form6Test, HeldSpotsKeepTheListUntilTheHoldIsReleased)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open();
+    f.pumpTick();
+    ASSERT_EQ(f.model()->rowCount(), 1);
+    f.command(1027)->trigger();
+    ASSERT_TRUE(g.SpotList->hold());
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("local"));
+    g.SpotList->tell(SpotListState::SpotsAddedElsewhere);
+    g.SpotList->selectSpot(QStringLiteral("ZS6XY"));
+    QCoreApplication::processEvents();
+    f.pumpTick();
+    EXPECT_EQ(f.model()->rowCount(), 1) << "held: the list moved";
+    EXPECT_NE(f.currentField(QStringLiteral("dx")), QStringLiteral("ZS6XY"));
+
+    f.command(1027)->trigger();
+    ASSERT_FALSE(g.SpotList->hold());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.model()->rowCount() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return f.currentField(QStringLiteral("dx")) == QLatin1String("ZS6XY"); }, 5000));
 }
 
 // Instant Web makes the spot the focus call and brings the page up; DX
