@@ -63,22 +63,6 @@ void ChooseContact(Station &s, Form23 &log, const QString &call)
     ChooseRow(*log.grid(), row);
 }
 
-// The operator at QSO Edit: the contact's call becomes `call`, then OK.
-std::function<bool(QWidget *)> CallInQsoEdit(const QString &call)
-{
-    return [call](QWidget *modal) {
-        auto *edit = qobject_cast<Form34 *>(modal);
-        if (!edit)
-            return false;
-        const int row = QsoRowOf(edit->aQSOData, QStringLiteral("Call"));
-        QAbstractItemModel *m = edit->grid()->model();
-        edit->grid()->setCurrentIndex(m->index(row, 1));
-        m->setData(m->index(row, 1), call);
-        edit->OK();
-        return true;
-    };
-}
-
 // The operator at QSO Edit: Delete QSO, the question answered OK, then the
 // window closed.
 bool DeleteInQsoEdit(QWidget *modal)
@@ -143,7 +127,7 @@ TEST(HistoryRoads, TheTreeFollowsEveryRoadThatChangesTheLogsContacts)
          "K3HRC",
          Qt::Key_D,
          Qt::AltModifier,
-         CallInQsoEdit(QStringLiteral("K5HRE")),
+         FieldInQsoEdit(QStringLiteral("Call"), QStringLiteral("K5HRE")),
          {"K1HRA", "K2HRB", "K4HRD", "K5HRE"}},
         {"QSO Edit's Delete QSO",
          "K4HRD",

@@ -126,20 +126,27 @@ inline void ChooseRow(LogGrid &grid, int row)
     grid.view()->setFocus();
 }
 
-// The operator's act at QSO Edit: the contact's name becomes `name`, then OK.
-inline std::function<bool(QWidget *)> NameInQsoEdit(const QString &name)
+// The operator's act at QSO Edit: the row captioned `caption` becomes
+// `value`, then OK.
+inline std::function<bool(QWidget *)> FieldInQsoEdit(const QString &caption, const QString &value)
 {
-    return [name](QWidget *modal) {
+    return [caption, value](QWidget *modal) {
         auto *edit = qobject_cast<Form34 *>(modal);
         if (!edit)
             return false;
-        const int row = QsoRowOf(edit->aQSOData, QStringLiteral("Name"));
+        const int row = QsoRowOf(edit->aQSOData, caption);
         QAbstractItemModel *m = edit->grid()->model();
         edit->grid()->setCurrentIndex(m->index(row, 1));
-        m->setData(m->index(row, 1), name);
+        m->setData(m->index(row, 1), value);
         edit->OK();
         return true;
     };
+}
+
+// The operator's act at QSO Edit: the contact's name becomes `name`, then OK.
+inline std::function<bool(QWidget *)> NameInQsoEdit(const QString &name)
+{
+    return FieldInQsoEdit(QStringLiteral("Name"), name);
 }
 
 } // namespace
