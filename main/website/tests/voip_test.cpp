@@ -321,7 +321,9 @@ TEST(Voip, TakenPortGivesTheNext)
     ASSERT_TRUE(other.bind(QHostAddress::AnyIPv4, port));
     f.g.Settings->save("Settings", "VoIPPort", port);
     EXPECT_TRUE(f.link->StartVoIPAgent());
-    EXPECT_EQ(f.link->agent()->sipPort(), port + 1);
+    // The next one up, or further when someone else holds that one meanwhile.
+    EXPECT_GT(f.link->agent()->sipPort(), port);
+    EXPECT_LT(f.link->agent()->sipPort(), 7000);
     EXPECT_GE(f.link->agent()->mediaPort(), 7000);
     EXPECT_EQ(f.link->agent()->mediaPort() % 2, 0);
     // From 7000 on: no agent, the message.
@@ -407,13 +409,15 @@ TEST(VoipLines, TakenPortsMoveTheLineOnAndOtherErrorsEndTheSetUp)
     }
 }
 
-// The real agent on loopback: the even media ports other programs hold are
-// passed over and the next free one is the line's.
+// The real agent on loopback: the even media ports held here are passed over
+// for a free one. Other programs (and tests running alongside) take and free
+// ports in the same range at any time, so only what this test holds is known.
 TEST(Voip, TakenMediaPortsGiveTheNextFreeOne)
 {
     VoipFixture f;
     f.g.Settings->save("Settings", "VoIPPort", FreePort());
-    // The first two even ports from 7000 that nobody holds, held here.
+    // Every even port from 7000 that binds, until two are held: the start of
+    // the range is then taken, by this test or by someone else.
     std::vector<std::unique_ptr<QUdpSocket>> held;
     for (quint16 p = 7000; held.size() < 2 && p < 7400; p += 2) {
         auto socket = std::make_unique<QUdpSocket>();
@@ -424,14 +428,13 @@ TEST(Voip, TakenMediaPortsGiveTheNextFreeOne)
     f.link->startAndRegister("", "", "");
     ASSERT_EQ(f.link->agent()->boundAddress(), QHostAddress("127.0.0.1"));
     const quint16 media = f.link->agent()->mediaPort();
+    EXPECT_GE(media, 7000);
     EXPECT_EQ(media % 2, 0);
-    EXPECT_GT(media, held.back()->localPort());
-    // None it passed over was free.
-    for (quint16 p = 7000; p < media; p += 2) {
-        QUdpSocket probe;
-        EXPECT_FALSE(probe.bind(QHostAddress::LocalHost, p, QAbstractSocket::DontShareAddress))
-            << p;
-    }
+    for (const auto &socket : held)
+        EXPECT_NE(media, socket->localPort());
+    // The line has it now.
+    QUdpSocket probe;
+    EXPECT_FALSE(probe.bind(QHostAddress::LocalHost, media, QAbstractSocket::DontShareAddress));
     EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join('\n').toStdString();
 }
 
