@@ -154,6 +154,7 @@ public:
         if (m_radio)
             m_radio->HandleMessageKey(keyCode, shift);
     }
+    bool voiceMessageUnderway() override { return m_w.voiceMessageUnderway(); }
     void turnRotorTo(qint16 rotor, qint16 degrees) override
     {
         if (!m_radio)

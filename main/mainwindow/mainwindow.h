@@ -129,7 +129,9 @@ public:
     void setRecorderRecording(bool recording) { m_recorderRecording = recording; }
     // The player started or ended a message (tests with their own player
     // report it here).
-    void reportVoicePlayback(bool playing) { emit voicePlaybackChanged(playing); }
+    void reportVoicePlayback(bool playing) { tellVoicePlayback(playing); }
+    // A voice message was handed to the player and has not ended yet.
+    bool voiceMessageUnderway() const { return m_voiceUnderway; }
     // Where the voice keyer's sound goes (tests); the window's player while none is set.
     void setVoiceOutput(std::unique_ptr<VoiceOutput> output) { m_voiceOutput = std::move(output); }
 
@@ -303,6 +305,7 @@ private:
     void openNamed(const QString &opener);
     bool reopenStep();
     void sendStoredMessage(qint32 message, qint16 shift);
+    void tellVoicePlayback(bool playing);
     void applyPlacement(const MainWindowPlacement &p);
     void DisableScreenSaver();
     void EnableScreenSaver();
@@ -317,6 +320,7 @@ private:
     QMdiArea *m_mdi = nullptr;
     QMediaPlayer *m_mp31 = nullptr;
     bool m_recorderRecording = false;
+    bool m_voiceUnderway = false;
     QAudioOutput *m_audioOut = nullptr;
     std::unique_ptr<platform::ScreenSaverInhibitor> m_screenSaver;
     CommandBars *m_bars = nullptr;

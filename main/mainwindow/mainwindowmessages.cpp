@@ -56,6 +56,7 @@ void MDIForm1::playVoiceMessage(qint32 message)
         return;
     if (m_voiceOutput) {
         m_voiceOutput->voicePlay(file);
+        m_voiceUnderway = true;
         return;
     }
     QMediaPlayer *player = mainPlayer();
@@ -65,6 +66,15 @@ void MDIForm1::playVoiceMessage(qint32 message)
     }
     player->setSource(QUrl::fromLocalFile(file));
     player->play();
+    // After the calls: a new source stops what played before.
+    m_voiceUnderway = true;
+}
+
+void MDIForm1::tellVoicePlayback(bool playing)
+{
+    if (!playing)
+        m_voiceUnderway = false;
+    emit voicePlaybackChanged(playing);
 }
 
 QMediaPlayer *MDIForm1::mainPlayer()
@@ -79,10 +89,9 @@ QMediaPlayer *MDIForm1::mainPlayer()
         m_mp31->setAudioOutput(m_audioOut);
         connect(m_mp31, &QMediaPlayer::playbackStateChanged, this,
                 [this](QMediaPlayer::PlaybackState state) {
-                    emit voicePlaybackChanged(state == QMediaPlayer::PlayingState);
+                    tellVoicePlayback(state == QMediaPlayer::PlayingState);
                 });
-        connect(m_mp31, &QMediaPlayer::errorOccurred, this,
-                [this] { emit voicePlaybackChanged(false); });
+        connect(m_mp31, &QMediaPlayer::errorOccurred, this, [this] { tellVoicePlayback(false); });
     }
     return m_mp31;
 }
@@ -94,7 +103,7 @@ void MDIForm1::stopVoiceMessage()
     if (m_mp31)
         m_mp31->stop();
     // A stop always ends the message, whoever plays it.
-    emit voicePlaybackChanged(false);
+    tellVoicePlayback(false);
 }
 
 } // namespace velorin

@@ -14,6 +14,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/tests/testvoiceoutput.h"
 #include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/config/expresssetup.h"
@@ -263,6 +264,50 @@ TEST(WiredStartup, ARadioLeftInCwGoesToUsbAtExitOnlyWhenItsSetUpAsks)
         else
             EXPECT_FALSE(QTest::qWaitFor([&] { return radio.modeDigit != 3; }, 1500))
                 << radio.modeDigit;
+    }
+}
+
+// A voice keyer key with the radio in CW sends the stored CW message and
+// plays nothing; with a recording missing it plays nothing either. Neither
+// may leave the keyer armed, or the next clip on the same player would key
+// the transmitter.
+TEST(WiredStartup, AVoiceKeyerKeyThatPlaysNothingLeavesTheTransmitterAlone)
+{
+    for (const bool cw : {true, false}) {
+        SCOPED_TRACE(cw ? "CW at the radio" : "no recording");
+        REQUIRE_CLEAN_SESSION_BUS();
+        WiredStart start;
+        SimulatedKenwood sim(start.home.path());
+        ASSERT_TRUE(sim.ready());
+        KenwoodSimulator &radio = sim.radio();
+        start.radioA(sim.rigEnd());
+        start.g.Settings->save(QStringLiteral("RigA"), QStringLiteral("PTTControlA"), 1);
+        ASSERT_TRUE(start.loadsReady());
+        Globals &g = start.g;
+        if (cw) {
+            QDir(g.DataPath).mkpath(QStringLiteral("audio"));
+            QFile file(g.DataPath + QStringLiteral("/audio/F3.mp3"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("ID3");
+        }
+        radio.modeDigit = cw ? 3 : 2;
+        const QString mode = cw ? QStringLiteral("cw") : QStringLiteral("usb");
+        ASSERT_TRUE(start.ticksUntil([&] { return g.Rig().bRadioOK && g.Rig().sMode == mode; }))
+            << g.Rig().sMode.toStdString();
+        QStringList played;
+        velorin::testing::UseTestVoiceOutput(*start.window).on.voicePlay =
+            [&played](const QString &file) { played << file; };
+        QAction *f3 = start.window->commandBars().action(1155);
+        ASSERT_TRUE(f3);
+        f3->trigger();
+        EXPECT_TRUE(played.isEmpty());
+        EXPECT_FALSE(g.Switches->voiceKeyerActive());
+        EXPECT_FALSE(f3->isChecked());
+        // A clip the operator plays on the window's player.
+        start.window->reportVoicePlayback(true);
+        EXPECT_FALSE(start.services->radio->bPTT);
+        start.window->reportVoicePlayback(false);
+        start.window->close();
     }
 }
 

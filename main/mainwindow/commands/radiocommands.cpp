@@ -211,6 +211,12 @@ bool RunRadioCommand(int id, Globals &g, RadioCommandPorts &p, CommandChecks &ch
             return true;
         g.Switches->setVoiceKeyerActive(true);
         p.handleMessageKey(key, 1);
+        // A key that played nothing (CW sends the macro, no recording) must
+        // not leave the keyer armed for the next clip the player plays.
+        if (!p.voiceMessageUnderway()) {
+            g.Switches->setVoiceKeyerActive(false);
+            return true;
+        }
         checks.setChecked(id, true);
         return true;
     }

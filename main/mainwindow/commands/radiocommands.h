@@ -26,6 +26,8 @@ public:
     virtual void setPTT(bool transmit) = 0;
     virtual bool pttOn() = 0;
     virtual void handleMessageKey(qint16 keyCode, qint16 shift) = 0;
+    // A voice message was handed to the player and has not ended.
+    virtual bool voiceMessageUnderway() = 0;
     virtual void turnRotorTo(qint16 rotor, qint16 degrees) = 0;
     virtual void setRotorStop(qint16 rotor) = 0;
     virtual void clearMapRotorTurn() = 0;

@@ -8,6 +8,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/tests/startupfakes.h"
+#include "main/mainwindow/tests/testvoiceoutput.h"
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/tempfolder.h"
 
@@ -18,35 +19,6 @@
 #include <memory>
 
 namespace velorin::testing {
-
-// The voice keyer's sound as a test hears it; an unset one plays nothing.
-struct TestVoiceOutput final : VoiceOutput
-{
-    struct
-    {
-        std::function<void(const QString &file)> voicePlay;
-        std::function<void()> voiceStop;
-    } on;
-    void voicePlay(const QString &file) override
-    {
-        if (on.voicePlay)
-            on.voicePlay(file);
-    }
-    void voiceStop() override
-    {
-        if (on.voiceStop)
-            on.voiceStop();
-    }
-};
-
-// The test output put in place of a window's player.
-inline TestVoiceOutput &UseTestVoiceOutput(MDIForm1 &w)
-{
-    auto output = std::make_unique<TestVoiceOutput>();
-    TestVoiceOutput &made = *output;
-    w.setVoiceOutput(std::move(output));
-    return made;
-}
 
 // An empty data folder with its settings file and trace log, and a main
 // window whose program end is only recorded.

@@ -23,6 +23,7 @@ struct FakeRadio
     QStringList calls;
     QMap<int, bool> &marks = checks.marks;
     bool ptt = false;
+    bool voicePlays = true;
     std::optional<bool> sliceB = false;
     bool programThere = true;
 
@@ -53,6 +54,7 @@ struct FakeRadio
         p.on.handleMessageKey = [this](qint16 k, qint16 s) {
             calls << QStringLiteral("key %1 %2").arg(k).arg(s);
         };
+        p.on.voiceMessageUnderway = [this] { return voicePlays; };
         p.on.turnRotorTo = [this](qint16 r, qint16 d) {
             calls << QStringLiteral("rotor %1 %2").arg(r).arg(d);
         };
@@ -179,6 +181,14 @@ TEST(RadioCommands, KeysRotorPttAndRadios)
     silent.run(1154);
     EXPECT_TRUE(silent.calls.isEmpty());
     EXPECT_FALSE(silent.g.Switches->voiceKeyerActive());
+
+    // The key went to the message handler, but nothing plays (CW, or no recording).
+    FakeRadio cw;
+    cw.voicePlays = false;
+    cw.run(1155);
+    EXPECT_EQ(cw.calls, QStringList{"key 114 1"});
+    EXPECT_FALSE(cw.g.Switches->voiceKeyerActive());
+    EXPECT_FALSE(cw.marks.value(1155));
 }
 
 TEST(RadioCommands, OutsideProgramsReleaseThePortOnlyWhenAskedAndWhenThere)

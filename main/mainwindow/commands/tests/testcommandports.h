@@ -36,6 +36,7 @@ struct TestRadioCommandPorts final : RadioCommandPorts
         std::function<void(bool transmit)> setPTT;
         std::function<bool()> pttOn;
         std::function<void(qint16 keyCode, qint16 shift)> handleMessageKey;
+        std::function<bool()> voiceMessageUnderway;
         std::function<void(qint16 rotor, qint16 degrees)> turnRotorTo;
         std::function<void(qint16 rotor)> setRotorStop;
         std::function<void()> clearMapRotorTurn;
@@ -67,6 +68,10 @@ struct TestRadioCommandPorts final : RadioCommandPorts
     void handleMessageKey(qint16 keyCode, qint16 shift) override
     {
         CallIfSet(on.handleMessageKey, keyCode, shift);
+    }
+    bool voiceMessageUnderway() override
+    {
+        return on.voiceMessageUnderway && on.voiceMessageUnderway();
     }
     void turnRotorTo(qint16 rotor, qint16 degrees) override
     {

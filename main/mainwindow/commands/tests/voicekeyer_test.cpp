@@ -45,6 +45,7 @@ struct Keyer
         radio->on.handleMessageKey = [this](qint16 code, qint16) {
             w->playVoiceMessage(code - 111);
         };
+        radio->on.voiceMessageUnderway = [this] { return w->voiceMessageUnderway(); };
         ports.radio = std::move(radio);
         ports.log = std::make_unique<TestLogCommandPorts>();
         ports.logbook = std::make_unique<TestLogbookSwitchPorts>(f.g);
