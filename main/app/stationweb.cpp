@@ -261,8 +261,7 @@ bool StationWeb::command(int id)
         return true;
     case CommandId::StopPlayer:
     case CommandId::StopVoicePlayer:
-        if (QMediaPlayer *player = m_w.voicePlayer())
-            player->stop();
+        m_w.stopVoiceMessage();
         return true;
     case CommandId::ContextHelp:
     case CommandId::HelpSearch:

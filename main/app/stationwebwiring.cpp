@@ -49,8 +49,8 @@ public:
         return std::nullopt;
     }
 
-    QMediaPlayer *voicePlayer() const override { return m_w.voicePlayer(); }
     QMediaPlayer *mainPlayer() override { return m_w.mainPlayer(); }
+    void stopVoiceMessage() override { m_w.stopVoiceMessage(); }
 
     QString helpFolder() const override { return m_w.helpFolder(); }
     void contextHelp(bool force) override { m_w.ShowContextHelp(force); }

@@ -42,10 +42,10 @@ public:
     // The open PSK window's own mode; none while it is closed.
     virtual std::optional<QString> pskWindowMode() const = 0;
 
-    // The frame's player of voice messages while there is one; the player
-    // made on first use.
-    virtual QMediaPlayer *voicePlayer() const = 0;
+    // The player made on first use; stopping it ends whatever it plays, a
+    // voice keyer message with its transmitter included.
     virtual QMediaPlayer *mainPlayer() = 0;
+    virtual void stopVoiceMessage() = 0;
 
     // Help and the desktop.
     virtual QString helpFolder() const = 0;

@@ -311,6 +311,55 @@ TEST(WiredStartup, AVoiceKeyerKeyThatPlaysNothingLeavesTheTransmitterAlone)
     }
 }
 
+// The bars' two Stop commands end a voice keyer message as Esc does: the
+// player stops and the transmitter is let go, even while the player has not
+// yet said that it plays.
+TEST(WiredStartup, TheBarsStopCommandsEndAVoiceKeyerMessageAndItsTransmit)
+{
+    for (const int stop : {1163, 1164}) {
+        SCOPED_TRACE(stop);
+        REQUIRE_CLEAN_SESSION_BUS();
+        WiredStart start;
+        SimulatedKenwood sim(start.home.path());
+        ASSERT_TRUE(sim.ready());
+        start.radioA(sim.rigEnd());
+        start.g.Settings->save(QStringLiteral("RigA"), QStringLiteral("PTTControlA"), 1);
+        ASSERT_TRUE(start.loadsReady());
+        Globals &g = start.g;
+        QDir(g.DataPath).mkpath(QStringLiteral("audio"));
+        QFile file(g.DataPath + QStringLiteral("/audio/F3.mp3"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ID3");
+        file.close();
+        sim.radio().modeDigit = 2;
+        ASSERT_TRUE(start.ticksUntil([&] { return g.Rig().bRadioOK && g.Rig().sMode == "usb"; }))
+            << g.Rig().sMode.toStdString();
+        int stops = 0;
+        velorin::testing::TestVoiceOutput &voice =
+            velorin::testing::UseTestVoiceOutput(*start.window);
+        voice.on.voiceStop = [&stops] { ++stops; };
+        radio::RadioControl &radio = *start.services->radio;
+        for (const bool begun : {true, false}) {
+            start.window->commandBars().action(1155)->trigger();
+            ASSERT_TRUE(g.Switches->voiceKeyerActive());
+            if (begun) {
+                start.window->reportVoicePlayback(true);
+                ASSERT_TRUE(radio.bPTT);
+            }
+            start.window->commandBars().action(stop)->trigger();
+            EXPECT_FALSE(radio.bPTT);
+            EXPECT_FALSE(g.Switches->voiceKeyerActive());
+            EXPECT_FALSE(start.window->voiceMessageUnderway());
+            // Nothing is left armed for the player's next sound.
+            start.window->reportVoicePlayback(true);
+            EXPECT_FALSE(radio.bPTT);
+            start.window->reportVoicePlayback(false);
+        }
+        EXPECT_EQ(stops, 2);
+        start.window->close();
+    }
+}
+
 // The command states' slice B question: its answer changes only with a radio
 // set up again or the program's own SmartSDRUseTX, so the refresh the main
 // tick makes every ten ticks asks the radio server once, and again only after
