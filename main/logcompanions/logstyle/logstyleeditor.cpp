@@ -673,9 +673,9 @@ void Form35::SetProgramDefaults()
     m_model->refresh();
 }
 
-void Form35::pick(qint32 &colour, QLabel *swatch)
+void Form35::pick(qint32 &colour, QLabel *swatch, qint32 start)
 {
-    const std::optional<QColor> c = m_prompts->pickColour(this, ColourOf(colour));
+    const std::optional<QColor> c = m_prompts->pickColour(this, ColourOf(start));
     if (!c)
         return;
     colour = canvas::ColourNumber(*c);
@@ -685,23 +685,28 @@ void Form35::pick(qint32 &colour, QLabel *swatch)
 
 void Form35::Command3_Click()
 {
-    pick(lEditColor, nullptr);
+    pick(lEditColor, nullptr, lEditColor);
     m_model->setEditColour(ColourOf(lEditColor));
 }
 
+// The grid's colour dialogs start on the colour the log window shows until a
+// save, whatever was picked before.
 void Form35::Button1_Click()
 {
-    pick(lForeColor, m_foreSwatch);
+    const LogWindowPort *w = log();
+    pick(lForeColor, m_foreSwatch, w ? w->styleLook().gridFore : lForeColor);
 }
 
 void Form35::Button2_Click()
 {
-    pick(lBackColor, m_backSwatch);
+    const LogWindowPort *w = log();
+    pick(lBackColor, m_backSwatch, w ? w->styleLook().gridBack : lBackColor);
 }
 
 void Form35::PushButton1_Click()
 {
-    pick(lOddColor, m_oddSwatch);
+    const LogWindowPort *w = log();
+    pick(lOddColor, m_oddSwatch, w ? w->styleLook().gridOdd : lOddColor);
 }
 
 void Form35::Command2_Click()

@@ -97,7 +97,7 @@ private:
     void commitPendingEdit();
     void setAllFlags(int column, bool on);
     void showSwatch(QLabel *swatch, qint32 colour);
-    void pick(qint32 &colour, QLabel *swatch);
+    void pick(qint32 &colour, QLabel *swatch, qint32 start);
     void setCaption(const QString &style);
     void takeCurrentStyleRow();
     void report(const QString &text);

@@ -1,6 +1,8 @@
+#include "main/canvas/canvasattributes.h"
 #include "main/logcompanions/logstyle/logstyleeditor.h"
 #include "main/logcompanions/logstyle/stylefieldmodel.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/tests/logwindowfixture.h"
 
 #include <QAction>
@@ -87,6 +89,10 @@ protected:
             d.nameBox()->setText(saveAsName);
             QTest::mouseClick(d.okButton(), Qt::LeftButton);
         };
+        p.on.pickColour = [this](const QColor &start) {
+            pickStarts << start;
+            return picked;
+        };
         p.on.open = [this](Dialog9 &d) {
             const QList<QListWidgetItem *> found =
                 d.styleList()->findItems(openName, Qt::MatchExactly);
@@ -154,6 +160,8 @@ protected:
     QString saveAsName;
     QString openName;
     int dialogs = 0;
+    std::optional<QColor> picked; // none: the colour dialog is cancelled
+    QList<QColor> pickStarts;
 };
 
 TEST_F(LogStyleEditorTest, NewStyleSavedUnderItsNameLeavesNoNewStyleRow)
@@ -626,4 +634,60 @@ TEST_F(LogStyleEditorTest, DeletingAndSavingAsMarkTheLogbookChanged)
 }
 
 } // namespace
+// The colour buttons as the operator clicks them: each grid colour dialog
+// starts on the colour the log window shows, a cancel changes nothing, and
+// only a save hands the picked colours to the log window.
+TEST_F(LogStyleEditorTest, ColourButtonsStartOnTheLogWindowsColoursUntilASave)
+{
+    auto e = editor();
+    const StyleLook shown = window->styleLook();
+    const struct
+    {
+        const char *button, *swatch;
+        qint32 StyleLook::*colour;
+    } buttons[] = {
+        {"Button1", "Picture2", &StyleLook::gridFore},
+        {"Button2", "Picture3", &StyleLook::gridBack},
+        {"PushButton1", "Picture4", &StyleLook::gridOdd},
+    };
+    const QColor red(255, 0, 0);
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.button);
+        auto *button = e->findChild<QPushButton *>(QLatin1String(b.button));
+        const auto *swatch = e->findChild<QLabel *>(QLatin1String(b.swatch));
+        ASSERT_TRUE(button && swatch);
+        const QColor before = swatch->palette().color(QPalette::Window);
+        pickStarts.clear();
+        picked.reset();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(swatch->palette().color(QPalette::Window), before) << "cancelled";
+        picked = red;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(swatch->palette().color(QPalette::Window), red);
+        picked = QColor(0, 0, 255);
+        QTest::mouseClick(button, Qt::LeftButton);
+        // Every opening starts on the log window's colour, not the last pick.
+        const QColor logs = canvas::ColourFromNumber(shown.*b.colour);
+        EXPECT_EQ(pickStarts, (QList<QColor>{logs, logs, logs}));
+        EXPECT_EQ(window->styleLook().*b.colour, shown.*b.colour) << "nothing before a save";
+    }
+    // The edit area's dialog starts on the colour being edited.
+    auto *command3 = e->findChild<QPushButton *>(QStringLiteral("Command3"));
+    ASSERT_TRUE(command3);
+    pickStarts.clear();
+    picked = QColor(0, 128, 0);
+    QTest::mouseClick(command3, Qt::LeftButton);
+    picked.reset();
+    QTest::mouseClick(command3, Qt::LeftButton);
+    ASSERT_EQ(pickStarts.size(), 2);
+    EXPECT_EQ(pickStarts.at(1), QColor(0, 128, 0));
+
+    QTest::mouseClick(e->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    const QColor blue(0, 0, 255);
+    EXPECT_EQ(canvas::ColourFromNumber(window->styleLook().gridFore), blue);
+    EXPECT_EQ(canvas::ColourFromNumber(window->styleLook().gridBack), blue);
+    EXPECT_EQ(canvas::ColourFromNumber(window->styleLook().gridOdd), blue);
+    EXPECT_EQ(canvas::ColourFromNumber(window->styleLook().editColor), QColor(0, 128, 0));
+}
+
 } // namespace velorin::testing
