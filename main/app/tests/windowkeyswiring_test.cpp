@@ -1,6 +1,7 @@
 // The keys of a whole window on the wired program: a key pressed while the
 // focus is on any control of the window reaches the window's own keys, not
 // only while it is in the box that once watched them.
+#include "main/app/stationservices.h"
 #include "main/app/tests/wiredstart.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
@@ -8,8 +9,10 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/tests/busspy.h"
+#include "tavrixproxy.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -326,8 +329,12 @@ void GiveEachMessageItsText(Globals &g)
 // The function keys pressed in the program's windows, on a radio in CW, in
 // USB and in FM: each reaches the handler it names (a CW message keyed at
 // its speed, a voice message played, the message speed changed, a window
-// or a box shown), and nothing else acts.
-TEST(WindowKeysWiring, EachFunctionKeyReachesItsOwnHandlerInEachMode)
+// or a box shown), and nothing else acts. One run per window the keys are
+// pressed in.
+class EachFunctionKey : public ::testing::TestWithParam<const char *>
+{};
+
+TEST_P(EachFunctionKey, ReachesItsOwnHandlerInEachMode)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     // The spy hears the radio server's calls on the session bus only.
@@ -353,31 +360,30 @@ TEST(WindowKeysWiring, EachFunctionKeyReachesItsOwnHandlerInEachMode)
     using E = FKeyEffect;
     const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier,
                                 ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    const char *in = GetParam();
     std::vector<FKeyCase> cases;
-    for (const char *in : {static_cast<const char *>(nullptr), "OpenAdvancedLog", "OpenBasicLog",
-                           "OpenSpotManager", "OpenBandSpotter"}) {
-        for (int n = 2; n <= 9; ++n) {
-            const auto key = Qt::Key(Qt::Key_F1 + n - 1);
-            cases.push_back({"CW", in, key, none, Cw(n, 0)});
-            cases.push_back({"CW", in, key, shift, Cw(n, 1)});
-            cases.push_back({"USB", in, key, none, VoiceMessage(n)});
-            cases.push_back({"USB", in, key, shift, VoiceMessage(n)});
-            cases.push_back({"FM", in, key, none, {}});
-            if (n != 9)
-                cases.push_back({"CW", in, key, alt, {}});
-        }
-        for (const char *mode : {"CW", "USB"}) {
-            cases.push_back({mode, in, Qt::Key_F10, none, Cw(10, 0)});
-            cases.push_back({mode, in, Qt::Key_F10, shift, Cw(10, 1)});
-        }
-        for (Qt::Key key : {Qt::Key_F4, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9})
-            cases.push_back({"CW", in, key, ctrl, {}});
-        cases.push_back({"CW", in, Qt::Key_F9, alt, {E::SlowerMessages}});
-        cases.push_back({"CW", in, Qt::Key_F10, alt, {E::FasterMessages}});
-        cases.push_back({"CW", in, Qt::Key_F11, none, {E::Box, 0, 0, "Rotor not found. "}});
-        cases.push_back({"CW", in, Qt::Key_F11, alt, {E::Box, 0, 0, "Rotor not found.  STOP"}});
+    for (int n = 2; n <= 9; ++n) {
+        const auto key = Qt::Key(Qt::Key_F1 + n - 1);
+        cases.push_back({"CW", in, key, none, Cw(n, 0)});
+        cases.push_back({"CW", in, key, shift, Cw(n, 1)});
+        cases.push_back({"USB", in, key, none, VoiceMessage(n)});
+        cases.push_back({"USB", in, key, shift, VoiceMessage(n)});
+        cases.push_back({"FM", in, key, none, {}});
+        if (n != 9)
+            cases.push_back({"CW", in, key, alt, {}});
     }
-    cases.push_back({"CW", nullptr, Qt::Key_F12, none, {E::Window, 0, 0, "Form23"}});
+    for (const char *mode : {"CW", "USB"}) {
+        cases.push_back({mode, in, Qt::Key_F10, none, Cw(10, 0)});
+        cases.push_back({mode, in, Qt::Key_F10, shift, Cw(10, 1)});
+    }
+    for (Qt::Key key : {Qt::Key_F4, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9})
+        cases.push_back({"CW", in, key, ctrl, {}});
+    cases.push_back({"CW", in, Qt::Key_F9, alt, {E::SlowerMessages}});
+    cases.push_back({"CW", in, Qt::Key_F10, alt, {E::FasterMessages}});
+    cases.push_back({"CW", in, Qt::Key_F11, none, {E::Box, 0, 0, "Rotor not found. "}});
+    cases.push_back({"CW", in, Qt::Key_F11, alt, {E::Box, 0, 0, "Rotor not found.  STOP"}});
+    if (!in)
+        cases.push_back({"CW", nullptr, Qt::Key_F12, none, {E::Window, 0, 0, "Form23"}});
 
     QString mode;
     for (const FKeyCase &c : cases) {
@@ -418,8 +424,13 @@ TEST(WindowKeysWiring, EachFunctionKeyReachesItsOwnHandlerInEachMode)
         const QString cw = QStringLiteral("SendCW(msg%1 ,%2)").arg(e.message).arg(e.speed);
         if (e.kind == E::CwMessage)
             EXPECT_TRUE(spy.waitForCall(cw, kWaitMs));
-        // Time for a handler that should not have acted to show itself.
-        QTest::qWait(150);
+        // What the key asked of the radio server is on the bus before a call
+        // made after it on the same connection; the boxes it queued have
+        // shown by the time that call is heard.
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(start.services->radio && start.services->radio->server());
+        start.services->radio->server()->GetMode();
+        ASSERT_TRUE(spy.waitFor(QStringLiteral("GetMode"), kWaitMs));
 
         QStringList sent = spy.calls(QStringLiteral("SendCW"));
         EXPECT_EQ(sent, e.kind == E::CwMessage ? QStringList{cw} : QStringList{});
@@ -445,6 +456,13 @@ TEST(WindowKeysWiring, EachFunctionKeyReachesItsOwnHandlerInEachMode)
     }
     window.close();
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowKeysWiring, EachFunctionKey,
+                         ::testing::Values(nullptr, "OpenAdvancedLog", "OpenBasicLog",
+                                           "OpenSpotManager", "OpenBandSpotter"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param ? info.param + 4 : "MainWindow");
+                         });
 
 // Edit > Undo in the log window gives the box with the focus back what it
 // held when the focus came to it: a text box or a list box; with the focus
