@@ -780,6 +780,14 @@ void Form8::zoomCommand()
     }
 }
 
+// The magnified still is the view's zoom: a command that lets the map go
+// shows it at its normal size again, as Zoom does.
+void Form8::endHold()
+{
+    if (std::exchange(m_mapHeld, false))
+        Pic1->ResetView();
+}
+
 void Form8::homeCommand()
 {
     m_centredOnHome = true;
@@ -822,7 +830,7 @@ void Form8::routeCommands()
     t.route(1025, [this](int) { m_links->showBandFilterDialog(); });
     t.route(1026, [this](int) {
         ComposeMap();
-        m_mapHeld = false;
+        endHold();
         m_lastFocusCall.clear();
     });
     t.route(1027, [this](int) { clearMap(); });
@@ -833,12 +841,12 @@ void Form8::routeCommands()
         m_g.Map.setShowSpots(!m_g.Map.showSpots());
         m_spotsOn = m_g.Map.showSpots();
         ComposeMap();
-        m_mapHeld = false;
+        endHold();
     });
     t.route(1032, [this](int) {
         m_g.Map.setShowBeacons(!m_g.Map.showBeacons());
         ComposeMap();
-        m_mapHeld = false;
+        endHold();
         m_lastFocusCall.clear();
     });
     t.route(1033, [this](int) { ToggleGrayLine(); });

@@ -156,6 +156,7 @@ private:
     void showRotorPanel(bool ready, const QString &text);
     void fitMapPicture();
     void clearMap();
+    void endHold();
     void zoomCommand();
     void homeCommand();
     // The context menu's New Map: a map centred on the point under the pointer.

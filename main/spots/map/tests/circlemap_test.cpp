@@ -338,6 +338,39 @@ TEST_F(MapFixture, NoRotorDisablesTheRotorTools)
     EXPECT_TRUE(turns.isEmpty());
 }
 
+namespace {
+
+// Chooses a View command as the operator does: Alt+V opens the menu, a
+// click on the item runs it.
+void ChooseFromView(Form8 &f, const char *item)
+{
+    QTest::keyRelease(&f, Qt::Key_V, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return f.puView->isVisible(); }, 10000));
+    QAction *a = f.item(QLatin1String(item));
+    ASSERT_TRUE(a);
+    QTest::mouseClick(f.puView, Qt::LeftButton, {}, f.puView->actionGeometry(a).center());
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.puView->isVisible(); }, 10000));
+}
+
+} // namespace
+
+TEST_F(MapFixture, ACommandThatLetsTheZoomedMapGoShowsItAtItsNormalSize)
+{
+    auto f = open();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    for (const char *command : {"tbMapGray", "tbMapSpots", "tbMapBeacons"}) {
+        SCOPED_TRACE(command);
+        ChooseFromView(*f, "tbMapZoom");
+        ASSERT_TRUE(f->mapHeld());
+        ASSERT_EQ(f->Pic1->zoomPercent(), 200);
+        ChooseFromView(*f, command);
+        EXPECT_FALSE(f->mapHeld());
+        EXPECT_FALSE(f->command(1028)->isChecked());
+        EXPECT_EQ(f->Pic1->zoomPercent(), 100);
+    }
+}
+
 TEST_F(MapFixture, ViewCommandsAndKeys)
 {
     auto f = open();
