@@ -199,8 +199,14 @@ PellumControl::PellumControl(const PellumEnvironment &environment, QObject *pare
 PellumControl::~PellumControl()
 {
     PellumShared &s = pellumShared();
-    if (d->lookupRequestPending)
+    // What this control waits for is nobody's any more.
+    std::erase_if(s.LookupsWaiting, [this](const WaitingLookup &w) { return w.control == this; });
+    if (d->lookupRequestPending) {
         s.LookupRequestInFlight = false;
+        // The others' lookups go on once this control is gone.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { StartWaitingLookups(); }, Qt::QueuedConnection);
+    }
     WriteDataLog(QStringLiteral("Pellum stopped ") + NowText());
     // The log stays open for the instances still alive.
     if (--s.LiveInstances <= 0) {

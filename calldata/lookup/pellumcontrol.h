@@ -322,6 +322,8 @@ protected:
     void connectNotify(const QMetaMethod &signal) override;
 
 private:
+    // Starts the lookups that waited for a request, in turn.
+    static void StartWaitingLookups();
     // The calls checked last are checked again once the entity tables have
     // changed (the entity editor, the CTY comparator, another program).
     void forgetAnswersOfOldTables();

@@ -4,14 +4,27 @@
 #include "calldata/lookup/webjob.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
 
 class QFile;
 
 namespace velorin::calldata {
+
+class PellumControl;
+
+// A lookup asked for while another's request was out; it goes next, in turn.
+struct WaitingLookup
+{
+    QPointer<PellumControl> control;
+    QString callsign;
+    bool skipBiography = false;
+    std::function<void()> done;
+};
 
 // The state every control instance of the process shares: the host's
 // settings, the record of the call looked up last, the trace log.
@@ -48,6 +61,7 @@ struct PellumShared
     int WebConnectTimeoutMs = 10000;
     int WebTotalTimeoutMs = 30000;
     bool LookupRequestInFlight = false;
+    std::deque<WaitingLookup> LookupsWaiting;
 
     // Beacon schedule: the band offset and the slots last computed.
     qint16 BeaconBandOffset = 0;

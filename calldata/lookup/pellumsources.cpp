@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QTimer>
 
 namespace velorin::calldata {
 
@@ -289,9 +288,7 @@ void PellumControl::LookupLater(const QString &callsign, bool skipBiography,
     PellumShared &s = pellumShared();
     // One request at a time: this lookup follows the one that is out.
     if (s.LookupRequestInFlight) {
-        QTimer::singleShot(20, this, [this, callsign, skipBiography, done = std::move(done)] {
-            LookupLater(callsign, skipBiography, done);
-        });
+        s.LookupsWaiting.push_back({this, callsign, skipBiography, std::move(done)});
         return;
     }
     forgetAnswersOfOldTables();
@@ -341,7 +338,20 @@ void PellumControl::LookupLater(const QString &callsign, bool skipBiography,
                         shared.SunCall.clear();
                         if (done)
                             done();
+                        StartWaitingLookups();
                     });
+}
+
+void PellumControl::StartWaitingLookups()
+{
+    PellumShared &s = pellumShared();
+    // Those that answer at once make way for the next at once.
+    while (!s.LookupRequestInFlight && !s.LookupsWaiting.empty()) {
+        WaitingLookup next = std::move(s.LookupsWaiting.front());
+        s.LookupsWaiting.pop_front();
+        if (next.control)
+            next.control->LookupLater(next.callsign, next.skipBiography, std::move(next.done));
+    }
 }
 
 bool PellumControl::mapAnswer(qint16 source)

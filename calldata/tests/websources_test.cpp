@@ -394,6 +394,43 @@ TEST_F(QrzTest, LookupLaterOfAControlThatWentCallsNobody)
     EXPECT_FALSE(pellumShared().LookupRequestInFlight);
 }
 
+// Lookups asked for while a request is out go in the order they were asked;
+// one whose control went meanwhile is dropped and the next takes its turn.
+TEST_F(QrzTest, WaitingLookupsGoInTurnAndAGoneControlsTurnIsDropped)
+{
+    server->route(
+        QStringLiteral("/xml/current/"),
+        {Record(QStringLiteral("K1AAA"), QStringLiteral("ANN"), QStringLiteral("FIRST")),
+         Record(QStringLiteral("K1CCC"), QStringLiteral("CAL"), QStringLiteral("THIRD")),
+         Record(QStringLiteral("K1DDD"), QStringLiteral("DON"), QStringLiteral("FOURTH"))});
+    QStringList answered;
+    const auto answer = [&](const char *call) {
+        return [&answered, this, call] { answered << control->GetFullName(QLatin1String(call)); };
+    };
+    auto other = makeControl();
+    bool otherCalled = false;
+    control->LookupLater(QStringLiteral("K1AAA"), true, answer("K1AAA"));
+    other->LookupLater(QStringLiteral("K1BBB"), true, [&otherCalled] { otherCalled = true; });
+    control->LookupLater(QStringLiteral("K1CCC"), true, answer("K1CCC"));
+    control->LookupLater(QStringLiteral("K1DDD"), true, answer("K1DDD"));
+    EXPECT_EQ(pellumShared().LookupsWaiting.size(), 3u);
+    other.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 3; }, 10000));
+    EXPECT_EQ(answered, QStringList({QStringLiteral("ANN FIRST"), QStringLiteral("CAL THIRD"),
+                                     QStringLiteral("DON FOURTH")}));
+    EXPECT_FALSE(otherCalled);
+    const QList<QJsonObject> asked = server->requests(QStringLiteral("/xml/current/"));
+    ASSERT_EQ(asked.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(asked[i]
+                        .value(QStringLiteral("query"))
+                        .toString()
+                        .endsWith(QStringList({"=k1aaa", "=k1ccc", "=k1ddd"}).at(i)))
+            << asked[i].value(QStringLiteral("query")).toString().toStdString();
+    EXPECT_TRUE(pellumShared().LookupsWaiting.empty());
+    EXPECT_FALSE(pellumShared().LookupRequestInFlight);
+}
+
 class SiteLookupTest : public WebServiceTest
 {
 protected:
