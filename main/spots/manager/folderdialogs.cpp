@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -99,10 +100,16 @@ Form40::Form40(const QString &spotListPath, const dxPanelSpots *panel, QWidget *
         if (tryAccept(m_name->text()))
             done(QDialog::Accepted);
     });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+    // A node picked by mouse or by key counts as clicked; the preselection
+    // on activation does not.
+    const auto picked = [this](QTreeWidgetItem *item) {
+        if (!item || m_ownSelection)
+            return;
         m_clicked = item->text(0);
         m_ok->setEnabled(m_clicked != QLatin1String("Spot Folders"));
-    });
+    };
+    connect(m_tree, &QTreeWidget::itemClicked, this, picked);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, picked);
     fillFolderTree();
     preselect();
     // The operator may have picked another folder in the panel meanwhile.
@@ -111,11 +118,13 @@ Form40::Form40(const QString &spotListPath, const dxPanelSpots *panel, QWidget *
 
 void Form40::fillFolderTree()
 {
+    const QScopedValueRollback quiet(m_ownSelection, true);
     FillFolderNodes(m_tree, m_path);
 }
 
 void Form40::preselect()
 {
+    const QScopedValueRollback quiet(m_ownSelection, true);
     if (m_panel)
         SelectFolderNode(m_tree, m_panel->selectedIndex());
 }

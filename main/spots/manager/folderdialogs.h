@@ -46,6 +46,7 @@ private:
     QString m_path;
     QPointer<const dxPanelSpots> m_panel;
     QString m_clicked; // the node the operator last clicked
+    bool m_ownSelection = false; // the dialog moves the selection itself
     QTreeWidget *m_tree = nullptr;
     QLineEdit *m_name = nullptr;
     QPushButton *m_ok = nullptr;

@@ -390,9 +390,14 @@ Form39::Form39(QString &dialogValueText, const QString &spotListPath, const QStr
                 parentNode->setExpanded(true);
             nodes.insert(name, item);
         });
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        okButton()->setEnabled(item->text(0) != QLatin1String("Spot Folders"));
-    });
+    // "Spot Folders" only holds folders: choosing it by mouse or by key greys
+    // OK; the choice made on opening leaves OK as it is.
+    const auto chosen = [this](QTreeWidgetItem *item) {
+        if (item && m_activated && !m_opening)
+            okButton()->setEnabled(item->text(0) != QLatin1String("Spot Folders"));
+    };
+    connect(m_tree, &QTreeWidget::itemClicked, this, chosen);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, chosen);
     const QString received = dialogValueText;
     connect(okButton(), &QPushButton::clicked, this, [this, &dialogValueText] {
         const QTreeWidgetItem *item = m_tree->currentItem();
@@ -421,7 +426,9 @@ void Form39::showEvent(QShowEvent *event)
     const auto found = m_tree->findItems(wanted, Qt::MatchExactly | Qt::MatchRecursive);
     item = found.isEmpty() ? m_tree->topLevelItem(0) : found.first();
     if (item) {
+        m_opening = true;
         m_tree->setCurrentItem(item);
+        m_opening = false;
         m_tree->scrollToItem(item);
     }
     m_tree->setFocus();

@@ -90,6 +90,7 @@ private:
     QTreeWidget *m_tree = nullptr;
     QString m_shownFolder;
     bool m_activated = false;
+    bool m_opening = false;
 };
 
 } // namespace velorin::spots::ruleeditor

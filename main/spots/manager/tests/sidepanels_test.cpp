@@ -417,6 +417,22 @@ TEST_F(SidePanelTest, SelectFolderShowsThePanelsFolderAtEachActivation)
     EXPECT_FALSE(add->tryAccept(QStringLiteral("DXpedition")));
     EXPECT_EQ(said.value(1), QStringLiteral("Please select a folder."));
 
+    // The keys pick a node as a click does: "Spot Folders" greys OK, the
+    // next node is a choice OK takes (here a name already there).
+    QPushButton *ok = add->findChild<QPushButton *>(QStringLiteral("Command1"));
+    ASSERT_TRUE(ok);
+    QTest::keyClick(tree, Qt::Key_Home);
+    for (int i = 0; i < 20 && tree->currentItem()->text(0) != QLatin1String("Spot Folders"); ++i)
+        QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem()->text(0), QStringLiteral("Spot Folders"));
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_NE(tree->currentItem()->text(0), QStringLiteral("Spot Folders"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_FALSE(add->tryAccept(QStringLiteral("Inbox")));
+    EXPECT_EQ(said.value(2),
+              QStringLiteral("Folder Inbox already exists. Please use another name."));
+
     // A click, then OK: the folder goes under the node selected now.
     QTreeWidgetItem *sub = tree->findItems(QStringLiteral("Sub"), Qt::MatchRecursive).value(0);
     ASSERT_TRUE(sub);
@@ -424,7 +440,7 @@ TEST_F(SidePanelTest, SelectFolderShowsThePanelsFolderAtEachActivation)
     emit tree->itemClicked(sub, 0);
     add->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("DXpedition"));
     Click(add, "Command1");
-    EXPECT_EQ(said.size(), 2);
+    EXPECT_EQ(said.size(), 3);
     EXPECT_TRUE(folderRows().contains(QStringLiteral("DXpedition|Sub|0")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return add.isNull(); }, 5000)) << "closed after the add";
     EXPECT_EQ(p.nodeCount(), 11);

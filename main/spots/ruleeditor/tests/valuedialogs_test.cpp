@@ -442,4 +442,11 @@ TEST_F(ActionDialogTest, SelectFolder)
     const QRect r = tree->visualItemRect(spotFolders.first());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_FALSE(Child(d, "Command1")->isEnabled());
+    // The keys choose as the mouse does: off "Spot Folders" and back onto it.
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_NE(tree->currentItem()->text(0), u"Spot Folders"_qs);
+    EXPECT_TRUE(Child(d, "Command1")->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Up);
+    ASSERT_EQ(tree->currentItem()->text(0), u"Spot Folders"_qs);
+    EXPECT_FALSE(Child(d, "Command1")->isEnabled());
 }
