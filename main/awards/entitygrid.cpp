@@ -71,6 +71,10 @@ void EntityGrid::setEntityModel(EntityTableModel *model)
 {
     m_model = model;
     attachModel(model);
+    // The list names contacts of the rows it was opened for; once the rows
+    // are read again (a rebuild, Auto Select, another category) a choice
+    // from it would land on whatever row now stands there.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &EntityGrid::hideContactList);
 }
 
 void EntityGrid::resetHeaderToggles()

@@ -262,6 +262,9 @@ void Form87::buildControls()
     m_list->hide();
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
+    // The list names contacts for the award and band it was opened in;
+    // rows read again for another choice leave it nothing to choose for.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, m_list, &QWidget::hide);
 
     m_command1 = NamedChild<QPushButton>("Command1", "Auto Select", this);
     connect(m_command1, &QPushButton::clicked, this, &Form87::Command1_Click);

@@ -950,3 +950,25 @@ TEST(WasAwardWindow, LabelsAreNotCut)
             EXPECT_FALSE(l->geometry().intersects(box->geometry())) << l->text().toStdString();
     }
 }
+
+TEST(WasAwardWindow, TheContactListClosesWhenAnotherEndorsementIsChosen)
+{
+    AwardWindow a;
+    a.f.addContact(StateQso("W5OLD", 291, "TX", "2019-01-01T10:00:00Z"));
+    Form87 &w = a.open();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const int texas = 42;
+    w.Grid_CellButton(texas);
+    ASSERT_TRUE(w.contactList()->isVisible());
+    // Another endorsement by the arrow key, the list left open: its
+    // contacts were found for the endorsement shown before.
+    QComboBox *endorsement = w.endorsementBox();
+    ASSERT_GT(endorsement->count(), 1);
+    const QString before = endorsement->currentText();
+    endorsement->setFocus();
+    QTest::keyClick(endorsement, Qt::Key_Down);
+    ASSERT_NE(endorsement->currentText(), before);
+    EXPECT_FALSE(w.contactList()->isVisible());
+    EXPECT_FALSE(w.rows().at(texas).hasCall());
+}

@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -1345,3 +1346,52 @@ TEST(Form70Road, PopupFromARightClickOnTheGrid)
 }
 
 } // namespace
+
+TEST(Form70Road, TheContactListClosesWhenTheTableItWasOpenedForIsRebuilt)
+{
+    WindowFixture w;
+    Qso cw;
+    const qint32 k = w.f.addContact(cw);
+    w.open();
+    w.run("mnuConfirmed");
+    ASSERT_FALSE(w.grid1()->isColumnHidden(EntityTableModel::ConfirmedColumn));
+    const int row = w.rowOf(QStringLiteral("K"));
+    ASSERT_GE(row, 0);
+    const QModelIndex cell = w.model()->index(row, EntityTableModel::ConfirmedColumn);
+    w.grid1()->scrollTo(cell);
+    QTest::mouseClick(w.grid1()->viewport(), Qt::LeftButton, {},
+                      w.grid1()->dropDownRect(cell).center());
+    QListWidget *list = w.grid1()->contactList();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->count(), 2);
+
+    // The operator leaves the list open and steps to the next category
+    // with the arrow key: the CW contact listed for Mixed must not be
+    // offered for Phone.
+    w.combo()->setFocus();
+    QTest::keyClick(w.combo(), Qt::Key_Down);
+    EXPECT_TRUE(w.waitIdle());
+    ASSERT_EQ(w.combo()->currentText(), QStringLiteral("Phone"));
+    ASSERT_EQ(w.form->award().tableState().slot, 70020);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(w.model()->entityRow(w.rowOf(QStringLiteral("K"))).link(), 0);
+
+    // Auto Select re-reads the rows as well; a list opened before it goes.
+    w.combo()->setFocus();
+    QTest::keyClick(w.combo(), Qt::Key_Up);
+    EXPECT_TRUE(w.waitIdle());
+    ASSERT_EQ(w.combo()->currentText(), QStringLiteral("Mixed"));
+    const QModelIndex again =
+        w.model()->index(w.rowOf(QStringLiteral("K")), EntityTableModel::ConfirmedColumn);
+    w.grid1()->scrollTo(again);
+    QTest::mouseClick(w.grid1()->viewport(), Qt::LeftButton, {},
+                      w.grid1()->dropDownRect(again).center());
+    ASSERT_TRUE(list->isVisible());
+    for (int i = 0; i < 4; ++i)
+        w.answers.push_back(QMessageBox::Ok);
+    QTest::mouseClick(w.child<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !w.form->award().busy() && w.messages.size() >= 4; }, 20000));
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(w.model()->entityRow(w.rowOf(QStringLiteral("K"))).link(), k);
+}
