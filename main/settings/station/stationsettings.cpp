@@ -979,8 +979,14 @@ void frmOptions::ComputeFromZip()
 
 void frmOptions::UpdateComputed()
 {
-    m_g.MyLongitude = StoredDegrees(c<QLineEdit>("Text6")->text());
-    m_g.MyLatitude = StoredDegrees(c<QLineEdit>("Text7")->text());
+    const QString longitude = StoredDegrees(c<QLineEdit>("Text6")->text());
+    const QString latitude = StoredDegrees(c<QLineEdit>("Text7")->text());
+    // The map's picture is drawn round the station; OK compares the boxes
+    // with the position stored here and would see no move.
+    if (longitude != m_g.MyLongitude.toString() || latitude != m_g.MyLatitude.toString())
+        m_g.Map.askRedraw();
+    m_g.MyLongitude = longitude;
+    m_g.MyLatitude = latitude;
     fillComputed();
 }
 

@@ -1026,3 +1026,43 @@ TEST_F(StationSettings, UnreadableModeTableLeavesTheDialogUsable)
     EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("MyCall")),
               QStringLiteral("K1ABC"));
 }
+
+TEST_F(StationSettings, ANewPositionTakenByUpdateComputedRedrawsTheMapAfterOk)
+{
+    Globals &g = globals();
+    g.MyLongitude = QStringLiteral("-72.7");
+    g.MyLatitude = QStringLiteral("41.7");
+    g.Map.drawn();
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    find<QTreeWidget>(d, "TreeV")
+        ->setCurrentItem(
+            find<QTreeWidget>(d, "TreeV")
+                ->findItems(QStringLiteral("Location"), Qt::MatchExactly | Qt::MatchRecursive)
+                .value(0));
+    ASSERT_EQ(shownPage(d), QStringLiteral("Station Location"));
+    for (const auto &[box, text] : {std::pair{"Text6", "-0.1"}, std::pair{"Text7", "51.5"}}) {
+        auto *edit = find<QLineEdit>(d, box);
+        edit->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    }
+    QTest::mouseClick(find<QPushButton>(d, "cmdUpdateComputed"), Qt::LeftButton);
+    ASSERT_EQ(g.MyLongitude.toString(), QStringLiteral("-0.1"));
+    find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+    QTest::mouseClick(find<QPushButton>(d, "Button2"), Qt::LeftButton);
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(g.Map.drawNewMap()) << "the map was drawn round the old position";
+
+    // The same position taken again asks for nothing.
+    g.Map.drawn();
+    frmOptions again(g, std::make_unique<TestStationSettingsLinks>(links));
+    again.UpdateComputed();
+    find<QListWidget>(again, "List2")->item(0)->setSelected(true);
+    ASSERT_TRUE(again.Apply());
+    EXPECT_FALSE(g.Map.drawNewMap());
+}
