@@ -199,6 +199,46 @@ TEST_F(Comparator, ChangedCopyStopsAtEachChangeAndTransfersWriteOnlyTheirRows)
               QStringList{"0"});
 }
 
+// "Sel Pfx >>" takes only an entry the operator selected: the entry that
+// tabbing into the list makes current, without selecting it, is not taken.
+TEST_F(Comparator, SelPfxTakesOnlyASelectedEntry)
+{
+    Form47 w(RealCty(), store, op.prompts());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.FindCtyPrefix(QStringLiteral("EA"));
+    ASSERT_EQ(Child<QLineEdit>(w, "Text1")->text(), QStringLiteral("Spain"));
+    QListWidget *list1 = Child<QListWidget>(w, "List1");
+    QListWidget *list2 = Child<QListWidget>(w, "List2");
+    // AM leaves the database side, so that the CTY side holds an entry it lacks.
+    const QList<QListWidgetItem *> am = list2->findItems(QStringLiteral("AM"), Qt::MatchExactly);
+    ASSERT_EQ(am.size(), 1);
+    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(am[0]).center());
+    Child<QPushButton>(w, "Command16")->click();
+    ASSERT_TRUE(list2->findItems(QStringLiteral("AM"), Qt::MatchExactly).isEmpty());
+    w.SaveEntityEdits();
+    ASSERT_FALSE(w.edited());
+    const int entries = list2->count();
+
+    // Tabbing in makes the first entry, AM, current.
+    ASSERT_EQ(list1->item(0)->text(), QStringLiteral("AM"));
+    ASSERT_EQ(list1->currentItem(), nullptr);
+    list1->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list1->currentItem() != nullptr; }));
+    ASSERT_EQ(list1->currentItem()->text(), QStringLiteral("AM"));
+    ASSERT_FALSE(list1->currentItem()->isSelected());
+    Child<QPushButton>(w, "Command13")->click();
+    EXPECT_EQ(list2->count(), entries);
+    EXPECT_FALSE(w.edited());
+
+    QTest::mouseClick(list1->viewport(), Qt::LeftButton, {},
+                      list1->visualItemRect(list1->currentItem()).center());
+    ASSERT_TRUE(list1->currentItem()->isSelected());
+    Child<QPushButton>(w, "Command13")->click();
+    EXPECT_EQ(list2->findItems(QStringLiteral("AM"), Qt::MatchExactly).size(), 1);
+    EXPECT_TRUE(w.edited());
+}
+
 // The comparator's questions are plain boxes without an icon: the offer to
 // add an entity, a DXCC number already taken and the save before a find.
 TEST_F(Comparator, QuestionsShowNoIcon)
