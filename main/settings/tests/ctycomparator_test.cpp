@@ -53,6 +53,18 @@ QStringList AutomaticStops(Form47 &w)
     return stops;
 }
 
+// Clicks a prefix of the database side and removes it with "Delete Pfx".
+void DeleteDatabasePrefix(Form47 &w, const QString &prefix)
+{
+    QListWidget *list2 = Child<QListWidget>(w, "List2");
+    const QList<QListWidgetItem *> found = list2->findItems(prefix, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << prefix.toStdString();
+    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {},
+                      list2->visualItemRect(found[0]).center());
+    Child<QPushButton>(w, "Command16")->click();
+    EXPECT_TRUE(list2->findItems(prefix, Qt::MatchExactly).isEmpty());
+}
+
 } // namespace
 
 class Comparator : public ::testing::Test
@@ -167,12 +179,7 @@ TEST_F(Comparator, ChangedCopyStopsAtEachChangeAndTransfersWriteOnlyTheirRows)
     ASSERT_EQ(Child<QLineEdit>(w, "Text1")->text(), QStringLiteral("Spain"));
     Child<QPushButton>(w, "Command7")->click();
     EXPECT_EQ(Child<QLineEdit>(w, "Text11")->text(), QStringLiteral("14"));
-    QListWidget *list2 = Child<QListWidget>(w, "List2");
-    const QList<QListWidgetItem *> am = list2->findItems(QStringLiteral("AM"), Qt::MatchExactly);
-    ASSERT_EQ(am.size(), 1);
-    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(am[0]).center());
-    Child<QPushButton>(w, "Command16")->click();
-    EXPECT_TRUE(list2->findItems(QStringLiteral("AM"), Qt::MatchExactly).isEmpty());
+    DeleteDatabasePrefix(w, QStringLiteral("AM"));
     // Right after a removal nothing is selected.
     Child<QPushButton>(w, "Command16")->click();
     EXPECT_EQ(op.shown.last(), QStringLiteral("Select prefix to remove"));
@@ -211,11 +218,7 @@ TEST_F(Comparator, SelPfxTakesOnlyASelectedEntry)
     QListWidget *list1 = Child<QListWidget>(w, "List1");
     QListWidget *list2 = Child<QListWidget>(w, "List2");
     // AM leaves the database side, so that the CTY side holds an entry it lacks.
-    const QList<QListWidgetItem *> am = list2->findItems(QStringLiteral("AM"), Qt::MatchExactly);
-    ASSERT_EQ(am.size(), 1);
-    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(am[0]).center());
-    Child<QPushButton>(w, "Command16")->click();
-    ASSERT_TRUE(list2->findItems(QStringLiteral("AM"), Qt::MatchExactly).isEmpty());
+    DeleteDatabasePrefix(w, QStringLiteral("AM"));
     w.SaveEntityEdits();
     ASSERT_FALSE(w.edited());
     const int entries = list2->count();
