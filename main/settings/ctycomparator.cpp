@@ -515,8 +515,10 @@ void Form47::addMissingPrefixes()
 
 void Form47::selPfx()
 {
+    // Only an entry the operator selected: tabbing in makes one current
+    // without selecting it.
     const QListWidgetItem *selected = m_list1->currentItem();
-    if (!selected || listHolds(m_list2, selected->text()))
+    if (!selected || !selected->isSelected() || listHolds(m_list2, selected->text()))
         return;
     addToList2(selected->text(), 0);
     m_edited = true;

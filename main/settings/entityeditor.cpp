@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace velorin::settings {
@@ -134,13 +135,21 @@ Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &mast
             item->setData(0, BeforeRole, text);
         markChanged();
     });
-    connect(m_links, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+    // A link is shown when it becomes current, by a click or the arrow keys.
+    connect(m_links, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         const bool was = m_showing;
         m_showing = true;
         selectLink(item);
         m_showing = was;
     });
+    // A click shows its entity (the shown one again too) when the button is
+    // let go; the arrow keys show the entity they move to.
+    m_entities->viewport()->installEventFilter(this);
     connect(m_entities, &QTreeWidget::itemClicked, this, &Form48::entityClicked);
+    connect(m_entities, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (!m_pressed && item && item->data(0, Qt::UserRole).toInt() != m_entityId)
+            entityClicked(item);
+    });
     connect(ok, &QPushButton::clicked, this, [this] {
         if (SaveEntity())
             accept();
@@ -160,12 +169,32 @@ Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &mast
     if (!first)
         first = m_entities->topLevelItem(0);
     if (first) {
-        m_entities->setCurrentItem(first);
+        selectEntityItem(first);
         ShowEntity(first->data(0, Qt::UserRole).toInt());
     }
     m_entities->setFocus();
     m_changed = false;
     m_apply->setEnabled(false);
+}
+
+bool Form48::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_entities->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick)
+            m_pressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_pressed = false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Selects an entity entry the window itself chose, without asking about
+// edits as the operator's move does.
+void Form48::selectEntityItem(QTreeWidgetItem *item)
+{
+    const QSignalBlocker quiet(m_entities);
+    m_entities->setCurrentItem(item);
 }
 
 QTreeWidgetItem *Form48::entityItem(qint32 id) const
@@ -363,7 +392,7 @@ void Form48::entityClicked(QTreeWidgetItem *item)
         m_prompts.message(QMessageBox::Question, QStringLiteral("Save changes?"),
                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes &&
         !SaveEntity()) {
-        m_entities->setCurrentItem(entityItem(m_entityId));
+        selectEntityItem(entityItem(m_entityId));
         return;
     }
     ShowEntity(item->data(0, Qt::UserRole).toInt());
@@ -391,7 +420,7 @@ void Form48::addNewEntity()
         return;
     }
     addEntityItem(id, *name, false);
-    m_entities->setCurrentItem(entityItem(id));
+    selectEntityItem(entityItem(id));
     ShowEntity(id);
 }
 
@@ -413,9 +442,12 @@ void Form48::removeEntity()
         if (!m_store.removeEntity(m_entityId)) {
             m_prompts.notice(m_store.lastError(), QMessageBox::Warning);
         } else {
-            delete item;
+            {
+                const QSignalBlocker quiet(m_entities);
+                delete item;
+            }
             if (QTreeWidgetItem *first = m_entities->topLevelItem(0)) {
-                m_entities->setCurrentItem(first);
+                selectEntityItem(first);
                 ShowEntity(first->data(0, Qt::UserRole).toInt());
             }
         }

@@ -52,9 +52,14 @@ void DesignerForm::addBoxField(const QString &name, bool restore, const FieldPla
 
 void DesignerForm::untickEntry(const QString &caption)
 {
+    // The untick's own ItemCheck clears the skip. An entry already unticked
+    // (the operator's own untick, by mouse or space bar) raises none, so the
+    // skip goes here; left set it would swallow the operator's next tick.
     const int index = List1->indexOfCaption(caption);
-    if (index >= 0)
+    if (index >= 0 && List1->isTicked(index))
         List1->setTicked(index, false);
+    else
+        bIgnoreItemCheck = false;
 }
 
 void DesignerForm::removeTextField(const QString &name, const QString &caption,

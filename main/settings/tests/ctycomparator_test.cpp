@@ -53,6 +53,18 @@ QStringList AutomaticStops(Form47 &w)
     return stops;
 }
 
+// Clicks a prefix of the database side and removes it with "Delete Pfx".
+void DeleteDatabasePrefix(Form47 &w, const QString &prefix)
+{
+    QListWidget *list2 = Child<QListWidget>(w, "List2");
+    const QList<QListWidgetItem *> found = list2->findItems(prefix, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << prefix.toStdString();
+    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {},
+                      list2->visualItemRect(found[0]).center());
+    Child<QPushButton>(w, "Command16")->click();
+    EXPECT_TRUE(list2->findItems(prefix, Qt::MatchExactly).isEmpty());
+}
+
 } // namespace
 
 class Comparator : public ::testing::Test
@@ -167,12 +179,7 @@ TEST_F(Comparator, ChangedCopyStopsAtEachChangeAndTransfersWriteOnlyTheirRows)
     ASSERT_EQ(Child<QLineEdit>(w, "Text1")->text(), QStringLiteral("Spain"));
     Child<QPushButton>(w, "Command7")->click();
     EXPECT_EQ(Child<QLineEdit>(w, "Text11")->text(), QStringLiteral("14"));
-    QListWidget *list2 = Child<QListWidget>(w, "List2");
-    const QList<QListWidgetItem *> am = list2->findItems(QStringLiteral("AM"), Qt::MatchExactly);
-    ASSERT_EQ(am.size(), 1);
-    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(am[0]).center());
-    Child<QPushButton>(w, "Command16")->click();
-    EXPECT_TRUE(list2->findItems(QStringLiteral("AM"), Qt::MatchExactly).isEmpty());
+    DeleteDatabasePrefix(w, QStringLiteral("AM"));
     // Right after a removal nothing is selected.
     Child<QPushButton>(w, "Command16")->click();
     EXPECT_EQ(op.shown.last(), QStringLiteral("Select prefix to remove"));
@@ -197,6 +204,42 @@ TEST_F(Comparator, ChangedCopyStopsAtEachChangeAndTransfersWriteOnlyTheirRows)
     Child<QPushButton>(w, "Command1")->click();
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM plink WHERE plink = 0 OR prefix = 'AM'")),
               QStringList{"0"});
+}
+
+// "Sel Pfx >>" takes only an entry the operator selected: the entry that
+// tabbing into the list makes current, without selecting it, is not taken.
+TEST_F(Comparator, SelPfxTakesOnlyASelectedEntry)
+{
+    Form47 w(RealCty(), store, op.prompts());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.FindCtyPrefix(QStringLiteral("EA"));
+    ASSERT_EQ(Child<QLineEdit>(w, "Text1")->text(), QStringLiteral("Spain"));
+    QListWidget *list1 = Child<QListWidget>(w, "List1");
+    QListWidget *list2 = Child<QListWidget>(w, "List2");
+    // AM leaves the database side, so that the CTY side holds an entry it lacks.
+    DeleteDatabasePrefix(w, QStringLiteral("AM"));
+    w.SaveEntityEdits();
+    ASSERT_FALSE(w.edited());
+    const int entries = list2->count();
+
+    // Tabbing in makes the first entry, AM, current.
+    ASSERT_EQ(list1->item(0)->text(), QStringLiteral("AM"));
+    ASSERT_EQ(list1->currentItem(), nullptr);
+    list1->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list1->currentItem() != nullptr; }));
+    ASSERT_EQ(list1->currentItem()->text(), QStringLiteral("AM"));
+    ASSERT_FALSE(list1->currentItem()->isSelected());
+    Child<QPushButton>(w, "Command13")->click();
+    EXPECT_EQ(list2->count(), entries);
+    EXPECT_FALSE(w.edited());
+
+    QTest::mouseClick(list1->viewport(), Qt::LeftButton, {},
+                      list1->visualItemRect(list1->currentItem()).center());
+    ASSERT_TRUE(list1->currentItem()->isSelected());
+    Child<QPushButton>(w, "Command13")->click();
+    EXPECT_EQ(list2->findItems(QStringLiteral("AM"), Qt::MatchExactly).size(), 1);
+    EXPECT_TRUE(w.edited());
 }
 
 // The comparator's questions are plain boxes without an icon: the offer to

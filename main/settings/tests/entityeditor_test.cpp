@@ -5,8 +5,10 @@
 #include "main/settings/tests/entitystorefixture.h"
 #include "main/settings/tests/fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -95,6 +97,50 @@ TEST_F(Editor, RetireAndRestoreALinkWithItsYearAndSpecialMark)
     EXPECT_EQ(rows("SELECT prefix, inactive FROM plink WHERE prefix = 'VA'"), QStringList{"VA|!"});
     EXPECT_EQ(rows("SELECT COUNT(*) FROM plinkold WHERE prefix = 'VA'"), QStringList{"0"});
     EXPECT_EQ(resolved("VA"), 1);
+}
+
+// The arrow keys move through both lists as a click does: the entity and
+// the link moved to are the ones shown, and the ones the buttons act on.
+TEST_F(Editor, ArrowKeysShowTheEntityAndTheLinkMovedTo)
+{
+    auto w = open();
+    ASSERT_EQ(w->shownEntity(), 1);
+    QApplication::setActiveWindow(w.get());
+    auto *links = child<QTreeWidget>(*w, "TreeView3");
+    links->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return links->hasFocus(); }));
+    ASSERT_EQ(links->currentItem()->text(0), QStringLiteral("VE"));
+    ASSERT_FALSE(child<QCheckBox>(*w, "Check4")->isChecked());
+    QTest::keyClick(links, Qt::Key_Down);
+    QTest::keyClick(links, Qt::Key_Down);
+    ASSERT_EQ(links->currentItem()->text(0), QStringLiteral("VE1ABC"));
+    EXPECT_TRUE(child<QCheckBox>(*w, "Check4")->isChecked()); // a special call
+    EXPECT_FALSE(w->changed());
+
+    auto *entities = child<QTreeWidget>(*w, "TreeView1");
+    entities->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entities->hasFocus(); }));
+    QTest::keyClick(entities, Qt::Key_Down);
+    ASSERT_EQ(entities->currentItem()->text(0), QStringLiteral("Guantanamo Bay"));
+    EXPECT_EQ(w->shownEntity(), 2);
+    EXPECT_EQ(child<QLineEdit>(*w, "Text1")->text(), QStringLiteral("Guantanamo Bay"));
+    EXPECT_FALSE(w->changed());
+
+    // Moving on with edits pending asks first, as a click does; a save that
+    // is refused keeps the entity shown and selected.
+    child<QLineEdit>(*w, "Text1")->setText(QString());
+    op.buttons = {QMessageBox::Yes};
+    QTest::keyClick(entities, Qt::Key_Down);
+    EXPECT_TRUE(op.shown.contains(QStringLiteral("Save changes?")));
+    EXPECT_EQ(op.shown.last(), QStringLiteral("Country name must be entered."));
+    EXPECT_EQ(w->shownEntity(), 2);
+    EXPECT_EQ(entities->currentItem()->text(0), QStringLiteral("Guantanamo Bay"));
+    // A click still asks once.
+    op.shown.clear();
+    op.buttons = {QMessageBox::No};
+    clickItem(entities, QStringLiteral("United States"));
+    EXPECT_EQ(op.shown, QStringList{QStringLiteral("Save changes?")});
+    EXPECT_EQ(w->shownEntity(), 3);
 }
 
 TEST_F(Editor, MasterFlagOfADxccNumber)

@@ -220,6 +220,27 @@ TEST(LabelFieldObjects, TickingPlacesRemovingKeepsAndTickingRestores)
     EXPECT_TRUE(w.bRemoveHeaders);
 }
 
+// The space bar ticks and unticks the entry that has the focus, as often
+// as the operator likes: an untick made there leaves no skip behind that
+// would swallow the next tick.
+TEST(LabelFieldObjects, SpaceBarTicksAndUnticksTheSameEntryAgain)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    QApplication::setActiveWindow(&w);
+    w.List1->setFocus();
+    w.List1->setCurrentRow(10); // Grid Sqr
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.List1->hasFocus(); }));
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(w.List1, Qt::Key_Space);
+        EXPECT_TRUE(w.List1->isTicked(10)) << round;
+        EXPECT_GT(d.pic().ObjectIndex("Grid"), 0) << round;
+        QTest::keyClick(w.List1, Qt::Key_Space);
+        EXPECT_FALSE(w.List1->isTicked(10)) << round;
+        EXPECT_EQ(d.pic().ObjectIndex("Grid"), 0) << round;
+    }
+}
+
 TEST(LabelFieldObjects, FlagAndMapOfTheStationsEntityAsShipped)
 {
     LabelDesigner d;

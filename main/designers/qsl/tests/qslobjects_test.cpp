@@ -189,9 +189,11 @@ TEST(QslObjects, ThePickersOwnTicksAndSwitches)
     EXPECT_FALSE(w.bDesignChanged);
     EXPECT_FALSE(w.bCircleTool);
     EXPECT_TRUE(d.checked("tbQSLSelect"));
-    // The operator's untick leaves the guard set until the click that follows.
+    // The operator's own untick raises no second ItemCheck, so it leaves no
+    // guard behind that would swallow the next tick (a space-bar tick is
+    // followed by no click).
     w.List1->setTicked(1, false);
-    EXPECT_TRUE(w.bIgnoreItemCheck);
+    EXPECT_FALSE(w.bIgnoreItemCheck);
     w.List1_Click();
     d.tick(10, false);
     d.tick(10, true);
