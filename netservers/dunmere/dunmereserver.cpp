@@ -111,7 +111,7 @@ bool clsTNC::portUsable()
 
 short clsTNC::write(const QByteArray &bytes)
 {
-    if (!m_port->isOpen())
+    if (!m_port || !m_port->isOpen())
         return 0;
     return m_port->write(bytes) == bytes.size() ? 1 : 0;
 }
@@ -130,6 +130,10 @@ void clsTNC::ShutDown()
 {
     m_running = false;
     m_timer1->stop();
+    // A prompt still awaited is not coming: nothing may report a TNC ready
+    // or write a retry through the port given up here.
+    m_waitingForPrompt = false;
+    m_promptBuffer.clear();
     if (m_port) {
         m_port->close();
         delete m_port;

@@ -195,6 +195,32 @@ TEST_F(DunmereFixture, StartLogTableErrorsAndShutDown)
     EXPECT_FALSE(tnc.lastCallError().isEmpty());
 }
 
+// A shut-down server awaiting a TNC's prompt waits no more: input handed to
+// it afterwards reports no TNC ready and writes nothing through the port it
+// gave up.
+TEST_F(DunmereFixture, AShutDownEndsThePromptWait)
+{
+    const QString tncPath = temp.file(QStringLiteral("tnc"));
+    const QString nodePath = temp.file(QStringLiteral("node"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + tncPath,
+                                          QStringLiteral("pty,raw,echo=0,link=") + nodePath});
+    if (!socat.waitForStarted())
+        GTEST_SKIP() << "socat is not installed";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(tncPath) && QFileInfo::exists(nodePath); }, kTncWaitMs));
+    clsTNC tnc(setup());
+    QSignalSpy connected(&tnc, &clsTNC::IsConnected);
+    ASSERT_EQ(tnc.InitializeTNCPort(tncPath, "9600", "N", "8", "1"), 0);
+    EXPECT_EQ(tnc.SetTNCType(QStringLiteral("pk-232")), 1);
+    tnc.ShutDown();
+    tnc.TNCLoopBack(QStringLiteral("cmd:"));
+    EXPECT_EQ(connected.count(), 0);
+    EXPECT_FALSE(tnc.IsTNCInitialized());
+    socat.kill();
+    socat.waitForFinished();
+}
+
 TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
 {
     const QString tncPath = temp.file(QStringLiteral("tnc"));
