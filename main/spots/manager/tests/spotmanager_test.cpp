@@ -29,7 +29,10 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -1358,4 +1361,47 @@ TEST_F(Form6Test, TheWebPaneShowsTheNewestPageAtItsTop)
     EXPECT_EQ(web->verticalScrollBar()->value(), 0);
     EXPECT_EQ(web->textCursor().position(), 0);
     EXPECT_GT(telnet->verticalScrollBar()->value(), telnet->verticalScrollBar()->maximum() / 2);
+}
+
+// Alt+S, Alt+O and Alt+A are the window's keys, in the grid of the active
+// window, also where its own bar or the main window's bar has a menu of
+// that letter: no menu opens in their place.
+TEST_F(Form6Test, TheWindowsAltKeysComeBeforeTheMenuLetters)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    QMainWindow frame;
+    frame.menuBar()->setNativeMenuBar(false);
+    frame.menuBar()->addMenu(QStringLiteral("&Awards"))->addAction(QStringLiteral("DXCC"));
+    auto *area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    w = new Form6(g, filter, queues, presence, std::make_unique<TestServices>(services()));
+    area->addSubWindow(w);
+    frame.show();
+    w->show();
+    Form6 &f = *w;
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    f.selectRow(0);
+    f.grid()->setFocus();
+    f.tuner().setSpotBearing(10);
+    g.Antennas.useRxAntenna(g.Antennas.rotorNumber(), 0, QString());
+    g.Antennas.setCurrentRotorCode(1);
+    g.Antennas.enableRotor(true);
+    struct Case
+    {
+        Qt::Key key;
+        QString call;
+    };
+    for (const Case &c : {Case{Qt::Key_O, QStringLiteral("TurnRotor(1,10)")},
+                          Case{Qt::Key_A, QStringLiteral("TurnRotor(1,190)")},
+                          Case{Qt::Key_S, QStringLiteral("WebOperations(0)")}}) {
+        calls.clear();
+        QTest::keyClick(f.grid(), c.key, Qt::AltModifier);
+        QWidget *popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr) << c.key;
+        if (popup)
+            popup->close();
+        EXPECT_EQ(calls, QStringList{c.call}) << c.key;
+    }
+    EXPECT_TRUE(f.webStopped());
 }
