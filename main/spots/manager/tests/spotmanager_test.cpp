@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
@@ -742,6 +743,33 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
 
 // The Spot Info panel's QSO status names the first matching contact of the
 // log, in the log's own order.
+// The Spot Info panel follows the spot the header shows: after the last
+// spot was deleted with the Delete key the list has no chosen spot, and
+// both show the list's first.
+TEST_F(Form6Test, TheSpotInfoPanelFollowsTheHeadersSpotAfterADelete)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    TestServices s = services();
+    s.on.dxNews = []() -> std::optional<QString> { return std::nullopt; };
+    Form6 &f = open(s);
+    f.execute(1035); // the side bar, on its Spot Info place
+    auto *info = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"));
+    ASSERT_TRUE(info && info->isVisible());
+    const int last = f.model()->rowCount() - 1;
+    const QString first = cell(0, "dx"), deleted = cell(last, "dx");
+    f.selectRow(last);
+    f.timer2Tick();
+    auto *e1 = info->findChild<QLineEdit *>(QStringLiteral("e1"));
+    ASSERT_EQ(e1->text(), deleted);
+    f.grid()->setFocus();
+    QTest::keyClick(f.grid(), Qt::Key_Delete);
+    ASSERT_EQ(f.model()->rowCount(), 1);
+    ASSERT_EQ(label("Announce").section(QLatin1Char(' '), 0, 0), first);
+    f.timer2Tick();
+    EXPECT_EQ(e1->text(), first);
+}
+
 TEST_F(Form6Test, TheSpotInfoQsoStatusNamesTheLogsFirstMatchingContact)
 {
     addSpot(QStringLiteral("K1AB"), 1402500, QStringLiteral("cq"),
