@@ -237,8 +237,9 @@ bool Form6::windowKey(QKeyEvent &k, bool press)
     if (at != m_grid) {
         if (!WindowWideKey(k) || (IsTextEntry(at) && EditingKey(k)))
             return false;
+        // An Alt letter is a command key: a box does not type it.
         if (press)
-            return m_keys->keyDown(code, vk.shift);
+            return m_keys->keyDown(code, vk.shift) || (IsTextEntry(at) && IsAltCharacter(k));
         m_keys->keyUp(code, vk.shift);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotmanagerkeys.h"
+#include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "main/spots/rules/ruleengine.h"
@@ -47,6 +48,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <optional>
@@ -1432,4 +1434,36 @@ TEST_F(Form6Test, TheWindowsAltKeysComeBeforeTheMenuLetters)
         EXPECT_EQ(calls, QStringList{c.call}) << c.key;
     }
     EXPECT_TRUE(f.webStopped());
+}
+
+// Choosing the Watch place by its shortcut-bar item puts the keyboard into
+// the watch box; the window's Alt keys typed there act and leave no letter
+// in the box, while plain typing still enters it.
+TEST_F(Form6Test, TheWatchBoxTakesTheKeyboardAndNoAltLetters)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.execute(1035); // the side bar
+    // The Watch item by its button, or by the choice of the bar's menu when
+    // the bar has no room for the button.
+    auto *item = f.findChild<QToolButton *>(QStringLiteral("ShortcutItem408"));
+    ASSERT_TRUE(item);
+    if (item->isVisible())
+        QTest::mouseClick(item, Qt::LeftButton);
+    else
+        f.shortcutBar().runCommand(408);
+    auto *box = f.findChild<QTextEdit *>(QStringLiteral("Text1"));
+    ASSERT_TRUE(box && box->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(f.hold());
+    QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+    EXPECT_FALSE(f.hold());
+    QTest::keyClick(box, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(box->toPlainText(), QString());
+    QTest::keyClicks(box, QStringLiteral("k1ab"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("K1AB"));
 }
