@@ -60,7 +60,9 @@ QAction *SpotCommandSet::add(QMenu *menu, int id, const QString &caption, bool c
 
 void SpotCommandSet::buildMenus(QMenuBar &bars)
 {
-    QMenu *spots = bars.addMenu(QStringLiteral("&Spots"));
+    // The Spots and Sort menus carry no letter: Alt+S and Alt+O are the
+    // window's own keys.
+    QMenu *spots = bars.addMenu(QStringLiteral("Spots"));
     add(spots, 1027, QStringLiteral("&Hold"), true);
     add(spots, 1030, QStringLiteral("&Get Web Spots Now"));
     add(spots, 1031, QStringLiteral("&Stop Web Spots"), true);
@@ -105,7 +107,7 @@ void SpotCommandSet::buildMenus(QMenuBar &bars)
     for (int i = 0; i < 4; ++i)
         add(tips, 1088 + i, QLatin1String(tipNames[i]), true);
 
-    QMenu *sort = bars.addMenu(QStringLiteral("S&ort"));
+    QMenu *sort = bars.addMenu(QStringLiteral("Sort"));
     for (const auto &[id, order] : SortCommands) {
         const auto [by, name] = spots::SpotListOrder(order);
         add(sort, id, name.isEmpty() ? QStringLiteral("as received") : name, true);

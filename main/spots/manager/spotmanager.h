@@ -230,6 +230,7 @@ private:
     void stepFolder(int step);
     bool windowKeyPressed(QKeyEvent &event) override;
     bool windowKeyReleased(QKeyEvent &event) override;
+    bool windowKeyBeforeShortcuts(const QKeyEvent &event) const override;
     bool windowKey(QKeyEvent &k, bool press);
     void buildWindow();
     void Form_Activate();

@@ -237,7 +237,9 @@ void Form6::personaliseHeaderPage()
 void Form6::GetInfo(const QString &call)
 {
     SpotInfoInput in;
-    const int row = currentRow();
+    // As in the header: until a spot is chosen the list's first is its
+    // current one.
+    const int row = m_model->rowCount() > 0 ? std::max(currentRow(), 0) : -1;
     if (call.isEmpty()) {
         if (row < 0)
             return;

@@ -10,6 +10,27 @@
 
 namespace velorin::spots::manager {
 
+bool IsOwnAltKey(int key, int modifiers)
+{
+    if (modifiers != 4)
+        return false;
+    switch (key) {
+    case 'U':
+    case 'O':
+    case 'A':
+    case 'D':
+    case 'P':
+    case 'S':
+    case 'I':
+    case 'Q':
+    case 35: // End
+    case 36: // Home
+        return true;
+    default:
+        return false;
+    }
+}
+
 SpotManagerKeys::SpotManagerKeys(Globals &g, SpotManagerServices &services,
                                  const SpotGridRows &rows, SpotTuner &tuner,
                                  SpotManagerDialogs &dialogs, QObject *parent)

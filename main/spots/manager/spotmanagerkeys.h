@@ -16,6 +16,10 @@ class SpotTuner;
 // The virtual key codes of the keys the window looks at itself.
 inline constexpr int kVkSpace = 32, kVkDelete = 46, kVkShift = 16, kVkAlt = 18;
 
+// A key with Alt alone that the window serves itself (key code and shift
+// state as above); it comes before the menu letters of the bars.
+bool IsOwnAltKey(int key, int modifiers);
+
 // The spot manager's keys in the grid, in the key codes and shift state
 // (1 Shift, 2 Ctrl, 4 Alt) its commands are written in; what a key does to
 // the window's own state is asked for.

@@ -19,7 +19,6 @@
 #include "main/spots/rules/spotlistbuilder.h"
 #include "main/spots/spotintake.h"
 
-#include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
 #include <QTableView>
@@ -72,7 +71,7 @@ void Form6::placeSelected(int place)
     if (!m_loading && place >= 0) {
         m_g.SpotManager.selectShortcut(place);
         if (place == kWatchPlace && m_watchPanel)
-            if (auto *text = m_watchPanel->findChild<QLineEdit *>(QStringLiteral("Text1")))
+            if (auto *text = m_watchPanel->findChild<QWidget *>(QStringLiteral("Text1")))
                 text->setFocus();
     }
     if (m_awardsPanel)

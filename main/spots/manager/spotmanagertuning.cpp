@@ -199,6 +199,14 @@ bool Form6::windowKeyReleased(QKeyEvent &event)
     return windowKey(event, false);
 }
 
+// Alt+S, Alt+O and Alt+A are also menu letters of this window's bar or of
+// the main window's: the window's own keys come first.
+bool Form6::windowKeyBeforeShortcuts(const QKeyEvent &event) const
+{
+    const radio::VirtualKey vk = radio::ToVirtualKey(event.key(), event.modifiers());
+    return IsOwnAltKey(vk.code, vk.shift);
+}
+
 // Every key of the window comes here first, wherever its focus is.
 bool Form6::windowKey(QKeyEvent &k, bool press)
 {
@@ -229,8 +237,9 @@ bool Form6::windowKey(QKeyEvent &k, bool press)
     if (at != m_grid) {
         if (!WindowWideKey(k) || (IsTextEntry(at) && EditingKey(k)))
             return false;
+        // An Alt letter is a command key: a box does not type it.
         if (press)
-            return m_keys->keyDown(code, vk.shift);
+            return m_keys->keyDown(code, vk.shift) || (IsTextEntry(at) && IsAltCharacter(k));
         m_keys->keyUp(code, vk.shift);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "main/spots/manager/spotlistmodel.h"
 #include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/spotmanagerkeys.h"
+#include "main/spots/manager/spotshortcutbar.h"
 #include "main/spots/manager/spottuner.h"
 #include "main/spots/manager/tests/spotmanagerfixture.h"
 #include "main/spots/rules/ruleengine.h"
@@ -29,7 +30,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -43,6 +48,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <optional>
@@ -739,6 +745,33 @@ TEST_F(Form6Test, AnnouncementsPopupsAndTheInfoPanel)
 
 // The Spot Info panel's QSO status names the first matching contact of the
 // log, in the log's own order.
+// The Spot Info panel follows the spot the header shows: after the last
+// spot was deleted with the Delete key the list has no chosen spot, and
+// both show the list's first.
+TEST_F(Form6Test, TheSpotInfoPanelFollowsTheHeadersSpotAfterADelete)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    TestServices s = services();
+    s.on.dxNews = []() -> std::optional<QString> { return std::nullopt; };
+    Form6 &f = open(s);
+    f.execute(1035); // the side bar, on its Spot Info place
+    auto *info = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"));
+    ASSERT_TRUE(info && info->isVisible());
+    const int last = f.model()->rowCount() - 1;
+    const QString first = cell(0, "dx"), deleted = cell(last, "dx");
+    f.selectRow(last);
+    f.timer2Tick();
+    auto *e1 = info->findChild<QLineEdit *>(QStringLiteral("e1"));
+    ASSERT_EQ(e1->text(), deleted);
+    f.grid()->setFocus();
+    QTest::keyClick(f.grid(), Qt::Key_Delete);
+    ASSERT_EQ(f.model()->rowCount(), 1);
+    ASSERT_EQ(label("Announce").section(QLatin1Char(' '), 0, 0), first);
+    f.timer2Tick();
+    EXPECT_EQ(e1->text(), first);
+}
+
 TEST_F(Form6Test, TheSpotInfoQsoStatusNamesTheLogsFirstMatchingContact)
 {
     addSpot(QStringLiteral("K1AB"), 1402500, QStringLiteral("cq"),
@@ -1358,4 +1391,79 @@ TEST_F(Form6Test, TheWebPaneShowsTheNewestPageAtItsTop)
     EXPECT_EQ(web->verticalScrollBar()->value(), 0);
     EXPECT_EQ(web->textCursor().position(), 0);
     EXPECT_GT(telnet->verticalScrollBar()->value(), telnet->verticalScrollBar()->maximum() / 2);
+}
+
+// Alt+S, Alt+O and Alt+A are the window's keys, in the grid of the active
+// window, also where its own bar or the main window's bar has a menu of
+// that letter: no menu opens in their place.
+TEST_F(Form6Test, TheWindowsAltKeysComeBeforeTheMenuLetters)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    QMainWindow frame;
+    frame.menuBar()->setNativeMenuBar(false);
+    frame.menuBar()->addMenu(QStringLiteral("&Awards"))->addAction(QStringLiteral("DXCC"));
+    auto *area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    w = new Form6(g, filter, queues, presence, std::make_unique<TestServices>(services()));
+    area->addSubWindow(w);
+    frame.show();
+    w->show();
+    Form6 &f = *w;
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    f.selectRow(0);
+    f.grid()->setFocus();
+    f.tuner().setSpotBearing(10);
+    g.Antennas.useRxAntenna(g.Antennas.rotorNumber(), 0, QString());
+    g.Antennas.setCurrentRotorCode(1);
+    g.Antennas.enableRotor(true);
+    struct Case
+    {
+        Qt::Key key;
+        QString call;
+    };
+    for (const Case &c : {Case{Qt::Key_O, QStringLiteral("TurnRotor(1,10)")},
+                          Case{Qt::Key_A, QStringLiteral("TurnRotor(1,190)")},
+                          Case{Qt::Key_S, QStringLiteral("WebOperations(0)")}}) {
+        calls.clear();
+        QTest::keyClick(f.grid(), c.key, Qt::AltModifier);
+        QWidget *popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr) << c.key;
+        if (popup)
+            popup->close();
+        EXPECT_EQ(calls, QStringList{c.call}) << c.key;
+    }
+    EXPECT_TRUE(f.webStopped());
+}
+
+// Choosing the Watch place by its shortcut-bar item puts the keyboard into
+// the watch box; the window's Alt keys typed there act and leave no letter
+// in the box, while plain typing still enters it.
+TEST_F(Form6Test, TheWatchBoxTakesTheKeyboardAndNoAltLetters)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    Form6 &f = open();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.execute(1035); // the side bar
+    // The Watch item by its button, or by the choice of the bar's menu when
+    // the bar has no room for the button.
+    auto *item = f.findChild<QToolButton *>(QStringLiteral("ShortcutItem408"));
+    ASSERT_TRUE(item);
+    if (item->isVisible())
+        QTest::mouseClick(item, Qt::LeftButton);
+    else
+        f.shortcutBar().runCommand(408);
+    auto *box = f.findChild<QTextEdit *>(QStringLiteral("Text1"));
+    ASSERT_TRUE(box && box->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(f.hold());
+    QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+    EXPECT_FALSE(f.hold());
+    QTest::keyClick(box, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(box->toPlainText(), QString());
+    QTest::keyClicks(box, QStringLiteral("k1ab"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("K1AB"));
 }

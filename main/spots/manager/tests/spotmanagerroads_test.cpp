@@ -11,7 +11,6 @@
 #include "platform/mediaplayback.h"
 #include "testsupport/pdftools.h"
 
-#include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <QMediaPlayer>
@@ -19,6 +18,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 // What the spot manager hands on and shows beyond its own grid: the status
@@ -355,7 +355,10 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
     EXPECT_EQ(g.SpotManager.DXShortcut(), 9);
     f->shortcutBar().runCommand(408); // Watch: its call box takes the focus
     EXPECT_EQ(g.SpotManager.DXShortcut(), 6);
-    EXPECT_EQ(f->focusWidget(), f->watchPanel()->findChild<QLineEdit *>(QStringLiteral("Text1")));
+    // The call box is a text box of several lines.
+    auto *callBox = f->watchPanel()->findChild<QTextEdit *>(QStringLiteral("Text1"));
+    ASSERT_TRUE(callBox);
+    EXPECT_EQ(f->focusWidget(), callBox);
     f->shortcutBar().runCommand(401);
     f->close();
     EXPECT_EQ(g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMShortcutStatus")),
