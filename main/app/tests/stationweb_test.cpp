@@ -37,6 +37,7 @@
 #include "testsupport/pcmsource.h"
 #include "testsupport/phonepeer.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/refusedport.h"
 #include "testsupport/rotoronpty.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
@@ -492,13 +493,9 @@ TEST(StationWebWiring, ARecordBuildersPostThatFailsIsTracedWithItsError)
     ASSERT_TRUE(services && services->createLogRecord);
     w.g.Live.switchOn(true);
     w.g.MirrorLog = true;
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closedPort = probe.serverPort();
-    }
-    w.g.StationSiteHost = QStringLiteral("127.0.0.1:") + QString::number(closedPort);
+    const velorin::testing::RefusedPort closed;
+    ASSERT_NE(closed.port(), 0);
+    w.g.StationSiteHost = QStringLiteral("127.0.0.1:") + QString::number(closed.port());
     const velorin::testing::TraceCapture trace;
     LogRecordRequest r = RttyContact(QStringLiteral("DL1ABC"));
     ASSERT_EQ(services->createLogRecord(r), LogRecordStored);

@@ -24,7 +24,8 @@ public:
             return;
         m_server.start(QStringLiteral(VELORIN_PYTHON3),
                        {QStringLiteral("-c"), QString::fromLatin1(kScript), m_certificate.cert(),
-                        m_certificate.key(), m_dir.file("log.txt"), password});
+                        m_certificate.key(), m_dir.file("log.txt"), password,
+                        QStringLiteral(SMTP_SINK)});
         QString banner;
         static const QRegularExpression portLine(QStringLiteral("port (\\d+)"));
         (void)QTest::qWaitFor(
@@ -53,10 +54,13 @@ public:
 
 private:
     static constexpr const char *kScript = R"(
-import os, socket, ssl, sys, threading
-from aiosmtpd.controller import Controller
+import os, ssl, sys, threading
 from aiosmtpd.smtp import AuthResult, LoginPassword
-cert, key, log, password = sys.argv[1:5]
+cert, key, log, password, sink = sys.argv[1:6]
+# The held-port server of the plain sink; no byte code left in the sources.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(sink))
+from smtpsink import HeldPortController, held_socket
 threading.Timer(300, os._exit, [0]).start()
 context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 context.load_cert_chain(cert, key)
@@ -72,14 +76,11 @@ class Sink:
     async def handle_DATA(self, server, session, envelope):
         record(b"DATA " + envelope.content)
         return "250 OK"
-probe = socket.socket()
-probe.bind(("127.0.0.1", 0))
-port = probe.getsockname()[1]
-probe.close()
-controller = Controller(Sink(), hostname="127.0.0.1", port=port, tls_context=context,
-                        require_starttls=True, authenticator=authenticate, auth_require_tls=True)
+controller = HeldPortController(held_socket(), Sink(), tls_context=context,
+                                require_starttls=True, authenticator=authenticate,
+                                auth_require_tls=True)
 controller.start()
-print("port", port, flush=True)
+print("port", controller.port, flush=True)
 threading.Event().wait()
 )";
 

@@ -6,6 +6,7 @@
 #include "main/mainwindow/startupstage.h"
 #include "main/mainwindow/statusbar.h"
 #include "testsupport/realfldigi.h"
+#include "testsupport/refusedport.h"
 #include "testsupport/xmlrpcpeer.h"
 
 #include <QFile>
@@ -452,7 +453,8 @@ TEST(Startup, FldigiIsLookedForOnItsPortWithoutWaitingAndStartedOnlyWhenSilent)
         velorin::testing::XmlRpcPeer fldigi;
         fldigi.faultUnknown = false;
         fldigi.values[QStringLiteral("fldigi.name")] = "fldigi";
-        const int port = running ? fldigi.serverPort() : velorin::testing::FreeLoopbackPort();
+        const velorin::testing::RefusedPort silent;
+        const int port = running ? fldigi.serverPort() : silent.port();
         MainWindowFixture f;
         f.setSetting("UseMMTTY", QStringLiteral("3"));
         f.setSetting("FldigiPath", QStringLiteral("/opt/fldigi/bin/fldigi"));
@@ -488,7 +490,8 @@ TEST(Startup, FldigiIsLookedForOnItsPortWithoutWaitingAndStartedOnlyWhenSilent)
 TEST(Startup, EveryCallerOfTheFldigiStarterHearsTheOutcome)
 {
     MainWindowFixture f;
-    f.setSetting("FldigiPort", QString::number(velorin::testing::FreeLoopbackPort()));
+    const velorin::testing::RefusedPort silent;
+    f.setSetting("FldigiPort", QString::number(silent.port()));
     auto w = f.makeWindow();
     velorin::testing::TestDesktopOf(*w).on.startProgramWith =
         [](const QString &, const QStringList &) { return true; };

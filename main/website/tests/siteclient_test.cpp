@@ -1,5 +1,6 @@
 #include "main/website/siteclient.h"
 #include "main/website/tests/sitetests.h"
+#include "testsupport/refusedport.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -250,11 +251,10 @@ TEST(SiteClient, BadAnswersAndCancel)
     EXPECT_FALSE(client.busy());
 
     // A refused connection is nothing that came.
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const velorin::testing::RefusedPort closed;
+    ASSERT_NE(closed.port(), 0);
     SiteAccess gone = AccessTo(site);
-    gone.host = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
-    closed.close();
+    gone.host = QStringLiteral("127.0.0.1:%1").arg(closed.port());
     SiteClient nowhere(gone);
     std::optional<QString> text;
     nowhere.GetSiteText(QStringLiteral("templates/pix.xml"), [&](const QString &t) { text = t; });

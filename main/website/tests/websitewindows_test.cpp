@@ -5,6 +5,7 @@
 #include "main/website/stationnote.h"
 #include "main/website/tests/sitetests.h"
 #include "testsupport/fakehooks.h"
+#include "testsupport/refusedport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -108,10 +109,9 @@ TEST(ConnectionTest, SiteTimeAndFailure)
         << ok.toStdString();
     EXPECT_TRUE(ok.endsWith(QStringLiteral(" milliseconds.")));
 
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    SiteClient nowhere(WindowAccessTo(QStringLiteral("127.0.0.1:%1").arg(closed.serverPort())));
-    closed.close();
+    const velorin::testing::RefusedPort closed;
+    ASSERT_NE(closed.port(), 0);
+    SiteClient nowhere(WindowAccessTo(QStringLiteral("127.0.0.1:%1").arg(closed.port())));
     Form97 failing(nowhere, local.file(QStringLiteral("html")));
     const QString failed = RunTest(failing, "Button4");
     EXPECT_FALSE(failed.contains(QStringLiteral("Success!")));

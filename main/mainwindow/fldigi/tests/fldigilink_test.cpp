@@ -18,6 +18,7 @@
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
 #include "platform/httpclient.h"
 #include "testsupport/realfldigi.h"
+#include "testsupport/refusedport.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
 
@@ -216,7 +217,8 @@ TEST(FldigiAbsent, APollFindsNobodyAndSendsNothing)
     TestFldigiServices services(g);
     services.on.setFrequencyDirect = [&](qint32) { tuned = true; };
     FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
-    link.setEndpoint(QStringLiteral("127.0.0.1"), testing::FreeLoopbackPort());
+    const testing::RefusedPort silent;
+    link.setEndpoint(QStringLiteral("127.0.0.1"), silent.port());
     QSignalSpy done(&link, &FldigiLink::pollDone);
     link.PollFldigi();
     link.PollFldigi(); // a second poll while one runs starts nothing

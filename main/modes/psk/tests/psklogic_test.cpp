@@ -6,6 +6,7 @@
 #include "main/modes/psk/mmvariengine.h"
 #include "main/modes/psk/psklogic.h"
 #include "testsupport/realfldigi.h"
+#include "testsupport/refusedport.h"
 #include "testsupport/xmlrpcpeer.h"
 
 namespace velorin::modes::psk {
@@ -398,7 +399,8 @@ TEST(MmvariEngine, SilentFaultyOrMissingFldigi)
     {
         // Nobody listening: absent, and the modes stay unknown.
         EngineOnPeer f;
-        f.engine.setEndpoint(QStringLiteral("127.0.0.1"), velorin::testing::FreeLoopbackPort());
+        const velorin::testing::RefusedPort silent;
+        f.engine.setEndpoint(QStringLiteral("127.0.0.1"), silent.port());
         QSignalSpy presence(&f.engine, &MmvariEngine::presenceChanged);
         f.engine.setRunning(true);
         f.engine.setModem(QStringLiteral("BPSK"), 31.25);

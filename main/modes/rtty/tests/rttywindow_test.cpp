@@ -30,6 +30,7 @@
 #include "main/modes/rtty/rttydisplays.h"
 #include "main/modes/rtty/rttywindow.h"
 #include "testsupport/realfldigi.h"
+#include "testsupport/refusedport.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/xmlrpcpeer.h"
 
@@ -660,7 +661,8 @@ TEST(RttyWindowOnRealFldigi, AWrongPortIsSaidAtOnceNamingIt)
     // fldigi runs, but not where the window asks.
     RttyWindowOnFldigi real;
     ASSERT_TRUE(real.fldigi.start(real.cfg.file(QStringLiteral("fldigi"))));
-    const int wrong = velorin::testing::FreeLoopbackPort();
+    const velorin::testing::RefusedPort nobody;
+    const int wrong = nobody.port();
     int starts = 0;
     RttyWindowOnPeer f(wrong, [&starts](std::function<void(bool)> done) {
         ++starts;

@@ -27,6 +27,7 @@
 #include "nimbrelproxy.h"
 #include "spotdialogwatch.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/refusedport.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -423,13 +424,9 @@ TEST_F(TelnetWindowTest, BadPortsUnreachableNodeAndTheConnectMenu)
             << status->currentMessage().toStdString();
     }
     // A port nobody listens on.
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        closedPort = probe.serverPort();
-    }
-    g.TelnetURL = QStringLiteral("127.0.0.1|%1").arg(closedPort);
+    const velorin::testing::RefusedPort closed;
+    ASSERT_NE(closed.port(), 0);
+    g.TelnetURL = QStringLiteral("127.0.0.1|%1").arg(closed.port());
     w.connectTelnetNode(1);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

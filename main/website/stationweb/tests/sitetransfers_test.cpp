@@ -1,5 +1,6 @@
 #include "main/logbook/netlogrecord.h"
 #include "main/website/stationweb/webtransfers.h"
+#include "testsupport/refusedport.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 
@@ -79,11 +80,10 @@ TEST(SiteTransfers, SendFile1StoresInTheStationsFolder)
     // A missing file, a server that is not there.
     EXPECT_FALSE(SendFile1(local.file(QStringLiteral("none.mp3")), QString(),
                            QStringLiteral("W1AW"), account));
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const velorin::testing::RefusedPort closed;
+    ASSERT_NE(closed.port(), 0);
     SiteAccount gone = account;
-    gone.host = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
-    closed.close();
+    gone.host = QStringLiteral("127.0.0.1:%1").arg(closed.port());
     EXPECT_FALSE(
         SendFile1(local.file(QStringLiteral("clip.mp3")), QString(), QStringLiteral("W1AW"), gone));
 }
