@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
@@ -15,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/httpclient.h"
+#include "testsupport/portclaim.h"
 #include "testsupport/virtualdisplay.h"
 
 namespace velorin::testing {
@@ -22,19 +22,11 @@ namespace velorin::testing {
 // A loopback port nobody listens on (at the moment of asking), below the
 // kernel's range for the local ends of outgoing connections: a port from
 // that range may be taken by any test's client before the program meant to
-// listen on it binds it. Each test process starts at a random place, so two
-// that run side by side rarely ask for the same one.
+// listen on it binds it. It is claimed against the other test processes, so
+// two that run side by side never ask for the same one.
 inline int FreeLoopbackPort()
 {
-    static int next = int(QRandomGenerator::system()->bounded(20000, 32000));
-    for (int tries = 0; tries < 400; ++tries) {
-        if (++next >= 32000)
-            next = 20000;
-        QTcpServer probe;
-        if (probe.listen(QHostAddress::LocalHost, quint16(next)))
-            return next;
-    }
-    return 0;
+    return ClaimFreePorts(1, 20000, 32000);
 }
 
 // Debian's fldigi under its own X server with a configuration folder of

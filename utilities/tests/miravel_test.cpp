@@ -1,4 +1,5 @@
 #include "testsupport/loopbackcertificate.h"
+#include "testsupport/portclaim.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 #include "utilities/miravel/echoserver.h"
@@ -81,11 +82,9 @@ protected:
     quint16 listen(int limit = 10)
     {
         child<QLineEdit>("editLocalPort")->setText(QStringLiteral("0"));
-        // Port 0 is refused by the box check; take a free port instead.
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost);
-        const quint16 port = probe.serverPort();
-        probe.close();
+        // Port 0 is refused by the box check; take a free port instead,
+        // claimed against the tests running alongside.
+        const quint16 port = velorin::testing::ClaimFreePorts(1, 20000, 32000);
         child<QLineEdit>("editLocalPort")->setText(QString::number(port));
         child<QLineEdit>("editMaxClients")->setText(QString::number(limit));
         QTest::mouseClick(child<QPushButton>("cmdListen"), Qt::LeftButton);

@@ -36,6 +36,7 @@
 #include "testsupport/modalanswer.h"
 #include "testsupport/pcmsource.h"
 #include "testsupport/phonepeer.h"
+#include "testsupport/portclaim.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/refusedport.h"
 #include "testsupport/rotoronpty.h"
@@ -928,10 +929,10 @@ TEST(StationWebWiring, ThePhoneReachesTheLinkOnTheAddressShownInProgramSettings)
     Wired w;
     auto *link = w.window->findChild<phonelink::PhoneLink *>();
     ASSERT_TRUE(link);
-    QTcpServer probe; // a free port for the link
-    ASSERT_TRUE(probe.listen(QHostAddress::Any));
-    const QString port = QString::number(probe.serverPort());
-    probe.close();
+    // A free port for the link, claimed against the tests running alongside.
+    const quint16 free = velorin::testing::ClaimFreePorts(1, 20000, 32000);
+    ASSERT_GT(free, 0);
+    const QString port = QString::number(free);
     ProgramSettingsOk(w, [&](QDialog &d) {
         d.findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(true);
         d.findChild<QLineEdit *>(QStringLiteral("FlatEdit10"))->setText(port);

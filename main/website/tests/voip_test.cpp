@@ -12,6 +12,7 @@
 #include "main/website/voip/sipcontact.h"
 #include "main/website/voip/voiplink.h"
 #include "testsupport/fakehooks.h"
+#include "testsupport/portclaim.h"
 #include "testsupport/tempfolder.h"
 
 #include <QCoreApplication>
@@ -72,30 +73,12 @@ struct TestVoipPorts final : VoipPorts
 constexpr int kCallWaitMs = 20000;
 
 // A run of UDP and TCP ports nobody holds now (the peers bind both), in the
-// SIP ports' range below 7000. Each test process starts at a random place:
-// the tests run side by side, and two that took the same port in the moment
-// before their agents bind it would take it from each other.
+// SIP ports' range below 7000, claimed against the other test processes: two
+// that took the same port in the moment before their agents bind it would
+// take it from each other.
 quint16 FreePorts(int count)
 {
-    static quint16 next = quint16(QRandomGenerator::system()->bounded(5100, 6990));
-    for (int tries = 0; tries < 400; ++tries) {
-        if (next + count >= 6990)
-            next = 5100;
-        const quint16 first = next;
-        next = quint16(next + count);
-        std::vector<std::unique_ptr<QTcpServer>> tcp;
-        std::vector<std::unique_ptr<QUdpSocket>> udp;
-        bool free = true;
-        for (int i = 0; i < count && free; ++i) {
-            tcp.push_back(std::make_unique<QTcpServer>());
-            udp.push_back(std::make_unique<QUdpSocket>());
-            free = tcp.back()->listen(QHostAddress::Any, quint16(first + i)) &&
-                   udp.back()->bind(QHostAddress::AnyIPv4, quint16(first + i));
-        }
-        if (free)
-            return first;
-    }
-    return 0;
+    return velorin::testing::ClaimFreePorts(count, 5100, 6990);
 }
 quint16 FreePort()
 {
