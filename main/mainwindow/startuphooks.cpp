@@ -1,5 +1,6 @@
 #include "main/mainwindow/startuphooks.h"
 
+#include "main/core/logsyncresult.h"
 #include "main/core/rigrequests.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/netlogrecord.h"
@@ -207,7 +208,7 @@ public:
     {
         DebugTrace(QStringLiteral("Log sync: the station web site window is not built yet"));
         if (done)
-            done(-1);
+            done(LogSyncNoAnswer);
     }
     bool siteAccountSet() override { return false; }
     void offerLogUpload(const QString &) override {}

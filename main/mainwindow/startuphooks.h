@@ -325,8 +325,9 @@ class SiteAccountLinks
 public:
     virtual ~SiteAccountLinks() = default;
     // The log sync with the station web site (change type "1" to "4"); the
-    // number of contacts the site answered with comes to `done` (-1 when
-    // nothing readable came). Syncs run one at a time, off the window thread.
+    // number of contacts the site answered with comes to `done`, or
+    // LogSyncNoAnswer / LogSyncNotStored (main/core/logsyncresult.h). Syncs
+    // run one at a time, off the window thread.
     virtual void getSyncLog(const QString &changeType, std::function<void(int contacts)> done) = 0;
     // The station has an account on the site: its call, with the station
     // web site switched on.

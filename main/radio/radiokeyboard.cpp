@@ -239,8 +239,10 @@ bool RadioControl::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool press = event->type() == QEvent::KeyPress;
-        // A window that passed the release on itself has had it handled.
-        const QWidget *from = QApplication::focusWidget();
+        // A window that passed the release on itself has had it handled. The
+        // frame's own focus child names it also when the handler opened a
+        // dialog and the frame is not the active window again yet.
+        const QWidget *from = m_w.frame().focusWidget();
         if (!press && watched == &m_w.frame() && from && from != watched &&
             PassesItsOwnKeyReleases(from))
             return QObject::eventFilter(watched, event);

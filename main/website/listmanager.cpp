@@ -7,6 +7,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/spots/tracker/windowhost.h"
 #include "main/website/dialogcontrols.h"
 #include "main/website/frameplacement.h"
@@ -67,6 +68,8 @@ vlListManager::vlListManager(Globals &g, std::unique_ptr<ListManagerLinks> links
     setObjectName(m_o.outside ? QStringLiteral("Form100") : QStringLiteral("vlListManager"));
     setWindowTitle(QStringLiteral("vl:List Manager"));
     buildControls();
+    // Its controls hand their key releases to the shared handler themselves.
+    MarkPassesItsOwnKeyReleases(*this);
     // Low enough to keep the right-hand column's two stacks apart.
     const int button = std::max(Px(kButtonHeight), Button1->sizeHint().height());
     setMinimumSize(Px(kSmallestWidth),
@@ -497,11 +500,14 @@ bool vlListManager::eventFilter(QObject *watched, QEvent *event)
     if (watched == Text1 &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (event->type() == QEvent::KeyPress)
+                commitNote();
+            return true;
+        }
+        // The note box's other presses the list sees when the box leaves them.
         if (event->type() == QEvent::KeyPress)
-            commitNote();
-        return true;
+            return false;
     }
     if (event->type() == QEvent::KeyPress && m_l->keyPressed(*static_cast<QKeyEvent *>(event)))
         return true;

@@ -128,7 +128,8 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
         connect(s, &QShortcut::activated, this, std::move(run));
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_l->sendSpot(m_g.Rig().lFrequency); });
-    shortcut(QKeySequence(Qt::ALT | Qt::Key_S), [this] { SyncMyRadio(); });
+    // Alt+S is the bar's own "&Sync My Radio": a shortcut of the same keys
+    // beside it would make the key ambiguous, acting at every other press.
     // Kept from the page: a page must not open or save windows of its own.
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_N), [] {});
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [] {});

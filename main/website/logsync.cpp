@@ -1,6 +1,7 @@
 #include "main/website/logsync.h"
 
 #include "main/core/conversions.h"
+#include "main/core/logsyncresult.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/dbconnection.h"
@@ -348,7 +349,7 @@ void LogSync::next()
             const std::optional<QList<LogSyncContact>> contacts = ParseLogSync(answer.body);
             LogSyncOutcome out;
             if (!contacts) {
-                out.contacts = -1; // not a sync of nothing: the operator hears it
+                out.contacts = LogSyncNoAnswer; // not a sync of nothing: the operator hears it
                 out.trace << QStringLiteral("Log sync: no contacts in the answer") +
                                  (answer.error.isEmpty()
                                       ? QString()
@@ -363,8 +364,9 @@ void LogSync::next()
             if (!out.error.isEmpty())
                 TraceAlways(QStringLiteral("Log sync not stored: ") + out.error);
             emit synced(request.type, out.contacts, out.added, out.edited);
+            // An answer the logbook did not take is not a count of contacts synced.
             if (request.done)
-                request.done(out.contacts);
+                request.done(out.error.isEmpty() ? out.contacts : LogSyncNotStored);
             next();
         });
 }

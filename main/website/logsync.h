@@ -75,7 +75,8 @@ public:
     ~LogSync() override;
 
     // Brings the site's contacts of the type into the logbook; `done` hears
-    // the number of contact elements in the answer (0 when nothing came).
+    // the number of contact elements in the answer, LogSyncNoAnswer when
+    // nothing readable came, LogSyncNotStored when the logbook refused it.
     void GetSyncLog(const QString &changeType, std::function<void(int contacts)> done);
     bool busy() const { return m_running; }
 

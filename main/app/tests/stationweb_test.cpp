@@ -1287,7 +1287,7 @@ TEST(StationWebWiring, TwitterPostsGoToTheServiceApiAndAFailureIsAStatusLine)
 
 // Live > Log Sync: without an account it says so and asks the site
 // nothing; a site that answers nothing readable is not "Added 0"; an
-// answer is merged and counted.
+// answer is merged and counted; one the logbook cannot take says so.
 TEST(StationWebWiring, LogSyncSaysWhatHappened)
 {
     Wired w;
@@ -1325,6 +1325,27 @@ TEST(StationWebWiring, LogSyncSaysWhatHappened)
     sync->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kSiteWaitMs));
     EXPECT_TRUE(w.boxSays(QStringLiteral("Added 1 and updated 0 contacts")))
+        << w.boxes.join('\n').toStdString();
+
+    // A logbook that cannot take the answer is not "Added 1".
+    const QString logbook = w.g.Log.path();
+    const QString broken = w.home.file(QStringLiteral("not-a-logbook.db"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    w.g.Log.setPath(broken);
+    w.site.setAnswers({{path,
+                        {QStringLiteral("<sync><contact><call>K2ABC</call><start>1704196800</start>"
+                                        "</contact></sync>"),
+                         QStringLiteral("<sync></sync>")}}});
+    w.boxes.clear();
+    sync->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.boxes.isEmpty(); }, kSiteWaitMs));
+    w.g.Log.setPath(logbook);
+    EXPECT_TRUE(w.boxSays(QStringLiteral("The log sync answer could not be stored in the "
+                                         "logbook: no contact was added or updated.")))
         << w.boxes.join('\n').toStdString();
 }
 

@@ -12,6 +12,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/tests/busspy.h"
+#include "main/website/listmanager.h"
 #include "tavrixproxy.h"
 
 #include <QAccessible>
@@ -266,6 +267,69 @@ TEST(WindowKeysWiring, TheProgramWideKeysOpenTheirWindowsOnly)
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return shown().contains(QLatin1String(k.form)); }, kWaitMs));
         EXPECT_EQ(shown(), QStringList{QLatin1String(k.form)});
+        velorin::testing::CloseFrameWindows(&window);
+        window.opener().closeAll();
+    }
+    window.close();
+}
+
+// A program-wide key pressed in a window that hands its key releases to the
+// shared handler itself acts once: the main window does not handle the
+// release again when it comes up, though the dialog the key opened took the
+// activation away meanwhile.
+TEST(WindowKeysWiring, AProgramWideKeyInAWindowThatPassesItsKeysActsOnce)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    MDIForm1 &window = *start.window;
+    window.show();
+    QStringList modals;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&modals] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            modals << m->objectName();
+            m->close();
+        }
+    });
+    struct KeyPlace
+    {
+        const char *opener;
+        const char *form;
+        const char *child;
+    };
+    // The waiting list's note box shows over a row's Note cell.
+    const KeyPlace places[] = {
+        {"OpenListManager", "vlListManager", "ListView1"},
+        {"OpenListManager", "vlListManager", "Text1"},
+        {"OpenListManager", "vlListManager", "Text2"},
+        {"OpenListManager", "vlListManager", "Button5"},
+        {"OpenSpotManager", "Form6", "WebBrowser1"},
+    };
+    for (const KeyPlace &p : places) {
+        SCOPED_TRACE(std::string(p.form) + " " + p.child);
+        ASSERT_TRUE(window.opener().open(QLatin1String(p.opener)));
+        const QPointer<QWidget> host = window.opener().loadedForm(QLatin1String(p.form));
+        ASSERT_TRUE(host && ContentOf(host));
+        QApplication::setActiveWindow(&window);
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(host.data()))
+            window.mdiArea()->setActiveSubWindow(frame);
+        if (auto *list = qobject_cast<website::vlListManager *>(ContentOf(host))) {
+            list->AddEndingMessage();
+            list->editNote(0);
+        }
+        auto *focus = ContentOf(host)->findChild<QWidget *>(QLatin1String(p.child));
+        ASSERT_TRUE(focus);
+        focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasFocus(); }, 2000));
+        modals.clear();
+        closer.start();
+        QTest::keyClick(focus, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return modals.contains(QStringLiteral("Form25")); }, kWaitMs));
+        closer.stop();
+        EXPECT_EQ(modals.count(QStringLiteral("Form25")), 1) << modals.join(u'|').toStdString();
         velorin::testing::CloseFrameWindows(&window);
         window.opener().closeAll();
     }

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
+#include "main/core/logsyncresult.h"
 #include "main/logbook/logoperations.h"
 
 #include <QMessageBox>
@@ -95,6 +96,9 @@ void deleteCurrentLog(Globals &g, LogCommandPorts &p)
 
 QString LogSyncText(int added, int updated)
 {
+    if (added == LogSyncNotStored || updated == LogSyncNotStored)
+        return QStringLiteral("The log sync answer could not be stored in the logbook: no "
+                              "contact was added or updated.");
     if (added < 0 || updated < 0)
         return QStringLiteral("The station web site gave no log sync answer: no contact was added "
                               "or updated.");

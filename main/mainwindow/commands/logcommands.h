@@ -22,7 +22,7 @@ public:
     virtual void rebuildSpotListQuery() = 0;
     // The station site's contacts new or changed since the last sync
     // (change type "1" to "4"); `done` hears how many the site answered
-    // with (-1 when it gave no answer that could be read).
+    // with, or LogSyncNoAnswer / LogSyncNotStored.
     virtual void getSyncLog(const QString &changeType, std::function<void(int contacts)> done) = 0;
     // The station has an account on the site to sync with.
     virtual bool siteAccountSet() = 0;
@@ -45,7 +45,7 @@ bool RunLogCommand(int id, Globals &g, InternetState &internet, LogCommandPorts 
                    CommandChecks &checks);
 
 // "Added 3 and updated 1 contacts"; what the operator hears when the site
-// gave no answer (a count below 0).
+// gave no answer or the logbook could not take it.
 QString LogSyncText(int added, int updated);
 
 } // namespace velorin

@@ -860,4 +860,33 @@ TEST(LiveWindow, KeysAndSelectAll)
         kWaitMs));
 }
 
+// Alt+S, the bar's "&Sync My Radio", syncs the radio at every press, with
+// the focus anywhere in the window.
+TEST(LiveWindow, AltSSyncsTheRadioAtEveryPress)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    LiveFixture f;
+    f.access.host = site.webHost();
+    auto w = f.window();
+    w->resize(600, 400);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const QString flash = QStringLiteral("/incoming/W1AWflash.txt");
+    const QString record = QStringLiteral("W1AW|1402500|1402700|CW|DL1XYZ|True");
+    site.setAnswers({{flash, {record, record, record}}});
+    w->liveTree()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->liveTree()->hasFocus(); }, kWaitMs));
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        f.calls.radio.clear();
+        QSignalSpy done(w.get(), &Form20::radioSynced);
+        QTest::keyClick(w->liveTree(), Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(done.wait(kWaitMs));
+        EXPECT_EQ(f.calls.radio, (QStringList{"freq 1402500", "split 1402700"}));
+    }
+    EXPECT_EQ(site.requestsTo(flash).size(), 3);
+}
+
 } // namespace
