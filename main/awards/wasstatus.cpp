@@ -11,6 +11,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/logbook/modetable.h"
 
 #include <QCloseEvent>
@@ -109,8 +110,8 @@ void Form86::buildControls()
     m_list->addItems(WasStateListItems());
     m_list->setGeometry(0, 0, 150, 100);
     m_list->hide();
-    connect(m_list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
+    // A state chosen with the keys is shown as a clicked one.
+    OnItemChosen(m_list, this, [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));

@@ -605,6 +605,40 @@ TEST(WasStatusWindow, CallbookListAndEntities)
     EXPECT_EQ(w.sState, QStringLiteral("TX"));
 }
 
+TEST(WasStatusWindow, StateChosenWithTheArrowKeysIsShownAsAClickShowsIt)
+{
+    StatusWindow s;
+    Form86 &w = s.open(QStringLiteral("0|0|7500|3500|1234567890|ABDEGHIJKLMNOPQRS|0|1|"));
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("List1"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->isVisible());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    list->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(w.sState.isEmpty()) << "the focus alone chooses nothing";
+    // From the first entry, one step down is Alaska.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(w.sState, QStringLiteral("AK"));
+    EXPECT_EQ(w.iDXCC, 6);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("WAS Status: AK"));
+    QTest::keyClick(list, Qt::Key_End);
+    const QString last = list->item(list->count() - 1)->text().section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(w.sState, last);
+    EXPECT_EQ(w.iDXCC, 291);
+    // A click on the entry already chosen shows it again, once.
+    const int draws = w.colouredDraws();
+    QListWidgetItem *chosen = list->currentItem();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(chosen).center());
+    EXPECT_EQ(w.sState, last);
+    EXPECT_EQ(w.colouredDraws(), draws + 1);
+    // A click elsewhere chooses that state, once.
+    QListWidgetItem *texas = list->findItems(QStringLiteral("TX "), Qt::MatchStartsWith).first();
+    list->scrollToItem(texas);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(texas).center());
+    EXPECT_EQ(w.sState, QStringLiteral("TX"));
+    EXPECT_EQ(w.colouredDraws(), draws + 2);
+}
+
 TEST(WasStatusWindow, ClickingTheLookupMenuLooksUpTheTypedCall)
 {
     StatusWindow s;

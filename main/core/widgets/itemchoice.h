@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QListWidget>
+#include <QModelIndex>
+#include <QObject>
+#include <QTreeWidget>
+
+class QAbstractItemView;
+
+namespace velorin {
+
+// The operator's choice of an entry of an item view, by mouse or by key:
+// a click on an entry, the keyboard moving the selection to one, or Space
+// selecting the current one. A press
+// that moves the selection counts once, as its click. Whatever else moves
+// the current entry (the program, the focus arriving without a selection)
+// counts too when it selects the entry: a caller that selects entries itself
+// and wants no choice from it keeps its own guard.
+class ItemChoice : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ItemChoice(QAbstractItemView *view);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    void chosen(const QModelIndex &index);
+
+private:
+    QAbstractItemView *m_view;
+    bool m_pressed = false;
+};
+
+// `act` gets the entry of `list` the operator chooses.
+template <class Act> void OnItemChosen(QListWidget *list, QObject *context, Act act)
+{
+    QObject::connect(new ItemChoice(list), &ItemChoice::chosen, context,
+                     [list, act](const QModelIndex &index) {
+                         if (QListWidgetItem *item = list->item(index.row()))
+                             act(item);
+                     });
+}
+
+// `act` gets the node of `tree` the operator chooses.
+template <class Act> void OnItemChosen(QTreeWidget *tree, QObject *context, Act act)
+{
+    QObject::connect(
+        new ItemChoice(tree), &ItemChoice::chosen, context, [tree, act](const QModelIndex &index) {
+            if (QTreeWidgetItem *item = tree->currentItem(); item && tree->currentIndex() == index)
+                act(item);
+        });
+}
+
+} // namespace velorin
