@@ -2,6 +2,7 @@
 
 #include "main/core/ctyfileage.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/settings/ctyfile.h"
 #include "main/settings/entitychecks.h"
@@ -192,7 +193,7 @@ Form47::Form47(const QString &ctyText, EntityStore &store, Prompts prompts, QWid
     connect(m_transfers[9], &QPushButton::clicked, this, &Form47::allPfxs);
     connect(m_transfers[10], &QPushButton::clicked, this, &Form47::transferAll);
     connect(m_dbBoxes[0], &QLineEdit::textChanged, this, [this] { m_edited = true; });
-    connect(m_list2, &QListWidget::itemClicked, this, [this] { m_deletePfx->setEnabled(true); });
+    OnItemChosen(m_list2, this, [this](QListWidgetItem *) { m_deletePfx->setEnabled(true); });
     connect(m_deletePfx, &QPushButton::clicked, this, &Form47::deletePfx);
     connect(prev, &QPushButton::clicked, this, &Form47::previous);
     connect(nextButton, &QPushButton::clicked, this, &Form47::next);

@@ -361,3 +361,32 @@ TEST_F(Comparator, FixedSizeAndTheSearchBoxSelectsOnEntry)
     OpenCtyComparator(g, nullptr, op.prompts());
     EXPECT_TRUE(checked);
 }
+
+// "Delete Pfx" waits for a prefix chosen in the linked list, by mouse or by
+// the arrow keys; the prefix chosen by key is the one removed.
+TEST_F(Comparator, APrefixChosenWithTheArrowKeysEnablesDeletePfx)
+{
+    Form47 w(RealCty(), store, op.prompts());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.FindCtyPrefix(QStringLiteral("EA"));
+    ASSERT_EQ(Child<QLineEdit>(w, "Text1")->text(), QStringLiteral("Spain"));
+    QPushButton *deletePfx = Child<QPushButton>(w, "Command16");
+    // "Find By Main Prefix" shows Spain's links and disables it.
+    Child<QPushButton>(w, "Command4")->click();
+    ASSERT_FALSE(deletePfx->isEnabled());
+    QListWidget *list2 = Child<QListWidget>(w, "List2");
+    ASSERT_GE(list2->count(), 2);
+    list2->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(deletePfx->isEnabled()) << "the focus alone chooses nothing";
+    QTest::keyClick(list2, Qt::Key_Down);
+    ASSERT_TRUE(list2->currentItem());
+    const QString chosen = list2->currentItem()->text();
+    EXPECT_EQ(chosen, list2->item(1)->text());
+    EXPECT_TRUE(deletePfx->isEnabled());
+    QTest::mouseClick(deletePfx, Qt::LeftButton);
+    EXPECT_TRUE(list2->findItems(chosen, Qt::MatchExactly).isEmpty());
+    EXPECT_TRUE(op.shown.filter(QStringLiteral("Select prefix to remove")).isEmpty());
+}
