@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/workfiles.h"
 #include "main/mainwindow/help/popuphelp.h"
@@ -162,7 +163,8 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     auto *cancel = Named<QPushButton>(this, "Button18", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &vlLiveSettings::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+    // A node reached with the arrow keys shows its page too.
+    OnItemChosen(m_tree, this, [this](QTreeWidgetItem *item) {
         ShowSettingsFrame(item->data(0, KeyRole).toString());
         m_stats->grid()->viewport()->update();
     });

@@ -40,6 +40,7 @@
 #include <QSqlTableModel>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
@@ -632,6 +633,34 @@ TEST(LiveSettings, TreeAndPages)
     t.w->ShowSettingsFrame(QStringLiteral("Banner"));
     EXPECT_TRUE(t.get<QComboBox>("FontCombo")->isEnabled());
     t.w->ShowSettingsFrame(QStringLiteral("Audio Clips"));
+    EXPECT_EQ(t.w->GetActiveFrameCaption(), QStringLiteral("Audio Clips"));
+    EXPECT_FALSE(t.get<QComboBox>("FontCombo")->isEnabled());
+}
+
+// The page follows a node chosen with the keys as it follows a click.
+TEST(LiveSettings, PageFollowsTheNodeChosenWithTheArrowKeys)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    auto *tree = t.get<QTreeWidget>("TreeV");
+    t.w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.w.get()));
+    tree->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(t.w->GetActiveFrameCaption(), QStringLiteral("My Location"));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Banner"));
+    EXPECT_EQ(t.w->GetActiveFrameCaption(), QStringLiteral("Banner"));
+    EXPECT_TRUE(t.get<QComboBox>("FontCombo")->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem()->text(0), QStringLiteral("Audio"));
+    EXPECT_EQ(t.w->GetActiveFrameCaption(), QString()) << "a group shows no page";
+    QTest::keyClick(tree, Qt::Key_Right);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem()->text(0), QStringLiteral("Clips"));
     EXPECT_EQ(t.w->GetActiveFrameCaption(), QStringLiteral("Audio Clips"));
     EXPECT_FALSE(t.get<QComboBox>("FontCombo")->isEnabled());
 }
