@@ -1,5 +1,6 @@
 #include "main/logbook/export/backup/backupfolderdialog.h"
 
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 
 #include <QDir>
@@ -106,8 +107,9 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     top->addLayout(buttons);
     resize(640, 420);
 
+    // A shortcut reached with the keys leads the tree as a clicked one does.
     for (QListWidget *l : {fv4, fv3, fv2})
-        connect(l, &QListWidget::itemClicked, this, &Form108::shortcutClicked);
+        OnItemChosen(l, this, [this](QListWidgetItem *item) { shortcutClicked(item); });
     connect(pNew, &QPushButton::clicked, this, &Form108::newFolder);
     connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(pOK, &QPushButton::clicked, this, [this] {

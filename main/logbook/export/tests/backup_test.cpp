@@ -433,5 +433,25 @@ TEST(BackupFolderDialog, TitleByKindAndNothingWithoutSelection)
     EXPECT_EQ(*second.chosenFolder(), second.backupFolder());
 }
 
+// A shortcut chosen with the keys leads the folder tree as a click does.
+TEST(BackupFolderDialog, ShortcutChosenByKeyLeadsTheFolderTree)
+{
+    QTemporaryDir docs;
+    Form108 dialog(1, false, docs.path());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *shortcut = dialog.findChild<QListWidget *>("fv4");
+    ASSERT_TRUE(shortcut && shortcut->count() == 1);
+    shortcut->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(shortcut->hasFocus());
+    QTest::keyClick(shortcut, Qt::Key_Space);
+    EXPECT_TRUE(shortcut->selectedItems().isEmpty());
+    dialog.findChild<QPushButton *>("pOK")->click();
+    ASSERT_TRUE(dialog.chosenFolder().has_value());
+    EXPECT_EQ(*dialog.chosenFolder(), dialog.backupFolder());
+}
+
 } // namespace
 } // namespace velorin
