@@ -1,6 +1,7 @@
 #include "main/settings/entityeditor.h"
 
 #include "main/core/globals.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/settings/entitychecks.h"
 #include "main/settings/entitystore.h"
@@ -13,7 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 namespace velorin::settings {
@@ -135,19 +136,13 @@ Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &mast
             item->setData(0, BeforeRole, text);
         markChanged();
     });
-    // A link is shown when it becomes current, by a click or the arrow keys.
-    connect(m_links, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        const bool was = m_showing;
-        m_showing = true;
+    // Links and entities are chosen by mouse or by the arrow keys alike.
+    OnItemChosen(m_links, this, [this](QTreeWidgetItem *item) {
+        const QScopedValueRollback showing(m_showing, true);
         selectLink(item);
-        m_showing = was;
     });
-    // A click shows its entity (the shown one again too) when the button is
-    // let go; the arrow keys show the entity they move to.
-    m_entities->viewport()->installEventFilter(this);
-    connect(m_entities, &QTreeWidget::itemClicked, this, &Form48::entityClicked);
-    connect(m_entities, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        if (!m_pressed && item && item->data(0, Qt::UserRole).toInt() != m_entityId)
+    OnItemChosen(m_entities, this, [this](QTreeWidgetItem *item) {
+        if (!m_selectingEntity)
             entityClicked(item);
     });
     connect(ok, &QPushButton::clicked, this, [this] {
@@ -175,26 +170,6 @@ Form48::Form48(const QString &call, EntityStore &store, const MasterPrefix &mast
     m_entities->setFocus();
     m_changed = false;
     m_apply->setEnabled(false);
-}
-
-bool Form48::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_entities->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress ||
-            event->type() == QEvent::MouseButtonDblClick)
-            m_pressed = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_pressed = false;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-// Selects an entity entry the window itself chose, without asking about
-// edits as the operator's move does.
-void Form48::selectEntityItem(QTreeWidgetItem *item)
-{
-    const QSignalBlocker quiet(m_entities);
-    m_entities->setCurrentItem(item);
 }
 
 QTreeWidgetItem *Form48::entityItem(qint32 id) const
@@ -400,6 +375,12 @@ void Form48::entityClicked(QTreeWidgetItem *item)
     m_apply->setEnabled(false);
 }
 
+void Form48::selectEntityItem(QTreeWidgetItem *item)
+{
+    const QScopedValueRollback own(m_selectingEntity, true);
+    m_entities->setCurrentItem(item);
+}
+
 void Form48::apply()
 {
     const qint32 id = m_entityId;
@@ -443,7 +424,8 @@ void Form48::removeEntity()
             m_prompts.notice(m_store.lastError(), QMessageBox::Warning);
         } else {
             {
-                const QSignalBlocker quiet(m_entities);
+                // The entry that takes the removed one's place is no choice either.
+                const QScopedValueRollback own(m_selectingEntity, true);
                 delete item;
             }
             if (QTreeWidgetItem *first = m_entities->topLevelItem(0)) {

@@ -38,16 +38,14 @@ public:
     qint32 shownEntity() const { return m_entityId; }
     bool changed() const { return m_changed; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QTreeWidgetItem *entityItem(qint32 id) const;
-    void selectEntityItem(QTreeWidgetItem *item);
     void addEntityItem(qint32 id, const QString &name, bool deleted);
     void selectLink(QTreeWidgetItem *item);
     void markChanged();
     void entityClicked(QTreeWidgetItem *item);
+    // Selects an entity entry of the editor's own accord: no choice of the operator.
+    void selectEntityItem(QTreeWidgetItem *item);
     void dxccToggled(bool checked);
     void apply();
     void addNewEntity();
@@ -64,7 +62,7 @@ private:
     qint32 m_entityId = 0;
     bool m_changed = false;
     bool m_showing = true;
-    bool m_pressed = false; // a mouse button is down on the entity list
+    bool m_selectingEntity = false;
     int m_dxccChecks = 0;
 
     QTreeWidget *m_entities, *m_links;

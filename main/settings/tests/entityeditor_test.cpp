@@ -141,6 +141,14 @@ TEST_F(Editor, ArrowKeysShowTheEntityAndTheLinkMovedTo)
     clickItem(entities, QStringLiteral("United States"));
     EXPECT_EQ(op.shown, QStringList{QStringLiteral("Save changes?")});
     EXPECT_EQ(w->shownEntity(), 3);
+    // The entry that Add New Entity selects asks nothing, edits pending or not.
+    child<QLineEdit>(*w, "Text4")->setText(QStringLiteral("Edited"));
+    op.shown.clear();
+    op.inputs = {QStringLiteral("New Land")};
+    child<QPushButton>(*w, "Command2")->click();
+    EXPECT_EQ(entities->currentItem()->text(0), QStringLiteral("New Land"));
+    EXPECT_FALSE(op.shown.contains(QStringLiteral("Save changes?")))
+        << op.shown.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(Editor, MasterFlagOfADxccNumber)
