@@ -3,6 +3,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/designers/common/canvasediting.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
@@ -160,7 +161,11 @@ void Form32::buildControls()
     addSideControls();
 
     wireControls();
-    connect(DBList1, &QListWidget::itemClicked, this, [this] { QsoListClick(); });
+    // A call reached with the arrow keys is picked as a clicked one.
+    OnItemChosen(DBList1, this, [this](QListWidgetItem *) {
+        if (!m_fillingQsoList)
+            QsoListClick();
+    });
     DBList1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBList1, &QWidget::customContextMenuRequested, this, [this] {
         if (windowTitle().contains(QLatin1String("Preview")))

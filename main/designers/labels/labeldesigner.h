@@ -220,6 +220,7 @@ private:
     const std::unique_ptr<LabelDesignerLinks> m_links;
     std::unique_ptr<LabelPrinting> m_printing;
     bool m_sheetNoticeShown = false;
+    bool m_fillingQsoList = false; // the list's own first row is no pick
     struct SeenKey
     {
         const QEvent *event = nullptr;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QStatusBar>
 
@@ -115,6 +116,7 @@ void Form32::openLabelSource()
 
 void Form32::showQsoList()
 {
+    const QScopedValueRollback filling(m_fillingQsoList, true);
     DBList1->clear();
     const QList<LabelContact> contacts = m_printing->Contacts(*this);
     for (const LabelContact &c : contacts) {

@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -1729,6 +1730,36 @@ TEST(LabelPrintingService, TheLogIsReadWhenItPrintsNotWhenItOpens)
         printed << word.text;
     for (const char *call : {"K1ABC", "W1AW", "N0CALL"})
         EXPECT_TRUE(printed.contains(QLatin1String(call))) << call;
+}
+
+// In the preview a call reached with the arrow keys is picked as a clicked
+// one is; the list's own first row picks nothing.
+TEST(LabelPrintingService, ArrowKeysPickAContactInThePreviewList)
+{
+    RealDesigner d;
+    d.logbook({});
+    d.w = PrintingToPdf(d, d.folder.file(QStringLiteral("labels.pdf")));
+    Form32 &w = *d.w;
+    AddContact(d.g.Log.path(), QStringLiteral("K1ABC"));
+    AddContact(d.g.Log.path(), QStringLiteral("W1AW"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&w, "PrintmeLabels"));
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_EQ(list->count(), 2);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_FALSE(w.StatusBar1->currentMessage().startsWith(QLatin1String("QSO Number")))
+        << w.StatusBar1->currentMessage().toStdString();
+    EXPECT_FALSE(w.PreviewOnce);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentItem()->text(), QStringLiteral("W1AW"));
+    EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral("QSO Number 2 in Call order"));
+    EXPECT_EQ(d.g.Report.SelectedQSONumber(), 2);
+    EXPECT_TRUE(w.PreviewOnce);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral("QSO Number 1 in Call order"));
+    EXPECT_EQ(d.g.Report.SelectedQSONumber(), 1);
 }
 
 } // namespace
