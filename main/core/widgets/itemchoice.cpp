@@ -14,11 +14,15 @@ ItemChoice::ItemChoice(QAbstractItemView *view) : QObject(view), m_view(view)
     // swap models.
     QItemSelectionModel *selection = view->selectionModel();
     // A mouse press moves the selection too; its click follows.
-    connect(
-        selection, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-            if (!m_pressed && current.isValid() && m_view->selectionModel()->isSelected(current))
-                emit chosen(current);
-        });
+    connect(selection, &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                // Another column of the same row is no other entry.
+                const bool sameRow = previous.isValid() && previous.row() == current.row() &&
+                                     previous.parent() == current.parent();
+                if (!m_pressed && current.isValid() && !sameRow &&
+                    m_view->selectionModel()->isSelected(current))
+                    emit chosen(current);
+            });
     // Space selects the current entry without moving it.
     connect(selection, &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) {

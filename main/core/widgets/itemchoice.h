@@ -47,7 +47,9 @@ template <class Act> void OnItemChosen(QTreeWidget *tree, QObject *context, Act 
 {
     QObject::connect(
         new ItemChoice(tree), &ItemChoice::chosen, context, [tree, act](const QModelIndex &index) {
-            if (QTreeWidgetItem *item = tree->currentItem(); item && tree->currentIndex() == index)
+            // The chosen row is the current one, whatever its column.
+            QTreeWidgetItem *item = tree->currentItem();
+            if (item && tree->currentIndex().siblingAtColumn(0) == index.siblingAtColumn(0))
                 act(item);
         });
 }
