@@ -6,6 +6,7 @@
 #include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/spots/tracker/windowhost.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QSoundEffect>
 #include <QStatusBar>
 #include <QTimer>
@@ -135,8 +137,16 @@ void vlListManager::buildControls()
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->header()->setStretchLastSection(false);
     ListView1->installEventFilter(this);
-    connect(ListView1, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item, int column) { rowClicked(item, column); });
+    // A row is chosen by a click or by the arrow keys; only a click on the
+    // note cell opens its editor.
+    OnItemChosen(ListView1, this, [this](QTreeWidgetItem *item) {
+        if (!m_selecting)
+            rowChosen(item);
+    });
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int column) {
+        if (column >= kNoteColumn)
+            editNote(ListView1->indexOfTopLevelItem(item));
+    });
     connect(ListView1, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int column) {
         if (!m_filling && column == kCallColumn && ListView1->topLevelItemCount() > 0)
             PublishWaitingList();
@@ -284,8 +294,10 @@ void vlListManager::merge(const QList<WaitingEntry> &entries, qsizetype highestF
     for (qsizetype k = before; k < entries.size(); ++k)
         appendRow(entries.at(k));
     refreshWaiting(entries);
-    if (ListView1->topLevelItemCount() >= m_selectedRow)
+    if (ListView1->topLevelItemCount() >= m_selectedRow) {
+        const QScopedValueRollback own(m_selecting, true);
         ListView1->setCurrentItem(ListView1->topLevelItem(m_selectedRow - 1));
+    }
     setStatus(WaitingStatusText(highestField));
     if (m_lastFieldCount < highestField)
         announce(entries.mid(m_lastFieldCount / 4));
@@ -416,7 +428,11 @@ void vlListManager::RemoveSelected()
         m_l->message(QStringLiteral("Please select a call to remove."));
         return;
     }
-    qDeleteAll(selected);
+    {
+        // The row that becomes current in their place is no choice.
+        const QScopedValueRollback own(m_selecting, true);
+        qDeleteAll(selected);
+    }
     setStatus(RemainingStatusText(ListView1->topLevelItemCount()));
     PublishWaitingList();
 }
@@ -448,15 +464,11 @@ void vlListManager::AddEndingMessage()
     PublishWaitingList([this] { PollWaitingList(); });
 }
 
-void vlListManager::rowClicked(QTreeWidgetItem *item, int column)
+void vlListManager::rowChosen(QTreeWidgetItem *item)
 {
-    if (!item)
-        return;
     if (!IsMessageEntry(item->text(kCallColumn)))
         SetFocusCallSign(m_g, item->text(kCallColumn));
     m_selectedRow = ListView1->indexOfTopLevelItem(item) + 1;
-    if (column >= kNoteColumn)
-        editNote(m_selectedRow - 1);
 }
 
 void vlListManager::editNote(int row)
@@ -465,7 +477,10 @@ void vlListManager::editNote(int row)
     if (!item)
         return;
     m_noteRow = row;
-    ListView1->setCurrentItem(item);
+    {
+        const QScopedValueRollback own(m_selecting, true);
+        ListView1->setCurrentItem(item);
+    }
     const QRect cell = ListView1->visualRect(ListView1->model()->index(row, kNoteColumn));
     Text1->setGeometry(cell.adjusted(0, -2, 0, 2));
     Text1->setText(item->text(kNoteColumn));

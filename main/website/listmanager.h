@@ -113,7 +113,7 @@ private:
     void upload(std::function<void()> after);
     void publicationEnded(bool ok, const QString &failure, std::function<void()> after);
     void commitNote();
-    void rowClicked(QTreeWidgetItem *item, int column);
+    void rowChosen(QTreeWidgetItem *item);
     void setStatus(const QString &text);
     void refreshClient();
     qint64 nowTag() const;
@@ -140,6 +140,7 @@ private:
     // next poll takes the site's list whole.
     bool m_outOfStep = false;
     bool m_filling = false;
+    bool m_selecting = false; // the window's own selection is no choice
     bool m_firstActivation = true;
     bool m_placed = false;
     qsizetype m_lastFieldCount = 0;

@@ -312,6 +312,43 @@ TEST(ListManager, PublishesTheOperatorsChanges)
     EXPECT_EQ(w->statusText(), QStringLiteral("none waiting..."));
 }
 
+// A row reached with the arrow keys is the operator's as a clicked one is:
+// it becomes the focus call and the row each poll selects again, so
+// "Remove Selected" removes it; the poll's own selection picks no call, and
+// no key opens the note editor.
+TEST(ListManager, RowChosenWithTheArrowKeysStaysChosenOverPolls)
+{
+    ListFixture f;
+    f.setSiteList({f.entry("K1ABC", 60), f.entry("N0XYZ", 30), f.entry("G4AAA", 10)});
+    auto w = f.window();
+    w->resize(600, 300);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    SetFocusCallSign(f.g, QStringLiteral("W9ZZZ"));
+    ASSERT_TRUE(Poll(*w));
+    QTreeWidget *list = w->list();
+    ASSERT_EQ(list->currentItem(), list->topLevelItem(0));
+    EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("W9ZZZ")) << "the poll chose nothing";
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentItem(), list->topLevelItem(1));
+    EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("N0XYZ"));
+    EXPECT_FALSE(w->noteEditor()->isVisible());
+    ASSERT_TRUE(Poll(*w));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1)) << "the poll keeps the chosen row";
+    EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem *>{list->topLevelItem(1)});
+    w->RemoveSelected();
+    EXPECT_EQ(Calls(*w), (QStringList{"K1ABC", "G4AAA"}));
+    ASSERT_TRUE(Published(*w));
+    // A click on a note cell still chooses its row and opens the editor.
+    const QRect note = list->visualRect(list->model()->index(1, 2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, note.center());
+    EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("G4AAA"));
+    EXPECT_TRUE(w->noteEditor()->isVisible());
+}
+
 // Stations that arrive between a poll and a publication stay on the list;
 // a publication the site refuses is said, and the site's list shown again.
 TEST(ListManager, KeepsArrivalsAndReportsRefusedPublications)
