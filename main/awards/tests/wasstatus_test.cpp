@@ -616,8 +616,10 @@ TEST(WasStatusWindow, StateChosenWithTheArrowKeysIsShownAsAClickShowsIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     list->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(w.sState.isEmpty()) << "the focus alone chooses nothing";
-    // From the first entry, one step down is Alaska.
+    // From the first entry, one step down is Alaska, shown once.
+    const int drawn = w.colouredDraws();
     QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(w.colouredDraws(), drawn + 1);
     EXPECT_EQ(w.sState, QStringLiteral("AK"));
     EXPECT_EQ(w.iDXCC, 6);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("WAS Status: AK"));

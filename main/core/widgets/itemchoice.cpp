@@ -11,20 +11,10 @@ ItemChoice::ItemChoice(QAbstractItemView *view) : QObject(view), m_view(view)
     view->viewport()->installEventFilter(this);
     connect(view, &QAbstractItemView::clicked, this, &ItemChoice::chosen);
     // The selection model is the view's for its life: these views never
-    // swap models.
-    QItemSelectionModel *selection = view->selectionModel();
-    // A mouse press moves the selection too; its click follows.
-    connect(selection, &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current, const QModelIndex &previous) {
-                // Another column of the same row is no other entry.
-                const bool sameRow = previous.isValid() && previous.row() == current.row() &&
-                                     previous.parent() == current.parent();
-                if (!m_pressed && current.isValid() && !sameRow &&
-                    m_view->selectionModel()->isSelected(current))
-                    emit chosen(current);
-            });
-    // Space selects the current entry without moving it.
-    connect(selection, &QItemSelectionModel::selectionChanged, this,
+    // swap models. The view makes an entry current before it selects it, so an entry
+    // newly selected while current is one moved to (or selected by Space).
+    // A mouse press selects too; its click follows.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) {
                 const QModelIndex current = m_view->currentIndex();
                 if (!m_pressed && current.isValid() && selected.contains(current))

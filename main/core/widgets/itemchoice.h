@@ -9,13 +9,12 @@ class QAbstractItemView;
 
 namespace velorin {
 
-// The operator's choice of an entry of an item view, by mouse or by key:
-// a click on an entry, the keyboard moving the selection to one, or Space
-// selecting the current one. A press
-// that moves the selection counts once, as its click. Whatever else moves
-// the current entry (the program, the focus arriving without a selection)
-// counts too when it selects the entry: a caller that selects entries itself
-// and wants no choice from it keeps its own guard.
+// The operator's choice of an entry of an item view, by mouse or by key,
+// told once per choice: a click on an entry, the keyboard moving the
+// selection to one, or Space selecting the current one. The focus arriving
+// makes an entry current without selecting it: no choice. The program's own
+// selection of an entry is told too: a caller that selects entries itself
+// keeps its own guard.
 class ItemChoice : public QObject
 {
     Q_OBJECT
