@@ -17,6 +17,7 @@
 #include "rigserver/tests/radiosimulators.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 using namespace tavrix;
 using velorin::testing::TempFolder;
@@ -70,6 +71,16 @@ protected:
             server->CloseRig();
     }
     cat::RigCatEngine &engine() { return static_cast<cat::RigCatEngine &>(server->catEngine()); }
+
+    // A fence on the port: bytes go out in order, so whatever the server
+    // wrote before has reached the radio once a marker written now has
+    // (one the simulated radios do not answer).
+    bool writtenSince(const RadioSimulator &radio)
+    {
+        const qsizetype from = radio.received.size();
+        engine().writeRigCommand(QStringLiteral("ID;"), QStringLiteral("test fence"));
+        return QTest::qWaitFor([&] { return radio.received.indexOf("ID;", from) >= 0; }, Wait);
+    }
 
     // Starts a rig on the pair and waits until the poll reports it.
     void startRig(qint16 maker, const char *model, const char *params, QSignalSpy &frequencies)
@@ -267,7 +278,8 @@ TEST_F(CatEndToEnd, WithoutAKeyingLineTheRadioKeysCwItselfWhereItCan)
     server->CWSame(true);
     radio.received.clear();
     server->SendCW(QStringLiteral("E"), 0);
-    QTest::qWait(500);
+    EXPECT_FALSE(engine().catCWWaiting());
+    ASSERT_TRUE(writtenSince(radio)); // what it wrote has reached the radio
     EXPECT_FALSE(radio.received.contains("KY")) << radio.received.toStdString();
     EXPECT_TRUE(server->CanSendCW());
     server->CloseRig();
@@ -329,7 +341,7 @@ TEST_F(CatEndToEnd, AnEscapeAfterTheK3HasSentEverythingLeavesTheRadioAlone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !done.isEmpty(); }, 4 * Wait));
     server->SendCW(QString(QChar(0x1B)), 0);
     EXPECT_FALSE(engine().holdingWrites());
-    QTest::qWait(300);
+    ASSERT_TRUE(writtenSince(radio));
     EXPECT_FALSE(radio.received.contains("RX;"));
 
     // While it is still sending, Escape clears it.
@@ -352,7 +364,7 @@ TEST_F(CatEndToEnd, AnEmptyCommandIsTracedAndWritesNothing)
     EXPECT_EQ(engine().writeRigCommand(QString(), QStringLiteral("VFO B mode")), 0);
     const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt"));
     EXPECT_TRUE(trace.contains(QStringLiteral("VFO B mode  to ")));
-    QTest::qWait(200);
+    ASSERT_TRUE(writtenSince(radio));
     EXPECT_FALSE(radio.received.contains(";;"));
 }
 
@@ -710,7 +722,7 @@ TEST_F(CatEndToEnd, AModeReadAfterTheRigWentOffKeepsTheLastMode)
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.endsWith("IF;"); }, Wait));
     // The answer to "IF;" has been read when the exchange ends.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server->state().bRigBusy; }, Wait));
-    QTest::qWait(100);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_FALSE(spyHas(modes, QStringLiteral("cw")));
     EXPECT_EQ(server->state().ReportedMode, QStringLiteral("usb"));
 }

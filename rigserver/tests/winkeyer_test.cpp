@@ -253,7 +253,10 @@ TEST(WinKeyerPort, ThePollAsksTheSpeedKnob)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return keyer.received.contains(QByteArray("\x00\x02", 2)); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.links().winKeyer().initialising(); }, 5000));
-    QTest::qWait(100);
+    // The settings block that follows the answer has come whole.
+    const QByteArray block = blockBytes(winKeyerLoadDefaults(Defaults, keyer.version));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.endsWith(block); }, 5000))
+        << keyer.received.toHex(' ').toStdString();
     EXPECT_FALSE(keyer.received.contains('\x07'));
     keyer.received.clear();
     f.server->catEngine().pollTick();
@@ -470,7 +473,7 @@ TEST(WinKeyerPort, PortOpenedForTheLineKeyerGetsNoSettingsBlock)
     QSignalSpy versions(&f.links().winKeyer(), &WinKeyer::versionReceived);
     f.server->SetCWWinKeyer(Defaults);
     ASSERT_TRUE(versions.wait(5000));
-    QTest::qWait(100);
+    QTest::qWait(100); // nothing more, were it to come: the keyer has no answer to fence it
     EXPECT_EQ(keyer.received.toHex(' '), QByteArray("\x00\x02", 2).toHex(' '));
 }
 

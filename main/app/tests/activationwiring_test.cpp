@@ -21,6 +21,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
 #include "main/spots/cluster/packetcluster.h"
+#include "testsupport/waitfor.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -204,7 +205,8 @@ TEST(ActivationWiring, ASwitchInsideTheMainWindowRunsEveryWindowsActivationSteps
         ASSERT_TRUE(window.opener().open(QLatin1String(c.opener)));
         QMdiSubWindow *frame = FrameOf(window, c.form);
         ASSERT_TRUE(frame);
-        QTest::qWait(20); // the first activation's own later steps
+        // The first activation's own later steps.
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
         CloseBoxes(*frame);
         window.mdiArea()->setActiveSubWindow(other);
         c.undo(start);

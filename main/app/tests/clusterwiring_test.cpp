@@ -11,6 +11,7 @@
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QDBusConnection>
 #include <QMdiArea>
@@ -131,7 +132,7 @@ TEST(ClusterWiring, TheTerminalsOpenAtTheirDefaultPlaceAndFollowTheirActivation)
     mdi->setActiveSubWindow(webSub);
     EXPECT_FALSE(terminal->terminalActive());
     mdi->setActiveSubWindow(packetSub);
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_EQ(boxes(), 1) << "one box at a time";
     for (auto *box : packet->findChildren<QMessageBox *>())
         box->close();

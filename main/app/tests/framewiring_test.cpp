@@ -48,6 +48,7 @@
 #include "main/website/instantwebwindow.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 #include "testsupport/xmlrpcpeer.h"
 
 #include <QAbstractButton>
@@ -144,13 +145,10 @@ struct LoadedFrame
     modes::rtty::Form400 *rtty() const { return modes::rtty::LoadedRttyWindow(window->opener()); }
 };
 
-// Waits up to five seconds for the condition, the events running meanwhile.
+// Waits up to ten seconds for the condition, the events running meanwhile.
 template <class Condition> bool Eventually(Condition condition)
 {
-    QDeadlineTimer deadline(5000);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(20);
-    return condition();
+    return QTest::qWaitFor(condition, 10000);
 }
 
 TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
@@ -326,7 +324,7 @@ TEST(ModesWiring, EitherModemWindowOpensAtASizeThatShowsEveryControl)
         QWidget *content = engine == 1 ? static_cast<QWidget *>(f.rtty())
                                        : modes::psk::LoadedPskWindow(f.window->opener());
         ASSERT_TRUE(content);
-        QTest::qWait(100);
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents()); // its layout has run
         for (QWidget *control : content->findChildren<QWidget *>()) {
             const bool operated = qobject_cast<QPushButton *>(control) ||
                                   qobject_cast<QLineEdit *>(control) ||

@@ -15,6 +15,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +93,9 @@ struct HelpFrame
         for (int tick = 0; tick < 3; ++tick)
             window->tick().Timer1_Timer();
         // Past the Tuner's taking the focus back on its next tick.
-        QTest::qWait(250);
+        EXPECT_TRUE(velorin::testing::DrainPostedEvents());
+        EXPECT_TRUE(
+            QTest::qWaitFor([] { return !velorin::testing::TunerRefocusPending(); }, 10000));
     }
     // The box a window shows on opening (a TNC that is not there) is up.
     static bool boxShown()
@@ -112,20 +115,36 @@ struct HelpFrame
     // The window in front, the keyboard in it.
     void bringForward(QWidget *host, const char *focusName = nullptr)
     {
-        // The frame first: coming back, it makes its last child active again.
-        host->activateWindow();
-        QTest::qWait(20);
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(host))
-            window->mdiArea()->setActiveSubWindow(sub);
-        if (QWidget *content = ContentOf(host)) {
-            QWidget *focus = content->focusWidget() ? content->focusWidget() : content;
-            if (focusName)
-                focus = content->findChild<QWidget *>(QLatin1String(focusName));
-            focus->setFocus();
-        }
-        QTest::qWait(10);
-        EXPECT_TRUE(
-            QTest::qWaitFor([] { return !velorin::testing::TunerRefocusPending(); }, 10000));
+        auto *sub = qobject_cast<QMdiSubWindow *>(host);
+        const auto forward = [&] {
+            // The frame first: coming back, it makes its last child active again.
+            host->activateWindow();
+            if (sub)
+                window->mdiArea()->setActiveSubWindow(sub);
+            if (QWidget *content = ContentOf(host)) {
+                QWidget *focus = content->focusWidget() ? content->focusWidget() : content;
+                if (focusName)
+                    focus = content->findChild<QWidget *>(QLatin1String(focusName));
+                focus->setFocus();
+            }
+        };
+        forward();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(host->window(), 10000));
+        // A window that ends its loading meanwhile may hand the activation
+        // on (its focused grid filled anew): it is brought forward again
+        // until it stays in front.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!velorin::testing::DrainPostedEvents() ||
+                    velorin::testing::TunerRefocusPending())
+                    return false;
+                const bool inFront = sub ? window->mdiArea()->activeSubWindow() == sub
+                                         : QApplication::activeWindow() == host->window();
+                if (!inFront)
+                    forward();
+                return inFront;
+            },
+            10000));
     }
     // F1 pressed where the keyboard is, in the window in front.
     void pressF1()

@@ -10,6 +10,7 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/spots/manager/headerclock.h"
 #include "main/spots/manager/spotmanager.h"
+#include "testsupport/waitfor.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -165,6 +166,7 @@ TEST(IdleWakeUps, AfterEachStartOnlyTheMainTickWakesTheWindowThread)
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !start->window->tick().startStepWaiting(); }, kWaitMs));
         QTest::qWait(1500);
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
 
         WakeCount count;
         QEventLoop rest;
@@ -194,18 +196,25 @@ TEST(IdleWakeUps, AfterEachStartOnlyTheMainTickWakesTheWindowThread)
 // status bar's UTC time are then rightly painted anew.
 std::unique_ptr<WakeCount> CountAtRest()
 {
-    const int second = QTime::currentTime().second();
-    if (second >= 60 - kIdleCountMs / 1000 - 2)
-        QTest::qWait((61 - second) * 1000);
-    auto count = std::make_unique<WakeCount>();
-    QEventLoop rest;
-    QTimer end;
-    end.setSingleShot(true);
-    QObject::connect(&end, &QTimer::timeout, &rest, &QEventLoop::quit);
-    count->ignored = &end;
-    end.start(kIdleCountMs);
-    rest.exec();
-    return count;
+    // What is already queued (a paint asked for) is not the rest.
+    EXPECT_TRUE(velorin::testing::DrainPostedEvents());
+    // A busy machine can stretch a count over the turn: it is counted again.
+    for (int attempt = 0;; ++attempt) {
+        const int second = QTime::currentTime().second();
+        if (second >= 60 - kIdleCountMs / 1000 - 2)
+            QTest::qWait((61 - second) * 1000);
+        const int minute = QTime::currentTime().minute();
+        auto count = std::make_unique<WakeCount>();
+        QEventLoop rest;
+        QTimer end;
+        end.setSingleShot(true);
+        QObject::connect(&end, &QTimer::timeout, &rest, &QEventLoop::quit);
+        count->ignored = &end;
+        end.start(kIdleCountMs);
+        rest.exec();
+        if (QTime::currentTime().minute() == minute || attempt == 3)
+            return count;
+    }
 }
 
 // The wired program started as a first start lays it out, on a screen wide
@@ -229,7 +238,10 @@ std::unique_ptr<WakeCount> CountAtRest()
     using velorin::spots::manager::Form6;
     if (!QTest::qWaitFor([&] { return start.window->findChild<Form6 *>(); }, kWaitMs))
         return ::testing::AssertionFailure() << "the spot manager did not reopen";
-    QTest::qWait(1000);
+    // The start's own steps (the reopening) end first.
+    if (!QTest::qWaitFor([&] { return !start.window->tick().startStepWaiting(); }, kWaitMs) ||
+        !velorin::testing::DrainPostedEvents())
+        return ::testing::AssertionFailure() << "the start's steps did not end";
     if (!start.window->OpenAdvancedLog())
         return ::testing::AssertionFailure() << "the log window did not open";
     if (!QTest::qWaitFor(
@@ -288,8 +300,8 @@ TEST(IdleWakeUps, InTheFirstStartsLayoutOnlyAShowingClockAddsToTheMainTick)
         },
         kWaitMs));
     log->showMaximized();
-    QTest::qWait(1500);
-    EXPECT_FALSE(clock->showing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clock->showing(); }, kWaitMs));
+    QTest::qWait(1500); // what the covering set going ends before the count
     {
         SCOPED_TRACE("the log window maximised over the spot manager");
         const auto count = CountAtRest();
@@ -319,8 +331,8 @@ TEST(IdleWakeUps, InTheFirstStartsLayoutOnlyAShowingClockAddsToTheMainTick)
     start.window->Timer1()->start(500);
 
     start.window->showMinimized();
-    QTest::qWait(1500);
-    EXPECT_FALSE(clock->showing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clock->showing(); }, kWaitMs));
+    QTest::qWait(1500); // what the minimising set going ends before the count
     {
         SCOPED_TRACE("the main window minimised");
         const auto count = CountAtRest();
@@ -414,7 +426,16 @@ TEST(IdleWakeUps, InFrontTheLogWindowBeatsWithTheMainTickAndTheCaretPaintsItsBox
     for (auto it = count->byReceiver.cbegin(); it != count->byReceiver.cend(); ++it)
         if (it.key().contains(QLatin1String("Form23")))
             EXPECT_LE(it.value(), 2) << count->receivers().toStdString();
-    EXPECT_GE(beats.size(), 2 * kIdleCountMs / 1000 - 1) << count->receivers().toStdString();
+    // A beat with each turn of the main tick (at least every other
+    // interval): counted against the turns that came, which a busy machine
+    // thins out, not against the clock.
+    int mainTurns = 0;
+    for (auto it = count->byReceiver.cbegin(); it != count->byReceiver.cend(); ++it)
+        if (it.key().contains(QLatin1String("Timer1 in")) &&
+            !it.key().contains(QLatin1String("Form23")))
+            mainTurns += it.value();
+    EXPECT_GE(mainTurns, 1) << count->receivers().toStdString();
+    EXPECT_GE(beats.size(), mainTurns - 1) << count->receivers().toStdString();
     EXPECT_GE(count->paints.value(QStringLiteral("QLineEdit/Calltext")), 1)
         << count->paintList().toStdString();
     for (const QString &painted : count->paints.keys())

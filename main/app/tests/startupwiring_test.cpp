@@ -71,6 +71,7 @@
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/unwritablefile.h"
+#include "testsupport/waitfor.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1014,7 +1015,7 @@ TEST(WiredStartup, ASpotsNamedModeReachesTheRadioAndDeleteAllEmptiesTheList)
     // It stays empty through the next pump ticks.
     for (int i = 0; i < 5; ++i)
         start.window->tick().Timer1_Timer();
-    QTest::qWait(200);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_EQ(list.rowCount(), 0);
 }
 
@@ -1820,7 +1821,7 @@ TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
             QTest::keyClick(start.window.get(), Qt::Key_F3);
             QTest::keyClick(start.window.get(), Qt::Key_F3, Qt::ShiftModifier);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !start.warnings.isEmpty(); }, kWaitMs));
-            QTest::qWait(50);
+            ASSERT_TRUE(velorin::testing::DrainPostedEvents()); // a second warning would be queued
             ASSERT_EQ(start.warnings.size(), 1) << start.warnings.join(u'|').toStdString();
             EXPECT_TRUE(start.warnings[0].startsWith(
                 *mode ? QStringLiteral("F3 sent no CW: no radio is chosen")

@@ -9,6 +9,7 @@
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -340,7 +341,7 @@ TEST(Form54, BottomRowFollowsTheTallerTitleBar)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         const int shown = w.deletedBox()->y();
         w.resize(640, c.height);
-        QTest::qWait(1);
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents()); // the layout the resize asked for
         ASSERT_EQ(w.height(), c.height);
         const int y = w.deletedBox()->y();
         if (c.captionDelta == 0)

@@ -345,11 +345,7 @@ struct ControllerFixture
 
     bool waitIdle()
     {
-        QElapsedTimer t;
-        t.start();
-        while (award.busy() && t.elapsed() < 20000)
-            QTest::qWait(5);
-        return !award.busy();
+        return QTest::qWaitFor([this] { return !award.busy(); }, 20000);
     }
 
     void switchTo(const QString &caption)

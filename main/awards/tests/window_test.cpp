@@ -14,6 +14,7 @@
 #include "testsupport/modalanswer.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -184,18 +185,15 @@ struct WindowFixture
         sub->setWidget(form);
         mdi->addSubWindow(sub);
         sub->show();
-        QTest::qWait(1);
         EXPECT_TRUE(waitIdle());
     }
 
     bool waitIdle()
     {
-        QElapsedTimer t;
-        t.start();
-        QTest::qWait(1);
-        while (form && form->award().busy() && t.elapsed() < 20000)
-            QTest::qWait(5);
-        return form && !form->award().busy();
+        // Work the showing or a change queued has started first.
+        if (!velorin::testing::DrainPostedEvents())
+            return false;
+        return QTest::qWaitFor([this] { return !form || !form->award().busy(); }, 20000) && form;
     }
 
     template <class T> T *child(const char *name) const

@@ -18,6 +18,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/rigreports.h"
 #include "testsupport/smtpsink.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -1651,7 +1652,7 @@ TEST_F(LogGridTest, TheRowAFreshWindowLandsOnIsSelected)
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().model().rowCount() == 2; }));
     // Still so once the print server answered about label queues.
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid().labelQueuesKnown(); }, 30000));
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_EQ(grid().currentId(), newest);
     EXPECT_EQ(grid().selectedCount(), 1);
     EXPECT_EQ(grid().selectedIds(), QList<qint64>{newest});

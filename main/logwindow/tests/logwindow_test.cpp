@@ -15,6 +15,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "rigserver/host/tavrixserver.h"
 #include "testsupport/sitepeer.h"
+#include "testsupport/waitfor.h"
 
 #include "main/core/focuscall.h"
 #include "main/core/focuscallstate.h"
@@ -188,7 +189,7 @@ TEST_F(Form23Test, TheWebStateOfTheLookUpShowsOnTheMainWindowsNetPane)
     call->setText(QStringLiteral("DL1ABC"));
     form->lookup().LookupCall();
     EXPECT_EQ(asked, 1);
-    QTest::qWait(20);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_FALSE(internet.offline());
     EXPECT_EQ(bar.panePicture(MainStatusBar::Net), PanePicture::On);
 
@@ -746,7 +747,19 @@ TEST_F(Form23Test, EachEqslReplyMarksItsOwnContact)
     }
     // Two, none, one and one messages: every reply is in with the fourth.
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.size() == 4; }, 20000));
-    QTest::qWait(100);
+    // The marks follow the replies.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto now = rows();
+            if (now.size() != 4)
+                return false;
+            for (int i = 0; i < 4; ++i)
+                if ((now[i]["qsl_sent_via"].toString() == QLatin1String("eQSL")) !=
+                    uploads[i].marked)
+                    return false;
+            return true;
+        },
+        20000));
     const auto r = rows();
     ASSERT_EQ(r.size(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -1494,7 +1507,7 @@ TEST_F(WebCallbookTest, AnAnswerForACorrectedCallFillsNothing)
     edit("Calltext")->setText(QStringLiteral("K1AAB"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return queries() == 1 && !calldata::pellumShared().LookupRequestInFlight; }, 10000));
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
     EXPECT_TRUE(edit("QTHtext")->text().isEmpty());
 
@@ -1536,7 +1549,7 @@ TEST_F(WebCallbookTest, ASecondEnterWhileTheLookupIsOutStoresNothing)
     EXPECT_FALSE(w.LogContact());
     EXPECT_TRUE(rows().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 1; }, 10000));
-    QTest::qWait(100);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     const auto r = rows();
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0]["call"].toString(), QStringLiteral("K1AAA"));

@@ -14,6 +14,7 @@
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/splitterpos.h"
 #include "main/mainwindow/sidebar/outsidesidebar.h"
+#include "testsupport/waitfor.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -801,7 +802,7 @@ TEST_F(OutsideSidebarTest, AClosedWindowsClockNoLongerMovesThePanels)
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(window.get(), &activate);
     EXPECT_FALSE(window->Timer1()->isActive());
-    QTest::qWait(2 * window->Timer1()->interval());
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_FALSE(bar);
     EXPECT_FALSE(logView.outsideBarOpen());
     EXPECT_FALSE(pane().history());

@@ -10,6 +10,7 @@
 #include "main/radio/webconnector.h"
 #include "nimbrelproxy.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 using namespace velorin::radio;
 
@@ -57,9 +58,11 @@ TEST(NetServersOnTheBus, ConnectorsShareOneServerAndTheLastReleasesIt)
         // One window goes: the other still reaches the server.
         spots.reset();
         EXPECT_EQ(WebConnector::connectorCount(), 1);
-        QTest::qWait(200);
-        EXPECT_TRUE(onBus("org.quorvane.Nimbrel"));
+        // Anything its going queued, then a call after it on the same connection:
+        // a shutdown asked for on the way would have been served first.
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
         EXPECT_EQ(web.GetVersion().value(), QStringLiteral("0.1.0"));
+        EXPECT_TRUE(onBus("org.quorvane.Nimbrel"));
 
         Connector tncWindow;
         Connector mainTnc;

@@ -18,6 +18,7 @@
 #include "tavrixproxy.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/ptypair.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -329,7 +330,7 @@ TEST_F(RadioControlTest, ALostRadioStaysChosenAndIsFoundAgain)
     settle();
     EXPECT_EQ(radio->SetUpRig(), 0);
     radio->server()->GetVersion().waitForFinished(); // its events have come in
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents()); // and have run
     EXPECT_EQ(boxes, QStringList());
     EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("A"));
     EXPECT_EQ(f.g.Rig().sRigModel, QStringLiteral("TS-2000"));
@@ -435,14 +436,13 @@ TEST_F(RadioControlTest, AReportThatChangesNothingWakesNoOutsideProgramTimer)
         radio->cmnTavrix_RigMode(mode);
         radio->cmnTavrix_RigSplit(split);
     };
-    // A tick that is due comes; one that is not stays away well past 1 ms.
+    // A tick that is due comes; one that is not was never started.
     const auto told = [&](qsizetype n) {
         return QTest::qWaitFor([&] { return ticks.size() == n; });
     };
-    const auto quiet = [&](qsizetype n) {
-        QTest::qWait(30);
-        return ticks.size() == n;
-    };
+    auto *timer = radio->findChild<QTimer *>(QStringLiteral("TimerForExt"));
+    ASSERT_TRUE(timer);
+    const auto quiet = [&](qsizetype n) { return !timer->isActive() && ticks.size() == n; };
     poll(QStringLiteral("USB"), 0);
     ASSERT_TRUE(told(1)) << "the first report is told";
     for (int i = 0; i < 3; ++i)
@@ -677,7 +677,8 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     QTest::keyClick(w.get(), Qt::Key_F4);
     QTest::keyClick(w.get(), Qt::Key_F4);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, Wait));
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents()); // a second box would be queued
+
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.value(0).startsWith(QStringLiteral("F4 sent no CW: its message is empty")))
         << boxes.value(0).toStdString();
@@ -690,7 +691,8 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
     QTest::keyClick(w.get(), Qt::Key_F5);
     EXPECT_TRUE(played.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, Wait));
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents()); // a second box would be queued
+
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.value(0).startsWith(
         QStringLiteral("F3 played nothing: no voice message is recorded for it")))
@@ -742,7 +744,8 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
         radio->HandleMessageKey(code, 0);
     }
     ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, Wait));
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents()); // a second box would be queued
+
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("cannot key CW by command")))
         << boxes[0].toStdString();
@@ -756,7 +759,8 @@ TEST_F(RadioControlTest, FunctionKeysMessagesVoiceKeyerAndSpeeds)
         radio->HandleMessageKey(code, 0);
     }
     ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.isEmpty(); }, Wait));
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents()); // a second box would be queued
+
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("F3 sent no CW: no radio is chosen")))
         << boxes[0].toStdString();

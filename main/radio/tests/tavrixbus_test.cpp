@@ -712,8 +712,13 @@ TEST(ServerLane, BadFramesAreDroppedAndTheEventsAfterThemArriveInOrder)
 
         askWithoutAnswer(proxy, QStringLiteral("GetMode"));
         askWithoutAnswer(proxy, QStringLiteral("GetSignalLevel"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return far->bytesAvailable() > 0; }, 5000));
-        QTest::qWait(100); // a second frame, were one to come
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return ::platform::ReadLaneFrame(far->peek(far->bytesAvailable())).outcome ==
+                       ::platform::LaneFrameRead::Complete;
+            },
+            5000));
+        QTest::qWait(100); // a second frame, were one to come: nothing answers to fence it
         const ::platform::LaneFrameRead asked = ::platform::ReadLaneFrame(far->readAll());
         EXPECT_EQ(asked.outcome, ::platform::LaneFrameRead::Complete);
         EXPECT_EQ(asked.messages,

@@ -10,6 +10,7 @@
 #include "main/website/external/externalhost.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -337,9 +338,11 @@ TEST(External, ShutdownObjectRaisesNothing)
     f.g.ShuttingDown = true;
     External x(f.g, f.ports, &f.timerForExt, true);
     QSignalSpy freq(&x, &External::NewFrequencyExt);
+    QSignalSpy ticked(&f.timerForExt, &QTimer::timeout);
     WritableRig(f.g).lFrequency = 1402500;
     f.timerForExt.start();
-    QTest::qWait(50);
+    ASSERT_TRUE(ticked.wait(10000)); // the tick came and was passed over
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_EQ(freq.size(), 0);
     EXPECT_EQ(x.SetFrequency("14025000"), 0);
 }

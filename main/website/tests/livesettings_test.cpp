@@ -1486,7 +1486,11 @@ TEST(LiveSettings, RecorderAndKeyer)
     t.show(QStringLiteral("Audio Voice Keyer"));
     QTest::mouseClick(t.get<QPushButton>("Button8_2"), Qt::LeftButton);
     QTest::mouseClick(t.get<QPushButton>("Button44"), Qt::LeftButton);
-    QTest::qWait(300);
+    // A third of a second of the tone is recorded.
+    const qint64 recordedFrom = t.tone ? t.tone->produced() : 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return t.tone && t.tone->produced() >= recordedFrom + 22050 * 300 / 1000; },
+        kWaitMs));
     QTest::mouseClick(t.get<QPushButton>("Button11"), Qt::LeftButton);
     const QString f3 = t.home.file(QStringLiteral("audio/F3.mp3"));
     EXPECT_EQ(t.home.readFile(QStringLiteral("audio/F3.mp3")),

@@ -12,6 +12,7 @@
 #include "main/website/tests/sitetests.h"
 #include "testsupport/fakehooks.h"
 #include "testsupport/smtpsink.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -392,7 +393,13 @@ bool LoadHtml(QWidget *pane, const QString &html)
     auto *view = qobject_cast<QWebEngineView *>(pane);
     if (!view)
         return false;
-    QTest::qWait(300);
+    // Its load (and any the window starts when it ends) has finished.
+    const auto ownPageDone = [view] {
+        return !view->url().isEmpty() && !view->page()->isLoading();
+    };
+    if (!QTest::qWaitFor(ownPageDone, kWaitMs) || !velorin::testing::DrainPostedEvents() ||
+        !QTest::qWaitFor(ownPageDone, kWaitMs))
+        return false;
     bool loaded = false;
     const QMetaObject::Connection c =
         QObject::connect(view, &QWebEngineView::loadFinished, view, [&](bool ok) {
@@ -704,7 +711,14 @@ TEST(LiveWindow, CaptureMailedWithThePage)
     w->show();
     ASSERT_TRUE(LoadHtml(w->pagePane(), QStringLiteral("<body style='background:#2050c0'><h1 "
                                                        "style='color:yellow'>S9+20</h1></body>")));
-    QTest::qWait(300);
+    // The page is painted in the pane before it is captured.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage shown = w->pagePane()->grab().toImage();
+            return !shown.isNull() &&
+                   shown.pixelColor(shown.width() / 2, shown.height() - 5).blue() > 150;
+        },
+        kWaitMs));
 
     f.calls.typed = QStringLiteral("k1abc@example.net");
     QSignalSpy done(w.get(), &Form20::captureDone);

@@ -243,7 +243,10 @@ TEST(SiteClient, BadAnswersAndCancel)
     client.Get(client.access().url(QStringLiteral("/programs/CkOrlimbVer.php")),
                [&](const SiteAnswer &a) { answer = a; });
     EXPECT_TRUE(client.busy());
-    QTest::qWait(300);
+    // Cancelled once the site has the request and holds its answer.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !site.requestsTo(QStringLiteral("/programs/CkOrlimbVer.php")).isEmpty(); },
+        10000));
     client.cancel();
     const SiteAnswer a = Wait(answer);
     EXPECT_FALSE(a.ok);

@@ -5,6 +5,7 @@
 #include "main/designers/common/designerformat.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
 #include "testsupport/imagecompare.h"
+#include "testsupport/waitfor.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -100,7 +101,7 @@ TEST(LabelDesigner, WithoutAPrinterItOpensAndStays)
     d.printer = false;
     Form32 &w = d.open();
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(d.g.Report.LabelDesignerLoaded());
 }

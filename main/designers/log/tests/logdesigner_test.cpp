@@ -11,6 +11,7 @@
 #include "main/printing/printsurface.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QCloseEvent>
 #include <QJsonArray>
@@ -795,7 +796,7 @@ TEST_F(LogDesignerTest, WithoutAPrinterTheLogGoesToAPdfFile)
     QWidget host;
     auto *f = new Form30(g, state, std::move(l), &host);
     host.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_TRUE(host.isVisible());
     EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
     f->PrintPreview();

@@ -1558,7 +1558,7 @@ TEST(QslPrinting, ACancelledJobMarksNothing)
     ASSERT_TRUE(progress);
     // The operator's Cancel.
     QMetaObject::invokeMethod(progress, "canceled");
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_EQ(SentColumn(d.g.Log.path())[0], QStringLiteral("1P"));
     EXPECT_FALSE(QFile::exists(d.printFile));
     // The next job runs to its end and marks.

@@ -253,7 +253,7 @@ TEST_F(Dupes, StatisticsLinesShowWholeAtTheOpeningSize)
         auto *label = w.findChild<QLabel *>(line.label);
         ASSERT_TRUE(label);
         label->setText(line.text);
-        QTest::qWait(1);
+        QCoreApplication::sendPostedEvents(); // the label's layout request
         w.layout()->activate();
         frame->layout()->activate();
         EXPECT_EQ(w.size(), opening);

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/logbookwindows/editor/logbookeditor.h"
 #include "testmodificationwatch.h"
+#include "testsupport/waitfor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -371,7 +372,7 @@ TEST_F(EditorWindow, ASecondCallbookLookupWhileTheCallbookIsAskedStartsNothing)
     EXPECT_TRUE(f.running());
     f.LookUpCallbookData();
     QTest::mouseClick(lookup, Qt::LeftButton);
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_EQ(callbook->lookedUp.size(), 1) << "one look-up out at a time";
     while (finished.count() == 0) {
         if (!callbook->answerNext())

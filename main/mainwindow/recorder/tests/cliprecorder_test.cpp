@@ -6,6 +6,7 @@
 #include "main/mainwindow/recorder/tests/testclipports.h"
 #include "testsupport/pcmsource.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QAudioDevice>
 #include <QFile>
@@ -372,7 +373,7 @@ TEST(OpenSoundCard, DroppingTheInputWhileItRecordsIsSafe)
         QObject::connect(input, &QIODevice::readyRead, [&] { heard += input->readAll(); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() > 4410; }, 10000));
         delete input.data();
-        QTest::qWait(200); // what the source had queued runs now
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents()); // what the source had queued runs now
         EXPECT_FALSE(input);
     }
 }

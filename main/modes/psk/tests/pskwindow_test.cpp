@@ -1033,7 +1033,22 @@ TEST(PskWindow, RealFldigiAndTheRadioAreLetGoWhenTheWindowClosesOrFldigiHangs)
     EXPECT_EQ(f.pttCalls.last(), QStringLiteral("off"));
 }
 
-TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
+// A macro that changes transmit, sent in receive or while fldigi transmits.
+struct TransmitMacro
+{
+    const char *name;
+    const char *macro;
+    bool keyedBefore;           // fldigi transmits when the macro is sent
+    bool endsKeyed = false;     // its last keyword transmits
+    const char *sent = nullptr; // what fldigi sends before receive
+};
+
+// One run per macro, each on an fldigi of its own: a slow machine takes a
+// minute over the CW identifications alone.
+class RealFldigiAfterTheMacro : public ::testing::TestWithParam<TransmitMacro>
+{};
+
+TEST_P(RealFldigiAfterTheMacro, IsInReceiveWhenTheMacroChangesTransmit)
 {
     if (!velorin::testing::RealFldigi::Installed())
         GTEST_SKIP() << "fldigi or Xvfb is not installed";
@@ -1042,81 +1057,75 @@ TEST(PskWindow, RealFldigiIsInReceiveAfterEveryMacroThatChangesTransmit)
     PskWindowOnPeer &f = *real.window;
     const auto status = [&real] { return real.ask("main.get_trx_status"); };
     ASSERT_TRUE(real.inState("rx", 30000));
-    struct Case
-    {
-        const char *macro;
-        bool keyedBefore;           // fldigi transmits when the macro is sent
-        bool endsKeyed = false;     // its last keyword transmits
-        const char *sent = nullptr; // what fldigi sends before receive
-    };
-    const Case cases[] = {
-        {"<%TX>QB2XY DE <%MyCall> K<%RX>", false},
-        {"<%TX>QB2XY DE <%MyCall> K<%RX>", true},
-        {"<%TX>QB2XY DE <%MyCall> K<%TXOFF>", false, false, "QB2XY DE QA1BC K"},
-        {"<%RX>TU<%TX>", false, true},
-        {"# CQ DE <%MyCall> \\", false},
-        {"# CQ DE <%MyCall> \\", true},
-        {"QRZ <%RX>", true},
-        {"TU <%TXOFF>", true, false, "TU"},
-        {"<%CWID=de <%MyCall>>", false},
-        {"<%CWID=de <%MyCall>>", true},
-        {"<%TX>CQ<%RX><%CWID=de <%MyCall>>", false},
-    };
+    const TransmitMacro &c = GetParam();
     auto *tx = f.child<QTextEdit>("TXWindow");
     bool cwSent = false, cwDone = false;
     QObject::connect(&f.w->engine(), &MmvariEngine::trace, f.w.get(), [&](const QString &t) {
         cwSent = cwSent || t == QLatin1String("MMVARI CW ID de QA1BC");
         cwDone = cwDone || t == QLatin1String("MMVARI CW ID done, back to BPSK31");
     });
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.macro) + (c.keyedBefore ? " keyed before" : " in receive"));
-        ASSERT_TRUE(f.store().setText(1, QString::fromLatin1(c.macro)));
-        if (c.keyedBefore) {
-            real.fldigi.ask(FldigiRequest(QStringLiteral("main.tx")));
-            ASSERT_TRUE(real.inState("tx", 10000));
-            // The window has seen it, as an operator would.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return f.child<QPushButton>("BtnTX1")->isChecked(); },
-                                        10000));
-        }
-        f.child<QTextEdit>("RXWindow")->clear();
-        tx->setFocus();
-        QTest::keyClick(tx, Qt::Key_F2);
-        ASSERT_TRUE(f.settled());
-        if (c.endsKeyed) {
-            // The operator's choice: it stays keyed until TX OFF.
-            ASSERT_TRUE(real.inState("tx", 10000));
-            QTest::qWait(3000);
-            EXPECT_EQ(status(), QStringLiteral("tx"));
-            EXPECT_TRUE(f.child<QPushButton>("BtnTX1")->isChecked());
-            EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("on"));
-            f.child<QPushButton>("BtnTXOFF")->click();
-        }
-        // A CW identification goes out on fldigi's CW modem after the
-        // text, then fldigi is back in its PSK modem.
-        const bool cwId = QByteArray(c.macro).contains("CWID");
-        if (cwId) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return cwDone; }, 60000)) << "no CW identification";
-            EXPECT_TRUE(cwSent);
-            ASSERT_TRUE(f.settled());
-            EXPECT_EQ(real.ask("modem.get_name"), QStringLiteral("BPSK31"));
-        }
-        // The text goes out, then fldigi is back in receive and stays there.
-        ASSERT_TRUE(real.inState("rx", 60000)) << "fldigi left keyed: " << status().toStdString();
+    ASSERT_TRUE(f.store().setText(1, QString::fromLatin1(c.macro)));
+    if (c.keyedBefore) {
+        real.fldigi.ask(FldigiRequest(QStringLiteral("main.tx")));
+        ASSERT_TRUE(real.inState("tx", 10000));
+        // The window has seen it, as an operator would.
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !f.child<QPushButton>("BtnTX1")->isChecked(); }, 10000));
-        EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("off"));
-        QTest::qWait(1000);
-        EXPECT_EQ(status(), QStringLiteral("rx"));
-        if (c.sent) {
-            EXPECT_TRUE(f.rx().contains(QString::fromLatin1(c.sent))) << f.rx().toStdString();
-        }
-        if (cwId) {
-            EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("PSK31"));
-        }
-        cwSent = cwDone = false;
-        real.fldigi.ask(FldigiRequest(QStringLiteral("text.clear_tx")));
+            QTest::qWaitFor([&] { return f.child<QPushButton>("BtnTX1")->isChecked(); }, 10000));
+    }
+    f.child<QTextEdit>("RXWindow")->clear();
+    tx->setFocus();
+    QTest::keyClick(tx, Qt::Key_F2);
+    ASSERT_TRUE(f.settled());
+    if (c.endsKeyed) {
+        // The operator's choice: it stays keyed until TX OFF.
+        ASSERT_TRUE(real.inState("tx", 10000));
+        QTest::qWait(3000);
+        EXPECT_EQ(status(), QStringLiteral("tx"));
+        EXPECT_TRUE(f.child<QPushButton>("BtnTX1")->isChecked());
+        EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("on"));
+        f.child<QPushButton>("BtnTXOFF")->click();
+    }
+    // A CW identification goes out on fldigi's CW modem after the
+    // text, then fldigi is back in its PSK modem.
+    const bool cwId = QByteArray(c.macro).contains("CWID");
+    if (cwId) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cwDone; }, 60000)) << "no CW identification";
+        EXPECT_TRUE(cwSent);
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(real.ask("modem.get_name"), QStringLiteral("BPSK31"));
+    }
+    // The text goes out, then fldigi is back in receive and stays there.
+    ASSERT_TRUE(real.inState("rx", 60000)) << "fldigi left keyed: " << status().toStdString();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !f.child<QPushButton>("BtnTX1")->isChecked(); }, 10000));
+    EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("off"));
+    QTest::qWait(1000);
+    EXPECT_EQ(status(), QStringLiteral("rx"));
+    if (c.sent) {
+        EXPECT_TRUE(f.rx().contains(QString::fromLatin1(c.sent))) << f.rx().toStdString();
+    }
+    if (cwId) {
+        EXPECT_EQ(f.w->sCurrentRTTYMode, QStringLiteral("PSK31"));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PskWindow, RealFldigiAfterTheMacro,
+    ::testing::Values(TransmitMacro{"TxTextRx", "<%TX>QB2XY DE <%MyCall> K<%RX>", false},
+                      TransmitMacro{"TxTextRxKeyedBefore", "<%TX>QB2XY DE <%MyCall> K<%RX>", true},
+                      TransmitMacro{"TxTextTxOff", "<%TX>QB2XY DE <%MyCall> K<%TXOFF>", false,
+                                    false, "QB2XY DE QA1BC K"},
+                      TransmitMacro{"RxTextTx", "<%RX>TU<%TX>", false, true},
+                      TransmitMacro{"KeyTextReceive", "# CQ DE <%MyCall> \\", false},
+                      TransmitMacro{"KeyTextReceiveKeyedBefore", "# CQ DE <%MyCall> \\", true},
+                      TransmitMacro{"TextRxKeyedBefore", "QRZ <%RX>", true},
+                      TransmitMacro{"TextTxOffKeyedBefore", "TU <%TXOFF>", true, false, "TU"},
+                      TransmitMacro{"CwId", "<%CWID=de <%MyCall>>", false},
+                      TransmitMacro{"CwIdKeyedBefore", "<%CWID=de <%MyCall>>", true},
+                      TransmitMacro{"TxTextRxCwId", "<%TX>CQ<%RX><%CWID=de <%MyCall>>", false}),
+    [](const ::testing::TestParamInfo<TransmitMacro> &info) {
+        return std::string(info.param.name);
+    });
 
 // Every function key with each modifier sends its own macro or none.
 TEST(PskWindow, EachFunctionKeyWithEachModifierSendsOnlyItsMacro)

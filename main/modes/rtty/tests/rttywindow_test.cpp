@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolTip>
 
 #include "main/core/globals.h"
@@ -32,6 +33,7 @@
 #include "testsupport/realfldigi.h"
 #include "testsupport/refusedport.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 #include "testsupport/xmlrpcpeer.h"
 
 namespace velorin::modes::rtty {
@@ -78,6 +80,19 @@ struct RttyWindowOnPeer : modes::testing::ModemWindowHome
     bool settled()
     {
         return QTest::qWaitFor([this] { return w->link().idle(); }, 10000);
+    }
+    // The window's waits before handing on more (the second before a
+    // return to receive) have run out.
+    bool waitsRunOut()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                for (QTimer *t : w->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+                    if (t->isSingleShot() && t->isActive())
+                        return false;
+                return true;
+            },
+            30000);
     }
     bool linked()
     {
@@ -215,7 +230,7 @@ TEST(RttyWindow, ValuesFromTheAirOrTheCallbookNeverAct)
     f.lookedUpQth = QStringLiteral("boston^r");
     f.sendMacro(4, QStringLiteral("NAME %n QTH %q K"));
     ASSERT_TRUE(f.settled());
-    QTest::qWait(1300); // longer than a receive wait
+    ASSERT_TRUE(f.waitsRunOut()); // past a receive wait, were one started
     ASSERT_TRUE(f.settled());
     EXPECT_EQ(f.handed(), QByteArray("NAME JOE  %L \\ QTH BOSTONR K"))
         << "'#' is fldigi's no text; '\\' of a value is plain text";
@@ -490,7 +505,7 @@ TEST(RttyWindow, ARadioKeyedForFldigiIsLetGoWhenFldigiFallsSilent)
     // While fldigi does not answer, T&X and a macro's "#" key nothing.
     tx->click();
     f.sendMacro(3, QStringLiteral("# cq"));
-    QTest::qWait(300);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_EQ(f.pttCalls.size(), 2);
 }
 
@@ -602,7 +617,7 @@ TEST(RttyWindowOnRealFldigi, EveryMacroThatReturnsToReceiveLeavesFldigiInReceive
         }
         f.sendMacro(1, QString::fromLatin1(c.macro));
         // The return to receive is handed over a second after the text.
-        QTest::qWait(1200);
+        ASSERT_TRUE(f.waitsRunOut());
         ASSERT_TRUE(f.settled());
         ASSERT_TRUE(real.inState("rx", 60000))
             << "fldigi left keyed: " << real.status().toStdString();

@@ -16,6 +16,7 @@
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/senddxspot.h"
 #include "testsupport/activationround.h"
+#include "testsupport/waitfor.h"
 
 using namespace velorin;
 using namespace velorin::cluster;
@@ -222,8 +223,8 @@ TEST(SendSpotDialog, TheGridAsksTheWebCallbookOnceAndNeverWaits)
         EXPECT_TRUE(Box(dialog, "Text3").isEmpty());
         dialog.addGridSquare();
         ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.gridAsked(); }, 10000));
-        QTest::qWait(50);
-        EXPECT_EQ(Box(dialog, "Text3"), QStringLiteral("FN31<>FN42"));
+        EXPECT_TRUE(velorin::testing::WaitForEqual([&dialog] { return Box(dialog, "Text3"); },
+                                                   QStringLiteral("FN31<>FN42")));
         EXPECT_TRUE(told.isEmpty()) << told.join(' ').toStdString();
         EXPECT_EQ(velorin::testing::CallbookQueries(*server), 1);
 
@@ -232,7 +233,14 @@ TEST(SendSpotDialog, TheGridAsksTheWebCallbookOnceAndNeverWaits)
         dialog.addGridSquare();
         EXPECT_TRUE(dialog.gridAsked());
     }
-    QTest::qWait(300);
+    // The late answer has come and been handled.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return velorin::testing::CallbookQueries(*server) == 2 &&
+                   !calldata::pellumShared().LookupRequestInFlight;
+        },
+        10000));
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     pellum.reset();
     server.reset();
     calldata::ResetPellumShared();

@@ -6,6 +6,7 @@
 #include "main/spots/manager/spotterdistancedata.h"
 #include "main/spots/spotterdata.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -276,7 +277,7 @@ TEST_F(SpotterDialogTest, AnAnswerOutIsNeverActedOnTwice)
     answers = {QMessageBox::Ok};
     d->start();
     d->redo();
-    QTest::qWait(50);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_EQ(lookups, 1); // still the first spotter's answer out
     EXPECT_EQ(held.size(), 1);
     held.takeFirst()();

@@ -10,6 +10,7 @@
 #include "main/spots/manager/watchpanel.h"
 #include "platform/mediaplayback.h"
 #include "testsupport/pdftools.h"
+#include "testsupport/waitfor.h"
 
 #include <QLocale>
 #include <QMap>
@@ -120,7 +121,7 @@ TEST_F(Form6Test, OutOfSightTheAgeWaitsForTheWindowAndTheSpotsDoNot)
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.isMinimized(); }));
     f.selectRow(f.model()->findRow(QStringLiteral("dx"), QStringLiteral("ZS6XY")));
     f.pumpTick();
-    QTest::qWait(100);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_EQ(label("elapsed"), age) << "a minimised window looked again";
     addSpot(QStringLiteral("K1ABC"), 1405000, QStringLiteral("cq"));
     g.SpotList->tell(SpotListState::SpotsAddedElsewhere);

@@ -13,6 +13,7 @@
 #include "tavrixproxy.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/ptypair.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
 #include <QDir>
@@ -127,7 +128,12 @@ TEST(MapOnTheRadioServer, TurnsStopsAndShowsTheRotor)
     emit rig->RotorPosition(200);
     EXPECT_DOUBLE_EQ(m->Pic1->GaugeValue("gauMeter"), 215);
     EXPECT_DOUBLE_EQ(m->Pic1->GaugeValue("gauMeter1"), 185);
-    QTest::qWait(300);
+    // A stop sent after it on the same road to the rotor comes after
+    // anything the report had sent.
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    m->execute(1023);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rotor.received.contains("S\r"); }, 10000))
+        << rotor.received.toStdString();
     EXPECT_FALSE(rotor.received.contains("M")) << rotor.received.toStdString();
     w->opener().closeAll();
 }

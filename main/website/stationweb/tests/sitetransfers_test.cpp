@@ -3,6 +3,7 @@
 #include "testsupport/refusedport.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -95,12 +96,15 @@ TEST(SiteTransfers, RequestsReportProgressAndClosingAbandonsThem)
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     bool answer = true;
+    int unanswered = 0;
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
         QTcpSocket *socket = server.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &answer] {
+        QObject::connect(socket, &QTcpSocket::readyRead, [socket, &answer, &unanswered] {
             socket->readAll();
-            if (!answer)
+            if (!answer) {
+                ++unanswered;
                 return; // the peer never answers
+            }
             const QByteArray body(512 * 1024, 'y');
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
                           "\r\nConnection: close\r\n\r\n" + body);
@@ -121,7 +125,9 @@ TEST(SiteTransfers, RequestsReportProgressAndClosingAbandonsThem)
     answer = false;
     body.reset();
     s.get(url, [&](const QString &b) { body = b; });
-    QTest::qWait(300);
+    // The peer has the request and keeps silent: nothing ends the transfer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unanswered > 0; }, kWaitMs));
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_FALSE(body.has_value());
     s.abortTransfers();
     ASSERT_TRUE(QTest::qWaitFor([&] { return body.has_value(); }, 5000));
