@@ -31,6 +31,7 @@
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/refusedport.h"
 #include "testsupport/tempfolder.h"
 #include <QAction>
 #include <QCheckBox>
@@ -40,7 +41,6 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <cmath>
@@ -286,14 +286,10 @@ TEST(WiredStartup, TheRadiosCwStaysTheModeOnceTheRttyWindowHasClosed)
     start.radioA(sim.rigEnd());
     // fldigi is not started, and the window looks for it on a port this
     // test holds, where nobody answers.
-    QTcpServer noFldigi;
-    ASSERT_TRUE(noFldigi.listen(QHostAddress::LocalHost));
-    QObject::connect(&noFldigi, &QTcpServer::newConnection, [&noFldigi] {
-        while (QTcpSocket *c = noFldigi.nextPendingConnection())
-            c->abort();
-    });
+    const velorin::testing::RefusedPort noFldigi;
+    ASSERT_NE(noFldigi.port(), 0);
     start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("FldigiPort"),
-                           qint32(noFldigi.serverPort()));
+                           qint32(noFldigi.port()));
     velorin::testing::TestDesktopOf(*start.window).on.startProgram = [](const QString &) {
         return false;
     };
