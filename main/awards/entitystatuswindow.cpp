@@ -11,6 +11,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/widgets/rowgrid.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 
 #include <QAction>
@@ -240,6 +241,7 @@ void Form49::buildControls()
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->installEventFilter(this);
     new WindowKeyPreview(this, *this);
+    MarkPassesItsOwnKeyReleases(*this);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Form49::HeaderClick);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &now) { listRowChanged(now.isValid() ? now.row() : -1); });
@@ -760,9 +762,8 @@ bool Form49::eventFilter(QObject *watched, QEvent *event)
             moveToRow(m_model->findInitial(QChar(key->key()), m_listOrder == 2));
             return true;
         }
-    } else if (event->type() == QEvent::KeyRelease) {
-        m_s->handleKeyUp(*static_cast<QKeyEvent *>(event));
     }
+    // A release reaches the radio's keys through the window's preview alone.
     return QWidget::eventFilter(watched, event);
 }
 

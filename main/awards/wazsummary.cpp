@@ -9,6 +9,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/windowhelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +24,7 @@ Form90::Form90(Globals &g, std::unique_ptr<Form90Services> services, QWidget *pa
       m_s(std::move(services))
 {
     Q_ASSERT(m_s);
+    MarkPassesItsOwnKeyReleases(*this);
     constexpr int Width = 6195, MapWidth = 6105;
     buildControls(Width, 480, (TwipsToPixels(Width) - TwipsToPixels(MapWidth)) / 2,
                   WazCategories());

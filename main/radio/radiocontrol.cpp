@@ -322,7 +322,12 @@ void RadioControl::FindMode()
             r.sNewMode = segment->mode;
         }
     }
-    if ((r.sNewMode.toLower() == QLatin1String("rtty") || r.iModemWindow > 0) && r.bModemTuning) {
+    // Once the modem window has gone, only a tuning into an RTTY segment
+    // takes the RTTY mode; a plain report leaves the mode the radio reported
+    // (a radio switched to CW stays in CW).
+    const bool rttyTuning =
+        r.sNewMode.toLower() == QLatin1String("rtty") && r.lPendingFrequency > 0;
+    if ((rttyTuning || r.iModemWindow > 0) && r.bModemTuning) {
         r.sMode = m_g.RTTYMode;
         // The modem window's tuning only takes over the radio's own
         // frequency; a request another window queued still goes out.

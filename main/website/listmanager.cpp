@@ -66,6 +66,7 @@ vlListManager::vlListManager(Globals &g, std::unique_ptr<ListManagerLinks> links
       m_client(new SiteClient(SiteAccess(), this))
 {
     Q_ASSERT(m_l);
+    MarkPassesItsOwnKeyReleases(*this);
     refreshClient();
     setObjectName(m_o.outside ? QStringLiteral("Form100") : QStringLiteral("vlListManager"));
     setWindowTitle(QStringLiteral("vl:List Manager"));

@@ -14,9 +14,11 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/statusbar.h"
+#include "main/mainwindow/tests/testdesktop.h"
 #include "main/mainwindow/tests/testvoiceoutput.h"
 #include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/modes/rtty/rttywindows.h"
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/notresponding.h"
 #include "main/radio/config/radiosettings.h"
@@ -29,10 +31,12 @@
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/refusedport.h"
 #include "testsupport/tempfolder.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSettings>
@@ -265,6 +269,72 @@ TEST(WiredStartup, ARadioLeftInCwGoesToUsbAtExitOnlyWhenItsSetUpAsks)
             EXPECT_FALSE(QTest::qWaitFor([&] { return radio.modeDigit != 3; }, 1500))
                 << radio.modeDigit;
     }
+}
+
+// After the RTTY window has gone, the mode the radio reports is the mode:
+// the window's tuning must not keep turning every frequency report of a
+// radio switched to CW back into the RTTY mode the contacts would be logged
+// with.
+TEST(WiredStartup, TheRadiosCwStaysTheModeOnceTheRttyWindowHasClosed)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    radio.frequencyHz = 14080000; // the RTTY segment of 20 m
+    start.radioA(sim.rigEnd());
+    // fldigi is not started, and the window looks for it on a port this
+    // test holds, where nobody answers.
+    const velorin::testing::RefusedPort noFldigi;
+    ASSERT_NE(noFldigi.port(), 0);
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("FldigiPort"),
+                           qint32(noFldigi.port()));
+    velorin::testing::TestDesktopOf(*start.window).on.startProgram = [](const QString &) {
+        return false;
+    };
+    velorin::testing::TestDesktopOf(*start.window).on.startProgramWith =
+        [](const QString &, const QStringList &) { return false; };
+    ASSERT_TRUE(start.loadsReadyWithNoWindows());
+    const Globals &g = start.g;
+    // The first report takes the band plan's mode to the radio.
+    ASSERT_TRUE(start.ticksUntil([&] { return radio.modeDigit == 6 && g.Rig().bRadioOK; }))
+        << radio.modeDigit;
+
+    start.g.UseMMTTY.choose(1);
+    radio.received.clear();
+    ASSERT_TRUE(start.window->OpenRTTY());
+    modes::rtty::Form400 *rtty = modes::rtty::LoadedRttyWindow(start.window->opener());
+    ASSERT_TRUE(rtty);
+    auto *host = qobject_cast<QMdiSubWindow *>(rtty->parentWidget());
+    ASSERT_TRUE(host);
+    start.window->activateWindow();
+    host->setFocus();
+    rtty->activateWindow();
+    ASSERT_TRUE(
+        start.ticksUntil([&] { return g.Rig().bModemTuning && g.Rig().iModemWindow == 1; }));
+    host->close();
+    ASSERT_TRUE(start.ticksUntil([&] { return g.Rig().iModemWindow == 0; }));
+    // The opening's mode command has reached the radio and polls follow it.
+    ASSERT_TRUE(start.ticksUntil([&] {
+        const qsizetype sent = radio.received.lastIndexOf("MD6;");
+        return sent >= 0 && radio.received.mid(sent).count("FA;") >= 2;
+    })) << radio.received.left(600).constData();
+
+    // The operator turns the radio to CW and works on there.
+    TavrixProxy *server = start.services->radio->server();
+    ASSERT_TRUE(server);
+    QSignalSpy modes(server, &TavrixProxy::RigMode);
+    QSignalSpy reports(server, &TavrixProxy::NewFrequency);
+    radio.modeDigit = 3;
+    ASSERT_TRUE(start.ticksUntil([&] {
+        return !modes.isEmpty() && modes.last().at(0).toString() == QLatin1String("cw");
+    })) << modes.size()
+        << " " << g.Rig().sMode.toStdString() << " " << radio.modeDigit;
+    const qsizetype seen = reports.size();
+    ASSERT_TRUE(start.ticksUntil([&] { return reports.size() >= seen + 3; }));
+    EXPECT_EQ(g.Rig().sMode, QStringLiteral("cw"));
+    start.window->close();
 }
 
 // A voice keyer key with the radio in CW sends the stored CW message and

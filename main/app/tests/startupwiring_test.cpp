@@ -1764,19 +1764,21 @@ TEST(WiredStartup, ReleasedKeysShowTheirWindowsInsideAndTheCwMessages)
     WindowOpener &opener = start.window->opener();
     start.g.outside().setText(QStringLiteral("|1||49|"));
     start.window->show();
-    QTest::keyRelease(start.window.get(), Qt::Key_F12, Qt::ShiftModifier);
+    // The keys go where the window system sends them: to the widget with
+    // the focus, which is inside the window a key before opened.
+    QTest::keyRelease(start.window->windowHandle(), Qt::Key_F12, Qt::ShiftModifier);
     EXPECT_TRUE(opener.loadedForm(QStringLiteral("Form1")));
     EXPECT_FALSE(opener.loadedForm(QStringLiteral("Form75")));
-    QTest::keyRelease(start.window.get(), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyRelease(start.window->windowHandle(), Qt::Key_I, Qt::ControlModifier);
     EXPECT_TRUE(opener.loadedForm(QStringLiteral("Form49")));
     EXPECT_FALSE(opener.loadedForm(QStringLiteral("Form77")));
     QStringList pages;
     start.window->hooks.stationSettings = [&](const QString &page) { pages << page; };
-    QTest::keyRelease(start.window.get(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyRelease(start.window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(pages, QStringList{QStringLiteral("CW Macros")});
     // While a settings dialog is open, no request is left behind.
     start.g.SettingsDialogOpen = true;
-    QTest::keyRelease(start.window.get(), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyRelease(start.window->windowHandle(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(pages.size(), 1);
     start.g.SettingsDialogOpen = false;
     opener.closeAll();

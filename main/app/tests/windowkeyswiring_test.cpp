@@ -528,6 +528,46 @@ INSTANTIATE_TEST_SUITE_P(WindowKeysWiring, EachFunctionKey,
                              return std::string(info.param ? info.param + 4 : "MainWindow");
                          });
 
+// A program-wide key released in any window inside the main window acts
+// once: a window that hands its key releases to the radio control itself is
+// not handed over again by the main window, where each release goes on to.
+TEST(WindowKeysWiring, AProgramWideKeyReleasedInAnyWindowActsOnce)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    start.g.TelnetAutoStart = false;
+    MDIForm1 &window = *start.window;
+    window.show();
+    int windows = 0;
+    start.openEachWindow([&](const QString &opener, bool opened) {
+        if (!opened)
+            return;
+        SCOPED_TRACE(opener.toStdString());
+        for (const QString &form : window.opener().loadedForms()) {
+            auto *frame = qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(form));
+            if (!frame || !frame->widget())
+                continue;
+            SCOPED_TRACE(form.toStdString());
+            QApplication::setActiveWindow(&window);
+            window.mdiArea()->setActiveSubWindow(frame);
+            QWidget *at =
+                frame->widget()->focusWidget() ? frame->widget()->focusWidget() : frame->widget();
+            at->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([at] { return at->hasFocus(); }, kWaitMs));
+            start.warnings.clear();
+            // The window system delivers the press and the release at once;
+            // every handler has run when the click returns.
+            QTest::keyClick(at, Qt::Key_F11);
+            EXPECT_EQ(start.warnings.filter(QStringLiteral("Rotor not found.")).size(), 1)
+                << start.warnings.join(u'|').toStdString();
+            ++windows;
+        }
+    });
+    EXPECT_GE(windows, 30) << "the windows inside the main window were all tried";
+    window.close();
+}
+
 // Edit > Undo in the log window gives the box with the focus back what it
 // held when the focus came to it: a text box or a list box; with the focus
 // in the YL box nothing changes, and the box left before keeps its typing.

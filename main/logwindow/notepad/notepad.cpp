@@ -7,6 +7,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/notepad/notepadstore.h"
@@ -92,6 +93,7 @@ Form74::Form74(Globals &g, std::unique_ptr<NotepadServices> services, QWidget *p
 {
     Q_ASSERT(m_s);
     setObjectName(QStringLiteral("Form74"));
+    MarkPassesItsOwnKeyReleases(*this);
     setWindowTitle(QStringLiteral("Notepad"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

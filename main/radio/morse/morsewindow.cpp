@@ -5,6 +5,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/radio/morse/morselogic.h"
 
 #include <QAction>
@@ -52,6 +53,7 @@ QLabel *StatusLabel(const QString &text, QWidget *parent, int points = 0)
 MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links))
 {
+    MarkPassesItsOwnKeyReleases(*this);
     routeCommands();
     setObjectName(QStringLiteral("MorseCode"));
     setWindowTitle(QStringLiteral("Morse Code"));

@@ -4,6 +4,7 @@
 #include "main/core/fontchanges.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/packettext.h"
@@ -36,6 +37,7 @@ Form3::Form3(Globals &g, Services services, QWidget *parent)
     : QWidget(parent), m_g(g), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("Form3"));
+    MarkPassesItsOwnKeyReleases(*this);
     setWindowTitle(QStringLiteral("Packet Cluster"));
     buildWindow();
     m_g.SpotList->setHold(false);

@@ -52,6 +52,7 @@ Form64::Form64(Globals &g, Services services, QWidget *parent)
     if (!m_services.clock)
         m_services.clock = SteadyMs;
     setObjectName(QStringLiteral("Form64"));
+    MarkPassesItsOwnKeyReleases(*this);
     buildWindow();
 
     // Load.

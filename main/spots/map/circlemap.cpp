@@ -13,6 +13,7 @@
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/statepicture.h"
 #include "main/core/widgets/toolbarmenu.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/radio/rigdesk.h"
 #include "main/spots/map/maplayers.h"
@@ -129,6 +130,7 @@ Form8::Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> lin
 {
     Q_ASSERT(m_links);
     setObjectName(QStringLiteral("Form8"));
+    MarkPassesItsOwnKeyReleases(*this);
     setWindowTitle(QStringLiteral("Great Circle Map"));
     clock = [] { return QDateTime::currentDateTime(); };
     buildControls();

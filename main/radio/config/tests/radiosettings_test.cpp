@@ -20,7 +20,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QUuid>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -876,10 +875,9 @@ TEST(Form61, ARotorEditKeptByCancelOpensTheRotorsAgain)
 
 TEST(Form61, AntennaGridsAreSeededOnceAndADamagedFileStillOpens)
 {
-    const QString folder = QDir::temp().filePath(
-        QStringLiteral("antennas-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/Antennas.db");
+    // A folder of the test's own, removed when the test ends.
+    const velorin::testing::TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Antennas.db"));
     {
         QString error;
         ASSERT_TRUE(CreateAntennas(path, &error)) << error.toStdString();
@@ -939,7 +937,6 @@ TEST(Form61, AntennaGridsAreSeededOnceAndADamagedFileStillOpens)
     EXPECT_EQ(pointer, Qt::ArrowCursor);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // the busy pointer is gone once open
     EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
-    QDir(folder).removeRecursively();
 }
 
 namespace {
@@ -1131,12 +1128,15 @@ TEST(Dialog13, SidebandShowsUsbForCusAndReachesTheServerOnlyForTheCurrentRadio)
 
 TEST(Dialog23, TakesOnlyAFolderThatExists)
 {
+    // A folder of the test's own: nothing another test does makes the
+    // missing one appear.
+    const velorin::testing::TempFolder folder;
     const struct
     {
         QString typed;
         bool taken;
-    } cases[] = {{QDir::tempPath() + QStringLiteral("/"), true},
-                 {QDir::tempPath() + QStringLiteral("/no-such-folder-here"), false}};
+    } cases[] = {{folder.path() + QStringLiteral("/"), true},
+                 {folder.file(QStringLiteral("no-such-folder-here")), false}};
     for (const auto &c : cases) {
         QString path = QStringLiteral("c:\\pegasus");
         QStringList warnings;
