@@ -282,6 +282,7 @@ TEST(WindowKeysWiring, AProgramWideKeyInAWindowThatPassesItsKeysActsOnce)
     REQUIRE_CLEAN_SESSION_BUS();
     WiredStart start;
     ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    start.g.TelnetAutoStart = false;
     MDIForm1 &window = *start.window;
     window.show();
     QStringList modals;
@@ -299,13 +300,26 @@ TEST(WindowKeysWiring, AProgramWideKeyInAWindowThatPassesItsKeysActsOnce)
         const char *form;
         const char *child;
     };
-    // The waiting list's note box shows over a row's Note cell.
+    // The waiting list's note box shows over a row's Note cell. The other
+    // places are controls whose windows hand the release on and let it go
+    // up to the main window unaccepted.
     const KeyPlace places[] = {
         {"OpenListManager", "vlListManager", "ListView1"},
         {"OpenListManager", "vlListManager", "Text1"},
         {"OpenListManager", "vlListManager", "Text2"},
         {"OpenListManager", "vlListManager", "Button5"},
         {"OpenSpotManager", "Form6", "WebBrowser1"},
+        {"OpenAdvancedLog", "Form23", "VSViewPort1"},
+        {"OpenAdvancedLog", "Form23", "TDBGrid1"},
+        {"OpenPacketCluster", "Form3", "LocalText"},
+        {"OpenPacketCluster", "Form3", "RemoteText"},
+        {"OpenTelnet", "Form64", "LocalText"},
+        {"OpenTelnet", "Form64", "RemoteText"},
+        {"OpenMap", "Form8", "Pic1"},
+        {"OpenMorseCode", "Form2", "sendmex"},
+        {"OpenMorseCode", "Form2", "sendmex2"},
+        {"OpenNotepad", "Form74", "RichTextBox1"},
+        {"OpenNotepad", "Form74", "SSTab1"},
     };
     for (const KeyPlace &p : places) {
         SCOPED_TRACE(std::string(p.form) + " " + p.child);
