@@ -320,6 +320,10 @@ TEST(WindowKeysWiring, AProgramWideKeyInAWindowThatPassesItsKeysActsOnce)
         {"OpenMorseCode", "Form2", "sendmex2"},
         {"OpenNotepad", "Form74", "RichTextBox1"},
         {"OpenNotepad", "Form74", "SSTab1"},
+        {"OpenRTTY", "Form400", "Text1"},
+        {"OpenPSK", "Form401", "TXWindow"},
+        {"OpenPSK", "Form401", "RXWindow"},
+        {"OpenBasicLog", "Form65", "Command1"},
     };
     for (const KeyPlace &p : places) {
         SCOPED_TRACE(std::string(p.form) + " " + p.child);

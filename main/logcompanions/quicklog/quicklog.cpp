@@ -208,6 +208,7 @@ void Form65::buildControls()
 
     // The window sees the keys before its boxes, wherever the focus is.
     new WindowKeyPreview(this, *this);
+    MarkPassesItsOwnKeyReleases(*this);
     m_call->installEventFilter(this);
 }
 

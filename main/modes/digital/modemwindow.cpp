@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/macroeditor.h"
 #include "main/modes/digital/macrokeywords.h"
@@ -60,6 +61,9 @@ ModemWindow::ModemWindow(Globals &g, std::unique_ptr<ModemLinks> links, ModemEng
 {
     Q_ASSERT(m_links);
     m_workedBefore = new WorkedBeforeTest(this);
+    // The focused control's release goes to the program-wide keys from the
+    // window's own filter.
+    MarkPassesItsOwnKeyReleases(*this);
 }
 
 ModemWindow::~ModemWindow() = default;
