@@ -7,6 +7,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/bararrangement.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/website/dialogcontrols.h"
 #include "main/website/webpane.h"
 
@@ -60,6 +61,7 @@ Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
     Q_ASSERT(m_l && m_source);
     setObjectName(m_o.outside ? QStringLiteral("Form80") : QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
+    MarkPassesItsOwnKeyReleases(*this);
 
     CommandBars1 = Named<QToolBar>(this, "CommandBars1");
     m_commands.insert(1021, CommandBars1->addAction(QStringLiteral("Focus Call")));
@@ -570,8 +572,10 @@ bool Form7::windowKeyPressed(QKeyEvent &event)
 
 bool Form7::windowKeyReleased(QKeyEvent &event)
 {
+    // Every release is handed on from here, a web page's too, and only from
+    // here: the window is marked, so the main window does not hand it again.
     if (onWebPage())
-        return false;
+        return m_l->keyReleased(event);
     if (event.modifiers() & Qt::ControlModifier) {
         if (event.key() == Qt::Key_C || event.key() == Qt::Key_X)
             m_browser->trigger(WebPaneAction::Copy);

@@ -324,6 +324,8 @@ TEST(WindowKeysWiring, AProgramWideKeyInAWindowThatPassesItsKeysActsOnce)
         {"OpenPSK", "Form401", "TXWindow"},
         {"OpenPSK", "Form401", "RXWindow"},
         {"OpenBasicLog", "Form65", "Command1"},
+        {"OpenInstantWebPage", "Form7", "WebBrowser1"},
+        {"OpenInstantWebPage", "Form7", "Text1"},
     };
     for (const KeyPlace &p : places) {
         SCOPED_TRACE(std::string(p.form) + " " + p.child);
