@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/storedtables.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/spots/manager/folderdialogs.h"
 #include "main/spots/manager/spotcommands.h"
 #include "main/spots/neededspots.h"
@@ -15,10 +16,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velorin::spots::manager {
 
@@ -84,6 +87,15 @@ dxPanelSpots::dxPanelSpots(Globals &g, PanelHostFinder &finder, PanelPrompts &pr
     addTool(QStringLiteral("cmSpotsRename"), QStringLiteral("&Rename..."));
     addTool(QStringLiteral("cmSpotsDelete"), QStringLiteral("&Delete Folder"));
     addTool(QStringLiteral("puResetAllFilters"), QStringLiteral("Reset all filters"));
+    m_tree->installEventFilter(this);
+    // A folder chosen with the keys is chosen as by a click on it.
+    OnItemChosen(m_tree, this, [this](QTreeWidgetItem *item) {
+        if (m_selecting)
+            return;
+        if (std::exchange(m_mouseChose, false))
+            return;
+        nodeClicked(item);
+    });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (item->text(0) != kManager)
             setIcon(item, Open);
@@ -114,6 +126,7 @@ int dxPanelSpots::selectedIndex() const
 void dxPanelSpots::selectNode(int index)
 {
     if (QTreeWidgetItem *n = node(index)) {
+        const QScopedValueRollback selecting(m_selecting, true);
         m_tree->setCurrentItem(n);
         m_tree->scrollToItem(n);
     }
@@ -343,6 +356,8 @@ void dxPanelSpots::mouseMoveEvent(QMouseEvent *event)
 
 bool dxPanelSpots::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_tree && event->type() == QEvent::KeyPress)
+        m_mouseChose = false;
     if (watched != m_tree->viewport())
         return SidePanel::eventFilter(watched, event);
     switch (event->type()) {
@@ -351,6 +366,7 @@ bool dxPanelSpots::eventFilter(QObject *watched, QEvent *event)
         return false;
     case QEvent::MouseButtonPress: {
         auto *m = static_cast<QMouseEvent *>(event);
+        m_mouseChose = false;
         if (QTreeWidgetItem *item = m_tree->itemAt(m->position().toPoint()))
             m_g.SpotList->setMapFolder(item->data(0, kKeyRole).toString());
         if (m->button() == Qt::RightButton) {
@@ -362,8 +378,10 @@ bool dxPanelSpots::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease: {
         auto *m = static_cast<QMouseEvent *>(event);
         // The right button's press opened the menu; any other is a click.
-        if (m->button() != Qt::RightButton)
+        if (m->button() != Qt::RightButton) {
             nodeClicked(m_tree->itemAt(m->position().toPoint()));
+            m_mouseChose = true;
+        }
         return false;
     }
     case QEvent::DragEnter:

@@ -59,7 +59,8 @@ public:
 
     // A spot drop on the node under `pos` of the tree's viewport.
     bool dragOver(const QPoint &pos);
-    // A mouse button released over the tree, on that node (or none).
+    // A mouse button released over the tree, on that node (or none), or a
+    // node chosen with the keys.
     void nodeClicked(QTreeWidgetItem *item);
     void dropSpot(const QPoint &pos, qint64 spotId);
 
@@ -80,6 +81,11 @@ private:
     QTreeWidget *m_tree = nullptr;
     QList<QTreeWidgetItem *> m_nodes;
     QTreeWidgetItem *m_dropHighlight = nullptr;
+    // The panel selecting a node itself: no choice of the operator's.
+    bool m_selecting = false;
+    // A mouse release chose a node; the view's click on it that follows is
+    // the same choice.
+    bool m_mouseChose = false;
 };
 
 } // namespace velorin::spots::manager

@@ -37,6 +37,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -258,7 +259,7 @@ TEST_F(SidePanelTest, ANodeShowingItsCountKeepsItsSavedState)
     p.RefreshFolderList1();
     ASSERT_EQ(p.node(8)->text(0), QStringLiteral("O'Brien (4)"));
     ASSERT_FALSE(p.node(8)->isExpanded());
-    p.tree()->setCurrentItem(p.node(8));
+    p.selectNode(8); // the panel's own selection: no choice, the count stays
     p.tree()->setFocus();
     QTest::keyClick(p.tree(), Qt::Key_Plus);
     ASSERT_TRUE(p.node(8)->isExpanded());
@@ -294,6 +295,44 @@ TEST_F(SidePanelTest, AButtonReleasedOverANodeMakesItsFolderCurrent)
         EXPECT_EQ(g.SpotList->mapFolder(), QLatin1String(c.folder));
         EXPECT_EQ(g.SpotFolders.selected(), c.node);
     }
+}
+
+// The keys choose a folder as a click does, and each choice lists it once.
+TEST_F(SidePanelTest, AFolderChosenWithTheKeysBecomesCurrentOnceAsByAClick)
+{
+    open();
+    showFolders();
+    dxPanelSpots &p = folders();
+    QTreeWidget *tree = p.tree();
+    tree->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->hasFocus(); }, 5000));
+    ASSERT_EQ(p.selectedIndex(), 3);
+    QSignalSpy rebuilt(w->model(), &QAbstractItemModel::modelReset);
+
+    QTest::keyClick(tree, Qt::Key_Down); // Inbox to Deleted Spots
+    EXPECT_EQ(p.selectedIndex(), 4);
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Deleted Spots"));
+    EXPECT_EQ(g.SpotFolders.selected(), 4);
+    EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Folder: Deleted Spots")));
+    const qsizetype byKey = rebuilt.count();
+    EXPECT_GT(byKey, 0);
+
+    // The panel's own selection is no choice: Next Folder lists it once.
+    rebuilt.clear();
+    p.NextFolder();
+    EXPECT_EQ(g.SpotFolders.selected(), 5);
+    EXPECT_EQ(rebuilt.count(), byKey);
+
+    rebuilt.clear();
+    const QPoint at = tree->visualItemRect(p.node(3)).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Inbox"));
+    EXPECT_EQ(rebuilt.count(), byKey) << "a click is one choice";
+
+    rebuilt.clear();
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Deleted Spots"));
+    EXPECT_EQ(rebuilt.count(), byKey) << "the key after a click";
 }
 
 TEST_F(SidePanelTest, RenameAndDeleteKeepSpotsRulesAndSubFoldersTogether)
