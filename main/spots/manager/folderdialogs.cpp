@@ -284,6 +284,8 @@ Dialog22::Dialog22(Globals &g, const dxPanelSpots &panel, QWidget *parent) : QDi
     buttons->addStretch();
     QPushButton *ok = button("OKButton", "OK");
     QPushButton *cancel = button("CancelButton", "Cancel");
+    // Enter in the list is OK's, not the first button's in the row.
+    ok->setDefault(true);
     layout->addLayout(buttons);
     connect(all, &QPushButton::clicked, this, [this] { setAll(true); });
     connect(none, &QPushButton::clicked, this, [this] { setAll(false); });

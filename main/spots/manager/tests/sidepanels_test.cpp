@@ -621,6 +621,32 @@ TEST_F(SidePanelTest, GoToFolderPreferencesAndTheFolderCycle)
     EXPECT_EQ(p.selectedIndex(), 1);
 }
 
+// Enter in the Folder Preferences list stores the ticks, as OK does.
+TEST_F(SidePanelTest, EnterInTheFolderPreferencesListIsOk)
+{
+    open();
+    showFolders();
+    g.SpotFolders.setCycle(QString());
+    bool accepted = false;
+    dialogStep = [&accepted](QDialog &d) {
+        QListWidget *list = static_cast<Dialog22 &>(d).list();
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        list->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 5000));
+        list->setCurrentRow(2); // Inbox, 3
+        QTest::keyClick(list, Qt::Key_Space);
+        ASSERT_EQ(list->item(2)->checkState(), Qt::Checked);
+        QTest::keyClick(list, Qt::Key_Return);
+        accepted = d.result() == QDialog::Accepted;
+        if (d.isVisible())
+            d.reject();
+    };
+    w->execute(1045);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(g.SpotFolders.cycle(), QStringLiteral("|3|"));
+}
+
 TEST_F(SidePanelTest, TheDupeRuleDialogKeysTheNextSpots)
 {
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("SpotDupeRule"),
