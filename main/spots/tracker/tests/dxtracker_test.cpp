@@ -11,8 +11,10 @@
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/tracker/trackerwindows.h"
 #include "testsupport/accessiblemenus.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -750,6 +752,28 @@ TEST_F(TrackerFixture, ClicksOnTheChartTuneOrAddBins)
     EXPECT_TRUE(w->Pic1->toolTip().startsWith(QStringLiteral("VFO A: ")));
     w->chartMouse(0, 2, 2);
     EXPECT_TRUE(w->Pic1->toolTip().isEmpty());
+}
+
+// Only the left button's double click adds a bin and tunes the radio; one
+// of another button leaves the radio and the chart alone.
+TEST_F(TrackerFixture, OnlyALeftDoubleClickOnTheChartAddsABin)
+{
+    QWindow *window = w->windowHandle();
+    const QPoint at = w->Pic1->viewport()->mapTo(w.get(), QPoint(100, chartHeight() / 4));
+    for (Qt::MouseButton other : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseDClick(window, other, {}, at);
+        // A right press opens the bin menu: close it again.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        velorin::testing::DrainPostedEvents();
+        EXPECT_TRUE(w->meters().isEmpty()) << other;
+        EXPECT_EQ(g.Rig().lPendingFrequency, 0) << other;
+        WritableRig(g).lPendingFrequency = 0;
+    }
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    ASSERT_EQ(w->meters().size(), 1);
+    EXPECT_EQ(w->meters()[0].label, QStringLiteral("Tracker Click"));
+    EXPECT_NE(g.Rig().lPendingFrequency, 0);
 }
 
 TEST_F(TrackerFixture, ScanFilesKeepEverythingAcrossRedrawsAndLoadAtTheirCentreOrHere)
