@@ -329,6 +329,14 @@ TEST_F(TrackerFixture, AStoppedScanLeavesNoTuneWaitingForTheRadio)
     WritableRig(g).lPendingFrequency = 1405000;
     w->execute(1024);
     EXPECT_EQ(g.Rig().lPendingFrequency, 1405000);
+
+    // Closing the window ends its scan too.
+    WritableRig(g).lPendingFrequency = 0;
+    w->execute(1024);
+    step();
+    ASSERT_NE(g.Rig().lPendingFrequency, 0);
+    w->close();
+    EXPECT_EQ(g.Rig().lPendingFrequency, 0);
 }
 
 TEST_F(TrackerFixture, TheScanTunesEachMeterInTurnWithSplitAndFocus)
@@ -923,8 +931,13 @@ TEST_F(TrackerFixture, TheBeaconPresetScansTheBeaconBandsInCw)
     EXPECT_TRUE(g.focus().call().isEmpty());
     w->BeaconChange(QStringLiteral("4U1UN"));
     EXPECT_EQ(g.focus().call(), QStringLiteral("4U1UN"));
-    w->execute(1025);
+    // Switched off before the radio took the step: the beacon and its CW go
+    // with the scan.
+    ASSERT_EQ(g.Rig().lPendingFrequency, w->meters()[1].frequency);
+    w->command(1025)->trigger();
     EXPECT_FALSE(w->bBeaconScan || w->bScanning || g.SpotList->beaconWatch());
+    EXPECT_EQ(g.Rig().lPendingFrequency, 0);
+    EXPECT_EQ(g.Rig().sNewMode, g.Rig().sOldMode);
     w->BeaconChange(QStringLiteral("VE8AT"));
     EXPECT_EQ(g.focus().call(), QStringLiteral("4U1UN"));
 }
