@@ -1096,6 +1096,9 @@ void Pic::mouseReleaseEvent(QMouseEvent *event)
 
 void Pic::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The double click is the left button's, as press and release are.
+    if (event->button() != Qt::LeftButton)
+        return;
     const QPoint p = canvasPoint(event->position().toPoint());
     emit MouseAction(5, keyFlags(event), p.x(), p.y());
 }

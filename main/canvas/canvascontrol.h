@@ -216,7 +216,7 @@ public:
 
 signals:
     // 0 move, 1 left press (after the canvas's own selection), 2 right press,
-    // 3 left release, 5 double click.
+    // 3 left release, 5 left double click.
     void MouseAction(int action, int keyFlags, int x, int y);
     void ObjectChanged(const QString &name, int left, int top, int width, int height);
     void Repaint();

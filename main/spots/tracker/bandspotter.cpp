@@ -31,6 +31,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSet>
@@ -207,6 +208,9 @@ void Form62::buildControls()
     };
     TabControl1 = tabBar("TabControl1", BandTabCaptions());
     TabControl2 = tabBar("TabControl2", ModeTabCaptions());
+    // The strips take left clicks only, and the wheel tunes over them too.
+    TabControl1->installEventFilter(this);
+    TabControl2->installEventFilter(this);
     tabs->addWidget(TabControl1);
     tabs->addWidget(TabControl2);
     tabs->addStretch();
@@ -873,6 +877,8 @@ void Form62::bandTabSelected(int index)
 
 void Form62::modeTabSelected(int index)
 {
+    if (index < 0)
+        return;
     const QString mode = ModeOfTab(index);
     radio::RigDesk desk(m_g);
     if (!mode.isEmpty())
@@ -1049,6 +1055,13 @@ bool Form62::eventFilter(QObject *watched, QEvent *event)
             [this](QKeyEvent *e) { keyReleaseEvent(e); }))
         return true;
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A tab strip reports a press of any button as a click on its tab.
+        if (qobject_cast<QTabBar *>(watched) &&
+            static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return true;
+        break;
     case QEvent::Wheel:
         wheelEvent(static_cast<QWheelEvent *>(event));
         return true;

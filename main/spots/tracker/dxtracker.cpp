@@ -367,6 +367,9 @@ void Form57::closeEvent(QCloseEvent *event)
         StoreSetting(*m_g.Settings, QString::fromLatin1(ThresholdKey),
                      Pic2->ObjectTop(1) * 1000 / meterHeight());
     Timer1->stop();
+    // The scan ends with the window: no step of it may reach the radio later.
+    bScanning = false;
+    withdrawScanTune();
     m_meters.clear();
     iScanPosition = 1;
     m_g.DXTracker.unload();
@@ -1226,6 +1229,7 @@ void Form57::beaconPreset()
 {
     if (bBeaconScan) {
         bScanning = false;
+        withdrawScanTune();
         m_g.SpotList->setBeaconWatch(false);
         bBeaconScan = false;
         tool(QStringLiteral("mnuBeaconScan"))->setChecked(false);

@@ -15,6 +15,7 @@
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -518,6 +519,67 @@ TEST_F(SpotterFixture, BandAndModeTabs)
     EXPECT_EQ(w->sBandSpotterMode, QStringLiteral("CWR"));
     w->cmnTavrix_NewFrequency(2102000);
     EXPECT_EQ(w->TabControl1->currentIndex(), 6) << "15 m";
+}
+
+// A tab strip takes the operator's left click on a tab, once per click: a
+// right click, a double click's extra event or a click beside the tabs
+// leaves the radio's frequency and mode alone.
+TEST_F(SpotterFixture, OnlyALeftClickOnATabTunesTheRadioOrSetsItsMode)
+{
+    // Tall enough for every tab.
+    w->resize(300, 900);
+    Settle();
+    WritableRig(g).sMode = QStringLiteral("USB");
+    WritableRig(g).sNewMode = QStringLiteral("USB");
+    const QPoint band40 = w->TabControl1->tabRect(2).center();
+    const QPoint lsb = w->TabControl2->tabRect(3).center();
+    QTest::mouseClick(w->TabControl1, Qt::RightButton, {}, band40);
+    QTest::mouseClick(w->TabControl1, Qt::MiddleButton, {}, band40);
+    QTest::mouseClick(w->TabControl2, Qt::RightButton, {}, lsb);
+    EXPECT_TRUE(tuned.isEmpty());
+    EXPECT_EQ(g.Rig().sNewMode, QStringLiteral("USB"));
+    EXPECT_FALSE(g.Rig().bModeCommanded);
+
+    QTest::mouseClick(w->TabControl1, Qt::LeftButton, {}, band40);
+    EXPECT_EQ(tuned, (QList<RadioFrequency>{700250}));
+    tuned.clear();
+    // As the window system delivers it: press, release, press, double click.
+    ASSERT_EQ(QApplication::widgetAt(w->TabControl2->mapToGlobal(lsb)), w->TabControl2);
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, w->TabControl2->mapTo(w.get(), lsb));
+    EXPECT_EQ(g.Rig().sNewMode, QStringLiteral("lsb"));
+    EXPECT_EQ(tuned.size(), 2) << "a double click is two clicks";
+
+    // Beside the last tab of a strip taller than its tabs.
+    tuned.clear();
+    WritableRig(g).bModeCommanded = false;
+    w->TabControl2->setMinimumHeight(w->TabControl2->sizeHint().height() + 40);
+    Settle();
+    const QRect last = w->TabControl2->tabRect(w->TabControl2->count() - 1);
+    const QPoint beside(last.center().x(), last.bottom() + 20);
+    ASSERT_EQ(w->TabControl2->tabAt(beside), -1);
+    QTest::mouseClick(w->TabControl2, Qt::LeftButton, {}, beside);
+    EXPECT_TRUE(tuned.isEmpty());
+    EXPECT_FALSE(g.Rig().bModeCommanded);
+}
+
+// The wheel over the tab strips tunes as over the canvas; it does not leaf
+// through the tabs.
+TEST_F(SpotterFixture, TheWheelOverTheTabsTunesAsOverTheCanvas)
+{
+    w->TabControl1->setCurrentIndex(4);
+    w->TabControl2->setCurrentIndex(2);
+    for (QTabBar *tabs : {w->TabControl1, w->TabControl2}) {
+        const int selected = tabs->currentIndex();
+        const RadioFrequency before = w->lFollowFrequency;
+        const QPointF at = tabs->tabRect(selected).center();
+        QWheelEvent wheel(at, tabs->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(tabs, &wheel);
+        EXPECT_EQ(tabs->currentIndex(), selected) << tabs->objectName().toStdString();
+        EXPECT_EQ(w->lFollowFrequency, before - 10) << tabs->objectName().toStdString();
+        ASSERT_FALSE(tuned.isEmpty());
+        EXPECT_EQ(tuned.last(), before - 10);
+    }
 }
 
 TEST_F(SpotterFixture, TheWheelStepsByWholeNotches)

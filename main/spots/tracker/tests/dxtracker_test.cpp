@@ -11,8 +11,10 @@
 #include "main/spots/tracker/tests/trackerfixture.h"
 #include "main/spots/tracker/trackerwindows.h"
 #include "testsupport/accessiblemenus.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -327,6 +329,14 @@ TEST_F(TrackerFixture, AStoppedScanLeavesNoTuneWaitingForTheRadio)
     WritableRig(g).lPendingFrequency = 1405000;
     w->execute(1024);
     EXPECT_EQ(g.Rig().lPendingFrequency, 1405000);
+
+    // Closing the window ends its scan too.
+    WritableRig(g).lPendingFrequency = 0;
+    w->execute(1024);
+    step();
+    ASSERT_NE(g.Rig().lPendingFrequency, 0);
+    w->close();
+    EXPECT_EQ(g.Rig().lPendingFrequency, 0);
 }
 
 TEST_F(TrackerFixture, TheScanTunesEachMeterInTurnWithSplitAndFocus)
@@ -752,6 +762,28 @@ TEST_F(TrackerFixture, ClicksOnTheChartTuneOrAddBins)
     EXPECT_TRUE(w->Pic1->toolTip().isEmpty());
 }
 
+// Only the left button's double click adds a bin and tunes the radio; one
+// of another button leaves the radio and the chart alone.
+TEST_F(TrackerFixture, OnlyALeftDoubleClickOnTheChartAddsABin)
+{
+    QWindow *window = w->windowHandle();
+    const QPoint at = w->Pic1->viewport()->mapTo(w.get(), QPoint(100, chartHeight() / 4));
+    for (Qt::MouseButton other : {Qt::MiddleButton, Qt::RightButton}) {
+        QTest::mouseDClick(window, other, {}, at);
+        // A right press opens the bin menu: close it again.
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        velorin::testing::DrainPostedEvents();
+        EXPECT_TRUE(w->meters().isEmpty()) << other;
+        EXPECT_EQ(g.Rig().lPendingFrequency, 0) << other;
+        WritableRig(g).lPendingFrequency = 0;
+    }
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    ASSERT_EQ(w->meters().size(), 1);
+    EXPECT_EQ(w->meters()[0].label, QStringLiteral("Tracker Click"));
+    EXPECT_NE(g.Rig().lPendingFrequency, 0);
+}
+
 TEST_F(TrackerFixture, ScanFilesKeepEverythingAcrossRedrawsAndLoadAtTheirCentreOrHere)
 {
     WritableRig(g).lFrequency = 705000;
@@ -899,8 +931,13 @@ TEST_F(TrackerFixture, TheBeaconPresetScansTheBeaconBandsInCw)
     EXPECT_TRUE(g.focus().call().isEmpty());
     w->BeaconChange(QStringLiteral("4U1UN"));
     EXPECT_EQ(g.focus().call(), QStringLiteral("4U1UN"));
-    w->execute(1025);
+    // Switched off before the radio took the step: the beacon and its CW go
+    // with the scan.
+    ASSERT_EQ(g.Rig().lPendingFrequency, w->meters()[1].frequency);
+    w->command(1025)->trigger();
     EXPECT_FALSE(w->bBeaconScan || w->bScanning || g.SpotList->beaconWatch());
+    EXPECT_EQ(g.Rig().lPendingFrequency, 0);
+    EXPECT_EQ(g.Rig().sNewMode, g.Rig().sOldMode);
     w->BeaconChange(QStringLiteral("VE8AT"));
     EXPECT_EQ(g.focus().call(), QStringLiteral("4U1UN"));
 }
