@@ -52,6 +52,9 @@ RigStationLinks::RigStationLinks(clsTavrix &server)
     connect(&m_winKeyer, &keying::WinKeyer::versionReceived, this, [this](int v) {
         const TavrixState &s = this->server().state();
         m_winKeyer.sendSettings(v, s.KeyerKind, s.WinKeyerOpen);
+        // Load Defaults set the keyer to 18 WPM, and a speed given during
+        // host open was lost: the next text carries the operator's speed.
+        m_lastSentInterval = 0;
     });
     connect(&m_cwPort, &QSerialPort::readyRead, this, [this] {
         if (this->server().state().KeyerKind != 0)

@@ -268,6 +268,64 @@ TEST(WinKeyerPort, ThePollAsksTheSpeedKnob)
     EXPECT_EQ(speeds.last().at(0).toInt(), 18);
 }
 
+// Text given while the keyer is still being opened waits for host mode: a
+// WinKeyer outside it would take the bytes for nothing.
+TEST(WinKeyerPort, TextSentWhileTheKeyerOpensWaitsForHostMode)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    FakeWinKeyer keyer(f.far);
+    f.server->SetCWKeyer(1);
+    ASSERT_EQ(
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2), -1);
+    f.links().winKeyer().openPauseMs = 60 * 1000;
+    f.server->SetCWWinKeyer(Defaults);
+    f.server->SendCW(QStringLiteral("cq"), 0);
+    QSignalSpy ticks(&f.server->hiddenWindow().winKeyTimer, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 2; }, 5000));
+    EXPECT_EQ(f.links().winKeyer().queue, QByteArray("CQ"));
+
+    // The set-up given again, now with a short pause: host open, the
+    // settings, then the text.
+    f.links().winKeyer().openPauseMs = 10;
+    f.server->SetCWWinKeyer(Defaults);
+    const QByteArray want = QByteArray("\x00\x02", 2) +
+                            blockBytes(winKeyerLoadDefaults(Defaults, keyer.version)) +
+                            QByteArray("CQ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.size() >= want.size(); }, 5000));
+    EXPECT_EQ(keyer.received.toHex(' '), want.toHex(' '));
+}
+
+// Load Defaults puts the keyer at 18 WPM: once the set-up has been given
+// again, the next text goes at the operator's speed.
+TEST(WinKeyerPort, AKeyerSetUpAgainGetsTheSpeedBeforeTheNextText)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    FakeWinKeyer keyer(f.far);
+    const QByteArray block = blockBytes(winKeyerLoadDefaults(Defaults, keyer.version));
+    const QByteArray speed("\x02\x14", 2); // 20 WPM
+    const auto setUp = [&] {
+        f.server->SetCWKeyer(1);
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2);
+        f.server->SetCWWinKeyer(Defaults);
+        return QTest::qWaitFor([&] { return keyer.received.endsWith(block); }, 5000);
+    };
+    ASSERT_TRUE(setUp());
+    f.server->SetCWInterval(60);
+    f.server->SendCW(QStringLiteral("cq"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.endsWith("CQ"); }, 5000));
+    EXPECT_TRUE(keyer.received.endsWith(block + speed + speed + "CQ"))
+        << keyer.received.toHex(' ').constData();
+
+    keyer.received.clear();
+    ASSERT_TRUE(setUp());
+    f.server->SendCW(QStringLiteral("cq"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.endsWith("CQ"); }, 5000));
+    EXPECT_TRUE(keyer.received.endsWith(block + speed + "CQ"))
+        << keyer.received.toHex(' ').constData();
+}
+
 TEST(WinKeyerPort, SilenceAndGarbageLeaveNoStuckState)
 {
     KeyerFixture f;
