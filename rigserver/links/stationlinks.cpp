@@ -425,10 +425,8 @@ qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
             sendCatCW(text);
         return 0;
     }
-    if (!s.RigSerialOn) {
-        trace(QStringLiteral("CW not sent: the rig is off"));
-        return 0;
-    }
+    // Stops and the take-back act whatever the rig link: the key line is
+    // not the rig's, and a run may have begun before the link closed.
     if (text == QLatin1String("!")) {
         SetProcessPriority(QStringLiteral("normal"));
         m_element.stop();
@@ -451,6 +449,10 @@ qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
     if (text == QLatin1String("=")) {
         m_morse.takeBack();
         Q_EMIT server().CWDone();
+        return 0;
+    }
+    if (!s.RigSerialOn) {
+        trace(QStringLiteral("CW not sent: the rig is off"));
         return 0;
     }
     syncMorse();

@@ -406,21 +406,45 @@ TEST(KeyAndRelayServer, BandChangesLeaveTheKeyBitsAlone)
     EXPECT_EQ(links.relayOutput(), 65);
 }
 
-TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
+namespace {
+
+// A server keying CW on LPT1, whose writes land in `writes`, and what it tells.
+struct ParallelKeyerServer
 {
+    ParallelKeyerServer()
+    {
+        options.logFolder = folder.path();
+        options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+        server = std::make_unique<clsTavrix>(options);
+        links().setParallelDriver(std::make_unique<FakePpdev>(writes));
+        sending = std::make_unique<QSignalSpy>(server.get(), &clsTavrix::CWSending);
+        characters = std::make_unique<QSignalSpy>(server.get(), &clsTavrix::CWCharacterSent);
+        done = std::make_unique<QSignalSpy>(server.get(), &clsTavrix::CWDone);
+        server->CWParallelInit(QStringLiteral("LPT1"));
+    }
+    links::RigStationLinks &links()
+    {
+        return dynamic_cast<links::RigStationLinks &>(server->stationLinks());
+    }
     TempFolder folder;
     TavrixOptions options;
-    options.logFolder = folder.path();
-    options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
-    clsTavrix server(options);
-    auto &links = dynamic_cast<links::RigStationLinks &>(server.stationLinks());
+    std::unique_ptr<clsTavrix> server;
     std::vector<int> writes;
-    links.setParallelDriver(std::make_unique<FakePpdev>(writes));
-    QSignalSpy sending(&server, &clsTavrix::CWSending);
-    QSignalSpy characters(&server, &clsTavrix::CWCharacterSent);
-    QSignalSpy done(&server, &clsTavrix::CWDone);
+    std::unique_ptr<QSignalSpy> sending, characters, done;
+};
 
-    server.CWParallelInit(QStringLiteral("LPT1"));
+} // namespace
+
+TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
+{
+    ParallelKeyerServer k;
+    clsTavrix &server = *k.server;
+    auto &links = k.links();
+    std::vector<int> &writes = k.writes;
+    QSignalSpy &sending = *k.sending;
+    QSignalSpy &characters = *k.characters;
+    QSignalSpy &done = *k.done;
+
     server.SetCWInterval(10);
     // No rig link: the text is dropped.
     server.SendCW(QStringLiteral("e"), 0);
@@ -458,6 +482,39 @@ TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
     server.SendCW(QStringLiteral("E"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sending.size() == 4; }, 5000));
     EXPECT_EQ(characters.size(), 10 + 1);
+}
+
+// A stop reaches the software keyer even after the rig link has closed:
+// the key line is not the rig's, and the transmitter would go on keying.
+TEST(KeyAndRelayServer, StopsReachTheSoftwareKeyerWithTheRigClosed)
+{
+    struct Case
+    {
+        const char *name;
+        QString stop;
+    };
+    const Case cases[] = {{"escape", QString(QChar(0x1B))}, {"end", QStringLiteral("!")}};
+    for (const Case &c : cases) {
+        ParallelKeyerServer k;
+        clsTavrix &server = *k.server;
+        const std::vector<int> &writes = k.writes;
+        const QSignalSpy &sending = *k.sending;
+        const QSignalSpy &characters = *k.characters;
+        server.SetCWInterval(10);
+        server.SetFarnsworthOn(false);
+        server.state().RigSerialOn = true;
+        server.SendCW(QStringLiteral("TTTTTTTTTTTTTTTTTTTT"), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return characters.size() >= 2; }, 5000)) << c.name;
+        server.CloseRig();
+        ASSERT_FALSE(server.state().RigSerialOn);
+        server.SendCW(c.stop, 0);
+        EXPECT_EQ(k.done->size(), 1) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !k.links().morse().running(); }, 5000)) << c.name;
+        EXPECT_LT(characters.size(), 20) << c.name;
+        EXPECT_EQ(writes.back(), 9) << c.name; // key up, PTT off
+        ASSERT_FALSE(sending.isEmpty()) << c.name;
+        EXPECT_FALSE(sending.last().at(0).toBool()) << c.name;
+    }
 }
 
 // An unplugged adapter is reported: found at the next write, or, while
