@@ -196,7 +196,9 @@ void WinKeyer::sendSettings(int version, int keyerType, bool keyerOpen)
 
 void WinKeyer::queueTick()
 {
-    if (queue.isEmpty() || !m_port.isOpen() || m_xoff || m_versionPending)
+    // Before host mode (the pause, or the version still to come) the keyer
+    // would take the text for nothing.
+    if (queue.isEmpty() || !m_port.isOpen() || m_xoff || initialising())
         return;
     const QByteArray one = queue.left(1);
     queue.remove(0, 1);

@@ -52,6 +52,9 @@ RigStationLinks::RigStationLinks(clsTavrix &server)
     connect(&m_winKeyer, &keying::WinKeyer::versionReceived, this, [this](int v) {
         const TavrixState &s = this->server().state();
         m_winKeyer.sendSettings(v, s.KeyerKind, s.WinKeyerOpen);
+        // Load Defaults set the keyer to 18 WPM, and a speed given during
+        // host open was lost: the next text carries the operator's speed.
+        m_lastSentInterval = 0;
     });
     connect(&m_cwPort, &QSerialPort::readyRead, this, [this] {
         if (this->server().state().KeyerKind != 0)
@@ -422,10 +425,8 @@ qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
             sendCatCW(text);
         return 0;
     }
-    if (!s.RigSerialOn) {
-        trace(QStringLiteral("CW not sent: the rig is off"));
-        return 0;
-    }
+    // Stops and the take-back act whatever the rig link: the key line is
+    // not the rig's, and a run may have begun before the link closed.
     if (text == QLatin1String("!")) {
         SetProcessPriority(QStringLiteral("normal"));
         m_element.stop();
@@ -448,6 +449,10 @@ qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)
     if (text == QLatin1String("=")) {
         m_morse.takeBack();
         Q_EMIT server().CWDone();
+        return 0;
+    }
+    if (!s.RigSerialOn) {
+        trace(QStringLiteral("CW not sent: the rig is off"));
         return 0;
     }
     syncMorse();

@@ -268,6 +268,64 @@ TEST(WinKeyerPort, ThePollAsksTheSpeedKnob)
     EXPECT_EQ(speeds.last().at(0).toInt(), 18);
 }
 
+// Text given while the keyer is still being opened waits for host mode: a
+// WinKeyer outside it would take the bytes for nothing.
+TEST(WinKeyerPort, TextSentWhileTheKeyerOpensWaitsForHostMode)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    FakeWinKeyer keyer(f.far);
+    f.server->SetCWKeyer(1);
+    ASSERT_EQ(
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2), -1);
+    f.links().winKeyer().openPauseMs = 60 * 1000;
+    f.server->SetCWWinKeyer(Defaults);
+    f.server->SendCW(QStringLiteral("cq"), 0);
+    QSignalSpy ticks(&f.server->hiddenWindow().winKeyTimer, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 2; }, 5000));
+    EXPECT_EQ(f.links().winKeyer().queue, QByteArray("CQ"));
+
+    // The set-up given again, now with a short pause: host open, the
+    // settings, then the text.
+    f.links().winKeyer().openPauseMs = 10;
+    f.server->SetCWWinKeyer(Defaults);
+    const QByteArray want = QByteArray("\x00\x02", 2) +
+                            blockBytes(winKeyerLoadDefaults(Defaults, keyer.version)) +
+                            QByteArray("CQ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.size() >= want.size(); }, 5000));
+    EXPECT_EQ(keyer.received.toHex(' '), want.toHex(' '));
+}
+
+// Load Defaults puts the keyer at 18 WPM: once the set-up has been given
+// again, the next text goes at the operator's speed.
+TEST(WinKeyerPort, AKeyerSetUpAgainGetsTheSpeedBeforeTheNextText)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    FakeWinKeyer keyer(f.far);
+    const QByteArray block = blockBytes(winKeyerLoadDefaults(Defaults, keyer.version));
+    const QByteArray speed("\x02\x14", 2); // 20 WPM
+    const auto setUp = [&] {
+        f.server->SetCWKeyer(1);
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2);
+        f.server->SetCWWinKeyer(Defaults);
+        return QTest::qWaitFor([&] { return keyer.received.endsWith(block); }, 5000);
+    };
+    ASSERT_TRUE(setUp());
+    f.server->SetCWInterval(60);
+    f.server->SendCW(QStringLiteral("cq"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.endsWith("CQ"); }, 5000));
+    EXPECT_TRUE(keyer.received.endsWith(block + speed + speed + "CQ"))
+        << keyer.received.toHex(' ').constData();
+
+    keyer.received.clear();
+    ASSERT_TRUE(setUp());
+    f.server->SendCW(QStringLiteral("cq"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyer.received.endsWith("CQ"); }, 5000));
+    EXPECT_TRUE(keyer.received.endsWith(block + speed + "CQ"))
+        << keyer.received.toHex(' ').constData();
+}
+
 TEST(WinKeyerPort, SilenceAndGarbageLeaveNoStuckState)
 {
     KeyerFixture f;
@@ -348,21 +406,45 @@ TEST(KeyAndRelayServer, BandChangesLeaveTheKeyBitsAlone)
     EXPECT_EQ(links.relayOutput(), 65);
 }
 
-TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
+namespace {
+
+// A server keying CW on LPT1, whose writes land in `writes`, and what it tells.
+struct ParallelKeyerServer
 {
+    ParallelKeyerServer()
+    {
+        options.logFolder = folder.path();
+        options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
+        server = std::make_unique<clsTavrix>(options);
+        links().setParallelDriver(std::make_unique<FakePpdev>(writes));
+        sending = std::make_unique<QSignalSpy>(server.get(), &clsTavrix::CWSending);
+        characters = std::make_unique<QSignalSpy>(server.get(), &clsTavrix::CWCharacterSent);
+        done = std::make_unique<QSignalSpy>(server.get(), &clsTavrix::CWDone);
+        server->CWParallelInit(QStringLiteral("LPT1"));
+    }
+    links::RigStationLinks &links()
+    {
+        return dynamic_cast<links::RigStationLinks &>(server->stationLinks());
+    }
     TempFolder folder;
     TavrixOptions options;
-    options.logFolder = folder.path();
-    options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
-    clsTavrix server(options);
-    auto &links = dynamic_cast<links::RigStationLinks &>(server.stationLinks());
+    std::unique_ptr<clsTavrix> server;
     std::vector<int> writes;
-    links.setParallelDriver(std::make_unique<FakePpdev>(writes));
-    QSignalSpy sending(&server, &clsTavrix::CWSending);
-    QSignalSpy characters(&server, &clsTavrix::CWCharacterSent);
-    QSignalSpy done(&server, &clsTavrix::CWDone);
+    std::unique_ptr<QSignalSpy> sending, characters, done;
+};
 
-    server.CWParallelInit(QStringLiteral("LPT1"));
+} // namespace
+
+TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
+{
+    ParallelKeyerServer k;
+    clsTavrix &server = *k.server;
+    auto &links = k.links();
+    std::vector<int> &writes = k.writes;
+    QSignalSpy &sending = *k.sending;
+    QSignalSpy &characters = *k.characters;
+    QSignalSpy &done = *k.done;
+
     server.SetCWInterval(10);
     // No rig link: the text is dropped.
     server.SendCW(QStringLiteral("e"), 0);
@@ -400,6 +482,39 @@ TEST(KeyAndRelayServer, SoftwareKeyerKeysTheParallelPort)
     server.SendCW(QStringLiteral("E"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sending.size() == 4; }, 5000));
     EXPECT_EQ(characters.size(), 10 + 1);
+}
+
+// A stop reaches the software keyer even after the rig link has closed:
+// the key line is not the rig's, and the transmitter would go on keying.
+TEST(KeyAndRelayServer, StopsReachTheSoftwareKeyerWithTheRigClosed)
+{
+    struct Case
+    {
+        const char *name;
+        QString stop;
+    };
+    const Case cases[] = {{"escape", QString(QChar(0x1B))}, {"end", QStringLiteral("!")}};
+    for (const Case &c : cases) {
+        ParallelKeyerServer k;
+        clsTavrix &server = *k.server;
+        const std::vector<int> &writes = k.writes;
+        const QSignalSpy &sending = *k.sending;
+        const QSignalSpy &characters = *k.characters;
+        server.SetCWInterval(10);
+        server.SetFarnsworthOn(false);
+        server.state().RigSerialOn = true;
+        server.SendCW(QStringLiteral("TTTTTTTTTTTTTTTTTTTT"), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return characters.size() >= 2; }, 5000)) << c.name;
+        server.CloseRig();
+        ASSERT_FALSE(server.state().RigSerialOn);
+        server.SendCW(c.stop, 0);
+        EXPECT_EQ(k.done->size(), 1) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !k.links().morse().running(); }, 5000)) << c.name;
+        EXPECT_LT(characters.size(), 20) << c.name;
+        EXPECT_EQ(writes.back(), 9) << c.name; // key up, PTT off
+        ASSERT_FALSE(sending.isEmpty()) << c.name;
+        EXPECT_FALSE(sending.last().at(0).toBool()) << c.name;
+    }
 }
 
 // An unplugged adapter is reported: found at the next write, or, while
