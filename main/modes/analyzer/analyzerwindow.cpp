@@ -10,6 +10,7 @@
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/logbook/dbconnection.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/analyzer/analyzerspots.h"
@@ -1536,7 +1537,8 @@ void Form1::SpectrumTimer_Timer()
     if (noRadio())
         RefreshModeView();
     if (lDeviceInUse != m_g.Spectrum.device() || bMonoInUse != m_g.SpectrumMono) {
-        setFocus();
+        if (HostIsActive(this))
+            setFocus();
         Audio1->setDevice(qint16(std::clamp<qint32>(m_g.Spectrum.device(), -1, 32767)));
         m_deviceChanging = true;
         // The rest of the tick runs once the device had a second to settle.
@@ -1623,10 +1625,10 @@ void Form1::continueTick(bool)
         if (!m_g.SpectrumRx->onReceiverA())
             DrawSpotMarks();
     }
-    if (bFocusText) {
+    // Only while this is still the window worked in: a window brought
+    // forward since the activation keeps the focus.
+    if (std::exchange(bFocusText, false) && HostIsActive(this))
         Text1->setFocus();
-        bFocusText = false;
-    }
 }
 
 bool Form1::offerInputWhenMissing()

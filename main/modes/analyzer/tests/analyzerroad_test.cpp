@@ -3,10 +3,10 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/frequency.h"
 #include "main/core/rigwrite.h"
-#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/modes/analyzer/analyzerwindow.h"
 #include "main/modes/analyzer/analyzerwindows.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/testradiolinks.h"
@@ -18,10 +18,12 @@
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -250,5 +252,57 @@ TEST(SpectrumInTheFrame, RestoresAMaximizedChildAndAsksWhoIsHereUnderItsName)
     EXPECT_EQ(f.g.Rig().lFrequency, before);
     EXPECT_TRUE(f.boxes.isEmpty()) << f.boxes.join(u'|').toStdString();
 
+    w->opener().closeForm(QStringLiteral("Form1"));
+}
+
+// The window takes the focus for its refresh only while it is still the one
+// worked in: a window brought forward right after its activation stays the
+// active one through the refresh ticks that follow.
+TEST(SpectrumInTheFrame, LeavesTheActivationToAWindowBroughtForward)
+{
+    radio::RigConnector connector;
+    ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
+    StartedFrame frame;
+    auto &f = frame.f;
+    auto &w = frame.w;
+    auto *radio = new radio::RadioControl(f.g, RadioWindowOf(*w),
+                                          std::make_unique<radio::TestRadioControlLinks>());
+    RegisterSpectrumWindow(*w, f.g, *radio);
+    auto *area = w->findChild<QMdiArea *>();
+    ASSERT_TRUE(area);
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, Wait));
+
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenMap")));
+    auto *mapHost = qobject_cast<QMdiSubWindow *>(w->opener().loadedForm(QStringLiteral("Form8")));
+    ASSERT_TRUE(mapHost);
+    w->executeCommand(1026);
+    auto *spectrumHost =
+        qobject_cast<QMdiSubWindow *>(w->opener().loadedForm(QStringLiteral("Form1")));
+    ASSERT_TRUE(spectrumHost) << "the View command opened no spectrum window";
+    auto *spectrum = FormContent<Form1>(spectrumHost);
+    ASSERT_TRUE(spectrum);
+
+    for (int round = 0; round < 3; ++round) {
+        // The analyzer is activated and, before its next tick, the map is
+        // brought forward.
+        area->setActiveSubWindow(spectrumHost);
+        ASSERT_EQ(area->activeSubWindow(), spectrumHost);
+        area->setActiveSubWindow(mapHost);
+        ASSERT_EQ(area->activeSubWindow(), mapHost);
+        for (int tick = 0; tick < 2; ++tick) {
+            const qint32 counter = spectrum->ResetCounter;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return spectrum->ResetCounter != counter; }, Wait));
+        }
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        EXPECT_EQ(area->activeSubWindow(), mapHost) << "round " << round;
+    }
+
+    // Worked in, the window still takes the focus for its keys.
+    area->setActiveSubWindow(spectrumHost);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == spectrum->findChild<QLineEdit *>("Text1"); },
+        Wait));
+    EXPECT_EQ(area->activeSubWindow(), spectrumHost);
     w->opener().closeForm(QStringLiteral("Form1"));
 }
