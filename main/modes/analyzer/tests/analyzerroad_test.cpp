@@ -298,6 +298,15 @@ TEST(SpectrumInTheFrame, LeavesTheActivationToAWindowBroughtForward)
         EXPECT_EQ(area->activeSubWindow(), mapHost) << "round " << round;
     }
 
+    // A new sound input chosen meanwhile takes no focus either.
+    f.g.Spectrum.chooseDevice(f.g.Spectrum.device() + 1);
+    for (int tick = 0; tick < 2; ++tick) {
+        const qint32 counter = spectrum->ResetCounter;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spectrum->ResetCounter != counter; }, Wait));
+    }
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    EXPECT_EQ(area->activeSubWindow(), mapHost) << "after a new input";
+
     // Worked in, the window still takes the focus for its keys.
     area->setActiveSubWindow(spectrumHost);
     EXPECT_TRUE(QTest::qWaitFor(
