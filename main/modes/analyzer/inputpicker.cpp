@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,6 +40,18 @@ InputPicker::InputPicker(QWidget *parent) : QFrame(parent)
             emit picked(m_box->currentIndex());
     });
     offer({});
+}
+
+void InputPicker::keyReleaseEvent(QKeyEvent *event)
+{
+    // A letter typed to find an input in the box is the box's, not one of
+    // the window's letter commands.
+    const bool typed = !event->text().isEmpty() && event->text().front().isPrint() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typed)
+        event->accept();
+    else
+        QFrame::keyReleaseEvent(event);
 }
 
 void InputPicker::offer(const QStringList &inputs)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -27,6 +28,9 @@ public:
 
 signals:
     void picked(int index);
+
+protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     QStringList m_inputs;

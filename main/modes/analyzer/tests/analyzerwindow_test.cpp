@@ -862,3 +862,29 @@ TEST(InputPicker, OffersTheInputsAndTellsWhichOneIsPicked)
     p.offer({});
     EXPECT_FALSE(p.useButton()->isEnabled());
 }
+
+// Letters typed into the input box pick an input: they tune nothing, while
+// the same letters anywhere else in the window stay its commands.
+TEST_F(SpectrumFixture, LettersTypedIntoTheInputBoxAreNoCommands)
+{
+    audio::CAudioCtrl::setInputLister([] { return QList<QAudioDevice>{QAudioDevice()}; });
+    g.Spectrum.chooseDevice(4);
+    open();
+    tick();
+    auto *picker = w->findChild<InputPicker *>();
+    ASSERT_TRUE(picker && picker->isVisible());
+    ASSERT_TRUE(picker->inputBox()->isEnabled());
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, 5000));
+    picker->inputBox()->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), picker->inputBox());
+    for (const Qt::Key key : {Qt::Key_U, Qt::Key_D})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u'|').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), picker->inputBox());
+
+    w->Text1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U);
+    EXPECT_TRUE(calls.contains(QStringLiteral("freq %1").arg(Base + 200)))
+        << calls.join(u'|').toStdString();
+}
