@@ -231,6 +231,17 @@ qint64 SpectrumLinks::steadyMs()
     return SteadyMs();
 }
 
+namespace {
+
+// Alt and a command letter is the window's before it is a menu letter of
+// the main window ("&Live", "&Window").
+bool IsAltCommandLetter(const QKeyEvent &key)
+{
+    return IsAltCharacter(key) && !ToolOfLetterKey(radio::ToVirtualKey(key).code).isEmpty();
+}
+
+} // namespace
+
 Form1::Form1(Globals &g, std::unique_ptr<SpectrumLinks> links, QWidget *parent)
     : QWidget(parent), m_g(g), m_links(std::move(links))
 {
@@ -583,6 +594,8 @@ qint32 Form1::shownFrequency(qint32 reported)
 
 bool Form1::event(QEvent *e)
 {
+    if (e->type() == QEvent::ShortcutOverride && IsAltCommandLetter(*static_cast<QKeyEvent *>(e)))
+        e->accept();
     if (e->type() == QEvent::Show && !m_placed) {
         m_placed = true;
         applyPlacement();
@@ -598,6 +611,11 @@ bool Form1::event(QEvent *e)
 bool Form1::eventFilter(QObject *watched, QEvent *e)
 {
     switch (e->type()) {
+    case QEvent::ShortcutOverride:
+        if (watched != radio::tracker::HostOf(this) &&
+            IsAltCommandLetter(*static_cast<QKeyEvent *>(e)))
+            e->accept();
+        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         // Every key of the window comes here first and stops here.

@@ -315,3 +315,44 @@ TEST(SpectrumInTheFrame, LeavesTheActivationToAWindowBroughtForward)
     EXPECT_EQ(area->activeSubWindow(), spectrumHost);
     w->opener().closeForm(QStringLiteral("Form1"));
 }
+
+// Alt and a letter of the window's commands runs the command in the main
+// window as well, where the letter also opens one of its menus.
+TEST(SpectrumInTheFrame, AltLettersRunTheWindowsCommandsBeforeTheMenus)
+{
+    radio::RigConnector connector;
+    ASSERT_TRUE(connector.clsTavrix()) << "tavrix did not start";
+    StartedFrame frame;
+    auto &f = frame.f;
+    auto &w = frame.w;
+    auto *radio = new radio::RadioControl(f.g, RadioWindowOf(*w),
+                                          std::make_unique<radio::TestRadioControlLinks>());
+    RegisterSpectrumWindow(*w, f.g, *radio);
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isActiveWindow(); }, Wait));
+    w->executeCommand(1026);
+    auto *spectrum = FormContent<Form1>(w->opener().loadedForm(QStringLiteral("Form1")));
+    ASSERT_TRUE(spectrum);
+    spectrum->Text1->setFocus();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == spectrum->Text1; }, Wait));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(f.g.Spectrum.view(), QStringLiteral("amplitude"));
+    // "&Live" and "&Window" are menus of the main window too.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(f.g.Spectrum.view(), QStringLiteral("waterfall"));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // The window itself holds the focus after one of its popups.
+    spectrum->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == spectrum; }, Wait));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(f.g.Spectrum.view(), QStringLiteral("waterfall"));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "on the window";
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    w->opener().closeForm(QStringLiteral("Form1"));
+}
