@@ -303,8 +303,7 @@ void Form400::buildControls()
             [this] { Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->minimum()); });
     connect(Btn1Tx, &QPushButton::clicked, this, &Form400::transmitClicked);
     connect(Btn1TxOff, &QPushButton::clicked, this, [this] {
-        postEngine(MmttyKind::Receive, MmttyReceive::Now);
-        keyRadio(false);
+        receiveAtOnce();
         Text1->setFocus();
     });
     connect(Btn1CLR, &QPushButton::clicked, this, [this] {
@@ -758,6 +757,17 @@ void Form400::fldigiSilent()
     Btn1Tx->setText(QStringLiteral("T&X"));
 }
 
+void Form400::receiveAtOnce()
+{
+    // The cut-off drops what fldigi holds; what the window still holds back
+    // of a send (after a "^" or a "\\") goes with it.
+    m_transmitQueue.clear();
+    m_receiveWait->stop();
+    m_airWait->stop();
+    postEngine(MmttyKind::Receive, MmttyReceive::Now);
+    keyRadio(false);
+}
+
 void Form400::clearAll()
 {
     m_receive->clear();
@@ -768,8 +778,7 @@ void Form400::clearAll()
     m_grab.clear();
     FlatEdit1->clear();
     FlatEdit2->clear();
-    postEngine(MmttyKind::Receive, MmttyReceive::Now);
-    keyRadio(false);
+    receiveAtOnce();
     m_link->transmitState = 0;
     CheckPTT();
 }

@@ -111,6 +111,8 @@ private:
     void transmitClicked();
     void keyForTransmit();
     void fldigiSilent();
+    // Receive at once: the transmission is cut off and the radio let go.
+    void receiveAtOnce();
     void clearAll();
     void setMacroCaption(int macro, const QString &caption);
     void sendPieces(const MacroText &text);

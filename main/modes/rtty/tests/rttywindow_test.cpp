@@ -221,6 +221,37 @@ TEST(RttyWindow, CaretWaitsBeforeTheRestOfTheMacro)
         << f.handed().constData();
 }
 
+// TXOFF and Clear All cut the transmission off: the rest of a macro that
+// waits in the window ("^" on the air, "\" before receive) is dropped with
+// what fldigi holds, and comes out neither now nor at the next transmission.
+TEST(RttyWindow, ReceiveAtOnceDropsTheRestOfAWaitingMacro)
+{
+    const struct
+    {
+        const char *button;
+        const char *macro;
+        QByteArray before;
+    } cases[] = {{"Btn1TxOff", "ry^de %m", "RY"},
+                 {"Btn1ClearAll", "ry^de %m", "RY"},
+                 {"Btn1TxOff", "tu sk \\ de %m", "TU SK "},
+                 {"Btn1ClearAll", "tu sk \\ de %m", "TU SK "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.macro);
+        RttyWindowOnPeer f;
+        ASSERT_TRUE(f.linked());
+        ASSERT_TRUE(f.store().setText(4, QString::fromLatin1(c.macro)));
+        f.peer.calls.clear();
+        QTest::mouseClick(f.child<QPushButton>("Btn1M4"), Qt::LeftButton);
+        ASSERT_TRUE(f.settled());
+        ASSERT_EQ(f.handed(), c.before);
+        QTest::mouseClick(f.child<QPushButton>(c.button), Qt::LeftButton);
+        ASSERT_TRUE(f.waitsRunOut());
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(f.handed(), c.before) << "nothing after the cut-off";
+        EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("off"));
+    }
+}
+
 TEST(RttyWindow, ValuesFromTheAirOrTheCallbookNeverAct)
 {
     RttyWindowOnPeer f;
