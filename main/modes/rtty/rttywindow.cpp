@@ -497,7 +497,7 @@ void Form400::openingSequence()
     DebugTrace(QStringLiteral("MMTTY top = ") + QString::number(y() * Twips));
     DebugTrace(QStringLiteral("MMTTY left = ") + QString::number(x() * Twips));
     UpdateSettings();
-    m_switchWord = OpeningSwitchWord(m_switchWord, m_g.MMTTYSendMode);
+    m_switchWord = OpeningSwitchWord(m_loadedSwitches, m_g.MMTTYSendMode);
     RefreshSwitchButtons();
     postEngine(MmttyKind::Switches, m_switchWord);
     bUnloadMe = false;
@@ -514,7 +514,9 @@ void Form400::openingSequence()
 
 void Form400::UpdateSettings()
 {
-    m_switchWord = ModemSettingNumber(m_g, QStringLiteral("MMTTYSwitch"), 0);
+    // The link's copy: the window takes it when it opens, not when the
+    // looks are applied again (its own word holds this session's switches).
+    m_loadedSwitches = ModemSettingNumber(m_g, QStringLiteral("MMTTYSwitch"), 0);
     m_settings = ModemDisplaySettings::Load(m_g.Settings.get());
     m_logDisplay = false;
     bool numeric = false;
