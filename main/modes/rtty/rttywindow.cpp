@@ -303,8 +303,7 @@ void Form400::buildControls()
             [this] { Text->verticalScrollBar()->setValue(Text->verticalScrollBar()->minimum()); });
     connect(Btn1Tx, &QPushButton::clicked, this, &Form400::transmitClicked);
     connect(Btn1TxOff, &QPushButton::clicked, this, [this] {
-        postEngine(MmttyKind::Receive, MmttyReceive::Now);
-        keyRadio(false);
+        receiveAtOnce();
         Text1->setFocus();
     });
     connect(Btn1CLR, &QPushButton::clicked, this, [this] {
@@ -498,7 +497,7 @@ void Form400::openingSequence()
     DebugTrace(QStringLiteral("MMTTY top = ") + QString::number(y() * Twips));
     DebugTrace(QStringLiteral("MMTTY left = ") + QString::number(x() * Twips));
     UpdateSettings();
-    m_switchWord = OpeningSwitchWord(m_switchWord, m_g.MMTTYSendMode);
+    m_switchWord = OpeningSwitchWord(m_loadedSwitches, m_g.MMTTYSendMode);
     RefreshSwitchButtons();
     postEngine(MmttyKind::Switches, m_switchWord);
     bUnloadMe = false;
@@ -515,7 +514,9 @@ void Form400::openingSequence()
 
 void Form400::UpdateSettings()
 {
-    m_switchWord = ModemSettingNumber(m_g, QStringLiteral("MMTTYSwitch"), 0);
+    // The link's copy: the window takes it when it opens, not when the
+    // looks are applied again (its own word holds this session's switches).
+    m_loadedSwitches = ModemSettingNumber(m_g, QStringLiteral("MMTTYSwitch"), 0);
     m_settings = ModemDisplaySettings::Load(m_g.Settings.get());
     m_logDisplay = false;
     bool numeric = false;
@@ -758,6 +759,17 @@ void Form400::fldigiSilent()
     Btn1Tx->setText(QStringLiteral("T&X"));
 }
 
+void Form400::receiveAtOnce()
+{
+    // The cut-off drops what fldigi holds; what the window still holds back
+    // of a send (after a "^" or a "\\") goes with it.
+    m_transmitQueue.clear();
+    m_receiveWait->stop();
+    m_airWait->stop();
+    postEngine(MmttyKind::Receive, MmttyReceive::Now);
+    keyRadio(false);
+}
+
 void Form400::clearAll()
 {
     m_receive->clear();
@@ -768,8 +780,7 @@ void Form400::clearAll()
     m_grab.clear();
     FlatEdit1->clear();
     FlatEdit2->clear();
-    postEngine(MmttyKind::Receive, MmttyReceive::Now);
-    keyRadio(false);
+    receiveAtOnce();
     m_link->transmitState = 0;
     CheckPTT();
 }

@@ -111,6 +111,8 @@ private:
     void transmitClicked();
     void keyForTransmit();
     void fldigiSilent();
+    // Receive at once: the transmission is cut off and the radio let go.
+    void receiveAtOnce();
     void clearAll();
     void setMacroCaption(int macro, const QString &caption);
     void sendPieces(const MacroText &text);
@@ -130,6 +132,7 @@ private:
 
     // State.
     qint32 m_switchWord = 0;
+    qint32 m_loadedSwitches = 0; // the stored word, loaded with the looks
     qint32 m_lastTransmitState = 0;
     qint32 m_bufferCount = 0;
     int m_txSentMark = 0;

@@ -23,6 +23,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/fldigi/fldigixmlrpc.h"
+#include "main/modes/digital/colorsandfonts.h"
 #include "main/modes/digital/mmttylink.h"
 #include "main/modes/digital/modemframe.h"
 #include "main/modes/digital/modemmacrostore.h"
@@ -30,6 +31,7 @@
 #include "main/modes/digital/tests/modemwindowhome.h"
 #include "main/modes/rtty/rttydisplays.h"
 #include "main/modes/rtty/rttywindow.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/realfldigi.h"
 #include "testsupport/refusedport.h"
 #include "testsupport/tempfolder.h"
@@ -70,10 +72,18 @@ struct RttyWindowOnPeer : modes::testing::ModemWindowHome
                              std::function<void(const QString &, const QString &)> d) {
             d(lookedUpName, lookedUpQth);
         };
-        w = std::make_unique<Form400>(g, std::make_unique<TestModemLinks>(l));
+        m_links = l;
+        open();
+    }
+
+    // Opens the window (again, once closed), as the program's opener does.
+    void open()
+    {
+        w = std::make_unique<Form400>(g, std::make_unique<TestModemLinks>(m_links));
         w->resize(900, 600);
         w->show();
     }
+    TestModemLinks m_links;
 
     ModemMacroStore store() const { return ModemMacroStore(ModemEngine::Rtty, w->sMMTTYPath); }
 
@@ -219,6 +229,70 @@ TEST(RttyWindow, CaretWaitsBeforeTheRestOfTheMacro)
     EXPECT_EQ(f.handed(), QByteArray("RY"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.handed() == "RYDE QA1BC"; }, 10000))
         << f.handed().constData();
+}
+
+// TXOFF and Clear All cut the transmission off: the rest of a macro that
+// waits in the window ("^" on the air, "\" before receive) is dropped with
+// what fldigi holds, and comes out neither now nor at the next transmission.
+TEST(RttyWindow, ReceiveAtOnceDropsTheRestOfAWaitingMacro)
+{
+    const struct
+    {
+        const char *button;
+        const char *macro;
+        QByteArray before;
+    } cases[] = {{"Btn1TxOff", "ry^de %m", "RY"},
+                 {"Btn1ClearAll", "ry^de %m", "RY"},
+                 {"Btn1TxOff", "tu sk \\ de %m", "TU SK "},
+                 {"Btn1ClearAll", "tu sk \\ de %m", "TU SK "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.macro);
+        RttyWindowOnPeer f;
+        ASSERT_TRUE(f.linked());
+        ASSERT_TRUE(f.store().setText(4, QString::fromLatin1(c.macro)));
+        f.peer.calls.clear();
+        QTest::mouseClick(f.child<QPushButton>("Btn1M4"), Qt::LeftButton);
+        ASSERT_TRUE(f.settled());
+        ASSERT_EQ(f.handed(), c.before);
+        QTest::mouseClick(f.child<QPushButton>(c.button), Qt::LeftButton);
+        ASSERT_TRUE(f.waitsRunOut());
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(f.handed(), c.before) << "nothing after the cut-off";
+        EXPECT_EQ(f.pttCalls.value(f.pttCalls.size() - 1), QStringLiteral("off"));
+    }
+}
+
+// OK in Colors and Fonts applies the looks; the switches the operator set in
+// this session stay as the buttons show them and as fldigi has them.
+TEST(RttyWindow, ColoursAndFontsOkKeepsTheSessionsSwitches)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    QTest::mouseClick(f.child<QPushButton>("Btn1AFC"), Qt::LeftButton);
+    ASSERT_TRUE(f.settled());
+    const qint32 before = f.w->switchWord();
+    ASSERT_NE(before & MmttySwitch::Afc, 0);
+    QAction *colours = nullptr;
+    for (QAction *a : f.w->findChildren<QAction *>())
+        if (a->property("commandId").toInt() == 1070)
+            colours = a;
+    ASSERT_TRUE(colours);
+    {
+        const velorin::testing::ModalAnswer<Form103> answer([](Form103 &d) {
+            QTest::mouseClick(modes::testing::ChildOf<QPushButton>(d, "PushButton2"),
+                              Qt::LeftButton);
+        });
+        colours->trigger();
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(f.w->switchWord(), before);
+    EXPECT_TRUE(f.child<QPushButton>("Btn1AFC")->isChecked());
+    // The next switch changes only its own bit at fldigi.
+    f.peer.calls.clear();
+    QTest::mouseClick(f.child<QPushButton>("Btn1SQ"), Qt::LeftButton);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.w->switchWord(), before | MmttySwitch::Squelch);
+    EXPECT_TRUE(f.peer.callsOf(QStringLiteral("main.set_afc")).isEmpty());
 }
 
 TEST(RttyWindow, ValuesFromTheAirOrTheCallbookNeverAct)
@@ -790,9 +864,12 @@ TEST(RttyWindow, AStoredNotchSwitchDrawsNoNotchMark)
 {
     RttyWindowOnPeer f;
     ASSERT_TRUE(f.linked());
-    SaveModemSetting(f.g, QStringLiteral("MMTTYSwitch"),
-                     f.w->switchWord() | MmttySwitch::Notch | MmttySwitch::NotchOn);
-    f.w->UpdateSettings();
+    const qint32 stored = f.w->switchWord() | MmttySwitch::Notch | MmttySwitch::NotchOn;
+    f.w.reset();
+    // The window opens with the word stored when it last closed.
+    SaveModemSetting(f.g, QStringLiteral("MMTTYSwitch"), stored);
+    f.open();
+    ASSERT_TRUE(f.linked());
     ASSERT_NE(f.w->switchWord() & MmttySwitch::Notch, 0);
     f.w->DrawTriangle(2200); // a notch frequency inside the spectrum
     f.w->DrawSpectrum();
