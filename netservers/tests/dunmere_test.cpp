@@ -1,6 +1,7 @@
 #include "netservers/dunmere/dunmereserver.h"
 #include "netservers/dunmere/packetnodeparser.h"
 #include "netservers/dunmere/tncmodels.h"
+#include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
 #include <QFileInfo>
@@ -200,15 +201,11 @@ TEST_F(DunmereFixture, StartLogTableErrorsAndShutDown)
 // gave up.
 TEST_F(DunmereFixture, AShutDownEndsThePromptWait)
 {
-    const QString tncPath = temp.file(QStringLiteral("tnc"));
-    const QString nodePath = temp.file(QStringLiteral("node"));
-    QProcess socat;
-    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + tncPath,
-                                          QStringLiteral("pty,raw,echo=0,link=") + nodePath});
-    if (!socat.waitForStarted())
+    velorin::testing::PtyPair pty(temp.file(QStringLiteral("tnc")),
+                                  temp.file(QStringLiteral("node")));
+    if (!pty.ready())
         GTEST_SKIP() << "socat is not installed";
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QFileInfo::exists(tncPath) && QFileInfo::exists(nodePath); }, kTncWaitMs));
+    const QString tncPath = pty.rigEnd();
     clsTNC tnc(setup());
     QSignalSpy connected(&tnc, &clsTNC::IsConnected);
     ASSERT_EQ(tnc.InitializeTNCPort(tncPath, "9600", "N", "8", "1"), 0);
@@ -217,24 +214,18 @@ TEST_F(DunmereFixture, AShutDownEndsThePromptWait)
     tnc.TNCLoopBack(QStringLiteral("cmd:"));
     EXPECT_EQ(connected.count(), 0);
     EXPECT_FALSE(tnc.IsTNCInitialized());
-    socat.kill();
-    socat.waitForFinished();
 }
 
 TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
 {
-    const QString tncPath = temp.file(QStringLiteral("tnc"));
-    const QString nodePath = temp.file(QStringLiteral("node"));
-    QProcess socat;
-    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + tncPath,
-                                          QStringLiteral("pty,raw,echo=0,link=") + nodePath});
-    if (!socat.waitForStarted())
+    velorin::testing::PtyPair pty(temp.file(QStringLiteral("tnc")),
+                                  temp.file(QStringLiteral("node")));
+    if (!pty.ready())
         GTEST_SKIP() << "socat is not installed";
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return QFileInfo::exists(tncPath) && QFileInfo::exists(nodePath); }, kTncWaitMs));
+    const QString tncPath = pty.rigEnd();
 
     QSerialPort fake;
-    fake.setPortName(QFileInfo(nodePath).canonicalFilePath());
+    fake.setPortName(pty.farDevice());
     ASSERT_TRUE(fake.open(QIODevice::ReadWrite));
     QByteArray seen;
     QObject::connect(&fake, &QSerialPort::readyRead, [&] {
@@ -289,6 +280,5 @@ TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
     EXPECT_EQ(notes.at(0).at(0).toString(), QStringLiteral("K1ABC de W1AW: QSY 20m\r\n"));
 
     fake.close();
-    socat.terminate();
-    socat.waitForFinished();
+    pty.stop();
 }
