@@ -217,6 +217,15 @@ std::unique_ptr<WakeCount> CountAtRest()
     }
 }
 
+// The status bar's date and time: a count that saw them change saw the bar
+// rightly laid out at the turn of a minute.
+QString ClockPanes(const MDIForm1 &window)
+{
+    const velorin::MainStatusBar &bar = window.statusPanes();
+    return bar.paneText(velorin::MainStatusBar::Date) + QLatin1Char(' ') +
+           bar.paneText(velorin::MainStatusBar::Time);
+}
+
 // The wired program started as a first start lays it out, on a screen wide
 // enough for the DX Spot Manager beside the main window.
 ::testing::AssertionResult StartsInTheFirstStartsLayout(WiredStart &start)
@@ -471,14 +480,25 @@ TEST(IdleWakeUps, AReportThatChangesNothingPaintsAndLaysOutNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= settled; }, kWaitMs));
 
     const QString clockFace = QStringLiteral("velorin::spots::manager::HeaderClock/Label6");
-    LayoutCount layouts;
-    WakeCount count;
-    const int from = polls();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= from + 12; }, 4 * kWaitMs));
-    QStringList painted = count.paints.keys();
-    painted.removeAll(clockFace);
-    EXPECT_TRUE(painted.isEmpty()) << count.paintList().toStdString();
-    EXPECT_TRUE(layouts.requests.isEmpty()) << layouts.list().toStdString();
+    // A count that saw the turn of a minute is taken again.
+    bool counted = false;
+    for (int attempt = 0; attempt < 3 && !counted; ++attempt) {
+        // A paint asked for before the count is not the report's.
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        const QString clock = ClockPanes(*start.window);
+        LayoutCount layouts;
+        WakeCount count;
+        const int from = polls();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= from + 12; }, 4 * kWaitMs));
+        if (ClockPanes(*start.window) != clock)
+            continue;
+        QStringList painted = count.paints.keys();
+        painted.removeAll(clockFace);
+        EXPECT_TRUE(painted.isEmpty()) << count.paintList().toStdString();
+        EXPECT_TRUE(layouts.requests.isEmpty()) << layouts.list().toStdString();
+        counted = true;
+    }
+    EXPECT_TRUE(counted) << "every count fell on the turn of a minute";
     start.window->close();
 }
 
@@ -515,16 +535,11 @@ TEST(IdleWakeUps, ADialStepRepaintsTheFrequencyPaneAndLaysOutNoBar)
 
     // The clock panes lay the bar out at the turn of a minute: a step whose
     // count saw one is taken again.
-    const auto clockPanes = [&] {
-        const velorin::MainStatusBar &bar = start.window->statusPanes();
-        return bar.paneText(velorin::MainStatusBar::Date) + QLatin1Char(' ') +
-               bar.paneText(velorin::MainStatusBar::Time);
-    };
     const char *const steps[] = {"A = 14.025.20     M = CW", "A = 14.025.30     M = CW",
                                  "A = 14.025.40     M = CW"};
     bool counted = false;
     for (const char *const step : steps) {
-        const QString clock = clockPanes();
+        const QString clock = ClockPanes(*start.window);
         LayoutCount layouts;
         WakeCount count;
         sim.radio().frequencyHz += 100;
@@ -533,7 +548,7 @@ TEST(IdleWakeUps, ADialStepRepaintsTheFrequencyPaneAndLaysOutNoBar)
                                         .toStdString();
         const int from = polls();
         ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= from + 3; }, kWaitMs));
-        if (clockPanes() != clock)
+        if (ClockPanes(*start.window) != clock)
             continue;
         EXPECT_GE(count.paints.value(QStringLiteral("QLabel/StatusPane0")), 1)
             << count.paintList().toStdString();
