@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velorin::spots::manager {
 
@@ -187,26 +188,36 @@ void Dialog25::applyOrder(int order)
 
 void Dialog25::start()
 {
-    if (m_running)
+    if (m_running && !m_stop)
         return;
     setButtons(false, true, false);
-    runUpdate(false);
+    runOrQueue(false);
 }
 
 void Dialog25::redo()
 {
-    if (m_running ||
+    if ((m_running && !m_stop) ||
         ask(QStringLiteral("Are you sure you want to start over?"), QMessageBox::Question,
             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     setButtons(false, true, false);
-    runUpdate(true);
+    runOrQueue(true);
+}
+
+void Dialog25::runOrQueue(bool redoAll)
+{
+    // A stopped run still waits for the row in hand: the new one follows it.
+    if (m_running)
+        m_queuedRun = redoAll;
+    else
+        runUpdate(redoAll);
 }
 
 void Dialog25::cancelRun()
 {
     // The run ends after the row in hand and gives the cursor back then.
     m_stop = true;
+    m_queuedRun.reset();
     setButtons(true, false, true);
 }
 
@@ -283,6 +294,8 @@ void Dialog25::finishRun(bool completed)
     if (!m_stop)
         setButtons(!m_redoRun, false, true);
     emit runFinished(completed);
+    if (const std::optional<bool> next = std::exchange(m_queuedRun, std::nullopt))
+        runUpdate(*next);
 }
 
 void Dialog25::deleteAll()
@@ -355,6 +368,7 @@ void Dialog25::done(int result)
 {
     m_stop = true;
     m_running = false;
+    m_queuedRun.reset();
     m_runPointer.reset(); // the pointer of a run in hand, never another's
     m_g.LookupSwitches.setLookupSpotter(m_lookup->isChecked());
     m_g.LookupSwitches.setSpotterAuto(m_auto->isChecked());

@@ -79,6 +79,7 @@ signals:
 
 private:
     void runUpdate(bool redoAll);
+    void runOrQueue(bool redoAll);
     void step();
     void stored(const spots::SpotterDatabase::Row &row, const spots::SpotterLocation &where);
     void finishRun(bool completed);
@@ -112,6 +113,7 @@ private:
     bool m_asking = false; // a spotter's answer is out
     quint64 m_run = 0;     // which run an answer belongs to
     bool m_redoRun = false;
+    std::optional<bool> m_queuedRun; // Start or Redo after Cancel, redo or not
     QList<spots::SpotterDatabase::Row> m_rows;
     qsizetype m_next = 0;
     qint64 m_total = 0;

@@ -301,6 +301,56 @@ TEST_F(SpotterDialogTest, AnAnswerOutIsNeverActedOnTwice)
     EXPECT_TRUE(rows(g.SpotterDistanceDb).contains(QStringLiteral("AA1AA 0 1 1 ")));
 }
 
+// Start or Redo clicked after Cancel, while the row in hand still waits for
+// its answer: the stopped run stores that row, then the new run goes on.
+TEST_F(SpotterDialogTest, StartOrRedoAfterCancelRunsOnceTheRowInHandIsStored)
+{
+    add(g.SpotterDistanceDb, QStringLiteral("K1TTT"), 0, 3, 4);
+    add(g.SpotterDistanceDb, QStringLiteral("W3LPL"), 0, 5, 6);
+    callbook = {{QStringLiteral("K1TTT"), Answer::Located},
+                {QStringLiteral("W3LPL"), Answer::Located}};
+    holdAnswers = true;
+    Dialog25 d(g, services());
+    dialog = &d;
+    d.show();
+    const auto click = [&](const char *name) {
+        QTest::mouseClick(d.findChild<QPushButton *>(QLatin1String(name)), Qt::LeftButton);
+    };
+    QSignalSpy finished(&d, &Dialog25::runFinished);
+    for (const char *again : {"OKButton", "Command1"}) {
+        SCOPED_TRACE(again);
+        const int before = lookups;
+        answers = {QMessageBox::Ok};
+        click("OKButton");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == 1; }, 5000));
+        click("CancelButton");
+        EXPECT_TRUE(enabled(again));
+        click(again);
+        EXPECT_TRUE(!enabled("OKButton") && enabled("CancelButton") && !enabled("Command1"));
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        EXPECT_EQ(lookups, before + 1); // nothing asked while the answer is out
+        finished.clear();
+        held.takeFirst()();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 5000));
+        EXPECT_FALSE(finished.first().first().toBool()); // the stopped run
+        // The new run asks for the rest (a redo for every row).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == 1; }, 5000));
+        EXPECT_EQ(lookups, before + 2);
+        while (!held.isEmpty() || finished.size() < 2) {
+            if (!held.isEmpty())
+                held.takeFirst()();
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !held.isEmpty() || finished.size() == 2; }, 5000));
+        }
+        EXPECT_TRUE(finished.at(1).first().toBool());
+        EXPECT_EQ(rows(g.SpotterDistanceDb), QStringList({"K1TTT 120 3 4 MA", "W3LPL 120 5 6 MA"}));
+        EXPECT_EQ(label("Label3"), QStringLiteral("Done"));
+        // Both spotters new again for the next round.
+        spots::SpotterDatabase db(g.SpotterDistanceDb);
+        ASSERT_TRUE(QSqlQuery(db.db()).exec(QStringLiteral("UPDATE spotterdata SET distance = 0")));
+    }
+}
+
 // A spotter whose callbook is on the web: the control is asked and the
 // answer comes later, from the callbook, once.
 TEST(LocateSpotterLater, AsksTheWebCallbookWithoutWaiting)
