@@ -277,6 +277,9 @@ Form99::Form99(const SpotDupeRule &current, QWidget *parent) : QDialog(parent), 
     QPushButton *okButton = Button(this, row, "Button2", "OK");
     QPushButton *cancelButton = Button(this, row, "Button1", "Cancel");
     layout->addLayout(row);
+    // Enter is OK: Reload empties the spot list and is never pressed by it.
+    reload->setAutoDefault(false);
+    okButton->setDefault(true);
     connect(reload, &QPushButton::clicked, this, &Form99::reloadSpotList);
     connect(okButton, &QPushButton::clicked, this, &Form99::ok);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);

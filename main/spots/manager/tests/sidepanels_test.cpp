@@ -647,6 +647,33 @@ TEST_F(SidePanelTest, EnterInTheFolderPreferencesListIsOk)
     EXPECT_EQ(g.SpotFolders.cycle(), QStringLiteral("|3|"));
 }
 
+// Enter in the dupe rule dialog is its OK: the rule is applied and the
+// spot list stays, never reloaded by the key.
+TEST_F(SidePanelTest, EnterInTheDupeRuleDialogIsOkAndKeepsTheSpots)
+{
+    open(servicesWithIntake());
+    int reloads = 0;
+    bool accepted = false;
+    dialogStep = [&](QDialog &d) {
+        QObject::connect(&static_cast<Form99 &>(d), &Form99::reloadAsked,
+                         [&reloads] { ++reloads; });
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        auto *time = d.findChild<QCheckBox *>(QStringLiteral("Check5"));
+        time->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([time] { return time->hasFocus(); }, 5000));
+        QTest::keyClick(time, Qt::Key_Space);
+        QTest::keyClick(time, Qt::Key_Return);
+        accepted = d.result() == QDialog::Accepted;
+        if (d.isVisible())
+            d.reject();
+    };
+    w->execute(1064);
+    EXPECT_EQ(reloads, 0);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(intake().dupeRule().toSetting(), QStringLiteral("1|0|0|0|0|0|1|1|1|"));
+}
+
 TEST_F(SidePanelTest, TheDupeRuleDialogKeysTheNextSpots)
 {
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("SpotDupeRule"),
