@@ -105,6 +105,9 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     buttons->addWidget(pCancel);
     buttons->addWidget(pOK);
     top->addLayout(buttons);
+    // Enter takes the folder; it never makes a new one.
+    pNew->setAutoDefault(false);
+    pOK->setDefault(true);
     resize(640, 420);
 
     // A shortcut reached with the keys leads the tree as a clicked one does.

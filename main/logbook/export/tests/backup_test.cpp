@@ -7,6 +7,7 @@
 #include "main/logbook/export/backup/logrestore.h"
 #include "main/logbook/export/backup/spotbackup.h"
 
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -451,6 +453,31 @@ TEST(BackupFolderDialog, ShortcutChosenByKeyLeadsTheFolderTree)
     dialog.findChild<QPushButton *>("pOK")->click();
     ASSERT_TRUE(dialog.chosenFolder().has_value());
     EXPECT_EQ(*dialog.chosenFolder(), dialog.backupFolder());
+}
+
+// Enter in the folder tree is the dialog's OK: it takes the folder and makes
+// no new one.
+TEST(BackupFolderDialog, EnterInTheTreeTakesTheFolder)
+{
+    QTemporaryDir docs;
+    Form108 dialog(1, false, docs.path());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *shortcut = dialog.findChild<QListWidget *>("fv4");
+    ASSERT_TRUE(shortcut && shortcut->count() == 1);
+    shortcut->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shortcut, Qt::Key_Space);
+    auto *tree = dialog.findChild<QTreeView *>("fv1");
+    ASSERT_TRUE(tree);
+    tree->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->hasFocus(); }, 5000));
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(dialog.chosenFolder().has_value());
+    EXPECT_EQ(*dialog.chosenFolder(), dialog.backupFolder());
+    EXPECT_FALSE(QFileInfo::exists(dialog.backupFolder() + "/New Folder"));
 }
 
 } // namespace
