@@ -86,8 +86,13 @@ void Form56::ok()
 
 void Form56::cancel()
 {
-    m_text = QStringLiteral("100");
     reject();
+}
+
+void Form56::reject()
+{
+    m_text = QStringLiteral("100");
+    QDialog::reject();
 }
 
 // --- DX Mode -------------------------------------------------------------------------------
@@ -125,8 +130,13 @@ void Form67::ok()
 
 void Form67::cancel()
 {
-    m_text.clear();
     reject();
+}
+
+void Form67::reject()
+{
+    m_text.clear();
+    QDialog::reject();
 }
 
 // --- Band --------------------------------------------------------------------------------

@@ -28,6 +28,8 @@ public:
     Form56(QString &dialogReturnText, QWidget *parent = nullptr);
     void ok();
     void cancel();
+    // Esc and the close box too leave the cancel value.
+    void reject() override;
 
 private:
     QString &m_text;
@@ -43,6 +45,8 @@ public:
     Form67(QString &dialogReturnText, QWidget *parent = nullptr);
     void ok();
     void cancel();
+    // Esc and the close box too leave the cancel value.
+    void reject() override;
 
 private:
     QString &m_text;

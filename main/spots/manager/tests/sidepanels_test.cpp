@@ -782,6 +782,19 @@ TEST(SpotDialogs, PriorityModeAndBandHandTheirValueBack)
         Click(&d, c.ok ? "Command1" : "Command2");
         EXPECT_EQ(text, QLatin1String(c.out)) << c.in;
     }
+    // Esc is Cancel: its value, not the one passed in.
+    {
+        QString text = QStringLiteral(" 7");
+        Form56 d(text);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_EQ(text, QStringLiteral("100"));
+    }
+    {
+        QString text = QStringLiteral("CW");
+        Form67 d(text);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_EQ(text, QString());
+    }
     const struct
     {
         const char *in;
