@@ -56,6 +56,9 @@ public:
     // Drops the queued CW text; with `clearRadio` the radio's own buffer is
     // emptied too and nothing else reaches the radio for a second.
     virtual void stopCATCW(bool clearRadio) {}
+    // Drops the queued CW text without a word to the radio (it is going
+    // away); a run under way ends with CWDone.
+    virtual void dropCATCW() {}
     // CW text is still queued for the radio.
     virtual bool catCWWaiting() { return false; }
     // Drops the last character of the queued CW text not yet sent.

@@ -89,6 +89,7 @@ public:
     bool queueCATCW(const QString &text) override;
     bool catCWWaiting() override { return !m_catCWQueue.isEmpty(); }
     void stopCATCW(bool clearRadio) override;
+    void dropCATCW() override;
     bool keysCWByCommand() override;
     void takeBackCATCW() override;
     // The second after a CW clear, while writes wait.
@@ -209,7 +210,6 @@ private:
     void onSocketConnected();
     void onSocketLost(const QString &why);
     void tryReopenPort();
-    void dropCATCW();
     void keypadTick();
     void writeControlPort(quint8 value);
 

@@ -177,6 +177,8 @@ qint16 clsTavrix::CloseRig()
                                                          ? QStringLiteral("True")
                                                          : QStringLiteral("False")));
     m_cat->resetRigJob();
+    // Text queued for this radio's own keyer is never keyed on the next one.
+    m_cat->dropCATCW();
     m_state.RigSerialOn = false;
     WriteRigLog(QStringLiteral("RigOn set to false on CloseRig"));
     m_state.ReplyBuffer.clear();

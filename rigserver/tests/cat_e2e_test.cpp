@@ -1178,6 +1178,28 @@ TEST_F(CatEndToEnd, CatCwNotYetGivenIsNotKeyedWhenAPulledAdapterReturns)
     EXPECT_FALSE(radio->received.contains("KY")) << radio->received.toStdString();
 }
 
+// CW text queued for the radio's own keyer when the radio is closed (the
+// operator switches radios) is not keyed on the radio set up next.
+TEST_F(CatEndToEnd, CatCwQueuedWhenTheRadioClosesIsNotKeyedOnTheNextOne)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(stopPollWhenIdle());
+    engine().queueCATCW(QStringLiteral("CQ CQ CQ DE VELORIN VELORIN TEST K 12345"));
+    engine().pollTick();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return radio.received.contains("KY CQ CQ CQ DE VEL;"); }, Wait));
+    server->CloseRig();
+    EXPECT_FALSE(engine().catCWWaiting());
+
+    radio.received.clear();
+    frequencies.clear();
+    startRig(2, "TS-590S", "9600,N,8,2", frequencies);
+    EXPECT_TRUE(pollsGoOn(frequencies, 2));
+    EXPECT_FALSE(radio.received.contains("KY")) << radio.received.toStdString();
+}
+
 // Transmit asked for while the adapter is out is not keyed when it returns,
 // maybe long after; a receive asked for then still goes out.
 TEST_F(CatEndToEnd, TransmitAskedWhileTheAdapterIsOutIsNotKeyedWhenItReturns)
