@@ -176,7 +176,12 @@ void MmttyLink::post(int kind, qint32 value)
             enqueue({FldigiRequest(QStringLiteral("main.tx"))});
         } else if (value == MmttyReceive::AfterBuffer) {
             // fldigi goes back to receive once the text before it is sent.
-            enqueue({FldigiRequest(QStringLiteral("text.add_tx"), QStringLiteral("^r"))});
+            // In receive there is nothing to return from: a mark left in
+            // its text would end the next transmission where it stands.
+            if (m_polledTransmit || m_returnCutOff.awaitsTransmission())
+                enqueue({FldigiRequest(QStringLiteral("text.add_tx"), QStringLiteral("^r"))});
+            else
+                DebugTrace(QStringLiteral("fldigi receives already: no return to receive"));
         } else if (value == MmttyReceive::Now) {
             // Cut off: what was not sent is dropped, as the engine does.
             m_returnCutOff.release();

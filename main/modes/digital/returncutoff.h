@@ -15,6 +15,8 @@ public:
     void asked() { m_state = State::Asked; }
     // The operator ends the transmission himself.
     void release() { m_state = State::Idle; }
+    // A transmission was asked for and fldigi has not yet been seen in it.
+    bool awaitsTransmission() const { return m_state == State::Asked; }
     // fldigi stopped answering; `transmitting` is what it last reported.
     void silent(bool transmitting)
     {

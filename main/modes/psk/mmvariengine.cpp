@@ -167,6 +167,12 @@ void MmvariEngine::clearQueue()
 
 void MmvariEngine::requestReceive()
 {
+    // In receive there is nothing to return from: a mark left in fldigi's
+    // text would end the next transmission where it stands.
+    if (!(m_state && *m_state != 0) && !m_returnCutOff.awaitsTransmission()) {
+        emit trace(QStringLiteral("fldigi receives already: no return to receive"));
+        return;
+    }
     enqueue({Request("text.add_tx", QStringLiteral("^r"))});
 }
 

@@ -209,8 +209,10 @@ TEST(MmvariEngine, MembersMapToFldigiMethods)
     f.engine.setNet(true);
     f.engine.queueText(QStringLiteral("CQ\rDE"));
     f.engine.clearQueue();
+    // In receive a return to receive hands fldigi nothing.
     f.engine.requestReceive();
     f.engine.setTransmit(true);
+    f.engine.requestReceive();
     f.engine.setTransmit(false);
     ASSERT_TRUE(f.settled());
     struct Row
@@ -227,8 +229,8 @@ TEST(MmvariEngine, MembersMapToFldigiMethods)
                               {"text.add_tx_bytes", "<base64>Cg==</base64>"},
                               {"text.add_tx", "DE"},
                               {"text.clear_tx", nullptr},
-                              {"text.add_tx", "^r"},
                               {"main.tx", nullptr},
+                              {"text.add_tx", "^r"},
                               {"main.abort", nullptr},
                               // whether fldigi still transmits (it is told receive then)
                               {"main.get_trx_status", nullptr}};
@@ -241,8 +243,13 @@ TEST(MmvariEngine, MembersMapToFldigiMethods)
                 << i << " " << f.peer.calls[i].params.value(0).toStdString();
         }
     }
-    ASSERT_FALSE(traces.isEmpty());
-    EXPECT_TRUE(traces.last().at(0).toString().contains(QStringLiteral("15.625")));
+    QStringList traced;
+    for (const QList<QVariant> &t : traces)
+        traced << t.at(0).toString();
+    EXPECT_TRUE(traced.filter(QStringLiteral("15.625")).size() == 1)
+        << traced.join('|').toStdString();
+    EXPECT_TRUE(traced.contains(QStringLiteral("fldigi receives already: no return to receive")))
+        << traced.join('|').toStdString();
 }
 
 TEST(MmvariEngine, PollRaisesTheEventsOnChanges)

@@ -207,15 +207,37 @@ TEST(RttyWindow, FunctionKeysSendTheirMacros)
     EXPECT_EQ(f.w->lMacro, 16);
 }
 
+// "\\" asks fldigi back to receive once the text before it has gone out.
+// In receive there is nothing to return from: no mark is left in fldigi's
+// text, where it would end the next transmission before the text after it.
 TEST(RttyWindow, BackslashWaitsThenAsksForReceive)
 {
+    const struct
+    {
+        const char *macro;
+        QByteArray handed;
+    } cases[] = {{"#TU SK \\", "TU SK ^r"}, {"TU SK \\", "TU SK "}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.macro);
+        RttyWindowOnPeer f;
+        ASSERT_TRUE(f.linked());
+        f.sendMacro(3, QString::fromLatin1(c.macro));
+        ASSERT_TRUE(f.waitsRunOut());
+        ASSERT_TRUE(f.settled());
+        EXPECT_EQ(f.handed(), c.handed);
+        EXPECT_TRUE(f.child<QTextEdit>("Text1")->toPlainText().endsWith(QStringLiteral("\\")))
+            << "the echo shows the mark";
+    }
+    // Typed in receive, then the next text: nothing ahead of that text.
     RttyWindowOnPeer f;
     ASSERT_TRUE(f.linked());
-    f.sendMacro(3, QStringLiteral("TU SK \\"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.handed().endsWith("^r"); }, 5000));
-    EXPECT_EQ(f.handed(), QByteArray("TU SK ^r")) << "the text, then receive";
-    EXPECT_EQ(f.child<QTextEdit>("Text1")->toPlainText(), QStringLiteral("TU SK \\"))
-        << "the echo shows the mark";
+    auto *tx = f.child<QTextEdit>("Text1");
+    tx->setFocus();
+    QTest::keyClicks(tx, QStringLiteral("\\"));
+    ASSERT_TRUE(f.waitsRunOut());
+    QTest::keyClicks(tx, QStringLiteral("test"));
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.handed(), QByteArray("TEST"));
 }
 
 // "^" waits on the air: the text after it is handed to fldigi a second
