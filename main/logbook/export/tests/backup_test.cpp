@@ -435,21 +435,32 @@ TEST(BackupFolderDialog, TitleByKindAndNothingWithoutSelection)
     EXPECT_EQ(*second.chosenFolder(), second.backupFolder());
 }
 
+// The dialog shown and active, its program backup folder's shortcut chosen
+// with the Space key.
+::testing::AssertionResult ShowAndChooseBackupShortcutByKey(Form108 &dialog)
+{
+    dialog.show();
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog))
+        return ::testing::AssertionFailure() << "the dialog did not become active";
+    auto *shortcut = dialog.findChild<QListWidget *>("fv4");
+    if (!shortcut || shortcut->count() != 1)
+        return ::testing::AssertionFailure() << "no single backup shortcut";
+    shortcut->setFocus(Qt::TabFocusReason);
+    if (!shortcut->hasFocus())
+        return ::testing::AssertionFailure() << "the shortcut list takes no focus";
+    QTest::keyClick(shortcut, Qt::Key_Space);
+    if (!shortcut->selectedItems().isEmpty())
+        return ::testing::AssertionFailure() << "the shortcut stays selected";
+    return ::testing::AssertionSuccess();
+}
+
 // A shortcut chosen with the keys leads the folder tree as a click does.
 TEST(BackupFolderDialog, ShortcutChosenByKeyLeadsTheFolderTree)
 {
     QTemporaryDir docs;
     Form108 dialog(1, false, docs.path());
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    auto *shortcut = dialog.findChild<QListWidget *>("fv4");
-    ASSERT_TRUE(shortcut && shortcut->count() == 1);
-    shortcut->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(shortcut->hasFocus());
-    QTest::keyClick(shortcut, Qt::Key_Space);
-    EXPECT_TRUE(shortcut->selectedItems().isEmpty());
+    ASSERT_TRUE(ShowAndChooseBackupShortcutByKey(dialog));
     dialog.findChild<QPushButton *>("pOK")->click();
     ASSERT_TRUE(dialog.chosenFolder().has_value());
     EXPECT_EQ(*dialog.chosenFolder(), dialog.backupFolder());
@@ -461,14 +472,7 @@ TEST(BackupFolderDialog, EnterInTheTreeTakesTheFolder)
 {
     QTemporaryDir docs;
     Form108 dialog(1, false, docs.path());
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    auto *shortcut = dialog.findChild<QListWidget *>("fv4");
-    ASSERT_TRUE(shortcut && shortcut->count() == 1);
-    shortcut->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(shortcut, Qt::Key_Space);
+    ASSERT_TRUE(ShowAndChooseBackupShortcutByKey(dialog));
     auto *tree = dialog.findChild<QTreeView *>("fv1");
     ASSERT_TRUE(tree);
     tree->setFocus(Qt::TabFocusReason);
