@@ -248,7 +248,9 @@ void Form87::buildControls()
     m_grid->setItemDelegateForColumn(
         WasRowsModel::CallColumn,
         new CellButtonDelegate([this](int row) { Grid_CellButton(row); }, m_grid));
-    connect(m_grid, &QTableView::clicked, this, [this] { m_list->hide(); });
+    // A press in the grid closes the contact list; the Call cell's button
+    // opens it again as its click ends, before the grid reports the click.
+    connect(m_grid, &QTableView::pressed, this, [this] { m_list->hide(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         const QModelIndex index = m_grid->indexAt(at);
         if (index.isValid())
