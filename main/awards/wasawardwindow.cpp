@@ -6,6 +6,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/storedtables.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/logbook/modetable.h"
 #include "main/mainwindow/links/awardforms.h"
@@ -262,8 +263,8 @@ void Form87::buildControls()
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->resize(TwipsToPixels(3255), TwipsToPixels(1035));
     m_list->hide();
-    connect(m_list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
+    // A contact chosen with the keys is picked as a clicked one.
+    OnItemChosen(m_list, this, [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
     // The list names contacts for the award and band it was opened in;
     // rows read again for another choice leave it nothing to choose for.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, m_list, &QWidget::hide);

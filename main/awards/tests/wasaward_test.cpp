@@ -1002,3 +1002,25 @@ TEST(WasAwardWindow, CallCellButtonClickedOpensTheListAndAnItemClickPicks)
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
 }
+
+// The contact list reached with the keys: Tab into it and an arrow key picks
+// the entry moved to, as a click on it does.
+TEST(WasAwardWindow, ContactChosenWithTheArrowKeysIsPickedAsAClickPicksIt)
+{
+    AwardWindow a;
+    a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
+    Form87 &w = a.open();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const int texas = 42;
+    w.Grid_CellButton(texas);
+    QListWidget *list = w.contactList();
+    ASSERT_TRUE(list->isVisible());
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000));
+    EXPECT_TRUE(list->isVisible());   // the focus alone picks nothing
+    ASSERT_EQ(list->currentRow(), 0); // "None" made current by the focus
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
+}
