@@ -490,6 +490,9 @@ void Form87::Grid_CellButton(int row)
         item->setData(Qt::UserRole + 3, k.mode);
         item->setData(Qt::UserRole + 4, k.call);
     }
+    // The first entry current, none chosen: an arrow key reaching the list
+    // steps from there, however often the list was filled before.
+    m_list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     const QRect cell = m_grid->visualRect(m_model->index(row, WasRowsModel::CallColumn));
     const QPoint at = m_grid->viewport()->mapTo(this, QPoint(cell.left(), cell.bottom() + 1));
     m_list->move(at);

@@ -1018,9 +1018,17 @@ TEST(WasAwardWindow, ContactChosenWithTheArrowKeysIsPickedAsAClickPicksIt)
     ASSERT_TRUE(list->isVisible());
     list->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000));
-    EXPECT_TRUE(list->isVisible());   // the focus alone picks nothing
-    ASSERT_EQ(list->currentRow(), 0); // "None" made current by the focus
-    QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
+    EXPECT_TRUE(list->isVisible()); // the focus alone picks nothing
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        if (opening == 2) {
+            w.Grid_CellButton(texas);
+            list->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000));
+        }
+        ASSERT_EQ(list->currentRow(), 0) << "each filling starts at \"None\", none chosen";
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
+    }
 }
