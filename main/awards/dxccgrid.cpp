@@ -9,6 +9,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
@@ -220,8 +221,8 @@ void Form54::buildControls()
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->resize(TwipsToPixels(1215), TwipsToPixels(1815));
     m_list->hide();
-    connect(m_list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
+    // A call chosen with the keys is taken as a clicked one.
+    OnItemChosen(m_list, this, [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
 
     const auto box = [this](const char *label, const char *name, const QString &caption,
                             const QStringList &items, int width, QLabel **l) {
@@ -423,6 +424,9 @@ void Form54::CellButton(int column)
     }
     m_list->addItem(QStringLiteral("All"));
     m_list->addItems(m_calls);
+    // The first entry current, none chosen: an arrow key reaching the list
+    // steps from there, however often the list was filled before.
+    m_list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     const QModelIndex current = m_grid->currentIndex();
     const QRect cell = m_grid->visualRect(current.sibling(current.row(), column));
     const QPoint at = m_grid->viewport()->mapTo(this, cell.bottomLeft());

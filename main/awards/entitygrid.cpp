@@ -1,6 +1,7 @@
 #include "main/awards/entitygrid.h"
 
 #include "main/awards/entitymodel.h"
+#include "main/core/widgets/itemchoice.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -63,7 +64,8 @@ EntityGrid::EntityGrid(QWidget *parent) : AwardGrid(QStringLiteral("TDBGrid1"), 
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setFixedSize(ListWidth, ListHeight);
     m_list->hide();
-    connect(m_list, &QListWidget::itemClicked, this, &EntityGrid::listClicked);
+    // A contact chosen with the keys is taken as a clicked one.
+    OnItemChosen(m_list, this, [this](QListWidgetItem *item) { listClicked(item); });
     resetHeaderToggles();
 }
 
@@ -108,6 +110,9 @@ void EntityGrid::showContactList(int row, int column, const QStringList &entries
         auto *item = new QListWidgetItem(entries.at(i), m_list);
         item->setData(Qt::UserRole, ids.value(i));
     }
+    // The first entry current, none chosen: an arrow key reaching the list
+    // steps from there, however often the list was filled before.
+    m_list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     m_listRow = row;
     const QPoint origin = viewport()->geometry().topLeft();
     m_list->move(origin.x() + columnViewportPosition(column),

@@ -6,6 +6,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/storedtables.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/logbook/modetable.h"
 #include "main/mainwindow/links/awardforms.h"
@@ -248,7 +249,9 @@ void Form87::buildControls()
     m_grid->setItemDelegateForColumn(
         WasRowsModel::CallColumn,
         new CellButtonDelegate([this](int row) { Grid_CellButton(row); }, m_grid));
-    connect(m_grid, &QTableView::clicked, this, [this] { m_list->hide(); });
+    // A press in the grid closes the contact list; the Call cell's button
+    // opens it again as its click ends, before the grid reports the click.
+    connect(m_grid, &QTableView::pressed, this, [this] { m_list->hide(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         const QModelIndex index = m_grid->indexAt(at);
         if (index.isValid())
@@ -260,8 +263,8 @@ void Form87::buildControls()
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->resize(TwipsToPixels(3255), TwipsToPixels(1035));
     m_list->hide();
-    connect(m_list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
+    // A contact chosen with the keys is picked as a clicked one.
+    OnItemChosen(m_list, this, [this](QListWidgetItem *item) { List1_Click(m_list->row(item)); });
     // The list names contacts for the award and band it was opened in;
     // rows read again for another choice leave it nothing to choose for.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, m_list, &QWidget::hide);
@@ -487,6 +490,9 @@ void Form87::Grid_CellButton(int row)
         item->setData(Qt::UserRole + 3, k.mode);
         item->setData(Qt::UserRole + 4, k.call);
     }
+    // The first entry current, none chosen: an arrow key reaching the list
+    // steps from there, however often the list was filled before.
+    m_list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     const QRect cell = m_grid->visualRect(m_model->index(row, WasRowsModel::CallColumn));
     const QPoint at = m_grid->viewport()->mapTo(this, QPoint(cell.left(), cell.bottom() + 1));
     m_list->move(at);

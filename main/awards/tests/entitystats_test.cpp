@@ -274,6 +274,18 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     w.CellButton(4);
     w.List1_Click(1);
     EXPECT_EQ(calls, QStringList{"W2XYZ"});
+    // The list reached with the keys: an arrow key takes the call moved to.
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.CellButton(4);
+    ASSERT_TRUE(w.callsList()->isVisible());
+    w.callsList()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.callsList()->hasFocus(); }, 5000));
+    EXPECT_TRUE(w.callsList()->isVisible()) << "the focus alone takes nothing";
+    ASSERT_EQ(w.callsList()->currentRow(), 0);
+    QTest::keyClick(w.callsList(), Qt::Key_Down);
+    EXPECT_FALSE(w.callsList()->isVisible());
+    EXPECT_EQ(calls, (QStringList{"W2XYZ", "W2XYZ"}));
     // Japan has no contacts: its list stays hidden.
     w.grid()->setCurrentIndex(w.model()->index(1, 3));
     ASSERT_EQ(w.model()->rows().at(1).dxcc, 339);

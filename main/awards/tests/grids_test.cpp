@@ -8,6 +8,7 @@
 #include "main/awards/tests/fixture.h"
 #include "main/core/globals.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -450,6 +451,19 @@ TEST(DxccAwardController, ContactListChoosesTheRowsContact)
                       list->visualItemRect(list->item(0)).center());
     EXPECT_EQ(m->entityRow(k).link(), 0);
     EXPECT_TRUE(m->entityRow(k).call.isEmpty());
+    // The list reached with the keys: an arrow key takes the contact moved to.
+    c.host.show();
+    QApplication::setActiveWindow(&c.host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c.host));
+    c.award.openContactList(k);
+    ASSERT_TRUE(list->isVisible());
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000));
+    EXPECT_TRUE(list->isVisible()) << "the focus alone takes nothing";
+    ASSERT_EQ(list->currentRow(), 0) << "the list was used before: still from its first entry";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(m->entityRow(k).link(), w1aw);
 }
 
 TEST(DxccAwardController, AutoSelectRunsFourPassesWithTheirMessages)

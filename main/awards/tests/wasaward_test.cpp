@@ -972,3 +972,63 @@ TEST(WasAwardWindow, TheContactListClosesWhenAnotherEndorsementIsChosen)
     EXPECT_FALSE(w.contactList()->isVisible());
     EXPECT_FALSE(w.rows().at(texas).hasCall());
 }
+
+// The Call cell's button pressed with the mouse, as the window system
+// delivers it: the list opens under the cell and stays open; a click on one
+// of its items puts that contact against the state.
+TEST(WasAwardWindow, CallCellButtonClickedOpensTheListAndAnItemClickPicks)
+{
+    AwardWindow a;
+    a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
+    Form87 &w = a.open();
+    const int texas = 42;
+    QTableView *grid = w.grid();
+    grid->scrollTo(grid->model()->index(texas, 2));
+    const QRect cell = grid->visualRect(grid->model()->index(texas, 2));
+    ASSERT_TRUE(cell.isValid());
+    const QPoint button(cell.right() - 4, cell.center().y());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.contactList()->isVisible(); }, 5000));
+    ASSERT_EQ(w.contactList()->count(), 2);
+    // A click elsewhere in a cell of the grid closes it.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.left() + 4, cell.center().y()));
+    EXPECT_FALSE(w.contactList()->isVisible());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
+    ASSERT_TRUE(w.contactList()->isVisible());
+    QListWidget *list = w.contactList();
+    const QRect item = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
+}
+
+// The contact list reached with the keys: Tab into it and an arrow key picks
+// the entry moved to, as a click on it does.
+TEST(WasAwardWindow, ContactChosenWithTheArrowKeysIsPickedAsAClickPicksIt)
+{
+    AwardWindow a;
+    a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
+    Form87 &w = a.open();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const int texas = 42;
+    w.Grid_CellButton(texas);
+    QListWidget *list = w.contactList();
+    ASSERT_TRUE(list->isVisible());
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000));
+    EXPECT_TRUE(list->isVisible()); // the focus alone picks nothing
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        if (opening == 2) {
+            w.Grid_CellButton(texas);
+            list->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000));
+        }
+        ASSERT_EQ(list->currentRow(), 0) << "each filling starts at \"None\", none chosen";
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
+    }
+}
