@@ -139,6 +139,8 @@ TEST(BackupNames, BothWaysAlsoWithTwoDots)
         EXPECT_EQ(LogbookFileForArchive(QStringLiteral("/backup/") + QLatin1String(c.archive)),
                   QFileInfo(QLatin1String(c.logbook)).fileName());
     }
+    // A logbook without an extension keeps its whole name.
+    EXPECT_EQ(BackupArchiveName(QStringLiteral("/d/Logbook")), QStringLiteral("Logbook.zip"));
     EXPECT_EQ(BackupItems(QStringLiteral("My.Log.db"), true).size(), 1);
     EXPECT_EQ(BackupItems(QStringLiteral("My.Log.db"), false).size(), 5);
 }

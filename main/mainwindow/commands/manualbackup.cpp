@@ -22,14 +22,6 @@ const QString MovingText = QStringLiteral("Moving compressed Logbook backup");
 
 } // namespace
 
-QString ManualBackupZipName(const QString &logbookPath)
-{
-    const QFileInfo info(logbookPath);
-    const QString file = info.fileName();
-    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
-    return (dot > 0 ? file.left(dot) : file) + QStringLiteral(".zip");
-}
-
 QString ZipTraceLine(const BackupEnd &end)
 {
     if (!end.failed())
@@ -63,7 +55,7 @@ ManualBackup::~ManualBackup() = default;
 
 QString ManualBackup::zipName() const
 {
-    return ManualBackupZipName(m_g.Log.path().isEmpty() ? m_g.Log.chosenPath() : m_g.Log.path());
+    return BackupArchiveName(m_g.Log.path().isEmpty() ? m_g.Log.chosenPath() : m_g.Log.path());
 }
 
 void ManualBackup::report(const QString &text, int icon)

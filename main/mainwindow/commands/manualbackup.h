@@ -80,10 +80,6 @@ private:
     QString m_keptAs;
 };
 
-// The ZIP's name: the logbook's file name without its extension, + ".zip"
-// (Club.2024.db gives Club.2024.zip).
-QString ManualBackupZipName(const QString &logbookPath);
-
 // The trace line of the manual backup's archive: "Zip OK", or the pending
 // failure's number, source and description.
 QString ZipTraceLine(const BackupEnd &end);

@@ -104,14 +104,6 @@ QStringList BackupWorkFolders(const QString &folder)
 
 } // namespace
 
-TEST(ManualBackup, ZipIsNamedByDroppingOnlyTheExtension)
-{
-    EXPECT_EQ(ManualBackupZipName(QStringLiteral("/d/Logs/Club.2024.db")),
-              QStringLiteral("Club.2024.zip"));
-    EXPECT_EQ(ManualBackupZipName(QStringLiteral("/d/Logbook.db")), QStringLiteral("Logbook.zip"));
-    EXPECT_EQ(ManualBackupZipName(QStringLiteral("/d/Logbook")), QStringLiteral("Logbook.zip"));
-}
-
 TEST(ManualBackup, YesPlacesTheZipInTheManualFolderReplacingTheOldOne)
 {
     Backup b;
