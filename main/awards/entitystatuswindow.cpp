@@ -726,6 +726,10 @@ void Form49::resizeEvent(QResizeEvent *event)
 
 void Form49::contextMenuEvent(QContextMenuEvent *event)
 {
+    // The chart's own right button has opened the menu already; the press
+    // comes here once more as the canvas passes the menu request on.
+    if (event->reason() == QContextMenuEvent::Mouse && m_pic->geometry().contains(event->pos()))
+        return;
     m_rightMouse->popup(event->globalPos());
 }
 

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -649,3 +650,23 @@ TEST(Form49, TuningKeysReachTheWindowFromTheChartAndTheList)
 }
 
 } // namespace
+
+// A right click as the window system delivers it (press, then the menu
+// request) opens the menu once, on the chart as on the entity list.
+TEST(Form49, ARightClickOnTheChartOrTheListOpensTheMenuOnce)
+{
+    EntityWindowSetup s;
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer();
+    int shown = 0;
+    QObject::connect(w.rightMenu(), &QMenu::aboutToShow, [&] { ++shown; });
+    for (QWidget *at : {w.pic()->viewport(), w.entityList()->viewport()}) {
+        shown = 0;
+        QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, at->mapTo(&w, QPoint(40, 30)));
+        velorin::testing::DrainPostedEvents();
+        EXPECT_EQ(shown, 1) << at->parentWidget()->objectName().toStdString();
+        w.rightMenu()->hide();
+    }
+}
