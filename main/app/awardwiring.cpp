@@ -265,7 +265,10 @@ public:
     {
         m_l.showContacts(request);
     }
-    void showCall(const QString &call) override { m_l.showCall(call); }
+    void showCall(const QString &call, const QString &filter) override
+    {
+        ShowAwardCallContacts(*m_l.w, *m_l.g, call, filter);
+    }
     void editEntity(const QString &prefix) override
     {
         settings::OpenEntityEditorOn(*m_l.w, prefix);
@@ -362,32 +365,58 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s)
     }
 }
 
-bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request)
+namespace {
+
+// Hands a request to the log window: `post` gives it to a log window,
+// `waiting` says it has not been listed yet and `list` lists it.
+template <typename Post, typename Waiting, typename List>
+bool ListOnLogWindow(MDIForm1 &window, const Post &post, const Waiting &waiting, const List &list)
 {
-    const auto loadedLog = [&window] { return LiveLogWindow(window); };
-    // The request waits on the log window, which lists it when it is
-    // activated.
-    const auto post = [&g, &request](Form23 &log) {
-        g.Log.setAllLogsView(request.allLogs);
-        log.grid()->setAwardQuery(request.dxcc, request.qslFilter, request.filter);
-        log.requestTextQuery(request.filter);
-    };
-    Form23 *before = loadedLog();
+    Form23 *before = LiveLogWindow(window);
     if (before)
         post(*before);
     if (!window.opener().open(QStringLiteral("OpenAdvancedLog")))
         return false;
-    Form23 *log = loadedLog();
+    Form23 *log = LiveLogWindow(window);
     if (!log)
         return false;
     // A log window opened now was activated while it opened, before it held
     // the request; one already in front is not activated again. Either
-    // lists the request here, so no later click finds an old one waiting.
+    // lists the request here, so no later query finds an old one waiting.
     if (log != before)
         post(*log);
-    if (log->grid()->awardQueryWaiting())
-        log->Form_Activate();
+    if (waiting(*log))
+        list(*log);
     return true;
+}
+
+} // namespace
+
+bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request)
+{
+    return ListOnLogWindow(
+        window,
+        [&g, &request](Form23 &log) {
+            g.Log.setAllLogsView(request.allLogs);
+            log.grid()->setAwardQuery(request.dxcc, request.qslFilter, request.filter);
+            log.requestTextQuery(request.filter);
+        },
+        [](Form23 &log) { return log.grid()->awardQueryWaiting(); },
+        [](Form23 &log) { log.Form_Activate(); });
+}
+
+bool ShowAwardCallContacts(MDIForm1 &window, Globals &g, const QString &call, const QString &filter)
+{
+    // The log window's activation lists the focus call's contacts; the
+    // band and mode narrow that query.
+    SetFocusCallSign(g, call);
+    return ListOnLogWindow(
+        window, [&filter](Form23 &log) { log.grid()->setNextQueryCell(filter); },
+        [](Form23 &log) { return log.grid()->nextQueryCellWaiting(); },
+        [&g, &call](Form23 &log) {
+            QString listed = call;
+            log.MakeQuery(g.Log.logName(), true, listed);
+        });
 }
 
 } // namespace velorin

@@ -17,6 +17,10 @@ void WireAwards(MDIForm1 &window, Globals &g, StationServices &s);
 // Opens the log window on the contacts behind an award cell; false when no
 // log window came up.
 bool ShowAwardContacts(MDIForm1 &window, Globals &g, const awards::AwardContactsRequest &request);
+// Opens the log window on one call's contacts, on the band and in the mode
+// group of `filter` ("band,modegroup"); the call becomes the focus call.
+bool ShowAwardCallContacts(MDIForm1 &window, Globals &g, const QString &call,
+                           const QString &filter);
 
 // The filled award forms open through the main window, which also says
 // what went wrong.

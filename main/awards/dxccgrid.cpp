@@ -440,17 +440,19 @@ void Form54::List1_Click(int row)
     if (m_calls.isEmpty() || row < 0 || row > m_calls.size())
         return;
     m_list->hide();
+    // One call or all of them, on the band and in the mode group counted.
+    const QString filter = m_combo1->currentText() + QLatin1Char(',') + m_combo3->currentText();
     if (row == 0) {
         // The entity's first call stands for it as the focus call.
         SetFocusCallSign(m_g, m_calls.first().trimmed());
         AwardContactsRequest r;
         r.dxcc = m_callsDxcc;
         r.qslFilter = m_callsKind;
-        r.filter = m_combo1->currentText() + QLatin1Char(',') + m_combo3->currentText();
+        r.filter = filter;
         r.allLogs = m_check2->isChecked();
         m_s->showContacts(r);
     } else {
-        m_s->showCall(m_calls.at(row - 1).trimmed());
+        m_s->showCall(m_calls.at(row - 1).trimmed(), filter);
     }
 }
 

@@ -61,8 +61,9 @@ public:
     virtual ~Form54Services() = default;
     // All contacts of an entity ("All" in the calls list).
     virtual void showContacts(const AwardContactsRequest &request) = 0;
-    // One call's contacts: the call becomes the focus call, the log window opens.
-    virtual void showCall(const QString &call) = 0;
+    // One call's contacts on the band and in the mode group of `filter`
+    // ("band,modegroup"): the call becomes the focus call, the log window opens.
+    virtual void showCall(const QString &call, const QString &filter) = 0;
     // The Entity Editor at a prefix (modal).
     virtual void editEntity(const QString &prefix) = 0;
     // The All Logs choice is empty; a rebuild or a list failed.

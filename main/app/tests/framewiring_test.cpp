@@ -6,6 +6,7 @@
 #include "main/awards/awardcontacts.h"
 #include "main/awards/awards.h"
 #include "main/awards/dxccaward.h"
+#include "main/awards/dxccgrid.h"
 #include "main/awards/wasawardwindow.h"
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
@@ -1053,31 +1054,53 @@ TEST(FrameWiring, PhoneAnnouncementMarksWithoutAClipPlayNothing)
 } // namespace
 } // namespace velorin::testing
 
+namespace {
+
+// Contacts of the current log: call, DXCC, band, mode and QSL received.
+void LogContacts(LoadedFrame &f, const QList<std::array<const char *, 5>> &contacts)
+{
+    DbConnection c(f.g.Log.path());
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("INSERT INTO MainLog (call, log_name, time_start, dxcc, band, "
+                             "mode, qsl_received) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    int n = 0;
+    for (const auto &k : contacts) {
+        for (const QVariant &v :
+             {QVariant(QLatin1String(k[0])), QVariant(f.g.Log.logName()),
+              QVariant(QStringLiteral("2024-01-01T10:%1:00Z").arg(n++, 2, 10, QChar('0'))),
+              QVariant(QLatin1String(k[1]).toInt()), QVariant(QLatin1String(k[2])),
+              QVariant(QLatin1String(k[3])), QVariant(QLatin1String(k[4]))})
+            q.addBindValue(v);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+}
+
+// The rows the log window lists: their calls, or calls and bands.
+QStringList LogWindowRows(LoadedFrame &f, bool withBand = false)
+{
+    QStringList rows;
+    Form23 *log = FormContent<Form23>(f.window->opener().loadedForm(QStringLiteral("Form23")));
+    if (!log)
+        return rows;
+    const LogGridModel &m = log->grid()->model();
+    for (int r = 0; r < m.rowCount(); ++r)
+        rows << m.value(r, QStringLiteral("call")).toString() +
+                    (withBand ? QLatin1Char(' ') + m.value(r, QStringLiteral("band")).toString()
+                              : QString());
+    return rows;
+}
+
+} // namespace
+
 // A click on an award window's cell lists its contacts in the log window,
 // whether the log window was open already or the click opens it.
 TEST(FrameWiring, AnAwardCellListsItsContactsInTheLogWindow)
 {
     LoadedFrame f;
-    {
-        DbConnection c(f.g.Log.path());
-        QSqlQuery q(c.db());
-        q.prepare(QStringLiteral("INSERT INTO MainLog (call, log_name, time_start, dxcc, band, "
-                                 "mode, qsl_received) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        const char *const contacts[][5] = {{"DL1ABC", "230", "20M", "CW", "Y"},
-                                           {"DL2XYZ", "230", "40M", "SSB", "N"},
-                                           {"DL3AA", "230", "20M", "CW", "N"},
-                                           {"G4ABC", "223", "20M", "CW", "Y"}};
-        int n = 0;
-        for (const auto &k : contacts) {
-            for (const QVariant &v :
-                 {QVariant(QLatin1String(k[0])), QVariant(f.g.Log.logName()),
-                  QVariant(QStringLiteral("2024-01-01T10:%1:00Z").arg(n++, 2, 10, QChar('0'))),
-                  QVariant(QLatin1String(k[1]).toInt()), QVariant(QLatin1String(k[2])),
-                  QVariant(QLatin1String(k[3])), QVariant(QLatin1String(k[4]))})
-                q.addBindValue(v);
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        }
-    }
+    LogContacts(f, {{"DL1ABC", "230", "20M", "CW", "Y"},
+                    {"DL2XYZ", "230", "40M", "SSB", "N"},
+                    {"DL3AA", "230", "20M", "CW", "N"},
+                    {"G4ABC", "223", "20M", "CW", "Y"}});
     // The main window active, as the operator has it, and the log window
     // opened and closed again, as an evening leaves it.
     f.window->activateWindow();
@@ -1086,15 +1109,7 @@ TEST(FrameWiring, AnAwardCellListsItsContactsInTheLogWindow)
     f.window->opener().loadedForm(QStringLiteral("Form23"))->close();
     ASSERT_TRUE(
         Eventually([&f] { return !f.window->opener().loadedForm(QStringLiteral("Form23")); }));
-    const auto listed = [&f] {
-        QStringList calls;
-        Form23 *log = FormContent<Form23>(f.window->opener().loadedForm(QStringLiteral("Form23")));
-        if (!log)
-            return calls;
-        for (int r = 0; r < log->grid()->model().rowCount(); ++r)
-            calls << log->grid()->model().value(r, QStringLiteral("call")).toString();
-        return calls;
-    };
+    const auto listed = [&f] { return LogWindowRows(f); };
     awards::AwardContactsRequest confirmed20;
     confirmed20.dxcc = 230;
     confirmed20.qslFilter = 3;
@@ -1125,6 +1140,55 @@ TEST(FrameWiring, AnAwardCellListsItsContactsInTheLogWindow)
     ASSERT_TRUE(ShowAwardContacts(*f.window, f.g, all));
     EXPECT_TRUE(Eventually([&] { return listed().size() == 3; }))
         << listed().join(QLatin1Char(' ')).toStdString();
+}
+
+// A call picked in the DXCC Entity Status Grid's calls list lists that
+// call's contacts on the band and in the mode group the grid counted, with
+// the log window closed or open behind the grid.
+TEST(FrameWiring, ACallPickedInTheStatusGridsListShowsItsContactsOnTheCountedBand)
+{
+    LoadedFrame f;
+    LogContacts(f, {{"DL1ABC", "230", "20M", "CW", "N"},
+                    {"DL1ABC", "230", "40M", "CW", "N"},
+                    {"DL3AA", "230", "20M", "CW", "N"}});
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenDXCCGrid")));
+    auto *grid =
+        FormContent<awards::Form54>(f.window->opener().loadedForm(QStringLiteral("Form54")));
+    ASSERT_TRUE(grid);
+    QSignalSpy rebuilt(grid, &awards::Form54::rebuilt);
+    ASSERT_TRUE(rebuilt.wait(10000)) << "the first count";
+    grid->bandBox()->setCurrentIndex(grid->bandBox()->findText(QStringLiteral("20M")));
+    QTest::mouseClick(grid->findChild<QPushButton *>(QStringLiteral("Command2")), Qt::LeftButton);
+    ASSERT_TRUE(rebuilt.wait(10000)) << "counted on 20 m";
+    const auto listed = [&f] { return LogWindowRows(f, true); };
+    for (const bool logOpen : {false, true}) {
+        SCOPED_TRACE(logOpen ? "log window open" : "log window closed");
+        f.window->mdiArea()->setActiveSubWindow(
+            qobject_cast<QMdiSubWindow *>(f.window->opener().loadedForm(QStringLiteral("Form54"))));
+        int row = -1;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->model()->rows().at(r).dxcc == 230)
+                row = r;
+        ASSERT_GE(row, 0);
+        const QModelIndex worked = grid->model()->index(row, 3);
+        grid->grid()->scrollTo(worked);
+        const QRect cell = grid->grid()->visualRect(worked);
+        // The cell's button stands at its right edge.
+        QTest::mouseClick(grid->grid()->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.right() - 6, cell.center().y()));
+        ASSERT_TRUE(grid->callsList()->isVisible());
+        const QList<QListWidgetItem *> items =
+            grid->callsList()->findItems(QStringLiteral("DL1ABC"), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(grid->callsList()->viewport(), Qt::LeftButton, {},
+                          grid->callsList()->visualItemRect(items.first()).center());
+        EXPECT_TRUE(Eventually([&] { return listed() == QStringList{"DL1ABC 20M"}; }))
+            << listed().join(QLatin1Char(',')).toStdString();
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        EXPECT_EQ(listed(), QStringList{"DL1ABC 20M"}) << "and no later query lists more";
+    }
 }
 
 // The ID Timer and the Convert panel, handed in from the spot manager, sit

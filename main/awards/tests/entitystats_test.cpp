@@ -34,7 +34,7 @@ struct TestForm54Services final : Form54Services
     struct
     {
         std::function<void(const AwardContactsRequest &request)> showContacts;
-        std::function<void(const QString &call)> showCall;
+        std::function<void(const QString &call, const QString &filter)> showCall;
         std::function<void(const QString &prefix)> editEntity;
         std::function<void(const QString &text)> inform;
     } on;
@@ -42,7 +42,10 @@ struct TestForm54Services final : Form54Services
     {
         Call(on.showContacts, request);
     }
-    void showCall(const QString &call) override { Call(on.showCall, call); }
+    void showCall(const QString &call, const QString &filter) override
+    {
+        Call(on.showCall, call, filter);
+    }
     void editEntity(const QString &prefix) override { Call(on.editEntity, prefix); }
     void inform(const QString &text) override { Call(on.inform, text); }
 };
@@ -220,7 +223,7 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     QStringList calls, edited;
     auto s = std::make_unique<TestForm54Services>();
     s->on.showContacts = [&](const AwardContactsRequest &r) { requests << r; };
-    s->on.showCall = [&](const QString &c) { calls << c; };
+    s->on.showCall = [&](const QString &c, const QString &filter) { calls << c + ' ' + filter; };
     s->on.editEntity = [&](const QString &p) { edited << p; };
     Form54 w(g, std::move(s));
     QSignalSpy rebuilt(&w, &Form54::rebuilt);
@@ -273,7 +276,7 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     EXPECT_EQ(requests[0].filter, QStringLiteral("All,Mixed"));
     w.CellButton(4);
     w.List1_Click(1);
-    EXPECT_EQ(calls, QStringList{"W2XYZ"});
+    EXPECT_EQ(calls, QStringList{"W2XYZ All,Mixed"}) << "the call on the band and mode counted";
     // The list reached with the keys: an arrow key takes the call moved to.
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -285,7 +288,7 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     ASSERT_EQ(w.callsList()->currentRow(), 0);
     QTest::keyClick(w.callsList(), Qt::Key_Down);
     EXPECT_FALSE(w.callsList()->isVisible());
-    EXPECT_EQ(calls, (QStringList{"W2XYZ", "W2XYZ"}));
+    EXPECT_EQ(calls, (QStringList{"W2XYZ All,Mixed", "W2XYZ All,Mixed"}));
     // Japan has no contacts: its list stays hidden.
     w.grid()->setCurrentIndex(w.model()->index(1, 3));
     ASSERT_EQ(w.model()->rows().at(1).dxcc, 339);

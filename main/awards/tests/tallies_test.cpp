@@ -17,7 +17,7 @@ namespace {
 struct QuietGridServices final : Form54Services
 {
     void showContacts(const AwardContactsRequest &) override {}
-    void showCall(const QString &) override {}
+    void showCall(const QString &, const QString &) override {}
     void editEntity(const QString &) override {}
     void inform(const QString &) override {}
 };

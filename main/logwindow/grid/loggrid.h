@@ -119,6 +119,10 @@ public:
     {
         m_query->request().setAward(dxcc, qslFilter, std::move(filter));
     }
+    // The band and mode an award window's list narrows one call's next
+    // query to ("band,modegroup").
+    void setNextQueryCell(const QString &filter) { m_query->request().setCell(filter); }
+    bool nextQueryCellWaiting() const { return m_query->request().cellWaiting(); }
     // An award window's request waits for the next query.
     bool awardQueryWaiting() const { return m_query->request().awardWaiting(); }
 

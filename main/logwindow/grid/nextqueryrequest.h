@@ -20,6 +20,9 @@ public:
     const QList<QueryCondition> &filter() const { return m_filter; }
     // `filter` "band,modegroup[,state]"; what is not given stays.
     void setAward(std::optional<qint32> dxcc, qint32 qslFilter, std::optional<QString> filter);
+    // The band and mode of one call's next query ("band,modegroup"): no entity.
+    void setCell(const QString &filter) { m_cell = filter; }
+    bool cellWaiting() const { return !m_cell.isEmpty(); }
     bool awardWaiting() const { return m_award; }
     qint32 awardDxcc() const { return m_dxcc; }
     // The request's part of the query's inputs (`bandPlanDb` names the bands).
