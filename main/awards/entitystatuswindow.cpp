@@ -188,6 +188,13 @@ Form49::Form49(Globals &g, std::unique_ptr<Form49Services> services, QWidget *pa
             host()->resize(m_content + (host()->size() - host()->contentsRect().size()));
     });
     connect(m_frame, &AwardWindowFrame::activated, this, [this] { Form_Activate(); });
+    // Alt+V and Alt+L open the window's menus before the main window's
+    // menus of the same letters; the other Alt keys go on to the main window.
+    const auto menu = [this](const char *name) { return findChild<QMenu *>(QLatin1String(name)); };
+    new AltMenuKeys(this, m_bar,
+                    {{Qt::Key_V, menu("puView")->menuAction(), menu("puView"), 5},
+                     {Qt::Key_L, menu("puLookup")->menuAction(), menu("puLookup"), 50}},
+                    nullptr, false);
     m_lastCall.clear();
     m_timer->start();
 }

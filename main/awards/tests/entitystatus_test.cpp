@@ -8,9 +8,13 @@
 #include "testsupport/waitfor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -669,4 +673,41 @@ TEST(Form49, ARightClickOnTheChartOrTheListOpensTheMenuOnce)
         EXPECT_EQ(shown, 1) << at->parentWidget()->objectName().toStdString();
         w.rightMenu()->hide();
     }
+}
+
+// Alt+V and Alt+L open the window's own menus inside the main window,
+// whose menus of the same letters would otherwise take them; the main
+// window's other Alt keys still work there.
+TEST(Form49, AltKeysOpenItsMenusBeforeTheMainWindowsMenus)
+{
+    EntityWindowSetup s;
+    QMainWindow frame;
+    QMenu *mainView = frame.menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu *mainLive = frame.menuBar()->addMenu(QStringLiteral("&Live"));
+    QMenu *mainFile = frame.menuBar()->addMenu(QStringLiteral("&File"));
+    for (QMenu *m : {mainView, mainLive, mainFile})
+        m->addAction(QStringLiteral("item"));
+    auto *area = new QMdiArea;
+    frame.setCentralWidget(area);
+    auto *w = new Form49(s.g, s.services());
+    area->addSubWindow(w)->show();
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    w->Timer1_Timer();
+    const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    for (QWidget *at :
+         {static_cast<QWidget *>(w->entityList()), static_cast<QWidget *>(w->callBox())}) {
+        for (const auto &[key, band] : {std::pair{Qt::Key_V, "puView"}, {Qt::Key_L, "puLookup"}}) {
+            at->setFocus();
+            QTest::keyClick(at, key, Qt::AltModifier);
+            ASSERT_TRUE(popup()) << band << " from " << at->objectName().toStdString();
+            EXPECT_EQ(popup()->objectName(), QLatin1String(band));
+            popup()->hide();
+        }
+    }
+    w->entityList()->setFocus();
+    QTest::keyClick(w->entityList(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(popup(), mainFile) << "the main window's other menus open from here";
+    if (popup())
+        popup()->hide();
 }
