@@ -350,8 +350,11 @@ void Form50::refresh()
     if (result && result->statesFilled > 0)
         ContactsWritten(m_g.Log);
     m_result = result.value_or(WasResult{});
-    if (!result)
+    if (!result) {
         m_result.totals.slotCount = r.award == QLatin1String("5BWAS") ? 250 : 50;
+        // An unreadable logbook is no map without contacts.
+        inform(QStringLiteral("The WAS map cannot be counted: ") + error);
+    }
     // Every state takes its colour, "not worked" too, so no land stays black.
     const auto &states = data::WasStates();
     std::vector<int> colours;
@@ -402,8 +405,10 @@ void Form51::refresh()
     QString error;
     std::optional<WacResult> result = ComputeWac(r, &error);
     m_result = result.value_or(WacResult{});
-    if (!result)
+    if (!result) {
         m_result.totals.slotCount = r.award == QLatin1String("5-Band") ? 30 : 6;
+        inform(QStringLiteral("The WAC map cannot be counted: ") + error);
+    }
     const auto &continents = data::WacContinents();
     std::vector<int> colours;
     for (size_t i = 0; i < continents.size(); ++i)
@@ -412,7 +417,8 @@ void Form51::refresh()
     fillMap(colours);
     if (!m_result.anyContact) {
         setPanels(MapTotalsPanels(m_result.totals, false));
-        inform(QStringLiteral("No contacts found."));
+        if (result)
+            inform(QStringLiteral("No contacts found."));
         return;
     }
     struct Name

@@ -11,6 +11,7 @@
 #include "testsupport/waitfor.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -709,6 +710,35 @@ TEST(MapWindows, ASelectionWithoutContactsShowsZeros)
             for (const QComboBox *box : {w->awardBox(), w->endorsementBox()})
                 EXPECT_FALSE(l->geometry().intersects(box->geometry())) << l->text().toStdString();
         }
+        w->close();
+    }
+}
+
+// A logbook that cannot be read is told as such at the window's
+// activation, not shown as a map without contacts.
+TEST(MapWindows, AnUnreadableLogbookIsToldNotShownAsNoContacts)
+{
+    AwardFixture f;
+    velorin::Globals g;
+    g.Log.setPath(QFileInfo(f.logbook).absolutePath() + QStringLiteral("/missing/Logbook.db"));
+    g.BandPlanDb = f.bandPlan;
+    g.Log.setLogName(QStringLiteral("Main"));
+    QStringList informed;
+    TestInform<MapWindowServices> s;
+    s.on.inform = [&](const QString &t) { informed << t; };
+    Form50 was(g, s.copy());
+    Form51 wac(g, s.copy());
+    for (MapAwardWindow *w :
+         {static_cast<MapAwardWindow *>(&was), static_cast<MapAwardWindow *>(&wac)}) {
+        informed.clear();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->refreshCount() >= 1; }));
+        ASSERT_EQ(informed.size(), 1) << informed.join('|').toStdString();
+        EXPECT_TRUE(informed.first().startsWith(QStringLiteral("The ") + w->windowTitle() +
+                                                QStringLiteral(" map cannot be counted: ")))
+            << informed.first().toStdString();
         w->close();
     }
 }
