@@ -48,6 +48,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -412,6 +413,8 @@ bool LabelPrintingService::OpenLabelTemplate(Form32 &w, bool &ask)
     if (path.isEmpty())
         return false;
     w.TemplateFolder = TemplateFolderOf(path);
+    // Opened or not, the file chosen leaves no field highlighted.
+    const auto highlightNone = qScopeGuard([&w] { w.List1->highlightNone(); });
     if (!QFileInfo(path).isFile()) {
         w.notice(QStringLiteral("File not found."), QMessageBox::Warning);
         return false;
@@ -469,6 +472,9 @@ bool LabelPrintingService::loadDesign(Form32 &w, const QString &path, int filter
     relinkPictures(w);
     w.Pic1->Redraw();
     SetDesignerCaption(w);
+    // The template's stock and grid format reach every holder, this window too.
+    if (g.Tables)
+        g.Tables->tellReportSettingsSaved(g.Reports);
     if (stock.unknown)
         w.notice(QStringLiteral("The template asks for label stock ") + QString::number(*o.label) +
                      QStringLiteral(", which this sheet size does not offer; the label stays on "

@@ -1208,6 +1208,7 @@ bool CardPrintingService::loadDesign(Form28 &w, const QString &path, int filter)
     prepareSurfaces(w, o.background.value_or(0));
     w.DesignerLayout();
     w.Pic1->Redraw();
+    w.List1->highlightNone();
     // The template's grid format reaches every holder, this window too.
     w.tellReportSettings();
     return true;

@@ -1909,3 +1909,81 @@ TEST(LabelPrintingService, ThePreviewCopiesTheLogWindowsSelectionAnew)
 
 } // namespace
 } // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// Opening a template leaves no field highlighted in the list, whether the
+// file opened or was not found; the highlight the operator clicked goes.
+TEST(LabelPrintingService, OpeningATemplateHighlightsNoField)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.tick(CallEntry, true);
+    const QString saved = d.folder.file(QStringLiteral("club.lbt"));
+    d.saveAnswer = saved;
+    w.SaveQslScript();
+    ASSERT_TRUE(QFile::exists(saved)) << d.notices.join('\n').toStdString();
+    struct Case
+    {
+        QString file;
+        QStringList notices;
+    } cases[] = {{saved, {}},
+                 {d.folder.file(QStringLiteral("gone.lbt")), {QStringLiteral("File not found.")}}};
+    for (const Case &c : cases) {
+        d.notices.clear();
+        const QRect entry = w.List1->visualItemRect(w.List1->item(CallEntry));
+        QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, {}, entry.center());
+        ASSERT_EQ(w.List1->currentRow(), CallEntry);
+        w.DesignChanged = false;
+        d.openAnswer = c.file;
+        w.RemoteOpenQslScript();
+        EXPECT_EQ(d.notices, c.notices) << c.file.toStdString();
+        EXPECT_EQ(w.List1->currentRow(), -1) << c.file.toStdString();
+        EXPECT_TRUE(w.List1->selectedItems().isEmpty()) << c.file.toStdString();
+    }
+}
+
+// The grid format a label template or a new design puts into the report
+// settings is told to every holder, the label's own block included: the
+// Report Grid tool answered unchanged afterwards leaves the design as it is.
+TEST(LabelPrintingService, TheGridFormatATemplateOrANewDesignSetsIsTold)
+{
+    struct Case
+    {
+        const char *road;
+        int gridBefore, gridAfter;
+    } cases[] = {{"template opened", 1, 2}, {"new design at load", 2, 1}};
+    for (const Case &c : cases) {
+        const bool open = QLatin1String(c.road) == QLatin1String("template opened");
+        RealDesigner d;
+        const QString path = d.folder.file(QStringLiteral("grid2.lbt"));
+        if (open) {
+            RealDesigner maker;
+            Form32 &m = maker.openReal();
+            maker.g.Reports.setReportGridFormat(2);
+            maker.g.Tables->tellReportSettingsSaved(maker.g.Reports);
+            maker.saveAnswer = path;
+            m.SaveQslScript();
+            ASSERT_TRUE(QFile::exists(path));
+        }
+        d.g.Reports.setReportGridFormat(qint16(c.gridBefore));
+        QList<int> told;
+        QObject::connect(d.g.Tables.get(), &StoredTables::reportSettingsSaved,
+                         [&told](const ReportSettings &s) { told << s.ReportGridFormat(); });
+        Form32 &w = d.openReal();
+        if (open) {
+            d.openAnswer = path;
+            w.RemoteOpenQslScript();
+        }
+        ASSERT_EQ(d.g.Reports.ReportGridFormat(), c.gridAfter) << c.road;
+        EXPECT_TRUE(told.contains(c.gridAfter)) << c.road;
+        EXPECT_EQ(w.AppliedReportGrid, c.gridAfter) << c.road;
+        w.DesignChanged = false;
+        d.sheetCommand("puReportGrid");
+        EXPECT_FALSE(w.DesignChanged) << c.road;
+    }
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
