@@ -1944,6 +1944,39 @@ TEST(LabelPrintingService, OpeningATemplateHighlightsNoField)
     }
 }
 
+// The preview tool and All Logs take the log window's selection; when it
+// holds nothing, they say so and fall back to the current log, as Filter does.
+TEST(LabelPrintingService, AnEmptySelectionFallsBackToTheLogOnEveryRoad)
+{
+    for (const char *road : {"miPrintpreview", "miAllLogs", "miFilter"}) {
+        RealDesigner d;
+        d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N1XX")});
+        auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+        dialogs->on.logSelectionIds = [] { return QList<qint64>{}; };
+        d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+        d.w->show();
+        Form32 &w = *d.w;
+        if (QLatin1String(road) != QLatin1String("miPrintpreview")) {
+            // From the preview of the whole log.
+            ASSERT_TRUE(
+                designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+            if (QLatin1String(road) == QLatin1String("miAllLogs"))
+                d.sheet().setChecked(QStringLiteral("miAllLogs"), true);
+        }
+        d.g.Report.setUseSelection(true);
+        d.notices.clear();
+        if (QLatin1String(road) == QLatin1String("miPrintpreview"))
+            ASSERT_TRUE(
+                designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+        else
+            d.sheetCommand(road); // All Logs back off, Filter on
+        EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."}) << road;
+        EXPECT_EQ(ListedCalls(w), (QStringList{"K1ABC", "N1XX", "W1AW"})) << road;
+        EXPECT_FALSE(w.prt->isHidden()) << road;
+        EXPECT_FALSE(d.sheet().isChecked(QStringLiteral("miFilter"))) << road;
+    }
+}
+
 // The grid format a label template or a new design puts into the report
 // settings is told to every holder, the label's own block included: the
 // Report Grid tool answered unchanged afterwards leaves the design as it is.

@@ -2006,3 +2006,24 @@ TEST(QslTemplates, AnOpenedTemplateHighlightsNoField)
 
 } // namespace
 } // namespace velorin::designers::qsl::testing
+
+namespace velorin::designers::qsl::testing {
+namespace {
+
+// A log window selection that holds nothing: the preview says so and falls
+// back to the current log, as a filter that finds nothing does.
+TEST(QslPrinting, AnEmptySelectionFallsBackToTheLog)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    d.g.Report.setUseSelection(true);
+    d.notices.clear();
+    ASSERT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+    EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."});
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->count(), 0);
+}
+
+} // namespace
+} // namespace velorin::designers::qsl::testing
