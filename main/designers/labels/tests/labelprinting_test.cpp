@@ -1977,6 +1977,28 @@ TEST(LabelPrintingService, AnEmptySelectionFallsBackToTheLogOnEveryRoad)
     }
 }
 
+// A start row or column beyond the stock is lowered to the stock's last
+// one, in the report settings too, by the preview as by the print run.
+TEST(LabelPrintingService, AStartBeyondTheStockIsLoweredInTheReportSettings)
+{
+    for (const char *road : {"miPrintpreview", "print"}) {
+        RealDesigner d;
+        d.g.Reports.setAveryLabel(5160); // 3 columns, 10 rows
+        d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
+        Form32 &w = d.openPrintingTo(d.folder.file(QStringLiteral("labels.pdf")));
+        d.answer = QMessageBox::No; // no QSLs marked sent
+        d.g.Reports.setLabelStartRow(25);
+        d.g.Reports.setLabelStartColumn(7);
+        if (QLatin1String(road) == QLatin1String("print"))
+            w.DoPrint();
+        else
+            ASSERT_TRUE(
+                designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+        EXPECT_EQ(d.g.Reports.LabelStartRow(), 10) << road;
+        EXPECT_EQ(d.g.Reports.LabelStartColumn(), 3) << road;
+    }
+}
+
 // The grid format a label template or a new design puts into the report
 // settings is told to every holder, the label's own block included: the
 // Report Grid tool answered unchanged afterwards leaves the design as it is.
