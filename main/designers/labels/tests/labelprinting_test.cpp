@@ -15,11 +15,15 @@
 #include "main/logbook/logbookschema.h"
 #include "main/printing/labelstock.h"
 #include "main/printing/printsurface.h"
+#include "platform/datafolder.h"
 #include "testsupport/pdftools.h"
 
 #include <QAbstractScrollArea>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -1997,6 +2001,56 @@ TEST(LabelPrintingService, AStartBeyondTheStockIsLoweredInTheReportSettings)
         EXPECT_EQ(d.g.Reports.LabelStartRow(), 10) << road;
         EXPECT_EQ(d.g.Reports.LabelStartColumn(), 3) << road;
     }
+}
+
+// Save As over a file asks once, with the designer's own question: Qt's file
+// dialog does not ask first.
+TEST(LabelPrintingService, SaveAsOverAFileAsksOnceInQtsOwnDialog)
+{
+    RealDesigner d;
+    d.w = std::make_unique<Form32>(d.g, d.links(),
+                                   MakeLabelPrinting(std::make_unique<TestLabelPrintingDialogs>()));
+    d.w->show();
+    Form32 &w = *d.w;
+    const QString folder = platform::SuiteQslFolder(w.dataFolder());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString taken = QDir(folder).filePath(QStringLiteral("club.lbt"));
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QStringList qtQuestions;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
+            qtQuestions << box->text();
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!name || !buttons)
+            return;
+        name->setText(QStringLiteral("club.lbt"));
+        // Pressed after this look returns: a question the dialog asks runs its own loop.
+        QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), "click",
+                                  Qt::QueuedConnection);
+    });
+    watch.start(20);
+    d.answer = QMessageBox::Yes;
+    w.SaveAsQslScript();
+    watch.stop();
+    EXPECT_TRUE(qtQuestions.isEmpty()) << qtQuestions.join('|').toStdString();
+    EXPECT_EQ(d.questions,
+              QStringList{"club.lbt already exists.  Choose Yes to replace old file."});
+    QFile f(taken);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("'Velorin Label Data"));
 }
 
 // The grid format a label template or a new design puts into the report
