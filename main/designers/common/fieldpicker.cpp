@@ -47,6 +47,12 @@ int FieldPicker::indexOfCaption(const QString &caption) const
     return -1;
 }
 
+void FieldPicker::highlightNone()
+{
+    setCurrentRow(-1);
+    clearSelection();
+}
+
 int FieldPicker::widthForEntries() const
 {
     return sizeHintForColumn(0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 4;

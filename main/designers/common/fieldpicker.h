@@ -22,6 +22,8 @@ public:
     void setTicked(int index, bool ticked);
     // The first entry with this caption (compared exactly), -1 when none.
     int indexOfCaption(const QString &caption) const;
+    // No entry highlighted (the list index -1); the ticks stay.
+    void highlightNone();
 
 signals:
     void ItemCheck(int index);

@@ -30,6 +30,9 @@ QString ChooseSaveFile(const QString &title, const QString &folder, const QStrin
     QFileDialog dialog(qApp->activeWindow(), title, start, filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The designers ask their own question about a file that exists, for
+    // the name they really write.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.selectNameFilter(chosen);
     const bool saved = dialog.exec() == QDialog::Accepted;
     // The type shown at the close counts, a cancelled dialog's too: the next

@@ -2,6 +2,7 @@
 
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/designers/common/canvasediting.h"
@@ -213,6 +214,9 @@ void Form32::Form_Load()
     if (!loaded) {
         sTemplateFile.clear();
         StartNewDesign();
+        // The new design's grid format reaches every holder, this window too.
+        if (m_g.Tables)
+            m_g.Tables->tellReportSettingsSaved(m_g.Reports);
     }
     Pic1->setChanged(false);
     Pic1->CopyBitmap(QString(), QStringLiteral("bitmap2"));

@@ -48,6 +48,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -75,7 +76,7 @@ void SetDesignerCaption(Form32 &w)
 // Lays the run out on `sheets` sheets from where the settings start the
 // first label, draws it and ends the document.
 SheetLayout DrawSheetRun(printing::PrintSurface &prt, const LabelPrintDesign &d,
-                         const QList<qsl::CardContact> &run, const Globals &g, int sheets,
+                         const QList<qsl::CardContact> &run, Globals &g, int sheets,
                          int firstContact, bool preview)
 {
     SheetDesign sheet;
@@ -89,6 +90,11 @@ SheetLayout DrawSheetRun(printing::PrintSurface &prt, const LabelPrintDesign &d,
     sheet.reportLines = ReportLinesOfDesign(prt, d);
     sheet.firstContact = firstContact;
     const SheetLayout layout = LayOutSheets(SheetContactsOf(run, d), sheet);
+    // A start beyond the stock is kept as the stock's last row or column.
+    if (sheet.rows > 0 && sheet.columns > 0) {
+        g.Reports.setLabelStartRow(qint16(layout.startRow));
+        g.Reports.setLabelStartColumn(qint16(layout.startColumn));
+    }
     DrawLabelSheets(prt, d, run, layout);
     prt.EndDocument();
     const auto trueFalse = [](bool on) {
@@ -412,6 +418,8 @@ bool LabelPrintingService::OpenLabelTemplate(Form32 &w, bool &ask)
     if (path.isEmpty())
         return false;
     w.TemplateFolder = TemplateFolderOf(path);
+    // Opened or not, the file chosen leaves no field highlighted.
+    const auto highlightNone = qScopeGuard([&w] { w.List1->highlightNone(); });
     if (!QFileInfo(path).isFile()) {
         w.notice(QStringLiteral("File not found."), QMessageBox::Warning);
         return false;
@@ -469,6 +477,9 @@ bool LabelPrintingService::loadDesign(Form32 &w, const QString &path, int filter
     relinkPictures(w);
     w.Pic1->Redraw();
     SetDesignerCaption(w);
+    // The template's stock and grid format reach every holder, this window too.
+    if (g.Tables)
+        g.Tables->tellReportSettingsSaved(g.Reports);
     if (stock.unknown)
         w.notice(QStringLiteral("The template asks for label stock ") + QString::number(*o.label) +
                      QStringLiteral(", which this sheet size does not offer; the label stays on "
@@ -847,7 +858,7 @@ void LabelPrintingService::PrintPreview(Form32 &w)
 
 void LabelPrintingService::DoPrint(Form32 &w)
 {
-    const Globals &g = w.globals();
+    Globals &g = w.globals();
     const int perSheet = m_layout.rows * m_layout.columns;
     if (perSheet <= 0) {
         w.notice(QStringLiteral("The label stock ") + QString::number(w.AppliedLabelStock) +

@@ -110,8 +110,12 @@ bool Form32::labelSourceOrFallback(bool fromLogSelection)
 
 void Form32::openLabelSource()
 {
-    m_printing->OpenQsoSource(*this);
-    showQsoList();
+    // The log window's selection as it stands now, not as a copy left in
+    // LogTemp by an earlier run; a source that finds nothing falls back.
+    const bool selection = m_g.Report.useSelection();
+    if (selection)
+        m_printing->ImportLogSelection(*this);
+    labelSourceOrFallback(selection);
 }
 
 void Form32::showQsoList()

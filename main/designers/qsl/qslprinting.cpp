@@ -548,6 +548,15 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
         r.lastQso = g.Report.lastQso();
     }
     ContactSource s = LoadCardContacts(g.Log.path(), r);
+    // A selection that holds nothing falls back to the log, as a filter does.
+    if (s.error.isEmpty() && s.contacts.isEmpty() && r.useSelection && !s.filterDropped) {
+        r.useSelection = false;
+        r.allLogs = m_allLogs;
+        r.filterSql.clear();
+        r.filterValues.clear();
+        s = LoadCardContacts(g.Log.path(), r);
+        s.filterDropped = true;
+    }
     if (!s.error.isEmpty())
         DebugTrace(QStringLiteral("QSL contacts: ") + s.error);
     if (s.filterDropped) {
@@ -1208,6 +1217,7 @@ bool CardPrintingService::loadDesign(Form28 &w, const QString &path, int filter)
     prepareSurfaces(w, o.background.value_or(0));
     w.DesignerLayout();
     w.Pic1->Redraw();
+    w.List1->highlightNone();
     // The template's grid format reaches every holder, this window too.
     w.tellReportSettings();
     return true;

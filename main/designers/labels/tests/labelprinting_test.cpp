@@ -15,11 +15,15 @@
 #include "main/logbook/logbookschema.h"
 #include "main/printing/labelstock.h"
 #include "main/printing/printsurface.h"
+#include "platform/datafolder.h"
 #include "testsupport/pdftools.h"
 
 #include <QAbstractScrollArea>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -1905,6 +1909,189 @@ TEST(LabelPrintingService, ThePreviewCopiesTheLogWindowsSelectionAnew)
     selection = {1, 3};
     w.DesignerToolClick(QStringLiteral("miPrintpreview"));
     EXPECT_EQ(listed(), (QStringList{"K1ABC", "N1XX"}));
+}
+
+} // namespace
+} // namespace velorin::designers::labels::testing
+
+namespace velorin::designers::labels::testing {
+namespace {
+
+// Opening a template leaves no field highlighted in the list, whether the
+// file opened or was not found; the highlight the operator clicked goes.
+TEST(LabelPrintingService, OpeningATemplateHighlightsNoField)
+{
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    d.tick(CallEntry, true);
+    const QString saved = d.folder.file(QStringLiteral("club.lbt"));
+    d.saveAnswer = saved;
+    w.SaveQslScript();
+    ASSERT_TRUE(QFile::exists(saved)) << d.notices.join('\n').toStdString();
+    struct Case
+    {
+        QString file;
+        QStringList notices;
+    } cases[] = {{saved, {}},
+                 {d.folder.file(QStringLiteral("gone.lbt")), {QStringLiteral("File not found.")}}};
+    for (const Case &c : cases) {
+        d.notices.clear();
+        const QRect entry = w.List1->visualItemRect(w.List1->item(CallEntry));
+        QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, {}, entry.center());
+        ASSERT_EQ(w.List1->currentRow(), CallEntry);
+        w.DesignChanged = false;
+        d.openAnswer = c.file;
+        w.RemoteOpenQslScript();
+        EXPECT_EQ(d.notices, c.notices) << c.file.toStdString();
+        EXPECT_EQ(w.List1->currentRow(), -1) << c.file.toStdString();
+        EXPECT_TRUE(w.List1->selectedItems().isEmpty()) << c.file.toStdString();
+    }
+}
+
+// The preview tool and All Logs take the log window's selection; when it
+// holds nothing, they say so and fall back to the current log, as Filter does.
+TEST(LabelPrintingService, AnEmptySelectionFallsBackToTheLogOnEveryRoad)
+{
+    for (const char *road : {"miPrintpreview", "miAllLogs", "miFilter"}) {
+        RealDesigner d;
+        d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("N1XX")});
+        auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+        dialogs->on.logSelectionIds = [] { return QList<qint64>{}; };
+        d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+        d.w->show();
+        Form32 &w = *d.w;
+        if (QLatin1String(road) != QLatin1String("miPrintpreview")) {
+            // From the preview of the whole log.
+            ASSERT_TRUE(
+                designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+            if (QLatin1String(road) == QLatin1String("miAllLogs"))
+                d.sheet().setChecked(QStringLiteral("miAllLogs"), true);
+        }
+        d.g.Report.setUseSelection(true);
+        d.notices.clear();
+        if (QLatin1String(road) == QLatin1String("miPrintpreview"))
+            ASSERT_TRUE(
+                designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+        else
+            d.sheetCommand(road); // All Logs back off, Filter on
+        EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."}) << road;
+        EXPECT_EQ(ListedCalls(w), (QStringList{"K1ABC", "N1XX", "W1AW"})) << road;
+        EXPECT_FALSE(w.prt->isHidden()) << road;
+        EXPECT_FALSE(d.sheet().isChecked(QStringLiteral("miFilter"))) << road;
+    }
+}
+
+// A start row or column beyond the stock is lowered to the stock's last
+// one, in the report settings too, by the preview as by the print run.
+TEST(LabelPrintingService, AStartBeyondTheStockIsLoweredInTheReportSettings)
+{
+    for (const char *road : {"miPrintpreview", "print"}) {
+        RealDesigner d;
+        d.g.Reports.setAveryLabel(5160); // 3 columns, 10 rows
+        d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
+        Form32 &w = d.openPrintingTo(d.folder.file(QStringLiteral("labels.pdf")));
+        d.answer = QMessageBox::No; // no QSLs marked sent
+        d.g.Reports.setLabelStartRow(25);
+        d.g.Reports.setLabelStartColumn(7);
+        if (QLatin1String(road) == QLatin1String("print"))
+            w.DoPrint();
+        else
+            ASSERT_TRUE(
+                designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+        EXPECT_EQ(d.g.Reports.LabelStartRow(), 10) << road;
+        EXPECT_EQ(d.g.Reports.LabelStartColumn(), 3) << road;
+    }
+}
+
+// Save As over a file asks once, with the designer's own question: Qt's file
+// dialog does not ask first.
+TEST(LabelPrintingService, SaveAsOverAFileAsksOnceInQtsOwnDialog)
+{
+    RealDesigner d;
+    d.w = std::make_unique<Form32>(d.g, d.links(),
+                                   MakeLabelPrinting(std::make_unique<TestLabelPrintingDialogs>()));
+    d.w->show();
+    Form32 &w = *d.w;
+    const QString folder = platform::SuiteQslFolder(w.dataFolder());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString taken = QDir(folder).filePath(QStringLiteral("club.lbt"));
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QStringList qtQuestions;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
+            qtQuestions << box->text();
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog || !dialog->isVisible())
+            return;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!name || !buttons)
+            return;
+        name->setText(QStringLiteral("club.lbt"));
+        // Pressed after this look returns: a question the dialog asks runs its own loop.
+        QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), "click",
+                                  Qt::QueuedConnection);
+    });
+    watch.start(20);
+    d.answer = QMessageBox::Yes;
+    w.SaveAsQslScript();
+    watch.stop();
+    EXPECT_TRUE(qtQuestions.isEmpty()) << qtQuestions.join('|').toStdString();
+    EXPECT_EQ(d.questions,
+              QStringList{"club.lbt already exists.  Choose Yes to replace old file."});
+    QFile f(taken);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("'Velorin Label Data"));
+}
+
+// The grid format a label template or a new design puts into the report
+// settings is told to every holder, the label's own block included: the
+// Report Grid tool answered unchanged afterwards leaves the design as it is.
+TEST(LabelPrintingService, TheGridFormatATemplateOrANewDesignSetsIsTold)
+{
+    struct Case
+    {
+        const char *road;
+        int gridBefore, gridAfter;
+    } cases[] = {{"template opened", 1, 2}, {"new design at load", 2, 1}};
+    for (const Case &c : cases) {
+        const bool open = QLatin1String(c.road) == QLatin1String("template opened");
+        RealDesigner d;
+        const QString path = d.folder.file(QStringLiteral("grid2.lbt"));
+        if (open) {
+            RealDesigner maker;
+            Form32 &m = maker.openReal();
+            maker.g.Reports.setReportGridFormat(2);
+            maker.g.Tables->tellReportSettingsSaved(maker.g.Reports);
+            maker.saveAnswer = path;
+            m.SaveQslScript();
+            ASSERT_TRUE(QFile::exists(path));
+        }
+        d.g.Reports.setReportGridFormat(qint16(c.gridBefore));
+        QList<int> told;
+        QObject::connect(d.g.Tables.get(), &StoredTables::reportSettingsSaved,
+                         [&told](const ReportSettings &s) { told << s.ReportGridFormat(); });
+        Form32 &w = d.openReal();
+        if (open) {
+            d.openAnswer = path;
+            w.RemoteOpenQslScript();
+        }
+        ASSERT_EQ(d.g.Reports.ReportGridFormat(), c.gridAfter) << c.road;
+        EXPECT_TRUE(told.contains(c.gridAfter)) << c.road;
+        EXPECT_EQ(w.AppliedReportGrid, c.gridAfter) << c.road;
+        w.DesignChanged = false;
+        d.sheetCommand("puReportGrid");
+        EXPECT_FALSE(w.DesignChanged) << c.road;
+    }
 }
 
 } // namespace

@@ -1977,3 +1977,53 @@ TEST(QslTemplates, SaveAsFromThePreviewPacksTheTemplateAndWritesTheCardPage)
     EXPECT_EQ(lines[8], "<img src=\"page.jpg\">\r");
     EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("out/page.jpg"))).isNull());
 }
+
+namespace velorin::designers::qsl::testing {
+namespace {
+
+// A template opened leaves no field highlighted in the list; the highlight
+// the operator clicked goes.
+TEST(QslTemplates, AnOpenedTemplateHighlightsNoField)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.AddArrlObject();
+    d.savePath = d.folder.file(QStringLiteral("qsl/mine"));
+    w.bDesignChanged = true;
+    w.SaveQslScript();
+    const QString file = d.folder.file(QStringLiteral("qsl/mine.qtt"));
+    ASSERT_TRUE(QFile::exists(file)) << d.notices.join('|').toStdString();
+    const QRect entry = w.List1->visualItemRect(w.List1->item(ArrlEntry));
+    QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, {}, entry.center());
+    ASSERT_EQ(w.List1->currentRow(), ArrlEntry);
+    d.openPath = file;
+    bool force = true;
+    w.OpenQslScript(force);
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+    EXPECT_EQ(w.List1->currentRow(), -1);
+    EXPECT_TRUE(w.List1->selectedItems().isEmpty());
+}
+
+} // namespace
+} // namespace velorin::designers::qsl::testing
+
+namespace velorin::designers::qsl::testing {
+namespace {
+
+// A log window selection that holds nothing: the preview says so and falls
+// back to the current log, as a filter that finds nothing does.
+TEST(QslPrinting, AnEmptySelectionFallsBackToTheLog)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    d.g.Report.setUseSelection(true);
+    d.notices.clear();
+    ASSERT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+    EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."});
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_TRUE(list);
+    EXPECT_GT(list->count(), 0);
+}
+
+} // namespace
+} // namespace velorin::designers::qsl::testing
