@@ -17,8 +17,11 @@
 #include "main/website/tests/sitetests.h"
 #include "platform/mediaplayback.h"
 #include "testsupport/tonesource.h"
+#include "testsupport/waitfor.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1632,4 +1635,52 @@ TEST(LiveSettings, SmeterAndVoip)
     QTest::mouseClick(t.get<QPushButton>("Button18"), Qt::LeftButton);
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5060"));
     EXPECT_EQ(t.setting("VoIPEnabled"), QStringLiteral("True")); // Cancel undoes nothing here
+}
+
+// The style box: a style typed in goes to the editor in view, Enter
+// included (Enter then runs OK, the window's default button); one chosen
+// from the list goes to the biography.
+TEST(LiveSettings, StyleBoxTypedAndChosen)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    const auto level = [&t](const char *editor) {
+        return t.get<HtmlEditor>(editor)->textCursor().blockFormat().headingLevel();
+    };
+    const auto openOnBanner = [&t] {
+        if (!t.open())
+            return false;
+        t.w->activateWindow();
+        t.show(QStringLiteral("Banner"));
+        t.get<HtmlEditor>("HtmlEditor2")->setDocumentHtml(QStringLiteral("<p>abc</p>"));
+        t.get<HtmlEditor>("HtmlEditor1")->setDocumentHtml(QStringLiteral("<p>def</p>"));
+        return true;
+    };
+
+    ASSERT_TRUE(openOnBanner());
+    auto *style = t.get<QComboBox>("StyleCombo");
+    style->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), style);
+    style->lineEdit()->selectAll();
+    QTest::keyClicks(style, QStringLiteral("Heading 2"));
+    EXPECT_EQ(level("HtmlEditor2"), 2);
+    QSignalSpy ended(t.w.get(), &vlLiveSettings::okEnded);
+    QTest::keyClick(style, Qt::Key_Return);
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(kWaitMs));
+    EXPECT_EQ(level("HtmlEditor2"), 2);
+    EXPECT_EQ(level("HtmlEditor1"), 0);
+
+    ASSERT_TRUE(openOnBanner());
+    style = t.get<QComboBox>("StyleCombo");
+    style->setFocus();
+    style->showPopup();
+    QAbstractItemView *list = style->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, kWaitMs));
+    const QModelIndex heading3 = list->model()->index(style->findText("Heading 3"), 0);
+    list->scrollTo(heading3);
+    const QPoint at = list->visualRect(heading3).center();
+    QTest::mouseMove(list->viewport(), at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return level("HtmlEditor1") == 3; }, kWaitMs));
+    EXPECT_EQ(level("HtmlEditor2"), 0);
 }
