@@ -1684,3 +1684,38 @@ TEST(LiveSettings, StyleBoxTypedAndChosen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return level("HtmlEditor1") == 3; }, kWaitMs));
     EXPECT_EQ(level("HtmlEditor2"), 0);
 }
+
+// Save Design while the load still talks to the site: nothing is written,
+// so the working copy keeps what the site holds; afterwards it saves.
+TEST(LiveSettings, SaveDesignWaitsForTheSiteAction)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    t.w = std::make_unique<vlLiveSettings>(globals(), t.sv, t.access);
+    QSignalSpy loaded(t.w.get(), &vlLiveSettings::loadFinished);
+    t.w->load();
+    t.w->show();
+    ASSERT_TRUE(t.w->context().busy());
+    const QString copy = t.home.file(QStringLiteral("html/subcharts.php"));
+    QFile before(copy);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray original = before.readAll();
+    before.close();
+    ASSERT_FALSE(original.contains("//styles>:Column"));
+    t.show(QStringLiteral("S-Meter Appearance"));
+    t.get<QComboBox>("ComboBox1")->setEditText(QStringLiteral("Column"));
+    QTest::mouseClick(t.get<QPushButton>("Button57"), Qt::LeftButton);
+    QFile during(copy);
+    ASSERT_TRUE(during.open(QIODevice::ReadOnly));
+    EXPECT_EQ(during.readAll(), original);
+    during.close();
+    EXPECT_EQ(t.get<QLabel>("Label6")->text(), QStringLiteral("Busy..."));
+
+    ASSERT_TRUE(loaded.wait(kWaitMs));
+    t.get<QComboBox>("ComboBox1")->setEditText(QStringLiteral("Column"));
+    ASSERT_TRUE(t.click("Button57"));
+    QFile after(copy);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll().contains("//styles>:Column"));
+    EXPECT_TRUE(t.readSite(QStringLiteral("subcharts.php")).contains("//styles>:Column"));
+}
