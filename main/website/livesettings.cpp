@@ -159,7 +159,6 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     });
 
     auto *ok = Named<QPushButton>(this, "Button17", QStringLiteral("OK"));
-    ok->setDefault(true);
     auto *cancel = Named<QPushButton>(this, "Button18", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &vlLiveSettings::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -188,6 +187,10 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     layout->addLayout(bottom);
     // 10430 x 5760 twips, or what the pages need with this desktop's fonts.
     resize(sizeHint().expandedTo(QSize(695, 384)));
+    // The window has no default button: Enter in a page's box stays with
+    // the box and never closes the window through OK.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     PopupHelp::attach(this);
 }
 

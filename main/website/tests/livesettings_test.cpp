@@ -1638,40 +1638,30 @@ TEST(LiveSettings, SmeterAndVoip)
 }
 
 // The style box: a style typed in goes to the editor in view, Enter
-// included (Enter then runs OK, the window's default button); one chosen
-// from the list goes to the biography.
+// included; one chosen from the list goes to the biography.
 TEST(LiveSettings, StyleBoxTypedAndChosen)
 {
     Live t;
     ASSERT_TRUE(t.site.up());
-    const auto level = [&t](const char *editor) {
-        return t.get<HtmlEditor>(editor)->textCursor().blockFormat().headingLevel();
-    };
-    const auto openOnBanner = [&t] {
-        if (!t.open())
-            return false;
-        t.w->activateWindow();
-        t.show(QStringLiteral("Banner"));
-        t.get<HtmlEditor>("HtmlEditor2")->setDocumentHtml(QStringLiteral("<p>abc</p>"));
-        t.get<HtmlEditor>("HtmlEditor1")->setDocumentHtml(QStringLiteral("<p>def</p>"));
-        return true;
-    };
+    ASSERT_TRUE(t.open());
+    t.w->activateWindow();
+    t.show(QStringLiteral("Banner"));
+    auto *banner = t.get<HtmlEditor>("HtmlEditor2");
+    auto *bio = t.get<HtmlEditor>("HtmlEditor1");
+    banner->setDocumentHtml(QStringLiteral("<p>abc</p>"));
+    bio->setDocumentHtml(QStringLiteral("<p>def</p>"));
+    const auto level = [](HtmlEditor *e) { return e->textCursor().blockFormat().headingLevel(); };
 
-    ASSERT_TRUE(openOnBanner());
     auto *style = t.get<QComboBox>("StyleCombo");
     style->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), style);
     style->lineEdit()->selectAll();
     QTest::keyClicks(style, QStringLiteral("Heading 2"));
-    EXPECT_EQ(level("HtmlEditor2"), 2);
-    QSignalSpy ended(t.w.get(), &vlLiveSettings::okEnded);
     QTest::keyClick(style, Qt::Key_Return);
-    ASSERT_TRUE(ended.count() > 0 || ended.wait(kWaitMs));
-    EXPECT_EQ(level("HtmlEditor2"), 2);
-    EXPECT_EQ(level("HtmlEditor1"), 0);
+    banner->setFocus(); // the box's text is finished once more
+    EXPECT_EQ(level(banner), 2);
+    EXPECT_EQ(level(bio), 0);
 
-    ASSERT_TRUE(openOnBanner());
-    style = t.get<QComboBox>("StyleCombo");
     style->setFocus();
     style->showPopup();
     QAbstractItemView *list = style->view();
@@ -1681,8 +1671,37 @@ TEST(LiveSettings, StyleBoxTypedAndChosen)
     const QPoint at = list->visualRect(heading3).center();
     QTest::mouseMove(list->viewport(), at);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return level("HtmlEditor1") == 3; }, kWaitMs));
-    EXPECT_EQ(level("HtmlEditor2"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return level(bio) == 3; }, kWaitMs));
+    EXPECT_EQ(level(banner), 2);
+}
+
+// Enter in a box of any page stays with the box: the window has no default
+// button, so OK runs only when it is pressed.
+TEST(LiveSettings, EnterInABoxKeepsTheWindowOpen)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.w->activateWindow();
+    QSignalSpy ended(t.w.get(), &vlLiveSettings::okEnded);
+    const std::pair<const char *, const char *> boxes[] = {{"Sendora Message", "Text3"},
+                                                           {"Google Map", "Text4"},
+                                                           {"Google Calendar", "Text38"},
+                                                           {"My Location", "Text2"},
+                                                           {"Audio VoIP", "Text2000"}};
+    for (const auto &[page, name] : boxes) {
+        SCOPED_TRACE(name);
+        t.show(QLatin1String(page));
+        auto *box = t.get<QLineEdit>(name);
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, kWaitMs));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        velorin::testing::DrainPostedEvents();
+        EXPECT_TRUE(t.w->isVisible());
+        EXPECT_EQ(ended.count(), 0);
+    }
+    for (QPushButton *b : t.w->findChildren<QPushButton *>())
+        EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->objectName().toStdString();
 }
 
 // Save Design while the load still talks to the site: nothing is written,
