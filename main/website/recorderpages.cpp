@@ -365,8 +365,11 @@ void RecorderPages::copyToKey()
 {
     const int key = selectedKey(10);
     const QString temp = m_ctx.paths.tempRecording();
-    if (key >= 0 && QFileInfo::exists(temp))
-        CopyFileOver(temp, m_ctx.paths.keyerFile(key + 1));
+    if (key < 0 || !QFileInfo::exists(temp))
+        return;
+    // A message that did not reach its key is not kept: say so.
+    if (const QString message = m_ctx.paths.keyerFile(key + 1); !CopyFileOver(temp, message))
+        m_ctx.cannotWrite(message, QMessageBox::Warning);
 }
 
 void RecorderPages::stopKeyer()

@@ -1521,6 +1521,34 @@ TEST(LiveSettings, RecorderAndKeyer)
     EXPECT_EQ(globals().Recorder.card(), 0);
 }
 
+// A keyer message that cannot be written to its key is not kept silently.
+TEST(LiveSettings, KeyerSaveThatCannotWriteSaysSo)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    QFile temp(t.home.file(QStringLiteral("audio/temprec.mp3")));
+    ASSERT_TRUE(temp.open(QIODevice::WriteOnly));
+    temp.write("ID3 recording");
+    temp.close();
+    // Something that is no file stands where F2's message goes.
+    ASSERT_TRUE(QDir().mkpath(t.home.file(QStringLiteral("audio/F2.mp3"))));
+    t.show(QStringLiteral("Audio Voice Keyer"));
+    QTest::mouseClick(t.get<QPushButton>("Button8_1"), Qt::LeftButton);
+    t.told.clear();
+    for (const char *button : {"Button9", "Button11"}) {
+        SCOPED_TRACE(button);
+        QTest::mouseClick(t.get<QPushButton>(button), Qt::LeftButton);
+        if (QLatin1String(button) == QLatin1String("Button9")) {
+            ASSERT_EQ(t.told.size(), 1);
+            EXPECT_TRUE(t.told.first().startsWith(QStringLiteral("Velorin cannot write ")));
+            EXPECT_TRUE(t.told.first().contains(QStringLiteral("F2.mp3")));
+        } else {
+            EXPECT_EQ(t.told.size(), 1); // Stop without a recording copies nothing
+        }
+    }
+}
+
 // OK tells the holders of the site's options once they are copied, so an
 // open station web site window shows the new calendar; Cancel tells none.
 TEST(LiveSettings, OkTellsTheHoldersOfTheOptions)
