@@ -420,7 +420,12 @@ void RecorderPages::deleteKeyer()
     if (m_ctx.ask(QStringLiteral("Delete the recording for F%1?").arg(key + 1),
                   QMessageBox::Yes | QMessageBox::No, QMessageBox::NoIcon) != QMessageBox::Yes)
         return;
-    QFile::remove(m_ctx.paths.keyerFile(key + 1));
+    const QString message = m_ctx.paths.keyerFile(key + 1);
+    // A message still there is still sent by the key: its colour stays.
+    if (QFileInfo::exists(message) && !QFile::remove(message)) {
+        m_ctx.tellFile(message, QStringLiteral(" cannot be deleted."), QMessageBox::Warning);
+        return;
+    }
     m_key[size_t(key)]->setStyleSheet(QString());
 }
 

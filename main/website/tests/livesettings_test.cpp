@@ -1521,8 +1521,9 @@ TEST(LiveSettings, RecorderAndKeyer)
     EXPECT_EQ(globals().Recorder.card(), 0);
 }
 
-// A keyer message that cannot be written to its key is not kept silently.
-TEST(LiveSettings, KeyerSaveThatCannotWriteSaysSo)
+// A keyer message that cannot be written to its key, or deleted from it,
+// does not pass silently.
+TEST(LiveSettings, KeyerMessageFileFailuresAreTold)
 {
     Live t;
     ASSERT_TRUE(t.site.up());
@@ -1547,6 +1548,17 @@ TEST(LiveSettings, KeyerSaveThatCannotWriteSaysSo)
             EXPECT_EQ(t.told.size(), 1); // Stop without a recording copies nothing
         }
     }
+    // Nor is a message deleted silently that stays where it was.
+    ASSERT_TRUE(QDir().mkpath(t.home.file(QStringLiteral("audio/F3.mp3/kept"))));
+    QTest::mouseClick(t.get<QPushButton>("Button8_2"), Qt::LeftButton);
+    const QString keyed = t.get<QPushButton>("Button8_2")->styleSheet();
+    ASSERT_FALSE(keyed.isEmpty());
+    t.told.clear();
+    t.answers = {QMessageBox::Yes};
+    QTest::mouseClick(t.get<QPushButton>("Button20"), Qt::LeftButton);
+    ASSERT_EQ(t.told.size(), 1);
+    EXPECT_TRUE(t.told.first().endsWith(QStringLiteral("F3.mp3 cannot be deleted.")));
+    EXPECT_EQ(t.get<QPushButton>("Button8_2")->styleSheet(), keyed);
 }
 
 // OK tells the holders of the site's options once they are copied, so an
