@@ -153,10 +153,7 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     m_voip = new VoipPage(*m_ctx, page(QStringLiteral("Audio VoIP")));
     connect(m_clips, &ClipsPage::descriptionClosed, this, [this] { activated(); });
     new WindowKeyPreview(this, *this);
-    connect(m_clips, &ClipsPage::stopRecording, this, [this] {
-        if (m_recorder->rec().recording())
-            m_recorder->rec().stop();
-    });
+    connect(m_clips, &ClipsPage::stopRecording, this, [this] { m_recorder->endRecording(); });
 
     auto *ok = Named<QPushButton>(this, "Button17", QStringLiteral("OK"));
     auto *cancel = Named<QPushButton>(this, "Button18", QStringLiteral("Cancel"));

@@ -270,9 +270,20 @@ void RecorderPages::record(bool keyer)
     }
 }
 
+bool RecorderPages::endRecording()
+{
+    if (!m_rec->recording())
+        return true;
+    const QString failure = m_rec->stop();
+    if (failure.isEmpty())
+        return true;
+    m_ctx.tell(QStringLiteral("The recording was not kept: ") + failure, QMessageBox::Warning);
+    return false;
+}
+
 void RecorderPages::stopRecorder()
 {
-    const QString failure = m_rec->stop();
+    endRecording();
     m_ctx.s.player().stop();
     m_keyerPlay->setChecked(false);
     m_pause->setEnabled(false);
@@ -281,8 +292,6 @@ void RecorderPages::stopRecorder()
     m_pause->setText(QStringLiteral("Pause"));
     m_play->setEnabled(true);
     enableSave();
-    if (!failure.isEmpty())
-        m_ctx.tell(QStringLiteral("The recording was not kept: ") + failure, QMessageBox::Warning);
 }
 
 void RecorderPages::pauseRecorder()
@@ -375,10 +384,12 @@ void RecorderPages::copyToKey()
 void RecorderPages::stopKeyer()
 {
     if (m_rec->recording()) {
-        m_rec->stop();
+        // A recording that was not kept leaves the key's message as it was.
+        const bool kept = endRecording();
         m_ctx.s.player().stop();
         m_keyerPlay->setChecked(false);
-        copyToKey();
+        if (kept)
+            copyToKey();
     }
     m_ctx.s.player().stop();
     m_keyerPlay->setChecked(false);
@@ -388,8 +399,7 @@ void RecorderPages::stopKeyer()
 
 void RecorderPages::playKeyer()
 {
-    if (m_rec->recording())
-        m_rec->stop();
+    endRecording();
     m_ctx.s.player().stop();
     const int key = selectedKey(9);
     if (key < 0) {
@@ -403,11 +413,11 @@ void RecorderPages::playKeyer()
 
 void RecorderPages::saveKeyer()
 {
-    if (m_rec->recording())
-        m_rec->stop();
+    const bool kept = endRecording();
     m_ctx.s.player().stop();
     m_keyerPlay->setChecked(false);
-    copyToKey();
+    if (kept)
+        copyToKey();
 }
 
 void RecorderPages::deleteKeyer()

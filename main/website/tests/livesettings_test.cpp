@@ -1561,6 +1561,39 @@ TEST(LiveSettings, KeyerMessageFileFailuresAreTold)
     EXPECT_EQ(t.get<QPushButton>("Button8_2")->styleSheet(), keyed);
 }
 
+// A keyer recording that could not be kept is told by Stop and by Save,
+// and leaves the key's message as it was.
+TEST(LiveSettings, KeyerRecordingNotKeptLeavesTheKey)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Audio Voice Keyer"));
+    const QString temp = t.home.file(QStringLiteral("audio/temprec.mp3"));
+    const QString f1 = t.home.file(QStringLiteral("audio/F1.mp3"));
+    for (const char *ending : {"Button11", "Button9"}) {
+        SCOPED_TRACE(ending);
+        // An earlier recording is there, so Save is offered.
+        QDir(temp).removeRecursively();
+        QFile earlier(temp);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier recording");
+        earlier.close();
+        QTest::mouseClick(t.get<QPushButton>("Button8_0"), Qt::LeftButton);
+        ASSERT_TRUE(t.get<QPushButton>(ending)->isEnabled());
+        QTest::mouseClick(t.get<QPushButton>("Button44"), Qt::LeftButton);
+        ASSERT_TRUE(t.toneFor(200));
+        // The finished recording cannot take the place of temprec.mp3.
+        QFile::remove(temp);
+        ASSERT_TRUE(QDir().mkpath(temp + QStringLiteral("/in the way")));
+        t.told.clear();
+        QTest::mouseClick(t.get<QPushButton>(ending), Qt::LeftButton);
+        ASSERT_EQ(t.told.size(), 1) << t.told.join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(t.told.first().startsWith(QStringLiteral("The recording was not kept: ")));
+        EXPECT_FALSE(QFileInfo::exists(f1));
+    }
+}
+
 // OK tells the holders of the site's options once they are copied, so an
 // open station web site window shows the new calendar; Cancel tells none.
 TEST(LiveSettings, OkTellsTheHoldersOfTheOptions)
