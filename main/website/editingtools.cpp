@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QToolBar>
@@ -61,9 +63,10 @@ EditingTools::EditingTools(LiveSettingsContext &ctx, QWidget &window, const Page
     // A style picked from the list goes to the biography; one typed in, to
     // the editor in view.
     connect(m_style, &QComboBox::textActivated, this, [this](const QString &style) {
-        if (m_biography)
+        if (m_biography && !m_finishingTypedStyle)
             m_biography->setParagraphStyle(style);
     });
+    m_style->installEventFilter(this);
     connect(m_style->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &style) {
         if (HtmlEditor *e = editorInView())
             e->setParagraphStyle(style);
@@ -76,6 +79,24 @@ EditingTools::EditingTools(LiveSettingsContext &ctx, QWidget &window, const Page
         if (HtmlEditor *e = editorInView())
             e->setFontSizeText(size);
     });
+}
+
+bool EditingTools::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_style)
+        return false;
+    const bool finishing = event->type() == QEvent::FocusOut ||
+                           (event->type() == QEvent::KeyPress &&
+                            (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return ||
+                             static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter));
+    if (!finishing)
+        return false;
+    // The box handles the event here, knowing what it is; a key it leaves
+    // unaccepted still goes on to the window (its default button).
+    m_finishingTypedStyle = true;
+    m_style->event(event);
+    m_finishingTypedStyle = false;
+    return true;
 }
 
 void EditingTools::setEditors(HtmlEditor *banner, HtmlEditor *biography)

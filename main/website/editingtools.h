@@ -42,6 +42,9 @@ public:
     QComboBox *fontBox() const { return m_font; }
     QComboBox *sizeBox() const { return m_size; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     HtmlEditor *editorInView() const;
     void selectionMoved(HtmlEditor *editor);
@@ -53,6 +56,9 @@ private:
     HtmlEditor *m_banner = nullptr;
     HtmlEditor *m_biography = nullptr;
     HtmlEditor *m_toolbarEditor = nullptr; // "ToolbarEditor": kept between clicks
+    // While the style box finishes its typed text (Enter, the focus
+    // leaving): the box then reports the typed style as chosen.
+    bool m_finishingTypedStyle = false;
 };
 
 } // namespace velorin::website

@@ -153,13 +153,9 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     m_voip = new VoipPage(*m_ctx, page(QStringLiteral("Audio VoIP")));
     connect(m_clips, &ClipsPage::descriptionClosed, this, [this] { activated(); });
     new WindowKeyPreview(this, *this);
-    connect(m_clips, &ClipsPage::stopRecording, this, [this] {
-        if (m_recorder->rec().recording())
-            m_recorder->rec().stop();
-    });
+    connect(m_clips, &ClipsPage::stopRecording, this, [this] { m_recorder->endRecording(); });
 
     auto *ok = Named<QPushButton>(this, "Button17", QStringLiteral("OK"));
-    ok->setDefault(true);
     auto *cancel = Named<QPushButton>(this, "Button18", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &vlLiveSettings::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -188,6 +184,10 @@ vlLiveSettings::vlLiveSettings(Globals &g, LiveSettingsServices &services, const
     layout->addLayout(bottom);
     // 10430 x 5760 twips, or what the pages need with this desktop's fonts.
     resize(sizeHint().expandedTo(QSize(695, 384)));
+    // The window has no default button: Enter in a page's box stays with
+    // the box and never closes the window through OK.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     PopupHelp::attach(this);
 }
 

@@ -270,9 +270,20 @@ void RecorderPages::record(bool keyer)
     }
 }
 
+bool RecorderPages::endRecording()
+{
+    if (!m_rec->recording())
+        return true;
+    const QString failure = m_rec->stop();
+    if (failure.isEmpty())
+        return true;
+    m_ctx.tell(QStringLiteral("The recording was not kept: ") + failure, QMessageBox::Warning);
+    return false;
+}
+
 void RecorderPages::stopRecorder()
 {
-    const QString failure = m_rec->stop();
+    endRecording();
     m_ctx.s.player().stop();
     m_keyerPlay->setChecked(false);
     m_pause->setEnabled(false);
@@ -281,8 +292,6 @@ void RecorderPages::stopRecorder()
     m_pause->setText(QStringLiteral("Pause"));
     m_play->setEnabled(true);
     enableSave();
-    if (!failure.isEmpty())
-        m_ctx.tell(QStringLiteral("The recording was not kept: ") + failure, QMessageBox::Warning);
 }
 
 void RecorderPages::pauseRecorder()
@@ -365,17 +374,22 @@ void RecorderPages::copyToKey()
 {
     const int key = selectedKey(10);
     const QString temp = m_ctx.paths.tempRecording();
-    if (key >= 0 && QFileInfo::exists(temp))
-        CopyFileOver(temp, m_ctx.paths.keyerFile(key + 1));
+    if (key < 0 || !QFileInfo::exists(temp))
+        return;
+    // A message that did not reach its key is not kept: say so.
+    if (const QString message = m_ctx.paths.keyerFile(key + 1); !CopyFileOver(temp, message))
+        m_ctx.cannotWrite(message, QMessageBox::Warning);
 }
 
 void RecorderPages::stopKeyer()
 {
     if (m_rec->recording()) {
-        m_rec->stop();
+        // A recording that was not kept leaves the key's message as it was.
+        const bool kept = endRecording();
         m_ctx.s.player().stop();
         m_keyerPlay->setChecked(false);
-        copyToKey();
+        if (kept)
+            copyToKey();
     }
     m_ctx.s.player().stop();
     m_keyerPlay->setChecked(false);
@@ -385,8 +399,7 @@ void RecorderPages::stopKeyer()
 
 void RecorderPages::playKeyer()
 {
-    if (m_rec->recording())
-        m_rec->stop();
+    endRecording();
     m_ctx.s.player().stop();
     const int key = selectedKey(9);
     if (key < 0) {
@@ -400,11 +413,11 @@ void RecorderPages::playKeyer()
 
 void RecorderPages::saveKeyer()
 {
-    if (m_rec->recording())
-        m_rec->stop();
+    const bool kept = endRecording();
     m_ctx.s.player().stop();
     m_keyerPlay->setChecked(false);
-    copyToKey();
+    if (kept)
+        copyToKey();
 }
 
 void RecorderPages::deleteKeyer()
@@ -417,7 +430,12 @@ void RecorderPages::deleteKeyer()
     if (m_ctx.ask(QStringLiteral("Delete the recording for F%1?").arg(key + 1),
                   QMessageBox::Yes | QMessageBox::No, QMessageBox::NoIcon) != QMessageBox::Yes)
         return;
-    QFile::remove(m_ctx.paths.keyerFile(key + 1));
+    const QString message = m_ctx.paths.keyerFile(key + 1);
+    // A message still there is still sent by the key: its colour stays.
+    if (QFileInfo::exists(message) && !QFile::remove(message)) {
+        m_ctx.tellFile(message, QStringLiteral(" cannot be deleted."), QMessageBox::Warning);
+        return;
+    }
     m_key[size_t(key)]->setStyleSheet(QString());
 }
 

@@ -49,6 +49,9 @@ public:
     void playerLevels(int a, int b);
 
     void record(bool keyer);
+    // Ends a running recording; false, and the operator told, when the
+    // recording was not kept.
+    bool endRecording();
     void stopRecorder();
     void pauseRecorder();
     void playRecorder();

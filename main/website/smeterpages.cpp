@@ -219,6 +219,10 @@ void SmeterPages::test(bool fromAppearance)
 
 void SmeterPages::saveDesign()
 {
+    // While another site action runs the design waits, and so does the
+    // working copy: it holds what the site holds.
+    if (!m_ctx.begin())
+        return;
     const QString copy = m_ctx.paths.htmlFile(QStringLiteral("subcharts.php"));
     std::optional<QString> page = ReadChartPage(copy);
     // A damaged working copy is neither written nor sent: the template serves.
@@ -226,6 +230,7 @@ void SmeterPages::saveDesign()
         !page->contains(QLatin1String("//colors>:")))
         page = ReadChartPage(m_ctx.s.programFolder() + QStringLiteral("/CleanDB/subcharts.php"));
     if (!page) {
+        m_ctx.end();
         m_ctx.tell(QStringLiteral("The chart file subcharts.php cannot be read."),
                    QMessageBox::Warning);
         return;
@@ -238,11 +243,10 @@ void SmeterPages::saveDesign()
     d.peak = m_colors[3];
     d.back = m_colors[4];
     if (!WriteChartPage(copy, SubchartsPage(*page, d))) {
+        m_ctx.end();
         m_ctx.cannotWrite(copy, QMessageBox::Warning);
         return;
     }
-    if (!m_ctx.begin())
-        return;
     m_ctx.uploadFile(copy, QString(), [this](int result) {
         m_ctx.end();
         if (result != 0)

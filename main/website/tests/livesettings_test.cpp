@@ -17,8 +17,11 @@
 #include "main/website/tests/sitetests.h"
 #include "platform/mediaplayback.h"
 #include "testsupport/tonesource.h"
+#include "testsupport/waitfor.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1518,6 +1521,79 @@ TEST(LiveSettings, RecorderAndKeyer)
     EXPECT_EQ(globals().Recorder.card(), 0);
 }
 
+// A keyer message that cannot be written to its key, or deleted from it,
+// does not pass silently.
+TEST(LiveSettings, KeyerMessageFileFailuresAreTold)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    QFile temp(t.home.file(QStringLiteral("audio/temprec.mp3")));
+    ASSERT_TRUE(temp.open(QIODevice::WriteOnly));
+    temp.write("ID3 recording");
+    temp.close();
+    // Something that is no file stands where F2's message goes.
+    ASSERT_TRUE(QDir().mkpath(t.home.file(QStringLiteral("audio/F2.mp3"))));
+    t.show(QStringLiteral("Audio Voice Keyer"));
+    QTest::mouseClick(t.get<QPushButton>("Button8_1"), Qt::LeftButton);
+    t.told.clear();
+    for (const char *button : {"Button9", "Button11"}) {
+        SCOPED_TRACE(button);
+        QTest::mouseClick(t.get<QPushButton>(button), Qt::LeftButton);
+        if (QLatin1String(button) == QLatin1String("Button9")) {
+            ASSERT_EQ(t.told.size(), 1);
+            EXPECT_TRUE(t.told.first().startsWith(QStringLiteral("Velorin cannot write ")));
+            EXPECT_TRUE(t.told.first().contains(QStringLiteral("F2.mp3")));
+        } else {
+            EXPECT_EQ(t.told.size(), 1); // Stop without a recording copies nothing
+        }
+    }
+    // Nor is a message deleted silently that stays where it was.
+    ASSERT_TRUE(QDir().mkpath(t.home.file(QStringLiteral("audio/F3.mp3/kept"))));
+    QTest::mouseClick(t.get<QPushButton>("Button8_2"), Qt::LeftButton);
+    const QString keyed = t.get<QPushButton>("Button8_2")->styleSheet();
+    ASSERT_FALSE(keyed.isEmpty());
+    t.told.clear();
+    t.answers = {QMessageBox::Yes};
+    QTest::mouseClick(t.get<QPushButton>("Button20"), Qt::LeftButton);
+    ASSERT_EQ(t.told.size(), 1);
+    EXPECT_TRUE(t.told.first().endsWith(QStringLiteral("F3.mp3 cannot be deleted.")));
+    EXPECT_EQ(t.get<QPushButton>("Button8_2")->styleSheet(), keyed);
+}
+
+// A keyer recording that could not be kept is told by Stop and by Save,
+// and leaves the key's message as it was.
+TEST(LiveSettings, KeyerRecordingNotKeptLeavesTheKey)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Audio Voice Keyer"));
+    const QString temp = t.home.file(QStringLiteral("audio/temprec.mp3"));
+    const QString f1 = t.home.file(QStringLiteral("audio/F1.mp3"));
+    for (const char *ending : {"Button11", "Button9"}) {
+        SCOPED_TRACE(ending);
+        // An earlier recording is there, so Save is offered.
+        QDir(temp).removeRecursively();
+        QFile earlier(temp);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier recording");
+        earlier.close();
+        QTest::mouseClick(t.get<QPushButton>("Button8_0"), Qt::LeftButton);
+        ASSERT_TRUE(t.get<QPushButton>(ending)->isEnabled());
+        QTest::mouseClick(t.get<QPushButton>("Button44"), Qt::LeftButton);
+        ASSERT_TRUE(t.toneFor(200));
+        // The finished recording cannot take the place of temprec.mp3.
+        QFile::remove(temp);
+        ASSERT_TRUE(QDir().mkpath(temp + QStringLiteral("/in the way")));
+        t.told.clear();
+        QTest::mouseClick(t.get<QPushButton>(ending), Qt::LeftButton);
+        ASSERT_EQ(t.told.size(), 1) << t.told.join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(t.told.first().startsWith(QStringLiteral("The recording was not kept: ")));
+        EXPECT_FALSE(QFileInfo::exists(f1));
+    }
+}
+
 // OK tells the holders of the site's options once they are copied, so an
 // open station web site window shows the new calendar; Cancel tells none.
 TEST(LiveSettings, OkTellsTheHoldersOfTheOptions)
@@ -1632,4 +1708,106 @@ TEST(LiveSettings, SmeterAndVoip)
     QTest::mouseClick(t.get<QPushButton>("Button18"), Qt::LeftButton);
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5060"));
     EXPECT_EQ(t.setting("VoIPEnabled"), QStringLiteral("True")); // Cancel undoes nothing here
+}
+
+// The style box: a style typed in goes to the editor in view, Enter
+// included; one chosen from the list goes to the biography.
+TEST(LiveSettings, StyleBoxTypedAndChosen)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.w->activateWindow();
+    t.show(QStringLiteral("Banner"));
+    auto *banner = t.get<HtmlEditor>("HtmlEditor2");
+    auto *bio = t.get<HtmlEditor>("HtmlEditor1");
+    banner->setDocumentHtml(QStringLiteral("<p>abc</p>"));
+    bio->setDocumentHtml(QStringLiteral("<p>def</p>"));
+    const auto level = [](HtmlEditor *e) { return e->textCursor().blockFormat().headingLevel(); };
+
+    auto *style = t.get<QComboBox>("StyleCombo");
+    style->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), style);
+    style->lineEdit()->selectAll();
+    QTest::keyClicks(style, QStringLiteral("Heading 2"));
+    QTest::keyClick(style, Qt::Key_Return);
+    banner->setFocus(); // the box's text is finished once more
+    EXPECT_EQ(level(banner), 2);
+    EXPECT_EQ(level(bio), 0);
+
+    style->setFocus();
+    style->showPopup();
+    QAbstractItemView *list = style->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, kWaitMs));
+    const QModelIndex heading3 = list->model()->index(style->findText("Heading 3"), 0);
+    list->scrollTo(heading3);
+    const QPoint at = list->visualRect(heading3).center();
+    QTest::mouseMove(list->viewport(), at);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return level(bio) == 3; }, kWaitMs));
+    EXPECT_EQ(level(banner), 2);
+}
+
+// Enter in a box of any page stays with the box: the window has no default
+// button, so OK runs only when it is pressed.
+TEST(LiveSettings, EnterInABoxKeepsTheWindowOpen)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.w->activateWindow();
+    QSignalSpy ended(t.w.get(), &vlLiveSettings::okEnded);
+    const std::pair<const char *, const char *> boxes[] = {{"Sendora Message", "Text3"},
+                                                           {"Google Map", "Text4"},
+                                                           {"Google Calendar", "Text38"},
+                                                           {"My Location", "Text2"},
+                                                           {"Audio VoIP", "Text2000"}};
+    for (const auto &[page, name] : boxes) {
+        SCOPED_TRACE(name);
+        t.show(QLatin1String(page));
+        auto *box = t.get<QLineEdit>(name);
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, kWaitMs));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        velorin::testing::DrainPostedEvents();
+        EXPECT_TRUE(t.w->isVisible());
+        EXPECT_EQ(ended.count(), 0);
+    }
+    for (QPushButton *b : t.w->findChildren<QPushButton *>())
+        EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->objectName().toStdString();
+}
+
+// Save Design while the load still talks to the site: nothing is written,
+// so the working copy keeps what the site holds; afterwards it saves.
+TEST(LiveSettings, SaveDesignWaitsForTheSiteAction)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    t.w = std::make_unique<vlLiveSettings>(globals(), t.sv, t.access);
+    QSignalSpy loaded(t.w.get(), &vlLiveSettings::loadFinished);
+    t.w->load();
+    t.w->show();
+    ASSERT_TRUE(t.w->context().busy());
+    const QString copy = t.home.file(QStringLiteral("html/subcharts.php"));
+    QFile before(copy);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray original = before.readAll();
+    before.close();
+    ASSERT_FALSE(original.contains("//styles>:Column"));
+    t.show(QStringLiteral("S-Meter Appearance"));
+    t.get<QComboBox>("ComboBox1")->setEditText(QStringLiteral("Column"));
+    QTest::mouseClick(t.get<QPushButton>("Button57"), Qt::LeftButton);
+    QFile during(copy);
+    ASSERT_TRUE(during.open(QIODevice::ReadOnly));
+    EXPECT_EQ(during.readAll(), original);
+    during.close();
+    EXPECT_EQ(t.get<QLabel>("Label6")->text(), QStringLiteral("Busy..."));
+
+    ASSERT_TRUE(loaded.wait(kWaitMs));
+    t.get<QComboBox>("ComboBox1")->setEditText(QStringLiteral("Column"));
+    ASSERT_TRUE(t.click("Button57"));
+    QFile after(copy);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll().contains("//styles>:Column"));
+    EXPECT_TRUE(t.readSite(QStringLiteral("subcharts.php")).contains("//styles>:Column"));
 }
