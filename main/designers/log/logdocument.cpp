@@ -264,7 +264,8 @@ void LogDocumentBuilder::finish()
                 s.EndOverlay();
             }
         }
-        emit status(QStringLiteral("Done"));
+        // A document without a table has no progress of its own to end.
+        emit status(m_table ? QStringLiteral("Done") : QString());
     }
     for (const auto &c : m_connections)
         disconnect(c);

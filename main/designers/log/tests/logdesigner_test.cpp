@@ -948,3 +948,17 @@ TEST_F(LogDesignerTest, ContactPickedWhileTheDocumentIsLaidOutWaits)
     EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
     EXPECT_EQ(f->printDocument()->PreviewPage(), f->printDocument()->PageCount());
 }
+
+// The designer preview's status panel ends a build with a table on
+// "Done" and one without a table empty.
+TEST_F(LogDesignerTest, ADesignerPreviewWithoutATableLeavesTheStatusPanelEmpty)
+{
+    auto f = open();
+    auto *panel1 = f->findChild<QLabel *>(QStringLiteral("Panel1"));
+    EXPECT_EQ(panel1->text(), QStringLiteral("Done"));
+    item(*f, QStringLiteral("Log"))->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(f->state().design.bLog);
+    EXPECT_TRUE(panel1->text().isEmpty()) << panel1->text().toStdString();
+    f->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    EXPECT_TRUE(panel1->text().isEmpty()) << panel1->text().toStdString();
+}
