@@ -265,6 +265,8 @@ void Form31::build()
         auto *holder = new QVBoxLayout;
         image = Named(new QPushButton(text), imageName);
         image->setFlat(true);
+        // A picture to pick, not a command: Enter stays with OK.
+        image->setAutoDefault(false);
         image->setMinimumSize(140, 60);
         auto *inner = new QVBoxLayout(shape);
         inner->addWidget(image);

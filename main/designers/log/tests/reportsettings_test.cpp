@@ -464,3 +464,22 @@ TEST_F(ReportSettingsTest, DoubleClickOnAStockConfirms)
     EXPECT_EQ(g.Reports.AveryLabel(), 5263);
     EXPECT_EQ(d->result(), QDialog::Accepted);
 }
+
+// A layout picked with the mouse leaves Enter to OK: the layout pictures
+// are no buttons of the dialog's own.
+TEST_F(ReportSettingsTest, EnterAfterALayoutIsPickedConfirms)
+{
+    auto d = open();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    d->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->setCurrentIndex(4);
+    auto *image2 = child<QPushButton>(*d, "Image2");
+    QTest::mouseClick(image2, Qt::LeftButton);
+    ASSERT_TRUE(child<QFrame>(*d, "Shape1")->isVisibleTo(d.get()));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(d->result(), int(QDialog::Accepted));
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(g.Reports.ReportGridFormat(), 2);
+}
