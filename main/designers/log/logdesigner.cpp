@@ -5,6 +5,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/designers/common/designerbar.h"
@@ -35,6 +36,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -240,7 +242,11 @@ void Form30::buildControls()
         if (windowTitle().contains(QLatin1String("Preview")))
             ActiveBar1->popupAt(QStringLiteral("RightMouse"), DBList1->mapToGlobal(at));
     });
-    connect(DBList1, &QListWidget::currentRowChanged, this, &Form30::contactClicked);
+    // A click on the current contact finds it again too.
+    OnItemChosen(DBList1, this, [this](QListWidgetItem *item) {
+        if (!m_fillingContacts)
+            contactClicked(DBList1->row(item));
+    });
     connect(Command1, &QPushButton::clicked, this, &Form30::ApplyDesignItems);
     connect(Command2, &QPushButton::clicked, this, &Form30::chooseElementFont);
     connect(Text1, &QLineEdit::textEdited, this,
@@ -339,19 +345,11 @@ void Form30::load()
     m_g.Reports.setLogOrder(m_g.Reports.LogOrder());
     m_g.Report.setOrderByLog(m_g.Reports.LogOrder() == 4);
 
-    if (!m_g.Reports.LogDefaultScript().isEmpty()) {
+    // A design not saved to a file does not outlive its window.
+    if (!m_g.Reports.LogDefaultScript().isEmpty())
         openDesign(m_g.Reports.LogDefaultScript());
-    } else if (!m_s->opened) {
+    else
         applyDefaultDesign();
-    } else {
-        // The design of the last opening comes back.
-        const QSignalBlocker quiet(List3);
-        for (const QString &item : m_s->design.checkedItems)
-            checkItem(item);
-        Text1->setText(m_s->design.title);
-        ApplyDesignItems();
-    }
-    m_s->opened = true;
     ActiveBar1->RecalcLayout();
     if (!m_s->sDesignName.isEmpty())
         setWindowTitle(DesignerCaption + QLatin1Char(' ') + m_s->sDesignName);
@@ -714,6 +712,7 @@ void Form30::startPrintDocument(LogDocumentContent content)
     {
         // Filling the list picks no contact.
         const QSignalBlocker quiet(DBList1);
+        const QScopedValueRollback filling(m_fillingContacts, true);
         DBList1->clear();
         const int callColumn = int(content.headings.indexOf(QStringLiteral("CALL")));
         if (callColumn >= 0)
@@ -1176,6 +1175,8 @@ void Form30::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    // Yes saved the design and No dropped its changes: nothing is left to ask.
+    m_s->bDesignChanged = false;
     m_s->design.title = Text1->text();
     m_s->firstPageText = Text2->text();
     savePlacement();

@@ -53,7 +53,6 @@ struct LogDesignerState
     QString firstPageText = QStringLiteral("1");
     int previewPaper = 1; // prt's paper and orientation
     int previewOrientation = 0;
-    bool opened = false; // the default design is applied at the first opening
 };
 
 // What the designer asks of the program around it. Tests answer without
@@ -179,6 +178,7 @@ private:
     const std::unique_ptr<LogDesignerLinks> m_links;
     LogColumnTable vLogColumns;
     bool bListSetByCode = false;
+    bool m_fillingContacts = false; // the list's own selection picks no contact
     bool m_placed = false;
     // The host's place taken at the start of each query build from a normal
     // window: where Back to Designer returns it (lSavedDesign*).

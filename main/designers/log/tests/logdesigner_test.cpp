@@ -270,10 +270,10 @@ TEST_F(LogDesignerTest, ChecksMarkTheDesignAndClosingAsks)
     answers = {QMessageBox::Yes};
     savePath.clear();
     EXPECT_FALSE(close(*f));
-    // No closes and keeps the mark.
+    // No closes and drops the mark: the changes are not kept.
     answers = {QMessageBox::No};
     EXPECT_TRUE(close(*f));
-    EXPECT_TRUE(f->state().bDesignChanged);
+    EXPECT_FALSE(f->state().bDesignChanged);
 }
 
 TEST_F(LogDesignerTest, BusyPointerWhileTheContactsAreReadForThePreview)
@@ -947,6 +947,108 @@ TEST_F(LogDesignerTest, ContactPickedWhileTheDocumentIsLaidOutWaits)
     list->setCurrentRow(list->count() - 1);
     EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
     EXPECT_EQ(f->printDocument()->PreviewPage(), f->printDocument()->PageCount());
+}
+
+namespace {
+
+void ClickRow(QListWidget *list, int row)
+{
+    QListWidgetItem *item = list->item(row);
+    ASSERT_NE(item, nullptr);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+} // namespace
+
+// A click on a contact finds it in the document whether or not it is the
+// list's current entry: the first one, and one clicked again after the
+// pages were turned.
+TEST_F(LogDesignerTest, AClickOnAContactFindsItEvenWhenItIsTheCurrentOne)
+{
+    addContacts(380);
+    auto f = open();
+    answers = {QMessageBox::No};
+    f->PrintPreview();
+    waitForBuild(*f);
+    printing::PrintSurface *prt = f->printDocument();
+    ASSERT_GE(prt->PageCount(), 2);
+    auto *list = f->findChild<QListWidget *>(QStringLiteral("DBList1"));
+    auto *panel2 = f->findChild<QLabel *>(QStringLiteral("Panel2"));
+    ClickRow(list, 0);
+    EXPECT_EQ(panel2->text(), QStringLiteral("QSO Number 1 in order as entered"));
+    EXPECT_EQ(g.Report.SelectedQSONumber(), 1);
+    const int last = list->count() - 1;
+    ClickRow(list, last);
+    EXPECT_EQ(prt->PreviewPage(), prt->PageCount());
+    f->toolClick(QStringLiteral("miFirst"));
+    ASSERT_EQ(prt->PreviewPage(), 1);
+    ClickRow(list, last);
+    EXPECT_EQ(prt->PreviewPage(), prt->PageCount());
+    EXPECT_EQ(g.Report.SelectedQSONumber(), last + 1);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
+}
+
+// No to the save question at closing leaves the design unmarked: the next
+// opening starts from the saved design and its closing asks nothing.
+TEST_F(LogDesignerTest, NoToTheSaveQuestionAtClosingLeavesNothingToAskLater)
+{
+    savePath = dir.file(QStringLiteral("contest"));
+    {
+        auto f = open();
+        f->SaveAsLog();
+        EXPECT_TRUE(f->close());
+    }
+    {
+        auto f = open();
+        item(*f, QStringLiteral("Log: Grid Lines"))->setCheckState(Qt::Checked);
+        answers = {QMessageBox::No};
+        EXPECT_TRUE(f->close());
+        EXPECT_EQ(questions, QStringList{QStringLiteral("Save changes to Log Design?")});
+    }
+    auto f = open();
+    EXPECT_FALSE(checked(*f).contains(QStringLiteral("Log: Grid Lines")));
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(questions.size(), 1);
+}
+
+// Without a design file every opening starts from the default design; the
+// checks of the last opening that were not saved are gone.
+TEST_F(LogDesignerTest, EveryOpeningWithoutADesignFileStartsFromTheDefaultDesign)
+{
+    QStringList first;
+    {
+        auto f = open();
+        first = checked(*f);
+        item(*f, QStringLiteral("Title"))->setCheckState(Qt::Unchecked);
+        item(*f, QStringLiteral("Log: Grid Lines"))->setCheckState(Qt::Checked);
+        f->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("Field day"));
+        answers = {QMessageBox::No};
+        EXPECT_TRUE(f->close());
+    }
+    auto f = open();
+    EXPECT_EQ(checked(*f), first);
+    EXPECT_TRUE(f->state().design.bTitle);
+    EXPECT_TRUE(f->findChild<QLineEdit *>(QStringLiteral("Text1"))->text().isEmpty());
+    EXPECT_FALSE(f->state().bDesignChanged);
+}
+
+// Escape stops the build wherever the focus is in the print preview, as
+// the window system delivers the key.
+TEST_F(LogDesignerTest, EscapeFromTheFocusedControlStopsTheBuild)
+{
+    addContacts(4000);
+    auto f = open();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    answers = {QMessageBox::No};
+    f->PrintPreview();
+    ASSERT_TRUE(f->building());
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    waitForBuild(*f);
+    EXPECT_LT(f->printDocument()->PageCount(), 30) << focus->objectName().toStdString();
 }
 
 // The designer preview's status panel ends a build with a table on
