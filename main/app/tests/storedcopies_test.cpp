@@ -8,6 +8,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/rigwrite.h"
 #include "main/designers/common/designerbar.h"
+#include "main/designers/log/logdesigner.h"
 #include "main/designers/log/reportsettingsdialog.h"
 #include "main/designers/qsl/qsldesigner.h"
 #include "main/logbook/createlogrecord.h"
@@ -601,4 +602,44 @@ TEST(StoredCopies, TheExportsFilterOpensReportSettingsOnTheFilterPage)
     EXPECT_EQ(pages, (QStringList{QStringLiteral("QSL"), QStringLiteral("Report Filter")}));
     answer.stop();
     exportWindow->close();
+}
+
+// Report Settings returns the program's maximised windows to their normal
+// size as it opens: here the Log Designer, from its own Log Settings...
+TEST(StoredCopies, ReportSettingsReturnsAMaximisedLogDesignerToItsNormalSize)
+{
+    using velorin::designers::log::Form30;
+    using velorin::designers::log::Form31;
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart f;
+    ASSERT_TRUE(f.loadsReadyWithoutExpressSetup());
+    velorin::MDIForm1 &window = *f.window;
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenLogDesigner")));
+    QWidget *frame = window.opener().loadedForm(QStringLiteral("Form30"));
+    ASSERT_TRUE(frame);
+    auto *designer = frame->findChild<Form30 *>();
+    auto *sub = qobject_cast<QMdiSubWindow *>(frame);
+    ASSERT_TRUE(designer && sub && sub->mdiArea());
+    for (auto *box : window.findChildren<QMessageBox *>())
+        box->close();
+    sub->mdiArea()->setActiveSubWindow(sub);
+    sub->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([sub] { return sub->isMaximized(); }, 5000));
+    bool maximisedInTheDialog = true;
+    velorin::testing::ModalAnswer<Form31> cancel([&](Form31 &d) {
+        maximisedInTheDialog = sub->isMaximized();
+        d.reject();
+    });
+    // The item list's right-click menu, Log Settings...
+    auto *bar = designer->findChild<velorin::designers::DesignerBar *>();
+    ASSERT_TRUE(bar && bar->popup(QStringLiteral("RightMouse")));
+    QAction *logSettings = nullptr;
+    for (QAction *a : bar->popup(QStringLiteral("RightMouse"))->actions())
+        if (a->objectName() == QLatin1String("miLogSettings"))
+            logSettings = a;
+    ASSERT_TRUE(logSettings);
+    logSettings->trigger();
+    EXPECT_TRUE(cancel.answered());
+    EXPECT_FALSE(maximisedInTheDialog);
+    EXPECT_FALSE(sub->isMaximized());
 }

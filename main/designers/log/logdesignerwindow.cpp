@@ -158,6 +158,10 @@ public:
     }
     // The label designer's own road for a Dymo sheet (it keeps unsaved changes).
     void closeLabelDesigner() override { emit m_w.tick().closeLabelDesigner(); }
+    void restoreMaximizedWindows() override
+    {
+        RestoreMaximizedWindows(m_w.findChild<QMdiArea *>(), &m_w);
+    }
     QString programFolder() override { return QCoreApplication::applicationDirPath(); }
 
 private:

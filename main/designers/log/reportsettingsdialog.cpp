@@ -478,6 +478,7 @@ void Form31::load()
     }
     for (int t = 0; t < SSTab1->count(); ++t)
         SSTab1->setTabEnabled(t, available.contains(t));
+    m_s->restoreMaximizedWindows();
 
     bLoading = true;
     Check6->setChecked(m_g.Reports.ReportCredit());

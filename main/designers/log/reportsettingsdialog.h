@@ -36,6 +36,8 @@ public:
     // The label designer: whether it is open, and closing it.
     virtual bool labelDesignerLoaded() = 0;
     virtual void closeLabelDesigner() = 0;
+    // The program's maximised child windows back to their normal size.
+    virtual void restoreMaximizedWindows() = 0;
     // A message box (text, QMessageBox icon) over the dialog; tests answer
     // without a box.
     virtual void notice(const QString &text, int icon);

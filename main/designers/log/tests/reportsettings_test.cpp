@@ -64,6 +64,7 @@ struct TestReportSettingsServices final : ReportSettingsServices
         else
             ReportSettingsServices::notice(text, icon);
     }
+    void restoreMaximizedWindows() override {}
     QString programFolder() override { return QString(); }
 };
 
