@@ -615,7 +615,8 @@ LogDocumentContent Form30::contentFor(const PrintedLogQuery &q, int limit, bool 
 
 void Form30::RefreshDesignPreview()
 {
-    m_s->design.orientation = prt1->PageOrientation();
+    // The print preview that follows takes the page as the designer shows it.
+    m_s->previewOrientation = m_s->design.orientation = prt1->PageOrientation();
     PrintedLogQuery q = query(true);
     if (q.noContacts)
         return;
@@ -725,7 +726,9 @@ void Form30::startPrintDocument(LogDocumentContent content)
     }
     previewMode();
     m_rowPages.clear();
-    content.design.orientation = m_s->previewOrientation = prt->PageOrientation();
+    // The orientation of the last designer refresh or page re-layout.
+    prt->setPageOrientation(m_s->previewOrientation);
+    content.design.orientation = m_s->previewOrientation;
     m_builder = std::make_unique<LogDocumentBuilder>(*prt, std::move(content));
     ActiveBar1->setEnabled(QStringLiteral("miClose"), false);
     connect(m_builder.get(), &LogDocumentBuilder::status, this, &Form30::status);

@@ -173,6 +173,8 @@ protected:
         };
         l->on.pageSetup = [this](printing::PrintSurface &surface) {
             asked << QStringLiteral("page setup ") + surface.objectName();
+            if (onPageSetup)
+                return onPageSetup(surface);
             return false;
         };
         l->on.printDialog = [this](printing::PrintSurface &, int *, int *) {
@@ -222,6 +224,7 @@ protected:
     int settingsOpened = 0;
     std::function<void()> onSettings;
     std::function<void()> onQuery;
+    std::function<bool(printing::PrintSurface &surface)> onPageSetup;
     QString savePath, openPath;
     int saveFilter = 1;
     std::optional<QJsonObject> gridLayout; // the open log window's grid
@@ -1063,4 +1066,34 @@ TEST_F(LogDesignerTest, ADesignerPreviewWithoutATableLeavesTheStatusPanelEmpty)
     EXPECT_TRUE(panel1->text().isEmpty()) << panel1->text().toStdString();
     f->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     EXPECT_TRUE(panel1->text().isEmpty()) << panel1->text().toStdString();
+}
+
+// The page turned to landscape by the main window's page set-up in the
+// designer reaches the print preview built after it.
+TEST_F(LogDesignerTest, TheDesignersPageOrientationReachesThePrintPreview)
+{
+    auto f = open();
+    const velorin::testing::TestFileEditPorts p =
+        velorin::testing::OneFormPorts(f.get(), QStringLiteral("Form30"));
+    onPageSetup = [](printing::PrintSurface &surface) {
+        surface.setPageOrientation(1);
+        return true;
+    };
+    RunPrintSetup(p);
+    ASSERT_EQ(asked, QStringList{QStringLiteral("page setup prt1")});
+    EXPECT_EQ(f->designerPreview()->PageOrientation(), 1);
+    f->toolClick(QStringLiteral("printpreview"));
+    waitForBuild(*f);
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    EXPECT_EQ(f->printDocument()->PageOrientation(), 1);
+    // Back in the designer and turned upright again: so is the next preview.
+    f->toolClick(QStringLiteral("miClose"));
+    onPageSetup = [](printing::PrintSurface &surface) {
+        surface.setPageOrientation(0);
+        return true;
+    };
+    RunPrintSetup(p);
+    f->toolClick(QStringLiteral("printpreview"));
+    waitForBuild(*f);
+    EXPECT_EQ(f->printDocument()->PageOrientation(), 0);
 }
