@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -46,6 +47,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -604,42 +606,89 @@ TEST(StoredCopies, TheExportsFilterOpensReportSettingsOnTheFilterPage)
     exportWindow->close();
 }
 
+namespace {
+
+// Picks a command of the designer's right-click menu.
+bool TriggerRightMouseTool(QWidget &designer, const QString &id)
+{
+    auto *bar = designer.findChild<velorin::designers::DesignerBar *>();
+    QMenu *menu = bar ? bar->popup(QStringLiteral("RightMouse")) : nullptr;
+    for (QAction *a : menu ? menu->actions() : QList<QAction *>())
+        if (a->objectName() == id) {
+            a->trigger();
+            return true;
+        }
+    return false;
+}
+
+// The wired program with the Log Designer opened by its command, in front,
+// the start's messages answered.
+class WiredLogDesigner : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_CLEAN_SESSION_BUS();
+        start.emplace();
+        ASSERT_TRUE(start->loadsReadyWithoutExpressSetup());
+        velorin::MDIForm1 &window = *start->window;
+        ASSERT_TRUE(window.opener().open(QStringLiteral("OpenLogDesigner")));
+        sub = qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QStringLiteral("Form30")));
+        ASSERT_TRUE(sub && sub->mdiArea());
+        closeMessages();
+        sub->mdiArea()->setActiveSubWindow(sub);
+        designer = sub->findChild<velorin::designers::log::Form30 *>();
+        ASSERT_TRUE(designer);
+    }
+
+    void closeMessages()
+    {
+        for (auto *box : start->window->findChildren<QMessageBox *>())
+            box->close();
+    }
+
+    std::optional<WiredStart> start;
+    QMdiSubWindow *sub = nullptr;
+    velorin::designers::log::Form30 *designer = nullptr;
+};
+
+} // namespace
+
 // Report Settings returns the program's maximised windows to their normal
 // size as it opens: here the Log Designer, from its own Log Settings...
-TEST(StoredCopies, ReportSettingsReturnsAMaximisedLogDesignerToItsNormalSize)
+TEST_F(WiredLogDesigner, ReportSettingsReturnsTheMaximisedDesignerToItsNormalSize)
 {
-    using velorin::designers::log::Form30;
-    using velorin::designers::log::Form31;
-    REQUIRE_CLEAN_SESSION_BUS();
-    WiredStart f;
-    ASSERT_TRUE(f.loadsReadyWithoutExpressSetup());
-    velorin::MDIForm1 &window = *f.window;
-    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenLogDesigner")));
-    QWidget *frame = window.opener().loadedForm(QStringLiteral("Form30"));
-    ASSERT_TRUE(frame);
-    auto *designer = frame->findChild<Form30 *>();
-    auto *sub = qobject_cast<QMdiSubWindow *>(frame);
-    ASSERT_TRUE(designer && sub && sub->mdiArea());
-    for (auto *box : window.findChildren<QMessageBox *>())
-        box->close();
-    sub->mdiArea()->setActiveSubWindow(sub);
     sub->showMaximized();
-    ASSERT_TRUE(QTest::qWaitFor([sub] { return sub->isMaximized(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return sub->isMaximized(); }, 5000));
     bool maximisedInTheDialog = true;
-    velorin::testing::ModalAnswer<Form31> cancel([&](Form31 &d) {
+    velorin::testing::ModalAnswer<velorin::designers::log::Form31> cancel([&](QDialog &d) {
         maximisedInTheDialog = sub->isMaximized();
         d.reject();
     });
     // The item list's right-click menu, Log Settings...
-    auto *bar = designer->findChild<velorin::designers::DesignerBar *>();
-    ASSERT_TRUE(bar && bar->popup(QStringLiteral("RightMouse")));
-    QAction *logSettings = nullptr;
-    for (QAction *a : bar->popup(QStringLiteral("RightMouse"))->actions())
-        if (a->objectName() == QLatin1String("miLogSettings"))
-            logSettings = a;
-    ASSERT_TRUE(logSettings);
-    logSettings->trigger();
+    ASSERT_TRUE(TriggerRightMouseTool(*designer, QStringLiteral("miLogSettings")));
     EXPECT_TRUE(cancel.answered());
     EXPECT_FALSE(maximisedInTheDialog);
     EXPECT_FALSE(sub->isMaximized());
+}
+
+// From the Log Designer's print preview, Report Settings offers only the
+// page its command names: the caption the dialog reads is the preview's.
+TEST_F(WiredLogDesigner, ReportSettingsFromThePrintPreviewOffersOnlyTheFilterPage)
+{
+    designer->PrintPreview();
+    closeMessages();
+    ASSERT_EQ(designer->windowTitle(), QStringLiteral("Log Print Preview"));
+    QStringList enabled;
+    velorin::testing::ModalAnswer<velorin::designers::log::Form31> cancel([&](QDialog &d) {
+        auto *tabs = d.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+        for (int t = 0; tabs && t < tabs->count(); ++t)
+            if (tabs->isTabEnabled(t))
+                enabled << tabs->tabText(t);
+        d.reject();
+    });
+    // The contact list's right-click menu, Report Filter...
+    ASSERT_TRUE(TriggerRightMouseTool(*designer, QStringLiteral("miDefineFilter")));
+    EXPECT_TRUE(cancel.answered());
+    EXPECT_EQ(enabled, QStringList{QStringLiteral("Report Filter")});
 }
