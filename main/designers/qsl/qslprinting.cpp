@@ -166,6 +166,8 @@ private:
     void ensurePage(Form28 &w);
     // `everyCopiedRow`: the log window's whole selection, of whatever log.
     void openSource(Form28 &w, bool everyCopiedRow);
+    // The contacts a preview or print takes before any command chose them.
+    void ensureSource(Form28 &w);
     void toolClick(Form28 &w, const QString &id);
     bool knowsPageTool(const QString &id) const override;
     void selectContact(Form28 &w, int index);
@@ -227,6 +229,7 @@ private:
     QPointer<QTimer> m_slices;
     bool m_sendingMail = false;
     bool m_filterPending = false;
+    bool m_sourceOpened = false;
 };
 
 // --- The preview page ---------------------------------------------------------------
@@ -568,6 +571,24 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
     }
     m_contacts = std::move(s.contacts);
     m_current = m_contacts.isEmpty() ? 0 : int(m_contacts.size()) - 1;
+    m_sourceOpened = true;
+    fillList();
+}
+
+void CardPrintingService::ensureSource(Form28 &w)
+{
+    if (m_sourceOpened)
+        return;
+    // Every contact of every log in call order, as at the window's opening.
+    ContactSourceRequest r;
+    r.currentLog = w.globals().Log.logName();
+    r.allLogs = true;
+    ContactSource s = LoadCardContacts(w.globals().Log.path(), r);
+    if (!s.error.isEmpty())
+        DebugTrace(QStringLiteral("QSL contacts: ") + s.error);
+    m_contacts = std::move(s.contacts);
+    m_current = 0;
+    m_sourceOpened = true;
     fillList();
 }
 
@@ -639,6 +660,7 @@ void CardPrintingService::PrintPreview(Form28 &w)
     printing::PrintSurface &p = prt(w);
     if (m_run)
         return; // a print job is laying out its sheets
+    ensureSource(w);
     p.BeginPreview();
     w.iFactor = 2;
     if (m_contacts.isEmpty()) {
@@ -746,6 +768,7 @@ void CardPrintingService::DoPrint(Form28 &w)
     if (m_run)
         return;
     printing::PrintSurface &p = prt(w);
+    ensureSource(w);
     QPrinter &printer = p.printer();
     const bool designMode = w.windowTitle().contains(QLatin1String("Designer"));
     const int contacts = int(m_contacts.size());

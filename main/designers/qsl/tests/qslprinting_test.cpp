@@ -13,6 +13,8 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbookwindows/logfiles/logcopy.h"
+#include "main/mainwindow/commands/fileedit.h"
+#include "main/mainwindow/commands/tests/oneformports.h"
 #include "main/printing/printsurface.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/smtpsink.h"
@@ -2027,3 +2029,41 @@ TEST(QslPrinting, AnEmptySelectionFallsBackToTheLog)
 
 } // namespace
 } // namespace velorin::designers::qsl::testing
+
+// The main window's Print and its Print Setup's preview, before any preview
+// chose the contacts: the cards take the contacts of every log in call
+// order, the first card the first of them.
+TEST(QslPrinting, PrintAndPreviewOfTheFileMenuTakeTheContactsOfEveryLog)
+{
+    const auto withRigs = [](PrintingDesigner &d) {
+        DbConnection c(d.g.Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET Transmitter = 'TX' || id")));
+    };
+    {
+        PrintingDesigner d;
+        withRigs(d);
+        Form28 &w = d.openPrinting();
+        w.AddFieldObject(12); // Rig
+        const velorin::testing::TestFileEditPorts p =
+            velorin::testing::OneFormPorts(&w, QStringLiteral("Form28"));
+        d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+        EXPECT_TRUE(RunFileEditCommand(57607, p)); // File, Print
+        QStringList printed;
+        for (const auto &word : velorin::testing::ReadPdfWords(d.printFile))
+            printed << word.text;
+        // AA1 of 1 January, contact 2, heads the call order.
+        EXPECT_TRUE(printed.contains(QStringLiteral("TX2"))) << printed.join(' ').toStdString();
+        EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+    }
+    {
+        // A paper changed in Print Setup shows the preview as the main window asks for it.
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        w.setProperty("bShowPreviewWindow", true);
+        ASSERT_TRUE(QMetaObject::invokeMethod(&w, "PrintPreview"));
+        EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Print Preview"));
+        EXPECT_GT(d.prt().FindText(QStringLiteral("AA1")), 0);
+    }
+}
