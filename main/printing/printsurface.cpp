@@ -994,4 +994,13 @@ void PrintSurface::setPreviewPage(int pageNumber)
     m_preview->setCurrentPage(std::clamp(pageNumber, 1, int(m_pages.size())));
 }
 
+bool TakeSaveAsPrintFile(QPrinter &printer)
+{
+    const QString file = printer.outputFileName();
+    if (file.isEmpty() || file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return false;
+    printer.setOutputFileName(QString());
+    return true;
+}
+
 } // namespace velorin::printing

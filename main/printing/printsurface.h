@@ -213,4 +213,10 @@ private:
     bool m_previewStale = false; // drawn again when next shown
 };
 
+// The printer dialog's "Print to file" named a file that is no PDF: the
+// operator asked for the window's own Save As, not for pages (a PDF file,
+// all a station without a printer has, takes the pages). The name is then
+// taken off the printer.
+bool TakeSaveAsPrintFile(QPrinter &printer);
+
 } // namespace velorin::printing

@@ -898,6 +898,10 @@ void LabelPrintingService::DoPrint(Form32 &w)
     }
     if (!m_dialogs->printDialog(printer, 1, maxPage, choices))
         return;
+    if (printing::TakeSaveAsPrintFile(printer)) {
+        SaveAsQslScript(w);
+        return;
+    }
     SheetRange range = SheetRange::All;
     if (printer.printRange() == QPrinter::PageRange && (choices & PrintChoicePages))
         range = SheetRange::Pages;

@@ -1086,11 +1086,8 @@ void Form30::DoPrint()
     int from = prt->PreviewPage(), to = prt->PageCount();
     if (!m_links->printDialog(*prt, &from, &to))
         return;
-    // "Print to file" saves the log as a web page or rich text instead; a
-    // PDF file (all a station without a printer has) takes the pages.
-    const QString file = prt->printer().outputFileName();
-    if (!file.isEmpty() && !file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        prt->printer().setOutputFileName(QString());
+    // "Print to file" saves the log as a web page or rich text instead.
+    if (printing::TakeSaveAsPrintFile(prt->printer())) {
         SaveAsLog();
         return;
     }

@@ -786,6 +786,10 @@ void CardPrintingService::DoPrint(Form28 &w)
     PrintChoice choice = plan.choice;
     if (!m_dialogs->printDialog(printer, choice))
         return;
+    if (printing::TakeSaveAsPrintFile(printer)) {
+        SaveAsQslScript(w);
+        return;
+    }
     const PrintStart start =
         designMode ? PrintStart{1, 0} : StartOfChoice(choice, cardPaper, int(w.lStartRecord));
     // The paper as the dialog left it.

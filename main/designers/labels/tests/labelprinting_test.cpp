@@ -2094,5 +2094,39 @@ TEST(LabelPrintingService, TheGridFormatATemplateOrANewDesignSetsIsTold)
     }
 }
 
+// "Print to file" with a file that is no PDF saves the labels through Save
+// As: nothing is printed and nothing is asked about QSL marks.
+TEST(LabelPrintingService, PrintToAFileThatIsNoPdfSavesInstead)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")},
+              {QStringLiteral("P"), QStringLiteral("P")});
+    const QString file = d.folder.file(QStringLiteral("labels.ps"));
+    QStringList saveTitles;
+    auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+    dialogs->on.printDialog = [&file](QPrinter &printer, int, int, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        return true;
+    };
+    dialogs->on.saveFile = [&saveTitles](const QString &title, const QString &, const QStringList &,
+                                         const QString &, int *) {
+        saveTitles << title;
+        return QString(); // cancelled
+    };
+    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    d.w->show();
+    Form32 &w = *d.w;
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 2);
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    d.answer = QMessageBox::Yes;
+    w.DoPrint();
+    EXPECT_EQ(saveTitles.size(), 1);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(d.questions.isEmpty()) << d.questions.join('|').toStdString();
+}
+
 } // namespace
 } // namespace velorin::designers::labels::testing

@@ -2067,3 +2067,24 @@ TEST(QslPrinting, PrintAndPreviewOfTheFileMenuTakeTheContactsOfEveryLog)
         EXPECT_GT(d.prt().FindText(QStringLiteral("AA1")), 0);
     }
 }
+
+// "Print to file" with a file that is no PDF saves the design through Save
+// As: nothing is printed and no card is marked sent.
+TEST(QslPrinting, PrintToAFileThatIsNoPdfSavesTheDesignInstead)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    const QStringList before = SentColumn(d.g.Log.path());
+    w.printing().DoPrintPreview(w);
+    d.printFile = d.folder.file(QStringLiteral("cards.ps"));
+    d.savePath.clear(); // the operator cancels Save As
+    w.DoPrint();
+    EXPECT_EQ(d.saveTitles, QStringList{QStringLiteral("Save QSL As")});
+    EXPECT_FALSE(QFile::exists(d.printFile));
+    EXPECT_EQ(SentColumn(d.g.Log.path()), before);
+    // The next job prints again.
+    d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+    w.DoPrint();
+    EXPECT_TRUE(QFile::exists(d.printFile));
+    EXPECT_EQ(d.saveTitles.size(), 1);
+}
