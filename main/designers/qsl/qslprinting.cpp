@@ -518,6 +518,8 @@ void CardPrintingService::DrawQslReportBox(Form28 &w, canvas::Pic &pic, bool pri
     if (w.bFillReport && current()) {
         m_fillRow = ReportRowOf(*current(),
                                 [&w](qint32 f) { return GetBandFromFrequency(w.globals(), f); });
+        // The box shows the band as logged; no band and no frequency leave it empty.
+        m_fillRow.band = m_fillRow.bandUnknown ? QString() : m_fillRow.bandAsStored;
         b.contact = &m_fillRow;
     }
     const int header = DrawReportBox(pic, b);

@@ -2088,3 +2088,45 @@ TEST(QslPrinting, PrintToAFileThatIsNoPdfSavesTheDesignInstead)
     EXPECT_TRUE(QFile::exists(d.printFile));
     EXPECT_EQ(d.saveTitles.size(), 1);
 }
+
+// The report box of a card picture saved from the preview shows the band as
+// logged, and nothing for a contact without band and frequency.
+TEST(QslTemplates, ACardPictureShowsTheBandAsLogged)
+{
+    const std::pair<const char *, const char *> cases[] = {{"'40m'", "40m"}, {"NULL", ""}};
+    for (const auto &[stored, shown] : cases) {
+        PrintingDesigner d;
+        {
+            DbConnection c(d.g.Log.path());
+            QSqlQuery q(c.db());
+            ASSERT_TRUE(q.exec(QStringLiteral("UPDATE MainLog SET band = %1 WHERE id = 2")
+                                   .arg(QLatin1String(stored))));
+        }
+        Form28 &w = d.openPrinting();
+        QDir().mkpath(d.folder.file(QStringLiteral("qsl")));
+        w.printing().DoPrintPreview(w); // AA1 of 1 January, contact 2, first
+        d.savePath = d.folder.file(QStringLiteral("qsl/pic"));
+        d.saveRow = 3;
+        w.SaveAsQslScript();
+        const QImage saved(d.folder.file(QStringLiteral("qsl/pic.bmp")));
+        ASSERT_FALSE(saved.isNull()) << d.notices.join('|').toStdString();
+        const int report = d.pic().ObjectIndex(QStringLiteral("report"));
+        ASSERT_GT(report, 0);
+        const QRect box(d.pic().ObjectLeft(report), d.pic().ObjectTop(report),
+                        d.pic().ObjectWidth(report), d.pic().ObjectHeight(report));
+        // The same box carrying these values as its own text.
+        CardContact c;
+        c.call = QStringLiteral("AA1");
+        c.timeStart = QStringLiteral("2024-01-01T10:00:00Z");
+        c.mode = QStringLiteral("SSB");
+        c.hisRst = QStringLiteral("59");
+        QStringList parts = ReportText(ReportRowOf(c, {})).split(QLatin1Char('|'));
+        parts[3] = QLatin1String(shown);
+        d.pic().SetObjectText(QStringLiteral("report"), parts.join(QLatin1Char('|')));
+        d.pic().Redraw();
+        const QImage expected = d.pic().RenderImage();
+        EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32).copy(box),
+                  expected.convertToFormat(QImage::Format_RGB32).copy(box))
+            << stored;
+    }
+}
