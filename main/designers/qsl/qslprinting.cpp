@@ -1490,12 +1490,17 @@ std::optional<QString> CardPrintingService::ExtractTemplateZip(Form28 &w, const 
 void CardPrintingService::ShareTemplate(Form28 &w, const QString &zipPath, bool submit)
 {
     m_error.clear();
+    // The archive of the mail still going out is its attachment: it is not
+    // packed again under it.
+    if (m_sendingMail) {
+        w.notice(QStringLiteral("The last QSL template e-mail is still being sent."),
+                 QMessageBox::Information);
+        return;
+    }
     if (!CreateTemplateZip(w, zipPath, submit)) {
         w.notice(m_error, QMessageBox::Warning);
         return;
     }
-    if (m_sendingMail)
-        return;
     const Globals &g = w.globals();
     // Passing a template on goes to whom the operator names.
     const QString to = submit ? g.QSLTemplatesMail : m_dialogs->askRecipient(QString());

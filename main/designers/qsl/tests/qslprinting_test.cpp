@@ -25,12 +25,15 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -38,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <atomic>
 
 using namespace velorin;
 using namespace velorin::designers::qsl;
@@ -2129,4 +2133,51 @@ TEST(QslTemplates, ACardPictureShowsTheBandAsLogged)
                   expected.convertToFormat(QImage::Format_RGB32).copy(box))
             << stored;
     }
+}
+
+// A second template e-mail while the first is still going out says so and
+// leaves the first mail's archive alone.
+TEST(QslTemplates, ASecondTemplateMailWaitsForTheFirst)
+{
+    PrintingDesigner d;
+    QSemaphore release;
+    std::atomic<int> sends{0};
+    d.dialogs.on.sendMail = [&](const MailSettings &, const QString &, const QString &,
+                                const QString &, const QString &attachment) {
+        ++sends;
+        // The attachment as the mail reads it, once the test lets it go.
+        const bool released = release.tryAcquire(1, 20000);
+        return released && QFile::exists(attachment) ? QStringLiteral("ok")
+                                                     : QStringLiteral("not released");
+    };
+    int asked = 0;
+    d.dialogs.on.askRecipient = [&asked](const QString &) {
+        ++asked;
+        return QStringLiteral("k1abc@example.net");
+    };
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    const QString zip = d.folder.file(QStringLiteral("shared.zip"));
+    w.DesignerToolClick(QStringLiteral("puEmailTemplate"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sends == 1; }, 20000));
+    QFile::remove(zip); // the archive of a mail going out is never packed anew
+    w.DesignerToolClick(QStringLiteral("puEmailTemplate"));
+    EXPECT_EQ(d.notices,
+              QStringList{QStringLiteral("The last QSL template e-mail is still being sent.")});
+    EXPECT_FALSE(QFile::exists(zip));
+    EXPECT_EQ(asked, 1);
+    release.release();
+    // The first mail's end: its watcher goes once it told the window.
+    const QPointer<QObject> watcher = w.findChild<QFutureWatcherBase *>();
+    ASSERT_TRUE(watcher);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.isNull(); }, 20000));
+    EXPECT_EQ(sends, 1);
+    // Sent: the next one goes out.
+    d.notices.clear();
+    release.release();
+    w.DesignerToolClick(QStringLiteral("puEmailTemplate"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sends == 2; }, 20000));
+    // Its archive goes once the mail is out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(zip); }, 20000));
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
 }
