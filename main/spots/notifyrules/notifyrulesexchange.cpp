@@ -55,6 +55,12 @@ QMenu *Form10::profileMenu()
 
 void Form10::ExportProfile(bool mail)
 {
+    // One mail at a time: its archive is not written again under it.
+    if (mail && m_mailing) {
+        message(QStringLiteral("The last profile e-mail is still being sent."),
+                QMessageBox::Information);
+        return;
+    }
     const QString folder = profileFolder();
     QDir().mkpath(folder);
     const QString chosen =
@@ -149,7 +155,6 @@ void Form10::MailProfile(const QString &archive)
             return;
         self->mailSent(result);
     };
-    // One mail at a time: the window takes input while it goes out.
     if (m_mailing)
         return;
     m_mailing = true;

@@ -703,8 +703,12 @@ TEST_F(Form10Test, EmailProfileReachesTheSmtpSinkWithTheArchive)
     chosenFile = tmp.file("profile/mail.zip");
     w->profileMenu()->findChild<QAction *>("puEmail")->trigger();
     EXPECT_EQ(subject, "Velorin Rule Profile from K1ABC");
-    // The window takes input while the mail goes out; a second Email waits.
+    // The window takes input while the mail goes out; a second Email says
+    // the first is still going out and writes nothing.
+    const qsizetype asked = messages.filter("Export ").size(); // the save dialog's titles
     w->profileMenu()->findChild<QAction *>("puEmail")->trigger();
+    EXPECT_TRUE(messages.contains("The last profile e-mail is still being sent."));
+    EXPECT_EQ(messages.filter("Export ").size(), asked);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return messages.contains("Profile has been sent."); }, 10000));
     EXPECT_EQ(messages.count("Profile has been sent."), 1);
