@@ -665,18 +665,22 @@ void CardPrintingService::PrintPreview(Form28 &w)
     ensureSource(w);
     p.BeginPreview();
     w.iFactor = 2;
-    if (m_contacts.isEmpty()) {
+    const bool preview = w.bShowPreviewWindow || m_listPreviewRequest;
+    // Only the preview needs contacts: the way back to the design is never refused.
+    if (m_contacts.isEmpty() && preview) {
         w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
         return;
     }
     const PaperInfo paper = PaperOfCode(p.PaperSize());
     m_cardPaper =
         PlanSheet(paper, int(1440 * w.vCardWidth), int(1440 * w.vCardHeight), 0, 0).cardPaper;
-    m_current = std::clamp(int(w.lStartRecord), 0, int(m_contacts.size()) - 1);
-    m_pageLabel->setText(QStringLiteral("  ") +
-                         SheetLabel(m_current, int(m_contacts.size()), m_cardPaper) +
-                         QStringLiteral("  "));
-    if (w.bShowPreviewWindow || m_listPreviewRequest) {
+    if (!m_contacts.isEmpty()) {
+        m_current = std::clamp(int(w.lStartRecord), 0, int(m_contacts.size()) - 1);
+        m_pageLabel->setText(QStringLiteral("  ") +
+                             SheetLabel(m_current, int(m_contacts.size()), m_cardPaper) +
+                             QStringLiteral("  "));
+    }
+    if (preview) {
         m_listPreviewRequest = false;
         w.setCaption(PreviewCaption);
         PreparePrintFile(w);

@@ -2181,3 +2181,28 @@ TEST(QslTemplates, ASecondTemplateMailWaitsForTheFirst)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(zip); }, 20000));
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
 }
+
+// "Back to Designer" returns to the design also when the contacts are gone
+// meanwhile: only the preview needs contacts.
+TEST(QslPrinting, BackToTheDesignerNeedsNoContacts)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("QSL Card Print Preview"));
+    {
+        // The log window deletes every contact of the current log.
+        DbConnection c(d.g.Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("DELETE FROM MainLog WHERE log_name = 'Main' COLLATE NOCASE")));
+    }
+    ClickPreviewTool(w, "miAllLogs"); // every log: the other log's contacts
+    ClickPreviewTool(w, "miAllLogs"); // the current log again: none
+    EXPECT_EQ(d.notices, QStringList{QStringLiteral("No log entries found.")});
+    ClickPreviewTool(w, "miClose");
+    EXPECT_TRUE(w.windowTitle().startsWith(QLatin1String("QSL Card Designer (")))
+        << w.windowTitle().toStdString();
+    EXPECT_TRUE(w.Pic1->isVisible());
+    EXPECT_EQ(d.notices.size(), 1);
+}
