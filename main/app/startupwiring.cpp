@@ -514,12 +514,12 @@ public:
     int logSelectionCount() override
     {
         Form23 *log = LiveLogWindow(m_w);
-        return log ? log->grid()->selectedCount() : 0;
+        return log && log->grid() ? log->grid()->selectedCount() : 0;
     }
     QList<qint64> logSelectionIds() override
     {
         Form23 *log = LiveLogWindow(m_w);
-        return log ? log->grid()->selectedIds() : QList<qint64>();
+        return log && log->grid() ? log->grid()->selectedIds() : QList<qint64>();
     }
     QList<qint64> selectedIds() override
     {
