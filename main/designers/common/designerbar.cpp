@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
 namespace velorin::designers {
@@ -107,6 +108,8 @@ QMenu *DesignerBar::addPopupBand(const QString &name, const QString &caption,
 {
     auto *menu = new QMenu(caption, m_window);
     menu->setObjectName(name);
+    // However it opens, at a point or dropped from a tool, the band is told.
+    connect(menu, &QMenu::aboutToShow, this, [this, name] { emit BandOpen(name); });
     for (const ToolSpec &t : tools) {
         QAction *a = makeTool(t, menu);
         a->setCheckable(false);
@@ -177,11 +180,20 @@ void DesignerBar::setToolTipsShown(bool shown)
 
 void DesignerBar::popupAt(const QString &name, const QPoint &globalPosition)
 {
-    QMenu *menu = popup(name);
-    if (!menu)
+    if (QMenu *menu = popup(name))
+        menu->popup(globalPosition);
+}
+
+void DesignerBar::dropDown(const QString &id, const QString &popupName)
+{
+    QAction *a = tool(id);
+    QMenu *menu = popup(popupName);
+    if (!a || !menu)
         return;
-    emit BandOpen(name);
-    menu->popup(globalPosition);
+    a->setMenu(menu);
+    for (QToolBar *band : std::as_const(m_bands))
+        if (auto *button = qobject_cast<QToolButton *>(band->widgetForAction(a)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 bool DesignerBar::eventFilter(QObject *watched, QEvent *event)

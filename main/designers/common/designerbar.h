@@ -63,6 +63,9 @@ public:
 
     // Opens a pop-up band at a screen point (BandOpen first).
     void popupAt(const QString &name, const QPoint &globalPosition);
+    // The tool's button on its band drops the pop-up band down beside its
+    // own command (BandOpen first, as for popupAt).
+    void dropDown(const QString &id, const QString &popupName);
 
 signals:
     void ToolClick(const QString &id);

@@ -127,6 +127,7 @@ void Form32::buildBars()
     ActiveBar2->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("PopupBand1"),
                              SheetPopupTools());
     ActiveBar2->addTools(SheetLooseTools());
+    ActiveBar2->dropDown(QStringLiteral("miZoom"), QStringLiteral("Zoom"));
     connect(ActiveBar2, &DesignerBar::ToolClick, this, &Form32::SheetToolClick);
     connect(ActiveBar2, &DesignerBar::BandOpen, this, &Form32::SheetPopupOpen);
 }

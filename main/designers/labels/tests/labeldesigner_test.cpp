@@ -242,6 +242,32 @@ TEST(LabelFieldObjects, SpaceBarTicksAndUnticksTheSameEntryAgain)
     }
 }
 
+// Ctrl+Z after a removed field was ticked back brings no second object of
+// its name: the canvas holds one "Name", which the next untick removes.
+TEST(LabelFieldObjects, CtrlZAfterTheFieldCameBackMakesNoSecondOne)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    QApplication::setActiveWindow(&w);
+    w.List1->setFocus();
+    w.List1->setCurrentRow(3); // Name
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.List1->hasFocus(); }));
+    for (const bool on : {true, false, true}) {
+        QTest::keyClick(w.List1, Qt::Key_Space);
+        ASSERT_EQ(w.List1->isTicked(3), on);
+    }
+    ASSERT_TRUE(w.bJustCut);
+    QTest::keyClick(w.List1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(w.bJustCut);
+    EXPECT_EQ(d.names().count("Name"), 1);
+    QTest::keyClick(w.List1, Qt::Key_Space);
+    EXPECT_FALSE(w.List1->isTicked(3));
+    EXPECT_EQ(d.names().count("Name"), 0);
+    // Removed again, it comes back once.
+    QTest::keyClick(w.List1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(d.names().count("Name"), 1);
+}
+
 TEST(LabelFieldObjects, FlagAndMapOfTheStationsEntityAsShipped)
 {
     LabelDesigner d;
