@@ -421,8 +421,19 @@ void DesignerForm::notice(const QString &text, int icon)
     designerLinks().notice(text, icon);
 }
 
+DesignerForm::DesignEdit::DesignEdit(DesignerForm &form)
+    : m_form(form), m_before(form.Pic1->objects())
+{}
+
+DesignerForm::DesignEdit::~DesignEdit()
+{
+    if (m_form.Pic1->objects() != m_before)
+        m_form.bDesignChanged = true;
+}
+
 void DesignerForm::Form_KeyUp(int &keyCode, int shift)
 {
+    const DesignEdit edit(*this);
     const bool ctrl = shift == 2;
     switch (keyCode) {
     case 46:
@@ -490,6 +501,7 @@ void DesignerForm::canvasPointer(int action, int keys, int x, int y)
 
 void DesignerForm::Form_KeyDown(int &keyCode, int shift)
 {
+    const DesignEdit edit(*this);
     if (bNudgeBusy) {
         keyCode = 0;
         return;
