@@ -85,6 +85,10 @@ private:
     QHash<QString, QMenu *> m_popups;
     QHash<QString, bool> m_visible;
     bool m_tips = true;
+    // The line edit a Return was last pressed in, and whether that Return
+    // has been told as a change.
+    QObject *m_returnAt = nullptr;
+    bool m_returnTold = false;
 };
 
 // The preview page a page tool leads to from `page` of `count`: "miFirst",
