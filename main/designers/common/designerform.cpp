@@ -472,8 +472,11 @@ void DesignerForm::canvasPointer(int action, int keys, int x, int y)
 {
     // The canvas holds the mouse from its press: a release already ended
     // beside it is not the canvas's to handle again.
-    if (action == 3 && std::exchange(bReleaseEndedBeside, false))
-        return;
+    if (action == 3) {
+        bDragFromCanvas = false;
+        if (std::exchange(bReleaseEndedBeside, false))
+            return;
+    }
     if (!TakeCanvasPointer(this, designerActive(), *Pic1,
                            ActiveBar1->isChecked(QStringLiteral("tbQSLSelect")))) {
         if (m_traits.arrowOnInactiveClick)
@@ -486,6 +489,7 @@ void DesignerForm::canvasPointer(int action, int keys, int x, int y)
         FollowOwnerDrawnDrag(*Pic1, keys);
         break;
     case 1:
+        bDragFromCanvas = true;
         leftPress(keys, x, y);
         break;
     case 2:

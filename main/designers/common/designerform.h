@@ -211,6 +211,9 @@ protected:
     // Set when a release the canvas still reports (it holds the mouse from
     // its press) has already been ended beside it.
     bool bReleaseEndedBeside = false;
+    // A left press on the canvas has not come up yet: only such a drag is
+    // finished by a release beside the canvas.
+    bool bDragFromCanvas = false;
     // The pointer over (x, y) as the armed tool has it: the tool's own
     // while filling or picking a colour, the cross while drawing, else the
     // hand over an object.

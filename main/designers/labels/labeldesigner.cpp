@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velorin::designers::labels {
 
@@ -391,7 +392,8 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
                           !Pic1->viewport()->rect().contains(mouse->position().toPoint());
         if (!(held || watched == Picture3 || watched == m_content) || !besideCanvasAt(global))
             return QWidget::eventFilter(watched, event);
-        if (bDrawMode) {
+        // A click beside the canvas is no drag from it: nothing to finish.
+        if (bDrawMode && std::exchange(bDragFromCanvas, false)) {
             const QPoint at = Pic1->viewport()->mapFromGlobal(global);
             bDrawMode = false;
             bReleaseEndedBeside = held && mouse->button() == Qt::LeftButton;
