@@ -198,8 +198,12 @@ bool Pic::DeleteObject(const QString &name)
 
 bool Pic::Undo()
 {
-    if (!m_lastDeleted)
+    // Names are unique: an object of that name made since (the field ticked
+    // back) keeps the name, and the deleted one stays gone.
+    if (!m_lastDeleted || indexOf(m_lastDeleted->second.name) >= 0) {
+        m_lastDeleted.reset();
         return false;
+    }
     const int at = std::min<int>(m_lastDeleted->first, int(m_objects.size()));
     m_objects.insert(at, m_lastDeleted->second);
     m_lastDeleted.reset();

@@ -34,7 +34,8 @@ public:
     // refused (the others are added).
     bool AddObjects(const QList<CanvasObject> &objects);
     bool DeleteObject(const QString &name);
-    // Puts the object deleted last back at its place in the order.
+    // Puts the object deleted last back at its place in the order, unless
+    // another object has taken its name since.
     bool Undo();
     void ClearObjects();
     int ObjectCount() const { return int(m_objects.size()); }

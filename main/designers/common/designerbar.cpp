@@ -6,10 +6,13 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
+#include <utility>
 
 namespace velorin::designers {
 
@@ -54,9 +57,18 @@ QAction *DesignerBar::makeTool(const ToolSpec &spec, QWidget *parent)
         box->setMinimumContentsLength(spec.id == QLatin1String("miFont") ? 14 : 4);
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         const QString id = spec.id;
-        connect(box, &QComboBox::activated, this, [this, id] { emit ComboChange(id); });
-        connect(box->lineEdit(), &QLineEdit::returnPressed, this,
-                [this, id] { emit ComboChange(id); });
+        // A Return in the box says returnPressed twice (the box hands the key
+        // its line edit left to it back to the line edit) and, for a listed
+        // text, activated as well: one change of the box all the same.
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+        const auto changed = [this, id, box] {
+            if (m_returnAt == box->lineEdit() && std::exchange(m_returnTold, true))
+                return;
+            emit ComboChange(id);
+        };
+        connect(box, &QComboBox::activated, this, changed);
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, changed);
         auto *wa = new QWidgetAction(parent);
         wa->setDefaultWidget(box);
         m_combos.insert(spec.id, box);
@@ -107,6 +119,8 @@ QMenu *DesignerBar::addPopupBand(const QString &name, const QString &caption,
 {
     auto *menu = new QMenu(caption, m_window);
     menu->setObjectName(name);
+    // However it opens, at a point or dropped from a tool, the band is told.
+    connect(menu, &QMenu::aboutToShow, this, [this, name] { emit BandOpen(name); });
     for (const ToolSpec &t : tools) {
         QAction *a = makeTool(t, menu);
         a->setCheckable(false);
@@ -177,17 +191,47 @@ void DesignerBar::setToolTipsShown(bool shown)
 
 void DesignerBar::popupAt(const QString &name, const QPoint &globalPosition)
 {
-    QMenu *menu = popup(name);
-    if (!menu)
+    if (QMenu *menu = popup(name))
+        menu->popup(globalPosition);
+}
+
+void DesignerBar::dropDown(const QString &id, const QString &popupName)
+{
+    QAction *a = tool(id);
+    QMenu *menu = popup(popupName);
+    if (!a || !menu)
         return;
-    emit BandOpen(name);
-    menu->popup(globalPosition);
+    a->setMenu(menu);
+    for (QToolBar *band : std::as_const(m_bands))
+        if (auto *button = qobject_cast<QToolButton *>(band->widgetForAction(a)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 bool DesignerBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && !m_tips)
         return true;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+            m_returnAt = nullptr;
+        } else if (qobject_cast<QLineEdit *>(watched)) {
+            // A new Return; the box it is handed on to sees the same one.
+            m_returnAt = watched;
+            m_returnTold = false;
+        }
+        break;
+    }
+    // The operator turns to the box again: what comes now is a new change.
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        m_returnAt = nullptr;
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -63,6 +63,9 @@ public:
 
     // Opens a pop-up band at a screen point (BandOpen first).
     void popupAt(const QString &name, const QPoint &globalPosition);
+    // The tool's button on its band drops the pop-up band down beside its
+    // own command (BandOpen first, as for popupAt).
+    void dropDown(const QString &id, const QString &popupName);
 
 signals:
     void ToolClick(const QString &id);
@@ -82,6 +85,10 @@ private:
     QHash<QString, QMenu *> m_popups;
     QHash<QString, bool> m_visible;
     bool m_tips = true;
+    // The line edit a Return was last pressed in, and whether that Return
+    // has been told as a change.
+    QObject *m_returnAt = nullptr;
+    bool m_returnTold = false;
 };
 
 // The preview page a page tool leads to from `page` of `count`: "miFirst",

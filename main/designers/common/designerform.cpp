@@ -421,8 +421,19 @@ void DesignerForm::notice(const QString &text, int icon)
     designerLinks().notice(text, icon);
 }
 
+DesignerForm::DesignEdit::DesignEdit(DesignerForm &form)
+    : m_form(form), m_before(form.Pic1->objects())
+{}
+
+DesignerForm::DesignEdit::~DesignEdit()
+{
+    if (m_form.Pic1->objects() != m_before)
+        m_form.bDesignChanged = true;
+}
+
 void DesignerForm::Form_KeyUp(int &keyCode, int shift)
 {
+    const DesignEdit edit(*this);
     const bool ctrl = shift == 2;
     switch (keyCode) {
     case 46:
@@ -461,8 +472,11 @@ void DesignerForm::canvasPointer(int action, int keys, int x, int y)
 {
     // The canvas holds the mouse from its press: a release already ended
     // beside it is not the canvas's to handle again.
-    if (action == 3 && std::exchange(bReleaseEndedBeside, false))
-        return;
+    if (action == 3) {
+        bDragFromCanvas = false;
+        if (std::exchange(bReleaseEndedBeside, false))
+            return;
+    }
     if (!TakeCanvasPointer(this, designerActive(), *Pic1,
                            ActiveBar1->isChecked(QStringLiteral("tbQSLSelect")))) {
         if (m_traits.arrowOnInactiveClick)
@@ -475,6 +489,7 @@ void DesignerForm::canvasPointer(int action, int keys, int x, int y)
         FollowOwnerDrawnDrag(*Pic1, keys);
         break;
     case 1:
+        bDragFromCanvas = true;
         leftPress(keys, x, y);
         break;
     case 2:
@@ -490,6 +505,7 @@ void DesignerForm::canvasPointer(int action, int keys, int x, int y)
 
 void DesignerForm::Form_KeyDown(int &keyCode, int shift)
 {
+    const DesignEdit edit(*this);
     if (bNudgeBusy) {
         keyCode = 0;
         return;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "main/canvas/canvasobject.h"
 #include "main/core/widgets/windowhelpers.h"
 
 #include "main/designers/common/fieldplacement.h"
 #include "main/designers/common/keypreview.h"
 
 #include <QCursor>
+#include <QList>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -73,6 +75,7 @@ class DesignerForm : public QWidget, private DesignerKeys, public ToolDispatch
 {
     Q_OBJECT
     Q_PROPERTY(bool bJustCut MEMBER bJustCut)
+    Q_PROPERTY(bool bDesignChanged MEMBER bDesignChanged)
 
 public:
     ~DesignerForm() override;
@@ -208,6 +211,9 @@ protected:
     // Set when a release the canvas still reports (it holds the mouse from
     // its press) has already been ended beside it.
     bool bReleaseEndedBeside = false;
+    // A left press on the canvas has not come up yet: only such a drag is
+    // finished by a release beside the canvas.
+    bool bDragFromCanvas = false;
     // The pointer over (x, y) as the armed tool has it: the tool's own
     // while filling or picking a colour, the cross while drawing, else the
     // hand over an object.
@@ -363,6 +369,20 @@ protected:
 private:
     void designerKeyDown(int &keyCode, int shift) override { Form_KeyDown(keyCode, shift); }
     void designerKeyUp(int &keyCode, int shift) override { Form_KeyUp(keyCode, shift); }
+    // Marks the design changed when the objects on the canvas differ at the
+    // end of a command from what they were at its start.
+    class DesignEdit
+    {
+    public:
+        explicit DesignEdit(DesignerForm &form);
+        ~DesignEdit();
+        DesignEdit(const DesignEdit &) = delete;
+        DesignEdit &operator=(const DesignEdit &) = delete;
+
+    private:
+        DesignerForm &m_form;
+        const QList<canvas::CanvasObject> m_before;
+    };
     DesignerTraits m_traits;
     bool m_waitCursor = false;
     int m_pointer = 0;

@@ -69,6 +69,7 @@ bool DesignerForm::knowsTool(const QString &id) const
 
 bool DesignerForm::commonToolClick(const QString &id)
 {
+    const DesignEdit edit(*this);
     const auto is = [&id](const char *name) { return id == QLatin1String(name); };
     if (m_tools->armShape(id) || m_tools->toggleFontStyle(id)) {
         return true;
@@ -122,6 +123,7 @@ void DesignerForm::textCommand()
 
 void DesignerForm::DesignerComboChange(const QString &)
 {
+    const DesignEdit edit(*this);
     if (!Pic1->SelectedObject().isEmpty()) {
         UpdateFont(ActiveBar1->combo(QStringLiteral("miFont"))->currentText());
         UpdateSize(ActiveBar1->combo(QStringLiteral("miFontSize"))->currentText());

@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velorin::designers::labels {
 
@@ -127,6 +128,7 @@ void Form32::buildBars()
     ActiveBar2->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("PopupBand1"),
                              SheetPopupTools());
     ActiveBar2->addTools(SheetLooseTools());
+    ActiveBar2->dropDown(QStringLiteral("miZoom"), QStringLiteral("Zoom"));
     connect(ActiveBar2, &DesignerBar::ToolClick, this, &Form32::SheetToolClick);
     connect(ActiveBar2, &DesignerBar::BandOpen, this, &Form32::SheetPopupOpen);
 }
@@ -390,7 +392,8 @@ bool Form32::eventFilter(QObject *watched, QEvent *event)
                           !Pic1->viewport()->rect().contains(mouse->position().toPoint());
         if (!(held || watched == Picture3 || watched == m_content) || !besideCanvasAt(global))
             return QWidget::eventFilter(watched, event);
-        if (bDrawMode) {
+        // A click beside the canvas is no drag from it: nothing to finish.
+        if (bDrawMode && std::exchange(bDragFromCanvas, false)) {
             const QPoint at = Pic1->viewport()->mapFromGlobal(global);
             bDrawMode = false;
             bReleaseEndedBeside = held && mouse->button() == Qt::LeftButton;

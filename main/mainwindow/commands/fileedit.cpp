@@ -139,6 +139,8 @@ void pastePicture(const FileEditPorts &p, QWidget *designer, const QString &fold
     const canvas::PastedPicture pasted = canvas::PastePictureObject(*pic, folder, p.now());
     if (!pasted.error.isEmpty())
         p.message(pasted.error);
+    else if (!pasted.name.isEmpty())
+        designer->setProperty("bDesignChanged", true);
 }
 
 void runNewOrSave(const FileEditPorts &p, bool save)
@@ -197,8 +199,10 @@ void runUndo(const FileEditPorts &p)
         if (designer)
             designer->setProperty("bJustCut", false);
         // The object comes back; a box the designer draws needs a repaint.
-        if (Pic *pic = canvasOf(designer); pic && pic->Undo())
+        if (Pic *pic = canvasOf(designer); pic && pic->Undo()) {
             pic->Redraw();
+            designer->setProperty("bDesignChanged", true);
+        }
         if (designer)
             designer->setFocus();
     }

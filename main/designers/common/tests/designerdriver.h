@@ -24,6 +24,25 @@
 
 namespace velorin::designers::testing {
 
+// Presses `at` on `opener`, whose pop-up menu runs its own loop, and
+// clicks `item` in that menu once it shows. False when no menu offered it.
+inline bool ChooseFromPopup(QWidget *opener, QPoint at, QAction *item)
+{
+    bool chosen = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || !menu->actionGeometry(item).isValid())
+            return;
+        answer.stop();
+        chosen = true;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
+    answer.start(10);
+    QTest::mouseClick(opener, Qt::LeftButton, {}, at);
+    return chosen;
+}
+
 // Clicks the button of a bar's tool on the band of `window` that shows it,
 // as the operator does; a tool the band is too narrow for is chosen from
 // the menu of the band's extension button. False when no shown band holds it.
@@ -41,20 +60,23 @@ inline bool ClickTool(QWidget &window, const DesignerBar &bar, const QString &id
         auto *more = band->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
         if (!more || !more->isVisible())
             continue;
-        // The extension's menu runs its own loop: answered once it shows.
-        bool chosen = false;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu || !menu->isVisible() || !menu->actionGeometry(tool).isValid())
-                return;
-            answer.stop();
-            chosen = true;
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(tool).center());
-        });
-        answer.start(10);
-        QTest::mouseClick(more, Qt::LeftButton);
-        return chosen;
+        return ChooseFromPopup(more, more->rect().center(), tool);
+    }
+    return false;
+}
+
+// Chooses `item` from the menu that a bar's tool drops down: a press on
+// the arrow at the right end of the tool's button on a shown band.
+inline bool ChooseFromToolMenu(QWidget &window, const DesignerBar &bar, const QString &id,
+                               const QString &item)
+{
+    QAction *tool = bar.tool(id);
+    QAction *choice = bar.tool(item);
+    for (QToolBar *band : window.findChildren<QToolBar *>()) {
+        auto *button = tool ? qobject_cast<QToolButton *>(band->widgetForAction(tool)) : nullptr;
+        if (button && choice && band->isVisible() && button->isVisible())
+            return ChooseFromPopup(button, QPoint(button->width() - 3, button->height() / 2),
+                                   choice);
     }
     return false;
 }

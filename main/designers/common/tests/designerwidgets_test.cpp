@@ -174,6 +174,35 @@ TEST(DesignerBar, ToolsByIdPopupsAndNoToggleOfTheirOwn)
     bar.popup(QStringLiteral("RightMouse"))->close();
 }
 
+// A size typed into a font box and taken with Return, or one picked from
+// its list, is one change of the box.
+TEST(DesignerBar, AFontBoxChangeIsToldOncePerReturn)
+{
+    QWidget window;
+    DesignerBar bar(&window);
+    bar.addBand(
+        QStringLiteral("Fonts"), QStringLiteral("Fonts"),
+        {{"miFont", "&Font", "Font Name", ""}, {"miFontSize", "Font &Size", "Font Size", ""}},
+        &window);
+    window.show();
+    QComboBox *size = bar.combo(QStringLiteral("miFontSize"));
+    size->addItems({QStringLiteral("10"), QStringLiteral("12")});
+    QSignalSpy changes(&bar, &DesignerBar::ComboChange);
+    for (const char *typed : {"14", "12", "zz", ""}) {
+        changes.clear();
+        size->lineEdit()->selectAll();
+        QTest::keyClicks(size->lineEdit(), QLatin1String(typed));
+        QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(changes.size(), 1) << typed;
+        QTest::keyClick(size->lineEdit(), Qt::Key_Enter);
+        EXPECT_EQ(changes.size(), 2) << typed;
+    }
+    changes.clear();
+    QTest::keyClick(size, Qt::Key_Up);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].toString(), QStringLiteral("miFontSize"));
+}
+
 TEST(PastePicture, AddsAPictureObjectOnlyWhenItsFileIsWritten)
 {
     TempFolder folder;

@@ -242,6 +242,32 @@ TEST(LabelFieldObjects, SpaceBarTicksAndUnticksTheSameEntryAgain)
     }
 }
 
+// Ctrl+Z after a removed field was ticked back brings no second object of
+// its name: the canvas holds one "Name", which the next untick removes.
+TEST(LabelFieldObjects, CtrlZAfterTheFieldCameBackMakesNoSecondOne)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    QApplication::setActiveWindow(&w);
+    w.List1->setFocus();
+    w.List1->setCurrentRow(3); // Name
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.List1->hasFocus(); }));
+    for (const bool on : {true, false, true}) {
+        QTest::keyClick(w.List1, Qt::Key_Space);
+        ASSERT_EQ(w.List1->isTicked(3), on);
+    }
+    ASSERT_TRUE(w.bJustCut);
+    QTest::keyClick(w.List1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(w.bJustCut);
+    EXPECT_EQ(d.names().count("Name"), 1);
+    QTest::keyClick(w.List1, Qt::Key_Space);
+    EXPECT_FALSE(w.List1->isTicked(3));
+    EXPECT_EQ(d.names().count("Name"), 0);
+    // Removed again, it comes back once.
+    QTest::keyClick(w.List1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(d.names().count("Name"), 1);
+}
+
 TEST(LabelFieldObjects, FlagAndMapOfTheStationsEntityAsShipped)
 {
     LabelDesigner d;
@@ -422,6 +448,60 @@ TEST(LabelFieldObjects, CtrlVPastesIntoTheBmpsFolder)
         EXPECT_EQ(key, 0);
     }
     EXPECT_EQ(d.pic().ObjectCount(), 2);
+}
+
+// After a save, every change made by key or tool marks the design changed
+// again, so that closing asks to save it; keys and tools that change no
+// object leave the mark as it was.
+TEST(LabelDesigner, ChangesByKeysAndToolsAfterASaveAskToBeSavedOnClosing)
+{
+    BlankLabel d;
+    Form32 &w = *d.w;
+    QApplication::setActiveWindow(&w);
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    d.pic().AddObject("s1", 4, 100, 20, 60, 40, QString(), "PenWidth=2;ForeColor=RGB(0,0,0)");
+    const auto select = [&] {
+        d.tool("tbQSLSelect");
+        d.click(QPoint(130, 40));
+        ASSERT_EQ(d.pic().SelectedObject(), QStringLiteral("s1"));
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+        QTest::keyClick(w.Pic1->viewport(), k, m);
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> act;
+        bool changed;
+    } cases[] = {
+        {"Ctrl+Right", [&] { key(Qt::Key_Right, Qt::ControlModifier); }, true},
+        {"Line Style",
+         [&] { ASSERT_TRUE(designers::testing::ClickTool(w, d.bar(), "tbQSLLineStyle")); }, true},
+        {"Bring to Front",
+         [&] { ASSERT_TRUE(designers::testing::ClickTool(w, d.bar(), "miFront")); }, false},
+        {"Delete", [&] { key(Qt::Key_Delete, {}); }, true},
+        {"Ctrl+Z", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, true},
+        {"Ctrl+C", [&] { key(Qt::Key_C, Qt::ControlModifier); }, false},
+        {"Grid", [&] { ASSERT_TRUE(designers::testing::ClickTool(w, d.bar(), "miGrid")); }, false},
+        {"Ctrl+V",
+         [&] {
+             QApplication::clipboard()->setImage(image);
+             key(Qt::Key_V, Qt::ControlModifier);
+         },
+         true},
+    };
+    for (const Case &c : cases) {
+        if (d.pic().ObjectIndex("s1") > 0)
+            select();
+        w.DesignChanged = false; // as a save leaves it
+        c.act();
+        EXPECT_EQ(w.DesignChanged, c.changed) << c.what;
+    }
+    EXPECT_EQ(d.names(), (QStringList{"s1", "bmp43200"}));
+    d.questions.clear();
+    w.close();
+    EXPECT_EQ(d.questions, QStringList{"Save Label Design Changes?"});
 }
 
 // What an object covers on the label, its text as drawn included.
@@ -619,6 +699,22 @@ TEST(LabelDesigner, FileMenuCommandsReachTheDesigner)
     }
     RunPrintSetup(p);
     EXPECT_EQ(opened, QStringList{QStringLiteral("OpenReportSettings")});
+
+    // Edit Paste and Edit Undo change the design as Ctrl+V and Ctrl+Z do.
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QApplication::clipboard()->setImage(image);
+    p.on.now = [] { return QTime(12, 0); };
+    p.on.dataFolder = [&d] { return d.folder.path(); };
+    w.DesignChanged = false;
+    EXPECT_TRUE(RunFileEditCommand(57637, p));
+    EXPECT_EQ(d.names().count(QStringLiteral("bmp43200")), 1);
+    EXPECT_TRUE(w.DesignChanged);
+    d.pic().DeleteObject(QStringLiteral("bmp43200"));
+    w.DesignChanged = false;
+    EXPECT_TRUE(RunFileEditCommand(57643, p));
+    EXPECT_EQ(d.names().count(QStringLiteral("bmp43200")), 1);
+    EXPECT_TRUE(w.DesignChanged);
 }
 
 } // namespace

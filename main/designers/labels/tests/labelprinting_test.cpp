@@ -29,6 +29,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
@@ -1564,6 +1565,48 @@ TEST(LabelPrintingService, PreviewShowsAtMostTenSheets)
 
 namespace velorin::designers::labels::testing {
 namespace {
+
+// The preview's Zoom tool drops its zoom choices down as the operator opens
+// them; its own click still steps the zoom.
+TEST(LabelPrintingService, TheZoomToolDropsItsZoomChoicesDown)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
+    Form32 &w = d.openReal();
+    ASSERT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    auto *prt = w.findChild<printing::PrintSurface *>(QStringLiteral("LabelPrintSurface"));
+    ASSERT_TRUE(prt);
+    QSignalSpy opened(w.ActiveBar2, &DesignerBar::BandOpen);
+    struct Case
+    {
+        const char *item;
+        int mode;
+        double percent; // with mode 0
+        const char *checked;
+    } cases[] = {
+        {"pu400", 0, 400, nullptr}, {"puPageWidth", 4, 0, "miNormal"},
+        {"pu25", 0, 25, nullptr},   {"puFullPage", 3, 0, "miPageLayout"},
+        {"pu200", 0, 200, nullptr},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(designers::testing::ChooseFromToolMenu(
+            w, *w.ActiveBar2, QStringLiteral("miZoom"), QLatin1String(c.item)))
+            << c.item;
+        EXPECT_EQ(prt->ZoomMode(), c.mode) << c.item;
+        if (c.mode == 0)
+            EXPECT_DOUBLE_EQ(prt->ZoomPercent(), c.percent) << c.item;
+        for (const char *view : {"miNormal", "miPageLayout", "twopages", "thumbnail"})
+            EXPECT_EQ(w.ActiveBar2->isChecked(QLatin1String(view)),
+                      c.checked && QLatin1String(view) == QLatin1String(c.checked))
+                << c.item << " " << view;
+    }
+    // Each drop-down is the band opening, told once.
+    ASSERT_EQ(opened.size(), int(std::size(cases)));
+    EXPECT_EQ(opened[0][0].toString(), QStringLiteral("Zoom"));
+    ASSERT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar2, QStringLiteral("miZoom")));
+    EXPECT_EQ(w.previewZoom, 220);
+}
 
 // A station without a print queue opens the designer and prints its labels
 // into a PDF file.

@@ -307,19 +307,23 @@ void DragOffTheCanvas(Objects &d, QPoint from)
     QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(view, release));
 }
 
+// Whether the drawing tool of that bar id is armed.
+bool ToolArmed(const Form32 &w, const char *tool)
+{
+    const QString t = QLatin1String(tool);
+    return t == "tbSquare"         ? w.SquareTool
+           : t == "tbLine"         ? w.LineTool
+           : t == "tbQSLSolidRect" ? w.SolidRectTool
+           : t == "tbQSLPicture"   ? w.PictureTool
+                                   : w.TextTool;
+}
+
 // A drag from the canvas released beside it still ends there: the tool is
 // put down, a text is fitted in whole sizes and the select tool comes back.
 TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
 {
     Objects d;
     Form32 &w = *d.w;
-    const auto armed = [&w](const char *tool) {
-        const QString t = QLatin1String(tool);
-        return t == "tbSquare"         ? w.SquareTool
-               : t == "tbLine"         ? w.LineTool
-               : t == "tbQSLSolidRect" ? w.SolidRectTool
-                                       : w.TextTool;
-    };
     d.texts = {"abc"};
     w.CurrentRed = 255;
     w.CurrentGreen = 0;
@@ -327,10 +331,10 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
     w.CurrentFillStyle = "3";
     for (const char *tool : {"tbSquare", "tbLine", "tbQSLSolidRect", "tbQSLText"}) {
         d.tool(tool);
-        ASSERT_TRUE(armed(tool)) << tool;
+        ASSERT_TRUE(ToolArmed(w, tool)) << tool;
         const int before = d.pic().ObjectCount();
         DragOffTheCanvas(d, {20, 20});
-        EXPECT_FALSE(armed(tool)) << tool;
+        EXPECT_FALSE(ToolArmed(w, tool)) << tool;
         EXPECT_TRUE(d.checked("tbQSLSelect")) << tool;
         EXPECT_FALSE(w.DrawToolArmed) << tool;
         EXPECT_EQ(d.pic().ObjectCount(), before + 1) << tool;
@@ -340,6 +344,37 @@ TEST(LabelTools, ADragFromTheCanvasReleasedBesideItEndsThere)
               "PenWidth=2;ForeColor=RGB(255,0,128);FillStyle=3;FillColor=RGB( 255, 0, 128)");
     // The text beside the canvas is fitted in whole sizes.
     EXPECT_FALSE(d.pic().ObjectAttributes(d.pic().ObjectIndex(w.NewTextName)).contains('.'));
+}
+
+// A click beside the label, on its frame or the window, with a drawing tool
+// armed is no drag from the canvas: it makes nothing, asks nothing, and the
+// tool stays armed for the drag the operator still means to make.
+TEST(LabelTools, AClickBesideTheLabelMakesNothing)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    QWindow *window = w.windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint frame = w.mapFromGlobal(w.Picture3->mapToGlobal(FrameBesideCanvas(w)));
+    const QPoint surface = w.mapFromGlobal(
+        w.content()->mapToGlobal(QPoint(w.content()->width() - 2, w.content()->height() - 2)));
+    ASSERT_EQ(w.content()->childAt(w.content()->mapFromGlobal(w.mapToGlobal(surface))), nullptr);
+    d.texts = {"abc", "abc"};
+    d.picture = d.picturePath(80, 40);
+    for (const char *tool : {"tbSquare", "tbLine", "tbQSLText", "tbQSLPicture"}) {
+        // An earlier drag on the canvas left its start and area behind.
+        d.tool("tbQSLDrag");
+        d.drag({20, 20}, {60, 50});
+        for (const QPoint at : {frame, surface}) {
+            d.tool(tool);
+            const QStringList before = d.names();
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            EXPECT_EQ(d.names(), before) << tool;
+            EXPECT_TRUE(ToolArmed(w, tool)) << tool;
+            EXPECT_TRUE(w.DrawToolArmed) << tool;
+        }
+    }
+    EXPECT_TRUE(d.edits.isEmpty()) << "no Text Edit dialog";
 }
 
 // A text dragged off the canvas whose Text Edit dialog is cancelled (or left
