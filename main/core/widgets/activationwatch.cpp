@@ -50,7 +50,8 @@ bool ActivationWatch::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::WindowDeactivate) {
             // A message box is no window of its own: its steps would ask again.
             QWidget *now = QApplication::activeWindow();
-            m_leftForOwnWindow = now && !qobject_cast<QMessageBox *>(now);
+            m_leftForOwnWindow = now && !qobject_cast<QMessageBox *>(now) &&
+                                 (m_modalDialogsLeave || !now->isModal());
             if (m_leftForOwnWindow)
                 emit deactivated();
         } else if (event->type() == QEvent::WindowActivate &&

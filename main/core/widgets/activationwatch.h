@@ -25,6 +25,9 @@ class ActivationWatch : public QObject
 
 public:
     explicit ActivationWatch(QWidget *content);
+    // False: a modal dialog over the main window (one a step of the window
+    // waits on) is no departure, and its closing no arrival.
+    void setModalDialogsLeave(bool leave) { m_modalDialogsLeave = leave; }
 
 signals:
     void activated();
@@ -40,6 +43,7 @@ private:
     QWidget *m_content;
     QObject *m_frame = nullptr;
     bool m_leftForOwnWindow = false;
+    bool m_modalDialogsLeave = true;
 };
 
 // What a window does with a key pressed anywhere inside it, before the

@@ -1,6 +1,7 @@
 #include "main/designers/common/designerform.h"
 
 #include "main/canvas/canvascontrol.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/designers/common/canvasediting.h"
 #include "main/designers/common/colourpalette.h"
 #include "main/designers/common/designerbar.h"
@@ -15,6 +16,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QSet>
 #include <QTime>
 #include <cmath>
@@ -24,6 +26,30 @@ namespace velorin::designers {
 namespace {
 
 const QString Select = QStringLiteral("tbQSLSelect");
+
+// The Text Edit or picture dialog of a drag belongs to the drag: while it is
+// open the designer has not been left, so the armed tool and the selection
+// stay as the release leaves them.
+class DragDialog
+{
+public:
+    explicit DragDialog(QWidget &designer)
+        : m_watch(designer.findChild<ActivationWatch *>(QString(), Qt::FindDirectChildrenOnly))
+    {
+        if (m_watch)
+            m_watch->setModalDialogsLeave(false);
+    }
+    ~DragDialog()
+    {
+        if (m_watch)
+            m_watch->setModalDialogsLeave(true);
+    }
+    DragDialog(const DragDialog &) = delete;
+    DragDialog &operator=(const DragDialog &) = delete;
+
+private:
+    QPointer<ActivationWatch> m_watch;
+};
 
 } // namespace
 
@@ -347,7 +373,10 @@ QString DesignerForm::addShape(const QString &tool, int x, int y, bool besideCan
 bool DesignerForm::addText(int x, int y, int fitStep)
 {
     NewTextName.clear();
-    const QString text = designerLinks().editText(QString());
+    const QString text = [this] {
+        const DragDialog dialog(*this);
+        return designerLinks().editText(QString());
+    }();
     Pic1->setChanged(true);
     if (text.isEmpty())
         return false;
@@ -386,7 +415,10 @@ void DesignerForm::releasePicture()
     bPictureTool = false;
     if (dragged > 0) {
         Pic1->FitTrackerToBitmap(QString());
-        const QString path = choosePicture();
+        const QString path = [this] {
+            const DragDialog dialog(*this);
+            return choosePicture();
+        }();
         const QString candidate = newName(QStringLiteral("bmp"));
         if (PlaceDraggedPicture(*Pic1, path, candidate, dragged))
             name = candidate;

@@ -12,14 +12,17 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace velorin::designers::testing {
@@ -79,6 +82,57 @@ inline bool ChooseFromToolMenu(QWidget &window, const DesignerBar &bar, const QS
                                    choice);
     }
     return false;
+}
+
+// Arms the Text tool with its button and drags two texts on the canvas of
+// `w` (inside `frame`), answering each Text Edit dialog with a text and OK;
+// after each the main window is active again, as the window system leaves
+// it. The tool stays armed, its button checked, and the new text is selected
+// when a press has selected an object before.
+template <class Designer> void ExpectTheTextToolArmedAcrossItsDialog(QWidget &frame, Designer &w)
+{
+    ASSERT_TRUE(ClickTool(w, *w.ActiveBar1, QStringLiteral("tbQSLText")));
+    ASSERT_TRUE(w.bTextTool);
+    QStringList answered;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || top->objectName() != QLatin1String("Form29"))
+                continue;
+            auto *text = top->findChild<QLineEdit *>(QStringLiteral("Text1"));
+            auto *ok = top->findChild<QPushButton *>(QStringLiteral("Command2"));
+            if (!text || !ok)
+                return;
+            answered << QStringLiteral("73 de W1AW %1").arg(answered.size());
+            text->setText(answered.last());
+            QTest::mouseClick(ok, Qt::LeftButton);
+            return;
+        }
+    });
+    answer.start(10);
+    QWidget *view = w.Pic1->viewport();
+    const QSize card = view->size();
+    for (const double row : {0.2, 0.6}) {
+        SCOPED_TRACE(row);
+        const int before = w.Pic1->ObjectCount();
+        const QPoint from(card.width() / 10, int(card.height() * row));
+        const QPoint to(card.width() * 6 / 10, from.y() + card.height() / 10);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, (from + to) / 2);
+        QTest::mouseMove(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.Pic1->ObjectCount() == before + 1; }, 5000));
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isActiveWindow(); }, 5000));
+        QApplication::processEvents();
+        EXPECT_TRUE(w.bTextTool);
+        EXPECT_TRUE(w.ActiveBar1->isChecked(QStringLiteral("tbQSLText")));
+        EXPECT_EQ(w.Pic1->ObjectText(w.Pic1->ObjectIndex(w.NewTextName)),
+                  answered.value(answered.size() - 1));
+        if (w.bSelectionMade)
+            EXPECT_EQ(w.Pic1->SelectedObject(), w.NewTextName);
+    }
+    EXPECT_EQ(answered.size(), 2);
 }
 
 // The design's layout grid: its inch lines in the canvas as shown.

@@ -6,6 +6,7 @@
 #include "main/core/logviewstate.h"
 #include "main/core/settingsstore.h"
 #include "main/designers/common/designerbar.h"
+#include "main/designers/common/tests/designerdriver.h"
 #include "main/designers/common/tests/designerframe.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labelprinting.h"
@@ -217,4 +218,17 @@ TEST(LabelDesignerWindow, TheFilterSwitchTakesASelectionOnlyFromAnOpenLogWindow)
         w->DesignChanged = false;
         f.g.Report.setUseSelection(false);
     }
+}
+
+// The Text Edit dialog the text tool opens takes the main window's
+// activation for a moment: the text tool stays armed for the next text.
+TEST(LabelDesignerWindow, TheTextToolStaysArmedAcrossItsDialog)
+{
+    Frame f;
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenLabelDesigner")));
+    f.settle();
+    Form32 *w = LoadedLabelDesigner(*f.window);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->StillLoading; }, 5000));
+    designers::testing::ExpectTheTextToolArmedAcrossItsDialog(*f.window, *w);
 }

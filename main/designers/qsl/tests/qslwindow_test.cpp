@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/designers/common/colourpalette.h"
+#include "main/designers/common/tests/designerdriver.h"
 #include "main/designers/common/tests/designerframe.h"
 #include "main/designers/qsl/qsldesigner.h"
 #include "main/mainwindow/mainwindow.h"
@@ -176,4 +177,26 @@ TEST(QslDesignerWindow, TheCardAreaGrowsWithItsWindow)
     sub->showNormal();
     f.settle();
     EXPECT_EQ(expectGrownBy("restored"), QSize(300, 200));
+}
+
+// The Text Edit dialog the text tool opens takes the main window's
+// activation for a moment: the text tool stays armed for the next text, and
+// the new text stays selected once a press has selected an object.
+TEST(QslDesignerWindow, TheTextToolStaysArmedAcrossItsDialog)
+{
+    Frame f;
+    ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenQslDesigner")));
+    f.settle();
+    Form28 *w = LoadedQslDesigner(*f.window);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->bAwaitingActivate; }, 5000));
+    // A press on the report box selects it (the canvas's own selection); a
+    // text selected would have the Text tool edit it instead.
+    const int report = w->Pic1->ObjectIndex(QStringLiteral("report"));
+    ASSERT_GT(report, 0);
+    QTest::mouseClick(w->Pic1->viewport(), Qt::LeftButton, {},
+                      QPoint(w->Pic1->ObjectLeft(report) + 5, w->Pic1->ObjectTop(report) + 5));
+    ASSERT_EQ(w->Pic1->SelectedObject(), QStringLiteral("report"));
+    ASSERT_TRUE(w->bSelectionMade);
+    designers::testing::ExpectTheTextToolArmedAcrossItsDialog(*f.window, *w);
 }
