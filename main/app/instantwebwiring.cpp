@@ -7,6 +7,7 @@
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/core/speechtext.h"
+#include "main/mainwindow/commands/formnames.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
@@ -65,12 +66,13 @@ QString AskPellum(calldata::PellumControl *pellum, const char *getter, const QSt
     return {};
 }
 
-// The thank-you line from the first log window loaded (its call box and
-// the current row of its grid); none when no log window is open.
+// The thank-you line from the first log window loaded, inside or outside
+// (its call box and the current row of its grid); none when no log window
+// is open.
 std::optional<QString> ThanksFromLogWindow(MDIForm1 &window, const QString &call)
 {
     for (const QString &name : window.opener().loadedForms()) {
-        if (name != QLatin1String("Form23") && name != QLatin1String("Form24"))
+        if (!FormIs(name, {FormName::LogWindow, FormName::LogWindowOutside}))
             continue;
         QWidget *host = window.opener().loadedForm(name);
         const auto *box = host ? host->findChild<QLineEdit *>(QStringLiteral("Calltext")) : nullptr;

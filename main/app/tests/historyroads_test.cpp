@@ -29,21 +29,6 @@
 namespace velorin::testing {
 namespace {
 
-void AddContacts(const QString &logbook, const QStringList &calls)
-{
-    DbConnection c(logbook);
-    QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, band, mode, time_start) "
-                             "VALUES ('Main', ?, '20M', 'CW', ?)"));
-    int minute = 0;
-    for (const QString &call : calls) {
-        q.addBindValue(call);
-        q.addBindValue(
-            QStringLiteral("2026-05-01T12:%1:00Z").arg(minute++, 2, 10, QLatin1Char('0')));
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-    }
-}
-
 QStringList TreeCalls(Form23 &log)
 {
     QStringList calls;

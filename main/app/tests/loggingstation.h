@@ -4,6 +4,7 @@
 // window meets it: the modal windows answered, the grid's rows chosen.
 #include "programhome.h"
 
+#include "main/logbook/dbconnection.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
 #include "main/logcompanions/qsoedit/qsoeditrows.h"
 #include "main/logwindow/grid/loggrid.h"
@@ -14,9 +15,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace velorin::testing {
@@ -106,6 +110,22 @@ struct Station
         return log;
     }
 };
+
+// Contacts of `calls` in the log "Main", on 20M CW a minute apart.
+inline void AddContacts(const QString &logbook, const QStringList &calls)
+{
+    DbConnection c(logbook);
+    QSqlQuery q(c.db());
+    q.prepare(QStringLiteral("INSERT INTO MainLog (log_name, call, band, mode, time_start) "
+                             "VALUES ('Main', ?, '20M', 'CW', ?)"));
+    int minute = 0;
+    for (const QString &call : calls) {
+        q.addBindValue(call);
+        q.addBindValue(
+            QStringLiteral("2026-05-01T12:%1:00Z").arg(minute++, 2, 10, QLatin1Char('0')));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    }
+}
 
 inline int RowOf(LogGrid &grid, const QString &call)
 {

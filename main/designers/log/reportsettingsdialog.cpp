@@ -1,12 +1,12 @@
 #include "main/designers/log/reportsettingsdialog.h"
 
 #include "main/core/globals.h"
-#include "main/core/inifile.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/designers/log/labelstocklist.h"
 #include "main/designers/log/reportfilter.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/import/lotwsettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -444,9 +444,6 @@ void Form31::showSheetSize()
 void Form31::load()
 {
     // 1, 3: the LoTW settings give the export's start date.
-    QString iniPath = m_g.DataPath + QStringLiteral("/Settings/LoTW.ini");
-    if (m_g.DataPath.contains(QLatin1String("/Program Files/")) && !m_s->programFolder().isEmpty())
-        iniPath = m_s->programFolder() + QStringLiteral("/LoTW.ini");
     Text10->setText(m_g.Report.QSLReceivedValue());
     Text11->setText(m_g.Report.QSLSentValue());
     Text4->setText(QString::number(m_g.Reports.LabelStartRow()));
@@ -455,8 +452,8 @@ void Form31::load()
     QString exportStart;
     bFromExport = caller.contains(QLatin1String("Export"));
     if (bFromExport)
-        exportStart =
-            ReadIniString(QStringLiteral("LoTWUpload"), QStringLiteral("enddate"), iniPath);
+        exportStart = LotwUploadValue(LotwIniPath(m_g.DataPath, m_s->programFolder()),
+                                      QStringLiteral("enddate"));
     enableQslFilterControls(!bFromExport);
 
     // 4, 5: the tabs this caller may use.

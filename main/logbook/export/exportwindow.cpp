@@ -170,10 +170,10 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     m_g.Report.setUseSelection(false);
     m_lotwIni = LotwIniPath(m_g.DataPath);
     QDir().mkpath(QFileInfo(m_lotwIni).absolutePath());
-    const QString endDate = ReadIniString(Section, QStringLiteral("enddate"), m_lotwIni);
+    const QString endDate = LotwUploadValue(m_lotwIni, QStringLiteral("enddate"));
     const int filterOption =
-        StoredNumber(ReadIniString(Section, QStringLiteral("filteroption"), m_lotwIni));
-    const int format = StoredNumber(ReadIniString(Section, QStringLiteral("format"), m_lotwIni));
+        StoredNumber(LotwUploadValue(m_lotwIni, QStringLiteral("filteroption")));
+    const int format = StoredNumber(LotwUploadValue(m_lotwIni, QStringLiteral("format")));
     m_omitFrequencies =
         m_g.Settings && StoredTrue(StoredSetting(*m_g.Settings, QStringLiteral("NoLoTWFreq"),
                                                  QStringLiteral("False")));
@@ -614,7 +614,7 @@ void Form33::lotwHandOver()
 
 void Form33::sign()
 {
-    s33Location = ReadIniString(Section, QStringLiteral("location"), m_lotwIni);
+    s33Location = LotwUploadValue(m_lotwIni, QStringLiteral("location"));
     const QString configured = m_g.TQSLPath;
     // The place the operator named is looked at first, then the search path.
     DebugTrace(QStringLiteral("LoTW find1: ") + configured);

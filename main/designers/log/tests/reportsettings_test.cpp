@@ -248,6 +248,17 @@ TEST_F(ReportSettingsTest, ExportCallerReadsLotwDateAndDisablesQsl)
     EXPECT_TRUE(g.Reports.LogQuery().contains(QStringLiteral("#01-Mar-2026#")));
 }
 
+// LoTW.ini is read as its other readers read it: a value comes back cut to
+// its first 511 characters.
+TEST_F(ReportSettingsTest, ExportCallerReadsTheLotwDateCutTo511Characters)
+{
+    addContacts(2);
+    dir.writeFile(QStringLiteral("Settings/LoTW.ini"),
+                  "[LoTWUpload]\r\nenddate=" + QByteArray(600, '7') + "\r\n");
+    auto d = open(QStringLiteral("Export"));
+    EXPECT_EQ(child<QLineEdit>(*d, "Text1")->text(), QString(511, '7'));
+}
+
 // From the export with rows selected in the log window: OK hands the export
 // the selection (Form33 then exports the selected rows).
 TEST_F(ReportSettingsTest, ExportCallerTakesTheLogWindowsSelection)

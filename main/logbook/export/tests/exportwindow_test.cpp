@@ -103,6 +103,15 @@ TEST_F(Window, ExportsTheCurrentLogAndRemembersTheLastDate)
     EXPECT_FALSE(said.join('|').contains("mark QSL Sent Type"));
 }
 
+// The window reads LoTW.ini as every reader of the file does: a value
+// comes back cut to its first 511 characters.
+TEST_F(Window, LotwIniValuesComeBackCutTo511Characters)
+{
+    ASSERT_TRUE(SetLotwUploadValue(LotwIniPath(g.DataPath), "enddate", QString(600, '7')));
+    Form33 w(g);
+    EXPECT_EQ(w.findChild<QLineEdit *>("Text2")->text(), QString(511, '7'));
+}
+
 // The kind chosen while the writer runs is the next export's: the end of
 // this one follows the kind it was written as (a LoTW file asks to mark its
 // contacts; an ADIF file started as such is never signed).
