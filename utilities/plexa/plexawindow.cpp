@@ -103,6 +103,13 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
     m_progress->setMinimumHeight(m_status->sizeHint().height() + 4);
     resize(450, 200);
 
+    // Each browse button follows its own name box when tabbing.
+    setTabOrder(m_input, browseIn);
+    setTabOrder(browseIn, m_output);
+    setTabOrder(m_output, browseOut);
+    setTabOrder(browseOut, m_replaceBy);
+    setTabOrder(m_replaceBy, m_start);
+
     connect(m_input, &QLineEdit::textChanged, this, &MainForm::updateStartButton);
     connect(m_output, &QLineEdit::textChanged, this, &MainForm::updateStartButton);
     connect(m_replaceBy, &QComboBox::activated, this, &MainForm::updateStartButton);

@@ -4,6 +4,7 @@
 #include "utilities/plexa/plexawindow.h"
 #include "utilities/plexa/progressbar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -309,4 +310,23 @@ TEST_F(PlexaWindow, AReadOnlyInputIsCopied)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isCopying(); })) << status().toStdString();
     EXPECT_EQ(dir.readFile(QStringLiteral("out.txt")), QByteArray("a"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PlexaWindow, TabGoesFromEachNameToItsBrowseButton)
+{
+    dir.writeFile(QStringLiteral("in.txt"), "x");
+    child<QLineEdit>("txtInput")->setText(dir.file(QStringLiteral("in.txt")));
+    child<QLineEdit>("txtOutput")->setText(dir.file(QStringLiteral("out.txt")));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    child<QLineEdit>("txtInput")->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>("txtInput"));
+    QStringList stops;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(stops, (QStringList{QStringLiteral("cmdBrowseInput"), QStringLiteral("txtOutput"),
+                                  QStringLiteral("cmdBrowseOutput"), QStringLiteral("cboReplaceBy"),
+                                  QStringLiteral("cmdStart")}));
 }
