@@ -71,6 +71,10 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
     m_start->setEnabled(false);
     m_status = new QLabel(QStringLiteral("Awaiting parameters"), this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
+    // The status line is set a size smaller than the rest (8.25 against 9.75 pt).
+    QFont statusFont = m_status->font();
+    statusFont.setPointSizeF(statusFont.pointSizeF() * 8.25 / 9.75);
+    m_status->setFont(statusFont);
     m_progress = new ProgressBar(this);
     m_progress->setObjectName(QStringLiteral("pbWorking"));
     m_quantum = new QTimer(this);

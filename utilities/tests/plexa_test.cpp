@@ -330,3 +330,11 @@ TEST_F(PlexaWindow, TabGoesFromEachNameToItsBrowseButton)
                                   QStringLiteral("cmdBrowseOutput"), QStringLiteral("cboReplaceBy"),
                                   QStringLiteral("cmdStart")}));
 }
+
+TEST_F(PlexaWindow, TheStatusLineIsASizeSmallerThanTheLabels)
+{
+    const QFont label = child<QLineEdit>("txtInput")->font();
+    const QFont status = child<QLabel>("lblStatus")->font();
+    EXPECT_EQ(status.family(), label.family());
+    EXPECT_NEAR(status.pointSizeF(), label.pointSizeF() * 8.25 / 9.75, 0.01);
+}
