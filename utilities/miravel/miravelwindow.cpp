@@ -30,9 +30,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn)
-            if (auto *edit = qobject_cast<QLineEdit *>(watched))
-                QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        // An editable combo box takes the focus itself and hands it to its
+        // line edit without passing through the edit's filters.
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (auto *combo = qobject_cast<QComboBox *>(watched))
+            edit = combo->lineEdit();
+        if (edit)
+            QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
         return false;
     }
 };
@@ -65,7 +71,7 @@ formMain::formMain(const QString &certificateFolder, const QStringList &addresse
     m_address->setEditable(true);
     m_address->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_address));
-    m_address->lineEdit()->installEventFilter(filter);
+    m_address->installEventFilter(filter);
     m_port = new QLineEdit(QStringLiteral("30001"), this);
     m_port->setObjectName(QStringLiteral("editLocalPort"));
     const QRegularExpression digits(QStringLiteral("[0-9]*"));

@@ -409,3 +409,20 @@ TEST_F(MiravelWindow, MissingCertificateIsToldOnce)
 }
 
 } // namespace
+
+TEST_F(MiravelWindow, AClickIntoABoxSelectsItsWholeText)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *address = child<QComboBox>("editLocalAddress");
+    for (QLineEdit *box : {child<QLineEdit>("editLocalPort"), address->lineEdit(),
+                           child<QLineEdit>("editMaxClients")}) {
+        SCOPED_TRACE(box->objectName().toStdString() + " in " +
+                     box->parentWidget()->objectName().toStdString());
+        ASSERT_FALSE(box->text().isEmpty());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->selectedText() == box->text(); }, 2000))
+            << box->selectedText().toStdString();
+    }
+}
