@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 namespace velorin {
 
@@ -78,15 +79,28 @@ void FillRowsFromCallLater(QsoEditRows rows, const QString &call, const CallFact
     auto kept = std::make_shared<KeptAnswers>();
     kept->live = facts;
     kept->live.forget = {}; // the look-up's answers stay
-    const auto fillNow = [kept, call, fill, done](QsoEditRows r) {
-        const bool changed = FillRowsFromCall(r, call, kept->facts(kept), fill);
+    // The operator picks a GoList manager once, whichever pass asks first.
+    LookupFill picked = fill;
+    if (fill.goListManager) {
+        auto pick = std::make_shared<std::optional<QString>>();
+        picked.goListManager = [pick, ask = fill.goListManager](const QString &c) {
+            if (!*pick)
+                *pick = ask(c);
+            return **pick;
+        };
+    }
+    const auto fillNow = [kept, call, picked, done](QsoEditRows r) {
+        const bool changed = FillRowsFromCall(r, call, kept->facts(kept), picked);
         done(std::move(r), changed);
     };
-    facts.lookUp(call, [kept, call, rows, facts, fill, fillNow] {
+    facts.lookUp(call, [kept, call, rows, facts, picked, fillNow] {
         kept->current = call;
-        // A first pass names the other calls the rows ask for (a manager).
+        // A first pass names the other calls the rows ask for (a manager);
+        // the county list follows only the pass that fills the rows.
+        LookupFill trialFill = picked;
+        trialFill.countyList = [](const QString &, const QString &) {};
         QsoEditRows trial = rows;
-        FillRowsFromCall(trial, call, kept->facts(kept), fill);
+        FillRowsFromCall(trial, call, kept->facts(kept), trialFill);
         if (kept->missing.isEmpty())
             return fillNow(rows);
         const QString other = kept->missing.first();

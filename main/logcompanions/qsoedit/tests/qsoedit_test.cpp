@@ -900,3 +900,36 @@ TEST_F(QsoEditWebLookupTest, ASecondLookupWhileTheCallbookIsAskedStartsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QsoEditWebLookupTest, AltUAsksTheGoListForItsPickOnce)
+{
+    add({"K1AAA"});
+    showLog();
+    // The log window shows the manager column, so QSO Edit has its row.
+    for (int i = 0; i < grid().model().columns().size(); ++i)
+        if (grid().model().columns().at(i).caption == QLatin1String("QSL Manager"))
+            grid().view()->setColumnHidden(i, false);
+    g.GoListUse = true;
+    TestQsoEditServices services = editServices();
+    services.on.facts = PellumCallFacts(*pellum);
+    QStringList asks;
+    services.on.goListManager = [&](const QString &call) {
+        asks << call;
+        return QStringLiteral("W3HNK");
+    };
+    form = std::make_unique<Form34>(g, logView, Owned(services));
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_GE(fieldRow(QStringLiteral("QSL Manager")), 0);
+    ASSERT_TRUE(data(QStringLiteral("QSL Manager")).isEmpty());
+    altKey(Qt::Key_U);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form->isEnabled() && data(QStringLiteral("QSL Manager")) == "W3HNK"; },
+        10000));
+    EXPECT_EQ(asks, QStringList{QStringLiteral("K1AAA")});
+}
+
+} // namespace
