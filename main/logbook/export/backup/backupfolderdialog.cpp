@@ -86,7 +86,11 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setRootPath(QDir::rootPath());
+    // Only a folder just made opens for its name (newFolder): no key or
+    // click renames the folders already there.
+    m_model->setReadOnly(false);
     fv1->setModel(m_model);
+    fv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int c = 1; c < m_model->columnCount(); ++c)
         fv1->hideColumn(c);
     fv1->header()->hide();
