@@ -539,5 +539,32 @@ TEST(BackupFolderDialog, NewFolderIsNamedWhereItIsMade)
     EXPECT_EQ(*dialog.chosenFolder(), dialog.selectedFolder());
 }
 
+// A name the folder cannot take (one already there) is told; the new folder
+// keeps the name it was made with.
+TEST(BackupFolderDialog, ARefusedFolderNameIsTold)
+{
+    QTemporaryDir docs;
+    Form108 dialog(1, false, docs.path());
+    ASSERT_TRUE(ShowAndChooseBackupShortcutByKey(dialog));
+    QDir().mkpath(dialog.backupFolder() + "/Taken");
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pNew"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "Taken");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QMessageBox *told = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (told = dialog.findChild<QMessageBox *>()) && told->isVisible(); }, 5000))
+        << "the refused name is not told";
+    EXPECT_EQ(told->windowTitle(), "Velorin");
+    EXPECT_TRUE(told->text().contains("\"Taken\"")) << told->text().toStdString();
+    told->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(QDir(dialog.backupFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"New Folder", "Taken"}));
+    EXPECT_EQ(dialog.selectedFolder(), dialog.backupFolder() + "/New Folder");
+}
+
 } // namespace
 } // namespace velorin
