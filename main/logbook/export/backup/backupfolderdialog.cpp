@@ -2,12 +2,15 @@
 
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/logbook/export/asyncask.h"
 
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStorageInfo>
@@ -86,7 +89,11 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setRootPath(QDir::rootPath());
+    // Only a folder just made opens for its name (newFolder): no key or
+    // click renames the folders already there.
+    m_model->setReadOnly(false);
     fv1->setModel(m_model);
+    fv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int c = 1; c < m_model->columnCount(); ++c)
         fv1->hideColumn(c);
     fv1->header()->hide();
@@ -114,6 +121,20 @@ Form108::Form108(qint32 kind, bool fromMain, const QString &documentsFolder, QWi
     for (QListWidget *l : {fv4, fv3, fv2})
         OnItemChosen(l, this, [this](QListWidgetItem *item) { shortcutClicked(item); });
     connect(pNew, &QPushButton::clicked, this, &Form108::newFolder);
+    // The tree has written the name by now: one the folder did not take
+    // (taken already, or not a name) is told.
+    connect(fv1->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this](QWidget *editor) {
+        const auto *box = qobject_cast<QLineEdit *>(editor);
+        if (!box || !m_naming.isValid() || m_model->fileName(m_naming) == box->text())
+            return;
+        AskAsync(this, {},
+                 QStringLiteral("The folder cannot be named \"") + box->text() +
+                     QStringLiteral("\": a folder of that name is there already, or "
+                                    "the name holds a character a folder name cannot "
+                                    "hold. It keeps the name ") +
+                     m_model->fileName(m_naming) + QLatin1Char('.'),
+                 QMessageBox::Warning, QMessageBox::Ok, {});
+    });
     connect(pCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(pOK, &QPushButton::clicked, this, [this] {
         const QString folder = selectedFolder();
@@ -175,6 +196,7 @@ void Form108::newFolder()
         name = QStringLiteral("New Folder (%1)").arg(n);
     const QModelIndex made = m_model->mkdir(m_model->index(parent), name);
     if (made.isValid()) {
+        m_naming = made;
         fv1->setCurrentIndex(made);
         fv1->edit(made);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <optional>
 
@@ -46,6 +47,7 @@ private:
     QFileSystemModel *m_model;
     QPushButton *pNew, *pCancel, *pOK;
     std::optional<QString> m_chosen;
+    QPersistentModelIndex m_naming; // the folder New Folder made last
 };
 
 } // namespace velorin

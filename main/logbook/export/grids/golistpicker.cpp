@@ -93,6 +93,8 @@ Dialog19::Dialog19(GoListLibrary &library, const QString &call, QString &sDXMana
     layout->addWidget(CancelButton, 3, 2);
     setTabOrder(OKButton, CancelButton);
     setTabOrder(CancelButton, List1);
+    // The first of the tab order has the focus when the dialog opens.
+    OKButton->setFocus();
     // A fixed border: 6120 by 3675 twips.
     setFixedSize(408, 245);
 

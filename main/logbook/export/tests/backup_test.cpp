@@ -7,7 +7,9 @@
 #include "main/logbook/export/backup/logrestore.h"
 #include "main/logbook/export/backup/spotbackup.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
@@ -482,6 +484,86 @@ TEST(BackupFolderDialog, EnterInTheTreeTakesTheFolder)
     ASSERT_TRUE(dialog.chosenFolder().has_value());
     EXPECT_EQ(*dialog.chosenFolder(), dialog.backupFolder());
     EXPECT_FALSE(QFileInfo::exists(dialog.backupFolder() + "/New Folder"));
+}
+
+// A new folder opens for its name where the operator clicked New Folder:
+// typing names it, Enter keeps the name without leaving the dialog, Escape
+// keeps the name it was given; no other folder of the tree takes a new name.
+TEST(BackupFolderDialog, NewFolderIsNamedWhereItIsMade)
+{
+    QTemporaryDir docs;
+    Form108 dialog(1, false, docs.path());
+    ASSERT_TRUE(ShowAndChooseBackupShortcutByKey(dialog));
+    auto *tree = dialog.findChild<QTreeView *>("fv1");
+    auto *make = dialog.findChild<QPushButton *>("pNew");
+    ASSERT_TRUE(tree && make);
+    const QString parent = dialog.backupFolder();
+    const auto folders = [&parent] {
+        return QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    };
+    const auto editing = [] {
+        return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr;
+    };
+    QTest::mouseClick(make, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(editing, 5000)) << "the new folder opens for no name";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "Logs2024");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders() == QStringList{"Logs2024"}; }, 5000))
+        << folders().join(',').toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.selectedFolder(), parent + "/Logs2024");
+
+    // Escape while naming: the folder keeps its given name, the dialog stays.
+    QTest::mouseClick(make, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(editing, 5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editing(); }, 5000));
+    EXPECT_TRUE(dialog.isVisible());
+    // It was made inside the selected folder, the one just named.
+    EXPECT_TRUE(QFileInfo(parent + "/Logs2024/New Folder").isDir());
+    EXPECT_EQ(dialog.selectedFolder(), parent + "/Logs2024/New Folder");
+
+    // Other folders are not renamed from the tree.
+    tree->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->hasFocus(); }, 5000));
+    QTest::keyClick(tree, Qt::Key_F2);
+    EXPECT_FALSE(editing());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
+                       tree->visualRect(tree->currentIndex()).center());
+    EXPECT_FALSE(editing());
+
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(dialog.chosenFolder().has_value());
+    EXPECT_EQ(*dialog.chosenFolder(), dialog.selectedFolder());
+}
+
+// A name the folder cannot take (one already there) is told; the new folder
+// keeps the name it was made with.
+TEST(BackupFolderDialog, ARefusedFolderNameIsTold)
+{
+    QTemporaryDir docs;
+    Form108 dialog(1, false, docs.path());
+    ASSERT_TRUE(ShowAndChooseBackupShortcutByKey(dialog));
+    QDir().mkpath(dialog.backupFolder() + "/Taken");
+    QTest::mouseClick(dialog.findChild<QPushButton *>("pNew"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "Taken");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QMessageBox *told = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (told = dialog.findChild<QMessageBox *>()) && told->isVisible(); }, 5000))
+        << "the refused name is not told";
+    EXPECT_EQ(told->windowTitle(), "Velorin");
+    EXPECT_TRUE(told->text().contains("\"Taken\"")) << told->text().toStdString();
+    told->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(QDir(dialog.backupFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"New Folder", "Taken"}));
+    EXPECT_EQ(dialog.selectedFolder(), dialog.backupFolder() + "/New Folder");
 }
 
 } // namespace

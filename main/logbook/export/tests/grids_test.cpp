@@ -232,5 +232,31 @@ TEST(GoListPicker, PickingGivesTheManagersCall)
     EXPECT_EQ(opened, 2);
 }
 
+// The picker opens with OK in the focus, first of its tab order: Enter takes
+// the line selected, Tab leads to Cancel and then to the list.
+TEST(GoListPicker, OpensOnOkAndTabsToCancelThenTheList)
+{
+    FakeGoList list;
+    list.count = 2;
+    list.text = "head\r\nW1AW via buro\r\nK1XX direct\r\n";
+    QString manager = "old";
+    Dialog19 d(list, "K1A", manager);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const auto focused = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    EXPECT_EQ(focused(), "OKButton");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), "CancelButton");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), "List1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(manager, "K1XX direct");
+}
+
 } // namespace
 } // namespace velorin
