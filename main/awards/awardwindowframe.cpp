@@ -3,16 +3,10 @@
 #include "main/core/globalsettings.h"
 #include "main/core/widgets/activationwatch.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
-#include <QKeySequence>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -72,83 +66,6 @@ void AwardWindowFrame::becameActive()
         return;
     m_active = true;
     emit activated();
-}
-
-AltMenuKeys::AltMenuKeys(QWidget *window, QMenuBar *bar, QList<Key> keys, QWidget *focusAfter,
-                         bool takeEveryAltKey)
-    : QObject(window), m_window(window), m_bar(bar), m_keys(std::move(keys)),
-      m_focusAfter(focusAfter), m_takeEveryAltKey(takeEveryAltKey)
-{
-    watchControls();
-}
-
-void AltMenuKeys::watchControls()
-{
-    m_window->installEventFilter(this);
-    for (QWidget *w : m_window->findChildren<QWidget *>())
-        w->installEventFilter(this);
-}
-
-bool AltMenuKeys::take(const QKeyEvent &key, bool run)
-{
-    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
-        return false;
-    const int k = key.key();
-    if (k == Qt::Key_Alt || k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Meta ||
-        k == Qt::Key_AltGr)
-        return false;
-    for (const Key &each : m_keys) {
-        if (each.key != k)
-            continue;
-        // A disabled menu of the window opens nothing, and its letter does
-        // not reach the main window's menu of that letter either; a button
-        // of the window with that access key (the sheet preview's Print)
-        // has it.
-        if (!each.tool || !each.tool->isEnabled()) {
-            if (run)
-                if (QAbstractButton *button = AccessKeyButton(*m_window, k))
-                    button->click();
-            return true;
-        }
-        if (run && each.band) {
-            each.band->popup(
-                m_window->mapToGlobal(QPoint(each.offset, m_bar->geometry().bottom() + 1)));
-            if (m_focusAfter)
-                m_focusAfter->setFocus();
-        } else if (run) {
-            each.tool->trigger();
-        }
-        return true;
-    }
-    return m_takeEveryAltKey;
-}
-
-bool AltMenuKeys::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        return false;
-    // Every key once: at the control that has the focus, or at the window
-    // when a control made later passes the key up.
-    QWidget *focus = QApplication::focusWidget();
-    if (watched != focus &&
-        !(watched == m_window && (focus == nullptr || m_window->isAncestorOf(focus))))
-        return false;
-    if (!take(*static_cast<QKeyEvent *>(event), type == QEvent::KeyPress))
-        return false;
-    // Taken here, so no control can give it back to the shortcuts.
-    event->accept();
-    return true;
-}
-
-QAbstractButton *AccessKeyButton(const QWidget &window, int key)
-{
-    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
-    for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
-        if (button->isVisible() && button->isEnabled() &&
-            QKeySequence::mnemonic(button->text()) == wanted)
-            return button;
-    return nullptr;
 }
 
 void NameAwardWindow(QWidget *window, const QString &name, const QString &caption)

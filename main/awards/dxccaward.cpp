@@ -14,6 +14,7 @@
 #include "main/core/globalsettings.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"

@@ -10,6 +10,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
+#include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"

@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/storedtables.h"
+#include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"

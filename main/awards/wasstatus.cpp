@@ -11,6 +11,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/logbook/modetable.h"
 

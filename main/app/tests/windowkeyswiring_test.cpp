@@ -588,6 +588,175 @@ TEST(WindowKeysWiring, AProgramWideKeyReleasedInAnyWindowActsOnce)
     window.close();
 }
 
+namespace {
+
+// The menus of the window's own bars whose captions give them an Alt letter.
+QList<QAction *> OwnLetteredMenus(const QWidget &form)
+{
+    QList<QAction *> menus;
+    for (const QMenuBar *bar : form.findChildren<QMenuBar *>())
+        for (QAction *a : bar->actions())
+            if (a->menu() && a->isVisible() && a->isEnabled() &&
+                !QKeySequence::mnemonic(a->text()).isEmpty())
+                menus << a;
+    return menus;
+}
+
+// Where the operator may have left the focus in the window: its focus
+// widget and the first shown control of each kind (a text pane, a box, a
+// list, a button).
+QList<QWidget *> FocusPlaces(QWidget &form)
+{
+    QList<QWidget *> places{form.focusWidget() ? form.focusWidget() : &form};
+    const auto firstOf = [&form, &places](const char *kind) {
+        for (QWidget *w : form.findChildren<QWidget *>())
+            if (w->inherits(kind) && w->isVisible() && w->isEnabled() &&
+                w->focusPolicy() != Qt::NoFocus) {
+                if (!places.contains(w))
+                    places << w;
+                return;
+            }
+    };
+    for (const char *kind : {"QTextEdit", "QPlainTextEdit", "QLineEdit", "QComboBox",
+                             "QAbstractItemView", "QAbstractButton"})
+        firstOf(kind);
+    return places;
+}
+
+// The popup menu open now, closed; true when it was `menu`.
+bool WasOpenAndIsClosed(const QMenu *menu)
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    popup->close();
+    return popup == menu && QTest::qWaitFor([] { return !QApplication::activePopupWidget(); });
+}
+
+// The Alt letter of `menu` pressed twice with the focus on `at` (in `frame`
+// when it is in one): each press opens that menu and no other; `mainOpen`,
+// it is one of the main window's.
+void PressLetterTwice(MDIForm1 &window, QMdiSubWindow *frame, QWidget *at, const QAction &menu,
+                      bool mainOpen)
+{
+    for (int press = 0; press < 2; ++press) {
+        QApplication::setActiveWindow(&window);
+        if (frame)
+            window.mdiArea()->setActiveSubWindow(frame);
+        at->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([at] { return at->hasFocus(); }, kWaitMs));
+        // Where the window system sends the key (a combo box's box has the
+        // combo box take its focus).
+        QTest::keyClick(QApplication::focusWidget(), QKeySequence::mnemonic(menu.text())[0].key(),
+                        Qt::AltModifier);
+        EXPECT_EQ(window.menuBar()->activeAction(), mainOpen ? &menu : nullptr);
+        EXPECT_TRUE(WasOpenAndIsClosed(menu.menu())) << "press " << press + 1;
+    }
+}
+
+} // namespace
+
+// Each window inside the main window whose menu bar gives its menus Alt
+// letters: each letter, pressed where the window's focus is, opens the
+// window's own menu, though the main window's menus carry the same letters,
+// and again at the next press.
+TEST(WindowKeysWiring, EachWindowsMenuLettersOpenItsOwnMenus)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    start.g.TelnetAutoStart = false;
+    start.g.TNCPort.choose(QStringLiteral("/dev/null"));
+    MDIForm1 &window = *start.window;
+    window.show();
+    QStringList tried;
+    start.openEachWindow([&](const QString &opener, bool opened) {
+        if (!opened)
+            return;
+        SCOPED_TRACE(opener.toStdString());
+        for (const QString &form : window.opener().loadedForms()) {
+            auto *frame = qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(form));
+            if (!frame || !frame->widget())
+                continue;
+            SCOPED_TRACE(form.toStdString());
+            const QList<QAction *> menus = OwnLetteredMenus(*frame->widget());
+            if (menus.isEmpty())
+                continue;
+            QApplication::setActiveWindow(&window);
+            window.mdiArea()->setActiveSubWindow(frame);
+            for (QWidget *at : FocusPlaces(*frame->widget())) {
+                SCOPED_TRACE(at->objectName().toStdString() + " " + at->metaObject()->className());
+                for (QAction *menu : menus) {
+                    const QKeySequence letter = QKeySequence::mnemonic(menu->text());
+                    SCOPED_TRACE(letter.toString().toStdString());
+                    PressLetterTwice(window, frame, at, *menu, false);
+                    tried << form + u' ' + letter.toString();
+                }
+            }
+        }
+    });
+    for (const char *each : {"Form400 Alt+F", "Form400 Alt+E", "Form400 Alt+V", "Form401 Alt+F",
+                             "Form401 Alt+V", "Form62 Alt+V", "Form6 Alt+F", "Form6 Alt+W"})
+        EXPECT_TRUE(tried.contains(QLatin1String(each)))
+            << each << " in " << tried.join(u'|').toStdString();
+    window.close();
+}
+
+// With the focus away from the windows with menu bars of their own, the
+// main window's menus keep their Alt letters, press after press; in the RTTY
+// window the letters its bar does not carry are the main window's still.
+TEST(WindowKeysWiring, TheMainWindowsMenuLettersOpenItsMenusWithTheFocusElsewhere)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    MDIForm1 &window = *start.window;
+    window.show();
+    for (const char *opener : {"OpenRTTY", "OpenPSK", "OpenBandSpotter"})
+        ASSERT_TRUE(window.opener().open(QLatin1String(opener))) << opener;
+    // The log window's boxes or the main window itself hold the focus.
+    ASSERT_TRUE(window.opener().open(QStringLiteral("OpenAdvancedLog")));
+    auto *log = qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QStringLiteral("Form23")));
+    ASSERT_TRUE(log && log->widget());
+    QWidget *box = log->widget()->findChild<QWidget *>(QStringLiteral("Calltext"));
+    ASSERT_TRUE(box);
+    auto *rtty =
+        qobject_cast<QMdiSubWindow *>(window.opener().loadedForm(QStringLiteral("Form400")));
+    ASSERT_TRUE(rtty && rtty->widget());
+    QWidget *pane = rtty->widget()->findChild<QWidget *>(QStringLiteral("Text1"));
+    ASSERT_TRUE(pane);
+    const auto mainMenus = [&window](std::initializer_list<const char *> captions) {
+        QList<QAction *> menus;
+        for (QAction *a : window.menuBar()->actions())
+            for (const char *caption : captions)
+                if (a->menu() && a->isVisible() && a->isEnabled() &&
+                    a->text() == QLatin1String(caption))
+                    menus << a;
+        return menus;
+    };
+    const QList<QAction *> shared = mainMenus({"&File", "&View", "&Edit"});
+    const QList<QAction *> mainOnly = mainMenus({"&Awards", "&Tools", "&Help"});
+    ASSERT_EQ(shared.size(), 3);
+    ASSERT_EQ(mainOnly.size(), 3);
+    const struct
+    {
+        QWidget *at;
+        QMdiSubWindow *frame;
+        QList<QAction *> menus;
+    } places[] = {{window.mdiArea(), nullptr, shared + mainOnly},
+                  {box, log, shared + mainOnly},
+                  {pane, rtty, mainOnly}};
+    for (const auto &[at, frame, menus] : places) {
+        SCOPED_TRACE(at->objectName().toStdString());
+        for (QAction *menu : menus) {
+            SCOPED_TRACE(menu->text().toStdString());
+            PressLetterTwice(window, frame, at, *menu, true);
+        }
+    }
+    velorin::testing::CloseFrameWindows(&window);
+    window.close();
+}
+
 // Edit > Undo in the log window gives the box with the focus back what it
 // held when the focus came to it: a text box or a list box; with the focus
 // in the YL box nothing changes, and the box left before keeps its typing.

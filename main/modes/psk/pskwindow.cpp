@@ -9,6 +9,7 @@
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/altmenukeys.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/capturedframe.h"
 #include "main/modes/digital/colorsandfonts.h"
@@ -159,6 +160,9 @@ Form401::Form401(Globals &g, std::unique_ptr<PskLinks> links, SoundDevices devic
     });
     buildControls();
     buildCommandBars();
+    // Alt+F and Alt+V are the window's File and View menus before the
+    // main window's menus of the same letters.
+    new AltMenuKeys(this, m_menus);
     routeCommands();
     openingSequence();
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] {

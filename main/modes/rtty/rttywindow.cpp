@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/mainwindow/windowhost.h"
 #include "main/modes/digital/capturedframe.h"
@@ -152,6 +153,9 @@ Form400::Form400(Globals &g, std::unique_ptr<RttyLinks> links, QWidget *parent)
     connect(m_airWait, &QTimer::timeout, this, &Form400::pumpTransmit);
     buildControls();
     buildCommandBars();
+    // Alt+F, Alt+E, Alt+V... open the window's own menus inside the main
+    // window too, whose menus carry some of the same letters.
+    new AltMenuKeys(this, m_menus);
     routeCommands();
     openingSequence();
 }

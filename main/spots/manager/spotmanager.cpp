@@ -9,6 +9,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/textpanes.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -292,6 +293,9 @@ void Form6::buildWindow()
 
     m_commands = new SpotCommandSet(*this);
     m_commands->buildMenus(*m_bars);
+    // Filter, View, Web Source and Rotor keep their letters against the
+    // main window's File, View, Window and Radio menus.
+    new AltMenuKeys(this, m_bars);
     connect(m_commands, &SpotCommandSet::triggered, this, &Form6::execute);
     connect(m_commands, &SpotCommandSet::aboutToShow, this, &Form6::updateCommands);
 

@@ -12,6 +12,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/sqlitestatement.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/bararrangement.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/toolbarmenu.h"
@@ -263,7 +264,9 @@ void Form62::buildCommands()
     viewMenu->addAction(add(viewMenu, 1026, QStringLiteral("&Call Only"), false));
     viewMenu->addAction(add(viewMenu, 1027, QStringLiteral("&Extended Data"), false));
     viewMenu->addAction(add(viewMenu, 1033, QStringLiteral("&Outside"), true));
-    AddToolBarMenus(CommandBars1, {viewMenu});
+    // Alt+V opens the View menu, though the main window's View menu
+    // around the window carries the same letter.
+    new AltMenuKeys(this, AddToolBarMenus(CommandBars1, {viewMenu}));
     CommandBars1->addAction(add(this, 1034, QStringLiteral("Lock"), true));
     CommandBars1->addAction(add(this, 1035, QStringLiteral("Tools"), true));
     for (const auto &[id, caption] :
