@@ -43,7 +43,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace velorin {
 
@@ -198,6 +200,17 @@ public:
     QString logMode(const QString &modem) override
     {
         return LogbookShortMode(modem, ModeNameTable(m_g.BandPlanDb));
+    }
+    // Told after the poll that found it, not from within it.
+    void contactNotStored(const QString &why) override
+    {
+        QPointer<MDIForm1> w(m_w);
+        QTimer::singleShot(0, m_w, [w, why] {
+            if (!w || !w->messageBox)
+                return;
+            w->hooks.speech->speakDialog(why, true, false);
+            w->messageBox(why, QMessageBox::Warning, QMessageBox::Ok);
+        });
     }
 
 private:

@@ -838,76 +838,114 @@ TEST(FrameWiring, ADialogClosingLeavesTheWindowThatOpenedItActive)
 
 // The caption names the logbook and the current log, and once the tick
 // sees a new focus call, the call and its entity; it never ends in blanks.
-// fldigi as the radio, on the port the operator gave it: its focus call
-// follows into the program, and a contact it logs is logged here, after
-// which the log window starts over ("leave data" off).
-TEST(FrameWiring, FldigiOnItsPortLogsItsContactAndTheLogWindowStartsOver)
+// fldigi on the port the operator gave it, as radio A of a loaded frame
+// with the log window open.
+struct FldigiAsTheRadio
 {
-    TempFolder cfg;
-    velorin::testing::XmlRpcPeer fldigi;
-    fldigi.faultUnknown = false;
-    fldigi.values[QStringLiteral("fldigi.name")] = "fldigi";
-    fldigi.values[QStringLiteral("fldigi.config_dir")] = cfg.path().toUtf8();
-    fldigi.values[QStringLiteral("log.get_call")] = "K1ABC";
-    fldigi.values[QStringLiteral("log.get_frequency")] = "14070.150";
-    fldigi.values[QStringLiteral("modem.get_name")] = "BPSK31";
-    fldigi.values[QStringLiteral("log.get_time_on")] = "1234";
-    fldigi.values[QStringLiteral("log.get_rst_in")] = "599";
-    fldigi.values[QStringLiteral("log.get_rst_out")] = "579";
-    fldigi.values[QStringLiteral("log.get_name")] = "Hiram";
-    fldigi.values[QStringLiteral("modem.get_carrier")] = "<i4>1000</i4>";
-
-    LoadedFrame f;
-    f.g.FldigiPort = fldigi.serverPort();
-    // Radio A is fldigi, as the radio settings leave it.
-    RigSetup &a = f.g.Rigs[0];
-    a.CurrentRig = QStringLiteral("fldigi");
-    a.CurrentRigManufacturer = 1;
-    a.RigPort = QStringLiteral("none");
-    radio::AssignCurrentRig(f.g, QStringLiteral("A"));
-    WritableRig(f.g).bRadioOK = true;
-    f.g.LeaveQSOData = 2;
-    ASSERT_TRUE(f.window->OpenAdvancedLog());
-    Form23 *log = f.window->findChild<Form23 *>(QStringLiteral("Form23"));
-    ASSERT_TRUE(log);
-    f.window->Form_Activate();
-    MainTick::State &t = f.window->tick().s;
-    t.bExpressDone = true;
-    t.bStartupPending = false;
-    t.ReopenPending = false;
-    const auto tickUntil = [&](const std::function<bool()> &done) {
+    explicit FldigiAsTheRadio(const QByteArray &timeOn)
+    {
+        fldigi.faultUnknown = false;
+        fldigi.values[QStringLiteral("fldigi.name")] = "fldigi";
+        fldigi.values[QStringLiteral("fldigi.config_dir")] = cfg.path().toUtf8();
+        fldigi.values[QStringLiteral("log.get_call")] = "K1ABC";
+        fldigi.values[QStringLiteral("log.get_frequency")] = "14070.150";
+        fldigi.values[QStringLiteral("modem.get_name")] = "BPSK31";
+        fldigi.values[QStringLiteral("log.get_time_on")] = timeOn;
+        fldigi.values[QStringLiteral("log.get_rst_in")] = "599";
+        fldigi.values[QStringLiteral("log.get_rst_out")] = "579";
+        fldigi.values[QStringLiteral("log.get_name")] = "Hiram";
+        fldigi.values[QStringLiteral("modem.get_carrier")] = "<i4>1000</i4>";
+        f.g.FldigiPort = fldigi.serverPort();
+        // Radio A is fldigi, as the radio settings leave it.
+        RigSetup &a = f.g.Rigs[0];
+        a.CurrentRig = QStringLiteral("fldigi");
+        a.CurrentRigManufacturer = 1;
+        a.RigPort = QStringLiteral("none");
+        radio::AssignCurrentRig(f.g, QStringLiteral("A"));
+        WritableRig(f.g).bRadioOK = true;
+        f.g.LeaveQSOData = 2;
+    }
+    // The log window open, the tick past its start-up, and fldigi's first
+    // look taken (its logbook's length only).
+    void start()
+    {
+        ASSERT_TRUE(f.window->OpenAdvancedLog());
+        log = f.window->findChild<Form23 *>(QStringLiteral("Form23"));
+        ASSERT_TRUE(log);
+        f.window->Form_Activate();
+        MainTick::State &t = f.window->tick().s;
+        t.bExpressDone = true;
+        t.bStartupPending = false;
+        t.ReopenPending = false;
+        ASSERT_TRUE(tickUntil([&] { return f.g.focus().call() == QLatin1String("K1ABC"); }))
+            << "asked on its port: " << fldigi.asked.join(' ').toStdString();
+        ASSERT_TRUE(tickUntil([&] {
+            return fldigi.asked.count(QStringLiteral("fldigi.name")) >= 3;
+        })) << fldigi.asked.join(' ').toStdString();
+    }
+    bool tickUntil(const std::function<bool()> &done)
+    {
         return QTest::qWaitFor(
             [&] {
                 f.window->tick().Timer1_Timer();
                 return done();
             },
             10000);
-    };
-    ASSERT_TRUE(tickUntil([&] { return f.g.focus().call() == QLatin1String("K1ABC"); }))
-        << "asked on its port: " << fldigi.asked.join(' ').toStdString();
-    EXPECT_EQ(f.g.Rig().lFrequency, 1407015);
-    // The first look at fldigi's logbook only takes its length.
-    ASSERT_TRUE(tickUntil([&] { return fldigi.asked.count(QStringLiteral("fldigi.name")) >= 3; }))
-        << fldigi.asked.join(' ').toStdString();
-
-    log->setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
-    log->setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Hiram"));
-    log->setBoxText(QStringLiteral("QTHtext"), QStringLiteral("Boston"));
-    QDir().mkpath(cfg.file(QStringLiteral("logs")));
-    QFile book(cfg.file(QStringLiteral("logs/logbook.adif")));
-    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
-    book.write("<CALL:5>K1ABC<EOR>\n");
-    book.close();
-    const auto stored = [&] {
+    }
+    // fldigi writes its logbook: it has logged a contact.
+    void fldigiLogs()
+    {
+        QDir().mkpath(cfg.file(QStringLiteral("logs")));
+        QFile book(cfg.file(QStringLiteral("logs/logbook.adif")));
+        ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+        book.write("<CALL:5>K1ABC<EOR>\n");
+    }
+    int stored() const
+    {
         return velorin::testing::Scalar(f.g.Log.path(),
                                         QStringLiteral("SELECT count(*) FROM MainLog WHERE call = "
                                                        "'K1ABC' AND his_name = 'Hiram'"))
             .toInt();
-    };
-    ASSERT_TRUE(tickUntil([&] { return stored() == 1; }));
-    EXPECT_TRUE(log->boxText(QStringLiteral("Calltext")).isEmpty());
-    EXPECT_TRUE(log->boxText(QStringLiteral("His_Nametext")).isEmpty());
-    EXPECT_TRUE(log->boxText(QStringLiteral("QTHtext")).isEmpty());
+    }
+
+    TempFolder cfg;
+    velorin::testing::XmlRpcPeer fldigi;
+    LoadedFrame f;
+    Form23 *log = nullptr;
+};
+
+// fldigi as the radio: its focus call follows into the program, and a
+// contact it logs is logged here, after which the log window starts over
+// ("leave data" off).
+TEST(FrameWiring, FldigiOnItsPortLogsItsContactAndTheLogWindowStartsOver)
+{
+    FldigiAsTheRadio r("1234");
+    ASSERT_NO_FATAL_FAILURE(r.start());
+    EXPECT_EQ(r.f.g.Rig().lFrequency, 1407015);
+    r.log->setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
+    r.log->setBoxText(QStringLiteral("His_Nametext"), QStringLiteral("Hiram"));
+    r.log->setBoxText(QStringLiteral("QTHtext"), QStringLiteral("Boston"));
+    ASSERT_NO_FATAL_FAILURE(r.fldigiLogs());
+    ASSERT_TRUE(r.tickUntil([&] { return r.stored() == 1; }));
+    EXPECT_TRUE(r.log->boxText(QStringLiteral("Calltext")).isEmpty());
+    EXPECT_TRUE(r.log->boxText(QStringLiteral("His_Nametext")).isEmpty());
+    EXPECT_TRUE(r.log->boxText(QStringLiteral("QTHtext")).isEmpty());
+    EXPECT_TRUE(r.f.boxes.filter(QStringLiteral("not stored")).isEmpty());
+}
+
+// A contact fldigi logged that the logbook cannot take (here its start time
+// does not read) is told in a box naming the call.
+TEST(FrameWiring, AnFldigiContactThatIsNotStoredIsTold)
+{
+    FldigiAsTheRadio r("99");
+    ASSERT_NO_FATAL_FAILURE(r.start());
+    ASSERT_NO_FATAL_FAILURE(r.fldigiLogs());
+    ASSERT_TRUE(r.tickUntil([&] {
+        return !r.f.boxes.filter(QStringLiteral("not stored")).isEmpty();
+    })) << r.f.boxes.join('\n').toStdString();
+    EXPECT_TRUE(
+        r.f.boxes.filter(QStringLiteral("not stored")).first().contains(QStringLiteral("K1ABC")));
+    EXPECT_EQ(r.stored(), 0);
 }
 
 TEST(FrameWiring, TheCaptionNamesTheFocusCallAndItsEntity)

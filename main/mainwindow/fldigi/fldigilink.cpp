@@ -256,10 +256,14 @@ void FldigiLink::logContact()
     r.comment = f.notes;
     r.qth = f.qth;
     qint32 stage = CallTooShort;
+    QString failure;
     if (const std::optional<LogRecordContext> context = m_services->logContext())
-        stage = CreateLogRecord(r, *context);
+        stage = CreateLogRecord(r, *context, &failure);
     DebugTrace(QStringLiteral("Log now ") + QString::number(stage) + QStringLiteral(" call: ") +
                f.call);
+    // fldigi has it in its own logbook; the operator must know it is not here.
+    if (!failure.isEmpty())
+        m_services->contactNotStored(failure);
     if (m_g.LeaveQSOData == 2)
         m_services->clearLogWindow();
     m_fields.name.clear();

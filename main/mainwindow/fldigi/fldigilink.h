@@ -30,6 +30,9 @@ public:
     virtual void clearLogWindow() = 0;
     // The logbook's mode for an fldigi modem name ("BPSK31").
     virtual QString logMode(const QString &modem) = 0;
+    // A contact fldigi logged that the logbook did not take; `why` names
+    // the call and the reason.
+    virtual void contactNotStored(const QString &why) = 0;
 };
 
 // The fields fldigi's log panel holds, as last read.

@@ -27,6 +27,13 @@ VoiceFlags MainSpeech::flags() const
 void MainSpeech::hand(const QString &text)
 {
     m_busy = true;
+    // The desktop's speech service drops a text with nothing to say and
+    // never tells its end: such a text ends here, or it would hold back
+    // every later one.
+    if (text.trimmed().isEmpty()) {
+        onFinished();
+        return;
+    }
     m_engine->say(text);
 }
 

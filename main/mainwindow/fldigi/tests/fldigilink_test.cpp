@@ -39,6 +39,7 @@ struct TestFldigiServices final : FldigiServices
         std::function<LogRecordContext()> logContext;
         std::function<void()> clearLogWindow;
         std::function<QString(const QString &modem)> logMode;
+        std::function<void(const QString &why)> contactNotStored;
     } on;
     void setFrequencyDirect(qint32 frequency) override
     {
@@ -67,6 +68,11 @@ struct TestFldigiServices final : FldigiServices
     QString logMode(const QString &modem) override
     {
         return on.logMode ? on.logMode(modem) : modem;
+    }
+    void contactNotStored(const QString &why) override
+    {
+        if (on.contactNotStored)
+            on.contactNotStored(why);
     }
 };
 
@@ -286,6 +292,46 @@ TEST(FldigiBadReplies, FaultsCutAndHugeRepliesNeverBecomeACallOrAContact)
     link.PollFldigi();
     ASSERT_TRUE(done.wait(20000));
     EXPECT_EQ(logged, 1);
+}
+
+// A contact fldigi logged that the logbook does not take is told, naming
+// the call: it is not lost without a word.
+TEST(FldigiLogging, AContactTheLogbookRefusesIsTold)
+{
+    TempFolder tmp;
+    Globals g;
+    g.Log.setLogName(QStringLiteral("Main"));
+    ScriptedServer server;
+    server.replies["fldigi.name"] = Value("fldigi");
+    server.replies["fldigi.config_dir"] = Value(tmp.path().toUtf8() + "/");
+    server.replies["log.get_call"] = Value("K1ABC");
+    server.replies["log.get_frequency"] = Value("14070.150");
+    server.replies["log.get_time_on"] = Value("0427");
+    server.replies["modem.get_name"] = Value("BPSK31");
+    tmp.writeFile(QStringLiteral("logs/logbook.adif"), "<EOH>\n");
+    // A file that is no logbook: the row cannot be stored.
+    tmp.writeFile(QStringLiteral("broken.db"), "not a database");
+    TestFldigiServices services(g);
+    services.on.logContext = [&] {
+        return LogRecordContext{g, tmp.file(QStringLiteral("broken.db")), {}};
+    };
+    QStringList told;
+    services.on.contactNotStored = [&](const QString &why) { told << why; };
+    FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
+    link.setEndpoint(QStringLiteral("127.0.0.1"), server.serverPort());
+    QSignalSpy done(&link, &FldigiLink::pollDone);
+    QSignalSpy logged(&link, &FldigiLink::contactLogged);
+    link.PollFldigi(); // the logbook's length as it is
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_TRUE(told.isEmpty());
+    tmp.writeFile(QStringLiteral("logs/logbook.adif"), "<EOH>\n<CALL:5>K1ABC<EOR>\n");
+    link.PollFldigi();
+    ASSERT_TRUE(done.wait(20000));
+    ASSERT_EQ(logged.count(), 1);
+    EXPECT_NE(logged.first().at(0).toInt(), qint32(LogRecordStored));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("The contact with K1ABC was not stored")))
+        << told.first().toStdString();
 }
 
 // With tracing on, the status log is read aloud: each line, the stages of

@@ -6,7 +6,9 @@
 
 namespace velorin::testing {
 
-// Records what it is asked to say; the test ends each text by hand.
+// Records what it is asked to say; the test ends each text by hand. Like
+// the desktop's speech service, it drops a text with nothing to say without
+// a start or an end.
 class FakeSpeechEngine : public SpeechEngine
 {
 public:
@@ -14,6 +16,8 @@ public:
     void say(const QString &text) override
     {
         spoken.append(text);
+        if (text.trimmed().isEmpty())
+            return;
         speaking = true;
         emit started();
     }

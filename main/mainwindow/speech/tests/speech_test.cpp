@@ -151,6 +151,32 @@ TEST_F(SpeechFixture, RigModeSpeaksTheModeTheRadioReported)
     EXPECT_EQ(engine.spoken, (QStringList{" mode is lower sideband"}));
 }
 
+// A mode the table has no word for gives an empty phrase; the speech goes
+// on with the next text, also when the engine says nothing of its end.
+TEST_F(SpeechFixture, AModeWithoutAWordDoesNotHoldBackLaterSpeech)
+{
+    g.SpeakControl = QStringLiteral("|rs||dialog|");
+    for (const char *mode : {"PKTUSB", "DATA-U"}) {
+        SCOPED_TRACE(mode);
+        speech.SpeakRigMode(QString::fromLatin1(mode));
+        EXPECT_FALSE(speech.busy());
+        speech.SpeakDialog(QStringLiteral("Keep trying?"), true, true);
+        ASSERT_FALSE(engine.spoken.isEmpty());
+        EXPECT_EQ(engine.spoken.last(),
+                  QStringLiteral("Keep trying? Press Enter to accept or Press Escape to ignore."));
+        EXPECT_TRUE(speech.queued().isEmpty());
+        engine.end();
+        EXPECT_FALSE(speech.busy());
+    }
+    // Behind a text being spoken, the empty phrase waits its turn and is passed.
+    speech.SpeakQueued(QStringLiteral("one"));
+    speech.SpeakRigMode(QStringLiteral("PKTUSB"));
+    speech.SpeakQueued(QStringLiteral("two"));
+    engine.end();
+    EXPECT_EQ(engine.spoken.last(), QStringLiteral("two"));
+    EXPECT_TRUE(speech.busy());
+}
+
 TEST_F(SpeechFixture, PurgeStopsTheTextAndEmptiesQueueAndPendingPhrase)
 {
     bool waveStopped = false;
