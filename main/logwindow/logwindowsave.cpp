@@ -165,7 +165,9 @@ bool Form23::MakeNewQSO(bool lookup, std::function<void(bool stored)> then)
         *outcome = stored;
         if (then)
             then(stored);
+        m_rigReports->holdReports(false);
     };
+    m_rigReports->holdReports(true);
     m_lookup->FillContactRecord(lookup, [self = QPointer<Form23>(this)] {
         if (self)
             self->finishPendingStore();

@@ -1697,5 +1697,37 @@ TEST_F(WebCallbookTest, ACallHandedOverWhileTheLookupIsOutWaitsForTheSave)
     EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
 }
 
+// With the look-up on logging, what the radio reports while the callbook is
+// asked waits for the save: the contact keeps the frequency, band and mode
+// it was logged on, and the entry shows the radio's after it.
+TEST_F(WebCallbookTest, ARadioMoveWhileTheLookupIsOutWaitsForTheSave)
+{
+    calldata::PellumControl::setWebTimeouts(1000, 1000);
+    server->hang(QStringLiteral("/xml/current/"));
+    g.LogLookupType = 4;
+    g.LeaveQSOData = 1;
+    tavrix::clsTavrix rig(rigOptions());
+    Form23 &w = open();
+    w.rigReports().bindRigServer(&rig);
+    emit rig.NewFrequency(702500);
+    emit rig.RigMode(QStringLiteral("cw"));
+    type("Calltext", QStringLiteral("K1AAA"));
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit("Calltext")->isEnabled(); }, 5000));
+    emit rig.NewFrequency(1402500);
+    emit rig.RigMode(QStringLiteral("usb"));
+    WritableRig(g).lFrequency = 1402500;
+    WritableRig(g).sMode = QStringLiteral("usb");
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("7025.00"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 1; }, 20000));
+    const auto r = rows();
+    EXPECT_EQ(r[0]["rx_frequency"].toLongLong(), 702500);
+    EXPECT_EQ(r[0]["band"].toString(), QStringLiteral("40M"));
+    EXPECT_EQ(r[0]["mode"].toString(), QStringLiteral("CW"));
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("14025.00"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+}
+
 } // namespace
 } // namespace velorin::testing
