@@ -754,6 +754,10 @@ void Form23::Timer1_Timer()
     // clock, in the same wake-up, rather than on a clock of their own.
     if (m_grid->view()->isVisible())
         m_grid->updateCommands();
+    // The contact being stored keeps the radio's values and the call it was
+    // logged with; the rest follows when it is stored.
+    if (m_savePending || m_storing)
+        return;
     if (m_g.SpotList->hold()) {
         // A call handed over reaches the entry while the spots are held.
         if (m_handOvers->focusHandedOver() || m_handOvers->spotHandedOver())

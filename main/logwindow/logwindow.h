@@ -344,6 +344,11 @@ private:
     std::unique_ptr<SavedContactPosts> m_posts;
     QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
     bool m_savePending = false;           // a save waits for its look-up
+    // The store of the contact that waits: run once, by the answer or by
+    // the window's close, whichever comes first.
+    std::function<void()> m_pendingStore;
+    void finishPendingStore();
+    bool m_storing = false; // the save reads the boxes (and may ask)
     qint64 m_lastSavedId = -1;
 
     void buildBoxes();

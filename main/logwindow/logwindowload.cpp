@@ -134,6 +134,9 @@ void Form23::Form_QueryUnload()
 {
     if (m_unloaded)
         return;
+    // A contact whose look-up is still out is stored as typed: the answer
+    // would find no window to fill.
+    finishPendingStore();
     m_unloaded = true;
     // A closed window does no more work until it is deleted: its clock
     // would still act on settings changed since its last tick (and bring

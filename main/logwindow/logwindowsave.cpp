@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopedValueRollback>
+#include <utility>
 
 // The log command: the call's checks, the entry stored as a new contact,
 // what follows the save, and the next station.
@@ -60,10 +62,14 @@ bool Form23::LogContact()
     return AddEntryToLog([this, iwp](bool stored) {
         const bool clear = stored && m_g.LeaveQSOData == 2;
         if (clear) {
+            // A call handed over while the contact was stored is the next
+            // station's: the clear does not drop it.
+            const bool handedOver = m_handOvers->focusHandedOver();
             bCallSetByCode = true;
             LogNextStation();
             setBoxText(QStringLiteral("Calltext"), QString());
             bCallSetByCode = false;
+            m_handOvers->setFocusHandedOver(handedOver);
         }
         if (stored)
             m_timing->ResetContactTiming();
@@ -152,20 +158,30 @@ bool Form23::MakeNewQSO(bool lookup, std::function<void(bool stored)> then)
     // in and the contact stored.
     auto outcome = std::make_shared<std::optional<bool>>();
     m_savePending = true;
-    m_lookup->FillContactRecord(
-        lookup, [this, self = QPointer<Form23>(this), outcome, started, then = std::move(then)] {
-            if (!self)
-                return;
-            setEntryHeld(false);
-            m_savePending = false;
-            const bool stored = storeNewQSO(started);
-            *outcome = stored;
-            if (then)
-                then(stored);
-        });
+    m_pendingStore = [this, outcome, started, then = std::move(then)] {
+        setEntryHeld(false);
+        m_savePending = false;
+        const bool stored = storeNewQSO(started);
+        *outcome = stored;
+        if (then)
+            then(stored);
+        m_rigReports->holdReports(false);
+    };
+    m_rigReports->holdReports(true);
+    m_lookup->FillContactRecord(lookup, [self = QPointer<Form23>(this)] {
+        if (self)
+            self->finishPendingStore();
+    });
     if (!outcome->has_value())
         setEntryHeld(true);
     return outcome->value_or(false);
+}
+
+void Form23::finishPendingStore()
+{
+    // Taken out first: the store may run the event loop (the entity choice).
+    if (const std::function<void()> store = std::exchange(m_pendingStore, nullptr))
+        store();
 }
 
 bool Form23::storeNewQSO(const QDateTime &started)
@@ -173,7 +189,13 @@ bool Form23::storeNewQSO(const QDateTime &started)
     // Also when the look-up's answer came later, from the event loop.
     const BusyPointer busy;
     bLogChanged = true;
-    const std::optional<qint64> id = m_save->SaveEditFields();
+    std::optional<qint64> id;
+    {
+        // The entity choice and the refusals ask while the clock ticks: a
+        // call handed over meanwhile waits for the save.
+        const QScopedValueRollback storing(m_storing, true);
+        id = m_save->SaveEditFields();
+    }
     if (!id)
         return false;
     m_lastSavedId = *id;

@@ -13,6 +13,8 @@
 
 #include <QComboBox>
 
+#include <utility>
+
 namespace velorin {
 
 namespace {
@@ -67,20 +69,45 @@ RadioFrequency RigReports::withRttyOffset(qint32 frequency)
     return WithRttyOffset(m_g, frequency, m_g.Rig().iModemWindow > 0, planMode);
 }
 
+void RigReports::holdReports(bool held)
+{
+    m_reportsHeld = held;
+    if (held)
+        return;
+    if (const auto f = std::exchange(m_heldFrequency, std::nullopt))
+        cmnTavrix_NewFrequency(*f);
+    if (const auto f = std::exchange(m_heldSplitFrequency, std::nullopt))
+        cmnTavrix_NewSplitFrequency(*f);
+    if (const auto mode = std::exchange(m_heldMode, std::nullopt))
+        cmnTavrix_RigMode(*mode);
+}
+
 void RigReports::cmnTavrix_NewFrequency(qint32 frequency)
 {
+    if (m_reportsHeld) {
+        m_heldFrequency = frequency;
+        return;
+    }
     if (m_g.LogFromRadio)
         ShowRxFrequency(withRttyOffset(frequency));
 }
 
 void RigReports::cmnTavrix_NewSplitFrequency(qint32 frequency)
 {
+    if (m_reportsHeld) {
+        m_heldSplitFrequency = frequency;
+        return;
+    }
     if (m_g.LogFromRadio)
         ShowSplitFrequency(withRttyOffset(frequency));
 }
 
 void RigReports::cmnTavrix_RigMode(const QString &mode)
 {
+    if (m_reportsHeld) {
+        m_heldMode = mode;
+        return;
+    }
     m_radioMode = mode;
     if (!m_g.LogFromRadio)
         return;

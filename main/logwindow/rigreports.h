@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 class QComboBox;
 
@@ -65,6 +66,9 @@ public:
     void forgetFrequencies();
     // The next report of the radio's mode applies it again.
     void applyModeAgain() { bModeApplied = false; }
+    // While a contact is being stored its boxes keep what was logged: the
+    // radio's reports wait, the last of each kind shown when released.
+    void holdReports(bool held);
 
 signals:
     // The band box took another band from the radio.
@@ -97,6 +101,9 @@ private:
     RadioFrequency lRxFrequency = 0;
     RadioFrequency lTxFrequency = 0;
     bool bModeApplied = false;
+    bool m_reportsHeld = false;
+    std::optional<qint32> m_heldFrequency, m_heldSplitFrequency;
+    std::optional<QString> m_heldMode;
     StoredBandPlan *m_plan; // read at the first radio report and after a save
 };
 

@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace velorin::quicklog {
 
@@ -105,7 +106,12 @@ Form65::Form65(Globals &g, std::unique_ptr<QuickLogServices> services, QWidget *
     // A spot's call comes into the box unless the settings say never.
     connect(&m_g.focus(), &FocusCallState::handedOver, this,
             [this](const QString &call, FocusHandOver from) {
-                if (from != FocusHandOver::Window && m_g.LogUseFocusCall < 2)
+                if (from == FocusHandOver::Window || m_g.LogUseFocusCall >= 2)
+                    return;
+                // The contact being stored keeps its call: the spot's comes after.
+                if (m_savePending)
+                    m_focusAfterSave = call;
+                else
                     showFocusCall(call);
             });
 }
@@ -328,6 +334,10 @@ void Form65::placeHost()
 
 void Form65::closeEvent(QCloseEvent *event)
 {
+    // A contact whose look-up is still out is stored as typed: the answer
+    // would find no window.
+    if (m_savePending)
+        finishPendingSave(std::nullopt);
     if (!m_closed) {
         m_closed = true;
         m_timer->stop();
@@ -423,9 +433,11 @@ void Form65::layoutToolClicked(const QString &tool)
 
 void Form65::Timer1_Timer()
 {
-    const QString radioMode = m_g.Rig().sMode.toUpper();
-    const QString &radioBand = m_g.Rig().sBand;
-    const QString focus = m_g.focus().call();
+    // The contact being stored keeps its call, band, mode and reports: the
+    // radio and the focus are followed again once it is stored.
+    const QString radioMode = m_savePending ? ShownMode : m_g.Rig().sMode.toUpper();
+    const QString &radioBand = m_savePending ? ShownBand : m_g.Rig().sBand;
+    const QString focus = m_savePending ? ShownFocusCall : m_g.focus().call();
     const bool radioOrFocusMoved =
         radioMode != ShownMode || radioBand != ShownBand || focus != ShownFocusCall;
     if (radioOrFocusMoved && m_g.LogUseFocusCall == 0)
@@ -646,15 +658,22 @@ void Form65::Command1_Click()
         m_call->setEnabled(false);
         m_s->callbook(call.toUpper(),
                       [self = QPointer<Form65>(this)](std::optional<CallbookRecord> callbook) {
-                          if (!self)
-                              return;
-                          self->m_savePending = false;
-                          self->m_call->setEnabled(true);
-                          self->finishSave(callbook);
+                          // A close before the answer stored the contact already.
+                          if (self && self->m_savePending)
+                              self->finishPendingSave(callbook);
                       });
         return;
     }
     finishSave(std::nullopt);
+}
+
+void Form65::finishPendingSave(const std::optional<CallbookRecord> &callbook)
+{
+    m_savePending = false;
+    m_call->setEnabled(true);
+    finishSave(callbook);
+    if (const std::optional<QString> call = std::exchange(m_focusAfterSave, std::nullopt))
+        showFocusCall(*call);
 }
 
 void Form65::finishSave(const std::optional<CallbookRecord> &callbook)

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -55,6 +56,7 @@ public:
     enum class SaveResult { Stored, Cancelled, Failed };
     SaveResult SaveQuickLogEntry(const std::optional<CallbookRecord> &callbook);
     void finishSave(const std::optional<CallbookRecord> &callbook);
+    void finishPendingSave(const std::optional<CallbookRecord> &callbook);
     void ArrangeQuickLog();
     void ApplyDefaultRst();
     void CaptureStartTime();
@@ -123,7 +125,8 @@ private:
     bool m_loaded = false;
     bool m_closed = false;
     bool m_callLogged = false;
-    bool m_savePending = false; // a save waits for its look-up
+    bool m_savePending = false;              // a save waits for its look-up
+    std::optional<QString> m_focusAfterSave; // a spot's call handed over meanwhile
     qint64 m_lastSavedId = -1;
 };
 

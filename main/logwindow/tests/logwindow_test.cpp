@@ -437,6 +437,38 @@ TEST_F(Form23Test, AnAmbiguousPrefixStoresTheEntityPicked)
     EXPECT_EQ(r[0]["continent"], QStringLiteral("OC"));
 }
 
+// A call another window hands over while the entity of the contact being
+// stored is chosen waits for the save: the contact keeps its call.
+TEST_F(Form23Test, ACallHandedOverWhileTheEntityIsChosenWaitsForTheSave)
+{
+    const QString call = QStringLiteral("3D2/K1ZZZ");
+    ASSERT_GT(pellum->GetIsAmbiguousPrefix(call), 1);
+    g.LeaveQSOData = 1;
+    Form23 *shown = nullptr;
+    QString callWhileAsked;
+    TestLogWindowServices s = services();
+    s.on.chooseEntity = [&](const QList<EntityCandidate> &) {
+        // The clock ticks while the choice is open.
+        SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+        g.focus().handOver(FocusHandOver::Window);
+        shown->Timer1_Timer();
+        callWhileAsked = edit("Calltext")->text();
+        return 1;
+    };
+    Form23 &w = open(std::move(s));
+    shown = &w;
+    type("Calltext", call);
+    type("His_Nametext", QStringLiteral("Bob"));
+    enter();
+    EXPECT_EQ(callWhileAsked, call);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0]["call"], call);
+    EXPECT_EQ(r[0]["country"], QStringLiteral("Conway Reef"));
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
+}
+
 TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
 {
     CallbookRecord ru;
@@ -1612,6 +1644,89 @@ TEST_F(WebCallbookTest, ALookupOnLoggingThatFailsStoresTheContactAsTyped)
         closeWindow();
     }
     EXPECT_EQ(rows().size(), stored);
+}
+
+// With the look-up on logging, a window closed while the callbook is still
+// asked stores the contact as typed: the Enter that logged it is never lost.
+TEST_F(WebCallbookTest, AWindowClosedWhileTheLookupIsOutStoresTheContact)
+{
+    calldata::PellumControl::setWebTimeouts(1000, 1000);
+    server->hang(QStringLiteral("/xml/current/"));
+    g.LogLookupType = 4;
+    g.LeaveQSOData = 2;
+    open();
+    const bool followed = g.focus().webPageFollows();
+    type("Calltext", QStringLiteral("K1AAA"));
+    type("His_Nametext", QStringLiteral("Bob"));
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit("Calltext")->isEnabled(); }, 5000));
+    EXPECT_TRUE(rows().isEmpty()); // waits for the callbook
+    closeWindow();
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0]["call"].toString(), QStringLiteral("K1AAA"));
+    EXPECT_EQ(r[0]["his_name"].toString(), QStringLiteral("Bob"));
+    EXPECT_EQ(g.focus().webPageFollows(), followed);
+}
+
+// With the look-up on logging, a call another window hands over while the
+// callbook is asked waits for the save: the contact keeps its call, and the
+// new call comes into the entry after it.
+TEST_F(WebCallbookTest, ACallHandedOverWhileTheLookupIsOutWaitsForTheSave)
+{
+    calldata::PellumControl::setWebTimeouts(1000, 1000);
+    server->hang(QStringLiteral("/xml/current/"));
+    g.LogLookupType = 4;
+    g.LeaveQSOData = 2;
+    Form23 &w = open();
+    type("Calltext", QStringLiteral("K1AAA"));
+    type("His_Nametext", QStringLiteral("Bob"));
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit("Calltext")->isEnabled(); }, 5000));
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    g.focus().handOver(FocusHandOver::Window);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("K1AAA"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 1; }, 20000));
+    const auto r = rows();
+    EXPECT_EQ(r[0]["call"].toString(), QStringLiteral("K1AAA"));
+    EXPECT_EQ(r[0]["his_name"].toString(), QStringLiteral("Bob"));
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
+    EXPECT_TRUE(edit("His_Nametext")->text().isEmpty());
+}
+
+// With the look-up on logging, what the radio reports while the callbook is
+// asked waits for the save: the contact keeps the frequency, band and mode
+// it was logged on, and the entry shows the radio's after it.
+TEST_F(WebCallbookTest, ARadioMoveWhileTheLookupIsOutWaitsForTheSave)
+{
+    calldata::PellumControl::setWebTimeouts(1000, 1000);
+    server->hang(QStringLiteral("/xml/current/"));
+    g.LogLookupType = 4;
+    g.LeaveQSOData = 1;
+    tavrix::clsTavrix rig(rigOptions());
+    Form23 &w = open();
+    w.rigReports().bindRigServer(&rig);
+    emit rig.NewFrequency(702500);
+    emit rig.RigMode(QStringLiteral("cw"));
+    type("Calltext", QStringLiteral("K1AAA"));
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit("Calltext")->isEnabled(); }, 5000));
+    emit rig.NewFrequency(1402500);
+    emit rig.RigMode(QStringLiteral("usb"));
+    WritableRig(g).lFrequency = 1402500;
+    WritableRig(g).sMode = QStringLiteral("usb");
+    w.Timer1_Timer();
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("7025.00"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 1; }, 20000));
+    const auto r = rows();
+    EXPECT_EQ(r[0]["rx_frequency"].toLongLong(), 702500);
+    EXPECT_EQ(r[0]["band"].toString(), QStringLiteral("40M"));
+    EXPECT_EQ(r[0]["mode"].toString(), QStringLiteral("CW"));
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("14025.00"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
 }
 
 } // namespace

@@ -45,6 +45,9 @@ struct TestQuickLogServices final : quicklog::DefaultQuickLogServices
         calldata::PellumControl *pellum = nullptr;
         std::function<int(const QList<EntityCandidate> &)> chooseEntity;
         std::function<std::optional<CallbookRecord>(const QString &call)> callbook;
+        // A callbook that answers when the test says.
+        std::function<void(std::function<void(std::optional<CallbookRecord>)> answer)>
+            callbookLater;
         std::function<void(bool takeFocus, qint32 frequency100Hz, qint16 destinations)> sendSpot;
         std::function<void()> offerBackup;
         std::function<void()> refreshLatestContacts;
@@ -62,6 +65,8 @@ struct TestQuickLogServices final : quicklog::DefaultQuickLogServices
     void callbook(const QString &call,
                   std::function<void(std::optional<CallbookRecord>)> answer) override
     {
+        if (on.callbookLater)
+            return on.callbookLater(std::move(answer));
         if (on.callbook)
             return answer(on.callbook(call));
         DefaultQuickLogServices::callbook(call, std::move(answer));
@@ -600,6 +605,67 @@ TEST_F(QuickLogTest, CallbookFieldsWhenContactsAreLookedUpAsTheyAreLogged)
     line(w, "Calltext")->setText(QStringLiteral("W9ABC/P"));
     save(w);
     EXPECT_EQ(rows()[2]["his_name"], QStringLiteral("John Q Smith"));
+}
+
+// With the look-up on logging, a Quick Log closed while the callbook is still
+// asked stores the contact as typed, once: the answer that comes later finds
+// it stored.
+TEST_F(QuickLogTest, AWindowClosedWhileTheLookupIsOutStoresTheContactOnce)
+{
+    g.LogLookupType = 4;
+    std::function<void(std::optional<CallbookRecord>)> answer;
+    TestQuickLogServices s = qservices();
+    s.on.callbookLater = [&answer](auto later) { answer = std::move(later); };
+    Form65 &w = openTwin(std::move(s));
+    fill(w, QStringLiteral("DL1ABC"));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(line(w, "Calltext")->isEnabled());
+    EXPECT_TRUE(rows().isEmpty()); // waits for the callbook
+    w.close();
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0]["call"], QStringLiteral("DL1ABC"));
+    CallbookRecord rec;
+    rec.firstName = QStringLiteral("JOHN");
+    answer(rec);
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_TRUE(rows()[0]["his_name"].toString().isEmpty());
+}
+
+// With the look-up on logging, a spot's call and a radio move while the
+// callbook is asked wait for the save: the contact keeps its call, band, mode
+// and reports, and the spot's call comes into the box after it.
+TEST_F(QuickLogTest, ASpotAndARadioMoveWhileTheLookupIsOutWaitForTheSave)
+{
+    g.LogLookupType = 4;
+    g.LogUseFocusCall = 0;
+    std::function<void(std::optional<CallbookRecord>)> answer;
+    TestQuickLogServices s = qservices();
+    s.on.callbookLater = [&answer](auto later) { answer = std::move(later); };
+    Form65 &w = openTwin(std::move(s));
+    w.Timer1_Timer();
+    fill(w, QStringLiteral("DL1ABC"));
+    line(w, "His_RSTtext")->setText(QStringLiteral("559"));
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    ASSERT_TRUE(answer);
+    g.focus().setCall(QStringLiteral("JA1XYZ"));
+    g.focus().handOver(FocusHandOver::Spot);
+    WritableRig(g).sMode = QStringLiteral("SSB");
+    WritableRig(g).sBand = QStringLiteral("40M");
+    w.Timer1_Timer();
+    EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("DL1ABC"));
+    CallbookRecord rec;
+    rec.firstName = QStringLiteral("HANS");
+    answer(rec);
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0]["call"], QStringLiteral("DL1ABC"));
+    EXPECT_EQ(r[0]["his_name"], QStringLiteral("Hans"));
+    EXPECT_EQ(r[0]["band"], QStringLiteral("20M"));
+    EXPECT_EQ(r[0]["mode"], QStringLiteral("CW"));
+    EXPECT_EQ(r[0]["his_rst"], QStringLiteral("559"));
+    EXPECT_EQ(line(w, "Calltext")->text(), QStringLiteral("JA1XYZ"));
 }
 
 TEST_F(QuickLogTest, LocalSpotAndBackupOffer)
