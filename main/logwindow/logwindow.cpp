@@ -549,7 +549,11 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_area && (event->type() == QEvent::MouseButtonPress ||
                               event->type() == QEvent::MouseButtonDblClick)) {
-        entryAreaClicked(static_cast<QMouseEvent *>(event));
+        // The area's own background only: a label takes no mouse, and a
+        // press on it passed on to the area is still the field's.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_area->childAt(mouse->position().toPoint()))
+            entryAreaClicked(mouse);
         return false;
     }
     QObject *box = watched;

@@ -1,5 +1,6 @@
 #include "main/logwindow/grid/gridstylelook.h"
 
+#include "main/canvas/canvasattributes.h"
 #include "main/core/globals.h"
 #include "main/core/namedlayouts.h"
 #include "main/logwindow/grid/callhistorytree.h"
@@ -28,15 +29,14 @@ void GridStyleLook::fillChooser()
 void GridStyleLook::apply()
 {
     const Globals &g = m_host.g;
-    const StyleGridColours colours = LogStyleGridColours(g.Log.path(), g.Log.style());
-    // A colour the style leaves empty falls back to the desktop's.
+    // The colours the window and the style editor take from the same row: a
+    // colour the style leaves empty is black text on white rows.
+    const StyleLook look =
+        ReadStyleLook(LogStyleRow(g.Log.path(), g.Log.style()).value_or(QVariantMap{}));
     QPalette p = QApplication::palette(&m_view);
-    if (colours.fore)
-        p.setColor(QPalette::Text, *colours.fore);
-    if (colours.back)
-        p.setColor(QPalette::Base, *colours.back);
-    if (colours.odd)
-        p.setColor(QPalette::AlternateBase, *colours.odd);
+    p.setColor(QPalette::Text, canvas::ColourFromNumber(look.gridFore));
+    p.setColor(QPalette::Base, canvas::ColourFromNumber(look.gridBack));
+    p.setColor(QPalette::AlternateBase, canvas::ColourFromNumber(look.gridOdd));
     m_view.setPalette(p);
     m_view.setFont(LogGridFont(g));
     m_view.viewport()->update();

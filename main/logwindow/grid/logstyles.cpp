@@ -23,29 +23,6 @@ QStringList LogStyleNames(const QString &logbookPath, const QString &current)
     return names;
 }
 
-StyleGridColours LogStyleGridColours(const QString &logbookPath, const QString &style)
-{
-    StyleGridColours out;
-    ReadFirstRow(logbookPath,
-                 QStringLiteral("SELECT GridFore, GridBack, GridOdd FROM LogConfig WHERE "
-                                "style_name = ? COLLATE NOCASE"),
-                 {style}, [&](const QSqlQuery &q) {
-                     // -1 is no colour number a style can store (top bit, no
-                     // system colour): it marks a column without value.
-                     const auto colour = [&q](int column) -> std::optional<QColor> {
-                         const qint32 n = canvas::StoredColourNumber(
-                             q.isNull(column) ? QVariant() : q.value(column), -1);
-                         if (n == -1)
-                             return std::nullopt;
-                         return canvas::ColourFromNumber(n);
-                     };
-                     out.fore = colour(0);
-                     out.back = colour(1);
-                     out.odd = colour(2);
-                 });
-    return out;
-}
-
 bool StoreLogStyle(const QString &logbookPath, const QString &logName, const QString &style)
 {
     DbConnection conn(logbookPath);

@@ -104,16 +104,32 @@ FilterPanel::FilterPanel(LogWindowPort &window, Globals &g, QWidget *parent)
         const QDate d = QDate::currentDate();
         // Moving the selection chooses the day; today chosen already is kept.
         m_calendar->setSelectedDate(d);
+        m_anchor = d;
+        m_earlier = {};
         if (m_sel.firstDay != d || m_sel.lastDay != d)
             ChooseDays(d, d);
     });
     // A day chosen by the mouse or the arrow keys; a click on the day already
-    // chosen chooses it again (after Clear All, say).
+    // chosen chooses it again (after Clear All, say). Shift extends the block
+    // from the day it began at, Ctrl adds a block: the days from the first
+    // block's first to the last block's last are chosen.
     const auto chooseDay = [this](const QDate &d) {
-        const bool block =
-            QGuiApplication::keyboardModifiers() & Qt::ShiftModifier && m_anchor.isValid();
-        const QDate first = block ? std::min(m_anchor, d) : d;
-        const QDate last = block ? std::max(m_anchor, d) : d;
+        const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
+        if (!(mods & Qt::ShiftModifier) || !m_anchor.isValid()) {
+            const bool another = mods & Qt::ControlModifier && m_anchor.isValid() &&
+                                 m_sel.firstDay.isValid() && m_sel.lastDay.isValid();
+            // Both signals of one click see the block it began already.
+            if (!(another && m_anchor == d))
+                m_earlier =
+                    another ? std::pair{m_sel.firstDay, m_sel.lastDay} : std::pair<QDate, QDate>{};
+            m_anchor = d;
+        }
+        QDate first = std::min(m_anchor, d);
+        QDate last = std::max(m_anchor, d);
+        if (m_earlier.first.isValid()) {
+            first = std::min(first, m_earlier.first);
+            last = std::max(last, m_earlier.second);
+        }
         if (first != m_sel.firstDay || last != m_sel.lastDay)
             ChooseDays(first, last);
     };
@@ -310,7 +326,6 @@ void FilterPanel::ClearAll()
 
 void FilterPanel::ChooseDays(const QDate &first, const QDate &last)
 {
-    m_anchor = first;
     m_sel.firstDay = first;
     m_sel.lastDay = last;
     ApplyFilter();
@@ -319,6 +334,7 @@ void FilterPanel::ChooseDays(const QDate &first, const QDate &last)
 void FilterPanel::NoDays()
 {
     m_anchor = QDate();
+    m_earlier = {};
     m_sel.firstDay = QDate(1900, 1, 1);
     m_sel.lastDay = QDate::currentDate();
     ApplyFilter();

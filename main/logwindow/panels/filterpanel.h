@@ -32,7 +32,7 @@ public:
     void FollowRig();
     void ClearAll();
     void QuickBands(const QList<int> &indexes); // HF, WARC, VHF/UHF
-    // The calendar: a chosen block of days; Shift extends the block.
+    // The calendar: the chosen days, from the first to the last.
     void ChooseDays(const QDate &first, const QDate &last);
     void NoDays();
 
@@ -66,7 +66,8 @@ private:
     QCalendarWidget *m_calendar = nullptr;
     QSet<QDate> m_marked;
     bool m_followRig = false;
-    QDate m_anchor; // the first day of the block being chosen
+    QDate m_anchor;                    // the day the block being chosen began at
+    std::pair<QDate, QDate> m_earlier; // the span of the blocks chosen before it
 };
 
 } // namespace velorin

@@ -1012,6 +1012,15 @@ TEST_F(LogFrameTest, EveryRoadToTheStyleEditorReadsTheHistoryChoiceAgain)
         take();
         EXPECT_EQ(w.frame().showHistory(), value) << road;
     }
+    // A double click or a right click on a field's label is the field's: no
+    // editor, no grid menu.
+    auto *label = w.findChild<QLabel *>(QStringLiteral("CallLabel"));
+    ASSERT_TRUE(label && label->isVisible());
+    set("ALShowHistory", ++value);
+    QTest::mouseDClick(label, Qt::LeftButton, {}, label->rect().center());
+    EXPECT_EQ(w.frame().showHistory(), value - 1);
+    QTest::mouseClick(label, Qt::RightButton, {}, label->rect().center());
+    EXPECT_FALSE(w.grid()->popup()->isVisible());
 }
 
 TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)

@@ -346,6 +346,71 @@ TEST_F(SidePanelsTest, FilterChoicesByMouseAndKeyboardFilterOnceAsTheyShow)
     }
 }
 
+// Days chosen in blocks as on the calendar: Shift extends the block from the
+// day it began at, either way, Ctrl adds a block (the days between count
+// too), a plain choice starts afresh; each choice filters once.
+TEST_F(SidePanelsTest, FilterDaysInBlocksByShiftAndCtrlFilterOnce)
+{
+    open();
+    FilterPanel &f = filter();
+    int queries = 0;
+    QObject::connect(&window->grid()->model(), &QAbstractItemModel::modelReset, &f,
+                     [&queries] { ++queries; });
+    QCalendarWidget *days = f.calendar();
+    days->setCurrentPage(2024, 3);
+    auto *view = days->findChild<QAbstractItemView *>();
+    ASSERT_TRUE(view);
+    // The first cell of the month's weeks that shows the day.
+    const auto cellOf = [view](int day) {
+        const QAbstractItemModel *m = view->model();
+        bool inMonth = false;
+        for (int r = 1; r < m->rowCount(); ++r)
+            for (int col = 0; col < m->columnCount(); ++col) {
+                const int shown = m->index(r, col).data().toInt();
+                inMonth = inMonth || shown == 1;
+                if (inMonth && shown == day)
+                    return m->index(r, col);
+            }
+        return QModelIndex();
+    };
+    const auto click = [&](int day, Qt::KeyboardModifiers mods) {
+        const QModelIndex cell = cellOf(day);
+        ASSERT_TRUE(cell.isValid());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, mods, view->visualRect(cell).center());
+    };
+    const auto march = [](int d) { return QDate(2024, 3, d); };
+    const struct
+    {
+        const char *what;
+        int day;
+        Qt::KeyboardModifiers mods;
+        int first, last;
+    } cases[] = {
+        {"7 March", 7, Qt::NoModifier, 7, 7},
+        {"Shift back to 4 March", 4, Qt::ShiftModifier, 4, 7},
+        {"Shift on to 10 March, from 7", 10, Qt::ShiftModifier, 7, 10},
+        {"Ctrl adds 3 March", 3, Qt::ControlModifier, 3, 10},
+        {"8 March afresh", 8, Qt::NoModifier, 8, 8},
+    };
+    for (const auto &c : cases) {
+        const int before = queries;
+        click(c.day, c.mods);
+        EXPECT_EQ(f.selection().firstDay, march(c.first)) << c.what;
+        EXPECT_EQ(f.selection().lastDay, march(c.last)) << c.what;
+        EXPECT_EQ(queries - before, 1) << c.what;
+    }
+    // The arrow keys with Shift grow the block from 8 March back.
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->hasFocus(); }, 5000));
+    for (const int first : {7, 6}) {
+        const int before = queries;
+        QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+        EXPECT_EQ(f.selection().firstDay, march(first));
+        EXPECT_EQ(f.selection().lastDay, march(8));
+        EXPECT_EQ(queries - before, 1);
+    }
+}
+
 TEST_F(SidePanelsTest, CalendarMarksTheDaysOfTheLogIncludingMidnight)
 {
     open();

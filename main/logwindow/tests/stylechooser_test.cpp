@@ -117,12 +117,21 @@ TEST_F(StyleChooserTest, ChoiceSwitchesTheCurrentLogAndTheGrid)
     EXPECT_EQ(grid->palette().color(QPalette::Text), QColor(0x80, 0, 0));
     EXPECT_EQ(grid->palette().color(QPalette::AlternateBase), QColor(0xFF, 0xFF, 0));
 
-    // Back to a style without grid colours: the desktop's colours again.
+    // Back to a style without grid colours: black text on white rows, the
+    // odd rows white too, whatever the desktop's colours are.
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Base, Qt::black);
+    dark.setColor(QPalette::AlternateBase, Qt::darkGray);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
     choose(QStringLiteral("All Fields"));
     EXPECT_EQ(storedStyle(QStringLiteral("Main")), QStringLiteral("All Fields"));
     EXPECT_EQ(layouts.size(), 2);
-    EXPECT_EQ(grid->palette().color(QPalette::AlternateBase),
-              QApplication::palette(grid).color(QPalette::AlternateBase));
+    EXPECT_EQ(grid->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(grid->palette().color(QPalette::AlternateBase), QColor(Qt::white));
+    QApplication::setPalette(before);
 }
 
 // A style whose stored layout lacks the Photo and YL columns gains them at
