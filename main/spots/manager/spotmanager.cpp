@@ -40,6 +40,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -289,6 +290,11 @@ void Form6::buildWindow()
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
+    // Every build of the list names its order here, whoever asked for it,
+    // without hiding what the requests last said.
+    m_listOrder = new QLabel(m_status);
+    m_listOrder->setObjectName(QStringLiteral("ListOrder"));
+    m_status->addPermanentWidget(m_listOrder);
     layout->addWidget(m_status);
 
     m_commands = new SpotCommandSet(*this);

@@ -23,6 +23,7 @@
 
 class QAction;
 class QDialog;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QSplitter;
@@ -383,7 +384,8 @@ private:
     SpotManagerKeys *m_keys = nullptr;
     WindowKeyPreview *m_keyPreview = nullptr;
     const std::unique_ptr<SelectedSpotEdits> m_spotEdits;
-    QStatusBar *m_status = nullptr;
+    QStatusBar *m_status = nullptr; // its messages: the requests and the window's own texts
+    QLabel *m_listOrder = nullptr;  // the list's order, beside the messages
     QTimer *m_timer2 = nullptr;
     SelectionRelease *m_release = nullptr;
     QTimer *m_minute = nullptr; // the selected spot's age

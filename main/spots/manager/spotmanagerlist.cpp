@@ -94,22 +94,20 @@ void Form6::showListAt(const QString &key)
 
 void Form6::BuildSpotListQuery(int order)
 {
-    QString name;
     {
         // The build comes back through showList, which reads the new list.
         const QScopedValueRollback<bool> own(m_ownBuild, true);
-        name = m_list->build(order).orderName;
+        m_list->build(order);
     }
     if (m_awardsPanel) // its pre-filter indicators follow the filters of the new list
         m_awardsPanel->SyncPreFilterButtons();
-    if (!m_loading)
-        m_status->showMessage(QStringLiteral("List Order: ") + name);
 }
 
 void Form6::showList(const SpotListQuery &query)
 {
     m_listQuery = query;
     m_listEngaged = m_filter.filter().engaged;
+    m_listOrder->setText(QStringLiteral("List Order: ") + query.orderName);
     if (m_ownBuild)
         RefreshData1();
     else

@@ -991,6 +991,46 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
     EXPECT_TRUE(stored(QStringLiteral("dx, usecolor, color")).contains("ZS6XY|1|65280"));
 }
 
+// Every build of the list names its order in the status bar's second
+// panel, also the one a rule pass ends with, and the requests' text beside it
+// stays.
+TEST_F(Form6Test, EveryBuildOfTheListNamesItsOrderBesideTheRequestsText)
+{
+    g.NotifyRules.setSpotNotify(true);
+    g.NotifyRules.chooseProfile(QStringLiteral("Test"));
+    db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
+    rules.loadActiveRules();
+    TestServices s = servicesWithIntake();
+    s.on.rules = &rules;
+    g.SpotGrid.setOrder(0);
+    Form6 &f = open(s);
+    const auto *order = f.findChild<QLabel *>(QStringLiteral("ListOrder"));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->text(), QStringLiteral("List Order: as received"));
+    const auto *status = f.findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+
+    f.command(1075)->trigger(); // a list order from the Order menu
+    const QString chosen = order->text();
+    EXPECT_TRUE(chosen.startsWith(QLatin1String("List Order: by "))) << chosen.toStdString();
+    intake().WebResponse(3);
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("Connecting to the web cluster..."));
+    EXPECT_EQ(order->text(), chosen);
+
+    // The stored order moves on; the periodic pass rebuilds with it.
+    g.SpotGrid.setOrder(1);
+    QSignalSpy done(&rules, &spots::RuleEngine::passFinished);
+    ASSERT_TRUE(rules.applySpotRules());
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(order->text(), QStringLiteral("List Order: by DX Call"));
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("Connecting to the web cluster..."));
+
+    g.SpotGrid.setOrder(77); // no such order: the panel's caption alone
+    rules.buildSpotListQuery(g.SpotGrid.order());
+    EXPECT_EQ(order->text(), QStringLiteral("List Order: "));
+}
+
 // Rules edited in Notify Rules run over the spots at once, also when the
 // folder on show lists none of them.
 TEST_F(Form6Test, EditedRulesRunAlsoWithAnEmptyList)

@@ -96,8 +96,8 @@ TEST_F(Form6Test, EveryWebAnswerIsShownAgainAfterTheWindowsOwnText)
             f.command(1030)->trigger(); // Get Web Spots Now
             c.answer();
             EXPECT_EQ(status(), c.shown) << "round " << round;
-            f.command(1075)->trigger(); // a list order: the window's own text
-            ASSERT_TRUE(status().startsWith(QLatin1String("List Order: ")));
+            f.execute(1026); // not the window's command: its own text
+            ASSERT_EQ(status(), QStringLiteral("This command is not available here."));
         }
     }
 }
