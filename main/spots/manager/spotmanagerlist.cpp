@@ -112,6 +112,10 @@ void Form6::showList(const SpotListQuery &query)
         RefreshData1();
     else
         RefreshSpotGrid();
+    // An empty list owes the grid nothing; a flag left set would keep the
+    // radio's band change from turning the antennas while spots are held.
+    if (m_model->rowCount() == 0)
+        m_g.SpotList->setGridRefreshOwed(false);
 }
 
 void Form6::RefreshData1()

@@ -22,6 +22,7 @@
 #include "main/spots/tests/rulefixture.h"
 #include "testsupport/plantedlink.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1029,6 +1030,34 @@ TEST_F(Form6Test, EveryBuildOfTheListNamesItsOrderBesideTheRequestsText)
     g.SpotGrid.setOrder(77); // no such order: the panel's caption alone
     rules.buildSpotListQuery(g.SpotGrid.order());
     EXPECT_EQ(order->text(), QStringLiteral("List Order: "));
+}
+
+// A build that lists no spot leaves no refresh owed, also while the spots
+// are held and the window's turn does not come to it (an owed refresh keeps
+// the radio's band change from turning the antennas).
+TEST_F(Form6Test, AnEmptyListLeavesNoRefreshOwed)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("foldername"), QStringLiteral("Deleted Spots")}});
+    g.SpotList->setHold(true); // the Morse window in front holds the spots
+    Form6 &f = open();
+    f.pumpTick();
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    EXPECT_EQ(f.model()->rowCount(), 0);
+    EXPECT_FALSE(g.SpotList->gridRefreshOwed()) << "the opening's empty list";
+
+    g.SpotList->setGridRefreshOwed(true);
+    f.command(1075)->trigger(); // a list order from the Order menu
+    EXPECT_EQ(f.model()->rowCount(), 0);
+    EXPECT_FALSE(g.SpotList->gridRefreshOwed()) << "a rebuilt empty list";
+
+    // A list with spots keeps what is owed for the window's turn.
+    Rows(g.SpotListDb, QStringLiteral("UPDATE spots SET foldername = 'Inbox'"));
+    g.SpotList->setGridRefreshOwed(true);
+    f.command(1075)->trigger();
+    EXPECT_EQ(f.model()->rowCount(), 1);
+    EXPECT_TRUE(g.SpotList->gridRefreshOwed());
+    g.SpotList->setHold(false);
 }
 
 // Rules edited in Notify Rules run over the spots at once, also when the
