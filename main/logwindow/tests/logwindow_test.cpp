@@ -1711,11 +1711,15 @@ TEST_F(WebCallbookTest, ARadioMoveWhileTheLookupIsOutWaitsForTheSave)
     w.rigReports().bindRigServer(&rig);
     emit rig.NewFrequency(702500);
     emit rig.RigMode(QStringLiteral("cw"));
+    WritableRig(g).sRigName = QStringLiteral("FT-1000");
+    emit rig.RigChanged();
     type("Calltext", QStringLiteral("K1AAA"));
     enter();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !edit("Calltext")->isEnabled(); }, 5000));
     emit rig.NewFrequency(1402500);
     emit rig.RigMode(QStringLiteral("usb"));
+    WritableRig(g).sRigName = QStringLiteral("IC-7300");
+    emit rig.RigChanged();
     WritableRig(g).lFrequency = 1402500;
     WritableRig(g).sMode = QStringLiteral("usb");
     w.Timer1_Timer();
@@ -1725,8 +1729,10 @@ TEST_F(WebCallbookTest, ARadioMoveWhileTheLookupIsOutWaitsForTheSave)
     EXPECT_EQ(r[0]["rx_frequency"].toLongLong(), 702500);
     EXPECT_EQ(r[0]["band"].toString(), QStringLiteral("40M"));
     EXPECT_EQ(r[0]["mode"].toString(), QStringLiteral("CW"));
+    EXPECT_EQ(r[0]["transmitter"].toString(), QStringLiteral("FT-1000"));
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("14025.00"));
     EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Transmittertext")), QStringLiteral("IC-7300"));
 }
 
 } // namespace
