@@ -344,6 +344,7 @@ private:
     std::unique_ptr<SavedContactPosts> m_posts;
     QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
     bool m_savePending = false;           // a save waits for its look-up
+    bool m_nextStationAfterSave = false;  // the next station asked for meanwhile
     // The store of the contact that waits: run once, by the answer or by
     // the window's close, whichever comes first.
     std::function<void()> m_pendingStore;

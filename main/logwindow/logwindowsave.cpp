@@ -166,6 +166,8 @@ bool Form23::MakeNewQSO(bool lookup, std::function<void(bool stored)> then)
         if (then)
             then(stored);
         m_rigReports->holdReports(false);
+        if (std::exchange(m_nextStationAfterSave, false))
+            StartNextStation();
     };
     m_rigReports->holdReports(true);
     m_lookup->FillContactRecord(lookup, [self = QPointer<Form23>(this)] {
@@ -277,6 +279,12 @@ void Form23::AfterSave(qint64 id)
 
 void Form23::StartNextStation()
 {
+    // The entry of a contact that waits for its look-up is the contact's
+    // until it is stored: the next station comes after it.
+    if (m_savePending) {
+        m_nextStationAfterSave = true;
+        return;
+    }
     LogNextStation();
     m_timing->ResetContactTiming();
     // The started contact held the style's defaults back; the entry it

@@ -80,6 +80,8 @@ void RigReports::holdReports(bool held)
         cmnTavrix_NewSplitFrequency(*f);
     if (const auto mode = std::exchange(m_heldMode, std::nullopt))
         cmnTavrix_RigMode(*mode);
+    if (std::exchange(m_heldRigChange, false))
+        cmnTavrix_RigChanged();
 }
 
 void RigReports::cmnTavrix_NewFrequency(qint32 frequency)
@@ -127,6 +129,11 @@ void RigReports::cmnTavrix_RigMode(const QString &mode)
 
 void RigReports::cmnTavrix_RigChanged()
 {
+    // The transmitter box is stored with the contact, as the frequencies are.
+    if (m_reportsHeld) {
+        m_heldRigChange = true;
+        return;
+    }
     m_entry.setBoxText(QStringLiteral("Transmittertext"), m_g.Rig().sRigName);
 }
 

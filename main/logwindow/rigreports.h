@@ -104,6 +104,7 @@ private:
     bool m_reportsHeld = false;
     std::optional<qint32> m_heldFrequency, m_heldSplitFrequency;
     std::optional<QString> m_heldMode;
+    bool m_heldRigChange = false;
     StoredBandPlan *m_plan; // read at the first radio report and after a save
 };
 

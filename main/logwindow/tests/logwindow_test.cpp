@@ -25,6 +25,7 @@
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/netlogrecord.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -1669,6 +1670,63 @@ TEST_F(WebCallbookTest, AWindowClosedWhileTheLookupIsOutStoresTheContact)
     EXPECT_EQ(g.focus().webPageFollows(), followed);
 }
 
+// With the look-up on logging, the next-station key (Escape) or command
+// pressed while the callbook is asked waits for the save: the contact is
+// stored as logged, and the entry is cleared after it.
+TEST_F(WebCallbookTest, TheNextStationAskedWhileTheLookupIsOutWaitsForTheSave)
+{
+    calldata::PellumControl::setWebTimeouts(1000, 1000);
+    server->hang(QStringLiteral("/xml/current/"));
+    g.LogLookupType = 4;
+    g.LeaveQSOData = 1;
+    const struct
+    {
+        const char *road;
+        std::function<void(Form23 &)> ask;
+    } roads[] = {
+        {"Escape",
+         [](Form23 &w) {
+             QWidget *at = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+             QTest::keyClick(at, Qt::Key_Escape);
+         }},
+        {"command bar",
+         [](Form23 &w) {
+             auto *bar = w.findChild<QToolBar *>(QStringLiteral("CommandBars1"));
+             ASSERT_TRUE(bar);
+             for (QAction *a : bar->actions())
+                 if (a->data().toInt() == 1020) {
+                     QWidget *button = bar->widgetForAction(a);
+                     ASSERT_TRUE(button && button->isVisible());
+                     QTest::mouseClick(button, Qt::LeftButton);
+                     return;
+                 }
+             FAIL() << "no next-station command";
+         }},
+    };
+    Form23 &w = open();
+    int stored = 0;
+    for (const auto &road : roads) {
+        const QString call = QStringLiteral("K1AA%1").arg(QChar(u'A' + stored));
+        type("Calltext", call);
+        type("His_Nametext", QStringLiteral("Bob"));
+        enter();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !edit("Calltext")->isEnabled(); }, 5000))
+            << road.road;
+        road.ask(w);
+        ++stored;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit("Calltext")->isEnabled(); }, 20000))
+            << road.road;
+        const auto r = rows();
+        ASSERT_EQ(r.size(), stored) << road.road;
+        EXPECT_EQ(r.last()["call"].toString(), call) << road.road;
+        EXPECT_EQ(r.last()["his_name"].toString(), QStringLiteral("Bob")) << road.road;
+        // The next station asked for comes after the save.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit("Calltext")->text().isEmpty(); }, 5000))
+            << road.road;
+        EXPECT_TRUE(edit("His_Nametext")->text().isEmpty()) << road.road;
+    }
+}
+
 // With the look-up on logging, a call another window hands over while the
 // callbook is asked waits for the save: the contact keeps its call, and the
 // new call comes into the entry after it.
@@ -1711,11 +1769,15 @@ TEST_F(WebCallbookTest, ARadioMoveWhileTheLookupIsOutWaitsForTheSave)
     w.rigReports().bindRigServer(&rig);
     emit rig.NewFrequency(702500);
     emit rig.RigMode(QStringLiteral("cw"));
+    WritableRig(g).sRigName = QStringLiteral("FT-1000");
+    emit rig.RigChanged();
     type("Calltext", QStringLiteral("K1AAA"));
     enter();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !edit("Calltext")->isEnabled(); }, 5000));
     emit rig.NewFrequency(1402500);
     emit rig.RigMode(QStringLiteral("usb"));
+    WritableRig(g).sRigName = QStringLiteral("IC-7300");
+    emit rig.RigChanged();
     WritableRig(g).lFrequency = 1402500;
     WritableRig(g).sMode = QStringLiteral("usb");
     w.Timer1_Timer();
@@ -1725,8 +1787,10 @@ TEST_F(WebCallbookTest, ARadioMoveWhileTheLookupIsOutWaitsForTheSave)
     EXPECT_EQ(r[0]["rx_frequency"].toLongLong(), 702500);
     EXPECT_EQ(r[0]["band"].toString(), QStringLiteral("40M"));
     EXPECT_EQ(r[0]["mode"].toString(), QStringLiteral("CW"));
+    EXPECT_EQ(r[0]["transmitter"].toString(), QStringLiteral("FT-1000"));
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("14025.00"));
     EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Transmittertext")), QStringLiteral("IC-7300"));
 }
 
 } // namespace
