@@ -9,10 +9,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -335,6 +337,47 @@ TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
     QApplication::sendEvent(n.page(0), &esc);
     EXPECT_FALSE(notepad->isVisible());
     EXPECT_TRUE(g.Settings->get("Settings", "NotepadParms").contains(QLatin1Char('|')));
+}
+
+// The operator's road to the context menu: a right click on a page opens it
+// with its states read for that page, and the chosen tool acts once.
+TEST_F(NotepadTest, RightClickOpensTheMenuAndItsChoiceActsOnce)
+{
+    Form74 &n = openNotepad();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&n));
+    n.ShowNotePage(1);
+    n.page(1)->setPlainText(QStringLiteral("first\nDX: W1AW 7.030.00"));
+    QTextCursor c = n.page(1)->textCursor();
+    c.movePosition(QTextCursor::End);
+    n.page(1)->setTextCursor(c);
+    QMenu *menu = n.puRightMouse();
+    bool tuneEnabled = false, labelEnabled = false;
+    // The menu is answered once it is up.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        if (!menu->isVisible())
+            return;
+        answer.stop();
+        tuneEnabled = n.tool(QStringLiteral("puTune"))->isEnabled();
+        labelEnabled = n.tool(QStringLiteral("puEditTabLabel"))->isEnabled();
+        menu->setActiveAction(n.tool(QStringLiteral("puTune")));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    answer.start();
+    const QPoint at = n.page(1)->viewport()->rect().center();
+    // The window system follows a right press with a context-menu event to
+    // the widget under the pointer (QTest sends the press alone).
+    QTest::mousePress(n.page(1)->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at,
+                                n.page(1)->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(n.page(1)->viewport(), &menuEvent);
+    QTest::mouseRelease(n.page(1)->viewport(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.isActive() && !menu->isVisible(); }, 5000));
+    EXPECT_TRUE(tuneEnabled);
+    EXPECT_TRUE(labelEnabled);
+    EXPECT_EQ(tuned, QList<qint32>({703000}));
+    EXPECT_TRUE(n.page(1)->toPlainText().endsWith(QStringLiteral("7.030.00")));
 }
 
 // The menu's Current Spot asks whether a spot manager is open each time the

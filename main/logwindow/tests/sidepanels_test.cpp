@@ -477,6 +477,47 @@ TEST_F(SidePanelsTest, HistoryPartialCheckAndPressTakesTheCall)
     EXPECT_TRUE(pane().history()->spcButton()->isChecked());
 }
 
+// The operator's own road into the tree: a mouse press on a node takes its
+// call into the entry, and hovering a node shows how it was worked.
+TEST_F(SidePanelsTest, HistoryNodePressedAndHoveredByTheMouse)
+{
+    logView.setSidePanel(0);
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    HistoryPanel *h = pane().history();
+    ASSERT_TRUE(h);
+    h->spcButton()->click();
+    QTest::keyClicks(window->entryBox(QStringLiteral("Calltext")), QStringLiteral("DL1"));
+    ASSERT_EQ(h->tree()->topLevelItemCount(), 2);
+    window->grid()->view()->setFocus();
+    // The tree may be filled again while events run: nodes are found afresh.
+    const QString call = h->tree()->topLevelItem(1)->text(0);
+    const auto where = [&] {
+        const QList<QTreeWidgetItem *> found = h->tree()->findItems(call, Qt::MatchExactly);
+        return found.isEmpty() ? QPoint() : h->tree()->visualItemRect(found.first()).center();
+    };
+    ASSERT_FALSE(where().isNull());
+    // Below the nodes there is no hover text.
+    const QPoint empty(2, h->tree()->viewport()->height() - 2);
+    ASSERT_FALSE(h->tree()->itemAt(empty));
+    h->tree()->setToolTip(QStringLiteral("stale"));
+    QTest::mouseMove(h->tree()->viewport(), empty);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h->tree()->toolTip().isEmpty(); }, 5000));
+    QTest::mouseMove(h->tree()->viewport(), where());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return h->tree()->toolTip() == QStringLiteral("Worked on Digital, current band"); },
+        5000))
+        << h->tree()->toolTip().toStdString();
+    QTest::mousePress(h->tree()->viewport(), Qt::LeftButton, {}, where());
+    QTest::mouseRelease(h->tree()->viewport(), Qt::LeftButton, {}, where());
+    EXPECT_EQ(window->boxText(QStringLiteral("Calltext")), call);
+    EXPECT_EQ(GetFocusCallSign(g), call);
+    EXPECT_EQ(gridCalls(), QStringList({call}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == window->entryBox(QStringLiteral("Calltext")); },
+        5000));
+}
+
 // Calls of another log take that log's style colours in the partial-call
 // list; a style that stores no grid colours gives the default ones, black on
 // white, as the log grid draws it.
