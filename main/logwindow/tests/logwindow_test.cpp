@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -666,6 +667,41 @@ TEST_F(Form23Test, UndoGivesBackWhatTheBoxHeldWhenEntered)
     EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Lyon"));
     w.UndoText();
     EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Paris"));
+    w.UndoText();
+    EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Paris"));
+}
+
+// A box's own context menu takes the focus only for as long as it is open:
+// the box is neither left nor entered again, so its undo text and its text
+// stay as typed.
+TEST_F(Form23Test, ABoxsContextMenuNeitherLeavesNorEntersTheBox)
+{
+    Form23 &w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.setBoxText(QStringLiteral("QTHtext"), QStringLiteral("Paris"));
+    type("QTHtext", QStringLiteral("lyon"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit("QTHtext")->hasFocus(); }, 5000));
+    // The menu is closed with Esc once it is up.
+    bool shown = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        shown = true;
+        answer.stop();
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    answer.start();
+    const QPoint at = edit("QTHtext")->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, edit("QTHtext")->mapToGlobal(at));
+    QApplication::sendEvent(edit("QTHtext"), &menu);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shown && !QApplication::activePopupWidget() && edit("QTHtext")->hasFocus(); },
+        5000));
+    DrainPostedEvents();
+    EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("lyon")) << "not left: no proper case yet";
     w.UndoText();
     EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("Paris"));
 }
