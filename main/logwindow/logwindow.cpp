@@ -565,8 +565,7 @@ bool Form23::eventFilter(QObject *watched, QEvent *event)
     // A menu or list that pops up over the box borrows the focus only while
     // it is open: the box is neither left nor entered (its undo text, its
     // case and the contact's start stay as they are).
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+    if (IsPopupFocusChange(event))
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:

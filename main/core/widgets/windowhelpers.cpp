@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -173,6 +174,12 @@ void RunOrReportCommand(QWidget &window, const CommandTable &table, int id)
 
 namespace {
 const char kOwnKeyReleases[] = "passesItsOwnKeyReleases";
+}
+
+bool IsPopupFocusChange(const QEvent *event)
+{
+    return (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+           static_cast<const QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
 }
 
 void MarkPassesItsOwnKeyReleases(QWidget &form)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <initializer_list>
 
+class QEvent;
 class QLineEdit;
 class QWidget;
 class QMdiArea;
@@ -34,6 +35,10 @@ bool IsTextEntry(const QWidget *widget);
 
 // A window that hands its key releases to the shared keyboard handler
 // itself; the main window leaves the releases that come up from it alone.
+// Whether a focus event only lends the focus to a menu or list popping up
+// over the widget (or takes it back): the widget is neither left nor entered.
+bool IsPopupFocusChange(const QEvent *event);
+
 void MarkPassesItsOwnKeyReleases(QWidget &form);
 bool PassesItsOwnKeyReleases(const QWidget *widget);
 

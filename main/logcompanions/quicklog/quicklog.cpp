@@ -529,7 +529,8 @@ void Form65::CaptureStartTime()
 
 bool Form65::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_call)
+    // A menu popping up over the call box does not leave the call.
+    if (watched != m_call || IsPopupFocusChange(event))
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:

@@ -17,7 +17,9 @@
 #include "testsupport/waitfor.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -527,6 +529,42 @@ TEST_F(QuickLogTest, BadInputGetsItsMessageAndStoresNothing)
     EXPECT_EQ(rows()[0]["call"], QStringLiteral("G4ABC"));
     EXPECT_EQ(rows()[0]["band"], QStringLiteral("20M"));
     EXPECT_EQ(rows()[0]["mode"], QStringLiteral("UNK"));
+}
+
+// The call box's own context menu borrows the focus only while it is open:
+// the call is not left then, so the contact starts when the box is left.
+TEST_F(QuickLogTest, ACallBoxMenuIsNoLeavingOfTheCall)
+{
+    g.LogStartTimeType = 1;
+    Form65 &w = openTwin();
+    w.Timer1()->stop();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window()));
+    QLineEdit *call = line(w, "Calltext");
+    call->setFocus();
+    fill(w, QStringLiteral("DL1ABC"));
+    SetClock(g, 9, 6);
+    bool shown = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        shown = true;
+        answer.stop();
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    answer.start();
+    const QPoint at = call->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, call->mapToGlobal(at));
+    QApplication::sendEvent(call, &menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activePopupWidget(); }, 5000));
+    EXPECT_TRUE(w.CallEdited);
+    SetClock(g, 9, 7);
+    combo(w, "BandCombo")->setFocus();
+    save(w);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0]["time_start"], QStringLiteral("2026-12-16T09:07:00Z"));
 }
 
 TEST_F(QuickLogTest, StartTimeIsTakenWhenTheCallIsLeftOnlyWhenTheSettingSaysSo)
