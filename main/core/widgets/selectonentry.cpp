@@ -1,5 +1,7 @@
 #include "main/core/widgets/selectonentry.h"
 
+#include "main/core/widgets/windowhelpers.h"
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -20,7 +22,8 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusIn) {
+        // A menu popping up over the box gives the focus back: no entry.
+        if (event->type() == QEvent::FocusIn && !IsPopupFocusChange(event)) {
             QPointer<QLineEdit> box = static_cast<QLineEdit *>(watched);
             const int start = m_start;
             const int characters = m_characters;

@@ -1,8 +1,10 @@
 #include "main/core/widgets/selectonentry.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -47,4 +49,45 @@ TEST(SelectOnEntry, EveryEntrySelectsFromTheStartGiven)
             EXPECT_EQ(box->cursorPosition(), c.caret) << c.text.toStdString() << " " << reason;
         }
     }
+}
+
+// A context menu over the box lends the focus only while it is open: the
+// box is not entered again, and what the operator selected stays.
+TEST(SelectOnEntry, AMenuOverTheBoxSelectsNothingAgain)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *box = new QLineEdit(&window);
+    layout->addWidget(box);
+    SelectOnEntry(box, 0, 100);
+    box->setText(QStringLiteral("Rare DX"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return box->selectedText() == QStringLiteral("Rare DX"); }, 5000));
+    box->setCursorPosition(2);
+    bool shown = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        shown = true;
+        answer.stop();
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    answer.start();
+    const QPoint at = box->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &menu);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shown && !QApplication::activePopupWidget() && box->hasFocus(); }, 5000));
+    // The queued selection of an entry would have run by now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->selectedText(), QString());
+    EXPECT_EQ(box->cursorPosition(), 2);
 }
