@@ -14,6 +14,7 @@
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
 #include "rigserver/host/tavrixserver.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/waitfor.h"
 
@@ -681,25 +682,7 @@ TEST_F(Form23Test, ABoxsContextMenuNeitherLeavesNorEntersTheBox)
     w.setBoxText(QStringLiteral("QTHtext"), QStringLiteral("Paris"));
     type("QTHtext", QStringLiteral("lyon"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit("QTHtext")->hasFocus(); }, 5000));
-    // The menu is closed with Esc once it is up.
-    bool shown = false;
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-        QWidget *popup = QApplication::activePopupWidget();
-        if (!popup)
-            return;
-        shown = true;
-        answer.stop();
-        QTest::keyClick(popup, Qt::Key_Escape);
-    });
-    answer.start();
-    const QPoint at = edit("QTHtext")->rect().center();
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, edit("QTHtext")->mapToGlobal(at));
-    QApplication::sendEvent(edit("QTHtext"), &menu);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return shown && !QApplication::activePopupWidget() && edit("QTHtext")->hasFocus(); },
-        5000));
+    ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(edit("QTHtext")));
     DrainPostedEvents();
     EXPECT_EQ(edit("QTHtext")->text(), QStringLiteral("lyon")) << "not left: no proper case yet";
     w.UndoText();

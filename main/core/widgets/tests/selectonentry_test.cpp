@@ -1,5 +1,7 @@
 #include "main/core/widgets/selectonentry.h"
 
+#include "testsupport/contextmenuround.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -68,23 +70,7 @@ TEST(SelectOnEntry, AMenuOverTheBoxSelectsNothingAgain)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return box->selectedText() == QStringLiteral("Rare DX"); }, 5000));
     box->setCursorPosition(2);
-    bool shown = false;
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-        QWidget *popup = QApplication::activePopupWidget();
-        if (!popup)
-            return;
-        shown = true;
-        answer.stop();
-        QTest::keyClick(popup, Qt::Key_Escape);
-    });
-    answer.start();
-    const QPoint at = box->rect().center();
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
-    QApplication::sendEvent(box, &menu);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return shown && !QApplication::activePopupWidget() && box->hasFocus(); }, 5000));
+    ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(box));
     // The queued selection of an entry would have run by now.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "main/radio/radiocontrol.h"
 #include "main/radio/tests/testradiolinks.h"
 #include "rigserver/host/tavrixserver.h"
+#include "testsupport/contextmenuround.h"
 #include "testsupport/waitfor.h"
 
 #include <QAction>
@@ -543,22 +544,7 @@ TEST_F(QuickLogTest, ACallBoxMenuIsNoLeavingOfTheCall)
     call->setFocus();
     fill(w, QStringLiteral("DL1ABC"));
     SetClock(g, 9, 6);
-    bool shown = false;
-    QTimer answer;
-    answer.setInterval(10);
-    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
-        QWidget *popup = QApplication::activePopupWidget();
-        if (!popup)
-            return;
-        shown = true;
-        answer.stop();
-        QTest::keyClick(popup, Qt::Key_Escape);
-    });
-    answer.start();
-    const QPoint at = call->rect().center();
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, call->mapToGlobal(at));
-    QApplication::sendEvent(call, &menu);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activePopupWidget(); }, 5000));
+    ASSERT_TRUE(velorin::testing::ContextMenuOpenedAndClosed(call));
     EXPECT_TRUE(w.CallEdited);
     SetClock(g, 9, 7);
     combo(w, "BandCombo")->setFocus();
