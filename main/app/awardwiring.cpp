@@ -234,7 +234,8 @@ public:
         QWidget *host = w.opener().loadedForm(QStringLiteral("Form23"));
         if (!host)
             host = w.opener().loadedForm(QStringLiteral("Form85"));
-        if (Form23 *log = FormContent<Form23>(host))
+        // A contact still being stored keeps its call.
+        if (Form23 *log = FormContent<Form23>(host); log && !log->entryHeldForSave())
             log->setBoxText(QStringLiteral("Calltext"), QString());
     }
     void inform(const QString &text) override { m_l.inform(text); }

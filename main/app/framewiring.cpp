@@ -192,7 +192,8 @@ public:
     // contact fldigi logged, as after one logged here.
     void clearLogWindow() override
     {
-        if (Form23 *log = LiveLogWindow(*m_w)) {
+        // A contact of its own still being stored keeps its entry.
+        if (Form23 *log = LiveLogWindow(*m_w); log && !log->entryHeldForSave()) {
             log->ClearEditBoxes();
             log->setBoxText(QStringLiteral("Calltext"), QString());
         }

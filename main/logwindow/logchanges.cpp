@@ -71,7 +71,7 @@ void Form23::ForgetDeletedCalls(const QStringList &calls)
 {
     // The row the grid landed on filled the entry from the deleted one's
     // call box; a contact on the air keeps what the operator typed.
-    if (!m_g.focus().contactInProgress()) {
+    if (!m_g.focus().contactInProgress() && !entryHeldForSave()) {
         setCallAsTyped(QString());
         sCall.clear();
         tcall.clear();

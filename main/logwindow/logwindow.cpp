@@ -638,7 +638,8 @@ void Form23::connectKeys()
     });
     connect(m_keys, &LogWindowKeys::invalidCall, this, &Form23::RefuseCall);
     connect(m_keys, &LogWindowKeys::logAsked, this, [this] {
-        if (!ValidateCall())
+        // The contact already being stored is not taken up again.
+        if (entryHeldForSave() || !ValidateCall())
             return;
         // A call too short to log is taken as the focus, and said.
         if (m_call->text().trimmed().size() < 3)
@@ -651,6 +652,8 @@ void Form23::connectKeys()
             [this] { m_timing->StartContactTiming(); });
     connect(m_keys, &LogWindowKeys::nextStationAsked, this, &Form23::StartNextStation);
     connect(m_keys, &LogWindowKeys::logLookupAsked, this, [this] {
+        if (entryHeldForSave())
+            return;
         setBoxText(QStringLiteral("Calltext"), m_call->text().toUpper());
         m_lookup->LogLookup();
     });
@@ -765,7 +768,7 @@ void Form23::Timer1_Timer()
         m_grid->updateCommands();
     // The contact being stored keeps the radio's values and the call it was
     // logged with; the rest follows when it is stored.
-    if (m_savePending || m_storing)
+    if (entryHeldForSave())
         return;
     if (m_g.SpotList->hold()) {
         // A call handed over reaches the entry while the spots are held.

@@ -264,6 +264,7 @@ public:
     void bypassNextCallChange() override { bChangeBypass = true; }
     bool satelliteMode() const override { return bSatMode; }
     bool spotCallWaiting() const override { return m_handOvers->spotHandedOver(); }
+    bool entryHeldForSave() const override { return m_savePending || m_storing; }
     // The focus calls and picked contacts other windows hand over.
     FocusHandOvers &handOvers() { return *m_handOvers; }
     // Satellite mode on or off: the band box shows "SAT" in red, or the

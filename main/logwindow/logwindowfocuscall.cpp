@@ -137,7 +137,7 @@ void Form23::newDxFocus()
 {
     // The contact being stored keeps its call: the new one is taken up,
     // still handed over, once the save is done.
-    if (m_savePending || m_storing)
+    if (entryHeldForSave())
         return;
     const QString focus = GetFocusCallSign(m_g);
     const bool spot = m_handOvers->spotHandedOver() && m_g.LogUseFocusCall < 2;

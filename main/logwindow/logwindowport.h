@@ -56,6 +56,9 @@ public:
     // The comments box shows nothing: the grid lists no contact.
     virtual void clearCallComments() = 0;
     virtual void ClearEditBoxes() = 0;
+    // The entry belongs to a contact being stored (its save may wait for the
+    // web callbook): nothing else fills or empties it meanwhile.
+    virtual bool entryHeldForSave() const = 0;
     virtual void FillModeList() = 0;
     virtual void AcceptCallEntry() = 0;
 

@@ -23,7 +23,7 @@ CallHistoryTree::CallHistoryTree(const LogGridHost &host, QObject *parent)
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        if (m_held || !item)
+        if (m_held || !item || m_w.entryHeldForSave())
             return;
         m_w.setBoxText(QStringLiteral("Calltext"), item->text(0));
     });

@@ -105,6 +105,9 @@ void CurrentContactCommands::edit()
     m_query.showRecordCount();
     // The edit may have added a mode to the mode table.
     w.FillModeList();
+    // A contact still being stored keeps its entry.
+    if (w.entryHeldForSave())
+        return;
     w.ClearEditBoxes();
     w.setBoxText(QStringLiteral("Calltext"), QString());
     w.CopyPreviousContact(CarryFrom::CurrentRow);

@@ -189,7 +189,8 @@ void LogGrid::RowsRightClick(const QPoint &globalPos)
 bool LogGrid::rowChangeIgnored() const
 {
     return m_query->positioning() || m_g.LeaveQSOData == 2 ||
-           (m_g.LogFromRadio && !m_host.startBoxBlack()) || m_w.spotCallWaiting();
+           (m_g.LogFromRadio && !m_host.startBoxBlack()) || m_w.spotCallWaiting() ||
+           m_w.entryHeldForSave();
 }
 
 void LogGrid::noContactListed()

@@ -115,7 +115,7 @@ void HistoryPanel::pb1_Click()
 void HistoryPanel::TreePressed(QTreeWidgetItem *node)
 {
     LogGrid *grid = m_w.grid();
-    if (!grid || grid->historyHeld() || !node)
+    if (!grid || grid->historyHeld() || !node || m_w.entryHeldForSave())
         return;
     m_picked = node;
     const QString call = HistoryNodeCall(node->text(0));

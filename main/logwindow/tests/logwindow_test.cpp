@@ -36,14 +36,17 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -1744,6 +1747,100 @@ TEST_F(WebCallbookTest, TheNextStationAskedWhileTheLookupIsOutWaitsForTheSave)
             << road.road;
         EXPECT_TRUE(edit("His_Nametext")->text().isEmpty()) << road.road;
     }
+}
+
+// With the look-up on logging, the entry of the contact being stored is the
+// contact's: a click on another call in the call history, on another
+// contact's row, Edit QSO or the deletion of another contact while the
+// callbook is asked changes nothing of it, and the contact is stored as
+// logged.
+TEST_F(WebCallbookTest, TheEntryWaitingForTheCallbookIsLeftAloneByTheGridAndTheTrees)
+{
+    calldata::PellumControl::setWebTimeouts(1000, 1000);
+    server->hang(QStringLiteral("/xml/current/"));
+    g.LogLookupType = 4;
+    g.LeaveQSOData = 1;
+    g.LogFromRadio = false; // a grid row would fill a manual entry
+    // The history panel open in the window's own pane.
+    logView.setSidePanel(0);
+    g.LogSidebarAttached = true;
+    g.Settings->save("Settings", "ALFolderShows", QStringLiteral("True"));
+    logView.setAllContacts(true);
+    exec(g.Log.path(),
+         QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode, his_name) "
+                        "VALUES ('Main', 'G4XYZ', '2026-05-01T12:00:00Z', '20M', 'CW', 'Ed')"));
+    boxAnswer = QMessageBox::Ok;
+    // The grid switched to all contacts, as its All Contacts command does.
+    const auto otherRow = [](Form23 &w) {
+        LogGrid &grid = *w.grid();
+        w.logView().setAllContacts(false);
+        grid.LogAllContacts();
+        for (int r = 0; r < grid.model().rowCount(); ++r)
+            if (grid.model().value(r, QStringLiteral("call")) == QLatin1String("G4XYZ"))
+                return r;
+        return -1;
+    };
+    const struct
+    {
+        const char *road;
+        std::function<void(Form23 &)> act;
+    } roads[] = {
+        {"call history tree",
+         [](Form23 &w) {
+             auto *tree = w.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+             ASSERT_TRUE(tree && tree->isVisible());
+             const QList<QTreeWidgetItem *> nodes =
+                 tree->findItems(QStringLiteral("G4XYZ"), Qt::MatchExactly);
+             ASSERT_EQ(nodes.size(), 1);
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                               tree->visualItemRect(nodes[0]).center());
+         }},
+        {"grid row",
+         [&otherRow](Form23 &w) {
+             QTableView *view = w.grid()->view();
+             const int row = otherRow(w);
+             ASSERT_GE(row, 0);
+             const QRect cell = view->visualRect(w.grid()->model().index(row, 0));
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+             ASSERT_EQ(view->currentIndex().row(), row);
+         }},
+        {"Edit QSO", [](Form23 &w) { w.grid()->Execute(1027); }},
+        {"deletion",
+         [&otherRow](Form23 &w) {
+             LogGrid &grid = *w.grid();
+             const int row = otherRow(w);
+             ASSERT_GE(row, 0);
+             grid.view()->setFocus();
+             grid.setCurrentRow(row);
+             grid.view()->selectionModel()->select(grid.model().index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+             grid.DeleteSelectedContacts();
+         }},
+    };
+    Form23 &w = open();
+    int stored = 0;
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        const QString call = QStringLiteral("K1AA%1").arg(QChar(u'A' + stored));
+        type("Calltext", call);
+        type("His_Nametext", QStringLiteral("Bob"));
+        type("QTHtext", QStringLiteral("Salem"));
+        enter();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !edit("Calltext")->isEnabled(); }, 5000));
+        road.act(w);
+        EXPECT_EQ(edit("Calltext")->text(), call);
+        EXPECT_EQ(edit("His_Nametext")->text(), QStringLiteral("Bob"));
+        ++stored;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit("Calltext")->isEnabled(); }, 20000));
+        const auto r = rows();
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_EQ(r.last()["call"].toString(), call);
+        EXPECT_EQ(r.last()["his_name"].toString(), QStringLiteral("Bob"));
+        EXPECT_EQ(r.last()["qth"].toString(), QStringLiteral("Salem"));
+    }
+    // The deletion itself went through: only the logged contacts are left.
+    EXPECT_EQ(rows().size(), stored);
 }
 
 // With the look-up on logging, a call another window hands over while the
