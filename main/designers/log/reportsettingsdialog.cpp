@@ -363,6 +363,12 @@ void Form31::fillLabelStockList()
     List1->setCurrentRow(0);
 }
 
+void Form31::showStockList()
+{
+    fillLabelStockList();
+    List1->setCurrentRow(LabelStockRow(LabelStockItems(sheetSize()), m_g.Reports.AveryLabel()));
+}
+
 void Form31::sheetSizeClicked()
 {
     if (bLoading)
@@ -413,8 +419,12 @@ void Form31::labelTabTest()
         if (m_g.Reports.LabelSheetSize() == 2)
             m_g.Reports.setLabelSheetSize(0);
         Option10->setEnabled(false);
-        if (Option10->isChecked())
+        if (Option10->isChecked()) {
+            // Choosing Letter here is the operator's choice of it: the
+            // controls and the stock list follow.
             Option6->setChecked(true);
+            sheetSizeClicked();
+        }
     });
 }
 
@@ -534,14 +544,15 @@ void Form31::load()
                      QMessageBox::NoIcon);
                 m_g.Reports.setLabelSheetSize(2);
                 showSheetSize();
+                // The stock list follows the sheet as the opening fills it.
+                showStockList();
             });
     }
     Option10->setEnabled(false);
     showSheetSize();
 
     // 14: the stock list and the saved stock.
-    fillLabelStockList();
-    List1->setCurrentRow(LabelStockRow(LabelStockItems(sheetSize()), m_g.Reports.AveryLabel()));
+    showStockList();
 
     // 15: the filter's own parts come back whole.
     if (m_g.Report.filter().set) {

@@ -70,6 +70,8 @@ private:
     void enableFilterControls(bool enable);
     void enableQslFilterControls(bool enable);
     void fillLabelStockList();
+    // The stock list of the chosen sheet with the saved stock selected.
+    void showStockList();
     void fillDymoLabelList();
     void sheetSizeClicked();
     void labelTabTest();

@@ -1,6 +1,7 @@
 #include "main/core/globals.h"
 #include "main/core/storedtables.h"
 #include "main/core/tests/tracecapture.h"
+#include "main/designers/log/labelstocklist.h"
 #include "main/designers/log/reportsettingsdialog.h"
 #include "main/designers/log/tests/logbookfixture.h"
 #include "main/logbook/dbconnection.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -461,6 +464,44 @@ TEST_F(ReportSettingsTest, DymoChoiceFollowsTheLateAnswer)
     EXPECT_EQ(messages, QStringList{"Please update your Dymo drivers to the latest version."});
     EXPECT_EQ(g.Reports.LabelSheetSize(), 2);
     EXPECT_TRUE(child<QRadioButton>(*again, "Option10")->isChecked());
+}
+
+// A late answer that keeps the Dymo sheet brings its stocks; a later Label
+// tab test that finds no Dymo software chooses Letter, and the dialog then
+// shows the Letter stocks as after a click on "Letter".
+TEST_F(ReportSettingsTest, SheetChosenByTheDymoTestsShowsItsStocks)
+{
+    const QString empty = dir.makeFolder("Empty");
+    g.Reports.setQSLDymoLabel(empty + "/QSL.label");
+    g.Reports.setLabelSheetSize(2);
+    g.Reports.setAveryLabel(3033);
+    g.Report.openAt(2);
+    auto d = open();
+    auto *stocks = child<QListWidget>(*d, "List1");
+    auto *files = child<QListWidget>(*d, "List2");
+    answerDymo(true);
+    ASSERT_TRUE(child<QRadioButton>(*d, "Option10")->isChecked());
+    EXPECT_EQ(stocks->count(), 2);
+    EXPECT_EQ(LabelStockNumber(stocks->currentItem()->text()), 3033);
+
+    // The operator leaves the Label tab and comes back to it.
+    auto *tabs = child<QTabWidget>(*d, "SSTab1");
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    ASSERT_EQ(tabs->currentIndex(), 2);
+    ASSERT_FALSE(dymoAnswers.isEmpty());
+    answerDymo(false);
+    EXPECT_TRUE(child<QRadioButton>(*d, "Option6")->isChecked());
+    EXPECT_TRUE(stocks->isVisibleTo(d.get()));
+    EXPECT_FALSE(files->isVisibleTo(d.get()));
+    EXPECT_TRUE(child<QCheckBox>(*d, "Check6")->isVisibleTo(d.get()));
+    EXPECT_TRUE(child<QGroupBox>(*d, "Frame7")->isVisibleTo(d.get()));
+    EXPECT_EQ(stocks->count(), 22);
+    EXPECT_EQ(stocks->currentRow(), 0);
+    d->confirm();
+    EXPECT_EQ(g.Reports.LabelSheetSize(), 0);
+    EXPECT_EQ(g.Reports.AveryLabel(), 5260);
 }
 
 TEST_F(ReportSettingsTest, DoubleClickOnAStockConfirms)
