@@ -4,6 +4,9 @@
 #include <QPalette>
 #include <QStringList>
 
+#include <cmath>
+#include <limits>
+
 namespace velorin::canvas {
 
 namespace {
@@ -152,6 +155,25 @@ std::optional<QColor> ParseColourText(const QString &text)
     if (!ok || n < 0)
         return std::nullopt;
     return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+}
+
+std::optional<qint32> ColourNumberOfText(const QString &text)
+{
+    const auto after = [&text](QChar mark, int nth) {
+        qsizetype at = -1;
+        for (int i = 0; i < nth; ++i) {
+            at = text.indexOf(mark, at + 1);
+            if (at < 0)
+                return std::nearbyint(LeadingNumber(text));
+        }
+        return std::nearbyint(LeadingNumber(text.mid(at + 1)));
+    };
+    const double n = after(QLatin1Char('('), 1) + 256.0 * after(QLatin1Char(','), 1) +
+                     65536.0 * after(QLatin1Char(','), 2);
+    if (n < double(std::numeric_limits<qint32>::min()) ||
+        n > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint32(n);
 }
 
 QColor AttributeColour(const QString &attributes, const QString &key, const QColor &fallback)

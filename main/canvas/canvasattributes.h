@@ -24,6 +24,13 @@ QString MergeAttributes(const QString &attributes, const QString &changes);
 // "RGB(r,g,b)" with or without blanks, or a whole number r + 256 g + 65536 b.
 std::optional<QColor> ParseColourText(const QString &text);
 
+// The colour number of a colour text read number by number: red after its
+// first "(", green after its first ",", blue after its second "," (each from
+// the start of the text when its mark is missing), each the leading number
+// there rounded half to even, 0 without one; so a text without numbers is
+// black. Nothing when the sum leaves the range of a colour number.
+std::optional<qint32> ColourNumberOfText(const QString &text);
+
 // A colour attribute, or `fallback` when absent or unreadable.
 QColor AttributeColour(const QString &attributes, const QString &key, const QColor &fallback);
 

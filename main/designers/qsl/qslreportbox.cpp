@@ -52,12 +52,13 @@ int DrawReportBox(canvas::Pic &pic, const ReportBoxDrawing &b)
 
     pic.setPenWidth(int(pic.GetObjectAttribValue(name, QStringLiteral("PenWidth"))));
     pic.setFillStyle(int(pic.GetObjectAttribValue(name, QStringLiteral("FillStyle"))));
-    if (const auto c =
-            canvas::ParseColourText(pic.GetObjectAttribString(name, QStringLiteral("FillColor"))))
-        pic.setFillColor(canvas::ColourNumber(*c));
-    if (const auto c =
-            canvas::ParseColourText(pic.GetObjectAttribString(name, QStringLiteral("ForeColor"))))
-        pic.setForeColor(canvas::ColourNumber(*c));
+    // Colour texts are read number by number: one without numbers is black.
+    if (const auto c = canvas::ColourNumberOfText(
+            pic.GetObjectAttribString(name, QStringLiteral("FillColor"))))
+        pic.setFillColor(*c);
+    if (const auto c = canvas::ColourNumberOfText(
+            pic.GetObjectAttribString(name, QStringLiteral("ForeColor"))))
+        pic.setForeColor(*c);
 
     int size = 4;
     for (; size <= 100; ++size) {

@@ -836,6 +836,39 @@ TEST(LabelPrintingService, PrintRunMarksOnlyThePrintedContacts)
     EXPECT_TRUE(w.windowTitle().startsWith(QLatin1String("Label Designer")));
 }
 
+// The report block reads its colour texts number by number: a text without
+// numbers is black, a fraction is rounded, whatever the canvas held before.
+TEST(LabelPrintingService, TheReportBlockReadsItsColourTextsNumberByNumber)
+{
+    struct Case
+    {
+        const char *fill;
+        QRgb expected;
+    } cases[] = {
+        {"white", qRgb(0, 0, 0)},
+        {"RGB(0, 127.6, 0)", qRgb(0, 128, 0)},
+        {"RGB(255,255,0)", qRgb(255, 255, 0)},
+    };
+    RealDesigner d;
+    Form32 &w = d.openReal();
+    canvas::Pic &pic = *w.Pic1;
+    const int i = pic.ObjectIndex(QStringLiteral("report"));
+    ASSERT_GT(i, 0);
+    for (const Case &c : cases) {
+        // The canvas was last left with a fill of another colour.
+        pic.setFillColor(0x0000FF);
+        ASSERT_TRUE(pic.SetObjectAttributes(
+            QStringLiteral("report"),
+            QStringLiteral("FillStyle=1;FillColor=") + QLatin1String(c.fill), 1));
+        pic.Redraw();
+        const QImage image = pic.RenderImage();
+        // Below the empty values row of the first column: the fill alone.
+        const QPoint at(pic.ObjectLeft(i) + int(0.1 * pic.ObjectWidth(i)),
+                        pic.ObjectTop(i) + int(0.85 * pic.ObjectHeight(i)));
+        EXPECT_EQ(QColor(image.pixel(at)), QColor(c.expected)) << c.fill;
+    }
+}
+
 // "No Headers" takes the column titles off the report block: on the design
 // and on the enlarged copy labels and previews are drawn from.
 TEST(LabelPrintingService, NoHeadersTakesTheTitlesOffTheReportBlock)
