@@ -769,9 +769,10 @@ void Form10::chooseProfile(int line)
 
 // --- Prompts ---
 
-void Form10::message(const QString &text, QMessageBox::Icon icon)
+void Form10::message(const QString &text, QMessageBox::Icon icon,
+                     QMessageBox::StandardButtons buttons)
 {
-    m_s->prompts().message(text, icon);
+    m_s->prompts().message(text, icon, buttons);
 }
 
 bool Form10::confirm(const QString &text)
@@ -799,9 +800,10 @@ const QString kProfileFilter = QStringLiteral("Compressed Profile (*.zip)");
 
 } // namespace
 
-void Form10::Prompts::message(const QString &text, QMessageBox::Icon icon)
+void Form10::Prompts::message(const QString &text, QMessageBox::Icon icon,
+                              QMessageBox::StandardButtons buttons)
 {
-    ShowProgramMessage(PromptParent(), icon, text, QMessageBox::Ok);
+    ShowProgramMessage(PromptParent(), icon, text, buttons);
 }
 
 bool Form10::Prompts::confirm(const QString &text)

@@ -36,7 +36,8 @@ public:
     {
     public:
         virtual ~Prompts() = default;
-        virtual void message(const QString &text, QMessageBox::Icon icon);
+        virtual void message(const QString &text, QMessageBox::Icon icon,
+                             QMessageBox::StandardButtons buttons);
         virtual bool confirm(const QString &text); // OK / Cancel
         // Nothing for Cancel.
         virtual std::optional<QString> input(const QString &prompt, const QString &title,
@@ -125,7 +126,8 @@ private:
     void setDescription(const QString &html);
     void MailProfile(const QString &archive);
     void mailSent(const QString &result);
-    void message(const QString &text, QMessageBox::Icon icon);
+    void message(const QString &text, QMessageBox::Icon icon,
+                 QMessageBox::StandardButtons buttons = QMessageBox::Ok);
     bool confirm(const QString &text);
     std::optional<QString> input(const QString &prompt, const QString &title,
                                  const QString &preset);

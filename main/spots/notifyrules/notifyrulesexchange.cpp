@@ -205,8 +205,9 @@ void Form10::ImportProfile()
     const ProfileArchive::Entry *textEntry =
         hasText(entries.first()) ? archive.find(textName) : nullptr;
     if (!textEntry) {
+        // OK and Cancel alike end the import.
         message(QStringLiteral("Invalid Profile zip file (.tmp file not found)."),
-                QMessageBox::Warning);
+                QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel);
         return;
     }
     QString error;

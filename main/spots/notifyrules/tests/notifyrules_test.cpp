@@ -6,6 +6,7 @@
 #include "main/spots/notifyrules/profileexchange.h"
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/tests/rulefixture.h"
+#include "testsupport/modalanswer.h"
 
 #include <QListWidget>
 #include <QMenu>
@@ -77,12 +78,13 @@ struct TestNotifyServices final : Form10::Services, Form10::Prompts
     Form10::Prompts &prompts() override { return *this; }
     QString profileFolder() override { return on.profileFolder; }
 
-    void message(const QString &text, QMessageBox::Icon icon) override
+    void message(const QString &text, QMessageBox::Icon icon,
+                 QMessageBox::StandardButtons buttons) override
     {
         if (on.prompts.message)
             on.prompts.message(text, icon);
         else
-            Prompts::message(text, icon);
+            Prompts::message(text, icon, buttons);
     }
     bool confirm(const QString &text) override
     {
@@ -141,7 +143,10 @@ protected:
             else
                 done(QString());
         };
-        s.on.prompts.message = [this](const QString &text, QMessageBox::Icon) { messages << text; };
+        if (!realMessages)
+            s.on.prompts.message = [this](const QString &text, QMessageBox::Icon) {
+                messages << text;
+            };
         s.on.prompts.confirm = [this](const QString &text) {
             messages << text;
             return confirmAnswer;
@@ -225,6 +230,7 @@ protected:
     QStringList messages, answers;
     QString chosenFile;
     bool confirmAnswer = true;
+    bool realMessages = false; // messages show Qt's own boxes
     int reloads = 0, queried = 0;
 };
 
@@ -617,6 +623,65 @@ TEST_F(Form10Test, ImportOfAHandMadeArchiveAndOfBadOnes)
     EXPECT_EQ(messages.mid(1),
               (QStringList{tmp.file("missing.zip") + " not found.", "Invalid Profile zip file."}));
     EXPECT_EQ(column("SELECT count(*) FROM response"), QStringList{"1"});
+}
+
+// The refusals of an archive are warnings; the one for a text file that is
+// not the archive's first entry offers OK and Cancel, and either ends it.
+TEST_F(Form10Test, TheRefusalsOfAnArchiveShowTheirWarningBoxes)
+{
+    realMessages = true;
+    auto w = open();
+    QMenu *menu = w->profileMenu();
+    const struct
+    {
+        const char *file;
+        QList<ArchiveEntry> entries;
+        const char *said;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        {"notext.zip",
+         {{"dx.wav", "x"}},
+         "Invalid Profile zip file.",
+         QMessageBox::Ok,
+         QMessageBox::Ok},
+        {"later.zip",
+         {{"a.tmp.bak", "x"}},
+         "Invalid Profile zip file (.tmp file not found).",
+         QMessageBox::Ok | QMessageBox::Cancel,
+         QMessageBox::Cancel},
+        {"wavfirst.zip",
+         {{"dx.wav", "x"}, {"w.tmp", "x\r\n"}},
+         "Invalid Profile zip file (.tmp file not found).",
+         QMessageBox::Ok | QMessageBox::Cancel,
+         QMessageBox::Ok},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QString error;
+        ASSERT_TRUE(WriteArchive(tmp.file(c.file), c.entries, &error));
+        chosenFile = tmp.file(c.file);
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        {
+            velorin::testing::ModalAnswer<QMessageBox> answer([&](QMessageBox &box) {
+                text = box.text();
+                buttons = box.standardButtons();
+                icon = box.icon();
+                if (QAbstractButton *b = box.button(c.answer))
+                    b->click();
+                else
+                    box.reject();
+            });
+            menu->findChild<QAction *>("puImport")->trigger();
+            EXPECT_TRUE(answer.answered());
+        }
+        EXPECT_EQ(text, c.said);
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(icon, QMessageBox::Warning);
+    }
+    EXPECT_EQ(column("SELECT count(*) FROM response"), QStringList{"0"});
 }
 
 TEST_F(Form10Test, AHostileArchiveWritesOnlyTheNamedSoundsAndAsksBeforeReplacing)
