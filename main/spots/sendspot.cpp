@@ -10,6 +10,7 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/dupekey.h"
+#include "main/spots/rules/spotalerts.h"
 #include "main/spots/spotfields.h"
 #include "main/spots/spotlookups.h"
 #include "main/spots/spotstore.h"
@@ -26,6 +27,16 @@
 namespace velorin::spots {
 
 namespace {
+
+// The mode a stored spot carries: the one its note names, else the band
+// plan's for its frequency.
+QString SpotRowMode(const QString &note, RadioFrequency frequency, const BandPlanIndex *plan)
+{
+    const QString mode = ModeFromNote(note);
+    if (!mode.isEmpty())
+        return mode;
+    return plan ? LookupBandPlan(*plan, frequency) : QStringLiteral("UNK");
+}
 
 bool WriteLocalSpot(const Globals &g, const OwnSpotEntry &entry, const QString &hhmm,
                     const QDate &utcDate, SendSpotServices &services)
@@ -52,12 +63,7 @@ qint32 WriteSpotRow(const Globals &g, const SpotRowValues &v, const QString &hhm
     }
     const QString dxu = v.dx.toUpper();
     const RadioFrequency frequency = v.frequency;
-    QString mode = ModeFromNote(v.note);
-    if (mode.isEmpty())
-        if (const BandPlanIndex *plan = services.bandPlan())
-            mode = LookupBandPlan(*plan, frequency);
-        else
-            mode = QStringLiteral("UNK");
+    const QString mode = SpotRowMode(v.note, frequency, services.bandPlan());
     SpotLookups::Entity entity;
     QString spotterContinent;
     QString wpx;
@@ -132,6 +138,28 @@ RadioFrequency OwnSpotFrequency(const QString &frequencyText)
     return RadioFrequency(std::llround(units));
 }
 
+QString OwnSpotPhoneText(const OwnSpotEntry &entry, const QString &hhmm, const QString &myCall,
+                         const BandPlanIndex *plan)
+{
+    const RadioFrequency frequency = OwnSpotFrequency(entry.frequencyText);
+    const QString note = entry.note.isEmpty() ? QStringLiteral(" ") : XmlNoteText(entry.note);
+    const QString dxu = entry.call.toUpper();
+    // No rule fired: plain colours, one alert, the station as its spotter.
+    const QStringList fields = {dxu,
+                                QString::number(qint64(frequency) * 10),
+                                SpotRowMode(entry.note, frequency, plan),
+                                hhmm,
+                                note,
+                                QString(),
+                                QStringLiteral("0"),
+                                QStringLiteral("16777215"),
+                                QStringLiteral("1"),
+                                QString(),
+                                myCall,
+                                dxu};
+    return fields.join(QLatin1Char('|')) + QLatin1Char('|');
+}
+
 QString OwnSpotAnnouncement(const OwnSpotEntry &entry, const QString &hhmm, const QString &myCall)
 {
     return QStringLiteral("DX Spot ") + entry.call + QStringLiteral(" on ") + entry.frequencyText +
@@ -174,7 +202,7 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
     const QString announcement = OwnSpotAnnouncement(entry, hhmm, g.MyCall);
 
     if (on(ToPhone))
-        services.pushSpotToPhone(announcement);
+        services.pushSpotToPhone(OwnSpotPhoneText(entry, hhmm, g.MyCall, services.bandPlan()));
     if (on(ToEmail) && active())
         services.sendAlertMail(announcement);
     if (on(ToPacket) && g.Cluster->packetNodeConnected() && !entry.packetLine.isEmpty())

@@ -98,6 +98,11 @@ qint32 WriteSpotRow(const Globals &g, const SpotRowValues &v, const QString &hhm
 // without a point as 100 Hz units (automatic mode).
 RadioFrequency OwnSpotFrequency(const QString &frequencyText);
 
+// The own spot as the phone push reads a spot alert ("|" after each field:
+// call, Hz, mode, time, note, then the rule's fields with no rule fired).
+QString OwnSpotPhoneText(const OwnSpotEntry &entry, const QString &hhmm, const QString &myCall,
+                         const BandPlanIndex *plan);
+
 // "DX Spot <call> on <kHz> at <hhmm>UTC from <MyCall>. Note: <note>".
 QString OwnSpotAnnouncement(const OwnSpotEntry &entry, const QString &hhmm, const QString &myCall);
 

@@ -32,6 +32,7 @@
 #include "main/spots/sendspot.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/tests/rulefixture.h"
+#include "main/spots/tests/testrulehooks.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "testsupport/modalanswer.h"
@@ -280,6 +281,47 @@ TEST(SpotWiring, AnOwnSpotByEmailGoesOutThroughTheSpotPump)
     EXPECT_TRUE(smtp.data().contains("Subject: DX: DX Spot JA1ABC ")) << smtp.data().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return queues.mail().isEmpty(); }, 5000));
     globals().Settings = savedStore;
+}
+
+// "Pager*" ticked: the own spot reaches the phone push page as a spot
+// alert of its own, its call, frequency, time and note in their fields
+// (the note web-encoded once more, as every alert's).
+TEST(SpotWiring, AnOwnSpotForThePhoneReachesThePushPage)
+{
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    MakeSpotList(home, g);
+    g.MyCall = QStringLiteral("QQ0OP");
+    g.StationSiteHost = QStringLiteral("service.example");
+    g.SpotDestination = spots::ToPhone;
+    QuickFilterState filter;
+    AlertQueues queues;
+    QObject window;
+    auto *s = new StationServices(&window, queues);
+    QStringList posted;
+    spots::fakes::TestRuleHooks hooks;
+    hooks.on.postMessage = [&posted](const QString &to, const QString &) { posted << to; };
+    s->ruleEngine = std::make_unique<spots::RuleEngine>(
+        g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>(hooks));
+    s->sendSpotDialog = [] {
+        return std::optional<spots::OwnSpotEntry>(spots::OwnSpotEntry::fromDialog(
+            QStringLiteral("ja1abc"), QStringLiteral("14025.5"), QStringLiteral("up 2"),
+            QStringLiteral("CW"), QString(), QStringLiteral("QQ0OP")));
+    };
+    ASSERT_TRUE(spots::SendSpot(g, false, 0, SendSpotServicesFor(*s, g)));
+    const QString hhmm = (QStringLiteral("0000") + QString::number(g.UtcTimeNumber)).right(4);
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_TRUE(posted.first().startsWith(
+        QStringLiteral("https://service.example/pem/Mobile_Push.php?call=QQ0OP&dx=JA1ABC"
+                       "&freq=14025500&mode=")))
+        << posted.first().toStdString();
+    EXPECT_TRUE(
+        posted.first().contains(QStringLiteral("&time=") + hhmm + QStringLiteral("&note=up%2B2&")))
+        << posted.first().toStdString();
+    EXPECT_TRUE(posted.first().contains(QStringLiteral("&spotter=QQ0OP&others=JA1ABC&photo=")))
+        << posted.first().toStdString();
+    EXPECT_TRUE(StoredCalls(g).isEmpty()); // the local list was not chosen
 }
 
 // The program's rule engine tests spots only while the spot manager is

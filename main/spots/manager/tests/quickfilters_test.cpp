@@ -835,6 +835,44 @@ TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)
     EXPECT_FALSE(awards.bandButton(0, 5)->isPressedOn());
 }
 
+// The award buttons as the window system delivers presses: a left click,
+// Ctrl held for an added band, Shift or Alt for none, Space on the focus.
+TEST_F(QuickFilterPanelsTest, AwardButtonsTakeClicksAndKeysAsDelivered)
+{
+    Form6 &f = open();
+    f.show();
+    AwardsPanel &awards = *f.awardsPanel();
+    g.SpotManager.selectShortcut(5);
+    awards.tabs()->setCurrentIndex(1); // WPX
+    const auto &need = [&] { return filter.filter().awards[1]; };
+    QTest::mouseClick(awards.modeButton(1, 1), Qt::LeftButton); // Phone
+    EXPECT_TRUE(need().phone);
+    EXPECT_TRUE(awards.modeButton(1, 1)->isBold());
+    EXPECT_TRUE(awards.bandButton(1, 5)->isEnabled());
+    QTest::mouseClick(awards.bandButton(1, 5), Qt::LeftButton);                      // 20
+    QTest::mouseClick(awards.bandButton(1, 3), Qt::LeftButton, Qt::ControlModifier); // + 40
+    QTest::mouseClick(awards.bandButton(1, 7), Qt::LeftButton, Qt::ShiftModifier);   // none
+    QTest::mouseClick(awards.bandButton(1, 8), Qt::LeftButton, Qt::AltModifier);     // none
+    EXPECT_TRUE(need().onBand[5] && need().onBand[3]);
+    EXPECT_FALSE(need().onBand[7] || need().onBand[8]);
+    EXPECT_TRUE(awards.bandButton(1, 3)->isPressedOn() && awards.bandButton(1, 3)->isBold());
+    // Without Ctrl the one pressed alone stays.
+    awards.bandButton(1, 0)->setFocus();
+    QTest::keyClick(awards.bandButton(1, 0), Qt::Key_Space);
+    EXPECT_TRUE(need().onBand[0]);
+    EXPECT_FALSE(need().onBand[5] || need().onBand[3]);
+    EXPECT_FALSE(awards.bandButton(1, 5)->isPressedOn());
+    // CW on the same tab: only CW.
+    QTest::mouseClick(awards.modeButton(1, 3), Qt::LeftButton);
+    EXPECT_TRUE(need().cw);
+    EXPECT_FALSE(need().phone || need().mixed || need().digital);
+    EXPECT_FALSE(awards.modeButton(1, 1)->isPressedOn() || awards.modeButton(1, 1)->isBold());
+    QTest::mouseClick(awards.modeButton(1, 3), Qt::LeftButton);
+    EXPECT_FALSE(need().cw);
+    EXPECT_FALSE(awards.bandButton(1, 0)->isEnabled());
+    EXPECT_TRUE(awards.bandButton(1, 0)->isPressedOn());
+}
+
 // The notice that the state and county look-ups are off, on the WAS and
 // County pages: picture 106, then its bold line.
 TEST_F(QuickFilterPanelsTest, TheLookupNoticeShowsItsPictureBeforeItsBoldLine)
