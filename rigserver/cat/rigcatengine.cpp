@@ -202,6 +202,7 @@ qint32 RigCatEngine::writeBytes(const QByteArray &bytes, const QString &label)
         return qint32(bytes.size());
     }
     traceCommand();
+    ++m_writes;
     if (s.RigPortName.toLower().contains(QLatin1String("remote ip"))) {
         if (m_socketConnected) {
             m_socket->write(bytes);
@@ -457,7 +458,18 @@ void RigCatEngine::receiveBytes(const QByteArray &data)
     server().holdEvents();
     while (auto reply = m_framer.next()) {
         s.RxBuffer = latin(m_framer.pending());
+        const quint64 writes = m_writes;
         route(*reply);
+        // What came behind the reply was sent before the question its
+        // handler just asked: it is no answer to it.
+        if (m_writes != writes) {
+            if (!m_framer.pending().isEmpty()) {
+                trace(QStringLiteral("Incoming data behind the reply dropped: ") +
+                      hex(m_framer.pending()));
+                m_framer.clear();
+            }
+            break;
+        }
     }
     server().stopHoldingEvents();
     if (!s.bRigBusy)

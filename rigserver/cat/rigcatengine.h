@@ -279,6 +279,9 @@ private:
     QTimer m_receiveTimer;
     QElapsedTimer m_sinceWrite;
     bool m_replySinceWrite = false;
+    // Commands sent to the radio so far: tells a reply's handler that asked
+    // the next question.
+    quint64 m_writes = 0;
     bool m_portLost = false;
     QElapsedTimer m_sincePortTry;
     TextCommandPort *m_textPort = nullptr;

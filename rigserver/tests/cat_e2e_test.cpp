@@ -215,6 +215,30 @@ TEST_F(CatEndToEnd, KenwoodStartUpPollFollowSetSplitAndPtt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !radio.transmitting; }, Wait));
 }
 
+// What the radio sends on behind an answer, in the same read, was sent
+// before the next query went out: it is never taken for that query's answer.
+TEST_F(CatEndToEnd, BytesBehindAnAnswerAreNotTakenForTheNextQuerysAnswer)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy splitFrequencies(server.get(), &clsTavrix::NewSplitFrequency);
+    QSignalSpy faults(server.get(), &clsTavrix::RigFault);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(splitFrequencies, 1403000); }, Wait));
+
+    // An auto-information line behind every frequency answer.
+    radio.afterFrequency = "IF00021074000     +00000000002000000;";
+    radio.vfoBHz = 14033000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(splitFrequencies, 1403300); }, Wait));
+    const int asked = int(radio.received.count("FA;"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.count("FA;") > asked + 8; }, 4 * Wait));
+    ASSERT_TRUE(stopPollWhenIdle());
+    EXPECT_FALSE(spyHas(faults, cat::RigCatEngine::UnreadableFault));
+    EXPECT_FALSE(spyHas(splitFrequencies, 2107400));
+    for (const auto &args : frequencies)
+        EXPECT_EQ(args.at(0).toInt(), 1402500);
+}
+
 // RTTY is FSK on a TS-2000 ("MD6;"); the poll goes on after the mode change,
 // and so do frequency changes both ways.
 TEST_F(CatEndToEnd, KenwoodKeepsPollingAfterTheRttyMode)

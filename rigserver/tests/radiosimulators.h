@@ -71,6 +71,9 @@ public:
     bool answersOnlyFrequency = false;
     // How long each command waits for its answer, as a slow radio takes.
     int answerDelayMs = 0;
+    // Bytes the radio sends on in the same write as its frequency answer
+    // (an auto-information line, a reply to a query asked twice).
+    QByteArray afterFrequency;
 
 protected:
     void handle(const QByteArray &data) override
@@ -116,7 +119,7 @@ private:
     void answer(const QByteArray &c)
     {
         if (c == "FA")
-            reply("FA" + hz(frequencyHz) + ';');
+            reply("FA" + hz(frequencyHz) + ';' + afterFrequency);
         else if (c.startsWith("FA") && c.size() == 13)
             frequencyHz = c.mid(2).toLongLong();
         else if (c == "FB")
