@@ -88,7 +88,8 @@ TEST_F(MapFixture, ARedrawWithoutTheCoastlineFileLeavesTheCanvasBlank)
         {"Home", [](Form8 &f) { return f.command(1029); }},
         {"Grayline", [](Form8 &f) { return f.command(1033); }},
         {"Go Home", [](Form8 &f) { return f.item("coMapHome"); }},
-        {"New Map", [](Form8 &f) {
+        {"New Map",
+         [](Form8 &f) {
              f.canvasMouse(0, 0, 214, 212);
              return f.item("puMapRedraw");
          }},
