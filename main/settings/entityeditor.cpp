@@ -194,6 +194,15 @@ void Form48::addEntityItem(qint32 id, const QString &name, bool deleted)
     setBold(item, !deleted);
 }
 
+void Form48::showStoredMark(qint32 id)
+{
+    QTreeWidgetItem *item = entityItem(id);
+    if (!item)
+        return;
+    if (const std::optional<EntityRow> row = m_store.entity(id))
+        setBold(item, !row->fields.deleted);
+}
+
 void Form48::markChanged()
 {
     m_changed = true;
@@ -208,6 +217,10 @@ QString Form48::fieldText(int i) const
 void Form48::ShowEntity(qint32 id)
 {
     m_showing = true;
+    // "Deleted" marks the entry at the click: edits that this display drops,
+    // of the entity shown so far or of this one, take that mark back.
+    showStoredMark(m_entityId);
+    showStoredMark(id);
     m_entityId = id;
     if (const std::optional<EntityRow> row = m_store.entity(id)) {
         const EntityFields &f = row->fields;

@@ -42,6 +42,7 @@ private:
     QTreeWidgetItem *entityItem(qint32 id) const;
     void addEntityItem(qint32 id, const QString &name, bool deleted);
     void selectLink(QTreeWidgetItem *item);
+    void showStoredMark(qint32 id);
     void markChanged();
     void entityClicked(QTreeWidgetItem *item);
     // Selects an entity entry of the editor's own accord: no choice of the operator.

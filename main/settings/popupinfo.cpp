@@ -68,7 +68,9 @@ QString PopupInfoWithLook(const QString &info, const QString &styleCaption, int 
 
 QString RepairedPopupInfo(const QString &info)
 {
-    if (!info.contains(QLatin1Char('|')) || PopupInfoFields(info).size() < 4)
+    // Only a value without any field is replaced: a short one keeps the
+    // pop-up's place and look that it holds.
+    if (!info.contains(QLatin1Char('|')))
         return QStringLiteral("||black|255|Y|5|");
     return info;
 }

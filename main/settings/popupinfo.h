@@ -19,8 +19,7 @@ QStringList PopupStyleCaptions();
 QString PopupInfoWithLook(const QString &info, const QString &styleCaption, int transparencyPercent,
                           bool fade, int timeoutSeconds);
 
-// A setting that the stored form cannot be (no "|", or fewer than four
-// fields) is replaced by the default.
+// A setting without any "|" is replaced by the default; any other is kept.
 QString RepairedPopupInfo(const QString &info);
 
 } // namespace velorin::settings

@@ -455,12 +455,16 @@ void SpotsSettingsDialog::buildPages()
     m_transparency = new QSlider(Qt::Horizontal, p);
     m_transparency->setObjectName(QStringLiteral("Slider1"));
     m_transparency->setRange(0, 100);
+    // As designed: the default look, opaque.
+    m_transparency->setValue(100);
     AddPageRow(p, QStringLiteral("Transparency"), m_transparency);
     m_timeout = new QSlider(Qt::Horizontal, p);
     m_timeout->setObjectName(QStringLiteral("Slider2"));
     m_timeout->setRange(0, 50);
+    m_timeout->setValue(5);
     AddPageRow(p, QStringLiteral("Timeout"), m_timeout);
     m_fade = NamedChild<QCheckBox>("CheckBox1", "Fade In/Out", p);
+    m_fade->setChecked(true);
     AddPageRow(p, QString(), m_fade);
     auto *test = new QPushButton(QStringLiteral("Test DX Popup"), p);
     AddPageRow(p, QString(), test);
@@ -472,8 +476,7 @@ void SpotsSettingsDialog::load()
     bLoading = true;
     const auto nodes = cluster::ParseTelnetNodeList(
         OpenSecret(m_g, QStringLiteral("TelnetURL"), m_g.TelnetURL), m_g.MyCall);
-    // A damaged setting is set back to the default look, not left to break
-    // the pop-up.
+    // A setting without any field is set back to the default look.
     m_g.Popup.restyle(RepairedPopupInfo(m_g.Popup.info()));
     sSavedPopupInfo = m_g.Popup.info();
     m_pages->RefreshSettingsList();
@@ -522,19 +525,21 @@ void SpotsSettingsDialog::load()
         m_echo[size_t(k)]->setChecked(
             GlobalSettingFlag(m_g, QStringLiteral("Echo") + QString::number(k + 1)));
 
-    QStringList fields = PopupInfoFields(m_g.Popup.info());
-    while (fields.size() < 5)
-        fields << QString();
-    if (const QString caption = PopupStyleCaption(fields[2]); !caption.isEmpty())
-        m_style->setCurrentText(caption);
-    m_transparency->setValue(int(std::lround(LeadingNumber(fields[3]) * 100 / 255)));
+    // A field the setting lacks leaves its control as designed.
+    const QStringList fields = PopupInfoFields(m_g.Popup.info());
+    if (fields.size() > 2)
+        if (const QString caption = PopupStyleCaption(fields[2]); !caption.isEmpty())
+            m_style->setCurrentText(caption);
+    if (fields.size() > 3)
+        m_transparency->setValue(int(std::lround(LeadingNumber(fields[3]) * 100 / 255)));
     if (fields.size() == 5) {
         m_timeout->setValue(5);
         m_g.Popup.restyle(JoinPopupInfo(fields) + QStringLiteral("5|"));
-    } else {
+    } else if (fields.size() > 5) {
         m_timeout->setValue(int(LeadingNumber(fields[5])));
     }
-    m_fade->setChecked(fields[4] == QLatin1String("Y"));
+    if (fields.size() > 4)
+        m_fade->setChecked(fields[4] == QLatin1String("Y"));
     m_county->setChecked(m_g.LookupSwitches.SpotWASCountyLookup());
     m_singleClick->setChecked(m_g.DXSMSingleClick != 0);
     const bool classic = GlobalSettingText(m_g, QStringLiteral("TelnetStyle"),

@@ -78,9 +78,10 @@ QStringList infoFields(const QString &popupInfo, bool spotAlert)
 void applyInfo(PopupLayout &l, const QStringList &f, bool spotAlert)
 {
     bool ok = false;
+    // Spots Settings writes the opacity as percent x 255 / 100: 50 % is 127.5.
     if (f.size() > 3)
-        if (const int o = f.at(3).toInt(&ok); ok)
-            l.opacity = std::clamp(o, 0, 255);
+        if (const double o = f.at(3).trimmed().toDouble(&ok); ok && std::isfinite(o))
+            l.opacity = int(std::nearbyint(std::clamp(o, 0.0, 255.0)));
     if (f.size() > 4)
         l.animated = f.at(4) == QLatin1String("Y");
     if (spotAlert) {

@@ -233,3 +233,35 @@ TEST_F(Editor, AddAndRemoveEntitiesAndPrefixes)
     EXPECT_FALSE(store.entity(id));
     EXPECT_EQ(w->shownEntity(), 1);
 }
+
+// Edits dropped by showing an entity again (a No to "Save changes?", an
+// Apply whose save is refused) leave the entity's entry as stored: bold
+// while the entity is not deleted.
+TEST_F(Editor, DroppedEditsLeaveTheEntityEntryAsStored)
+{
+    auto w = open();
+    ASSERT_EQ(w->shownEntity(), 1);
+    auto *entities = child<QTreeWidget>(*w, "TreeView1");
+    QTreeWidgetItem *canada = entities->currentItem();
+    ASSERT_TRUE(canada && canada->font(0).bold());
+    auto *deleted = child<QCheckBox>(*w, "Check1");
+
+    QTest::mouseClick(deleted, Qt::LeftButton);
+    ASSERT_TRUE(deleted->isChecked());
+    EXPECT_FALSE(canada->font(0).bold());
+    op.buttons = {QMessageBox::No};
+    clickItem(entities, QStringLiteral("Guantanamo Bay"));
+    EXPECT_EQ(w->shownEntity(), 2);
+    EXPECT_TRUE(canada->font(0).bold());
+
+    clickItem(entities, QStringLiteral("Canada"));
+    ASSERT_EQ(w->shownEntity(), 1);
+    QTest::mouseClick(deleted, Qt::LeftButton);
+    child<QLineEdit>(*w, "Text1")->clear();
+    EXPECT_FALSE(canada->font(0).bold());
+    QTest::mouseClick(child<QPushButton>(*w, "Command4"), Qt::LeftButton);
+    EXPECT_EQ(op.shown.last(), QStringLiteral("Country name must be entered."));
+    EXPECT_FALSE(deleted->isChecked());
+    EXPECT_TRUE(canada->font(0).bold());
+    EXPECT_EQ(rows("SELECT country, deleted FROM prefixes WHERE ID = 1"), QStringList{"Canada|0"});
+}

@@ -1429,6 +1429,57 @@ TEST(SpotsSettings, PopupTestShowsThePopupAndCancelPutsTheLookBack)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
 }
 
+// Opening the dialog changes the stored look only for a value without any
+// "|" and for one of exactly five fields; a shorter one keeps its fields
+// (the pop-up's place among them) and its missing ones show as designed.
+TEST(SpotsSettings, OpeningKeepsAShortPopupLookAndShowsItsFields)
+{
+    const struct
+    {
+        const char *stored;
+        const char *opened;
+        const char *style;
+        int transparency;
+        bool fade;
+        int timeout;
+        const char *cancelled;
+    } cases[] = {
+        {"none", "||black|255|Y|5|", "Black", 100, true, 5, "||black|255|Y|5|"},
+        {"||black|255|Y|5|", "||black|255|Y|5|", "Black", 100, true, 5, "||black|255|Y|5|"},
+        {"||red|200|Y|", "||red|200|Y|5|", "Red", 78, true, 5, "||red|200|Y|"},
+        {"300|400|green|128|", "300|400|green|128|", "Green", 50, true, 5, "300|400|green|128|"},
+        {"300|400|red|", "300|400|red|", "Red", 100, true, 5, "300|400|red|"},
+        {"||blue|51|N|12|", "||blue|51|N|12|", "Blue", 20, false, 12, "||blue|51|N|12|"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        Station st;
+        st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
+        st.g.Popup.restyle(QLatin1String(c.stored));
+        TestSpotsSettingsServices s;
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
+        EXPECT_EQ(st.g.Popup.info(), QLatin1String(c.opened));
+        EXPECT_EQ(Named<QComboBox>(&d, "ComboBox1")->currentText(), QLatin1String(c.style));
+        EXPECT_EQ(Named<QSlider>(&d, "Slider1")->value(), c.transparency);
+        EXPECT_EQ(Named<QCheckBox>(&d, "CheckBox1")->isChecked(), c.fade);
+        EXPECT_EQ(Named<QSlider>(&d, "Slider2")->value(), c.timeout);
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(st.g.Popup.info(), QLatin1String(c.cancelled));
+    }
+    // OK completes a short look and keeps the pop-up's place.
+    Station st;
+    st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
+    st.g.Popup.restyle(QStringLiteral("300|400|green|128|"));
+    TestSpotsSettingsServices s;
+    {
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
+        d.accept();
+    }
+    EXPECT_EQ(st.g.Popup.info(), QStringLiteral("300|400|green|127.5|Y|5|"));
+}
+
 template <typename T> T *Captioned(QWidget *w, const char *text)
 {
     for (T *b : w->findChildren<T *>())

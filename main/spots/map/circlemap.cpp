@@ -378,6 +378,10 @@ void Form8::RedoMap()
 
 bool Form8::DrawBaseMap(bool saveToCache)
 {
+    // The canvas is made blank first: a drawing that cannot read the
+    // coastlines leaves no map of another centre or layer standing.
+    Pic1->setBackColor(0xFFFFFF);
+    Pic1->CreateBitmap(QString(), m_geo.canvasSize(), m_geo.canvasSize());
     const QString path = mapperPath();
     QFile file(path);
     if (!file.exists()) {

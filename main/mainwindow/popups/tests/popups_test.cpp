@@ -145,6 +145,29 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
     EXPECT_EQ(clickedCalls, QStringList{QStringLiteral("CALLA,CALLB,")});
 }
 
+// Spots Settings writes the opacity as its percentage times 255 / 100, a
+// fraction for most percentages (50 % is 127.5): the pop-up takes its value.
+TEST(AlertPopups, TheOpacityOfAFractionIsTaken)
+{
+    const struct
+    {
+        const char *opacity;
+        int taken;
+    } cases[] = {{"127.5", 128}, {"198.9", 199}, {"51", 51}, {"0.5", 0}, {"300", 255}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.opacity);
+        Globals g;
+        g.Popup.restyle(QStringLiteral("||black|%1|N|5|").arg(QLatin1String(c.opacity)));
+        AlertPopups popups(g);
+        popups.PopMessage(Sample);
+        ASSERT_TRUE(popups.current());
+        EXPECT_EQ(popups.current()->layout().opacity, c.taken);
+        EXPECT_NEAR(popups.current()->windowOpacity(), c.taken / 255.0, 0.01);
+        popups.PopStateMessage(QStringLiteral("iPhone is connected"));
+        EXPECT_EQ(popups.current()->layout().opacity, c.taken);
+    }
+}
+
 // A settings text of three fields names no opacity, animation or display
 // time: the pop-up keeps those of the one before it.
 TEST(AlertPopups, ASettingsTextWithoutTheLookKeepsTheLastPopupsLook)

@@ -69,6 +69,49 @@ TEST_F(MapFixture, AMissingCoastlineFileIsReportedAndTheWindowStaysUsable)
     f->canvasMouse(0, 0, 5, 5);
 }
 
+// A redraw that finds no coastline file leaves the canvas blank, not the
+// map drawn before it (one of another centre after New Map).
+TEST_F(MapFixture, ARedrawWithoutTheCoastlineFileLeavesTheCanvasBlank)
+{
+    const auto blank = [](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xffffff) != 0xffffff)
+                    return false;
+        return true;
+    };
+    const struct
+    {
+        const char *road;
+        std::function<QAction *(Form8 &)> action;
+    } roads[] = {
+        {"Home", [](Form8 &f) { return f.command(1029); }},
+        {"Grayline", [](Form8 &f) { return f.command(1033); }},
+        {"Go Home", [](Form8 &f) { return f.item("coMapHome"); }},
+        {"New Map",
+         [](Form8 &f) {
+             f.canvasMouse(0, 0, 214, 212);
+             return f.item("puMapRedraw");
+         }},
+    };
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        const QString mapper = dir.file(QStringLiteral("Maps/MAPPER.PNT"));
+        if (!QFileInfo::exists(mapper)) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(VELORIN_SHIPPED_MAPS "/MAPPER.PNT"), mapper));
+        }
+        g.Map.askRedraw();
+        auto f = open();
+        ASSERT_FALSE(blank(f->Pic1->bitmap(QString())));
+        ASSERT_TRUE(QFile::remove(mapper));
+        messages.clear();
+        r.action(*f)->trigger();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], QStringLiteral("Can't find ") + dir.path() + "/Maps/MAPPER.PNT");
+        EXPECT_TRUE(blank(f->Pic1->bitmap(QString())));
+    }
+}
+
 TEST_F(MapFixture, ATruncatedCoastlineFileDrawsWhatItHolds)
 {
     QFile file(dir.file(QStringLiteral("Maps/MAPPER.PNT")));
