@@ -270,6 +270,8 @@ void WireInstantWebPage(MDIForm1 &window, StationWeb &web, StationServices &serv
     // A first opening stands a tenth of the main window's height down.
     kind.defaultPlacementNow = [&g] { return QRect(500, g.MainWindowHeight / 10, 9672, 6330); };
     kind.placementFollowsNoInit = true;
+    // A stored edge of 0, like a size of 0, stands for the default.
+    kind.zeroPlaceIsDefault = true;
     kind.create = [&window, &web, &services, &g] {
         return CreateInstantWebPage(window, web, services, g);
     };

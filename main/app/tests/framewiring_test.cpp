@@ -606,6 +606,37 @@ TEST(FrameWiring, InstantWebPageFirstOpensATenthOfTheMainWindowDown)
     EXPECT_EQ(host->geometry().topLeft(), QPoint(70, 20));
 }
 
+// A stored left or top edge of 0 stands for the default place, as a size
+// of 0 does: 500 twips in, a tenth of the main window's height down.
+TEST(FrameWiring, InstantWebPageTakesAStoredZeroEdgeAsTheDefaultPlace)
+{
+    struct Case
+    {
+        const char *left, *top;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"0", "0", QPoint(500 / 15, 900 / 15)},
+        {"0", "1500", QPoint(500 / 15, 1500 / 15)},
+        {"3000", "0", QPoint(3000 / 15, 900 / 15)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.left) + " " + c.top);
+        LoadedFrame f;
+        f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InstantWebLeft"), c.left);
+        f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InstantWebTop"), c.top);
+        f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InstantWebWidth"), 4500);
+        f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InstantWebHeight"), 3000);
+        f.g.MainWindowHeight = 9000;
+        ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenInstantWebPage")));
+        QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form7"));
+        ASSERT_TRUE(host);
+        EXPECT_EQ(host->geometry().topLeft(), c.expected);
+        EXPECT_EQ(host->size(), QSize(4500 / 15, 3000 / 15));
+        host->close();
+    }
+}
+
 // The main window's Select All takes the Instant Web Page's whole page
 // while its focus rests in the window's keyboard sink.
 TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
