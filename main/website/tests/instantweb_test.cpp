@@ -1183,3 +1183,26 @@ TEST(InstantWebWindow, PagesShowTheirPicturesAndRunNoScript)
     ASSERT_TRUE(QTest::qWaitFor([&] { return width.has_value(); }, 10000));
     EXPECT_EQ(*width, 7) << "the picture beside the page is shown";
 }
+
+// A key typed into a local page, where the engine's view gives its keys to
+// the widget inside it, moves the focus to the keyboard sink so that the
+// window's own key handlers see the next keys.
+TEST(InstantWebWindow, AKeyTypedIntoALocalPageMovesTheFocusToTheSink)
+{
+    WindowFixture f;
+    auto w = f.window();
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(loaded.wait(30000));
+    auto *view = w->findChild<QWebEngineView *>();
+    ASSERT_NE(view, nullptr);
+    auto *sink = w->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    view->setFocus();
+    QWidget *inside = view->focusProxy() ? view->focusProxy() : view;
+    ASSERT_TRUE(QTest::qWaitFor([inside] { return inside->hasFocus(); }, 10000));
+    QTest::keyClick(inside, Qt::Key_X);
+    EXPECT_TRUE(QTest::qWaitFor([sink] { return sink->hasFocus(); }, 10000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "no focus");
+}
