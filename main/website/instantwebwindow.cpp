@@ -137,7 +137,7 @@ Form7::Form7(Globals &g, std::unique_ptr<InstantWebLinks> links,
     Timer1->start();
     WebBrowser1->installEventFilter(this);
     connect(new ActivationWatch(this), &ActivationWatch::activated, this, &Form7::Form_Activate);
-    new WindowKeyPreview(this, *this);
+    m_keyPreview = new WindowKeyPreview(this, *this);
     refreshEnabled();
 }
 
@@ -555,7 +555,7 @@ bool Form7::windowKeyPressed(QKeyEvent &event)
     // A web page keeps its own keys.
     if (onWebPage())
         return false;
-    if (event.modifiers() & Qt::ControlModifier) {
+    if ((event.modifiers() & Qt::ControlModifier) && !inCallBox()) {
         if (event.key() == Qt::Key_A) {
             SelectAllPage();
             return true;
@@ -576,13 +576,19 @@ bool Form7::windowKeyReleased(QKeyEvent &event)
     // here: the window is marked, so the main window does not hand it again.
     if (onWebPage())
         return m_l->keyReleased(event);
-    if (event.modifiers() & Qt::ControlModifier) {
+    if ((event.modifiers() & Qt::ControlModifier) && !inCallBox()) {
         if (event.key() == Qt::Key_C || event.key() == Qt::Key_X)
             m_browser->trigger(WebPaneAction::Copy);
         else if (event.key() == Qt::Key_A)
             SelectAllPage();
     }
     return m_l->keyReleased(event);
+}
+
+bool Form7::inCallBox() const
+{
+    // The call box selects, copies and cuts its own text.
+    return m_keyPreview->keyTarget() == m_callBox;
 }
 
 bool Form7::onWebPage() const

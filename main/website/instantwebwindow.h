@@ -121,6 +121,8 @@ private:
     void Form_Activate();
     // The focus is in the browser pane and it shows a page from the web.
     bool onWebPage() const;
+    // The key in hand was typed into the call box.
+    bool inCallBox() const;
     void ShowPage(const QString &path);
     void RefreshCallBox();
     void AddToHistory(const QString &call);
@@ -160,6 +162,7 @@ private:
     QLabel *m_panels[3];
     QTimer *Timer1;
     QLineEdit *Text1;
+    WindowKeyPreview *m_keyPreview = nullptr;
     QHash<int, QAction *> m_commands;
 
     IwpCallData m_data;

@@ -1206,3 +1206,33 @@ TEST(InstantWebWindow, AKeyTypedIntoALocalPageMovesTheFocusToTheSink)
         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
                                         : "no focus");
 }
+
+// Ctrl+A and Ctrl+C typed into the call box act on the call box's text, as
+// in any box: the page's own select and copy do not take them.
+TEST(InstantWebWindow, TheCallBoxKeepsItsOwnEditKeys)
+{
+    WindowFixture f;
+    auto w = f.window();
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(loaded.wait(30000));
+    auto *view = w->findChild<QWebEngineView *>();
+    ASSERT_NE(view, nullptr);
+    // Something of the page is selected, as after a Ctrl+A on it.
+    w->SelectAllPage();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->selectedText().isEmpty(); }, 10000));
+    QLineEdit *box = w->callBox();
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, 10000));
+    box->setText(QStringLiteral("W1AW"));
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("W1AW"));
+    EXPECT_TRUE(box->hasFocus());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return QApplication::clipboard()->text() == QStringLiteral("W1AW"); }, 10000))
+        << QApplication::clipboard()->text().toStdString();
+}
