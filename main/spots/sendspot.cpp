@@ -10,7 +10,6 @@
 #include "main/core/tracelog.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/dupekey.h"
-#include "main/spots/rules/spotalerts.h"
 #include "main/spots/spotfields.h"
 #include "main/spots/spotlookups.h"
 #include "main/spots/spotstore.h"

@@ -10,6 +10,14 @@
 
 namespace velorin::spots {
 
+QString XmlNoteText(const QString &note)
+{
+    QString text = UrlEncode(note);
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    return text;
+}
+
 namespace {
 
 QString Number(double value)

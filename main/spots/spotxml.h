@@ -14,6 +14,9 @@ struct Globals;
 
 namespace velorin::spots {
 
+// A spot note as the service takes it: URL-encoded, angle brackets escaped.
+QString XmlNoteText(const QString &note);
+
 // The values of one spot as the station web site service takes it, in the
 // order of the message's elements.
 struct SpotXmlValues

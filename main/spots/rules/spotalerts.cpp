@@ -29,14 +29,6 @@ QString AnnouncedBand(RadioFrequency frequency)
     return text;
 }
 
-QString XmlNoteText(const QString &note)
-{
-    QString text = UrlEncode(note);
-    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return text;
-}
-
 QString SpotUploadXml(const UploadSpot &s, const SpotterFacts &facts, const QString &myCall)
 {
     QString digits = QString::number(s.frequency);

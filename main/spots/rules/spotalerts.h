@@ -13,9 +13,6 @@ struct UploadSpot;
 QString AnnouncedFrequency(qint64 frequency);
 QString AnnouncedBand(RadioFrequency frequency);
 
-// A spot note as the service takes it: URL-encoded, angle brackets escaped.
-QString XmlNoteText(const QString &note);
-
 // What the station service is told of the spotter, looked up on the window
 // thread.
 struct SpotterFacts

@@ -10,6 +10,7 @@
 #include "main/spots/rules/spotfolders.h"
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/rules/workedcheck.h"
+#include "main/spots/spotxml.h"
 #include "netservers/common/clusterlines.h"
 
 #include <QRandomGenerator>
