@@ -308,11 +308,7 @@ void CallLookup::FillEditDefaults()
             DebugTrace(QStringLiteral("AL FED Err: ") + error);
         return;
     }
-    // A style without a mode of its own leaves the mode to the radio.
-    emit fixedModeRead(QString());
     for (const StyleDefault &d : *defaults) {
-        if (d.field.compare(QLatin1String("mode"), Qt::CaseInsensitive) == 0)
-            emit fixedModeRead(d.stored);
         if (d.serial)
             emit serialDefaultRead(d.field, d.stored);
         m_entry.SetEditField(d.field, d.value);

@@ -64,10 +64,8 @@ public:
 signals:
     // A callbook look-up asks whether the web is there.
     void internetCheckWanted();
-    // The log style's defaults were read: the mode it logs ("" leaves the
-    // mode to the radio), and the field its contest serial goes to with the
-    // serial's template.
-    void fixedModeRead(const QString &mode);
+    // The log style's defaults were read: the field its contest serial goes
+    // to, with the serial's template.
     void serialDefaultRead(const QString &field, const QString &stored);
 
 private:

@@ -133,7 +133,6 @@ Form23::Form23(Globals &g, LogViewState &view, std::unique_ptr<LogWindowServices
     // The history tree follows the band the radio moved to.
     connect(m_rigReports.get(), &RigReports::bandChanged, this, [this] { CallTree(); });
     connect(m_lookup.get(), &CallLookup::internetCheckWanted, this, &Form23::internetCheckWanted);
-    connect(m_lookup.get(), &CallLookup::fixedModeRead, this, &Form23::setFixedMode);
     connect(m_lookup.get(), &CallLookup::serialDefaultRead, this,
             [this](const QString &field, const QString &stored) {
                 sSerialField = field;

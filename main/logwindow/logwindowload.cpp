@@ -216,6 +216,10 @@ void Form23::ArrangeEditFields()
     if (look.labelAbove)
         bLabelAbove = *look.labelAbove;
     sStyleMode.clear();
+    // The style's mode is fixed for the entry from here on; a mode picked in
+    // the mode box takes its place until the boxes are arranged again (a
+    // look-up or a cleared entry does not bring it back). None: the radio's.
+    sFixedMode = row.value(QStringLiteral("mode")).toString();
     m_arrangedStyle = m_g.Log.style();
     const QList<EditFieldRow> table = BuildEditFieldTable(m_grid->columnInfos(), row, &sStyleMode);
 

@@ -14,6 +14,7 @@
 #include "main/logwindow/contacttiming.h"
 #include "main/logwindow/grid/loggrid.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -691,6 +692,55 @@ TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
     WritableRig(g).lFrequency = 1420500;
     window->Timer1_Timer();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("USB"));
+}
+
+// A mode the operator picks from the list in place of the style's stays the
+// entry's mode: the contact logged, kept or cleared for the next station,
+// does not bring the style's mode back at the radio's next report.
+TEST_F(EntryFlowTest, APickedModeOutlastsTheLoggedContact)
+{
+    exec(g.Log.path(),
+         QStringLiteral("UPDATE LogConfig SET mode = 'cw' WHERE style_name = 'All Fields'"));
+    open();
+    window->Form_Activate();
+    WritableRig(g).sRigModel = QStringLiteral("IC-7300");
+    WritableRig(g).sMode = QStringLiteral("USB");
+    qint32 frequency = 1420000;
+    WritableRig(g).lFrequency = frequency;
+    window->Timer1_Timer();
+    ASSERT_EQ(mode()->currentText(), QStringLiteral("CW"));
+    // LSB chosen with the mouse in the mode box's list.
+    mode()->showPopup();
+    QAbstractItemView *list = mode()->view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 5000));
+    const QModelIndex lsb = list->model()->index(mode()->findText(QStringLiteral("LSB")), 0);
+    ASSERT_TRUE(lsb.isValid());
+    list->scrollTo(lsb);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(lsb).center());
+    ASSERT_EQ(mode()->currentText(), QStringLiteral("LSB"));
+
+    const struct
+    {
+        int leaveData;
+        const char *call;
+    } cases[] = {{1, "DL1ABC"}, {2, "G4XYZ"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.leaveData);
+        g.LeaveQSOData = c.leaveData;
+        QLineEdit *call = edit("Calltext");
+        call->setFocus();
+        call->selectAll();
+        QTest::keyClicks(call, QString::fromLatin1(c.call));
+        const qsizetype before = rows().size();
+        QTest::keyClick(call, Qt::Key_Return);
+        ASSERT_EQ(rows().size(), before + 1) << boxes.join(QLatin1Char('|')).toStdString();
+        // The radio moves on; the mode box follows the operator's choice.
+        frequency += 300;
+        WritableRig(g).sMode = QStringLiteral("USB");
+        WritableRig(g).lFrequency = frequency;
+        window->Timer1_Timer();
+        EXPECT_EQ(mode()->currentText(), QStringLiteral("LSB"));
+    }
 }
 
 // The YL box is black while it has the focus and takes the style's box
