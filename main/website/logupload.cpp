@@ -224,9 +224,12 @@ void Dialog26::showEvent(QShowEvent *event)
 
 void Dialog26::reject()
 {
-    // The title bar's close box while parts are on their way cancels first.
+    // The title bar's close box or Escape while parts are on their way
+    // cancels first; the automatic upload shows no Cancel and is not
+    // cancelled either: it closes itself at its end.
     if (m_upload->running()) {
-        cancelUpload();
+        if (!m_automatic)
+            cancelUpload();
         return;
     }
     QDialog::reject();

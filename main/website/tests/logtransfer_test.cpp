@@ -291,6 +291,40 @@ TEST(LogBackupUpload, Dialog26AutomaticAndCancel)
     EXPECT_TRUE(upload->isEnabled());
 }
 
+// The automatic upload shows no Cancel: neither Escape nor the close box
+// cancels it or leaves a dialog without buttons behind.
+TEST(LogBackupUpload, Dialog26AutomaticIgnoresEscapeAndCloseBox)
+{
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "close box");
+        SitePeer site;
+        ASSERT_TRUE(site.up());
+        site.setReplies({{QStringLiteral("/w1aw/up_file.php"), {Reply{200, "", -1, 0, true}}}});
+        TempFolder local;
+        local.writeFile(QStringLiteral("Logbook.zip"), QByteArray(1000, 'x'));
+        SiteClient client(UploadAccessTo(site));
+        TestDialog26 dialog(client, local.file(QStringLiteral("Logbook.zip")), true);
+        QStringList messages;
+        dialog.on.message = [&](int, const QString &text) { messages << text; };
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !site.requestsTo(QStringLiteral("/w1aw/up_file.php")).isEmpty(); },
+            kTransferWaitMs));
+        if (byEscape) {
+            QWidget *focus = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+            QTest::keyClick(focus, Qt::Key_Escape);
+        } else {
+            dialog.close();
+        }
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.barText(), QString());
+        EXPECT_TRUE(messages.isEmpty());
+        // The test ends the hanging part itself.
+        client.cancel();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.isEmpty(); }, kTransferWaitMs));
+    }
+}
+
 // The names are asked in order; the parts are joined into the backup folder.
 TEST(LogRestore, NamesInOrderAndPartsJoined)
 {
