@@ -1,5 +1,6 @@
 #include "main/logwindow/entryrules.h"
 
+#include "calldata/entity/geometry.h"
 #include "main/core/conversions.h"
 #include "main/core/frequency.h"
 
@@ -94,10 +95,8 @@ QString ReportProblem(const QString &report)
 
 QString LeadingEventNumber(const QString &value)
 {
-    QString number = LeadingNumberText(value);
-    if (number.endsWith(QLatin1Char('.')))
-        number.chop(1);
-    return number.isEmpty() || number == QLatin1String(".") ? QStringLiteral("0") : number;
+    // The number as it reads ("-2", "7" for "007"), not the digits as written.
+    return calldata::PlainNumberText(calldata::ReadLeadingNumber(value));
 }
 
 QString EntityCountryText(const QString &country, bool allCaps)

@@ -38,8 +38,8 @@ std::optional<RadioFrequency> ReadTypedFrequency(const QString &text, bool *bad 
 // (-12, +05). Empty when it can.
 QString ReportProblem(const QString &report);
 
-// The event box's text for a value: its leading decimal number, "0" when it
-// starts with none.
+// The event box's text for a value: its leading decimal number in its
+// shortest form (sign and decimals kept), "0" when it starts with none.
 QString LeadingEventNumber(const QString &value);
 
 // A country as the entity data names it, for the country box: the part

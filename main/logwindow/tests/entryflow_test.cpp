@@ -694,6 +694,24 @@ TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
     EXPECT_EQ(mode()->currentText(), QStringLiteral("USB"));
 }
 
+// The event box takes the number a style's default begins with, as that
+// number reads: its sign and its decimals, no leading zeros.
+TEST_F(EntryFlowTest, TheStylesEventDefaultShowsAsTheNumberItBeginsWith)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"-2", "-2"}, {"3 rd", "3"}, {"007x", "7"}, {"2.50x", "2.5"}, {"Contest", "0"}};
+    for (const auto &[stored, shown] : cases) {
+        SCOPED_TRACE(stored);
+        exec(g.Log.path(),
+             QStringLiteral("UPDATE LogConfig SET event = ? WHERE style_name = 'All Fields'"),
+             {QString::fromLatin1(stored)});
+        open();
+        window->Form_Activate();
+        EXPECT_EQ(window->boxText(QStringLiteral("Eventtext")), QString::fromLatin1(shown));
+        closeWindow();
+    }
+}
+
 // A mode the operator picks from the list in place of the style's stays the
 // entry's mode: the contact logged, kept or cleared for the next station,
 // does not bring the style's mode back at the radio's next report.

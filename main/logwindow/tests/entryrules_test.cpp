@@ -27,6 +27,9 @@ TEST(EntryRules, SmallTextRules)
     EXPECT_EQ(LeadingEventNumber(QStringLiteral("3abc")), QStringLiteral("3"));
     EXPECT_EQ(LeadingEventNumber(QStringLiteral("QSO")), QStringLiteral("0"));
     EXPECT_EQ(LeadingEventNumber(QStringLiteral("2.5")), QStringLiteral("2.5"));
+    EXPECT_EQ(LeadingEventNumber(QStringLiteral("-2")), QStringLiteral("-2"));
+    EXPECT_EQ(LeadingEventNumber(QStringLiteral("007")), QStringLiteral("7"));
+    EXPECT_EQ(LeadingEventNumber(QStringLiteral(".5x")), QStringLiteral("0.5"));
     EXPECT_EQ(EntityCountryText(QStringLiteral("United States"), false), QStringLiteral("US"));
     EXPECT_EQ(EntityCountryText(QStringLiteral("Kiribati: Central"), false),
               QStringLiteral("Kiribati"));
