@@ -1,5 +1,7 @@
 #include "main/settings/tncportsettings.h"
 
+#include "main/core/widgets/labelclickfocus.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/settings/spotssettings.h"
 
 #include <QComboBox>
@@ -41,6 +43,7 @@ TncPortSettingsDialog::TncPortSettingsDialog(SpotsSettingsDialog &spots, QWidget
         box->setObjectName(QString::fromLatin1(name));
         box->setEditable(true);
         box->addItems(items);
+        KeepTypedText(box);
         auto *caption = new QLabel(QString::fromLatin1(label), this);
         caption->setBuddy(box);
         form->addRow(caption, box);
@@ -48,6 +51,8 @@ TncPortSettingsDialog::TncPortSettingsDialog(SpotsSettingsDialog &spots, QWidget
     };
     m_rate = list("Combo3", "&Rate",
                   {"1200", "2400", "4800", "9600", "19200", "28800", "38400", "57600", "115200"});
+    // Only the rate label takes the focus on a click, as designed.
+    FocusBuddyOnClick(qobject_cast<QLabel *>(form->labelForField(m_rate)));
     m_data = list("Combo6", "&Data bits", {"7", "8"});
     m_stop = list("Combo4", "&Stop bits", {"1", "2"});
     m_parity = list("Combo5", "&Parity", {"none", "odd", "even"});

@@ -9,13 +9,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/labelclickfocus.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/radio/config/radioconfigrules.h"
 
@@ -29,6 +30,7 @@ QComboBox *editableCombo(const QString &name, const QStringList &items, QWidget 
     box->setObjectName(name);
     box->setEditable(true);
     box->addItems(items);
+    KeepTypedText(box);
     return box;
 }
 
@@ -92,19 +94,10 @@ PortParameters::PortParameters(QWidget *parent, PortLabels labels)
         pl->addWidget(label, row, 0);
         pl->addWidget(rows[row].box, row, 1);
         if (labels == PortLabels::Yaesu || (advanced && row == 0))
-            label->installEventFilter(this); // a click focuses the box
+            FocusBuddyOnClick(label);
     }
     pl->addWidget(m_rts, 4, 0, 1, 2);
     pl->addWidget(m_dtr, 5, 0, 1, 2);
-}
-
-bool PortParameters::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *label = qobject_cast<QLabel *>(watched);
-    if (label && label->buddy() && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        label->buddy()->setFocus(Qt::MouseFocusReason);
-    return QGroupBox::eventFilter(watched, event);
 }
 
 void PortParameters::load(const RigSetup &record)

@@ -40,9 +40,6 @@ public:
     void load(const RigSetup &record);
     void store(RigSetup &record) const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QComboBox *m_rate, *m_data, *m_stop, *m_parity;
     QCheckBox *m_dtr, *m_rts;

@@ -1928,3 +1928,54 @@ TEST(ProgramSettings, InternetIpIsStoredOnlyWhenItIsNoAddress)
                            : QStringLiteral("before.example.org"));
     }
 }
+
+// The operator's road: "Advanced..." on the Port page, a click on "&Rate",
+// typing, and Return for OK. Typed texts are kept as typed: a typed parity
+// leaves the letter, a typed rate is no list item it begins.
+TEST(SpotsSettings, TncAdvancedOnTheKeysKeepsTypedTextsAndItsRateLabelFocusesTheList)
+{
+    const struct
+    {
+        const char *rate, *parity, *baud;
+    } cases[] = {{"300", "None", "300"}, {"1", "e", "1"}, {"19200", "even", "19200"}};
+    for (const auto &c : cases) {
+        Station st;
+        st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>());
+        d.sTNCParity = QStringLiteral("O");
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        d.pages()->selectKey(QStringLiteral("Packet Cluster Port"));
+        bool labelFocused = false, closedByReturn = false;
+        const velorin::testing::ModalAnswer<TncPortSettingsDialog> answer(
+            [&](TncPortSettingsDialog &advanced) {
+                QLabel *rateLabel = nullptr;
+                for (QLabel *l : advanced.findChildren<QLabel *>())
+                    if (l->text() == QLatin1String("&Rate"))
+                        rateLabel = l;
+                auto *rate = Named<QComboBox>(&advanced, "Combo3");
+                auto *parity = Named<QComboBox>(&advanced, "Combo5");
+                parity->setFocus();
+                QTest::mouseClick(rateLabel, Qt::LeftButton);
+                labelFocused = rate->hasFocus();
+                rate->lineEdit()->selectAll();
+                QTest::keyClicks(rate->lineEdit(), QLatin1String(c.rate));
+                parity->setFocus();
+                parity->lineEdit()->selectAll();
+                QTest::keyClicks(parity->lineEdit(), QLatin1String(c.parity));
+                QTest::keyClick(parity->lineEdit(), Qt::Key_Return);
+                closedByReturn = !advanced.isVisible();
+                if (!closedByReturn)
+                    advanced.reject();
+            });
+        Named<QPushButton>(&d, "Button1")->click();
+        EXPECT_TRUE(answer.answered());
+        EXPECT_TRUE(labelFocused);
+        EXPECT_TRUE(closedByReturn);
+        EXPECT_EQ(d.sTNCParity,
+                  QLatin1String(QLatin1String(c.parity) == QLatin1String("even") ? "E" : "O"))
+            << c.parity;
+        EXPECT_EQ(d.sTNCBaud, QLatin1String(c.baud));
+        d.reject();
+    }
+}

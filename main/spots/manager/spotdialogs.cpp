@@ -1,6 +1,7 @@
 #include "main/spots/manager/spotdialogs.h"
 
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/typedlist.h"
 #include "main/spots/manager/managerlogic.h"
 
 #include <QCheckBox>
@@ -374,10 +375,10 @@ Dialog16::Dialog16(Links links, QWidget *parent) : QDialog(parent), m_links(std:
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("Combo1"));
     m_combo->setEditable(true);
-    m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->addItems({QStringLiteral("SH/DX"), QStringLiteral("SH/DX/10"),
                        QStringLiteral("SH/DX/20"), QStringLiteral("SH/U"), QStringLiteral("SH/W"),
                        QStringLiteral("SH/ANN"), QStringLiteral("SH/COM!")});
+    KeepTypedText(m_combo);
     m_combo->setCurrentText(QStringLiteral("SH/DX"));
     m_combo->installEventFilter(this);
     layout->addWidget(m_combo);

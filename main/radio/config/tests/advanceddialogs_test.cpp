@@ -164,3 +164,38 @@ TEST(AdvancedDialogs, ElecraftSidebandNotesSitAboveALine)
         EXPECT_TRUE(elecraft->isChecked());
     }
 }
+
+// What the operator types into a port list is taken as typed, also when the
+// typing ends with Return: no list item of another letter case or of which
+// the text is the beginning takes its place.
+TEST(AdvancedDialogs, TypedPortTextsEndedByReturnAreStoredAsTyped)
+{
+    const struct
+    {
+        const char *box, *typed;
+        QString RigSetup::*field;
+        const char *stored;
+    } cases[] = {
+        {"Combo5", "None", &RigSetup::RigParity, "O"},
+        {"Combo5", "e", &RigSetup::RigParity, "O"},
+        {"Combo3", "1", &RigSetup::RigBaud, "1"},
+        {"Combo4", "1.5", &RigSetup::RigStop, "1.5"},
+    };
+    for (const auto &c : cases) {
+        RigSetup record = portRecord();
+        record.RigParity = QStringLiteral("O");
+        Dialog13 dialog(record, nullptr);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto *box = child<QComboBox>(dialog, c.box);
+        ASSERT_TRUE(box);
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QLatin1String(c.typed));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.box << " " << c.typed;
+        EXPECT_EQ(record.*c.field, QLatin1String(c.stored)) << c.box << " " << c.typed;
+    }
+}

@@ -243,3 +243,25 @@ TEST(ClusterCommandDialog, EachActivationPutsTheFocusInTheCommandBox)
     EXPECT_TRUE(d.combo()->hasFocus());
     EXPECT_EQ(d.combo()->lineEdit()->selectedText(), QStringLiteral("SH/DX"));
 }
+
+// A command typed and sent with Enter goes as typed, also when it is the
+// beginning of a listed one or differs from one only in letter case.
+TEST(ClusterCommandDialog, EnterSendsTheCommandAsTyped)
+{
+    for (const char *typed : {"sh/dx/1", "sh/u"}) {
+        Dialog16::Links telnetOnly;
+        telnetOnly.telnetConnected = true;
+        Dialog16 d(telnetOnly);
+        QStringList sent;
+        QObject::connect(&d, &Dialog16::telnetSend, [&sent](const QString &text) { sent << text; });
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.combo()->setFocus();
+        d.combo()->lineEdit()->selectAll();
+        QTest::keyClicks(d.combo()->lineEdit(), QLatin1String(typed));
+        QTest::keyClick(d.combo()->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted) << typed;
+        EXPECT_EQ(sent, QStringList{QLatin1String(typed)});
+    }
+}
