@@ -325,9 +325,19 @@ QString External::GetVelorinSMeter()
     return QString::number(m_g.RadioServer->webMeter());
 }
 
+bool External::radioServerTakes()
+{
+    if (m_p->radioServerRunning())
+        return true;
+    fail(QStringLiteral("The radio server is not running."));
+    return false;
+}
+
 qint32 External::SetSplitStatus(const QString &On_Off)
 {
     if (On_Off == QLatin1String("OFF")) {
+        if (!radioServerTakes())
+            return 0;
         m_p->endSplit();
         m_p->setRxDual(QStringLiteral("Off"));
     } else {
@@ -395,6 +405,9 @@ qint32 External::SetRadioState(const QString &radio_on)
 
 qint32 External::SetCWSend(const QString &cw_characters)
 {
+    // Keying nothing is no success to tell the caller.
+    if (!radioServerTakes())
+        return 0;
     m_p->setCWInterval(m_g.Keying.cwElementMs());
     m_p->sendCW(cw_characters);
     return NoError;
