@@ -964,9 +964,9 @@ TEST(WiredStartup, ExternalSplitOffReachesTheRadioServer)
     start.window->close();
 }
 
-// Without the radio server an outside program's CW and split off are not
-// told as done: each call ends with an error.
-TEST(WiredStartup, ExternalKeyingWithoutTheRadioServerFails)
+// Without the radio server an outside program's CW, split off, tuning and
+// mode are not told as done: each call ends with an error.
+TEST(WiredStartup, ExternalRadioCommandsWithoutTheRadioServerFail)
 {
     REQUIRE_CLEAN_SESSION_BUS();
     const radio::RadioRoad road(radio::RadioRoad::Bus);
@@ -977,6 +977,9 @@ TEST(WiredStartup, ExternalKeyingWithoutTheRadioServerFails)
     const QList<std::pair<QString, QStringList>> calls = {
         {QStringLiteral("SetCWSend"), {QStringLiteral("CQ")}},
         {QStringLiteral("SetSplitStatus"), {QStringLiteral("OFF")}},
+        {QStringLiteral("SetFrequency"), {QStringLiteral("14025000")}},
+        {QStringLiteral("SetSplitFrequency"), {QStringLiteral("14026000")}},
+        {QStringLiteral("SetMode"), {QStringLiteral("usb")}},
     };
     for (const auto &[method, args] : calls) {
         QProcess call;

@@ -290,6 +290,8 @@ qint32 External::tune(const QString &freq_hz, void (ExternalPorts::*setter)(qint
         fail(QStringLiteral("Overflow"));
         return 0;
     }
+    if (!radioServerTakes())
+        return 0;
     (m_p.get()->*setter)(*units);
     return 1;
 }
@@ -369,6 +371,9 @@ qint32 External::SetMode(const QString &mode)
         if (!q.next())
             return ModeNotFound;
     }
+    // Nothing is kept pending for a radio server that is not there.
+    if (!radioServerTakes())
+        return 0;
     desk.tune(m_g.Rig().lFrequency);
     desk.commandMode(mode.toLower());
     m_p->sendMode();
