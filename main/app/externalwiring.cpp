@@ -69,6 +69,7 @@ public:
     {
         OnRadio(&m_s, &radio::RadioControl::SetSplitFrequencyDirect)(frequency);
     }
+    bool radioServerRunning() override { return RigServer(&m_s) != nullptr; }
     void endSplit() override { OnRigServer(&m_s, &TavrixProxy::EndSplitFreq)(); }
     void setRxDual(const QString &on) override { OnRigServer(&m_s, &TavrixProxy::SetRxDual)(on); }
     void sendMode() override { OnRadio(&m_s, &radio::RadioControl::SetMode)(); }

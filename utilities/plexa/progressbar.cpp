@@ -18,7 +18,10 @@ std::optional<double> IndicatorWidth(double scaleWidth, qint16 min, qint16 max, 
 {
     const double available = scaleWidth - 2 * kMargin;
     const int span = int(max) - int(min);
-    if (span == 0)
+    // Max - Min and the size of Value are 16-bit numbers: one that does not
+    // fit is no width either.
+    const auto fits = [](int v) { return v >= -32768 && v <= 32767; };
+    if (span == 0 || !fits(span) || !fits(std::abs(int(value))))
         return std::nullopt;
     const float width = float(available) / float(span) * float(std::abs(int(value)));
     if (!std::isfinite(width) || width > available || width < 0)

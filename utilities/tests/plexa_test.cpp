@@ -204,6 +204,31 @@ TEST(ProgressBar, PropertiesStyleAndSavedForm)
     EXPECT_EQ(bar.metaObject()->userProperty().name(), QByteArray("Value"));
 }
 
+// A container's numbers whose span or size overflows 16 bits draw nothing
+// and show the error text; the same numbers within range draw.
+TEST(ProgressBar, SixteenBitOverflowShowsError)
+{
+    struct Case
+    {
+        int min, max, value;
+        bool error;
+    };
+    const Case cases[] = {
+        {-1, 32767, 30, true},    {-32768, 0, 30, true},   {-32767, 0, 30, false},
+        {0, 32767, -32768, true}, {0, 32767, -100, false}, {-100, 100, 30, false},
+    };
+    for (const Case &c : cases) {
+        ProgressBar bar;
+        bar.resize(404, 21);
+        ASSERT_TRUE(bar.setProperty("Min", c.min));
+        ASSERT_TRUE(bar.setProperty("Max", c.max));
+        ASSERT_TRUE(bar.setProperty("Value", c.value));
+        EXPECT_EQ(bar.labelText(), c.error ? QStringLiteral(" Error") : QString())
+            << c.min << " " << c.max << " " << c.value;
+        EXPECT_EQ(bar.indicatorTwips() > 0, !c.error) << c.min << " " << c.max << " " << c.value;
+    }
+}
+
 class PlexaWindow : public ::testing::Test
 {
 protected:

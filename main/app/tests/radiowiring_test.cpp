@@ -964,6 +964,36 @@ TEST(WiredStartup, ExternalSplitOffReachesTheRadioServer)
     start.window->close();
 }
 
+// Without the radio server an outside program's CW, split off, tuning and
+// mode are not told as done: each call ends with an error.
+TEST(WiredStartup, ExternalRadioCommandsWithoutTheRadioServerFail)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    const radio::RadioRoad road(radio::RadioRoad::Bus);
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReady());
+    // As the radio server is let go when it stops.
+    start.services->radio->setServer(nullptr);
+    const QList<std::pair<QString, QStringList>> calls = {
+        {QStringLiteral("SetCWSend"), {QStringLiteral("CQ")}},
+        {QStringLiteral("SetSplitStatus"), {QStringLiteral("OFF")}},
+        {QStringLiteral("SetFrequency"), {QStringLiteral("14025000")}},
+        {QStringLiteral("SetSplitFrequency"), {QStringLiteral("14026000")}},
+        {QStringLiteral("SetMode"), {QStringLiteral("usb")}},
+    };
+    for (const auto &[method, args] : calls) {
+        QProcess call;
+        CallExternal(call, method, args);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return call.state() == QProcess::NotRunning; }, kWaitMs))
+            << method.toStdString();
+        EXPECT_NE(call.exitCode(), 0) << method.toStdString();
+        EXPECT_TRUE(call.readAllStandardError().contains("The radio server is not running."))
+            << method.toStdString();
+        EXPECT_TRUE(call.readAllStandardOutput().isEmpty()) << method.toStdString();
+    }
+    start.window->close();
+}
+
 TEST(WiredStartup, MorseWindowFromItsCommandSendsEachKeyAndSpeedsToTheServer)
 {
     REQUIRE_CLEAN_SESSION_BUS();

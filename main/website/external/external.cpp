@@ -290,6 +290,8 @@ qint32 External::tune(const QString &freq_hz, void (ExternalPorts::*setter)(qint
         fail(QStringLiteral("Overflow"));
         return 0;
     }
+    if (!radioServerTakes())
+        return 0;
     (m_p.get()->*setter)(*units);
     return 1;
 }
@@ -325,9 +327,19 @@ QString External::GetVelorinSMeter()
     return QString::number(m_g.RadioServer->webMeter());
 }
 
+bool External::radioServerTakes()
+{
+    if (m_p->radioServerRunning())
+        return true;
+    fail(QStringLiteral("The radio server is not running."));
+    return false;
+}
+
 qint32 External::SetSplitStatus(const QString &On_Off)
 {
     if (On_Off == QLatin1String("OFF")) {
+        if (!radioServerTakes())
+            return 0;
         m_p->endSplit();
         m_p->setRxDual(QStringLiteral("Off"));
     } else {
@@ -359,6 +371,9 @@ qint32 External::SetMode(const QString &mode)
         if (!q.next())
             return ModeNotFound;
     }
+    // Nothing is kept pending for a radio server that is not there.
+    if (!radioServerTakes())
+        return 0;
     desk.tune(m_g.Rig().lFrequency);
     desk.commandMode(mode.toLower());
     m_p->sendMode();
@@ -395,6 +410,9 @@ qint32 External::SetRadioState(const QString &radio_on)
 
 qint32 External::SetCWSend(const QString &cw_characters)
 {
+    // Keying nothing is no success to tell the caller.
+    if (!radioServerTakes())
+        return 0;
     m_p->setCWInterval(m_g.Keying.cwElementMs());
     m_p->sendCW(cw_characters);
     return NoError;

@@ -33,6 +33,8 @@ public:
     virtual void setFrequencyOnly(qint32 frequency) = 0;
     virtual void setSplitFrequencyOnly(qint32 frequency) = 0;
     virtual void setSplitDirect(qint32 frequency) = 0;
+    // The radio server is there to take a command handed to it directly.
+    virtual bool radioServerRunning() = 0;
     virtual void endSplit() = 0;
     virtual void setRxDual(const QString &on) = 0;
     virtual void sendMode() = 0; // sends the pending mode to the radio
@@ -182,6 +184,8 @@ protected:
 private:
     // An automation error for the calling program (a trace line in process).
     void fail(const QString &text, QDBusError::ErrorType type = QDBusError::Failed);
+    // False (and the call fails) while the radio server is not there.
+    bool radioServerTakes();
     bool reportFrequency();
     // Longer than the logbook's call column.
     bool callTooLong(const QString &call);

@@ -40,6 +40,7 @@ struct TestExternalPorts final : ExternalPorts
         std::function<void(qint32 frequency)> setFrequencyOnly;
         std::function<void(qint32 frequency)> setSplitFrequencyOnly;
         std::function<void(qint32 frequency)> setSplitDirect;
+        std::function<bool()> radioServerRunning;
         std::function<void()> endSplit;
         std::function<void(const QString &value)> setRxDual;
         std::function<void()> sendMode;
@@ -76,6 +77,10 @@ struct TestExternalPorts final : ExternalPorts
     {
         if (on.setSplitDirect)
             on.setSplitDirect(frequency);
+    }
+    bool radioServerRunning() override
+    {
+        return on.radioServerRunning ? on.radioServerRunning() : true;
     }
     void endSplit() override
     {
