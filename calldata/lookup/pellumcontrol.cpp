@@ -384,6 +384,14 @@ qint16 PellumControl::CheckCall(const QString &callsign)
     // another lookup's request is out (that one keeps the record as it is
     // until its answer comes).
     if (k == s.LastCall) {
+        // A quick check of another call overwrote the record meanwhile.
+        if (s.HeldLastLookup && s.HeldLastLookup->call == k) {
+            s.Record = s.HeldLastLookup->record;
+            s.CallPart = s.HeldLastLookup->callPart;
+            s.PrefixPart = s.HeldLastLookup->prefixPart;
+            s.QuickRecordCall.clear();
+        }
+        s.HeldLastLookup.reset();
         raiseCallDataOK();
         return 0;
     }
@@ -424,6 +432,7 @@ void PellumControl::endCheck(const QString &k, const QString &parsed, qint16 ans
 {
     PellumShared &s = pellumShared();
     s.LastCall = k;
+    s.HeldLastLookup.reset();
     if (s.Devel)
         WriteDataLog(QStringLiteral("CheckCall parsed call: ") + parsed +
                      QStringLiteral(" returned ") + QString::number(answer));
@@ -473,8 +482,9 @@ void PellumControl::endDispatch(const QString &call, qint16 source, bool error,
     PellumShared &s = pellumShared();
     CallRecord &r = s.Record;
     // The search may have emptied the record's quick answers: the next quick
-    // check of the call works them out again.
+    // check of the call, by any control, works them out again.
     d->QuickCheckedCall.clear();
+    s.QuickRecordCall.clear();
     if (s.Devel) {
         if (!d->WebStopped)
             emit WebStatus(QStringLiteral("URL: ") + requestAddress);
@@ -520,11 +530,15 @@ bool PellumControl::QuickCheckCall(const QString &callsign)
     forgetAnswersOfOldTables();
     PellumShared &s = pellumShared();
     const QString k = Slashed(callsign);
-    if (k == d->QuickCheckedCall) {
+    if (k == d->QuickCheckedCall && k == s.QuickRecordCall) {
         raiseCallDataOK();
         return false;
     }
     d->QuickCheckedCall = k;
+    if (!s.LastCall.isEmpty() && k != s.LastCall &&
+        (!s.HeldLastLookup || s.HeldLastLookup->call != s.LastCall))
+        s.HeldLastLookup = PellumShared::HeldLookup{s.LastCall, s.Record, s.CallPart, s.PrefixPart};
+    s.QuickRecordCall = k;
     d->tables.refresh();
     ParsedCall parsed = ParseCallsign(k, &d->tables);
     s.CallPart = std::move(parsed.callPart);

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFile;
 
@@ -44,6 +45,18 @@ struct PellumShared
     bool RecordWithoutBiography = false;
     QString CallPart, PrefixPart;
     CallRecord Record;
+    // The call whose quick resolution the record holds: a control's own
+    // quick cache stands only while no other check has overwritten it.
+    QString QuickRecordCall;
+    // The record of LastCall as its lookup left it, kept when a quick check
+    // of another call overwrote the record, so the lookup still answers.
+    struct HeldLookup
+    {
+        QString call;
+        CallRecord record;
+        QString callPart, prefixPart;
+    };
+    std::optional<HeldLookup> HeldLastLookup;
 
     // The call whose sun times were computed last, and whether any crossing
     // of the horizon was found for it.

@@ -42,16 +42,19 @@ qint16 SourceCode(const QString &word)
 struct LookupSnapshot
 {
     CallRecord record;
-    QString callPart, prefixPart, answerText, dataSource, lastCall, callbookDrive;
+    QString callPart, prefixPart, answerText, dataSource, lastCall, callbookDrive, quickCall;
+    std::optional<PellumShared::HeldLookup> held;
 
     static LookupSnapshot take(const PellumShared &s)
     {
-        return {s.Record,     s.CallPart, s.PrefixPart,   s.AnswerText,
-                s.DataSource, s.LastCall, s.CallbookDrive};
+        return {s.Record,   s.CallPart,      s.PrefixPart,      s.AnswerText,    s.DataSource,
+                s.LastCall, s.CallbookDrive, s.QuickRecordCall, s.HeldLastLookup};
     }
     void restore(PellumShared &s) const
     {
         s.Record = record;
+        s.QuickRecordCall = quickCall;
+        s.HeldLastLookup = held;
         s.CallPart = callPart;
         s.PrefixPart = prefixPart;
         s.AnswerText = answerText;

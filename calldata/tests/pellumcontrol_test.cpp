@@ -448,3 +448,45 @@ TEST_F(PellumControlTest, QuickAnswersAfterAFullLookupOfTheSameCall)
     EXPECT_EQ(c->GetQuickCountry(call), QStringLiteral("England"));
     EXPECT_EQ(c->GetQuickPrefixCQZone(call), QStringLiteral("05"));
 }
+
+// The record behind the quick answers is one for the process: a check by
+// another control meanwhile must not leave this control's repeat answering
+// the other call's entity.
+TEST_F(PellumControlTest, QuickRepeatAfterAnotherControlsCheckAnswersItsOwnCall)
+{
+    auto log = makeControl();
+    auto spots = makeControl();
+    const QString call = QStringLiteral("G4ABC");
+    ASSERT_EQ(log->GetQuickCountry(call), QStringLiteral("England"));
+    ASSERT_EQ(spots->GetQuickCountry(QStringLiteral("K1ABC")), QStringLiteral("United States"));
+    EXPECT_EQ(log->GetQuickCountry(call), QStringLiteral("England"));
+    EXPECT_EQ(log->GetQuickPrefixDXCCNumber(call), QStringLiteral("223"));
+    EXPECT_EQ(log->GetQuickPrefixCQZone(call), QStringLiteral("05"));
+    EXPECT_EQ(log->GetPrefixWPX(call).toString(), QStringLiteral("G4"));
+    // The repeat still runs no search of its own: the other control's call
+    // is answered from the cache again.
+    EXPECT_EQ(spots->GetQuickCountry(QStringLiteral("K1ABC")), QStringLiteral("United States"));
+}
+
+// The same for the call looked up last: a quick check of another call, by
+// any control, leaves its lookup answering that call's entity.
+TEST_F(PellumControlTest, LookupRepeatAfterAQuickCheckOfAnotherCallAnswersItsOwnCall)
+{
+    for (const bool sameControl : {false, true}) {
+        ResetPellumShared();
+        auto log = makeControl();
+        auto spots = makeControl();
+        PellumControl &other = sameControl ? *log : *spots;
+        const QString call = QStringLiteral("G4ABC");
+        ASSERT_EQ(log->GetPrefixCountry(call), QStringLiteral("England"));
+        QSignalSpy ok(log.get(), &PellumControl::CallDataOK);
+        ASSERT_EQ(other.GetQuickCountry(QStringLiteral("K1ABC")), QStringLiteral("United States"));
+        EXPECT_EQ(log->GetPrefixCountry(call), QStringLiteral("England")) << sameControl;
+        EXPECT_EQ(log->GetPrefixCQZone(call), QStringLiteral("05")) << sameControl;
+        EXPECT_EQ(log->GetRealPrefix(call), QString()) << sameControl;
+        EXPECT_EQ(log->GetQuickCountry(call), QStringLiteral("England")) << sameControl;
+        EXPECT_EQ(log->GetPrefixCountry(call), QStringLiteral("England")) << sameControl;
+        // Still the one lookup: a repeat answers at once.
+        EXPECT_TRUE(log->HoldsLookup(call)) << sameControl;
+    }
+}
