@@ -49,6 +49,9 @@ struct ModeSettings
     QString bwDefaults; // Icom: when, CW filter, SSB filter
     bool ssbFilterSent = false;
     bool cwFilterSent = false;
+    // The mode asked for is the one last commanded (the split set-up sends
+    // it again): each rule's test sees what the one before it made of it.
+    bool againAsCommanded = false;
 };
 
 struct ModeCommand

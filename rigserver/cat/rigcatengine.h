@@ -158,6 +158,9 @@ private:
     qint32 fGetFreq();
     qint16 fSetFreq(qint32 frequency);
     void fSetMode(const QString &mode);
+    // The mode last commanded, sent again within the split set-up.
+    void resendCommandedMode();
+    void sendMode(const QString &requested);
     void fSetSplit(const QString &vfo);
     void fSetDual(const QString &onOff);
     void fCopyAtoB();

@@ -129,6 +129,18 @@ qint16 RigCatEngine::setFreq(qint32 frequency)
 
 void RigCatEngine::fSetMode(const QString &requested)
 {
+    m_mode.againAsCommanded = false;
+    sendMode(requested);
+}
+
+void RigCatEngine::resendCommandedMode()
+{
+    m_mode.againAsCommanded = true;
+    sendMode(QString(m_commandedMode));
+}
+
+void RigCatEngine::sendMode(const QString &requested)
+{
     TavrixState &s = state();
     const RigContext rig = context();
     const RadioLink link = rig.protocol().traits().link;
@@ -173,8 +185,9 @@ void RigCatEngine::fSetMode(const QString &requested)
         if (civ)
             civPending(n, true, QStringLiteral("Set Mode"));
     }
-    // The mode sent is the rig's mode until the poll reads it back.
-    server().raiseRigMode(name);
+    // The mode sent is the rig's mode until the poll reads it back; sent
+    // again, the mode is what the rule made of it.
+    server().raiseRigMode(m_mode.againAsCommanded ? m_commandedMode : name);
 }
 
 QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
@@ -197,7 +210,7 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
     }
     if (t.splitResendsMode && !m_commandedMode.isEmpty() &&
         (!onlyFrequency || t.splitModeWithFrequencyOnly))
-        fSetMode(m_commandedMode);
+        resendCommandedMode();
     if (splitUnavailable(rig))
         return 0;
     const QList<CatWrite> writes =

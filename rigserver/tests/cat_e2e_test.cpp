@@ -14,6 +14,7 @@
 #include "rigserver/host/righiddenwindow.h"
 #include "rigserver/host/tavrixserver.h"
 #include "rigserver/links/stationlinks.h"
+#include "rigserver/tests/hexbytes.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
@@ -824,6 +825,30 @@ TEST_F(CatEndToEnd, TheFt900ReportsTheModeLastSet)
     EXPECT_EQ(server->state().ReportedMode, QStringLiteral("lsb"));
 }
 
+// CW on the lower sideband: the split set-up sends the mode last commanded
+// again, and a radio put in normal CW stays there.
+TEST_F(CatEndToEnd, TheSplitSetUpKeepsTheFt900InTheCwSent)
+{
+    Ft900Simulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(1, "FT900", "4800,N,8,2", frequencies);
+    server->SetCWSideband(QStringLiteral("LSB"));
+    const QByteArray cw = tavrix::testing::hx("00 00 00 02 0C");
+    const QByteArray cwr = tavrix::testing::hx("00 00 00 03 0C");
+    server->SetMode(QStringLiteral("CWR"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(cw); }, Wait))
+        << radio.received.toHex(' ').toStdString();
+    radio.received.clear();
+    modes.clear();
+    server->SetSplitFreq(1402800, false, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->state().SplitSetCount == 0; }, Wait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains(cw); }, Wait))
+        << radio.received.toHex(' ').toStdString();
+    EXPECT_FALSE(radio.received.contains(cwr)) << radio.received.toHex(' ').toStdString();
+    EXPECT_FALSE(spyHas(modes, QStringLiteral("cwr")));
+}
+
 TEST_F(CatEndToEnd, IcomWithBusEchoStartUpPollFollowSetSplitAndPtt)
 {
     IcomSimulator radio(&far, 0x94);
@@ -1005,6 +1030,37 @@ TEST_F(CatEndToEnd, YaesuFiveByteStartUpPollFollowSetSplitAndPtt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 358000); }, Wait));
     for (const auto &args : frequencies)
         EXPECT_GT(args.at(0).toInt(), 300000);
+}
+
+// The FT-817 class gets the radio's mode code first and the mode's number
+// in the fourth byte.
+TEST_F(CatEndToEnd, TheFt817GetsBothModeBytes)
+{
+    YaesuSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    startRig(1, "FT817/57/97", "4800,N,8,2", frequencies);
+    const struct
+    {
+        const char *mode;
+        int modeByte;
+        const char *command;
+    } cases[] = {{"FM", 0x08, "08 00 00 06 07"},
+                 {"RTTY", 0x01, "01 00 00 08 07"},
+                 {"LSB", 0x00, "00 00 00 00 07"},
+                 {"PKTF", 0x01, "01 00 00 0B 07"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        radio.received.clear();
+        modes.clear();
+        server->SetMode(QString::fromLatin1(c.mode));
+        const QString name = QString::fromLatin1(c.mode).toLower();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, name); }, Wait));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return radio.received.contains(tavrix::testing::hx(c.command)); }, Wait))
+            << radio.received.toHex(' ').toStdString();
+        EXPECT_EQ(radio.modeByte, c.modeByte);
+    }
 }
 
 // A rig that acknowledges a read ("OK") instead of its five bytes: the

@@ -131,7 +131,7 @@ TEST(CatProtocolTables, YaesuFiveByte)
          hx("00 00 00 00 03"),
          5,
          hx("00 00 00 00 08"),
-         hx("01 00 00 00 07"),
+         hx("01 00 00 01 07"),
          hx("01 42 50 00 01"),
          PollStage::SMeter,
          {},

@@ -104,10 +104,17 @@ QString yaesuCwMode(const QString &mode, ModeSettings &settings)
 {
     if (settings.cwSideband == QLatin1String("cus"))
         settings.cwSideband = QStringLiteral("usb");
-    if (settings.cwSideband == QLatin1String("lsb") &&
-        (mode == QLatin1String("cw") || mode == QLatin1String("cwr")))
-        return mode == QLatin1String("cw") ? QStringLiteral("cwr") : QStringLiteral("cw");
-    return mode;
+    if (settings.cwSideband != QLatin1String("lsb"))
+        return mode;
+    QString commanded = mode;
+    // The first test's "cwr" meets the second test when it is the mode
+    // tested there.
+    const QString &tested = settings.againAsCommanded ? commanded : mode;
+    if (tested == QLatin1String("cw"))
+        commanded = QStringLiteral("cwr");
+    if (tested == QLatin1String("cwr"))
+        commanded = QStringLiteral("cw");
+    return commanded;
 }
 
 quint8 at(const QByteArray &reply, int oneBased)

@@ -90,7 +90,8 @@ int bandwidthChoice(const QString &choices, int position);
 // Yaesu radios report CW on the sideband the operator named.
 QString yaesuCwModeName(int code, const QString &cwSideband);
 // The CW-sideband rule of the Yaesu radios: "cus" counts as "usb", and with
-// CW on the lower sideband "cw" and "cwr" trade places.
+// CW on the lower sideband "cw" and "cwr" trade places; the mode last
+// commanded, sent again, ends as "cw" there.
 QString yaesuCwMode(const QString &mode, ModeSettings &settings);
 
 // Byte at a 1-based position; 0 beyond the reply.

@@ -200,9 +200,12 @@ public:
     {
         const QString label = QStringLiteral("Set Mode: ") + mode;
         if (m_radios == C::Ft817) {
-            static const int b[] = {0, 1, 2, 3, 4, 4, 8, 1, 0, 1, 1, -1, -1, -1};
-            if (b[i] >= 0)
-                out.writes << CatWrite{bytes({b[i], 0, 0, 0, 0x07}), QStringLiteral("Set Mode")};
+            // The radio's mode code leads; the mode's number in the other
+            // families' table goes in the fourth byte.
+            static const int a[] = {0, 1, 2, 3, 4, 4, 8, 1, 0, 1, 1, -1, -1, -1};
+            static const int b[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 0x0A, 0x0B, -1, -1, -1};
+            if (a[i] >= 0)
+                out.writes << CatWrite{bytes({a[i], 0, 0, b[i], 0x07}), QStringLiteral("Set Mode")};
         } else if (m_radios == C::Ft747 || m_radios == C::Ft757) {
             static const int m[] = {0, 1, 2, 3, 4, -1, 6, -1, -1, -1, -1, -1, -1, -1};
             if (m[i] >= 0)

@@ -265,3 +265,27 @@ TEST(ClusterCommandDialog, EnterSendsTheCommandAsTyped)
         EXPECT_EQ(sent, QStringList{QLatin1String(typed)});
     }
 }
+
+// Ctrl+X released in the packet pane opens the cluster command dialog once;
+// X alone does nothing there.
+TEST_F(Form6Test, CtrlXInThePacketPaneOpensTheCommandDialogOnce)
+{
+    Form6 &f = open();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto *pane = f.findChild<QTextEdit *>(QStringLiteral("TNCText"));
+    ASSERT_TRUE(pane);
+    pane->setFocus();
+    QApplication::setActiveWindow(&f);
+    int shown = 0;
+    dialogStep = [&](QDialog &d) {
+        if (d.objectName() == QLatin1String("Dialog16"))
+            ++shown;
+    };
+    QTest::keyClick(pane, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown > 0; }, 2000));
+    EXPECT_EQ(shown, 1);
+    shown = 0;
+    QTest::keyClick(pane, Qt::Key_X);
+    EXPECT_EQ(shown, 0);
+}
