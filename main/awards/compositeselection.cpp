@@ -161,9 +161,9 @@ Form71::Form71(const QString &logbookPath, AwardView view, const QString &curren
     const auto button = [this](const char *name, const char *caption) {
         auto *b = new QPushButton(QLatin1String(caption), this);
         b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
         return b;
     };
+    // Enter presses the focused button (Cancel cancels), elsewhere OK.
     QPushButton *ok = button("OKButton", "OK");
     ok->setDefault(true);
     QPushButton *cancel = button("CancelButton", "Cancel");

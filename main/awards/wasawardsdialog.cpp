@@ -78,9 +78,9 @@ Dialog24::Dialog24(const QString &awards, const QString &endorsements, QWidget *
         b->setObjectName(QLatin1String(name));
         b->setGeometry(TwipsToPixels(7440), TwipsToPixels(top), TwipsToPixels(1215),
                        TwipsToPixels(375));
-        b->setAutoDefault(false);
         return b;
     };
+    // Enter presses the focused button (Cancel cancels), elsewhere OK.
     QPushButton *ok = button("OKButton", "OK", 240);
     ok->setDefault(true);
     QPushButton *cancel = button("CancelButton", "Cancel", 720);

@@ -748,6 +748,44 @@ TEST(WasStatusWindow, PictureLikeItsReference)
     EXPECT_LE(far, 40);
 }
 
+namespace {
+
+// Return on the dialog's focused Cancel, as the window system delivers it.
+void EnterOnCancel(QDialog &d)
+{
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto *cancel = d.findChild<QPushButton *>(QStringLiteral("CancelButton"));
+    cancel->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    QTest::keyClick(cancel, Qt::Key_Return);
+}
+
+} // namespace
+
+// Enter on a focused Cancel cancels: the awards chosen stay as they were.
+TEST(WasAwardsDialog, EnterOnAFocusedCancelChoosesNothing)
+{
+    AwardFixture f;
+    {
+        Form71 d(f.logbook, {}, QStringLiteral("Main"), QString());
+        d.box(1)->click();
+        EnterOnCancel(d);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.sActiveAwards(), QString());
+    }
+    StatusWindow s;
+    Form86 &w = s.open(QStringLiteral("0|0|7500|3500|0521|QCFA|0|0|"));
+    const QString before = w.saward;
+    Dialog24 d(w.saward, w.sEndorsements);
+    QObject::connect(&d, &Dialog24::applied, &w, &Form86::chooseAwards);
+    d.awardBox(QLatin1Char('9'))->setChecked(!d.awardBox(QLatin1Char('9'))->isChecked());
+    EnterOnCancel(d);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(w.saward, before);
+}
+
 TEST(WasAwardsDialog, CodesInTableOrderNoviceAndEmeKept)
 {
     StatusWindow s;

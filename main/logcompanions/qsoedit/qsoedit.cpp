@@ -237,8 +237,8 @@ void Form34::buildWindow()
     m_adifFields->hide();
 
     auto *buttons = new QHBoxLayout;
+    // Enter on a focused Cancel cancels; elsewhere it is OK.
     m_cancel = NamedChild<QPushButton>("Command5", "Cancel", this);
-    m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_cancel);
     buttons->addStretch();

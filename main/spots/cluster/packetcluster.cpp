@@ -308,7 +308,12 @@ void Form3::showSpot(const QString &text)
 {
     // Lines buffered within one second: the first is announced.
     const QString first = text.section(QLatin1Char('\r'), 0, 0).section(QLatin1Char('\n'), 0, 0);
-    if (ShowSpotLine(m_g, first, {m_onFreq, m_announce, m_announce1, true}))
+    if (ShowSpotLine(m_g, first,
+                     {.onFrequency = m_onFreq,
+                      .announce = m_announce,
+                      .thanks = m_announce1,
+                      .thanksWithTime = true,
+                      .wordAfterCallNeeded = true}))
         m_spotClock = true;
 }
 

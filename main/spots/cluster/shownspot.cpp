@@ -103,6 +103,7 @@ std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyForm
     const qsizetype callEnd = rest.indexOf(QLatin1Char(' '));
     if (callEnd < 0) {
         spot.dxCall = QStringLiteral("unk");
+        spot.callOnly = true;
         return spot;
     }
     spot.dxCall = rest.left(callEnd).trimmed();

@@ -22,6 +22,7 @@ struct ShownSpot
     QString spotter;
     qint32 splitOffset = 0; // kHz, negative for down; 1000 or more in size: a frequency
     bool mentionsRtty = false;
+    bool callOnly = false; // the line ends with the word after the frequency
 
     QString announce() const; // "JA1ABC on 14.025.0"
     QString thanks() const;   // note + " (tnx W3LPL)"

@@ -241,7 +241,7 @@ bool ShowSpotLine(Globals &g, const QString &line, const SpotLabels &labels)
 {
     labels.onFrequency->hide();
     const std::optional<ShownSpot> spot = ReadShownSpot(line, g.FrequencyFormat);
-    if (!spot)
+    if (!spot || (labels.wordAfterCallNeeded && spot->callOnly))
         return false;
     labels.announce->setText(spot->announce());
     labels.thanks->setText(labels.thanksWithTime ? spot->thanksWithTime() : spot->thanks());

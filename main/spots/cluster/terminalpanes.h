@@ -139,6 +139,9 @@ struct SpotLabels
     QLabel *announce = nullptr;
     QLabel *thanks = nullptr;
     bool thanksWithTime = false; // the note keeps the line's time word
+    // A line with nothing after the word that follows the frequency is no
+    // spot here: the panel and the tune keep the spot shown before.
+    bool wordAfterCallNeeded = false;
 };
 
 // A cluster line shown in the info panel and remembered for tuning when it

@@ -97,7 +97,6 @@ Form10::Form10(Globals &g, std::unique_ptr<Services> services, QWidget *parent)
     for (const Spec &s : specs) {
         auto *b = new QPushButton(QString::fromUtf8(s.caption));
         b->setObjectName(QStringLiteral("Command%1").arg(s.n));
-        b->setAutoDefault(false);
         m_cmd[s.n] = b;
     }
     auto *ruleButtons = new QVBoxLayout;
@@ -240,6 +239,8 @@ void Form10::load()
     selectCurrentProfile();
     if (m_rules->count() < 2)
         m_cmd[7]->setEnabled(false);
+    // Enter presses the command that has the focus (Copy hands it to Modify),
+    // and OK wherever no command has it.
     m_cmd[8]->setDefault(true);
 }
 

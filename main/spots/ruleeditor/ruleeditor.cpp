@@ -100,8 +100,8 @@ Form11::Form11(Globals &g, const QString &spotListPath, const RuleToEdit &rule, 
     buttons->addStretch();
     m_ok = NamedChild<QPushButton>("Command1", "OK", this);
     m_ok->setDefault(true);
+    // Enter on a focused Cancel cancels; elsewhere it is OK.
     auto *cancel = NamedChild<QPushButton>("Command2", "Cancel", this);
-    cancel->setAutoDefault(false);
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);

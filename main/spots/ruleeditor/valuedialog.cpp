@@ -30,8 +30,8 @@ QPushButton *ValueDialog::addButtons(QBoxLayout *layout, bool cancel, const char
     m_ok->setAutoDefault(true);
     row->addWidget(m_ok);
     if (cancel) {
+        // Enter on a focused Cancel cancels; elsewhere it is OK.
         m_cancel = NamedChild<QPushButton>(cancelName, "Cancel", this);
-        m_cancel->setAutoDefault(false);
         row->addWidget(m_cancel);
     }
     layout->addLayout(row);

@@ -8,6 +8,7 @@
 #include "main/logwindow/tests/logwindowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QListWidget>
@@ -625,6 +626,25 @@ TEST_F(QsoEditTest, EscapeDropsTheEdits)
     EXPECT_EQ(Row(g.Log.path(), id), before);
     EXPECT_FALSE(g.SpotList->hold());
     EXPECT_EQ(logView.editRow(), fieldRow("Name"));
+}
+
+// Enter on a focused Cancel is Cancel, not OK: the edits are dropped.
+TEST_F(QsoEditTest, EnterOnAFocusedCancelDropsTheEdits)
+{
+    const qint64 id = add(W1aw());
+    const QVariantMap before = Row(g.Log.path(), id);
+    showLog();
+    edit();
+    type("Name", "Hiram");
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto *cancel = form->findChild<QPushButton *>(QStringLiteral("Command5"));
+    cancel->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), cancel);
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(Row(g.Log.path(), id).value("his_name"), before.value("his_name"));
+    EXPECT_EQ(Row(g.Log.path(), id), before);
 }
 
 TEST_F(QsoEditTest, DeleteAsksUnlessSwitchedOffAndOneAltDDeletesOne)

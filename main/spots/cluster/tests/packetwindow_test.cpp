@@ -124,7 +124,8 @@ struct PtyTnc
 } // namespace
 
 // The Packet Cluster window over the real packet-node server and a
-// pseudo-terminal TNC: connect and disconnect messages in any case, spots,
+// pseudo-terminal TNC: connect and disconnect messages in any case, spots
+// (a line with only a call after the frequency is none),
 // WWV, private notes, commands ending LF CR (the TNC gets CR), Hold, and a
 // TNC port that vanishes.
 TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
@@ -186,6 +187,24 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce1"))->text(),
               QStringLiteral("up 5 QRZ 1234Z (tnx W3LPL)"));
     w.tuneToLastSpot();
+    EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
+    EXPECT_EQ(g.Rig().lPendingSplit, 1403000);
+
+    // A line whose DX call ends it is no spot here: the panel keeps the spot
+    // before it, and Tune (Alt+U in the typing pane) still goes there.
+    const QString shown = w.findChild<QLabel *>(QStringLiteral("Announce"))->text();
+    auto *onFrequency = w.findChild<QLabel *>(QStringLiteral("onfreq"));
+    QSignalSpy spots(&tnc, &DunmereProxy::DXFromNode);
+    fake.write("DX de W1AW:      7010.0  K2XYZ\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spots.count() > 0; }, 10000));
+    w.tick();
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce"))->text(), shown);
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce1"))->text(),
+              QStringLiteral("up 5 QRZ 1234Z (tnx W3LPL)"));
+    EXPECT_TRUE(onFrequency->isHidden());
+    QTest::keyClick(w.findChild<QTextEdit *>(QStringLiteral("LocalText")), Qt::Key_U,
+                    Qt::AltModifier);
+    EXPECT_FALSE(onFrequency->isHidden());
     EXPECT_EQ(g.Rig().lPendingFrequency, 1402500);
     EXPECT_EQ(g.Rig().lPendingSplit, 1403000);
 

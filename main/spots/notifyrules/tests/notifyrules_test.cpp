@@ -8,6 +8,7 @@
 #include "main/spots/tests/rulefixture.h"
 #include "testsupport/modalanswer.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -377,6 +378,44 @@ TEST_F(Form10Test, ModifyCopyTickRemoveAndMoveAgainstTheRows)
                                      "Beacons changed|1|2|Test"}));
     button(*w, 4)->click();
     EXPECT_EQ(stored(), (QStringList{"A|0|1|Test", "Beacons changed|1|2|Test"}));
+}
+
+// Copy hands the focus to Modify so that Enter goes on to edit the duplicate;
+// Enter on any focused command presses it, and OK only where no command has
+// the focus.
+TEST_F(Form10Test, EnterPressesTheFocusedCommandAndElseOk)
+{
+    addRule({{"RuleName", "A"}});
+    addRule({{"RuleName", "Beacons"}});
+    auto w = open();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QListWidget *l = list(*w, "List1");
+    editorWrites();
+    l->setCurrentRow(1);
+    QTest::mouseClick(button(*w, 3), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), button(*w, 2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(handed.size(), 1);
+    EXPECT_FALSE(handed[0].isNew);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(lines(*w, "List1"), (QStringList{"A+", "Beacons+", "Copy of Beacons changed+"}));
+
+    // Move Up by keypad Enter: the list is stored in its new order at once.
+    l->setCurrentRow(2);
+    button(*w, 6)->setFocus();
+    QTest::keyClick(button(*w, 6), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(stored(),
+              (QStringList{"A|1|0|Test", "Copy of Beacons changed|1|1|Test", "Beacons|1|2|Test"}));
+
+    // In the rule list Enter is OK: the window closes.
+    l->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), l);
+    QTest::keyClick(l, Qt::Key_Return);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), int(QDialog::Accepted));
+    EXPECT_EQ(handed.size(), 1);
 }
 
 TEST_F(Form10Test, RemovingTheLastRuleLeavesNoneDefinedAndOtherProfiles)

@@ -81,6 +81,7 @@ protected:
 };
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -89,7 +90,8 @@ protected:
 #include <QTextDocument>
 
 // How the operator leaves a value dialog.
-enum class Leave { Ok, Cancel, CloseBox, Escape };
+// EnterOnCancel: Return on a focused Cancel.
+enum class Leave { Ok, Cancel, CloseBox, Escape, EnterOnCancel };
 
 // Shows the dialog and leaves it as told. Esc that does nothing is followed
 // by the close box, so the dialog always ends closed.
@@ -112,6 +114,17 @@ inline void LeaveDialog(QDialog &d, Leave how, const char *ok = "Command1",
         if (d.isVisible())
             d.close();
         break;
+    case Leave::EnterOnCancel: {
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto *button = d.findChild<QAbstractButton *>(QLatin1String(cancel));
+        button->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        QTest::keyClick(button, Qt::Key_Return);
+        if (d.isVisible())
+            d.close();
+        break;
+    }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "main/spots/ruleeditor/actiondialogs.h"
 #include "main/spots/ruleeditor/ruleeditor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -353,6 +354,30 @@ TEST_F(Form11Test, NewRuleStartsFromFixedValuesAfterAModify)
     EXPECT_EQ(f->state().EditPriority, 0);
     EXPECT_EQ(Child<QListWidget>(*f, "List2")->item(14)->checkState(), Qt::Unchecked);
     EXPECT_EQ(description(*f), QString());
+}
+
+// Enter on a focused Cancel cancels: the changed rule is not written. In the
+// name box Enter is OK.
+TEST_F(Form11Test, EnterOnAFocusedCancelWritesNothing)
+{
+    const qint64 id =
+        addRule({{"RuleName", "Beacons"}, {"Used0", 1}, {"Condition0", "VP8*"}, {"Action2", 1}});
+    rule.id = id;
+    for (const bool onCancel : {true, false}) {
+        SCOPED_TRACE(onCancel ? "Cancel" : "the name box");
+        auto f = open();
+        QApplication::setActiveWindow(f.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        auto *name = Child<QLineEdit>(*f, "Text1");
+        name->setText(u"Changed"_qs);
+        QWidget *focus = onCancel ? Child(*f, "Command2") : static_cast<QWidget *>(name);
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(f->result() == QDialog::Accepted, !onCancel);
+        EXPECT_EQ(row(id).value("RuleName").toString(), onCancel ? u"Beacons"_qs : u"Changed"_qs);
+    }
 }
 
 TEST_F(Form11Test, OkRefusesWithoutConditionOrActionAndCancelWritesNothing)

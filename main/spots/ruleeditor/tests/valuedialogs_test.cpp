@@ -68,7 +68,8 @@ TEST(ValueDialogs, RuleCriteria)
          {u"VP8*"_qs, Type("Text1", {}), Leave::Ok, QString()},
          {u"VP8*"_qs, Type("Text1", u"X"_qs), Leave::Cancel, QString()},
          {u"VP8*"_qs, Type("Text1", u"X"_qs), Leave::CloseBox, QString()},
-         {u"VP8*"_qs, Type("Text1", u"X"_qs), Leave::Escape, QString()}},
+         {u"VP8*"_qs, Type("Text1", u"X"_qs), Leave::Escape, QString()},
+         {u"VP8*"_qs, Type("Text1", u"X"_qs), Leave::EnterOnCancel, QString()}},
         [](QString &t) { return std::make_unique<Form12>(t, false, nullptr); });
 }
 
