@@ -70,6 +70,18 @@ protected:
     {
         return window->findChild<QLabel *>(QStringLiteral("Pane%1").arg(n))->text();
     }
+    // The window open on a style that fixes CW, the radio reporting USB.
+    void openOnAStyleFixingCw()
+    {
+        exec(g.Log.path(),
+             QStringLiteral("UPDATE LogConfig SET mode = 'cw' WHERE style_name = 'All Fields'"));
+        open();
+        window->Form_Activate();
+        WritableRig(g).sRigModel = QStringLiteral("IC-7300");
+        WritableRig(g).sMode = QStringLiteral("USB");
+        WritableRig(g).lFrequency = 1420000;
+        window->Timer1_Timer();
+    }
     void addContact(const QString &log, const QString &call)
     {
         exec(g.Log.path(),
@@ -664,14 +676,7 @@ TEST_F(EntryFlowTest, TheNextRadioReportAfterARearrangementIsShownAgain)
 // stays in the mode it reports.
 TEST_F(EntryFlowTest, AStyleWithoutAModeLeavesTheModeToTheRadio)
 {
-    exec(g.Log.path(),
-         QStringLiteral("UPDATE LogConfig SET mode = 'cw' WHERE style_name = 'All Fields'"));
-    open();
-    window->Form_Activate();
-    WritableRig(g).sRigModel = QStringLiteral("IC-7300");
-    WritableRig(g).sMode = QStringLiteral("USB");
-    WritableRig(g).lFrequency = 1420000;
-    window->Timer1_Timer();
+    openOnAStyleFixingCw();
     EXPECT_EQ(mode()->currentText(), QStringLiteral("CW"));
     EXPECT_EQ(g.Rig().sMode, QStringLiteral("USB"));
     const int lsb = mode()->findText(QStringLiteral("LSB"));
@@ -717,15 +722,8 @@ TEST_F(EntryFlowTest, TheStylesEventDefaultShowsAsTheNumberItBeginsWith)
 // does not bring the style's mode back at the radio's next report.
 TEST_F(EntryFlowTest, APickedModeOutlastsTheLoggedContact)
 {
-    exec(g.Log.path(),
-         QStringLiteral("UPDATE LogConfig SET mode = 'cw' WHERE style_name = 'All Fields'"));
-    open();
-    window->Form_Activate();
-    WritableRig(g).sRigModel = QStringLiteral("IC-7300");
-    WritableRig(g).sMode = QStringLiteral("USB");
+    openOnAStyleFixingCw();
     qint32 frequency = 1420000;
-    WritableRig(g).lFrequency = frequency;
-    window->Timer1_Timer();
     ASSERT_EQ(mode()->currentText(), QStringLiteral("CW"));
     // LSB chosen with the mouse in the mode box's list.
     mode()->showPopup();
