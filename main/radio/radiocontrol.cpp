@@ -288,10 +288,12 @@ void RadioControl::ApplyPendingRadioRequests()
         if (m_g.EnableDualReceiver && !r.bDualRxOff && !r.bTunedOnMain && m_rig)
             m_rig->SetRxDual(QStringLiteral("on"));
     }
-    if (r.lPendingSplit > 0 && r.lPendingSplit != r.lSplitFrequency) {
-        const qint32 split = r.lPendingSplit;
-        r.lPendingSplit = 0;
-        if (m_rig) {
+    // A split the radio already runs is met and forgotten; one ended since
+    // is set up again. Left queued, it would show as the split in every
+    // window and come back at the next report that moves the second VFO.
+    if (r.lPendingSplit > 0) {
+        const qint32 split = std::exchange(r.lPendingSplit, 0);
+        if ((split != r.lSplitFrequency || !r.bSplitOn) && m_rig) {
             if (m_g.ModeTracking)
                 m_rig->CopyAtoB();
             m_rig->SetSplitFreq(split, r.bSplitOnlyFreq, false);

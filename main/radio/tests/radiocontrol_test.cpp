@@ -329,7 +329,7 @@ TEST_F(RadioControlTest, ALostRadioStaysChosenAndIsFoundAgain)
     QFile::remove(f.tmp.file(QStringLiteral("ttyA")));
     settle();
     EXPECT_EQ(radio->SetUpRig(), 0);
-    radio->server()->GetVersion().waitForFinished(); // its events have come in
+    radio->server()->GetVersion().waitForFinished();    // its events have come in
     ASSERT_TRUE(velorin::testing::DrainPostedEvents()); // and have run
     EXPECT_EQ(boxes, QStringList());
     EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("A"));
@@ -393,6 +393,33 @@ TEST_F(RadioControlTest, FollowsTheRadioAndCarriesOutAPendingRequestOnce)
     radio->cmnTavrix_NewFrequency(0);
     radio->cmnTavrix_NewFrequency(-5);
     EXPECT_EQ(f.g.Rig().lFrequency, 2103000);
+}
+
+// A split asked for again at the frequency of a split ended since (a tune
+// from the history, Ctrl+Home) is set up again at the next report; one the
+// radio already runs is met and leaves nothing queued.
+TEST_F(RadioControlTest, ASplitAskedForAgainAfterItsEndIsSetUpAgain)
+{
+    startRadio();
+    settle();
+    radio->requests().tuneSplit(1403000);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(1403000,false,false)")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->split && rig->vfoBHz == 14030000; }, Wait));
+    EXPECT_EQ(f.g.Rig().lPendingSplit, 0);
+
+    radio->requests().tuneSplit(1403000);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return f.g.Rig().lPendingSplit == 0; }, Wait))
+        << "a split the radio runs is met";
+
+    radio->requests().endSplit();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !rig->split && !f.g.Rig().bSplitOn; }, Wait));
+    ASSERT_EQ(f.g.Rig().lSplitFrequency, 1403000);
+    settle();
+    radio->requests().tuneSplit(1403000);
+    EXPECT_TRUE(spy->waitForCall(QStringLiteral("SetSplitFreq(1403000,false,false)")))
+        << spy->calls().join('\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rig->split && f.g.Rig().bSplitOn; }, Wait));
+    EXPECT_EQ(f.g.Rig().lPendingSplit, 0);
 }
 
 // A radio reporting at every poll: each frequency report still asks the
