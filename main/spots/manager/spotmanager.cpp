@@ -112,10 +112,9 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
         DeleteSpots(m_g.SpotListDb, m_g);
         // The emptied list counts as queried now.
         m_g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc());
+        // The service's spot list comes back with its own update.
         if (m_g.WebClusterEnable)
             GetWebSpots();
-        if (m_g.SendoraSpotEnable)
-            GetSendoraSpots();
         BuildSpotListQuery(m_g.SpotGrid.order());
     });
     connect(m_infoFetch, &StationInfoFetch::failed, this,

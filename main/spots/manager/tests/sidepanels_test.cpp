@@ -674,6 +674,27 @@ TEST_F(SidePanelTest, EnterInTheDupeRuleDialogIsOkAndKeepsTheSpots)
     EXPECT_EQ(intake().dupeRule().toSetting(), QStringLiteral("1|0|0|0|0|0|1|1|1|"));
 }
 
+// Reload Spot List asks the web cluster again when it is enabled; the
+// service's spot list comes with the service's own update, not with it.
+TEST_F(SidePanelTest, ReloadSpotListAsksTheWebClusterOnly)
+{
+    open(servicesWithIntake());
+    int linkTests = 0;
+    m_intakeHooks->on.startConnectionTest = [&linkTests] { ++linkTests; };
+    g.SendoraSpotEnable = true;
+    for (const bool web : {false, true}) {
+        SCOPED_TRACE(web ? "web cluster on" : "web cluster off");
+        g.WebClusterEnable = web;
+        linkTests = 0;
+        dialogStep = [](QDialog &d) {
+            Click(&d, "pBReload");
+            Click(&d, "Button1");
+        };
+        w->execute(1064);
+        EXPECT_EQ(linkTests, web ? 1 : 0);
+    }
+}
+
 TEST_F(SidePanelTest, TheDupeRuleDialogKeysTheNextSpots)
 {
     g.Settings->save(QStringLiteral("Settings"), QStringLiteral("SpotDupeRule"),

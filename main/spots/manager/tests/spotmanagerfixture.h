@@ -209,9 +209,11 @@ protected:
     // The window's services with a spot intake whose pump the test drives.
     TestServices servicesWithIntake()
     {
+        auto hooks = std::make_unique<spots::fakes::TestIntakeHooks>();
+        m_intakeHooks = hooks.get();
         m_intake = std::make_unique<spots::SpotIntake>(
             g, m_internet, std::make_unique<spots::SpotStore>(g.SpotListDb, QString()), m_lookups,
-            m_loadedRules, std::make_unique<spots::fakes::TestIntakeHooks>());
+            m_loadedRules, std::move(hooks));
         TestServices s = services();
         s.on.intake = m_intake.get();
         return s;
@@ -222,6 +224,7 @@ protected:
     spots::fakes::FakeLookups m_lookups;
     spots::fakes::TestLoadedRules m_loadedRules;
     std::unique_ptr<spots::SpotIntake> m_intake;
+    spots::fakes::TestIntakeHooks *m_intakeHooks = nullptr; // owned by m_intake
     fakes::RuleFixture db;
     velorin::testing::TempFolder home;
     // The program's quick filter, and each change it told.
