@@ -24,6 +24,8 @@
 #include "main/logbook/export/backup/backupcommands.h"
 #include "main/logbook/export/backup/backupfolderdialog.h"
 #include "main/logbook/tests/dbtestutil.h"
+#include "main/logbookwindows/editor/editoropeners.h"
+#include "main/logbookwindows/editor/photoviewer.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/grid/loggridmodel.h"
 #include "main/logwindow/logwindow.h"
@@ -1775,3 +1777,32 @@ TEST(FrameWiring, AnEmptySpotManagerSpeaksAsADialog)
     EXPECT_EQ(dialog, QStringList{QStringLiteral("The Spot List is empty. [Esc]")});
     EXPECT_FALSE(queued.contains(QStringLiteral("The Spot List is empty.")));
 }
+
+namespace {
+
+// The Photo Viewer inside the main window sizes itself to each picture it is
+// handed, and every row and column of the picture is seen: the frame's title
+// bar and borders take nothing off it.
+TEST(FrameWiring, ThePhotoViewerShowsTheWholePicture)
+{
+    LoadedFrame f;
+    for (const QSize &pixels : {QSize(300, 200), QSize(120, 260), QSize(420, 90)}) {
+        SCOPED_TRACE(pixels.width());
+        QImage picture(pixels, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        velorin::ShowInPhotoViewer(*f.window, picture, true);
+        velorin::Form88 *viewer = velorin::LoadedPhotoViewer(*f.window);
+        ASSERT_TRUE(viewer);
+        ASSERT_TRUE(qobject_cast<QMdiSubWindow *>(viewer->parentWidget()));
+        velorin::testing::DrainPostedEvents();
+        auto *area = viewer->findChild<QLabel *>(QStringLiteral("Picture1"));
+        ASSERT_TRUE(area);
+        EXPECT_TRUE(
+            QRegion(QRect(QPoint(0, 0), pixels)).subtracted(area->visibleRegion()).isEmpty())
+            << "seen: " << area->visibleRegion().boundingRect().width() << "x"
+            << area->visibleRegion().boundingRect().height();
+        EXPECT_LT(viewer->height(), pixels.height() + 40) << "sized to the picture";
+    }
+}
+
+} // namespace

@@ -64,8 +64,10 @@ bool Form88::DisplayPic(const QImage &picture)
     const QSize area(qRound(size.pictureArea.width() / tx), qRound(size.pictureArea.height() / ty));
     // The picture sits one pixel in, as the window draws it.
     m_picture1->setGeometry(1, 1, area.width(), area.height());
+    // The size is the inside of the window: a frame's title bar and borders
+    // come on top, or they would cover the picture's lower rows.
     if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->resize(window);
+        frame->resize(frame->size() - QWidget::size() + window);
     else
         resize(window);
     return true;
