@@ -380,9 +380,7 @@ TEST(Form54, OnlyALetterKeyMovesTheGrid)
 {
     StatsFixture f;
     velorin::Globals g;
-    g.Log.setPath(f.logbook);
-    g.BandPlanDb = f.bandPlan;
-    g.Log.setLogName(QStringLiteral("Main"));
+    UseFixtureDatabases(g, f);
     Form54 w(g, std::make_unique<TestForm54Services>());
     QSignalSpy rebuilt(&w, &Form54::rebuilt);
     w.show();
