@@ -11,6 +11,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
 
@@ -569,6 +570,10 @@ bool Form54::eventFilter(QObject *watched, QEvent *event)
                     m_grid->setCurrentIndex(m_model->index(r, 1));
                     break;
                 }
+            return true;
+        } else if (IsTypeAheadKey(*key)) {
+            // Only a letter finds a row: the view's own type-ahead would
+            // jump on a digit in whichever column it stands in.
             return true;
         }
     }

@@ -774,6 +774,9 @@ bool Form49::eventFilter(QObject *watched, QEvent *event)
             moveToRow(m_model->findInitial(QChar(key->key()), m_listOrder == 2));
             return true;
         }
+        // Only a letter finds an entity: the view's own type-ahead would
+        // jump on a digit.
+        return IsTypeAheadKey(*key);
     }
     // A release reaches the radio's keys through the window's preview alone.
     return QWidget::eventFilter(watched, event);

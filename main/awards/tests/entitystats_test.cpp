@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QSet>
 #include <QSignalSpy>
@@ -371,6 +372,46 @@ TEST(Form54, BottomRowFollowsTheTallerTitleBar)
         }
         w.close();
     }
+}
+
+// A letter pressed in the grid goes to the first entity of that initial;
+// a digit moves nothing.
+TEST(Form54, OnlyALetterKeyMovesTheGrid)
+{
+    StatsFixture f;
+    velorin::Globals g;
+    UseFixtureDatabases(g, f);
+    Form54 w(g, std::make_unique<TestForm54Services>());
+    QSignalSpy rebuilt(&w, &Form54::rebuilt);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(rebuilt.wait(5000));
+    QTableView *grid = w.grid();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 5000));
+    const auto rowOf = [&](int dxcc) {
+        for (int r = 0; r < w.model()->rowCount(); ++r)
+            if (w.model()->rows().at(r).dxcc == dxcc)
+                return r;
+        return -1;
+    };
+    const int canada = rowOf(1), japan = rowOf(339);
+    ASSERT_GE(canada, 0);
+    ASSERT_GE(japan, 0);
+    // "3" would take the view's type-ahead to Japan's 339.
+    const struct
+    {
+        int column;
+        Qt::Key key;
+        int row; // where the grid stands afterwards
+    } cases[] = {{2, Qt::Key_3, canada}, {0, Qt::Key_J, japan}};
+    for (const auto &c : cases) {
+        grid->setCurrentIndex(w.model()->index(canada, c.column));
+        QTest::keyClick(grid, c.key);
+        EXPECT_EQ(grid->currentIndex().row(), c.row)
+            << QKeySequence(c.key).toString().toStdString();
+    }
+    w.close();
 }
 
 TEST(PendingRule, GridSummaryAndZoneCountAgreeWhateverTheLetterCase)

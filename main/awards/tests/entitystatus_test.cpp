@@ -529,6 +529,12 @@ TEST(Form49, ViewsListAndClosingKeepTheirSettings)
     w.CallBoxEntered(QStringLiteral("ZZ9ZZ"));
     EXPECT_EQ(w.windowTitle(), EntityNotFoundCaption());
     EXPECT_EQ(w.currentEntity(), 90);
+    // Only a letter finds an entity: a digit moves nothing, though prefixes
+    // begin with digits.
+    const QModelIndex last = list->index(list->rowCount() - 1, 1);
+    w.entityList()->setCurrentIndex(last);
+    QTest::keyClick(w.entityList(), Qt::Key_9);
+    EXPECT_EQ(w.entityList()->currentIndex(), last);
     w.close();
     EXPECT_EQ(s.g.AwardLayouts.entityStatusSize(), 0);
     EXPECT_EQ(s.g.AwardLayouts.entityStatusWidth(), compactWidth)

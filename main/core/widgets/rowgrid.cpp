@@ -1,6 +1,7 @@
 #include "main/core/widgets/rowgrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 
 namespace velorin {
@@ -11,6 +12,13 @@ void MakePickOnlyGrid(QTableView &grid)
     grid.setSelectionMode(QAbstractItemView::SingleSelection);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.verticalHeader()->hide();
+}
+
+bool IsTypeAheadKey(const QKeyEvent &key)
+{
+    const QString text = key.text();
+    return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty() &&
+           text.at(0).isPrint();
 }
 
 } // namespace velorin

@@ -1,5 +1,6 @@
 #pragma once
 
+class QKeyEvent;
 class QTableView;
 
 namespace velorin {
@@ -7,5 +8,10 @@ namespace velorin {
 // A grid the operator only picks from: one whole row at a time, no editing
 // in place and no row numbers.
 void MakePickOnlyGrid(QTableView &grid);
+
+// A key an item view takes for its own type-ahead search: a printable
+// character typed without Ctrl or Alt. A grid that finds rows by its own
+// keys drops the ones it does not use, or the view would jump on them.
+bool IsTypeAheadKey(const QKeyEvent &key);
 
 } // namespace velorin
