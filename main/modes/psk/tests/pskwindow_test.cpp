@@ -518,6 +518,24 @@ TEST(PskWindow, TheFrequencyKeywordGoesOutInTheOperatorsStyle)
     }
 }
 
+// "<%BAND>" and "<%MODE>" go out as the radio has them, not as the window
+// names its modem.
+TEST(PskWindow, TheBandAndModeKeywordsGoOutAsTheRadioHasThem)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("<%BAND> <%MODE> %f")));
+    WritableRig(f.g).sBand = QStringLiteral("20M");
+    WritableRig(f.g).sMode = QStringLiteral("USB");
+    ASSERT_NE(f.w->sCurrentRTTYMode, QStringLiteral("USB"));
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setFocus();
+    f.peer.calls.clear();
+    QTest::keyClick(tx, Qt::Key_F2);
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.handed().startsWith("20M USB ")) << f.handed().toStdString();
+}
+
 TEST(PskWindow, ALookUpThatFailsSendsNothingOnTheAir)
 {
     PskWindowOnPeer f(0, false);
