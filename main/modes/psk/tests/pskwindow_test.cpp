@@ -436,6 +436,25 @@ TEST(PskWindow, ASentMacroIsTracedAsStoredAndAsSent)
                                   QStringLiteral("PSK Macro out: CQ DE QA1BC ")}));
 }
 
+// A function key whose macro is not set sends nothing and, as after any
+// macro, leaves the keyboard in the transmit pane.
+TEST(PskWindow, AMacroNotSetSendsNothingAndGivesTheFocusBack)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    auto *name = f.child<QLineEdit>("FlatEdit2");
+    name->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 2000));
+    f.peer.calls.clear();
+    const velorin::testing::TraceCapture trace;
+    QTest::keyClick(name, Qt::Key_F6);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.w->lMacro, 5);
+    EXPECT_TRUE(f.handed().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), f.child<QTextEdit>("TXWindow"));
+    EXPECT_EQ(trace.lines().filter(QStringLiteral("PSK Macro out: ")).size(), 1);
+}
+
 TEST(PskWindow, ARefusedTransmitSwitchKeysNothing)
 {
     PskWindowOnPeer f;
