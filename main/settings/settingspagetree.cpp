@@ -1,5 +1,6 @@
 #include "main/settings/settingspagetree.h"
 
+#include "main/core/widgets/okcancelrow.h"
 #include "main/core/widgets/programmessage.h"
 
 #include <QDialog>
@@ -143,6 +144,7 @@ QDialogButtonBox *SettingsDialogButtons(QDialog *dialog, SettingsDialogHost &hos
 {
     auto *buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, dialog);
+    UseOwnButtonCaptions(*buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog,

@@ -1,6 +1,7 @@
 #include "main/settings/tncportsettings.h"
 
 #include "main/core/widgets/labelclickfocus.h"
+#include "main/core/widgets/okcancelrow.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/settings/spotssettings.h"
 
@@ -57,6 +58,7 @@ TncPortSettingsDialog::TncPortSettingsDialog(SpotsSettingsDialog &spots, QWidget
     m_stop = list("Combo4", "&Stop bits", {"1", "2"});
     m_parity = list("Combo5", "&Parity", {"none", "odd", "even"});
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    UseOwnButtonCaptions(*buttons);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,6 +1,7 @@
 #include "main/core/widgets/okcancelrow.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -15,6 +16,17 @@ QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *ok, QPushButton *cancel)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     return buttons;
+}
+
+void UseOwnButtonCaptions(QDialogButtonBox &buttons)
+{
+    static const std::pair<QDialogButtonBox::StandardButton, const char *> captions[] = {
+        {QDialogButtonBox::Ok, "OK"},
+        {QDialogButtonBox::Cancel, "Cancel"},
+        {QDialogButtonBox::Help, "Help"}};
+    for (const auto &[which, caption] : captions)
+        if (QPushButton *b = buttons.button(which))
+            b->setText(QLatin1String(caption));
 }
 
 QPushButton *CloseButton(QDialog *dialog)

@@ -1,6 +1,7 @@
 #pragma once
 
 class QDialog;
+class QDialogButtonBox;
 class QHBoxLayout;
 class QPushButton;
 
@@ -9,6 +10,11 @@ namespace velorin {
 // The dialog's OK and Cancel buttons, right-aligned in one row: OK accepts
 // the dialog, Cancel rejects it. The caller places the row.
 QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *ok, QPushButton *cancel);
+
+// The platform names a button box's standard buttons as its desktop does
+// (GNOME: "&OK", "&Cancel", whose Alt keys can take a window's own access
+// keys away); they read "OK", "Cancel" and "Help" as everywhere else here.
+void UseOwnButtonCaptions(QDialogButtonBox &buttons);
 
 // The way out of a window whose Cancel stops a run and is greyed at rest:
 // a "Close" button (objectName "cmdClose") that rejects the dialog. The

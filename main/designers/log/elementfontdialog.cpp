@@ -1,6 +1,7 @@
 #include "main/designers/log/elementfontdialog.h"
 
 #include "main/canvas/canvasattributes.h"
+#include "main/core/widgets/okcancelrow.h"
 #include "main/designers/common/designerformat.h"
 
 #include <QColorDialog>
@@ -50,6 +51,7 @@ ElementFontDialog::ElementFontDialog(const LogElementFont &start, QWidget *paren
     colourRow->addStretch();
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    UseOwnButtonCaptions(*buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

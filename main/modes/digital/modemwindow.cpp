@@ -199,8 +199,8 @@ void ModemWindow::SendMacro()
     DebugTrace(m_trace + QStringLiteral(" Macro ") + QString::number(lMacro));
     if (m_engine == ModemEngine::Psk)
         DebugTrace(QStringLiteral("PSK Macro in: ") + stored);
-    if (stored.isEmpty())
-        return;
+    // A macro not set sends the empty text: nothing goes out, and the focus
+    // is back in the transmit pane as after any macro.
     expandThen(stored, [this](const MacroText &expanded) { sendMacroText(expanded); });
 }
 

@@ -981,7 +981,7 @@ void Form401::ExpandMacroKeywords(const QString &stored, std::function<void(Macr
     PskMacroValues v{macroValues(*FlatEdit2, *FlatEdit1)};
     const QString focus = v.focusCall;
     v.band = m_g.Rig().sBand;
-    v.mode = sCurrentRTTYMode;
+    v.mode = m_g.Rig().sMode;
     v.frequency = FormatFrequency(m_g.Rig().lFrequency, m_g.FrequencyFormat);
     QPointer<Form401> self(this);
     const auto actions = std::make_shared<const WindowMacroActions>(self);

@@ -16,6 +16,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/widgets/labelclickfocus.h"
+#include "main/core/widgets/okcancelrow.h"
 #include "main/core/widgets/typedlist.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/radio/config/radioconfigrules.h"
@@ -143,6 +144,7 @@ Dialog13::Dialog13(RigSetup &record, std::function<void(const QString &)> applyT
     (SidebandShowsLsb(record.CWSideband) ? m_lsb : m_usb)->setChecked(true);
     auto *buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
+    UseOwnButtonCaptions(*buttons);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this, applyToCurrent] {
@@ -235,6 +237,7 @@ Dialog12::Dialog12(RigSetup &record, bool k3,
         m_sideband[2]->setChecked(true);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    UseOwnButtonCaptions(*buttons);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this, applyToCurrent] {
@@ -325,6 +328,7 @@ Dialog3::Dialog3(RigSetup &record, bool showAddress, const QString &defaultAddre
     layout->addLayout(choices);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    UseOwnButtonCaptions(*buttons);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {

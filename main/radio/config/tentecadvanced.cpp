@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "main/core/globalsettings.h"
+#include "main/core/widgets/okcancelrow.h"
 
 namespace velorin::radio::config {
 
@@ -31,6 +32,7 @@ Dialog23::Dialog23(QString &path, std::function<void(const QString &)> warn, QWi
     row->addWidget(browse);
     connect(browse, &QPushButton::clicked, this, &Dialog23::browse);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    UseOwnButtonCaptions(*buttons);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OKButton"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("CancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, [this, warn] {

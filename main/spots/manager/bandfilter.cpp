@@ -1,5 +1,6 @@
 #include "main/spots/manager/bandfilter.h"
 
+#include "main/core/widgets/okcancelrow.h"
 #include "main/spots/rules/quickfilterstate.h"
 
 #include <QCheckBox>
@@ -55,6 +56,8 @@ Form68::Form68(QuickFilterState &filter, QWidget *parent) : QDialog(parent), m_f
     }
     layout->addLayout(choices);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    // Alt+C stays "&Clear All"'s.
+    UseOwnButtonCaptions(*buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &Form68::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &Form68::reject);
     layout->addWidget(buttons);

@@ -436,6 +436,25 @@ TEST(PskWindow, ASentMacroIsTracedAsStoredAndAsSent)
                                   QStringLiteral("PSK Macro out: CQ DE QA1BC ")}));
 }
 
+// A function key whose macro is not set sends nothing and, as after any
+// macro, leaves the keyboard in the transmit pane.
+TEST(PskWindow, AMacroNotSetSendsNothingAndGivesTheFocusBack)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    auto *name = f.child<QLineEdit>("FlatEdit2");
+    name->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 2000));
+    f.peer.calls.clear();
+    const velorin::testing::TraceCapture trace;
+    QTest::keyClick(name, Qt::Key_F6);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.w->lMacro, 5);
+    EXPECT_TRUE(f.handed().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), f.child<QTextEdit>("TXWindow"));
+    EXPECT_EQ(trace.lines().filter(QStringLiteral("PSK Macro out: ")).size(), 1);
+}
+
 TEST(PskWindow, ARefusedTransmitSwitchKeysNothing)
 {
     PskWindowOnPeer f;
@@ -516,6 +535,24 @@ TEST(PskWindow, TheFrequencyKeywordGoesOutInTheOperatorsStyle)
         ASSERT_TRUE(f.settled());
         EXPECT_EQ(f.handed(), QByteArray(sent)) << "style " << style;
     }
+}
+
+// "<%BAND>" and "<%MODE>" go out as the radio has them, not as the window
+// names its modem.
+TEST(PskWindow, TheBandAndModeKeywordsGoOutAsTheRadioHasThem)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    ASSERT_TRUE(f.store().setText(1, QStringLiteral("<%BAND> <%MODE> %f")));
+    WritableRig(f.g).sBand = QStringLiteral("20M");
+    WritableRig(f.g).sMode = QStringLiteral("USB");
+    ASSERT_NE(f.w->sCurrentRTTYMode, QStringLiteral("USB"));
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setFocus();
+    f.peer.calls.clear();
+    QTest::keyClick(tx, Qt::Key_F2);
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.handed().startsWith("20M USB ")) << f.handed().toStdString();
 }
 
 TEST(PskWindow, ALookUpThatFailsSendsNothingOnTheAir)

@@ -207,6 +207,23 @@ TEST(RttyWindow, FunctionKeysSendTheirMacros)
     EXPECT_EQ(f.w->lMacro, 16);
 }
 
+// A function key whose macro is not set sends nothing and, as after any
+// macro, leaves the keyboard in the transmit pane.
+TEST(RttyWindow, AMacroNotSetSendsNothingAndGivesTheFocusBack)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    auto *name = f.child<QLineEdit>("FlatEdit1");
+    name->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }, 2000));
+    f.peer.calls.clear();
+    QTest::keyClick(name, Qt::Key_F6);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(f.w->lMacro, 5);
+    EXPECT_TRUE(f.handed().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), f.child<QTextEdit>("Text1"));
+}
+
 // "\\" asks fldigi back to receive once the text before it has gone out.
 // In receive there is nothing to return from: no mark is left in fldigi's
 // text, where it would end the next transmission before the text after it.

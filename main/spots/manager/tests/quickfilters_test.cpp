@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -951,6 +952,46 @@ TEST_F(QuickFilterPanelsTest, AwardIndicatorsFollowTheBandFilterDialog)
     chooseOnly(4); // 40 M
     EXPECT_EQ(shown(), Calls("DL1XX ZS6XY"));
     EXPECT_TRUE(awards.indicator(1, 1)->isChecked());
+}
+
+// The dialog's buttons read "OK" and "Cancel" on every desktop, so Alt+C
+// is "&Clear All"'s alone.
+TEST_F(QuickFilterPanelsTest, TheBandFilterDialogsAltKeysAreItsOwn)
+{
+    Form6 &f = open();
+    filter.update([](SpotQuickFilter &q) {
+        q.currentBand = false;
+        q.bands[0] = q.bands[5] = true; // 160 and 20 m
+    });
+    QStringList captions;
+    bool cleared = false;
+    const velorin::testing::ModalAnswer<Form68> answer([&](Form68 &d) {
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            captions << b->text();
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d))
+            return d.reject();
+        QTest::keyClick(&d, Qt::Key_C, Qt::AltModifier);
+        // An access key clicks the button as it is drawn pressed, a moment on.
+        cleared = QTest::qWaitFor(
+            [&d] {
+                for (int i = 0; i < 14; ++i)
+                    if (d.box(i)->isChecked())
+                        return false;
+                return true;
+            },
+            10000);
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("OK"))
+                b->click();
+        if (d.isVisible())
+            d.reject();
+    });
+    f.execute(1024); // Band Filter...
+    EXPECT_TRUE(captions.contains(QStringLiteral("OK"))) << captions.join(u',').toStdString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Cancel")));
+    EXPECT_TRUE(cleared);
+    EXPECT_FALSE(filter.filter().bands[0] || filter.filter().bands[5]);
 }
 
 TEST(Form68, BandFilterDialog)
