@@ -998,9 +998,10 @@ TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIs
     EXPECT_EQ(w.site.requestsTo(account).size(), asked);
 }
 
-TEST(StationWebWiring, AClipFromAToneToTheSite)
+// Live on, the site holding ten clips, the upload asked for and described:
+// the record command has filled the recorder's ring with a tone.
+void RecordAToneForTheSite(Wired &w)
 {
-    Wired w;
     ASSERT_TRUE(w.site.up());
     QStringList list;
     for (int i = 0; i < 40; ++i)
@@ -1023,6 +1024,13 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     for (int b = 0; b < 1300; ++b)
         rec->pcmBlock(ToneBlock(b));
     EXPECT_TRUE(rec->ring().full()); // 1300 blocks of 2048 bytes wrapped the ring
+}
+
+TEST(StationWebWiring, AClipFromAToneToTheSite)
+{
+    Wired w;
+    ASSERT_NO_FATAL_FAILURE(RecordAToneForTheSite(w));
+    recorder::ClipRecorder *rec = w.web->clipRecorder();
     // The save's steps on panel 1 of the hidden bar, which gets its own
     // text back at the end.
     PanelStatusBar &panels = w.window->sbStatusBar();
@@ -1087,6 +1095,31 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     if (!failed && frames > 0) {
         EXPECT_GT(frames, 22050);
     }
+}
+
+// The operator's audio editor took the clip away: the player files went up,
+// but the service is not told of a clip the site does not hold.
+TEST(StationWebWiring, AClipTheEditorTookAwayIsNotAnnounced)
+{
+    Wired w;
+    w.g.UseExternalAudioEditor = 1;
+    w.home.writeFile(QStringLiteral("editor"), "#!/bin/sh\n");
+    w.g.ExternalAudioEditorPath = w.home.file(QStringLiteral("editor"));
+    ASSERT_NO_FATAL_FAILURE(RecordAToneForTheSite(w));
+    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.runEditor =
+        [&](const QString &, std::function<void()> finished) {
+            ASSERT_TRUE(QFile::remove(w.g.DataPath + QStringLiteral("/audio/output.mp3")));
+            finished();
+        };
+    QSignalSpy published(w.web, &StationWeb::clipPublished);
+    w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
+    ASSERT_TRUE(published.wait(kSiteWaitMs));
+    EXPECT_EQ(published.at(0).at(0).toString(), QString());
+    const QString folder = w.site.ftpRoot() + QStringLiteral("/public_html/w1aw/");
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("audioplayer.php")));
+    const QStringList clips =
+        QDir(folder + QStringLiteral("audio")).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(clips.isEmpty()) << clips.join(u' ').toStdString();
 }
 
 // The stop-and-save command tells its steps on panel 1 of the main window's

@@ -159,8 +159,13 @@ PublicationResult PublishClip(const ClipPublication &p, const SiteUpload &upload
             return first ? upload(path, QStringLiteral("audio"))
                          : twice(path, QStringLiteral("audio"));
         };
-        if (CopyFileOver(clip, named))
-            send(named);
+        // Without the clip itself the service would be told of a clip the
+        // site does not hold.
+        if (!CopyFileOver(clip, named)) {
+            r.trace << QStringLiteral("Audio clip: no clip to send");
+            return r;
+        }
+        send(named);
         const QString swf = QFile::exists(dir + QStringLiteral("output.swf"))
                                 ? dir + QStringLiteral("output.swf")
                                 : dir + QStringLiteral("output1.swf");
