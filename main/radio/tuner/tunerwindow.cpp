@@ -1059,7 +1059,10 @@ bool TunerWindow::eventFilter(QObject *watched, QEvent *event)
 
 void TunerWindow::mousePressEvent(QMouseEvent *event)
 {
-    puRightMenu->popup(QCursor::pos());
+    // A label passes its presses on, but it is a control of its own: only
+    // the window's surface (and the free end of a bar) opens the menu.
+    if (!qobject_cast<QLabel *>(childAt(event->position().toPoint())))
+        puRightMenu->popup(QCursor::pos());
     event->accept();
 }
 

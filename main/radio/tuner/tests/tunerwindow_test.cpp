@@ -751,3 +751,33 @@ TEST_F(TunerFixture, ARightClickOnAPadOpensOnlyTheTunersMenu)
     }
     EXPECT_TRUE(w->padKeyPad->isVisible());
 }
+
+// A press on the window's own surface opens the Tuner's menu, with any
+// button; a press on one of its labels is the label's and opens nothing.
+TEST_F(TunerFixture, OnlyAPressOnTheWindowsOwnSurfaceOpensItsMenu)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QWidget *area = w->centralWidget();
+    ASSERT_TRUE(area);
+    for (QLabel *label : {w->Label2, w->Label3, w->Label5}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        ASSERT_TRUE(label->isVisible());
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            QTest::mouseClick(w->windowHandle(), button, {},
+                              label->mapTo(w.get(), label->rect().center()));
+            EXPECT_FALSE(w->puRightMenu->isVisible());
+            w->puRightMenu->close();
+        }
+    }
+    // A free spot of the surface, between the controls.
+    QPoint free(-1, -1);
+    for (int y = 2; y < area->height() && free.x() < 0; y += 4)
+        for (int x = 2; x < area->width() && free.x() < 0; x += 4)
+            if (!area->childAt(x, y))
+                free = QPoint(x, y);
+    ASSERT_GE(free.x(), 0);
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, area->mapTo(w.get(), free));
+    EXPECT_TRUE(w->puRightMenu->isVisible());
+    w->puRightMenu->close();
+}
