@@ -296,8 +296,12 @@ void vlListManager::merge(const QList<WaitingEntry> &entries, qsizetype highestF
         appendRow(entries.at(k));
     refreshWaiting(entries);
     if (ListView1->topLevelItemCount() >= m_selectedRow) {
+        // Added to the rows the operator picked, whatever keys are held now:
+        // a poll between the picking and "Remove Selected" drops none.
         const QScopedValueRollback own(m_selecting, true);
-        ListView1->setCurrentItem(ListView1->topLevelItem(m_selectedRow - 1));
+        ListView1->selectionModel()->setCurrentIndex(
+            ListView1->model()->index(m_selectedRow - 1, kCallColumn),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     setStatus(WaitingStatusText(highestField));
     if (m_lastFieldCount < highestField)

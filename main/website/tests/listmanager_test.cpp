@@ -124,6 +124,16 @@ struct ListFixture
     {
         return {QLatin1String(call), QString::number(now() - waited), QString(), active};
     }
+    // The window shown on three waiting stations, not polled yet; none
+    // when it did not show.
+    std::unique_ptr<vlListManager> shownOnThreeStations()
+    {
+        setSiteList({entry("K1ABC", 60), entry("N0XYZ", 30), entry("G4AAA", 10)});
+        auto w = window();
+        w->resize(600, 300);
+        w->show();
+        return QTest::qWaitForWindowExposed(w.get()) ? std::move(w) : nullptr;
+    }
 };
 
 bool Poll(vlListManager &w)
@@ -319,11 +329,8 @@ TEST(ListManager, PublishesTheOperatorsChanges)
 TEST(ListManager, RowChosenWithTheArrowKeysStaysChosenOverPolls)
 {
     ListFixture f;
-    f.setSiteList({f.entry("K1ABC", 60), f.entry("N0XYZ", 30), f.entry("G4AAA", 10)});
-    auto w = f.window();
-    w->resize(600, 300);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto w = f.shownOnThreeStations();
+    ASSERT_TRUE(w);
     SetFocusCallSign(f.g, QStringLiteral("W9ZZZ"));
     ASSERT_TRUE(Poll(*w));
     QTreeWidget *list = w->list();
@@ -347,6 +354,34 @@ TEST(ListManager, RowChosenWithTheArrowKeysStaysChosenOverPolls)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, note.center());
     EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("G4AAA"));
     EXPECT_TRUE(w->noteEditor()->isVisible());
+}
+
+// Rows picked with Ctrl held stay picked over the polls that come before
+// "Remove Selected": each of them is removed, none is left behind.
+TEST(ListManager, RowsPickedTogetherStayPickedOverAPoll)
+{
+    ListFixture f;
+    auto w = f.shownOnThreeStations();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(Poll(*w));
+    QTreeWidget *list = w->list();
+    const auto waitingCell = [list](int row) {
+        return list->visualRect(list->model()->index(row, 1)).center();
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, waitingCell(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, waitingCell(2));
+    ASSERT_EQ(list->selectedItems().size(), 2);
+    EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("G4AAA"));
+
+    ASSERT_TRUE(Poll(*w));
+    EXPECT_EQ(list->selectedItems().size(), 2) << "the poll keeps the operator's rows";
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(2));
+
+    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    EXPECT_EQ(Calls(*w), QStringList{QStringLiteral("N0XYZ")});
+    ASSERT_TRUE(Published(*w));
+    EXPECT_FALSE(f.siteList().contains("K1ABC"));
+    EXPECT_FALSE(f.siteList().contains("G4AAA"));
 }
 
 // Stations that arrive between a poll and a publication stay on the list;
