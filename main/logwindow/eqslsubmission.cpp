@@ -70,6 +70,9 @@ void EqslSubmission::answered(qint64 id, bool askedFor, const QStringList &messa
             QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    // A contact deleted while its upload was out is not there to mark.
+    if (q.numRowsAffected() < 1)
+        return;
     ContactsWritten(m_g.Log, GridListing::AlreadyListed);
     emit contactMarked(id);
 }

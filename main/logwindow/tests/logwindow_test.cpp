@@ -750,6 +750,35 @@ TEST_F(Form23Test, ALateEqslAnswerMarksTheUploadedContact)
     EXPECT_EQ(reread.count(), 1);
 }
 
+// A contact deleted while its upload was out: the answer finds no row, and
+// nothing counts as written (no backup for changes, no window reads again).
+TEST_F(Form23Test, AnEqslAnswerForADeletedContactWritesNothing)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eQSLSendWhenLogged"),
+                     QStringLiteral("True"));
+    QList<std::function<void(const QStringList &)>> answers;
+    TestLogWindowServices s = services();
+    s.on.submitEqsl = [&answers](qint64, auto answered) { answers << std::move(answered); };
+    Form23 &w = open(std::move(s));
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("DL1ABC"));
+    ASSERT_TRUE(w.LogContact());
+    ASSERT_TRUE(QTest::qWaitFor([&answers] { return answers.size() == 1; }));
+    {
+        DbConnection c(g.Log.path());
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM MainLog")));
+    }
+    g.Log.backupOffered();
+    QSignalSpy written(&g.Log, &OpenLogbook::logbookChanged);
+    QSignalSpy reread(&w.grid()->model(), &QAbstractItemModel::modelReset);
+    answers[0]({QStringLiteral("OK: DL1ABC added to eQSL Inbox.")});
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(g.Log.changedSinceBackup());
+    EXPECT_EQ(written.count(), 0);
+    EXPECT_EQ(reread.count(), 0);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
 // The uploads on logging go to a stand-in eQSL on 127.0.0.1 whose replies
 // raise two messages, none or one, and come back in another order than the
 // uploads went: each reply marks only its own contact.
