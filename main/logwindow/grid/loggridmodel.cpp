@@ -496,6 +496,11 @@ bool LogGridModel::setData(const QModelIndex &index, const QVariant &value, int 
             emit writeFailed(c.isOpen() ? q.lastError().text() : c.errorText());
             return false;
         }
+        // Deleted by another program while the grid still listed it.
+        if (q.numRowsAffected() < 1) {
+            emit writeFailed(QStringLiteral("The contact is no longer in the logbook."));
+            return false;
+        }
     }
     // The row's window is read again when it is next shown.
     const int window = index.row() / WindowRows;

@@ -1312,6 +1312,32 @@ TEST_F(LogGridTest, CellsTypedInTheGridAreWrittenButAnEmptyCallIsRefused)
     EXPECT_EQ(Row(g.Log.path(), id).value("rx_frequency").toLongLong(), 1402500);
 }
 
+// A contact another program deleted while the grid still lists it: the
+// cell typed for it is not claimed as stored.
+TEST_F(LogGridTest, ACellTypedForAContactDeletedMeanwhileIsToldNotStored)
+{
+    const qint64 id = add({"K1ABC", "Main"});
+    open();
+    query("K1ABC");
+    exec(g.Log.path(), "DELETE FROM MainLog");
+    ASSERT_FALSE(Row(g.Log.path(), id).contains("call"));
+    g.Log.backupOffered();
+    QTableView *view = grid().view();
+    view->setFocus();
+    view->setCurrentIndex(grid().model().index(0, captionColumn("Name")));
+    boxes.clear();
+    QTest::keyClick(view, Qt::Key_F2);
+    const QPointer<QWidget> editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != view);
+    QTest::keyClicks(editor, "Joe");
+    // Tab hands the text over and goes on to the next cell.
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !editor || !editor->isVisible(); }));
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    EXPECT_EQ(boxes, QStringList{"The contact is no longer in the logbook."});
+    EXPECT_FALSE(g.Log.changedSinceBackup());
+}
+
 } // namespace
 
 // Ctrl+Home in the grid moves its first contact into the entry: the entity
