@@ -410,11 +410,6 @@ void traceModeTracking(Globals &g)
     traceLine(g, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) +
                      QStringLiteral(" Mode tracking: ") + onOff(g.ModeTracking));
 }
-void noWindows(Globals &g)
-{
-    if (g.NoWindows)
-        g.OpenWindowsOnStart = false;
-}
 void repairCustomUrl(Globals &g)
 {
     // An old text-format page moves to the spot page of the default site.
@@ -745,7 +740,7 @@ const SettingKey Table[] = {
     {.position = 213, .key = "SerialLength", .kind = K::Int16, .defaultText = "3", .field = F(qint16, SerialLength)},
     // Start-up, web clusters, mail and pager
     {.position = 214, .key = "HideProperties", .kind = K::Boolean, .defaultText = "False", .field = F(bool, HideProperties), .noInit = NoInit::Zero},
-    {.position = 215, .key = "OpenWindowsOnStart", .kind = K::Boolean, .defaultText = "True", .field = F(bool, OpenWindowsOnStart), .noInit = NoInit::Zero, .afterRead = noWindows},
+    {.position = 215, .key = "OpenWindowsOnStart", .kind = K::Boolean, .defaultText = "True", .field = F(bool, OpenWindowsOnStart), .noInit = NoInit::Zero},
     {.position = 216, .key = "MyURL", .kind = K::Text, .defaultText = "", .field = F(QString, MyURL)},
     {.position = 217, .key = "PingHost", .kind = K::Text, .defaultText = "", .field = F(QString, PingHost)},
     {.position = 218, .key = "GridIndex", .kind = K::Int16, .defaultText = "0", .field = Owned(SpotGridQueryFields, SpotGrid, order)},

@@ -30,6 +30,13 @@ namespace {
 // (OmniRig): they have no port of their own to wait for.
 constexpr qint16 kOmniRigManufacturer = 10;
 
+// The "nowindows" switch holds the windows of the last run back for this
+// run only: the operator's setting stays as stored.
+bool ReopensWindows(const Globals &g)
+{
+    return g.OpenWindowsOnStart && !g.NoWindows;
+}
+
 // What the control that has the focus holds, as a listener would want it
 // read: a box's text, a list's choice, a check box's state.
 QString ActiveControlValue(const QWidget *w)
@@ -159,7 +166,7 @@ bool MainTick::startStepWaiting() const
     if (!s.bServersConfirmed)
         return s.bRigOK && s.bTNCOK && s.bWebOK;
     return m_g.StationReady &&
-           (s.bStartupPending || (s.ReopenPending && m_g.OpenWindowsOnStart && !s.bWindowLoading));
+           (s.bStartupPending || (s.ReopenPending && ReopensWindows(m_g) && !s.bWindowLoading));
 }
 
 void MainTick::radioStep(RadioTickStep step)
@@ -216,7 +223,7 @@ void MainTick::MainTickBody()
         m_hooks.servers->initPellum();
     }
     startupCompletion();
-    if (s.ReopenPending && m_g.StationReady && m_g.OpenWindowsOnStart && !s.bWindowLoading) {
+    if (s.ReopenPending && m_g.StationReady && ReopensWindows(m_g) && !s.bWindowLoading) {
         if (m_links->reopenStep())
             return;
         QApplication::restoreOverrideCursor();
@@ -264,7 +271,7 @@ void MainTick::startupCompletion()
         return;
     m_links->closeSplash();
     QApplication::restoreOverrideCursor();
-    if (m_g.OpenWindowsOnStart)
+    if (ReopensWindows(m_g))
         QApplication::setOverrideCursor(Qt::WaitCursor);
     s.bStartupPending = false;
     s.ReopenPending = true;

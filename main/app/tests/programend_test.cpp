@@ -164,3 +164,41 @@ INSTANTIATE_TEST_SUITE_P(ProgramEnd, SettingsAtExit,
                          [](const ::testing::TestParamInfo<OpenAtExit> &info) {
                              return std::string(info.param.name);
                          });
+
+// Started with "nowindows", the program reopens nothing, and the operator's
+// "Restore Previous Windows" is as it was stored for the next start.
+TEST(ProgramEnd, TheNoWindowsSwitchKeepsRestorePreviousWindowsForTheNextStart)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart s;
+    s.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MyCall"),
+                       QStringLiteral("K1ABC"));
+    s.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
+                       QStringLiteral("True"));
+    // With no keys stored the spot manager is the window a start reopens.
+    s.g.NoWindows = true;
+    ASSERT_TRUE(s.loadsReadyWithoutExpressSetup());
+    for (int tick = 0; tick < 10; ++tick)
+        s.window->tick().Timer1_Timer();
+    EXPECT_FALSE(s.window->opener().loadedForm(QStringLiteral("Form6")));
+
+    QAction *exit = MenuAction(*s.window, velorin::CommandId::Exit);
+    ASSERT_TRUE(exit);
+    QTimer::singleShot(0, exit, &QAction::trigger);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        for (QWidget *top : ShownTopLevels())
+            top->hide();
+        QApplication::exit(1);
+    });
+    guard.start(kProgramEndGuardMs);
+    ASSERT_EQ(QApplication::exec(), 0);
+    guard.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.window.reset();
+    const SettingsStore reread(s.g.Settings->fileName(),
+                               velorin::platform::DataProtection::Backend::KeyFileOnly);
+    EXPECT_EQ(reread.get(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart")),
+              QStringLiteral("True"));
+}

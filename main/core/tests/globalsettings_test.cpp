@@ -70,7 +70,10 @@ TEST(LoadGlobalSettings, SwitchesOverrideTheStore)
     MainWindowPlacement p;
     f.g.NoWindows = true;
     LoadGlobalSettings(*f.store, f.g, p);
-    EXPECT_FALSE(f.g.OpenWindowsOnStart);
+    // "nowindows" holds the windows back for this run only (the main tick
+    // asks the switch): the setting stays the operator's, to be written
+    // back as stored.
+    EXPECT_TRUE(f.g.OpenWindowsOnStart);
     EXPECT_EQ(f.g.Log.logName(), QStringLiteral("Contest"));
 
     Globals fresh;
