@@ -874,6 +874,9 @@ void Form57::movePointer(RadioFrequency reported, RadioFrequency &last, int &row
 
 void Form57::cmnTavrix_NewFrequency(RadioFrequency frequency)
 {
+    if (!bBinReached && iScanPosition >= 1 && iScanPosition <= m_meters.size() &&
+        m_links->shownFrequency(frequency) == m_meters[iScanPosition - 1].frequency)
+        bBinReached = true;
     if (bHoldFrequency)
         return;
     if (!m_g.Rig().bSplitOn)
@@ -891,7 +894,7 @@ void Form57::cmnTavrix_NewSplitFrequency(RadioFrequency frequency)
 
 void Form57::cmnTavrix_RigSignalStrength(qint16 value)
 {
-    if (bHoldMeters || iScanPosition == 0 || iScanPosition > m_meters.size())
+    if (bHoldMeters || !bBinReached || iScanPosition == 0 || iScanPosition > m_meters.size())
         return;
     Meter &m = m_meters[iScanPosition - 1];
     m.level = value;
@@ -1011,6 +1014,9 @@ void Form57::tuneTo(int meter)
 {
     radio::RigDesk desk(m_g);
     const Meter &m = m_meters[meter - 1];
+    // The readings are the bin's once the radio says it is there; a bin
+    // without a frequency leaves the radio where it is.
+    bBinReached = m.frequency == 0;
     desk.tune(m.frequency);
     if (m.hasSplit())
         desk.tuneSplit(m.split);

@@ -153,6 +153,9 @@ public:
     int lSplitPointerPixel = 0;
     bool bSplitScan = false;
     bool bViewSignal = true;
+    // The radio has reported the frequency of the bin the scan stepped to:
+    // a reading that arrives before that was taken on the bin before.
+    bool bBinReached = true;
     QString sScanFile;
     QString sLastAlarmFrequency;
 

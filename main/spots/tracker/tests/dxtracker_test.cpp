@@ -383,6 +383,28 @@ TEST_F(TrackerFixture, TheScanTunesEachMeterInTurnWithSplitAndFocus)
     EXPECT_EQ(w->iScanPosition, 1);
 }
 
+// A level read on the bin before, which comes after the scan stepped on,
+// is not the new bin's: it counts once the radio has reported the bin.
+TEST_F(TrackerFixture, AReadingOfTheBinBeforeIsNotTheNextBinsAlarm)
+{
+    add(1402000, QStringLiteral("K1AA"));
+    add(1403000, QStringLiteral("K2BB"));
+    w->iScanPosition = 1;
+    w->execute(1024);
+    w->scanTick();
+    step();
+    ASSERT_EQ(w->iScanPosition, 2);
+    w->cmnTavrix_NewFrequency(1402000);
+    w->cmnTavrix_RigSignalStrength(250);
+    EXPECT_FALSE(w->meters()[1].alarm);
+    EXPECT_TRUE(w->bScanning);
+    w->cmnTavrix_NewFrequency(1403000);
+    w->cmnTavrix_RigSignalStrength(250);
+    EXPECT_EQ(w->meters()[1].level, 250);
+    EXPECT_TRUE(w->meters()[1].alarm);
+    EXPECT_FALSE(w->meters()[0].alarm);
+}
+
 TEST_F(TrackerFixture, AnAlarmPlaysTheShippedToneNotTheBell)
 {
     // Without sound files the bell rings.

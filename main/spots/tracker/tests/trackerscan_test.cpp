@@ -115,7 +115,9 @@ TEST(TrackerOnTheRadio, ScansThreeBinsSplitsAndAlarmsOnce)
     EXPECT_TRUE(tracker->bScanning);
     EXPECT_EQ(Scalar(f.g.SpotListDb, QStringLiteral("SELECT count(*) FROM spots")).toInt(), 0);
 
-    // A signal on bin 2: its alarm stops the scan there.
+    // A signal on bin 2: its alarm stops the scan there. The bins dwell
+    // long enough for the radio to report each one and read its level.
+    tracker->execute(1045);
     rig.signalAt.insert(14030000, 30);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tracker->GetAlarmStatus(2); }, 3 * Wait));
     EXPECT_FALSE(tracker->bScanning);
