@@ -874,9 +874,12 @@ void Form57::movePointer(RadioFrequency reported, RadioFrequency &last, int &row
 
 void Form57::cmnTavrix_NewFrequency(RadioFrequency frequency)
 {
-    if (!bBinReached && iScanPosition >= 1 && iScanPosition <= m_meters.size() &&
-        m_links->shownFrequency(frequency) == m_meters[iScanPosition - 1].frequency)
-        bBinReached = true;
+    // The bin is tuned as it stands; in RTTY the report shows it with the
+    // offset on top.
+    if (!bBinReached && iScanPosition >= 1 && iScanPosition <= m_meters.size()) {
+        const RadioFrequency bin = m_meters[iScanPosition - 1].frequency;
+        bBinReached = frequency == bin || m_links->shownFrequency(frequency) == bin;
+    }
     if (bHoldFrequency)
         return;
     if (!m_g.Rig().bSplitOn)
