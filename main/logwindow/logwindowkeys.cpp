@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 #include <QToolBar>
 #include <utility>
 
@@ -178,6 +179,11 @@ LogWindowKeys::KeyDown LogWindowKeys::spaceDown(int shift)
 
 LogWindowKeys::KeyDown LogWindowKeys::enterDown(int shift)
 {
+    // Enter in a grid cell being typed hands the cell over; it is no
+    // command of the entry's.
+    if (const QWidget *active = QApplication::focusWidget();
+        active && m_grid.view()->viewport()->isAncestorOf(active))
+        return {false};
     const QString call = m_call.text();
     if (call.trimmed().isEmpty()) {
         // Enter in an entry box with no call: said, not silently nothing.

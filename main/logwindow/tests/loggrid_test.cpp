@@ -1338,6 +1338,34 @@ TEST_F(LogGridTest, ACellTypedForAContactDeletedMeanwhileIsToldNotStored)
     EXPECT_FALSE(g.Log.changedSinceBackup());
 }
 
+// Enter typed into a grid cell hands the cell over, with or without a call
+// in the entry: it logs nothing and loses nothing.
+TEST_F(LogGridTest, EnterInAGridCellStoresTheCellAndLogsNothing)
+{
+    const qint64 id = add({"K1ABC", "Main"});
+    open();
+    query("K1ABC");
+    for (const QString typed : {QString(), QStringLiteral("DL1ABC")}) {
+        window->setBoxText(QStringLiteral("Calltext"), typed);
+        QTableView *view = grid().view();
+        view->setFocus();
+        view->setCurrentIndex(grid().model().index(0, captionColumn("Name")));
+        QTest::keyClick(view, Qt::Key_F2);
+        const QPointer<QWidget> editor = QApplication::focusWidget();
+        auto *line = qobject_cast<QLineEdit *>(editor.data());
+        ASSERT_TRUE(line && editor != view);
+        line->selectAll();
+        const QString name = QStringLiteral("Joe") + typed;
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editor || !editor->isVisible(); }))
+            << typed.toStdString();
+        EXPECT_EQ(Row(g.Log.path(), id).value("his_name"), name);
+        EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog"), 1);
+        EXPECT_EQ(window->boxText(QStringLiteral("Calltext")), typed);
+    }
+}
+
 } // namespace
 
 // Ctrl+Home in the grid moves its first contact into the entry: the entity
