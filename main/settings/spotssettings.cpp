@@ -666,8 +666,10 @@ void SpotsSettingsDialog::accept()
     m_g.DXSMSingleClick = m_singleClick->isChecked() ? 1 : 0;
     SetGlobalSetting(m_g, QStringLiteral("WebClusterUpdateIntervalMins"),
                      m_interval->currentText().trimmed());
-    if (const double hours = LeadingNumber(m_maxHours->text()); std::abs(hours * 60) <= 32767)
-        m_g.MaxDaysRetain = qint16(std::nearbyint(hours * 60));
+    // The rounded minutes decide whether they fit, as for every number box.
+    if (const double minutes = std::nearbyint(LeadingNumber(m_maxHours->text()) * 60);
+        minutes >= -32768 && minutes <= 32767)
+        m_g.MaxDaysRetain = qint16(minutes);
     SetGlobalFlag(m_g, QStringLiteral("CommandCtlc"), m_ctlc->isChecked());
     SetGlobalFlag(m_g, QStringLiteral("CommandEsc"), m_esc->isChecked());
     m_g.TNCModel = sTNCModel;

@@ -185,9 +185,10 @@ Dialog9::Dialog9(Globals &g, const NamedLayoutStore &store, QWidget *parent)
 
 void Dialog9::OKButton_Click()
 {
-    // Nothing chosen: nothing to open.
-    if (const QListWidgetItem *item = m_list->currentItem())
-        m_g.Log.setStyle(item->text());
+    // Nothing chosen: nothing to open. The selection is the choice: the
+    // list's current item may be the one Qt gave it with the focus.
+    if (const QList<QListWidgetItem *> chosen = m_list->selectedItems(); !chosen.isEmpty())
+        m_g.Log.setStyle(chosen.first()->text());
     accept();
 }
 

@@ -440,6 +440,19 @@ void Form34::openPicker()
     } else if (which == QLatin1String("List3")) {
         picker = m_counties;
     }
+    // A list opens on the cell's own value (none when it offers no such
+    // item): leaving it without a choice then takes nothing over.
+    if (auto *list = qobject_cast<QListWidget *>(picker)) {
+        const QString value = aQSOData.at(row).value.toString();
+        int at = -1;
+        for (int i = 0; i < list->count() && at < 0; ++i) {
+            const QString item = list->item(i)->text();
+            if (list == m_flags ? !value.isEmpty() && item.left(1) == value : item == value)
+                at = i;
+        }
+        list->clearSelection();
+        list->setCurrentIndex(at >= 0 ? list->model()->index(at, 0) : QModelIndex());
+    }
     if (picker) {
         const QRect cell = m_grid->visualRect(m_model->index(row, 1));
         picker->move(m_grid->viewport()->mapTo(this, cell.bottomLeft() + QPoint(0, 1)));

@@ -1836,6 +1836,41 @@ void ClickOk(QDialog &d)
 
 } // namespace
 
+// "Max Hours to Retain Spots" goes into the minutes setting rounded first:
+// the rounded minutes decide whether they fit, not the unrounded ones.
+TEST(SpotsSettings, MaxHoursStoreTheRoundedMinutesWhenTheyFit)
+{
+    const struct
+    {
+        const char *typed;
+        qint16 stored;
+    } cases[] = {
+        {"1.5", 90},           {"600", 60},      {"546.1225", 32767},
+        {"-546.1334", -32768}, {"546.1334", 60}, {"many", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Station st;
+        st.g.TelnetURL = QStringLiteral("dxc.example.org|7300");
+        st.g.MaxDaysRetain = 60;
+        TestSpotsSettingsServices services;
+        services.on.message = st.recordMessages();
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        d.pages()->ShowPage(QStringLiteral("DX Spot Manager List"));
+        QLineEdit *hours = Named<QLineEdit>(&d, "Text49");
+        ASSERT_TRUE(QTest::qWaitFor([hours] { return hours->isVisible(); }, 5000));
+        hours->setFocus();
+        QTest::keyClick(hours, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(hours, QLatin1String(c.typed));
+        ASSERT_EQ(hours->text(), QLatin1String(c.typed));
+        ClickOk(d);
+        EXPECT_EQ(st.messages, QStringList());
+        EXPECT_EQ(st.g.MaxDaysRetain, c.stored);
+    }
+}
+
 // OK pressed on a dialog the operator only looked at changes no setting,
 // neither in the program nor in the file.
 TEST(SettingsDialogs, OkWithoutAChangeLeavesEverySettingAsItWas)

@@ -3,6 +3,7 @@
 #include "main/logcompanions/logstyle/styledialogs.h"
 #include "testsupport/tempfolder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
@@ -238,6 +239,34 @@ TEST(OpenLogStyle, ListsTheLayoutsAndHandsTheChoiceBack)
     EXPECT_EQ(g.Log.style(), QStringLiteral("All Fields"));
     d.OKButton_Click();
     EXPECT_EQ(g.Log.style(), QStringLiteral("Contest"));
+}
+
+// The list takes the focus when the dialog opens and Qt makes its first
+// style current; Enter (OK) then opens nothing the operator did not choose.
+TEST(OpenLogStyle, EnterWithoutAChoiceOpensNothing)
+{
+    TempFolder tmp;
+    Globals g;
+    g.Log.setStyle(QStringLiteral("All Fields"));
+    NamedLayoutStore store(tmp.file(QStringLiteral("VelorinLog")));
+    ASSERT_TRUE(store.store(QStringLiteral("Contest"), {}));
+    ASSERT_TRUE(store.store(QStringLiteral("All Fields"), {}));
+    for (const bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "Contest clicked" : "nothing chosen");
+        Dialog9 d(g, store);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QListWidget *list = d.styleList();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 2000));
+        if (choose) {
+            const QRect first = list->visualItemRect(list->item(0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }, 2000));
+        EXPECT_EQ(g.Log.style(), choose ? QStringLiteral("Contest") : QStringLiteral("All Fields"));
+    }
 }
 
 } // namespace

@@ -16,12 +16,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace velorin;
 using namespace velorin::testing;
@@ -823,6 +825,81 @@ TEST_F(QsoEditTest, PickersWriteTheirChoiceIntoTheCell)
     form->commitPicker();
     EXPECT_EQ(data("DXCC Band"), "C");
     EXPECT_TRUE(form->bQSOChanged);
+}
+
+// A pop-up the operator opens with the cell button and leaves without a
+// choice (for the comment box, or by scrolling the grid) changes nothing,
+// however the list stood from an earlier pick.
+TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
+{
+    Contact first = W1aw();
+    first.mode = "SSB";
+    add(first);
+    Contact second{"K1ABC", "Main", "2021-01-06T09:00:00Z"};
+    second.state = "CT";
+    second.mode = "RTTY";
+    add(second);
+    showLog();
+    // The log style shows the county.
+    for (int i = 0; i < grid().model().columns().size(); ++i)
+        if (grid().model().columns().at(i).caption == QLatin1String("County"))
+            grid().view()->setColumnHidden(i, false);
+    edit();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTableView *fields = form->grid();
+    auto *button = form->findChild<QToolButton *>(QStringLiteral("CellButton"));
+    auto *comment = form->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    auto *modes = form->findChild<QListWidget *>(QStringLiteral("List1"));
+    auto *counties = form->findChild<QListWidget *>(QStringLiteral("List3"));
+    ASSERT_TRUE(button && comment && modes && counties);
+    const auto clickCell = [&](const QString &caption) {
+        const QModelIndex cell = fields->model()->index(fieldRow(caption), 1);
+        fields->scrollTo(cell);
+        QTest::mouseClick(fields->viewport(), Qt::LeftButton, {},
+                          fields->visualRect(cell).center());
+        ASSERT_EQ(fields->currentIndex().row(), cell.row());
+        ASSERT_TRUE(QTest::qWaitFor([button] { return button->isVisible(); }, 2000));
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    // A first opening: the list takes the focus and nothing is chosen.
+    for (const auto &[caption, list] : {std::pair{"Mode", modes}, std::pair{"County", counties}}) {
+        SCOPED_TRACE(caption);
+        const QString before = data(caption);
+        clickCell(caption);
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 2000));
+        QTest::mouseClick(comment, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }, 2000));
+        EXPECT_EQ(data(caption), before);
+        EXPECT_FALSE(form->bQSOChanged);
+    }
+    // A pick on this contact, then the next contact: its mode stays its own
+    // when the list is opened and the grid scrolled.
+    clickCell("Mode");
+    ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
+    const QList<QListWidgetItem *> fm = modes->findItems("FM", Qt::MatchExactly);
+    ASSERT_FALSE(fm.isEmpty());
+    modes->scrollToItem(fm.first());
+    const QPoint at = modes->visualItemRect(fm.first()).center();
+    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(modes->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(data("Mode"), "FM");
+    const QString firstCall = data("Call");
+    altKey(Qt::Key_N);
+    ASSERT_NE(data("Call"), firstCall);
+    ASSERT_FALSE(form->bQSOChanged);
+    const QString own = data("Mode");
+    ASSERT_NE(own, "FM");
+    clickCell("Mode");
+    ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
+    // A window the operator made short: the grid scrolls.
+    form->resize(form->width(), 300);
+    QScrollBar *scroll = fields->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([scroll] { return scroll->maximum() > 0; }, 2000));
+    ASSERT_TRUE(modes->isVisible());
+    scroll->setValue(scroll->value() == 0 ? 1 : scroll->value() - 1);
+    ASSERT_FALSE(modes->isVisible());
+    EXPECT_EQ(data("Mode"), own);
+    EXPECT_FALSE(form->bQSOChanged);
 }
 
 TEST_F(QsoEditTest, PrefixGridChoiceFillsNumberAndCountry)
