@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
@@ -528,7 +529,7 @@ void Form49::ShowEntityByNumber(int dxcc)
         }
         dxcc = m_s->quickPrefixDxcc(call);
         name = m_s->quickPrefixCountry(call);
-        const QSignalBlocker quiet(m_grid->selectionModel());
+        const QScopedValueRollback quiet(m_quietMove, true);
         moveToRow(m_model->findDxcc(dxcc));
     }
     if (dxcc < 1) {
@@ -546,7 +547,7 @@ void Form49::SelectEntityRow(int dxcc)
 
 void Form49::listRowChanged(int row)
 {
-    if (m_loading || row < 0 || row >= m_model->rowCount())
+    if (m_loading || m_quietMove || row < 0 || row >= m_model->rowCount())
         return;
     const EntityListModel::Row r = m_model->row(row);
     const bool active = isActive();
@@ -622,7 +623,7 @@ void Form49::followStep(bool rowMoved)
         return;
     }
     {
-        const QSignalBlocker quiet(m_grid->selectionModel());
+        const QScopedValueRollback quiet(m_quietMove, true);
         moveToRow(m_model->findDxcc(n));
     }
     const QString name = m_s->countryFromDxcc(n);
@@ -680,7 +681,7 @@ void Form49::viewChanged()
     ShowEntityByNumber(0);
     const int n = m_s->quickPrefixDxcc(focus);
     if (n > 0) {
-        const QSignalBlocker quiet(m_grid->selectionModel());
+        const QScopedValueRollback quiet(m_quietMove, true);
         moveToRow(m_model->findCountry(m_s->quickPrefixCountry(focus)));
     }
 }
@@ -688,7 +689,7 @@ void Form49::viewChanged()
 void Form49::HeaderClick(int column)
 {
     m_listOrder = column == 1 ? 2 : 1;
-    const QSignalBlocker quiet(m_grid->selectionModel());
+    const QScopedValueRollback quiet(m_quietMove, true);
     m_model->load(m_g.BandPlanDb, m_listOrder);
 }
 
@@ -696,7 +697,7 @@ void Form49::reloadEntityList()
 {
     const int row = currentRow();
     const int dxcc = row >= 0 && row < m_model->rowCount() ? m_model->row(row).dxcc : 0;
-    const QSignalBlocker quiet(m_grid->selectionModel());
+    const QScopedValueRollback quiet(m_quietMove, true);
     m_model->load(m_g.BandPlanDb, m_listOrder);
     if (dxcc != 0)
         moveToRow(m_model->findDxcc(dxcc));

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -716,4 +717,66 @@ TEST(Form49, AltKeysOpenItsMenusBeforeTheMainWindowsMenus)
     EXPECT_EQ(popup(), mainFile) << "the main window's other menus open from here";
     if (popup())
         popup()->hide();
+}
+
+// The list moves with the entity the window follows: the row it left and
+// the row it reached are drawn anew, so only the shown entity stands out.
+TEST(Form49, TheListRedrawsTheRowsItMovesBetween)
+{
+    EntityWindowSetup s;
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer(); // the station's own entity
+    QTableView *grid = w.entityList();
+    const int from = grid->currentIndex().row();
+    ASSERT_EQ(w.entityModel()->row(from).dxcc, 291);
+    struct PaintSpy : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    } spy;
+    grid->viewport()->installEventFilter(&spy);
+    const auto rowRect = [&](int row) {
+        return grid->visualRect(w.entityModel()->index(row, 0))
+            .united(grid->visualRect(w.entityModel()->index(row, 1)));
+    };
+    const struct
+    {
+        const char *how;
+        std::function<void()> move;
+        int dxcc;
+    } moves[] = {
+        {"the follow step",
+         [&] {
+             s.g.focus().setCall(QStringLiteral("G4ABC"));
+             w.Timer1_Timer();
+         },
+         223},
+        {"Refresh",
+         [&] {
+             w.callBox()->setText(QStringLiteral("VE3XYZ"));
+             w.tool(QStringLiteral("puRefresh"))->trigger();
+         },
+         1},
+    };
+    int at = from;
+    for (const auto &m : moves) {
+        velorin::testing::DrainPostedEvents();
+        QApplication::processEvents();
+        spy.painted = QRegion();
+        m.move();
+        const int to = grid->currentIndex().row();
+        ASSERT_EQ(w.entityModel()->row(to).dxcc, m.dxcc) << m.how;
+        ASSERT_NE(to, at) << m.how;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spy.painted.contains(rowRect(at)); }, 2000))
+            << m.how << ": the row left keeps its mark";
+        EXPECT_TRUE(spy.painted.contains(rowRect(to))) << m.how;
+        at = to;
+    }
 }
