@@ -761,8 +761,10 @@ bool Form49::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (m_s->handleKeyDown(*key))
             return true;
+        // With Shift, Ctrl or Alt held no letter searches, the view's own
+        // type-ahead neither.
         if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-            return false;
+            return IsTypeAheadKey(*key);
         if (key->key() == Qt::Key_Home) {
             moveToRow(0);
             return true;

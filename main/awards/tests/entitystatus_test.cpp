@@ -780,3 +780,26 @@ TEST(Form49, TheListRedrawsTheRowsItMovesBetween)
         at = to;
     }
 }
+
+// A letter with Shift held finds no entity: neither the window's search
+// nor the list's own type-ahead moves the list.
+TEST(Form49, ALetterWithShiftHeldFindsNoEntity)
+{
+    EntityWindowSetup s;
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer();
+    QTableView *list = w.entityList();
+    EntityListModel *rows = w.entityModel();
+    list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    const QModelIndex first = rows->index(0, 0);
+    list->setCurrentIndex(first);
+    for (const Qt::Key key : {Qt::Key_J, Qt::Key_U, Qt::Key_E}) {
+        QTest::keyClick(list, key, Qt::ShiftModifier);
+        EXPECT_EQ(list->currentIndex(), first) << "Shift+" << char(key);
+    }
+    QTest::keyClick(list, Qt::Key_J);
+    EXPECT_EQ(rows->row(list->currentIndex().row()).country, QStringLiteral("Japan"));
+}
