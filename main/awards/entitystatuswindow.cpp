@@ -11,6 +11,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/widgets/altmenukeys.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -494,11 +495,13 @@ void Form49::ShowEntityStatus(int dxcc)
     m_pic->CopyBitmap(QStringLiteral("base"), QString());
     m_status = EntityStatusResult{};
     setSwatch(CellStatus::None);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    // The scope first: its message about an empty All Logs choice comes
+    // before the busy pointer.
+    const LogScope logs = scope();
+    const BusyPointer busy;
     QString error;
     const std::optional<EntityStatusResult> r =
-        ComputeEntityStatus(m_g.Log.path(), dxcc, scope(), m_modes, &error);
+        ComputeEntityStatus(m_g.Log.path(), dxcc, logs, m_modes, &error);
     if (r && r->contacts > 0) {
         m_status = *r;
         setSwatch(m_status.qrp);

@@ -5,6 +5,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
+#include "main/core/textencoders.h"
 #include "testsupport/waitfor.h"
 
 #include <QAction>
@@ -802,4 +803,27 @@ TEST(Form49, ALetterWithShiftHeldFindsNoEntity)
     }
     QTest::keyClick(list, Qt::Key_J);
     EXPECT_EQ(rows->row(list->currentIndex().row()).country, QStringLiteral("Japan"));
+}
+
+// All Logs with no log chosen: the operator is told before the count
+// starts, under the normal pointer.
+TEST(Form49, TheEmptyAllLogsChoiceIsToldBeforeTheBusyPointer)
+{
+    EntityWindowSetup s;
+    auto services = s.services();
+    QList<bool> busy;
+    static_cast<TestForm49Services &>(*services).on.inform = [&](const QString &text) {
+        s.informed << text;
+        busy << (QApplication::overrideCursor() != nullptr);
+    };
+    Form49 w(s.g, std::move(services));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer();
+    ASSERT_TRUE(s.informed.isEmpty());
+    w.tool(QStringLiteral("puAllLogs"))->trigger();
+    ASSERT_FALSE(s.informed.isEmpty());
+    EXPECT_EQ(s.informed.first(), velorin::NoLogsSelectedMessage());
+    EXPECT_EQ(busy, QList<bool>(s.informed.size(), false));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
