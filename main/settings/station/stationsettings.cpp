@@ -1009,7 +1009,14 @@ void frmOptions::storeMailAccount(const QString &sslTrace)
     const bool ssl = c<QCheckBox>("Check200")->isChecked();
     setStored(QStringLiteral("eMailSSL"), ssl ? -1 : 0);
     DebugTrace(sslTrace + QString::number(ssl ? 1 : 0));
-    setStored(QStringLiteral("eMailPort"), qint32(LeadingNumber(c<QLineEdit>("Text202")->text())));
+    // A number beyond any whole number the store keeps is no port: the
+    // step is skipped and the stored port stays.
+    const double port = LeadingNumber(c<QLineEdit>("Text202")->text());
+    if (port >= -2147483648.0 && port <= 2147483647.0)
+        setStored(QStringLiteral("eMailPort"), qint32(port));
+    else
+        DebugTrace(QStringLiteral("Station settings: the port ") + numberText(port) +
+                   QStringLiteral(" is not stored"));
 }
 
 void frmOptions::SendTestEmail()

@@ -655,6 +655,34 @@ TEST_F(StationSettings, ClosingWhileTheTestEmailIsOutShowsItsAnswerFirst)
     }
 }
 
+// A port box number beyond a whole number's range stores nothing: the
+// port kept before stays, and the test still gives its answer.
+TEST_F(StationSettings, APortBeyondAnyWholeNumberKeepsTheStoredPort)
+{
+    globals().StationSiteHost = QStringLiteral("site.example");
+    links.on.postToService = [](const QString &) {};
+    frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
+    find<QLineEdit>(d, "Text14")->setText(QStringLiteral("site.example"));
+    find<QPlainTextEdit>(d, "Text43")->setPlainText(QStringLiteral("dx@example.net"));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const struct
+    {
+        const char *typed;
+        const char *stored;
+    } cases[] = {{"587", "587"}, {"99999999999", "587"}, {"-99999999999", "587"}, {"25x", "25"}};
+    for (const auto &c : cases) {
+        messages.clear();
+        find<QLineEdit>(d, "Text202")->setText(QLatin1String(c.typed));
+        QTest::mouseClick(find<QPushButton>(d, "cmdTestEmail"), Qt::LeftButton);
+        EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("eMailPort")),
+                  QLatin1String(c.stored))
+            << c.typed;
+        EXPECT_EQ(messages, QStringList{"Velorin: Email sent, please check your inbox."})
+            << c.typed;
+    }
+}
+
 // With the service's host as the mail host, in any letter case, the test goes
 // to the service as its mail request: no mail server, no recipient prompt.
 TEST_F(StationSettings, MailHostOfTheServiceSendsTheTestThroughTheService)
