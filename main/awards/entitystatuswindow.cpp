@@ -11,6 +11,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/widgets/altmenukeys.h"
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
@@ -493,11 +495,13 @@ void Form49::ShowEntityStatus(int dxcc)
     m_pic->CopyBitmap(QStringLiteral("base"), QString());
     m_status = EntityStatusResult{};
     setSwatch(CellStatus::None);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    // The scope first: its message about an empty All Logs choice comes
+    // before the busy pointer.
+    const LogScope logs = scope();
+    const BusyPointer busy;
     QString error;
     const std::optional<EntityStatusResult> r =
-        ComputeEntityStatus(m_g.Log.path(), dxcc, scope(), m_modes, &error);
+        ComputeEntityStatus(m_g.Log.path(), dxcc, logs, m_modes, &error);
     if (r && r->contacts > 0) {
         m_status = *r;
         setSwatch(m_status.qrp);
@@ -528,7 +532,7 @@ void Form49::ShowEntityByNumber(int dxcc)
         }
         dxcc = m_s->quickPrefixDxcc(call);
         name = m_s->quickPrefixCountry(call);
-        const QSignalBlocker quiet(m_grid->selectionModel());
+        const QScopedValueRollback quiet(m_quietMove, true);
         moveToRow(m_model->findDxcc(dxcc));
     }
     if (dxcc < 1) {
@@ -546,7 +550,7 @@ void Form49::SelectEntityRow(int dxcc)
 
 void Form49::listRowChanged(int row)
 {
-    if (m_loading || row < 0 || row >= m_model->rowCount())
+    if (m_loading || m_quietMove || row < 0 || row >= m_model->rowCount())
         return;
     const EntityListModel::Row r = m_model->row(row);
     const bool active = isActive();
@@ -622,7 +626,7 @@ void Form49::followStep(bool rowMoved)
         return;
     }
     {
-        const QSignalBlocker quiet(m_grid->selectionModel());
+        const QScopedValueRollback quiet(m_quietMove, true);
         moveToRow(m_model->findDxcc(n));
     }
     const QString name = m_s->countryFromDxcc(n);
@@ -680,7 +684,7 @@ void Form49::viewChanged()
     ShowEntityByNumber(0);
     const int n = m_s->quickPrefixDxcc(focus);
     if (n > 0) {
-        const QSignalBlocker quiet(m_grid->selectionModel());
+        const QScopedValueRollback quiet(m_quietMove, true);
         moveToRow(m_model->findCountry(m_s->quickPrefixCountry(focus)));
     }
 }
@@ -688,7 +692,7 @@ void Form49::viewChanged()
 void Form49::HeaderClick(int column)
 {
     m_listOrder = column == 1 ? 2 : 1;
-    const QSignalBlocker quiet(m_grid->selectionModel());
+    const QScopedValueRollback quiet(m_quietMove, true);
     m_model->load(m_g.BandPlanDb, m_listOrder);
 }
 
@@ -696,7 +700,7 @@ void Form49::reloadEntityList()
 {
     const int row = currentRow();
     const int dxcc = row >= 0 && row < m_model->rowCount() ? m_model->row(row).dxcc : 0;
-    const QSignalBlocker quiet(m_grid->selectionModel());
+    const QScopedValueRollback quiet(m_quietMove, true);
     m_model->load(m_g.BandPlanDb, m_listOrder);
     if (dxcc != 0)
         moveToRow(m_model->findDxcc(dxcc));
@@ -760,8 +764,10 @@ bool Form49::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (m_s->handleKeyDown(*key))
             return true;
+        // With Shift, Ctrl or Alt held no letter searches, the view's own
+        // type-ahead neither.
         if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
-            return false;
+            return IsTypeAheadKey(*key);
         if (key->key() == Qt::Key_Home) {
             moveToRow(0);
             return true;

@@ -193,6 +193,9 @@ private:
     bool m_autoFollow = true;
     bool m_skipFocusSelect = false;
     bool m_loading = true;
+    // The window moves the list itself: the list is redrawn, but the move
+    // selects nothing (the row change would make the prefix the focus call).
+    bool m_quietMove = false;
     int m_listOrder = 1;
     QString m_lastCall;
     QString m_lastMode;

@@ -366,10 +366,12 @@ std::optional<SqlText> WasAwardQuery(const WasRequest &r)
 std::optional<WasResult> ComputeWas(const WasRequest &r, QString *error)
 {
     WasResult w = EmptyMapResult<WasResult>(r.award == QLatin1String("5BWAS"), 50);
+    // Alaska and Hawaii are completed whatever the award, one typed in
+    // that counts nothing included.
+    CompleteAlaskaHawaii(r.logbookPath, nullptr, &w.statesFilled);
     const std::optional<SqlText> sql = WasAwardQuery(r);
     if (!sql)
         return w;
-    CompleteAlaskaHawaii(r.logbookPath, nullptr, &w.statesFilled);
     const auto &table = data::WasStates();
     const bool read = ReadMapContacts(r.logbookPath, *sql, w, error, [&](const QSqlQuery &q) {
         const QString code = WasStateOf(q.value(1).toInt(), q.value(0));

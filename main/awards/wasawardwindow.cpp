@@ -5,6 +5,7 @@
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/storedtables.h"
+#include "main/core/textencoders.h"
 #include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/itemchoice.h"
@@ -337,6 +338,12 @@ WasSearch Form87::search() const
                      m_phoneModes};
 }
 
+void Form87::tellWhenNoLogsChosen() const
+{
+    if (allLogs() && scope().noneSelected)
+        m_s->message(NoLogsSelectedMessage(), QMessageBox::Information);
+}
+
 QVector<WasContact> Form87::contacts(const QString &state, bool unconfirmed)
 {
     QString error;
@@ -475,6 +482,7 @@ void Form87::Grid_CellButton(int row)
 {
     if (row < 0 || row >= rows().size())
         return;
+    tellWhenNoLogsChosen();
     m_grid->setCurrentIndex(m_model->index(row, WasRowsModel::CallColumn));
     m_listRow = row;
     m_list->clear();
@@ -566,6 +574,7 @@ void Form87::SaveWasSelections()
 
 void Form87::AutoSelectWasQsos()
 {
+    tellWhenNoLogsChosen();
     {
         const BusyPointer busy;
         m_progress->setValue(0);

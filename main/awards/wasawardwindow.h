@@ -134,6 +134,9 @@ protected:
 private:
     void buildControls();
     QAction *addTool(QMenu *band, const char *name, const char *caption, bool check = false);
+    // All Logs with no log chosen: the search counts the current log, and
+    // the operator is told once for the search he asked for.
+    void tellWhenNoLogsChosen() const;
     void fillEndorsements(const QString &award);
     bool allLogs() const;
     LogScope scope() const;

@@ -5,6 +5,7 @@
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
+#include "main/core/textencoders.h"
 #include "testsupport/waitfor.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -716,4 +718,112 @@ TEST(Form49, AltKeysOpenItsMenusBeforeTheMainWindowsMenus)
     EXPECT_EQ(popup(), mainFile) << "the main window's other menus open from here";
     if (popup())
         popup()->hide();
+}
+
+// The list moves with the entity the window follows: the row it left and
+// the row it reached are drawn anew, so only the shown entity stands out.
+TEST(Form49, TheListRedrawsTheRowsItMovesBetween)
+{
+    EntityWindowSetup s;
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer(); // the station's own entity
+    QTableView *grid = w.entityList();
+    const int from = grid->currentIndex().row();
+    ASSERT_EQ(w.entityModel()->row(from).dxcc, 291);
+    struct PaintSpy : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    } spy;
+    grid->viewport()->installEventFilter(&spy);
+    const auto rowRect = [&](int row) {
+        return grid->visualRect(w.entityModel()->index(row, 0))
+            .united(grid->visualRect(w.entityModel()->index(row, 1)));
+    };
+    const struct
+    {
+        const char *how;
+        std::function<void()> move;
+        int dxcc;
+    } moves[] = {
+        {"the follow step",
+         [&] {
+             s.g.focus().setCall(QStringLiteral("G4ABC"));
+             w.Timer1_Timer();
+         },
+         223},
+        {"Refresh",
+         [&] {
+             w.callBox()->setText(QStringLiteral("VE3XYZ"));
+             w.tool(QStringLiteral("puRefresh"))->trigger();
+         },
+         1},
+    };
+    int at = from;
+    for (const auto &m : moves) {
+        velorin::testing::DrainPostedEvents();
+        QApplication::processEvents();
+        spy.painted = QRegion();
+        m.move();
+        const int to = grid->currentIndex().row();
+        ASSERT_EQ(w.entityModel()->row(to).dxcc, m.dxcc) << m.how;
+        ASSERT_NE(to, at) << m.how;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spy.painted.contains(rowRect(at)); }, 2000))
+            << m.how << ": the row left keeps its mark";
+        EXPECT_TRUE(spy.painted.contains(rowRect(to))) << m.how;
+        at = to;
+    }
+}
+
+// A letter with Shift held finds no entity: neither the window's search
+// nor the list's own type-ahead moves the list.
+TEST(Form49, ALetterWithShiftHeldFindsNoEntity)
+{
+    EntityWindowSetup s;
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer();
+    QTableView *list = w.entityList();
+    EntityListModel *rows = w.entityModel();
+    list->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    const QModelIndex first = rows->index(0, 0);
+    list->setCurrentIndex(first);
+    for (const Qt::Key key : {Qt::Key_J, Qt::Key_U, Qt::Key_E}) {
+        QTest::keyClick(list, key, Qt::ShiftModifier);
+        EXPECT_EQ(list->currentIndex(), first) << "Shift+" << char(key);
+    }
+    QTest::keyClick(list, Qt::Key_J);
+    EXPECT_EQ(rows->row(list->currentIndex().row()).country, QStringLiteral("Japan"));
+}
+
+// All Logs with no log chosen: the operator is told before the count
+// starts, under the normal pointer.
+TEST(Form49, TheEmptyAllLogsChoiceIsToldBeforeTheBusyPointer)
+{
+    EntityWindowSetup s;
+    auto services = s.services();
+    QList<bool> busy;
+    static_cast<TestForm49Services &>(*services).on.inform = [&](const QString &text) {
+        s.informed << text;
+        busy << (QApplication::overrideCursor() != nullptr);
+    };
+    Form49 w(s.g, std::move(services));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer();
+    ASSERT_TRUE(s.informed.isEmpty());
+    w.tool(QStringLiteral("puAllLogs"))->trigger();
+    ASSERT_FALSE(s.informed.isEmpty());
+    EXPECT_EQ(s.informed.first(), velorin::NoLogsSelectedMessage());
+    EXPECT_EQ(busy, QList<bool>(s.informed.size(), false));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -780,6 +780,36 @@ TEST(MapWindows, WasFillingAlaskaAndHawaiiIsAChangeOfTheContacts)
     EXPECT_EQ(relists, 1);
 }
 
+// An award typed in that the table does not know counts nothing, but the
+// count still gives Alaska and Hawaii contacts their state.
+TEST(MapWindows, WasCompletesAlaskaAndHawaiiForAnAwardTypedIn)
+{
+    AwardFixture f;
+    velorin::Globals g;
+    g.Log.setPath(f.logbook);
+    g.BandPlanDb = f.bandPlan;
+    g.Log.setLogName(QStringLiteral("Main"));
+    g.MyCall = QStringLiteral("W1AW");
+    TestInform<MapWindowServices> s;
+    Form50 was(g, s.copy());
+    was.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&was));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return was.refreshCount() >= 1; }));
+    f.addContact(Was(QVariant(), "20M", "Y", "N", 6));
+    f.addContact(Was(QString(), "40M", "N", "N", 110));
+    QLineEdit *award = was.awardBox()->lineEdit();
+    award->selectAll();
+    QTest::keyClicks(award, QStringLiteral("20 meters"));
+    const int before = was.refreshCount();
+    QTest::mouseClick(was.showButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return was.refreshCount() > before; }));
+    EXPECT_EQ(was.awardBox()->currentText(), QStringLiteral("20 meters"));
+    EXPECT_EQ(f.scalar(QStringLiteral("SELECT group_concat(state, ',') FROM (SELECT state FROM "
+                                      "MainLog ORDER BY dxcc)")),
+              QVariant(QStringLiteral("AK,HI")));
+    EXPECT_EQ(was.panel(1), QStringLiteral("Total Worked: 0"));
+}
+
 } // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 #include "main/awards/wazsummary.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
+#include "main/core/textencoders.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/logbook/modetable.h"
 #include "main/printing/previewpane.h"
@@ -1031,4 +1032,32 @@ TEST(WasAwardWindow, ContactChosenWithTheArrowKeysIsPickedAsAClickPicksIt)
         EXPECT_FALSE(list->isVisible());
         EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
     }
+}
+
+// All Logs with no log chosen: the current log's contacts are listed and
+// the operator is told once for each search asked for, the contact list's
+// and Auto Select's.
+TEST(WasAwardWindow, AllLogsWithNoLogChosenSaysSoAndSearchesTheCurrentLog)
+{
+    AwardWindow a;
+    a.g.Log.setAllLogSelected(QString());
+    a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
+    Form87 &w = a.open();
+    w.tool(QStringLiteral("puAllLogs"))->trigger();
+    ASSERT_TRUE(w.tool(QStringLiteral("puAllLogs"))->isChecked());
+    a.messages.clear();
+    const int texas = 42;
+    QTableView *grid = w.grid();
+    grid->scrollTo(grid->model()->index(texas, 2));
+    const QRect cell = grid->visualRect(grid->model()->index(texas, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.right() - 4, cell.center().y()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.contactList()->isVisible(); }, 5000));
+    EXPECT_EQ(w.contactList()->count(), 2) << "the current log's contact";
+    EXPECT_EQ(a.messages, QStringList{velorin::NoLogsSelectedMessage()});
+    QTest::keyClick(w.contactList(), Qt::Key_Escape);
+    a.messages.clear();
+    QTest::mouseClick(w.autoSelectButton(), Qt::LeftButton);
+    EXPECT_EQ(a.messages, QStringList{velorin::NoLogsSelectedMessage()});
+    EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
 }

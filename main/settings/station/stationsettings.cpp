@@ -952,8 +952,10 @@ void frmOptions::mouseMoveEvent(QMouseEvent *event)
 
 void frmOptions::closeEvent(QCloseEvent *event)
 {
-    m_g.SettingsDialogOpen = false;
     QDialog::closeEvent(event);
+    // A close that waits for the test e-mail's answer keeps the dialog open.
+    if (event->isAccepted())
+        m_g.SettingsDialogOpen = false;
 }
 
 // ---------------------------------------------------------------- location
@@ -1007,7 +1009,14 @@ void frmOptions::storeMailAccount(const QString &sslTrace)
     const bool ssl = c<QCheckBox>("Check200")->isChecked();
     setStored(QStringLiteral("eMailSSL"), ssl ? -1 : 0);
     DebugTrace(sslTrace + QString::number(ssl ? 1 : 0));
-    setStored(QStringLiteral("eMailPort"), qint32(LeadingNumber(c<QLineEdit>("Text202")->text())));
+    // A number beyond any whole number the store keeps is no port: the
+    // step is skipped and the stored port stays.
+    const double port = LeadingNumber(c<QLineEdit>("Text202")->text());
+    if (port >= -2147483648.0 && port <= 2147483647.0)
+        setStored(QStringLiteral("eMailPort"), qint32(port));
+    else
+        DebugTrace(QStringLiteral("Station settings: the port ") + numberText(port) +
+                   QStringLiteral(" is not stored"));
 }
 
 void frmOptions::SendTestEmail()
@@ -1026,6 +1035,8 @@ void frmOptions::SendTestEmail()
             result == 0 ? QStringLiteral("Email sent, please check your inbox.")
                         : QStringLiteral("Email not sent, please check your settings."));
         emit emailTestFinished(result);
+        if (const std::optional<int> close = std::exchange(m_closeAfterMail, std::nullopt))
+            QDialog::done(*close);
     };
     // Mail host the service's host: the service mails the text; a recipient
     // without "@" gets nothing, and nobody is asked for one.
@@ -1077,6 +1088,17 @@ void frmOptions::SendTestEmail()
         finish(sent ? 0 : 1);
     });
     worker->start();
+}
+
+void frmOptions::done(int result)
+{
+    if (!m_mailRunning) {
+        QDialog::done(result);
+        return;
+    }
+    m_closeAfterMail = result;
+    for (const char *name : {"Button2", "cmdCancel"})
+        c<QPushButton>(name)->setEnabled(false);
 }
 
 // ---------------------------------------------------------------- modes

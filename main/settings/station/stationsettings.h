@@ -126,6 +126,9 @@ public:
     void DeleteMode();
     // OK: checks, applies and stores, then closes; false when refused.
     bool Apply();
+    // OK, Cancel and the close box: while the test e-mail is out the dialog
+    // closes only after its answer has been shown.
+    void done(int result) override;
 
 signals:
     // The test e-mail's outcome: 0 sent, 1 not sent.
@@ -175,6 +178,7 @@ private:
     bool m_fillingModes = false;
     bool m_checking = false;
     bool m_mailRunning = false;
+    std::optional<int> m_closeAfterMail; // a close asked for while the test e-mail is out
     qint16 m_cwStep = 0;
     qint16 m_fastInterval = 0;
     qint16 m_slowInterval = 0;

@@ -8,6 +8,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -594,6 +596,91 @@ TEST_F(StationSettings, TestEmailAgainstALocalServer)
     EXPECT_EQ(messages, (QStringList{"Velorin: Email address not found.",
                                      "Velorin: Email not sent, please check your email settings.",
                                      "Velorin: Email not sent, please check your settings."}));
+}
+
+// OK, Cancel or the close box while the test e-mail is out: the dialog
+// stays until the mail's answer has been shown, then closes as asked.
+TEST_F(StationSettings, ClosingWhileTheTestEmailIsOutShowsItsAnswerFirst)
+{
+    const struct
+    {
+        const char *road;
+        std::function<void(frmOptions &d)> close;
+        int result;
+    } roads[] = {
+        {"Cancel",
+         [this](frmOptions &d) {
+             QTest::mouseClick(find<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
+         },
+         QDialog::Rejected},
+        {"the close box", [](frmOptions &d) { d.close(); }, QDialog::Rejected},
+        {"OK",
+         [this](frmOptions &d) {
+             find<QListWidget>(d, "List2")->item(1)->setSelected(true); // a log for All Logs
+             QTest::mouseClick(find<QPushButton>(d, "Button2"), Qt::LeftButton);
+         },
+         QDialog::Accepted},
+    };
+    for (const auto &r : roads) {
+        std::optional<TinySmtpServer> server(std::in_place, TinySmtpServer::Mode::Silent);
+        messages.clear();
+        auto *d = new frmOptions(globals(), std::make_unique<TestStationSettingsLinks>(links));
+        // The opener's dialog lives as long as its exec: gone once it has closed.
+        QPointer<frmOptions> alive(d);
+        QSignalSpy finished(d, &QDialog::finished);
+        QObject::connect(d, &QDialog::finished, d, &QObject::deleteLater);
+        find<QLineEdit>(*d, "Text14")->setText(QStringLiteral("127.0.0.1"));
+        find<QLineEdit>(*d, "Text15")->setText(QStringLiteral("k1abc@example.org"));
+        find<QPlainTextEdit>(*d, "Text43")->setPlainText(QStringLiteral("dx@example.net"));
+        find<QLineEdit>(*d, "Text200")->clear();
+        find<QLineEdit>(*d, "Text202")->setText(QString::number(server->port()));
+        find<QCheckBox>(*d, "Check200")->setChecked(false);
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d)) << r.road;
+        QTest::mouseClick(find<QPushButton>(*d, "cmdTestEmail"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->accepted(); }, 10000)) << r.road;
+        r.close(*d);
+        velorin::testing::DrainPostedEvents();
+        ASSERT_FALSE(alive.isNull()) << r.road;
+        EXPECT_TRUE(d->isVisible()) << r.road << ": closed before the answer";
+        EXPECT_TRUE(finished.isEmpty()) << r.road;
+        server.reset(); // the server hangs up: the mail is not sent
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 20000)) << r.road;
+        ASSERT_FALSE(messages.isEmpty()) << r.road;
+        EXPECT_EQ(messages.last(),
+                  QStringLiteral("Velorin: Email not sent, please check your settings."))
+            << r.road;
+        ASSERT_EQ(finished.size(), 1) << r.road;
+        EXPECT_EQ(finished.at(0).at(0).toInt(), r.result) << r.road;
+    }
+}
+
+// A port box number beyond a whole number's range stores nothing: the
+// port kept before stays, and the test still gives its answer.
+TEST_F(StationSettings, APortBeyondAnyWholeNumberKeepsTheStoredPort)
+{
+    globals().StationSiteHost = QStringLiteral("site.example");
+    links.on.postToService = [](const QString &) {};
+    frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
+    find<QLineEdit>(d, "Text14")->setText(QStringLiteral("site.example"));
+    find<QPlainTextEdit>(d, "Text43")->setPlainText(QStringLiteral("dx@example.net"));
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const struct
+    {
+        const char *typed;
+        const char *stored;
+    } cases[] = {{"587", "587"}, {"99999999999", "587"}, {"-99999999999", "587"}, {"25x", "25"}};
+    for (const auto &c : cases) {
+        messages.clear();
+        find<QLineEdit>(d, "Text202")->setText(QLatin1String(c.typed));
+        QTest::mouseClick(find<QPushButton>(d, "cmdTestEmail"), Qt::LeftButton);
+        EXPECT_EQ(store->get(QStringLiteral("Settings"), QStringLiteral("eMailPort")),
+                  QLatin1String(c.stored))
+            << c.typed;
+        EXPECT_EQ(messages, QStringList{"Velorin: Email sent, please check your inbox."})
+            << c.typed;
+    }
 }
 
 // With the service's host as the mail host, in any letter case, the test goes
