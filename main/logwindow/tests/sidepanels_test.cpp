@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTreeWidget>
 
 namespace velorin::testing {
@@ -516,6 +518,44 @@ TEST_F(SidePanelsTest, HistoryNodePressedAndHoveredByTheMouse)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return QApplication::focusWidget() == window->entryBox(QStringLiteral("Calltext")); },
         5000));
+}
+
+// The hover text the operator sees over the partial-check list: how a call
+// of the current log was worked, and nothing over a call of another log.
+TEST_F(SidePanelsTest, HistoryHoverShowsTheWorkedHintOnlyForCallsOfTheCurrentLog)
+{
+    InsertContact(g.Log.path(), Contact{"VE3AB", "Main", "2024-03-06T10:00:00Z", "20M", "CW"});
+    g.Log.setAllLogSelected(QStringLiteral("Main|Field Day"));
+    logView.setSidePanel(0);
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    HistoryPanel *h = pane().history();
+    ASSERT_TRUE(h);
+    h->spcButton()->click();
+    QTest::keyClicks(window->entryBox(QStringLiteral("Calltext")), QStringLiteral("VE3"));
+    ASSERT_EQ(h->tree()->topLevelItemCount(), 2);
+    QWidget *viewport = h->tree()->viewport();
+    const auto where = [&](const char *call) {
+        const QList<QTreeWidgetItem *> found =
+            h->tree()->findItems(QLatin1String(call), Qt::MatchExactly);
+        return found.isEmpty() ? QPoint() : h->tree()->visualItemRect(found.first()).center();
+    };
+    // The pointer rests on a node: the application asks the view for its tip.
+    const auto tipShownAt = [&](const QPoint &at) {
+        QTest::mouseMove(viewport, at);
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    ASSERT_FALSE(where("VE3FD").isNull());
+    EXPECT_EQ(tipShownAt(where("VE3FD")), QString());
+    ASSERT_FALSE(where("VE3AB").isNull());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return tipShownAt(where("VE3AB")) == QStringLiteral("Worked on Digital, current band"); },
+        5000))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
 
 // Calls of another log take that log's style colours in the partial-call
