@@ -150,6 +150,15 @@ TEST_F(SidePanelsTest, ShortcutStatusSurvivesTheWindowAndJunkFallsBack)
     for (const ShortcutItem &s : ShortcutItems())
         EXPECT_TRUE(pane().isItemShown(s.id)) << s.id;
     EXPECT_EQ(pane().expandedCount(), 1);
+
+    // Every item taken off the bar stays off at the next opening.
+    for (const ShortcutItem &s : ShortcutItems())
+        pane().applyExpandChoice(s.id + ShortcutShowHideBase);
+    closeWindow();
+    EXPECT_EQ(g.Settings->get("Settings", "ALShortcutStatus"), QStringLiteral("|"));
+    open();
+    for (const ShortcutItem &s : ShortcutItems())
+        EXPECT_FALSE(pane().isItemShown(s.id)) << s.id;
 }
 
 TEST_F(SidePanelsTest, PanelCloseButtonClosesThePane)
