@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,7 +37,6 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <QTreeWidget>
 
 namespace velorin::testing {
@@ -561,7 +561,9 @@ TEST_F(SidePanelsTest, HistoryHoverShowsTheWorkedHintOnlyForCallsOfTheCurrentLog
     EXPECT_EQ(tipShownAt(where("VE3FD")), QString());
     ASSERT_FALSE(where("VE3AB").isNull());
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return tipShownAt(where("VE3AB")) == QStringLiteral("Worked on Digital, current band"); },
+        [&] {
+            return tipShownAt(where("VE3AB")) == QStringLiteral("Worked on Digital, current band");
+        },
         5000))
         << QToolTip::text().toStdString();
     QToolTip::hideText();
@@ -868,6 +870,35 @@ protected:
 
     QPointer<vlExternalSidebar> bar;
 };
+
+// The operator presses a call in the history tree of the outside bar: the
+// call goes into the entry, and the keyboard with it, into the log window.
+TEST_F(OutsideSidebarTest, APressInTheBarsHistoryTakesTheKeyboardToTheCallBox)
+{
+    g.LogSidebarAttached = false;
+    logView.setSidePanel(0);
+    open(outside());
+    ASSERT_TRUE(bar);
+    HistoryPanel *h = pane().history();
+    ASSERT_TRUE(h);
+    ASSERT_TRUE(bar->isAncestorOf(h));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.data()));
+    bar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == bar.data(); }, 5000));
+    ASSERT_GT(h->tree()->topLevelItemCount(), 0);
+    const QString call = h->tree()->topLevelItem(0)->text(0);
+    const QPoint at = h->tree()->visualItemRect(h->tree()->topLevelItem(0)).center();
+    QTest::mousePress(h->tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(h->tree()->viewport(), Qt::LeftButton, {}, at);
+    QWidget *callBox = window->entryBox(QStringLiteral("Calltext"));
+    EXPECT_EQ(window->boxText(QStringLiteral("Calltext")), call);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QApplication::activeWindow() == window.get() &&
+                   QApplication::focusWidget() == callBox;
+        },
+        5000));
+}
 
 TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
 {

@@ -936,7 +936,8 @@ TEST_F(IntakeTest, ADueServiceListThatFoundNoConnectionStaysDue)
     EXPECT_EQ(tests, 2);
     intake->PingSuccess(true);
     intake->tick();
-    EXPECT_EQ(lists, QStringList{QStringLiteral("https://live.example/programs/spot_out.php?id=0")});
+    EXPECT_EQ(lists,
+              QStringList{QStringLiteral("https://live.example/programs/spot_out.php?id=0")});
     intake->WebResponse(12);
     intake->tick();
     EXPECT_EQ(tests, 2) << "asked for: no longer due";
