@@ -262,6 +262,8 @@ public:
     QString filterCall() const override { return sCall; }
     void setFilterCall(const QString &call) override { sCall = call; }
     void bypassNextCallChange() override { bChangeBypass = true; }
+    // The log window in front, the keyboard in its call box.
+    void handKeysToEntry() override;
     bool satelliteMode() const override { return bSatMode; }
     bool spotCallWaiting() const override { return m_handOvers->spotHandedOver(); }
     bool entryHeldForSave() const override { return m_savePending || m_storing; }
@@ -389,8 +391,6 @@ private:
     void takePickedContact();
     void newDxFocus();
     void workedBeforeHandOff();
-    // The log window in front, the keyboard in its call box.
-    void handKeysToEntry();
     // The entry measured and laid out again in the log font.
     void followLogFont();
     void trace(const QString &text) const;

@@ -42,6 +42,9 @@ public:
     // A call put into the call box by a panel is neither cleared nor looked
     // up when the box next takes the focus.
     virtual void bypassNextCallChange() = 0;
+    // The window in front and the keyboard in its call box, also from a
+    // panel that sits in the outside side bar.
+    virtual void handKeysToEntry() = 0;
 
     // Entry steps the grid's rows and commands drive.
     virtual void setCallAsTyped(const QString &call) = 0;

@@ -433,10 +433,11 @@ void SpotIntake::getWebSpots()
 
 void SpotIntake::getSendoraSpots()
 {
+    // The busy flag keeps a due list from asking again until this request
+    // ends; the list stops being due only once it is asked for.
     m_serviceBusy = true;
     m_stop = false;
     m_serviceTestWait = true;
-    m_sendoraDue = false;
     m_hooks->startConnectionTest();
 }
 

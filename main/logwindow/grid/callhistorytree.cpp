@@ -82,7 +82,6 @@ bool CallHistoryTree::fill()
             colour(item, m_w.gridColours().first, m_w.gridColours().second);
             continue;
         }
-        item->setToolTip(0, n.logName);
         const QString log = n.logName.toLower();
         if (!otherLogs.contains(log))
             otherLogs.insert(log, GetLogStyleColors(m_g.Log.path(), n.logName));

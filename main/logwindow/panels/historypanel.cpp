@@ -128,8 +128,9 @@ void HistoryPanel::TreePressed(QTreeWidgetItem *node)
         grid->LogAllContacts();
     }
     m_w.ClearEditBoxes();
-    if (QWidget *box = m_w.entryBox(QStringLiteral("Calltext")))
-        box->setFocus();
+    // The panel may sit in the outside side bar: the keyboard goes over to
+    // the log window with the call.
+    m_w.handKeysToEntry();
 }
 
 bool HistoryPanel::eventFilter(QObject *watched, QEvent *event)

@@ -396,11 +396,13 @@ void SidePanelHost::expandButtonPressed()
 void SidePanelHost::restoreState(const QString &status, int expanded)
 {
     // An empty status leaves the items as built; junk that names no item
-    // would hide every item: keep them all then too.
+    // would hide every item: keep them all then too. Bars alone are what a
+    // close with every item hidden wrote: they stay hidden.
+    const bool noneShown = !status.isEmpty() && status.count(QLatin1Char('|')) == status.size();
     bool namesAny = false;
     for (const Item &it : m_items)
         namesAny = namesAny || status.contains(QString::number(it.id));
-    if (namesAny)
+    if (namesAny || noneShown)
         for (const Item &it : m_items)
             setItemShown(it.id, ShortcutShownIn(status, it.id));
     setExpandedCount(expanded);

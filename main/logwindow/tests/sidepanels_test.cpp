@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +36,7 @@
 #include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace velorin::testing {
@@ -148,6 +150,15 @@ TEST_F(SidePanelsTest, ShortcutStatusSurvivesTheWindowAndJunkFallsBack)
     for (const ShortcutItem &s : ShortcutItems())
         EXPECT_TRUE(pane().isItemShown(s.id)) << s.id;
     EXPECT_EQ(pane().expandedCount(), 1);
+
+    // Every item taken off the bar stays off at the next opening.
+    for (const ShortcutItem &s : ShortcutItems())
+        pane().applyExpandChoice(s.id + ShortcutShowHideBase);
+    closeWindow();
+    EXPECT_EQ(g.Settings->get("Settings", "ALShortcutStatus"), QStringLiteral("|"));
+    open();
+    for (const ShortcutItem &s : ShortcutItems())
+        EXPECT_FALSE(pane().isItemShown(s.id)) << s.id;
 }
 
 TEST_F(SidePanelsTest, PanelCloseButtonClosesThePane)
@@ -518,6 +529,46 @@ TEST_F(SidePanelsTest, HistoryNodePressedAndHoveredByTheMouse)
         5000));
 }
 
+// The hover text the operator sees over the partial-check list: how a call
+// of the current log was worked, and nothing over a call of another log.
+TEST_F(SidePanelsTest, HistoryHoverShowsTheWorkedHintOnlyForCallsOfTheCurrentLog)
+{
+    InsertContact(g.Log.path(), Contact{"VE3AB", "Main", "2024-03-06T10:00:00Z", "20M", "CW"});
+    g.Log.setAllLogSelected(QStringLiteral("Main|Field Day"));
+    logView.setSidePanel(0);
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    HistoryPanel *h = pane().history();
+    ASSERT_TRUE(h);
+    h->spcButton()->click();
+    QTest::keyClicks(window->entryBox(QStringLiteral("Calltext")), QStringLiteral("VE3"));
+    ASSERT_EQ(h->tree()->topLevelItemCount(), 2);
+    QWidget *viewport = h->tree()->viewport();
+    const auto where = [&](const char *call) {
+        const QList<QTreeWidgetItem *> found =
+            h->tree()->findItems(QLatin1String(call), Qt::MatchExactly);
+        return found.isEmpty() ? QPoint() : h->tree()->visualItemRect(found.first()).center();
+    };
+    // The pointer rests on a node: the application asks the view for its tip.
+    const auto tipShownAt = [&](const QPoint &at) {
+        QTest::mouseMove(viewport, at);
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    ASSERT_FALSE(where("VE3FD").isNull());
+    EXPECT_EQ(tipShownAt(where("VE3FD")), QString());
+    ASSERT_FALSE(where("VE3AB").isNull());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return tipShownAt(where("VE3AB")) == QStringLiteral("Worked on Digital, current band");
+        },
+        5000))
+        << QToolTip::text().toStdString();
+    QToolTip::hideText();
+}
+
 // Calls of another log take that log's style colours in the partial-call
 // list; a style that stores no grid colours gives the default ones, black on
 // white, as the log grid draws it.
@@ -819,6 +870,35 @@ protected:
 
     QPointer<vlExternalSidebar> bar;
 };
+
+// The operator presses a call in the history tree of the outside bar: the
+// call goes into the entry, and the keyboard with it, into the log window.
+TEST_F(OutsideSidebarTest, APressInTheBarsHistoryTakesTheKeyboardToTheCallBox)
+{
+    g.LogSidebarAttached = false;
+    logView.setSidePanel(0);
+    open(outside());
+    ASSERT_TRUE(bar);
+    HistoryPanel *h = pane().history();
+    ASSERT_TRUE(h);
+    ASSERT_TRUE(bar->isAncestorOf(h));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.data()));
+    bar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == bar.data(); }, 5000));
+    ASSERT_GT(h->tree()->topLevelItemCount(), 0);
+    const QString call = h->tree()->topLevelItem(0)->text(0);
+    const QPoint at = h->tree()->visualItemRect(h->tree()->topLevelItem(0)).center();
+    QTest::mousePress(h->tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(h->tree()->viewport(), Qt::LeftButton, {}, at);
+    QWidget *callBox = window->entryBox(QStringLiteral("Calltext"));
+    EXPECT_EQ(window->boxText(QStringLiteral("Calltext")), call);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QApplication::activeWindow() == window.get() &&
+                   QApplication::focusWidget() == callBox;
+        },
+        5000));
+}
 
 TEST_F(OutsideSidebarTest, PanelsLiveInTheBarAndTheCommandOpensAndClosesIt)
 {

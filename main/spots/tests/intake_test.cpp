@@ -903,6 +903,46 @@ TEST_F(IntakeTest, AServiceListWithoutAConnectionShowsOffLine)
     EXPECT_EQ(pictures.at(0).at(0).toInt(), 403);
 }
 
+// A due station-service list that found no connection stays due: once the
+// program is on line again and the service's last request has ended, the
+// next turn asks for it, and only then it is no longer due.
+TEST_F(IntakeTest, ADueServiceListThatFoundNoConnectionStaysDue)
+{
+    int tests = 0;
+    bool connected = false;
+    QStringList lists;
+    velorin::spots::fakes::TestIntakeHooks hooks;
+    hooks.on.startConnectionTest = [&tests] { ++tests; };
+    hooks.on.getSendoraSpots = [&lists](const QString &a) { lists << a; };
+    hooks.on.activeConnection = [&connected] { return connected; };
+    auto intake = makeIntake(lookups, hooks);
+    internet.setOnline(true);
+    g.AutoSendoraUpdate = g.SendoraSpotEnable = true;
+    g.StationSiteHost = QStringLiteral("live.example");
+    g.SpotList->tellSpotsDue(); // the main window's interval ran out
+    intake->tick();
+    ASSERT_EQ(tests, 1);
+    intake->PingSuccess(true);
+    intake->tick();
+    EXPECT_TRUE(lists.isEmpty());
+    EXPECT_FALSE(internet.online());
+    intake->tick();
+    EXPECT_EQ(tests, 1) << "off line and busy: nothing is asked";
+
+    internet.setOnline(true);
+    intake->WebResponse(12);
+    connected = true;
+    intake->tick();
+    EXPECT_EQ(tests, 2);
+    intake->PingSuccess(true);
+    intake->tick();
+    EXPECT_EQ(lists,
+              QStringList{QStringLiteral("https://live.example/programs/spot_out.php?id=0")});
+    intake->WebResponse(12);
+    intake->tick();
+    EXPECT_EQ(tests, 2) << "asked for: no longer due";
+}
+
 // Alert mail the rules or the watch list queued goes out once the
 // connection test for it has answered; a failed test keeps the queue for
 // the next request, and a queue without text asks for no test.
