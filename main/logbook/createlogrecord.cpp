@@ -6,6 +6,7 @@
 #include "main/core/globals.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/wholenumber.h"
 #include "main/logbook/contactinsert.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/modetable.h"
@@ -58,8 +59,8 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
         return CallTooShort;
     g.focus().setContactInProgress(false);
 
-    const qint64 tx = qint64(LeadingNumber(r.txFrequencyHz) / 10);
-    const qint64 rx = qint64(LeadingNumber(r.rxFrequencyHz) / 10);
+    const qint64 tx = WholeNumberOf<qint64>(LeadingNumber(r.txFrequencyHz) / 10).value_or(0);
+    const qint64 rx = WholeNumberOf<qint64>(LeadingNumber(r.rxFrequencyHz) / 10).value_or(0);
     const QString band =
         r.asGiven
             ? (!r.band.isEmpty() || rx <= 0 ? r.band : GetBandFromFrequency(g, RadioFrequency(rx)))

@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tracelog.h"
+#include "main/core/wholenumber.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/zipbackup.h"
 #include "main/logbook/contactinsert.h"
@@ -246,7 +247,7 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
     QString heading = rec.bearing.trimmed();
     if (!m_g.LookUpBearingsInCallbook && m_s.pellum())
         heading = QString::number(int(m_s.pellum()->GetPrefixBearingToDX(call).toDouble()));
-    m_g.focus().setBearingDegrees(qint16(LeadingNumber(heading)));
+    m_g.focus().setBearingDegrees(WholeNumberOf<qint16>(LeadingNumber(heading)).value_or(0));
     m_host.showHeading(m_g.focus().bearingDegrees(), std::nullopt);
     if (!heading.isEmpty())
         m_entry.setBoxText(QStringLiteral("Beam_Headingtext"),

@@ -3,6 +3,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/wholenumber.h"
 #include "main/radio/jobdatabase.h"
 #include "main/radio/radiorules.h"
 #include "main/radio/serveranswer.h"
@@ -111,7 +112,10 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
                     const QString position =
                         answer(m_rig->GetRotorPosition(a.currentRotorCode()), "GetRotorPosition")
                             .value_or(QString());
-                    a.askMapBearing(qint16(720 + std::nearbyint(LeadingNumber(position))));
+                    // A position the rotor cannot have turns the map nowhere.
+                    if (const auto bearing =
+                            WholeNumberOf<qint16>(720 + std::nearbyint(LeadingNumber(position))))
+                        a.askMapBearing(*bearing);
                 }
             }
         } else {

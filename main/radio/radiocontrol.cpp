@@ -8,6 +8,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/spotretest.h"
 #include "main/core/tracelog.h"
+#include "main/core/wholenumber.h"
 #include "main/radio/assigncurrentrig.h"
 #include "main/radio/jobdatabase.h"
 #include "main/radio/radiorules.h"
@@ -494,7 +495,8 @@ void RadioControl::cmnTavrix_RigStatus(const QString &value)
 void RadioControl::SetLinkText(const QString &text)
 {
     m_linkText = text;
-    WritableRig(m_g).lFrequency = qint32(std::nearbyint(LeadingNumber(text)));
+    WritableRig(m_g).lFrequency =
+        WholeNumberOf<qint32>(std::nearbyint(LeadingNumber(text))).value_or(0);
 }
 
 // --- Direct tuning ---

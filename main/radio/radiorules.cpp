@@ -1,5 +1,6 @@
 #include "main/radio/radiorules.h"
 
+#include "main/core/wholenumber.h"
 #include "main/radio/virtualkeys.h"
 
 #include <QRegularExpression>
@@ -80,7 +81,7 @@ BandRelayChoice ParseBandRelay(const QString &parms)
     if (l >= 0)
         choice.device = parms.mid(l);
     const qsizetype n = parms.indexOf(QLatin1Char('N'));
-    choice.relay = qint16(LeadingNumber(parms.mid(n + 2)));
+    choice.relay = WholeNumberOf<qint16>(LeadingNumber(parms.mid(n + 2))).value_or(0);
     return choice;
 }
 

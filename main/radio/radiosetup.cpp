@@ -6,6 +6,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
+#include "main/core/wholenumber.h"
 #include "main/radio/assigncurrentrig.h"
 #include "main/radio/jobdatabase.h"
 #include "main/radio/radiorules.h"
@@ -104,7 +105,9 @@ qint16 RadioControl::SetUpRig()
     if (r.sRigModel.compare(QLatin1String("velorin vp"), Qt::CaseInsensitive) == 0 ||
         r.sRigPort.compare(QLatin1String("remote ip"), Qt::CaseInsensitive) == 0) {
         m_g.Link.setRemote(true);
-        rig->InitRadioSocket(qint32(std::nearbyint(LeadingNumber(r.sRadioPort))), r.sRadioIP);
+        rig->InitRadioSocket(
+            WholeNumberOf<qint32>(std::nearbyint(LeadingNumber(r.sRadioPort))).value_or(0),
+            r.sRadioIP);
         rig->SetSelectedRigNumber(QDBusVariant(r.sRadioLetter));
         r.bRadioOK = false;
         m_w.tickFlags().radioIniting = false;
@@ -219,8 +222,9 @@ qint16 RadioControl::SetUpRig()
         rig->SetBWDefaults(r.sBWFilterDefaults);
         rig->SetSignalMeterOn(r.bSignalMeterOn);
         DebugTrace(QStringLiteral("S-meter turned on from SetUpRig"));
-        rig->SetCWisCRW(
-            qint32(LeadingNumber(setting(QStringLiteral("CWisCWR"), QStringLiteral("0")))));
+        rig->SetCWisCRW(WholeNumberOf<qint32>(
+                            LeadingNumber(setting(QStringLiteral("CWisCWR"), QStringLiteral("0"))))
+                            .value_or(0));
     }
     const BandRelayChoice relay = ParseBandRelay(m_g.LPTControlParms);
     if (relay.on) {
@@ -388,7 +392,8 @@ bool RadioControl::SetRotorPort(qint16 rotor)
                 PstRotatorDefaultAddress(setting(QStringLiteral("MobileIP"), QString()));
         // The instance's own address and port; the program-wide pair stays
         // the first instance's, which the settings save writes back.
-        const qint32 pstPort = qint32(LeadingNumber(setting(portKey, defaultPort)));
+        const qint32 pstPort =
+            WholeNumberOf<qint32>(LeadingNumber(setting(portKey, defaultPort))).value_or(0);
         const QString pstAddress = setting(ipKey, defaultAddress);
         if (m_rig)
             m_rig->InitRotor(pstPort, pstAddress);

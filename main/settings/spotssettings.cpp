@@ -4,6 +4,7 @@
 #include "main/core/globals.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/wholenumber.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/selectonentry.h"
 #include "main/mainwindow/help/popuphelp.h"
@@ -536,7 +537,8 @@ void SpotsSettingsDialog::load()
         m_timeout->setValue(5);
         m_g.Popup.restyle(JoinPopupInfo(fields) + QStringLiteral("5|"));
     } else if (fields.size() > 5) {
-        m_timeout->setValue(int(LeadingNumber(fields[5])));
+        if (const auto seconds = WholeNumberOf<int>(LeadingNumber(fields[5])))
+            m_timeout->setValue(*seconds);
     }
     if (fields.size() > 4)
         m_fade->setChecked(fields[4] == QLatin1String("Y"));

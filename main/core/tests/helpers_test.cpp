@@ -10,6 +10,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tests/settingsfilefixture.h"
 #include "main/core/tunehistory.h"
+#include "main/core/wholenumber.h"
 
 #include "testsupport/tempfolder.h"
 
@@ -37,6 +38,28 @@ TEST(Conversions, WordsMilesAndCounts)
     for (const auto &c : cases)
         EXPECT_EQ(CountSubstring(QLatin1String(c.text), QLatin1String(c.pattern)), c.count)
             << c.text << " / " << c.pattern;
+}
+
+// Whole numbers are cut as a cast cuts them, and only within the type's
+// range: beyond it, or from no number, there is none.
+TEST(Conversions, WholeNumbersWithinTheirType)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(WholeNumberOf<qint16>(32767.9), 32767);
+    EXPECT_EQ(WholeNumberOf<qint16>(-32768.9), -32768);
+    EXPECT_EQ(WholeNumberOf<qint16>(32768.0), std::nullopt);
+    EXPECT_EQ(WholeNumberOf<qint16>(-32769.0), std::nullopt);
+    EXPECT_EQ(WholeNumberOf<qint32>(-2.5), -2);
+    EXPECT_EQ(WholeNumberOf<qint32>(2147483648.0), std::nullopt);
+    EXPECT_EQ(WholeNumberOf<qint32>(-2147483648.0), std::numeric_limits<qint32>::min());
+    EXPECT_EQ(WholeNumberOf<qint64>(9223372036854775808.0), std::nullopt);
+    EXPECT_EQ(WholeNumberOf<qint64>(-9223372036854775808.0), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(WholeNumberOf<quint16>(-1.0), std::nullopt);
+    EXPECT_EQ(WholeNumberOf<quint16>(-0.5), 0);
+    EXPECT_EQ(WholeNumberOf<quint16>(65535.0), 65535);
+    for (const double none : {nan, inf, -inf})
+        EXPECT_EQ(WholeNumberOf<int>(none), std::nullopt);
 }
 
 TEST(Conversions, ProperCase)

@@ -1,5 +1,6 @@
 #include "main/logbook/import/logupdate.h"
 
+#include "main/core/wholenumber.h"
 #include "main/logbook/import/importdb.h"
 
 #include <QRegularExpression>
@@ -43,7 +44,8 @@ double LeadingNumber(const QString &text)
 
 QString Zone(const QString &text)
 {
-    return QStringLiteral("%1").arg(int(LeadingNumber(text)), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(WholeNumberOf<int>(LeadingNumber(text)).value_or(0), 2, 10,
+                                    QLatin1Char('0'));
 }
 
 } // namespace

@@ -1190,6 +1190,13 @@ TEST_F(RadioControlTest, LinkedProgramContactsAndTheTextLink)
     EXPECT_NE(reply.type(), QDBusMessage::ErrorMessage) << reply.errorMessage().toStdString();
     EXPECT_EQ(f.g.Rig().lFrequency, 1402500);
     EXPECT_EQ(link.LinkText(), QStringLiteral("1402500"));
+    // A number no frequency can be is no frequency, as a text is none.
+    QDBusMessage nonsense = QDBusMessage::createMethodCall(
+        QDBusConnection::sessionBus().baseService(), QStringLiteral("/DDELink"),
+        QStringLiteral("org.quorvane.Velorin.DDELink"), QStringLiteral("SetLinkText"));
+    nonsense << QStringLiteral("99999999999");
+    EXPECT_NE(QDBusConnection::sessionBus().call(nonsense).type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(f.g.Rig().lFrequency, 0);
 }
 
 TEST_F(RadioControlTest, BarCommandsTuneSplitSwitchModesAndKeyTheRadio)

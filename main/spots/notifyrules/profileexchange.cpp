@@ -1,5 +1,6 @@
 #include "main/spots/notifyrules/profileexchange.h"
 
+#include "main/core/wholenumber.h"
 #include "main/spots/rules/ruledescription.h"
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/rules/textmatch.h"
@@ -176,7 +177,9 @@ QString ImportProfileName(const QStringList &existing, const QString &name)
             continue;
         int number = 1;
         if (e.contains(QLatin1String("Import(")))
-            number = int(std::nearbyint(LeadingNumber(e.mid(e.indexOf(QLatin1Char('(')) + 1))));
+            number = WholeNumberOf<int>(
+                         std::nearbyint(LeadingNumber(e.mid(e.indexOf(QLatin1Char('(')) + 1))))
+                         .value_or(1);
         greatest = std::max(greatest, number);
         last = number;
     }
@@ -195,8 +198,7 @@ QString ArchiveBase(const QString &chosenPath)
 
 ProfileArchive::ProfileArchive(const QString &path, ProfileArchiveLimits limits)
     : FileArchive(path, limits), m_limits(limits)
-{
-}
+{}
 
 bool IsSoundFileName(const QString &name)
 {

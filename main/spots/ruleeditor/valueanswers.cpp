@@ -1,5 +1,6 @@
 #include "main/spots/ruleeditor/valueanswers.h"
 
+#include "main/core/wholenumber.h"
 #include "main/spots/rules/textmatch.h"
 #include "main/spots/rules/workedcheck.h"
 
@@ -238,7 +239,7 @@ QString ContactStatusKey(const ContactStatus &s)
 
 QString ContactStatusValue(const QString &key)
 {
-    const qint64 n = qint64(std::nearbyint(LeadingNumber(key)));
+    const qint64 n = WholeNumberOf<qint64>(std::nearbyint(LeadingNumber(key))).value_or(0);
     return n & worked::Confirmed ? QStringLiteral("Confirmed") : QStringLiteral("Worked");
 }
 

@@ -5,6 +5,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
+#include "main/core/wholenumber.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/stationrules.h"
 #include "main/radio/rigdesk.h"
@@ -96,7 +97,9 @@ bool RuleEngine::bulletinWanted() const
 {
     for (int r = 0; r < m_rules.upperRow(); ++r)
         if (m_rules.cell(r, rcol::conditionUsed(9)).toBool() &&
-            (qint64(LeadingNumber(m_rules.cell(r, rcol::WorkedKey).toString())) & worked::Bulletin))
+            (WholeNumberOf<qint64>(LeadingNumber(m_rules.cell(r, rcol::WorkedKey).toString()))
+                 .value_or(0) &
+             worked::Bulletin))
             return true;
     return false;
 }
