@@ -652,6 +652,47 @@ TEST_F(LogGridTest, SelectAllMarksEveryRowUnderTheBusyPointer)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// After a delete the grid stands on the row just above the deleted current
+// row when that row is still there; otherwise where the new query puts it.
+TEST_F(LogGridTest, ADeleteLandsOnTheRowAboveWhenItStays)
+{
+    const struct
+    {
+        QList<int> selected;
+        int current;
+        int landedFrom; // row of the old listing landed on, -1: where the query puts it
+    } cases[] = {{{2}, 2, 1}, {{1, 2}, 2, -1}, {{0}, 0, -1}, {{0, 1, 2, 3}, 3, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.current);
+        exec(g.Log.path(), QStringLiteral("DELETE FROM MainLog"));
+        add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
+        add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
+        add({"G4ABC", "Main", "2024-01-03T10:00:00Z"});
+        add({"DL1XY", "Main", "2024-01-04T10:00:00Z"});
+        logView.setAllContacts(true);
+        open();
+        query("");
+        const QList<qint64> before = shown();
+        ASSERT_EQ(before.size(), 4);
+        QTableView *view = grid().view();
+        selectRows(c.selected);
+        view->selectionModel()->setCurrentIndex(grid().model().index(c.current, 0),
+                                                QItemSelectionModel::NoUpdate);
+        boxAnswer = QMessageBox::Ok;
+        boxes.clear();
+        QTest::keyClick(view, Qt::Key_Delete);
+        EXPECT_EQ(boxes, QStringList{
+                             QStringLiteral("Delete %1 selected records?").arg(c.selected.size())});
+        const QList<qint64> after = shown();
+        EXPECT_EQ(after.size(), 4 - c.selected.size());
+        EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(),
+                  QStringLiteral("QSOs: %1").arg(after.size()));
+        if (c.landedFrom >= 0)
+            EXPECT_EQ(grid().model().idAt(view->currentIndex().row()), before[c.landedFrom]);
+        window.reset();
+    }
+}
+
 TEST_F(LogGridTest, DeleteCancelledChangesNothing)
 {
     add({"K1ABC", "Main"});
