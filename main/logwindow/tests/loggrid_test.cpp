@@ -10,6 +10,7 @@
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/sendemail.h"
+#include "main/core/widgets/sightclock.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/contactsave.h"
 #include "main/logwindow/grid/contacttransfer.h"
@@ -691,6 +692,53 @@ TEST_F(LogGridTest, ADeleteLandsOnTheRowAboveWhenItStays)
             EXPECT_EQ(grid().model().idAt(view->currentIndex().row()), before[c.landedFrom]);
         window.reset();
     }
+}
+
+// The delete takes the contacts the question named: a call handed over
+// while the question is open, which lists that call's contacts under it,
+// deletes none of them.
+TEST_F(LogGridTest, ADeleteTakesTheContactsItAskedFor)
+{
+    const qint64 a = add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
+    const qint64 b = add({"K1ABC", "Main", "2024-01-02T10:00:00Z"});
+    const qint64 c = add({"W1AW", "Main", "2024-01-03T10:00:00Z"});
+    g.LogLookupAuto = true;
+    logView.setAllContacts(false);
+    TestLogWindowServices s = services();
+    s.on.messageBox = nullptr; // the program's own box, with its own loop
+    open(std::move(s));
+    query("K1ABC");
+    ASSERT_EQ(shown(), (QList<qint64>{a, b}));
+    auto *clock = window->findChild<SightClock *>();
+    ASSERT_NE(clock, nullptr);
+    QSignalSpy beats(clock, &SightClock::beat);
+    QStringList asked;
+    int beatsAtBox = -1;
+    // Under the question another window hands over a call; OK once the
+    // clock has beaten twice since.
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (beatsAtBox < 0) {
+            asked << box->text();
+            beatsAtBox = int(beats.count());
+            SetFocusCallSign(g, QStringLiteral("W1AW"));
+            g.focus().handOver(FocusHandOver::Window);
+        }
+        if (beats.count() >= beatsAtBox + 2)
+            box->button(QMessageBox::Ok)->click();
+    });
+    answerer.start();
+    selectRows({0, 1});
+    QTest::keyClick(grid().view(), Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 20000));
+    answerer.stop();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Delete 2 selected records?")});
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE id IN (?, ?)", {a, b}), 0);
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE id = ?", {c}), 1);
 }
 
 TEST_F(LogGridTest, DeleteCancelledChangesNothing)
