@@ -475,6 +475,9 @@ private:
     QFont m_windowFont;           // what the arrangement measures in
     bool m_placed = false;
     bool m_unloaded = false;
+    // The focus question is open: its own loop runs the clock and the
+    // hand-overs, which must not ask again under it.
+    bool m_askingAboutFocus = false;
     bool m_defaultsIntoEmptyOnly = false;
 };
 

@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
@@ -137,7 +138,7 @@ void Form23::newDxFocus()
 {
     // The contact being stored keeps its call: the new one is taken up,
     // still handed over, once the save is done.
-    if (entryHeldForSave())
+    if (entryHeldForSave() || m_askingAboutFocus)
         return;
     const QString focus = GetFocusCallSign(m_g);
     const bool spot = m_handOvers->spotHandedOver() && m_g.LogUseFocusCall < 2;
@@ -161,9 +162,13 @@ void Form23::newDxFocus()
     tDXCall = focus;
     const bool chosen = m_handOvers->takeSpot();
     if (!m_call->text().isEmpty() && m_g.focus().contactInProgress()) {
-        const int answer = message(QStringLiteral("DX Focus changed, but QSO already started.\n\n"
-                                                  "Use new DX Focus for Advanced Log?"),
-                                   QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
+        int answer = QMessageBox::No;
+        {
+            const QScopedValueRollback asking(m_askingAboutFocus, true);
+            answer = message(QStringLiteral("DX Focus changed, but QSO already started.\n\n"
+                                            "Use new DX Focus for Advanced Log?"),
+                             QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
+        }
         if (answer != QMessageBox::Yes) {
             m_handOvers->setFocusHandedOver(false);
             return;

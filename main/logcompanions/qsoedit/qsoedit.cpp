@@ -822,15 +822,19 @@ void Form34::DeleteAllListedContacts()
     if (!lg)
         return;
     const int n = lg->model().rowCount();
+    // The contacts listed when the question counts them, as for the selected.
+    QStringList calls;
+    for (int i = 0; i < n; ++i)
+        calls << lg->model().value(i, QStringLiteral("call")).toString();
+    const QList<qint64> ids = ListedContactIds(m_g.Log.path(), lg->model().query());
     speak(QStringLiteral("Press Enter to delete %1 QSO's from your log.").arg(n));
     if (message(QStringLiteral("Click OK to delete %1 QSO's from your log.").arg(n),
                 QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
-    QStringList calls;
-    for (int i = 0; i < lg->model().rowCount(); ++i)
-        calls << lg->model().value(i, QStringLiteral("call")).toString();
-    const TransferResult r =
-        DeleteContacts(m_g.Log.path(), ListedContactIds(m_g.Log.path(), lg->model().query()));
+    lg = logGrid();
+    if (!lg)
+        return;
+    const TransferResult r = DeleteContacts(m_g.Log.path(), ids);
     if (!r.ok()) {
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,
                 QMessageBox::Ok);
@@ -852,10 +856,8 @@ void Form34::DeleteSelectedContacts()
     if (!lg)
         return;
     const int k = lg->selectedCount();
-    speak(QStringLiteral("Press Enter to delete %1 QSO's from your log.").arg(k));
-    if (message(QStringLiteral("Click OK to delete %1 QSO's from your log.").arg(k),
-                QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-        return;
+    // What the question counts is what goes: the log window may list its
+    // grid anew while the question is open (a call handed over).
     const QList<qint64> ids = lg->selectedIds();
     QStringList calls;
     for (const qint64 id : ids)
@@ -866,6 +868,14 @@ void Form34::DeleteSelectedContacts()
     // The grid moves on from the last contact deleted (from the current one
     // when none was selected).
     const qint64 anchor = ids.isEmpty() ? lg->currentId() : ids.last();
+    speak(QStringLiteral("Press Enter to delete %1 QSO's from your log.").arg(k));
+    if (message(QStringLiteral("Click OK to delete %1 QSO's from your log.").arg(k),
+                QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    // The window may have gone with the log window while the question was open.
+    lg = logGrid();
+    if (!lg)
+        return;
     const TransferResult r = DeleteContacts(m_g.Log.path(), ids);
     if (!r.ok()) {
         message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error, QMessageBox::Warning,

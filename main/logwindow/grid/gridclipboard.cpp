@@ -100,17 +100,19 @@ void GridClipboard::paste()
 void GridClipboard::deleteSelected()
 {
     const int n = m_selection.count();
+    // What the question names is what goes: the grid may be listed anew
+    // while it is open (a call handed over, the clock), its selection with it.
+    const QList<qint64> ids = m_selection.ids();
+    QStringList calls;
+    for (const qint64 id : ids)
+        calls << m_model.value(m_model.rowOfId(id), QStringLiteral("call")).toString();
+    const int row = m_selection.currentRow();
+    const qint64 above = row > 0 ? m_model.idAt(row - 1) : -1;
     if (gridHasFocus() && n > 0 &&
         m_host.message(QStringLiteral("Delete %1 selected records?").arg(n), QMessageBox::Question,
                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
         m_view.setFocus();
         const BusyPointer busy;
-        const QList<qint64> ids = m_selection.ids();
-        QStringList calls;
-        for (const qint64 id : ids)
-            calls << m_model.value(m_model.rowOfId(id), QStringLiteral("call")).toString();
-        const int row = m_selection.currentRow();
-        const qint64 above = row > 0 ? m_model.idAt(row - 1) : -1;
         const TransferResult r = m_contacts.remove(ids);
         if (!r.ok())
             m_host.message(QStringLiteral("The QSO's were not deleted.\n\n") + r.error,

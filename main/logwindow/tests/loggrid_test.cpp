@@ -10,6 +10,7 @@
 #include "main/core/tests/tinysmtpserver.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/sendemail.h"
+#include "main/core/widgets/sightclock.h"
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/contactsave.h"
 #include "main/logwindow/grid/contacttransfer.h"
@@ -650,6 +651,94 @@ TEST_F(LogGridTest, SelectAllMarksEveryRowUnderTheBusyPointer)
     grid().DoTBDSelectAll();
     EXPECT_TRUE(shapes.isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// After a delete the grid stands on the row just above the deleted current
+// row when that row is still there; otherwise where the new query puts it.
+TEST_F(LogGridTest, ADeleteLandsOnTheRowAboveWhenItStays)
+{
+    const struct
+    {
+        QList<int> selected;
+        int current;
+        int landedFrom; // row of the old listing landed on, -1: where the query puts it
+    } cases[] = {{{2}, 2, 1}, {{1, 2}, 2, -1}, {{0}, 0, -1}, {{0, 1, 2, 3}, 3, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.current);
+        exec(g.Log.path(), QStringLiteral("DELETE FROM MainLog"));
+        add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
+        add({"W1AW", "Main", "2024-01-02T10:00:00Z"});
+        add({"G4ABC", "Main", "2024-01-03T10:00:00Z"});
+        add({"DL1XY", "Main", "2024-01-04T10:00:00Z"});
+        logView.setAllContacts(true);
+        open();
+        query("");
+        const QList<qint64> before = shown();
+        ASSERT_EQ(before.size(), 4);
+        QTableView *view = grid().view();
+        selectRows(c.selected);
+        view->selectionModel()->setCurrentIndex(grid().model().index(c.current, 0),
+                                                QItemSelectionModel::NoUpdate);
+        boxAnswer = QMessageBox::Ok;
+        boxes.clear();
+        QTest::keyClick(view, Qt::Key_Delete);
+        EXPECT_EQ(boxes, QStringList{
+                             QStringLiteral("Delete %1 selected records?").arg(c.selected.size())});
+        const QList<qint64> after = shown();
+        EXPECT_EQ(after.size(), 4 - c.selected.size());
+        EXPECT_EQ(window->findChild<QLabel *>("Pane2")->text(),
+                  QStringLiteral("QSOs: %1").arg(after.size()));
+        if (c.landedFrom >= 0)
+            EXPECT_EQ(grid().model().idAt(view->currentIndex().row()), before[c.landedFrom]);
+        window.reset();
+    }
+}
+
+// The delete takes the contacts the question named: a call handed over
+// while the question is open, which lists that call's contacts under it,
+// deletes none of them.
+TEST_F(LogGridTest, ADeleteTakesTheContactsItAskedFor)
+{
+    const qint64 a = add({"K1ABC", "Main", "2024-01-01T10:00:00Z"});
+    const qint64 b = add({"K1ABC", "Main", "2024-01-02T10:00:00Z"});
+    const qint64 c = add({"W1AW", "Main", "2024-01-03T10:00:00Z"});
+    g.LogLookupAuto = true;
+    logView.setAllContacts(false);
+    TestLogWindowServices s = services();
+    s.on.messageBox = nullptr; // the program's own box, with its own loop
+    open(std::move(s));
+    query("K1ABC");
+    ASSERT_EQ(shown(), (QList<qint64>{a, b}));
+    auto *clock = window->findChild<SightClock *>();
+    ASSERT_NE(clock, nullptr);
+    QSignalSpy beats(clock, &SightClock::beat);
+    QStringList asked;
+    int beatsAtBox = -1;
+    // Under the question another window hands over a call; OK once the
+    // clock has beaten twice since.
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (beatsAtBox < 0) {
+            asked << box->text();
+            beatsAtBox = int(beats.count());
+            SetFocusCallSign(g, QStringLiteral("W1AW"));
+            g.focus().handOver(FocusHandOver::Window);
+        }
+        if (beats.count() >= beatsAtBox + 2)
+            box->button(QMessageBox::Ok)->click();
+    });
+    answerer.start();
+    selectRows({0, 1});
+    QTest::keyClick(grid().view(), Qt::Key_Delete);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget(); }, 20000));
+    answerer.stop();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Delete 2 selected records?")});
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE id IN (?, ?)", {a, b}), 0);
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE id = ?", {c}), 1);
 }
 
 TEST_F(LogGridTest, DeleteCancelledChangesNothing)

@@ -23,6 +23,7 @@
 #include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/rigwrite.h"
+#include "main/core/widgets/sightclock.h"
 #include "main/logbook/mainlogdates.h"
 #include "main/logbook/netlogrecord.h"
 
@@ -913,6 +914,63 @@ TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
     EXPECT_EQ(tuned, QList<qint32>{1410000});
     // The released contact no longer shows on the site.
     EXPECT_EQ(internet.liveStatus(), 2);
+}
+
+// A call another window hands over while a contact runs asks once: the
+// window's clock beats on under the question and does not ask again.
+TEST_F(Form23Test, AHandedOverCallMidContactAsksOnceWhileTheClockBeats)
+{
+    TestLogWindowServices s = services();
+    s.on.messageBox = nullptr; // the program's own box, with its own loop
+    Form23 &w = open(std::move(s));
+    type("Calltext", QStringLiteral("DL1ABC"));
+    w.AcceptCallEntry();
+    w.timing().StartContactTiming();
+    w.Timer1_Timer();
+    ASSERT_TRUE(w.bInContact());
+    auto *clock = w.findChild<SightClock *>();
+    ASSERT_NE(clock, nullptr);
+    QSignalSpy beats(clock, &SightClock::beat);
+    QStringList asked;
+    QList<QMessageBox *> seen;
+    int beatsAtFirst = -1;
+    // Answers No once the clock has beaten twice under the first question;
+    // a second question is answered at once.
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (!seen.contains(box)) {
+            seen << box;
+            asked << box->text();
+            if (beatsAtFirst < 0)
+                beatsAtFirst = int(beats.count());
+        }
+        if (asked.size() > 1 || beats.count() >= beatsAtFirst + 2)
+            box->button(QMessageBox::No)->click();
+    });
+    answerer.start();
+    // Handed over right after a beat: the window takes it up by its own
+    // event, and the question runs before the clock's next beat.
+    QMetaObject::Connection handOver;
+    handOver = QObject::connect(clock, &SightClock::beat, [&] {
+        QObject::disconnect(handOver);
+        SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+        g.focus().handOver(FocusHandOver::Window);
+    });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !asked.isEmpty() && !QApplication::activeModalWidget(); }, 20000));
+    // Later beats find nothing new to ask.
+    const int after = int(beats.count());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beats.count() >= after + 2; }, 20000));
+    answerer.stop();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("DX Focus changed, but QSO already started.")));
+    EXPECT_EQ(asked.size(), 1) << asked.join('|').toStdString();
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("DL1ABC"));
+    EXPECT_TRUE(w.bInContact());
 }
 
 // A contact whose call was emptied after its start takes a call another

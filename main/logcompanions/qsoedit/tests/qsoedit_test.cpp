@@ -1,4 +1,7 @@
 #include "calldata/tests/webcallbook.h"
+#include "main/core/focuscall.h"
+#include "main/core/focuscallstate.h"
+#include "main/core/widgets/sightclock.h"
 #include "main/logcompanions/qsoedit/callfacts.h"
 #include "main/logcompanions/qsoedit/deleteconfirm.h"
 #include "main/logcompanions/qsoedit/qsoedit.h"
@@ -751,6 +754,51 @@ TEST_F(QsoEditTest, DeleteAllShownAndDeleteSelectedAfterTheQuestion)
     ASSERT_EQ(rows().size(), 1);
     EXPECT_EQ(rows().at(0).value("call").toString(), "K1OTHER");
     EXPECT_FALSE(form->isVisible());
+}
+
+// Delete Selected and Delete All take the contacts their question counted:
+// a call another window hands over while the question is open lists that
+// call's contacts in the log window under it, and none of them goes.
+TEST_F(QsoEditTest, TheDeletesTakeTheContactsTheyAskedFor)
+{
+    for (const char *tool : {"puDeleteSelected", "puDeleteAll"}) {
+        SCOPED_TRACE(tool);
+        exec(g.Log.path(), QStringLiteral("DELETE FROM MainLog"));
+        const qint64 a = add({"K1ABC", "Main", "2021-01-01T10:00:00Z"});
+        const qint64 b = add({"K1ABC", "Main", "2021-01-02T10:00:00Z"});
+        const qint64 c = add({"W1AW", "Main", "2021-01-03T10:00:00Z"});
+        g.LogLookupAuto = true;
+        logView.setAllContacts(false);
+        open();
+        QString call = QStringLiteral("K1ABC");
+        window->MakeQuery(g.Log.logName(), true, call);
+        ASSERT_EQ(grid().model().rowCount(), 2);
+        auto *clock = window->findChild<SightClock *>();
+        ASSERT_NE(clock, nullptr);
+        QSignalSpy beats(clock, &SightClock::beat);
+        asked.clear();
+        TestQsoEditServices s = editServices();
+        // The question's own loop runs while it waits for the operator.
+        s.on.messageBox = [&](const QString &text, int, int) {
+            asked << text;
+            SetFocusCallSign(g, QStringLiteral("W1AW"));
+            g.focus().handOver(FocusHandOver::Window);
+            const int at = int(beats.count());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return beats.count() >= at + 2; }, 20000));
+            return int(QMessageBox::Ok);
+        };
+        form = std::make_unique<Form34>(g, logView, Owned(std::move(s)));
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        chooseRows({0, 1});
+        form->toolClicked(QString::fromLatin1(tool));
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Click OK to delete 2 QSO's from your log.")});
+        EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE id IN (?, ?)", {a, b}),
+                  0);
+        EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog WHERE id = ?", {c}), 1);
+        form.reset();
+        window.reset();
+    }
 }
 
 TEST_F(QsoEditTest, DeleteSelectedMovesOnFromTheLastDeletedContact)
