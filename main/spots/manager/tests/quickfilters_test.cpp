@@ -41,6 +41,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -834,6 +835,41 @@ TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("To disable State/County")));
     awards.ClearDXCCButtons();
     EXPECT_FALSE(awards.bandButton(0, 5)->isPressedOn());
+}
+
+// "Ignore ambiguous zones" is the WAZ page's own box: each opening of the
+// spot manager starts with it clear, and so does the list under WAZ.
+TEST_F(QuickFilterPanelsTest, IgnoreAmbiguousZonesStartsClearAtEveryOpening)
+{
+    fakes::RuleFixture::exec(db.spotList(), QStringLiteral("UPDATE spots SET zone = '14'"));
+    fakes::RuleFixture::exec(db.spotList(),
+                             QStringLiteral("UPDATE spots SET zone = '5' WHERE dx = 'K1AB'"));
+    const auto wazMixed = [this](Form6 &f) {
+        f.findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"))
+            ->paneButton(409)
+            ->click(); // Awards
+        AwardsPanel &awards = *f.awardsPanel();
+        QTabBar *bar = awards.tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center()); // WAZ
+        EXPECT_EQ(awards.tabs()->currentIndex(), 2);
+        QTest::mouseClick(awards.modeButton(2, 0), Qt::LeftButton); // Mixed
+        return &awards;
+    };
+    {
+        Form6 &f = open();
+        AwardsPanel *awards = wazMixed(f);
+        EXPECT_EQ(shown(), Calls("DL1XX JA1ABC K1AB VK0EK ZS6XY"));
+        QCheckBox *zones = awards->ambiguousZones();
+        QTest::mouseClick(zones, Qt::LeftButton, {}, QPoint(6, zones->height() / 2));
+        ASSERT_TRUE(zones->isChecked());
+        EXPECT_EQ(shown(), Calls("DL1XX JA1ABC VK0EK ZS6XY"));
+        f.close();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return w.isNull(); }));
+    }
+    Form6 &f = open();
+    AwardsPanel *awards = wazMixed(f);
+    EXPECT_FALSE(awards->ambiguousZones()->isChecked());
+    EXPECT_EQ(shown(), Calls("DL1XX JA1ABC K1AB VK0EK ZS6XY"));
 }
 
 // The award buttons as the window system delivers presses: a left click,
