@@ -31,6 +31,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -323,6 +324,31 @@ TEST_F(QuickFilterPanelsTest, PanelButtonsTakeSpaceAndBothEnterKeys)
         QTest::keyClick(bands.bandButton(c.band), c.key, c.modifiers);
         for (int b = 0; b < 12; ++b)
             EXPECT_EQ(filter.filter().bands[b], b == c.band) << b;
+    }
+}
+
+// A key held on a panel button acts once: the window system's repeats of
+// the held key flip nothing.
+TEST_F(QuickFilterPanelsTest, AHeldKeyOnAPanelButtonActsOnce)
+{
+    Form6 &f = open();
+    PanelButton *sector = f.bearingPanel()->sectorButton(2); // 90
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(int(key));
+        f.bearingPanel()->ClearDirButtons();
+        QKeyEvent first(QEvent::KeyPress, key, Qt::NoModifier, QString(), false);
+        QApplication::sendEvent(sector, &first);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(sector, &up);
+            QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(sector, &again);
+        }
+        QKeyEvent last(QEvent::KeyRelease, key, Qt::NoModifier, QString(), false);
+        QApplication::sendEvent(sector, &last);
+        EXPECT_TRUE(sector->isPressedOn());
+        EXPECT_TRUE(filter.filter().bearings[2]);
+        EXPECT_EQ(f.bearingPanel()->rotateButton()->text(), QStringLiteral("Rotate 90"));
     }
 }
 
