@@ -5,6 +5,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFocusEvent>
@@ -127,6 +128,43 @@ void ShowToolTips(bool shown, std::initializer_list<ToolTip> tips)
         return;
     for (const ToolTip &tip : tips)
         tip.widget->setToolTip(QString::fromUtf8(tip.text));
+}
+
+namespace {
+
+// Swallows the tip requests of a bar and of every control it comes to hold.
+class ToolTipMute : public QObject
+{
+public:
+    explicit ToolTipMute(QWidget &bar) : QObject(&bar) { watch(bar); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            return true;
+        if (event->type() == QEvent::ChildAdded)
+            if (QObject *child = static_cast<QChildEvent *>(event)->child();
+                child && child->isWidgetType())
+                watch(*static_cast<QWidget *>(child));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QWidget &w)
+    {
+        w.installEventFilter(this);
+        for (QWidget *child : w.findChildren<QWidget *>())
+            child->installEventFilter(this);
+    }
+};
+
+} // namespace
+
+void ShowBarToolTips(bool shown, QWidget &bar)
+{
+    if (!shown)
+        new ToolTipMute(bar);
 }
 
 namespace {

@@ -72,6 +72,11 @@ struct ToolTip
 // Gives each control its tip when `shown` (the tool tip setting is on).
 void ShowToolTips(bool shown, std::initializer_list<ToolTip> tips);
 
+// While the tool tip setting is off (`shown` false), no control in `bar`
+// shows a tip, now or added later: a tool without a tip of its own would
+// show its caption as one.
+void ShowBarToolTips(bool shown, QWidget &bar);
+
 // A window's command dispatcher: what it acts on, and the word it gives
 // for an id it has no action for (a trace line and a note on the status
 // bar the window shows), so an offered command never does nothing unsaid.

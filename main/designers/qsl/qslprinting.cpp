@@ -11,6 +11,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
 #include "main/designers/common/fieldpicker.h"
@@ -245,6 +246,7 @@ void CardPrintingService::ensurePage(Form28 &w)
     v->setSpacing(0);
     m_bar = new QToolBar(QStringLiteral("Print"), m_page);
     m_bar->setObjectName(QStringLiteral("ActiveBar2"));
+    ShowBarToolTips(w.globals().DisplayToolTips, *m_bar);
     const auto add = [&](const char *id, const char *caption, const char *tip,
                          const char *description = "") {
         QAction *a = m_bar->addAction(QString::fromLatin1(caption));

@@ -70,9 +70,14 @@ public:
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        if (auto *box = qobject_cast<QComboBox *>(editor))
-            box->setCurrentText(index.data().toString());
-        else
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            // A value none of the choices holds (a port gone or held by a
+            // radio now) stays the cell's until the operator picks another.
+            const QString value = index.data().toString();
+            if (box->findText(value) < 0)
+                box->addItem(value);
+            box->setCurrentText(value);
+        } else
             QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model,

@@ -10,6 +10,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "main/radio/tuner/dialart.h"
 
 #include <QAction>
@@ -308,6 +309,8 @@ void TunerWindow::buildToolbars()
                           {"cDown", "Down", "Go to next lower band", false}});
     connect(ActiveBar3, &QToolBar::actionTriggered, this,
             [this](QAction *a) { bandStep(a->objectName()); });
+    for (QToolBar *b : {padKeyPad, padSplit, padMode, ActiveBar2, ActiveBar3})
+        ShowBarToolTips(m_g.DisplayToolTips, *b);
     puRightMenu = new QMenu(QStringLiteral("Context Menu"), this);
     puRightMenu->setObjectName(QStringLiteral("puRightMenu"));
     const char *items[][2] = {{"tbSize", "Size"},

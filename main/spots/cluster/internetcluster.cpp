@@ -119,7 +119,7 @@ Form5::Form5(Globals &g, InternetState &internet, Services services, QWidget *pa
     setWindowTitle(QStringLiteral("Internet Cluster"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    QToolBar *bar = AddWindowBar(*this, *layout);
+    QToolBar *bar = AddWindowBar(*this, *layout, m_g.DisplayToolTips);
     AddBarTools<Form5>(
         *bar, *this, m_g,
         {

@@ -76,7 +76,7 @@ void Form3::buildWindow()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_bar = AddWindowBar(*this, *layout);
+    m_bar = AddWindowBar(*this, *layout, m_g.DisplayToolTips);
     AddBarTools<Form3>(
         *m_bar, *this, m_g,
         {

@@ -103,7 +103,7 @@ void Form64::buildWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_bar = AddWindowBar(*this, *layout);
+    m_bar = AddWindowBar(*this, *layout, m_g.DisplayToolTips);
     auto tool = [this](const char *name, const QString &caption, const QString &tip) {
         QAction *a = m_bar->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
@@ -234,13 +234,10 @@ void Form64::loadSettings()
     m_infoPanel->setChecked(view.startsWith(QLatin1Char('Y')));
     m_statusBarCheck->setChecked(view.mid(1, 1) == QLatin1String("Y"));
     layoutPanels();
-    // Tips show only while tool tips are on: the tools', the Connect
-    // button's and the Show menu's entries'.
-    if (!m_g.DisplayToolTips) {
-        for (QAction *a : m_bar->actions())
-            a->setToolTip(QString());
+    // Tips show only while tool tips are on: the tools' (their bar sees to
+    // them), the Connect button's and the Show menu's entries'.
+    if (!m_g.DisplayToolTips)
         m_connectButton->setToolTip(QString());
-    }
     m_showMenu->setToolTipsVisible(m_g.DisplayToolTips);
 }
 

@@ -24,10 +24,11 @@
 
 namespace velorin::cluster {
 
-QToolBar *AddWindowBar(QWidget &window, QVBoxLayout &layout)
+QToolBar *AddWindowBar(QWidget &window, QVBoxLayout &layout, bool toolTips)
 {
     auto *bar = new QToolBar(&window);
     bar->setObjectName(QStringLiteral("ActiveBar1"));
+    ShowBarToolTips(toolTips, *bar);
     layout.addWidget(bar);
     return bar;
 }

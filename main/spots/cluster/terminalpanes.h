@@ -29,8 +29,9 @@ class RadioControl;
 
 namespace velorin::cluster {
 
-// The window's tool bar "ActiveBar1", added to its layout.
-QToolBar *AddWindowBar(QWidget &window, QVBoxLayout &layout);
+// The window's tool bar "ActiveBar1", added to its layout; its tools show
+// tips only while `toolTips` (the tool tip setting) is on.
+QToolBar *AddWindowBar(QWidget &window, QVBoxLayout &layout, bool toolTips);
 
 // A tool on the bar, its tip shown only when the operator wants tool tips.
 QAction *AddBarTool(QToolBar &bar, const Globals &g, const char *name, const char *caption,

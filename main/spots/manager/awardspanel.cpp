@@ -136,6 +136,8 @@ AwardsPanel::AwardsPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWi
         AddPanelMenu(page, m_host, QStringLiteral("&Reset Award filters"),
                      [this] { ClearDXCCButtons(); }, {});
     }
+    // The zone box starts clear at every opening; the list reads it from here.
+    m_host.quickFilter().updateQuietly([](SpotQuickFilter &f) { f.ignoreAmbiguousZones = false; });
     const qsizetype shown = captions.indexOf(m_host.quickFilter().filter().awardTab);
     m_tabs->setCurrentIndex(shown < 0 ? 0 : int(shown));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {

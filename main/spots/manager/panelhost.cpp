@@ -54,9 +54,11 @@ void PanelButton::mouseReleaseEvent(QMouseEvent *event)
 void PanelButton::keyPressEvent(QKeyEvent *event)
 {
     // The keypad's Enter is Enter too; it says nothing of Shift, Ctrl or Alt.
+    // A held key presses once: its repeats flip nothing.
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
         event->key() == Qt::Key_Enter) {
-        emit activated(event->modifiers() & ~Qt::KeypadModifier);
+        if (!event->isAutoRepeat())
+            emit activated(event->modifiers() & ~Qt::KeypadModifier);
         return;
     }
     QPushButton::keyPressEvent(event);

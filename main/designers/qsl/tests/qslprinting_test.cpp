@@ -16,6 +16,7 @@
 #include "main/mainwindow/commands/fileedit.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/hovertip.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/smtpsink.h"
 #include "testsupport/waitfor.h"
@@ -1812,6 +1813,30 @@ TEST(QslPrinting, OpeningOnAnEmptyLogbookSaysSoAndTheDesignerStaysUsable)
         EXPECT_GT(w.Pic1->ObjectCount(), 0);
         w.printing().DoPrintPreview(w);
         EXPECT_EQ(d.prt().toolTip(), QStringLiteral("QSL preview"));
+    }
+}
+
+// The preview's tool bar shows its tools' tips only while tool tips are on;
+// off, it shows none, not even a caption.
+TEST(QslPrinting, ThePreviewBarShowsTipsOnlyWithToolTipsOn)
+{
+    for (const bool tips : {true, false}) {
+        SCOPED_TRACE(tips ? "tips on" : "tips off");
+        PrintingDesigner d;
+        d.g.DisplayToolTips = tips;
+        Form28 &w = d.openPrinting();
+        ASSERT_TRUE(
+            designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+        auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar2"));
+        ASSERT_TRUE(bar);
+        for (const char *id : {"print", "miFilter", "miClose"}) {
+            SCOPED_TRACE(id);
+            auto *tool = bar->findChild<QAction *>(QLatin1String(id));
+            ASSERT_TRUE(tool);
+            QWidget *button = bar->widgetForAction(tool);
+            ASSERT_TRUE(button && button->isVisible());
+            EXPECT_EQ(velorin::testing::HoverTip(*button), tips ? tool->toolTip() : QString());
+        }
     }
 }
 

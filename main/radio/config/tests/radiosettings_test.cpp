@@ -1049,6 +1049,60 @@ TEST(Form61, RotorCellsOfferTheirValuesAndAPstRotatorNeedsNoPort)
     QSqlDatabase::removeDatabase(QStringLiteral("rotorcheck"));
 }
 
+// A rotor cell whose stored value is none of its choices (a port gone or
+// held by a radio now, a rate the list lacks) keeps it when the operator
+// opens the cell and takes it with Enter without picking.
+TEST(Form61, ARotorCellLeftWithoutAChoiceKeepsItsStoredValue)
+{
+    AntennaStation s;
+    ASSERT_TRUE(s.created);
+    ASSERT_TRUE(SeedAntennas(s.path, nullptr));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rotorvalues"));
+        db.setDatabaseName(s.path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE rotors SET Port = 'COM9:', Baud = 38400, "
+                                          "Description = 'Old Rotor' WHERE Number = 1")));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE rotors SET Port = 'COM3:' WHERE Number = 2")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rotorvalues"));
+    auto w = s.open();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
+    ASSERT_NE(rotors, nullptr);
+    auto *model = static_cast<QSqlTableModel *>(rotors->model());
+    const struct
+    {
+        int row;
+        const char *field, *stored;
+    } cases[] = {{0, "Port", "COM9:"},
+                 {0, "Baud", "38400"},
+                 {0, "Description", "Old Rotor"},
+                 {1, "Port", "COM3:"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        const QModelIndex index = model->index(c.row, model->fieldIndex(QLatin1String(c.field)));
+        ASSERT_EQ(index.data().toString(), QLatin1String(c.stored));
+        rotors->scrollTo(index);
+        const QPoint at = rotors->visualRect(index).center();
+        QTest::mouseClick(rotors->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(rotors->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rotors->indexWidget(index) != nullptr; }));
+        auto *box = qobject_cast<QComboBox *>(rotors->indexWidget(index));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->currentText(), QLatin1String(c.stored));
+        QTest::keyClick(box, Qt::Key_Return); // the cell commits what it shows
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rotors->indexWidget(index) == nullptr; }));
+        ASSERT_TRUE(model->select()); // what the antenna database holds now
+        EXPECT_EQ(index.data().toString(), QLatin1String(c.stored));
+    }
+    EXPECT_TRUE(s.messages.isEmpty()) << s.messages.join(QLatin1Char(',')).toStdString();
+}
+
 TEST(Form61, PstRotatorAddressesAreWrittenOnOk)
 {
     Station s;

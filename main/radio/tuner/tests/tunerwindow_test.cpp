@@ -7,6 +7,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tests/tracecapture.h"
 #include "main/radio/tuner/tunerlogic.h"
+#include "testsupport/hovertip.h"
 #include "testsupport/tempfolder.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <functional>
@@ -720,6 +722,30 @@ TEST_F(TunerFixture, AHeldKeyActsOnceOnItsRelease)
     }
     EXPECT_EQ(w->iPointerSegment, 3);
     WritableRig(g).lPendingFrequency = 0;
+}
+
+// With tool tips off no tool of the pads and dial bars shows a tip, not
+// even its caption; with them on each tool shows its own.
+TEST_F(TunerFixture, ToolTipsOffLeaveEveryToolbarWithoutTips)
+{
+    for (const bool tips : {true, false}) {
+        SCOPED_TRACE(tips);
+        g.DisplayToolTips = tips;
+        open();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        for (QToolBar *bar :
+             {w->padKeyPad, w->padSplit, w->padMode, w->ActiveBar2, w->ActiveBar3}) {
+            SCOPED_TRACE(bar->objectName().toStdString());
+            for (QAction *a : bar->actions()) {
+                auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+                ASSERT_NE(button, nullptr);
+                if (button->isVisible())
+                    EXPECT_EQ(velorin::testing::HoverTip(*button), tips ? a->toolTip() : QString())
+                        << a->objectName().toStdString();
+            }
+        }
+    }
 }
 
 // A right click on a pad band opens the Tuner's own menu and no other: the

@@ -21,6 +21,7 @@
 #include "main/spots/cluster/internetcluster.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
+#include "testsupport/hovertip.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -297,6 +298,30 @@ TEST(InternetCluster, KeysActOnReleaseAndABarClickFocusesTheTopPanel)
     EXPECT_EQ(line->frameShape(), QFrame::HLine);
     const auto *summary = panel->findChild<QLabel *>(QStringLiteral("Announce1"));
     EXPECT_GE(line->geometry().right(), summary->geometry().right());
+}
+
+// The pointer resting on a tool of the bar shows its tip while tool tips
+// are on, and nothing (not even the caption) while they are off.
+TEST(InternetCluster, TheBarShowsTipsOnlyWithToolTipsOn)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    for (const bool tips : {true, false}) {
+        SCOPED_TRACE(tips ? "tips on" : "tips off");
+        Globals g;
+        g.DisplayToolTips = tips;
+        InternetState internet;
+        Form5 w(g, internet, Form5::Services{});
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+        auto *tune = w.findChild<QAction *>(QStringLiteral("tbWebTune"));
+        ASSERT_TRUE(bar && tune && bar->widgetForAction(tune));
+        EXPECT_EQ(velorin::testing::HoverTip(*bar->widgetForAction(tune)),
+                  tips ? QStringLiteral("Tune rig to this frequency") : QString());
+    }
 }
 
 // Each tool of the window, the one kept off the bar included, has its

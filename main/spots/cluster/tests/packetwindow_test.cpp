@@ -24,6 +24,7 @@
 #include "main/spots/cluster/packettext.h"
 #include "main/spots/cluster/telnetwindow.h"
 #include "spotdialogwatch.h"
+#include "testsupport/hovertip.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
 
@@ -361,9 +362,16 @@ TEST(PacketWindow, TheCommandToolsTipFollowsItsCaptionOnlyWithTips)
         auto *command = w.findChild<QAction *>(QStringLiteral("tbPacketCommand"));
         auto *announce = w.findChild<QAction *>(QStringLiteral("tbPacketAnnounce"));
         ASSERT_TRUE(command && announce);
-        // Without a tip of its own an action shows its caption, as Announce does.
+        // Without a tip of its own an action answers its caption, but the
+        // bar shows no tip at all while tool tips are off.
         EXPECT_EQ(announce->toolTip(),
                   tips ? QStringLiteral("Send spot announcement") : QStringLiteral("Announce"));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+        ASSERT_TRUE(bar && bar->widgetForAction(announce));
+        EXPECT_EQ(velorin::testing::HoverTip(*bar->widgetForAction(announce)),
+                  tips ? QStringLiteral("Send spot announcement") : QString());
         for (const bool connected : {false, true, false}) {
             if (connected || command->text() == QLatin1String("CMD"))
                 g.Cluster->setPacketNodeConnected(connected);

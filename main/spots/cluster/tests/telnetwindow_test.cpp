@@ -26,6 +26,7 @@
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "spotdialogwatch.h"
+#include "testsupport/hovertip.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/refusedport.h"
 #include "testsupport/tempfolder.h"
@@ -619,5 +620,15 @@ TEST_F(TelnetWindowTest, TheBarsTipsShowOnlyWithToolTipsOn)
         EXPECT_EQ(show->toolTipsVisible(), tips);
         if (tips)
             EXPECT_EQ(users->toolTip(), QStringLiteral("Show currently connected users"));
+        // What the pointer resting on a tool shows: its tip, or nothing at
+        // all (not its caption).
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+        ASSERT_TRUE(bar);
+        auto *tune = w.findChild<QAction *>(QStringLiteral("tbTelnetTune"));
+        ASSERT_TRUE(tune && bar->widgetForAction(tune));
+        EXPECT_EQ(velorin::testing::HoverTip(*bar->widgetForAction(tune)),
+                  tips ? QStringLiteral("Tune rig to this frequency") : QString());
     }
 }

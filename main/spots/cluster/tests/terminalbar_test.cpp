@@ -29,7 +29,7 @@ TEST(TerminalBar, ToolsTakeNamesCaptionsTipsAndClicks)
         g.DisplayToolTips = tips;
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
-        QToolBar *bar = AddWindowBar(window, *layout);
+        QToolBar *bar = AddWindowBar(window, *layout, tips);
         EXPECT_EQ(bar->objectName(), QStringLiteral("ActiveBar1"));
         EXPECT_EQ(layout->indexOf(bar), 0);
         QList<QWidget *> ran;
@@ -56,7 +56,7 @@ TEST(TerminalBar, HoldToolMarkFollowsTheHoldState)
     Globals g;
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    QToolBar *bar = AddWindowBar(window, *layout);
+    QToolBar *bar = AddWindowBar(window, *layout, g.DisplayToolTips);
     AddBarTools<QWidget>(*bar, window, g, {{"tbHold", "H&old", "Stop incoming spots", nullptr}});
     bool held = false;
     int toggles = 0;

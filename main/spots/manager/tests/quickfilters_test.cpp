@@ -31,6 +31,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -41,6 +42,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -322,6 +324,31 @@ TEST_F(QuickFilterPanelsTest, PanelButtonsTakeSpaceAndBothEnterKeys)
         QTest::keyClick(bands.bandButton(c.band), c.key, c.modifiers);
         for (int b = 0; b < 12; ++b)
             EXPECT_EQ(filter.filter().bands[b], b == c.band) << b;
+    }
+}
+
+// A key held on a panel button acts once: the window system's repeats of
+// the held key flip nothing.
+TEST_F(QuickFilterPanelsTest, AHeldKeyOnAPanelButtonActsOnce)
+{
+    Form6 &f = open();
+    PanelButton *sector = f.bearingPanel()->sectorButton(2); // 90
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(int(key));
+        f.bearingPanel()->ClearDirButtons();
+        QKeyEvent first(QEvent::KeyPress, key, Qt::NoModifier, QString(), false);
+        QApplication::sendEvent(sector, &first);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(sector, &up);
+            QKeyEvent again(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(sector, &again);
+        }
+        QKeyEvent last(QEvent::KeyRelease, key, Qt::NoModifier, QString(), false);
+        QApplication::sendEvent(sector, &last);
+        EXPECT_TRUE(sector->isPressedOn());
+        EXPECT_TRUE(filter.filter().bearings[2]);
+        EXPECT_EQ(f.bearingPanel()->rotateButton()->text(), QStringLiteral("Rotate 90"));
     }
 }
 
@@ -834,6 +861,41 @@ TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("To disable State/County")));
     awards.ClearDXCCButtons();
     EXPECT_FALSE(awards.bandButton(0, 5)->isPressedOn());
+}
+
+// "Ignore ambiguous zones" is the WAZ page's own box: each opening of the
+// spot manager starts with it clear, and so does the list under WAZ.
+TEST_F(QuickFilterPanelsTest, IgnoreAmbiguousZonesStartsClearAtEveryOpening)
+{
+    fakes::RuleFixture::exec(db.spotList(), QStringLiteral("UPDATE spots SET zone = '14'"));
+    fakes::RuleFixture::exec(db.spotList(),
+                             QStringLiteral("UPDATE spots SET zone = '5' WHERE dx = 'K1AB'"));
+    const auto wazMixed = [this](Form6 &f) {
+        f.findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"))
+            ->paneButton(409)
+            ->click(); // Awards
+        AwardsPanel &awards = *f.awardsPanel();
+        QTabBar *bar = awards.tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center()); // WAZ
+        EXPECT_EQ(awards.tabs()->currentIndex(), 2);
+        QTest::mouseClick(awards.modeButton(2, 0), Qt::LeftButton); // Mixed
+        return &awards;
+    };
+    {
+        Form6 &f = open();
+        AwardsPanel *awards = wazMixed(f);
+        EXPECT_EQ(shown(), Calls("DL1XX JA1ABC K1AB VK0EK ZS6XY"));
+        QCheckBox *zones = awards->ambiguousZones();
+        QTest::mouseClick(zones, Qt::LeftButton, {}, QPoint(6, zones->height() / 2));
+        ASSERT_TRUE(zones->isChecked());
+        EXPECT_EQ(shown(), Calls("DL1XX JA1ABC VK0EK ZS6XY"));
+        f.close();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return w.isNull(); }));
+    }
+    Form6 &f = open();
+    AwardsPanel *awards = wazMixed(f);
+    EXPECT_FALSE(awards->ambiguousZones()->isChecked());
+    EXPECT_EQ(shown(), Calls("DL1XX JA1ABC K1AB VK0EK ZS6XY"));
 }
 
 // The award buttons as the window system delivers presses: a left click,
