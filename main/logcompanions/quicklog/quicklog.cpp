@@ -772,6 +772,8 @@ Form65::SaveResult Form65::SaveQuickLogEntry(const std::optional<CallbookRecord>
                     QStringLiteral("?"),
                 QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return SaveResult::Cancelled;
+    // Taken before the call is tidied: that is no edit of the call.
+    const QDateTime start = startOfContact();
     const QString call = typed.trimmed().toUpper();
     m_call->setText(call);
 
@@ -785,7 +787,7 @@ Form65::SaveResult Form65::SaveQuickLogEntry(const std::optional<CallbookRecord>
         QuickLogStoredMode(m_mode->currentText(), ItemsOf(*m_mode), logForm, nullptr),
         m_hisRst->text(),
         m_myRst->text(),
-        startOfContact()};
+        start};
     QuickLogRowContext c;
     const std::optional<qint16> bearing = bearingTo(call);
     c.bearing = bearing.value_or(m_g.focus().bearingDegrees());

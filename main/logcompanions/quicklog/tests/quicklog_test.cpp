@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -585,6 +586,29 @@ TEST_F(QuickLogTest, StartTimeIsTakenWhenTheCallIsLeftOnlyWhenTheSettingSaysSo)
     save(w);
     ASSERT_EQ(rows().size(), 3);
     EXPECT_EQ(rows()[2]["time_start"], QStringLiteral("2026-12-16T00:05:00Z"));
+}
+
+TEST_F(QuickLogTest, APastedCallTidiedBySavingKeepsTheMinuteItWasLeft)
+{
+    // "Call loses focus": the save's own tidying of a pasted call (blanks,
+    // small letters) is no new edit of the call.
+    g.LogStartTimeType = 1;
+    Form65 &w = openTwin();
+    w.Timer1()->stop();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window()));
+    QLineEdit *call = line(w, "Calltext");
+    call->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral(" dl1abc "));
+    QTest::keyClick(call, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(call->text(), QStringLiteral(" dl1abc "));
+    combo(w, "BandCombo")->setEditText(QStringLiteral("20M"));
+    combo(w, "Modetext")->setEditText(QStringLiteral("CW"));
+    combo(w, "BandCombo")->setFocus();
+    SetClock(g, 9, 7);
+    QTest::keyClick(combo(w, "BandCombo"), Qt::Key_Return);
+    ASSERT_EQ(rows().size(), 1);
+    EXPECT_EQ(rows()[0]["call"], QStringLiteral("DL1ABC"));
+    EXPECT_EQ(rows()[0]["time_start"], QStringLiteral("2026-12-16T09:05:00Z"));
 }
 
 TEST_F(QuickLogTest, CallbookFieldsWhenContactsAreLookedUpAsTheyAreLogged)
