@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -388,6 +389,35 @@ TEST(HelpWiring, ContentsIndexAndSearchWorkOnTheShippedPages)
     list->setCurrentRow(int(titles.indexOf(QStringLiteral("Configuring Velorin"))));
     search->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
     EXPECT_EQ(f.lastPage(), PageOf(QStringLiteral("::/Configuring_Velorin.htm")));
+}
+
+// Enter in the search box searches once; Enter on a topic of the list opens
+// that topic and leaves the list as the operator set it.
+TEST(HelpWiring, EnterInTheSearchWindowDoesOneThing)
+{
+    HelpFrame f;
+    f.command(CommandId::HelpSearch);
+    auto *search = f.window->findChild<HelpSearchDialog *>();
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(search, 10000));
+    auto *text = search->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *list = search->findChild<QListWidget *>(QStringLiteral("List1"));
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("WinKeyer"));
+    QSignalSpy filled(list->model(), &QAbstractItemModel::rowsInserted);
+    QTest::keyClick(text, Qt::Key_Return);
+    ASSERT_GT(list->count(), 1);
+    EXPECT_EQ(filled.count(), list->count()) << "the search ran more than once";
+
+    const int chosen = list->count() - 1;
+    const QString topic = list->item(chosen)->data(Qt::UserRole).toString();
+    list->setFocus();
+    list->setCurrentRow(chosen);
+    filled.clear();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(QUrl(f.lastPage()).toLocalFile(), QDir(kHelp).absoluteFilePath(topic));
+    EXPECT_EQ(filled.count(), 0) << "Enter on a topic searched again";
+    EXPECT_EQ(list->currentRow(), chosen);
 }
 
 // Without a browser on the station the pages still show: in the program's

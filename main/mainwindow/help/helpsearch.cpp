@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -104,12 +105,28 @@ HelpSearchDialog::HelpSearchDialog(const QString &helpFolder, QWidget *parent)
     layout->addWidget(m_list, 1);
     layout->addWidget(m_status);
     layout->addWidget(show, 0, Qt::AlignRight);
+    // Enter in the box reaches Search as the default button only.
     connect(find, &QPushButton::clicked, this, &HelpSearchDialog::search);
-    connect(m_text, &QLineEdit::returnPressed, this, &HelpSearchDialog::search);
     connect(show, &QPushButton::clicked, this, &HelpSearchDialog::openSelected);
     connect(m_list, &QListWidget::itemActivated, this, &HelpSearchDialog::openSelected);
+    m_list->installEventFilter(this);
     resize(420, 360);
     m_text->setFocus();
+}
+
+bool HelpSearchDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on a topic opens it and goes no further: the list would hand the
+    // key on to the default button, which searches again.
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            openSelected();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void HelpSearchDialog::search()

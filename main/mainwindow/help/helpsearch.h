@@ -40,6 +40,8 @@ public:
     void search();
     void openSelected();
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void open(const QUrl &page);
 
