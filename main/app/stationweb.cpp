@@ -307,11 +307,17 @@ void StationWeb::helpCommand(int id)
         break;
     case CommandId::HelpSearch:
         if (!helpMissing()) {
-            auto *search = new HelpSearchDialog(m_w.helpFolder(), &m_w.frame());
-            connect(search, &HelpSearchDialog::open, this,
-                    [this](const QUrl &url) { m_w.openUrl(url); });
-            search->setAttribute(Qt::WA_DeleteOnClose);
+            // One search window: asked for again, it comes to the front.
+            auto *search =
+                m_w.frame().findChild<HelpSearchDialog *>(QString(), Qt::FindDirectChildrenOnly);
+            if (!search) {
+                search = new HelpSearchDialog(m_w.helpFolder(), &m_w.frame());
+                connect(search, &HelpSearchDialog::open, this,
+                        [this](const QUrl &url) { m_w.openUrl(url); });
+                search->setAttribute(Qt::WA_DeleteOnClose);
+            }
             search->show();
+            search->raise();
             search->activateWindow();
         }
         break;

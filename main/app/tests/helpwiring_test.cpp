@@ -418,6 +418,12 @@ TEST(HelpWiring, EnterInTheSearchWindowDoesOneThing)
     EXPECT_EQ(QUrl(f.lastPage()).toLocalFile(), QDir(kHelp).absoluteFilePath(topic));
     EXPECT_EQ(filled.count(), 0) << "Enter on a topic searched again";
     EXPECT_EQ(list->currentRow(), chosen);
+
+    // Asked for again, the one search window comes back as the operator left it.
+    f.command(CommandId::HelpSearch);
+    EXPECT_EQ(f.window->findChildren<HelpSearchDialog *>().size(), 1);
+    EXPECT_EQ(list->currentRow(), chosen);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(search, 10000));
 }
 
 // Without a browser on the station the pages still show: in the program's
