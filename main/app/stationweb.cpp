@@ -307,18 +307,11 @@ void StationWeb::helpCommand(int id)
         break;
     case CommandId::HelpSearch:
         if (!helpMissing()) {
-            // One search window: asked for again, it comes to the front.
-            auto *search =
-                m_w.frame().findChild<HelpSearchDialog *>(QString(), Qt::FindDirectChildrenOnly);
-            if (!search) {
-                search = new HelpSearchDialog(m_w.helpFolder(), &m_w.frame());
+            bool made = false;
+            HelpSearchDialog *search = ShowHelpSearch(m_w.helpFolder(), &m_w.frame(), &made);
+            if (made)
                 connect(search, &HelpSearchDialog::open, this,
                         [this](const QUrl &url) { m_w.openUrl(url); });
-                search->setAttribute(Qt::WA_DeleteOnClose);
-            }
-            search->show();
-            search->raise();
-            search->activateWindow();
         }
         break;
     case CommandId::TutorialMovie: {

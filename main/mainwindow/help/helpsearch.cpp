@@ -153,4 +153,18 @@ void HelpSearchDialog::openSelected()
     emit open(QUrl::fromLocalFile(path));
 }
 
+HelpSearchDialog *ShowHelpSearch(const QString &helpFolder, QWidget *owner, bool *made)
+{
+    auto *search = owner->findChild<HelpSearchDialog *>(QString(), Qt::FindDirectChildrenOnly);
+    *made = !search;
+    if (!search) {
+        search = new HelpSearchDialog(helpFolder, owner);
+        search->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    search->show();
+    search->raise();
+    search->activateWindow();
+    return search;
+}
+
 } // namespace velorin

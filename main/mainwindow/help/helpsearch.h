@@ -52,4 +52,8 @@ private:
     QLabel *m_status;
 };
 
+// The one search window of `owner`, made the first time (`made` is then
+// true) and brought to the front.
+HelpSearchDialog *ShowHelpSearch(const QString &helpFolder, QWidget *owner, bool *made);
+
 } // namespace velorin

@@ -96,11 +96,10 @@ void HelpViewer::follow(const QUrl &link)
 
 void HelpViewer::showSearch()
 {
-    auto *dialog = new HelpSearchDialog(m_folder, this);
-    connect(dialog, &HelpSearchDialog::open, this, &HelpViewer::showPage);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
-    dialog->activateWindow();
+    bool made = false;
+    HelpSearchDialog *dialog = ShowHelpSearch(m_folder, this, &made);
+    if (made)
+        connect(dialog, &HelpSearchDialog::open, this, &HelpViewer::showPage);
 }
 
 } // namespace velorin

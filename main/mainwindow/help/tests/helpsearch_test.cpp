@@ -1,4 +1,5 @@
 #include "main/mainwindow/help/helpsearch.h"
+#include "main/mainwindow/help/helpviewer.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace velorin {
@@ -81,6 +84,28 @@ TEST(HelpSearch, TheDialogListsThePagesAndOpensTheChosenOne)
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(d.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
               QStringLiteral("No topics found."));
+}
+
+// The viewer's Search (Ctrl+F) opens one search window and, asked for
+// again, brings that one back as the operator left it.
+TEST(HelpSearch, TheViewersSearchIsOneWindow)
+{
+    HelpFolder h;
+    auto *viewer = new HelpViewer(h.dir.path());
+    viewer->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer->browser(), Qt::Key_F, Qt::ControlModifier);
+    auto *search = viewer->findChild<HelpSearchDialog *>();
+    ASSERT_NE(search, nullptr);
+    search->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("contact"));
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer->browser(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(viewer->findChildren<HelpSearchDialog *>().size(), 1);
+    EXPECT_EQ(search->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
+              QStringLiteral("contact"));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(search));
+    viewer->close();
 }
 
 } // namespace
