@@ -157,10 +157,10 @@ HelpSearchDialog *ShowHelpSearch(const QString &helpFolder, QWidget *owner, bool
 {
     auto *search = owner->findChild<HelpSearchDialog *>(QString(), Qt::FindDirectChildrenOnly);
     *made = !search;
-    if (!search) {
+    // Kept when closed (it goes with its owner): the next Search finds it as
+    // it was, never one that is on its way out.
+    if (!search)
         search = new HelpSearchDialog(helpFolder, owner);
-        search->setAttribute(Qt::WA_DeleteOnClose);
-    }
     search->show();
     search->raise();
     search->activateWindow();

@@ -105,6 +105,13 @@ TEST(HelpSearch, TheViewersSearchIsOneWindow)
     EXPECT_EQ(search->findChild<QLineEdit *>(QStringLiteral("Text1"))->text(),
               QStringLiteral("contact"));
     EXPECT_TRUE(QTest::qWaitForWindowActive(search));
+    // Closed and asked for again: the same window, shown.
+    search->close();
+    viewer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer->browser(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(viewer->findChildren<HelpSearchDialog *>().size(), 1);
+    EXPECT_TRUE(search->isVisible());
     viewer->close();
 }
 
