@@ -32,6 +32,13 @@ int Round(double v)
     return int(std::lround(v));
 }
 
+// The block's bottom edge: its top plus its height (QRect::bottom() is the
+// last pixel row inside it, one above).
+int BlockBottom(const QRect &block)
+{
+    return block.top() + block.height();
+}
+
 // The values font: the smallest size at which the sample outgrows the first column.
 double ValueFontSize(printing::PrintSurface &prt, const LabelPrintDesign &d)
 {
@@ -64,7 +71,7 @@ int ReportLinesOfDesign(printing::PrintSurface &prt, const LabelPrintDesign &d)
     const int line = prt.TextHeight(QStringLiteral("X"));
     const int top = Round(d.report.top() * d.tppY);
     return ReportLineCapacity(Round((d.headerHeight + 3) * d.tppY), line, top,
-                              Round(d.report.bottom() * d.tppY));
+                              Round(BlockBottom(d.report) * d.tppY));
 }
 
 QList<SheetContact> SheetContactsOf(const QList<qsl::CardContact> &contacts,
@@ -165,7 +172,7 @@ void DrawLabelSheets(printing::PrintSurface &prt, const LabelPrintDesign &d,
             prt.setFontBold(false);
             prt.TextAlign = 6;
             prt.DrawTextBox(QStringLiteral("Verified and Printed by Velorin"), blockLeft + 144,
-                            cell.top() + Round(d.report.bottom() * d.tppY), 2 * reportWidth,
+                            cell.top() + Round(BlockBottom(d.report) * d.tppY), 2 * reportWidth,
                             Round(1.3 * boxHeight));
         }
     }

@@ -1286,6 +1286,56 @@ TEST(LabelSheetPrint, HeadingCreditAndNullFields)
 namespace velorin::designers::labels::testing {
 namespace {
 
+// A group of one call fills the report block down to its bottom edge, the
+// block's top plus its height: a values line that ends just above that edge
+// still belongs to the label.
+TEST(LabelSheetPrint, AGroupFillsTheBlockToItsBottomEdge)
+{
+    LabelPrintDesign d;
+    d.layout = *printing::LabelStockTable(5163, 0);
+    d.hasReport = true;
+    d.headerHeight = 15;
+    d.grid = 2;
+    printing::PrintSurface prt;
+    prt.BeginPreview();
+    // The values font: the smallest size at which 12 X outgrow a third of the block.
+    const int wide = 350, top = 20;
+    prt.setPrintFontName(QStringLiteral("Arial"));
+    prt.setFontBold(true);
+    for (int size = 2; size <= 32; ++size) {
+        prt.setPrintFontSize(size);
+        if (prt.TextWidth(QString(12, QLatin1Char('X'))) > 0.33 * wide * d.tppX)
+            break;
+    }
+    const int line = prt.TextHeight(QStringLiteral("X"));
+    const int headerY = int(std::lround((d.headerHeight + 3) * d.tppY));
+    for (const int lines : {2, 3, 4}) {
+        SCOPED_TRACE(lines);
+        // The lowest block in which line `lines` - 1 still fits: its top plus
+        // one line stays above the bottom edge less one line.
+        const int high = int((lines * line + headerY) / d.tppY) + 1;
+        d.report = QRect(10, top, wide, high);
+        QList<qsl::CardContact> contacts(lines);
+        for (int i = 0; i < lines; ++i) {
+            contacts[i].id = i + 1;
+            contacts[i].call = QStringLiteral("K1ABC");
+        }
+        SheetDesign sheet;
+        sheet.rows = d.layout.rows;
+        sheet.columns = d.layout.columns;
+        sheet.hasReport = true;
+        printing::PrintSurface page;
+        page.BeginPreview();
+        sheet.reportLines = ReportLinesOfDesign(page, d);
+        const SheetLayout layout = LayOutSheets(SheetContactsOf(contacts, d), sheet);
+        ASSERT_EQ(layout.labels.size(), 1) << "one label";
+        EXPECT_EQ(layout.labels[0].contacts.size(), lines);
+        DrawLabelSheets(page, d, contacts, layout);
+        page.EndDocument();
+        EXPECT_EQ(page.FindText(QStringLiteral("   to radio K1ABC")), 1);
+    }
+}
+
 TEST(LabelSheet, SheetsOfThePrintChoice)
 {
     struct Case
