@@ -91,52 +91,59 @@ struct Box
     double x, y, w, h;
 };
 
-// The diagonal families start on an edge every 30 pixels while the start
-// lies on that edge; each line runs to the opposite edge or the corner.
+// The last k of a family: [v], and no line at all when that is negative.
+long long LastLine(double v)
+{
+    return RoundEven(v);
+}
+
+// The diagonal families start on an edge every 30 pixels, those from the
+// left edge for k up to [h/30 - 1], those from the bottom or top edge up to
+// [w/30 - 2]; each line runs to the opposite edge or the corner.
 void RisingFromLeft(Lines &l, const Box &b)
 {
-    for (int k = 0; Step * k < b.h; ++k) {
-        const double d = std::min(b.h - Step * k, b.w);
-        l.add(QStringLiteral("x"), b.x, b.y + b.h - Step * k, d, -d);
+    for (long long k = 0, n = LastLine(b.h / Step - 1); k <= n; ++k) {
+        const double d = std::min(b.h - Step * double(k), b.w);
+        l.add(QStringLiteral("x"), b.x, b.y + b.h - Step * double(k), d, -d);
     }
 }
 
 void RisingFromBottom(Lines &l, const Box &b)
 {
-    for (int k = 0; Step * k < b.w; ++k) {
-        const double rest = b.w - Step * k;
+    for (long long k = 0, n = LastLine(b.w / Step - 2); k <= n; ++k) {
+        const double rest = b.w - Step * double(k);
         const double d = rest < b.h ? rest : b.h;
-        l.add(QStringLiteral("x"), b.x + Step * k, b.y + b.h, d, -d);
+        l.add(QStringLiteral("x"), b.x + Step * double(k), b.y + b.h, d, -d);
     }
 }
 
 void FallingFromLeft(Lines &l, const Box &b)
 {
-    for (int k = 0; Step * k < b.h; ++k) {
-        const double d = std::min(b.h - Step * k, b.w);
-        l.add(QStringLiteral("x"), b.x, b.y + Step * k, d, d);
+    for (long long k = 0, n = LastLine(b.h / Step - 1); k <= n; ++k) {
+        const double d = std::min(b.h - Step * double(k), b.w);
+        l.add(QStringLiteral("x"), b.x, b.y + Step * double(k), d, d);
     }
 }
 
 void FallingFromTop(Lines &l, const Box &b)
 {
-    for (int k = 0; Step * k < b.w; ++k) {
-        const double rest = b.w - Step * k;
+    for (long long k = 0, n = LastLine(b.w / Step - 2); k <= n; ++k) {
+        const double rest = b.w - Step * double(k);
         const double d = rest < b.h ? rest : b.h;
-        l.add(QStringLiteral("x"), b.x + Step * k, b.y, d, d);
+        l.add(QStringLiteral("x"), b.x + Step * double(k), b.y, d, d);
     }
 }
 
 void Horizontal(Lines &l, const Box &b, const QString &name)
 {
-    const long long n = RoundEven(b.h / Step - 2);
+    const long long n = LastLine(b.h / Step - 2);
     for (long long k = 0; k <= n; ++k)
         l.add(name, b.x, b.y + Step * double(k + 1), b.w, 0);
 }
 
 void Vertical(Lines &l, const Box &b, const QString &name)
 {
-    const long long n = RoundEven(b.w / Step - 2);
+    const long long n = LastLine(b.w / Step - 2);
     for (long long k = 0; k <= n; ++k)
         l.add(name, b.x + Step * double(k + 1), b.y, 0, b.h);
 }
@@ -185,7 +192,7 @@ void CircleFalling(Lines &l, const Circle &c)
 
 void CircleHorizontal(Lines &l, const Circle &c)
 {
-    const long long n = RoundEven(c.h / Step - 1);
+    const long long n = LastLine(c.h / Step - 1);
     for (long long k = 0; k <= n; ++k) {
         const double t = std::min(1.0, (Step * double(k + 1) - c.r) / c.r);
         const double s = std::sqrt(1 - t * t);
@@ -196,7 +203,7 @@ void CircleHorizontal(Lines &l, const Circle &c)
 
 void CircleVertical(Lines &l, const Circle &c)
 {
-    const long long n = RoundEven(c.w / Step - 1);
+    const long long n = LastLine(c.w / Step - 1);
     for (long long k = 0; k <= n; ++k) {
         const double t = std::min(1.0, (2 * Step * double(k + 1) - c.w) / c.w);
         const double s = std::sqrt(1 - t * t);
@@ -222,9 +229,9 @@ struct Ellipse
     double a, b, cx, cy, q, reach;
 };
 
-// The chords x + y = c (rising) and y - x = c (falling) from the centre
-// meet the ellipse while |c| is at most the root of a² + b²: the sweep
-// covers that whole band, caps included.
+// The chords x + y = c (rising) and y - x = c (falling) from the centre,
+// for c from -m to m, m the longer half axis: where the ellipse reaches
+// beyond that band (up to the root of a² + b²) two caps stay unhatched.
 void EllipseRising(Lines &l, const Ellipse &e)
 {
     Sweep(-e.reach, e.reach, [&](double c) {
@@ -266,7 +273,7 @@ void EllipseHatch(Lines &l, const Box &box, int style)
     const double a = box.w / 2, b = box.h / 2;
     if (a <= 0 || b <= 0)
         return; // a flat ellipse has no inside to hatch
-    const Ellipse e{a, b, box.x + a, box.y + b, 1 + b * b / (a * a), std::sqrt(a * a + b * b)};
+    const Ellipse e{a, b, box.x + a, box.y + b, 1 + b * b / (a * a), a > b ? a : b};
     DrawStyle({[&] { EllipseRising(l, e); }, [&] { EllipseFalling(l, e); },
                [&] { EllipseHorizontal(l, e); }, [&] { EllipseVertical(l, e); }, false},
               style);

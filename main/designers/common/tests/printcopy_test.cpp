@@ -145,3 +145,37 @@ TEST(PrintCopy, WidthsAreCutAndBoxesBeyondSixteenBitsLeftOut)
     empty.copy(2);
     EXPECT_EQ(empty.print.ObjectCount(), 0);
 }
+
+// The enlarged copy hatches a rectangle up to the last line of each family
+// and an ellipse only across the band of its longer half axis.
+TEST(PrintCopy, HatchesEndAtEachFamilysLastLine)
+{
+    struct Case
+    {
+        const char *what;
+        int kind, width, height;
+        int lines;
+        int lastStart; // the left of the last line from the bottom edge, or -1
+    };
+    const Case cases[] = {
+        // 300 by 90 enlarged: 3 lines from the left edge, 9 from the bottom
+        // (k = 0 .. 8), the last starting at x + 240.
+        {"rectangle, rising", 4, 150, 45, 12, 240},
+        // 300 by 300 enlarged: c from -150 to 150 in steps of 30.
+        {"ellipse, rising", 6, 150, 150, 11, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Design d;
+        d.design.AddObject("s1", c.kind, 10, 10, c.width, c.height, "",
+                           "FillStyle=2;PenWidth=1;ForeColor=RGB(0,0,0);FillColor=RGB(0,0,255)");
+        d.copy(2);
+        QList<int> starts;
+        for (int i = 1; i <= d.print.ObjectCount(); ++i)
+            if (d.print.ObjectKind(i) == 3)
+                starts << d.print.ObjectLeft(i) - 20;
+        EXPECT_EQ(starts.size(), c.lines);
+        if (c.lastStart >= 0 && !starts.isEmpty())
+            EXPECT_EQ(starts.last(), c.lastStart);
+    }
+}

@@ -126,15 +126,21 @@ TEST(LabelPrintCopy, HatchesAsLines)
         EXPECT_EQ(l.x1, 10) << l.y1;
         EXPECT_EQ(l.x1 + l.dx, 40) << l.y1;
     }
-    // Edge-started rising lines reach the lower right corner, and falling
-    // ones the upper right: no corner stays bare.
-    const auto reaches = [](const QList<HatchLine> &lines, auto test) {
-        return std::any_of(lines.begin(), lines.end(), test);
-    };
+    // A 120 by 60 rectangle gets five rising lines, the one from (L, T + 60)
+    // to (L + 60, T) twice; none starts on the bottom edge right of L + 60,
+    // so the lower right corner stays bare. The falling lines likewise leave
+    // the upper right corner bare.
     const QList<HatchLine> rising = HatchLines(0, 0, 120, 60, 4, "2");
-    EXPECT_TRUE(reaches(rising, [](const HatchLine &l) { return l.y1 == 60 && l.x1 > 60; }));
+    ASSERT_EQ(rising.size(), 5);
+    EXPECT_EQ(rising.count(HatchLine{"x", 0, 60, 60, -60}), 2);
+    for (const HatchLine &l : rising)
+        EXPECT_FALSE(l.y1 == 60 && l.x1 > 60) << l.x1;
     const QList<HatchLine> falling = HatchLines(0, 0, 120, 60, 4, "5");
-    EXPECT_TRUE(reaches(falling, [](const HatchLine &l) { return l.y1 == 0 && l.x1 > 60; }));
+    ASSERT_EQ(falling.size(), 5);
+    for (const HatchLine &l : falling)
+        EXPECT_FALSE(l.y1 == 0 && l.x1 > 60) << l.x1;
+    // An ellipse 120 by 120: chords for c from -60 to 60 only.
+    EXPECT_EQ(HatchLines(0, 0, 120, 120, 6, "2").size(), 5);
 }
 
 // A label design of every kind the copy treats apart.
