@@ -235,8 +235,7 @@ void Form3::tick()
 
 void Form3::showRawData(const QString &text)
 {
-    bool pendingCr = false;
-    ShowNodeText(*m_remote, text, pendingCr);
+    ShowNodeText(*m_remote, text, m_rawPendingCr);
     m_remote->moveCursor(QTextCursor::End);
     const PacketLinkChange link = DetectPacketLink(text, m_g.MyCall);
     if (link.disconnected) {
@@ -290,8 +289,7 @@ void Form3::showWwvReport(const QString &text)
 
 void Form3::showPrivateNote(const QString &text)
 {
-    bool pendingCr = false;
-    AppendToPane(*m_private, CleanNodeText(text, pendingCr));
+    AppendToPane(*m_private, CleanNodeText(text, m_notePendingCr));
     m_privateLabel->show();
     m_noteWaiting = m_noteBlink = true;
     if (!m_g.PagerSendPacketMessage)

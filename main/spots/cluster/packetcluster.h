@@ -104,6 +104,9 @@ private:
     Services m_services;
     std::unique_ptr<radio::Connector> m_connector;
     QString m_raw, m_wwv, m_note, m_dx;
+    // A CR that ended the last chunk of its pane: an LF opening the next
+    // belongs to it.
+    bool m_rawPendingCr = false, m_notePendingCr = false;
     bool m_spotClock = false;
     bool m_wwvWaiting = false, m_noteWaiting = false;
     // A waiting label blinks until its tab has been seen, then stays.

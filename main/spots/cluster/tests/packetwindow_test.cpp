@@ -247,6 +247,38 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
     w.tick();
 }
 
+// A node line ending CR LF whose LF comes with the next chunk shows as one
+// line ending, as it does in the Telnet window.
+TEST(PacketWindow, ACrLfSplitOverTwoChunksMakesNoEmptyLine)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    PtyTnc tncPort(home);
+    if (!tncPort.pty.ready())
+        GTEST_SKIP() << "socat is not installed";
+    ASSERT_TRUE(tncPort.start());
+    Globals g;
+    g.MyCall = QStringLiteral("K1ABC");
+    Form3 w(g, {});
+    auto *remote = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
+    auto ticksUntil = [&](const char *shown) {
+        return QTest::qWaitFor(
+            [&] {
+                w.tick();
+                return remote->toPlainText().contains(QLatin1String(shown));
+            },
+            10000);
+    };
+    tncPort.fake.write("first line\r");
+    ASSERT_TRUE(ticksUntil("first line"));
+    tncPort.fake.write("\nsecond line\r\n");
+    ASSERT_TRUE(ticksUntil("second line"));
+    EXPECT_TRUE(remote->toPlainText().contains(QLatin1String("first line\nsecond line")))
+        << remote->toPlainText().toStdString();
+}
+
 // A line typed into the typing pane goes to the node with the main Enter
 // key and the keypad's alike, LF CR from the window, CR at the TNC; Enter in
 // an empty pane sends a bare CR.
