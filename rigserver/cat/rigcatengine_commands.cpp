@@ -389,6 +389,11 @@ void RigCatEngine::fCopyAtoB()
 {
     state().CopyAtoBPending = 0;
     const CatWrite w = copyAtoBCommand(context(), m_subRxModeCommand);
+    // A model without a copy command (a K3 without the sub receiver) is
+    // sent and traced nothing; the sub receiver's command may still be
+    // empty, which is traced.
+    if (w.bytes.isEmpty() && w.label.isEmpty())
+        return;
     writeBytes(w.bytes, w.label);
 }
 

@@ -393,6 +393,22 @@ TEST_F(CatEndToEnd, AnEmptyCommandIsTracedAndWritesNothing)
     EXPECT_FALSE(radio.received.contains(";;"));
 }
 
+// A K3 without the sub receiver has no copy of VFO A to B: the request
+// the main program makes before a split reaches neither radio nor trace.
+TEST_F(CatEndToEnd, ACopyToVfoBOnAK3WithoutSubReceiverIsSentAndTracedNothing)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(4, "K3/KX3", "38400,N,8,1", frequencies);
+    const qsizetype before = m_folder.readFile("rclog.txt").size();
+    EXPECT_EQ(server->CopyAtoB(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->state().CopyAtoBPending == 0; }, Wait));
+    ASSERT_TRUE(writtenSince(radio));
+    const QString trace = QString::fromLatin1(m_folder.readFile("rclog.txt").mid(before));
+    // An empty command's trace: no bytes between the label and " to ".
+    EXPECT_FALSE(trace.contains(QStringLiteral("  to "))) << trace.toStdString();
+}
+
 TEST_F(CatEndToEnd, TheK2GetsItsCwTextInKeyCommands)
 {
     KenwoodSimulator radio(&far);
