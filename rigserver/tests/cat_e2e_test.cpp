@@ -409,6 +409,30 @@ TEST_F(CatEndToEnd, ACopyToVfoBOnAK3WithoutSubReceiverIsSentAndTracedNothing)
     EXPECT_FALSE(trace.contains(QStringLiteral("  to "))) << trace.toStdString();
 }
 
+// With the sub receiver the copy is VFO A's last mode command, and before
+// any mode was given an empty one, traced and sent nowhere.
+TEST_F(CatEndToEnd, ACopyToVfoBOnAK3DualRxRepeatsTheSubReceiversModeCommand)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(4, "K3 Dual Rx", "38400,N,8,1", frequencies);
+    server->CopyAtoB();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->state().CopyAtoBPending == 0; }, Wait));
+    ASSERT_TRUE(writtenSince(radio));
+    EXPECT_TRUE(QString::fromLatin1(m_folder.readFile("rclog.txt"))
+                    .contains(QStringLiteral("VFO B mode  to ")));
+    EXPECT_FALSE(radio.received.contains("MD$"));
+
+    // The simulated radio is in USB: another mode goes out.
+    server->SetMode(QStringLiteral("LSB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("MD$"); }, Wait))
+        << radio.received.right(300).constData();
+    const qsizetype from = radio.received.size();
+    server->CopyAtoB();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return radio.received.indexOf("MD$", from) >= 0; }, Wait))
+        << radio.received.mid(from).constData();
+}
+
 TEST_F(CatEndToEnd, TheK2GetsItsCwTextInKeyCommands)
 {
     KenwoodSimulator radio(&far);
