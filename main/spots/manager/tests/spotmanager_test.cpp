@@ -44,6 +44,8 @@
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -771,6 +773,35 @@ TEST_F(Form6Test, TheSpotInfoPanelFollowsTheHeadersSpotAfterADelete)
     ASSERT_EQ(label("Announce").section(QLatin1Char(' '), 0, 0), first);
     f.timer2Tick();
     EXPECT_EQ(e1->text(), first);
+}
+
+// The News tab the operator chose comes back with the next station the news
+// names: hiding it for a station without a bulletin is no choice of theirs.
+TEST_F(Form6Test, TheSpotInfoPanelKeepsTheOperatorsNewsTabAcrossAStationWithoutNews)
+{
+    addSpot(QStringLiteral("K1AB"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    TestServices s = services();
+    s.on.dxNews = []() -> std::optional<QString> { return QStringLiteral("x||K1AB is QRV||y"); };
+    Form6 &f = open(s);
+    f.execute(1035); // the side bar, on its Spot Info place
+    auto *info = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"));
+    ASSERT_TRUE(info && info->isVisible());
+    auto *tabs = info->findChild<QTabWidget *>(QStringLiteral("TabControl1"));
+    const auto show = [&](const char *call) {
+        f.selectRow(f.model()->findRow(QStringLiteral("dx"), QLatin1String(call)));
+        f.timer2Tick();
+    };
+    show("K1AB");
+    ASSERT_TRUE(tabs->isTabVisible(5));
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
+    ASSERT_EQ(tabs->currentIndex(), 5);
+    show("ZS6XY");
+    ASSERT_FALSE(tabs->isTabVisible(5));
+    show("K1AB");
+    EXPECT_EQ(tabs->currentIndex(), 5);
+    EXPECT_EQ(f.selectedTab(), 5);
 }
 
 TEST_F(Form6Test, TheSpotInfoQsoStatusNamesTheLogsFirstMatchingContact)
