@@ -490,9 +490,9 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     auto *e = static_cast<QKeyEvent *>(event);
     if (!(watched == m_local && TypedInTypingPane(*e)) && keyDown(e))
         return true;
-    // The keypad's Enter is Enter too.
-    if (watched == m_local &&
-        !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    // The keypad's Enter is Enter too, and so is Enter with Shift still held
+    // from a capital letter.
+    if (watched == m_local && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             if (m_local->toPlainText().isEmpty())
                 sendLine(QStringLiteral("\r"));

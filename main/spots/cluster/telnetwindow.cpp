@@ -608,8 +608,9 @@ bool Form64::eventFilter(QObject *watched, QEvent *event)
     if (handleWindowKey(e) || (!(watched == m_local && TypedInTypingPane(*e)) &&
                                PassKeyDown(m_services.keys, *e, true, false)))
         return true;
+    // Enter with Shift still held from a capital letter sends the line too.
     if (watched == m_local && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-        !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         sendTypedLine();
         m_local->clear();
         return true;

@@ -279,6 +279,8 @@ TEST(PacketWindow, TypedLinesGoToTheNodeWithEitherEnterKey)
         {"sh/dx 10", Qt::Key_Return, Qt::NoModifier, "sh/dx 10\r"},
         {"sh/u", Qt::Key_Enter, Qt::KeypadModifier, "sh/u\r"},
         {"", Qt::Key_Enter, Qt::KeypadModifier, "\r"},
+        // Shift still held from a capital letter.
+        {"SH/WWV", Qt::Key_Return, Qt::ShiftModifier, "SH/WWV\r"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);

@@ -305,11 +305,15 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
     QTest::keyClicks(typing, QStringLiteral("sh/u"));
     QTest::keyClick(typing, Qt::Key_Return);
     EXPECT_TRUE(typing->toPlainText().isEmpty());
+    // Shift still held from the capitals: Enter all the same.
+    QTest::keyClicks(typing, QStringLiteral("SH/WWV"));
+    QTest::keyClick(typing, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(typing->toPlainText().isEmpty());
     w.findChild<QAction *>(QStringLiteral("tbTelnetSD"))->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA).endsWith("W1AW\r\nsh/u\r\nSH/DX\r\n"); },
-                                kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Typed(nodeA).endsWith("W1AW\r\nsh/u\r\nSH/WWV\r\nSH/DX\r\n"); }, kWaitMs))
         << Typed(nodeA).toStdString();
-    EXPECT_TRUE(pane(w).endsWith("sh/u"));
+    EXPECT_TRUE(pane(w).endsWith("SH/WWV"));
 
     g.SpotDestination = 8;
     w.announceSpot();
