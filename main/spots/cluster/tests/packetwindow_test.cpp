@@ -113,6 +113,9 @@ struct PtyTnc
         if (!QTest::qWaitFor([&] { return up.count() > 0; }, 10000))
             return ::testing::AssertionFailure() << "the TNC never came to its prompt";
         tnc.InitializeMyCall(QStringLiteral("K1ABC"));
+        // The call and the mode reach the TNC before a test reads what it got.
+        if (!QTest::qWaitFor([&] { return seen.endsWith("mycall K1ABC\rRESTART\rPA\r"); }, 10000))
+            return ::testing::AssertionFailure() << "the TNC never got its call: " << seen.data();
         return ::testing::AssertionSuccess();
     }
 
