@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velorin::cluster {
 
@@ -428,27 +429,32 @@ bool Form3::handleWindowKey(QKeyEvent *e, bool run)
                         run);
 }
 
-// The window's own keys, then the radio control's split and function keys;
-// true when one of them used the key.
+// The window's own keys (pressed, they only keep the focused control from
+// taking them), then the radio control's split and function keys; true
+// when one of them used the key.
 bool Form3::keyDown(QKeyEvent *e)
 {
-    if (handleWindowKey(e) || PassKeyDown(m_services.keys, *e, true, true)) {
+    if (handleWindowKey(e, false) || PassKeyDown(m_services.keys, *e, true, true)) {
         m_usedKey = e->key();
         return true;
     }
     return false;
 }
 
-// Every key-up whose key-down was not used goes to the radio's global keys.
+// The window's own keys act when they are let go, once however long they
+// were held; every other key-up whose key-down was not used goes to the
+// radio's global keys.
 void Form3::keyUp(QKeyEvent *e)
 {
     if (e->isAutoRepeat())
         return;
-    if (m_usedKey == e->key()) {
-        m_usedKey = 0;
+    const bool used = std::exchange(m_usedKey, 0) == e->key();
+    if (handleWindowKey(e, false)) {
+        handleWindowKey(e);
         return;
     }
-    PassKeyUp(m_services.keys, *e);
+    if (!used)
+        PassKeyUp(m_services.keys, *e);
 }
 
 // The panes' keys reach the window through its filter; they are not

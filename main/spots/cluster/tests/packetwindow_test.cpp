@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "dunmereproxy.h"
+#include "heldkey.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/radio/webconnector.h"
@@ -297,6 +298,45 @@ TEST(PacketWindow, TypedLinesGoToTheNodeWithEitherEnterKey)
         EXPECT_TRUE(QTest::qWaitFor([&] { return tnc.seen == c.atTnc; }, 10000))
             << tnc.seen.toStdString();
     }
+}
+
+// The window's Alt keys act when they are let go: a key held down with its
+// repeats sends its command to the node once, and Hold toggles once.
+TEST(PacketWindow, AHeldAltKeyActsOnceWhenItIsLetGo)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    PtyTnc tnc(home);
+    if (!tnc.pty.ready())
+        GTEST_SKIP() << "socat is not installed";
+    ASSERT_TRUE(tnc.start());
+    Globals g;
+    g.PacketGetDX = QStringLiteral("SH/DX");
+    Form3 w(g, {});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    local->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), local);
+
+    velorin::cluster::testing::HoldKey(local, Qt::Key_O, Qt::AltModifier, 3);
+    EXPECT_TRUE(g.SpotList->hold());
+    EXPECT_TRUE(w.findChild<QAction *>(QStringLiteral("tbPacketHold"))->isChecked());
+
+    tnc.seen.clear();
+    QTest::simulateEvent(local, true, Qt::Key_X, Qt::AltModifier, QString(), false);
+    for (int i = 0; i < 3; ++i) {
+        QTest::simulateEvent(local, false, Qt::Key_X, Qt::AltModifier, QString(), true);
+        QTest::simulateEvent(local, true, Qt::Key_X, Qt::AltModifier, QString(), true);
+    }
+    // A bare carriage return from the empty typing pane marks what went before.
+    QTest::keyClick(local, Qt::Key_Return);
+    QTest::simulateEvent(local, false, Qt::Key_X, Qt::AltModifier, QString(), false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tnc.seen == "\rSH/DX\r"; }, 10000))
+        << tnc.seen.toStdString();
 }
 
 // The node's connect and disconnect messages set the main window's packet

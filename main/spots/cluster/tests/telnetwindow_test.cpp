@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "heldkey.h"
 #include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -379,6 +380,26 @@ TEST_F(TelnetWindowTest, AGivenUpLineIsANoticeThatLeavesTheLinkUp)
         "\r\nDX de W3LPL:     14025.0  JA1ABC       cq                             1200Z\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("JA1ABC"); }, kWaitMs));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (NODEA)"));
+}
+
+// The window's Alt keys act when they are let go: Hold held down with its
+// repeats toggles once.
+TEST_F(TelnetWindowTest, AHeldAltKeyActsOnceWhenItIsLetGo)
+{
+    Form64 w(g, services());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    local->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), local);
+    ASSERT_FALSE(g.SpotList->hold());
+    QTest::simulateEvent(local, true, Qt::Key_O, Qt::AltModifier, QString(), false);
+    EXPECT_FALSE(g.SpotList->hold()) << "pressed only";
+    QTest::simulateEvent(local, false, Qt::Key_O, Qt::AltModifier, QString(), false);
+    EXPECT_TRUE(g.SpotList->hold());
+    velorin::cluster::testing::HoldKey(local, Qt::Key_O, Qt::AltModifier, 3);
+    EXPECT_FALSE(g.SpotList->hold());
 }
 
 // A node list whose last record lacks its closing "^" (as typed by hand):
