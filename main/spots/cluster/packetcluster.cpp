@@ -379,11 +379,10 @@ void Form3::clearRxPane()
 
 void Form3::findMarker()
 {
-    QTextCursor at = m_remote->document()->find(QStringLiteral("++"));
-    if (at.isNull()) {
-        at = m_remote->textCursor();
-        at.setPosition(qMin(2000, m_remote->document()->characterCount() - 1));
-    }
+    // Selecting the first "++" on the way leaves nothing to see: the caret
+    // ends at character 2000 (the end of a shorter text) either way.
+    QTextCursor at = m_remote->textCursor();
+    at.setPosition(qMin(2000, m_remote->document()->characterCount() - 1));
     m_remote->setTextCursor(at);
     m_remote->ensureCursorVisible();
 }

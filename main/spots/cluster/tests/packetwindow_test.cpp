@@ -300,6 +300,37 @@ TEST(PacketWindow, TypedLinesGoToTheNodeWithEitherEnterKey)
     }
 }
 
+// The Test tool passes the first "++" of the received pane and leaves the
+// caret at character 2000, or at the end of a shorter text.
+TEST(PacketWindow, TheTestToolPutsTheCaretAtCharacter2000)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    Form3 w(g, {});
+    w.show();
+    auto *remote = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
+    auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+    QWidget *test = bar->widgetForAction(w.findChild<QAction *>(QStringLiteral("tbPacketTest")));
+    ASSERT_TRUE(test);
+    const struct
+    {
+        QString text;
+        int caret;
+    } cases[] = {{QStringLiteral("DX de ++ ") + QString(3000, QLatin1Char('x')), 2000},
+                 {QStringLiteral("no marks ++ here"), 16},
+                 {QString(2500, QLatin1Char('y')), 2000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        remote->setPlainText(c.text);
+        QTest::mouseClick(test, Qt::LeftButton);
+        EXPECT_EQ(remote->textCursor().position(), c.caret);
+        EXPECT_FALSE(remote->textCursor().hasSelection());
+    }
+}
+
 // The window's Alt keys act when they are let go: a key held down with its
 // repeats sends its command to the node once, and Hold toggles once.
 TEST(PacketWindow, AHeldAltKeyActsOnceWhenItIsLetGo)
