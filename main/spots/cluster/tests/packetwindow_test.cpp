@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include "dunmereproxy.h"
-#include "heldkey.h"
 #include "main/core/globals.h"
 #include "main/core/internetstate.h"
 #include "main/radio/webconnector.h"
@@ -25,6 +24,7 @@
 #include "main/spots/cluster/packettext.h"
 #include "main/spots/cluster/telnetwindow.h"
 #include "spotdialogwatch.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/hovertip.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
@@ -353,7 +353,7 @@ TEST(PacketWindow, AHeldAltKeyActsOnceWhenItIsLetGo)
     local->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), local);
 
-    velorin::cluster::testing::HoldKey(local, Qt::Key_O, Qt::AltModifier, 3);
+    velorin::testing::HoldKey(local, Qt::Key_O, Qt::AltModifier, 3);
     EXPECT_TRUE(g.SpotList->hold());
     EXPECT_TRUE(w.findChild<QAction *>(QStringLiteral("tbPacketHold"))->isChecked());
 

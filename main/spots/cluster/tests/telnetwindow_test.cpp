@@ -12,7 +12,6 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "heldkey.h"
 #include "main/core/fontchanges.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
@@ -27,6 +26,7 @@
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "spotdialogwatch.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/hovertip.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/refusedport.h"
@@ -398,7 +398,7 @@ TEST_F(TelnetWindowTest, AHeldAltKeyActsOnceWhenItIsLetGo)
     EXPECT_FALSE(g.SpotList->hold()) << "pressed only";
     QTest::simulateEvent(local, false, Qt::Key_O, Qt::AltModifier, QString(), false);
     EXPECT_TRUE(g.SpotList->hold());
-    velorin::cluster::testing::HoldKey(local, Qt::Key_O, Qt::AltModifier, 3);
+    velorin::testing::HoldKey(local, Qt::Key_O, Qt::AltModifier, 3);
     EXPECT_FALSE(g.SpotList->hold());
 }
 

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QWidget>
 
-namespace velorin::cluster::testing {
+namespace velorin::testing {
 
 // A key held down as the window system sends it: the press, then for each
 // repeat a release and a press marked as repeats, then the real release.
@@ -17,4 +17,4 @@ inline void HoldKey(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers, i
     QTest::simulateEvent(to, false, key, modifiers, QString(), false);
 }
 
-} // namespace velorin::cluster::testing
+} // namespace velorin::testing
