@@ -183,7 +183,8 @@ public:
     }
     void handleGlobalKey(const QKeyEvent &key) override
     {
-        m_l.radioKey(&radio::RadioControl::HandleGlobalKey, key);
+        if (!key.isAutoRepeat()) // a held key comes up once
+            m_l.radioKey(&radio::RadioControl::HandleGlobalKey, key);
     }
     void inform(const QString &text) override { m_l.inform(text); }
 
@@ -225,7 +226,8 @@ public:
     }
     void handleKeyUp(const QKeyEvent &key) override
     {
-        m_l.radioKey(&radio::RadioControl::HandleGlobalKey, key);
+        if (!key.isAutoRepeat()) // a held key comes up once
+            m_l.radioKey(&radio::RadioControl::HandleGlobalKey, key);
     }
     void showContacts(const awards::AwardContactsRequest &request) override
     {

@@ -207,6 +207,10 @@ bool RadioControl::keyPressed(const QKeyEvent &event)
 
 bool RadioControl::keyReleased(const QKeyEvent &event)
 {
+    // A held key comes up once, when it is let go: the releases the window
+    // system sends with its repeats are none.
+    if (event.isAutoRepeat())
+        return false;
     const VirtualKey vk = ToVirtualKey(event);
     qint16 code = vk.code;
     if (code == 0)

@@ -14,6 +14,7 @@
 #include "main/radio/tests/busspy.h"
 #include "main/website/listmanager.h"
 #include "tavrixproxy.h"
+#include "testsupport/heldkey.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -581,6 +582,12 @@ TEST(WindowKeysWiring, AProgramWideKeyReleasedInAnyWindowActsOnce)
             QTest::keyClick(at, Qt::Key_F11);
             EXPECT_EQ(start.warnings.filter(QStringLiteral("Rotor not found.")).size(), 1)
                 << start.warnings.join(u'|').toStdString();
+            // Held down, the key comes up once, whatever releases the window
+            // system sends with its repeats.
+            start.warnings.clear();
+            velorin::testing::HoldKey(at, Qt::Key_F11, Qt::NoModifier, 3);
+            EXPECT_EQ(start.warnings.filter(QStringLiteral("Rotor not found.")).size(), 1)
+                << "held: " << start.warnings.join(u'|').toStdString();
             ++windows;
         }
     });

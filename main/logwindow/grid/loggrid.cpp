@@ -247,6 +247,10 @@ bool LogGrid::eventFilter(QObject *watched, QEvent *event)
     const bool press = event->type() == QEvent::KeyPress;
     if (watched == m_view && (press || event->type() == QEvent::KeyRelease)) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        // A held key comes up once, when it is let go, whatever releases
+        // the window system sends with its repeats.
+        if (!press && key->isAutoRepeat())
+            return QObject::eventFilter(watched, event);
         const GridKeyAction action = press ? GridKeyPressed(key->key(), key->modifiers())
                                            : GridKeyReleased(key->key(), key->modifiers());
         runKey(action.command);

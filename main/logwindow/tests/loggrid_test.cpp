@@ -18,6 +18,7 @@
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/logwindow/rigreports.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/smtpsink.h"
 #include "testsupport/waitfor.h"
 
@@ -1040,6 +1041,21 @@ TEST_F(LogGridTest, HistoryTreeShowsTheNewestContacts)
 
 // With no logs chosen for All Logs the partial check says so at each fill
 // and lists the current log; the history of the current log alone does not.
+// The grid's Alt keys act when they are let go: All Logs held down with its
+// repeats switches once.
+TEST_F(LogGridTest, AHeldAltKeyInTheGridActsOnce)
+{
+    add({"K1AAA", "Main", "2024-01-01T10:00:00Z"});
+    open();
+    QTableView *view = grid().view();
+    view->setFocus();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 5000));
+    const bool before = g.Log.allLogsView();
+    velorin::testing::HoldKey(view, Qt::Key_G, Qt::AltModifier, 3);
+    EXPECT_EQ(g.Log.allLogsView(), !before);
+}
+
 TEST_F(LogGridTest, PartialCheckWithoutAllLogsSelectionSaysSo)
 {
     add({"K1AAA", "Main", "2024-01-01T10:00:00Z"});

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 namespace velorin::cluster {
@@ -61,8 +62,9 @@ Dialog10::Dialog10(QTextEdit *target, QWidget *parent) : QDialog(parent), m_targ
         m_searchText = m_target->toPlainText();
         const QTextCursor c = m_target->textCursor();
         m_searchPos = c.selectionStart();
+        // As the copy holds it: a selection over lines has plain line ends.
         if (m_searchPos > 0)
-            m_what->setText(c.selectedText());
+            m_what->setText(c.selection().toPlainText());
     }
     m_findNext->setEnabled(!m_what->text().isEmpty());
     connect(m_what, &QLineEdit::textEdited, this, [this] {

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velorin::cluster {
 
@@ -376,11 +377,10 @@ void Form3::clearRxPane()
 
 void Form3::findMarker()
 {
-    QTextCursor at = m_remote->document()->find(QStringLiteral("++"));
-    if (at.isNull()) {
-        at = m_remote->textCursor();
-        at.setPosition(qMin(2000, m_remote->document()->characterCount() - 1));
-    }
+    // Selecting the first "++" on the way leaves nothing to see: the caret
+    // ends at character 2000 (the end of a shorter text) either way.
+    QTextCursor at = m_remote->textCursor();
+    at.setPosition(qMin(2000, m_remote->document()->characterCount() - 1));
     m_remote->setTextCursor(at);
     m_remote->ensureCursorVisible();
 }
@@ -426,27 +426,32 @@ bool Form3::handleWindowKey(QKeyEvent *e, bool run)
                         run);
 }
 
-// The window's own keys, then the radio control's split and function keys;
-// true when one of them used the key.
+// The window's own keys (pressed, they only keep the focused control from
+// taking them), then the radio control's split and function keys; true
+// when one of them used the key.
 bool Form3::keyDown(QKeyEvent *e)
 {
-    if (handleWindowKey(e) || PassKeyDown(m_services.keys, *e, true, true)) {
+    if (handleWindowKey(e, false) || PassKeyDown(m_services.keys, *e, true, true)) {
         m_usedKey = e->key();
         return true;
     }
     return false;
 }
 
-// Every key-up whose key-down was not used goes to the radio's global keys.
+// The window's own keys act when they are let go, once however long they
+// were held; every other key-up whose key-down was not used goes to the
+// radio's global keys.
 void Form3::keyUp(QKeyEvent *e)
 {
     if (e->isAutoRepeat())
         return;
-    if (m_usedKey == e->key()) {
-        m_usedKey = 0;
+    const bool used = std::exchange(m_usedKey, 0) == e->key();
+    if (handleWindowKey(e, false)) {
+        handleWindowKey(e);
         return;
     }
-    PassKeyUp(m_services.keys, *e);
+    if (!used)
+        PassKeyUp(m_services.keys, *e);
 }
 
 // The panes' keys reach the window through its filter; they are not
@@ -488,9 +493,9 @@ bool Form3::eventFilter(QObject *watched, QEvent *event)
     auto *e = static_cast<QKeyEvent *>(event);
     if (!(watched == m_local && TypedInTypingPane(*e)) && keyDown(e))
         return true;
-    // The keypad's Enter is Enter too.
-    if (watched == m_local &&
-        !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    // The keypad's Enter is Enter too, and so is Enter with Shift still held
+    // from a capital letter.
+    if (watched == m_local && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             if (m_local->toPlainText().isEmpty())
                 sendLine(QStringLiteral("\r"));

@@ -582,34 +582,45 @@ bool Form64::event(QEvent *event)
            QWidget::event(event);
 }
 
-// The window's own keys, then the radio control's split keys.
+// The window's own keys (pressed, they only keep the focused control from
+// taking them), then the radio control's split keys.
 void Form64::keyPressEvent(QKeyEvent *event)
 {
     const bool pane = focusWidget() == m_local || focusWidget() == m_remote;
-    if (pane || (!handleWindowKey(event) && !PassKeyDown(m_services.keys, *event, true, false)))
+    if (pane ||
+        (!handleWindowKey(event, false) && !PassKeyDown(m_services.keys, *event, true, false)))
         QWidget::keyPressEvent(event);
 }
 
-// Every key-up goes on to the radio control's global keys.
 void Form64::keyReleaseEvent(QKeyEvent *event)
 {
     if (focusWidget() != m_local && focusWidget() != m_remote)
-        PassKeyUp(m_services.keys, *event);
+        keyUp(*event);
     QWidget::keyReleaseEvent(event);
+}
+
+// The window's own keys act when they are let go, once however long they
+// were held; every key-up then goes on to the radio control's global keys.
+void Form64::keyUp(QKeyEvent &event)
+{
+    if (!event.isAutoRepeat())
+        handleWindowKey(&event);
+    PassKeyUp(m_services.keys, event);
 }
 
 bool Form64::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyRelease && (watched == m_local || watched == m_remote))
-        PassKeyUp(m_services.keys, *static_cast<QKeyEvent *>(event));
+        keyUp(*static_cast<QKeyEvent *>(event));
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *e = static_cast<QKeyEvent *>(event);
-    if (handleWindowKey(e) || (!(watched == m_local && TypedInTypingPane(*e)) &&
-                               PassKeyDown(m_services.keys, *e, true, false)))
+    if (handleWindowKey(e, false) || (!(watched == m_local && TypedInTypingPane(*e)) &&
+                                      PassKeyDown(m_services.keys, *e, true, false)))
         return true;
+    // Enter with Shift still held from a capital letter sends the line too.
     if (watched == m_local && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-        !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         sendTypedLine();
         m_local->clear();
         return true;

@@ -103,6 +103,7 @@ private:
     void layoutPanels();
     // The window's own keys; with `run` false only whether the key is one.
     bool handleWindowKey(QKeyEvent *event, bool run = true);
+    void keyUp(QKeyEvent &event);
     NimbrelProxy *server() const;
 
     Globals &m_g;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -150,7 +151,7 @@ dxPanelInfo::dxPanelInfo(Globals &g, PanelHostFinder &finder, QWidget *parent)
             host()->GetInfo(m_e1->text());
     });
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (host())
+        if (!m_showing && host())
             host()->setSelectedTab(index);
     });
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, [this] { colourDays(); });
@@ -167,6 +168,8 @@ void dxPanelInfo::showStation(const QString &call, const QString &card, const QS
     m_wb3->setHtml(bio);
     m_wb1->setHtml(comments);
     m_wb2->setHtml(news.value_or(QString()));
+    // Hiding the News tab moves off it; the operator's tab stays theirs.
+    const QScopedValueRollback showing(m_showing, true);
     m_tabs->setTabVisible(5, news.has_value());
     m_e1->setText(call.toUpper());
     findChild<QLabel *>(QStringLiteral("Label2"))->setText(countLine);

@@ -48,6 +48,8 @@ private:
     QLineEdit *m_e1 = nullptr;
     QWidget *m_news = nullptr;
     QList<QDate> m_coloured;
+    // The panel itself moves between tabs: no choice of the operator's.
+    bool m_showing = false;
 };
 
 } // namespace velorin::spots::manager

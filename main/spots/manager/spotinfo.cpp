@@ -84,7 +84,12 @@ std::optional<QString> BulletinFor(const QString &news, const QString &call)
 {
     if (call.isEmpty())
         return std::nullopt;
-    const qsizetype p = news.indexOf(call);
+    // The news in capitals, letter for letter so that positions stay, is
+    // searched for the call as it is given.
+    QString capitals = news;
+    for (QChar &c : capitals)
+        c = c.toUpper();
+    const qsizetype p = capitals.indexOf(call);
     if (p < 0)
         return std::nullopt;
     qsizetype end = news.indexOf(QLatin1String("||"), p);

@@ -35,7 +35,7 @@ QString BiographyPage(const SpotInfoInput &in);
 QString CommentsPage(const QString &comments);
 
 // The bulletin of a "||"-separated news text that names the call; nothing
-// when the call does not stand in it (case kept).
+// when the call as given does not stand in the news in capitals.
 std::optional<QString> BulletinFor(const QString &news, const QString &call);
 QString BulletinPage(const QString &call, const QString &bulletin);
 

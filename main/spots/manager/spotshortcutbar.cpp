@@ -174,8 +174,12 @@ void SpotShortcutBar::runCommand(int command)
         m_bar->setLargeButtons(large - 1);
     } else if (command >= 2 * ShortcutShowHideBase) {
         const int id = command - ShortcutShowHideBase;
+        const int before = m_bar->selectedPane();
         m_bar->setPaneOn(id, !m_bar->paneOn(id));
         selectShownPanel();
+        // The bar moved off the panel switched off: a selection like any other.
+        if (m_bar->selectedPane() != before)
+            emit placeSelected(placeOf(currentPanel()));
     } else if (shown(command)) {
         m_bar->selectPane(command);
     }

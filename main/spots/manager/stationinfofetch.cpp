@@ -89,7 +89,7 @@ void StationInfoFetch::withNews(const SpotInfoInput &in, const QString &news,
         return;
     if (newsFailure && stop(newsFailure->stage, QStringLiteral("dx.txt: ") + newsFailure->text))
         return;
-    const std::optional<QString> bulletin = BulletinFor(news, in.call.toUpper());
+    const std::optional<QString> bulletin = BulletinFor(news, in.call);
     const QString newsPage = bulletin ? BulletinPage(in.call, *bulletin) : QString();
     if (!written(bulletin ? 24 : 25, "wb2.htm", newsPage))
         return;

@@ -3,8 +3,10 @@
 #include <QDBusConnection>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -18,10 +20,12 @@
 #include "main/core/settingsstore.h"
 #include "main/core/tests/settingsfilefixture.h"
 #include "main/radio/webconnector.h"
+#include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/internetcluster.h"
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "testsupport/hovertip.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/tempfolder.h"
 
 using namespace velorin;
@@ -298,6 +302,49 @@ TEST(InternetCluster, KeysActOnReleaseAndABarClickFocusesTheTopPanel)
     EXPECT_EQ(line->frameShape(), QFrame::HLine);
     const auto *summary = panel->findChild<QLabel *>(QStringLiteral("Announce1"));
     EXPECT_GE(line->geometry().right(), summary->geometry().right());
+}
+
+// Ctrl+F over a selection of two lines: the search box opens with the
+// selected lines as the pane's text holds them, and Find Next (Enter) finds
+// that selection itself.
+TEST(InternetCluster, FindOpensWithTheSelectedLinesAndFindsThem)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    InternetState internet;
+    Form5 w(g, internet, Form5::Services{});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *spots = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
+    spots->setPlainText(
+        QStringLiteral("W3LPL 14025.0 JA1ABC\nK1TTT 7003.5 ZS6ABC\nJA1ABC\nK1TTT\n"));
+    QTextCursor c = spots->textCursor();
+    c.setPosition(14);
+    c.setPosition(26, QTextCursor::KeepAnchor); // "JA1ABC" to "K1TTT"
+    spots->setTextCursor(c);
+    spots->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spots->hasFocus(); }, 2000));
+    QString searched;
+    bool found = false;
+    velorin::testing::ModalAnswer<Dialog10> answer([&](Dialog10 &find) {
+        auto *what = find.findChild<QLineEdit *>(QStringLiteral("Text1"));
+        auto *next = find.findChild<QPushButton *>(QStringLiteral("OKButton"));
+        searched = what->text();
+        spots->moveCursor(QTextCursor::End);
+        QTest::keyClick(what, Qt::Key_Return);
+        found = next->isEnabled() && spots->textCursor().selectionStart() == 14 &&
+                spots->textCursor().selectionEnd() == 26;
+        QTest::keyClick(what, Qt::Key_Escape);
+    });
+    QTest::keyPress(spots, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyRelease(spots, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(searched, QStringLiteral("JA1ABC\nK1TTT"));
+    EXPECT_TRUE(found);
 }
 
 // The pointer resting on a tool of the bar shows its tip while tool tips

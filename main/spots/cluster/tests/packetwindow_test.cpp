@@ -24,6 +24,7 @@
 #include "main/spots/cluster/packettext.h"
 #include "main/spots/cluster/telnetwindow.h"
 #include "spotdialogwatch.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/hovertip.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/tempfolder.h"
@@ -113,6 +114,9 @@ struct PtyTnc
         if (!QTest::qWaitFor([&] { return up.count() > 0; }, 10000))
             return ::testing::AssertionFailure() << "the TNC never came to its prompt";
         tnc.InitializeMyCall(QStringLiteral("K1ABC"));
+        // The call and the mode reach the TNC before a test reads what it got.
+        if (!QTest::qWaitFor([&] { return seen.endsWith("mycall K1ABC\rRESTART\rPA\r"); }, 10000))
+            return ::testing::AssertionFailure() << "the TNC never got its call: " << seen.data();
         return ::testing::AssertionSuccess();
     }
 
@@ -311,6 +315,8 @@ TEST(PacketWindow, TypedLinesGoToTheNodeWithEitherEnterKey)
         {"sh/dx 10", Qt::Key_Return, Qt::NoModifier, "sh/dx 10\r"},
         {"sh/u", Qt::Key_Enter, Qt::KeypadModifier, "sh/u\r"},
         {"", Qt::Key_Enter, Qt::KeypadModifier, "\r"},
+        // Shift still held from a capital letter.
+        {"SH/WWV", Qt::Key_Return, Qt::ShiftModifier, "SH/WWV\r"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -324,6 +330,76 @@ TEST(PacketWindow, TypedLinesGoToTheNodeWithEitherEnterKey)
         EXPECT_TRUE(QTest::qWaitFor([&] { return tnc.seen == c.atTnc; }, 10000))
             << tnc.seen.toStdString();
     }
+}
+
+// The Test tool passes the first "++" of the received pane and leaves the
+// caret at character 2000, or at the end of a shorter text.
+TEST(PacketWindow, TheTestToolPutsTheCaretAtCharacter2000)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    Globals g;
+    Form3 w(g, {});
+    w.show();
+    auto *remote = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
+    auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar1"));
+    QWidget *test = bar->widgetForAction(w.findChild<QAction *>(QStringLiteral("tbPacketTest")));
+    ASSERT_TRUE(test);
+    const struct
+    {
+        QString text;
+        int caret;
+    } cases[] = {{QStringLiteral("DX de ++ ") + QString(3000, QLatin1Char('x')), 2000},
+                 {QStringLiteral("no marks ++ here"), 16},
+                 {QString(2500, QLatin1Char('y')), 2000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        remote->setPlainText(c.text);
+        QTest::mouseClick(test, Qt::LeftButton);
+        EXPECT_EQ(remote->textCursor().position(), c.caret);
+        EXPECT_FALSE(remote->textCursor().hasSelection());
+    }
+}
+
+// The window's Alt keys act when they are let go: a key held down with its
+// repeats sends its command to the node once, and Hold toggles once.
+TEST(PacketWindow, AHeldAltKeyActsOnceWhenItIsLetGo)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    velorin::testing::TempFolder home;
+    velorin::testing::UseScratchHome(home);
+    PtyTnc tnc(home);
+    if (!tnc.pty.ready())
+        GTEST_SKIP() << "socat is not installed";
+    ASSERT_TRUE(tnc.start());
+    Globals g;
+    g.PacketGetDX = QStringLiteral("SH/DX");
+    Form3 w(g, {});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    local->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), local);
+
+    velorin::testing::HoldKey(local, Qt::Key_O, Qt::AltModifier, 3);
+    EXPECT_TRUE(g.SpotList->hold());
+    EXPECT_TRUE(w.findChild<QAction *>(QStringLiteral("tbPacketHold"))->isChecked());
+
+    tnc.seen.clear();
+    QTest::simulateEvent(local, true, Qt::Key_X, Qt::AltModifier, QString(), false);
+    for (int i = 0; i < 3; ++i) {
+        QTest::simulateEvent(local, false, Qt::Key_X, Qt::AltModifier, QString(), true);
+        QTest::simulateEvent(local, true, Qt::Key_X, Qt::AltModifier, QString(), true);
+    }
+    // A bare carriage return from the empty typing pane marks what went before.
+    QTest::keyClick(local, Qt::Key_Return);
+    QTest::simulateEvent(local, false, Qt::Key_X, Qt::AltModifier, QString(), false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tnc.seen == "\rSH/DX\r"; }, 10000))
+        << tnc.seen.toStdString();
 }
 
 // The node's connect and disconnect messages set the main window's packet

@@ -26,6 +26,7 @@
 #include "netservers/tests/testservers.h"
 #include "nimbrelproxy.h"
 #include "spotdialogwatch.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/hovertip.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/refusedport.h"
@@ -305,11 +306,15 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
     QTest::keyClicks(typing, QStringLiteral("sh/u"));
     QTest::keyClick(typing, Qt::Key_Return);
     EXPECT_TRUE(typing->toPlainText().isEmpty());
+    // Shift still held from the capitals: Enter all the same.
+    QTest::keyClicks(typing, QStringLiteral("SH/WWV"));
+    QTest::keyClick(typing, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(typing->toPlainText().isEmpty());
     w.findChild<QAction *>(QStringLiteral("tbTelnetSD"))->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA).endsWith("W1AW\r\nsh/u\r\nSH/DX\r\n"); },
-                                kWaitMs))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Typed(nodeA).endsWith("W1AW\r\nsh/u\r\nSH/WWV\r\nSH/DX\r\n"); }, kWaitMs))
         << Typed(nodeA).toStdString();
-    EXPECT_TRUE(pane(w).endsWith("sh/u"));
+    EXPECT_TRUE(pane(w).endsWith("SH/WWV"));
 
     g.SpotDestination = 8;
     w.announceSpot();
@@ -375,6 +380,26 @@ TEST_F(TelnetWindowTest, AGivenUpLineIsANoticeThatLeavesTheLinkUp)
         "\r\nDX de W3LPL:     14025.0  JA1ABC       cq                             1200Z\r\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("JA1ABC"); }, kWaitMs));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Telnet (NODEA)"));
+}
+
+// The window's Alt keys act when they are let go: Hold held down with its
+// repeats toggles once.
+TEST_F(TelnetWindowTest, AHeldAltKeyActsOnceWhenItIsLetGo)
+{
+    Form64 w(g, services());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *local = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    local->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), local);
+    ASSERT_FALSE(g.SpotList->hold());
+    QTest::simulateEvent(local, true, Qt::Key_O, Qt::AltModifier, QString(), false);
+    EXPECT_FALSE(g.SpotList->hold()) << "pressed only";
+    QTest::simulateEvent(local, false, Qt::Key_O, Qt::AltModifier, QString(), false);
+    EXPECT_TRUE(g.SpotList->hold());
+    velorin::testing::HoldKey(local, Qt::Key_O, Qt::AltModifier, 3);
+    EXPECT_FALSE(g.SpotList->hold());
 }
 
 // A node list whose last record lacks its closing "^" (as typed by hand):

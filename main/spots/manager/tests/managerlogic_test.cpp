@@ -363,6 +363,8 @@ TEST(SpotInfoPages, BulletinsActivityAndTheNewsCache)
     EXPECT_EQ(BulletinFor(news, QStringLiteral("K1AB")).value(), QStringLiteral("K1AB is active"));
     EXPECT_EQ(BulletinFor(news, QStringLiteral("JA1ABC")).value(), QStringLiteral("JA1ABC on 20m"));
     EXPECT_FALSE(BulletinFor(news, QStringLiteral("k1ab")));
+    EXPECT_EQ(BulletinFor(QStringLiteral("a||Ja1abc on 20m"), QStringLiteral("JA1ABC")).value(),
+              QStringLiteral("Ja1abc on 20m"));
 
     const auto records =
         ParseSpotActivity(QStringLiteral("<SPOT>20:CW:86400</SPOT><SPOT>40:USB:90000</SPOT>"));

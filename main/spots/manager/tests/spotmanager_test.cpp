@@ -38,12 +38,15 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSqlRecord>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
@@ -771,6 +774,72 @@ TEST_F(Form6Test, TheSpotInfoPanelFollowsTheHeadersSpotAfterADelete)
     ASSERT_EQ(label("Announce").section(QLatin1Char(' '), 0, 0), first);
     f.timer2Tick();
     EXPECT_EQ(e1->text(), first);
+}
+
+// The News tab the operator chose comes back with the next station the news
+// names: hiding it for a station without a bulletin is no choice of theirs.
+TEST_F(Form6Test, TheSpotInfoPanelKeepsTheOperatorsNewsTabAcrossAStationWithoutNews)
+{
+    addSpot(QStringLiteral("K1AB"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    TestServices s = services();
+    s.on.dxNews = []() -> std::optional<QString> { return QStringLiteral("x||K1AB is QRV||y"); };
+    Form6 &f = open(s);
+    f.execute(1035); // the side bar, on its Spot Info place
+    auto *info = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"));
+    ASSERT_TRUE(info && info->isVisible());
+    auto *tabs = info->findChild<QTabWidget *>(QStringLiteral("TabControl1"));
+    const auto show = [&](const char *call) {
+        f.selectRow(f.model()->findRow(QStringLiteral("dx"), QLatin1String(call)));
+        f.timer2Tick();
+    };
+    show("K1AB");
+    ASSERT_TRUE(tabs->isTabVisible(5));
+    QTabBar *bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
+    ASSERT_EQ(tabs->currentIndex(), 5);
+    show("ZS6XY");
+    ASSERT_FALSE(tabs->isTabVisible(5));
+    show("K1AB");
+    EXPECT_EQ(tabs->currentIndex(), 5);
+    EXPECT_EQ(f.selectedTab(), 5);
+}
+
+// The bulletin is looked for in the news in capitals, for the call as it is
+// given: a bulletin writing the call in small letters is found, a call typed
+// in small letters into the look-up box is not.
+TEST_F(Form6Test, TheSpotInfoBulletinIsFoundInTheNewsInCapitals)
+{
+    addSpot(QStringLiteral("VP8ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
+    TestServices s = services();
+    s.on.dxNews = []() -> std::optional<QString> {
+        return QStringLiteral("K1AB is QRV||Vp8abc from the Falklands||y");
+    };
+    Form6 &f = open(s);
+    f.execute(1035); // the side bar, on its Spot Info place
+    auto *info = f.findChild<QWidget *>(QStringLiteral("dxPanelInfo"));
+    ASSERT_TRUE(info && info->isVisible());
+    auto *tabs = info->findChild<QTabWidget *>(QStringLiteral("TabControl1"));
+    for (const char *call : {"ZS6XY", "VP8ABC"}) {
+        f.selectRow(f.model()->findRow(QStringLiteral("dx"), QLatin1String(call)));
+        f.timer2Tick();
+    }
+    ASSERT_EQ(info->findChild<QLineEdit *>(QStringLiteral("e1"))->text(), QStringLiteral("VP8ABC"));
+    EXPECT_TRUE(tabs->isTabVisible(5));
+    EXPECT_TRUE(
+        home.readFile(QStringLiteral("html/wb2.htm")).contains("Vp8abc from the Falklands"));
+
+    // The look-up box, on the Dates tab.
+    tabs->setCurrentIndex(4);
+    auto *e1 = info->findChild<QLineEdit *>(QStringLiteral("e1"));
+    auto *go = info->findChild<QPushButton *>(QStringLiteral("PushButton1"));
+    e1->clear();
+    QTest::keyClicks(e1, QStringLiteral("k1ab"));
+    QTest::mouseClick(go, Qt::LeftButton);
+    ASSERT_TRUE(velorin::testing::WaitForEqual([&] { return e1->text(); }, QStringLiteral("K1AB")));
+    EXPECT_FALSE(tabs->isTabVisible(5));
+    EXPECT_EQ(home.readFile(QStringLiteral("html/wb2.htm")), QByteArray("\r\n"));
 }
 
 TEST_F(Form6Test, TheSpotInfoQsoStatusNamesTheLogsFirstMatchingContact)

@@ -12,6 +12,7 @@
 #include "testsupport/pdftools.h"
 #include "testsupport/waitfor.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <QMap>
 #include <QMediaPlayer>
@@ -20,6 +21,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 // What the spot manager hands on and shows beyond its own grid: the status
@@ -377,6 +379,53 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
         << "the place kept, not the index";
     f->shortcutBar().runCommand(309);
     EXPECT_EQ(largeButtons(bar).size(), 2);
+}
+
+// Hiding the selected panel through the expand menu's "Add or Remove
+// Buttons" hands the bar to the first panel shown; the stored side panel
+// follows that selection like any other.
+TEST_F(Form6Test, HidingTheSelectedPanelByTheExpandMenuMovesTheStoredPanelWithIt)
+{
+    Form6 &f = open();
+    f.execute(1035); // the bar shown
+    auto *bar = f.findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
+    ASSERT_TRUE(bar && bar->isVisible());
+    bar->selectPane(409); // Awards
+    ASSERT_EQ(g.SpotManager.DXShortcut(), 5);
+    // The window in front, so that no late activation closes the menu.
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+
+    // The options button, then "&Add or Remove Buttons" by its letter, then
+    // a click on Awards in the sub-menu.
+    QTimer answer;
+    bool clicked = false;
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup || !popup->isVisible())
+            return;
+        if (popup->objectName() == QLatin1String("Popup")) {
+            QTest::keyClick(popup, Qt::Key_A);
+            return;
+        }
+        for (QAction *a : popup->actions())
+            if (a->data().toInt() == 809 && !popup->actionGeometry(a).isEmpty()) {
+                answer.stop();
+                clicked = true;
+                QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(a).center());
+                return;
+            }
+    });
+    answer.start(10);
+    QTest::mouseClick(bar->optionsButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return clicked && !QApplication::activePopupWidget(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.shortcutBar().shown(409); }, 5000));
+    ASSERT_NE(bar->selectedPane(), 409);
+    EXPECT_EQ(g.SpotManager.DXShortcut(),
+              f.shortcutBar().placeOf(bar->content(bar->selectedPane())));
+    EXPECT_EQ(g.SpotManager.DXShortcut(), 0);
 }
 
 // A printed list longer than a page repeats its head (the list's caption and
