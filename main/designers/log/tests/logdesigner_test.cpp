@@ -27,6 +27,8 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -208,6 +210,18 @@ protected:
     void waitForBuild(Form30 &f)
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !f.building(); }, 60000));
+    }
+
+    // The button of a tool on one of the designer's bands.
+    static QToolButton *button(Form30 &f, const QString &band, const QString &id)
+    {
+        auto *bar = f.findChild<QToolBar *>(band);
+        if (!bar)
+            return nullptr;
+        for (QAction *a : bar->actions())
+            if (a->objectName() == id)
+                return qobject_cast<QToolButton *>(bar->widgetForAction(a));
+        return nullptr;
     }
 
     bool close(Form30 &f)
@@ -1096,4 +1110,38 @@ TEST_F(LogDesignerTest, TheDesignersPageOrientationReachesThePrintPreview)
     f->toolClick(QStringLiteral("printpreview"));
     waitForBuild(*f);
     EXPECT_EQ(f->printDocument()->PageOrientation(), 0);
+}
+
+// The view tools of the print preview's bar show the view, as those of the
+// designer's bar do, and a view chosen there is the designer's on Close.
+TEST_F(LogDesignerTest, TheViewToolsOfEitherBarShowTheViewChosen)
+{
+    auto f = open();
+    QToolButton *preview = button(*f, QStringLiteral("Preview"), QStringLiteral("printpreview"));
+    ASSERT_TRUE(preview);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    waitForBuild(*f);
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    QToolButton *normal = button(*f, QStringLiteral("Print"), QStringLiteral("miNormal"));
+    QToolButton *layout = button(*f, QStringLiteral("Print"), QStringLiteral("miPageLayout"));
+    ASSERT_TRUE(normal && layout);
+    ASSERT_TRUE(normal->isVisible());
+    EXPECT_TRUE(layout->isChecked()); // the view the window opened with
+    QTest::mouseClick(normal, Qt::LeftButton);
+    EXPECT_EQ(f->printDocument()->ZoomMode(), 4);
+    EXPECT_TRUE(normal->isChecked());
+    EXPECT_FALSE(layout->isChecked());
+    QTest::mouseClick(button(*f, QStringLiteral("Print"), QStringLiteral("thumbnail")),
+                      Qt::LeftButton);
+    EXPECT_EQ(f->printDocument()->ZoomMode(), 1);
+    EXPECT_FALSE(normal->isChecked());
+    QTest::mouseClick(layout, Qt::LeftButton);
+    EXPECT_TRUE(layout->isChecked());
+    f->designerPreview()->setZoomMode(4);
+    QTest::mouseClick(button(*f, QStringLiteral("Print"), QStringLiteral("miClose")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(f->windowTitle().startsWith(QLatin1String("Log Designer")));
+    EXPECT_EQ(f->designerPreview()->ZoomMode(), 3);
+    EXPECT_TRUE(button(*f, QStringLiteral("Preview"), QStringLiteral("miPageLayout"))->isChecked());
+    EXPECT_FALSE(button(*f, QStringLiteral("Preview"), QStringLiteral("miNormal"))->isChecked());
 }
