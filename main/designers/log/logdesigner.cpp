@@ -156,11 +156,8 @@ void Form30::buildBars()
     ActiveBar1->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("RightMouse"),
                              RightMouseTools());
     connect(ActiveBar1, &DesignerBar::ToolClick, this, &Form30::toolClick);
-    // The Zoom tool drops its menu down as well.
-    for (QToolBar *band : {PrintBand, PreviewBand})
-        for (QAction *a : band->actions())
-            if (a->objectName() == QLatin1String("miZoom"))
-                a->setMenu(ActiveBar1->popup(QStringLiteral("ZoomBand")));
+    // The Zoom tool's arrow drops its menu down; the tool itself zooms in.
+    ActiveBar1->dropDown(QStringLiteral("miZoom"), QStringLiteral("ZoomBand"));
 }
 
 void Form30::buildControls()

@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/designers/common/designerbar.h"
 #include "main/designers/common/tests/designerdriver.h"
 #include "main/designers/log/elementfontdialog.h"
 #include "main/designers/log/logdesigner.h"
@@ -1144,4 +1145,31 @@ TEST_F(LogDesignerTest, TheViewToolsOfEitherBarShowTheViewChosen)
     EXPECT_EQ(f->designerPreview()->ZoomMode(), 3);
     EXPECT_TRUE(button(*f, QStringLiteral("Preview"), QStringLiteral("miPageLayout"))->isChecked());
     EXPECT_FALSE(button(*f, QStringLiteral("Preview"), QStringLiteral("miNormal"))->isChecked());
+}
+
+// The Zoom tool of either bar drops its menu down from its arrow: a zoom
+// chosen there sets both controls; a click on the tool itself zooms in.
+TEST_F(LogDesignerTest, TheZoomToolsArrowDropsItsMenuOnEitherBar)
+{
+    auto f = open();
+    auto *bar = f->findChild<velorin::designers::DesignerBar *>(QStringLiteral("ActiveBar1"));
+    ASSERT_TRUE(bar);
+    using velorin::designers::testing::ChooseFromToolMenu;
+    ASSERT_TRUE(ChooseFromToolMenu(*f, *bar, QStringLiteral("miZoom"), QStringLiteral("pu200")));
+    EXPECT_EQ(f->designerPreview()->ZoomMode(), 0);
+    EXPECT_EQ(f->designerPreview()->ZoomPercent(), 200);
+    EXPECT_EQ(f->printDocument()->ZoomPercent(), 200);
+    QToolButton *zoom = button(*f, QStringLiteral("Preview"), QStringLiteral("miZoom"));
+    ASSERT_TRUE(zoom);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(4, zoom->height() / 2));
+    EXPECT_EQ(f->designerPreview()->ZoomPercent(), 220);
+    EXPECT_EQ(f->printDocument()->ZoomPercent(), 200);
+
+    QTest::mouseClick(button(*f, QStringLiteral("Preview"), QStringLiteral("printpreview")),
+                      Qt::LeftButton);
+    waitForBuild(*f);
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    ASSERT_TRUE(ChooseFromToolMenu(*f, *bar, QStringLiteral("miZoom"), QStringLiteral("pu50")));
+    EXPECT_EQ(f->printDocument()->ZoomPercent(), 50);
+    EXPECT_EQ(f->designerPreview()->ZoomPercent(), 50);
 }
