@@ -871,7 +871,8 @@ void Form30::toolClick(const QString &id)
         if (preview)
             PrintPreview();
     } else if (id == QLatin1String("miDefineFilter") ||
-               (id == QLatin1String("miFilter") && !m_s->filterOn)) {
+               (id == QLatin1String("miFilter") &&
+                !ActiveBar1->isChecked(QStringLiteral("miFilter")))) {
         if (m_builder)
             m_builder->cancel();
         m_links->openReportSettings(0);
@@ -907,6 +908,9 @@ void Form30::toolClick(const QString &id)
             return;
         if (m_builder)
             m_builder->cancel();
+        // The filter is the Filter tool's: a new window shows it off, while
+        // the filter of an earlier opening is still kept.
+        m_s->filterOn = ActiveBar1->isChecked(QStringLiteral("miFilter"));
         PrintPreview();
     } else if (id == QLatin1String("miAllLogs")) {
         m_s->bAllLogs = !m_s->bAllLogs;

@@ -1173,3 +1173,36 @@ TEST_F(LogDesignerTest, TheZoomToolsArrowDropsItsMenuOnEitherBar)
     EXPECT_EQ(f->printDocument()->ZoomPercent(), 50);
     EXPECT_EQ(f->designerPreview()->ZoomPercent(), 50);
 }
+
+// The Filter tool of a new window is off, though the filter of the last
+// opening is kept: the tool asks for a filter, and the designer's Print
+// Preview prints without one.
+TEST_F(LogDesignerTest, TheFilterToolOfANewWindowStartsOff)
+{
+    {
+        auto f = open();
+        QTest::mouseClick(button(*f, QStringLiteral("Preview"), QStringLiteral("printpreview")),
+                          Qt::LeftButton);
+        waitForBuild(*f);
+        ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+        QTest::mouseClick(button(*f, QStringLiteral("Print"), QStringLiteral("miFilter")),
+                          Qt::LeftButton);
+        waitForBuild(*f);
+        ASSERT_EQ(settingsOpened, 1);
+        ASSERT_TRUE(button(*f, QStringLiteral("Print"), QStringLiteral("miFilter"))->isChecked());
+        ASSERT_TRUE(close(*f));
+    }
+    auto f = open();
+    QTest::mouseClick(button(*f, QStringLiteral("Preview"), QStringLiteral("printpreview")),
+                      Qt::LeftButton);
+    waitForBuild(*f);
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    QToolButton *filter = button(*f, QStringLiteral("Print"), QStringLiteral("miFilter"));
+    EXPECT_FALSE(filter->isChecked());
+    EXPECT_FALSE(f->state().filterOn);
+    QTest::mouseClick(filter, Qt::LeftButton);
+    waitForBuild(*f);
+    EXPECT_EQ(settingsOpened, 2); // the tool asked for the filter again
+    EXPECT_TRUE(filter->isChecked());
+    EXPECT_TRUE(f->state().filterOn);
+}
