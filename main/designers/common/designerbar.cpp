@@ -102,7 +102,13 @@ QToolBar *DesignerBar::addBand(const QString &name, const QString &caption,
     bar->setMovable(false);
     bar->installEventFilter(this);
     for (const ToolSpec &t : tools) {
-        QAction *a = makeTool(t, bar);
+        // A tool standing on two bands is one action: its check mark and
+        // state show on both.
+        QAction *a = m_bandTools.value(t.id);
+        if (!a || qobject_cast<QWidgetAction *>(a)) {
+            a = makeTool(t, bar);
+            m_bandTools.insert(t.id, a);
+        }
         bar->addAction(a);
         if (QWidget *button = bar->widgetForAction(a)) {
             button->setObjectName(t.id + QStringLiteral("Button"));

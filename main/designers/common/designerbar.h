@@ -80,6 +80,7 @@ private:
 
     QWidget *m_window;
     QHash<QString, QAction *> m_tools;
+    QHash<QString, QAction *> m_bandTools; // the tools standing on a band
     QHash<QString, QComboBox *> m_combos;
     QHash<QString, QToolBar *> m_bands;
     QHash<QString, QMenu *> m_popups;

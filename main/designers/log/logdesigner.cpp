@@ -156,11 +156,8 @@ void Form30::buildBars()
     ActiveBar1->addPopupBand(QStringLiteral("RightMouse"), QStringLiteral("RightMouse"),
                              RightMouseTools());
     connect(ActiveBar1, &DesignerBar::ToolClick, this, &Form30::toolClick);
-    // The Zoom tool drops its menu down as well.
-    for (QToolBar *band : {PrintBand, PreviewBand})
-        for (QAction *a : band->actions())
-            if (a->objectName() == QLatin1String("miZoom"))
-                a->setMenu(ActiveBar1->popup(QStringLiteral("ZoomBand")));
+    // The Zoom tool's arrow drops its menu down; the tool itself zooms in.
+    ActiveBar1->dropDown(QStringLiteral("miZoom"), QStringLiteral("ZoomBand"));
 }
 
 void Form30::buildControls()
@@ -874,7 +871,8 @@ void Form30::toolClick(const QString &id)
         if (preview)
             PrintPreview();
     } else if (id == QLatin1String("miDefineFilter") ||
-               (id == QLatin1String("miFilter") && !m_s->filterOn)) {
+               (id == QLatin1String("miFilter") &&
+                !ActiveBar1->isChecked(QStringLiteral("miFilter")))) {
         if (m_builder)
             m_builder->cancel();
         m_links->openReportSettings(0);
@@ -910,6 +908,9 @@ void Form30::toolClick(const QString &id)
             return;
         if (m_builder)
             m_builder->cancel();
+        // The filter is the Filter tool's: a new window shows it off, while
+        // the filter of an earlier opening is still kept.
+        m_s->filterOn = ActiveBar1->isChecked(QStringLiteral("miFilter"));
         PrintPreview();
     } else if (id == QLatin1String("miAllLogs")) {
         m_s->bAllLogs = !m_s->bAllLogs;

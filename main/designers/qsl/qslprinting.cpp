@@ -285,6 +285,9 @@ void CardPrintingService::ensurePage(Form28 &w)
         QObject::connect(a, &QAction::triggered, m_page, [this, &w, name] { toolClick(w, name); });
     }
     zoom->setMenu(zoomMenu);
+    // The arrow drops the menu down; the tool itself zooms in.
+    if (auto *button = qobject_cast<QToolButton *>(m_bar->widgetForAction(zoom)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
     add("save", "&Save", "Save", "Saves current active file");
     add("miClose", "Close", "Back to Designer");
     v->addWidget(m_bar);

@@ -1,5 +1,6 @@
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
+#include "main/designers/common/designerbar.h"
 #include "main/designers/common/tests/designerdriver.h"
 #include "main/designers/log/elementfontdialog.h"
 #include "main/designers/log/logdesigner.h"
@@ -27,6 +28,8 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -208,6 +211,18 @@ protected:
     void waitForBuild(Form30 &f)
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !f.building(); }, 60000));
+    }
+
+    // The button of a tool on one of the designer's bands.
+    static QToolButton *button(Form30 &f, const QString &band, const QString &id)
+    {
+        auto *bar = f.findChild<QToolBar *>(band);
+        if (!bar)
+            return nullptr;
+        for (QAction *a : bar->actions())
+            if (a->objectName() == id)
+                return qobject_cast<QToolButton *>(bar->widgetForAction(a));
+        return nullptr;
     }
 
     bool close(Form30 &f)
@@ -1096,4 +1111,98 @@ TEST_F(LogDesignerTest, TheDesignersPageOrientationReachesThePrintPreview)
     f->toolClick(QStringLiteral("printpreview"));
     waitForBuild(*f);
     EXPECT_EQ(f->printDocument()->PageOrientation(), 0);
+}
+
+// The view tools of the print preview's bar show the view, as those of the
+// designer's bar do, and a view chosen there is the designer's on Close.
+TEST_F(LogDesignerTest, TheViewToolsOfEitherBarShowTheViewChosen)
+{
+    auto f = open();
+    QToolButton *preview = button(*f, QStringLiteral("Preview"), QStringLiteral("printpreview"));
+    ASSERT_TRUE(preview);
+    QTest::mouseClick(preview, Qt::LeftButton);
+    waitForBuild(*f);
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    QToolButton *normal = button(*f, QStringLiteral("Print"), QStringLiteral("miNormal"));
+    QToolButton *layout = button(*f, QStringLiteral("Print"), QStringLiteral("miPageLayout"));
+    ASSERT_TRUE(normal && layout);
+    ASSERT_TRUE(normal->isVisible());
+    EXPECT_TRUE(layout->isChecked()); // the view the window opened with
+    QTest::mouseClick(normal, Qt::LeftButton);
+    EXPECT_EQ(f->printDocument()->ZoomMode(), 4);
+    EXPECT_TRUE(normal->isChecked());
+    EXPECT_FALSE(layout->isChecked());
+    QTest::mouseClick(button(*f, QStringLiteral("Print"), QStringLiteral("thumbnail")),
+                      Qt::LeftButton);
+    EXPECT_EQ(f->printDocument()->ZoomMode(), 1);
+    EXPECT_FALSE(normal->isChecked());
+    QTest::mouseClick(layout, Qt::LeftButton);
+    EXPECT_TRUE(layout->isChecked());
+    f->designerPreview()->setZoomMode(4);
+    QTest::mouseClick(button(*f, QStringLiteral("Print"), QStringLiteral("miClose")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(f->windowTitle().startsWith(QLatin1String("Log Designer")));
+    EXPECT_EQ(f->designerPreview()->ZoomMode(), 3);
+    EXPECT_TRUE(button(*f, QStringLiteral("Preview"), QStringLiteral("miPageLayout"))->isChecked());
+    EXPECT_FALSE(button(*f, QStringLiteral("Preview"), QStringLiteral("miNormal"))->isChecked());
+}
+
+// The Zoom tool of either bar drops its menu down from its arrow: a zoom
+// chosen there sets both controls; a click on the tool itself zooms in.
+TEST_F(LogDesignerTest, TheZoomToolsArrowDropsItsMenuOnEitherBar)
+{
+    auto f = open();
+    auto *bar = f->findChild<velorin::designers::DesignerBar *>(QStringLiteral("ActiveBar1"));
+    ASSERT_TRUE(bar);
+    using velorin::designers::testing::ChooseFromToolMenu;
+    ASSERT_TRUE(ChooseFromToolMenu(*f, *bar, QStringLiteral("miZoom"), QStringLiteral("pu200")));
+    EXPECT_EQ(f->designerPreview()->ZoomMode(), 0);
+    EXPECT_EQ(f->designerPreview()->ZoomPercent(), 200);
+    EXPECT_EQ(f->printDocument()->ZoomPercent(), 200);
+    QToolButton *zoom = button(*f, QStringLiteral("Preview"), QStringLiteral("miZoom"));
+    ASSERT_TRUE(zoom);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(4, zoom->height() / 2));
+    EXPECT_EQ(f->designerPreview()->ZoomPercent(), 220);
+    EXPECT_EQ(f->printDocument()->ZoomPercent(), 200);
+
+    QTest::mouseClick(button(*f, QStringLiteral("Preview"), QStringLiteral("printpreview")),
+                      Qt::LeftButton);
+    waitForBuild(*f);
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    ASSERT_TRUE(ChooseFromToolMenu(*f, *bar, QStringLiteral("miZoom"), QStringLiteral("pu50")));
+    EXPECT_EQ(f->printDocument()->ZoomPercent(), 50);
+    EXPECT_EQ(f->designerPreview()->ZoomPercent(), 50);
+}
+
+// The Filter tool of a new window is off, though the filter of the last
+// opening is kept: the tool asks for a filter, and the designer's Print
+// Preview prints without one.
+TEST_F(LogDesignerTest, TheFilterToolOfANewWindowStartsOff)
+{
+    {
+        auto f = open();
+        QTest::mouseClick(button(*f, QStringLiteral("Preview"), QStringLiteral("printpreview")),
+                          Qt::LeftButton);
+        waitForBuild(*f);
+        ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+        QTest::mouseClick(button(*f, QStringLiteral("Print"), QStringLiteral("miFilter")),
+                          Qt::LeftButton);
+        waitForBuild(*f);
+        ASSERT_EQ(settingsOpened, 1);
+        ASSERT_TRUE(button(*f, QStringLiteral("Print"), QStringLiteral("miFilter"))->isChecked());
+        ASSERT_TRUE(close(*f));
+    }
+    auto f = open();
+    QTest::mouseClick(button(*f, QStringLiteral("Preview"), QStringLiteral("printpreview")),
+                      Qt::LeftButton);
+    waitForBuild(*f);
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    QToolButton *filter = button(*f, QStringLiteral("Print"), QStringLiteral("miFilter"));
+    EXPECT_FALSE(filter->isChecked());
+    EXPECT_FALSE(f->state().filterOn);
+    QTest::mouseClick(filter, Qt::LeftButton);
+    waitForBuild(*f);
+    EXPECT_EQ(settingsOpened, 2); // the tool asked for the filter again
+    EXPECT_TRUE(filter->isChecked());
+    EXPECT_TRUE(f->state().filterOn);
 }

@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <atomic>
 
 using namespace velorin;
@@ -2230,4 +2231,27 @@ TEST(QslPrinting, BackToTheDesignerNeedsNoContacts)
         << w.windowTitle().toStdString();
     EXPECT_TRUE(w.Pic1->isVisible());
     EXPECT_EQ(d.notices.size(), 1);
+}
+
+// The preview's Zoom tool drops its menu down from its arrow; a click on the
+// tool itself zooms in by 20.
+TEST(QslPrinting, ThePreviewsZoomToolDropsItsMenuFromItsArrow)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("QSL Card Print Preview"));
+    auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar2"));
+    auto *prt = w.findChild<printing::PrintSurface *>(QStringLiteral("prt"));
+    ASSERT_TRUE(bar && prt);
+    auto *zoom = qobject_cast<QToolButton *>(
+        bar->widgetForAction(bar->findChild<QAction *>(QStringLiteral("miZoom"))));
+    QAction *choice = w.findChild<QAction *>(QStringLiteral("pu200"));
+    ASSERT_TRUE(zoom && zoom->isVisible() && choice);
+    ASSERT_TRUE(designers::testing::ChooseFromPopup(
+        zoom, QPoint(zoom->width() - 3, zoom->height() / 2), choice));
+    EXPECT_EQ(prt->ZoomMode(), 0);
+    EXPECT_EQ(prt->ZoomPercent(), 200);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(4, zoom->height() / 2));
+    EXPECT_EQ(prt->ZoomPercent(), 220);
 }
