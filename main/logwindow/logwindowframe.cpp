@@ -281,6 +281,11 @@ void LogWindowFrame::Splitter1_Moved()
     m_lastSplitterPos = pos;
     if (pos < 100)
         m_splitterPos = pos;
+    // The pane is as the operator dragged it: the Sidebar command (shown
+    // unchecked once it is shut) opens it at its next press, and a new
+    // layout does not open it again.
+    if (m_g.LogSidebarAttached)
+        bALFolderShows = pos < 100;
 }
 
 void LogWindowFrame::Splitter20_Moved()

@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/logwindow/grid/gridkeys.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindowservices.h"
 #include "main/mainwindow/windowhelpers.h"
@@ -70,6 +71,14 @@ LogWindowKeys::LogWindowKeys(Globals &g, LogViewState &view, LogWindowServices &
 void LogWindowKeys::watch(QWidget &window)
 {
     new WindowKeyPreview(&window, *this);
+}
+
+bool LogWindowKeys::windowKeyBeforeShortcuts(const QKeyEvent &k) const
+{
+    // In the grid its own Alt commands come before a label's access key:
+    // Alt+O there is All Contacts, not the way to the comment box.
+    return QApplication::focusWidget() == m_grid.view() &&
+           GridKeyReleased(k.key(), k.modifiers()).command != GridKeyCommand::None;
 }
 
 bool LogWindowKeys::windowKey(const QKeyEvent &k, bool down)

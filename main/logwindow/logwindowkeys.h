@@ -58,6 +58,7 @@ signals:
     void enterPressed(QWidget *at);
 
 private:
+    bool windowKeyBeforeShortcuts(const QKeyEvent &event) const override;
     bool windowKeyPressed(QKeyEvent &event) override { return windowKey(event, true); }
     bool windowKeyReleased(QKeyEvent &event) override { return windowKey(event, false); }
     bool windowKey(const QKeyEvent &event, bool down);

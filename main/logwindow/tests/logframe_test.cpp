@@ -701,6 +701,44 @@ TEST_F(LogFrameTest, KeysOfTheWindow)
     g.SpotList->setHold(false);
 }
 
+// The grid's own Alt keys are the grid's while it has the focus: the
+// comment label's access key (C&omment) does not take Alt+O from it. In an
+// entry box Alt+O still goes to the comment box.
+TEST_F(LogFrameTest, TheGridsAltKeysComeBeforeTheCommentLabelsAccessKey)
+{
+    Form23 &w = open();
+    w.Form_Activate();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget *comment = w.findChild<QLabel *>(QStringLiteral("Label12"));
+    ASSERT_TRUE(comment && comment->isVisible());
+    // Press and release go where the window system sends them: to the
+    // control that has the focus at that moment.
+    const auto altKey = [](Qt::Key key) {
+        QTest::keyPress(QApplication::focusWidget(), key, Qt::AltModifier);
+        QTest::keyRelease(QApplication::focusWidget(), key, Qt::AltModifier);
+    };
+    QTableView *grid = w.grid()->view();
+    grid->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([grid] { return QApplication::focusWidget() == grid; }));
+    const bool all = logView.allContacts();
+    altKey(Qt::Key_O);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(logView.allContacts(), !all) << "Alt+O in the grid is All Contacts";
+    grid->setFocus();
+    const bool logs = g.Log.allLogsView();
+    altKey(Qt::Key_G);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(g.Log.allLogsView(), !logs) << "Alt+G in the grid is All Logs";
+    QWidget *qth = w.entryBox(QStringLiteral("QTHtext"));
+    qth->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([qth] { return QApplication::focusWidget() == qth; }));
+    altKey(Qt::Key_O);
+    EXPECT_EQ(QApplication::focusWidget(), w.findChild<QWidget *>(QStringLiteral("Text1")));
+    EXPECT_EQ(logView.allContacts(), !all) << "the entry's Alt+O is no grid command";
+}
+
 TEST_F(LogFrameTest, AKeyTheWindowWentThroughTakesBackAWaitPointer)
 {
     struct Case

@@ -173,6 +173,43 @@ TEST_F(SidePanelsTest, PanelCloseButtonClosesThePane)
     EXPECT_TRUE(pane().filter());
 }
 
+// The operator drags the pane shut: the Sidebar command, shown unchecked,
+// opens it again at its first press, and a resize of the window leaves it
+// shut.
+TEST_F(SidePanelsTest, APaneDraggedShutOpensAtTheFirstPressOfSidebar)
+{
+    open();
+    window->resize(2400, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto *splitter = window->findChild<QSplitter *>(QStringLiteral("Splitter1"));
+    ASSERT_TRUE(splitter);
+    ASSERT_LT(SplitterPos(splitter), 100);
+    // The handle dragged to the window's right edge.
+    QSplitterHandle *handle = splitter->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(splitter->width(), 0)),
+                     handle->mapToGlobal(QPointF(grip + QPoint(splitter->width(), 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(splitter->width(), 0));
+    ASSERT_EQ(SplitterPos(splitter), 100);
+    window->grid()->updateCommands();
+    QAction *sidebar = window->grid()->command(1038);
+    EXPECT_FALSE(sidebar->isChecked());
+    // A resize lays the window out again: the pane stays as the operator left it.
+    window->resize(2450, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->width() == 2450; }));
+    EXPECT_EQ(SplitterPos(splitter), 100);
+    QWidget *button = window->grid()->commandBar()->widgetForAction(sidebar);
+    ASSERT_TRUE(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_LT(SplitterPos(splitter), 100) << "one press opens the pane";
+    EXPECT_TRUE(sidebar->isChecked());
+    EXPECT_TRUE(pane().filter());
+}
+
 // The mode buttons carry the phone, digital and CW pictures of the shared
 // set, each its own.
 TEST_F(SidePanelsTest, FilterModeButtonsCarryTheirPictures)
