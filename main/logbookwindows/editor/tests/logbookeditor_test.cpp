@@ -386,6 +386,28 @@ TEST_F(EditorWindow, ASecondCallbookLookupWhileTheCallbookIsAskedStartsNothing)
     EXPECT_EQ(contact(ids[2])["his_name"], QStringLiteral("Hiram"));
 }
 
+// The answers cannot be stored while another program holds the logbook:
+// the message says so and names no contact.
+TEST_F(EditorWindow, CallbookFillIntoALockedLogbookSaysWhy)
+{
+    DbConnection holder(logbook);
+    ASSERT_TRUE(holder.isOpen());
+    QSqlQuery hold(holder.db());
+    ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    Form89 f(g, Owned(services()));
+    QSignalSpy finished(&f, &Form89::runFinished);
+    QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("cmdLookup")), Qt::LeftButton);
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
+    ASSERT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_FALSE(f.lastRunCompleted());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("The logbook cannot be changed now: ")))
+        << shown.last().toStdString();
+    EXPECT_FALSE(shown.last().contains(QStringLiteral("Record ID")));
+    for (const qint64 id : ids)
+        EXPECT_TRUE(contact(id)["his_name"].isNull());
+}
+
 TEST(CallbookFillReport, SaysHowManyGotNothing)
 {
     EXPECT_EQ(CallbookFillReport(3, 3, QString()),
