@@ -333,7 +333,10 @@ void Form89::modifyEnded()
     }
     DebugTrace(QStringLiteral("LE modify: ") + run->error());
     endRun(false);
-    badData(run->error());
+    if (run->dataRefused())
+        badData(run->error());
+    else
+        messageLater(LogbookLocked + run->error(), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void Form89::ClearAllFields()
