@@ -306,8 +306,10 @@ ModificationRun::Status ModificationRun::change()
         m_vanished.append(missing.value(0).toLongLong());
     missing.finish();
     QSqlQuery update(c.db());
-    if (!update.prepare(m_sql))
+    if (!update.prepare(m_sql)) {
+        m_dataRefused = true;
         return failed(update);
+    }
     for (qsizetype next = 0; next < m_ids.size(); next += m_chunk) {
         if (m_cancel.load()) {
             q.exec(QStringLiteral("ROLLBACK"));
@@ -316,8 +318,10 @@ ModificationRun::Status ModificationRun::change()
         for (int i = 0; i < m_binds.size(); ++i)
             update.bindValue(i, m_binds.at(i));
         update.bindValue(int(m_binds.size()), IdArray(m_ids, next, m_chunk));
-        if (!update.exec())
+        if (!update.exec()) {
+            m_dataRefused = true;
             return failed(update);
+        }
         m_done.store(int(qMin<qsizetype>(m_ids.size(), next + m_chunk)));
         if (m_watch)
             m_watch->chunkDone(*this, m_done.load());

@@ -122,6 +122,9 @@ public:
     // Ids of contacts no longer in the log: skipped.
     const QList<qint64> &vanished() const { return m_vanished; }
     QString error() const { return m_error; }
+    // The failure was a contact statement the logbook refused (bad data),
+    // not the logbook itself being locked or unreadable.
+    bool dataRefused() const { return m_dataRefused; }
 
 private:
     void work();
@@ -143,8 +146,9 @@ private:
     bool m_started = false;
     bool m_finished = false;
     qint64 m_lastId = -1;
-    QList<qint64> m_vanished; // written by the worker before its end
-    QString m_error;          // likewise
+    QList<qint64> m_vanished;   // written by the worker before its end
+    QString m_error;            // likewise
+    bool m_dataRefused = false; // likewise
 };
 
 } // namespace velorin

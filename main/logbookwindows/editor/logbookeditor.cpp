@@ -29,6 +29,7 @@ namespace velorin {
 namespace {
 
 const QString BadDataSpoken = QStringLiteral("Velorin found bad data: Press escape to continue.");
+const QString LogbookLocked = QStringLiteral("The logbook cannot be changed now: ");
 
 // The Data cell's editor: capitals where the row wants them, and every key
 // arms the actions.
@@ -289,8 +290,7 @@ void Form89::ModifyLogData()
         const QString error = m_modifyRun->error();
         m_modifyRun.reset();
         DebugTrace(QStringLiteral("LE modify: ") + error);
-        message(QStringLiteral("The logbook cannot be changed now: ") + error, QMessageBox::Warning,
-                QMessageBox::Ok);
+        message(LogbookLocked + error, QMessageBox::Warning, QMessageBox::Ok);
         return finish();
     }
     finish();
@@ -333,7 +333,10 @@ void Form89::modifyEnded()
     }
     DebugTrace(QStringLiteral("LE modify: ") + run->error());
     endRun(false);
-    badData(run->error());
+    if (run->dataRefused())
+        badData(run->error());
+    else
+        messageLater(LogbookLocked + run->error(), QMessageBox::Warning, QMessageBox::Ok);
 }
 
 void Form89::ClearAllFields()
@@ -451,6 +454,11 @@ bool Form89::cancelAsked(std::function<void()> stop)
 void Form89::fillFailed(const CallbookFillRun &run)
 {
     DebugTrace(QStringLiteral("LE look-up: ") + run.error());
+    // A logbook that is locked or cannot be read is no contact's bad data.
+    if (run.failedId() < 0) {
+        messageLater(LogbookLocked + run.error(), QMessageBox::Warning, QMessageBox::Ok);
+        return;
+    }
     badData(QStringLiteral("Record ID") + QString::number(run.failedId()) +
             QStringLiteral(" Call: ") + run.failedCall());
 }

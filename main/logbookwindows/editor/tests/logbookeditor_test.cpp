@@ -175,6 +175,31 @@ TEST_F(EditorWindow, ModifiesTheSelectedContactsAndResyncs)
     EXPECT_EQ(resyncedTo, ids[2]);
 }
 
+// A logbook another program holds for longer than the change waits is no
+// bad data of the contacts: the message says what stopped it.
+TEST_F(EditorWindow, ModificationOfALockedLogbookSaysWhy)
+{
+    DbConnection holder(logbook);
+    ASSERT_TRUE(holder.isOpen());
+    QSqlQuery hold(holder.db());
+    ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    Form89 f(g, Owned(services()));
+    f.show();
+    QTest::keyClicks(f.comment(), QStringLiteral("bulk"));
+    auto *modify = f.findChild<QPushButton *>(QStringLiteral("cmdModify"));
+    ASSERT_TRUE(modify->isEnabled());
+    QSignalSpy finished(&f, &Form89::runFinished);
+    QTest::mouseClick(modify, Qt::LeftButton);
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(120000));
+    ASSERT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_FALSE(f.lastRunCompleted());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("The logbook cannot be changed now: ")))
+        << shown.last().toStdString();
+    for (const qint64 id : ids)
+        EXPECT_TRUE(contact(id)["comment"].isNull());
+}
+
 // An entity number typed for the contacts takes the entity's continent and
 // zones along, also where the log grid shows no column for them.
 TEST_F(EditorWindow, AnEntityTypedTakesItsContinentAndZonesAlong)
@@ -384,6 +409,28 @@ TEST_F(EditorWindow, ASecondCallbookLookupWhileTheCallbookIsAskedStartsNothing)
                                                QStringLiteral("W1AW")}));
     EXPECT_EQ(contact(ids[0])["his_name"], QStringLiteral("Hans"));
     EXPECT_EQ(contact(ids[2])["his_name"], QStringLiteral("Hiram"));
+}
+
+// The answers cannot be stored while another program holds the logbook:
+// the message says so and names no contact.
+TEST_F(EditorWindow, CallbookFillIntoALockedLogbookSaysWhy)
+{
+    DbConnection holder(logbook);
+    ASSERT_TRUE(holder.isOpen());
+    QSqlQuery hold(holder.db());
+    ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    Form89 f(g, Owned(services()));
+    QSignalSpy finished(&f, &Form89::runFinished);
+    QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("cmdLookup")), Qt::LeftButton);
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(20000));
+    ASSERT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+    EXPECT_FALSE(f.lastRunCompleted());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("The logbook cannot be changed now: ")))
+        << shown.last().toStdString();
+    EXPECT_FALSE(shown.last().contains(QStringLiteral("Record ID")));
+    for (const qint64 id : ids)
+        EXPECT_TRUE(contact(id)["his_name"].isNull());
 }
 
 TEST(CallbookFillReport, SaysHowManyGotNothing)
