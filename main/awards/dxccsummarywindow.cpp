@@ -50,15 +50,31 @@ void Form27::ShowDXCCSummary()
     const QString award = m_combo1->currentText();
     m_label7->setText(m_g.MyCall + QLatin1Char(' ') + award + QStringLiteral(" DXCC Summary"));
     const BusyPointer busy;
+    const auto inform = [this](const QString &text) { m_s->inform(text); };
+    const QString named = chosenAward(inform);
+    const auto showTotals = [this] {
+        showCount(m_label4, QStringLiteral("Active entities: ") + QString::number(m_totals.active),
+                  120);
+        showCount(m_label5,
+                  QStringLiteral("Deleted entities: ") + QString::number(m_totals.deleted), 360);
+    };
+    QString error;
+    if (named.isEmpty()) {
+        // No figures for a text that names no award: the sheet stays blank.
+        if (!WriteSummaryMarks(m_g.BandPlanDb, nullptr, &error))
+            DebugTrace(QStringLiteral("DXCC Summary marks: ") + error);
+        m_sheets->drawFigures(false, {}, {}, {}, {}, true);
+        showTotals();
+        return;
+    }
     DxccSummaryInput in;
     in.logbookPath = m_g.Log.path();
     in.bandPlanPath = m_g.BandPlanDb;
-    in.award = award;
+    in.award = named;
     in.deleted = m_check2->isChecked();
     in.modes = m_modes;
     in.total = in.deleted ? m_totals.deleted : m_totals.active;
-    in.scope = scope([this](const QString &text) { m_s->inform(text); });
-    QString error;
+    in.scope = scope(inform);
     std::optional<DxccSummaryCounts> counts = CountDxccSummary(in, &error);
     if (!counts) {
         DebugTrace(QStringLiteral("DXCC Summary: ") + error);
@@ -66,7 +82,7 @@ void Form27::ShowDXCCSummary()
         in.award.clear();
         counts = CountDxccSummary(in, nullptr);
     }
-    const bool fiveBand = IsFiveBandDxcc(award.trimmed());
+    const bool fiveBand = IsFiveBandDxcc(named);
     // With Test Mode on, each confirmed entity of the whole-log count.
     if (!fiveBand)
         for (const int dxcc : std::as_const(counts->confirmedEntities))
@@ -75,10 +91,7 @@ void Form27::ShowDXCCSummary()
         DebugTrace(QStringLiteral("DXCC Summary marks: ") + error);
     m_sheets->drawFigures(fiveBand, counts->worked, counts->pending, counts->confirmed,
                           counts->needed, true);
-    showCount(m_label4, QStringLiteral("Active entities: ") + QString::number(m_totals.active),
-              120);
-    showCount(m_label5, QStringLiteral("Deleted entities: ") + QString::number(m_totals.deleted),
-              360);
+    showTotals();
 }
 
 void Form27::Check2_Click()

@@ -131,6 +131,18 @@ LogScope SummaryWindow::scope(const std::function<void(const QString &)> &inform
     return all;
 }
 
+QString SummaryWindow::chosenAward(const std::function<void(const QString &)> &inform) const
+{
+    const QString text = m_combo1->currentText().trimmed();
+    for (int i = 0; i < m_combo1->count(); ++i)
+        if (m_combo1->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return m_combo1->itemText(i);
+    if (inform)
+        inform(QStringLiteral("\"%1\" is not an award of this summary: choose one from the list.")
+                   .arg(m_combo1->currentText()));
+    return {};
+}
+
 void SummaryWindow::Command2_Click()
 {
     m_sheets->clear();

@@ -62,6 +62,10 @@ protected:
     void open();
     // The logs counted; the operator is told when All Logs holds none.
     LogScope scope(const std::function<void(const QString &)> &inform) const;
+    // The award the box names, whatever its letter case and surrounding
+    // blanks. The box is editable: for a text that names none the operator
+    // is told and the answer is empty.
+    QString chosenAward(const std::function<void(const QString &)> &inform) const;
 
     void closeEvent(QCloseEvent *event) override;
 

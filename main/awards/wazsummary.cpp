@@ -50,11 +50,18 @@ void Form90::RefreshWazSummary()
     m_label7->setText(m_g.MyCall + QLatin1Char(' ') + category +
                       QStringLiteral(" CQ Zone Summary"));
     const BusyPointer busy;
-    const bool fiveBand = IsFiveBandView(category);
-    const LogScope logs = scope([this](const QString &text) { m_s->inform(text); });
+    const auto inform = [this](const QString &text) { m_s->inform(text); };
+    const QString named = chosenAward(inform);
+    if (named.isEmpty()) {
+        // No figures for a text that names no award: the sheet stays blank.
+        m_sheets->drawFigures(false, {}, {}, {}, {}, false);
+        showCount(m_label4, QStringLiteral("Zones: ") + QString::number(iActiveZones), 120);
+        return;
+    }
+    const bool fiveBand = IsFiveBandView(named);
+    const LogScope logs = scope(inform);
     QString error;
-    std::optional<WazCounts> counts =
-        CountWazZones(m_g.Log.path(), category, m_modes, logs, &error);
+    std::optional<WazCounts> counts = CountWazZones(m_g.Log.path(), named, m_modes, logs, &error);
     if (!counts) {
         DebugTrace(QStringLiteral("WAZ Summary: ") + error);
         m_s->inform(QStringLiteral("The logbook cannot be read: ") + error);

@@ -2,6 +2,7 @@
 #include "main/awards/dxccsummarywindow.h"
 #include "main/awards/summarysheets.h"
 #include "main/awards/tests/fixture.h"
+#include "main/awards/wazsummary.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -55,6 +57,14 @@ struct SummaryFixture : AwardFixture
         addContact(SummaryQso(223, "10M", "CW", "N", "Y", QStringLiteral("Other")));
         addContact(SummaryQso(QVariant(), "20M", "CW", "N", "Y"));
         addContact(SummaryQso(QString(), "20M", "CW", "N", "Y"));
+    }
+
+    // The program's logbook, band plan and current log are the fixture's.
+    void point(velorin::Globals &g) const
+    {
+        g.Log.setPath(logbook);
+        g.BandPlanDb = bandPlan;
+        g.Log.setLogName(QStringLiteral("Main"));
     }
 
     DxccSummaryInput input(const QString &award, bool deleted = false)
@@ -160,9 +170,7 @@ TEST(Form27, RefreshTwiceDeletedAndAllLogs)
 {
     SummaryFixture f;
     velorin::Globals g;
-    g.Log.setPath(f.logbook);
-    g.BandPlanDb = f.bandPlan;
-    g.Log.setLogName(QStringLiteral("Main"));
+    f.point(g);
     g.MyCall = QStringLiteral("W1AW");
     QStringList informed;
     TestInform<Form27Services> s;
@@ -208,9 +216,7 @@ TEST(Form27, TheTablesShowTheirRightAndBottomBorders)
 {
     SummaryFixture f;
     velorin::Globals g;
-    g.Log.setPath(f.logbook);
-    g.BandPlanDb = f.bandPlan;
-    g.Log.setLogName(QStringLiteral("Main"));
+    f.point(g);
     g.MyCall = QStringLiteral("W1AW");
     TestInform<Form27Services> s;
     Form27 w(g, s.copy());
@@ -238,6 +244,70 @@ TEST(Form27, TheTablesShowTheirRightAndBottomBorders)
         EXPECT_GE(rightDark, shown.height() - 2) << "right border";
         EXPECT_GE(bottomDark, shown.width() - 2) << "bottom border";
     }
+}
+
+namespace {
+
+struct ZoneInform final : Form90Services
+{
+    QStringList *informed = nullptr;
+    bool handleFunctionKey(const QKeyEvent &) override { return false; }
+    void handleGlobalKey(const QKeyEvent &) override {}
+    void inform(const QString &text) override { *informed << text; }
+};
+
+// The operator types `text` into the award box and clicks Refresh.
+void TypeAwardAndRefresh(SummaryWindow &w, const QString &text)
+{
+    QLineEdit *edit = w.awardBox()->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::mouseClick(w.refreshButton(), Qt::LeftButton);
+}
+
+} // namespace
+
+// The award box is editable: a typed text that names no award is told and
+// leaves the figures blank instead of showing nothing worked and every
+// entity or zone needed; a known name in other letters or with blanks
+// around it counts as that award.
+TEST(Form27, ATypedTextThatNamesNoAwardIsToldAndCountsNothing)
+{
+    SummaryFixture f;
+    velorin::Globals g;
+    f.point(g);
+    QStringList informed;
+    TestInform<Form27Services> s;
+    s.on.inform = [&informed](const QString &t) { informed << t; };
+    Form27 dxcc(g, s.copy());
+    auto zoneServices = std::make_unique<ZoneInform>();
+    zoneServices->informed = &informed;
+    Form90 zones(g, std::move(zoneServices));
+    for (SummaryWindow *w : std::initializer_list<SummaryWindow *>{&dxcc, &zones}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        informed.clear();
+        const auto cell = [&](int row, int column) {
+            return w == &dxcc ? dxcc.sheets().cellText(row, column) : zones.cellText(row, column);
+        };
+        ASSERT_FALSE(cell(2, 2).isEmpty());
+        TypeAwardAndRefresh(*w, QStringLiteral("Mixd"));
+        ASSERT_EQ(informed.size(), 1);
+        EXPECT_EQ(informed.first(), QStringLiteral("\"Mixd\" is not an award of this summary: "
+                                                   "choose one from the list."));
+        for (int row = 2; row <= 5; ++row)
+            EXPECT_TRUE(cell(row, 2).isEmpty()) << "row " << row;
+        TypeAwardAndRefresh(*w, QStringLiteral(" mixed "));
+        EXPECT_EQ(informed.size(), 1);
+        EXPECT_FALSE(cell(2, 2).isEmpty());
+    }
+    // The five-band award typed with a blank after it counts its five bands.
+    TypeAwardAndRefresh(dxcc, QStringLiteral("5bdxcc "));
+    EXPECT_TRUE(dxcc.sheets().pic(1)->isVisible());
+    EXPECT_EQ(dxcc.sheets().cellText(2, 4), QStringLiteral(" 2"));
+    EXPECT_EQ(informed.size(), 1);
 }
 
 TEST(Form27, MissingBandPlanIsNamedNotTheLogbook)
@@ -286,9 +356,7 @@ TEST(Form27, TestModeTracesEachConfirmedEntityOfAWholeLogCount)
         return out;
     };
     velorin::Globals g;
-    g.Log.setPath(f.logbook);
-    g.BandPlanDb = f.bandPlan;
-    g.Log.setLogName(QStringLiteral("Main"));
+    f.point(g);
     DxccSummaryInput in;
     in.logbookPath = f.logbook;
     in.bandPlanPath = f.bandPlan;

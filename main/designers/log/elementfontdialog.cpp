@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -38,6 +39,10 @@ ElementFontDialog::ElementFontDialog(const LogElementFont &start, QWidget *paren
     m_font->setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::NoButtons |
                        QFontDialog::ScalableFonts);
     m_font->setWindowFlags(Qt::Widget);
+    // The font choice is a dialog of its own: Escape would hide it inside
+    // this one and Enter would stop there. Both answer this dialog instead,
+    // as OK and Cancel.
+    m_font->installEventFilter(this);
 
     m_colourButton = new QPushButton(this);
     m_colourButton->setObjectName(QStringLiteral("ElementColour"));
@@ -60,6 +65,22 @@ ElementFontDialog::ElementFontDialog(const LogElementFont &start, QWidget *paren
     layout->addLayout(colourRow);
     layout->addWidget(buttons);
     setColour(start.lColor);
+}
+
+bool ElementFontDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_font && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Cancel)) {
+            reject();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ElementFontDialog::setColour(qint32 colour)

@@ -24,6 +24,9 @@ public:
     void setColour(qint32 colour);
     qint32 colour() const { return m_colour; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showColour();
     void pickColour();

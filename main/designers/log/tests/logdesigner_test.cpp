@@ -15,6 +15,7 @@
 #include "testsupport/waitfor.h"
 
 #include <QCloseEvent>
+#include <QFontDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -796,6 +797,31 @@ TEST(ElementFontDialogTest, ChosenFontAndColour)
     EXPECT_NE(dialog.findChild<QPushButton *>(QStringLiteral("ElementColour")), nullptr);
     dialog.setColour(0xFF0000);
     EXPECT_EQ(dialog.chosen().lColor, 0xFF0000);
+}
+
+// Enter and Escape typed in the font boxes answer the whole dialog, as the
+// keys of any dialog do: the font choice inside it never closes by itself.
+TEST(ElementFontDialogTest, EnterAndEscapeInTheFontBoxesAnswerTheDialog)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(int(key));
+        LogElementFont start;
+        start.sName = QStringLiteral("DejaVu Sans");
+        start.iSize = 12;
+        ElementFontDialog dialog(start);
+        dialog.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QList<QLineEdit *> edits = dialog.findChildren<QLineEdit *>();
+        ASSERT_FALSE(edits.isEmpty());
+        QLineEdit *edit = edits.last();
+        edit->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+        QTest::keyClick(edit, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_TRUE(dialog.findChild<QFontDialog *>()->isVisibleTo(&dialog))
+            << "the font choice is still part of the dialog";
+    }
 }
 
 // Without a print queue the designer opens, designs and prints the log
