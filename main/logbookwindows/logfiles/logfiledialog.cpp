@@ -24,9 +24,10 @@ LogFileDialog::LogFileDialog(Globals &g, LogFileServices &services, RememberedPl
     setModal(true);
     m_ok = NamedChild<QPushButton>("Command1", "OK", this);
     m_cancel = NamedChild<QPushButton>("Command2", "Cancel", this);
-    // Which button Enter presses is set by the boxes, never by the focus.
-    m_ok->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
+    // Enter presses the default that the boxes set, or the button the
+    // focus stands on: Enter on a focused Cancel never runs OK.
+    m_ok->setAutoDefault(true);
+    m_cancel->setAutoDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

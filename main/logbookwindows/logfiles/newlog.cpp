@@ -142,6 +142,11 @@ void Form24::okClicked()
         m_name->setFocus();
         return;
     }
+    // A comment typed and not yet left (Enter in the box) counts as typed;
+    // a box the log list emptied holds no comment of the operator's. Taken
+    // before the question takes the focus.
+    if (m_comment->isEnabled() && m_comment->hasFocus())
+        m_typedComment = TrimBox(m_comment);
     const QList<QListWidgetItem *> styles = m_styles->selectedItems();
     const QString style = !styles.isEmpty()          ? styles.first()->text()
                           : !m_pickedStyle.isEmpty() ? m_pickedStyle
@@ -152,9 +157,6 @@ void Form24::okClicked()
         m_name->setFocus();
         return;
     }
-    // A comment typed and not yet left counts as typed.
-    if (m_comment->isEnabled())
-        m_typedComment = TrimBox(m_comment);
     switch (CreateNamedLog(m_g.Log.path(), name, m_typedComment, style, &error)) {
     case CreateLogResult::NameInUse:
         message(QStringLiteral("Log name already used."), QMessageBox::Warning);

@@ -48,10 +48,9 @@ Dialog1::Dialog1(Globals &g, StyleLayoutTarget target, StyleMessage message, QWi
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OKButton"));
     m_ok->setEnabled(false);
-    m_ok->setAutoDefault(false);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    // Enter presses Cancel, as Esc does.
+    // Enter presses Cancel, as Esc does, unless the focus stands on OK.
     m_cancel->setDefault(true);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(m_ok);

@@ -8,6 +8,7 @@
 #include "testsupport/unwritablefile.h"
 #include "testsupport/waitfor.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
@@ -335,6 +336,66 @@ TEST_F(LogDialogs, NewLogTakesThePickedLogsStyleAfterTheQuestion)
     EXPECT_EQ(switched.count(), 1);
     EXPECT_FALSE(g.Log.allLogsView());
     EXPECT_TRUE(startLogEdit);
+}
+
+TEST_F(LogDialogs, NewLogKeepsTheTypedCommentWhenTheLogListEmptiedTheBox)
+{
+    Form24 d(g, services(), layoutFile());
+    show(d, "Text1");
+    type(d, "Text1", QStringLiteral("Rover"));
+    leaveTo(d, "Text2");
+    QTest::keyClicks(child<QLineEdit>(d, "Text2"), QStringLiteral("hilltop trip"));
+    // Through the log list by the keyboard: leaving it empties the box.
+    leaveTo(d, "List1");
+    QTest::keyClick(child<QListWidget>(d, "List1"), Qt::Key_Down);
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    EXPECT_TRUE(child<QLineEdit>(d, "Text2")->text().isEmpty());
+    ASSERT_EQ(d.result(), QDialog::Accepted) << messages.join('|').toStdString();
+    EXPECT_EQ(FindLogListRow(path, QStringLiteral("Rover"))->comment,
+              QStringLiteral("hilltop trip"));
+
+    // Enter in the comment box: the comment as typed, trimmed.
+    Form24 other(g, services(), layoutFile());
+    show(other, "Text1");
+    type(other, "Text1", QStringLiteral("Summit"));
+    leaveTo(other, "Text2");
+    QTest::keyClicks(child<QLineEdit>(other, "Text2"), QStringLiteral(" peak "));
+    QTest::keyClick(child<QLineEdit>(other, "Text2"), Qt::Key_Return);
+    ASSERT_EQ(other.result(), QDialog::Accepted) << messages.join('|').toStdString();
+    EXPECT_EQ(FindLogListRow(path, QStringLiteral("Summit"))->comment, QStringLiteral("peak"));
+}
+
+TEST_F(LogDialogs, EnterOnTheFocusedCancelCancelsInEveryLogDialog)
+{
+    // Tab from the last box to the buttons, as the operator walks them.
+    const auto walkToCancel = [&](QDialog &d, const char *box,
+                                  const QString &name = QStringLiteral("Rover")) {
+        show(d, box);
+        type(d, box, name);
+        for (int i = 0; i < 4 && !d.findChild<QPushButton *>("Command2")->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(d.findChild<QPushButton *>("Command2")->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    {
+        Form24 d(g, services(), layoutFile());
+        walkToCancel(d, "Text1");
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    {
+        Form69 d(g, services());
+        walkToCancel(d, "Text1", QStringLiteral("Portable"));
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    {
+        Form25 d(g, services());
+        walkToCancel(d, "Text1", QStringLiteral("Field Day"));
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(logs().size(), 3);
+    EXPECT_EQ(g.Log.logName(), QStringLiteral("Main"));
+    EXPECT_TRUE(switched.isEmpty());
 }
 
 TEST_F(LogDialogs, NewLogWithoutAPickedStyleTakesTheCurrentOne)

@@ -89,6 +89,29 @@ TEST_F(SaveStyleAsTest, OpensOnTheChoosersStyleWithOkOffAndCancelTheDefault)
     EXPECT_EQ(d->result(), QDialog::Rejected);
 }
 
+TEST_F(SaveStyleAsTest, EnterOnTheFocusedOkSavesWhileEnterInTheBoxCancels)
+{
+    auto d = make();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    d->nameBox()->setFocus();
+    QTest::keyClicks(d->nameBox(), QStringLiteral("Night"));
+    // Back in the box Enter is Cancel's again.
+    QTest::keyClick(d->nameBox(), Qt::Key_Tab);
+    ASSERT_TRUE(d->okButton()->hasFocus());
+    QTest::keyClick(d->okButton(), Qt::Key_Backtab);
+    ASSERT_TRUE(d->nameBox()->hasFocus());
+    EXPECT_TRUE(d->cancelButton()->isDefault());
+    QTest::keyClick(d->nameBox(), Qt::Key_Tab);
+    ASSERT_TRUE(d->okButton()->hasFocus());
+    // The button the operator stands on is the one Enter presses.
+    QTest::keyClick(d->okButton(), Qt::Key_Return);
+    EXPECT_TRUE(d->saved());
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Night"));
+    EXPECT_EQ(store.load(QStringLiteral("Night")), layout(gridNow));
+}
+
 TEST_F(SaveStyleAsTest, StylesAreListedAlphabeticallyLetterCaseIgnored)
 {
     ASSERT_TRUE(store.store(QStringLiteral("ragchew"), layout(3)));
