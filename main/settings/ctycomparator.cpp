@@ -74,7 +74,8 @@ QPushButton *Button(const char *name, const QString &caption, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
+    // A focused button takes Enter; elsewhere Enter presses the default.
+    b->setAutoDefault(true);
     return b;
 }
 

@@ -58,7 +58,8 @@ QPushButton *Button(const char *name, const QString &caption, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
+    // A focused button takes Enter; elsewhere Enter is Find's.
+    b->setAutoDefault(true);
     return b;
 }
 

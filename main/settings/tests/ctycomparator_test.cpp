@@ -390,3 +390,22 @@ TEST_F(Comparator, APrefixChosenWithTheArrowKeysEnablesDeletePfx)
     EXPECT_TRUE(list2->findItems(chosen, Qt::MatchExactly).isEmpty());
     EXPECT_TRUE(op.shown.filter(QStringLiteral("Select prefix to remove")).isEmpty());
 }
+
+// Enter on a focused button presses it: on Save it saves (here: nothing to
+// update) and never closes the window through Done.
+TEST_F(Comparator, EnterOnTheFocusedSaveSavesInsteadOfDone)
+{
+    Form47 w(RealCty(), store, op.prompts());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.FindCtyPrefix(QStringLiteral("EA"));
+    QPushButton *save = Child<QPushButton>(w, "Command17");
+    save->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(save->hasFocus());
+    QTest::keyClick(save, Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(op.shown.filter(QStringLiteral("Nothing to update")).isEmpty())
+        << op.shown.join('|').toStdString();
+}

@@ -239,6 +239,29 @@ TEST_F(FindQsoTest, NextAndPreviousStepThroughTheFoundContacts)
     EXPECT_FALSE(next->isEnabled());
 }
 
+TEST_F(FindQsoTest, EnterOnAFocusedButtonPressesThatButton)
+{
+    const qint64 a = add({"K1AB", "Main", "2024-01-01T10:00:00Z"});
+    const qint64 b = add({"K1AB", "Main", "2024-01-02T10:00:00Z"});
+    openLog(0);
+    dialog().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+    auto *call = control<QLineEdit>("Text1");
+    call->setFocus();
+    // Enter in the call box is Find's.
+    QTest::keyClick(call, Qt::Key_Return);
+    EXPECT_EQ(grid().currentId(), a);
+    auto *next = control<QPushButton>("Command2");
+    next->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(next->hasFocus());
+    QTest::keyClick(next, Qt::Key_Return);
+    EXPECT_EQ(grid().currentId(), b);
+    // Back in the box Enter is Find's again.
+    call->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(call, Qt::Key_Return);
+    EXPECT_EQ(grid().currentId(), a);
+}
+
 TEST_F(FindQsoTest, TheStampGoesOnTheCurrentContactAndBlankBoxesKeepTheFlags)
 {
     const qint64 a = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "Y", "Y"});
