@@ -156,6 +156,8 @@ Form33::Form33(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     Command1->setDefault(true);
     Command3 = NamedChild<QPushButton>("Command3", "Cancel", this);
     m_close = CloseButton(this);
+    // Export is the default: a focused Close takes Enter itself.
+    m_close->setAutoDefault(true);
     setCancelAvailable(false);
     buttons->addWidget(Command1);
     buttons->addWidget(Command3);

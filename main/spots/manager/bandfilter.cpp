@@ -48,8 +48,8 @@ Form68::Form68(QuickFilterState &filter, QWidget *parent) : QDialog(parent), m_f
     layout->addWidget(frame);
     auto *choices = new QHBoxLayout;
     for (const char *caption : {"&Low", "&High", "&WARC", "&VHF/UHF", "&Clear All"}) {
+        // A focused choice takes Enter; elsewhere Enter is OK's.
         auto *b = new QPushButton(QLatin1String(caption), this);
-        b->setAutoDefault(false);
         const QString c = b->text();
         connect(b, &QPushButton::clicked, this, [this, c] { quickChoice(c); });
         choices->addWidget(b);

@@ -177,6 +177,27 @@ TEST_F(Window, AFinishedExportOffersClose)
     EXPECT_EQ(w.result(), QDialog::Rejected);
 }
 
+// Enter on the focused Close closes the window; it never runs the export,
+// which is the default of the boxes.
+TEST_F(Window, EnterOnTheFocusedCloseClosesWithoutExporting)
+{
+    Form33 w(g);
+    answer(w);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.findChild<QLineEdit *>("Text1")->setText(f.dir.filePath("ADIF/main.adi"));
+    QSignalSpy ended(&w, &Form33::exportEnded);
+    QPushButton *close = w.findChild<QPushButton *>("cmdClose");
+    close->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(close->hasFocus());
+    QTest::keyClick(close, Qt::Key_Return);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(f.dir.filePath("ADIF/main.adi")));
+}
+
 // A new installation has no export folder yet: the export to the default
 // name makes it; a folder the operator typed is not made.
 TEST_F(Window, ExportToTheDefaultNameMakesTheExportFolder)

@@ -1126,3 +1126,33 @@ TEST_F(QuickFilterPanelsTest, AutoTuneFromTheMenuShowsOnTheBandsPanel)
     f.execute(1104);
     EXPECT_TRUE(g.SpotManager.AutoTune() && autoTune->isPressedOn());
 }
+
+namespace {
+
+// Enter on a focused quick-choice button makes that choice; it does not
+// close the dialog through OK.
+TEST(Form68, EnterOnAFocusedChoiceMakesTheChoice)
+{
+    QuickFilterState filter;
+    Form68 d(filter);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QPushButton *low = nullptr;
+    for (QPushButton *b : d.findChildren<QPushButton *>())
+        if (b->text() == QLatin1String("&Low"))
+            low = b;
+    ASSERT_TRUE(low);
+    low->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(low->hasFocus());
+    QTest::keyClick(low, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.box(1)->isChecked() && d.box(2)->isChecked() && d.box(4)->isChecked());
+    // Elsewhere Enter is OK's.
+    d.box(5)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.box(5), Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(filter.filter().bands[0] && filter.filter().bands[1]);
+}
+
+} // namespace
