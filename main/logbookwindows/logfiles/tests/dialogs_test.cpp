@@ -398,6 +398,35 @@ TEST_F(LogDialogs, EnterOnTheFocusedCancelCancelsInEveryLogDialog)
     EXPECT_TRUE(switched.isEmpty());
 }
 
+TEST_F(LogDialogs, EnterRightAfterOpeningPressesCancel)
+{
+    {
+        Form25 d(g, services());
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Rejected)
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
+    for (int which = 0; which < 2; ++which) {
+        std::unique_ptr<QDialog> d;
+        if (which == 0)
+            d = std::make_unique<Form24>(g, services(), layoutFile());
+        else
+            d = std::make_unique<Form69>(g, services());
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(d->result(), QDialog::Rejected) << which;
+    }
+    EXPECT_TRUE(switched.isEmpty());
+    EXPECT_EQ(logs().size(), 3);
+}
+
 TEST_F(LogDialogs, NewLogWithoutAPickedStyleTakesTheCurrentOne)
 {
     g.Log.setStyle(QStringLiteral("Contest Style"));
