@@ -256,6 +256,14 @@ TEST_F(LogDialogs, NewLogRefusesAtOkANameThatDiffersOnlyInCase)
         << messages.join('|').toStdString();
     EXPECT_EQ(messages.first(),
               QStringLiteral("Log name already exists. Please enter a unique name."));
+    // Enter in the box it came back to runs OK, which says why it refuses.
+    auto *name = child<QLineEdit>(d, "Text1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
+    EXPECT_EQ(messages.last(), QStringLiteral("Log name already used."));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(logs().size(), 3);
 }
 
 TEST_F(LogDialogs, NewLogBadNamesChangeNothing)
