@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/widgets/savefilename.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/reportsettingsopener.h"
 #include "main/designers/log/elementfontdialog.h"
@@ -84,8 +85,8 @@ public:
     {
         QString chosenFilter;
         const QString path =
-            QFileDialog::getSaveFileName(QApplication::activeWindow(), title,
-                                         start.isEmpty() ? folder : start, filter, &chosenFilter);
+            ChooseSaveFileName(QApplication::activeWindow(), title,
+                               start.isEmpty() ? folder : start, filter, &chosenFilter);
         const QStringList filters = filter.split(QStringLiteral(";;"));
         *filterIndex = int(filters.indexOf(chosenFilter)) + 1;
         if (*filterIndex < 1)

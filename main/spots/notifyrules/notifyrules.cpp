@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/savefilename.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/spots/notifyrules/busycursor.h"
@@ -826,7 +827,7 @@ std::optional<QString> Form10::Prompts::input(const QString &prompt, const QStri
 
 QString Form10::Prompts::saveFile(const QString &title, const QString &folder)
 {
-    return QFileDialog::getSaveFileName(PromptParent(), title, folder, kProfileFilter);
+    return ChooseSaveFileName(PromptParent(), title, folder, kProfileFilter);
 }
 
 QString Form10::Prompts::openFile(const QString &title, const QString &folder)

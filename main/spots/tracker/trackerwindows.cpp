@@ -3,6 +3,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/savefilename.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/radio/radiocontrol.h"
@@ -85,7 +86,7 @@ public:
     }
     QString saveFile(const QString &title, const QString &folder) override
     {
-        return QFileDialog::getSaveFileName(&m_w, title, folder, QStringLiteral("Scan (*.sca)"));
+        return ChooseSaveFileName(&m_w, title, folder, QStringLiteral("Scan (*.sca)"));
     }
 
 private:

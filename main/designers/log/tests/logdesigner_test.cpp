@@ -4,13 +4,16 @@
 #include "main/designers/common/tests/designerdriver.h"
 #include "main/designers/log/elementfontdialog.h"
 #include "main/designers/log/logdesigner.h"
+#include "main/designers/log/logdesignerwindow.h"
 #include "main/designers/log/reportfilter.h"
 #include "main/designers/log/tests/logbookfixture.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
+#include "main/mainwindow/tests/fixture.h"
 #include "main/printing/printsurface.h"
 #include "testsupport/pdftools.h"
+#include "testsupport/savedialogtyping.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
@@ -1231,4 +1234,49 @@ TEST_F(LogDesignerTest, TheFilterToolOfANewWindowStartsOff)
     EXPECT_EQ(settingsOpened, 2); // the tool asked for the filter again
     EXPECT_TRUE(filter->isChecked());
     EXPECT_TRUE(f->state().filterOn);
+}
+
+namespace {
+
+// No log window: nothing selected, no grid to take the columns from.
+struct NoLogWindow final : LogReportServices
+{
+    int logSelectionCount() override { return 0; }
+    QList<qint64> selectedIds() override { return {}; }
+    std::optional<QJsonObject> logGridLayout() override { return std::nullopt; }
+    void askDymo(QObject *, std::function<void(bool)> answer) override { answer(false); }
+};
+
+} // namespace
+
+// Save As with a design name typed without its extension: the design it
+// would replace is named in the question before it is overwritten, and No
+// keeps it.
+TEST(LogDesignerSaveAs, AsksBeforeReplacingTheDesignOfTheNameTyped)
+{
+    velorin::testing::MainWindowFixture f;
+    velorin::testing::UseScratchHome(f.tmp);
+    f.g.Log.setPath(f.tmp.file(QStringLiteral("Logbook.db")));
+    ASSERT_TRUE(CreateEmptyLogbook(f.g.Log.path()));
+    f.g.Log.setLogName(QStringLiteral("Main"));
+    auto w = f.makeWindow();
+    f.start(*w, 1);
+    w->messageBox = [](const QString &, int, int) { return int(QMessageBox::Ok); };
+    RegisterLogReports(*w, f.g, std::make_shared<NoLogWindow>());
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenLogDesigner")));
+    QWidget *loaded = w->opener().loadedForm(QStringLiteral("Form30"));
+    ASSERT_TRUE(loaded);
+    auto *designer = qobject_cast<Form30 *>(loaded);
+    if (!designer)
+        designer = loaded->findChild<Form30 *>();
+    ASSERT_TRUE(designer);
+    f.tmp.makeFolder(QStringLiteral("logs"));
+    f.tmp.writeFile(QStringLiteral("logs/club.ldf"), "kept");
+    const velorin::testing::SaveDialogTyping typing(QStringLiteral("club"), QMessageBox::No);
+    designer->SaveAsLog();
+    const QStringList &questions = typing.questions();
+    ASSERT_EQ(questions.size(), 1) << questions.join('|').toStdString();
+    EXPECT_TRUE(questions.first().contains(QLatin1String("club.ldf")))
+        << questions.first().toStdString();
+    EXPECT_EQ(f.tmp.readFile(QStringLiteral("logs/club.ldf")), "kept");
 }

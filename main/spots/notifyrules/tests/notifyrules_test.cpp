@@ -7,6 +7,7 @@
 #include "main/spots/rules/rulerecord.h"
 #include "main/spots/tests/rulefixture.h"
 #include "testsupport/modalanswer.h"
+#include "testsupport/savedialogtyping.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -159,11 +160,13 @@ protected:
                 return std::nullopt;
             return answers.takeFirst();
         };
-        s.on.prompts.saveFile = [this](const QString &title, const QString &) {
+        const auto chosen = [this](const QString &title, const QString &) {
             messages << title;
             return chosenFile;
         };
-        s.on.prompts.openFile = s.on.prompts.saveFile;
+        if (!realSaveDialog)
+            s.on.prompts.saveFile = chosen;
+        s.on.prompts.openFile = chosen;
         s.on.profileFolder = tmp.file("profile");
         auto w = std::make_unique<Form10>(g, std::make_unique<TestNotifyServices>(s));
         w->show();
@@ -231,7 +234,8 @@ protected:
     QStringList messages, answers;
     QString chosenFile;
     bool confirmAnswer = true;
-    bool realMessages = false; // messages show Qt's own boxes
+    bool realMessages = false;   // messages show Qt's own boxes
+    bool realSaveDialog = false; // Export shows Qt's own save dialog
     int reloads = 0, queried = 0;
 };
 
@@ -604,6 +608,22 @@ TEST_F(Form10Test, ExportRefusesTextTheFileCannotCarry)
     w->profileMenu()->findChild<QAction *>("puExport")->trigger();
     EXPECT_TRUE(messages.last().contains("Windows-1252")) << messages.last().toStdString();
     EXPECT_EQ(tmp.readFile("profile/old.zip"), "earlier archive");
+}
+
+// Export with a name typed without its extension: the archive it would
+// replace is named in the question before it is overwritten, and No keeps it.
+TEST_F(Form10Test, ExportAsksBeforeReplacingTheArchiveOfTheNameTyped)
+{
+    addRule({{"RuleName", "Plain"}});
+    tmp.writeFile("profile/club.zip", "earlier archive");
+    realSaveDialog = true;
+    auto w = open();
+    const velorin::testing::SaveDialogTyping typing(QStringLiteral("club"), QMessageBox::No);
+    w->profileMenu()->findChild<QAction *>("puExport")->trigger();
+    const QStringList &questions = typing.questions();
+    ASSERT_EQ(questions.size(), 1) << questions.join('|').toStdString();
+    EXPECT_TRUE(questions.first().contains("club.zip")) << questions.first().toStdString();
+    EXPECT_EQ(tmp.readFile("profile/club.zip"), "earlier archive");
 }
 
 TEST_F(Form10Test, ImportOfAHandMadeArchiveAndOfBadOnes)

@@ -12,6 +12,7 @@
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/privatebus.h"
+#include "testsupport/savedialogtyping.h"
 
 #include <QAction>
 #include <QFile>
@@ -203,4 +204,42 @@ TEST(TrackerLoad, TracingNamesTheFilesItMissed)
         tracker->close();
         velorin::testing::Settle();
     }
+}
+
+// Save As with a name typed without its extension: the scan it would replace
+// is named in the question before it is overwritten, and No keeps it.
+TEST(TrackerScanFile, SaveAsAsksBeforeReplacingTheScanOfTheNameTyped)
+{
+    velorin::testing::MainWindowFixture f;
+    velorin::testing::UseScratchHome(f.tmp);
+    f.g.SpotListDb = velorin::testing::MakeSpotList(f.tmp);
+    auto w = f.makeWindow();
+    f.start(*w, 1);
+    w->messageBox = [](const QString &, int, int) { return int(QMessageBox::Ok); };
+    auto *radio =
+        new RadioControl(f.g, RadioWindowOf(*w), std::make_unique<TestRadioControlLinks>());
+    RegisterTrackerWindows(*w, f.g, *radio, std::make_shared<TestTrackerServices>());
+    ASSERT_TRUE(w->opener().open(QStringLiteral("OpenDXTracker")));
+    Form57 *tracker = LoadedTracker(w->opener());
+    ASSERT_TRUE(tracker);
+    velorin::testing::Settle();
+    tracker->SetMe(0, 0, 255, false, f.g.Rig().lFrequency, QStringLiteral("K1AA"), 0);
+    f.tmp.makeFolder(QStringLiteral("scans"));
+    const QString old = f.tmp.file(QStringLiteral("scans/club.sca"));
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const velorin::testing::SaveDialogTyping typing(QStringLiteral("club"), QMessageBox::No);
+    tracker->tool(QStringLiteral("puSaveAs"))->trigger();
+    const QStringList &questions = typing.questions();
+    ASSERT_EQ(questions.size(), 1) << questions.join('|').toStdString();
+    EXPECT_TRUE(questions.first().contains(QLatin1String("club.sca")))
+        << questions.first().toStdString();
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kept"));
+    tracker->close();
+    velorin::testing::Settle();
 }
