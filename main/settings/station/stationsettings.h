@@ -158,6 +158,10 @@ private:
     void modeBoxEdited(ModeCopy::Field field, const QString &text);
     void fillModeBoxes(int row);
     bool refuse(const std::optional<Refusal> &r);
+    // The key of the page that holds `control`; empty when none does.
+    QString pageKeyOf(const QWidget *control) const;
+    // The tree's selection moved to `key` without showing a page.
+    void selectTreeNode(const QString &key);
     void tellDigitalWindows(int engine);
     bool writeLogList(const QStringList &selected, bool *tableFound);
     void setStored(const QString &key, const QVariant &value);
