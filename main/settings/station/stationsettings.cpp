@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -967,6 +968,16 @@ void frmOptions::mouseMoveEvent(QMouseEvent *event)
 {
     bCancelMe = false;
     QDialog::mouseMoveEvent(event);
+}
+
+void frmOptions::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is the Cancel button's key, with all that Cancel does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        c<QPushButton>("cmdCancel")->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmOptions::closeEvent(QCloseEvent *event)

@@ -511,6 +511,33 @@ TEST_F(StationSettings, ARefusedBoxKeepsTheFocusAndItsPage)
     }
 }
 
+// Escape is Cancel: it closes the dialog without checking the box left
+// behind, and the next opening skips the checks as after Cancel.
+TEST_F(StationSettings, EscapeCancelsWithoutCheckingTheBoxLeft)
+{
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto *call = find<QLineEdit>(d, "Text1");
+        call->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return call->hasFocus(); }, 5000));
+        QTest::keyClicks(call, QStringLiteral("k1 abc"));
+        messages.clear();
+        if (escape)
+            QTest::keyClick(call, Qt::Key_Escape);
+        else
+            QTest::mouseClick(find<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 5000));
+        EXPECT_EQ(d.result(), int(QDialog::Rejected));
+        EXPECT_TRUE(d.bCancelMe);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages, QStringList());
+    }
+}
+
 TEST_F(StationSettings, ComputeFromZipAndUpdateComputed)
 {
     Globals &g = globals();
