@@ -114,7 +114,7 @@ void NoteUnresolvedMode(QStringList &list, const QString &mode)
 
 QDateTime MillenniumStart()
 {
-    return QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
+    return QDateTime(QDate(1999, 12, 31), QTime(0, 0), Qt::UTC);
 }
 
 QDateTime MillenniumEnd()

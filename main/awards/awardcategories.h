@@ -63,7 +63,7 @@ QStringList ModeGroupsOf(ModeRule rule);
 // Adds a logged mode without award group to the list unless it is named.
 void NoteUnresolvedMode(QStringList &list, const QString &mode);
 
-// The Millennium window: from 1 Jan 2000 00:00 up to, not including,
+// The Millennium window: after, not at, 31 Dec 1999 00:00 and before
 // 1 Jan 2001 00:00.
 QDateTime MillenniumStart();
 QDateTime MillenniumEnd();

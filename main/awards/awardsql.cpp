@@ -203,7 +203,7 @@ SqlText MillenniumCondition(const RuleColumns &c)
 {
     const QString t = TimeOrder(c.column("time_start"));
     SqlText s;
-    s.bind(QStringLiteral(" AND ") + t + QStringLiteral(" >= julianday(?)"),
+    s.bind(QStringLiteral(" AND ") + t + QStringLiteral(" > julianday(?)"),
            StoredDateTime(MillenniumStart()));
     s.bind(QStringLiteral(" AND ") + t + QStringLiteral(" < julianday(?)"),
            StoredDateTime(MillenniumEnd()));

@@ -555,18 +555,26 @@ void Form87::LoadWasSelections(qint32 slot)
 {
     QVector<WasRow> r = rows().size() == 50 ? rows() : EmptyWasRows();
     QString error;
+    m_unreadSlot.reset();
     if (!awards::LoadWasSelections(m_g.Log.path(), slot, allLogs(), m_g.Log.logName(), r, &error)) {
         notice(QStringLiteral("The WAS award choices cannot be read: ") + error);
         ClearWasRows(r);
+        m_unreadSlot = slot;
     }
     setRows(r);
 }
 
 void Form87::SaveWasSelections()
 {
+    const qint32 slot = GetWasAwardRef();
+    // Rows emptied by a failed read would empty the slot: its stored links
+    // stay until the operator picks contacts for it.
+    if (m_unreadSlot == slot && std::none_of(rows().cbegin(), rows().cend(),
+                                             [](const WasRow &r) { return r.callLink > 0; }))
+        return;
     QString error;
-    if (!awards::SaveWasSelections(m_g.Log.path(), GetWasAwardRef(), allLogs(), m_g.Log.logName(),
-                                   rows(), &error))
+    if (!awards::SaveWasSelections(m_g.Log.path(), slot, allLogs(), m_g.Log.logName(), rows(),
+                                   &error))
         notice(QStringLiteral("The WAS award choices could not be saved; the award links are as "
                               "they were.\n\n") +
                error);

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -174,6 +175,8 @@ private:
     bool m_loading = true;
     bool m_refilling = false;
     bool m_foundConfirmed = false;
+    // The slot whose stored choices the last load could not read.
+    std::optional<qint32> m_unreadSlot;
     int m_listRow = -1;
     QList<QStringList> m_sheetBody;
     struct BottomRow

@@ -100,7 +100,7 @@ TEST(QualificationTable, CategoryViewContact)
          qso([](Qso &q) { q.start = QStringLiteral("1999-12-31T12:00:00Z"); }),
          7018,
          true,
-         0,
+         1,
          nullptr,
          {}},
         {"millennium first midnight",

@@ -491,6 +491,33 @@ TEST(WasAwardWindow, FreshWindowAndSlotChanges)
               QVariant(1));
 }
 
+// Choices that could not be read are not there to save: leaving their slot
+// keeps its stored links instead of emptying it.
+TEST(WasAwardWindow, AnUnreadSlotKeepsItsLinksWhenTheAwardChanges)
+{
+    AwardWindow a;
+    const qint32 tx = a.f.addContact(StateQso("W5A", 291, "TX", "2021-01-01T10:00:00Z"));
+    a.f.addLink(Link(87000, tx));
+    a.f.exec(QStringLiteral("ALTER TABLE MainLog RENAME TO MainLogAway"));
+    Form87 &w = a.open();
+    ASSERT_EQ(a.messages.size(), 1);
+    EXPECT_TRUE(
+        a.messages.value(0).startsWith(QStringLiteral("The WAS award choices cannot be read")));
+    EXPECT_FALSE(StateRow(w.rows(), "TX").hasCall());
+    a.f.exec(QStringLiteral("ALTER TABLE MainLogAway RENAME TO MainLog"));
+    w.Combo1_GotFocus();
+    a.choose(w.awardBox(), QStringLiteral("RTTY"));
+    EXPECT_EQ(a.f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 87000")),
+              QVariant(1));
+    // Read again, the slot shows its contact; a choice made there is saved.
+    a.choose(w.awardBox(), QStringLiteral("Mixed"));
+    EXPECT_EQ(StateRow(w.rows(), "TX").call, QStringLiteral("W5A"));
+    w.tool(QStringLiteral("puRemoveAllContacts"))->trigger();
+    w.close();
+    EXPECT_EQ(a.f.scalar(QStringLiteral("SELECT count(*) FROM AwardLink WHERE AwardRef = 87000")),
+              QVariant(0));
+}
+
 // The award window puts a contact against a state exactly where the WAS
 // Status window colours that state's cell of the same award and
 // endorsement: confirmed where it is green, unconfirmed where it is red or

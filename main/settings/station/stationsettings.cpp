@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -585,6 +586,24 @@ void frmOptions::ShowSettingsPage(const QString &key)
     m_pages->setCurrentWidget(m_frames.value(key, m_emptyPage));
 }
 
+QString frmOptions::pageKeyOf(const QWidget *control) const
+{
+    for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it)
+        if (it.value()->isAncestorOf(control))
+            return it.key();
+    return {};
+}
+
+void frmOptions::selectTreeNode(const QString &key)
+{
+    const QSignalBlocker block(TreeV);
+    for (QTreeWidgetItemIterator it(TreeV); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key) {
+            TreeV->setCurrentItem(*it);
+            return;
+        }
+}
+
 QString frmOptions::currentPageKey() const
 {
     const QTreeWidgetItem *item = TreeV->currentItem();
@@ -742,12 +761,7 @@ void frmOptions::load(const QString &showThisPanel)
     QString request = showThisPanel;
     const QString first = ChooseFirstPage(request, g.DigitalMode->rttyOptionsPage());
     ShowSettingsPage(first);
-    for (QTreeWidgetItemIterator it(TreeV); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == first) {
-            const QSignalBlocker block(TreeV);
-            TreeV->setCurrentItem(*it);
-            break;
-        }
+    selectTreeNode(first);
 
     // Log pages.
     c<QRadioButton>(g.LogFromRadio ? "Option9" : "Option10")->setChecked(true);
@@ -933,10 +947,16 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
                 stay = Text6_Validate();
             m_checking = false;
             if (stay) {
+                // A click on another page's node has moved the tree by now:
+                // the box's own page comes back with the focus.
                 QPointer<QWidget> box = static_cast<QWidget *>(watched);
-                QTimer::singleShot(0, this, [box] {
-                    if (box)
-                        box->setFocus();
+                QTimer::singleShot(0, this, [this, box] {
+                    if (!box)
+                        return;
+                    const QString page = pageKeyOf(box);
+                    ShowSettingsPage(page);
+                    selectTreeNode(page);
+                    box->setFocus();
                 });
             }
         }
@@ -948,6 +968,16 @@ void frmOptions::mouseMoveEvent(QMouseEvent *event)
 {
     bCancelMe = false;
     QDialog::mouseMoveEvent(event);
+}
+
+void frmOptions::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is the Cancel button's key, with all that Cancel does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        c<QPushButton>("cmdCancel")->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmOptions::closeEvent(QCloseEvent *event)
@@ -1390,10 +1420,8 @@ bool frmOptions::Apply()
         if (c<QLineEdit>(box)->text() == m_loadedTexts.value(name))
             continue;
         if ((this->*check)()) {
-            ShowSettingsPage(QLatin1String(box) == QLatin1String("Text1")
-                                 ? QStringLiteral("Station Call")
-                                 : QStringLiteral("Station Location"));
-            m_controls.value(QLatin1String(box))->setFocus();
+            ShowSettingsPage(pageKeyOf(m_controls.value(name)));
+            m_controls.value(name)->setFocus();
             return false;
         }
     }

@@ -137,6 +137,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -158,6 +159,10 @@ private:
     void modeBoxEdited(ModeCopy::Field field, const QString &text);
     void fillModeBoxes(int row);
     bool refuse(const std::optional<Refusal> &r);
+    // The key of the page that holds `control`; empty when none does.
+    QString pageKeyOf(const QWidget *control) const;
+    // The tree's selection moved to `key` without showing a page.
+    void selectTreeNode(const QString &key);
     void tellDigitalWindows(int engine);
     bool writeLogList(const QStringList &selected, bool *tableFound);
     void setStored(const QString &key, const QVariant &value);

@@ -456,6 +456,88 @@ TEST_F(StationSettings, LeaveChecksRefuseAndUpperCase)
     EXPECT_TRUE(radio.isEmpty());
 }
 
+// A refused box keeps the focus whatever the operator reaches for: another
+// box of its page, or another page in the tree.
+TEST_F(StationSettings, ARefusedBoxKeepsTheFocusAndItsPage)
+{
+    frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto *tree = find<QTreeWidget>(d, "TreeV");
+    const auto item = [&](const char *caption) {
+        return tree->findItems(QLatin1String(caption), Qt::MatchExactly | Qt::MatchRecursive)
+            .value(0);
+    };
+    const struct
+    {
+        const char *node;
+        const char *page;
+        const char *box;
+        const char *text;
+        const char *message;
+        const char *reached; // a box of the same page, or a node of the tree
+    } cases[] = {
+        {"Call", "Station Call", "Text1", "k1 abc", "Velorin Error: Spaces not allowed in call.",
+         "Address"},
+        {"Location", "Station Location", "Text7", "91",
+         "Error: Latitude must be between -90 and 90 degrees", "E-mail"},
+        {"Location", "Station Location", "Text6", "180.5",
+         "Error: Longitude must be between -180 and 180 degrees", "Text38"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        tree->setCurrentItem(item(c.node));
+        ASSERT_EQ(shownPage(d), QLatin1String(c.page));
+        auto *edit = find<QLineEdit>(d, c.box);
+        edit->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
+        edit->selectAll();
+        QTest::keyClicks(edit, QLatin1String(c.text));
+        messages.clear();
+        if (QTreeWidgetItem *node = item(c.reached)) {
+            const QRect at = tree->visualItemRect(node);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at.center());
+        } else {
+            QTest::mouseClick(find<QLineEdit>(d, c.reached), Qt::LeftButton);
+        }
+        EXPECT_EQ(messages, QStringList{QLatin1String(c.message)});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
+        EXPECT_EQ(shownPage(d), QLatin1String(c.page));
+        EXPECT_EQ(d.currentPageKey(), QLatin1String(c.page));
+        // The refused text is taken back so that the next case can leave.
+        edit->setText(QLatin1String(c.box) == QLatin1String("Text1") ? QStringLiteral("K1ABC")
+                                                                     : QStringLiteral("10"));
+    }
+}
+
+// Escape is Cancel: it closes the dialog without checking the box left
+// behind, and the next opening skips the checks as after Cancel.
+TEST_F(StationSettings, EscapeCancelsWithoutCheckingTheBoxLeft)
+{
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
+        d.show();
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto *call = find<QLineEdit>(d, "Text1");
+        call->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return call->hasFocus(); }, 5000));
+        QTest::keyClicks(call, QStringLiteral("k1 abc"));
+        messages.clear();
+        if (escape)
+            QTest::keyClick(call, Qt::Key_Escape);
+        else
+            QTest::mouseClick(find<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 5000));
+        EXPECT_EQ(d.result(), int(QDialog::Rejected));
+        EXPECT_TRUE(d.bCancelMe);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages, QStringList());
+    }
+}
+
 TEST_F(StationSettings, ComputeFromZipAndUpdateComputed)
 {
     Globals &g = globals();
