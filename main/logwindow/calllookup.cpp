@@ -277,8 +277,15 @@ void CallLookup::fillFromCallbook(const QString &call, const QString &temp, Call
     if (!ManagerGivesAddress(manager))
         return address(rec.address, rec.country);
     // The manager's address: a second look-up, also without waiting.
-    m_s.callbook(manager, [address](std::optional<CallbookRecord> mgr) {
-        address(mgr ? mgr->address : QString(), mgr ? mgr->country : QString());
+    // A manager without a callbook record keeps the country of its prefix.
+    m_s.callbook(manager, [this, self = QPointer<CallLookup>(this), manager,
+                           address](std::optional<CallbookRecord> mgr) {
+        if (!self)
+            return;
+        if (mgr)
+            return address(mgr->address, mgr->country);
+        address(QString(),
+                m_s.pellum() ? CallbookAnswer(m_s.pellum()->GetQuickCountry(manager)) : QString());
     });
 }
 

@@ -503,6 +503,31 @@ TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
     EXPECT_EQ(edit("QSL_Addresstext")->text(), QStringLiteral("Box 88\r\nMoscow\r\nRussia"));
 }
 
+// A manager the callbook does not know still has the country of its prefix
+// on the address block, as QSO Edit's look-up gives it.
+TEST_F(Form23Test, AManagerUnknownToTheCallbookKeepsItsCountryOnTheAddress)
+{
+    CallbookRecord ja;
+    ja.firstName = QStringLiteral("TARO");
+    ja.qslManager = QStringLiteral("DL1ABC");
+    ja.address = QStringLiteral("Box 1");
+    ja.country = QStringLiteral("Japan");
+    TestLogWindowServices s = services();
+    s.on.callbook = [ja](const QString &call) -> std::optional<CallbookRecord> {
+        if (call == QLatin1String("JA1AA"))
+            return ja;
+        return std::nullopt;
+    };
+    Form23 &w = open(std::move(s));
+    const QString country = pellum->GetQuickCountry(QStringLiteral("DL1ABC"));
+    ASSERT_FALSE(country.isEmpty());
+    w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("JA1AA"));
+    w.lookup().LookupCall();
+    const QString block = edit("QSL_Addresstext")->text();
+    EXPECT_TRUE(block.startsWith(QStringLiteral("JA1AA via DL1ABC\r\n"))) << block.toStdString();
+    EXPECT_TRUE(block.endsWith(QStringLiteral("\r\n") + country)) << block.toStdString();
+}
+
 // With the QSL manager list in use, a call whose callbook gives no manager
 // takes the one the operator picks from the list (its call); a typed
 // manager is kept and the list is not asked.
