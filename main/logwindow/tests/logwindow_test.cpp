@@ -476,6 +476,18 @@ TEST_F(Form23Test, ACallHandedOverWhileTheEntityIsChosenWaitsForTheSave)
     EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("JA1XYZ"));
 }
 
+// Services whose callbook knows one call only.
+TestLogWindowServices KnowingInCallbook(TestLogWindowServices s, const QString &known,
+                                        const CallbookRecord &record)
+{
+    s.on.callbook = [known, record](const QString &call) -> std::optional<CallbookRecord> {
+        if (call == known)
+            return record;
+        return std::nullopt;
+    };
+    return s;
+}
+
 TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
 {
     CallbookRecord ru;
@@ -486,13 +498,7 @@ TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
     ru.country = QStringLiteral("Russia");
     ru.email = QStringLiteral("not found");
     ru.gridSquare = QStringLiteral("KO85");
-    TestLogWindowServices s = services();
-    s.on.callbook = [ru](const QString &call) -> std::optional<CallbookRecord> {
-        if (call == QLatin1String("UA3ABC"))
-            return ru;
-        return std::nullopt;
-    };
-    Form23 &w = open(std::move(s));
+    Form23 &w = open(KnowingInCallbook(services(), QStringLiteral("UA3ABC"), ru));
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("UA3ABC"));
     w.setBoxText(QStringLiteral("Gridsquaretext"), QStringLiteral("KO84"));
     w.lookup().LookupCall();
@@ -512,13 +518,7 @@ TEST_F(Form23Test, AManagerUnknownToTheCallbookKeepsItsCountryOnTheAddress)
     ja.qslManager = QStringLiteral("DL1ABC");
     ja.address = QStringLiteral("Box 1");
     ja.country = QStringLiteral("Japan");
-    TestLogWindowServices s = services();
-    s.on.callbook = [ja](const QString &call) -> std::optional<CallbookRecord> {
-        if (call == QLatin1String("JA1AA"))
-            return ja;
-        return std::nullopt;
-    };
-    Form23 &w = open(std::move(s));
+    Form23 &w = open(KnowingInCallbook(services(), QStringLiteral("JA1AA"), ja));
     const QString country = pellum->GetQuickCountry(QStringLiteral("DL1ABC"));
     ASSERT_FALSE(country.isEmpty());
     w.setBoxText(QStringLiteral("Calltext"), QStringLiteral("JA1AA"));
