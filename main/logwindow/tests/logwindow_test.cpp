@@ -510,7 +510,7 @@ TEST_F(Form23Test, CallbookFillKeepsTypedBoxesAndComposesAddresses)
 }
 
 // A manager the callbook does not know still has the country of its prefix
-// on the address block, as QSO Edit's look-up gives it.
+// on the address block: the country comes from the prefix tables.
 TEST_F(Form23Test, AManagerUnknownToTheCallbookKeepsItsCountryOnTheAddress)
 {
     CallbookRecord ja;
