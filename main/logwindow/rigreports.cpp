@@ -114,8 +114,11 @@ void RigReports::cmnTavrix_RigMode(const QString &mode)
     if (!m_g.LogFromRadio)
         return;
     // A mode the box shows already is not applied again: the reports the
-    // operator typed stay.
-    QString shown = m_g.Rig().iModemWindow > 0
+    // operator typed stay. The modem window's mode counts only while that
+    // window is the one in use.
+    const bool modemInUse =
+        m_g.Rig().iModemWindow > 0 && m_g.DigitalMode && m_g.DigitalMode->windowActive();
+    QString shown = modemInUse
                         ? ModemLogMode(m_g.RTTYLogMode, mode, m_g.Rig().sModemMode, m_g.Psk.speed())
                         : mode;
     if (shown == QLatin1String("cwr"))

@@ -624,6 +624,27 @@ TEST_F(Form23Test, ARadioModeTheBoxShowsKeepsTheTypedReports)
     EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("59"));
 }
 
+// A modem window that is open but not the active window leaves a radio report
+// of the mode the box shows alone; once it is active, its mode is logged.
+TEST_F(Form23Test, AnInactiveModemWindowLeavesAModeTheBoxShows)
+{
+    tavrix::clsTavrix rig(rigOptions());
+    Form23 &w = open();
+    w.rigReports().bindRigServer(&rig);
+    emit rig.RigMode(QStringLiteral("usb"));
+    ASSERT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+    g.RTTYLogMode.clear();
+    WritableRig(g).iModemWindow = 1;
+    g.DigitalMode->setWindowActive(false);
+    emit rig.RigMode(QStringLiteral("usb"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+    g.DigitalMode->setWindowActive(true);
+    emit rig.RigMode(QStringLiteral("usb"));
+    EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("RTTY"));
+    WritableRig(g).iModemWindow = 0;
+    g.DigitalMode->setWindowActive(false);
+}
+
 TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
 {
     tavrix::clsTavrix rig(rigOptions());
