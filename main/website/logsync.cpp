@@ -61,16 +61,26 @@ constexpr FieldMap kFields[] = {
     {"tx_power", "tx_power", Kind::NullText},
 };
 
+// The number a field begins with; nothing when it begins with none (a lone
+// "." is no number).
+std::optional<double> LeadingNumberOf(const QString &field)
+{
+    const QString digits = LeadingNumberText(field);
+    if (digits.isEmpty() || digits == QLatin1String("."))
+        return std::nullopt;
+    return digits.toDouble();
+}
+
 // Seconds since 1970 a field begins with; nothing when it begins with no
 // number or lies beyond what a date can hold.
 std::optional<qint64> Seconds(const std::optional<QString> &field)
 {
     if (!field)
         return std::nullopt;
-    const QString digits = LeadingNumberText(*field);
-    if (digits.isEmpty() || digits == QLatin1String("."))
+    const std::optional<double> n = LeadingNumberOf(*field);
+    if (!n)
         return std::nullopt;
-    const double v = std::round(digits.toDouble());
+    const double v = std::round(*n);
     if (!std::isfinite(v) || v > kLastSecond)
         return std::nullopt;
     return qint64(v);
@@ -93,11 +103,10 @@ std::optional<QVariant> ColumnValue(Kind kind, const std::optional<QString> &fie
     case Kind::NullText:
         return QVariant(*field == QLatin1String("(null)") ? QStringLiteral("") : *field);
     case Kind::Hertz: {
-        const QString digits = LeadingNumberText(*field);
-        const double hz = digits.toDouble();
-        if (digits.isEmpty() || !std::isfinite(hz) || hz / 10 > 2147483647.0)
+        const std::optional<double> hz = LeadingNumberOf(*field);
+        if (!hz || !std::isfinite(*hz) || *hz / 10 > 2147483647.0)
             return std::nullopt;
-        return QVariant(qint32(std::llround(hz / 10)));
+        return QVariant(qint32(std::llround(*hz / 10)));
     }
     case Kind::Number: {
         bool ok = false;

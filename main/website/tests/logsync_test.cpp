@@ -338,3 +338,37 @@ TEST(LogSyncService, AContactTheLogbookRefusesIsLostAlone)
     EXPECT_EQ(again.trace.filter(QStringLiteral("K2BAD not stored")).size(), 1)
         << again.trace.join('|').toStdString();
 }
+
+// A frequency that is no number leaves the stored one as it was; the other
+// elements of the contact are still written.
+TEST(LogSyncService, AnEditWithAFrequencyThatIsNoNumberKeepsTheStoredOne)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    Logbook book;
+    const qint64 id = book.add(QStringLiteral("K1ABC"), kStart);
+    SiteAccess a;
+    a.host = site.webHost();
+    a.accountCall = a.myCall = QStringLiteral("w1aw");
+    a.textTimeoutMs = 3000;
+    auto links = std::make_unique<TestLogSyncLinks>();
+    links->on.access = [a] { return a; };
+    links->on.logbookPath = [&] { return book.path; };
+    LogSync sync(std::move(links));
+    site.setAnswers({{QStringLiteral("/programs/get_log_sync.php"),
+                      {QString::fromUtf8(Answer({Contact({{"call", "K1ABC"},
+                                                          {"start", QString::number(kStart)},
+                                                          {"freq", "."},
+                                                          {"freqsplit", ".MHz"},
+                                                          {"name", "Ann"}})}))}}});
+    QList<int> results;
+    sync.GetSyncLog(QStringLiteral("2"), [&](int n) { results << n; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() == 1; }, kWaitMs));
+    EXPECT_EQ(results.first(), 1);
+    const QString of = QStringLiteral(" FROM MainLog WHERE id = ") + QString::number(id);
+    EXPECT_EQ(book.value("SELECT his_name || '/' || rx_frequency || '/' || "
+                         "coalesce(tx_frequency, 'none')" +
+                         of)
+                  .toString(),
+              QStringLiteral("Ann/702500/none"));
+}
