@@ -80,6 +80,20 @@ struct Logbook
     }
 };
 
+// The sync's way to the test site, as the station's account W1AW, and to
+// the test logbook.
+std::unique_ptr<TestLogSyncLinks> LinksTo(SitePeer &site, const Logbook &book)
+{
+    SiteAccess a;
+    a.host = site.webHost();
+    a.accountCall = a.myCall = QStringLiteral("w1aw");
+    a.textTimeoutMs = 3000;
+    auto links = std::make_unique<TestLogSyncLinks>();
+    links->on.access = [a] { return a; };
+    links->on.logbookPath = [path = book.path] { return path; };
+    return links;
+}
+
 } // namespace
 
 TEST(LogSyncAnswer, OnlyWellFormedContactsUnderTheRoot)
@@ -307,14 +321,7 @@ TEST(LogSyncService, AContactTheLogbookRefusesIsLostAlone)
             "CREATE TRIGGER refuse_k2bad BEFORE INSERT ON MainLog WHEN NEW.call = 'K2BAD' "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     }
-    SiteAccess a;
-    a.host = site.webHost();
-    a.accountCall = a.myCall = QStringLiteral("w1aw");
-    a.textTimeoutMs = 3000;
-    auto links = std::make_unique<TestLogSyncLinks>();
-    links->on.access = [a] { return a; };
-    links->on.logbookPath = [&] { return book.path; };
-    LogSync sync(std::move(links));
+    LogSync sync(LinksTo(site, book));
     QStringList contacts;
     for (const char *call : {"K1ABC", "K2BAD", "K3XYZ"})
         contacts << Contact({{"call", QLatin1String(call)}, {"start", QString::number(kStart)}});
@@ -347,14 +354,7 @@ TEST(LogSyncService, AnEditWithAFrequencyThatIsNoNumberKeepsTheStoredOne)
     ASSERT_TRUE(site.up());
     Logbook book;
     const qint64 id = book.add(QStringLiteral("K1ABC"), kStart);
-    SiteAccess a;
-    a.host = site.webHost();
-    a.accountCall = a.myCall = QStringLiteral("w1aw");
-    a.textTimeoutMs = 3000;
-    auto links = std::make_unique<TestLogSyncLinks>();
-    links->on.access = [a] { return a; };
-    links->on.logbookPath = [&] { return book.path; };
-    LogSync sync(std::move(links));
+    LogSync sync(LinksTo(site, book));
     site.setAnswers({{QStringLiteral("/programs/get_log_sync.php"),
                       {QString::fromUtf8(Answer({Contact({{"call", "K1ABC"},
                                                           {"start", QString::number(kStart)},
