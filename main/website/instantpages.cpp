@@ -774,7 +774,8 @@ QString VisibilityText(const QString &answer, bool km)
     if (km)
         value *= 1.61;
     const double whole = std::floor(value);
-    return whole > 0 ? QString::number(qint64(whole)) : QString();
+    // Printed from the double itself: a reading beyond 64 bits stays its digits.
+    return whole > 0 ? QString::number(whole, 'f', 0) : QString();
 }
 
 QString ObservationTimeText(const QString &answer)

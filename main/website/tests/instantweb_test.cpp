@@ -925,6 +925,34 @@ TEST(InstantWebWindow, WeatherCommand)
     EXPECT_TRUE(loaded.last().first().toUrl().path().endsWith("iWeather.htm"));
 }
 
+// The visibility row shows the whole part of what the service said, however
+// long its digits run.
+TEST(InstantWebWindow, WeatherVisibilityKeepsItsDigits)
+{
+    const struct
+    {
+        const char *answer;
+        const char *shown;
+    } cases[] = {
+        {"10.00 miles", " 10\r\nmi"},
+        {"123456789012345678901234", " 123456789012345685803008\r\nmi"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        WindowFixture f;
+        f.g.ShowWeather = true;
+        f.control.answers.insert("GetVisibility", QString::fromLatin1(c.answer));
+        auto w = f.window();
+        QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+        w->execute(1028);
+        ASSERT_TRUE(loaded.wait(30000));
+        const QByteArray page = f.tmp.readFile("html/iWeather.htm");
+        EXPECT_TRUE(page.contains(
+            QByteArray("<b>\r\nVisibility:\r\n</b></td>\r\n<td width=\"386\">\r\n") + c.shown))
+            << page.toStdString();
+    }
+}
+
 // The weather of the web comes later: the page is written and shown when
 // its answer is in, and an answer for a call whose pages were built again
 // meanwhile writes nothing.
