@@ -5,6 +5,7 @@
 #include "main/core/focuscallstate.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/wholenumber.h"
 #include "main/spots/manager/dxpanelinfo.h"
 #include "main/spots/manager/incomingpanes.h"
 #include "main/spots/manager/selectedspotedits.h"
@@ -78,11 +79,13 @@ void Form6::rowChanged()
         const QString answer =
             cb ? cbText(call, m_g.LookUpBearingsInCallbook ? "BearingToDX" : "PrefixBearingToDX")
                : m_model->text(row, QStringLiteral("dxbearing"));
-        const qint64 number = qint64(std::floor(LeadingValue(answer)));
+        // A bearing no whole number holds is none, as a text is.
+        const qint64 number = WholeNumberOf<qint64>(std::floor(LeadingValue(answer))).value_or(0);
         bearingText = (number >= 0 ? QStringLiteral(" ") : QString()) + QString::number(number);
     }
     m_g.focus().setExactBearing(LeadingValue(bearingText));
-    const qint16 spotBearing = qint16(std::nearbyint(m_g.focus().bearing()));
+    const qint16 spotBearing =
+        WholeNumberOf<qint16>(std::nearbyint(m_g.focus().bearing())).value_or(0);
     m_tuner->setSpotBearing(spotBearing);
     header.bearing = bearingText + kDegree;
     header.reciprocal =
