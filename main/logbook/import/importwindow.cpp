@@ -3,6 +3,7 @@
 #include "main/core/contactchanges.h"
 #include "main/core/globals.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/import/adifimport.h"
@@ -119,6 +120,11 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     connect(Command2, &QPushButton::clicked, this, &Form26::startImport);
     connect(Command3, &QPushButton::clicked, this, &Form26::cancelImport);
     connect(Command4, &QPushButton::clicked, this, &QDialog::close);
+    // The window has no default button: Enter in the file box or the log box
+    // neither browses nor starts an import; a focused button takes it.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+    LetReturnPressButtons(this);
 
     messageBox = VelorinMessageBox(this);
     conversionDone = TitledMessageBox(this, QStringLiteral("Conversion Done"));

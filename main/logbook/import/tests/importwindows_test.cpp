@@ -1285,5 +1285,42 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     EXPECT_EQ(shown, QStringList({QStringLiteral("K1AB"), QStringLiteral("K1AB")}));
 }
 
+// Enter in the file box or the log box presses no button: the browse dialog
+// and the import start only by their own buttons.
+TEST_F(Windows, EnterInTheImportWindowPressesOnlyAFocusedButton)
+{
+    Form26 w(g, entities);
+    answer(w);
+    int browsed = 0;
+    w.openFileDialog = [&browsed](const QString &, const QString &, const QString &) {
+        ++browsed;
+        return QString();
+    };
+    w.show();
+    QApplication::setActiveWindow(&w);
+    auto *list = w.findChild<QListWidget *>("List1");
+    list->setCurrentRow(2);
+    auto *box = w.findChild<QLineEdit *>("Text1");
+    box->setFocus();
+    QTest::keyClicks(box, f.write("typed.adi", File));
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(w.findChild<QComboBox *>("Combo1"), Qt::Key_Return);
+    EXPECT_EQ(browsed, 0);
+    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), 0);
+    // A focused button takes Enter itself.
+    auto *browse = w.findChild<QPushButton *>("Command1");
+    browse->setFocus();
+    QTest::keyClick(browse, Qt::Key_Return);
+    EXPECT_EQ(browsed, 1);
+    auto *close = w.findChild<QPushButton *>("Command4");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Enter);
+    EXPECT_FALSE(w.isVisible());
+}
+
 } // namespace
 } // namespace velorin
