@@ -117,6 +117,7 @@ void RotorController::closeAll()
             p->serial.close();
     }
     m_busy = false;
+    m_heathEchoPending = false;
 }
 
 qint16 RotorController::RotorInit(const QString &rotorType)
@@ -186,6 +187,8 @@ qint16 RotorController::openPort(const QString &port, const QString &baud, const
     p.answer.stop();
     p.quiet.stop();
     p.reading = false;
+    // An echo read cut short here never ends by itself.
+    m_heathEchoPending = false;
     const bool handshake = hand == QLatin1String("RTS");
     // The earlier opening records the outcome only for port 1 without a handshake.
     const bool recorded = opening == Opening::Current || (!handshake && n == 1);
@@ -255,8 +258,9 @@ qint16 RotorController::SetRotorAzimuth(qint16 rotor, qint16 azimuth)
         for (const QByteArray &c : commands)
             n = write(port, c);
         if (rotor == Heath) {
-            m_heathEchoPending = true;
-            n = startRead(port, 2) ? 1 : 0;
+            // Without a read nothing would end the echo wait.
+            m_heathEchoPending = startRead(port, 2);
+            n = m_heathEchoPending ? 1 : 0;
         }
         const QString written = goToTraceText(
             rotor, commands.isEmpty() ? QString() : QString::fromLatin1(commands.last()), a, n);

@@ -387,6 +387,31 @@ TEST(RotorServer, HeathEchoIsNotABearing)
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 123); }, 5000));
 }
 
+// A Heath echo read cut short by the port being opened again must not leave
+// position queries blocked for good.
+TEST(RotorServer, HeathEchoCutShortByReopeningDoesNotBlockQueries)
+{
+    RotorFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    f.server->SetRotorPortNumber(1);
+    const auto open = [&] {
+        return f.server->RotorPortInit(f.pty.rigEnd(), QStringLiteral("4800"), QStringLiteral("N"),
+                                       1, QString());
+    };
+    f.server->RotorInit(QStringLiteral("Heath"));
+    // No port open yet: no read, so no echo to wait for.
+    f.server->SetRotorAzimuth(4, 90);
+    EXPECT_FALSE(f.links().rotors().heathEchoPending());
+    ASSERT_EQ(open(), 1);
+    f.server->SetRotorAzimuth(4, 90);
+    ASSERT_TRUE(f.links().rotors().heathEchoPending());
+    ASSERT_EQ(open(), 1);
+    EXPECT_FALSE(f.links().rotors().heathEchoPending());
+    f.server->GetRotorPosition(4);
+    QByteArray got;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (got += f.far.readAll()).contains("b\r"); }, 5000));
+}
+
 TEST(RotorServer, PstRotatorDatagramsAndBadInput)
 {
     RotorFixture f;
