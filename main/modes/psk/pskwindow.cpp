@@ -786,8 +786,13 @@ void Form401::ShowReceivedCharacter(const QString &text, bool transmitting)
         // The reader's own selection survives the new text.
         const QTextCursor reader = RXWindow->textCursor();
         m_receive->receive(c);
-        if (reader.hasSelection())
+        if (reader.hasSelection()) {
+            // Setting the cursor scrolls to it: the view the pane chose stays.
+            QScrollBar *bar = RXWindow->verticalScrollBar();
+            const int view = bar->value();
             RXWindow->setTextCursor(reader);
+            bar->setValue(view);
+        }
         return;
     }
     m_receive->echo(c);
