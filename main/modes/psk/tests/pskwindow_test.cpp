@@ -889,6 +889,25 @@ TEST(PskWindow, AReaderSelectionFarFromTheViewDoesNotPullTheViewBack)
     f.receive(QStringLiteral("MORE QA1BC "));
     EXPECT_EQ(bar->value(), kept);
     EXPECT_EQ(rx->textCursor().selectedText(), QStringLiteral("FIRST"));
+
+    // A selection up to the end of the text, made either way, keeps its
+    // length and direction.
+    for (const bool backwards : {true, false}) {
+        f.receive(QStringLiteral("LAST"));
+        QTextCursor last(rx->document());
+        last.movePosition(QTextCursor::End);
+        const int end = last.position();
+        if (backwards) {
+            last.setPosition(end - 4, QTextCursor::KeepAnchor);
+        } else {
+            last.setPosition(end - 4);
+            last.setPosition(end, QTextCursor::KeepAnchor);
+        }
+        rx->setTextCursor(last);
+        f.receive(QStringLiteral(" MORE "));
+        EXPECT_EQ(rx->textCursor().selectedText(), QStringLiteral("LAST")) << backwards;
+        EXPECT_EQ(rx->textCursor().position(), backwards ? end - 4 : end) << backwards;
+    }
 }
 
 TEST(PskWindow, TheViewMenuSetsTheTransmitCarrier)
