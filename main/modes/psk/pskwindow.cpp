@@ -783,11 +783,26 @@ void Form401::ShowReceivedCharacter(const QString &text, bool transmitting)
     if (!IsShownCharacter(c.unicode()))
         return;
     if (!transmitting) {
-        // The reader's own selection survives the new text.
+        // The reader's own selection survives the new text as it was: its
+        // end does not take in text added there.
         const QTextCursor reader = RXWindow->textCursor();
+        const bool backwards = reader.position() < reader.anchor();
+        QTextCursor span(RXWindow->document());
+        span.setPosition(reader.selectionStart());
+        span.setPosition(reader.selectionEnd(), QTextCursor::KeepAnchor);
+        span.setKeepPositionOnInsert(true);
         m_receive->receive(c);
-        if (reader.hasSelection())
-            RXWindow->setTextCursor(reader);
+        if (span.hasSelection()) {
+            QTextCursor kept(RXWindow->document());
+            kept.setPosition(backwards ? span.selectionEnd() : span.selectionStart());
+            kept.setPosition(backwards ? span.selectionStart() : span.selectionEnd(),
+                             QTextCursor::KeepAnchor);
+            // Setting the cursor scrolls to it: the view the pane chose stays.
+            QScrollBar *bar = RXWindow->verticalScrollBar();
+            const int view = bar->value();
+            RXWindow->setTextCursor(kept);
+            bar->setValue(view);
+        }
         return;
     }
     m_receive->echo(c);

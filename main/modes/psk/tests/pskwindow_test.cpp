@@ -865,6 +865,51 @@ TEST(PskWindow, AReaderScrolledUpKeepsTheViewAndKeysWorkFromAnyControl)
         1);
 }
 
+// A reader who selected a word and then scrolled away keeps both the
+// selection and the view while text arrives.
+TEST(PskWindow, AReaderSelectionFarFromTheViewDoesNotPullTheViewBack)
+{
+    PskWindowOnPeer f;
+    auto *rx = f.child<QTextEdit>("RXWindow");
+    f.receive(QStringLiteral("FIRST WORD "));
+    for (int i = 0; i < 200; ++i) {
+        f.w->onTransmitState(1);
+        f.w->onCharacter(0, QStringLiteral("\r"));
+        f.w->onTransmitState(0);
+    }
+    QTextCursor word(rx->document());
+    word.setPosition(0);
+    word.setPosition(5, QTextCursor::KeepAnchor);
+    rx->setTextCursor(word);
+    QScrollBar *bar = rx->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() / 2);
+    const int kept = bar->value();
+    ASSERT_GT(kept, 0);
+    f.receive(QStringLiteral("MORE QA1BC "));
+    EXPECT_EQ(bar->value(), kept);
+    EXPECT_EQ(rx->textCursor().selectedText(), QStringLiteral("FIRST"));
+
+    // A selection up to the end of the text, made either way, keeps its
+    // length and direction.
+    for (const bool backwards : {true, false}) {
+        f.receive(QStringLiteral("LAST"));
+        QTextCursor last(rx->document());
+        last.movePosition(QTextCursor::End);
+        const int end = last.position();
+        if (backwards) {
+            last.setPosition(end - 4, QTextCursor::KeepAnchor);
+        } else {
+            last.setPosition(end - 4);
+            last.setPosition(end, QTextCursor::KeepAnchor);
+        }
+        rx->setTextCursor(last);
+        f.receive(QStringLiteral(" MORE "));
+        EXPECT_EQ(rx->textCursor().selectedText(), QStringLiteral("LAST")) << backwards;
+        EXPECT_EQ(rx->textCursor().position(), backwards ? end - 4 : end) << backwards;
+    }
+}
+
 TEST(PskWindow, TheViewMenuSetsTheTransmitCarrier)
 {
     PskWindowOnPeer f;
