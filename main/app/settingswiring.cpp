@@ -164,10 +164,13 @@ public:
         m_w.update();
     }
     WindowOpener *opener() override { return &m_w.opener(); }
-    std::optional<QString> chooseBackupFolder(QWidget *, qint32 kind, const QString &) override
+    std::optional<QString> chooseBackupFolder(QWidget *parent, qint32 kind,
+                                              const QString &) override
     {
+        // Over the settings window that asks, not behind it.
         Form108 dialog(kind, false,
-                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), &m_w);
+                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                       parent ? parent : &m_w);
         dialog.exec();
         return dialog.chosenFolder();
     }

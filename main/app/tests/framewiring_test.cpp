@@ -1562,6 +1562,7 @@ TEST(FrameWiring, TheBackupFolderDialogOpensOnItsOwnViews)
     {
         QString title, current, selected;
         bool presetOpen = false;
+        QString over; // the window the dialog stands over
     };
     std::optional<Views> seen;
     bool browsed = false;
@@ -1581,7 +1582,8 @@ TEST(FrameWiring, TheBackupFolderDialogOpensOnItsOwnViews)
                 auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("fv1"));
                 auto *model = qobject_cast<QFileSystemModel *>(tree->model());
                 seen = Views{dialog->windowTitle(), model->filePath(tree->currentIndex()),
-                             dialog->selectedFolder(), tree->isExpanded(model->index(preset))};
+                             dialog->selectedFolder(), tree->isExpanded(model->index(preset)),
+                             dialog->parentWidget()->window()->objectName()};
                 QMetaObject::invokeMethod(
                     dialog->findChild<QPushButton *>(QStringLiteral("pCancel")),
                     &QAbstractButton::click, Qt::QueuedConnection);
@@ -1608,12 +1610,13 @@ TEST(FrameWiring, TheBackupFolderDialogOpensOnItsOwnViews)
     {
         const char *title;
         std::function<void()> road;
+        const char *over;
     } roads[] = {
         {"Specify Spotlist Backup Folder",
-         [&] { f.window->commandBars().action(CommandId::BackupSpotData)->trigger(); }},
-        {"Specify Logbook Backup Folder", [&] { f.window->commands().execute(1087); }},
+         [&] { f.window->commandBars().action(CommandId::BackupSpotData)->trigger(); }, nullptr},
+        {"Specify Logbook Backup Folder", [&] { f.window->commands().execute(1087); }, nullptr},
         {"Specify Periodic Backup Folder",
-         [&] { f.window->executeCommand(CommandId::ProgramSettings); }},
+         [&] { f.window->executeCommand(CommandId::ProgramSettings); }, "Form43"},
     };
     for (const auto &r : roads) {
         SCOPED_TRACE(r.title);
@@ -1625,6 +1628,7 @@ TEST(FrameWiring, TheBackupFolderDialogOpensOnItsOwnViews)
         EXPECT_EQ(seen->current, QString());
         EXPECT_EQ(seen->selected, QString());
         EXPECT_FALSE(seen->presetOpen);
+        EXPECT_EQ(seen->over, r.over ? QLatin1String(r.over) : f.window->objectName());
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return !QApplication::activeModalWidget() &&
