@@ -900,9 +900,7 @@ void Form30::toolClick(const QString &id)
         }
         setViewTool(QString());
     } else if (id == QLatin1String("open")) {
-        if (!askToSave())
-            return;
-        OpenLogDesignFile();
+        OpenAskingToSave();
     } else if (id == QLatin1String("printpreview")) {
         if (!askToSave())
             return;
@@ -1018,6 +1016,12 @@ bool Form30::saveTo(const QString &chosen, int filterIndex)
     setWindowTitle(DesignerCaption + QLatin1Char(' ') + m_s->sDesignName);
     m_s->bDesignChanged = false;
     return true;
+}
+
+void Form30::OpenAskingToSave()
+{
+    if (askToSave())
+        OpenLogDesignFile();
 }
 
 void Form30::OpenLogDesignFile()

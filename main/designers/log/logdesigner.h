@@ -104,6 +104,8 @@ public:
     ~Form30() override;
 
     Q_INVOKABLE void OpenLogDesignFile();
+    // Open as the operator asks for it: a changed design is offered for saving first.
+    Q_INVOKABLE void OpenAskingToSave();
     Q_INVOKABLE void SaveAsLog();
     Q_INVOKABLE void PrintPreview();
     Q_INVOKABLE void DoPrint();

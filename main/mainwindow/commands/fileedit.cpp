@@ -174,7 +174,7 @@ void runByName(const FileEditPorts &p, int id)
             call(a.form, "DoPrint");
     } else if (is(FormName::LogDesigner)) {
         if (id == 57601 && a.caption.contains(QLatin1String("Design")))
-            call(a.form, "OpenLogDesignFile");
+            call(a.form, "OpenAskingToSave");
         else if (id == 57604)
             call(a.form, "SaveAsLog");
         else if (id == 57607)

@@ -9,6 +9,8 @@
 #include "main/designers/log/tests/logbookfixture.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
+#include "main/mainwindow/commands/fileedit.h"
+#include "main/mainwindow/commands/formnames.h"
 #include "main/mainwindow/commands/tests/oneformports.h"
 #include "main/mainwindow/tests/fixture.h"
 #include "main/printing/printsurface.h"
@@ -444,6 +446,29 @@ TEST_F(LogDesignerTest, TheColumnsOfferedAreThoseOfTheOpenLogGrid)
         EXPECT_EQ(offered(*f), c.offered) << offered(*f).join(',').toStdString();
         EXPECT_TRUE(close(*f));
     }
+}
+
+// The main window's File Open asks as the designer's own Open tool does:
+// a changed design is not dropped unasked.
+TEST_F(LogDesignerTest, TheMainWindowsOpenAsksToSaveAsTheToolDoes)
+{
+    auto f = open();
+    const velorin::testing::TestFileEditPorts ports =
+        velorin::testing::OneFormPorts(f.get(), QLatin1String(FormName::LogDesigner));
+    const QString other = dir.file(QStringLiteral("other.ldf"));
+    savePath = other;
+    f->SaveAsLog();
+    ASSERT_TRUE(QFile::exists(other));
+    item(*f, QStringLiteral("Log: Grid Lines"))->setCheckState(Qt::Checked);
+    ASSERT_TRUE(f->state().bDesignChanged);
+    questions.clear();
+    answers = {QMessageBox::Cancel};
+    openPath = other;
+    ASSERT_TRUE(f->windowTitle().contains(QLatin1String("Design")));
+    RunFileEditCommand(57601, ports);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Save changes to Log Design?")});
+    EXPECT_TRUE(checked(*f).contains(QStringLiteral("Log: Grid Lines")));
+    EXPECT_TRUE(f->state().bDesignChanged);
 }
 
 TEST_F(LogDesignerTest, OpenAsksToSaveAndCancelStops)
