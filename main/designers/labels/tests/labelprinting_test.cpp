@@ -17,6 +17,7 @@
 #include "main/printing/printsurface.h"
 #include "platform/datafolder.h"
 #include "testsupport/pdftools.h"
+#include "testsupport/savedialogtyping.h"
 
 #include <QAbstractScrollArea>
 #include <QDialogButtonBox>
@@ -2146,32 +2147,13 @@ TEST(LabelPrintingService, SaveAsOverAFileAsksOnceInQtsOwnDialog)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
-    QStringList qtQuestions;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
-            qtQuestions << box->text();
-            box->button(QMessageBox::Yes)->click();
-            return;
-        }
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog || !dialog->isVisible())
-            return;
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        auto *buttons = dialog->findChild<QDialogButtonBox *>();
-        if (!name || !buttons)
-            return;
-        name->setText(QStringLiteral("club.lbt"));
-        // Pressed after this look returns: a question the dialog asks runs its own loop.
-        QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::Save), "click",
-                                  Qt::QueuedConnection);
-    });
-    watch.start(20);
     d.answer = QMessageBox::Yes;
-    w.SaveAsQslScript();
-    watch.stop();
-    EXPECT_TRUE(qtQuestions.isEmpty()) << qtQuestions.join('|').toStdString();
+    {
+        const velorin::testing::SaveDialogTyping typing(QStringLiteral("club.lbt"),
+                                                        QMessageBox::Yes);
+        w.SaveAsQslScript();
+        EXPECT_TRUE(typing.questions().isEmpty()) << typing.questions().join('|').toStdString();
+    }
     EXPECT_EQ(d.questions,
               QStringList{"club.lbt already exists.  Choose Yes to replace old file."});
     QFile f(taken);
