@@ -35,6 +35,27 @@ QAction *MenuAction(QWidget &window, int commandId)
     return nullptr;
 }
 
+// The operator's File > Exit, from within the program's own event loop; the
+// guard only ends a loop that the exit left running, noting what stayed.
+int ExitFromTheEventLoop(QAction &exit, QStringList *stayed = nullptr)
+{
+    QTimer::singleShot(0, &exit, &QAction::trigger);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [stayed] {
+        for (QWidget *top : ShownTopLevels()) {
+            if (stayed)
+                *stayed << top->objectName() + QLatin1Char(' ') + top->windowTitle();
+            top->hide();
+        }
+        QApplication::exit(1);
+    });
+    guard.start(kProgramEndGuardMs);
+    const int ended = QApplication::exec();
+    guard.stop();
+    return ended;
+}
+
 } // namespace
 
 TEST(ProgramEnd, ExitEndsTheEventLoopWithEveryFreeStandingWindowOpen)
@@ -62,22 +83,8 @@ TEST(ProgramEnd, ExitEndsTheEventLoopWithEveryFreeStandingWindowOpen)
 
     QAction *exit = MenuAction(*s.window, velorin::CommandId::Exit);
     ASSERT_TRUE(exit);
-    // The operator's File > Exit, from within the program's own event loop;
-    // the guard only ends a loop that the exit left running.
     QStringList stayed;
-    QTimer::singleShot(0, exit, &QAction::trigger);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&stayed] {
-        for (QWidget *top : ShownTopLevels()) {
-            stayed << top->objectName() + QLatin1Char(' ') + top->windowTitle();
-            top->hide();
-        }
-        QApplication::exit(1);
-    });
-    guard.start(kProgramEndGuardMs);
-    const int ended = QApplication::exec();
-    guard.stop();
+    const int ended = ExitFromTheEventLoop(*exit, &stayed);
     EXPECT_EQ(ended, 0) << "still open: " << stayed.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(stayed.isEmpty());
     EXPECT_TRUE(ShownTopLevels().isEmpty());
@@ -131,17 +138,7 @@ TEST_P(SettingsAtExit, NoSettingIsWrittenAfterTheClosingClosedTheStore)
 
     QAction *exit = MenuAction(*s.window, velorin::CommandId::Exit);
     ASSERT_TRUE(exit);
-    QTimer::singleShot(0, exit, &QAction::trigger);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        for (QWidget *top : ShownTopLevels())
-            top->hide();
-        QApplication::exit(1);
-    });
-    guard.start(kProgramEndGuardMs);
-    ASSERT_EQ(QApplication::exec(), 0);
-    guard.stop();
+    ASSERT_EQ(ExitFromTheEventLoop(*exit), 0);
     // As the program's main goes on: the windows are destroyed with the
     // main window, then the exit releases the program-wide state.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -184,17 +181,7 @@ TEST(ProgramEnd, TheNoWindowsSwitchKeepsRestorePreviousWindowsForTheNextStart)
 
     QAction *exit = MenuAction(*s.window, velorin::CommandId::Exit);
     ASSERT_TRUE(exit);
-    QTimer::singleShot(0, exit, &QAction::trigger);
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] {
-        for (QWidget *top : ShownTopLevels())
-            top->hide();
-        QApplication::exit(1);
-    });
-    guard.start(kProgramEndGuardMs);
-    ASSERT_EQ(QApplication::exec(), 0);
-    guard.stop();
+    ASSERT_EQ(ExitFromTheEventLoop(*exit), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     s.window.reset();
     const SettingsStore reread(s.g.Settings->fileName(),
