@@ -634,7 +634,9 @@ void Form47::findInDatabase()
 void Form47::findByMainPrefix()
 {
     const QString main = m_ctyBoxes[1]->text();
-    std::optional<qint32> id = m_store.entityByPrefix(main);
+    // Unlike the automatic match, a deleted row is found too: offering to
+    // add it again would make a second entity of it.
+    std::optional<qint32> id = m_store.anyEntityByPrefix(main);
     if (!id)
         id = m_store.entityOfLink(main, true);
     if (id) {

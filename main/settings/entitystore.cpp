@@ -225,6 +225,13 @@ std::optional<qint32> EntityStore::entityByPrefix(const QString &prefix) const
                       {prefix.toLower()});
 }
 
+std::optional<qint32> EntityStore::anyEntityByPrefix(const QString &prefix) const
+{
+    return d->firstId(
+        QStringLiteral("SELECT ID FROM prefixes WHERE lower(prefix) = ? ORDER BY rowid LIMIT 1"),
+        {prefix.toLower()});
+}
+
 std::optional<qint32> EntityStore::entityByDxcc(qint32 dxcc) const
 {
     return d->firstId(

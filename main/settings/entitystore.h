@@ -80,6 +80,9 @@ public:
     // lower-cased text, deleted rows left out.
     std::optional<qint32> entityByName(const QString &name) const;
     std::optional<qint32> entityByPrefix(const QString &prefix) const;
+    // The same by prefix, deleted rows included: a main prefix looked up
+    // on purpose shows its entity whatever its state.
+    std::optional<qint32> anyEntityByPrefix(const QString &prefix) const;
     // First row of a DXCC number.
     std::optional<qint32> entityByDxcc(qint32 dxcc) const;
     // The entity of the first `plink` row of the text; `anyCase` compares

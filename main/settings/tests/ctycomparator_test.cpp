@@ -391,6 +391,31 @@ TEST_F(Comparator, APrefixChosenWithTheArrowKeysEnablesDeletePfx)
     EXPECT_TRUE(op.shown.filter(QStringLiteral("Select prefix to remove")).isEmpty());
 }
 
+// "Find By Main Prefix" looks the main prefix up whatever the row's deleted
+// flag: a deleted entity is shown, not offered as a new one.
+TEST_F(Comparator, FindByMainPrefixShowsADeletedEntity)
+{
+    Form47 w(RealCty(), store, op.prompts());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.FindCtyPrefix(QStringLiteral("EA"));
+    ASSERT_EQ(Child<QLineEdit>(w, "Text1")->text(), QStringLiteral("Spain"));
+    const QString country =
+        rows(QStringLiteral("SELECT country FROM prefixes WHERE lower(prefix) = 'ea' "
+                            "ORDER BY rowid LIMIT 1"))
+            .value(0);
+    ASSERT_FALSE(country.isEmpty());
+    exec("UPDATE prefixes SET deleted = 1 WHERE lower(prefix) = 'ea'");
+    exec("DELETE FROM plink WHERE lower(prefix) = 'ea'");
+    op.shown.clear();
+    QTest::mouseClick(Child<QPushButton>(w, "Command4"), Qt::LeftButton);
+    EXPECT_EQ(Child<QLineEdit>(w, "Text4")->text(), country);
+    EXPECT_TRUE(op.shown.filter(QStringLiteral("as a new entity")).isEmpty())
+        << op.shown.join('|').toStdString();
+    EXPECT_TRUE(Child<QPushButton>(w, "Command5")->isEnabled());
+    EXPECT_FALSE(w.edited());
+}
+
 // Enter on a focused button presses it: on Save it saves (here: nothing to
 // update) and never closes the window through Done.
 TEST_F(Comparator, EnterOnTheFocusedSaveSavesInsteadOfDone)
