@@ -360,20 +360,22 @@ void Form54::RebuildEntityStats()
         std::optional<EntityStatsTotals> t = awards::RebuildEntityStats(r, &error);
         if (!t)
             DebugTrace(QStringLiteral("DXCC Entity Status Grid rebuild: ") + error);
-        return t;
+        return CountedStats{t, r.band, r.mode};
     }));
 }
 
 void Form54::rebuildDone()
 {
-    const std::optional<EntityStatsTotals> totals = m_watcher.result();
+    const CountedStats counted = m_watcher.result();
+    const std::optional<EntityStatsTotals> &totals = counted.totals;
     unsetCursor();
     m_bar->setRange(0, 100);
     m_bar->setValue(100);
     m_bar->hide();
     showRows(false, QString());
-    const QString caption = QStringLiteral("DXCC Entity Status Grid: ") + m_combo1->currentText() +
-                            QLatin1Char(' ') + m_combo3->currentText();
+    // The caption names what the counts are for.
+    const QString caption = QStringLiteral("DXCC Entity Status Grid: ") + counted.band +
+                            QLatin1Char(' ') + counted.mode;
     setWindowTitle(caption);
     if (m_frame && m_frame->host() != this)
         m_frame->host()->setWindowTitle(caption);

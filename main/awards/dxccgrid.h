@@ -150,7 +150,14 @@ private:
     QMenu *m_rightMouse = nullptr;
     printing::PrintSurface *m_printSettings = nullptr;
     printing::PreviewPane *m_printout = nullptr;
-    QFutureWatcher<std::optional<EntityStatsTotals>> m_watcher;
+    // A rebuild's totals with the Band and Mode texts they were counted for:
+    // the boxes may change while it runs.
+    struct CountedStats
+    {
+        std::optional<EntityStatsTotals> totals;
+        QString band, mode;
+    };
+    QFutureWatcher<CountedStats> m_watcher;
     QString m_rebuildError;
     bool m_rebuildAgain = false;
     bool m_loading = true;

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QKeySequence>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -336,6 +337,39 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
 
 // The bottom row sits half of what the title bar is taller than 19 pixels
 // nearer the status bar; a window of 3000 twips or less keeps it where it is.
+// The counts run off the window thread while the boxes stay usable: a Band
+// chosen meanwhile is not what they were counted for, and the caption
+// names the band they were.
+TEST(Form54, TheCaptionNamesTheBandTheCountsAreFor)
+{
+    StatsFixture f;
+    velorin::Globals g;
+    g.Log.setPath(f.logbook);
+    g.BandPlanDb = f.bandPlan;
+    g.Log.setLogName(QStringLiteral("Main"));
+    Form54 w(g, std::make_unique<TestForm54Services>());
+    QSignalSpy rebuilt(&w, &Form54::rebuilt);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(rebuilt.wait(5000)) << "the first count";
+    rebuilt.clear();
+    auto *refresh = w.findChild<QPushButton *>(QStringLiteral("Command2"));
+    ASSERT_NE(refresh, nullptr);
+    // Refresh by its key, then the next band by the arrow key, before the
+    // count's end reaches the window.
+    QTest::keyClick(refresh, Qt::Key_Space);
+    QTest::keyClick(w.bandBox(), Qt::Key_Down);
+    ASSERT_EQ(w.bandBox()->currentText(), QStringLiteral("160M"));
+    ASSERT_TRUE(rebuilt.wait(5000));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status Grid: All Mixed"));
+    EXPECT_EQ(w.panel(2), QStringLiteral("W: 7")) << "counted on every band";
+    // The next count is for the band the box shows.
+    QTest::keyClick(refresh, Qt::Key_Space);
+    ASSERT_TRUE(rebuilt.wait(5000));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("DXCC Entity Status Grid: 160M Mixed"));
+    EXPECT_EQ(w.panel(2), QStringLiteral("W: 0"));
+}
+
 TEST(Form54, BottomRowFollowsTheTallerTitleBar)
 {
     StatsFixture f;
