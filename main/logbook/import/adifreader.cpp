@@ -606,6 +606,8 @@ QString FirstLine(const QByteArray &data)
         ++end;
     QByteArray line = data.left(end);
     DropNulBytes(line);
+    // The line reader drops DLE characters as well, before any check of the line.
+    line.removeIf([](char c) { return c == '\x10'; });
     return DecodeAdifText(line.constData(), line.size());
 }
 

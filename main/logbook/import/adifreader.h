@@ -159,7 +159,7 @@ bool LooksBinary(const QByteArray &data);
 bool LooksLikeWebPage(const QByteArray &data);
 
 // The text of the first line (ended by LF, CR LF or CR), decoded as the
-// reader decodes a value, NUL bytes dropped.
+// reader decodes a value, NUL and DLE bytes dropped.
 QString FirstLine(const QByteArray &data);
 
 // UTF-8 where the bytes are valid UTF-8, else Latin-1; `latin1` tells which.

@@ -496,10 +496,12 @@ TEST_F(Windows, AnImportThatAddsModesTellsTheHoldersOfTheModeTable)
 }
 
 // An SCP list after an ADIF import: its calls go into the chosen log, made
-// current, and the ADIF import's check log stays for the Import Editor.
+// current, and the ADIF import's check log stays for the Import Editor. A
+// DLE in the header line is dropped as the line reader drops it.
 TEST_F(Windows, AnScpListAddsItsCallsAndLeavesTheLastCheckLog)
 {
-    importAfterAdif(4, f.write("list.scp", "# header of the list\nK1AB\nW1AW\nX\nDL1A # remark\n"),
+    importAfterAdif(4,
+                    f.write("list.scp", "# header\x10 of the list\nK1AB\nW1AW\nX\nDL1A # remark\n"),
                     " Calls ");
     EXPECT_EQ(g.Log.logName(), "Calls");
     EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Calls'"), 2);

@@ -65,6 +65,10 @@ TEST(ScpImport, LinesAndBadFiles)
         {"blank first line", "\nK1AB\n", -1, "Blank first line found.  Please check SCP file."},
         {"a first line of blanks is a header", "  \nK1AB\n", 1, ""},
         {"form feed", "\x0c\nK1AB\n", -1, "Please check SCP file."},
+        {"a DLE in the header is dropped, not refused",
+         "\x10SCP list of calls, header line\nK1AB\nW1AW\n", 2, ""},
+        {"a header of DLE only is blank", "\x10\nK1AB\nW1AW\nDL1ABC\nG4XYZ\n", -1,
+         "Blank first line found.  Please check SCP file."},
         {"NUL and DLE dropped",
          QByteArray("SCP list of calls, header line\nK1\0AB\n\x10W1AW\n", 43), 2, ""},
     };
