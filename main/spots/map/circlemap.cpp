@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace velorin::radio::map {
 
@@ -139,8 +140,11 @@ Form8::Form8(Globals &g, QuickFilterState &filter, std::unique_ptr<MapLinks> lin
     if (m_g.Settings) {
         const QString stored = StoredSetting(*m_g.Settings, QStringLiteral("DXSMSelectedFolder"),
                                              QStringLiteral("False"));
-        m_selectedFolderOnly =
-            stored.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || stored.toInt() != 0;
+        const std::optional<bool> on = SettingToBool(stored);
+        // A value that is no Boolean is told; the map then shows all spots.
+        if (!on)
+            m_links->message(QStringLiteral("Map error Type mismatch at "));
+        m_selectedFolderOnly = on.value_or(false);
     }
     m_showAngles = m_g.Map.showMapAngles();
     if (m_g.Map.scale() != UsableMapScale(m_g.Map.scale()) && m_g.Map.scale() != 0)
@@ -763,7 +767,7 @@ void Form8::clearMap()
     Pic1->CopyBitmap(Raw, Device);
     SetRotorHeading(m_rotor.rotorTarget + 720);
     Pic1->ResetView();
-    m_mapHeld = false;
+    endHold();
 }
 
 void Form8::zoomCommand()
@@ -787,11 +791,15 @@ void Form8::zoomCommand()
 }
 
 // The magnified still is the view's zoom: a command that lets the map go
-// shows it at its normal size again, as Zoom does.
+// shows it at its normal size again and gives the rotor tools back, as Zoom
+// does.
 void Form8::endHold()
 {
-    if (std::exchange(m_mapHeld, false))
-        Pic1->ResetView();
+    if (!std::exchange(m_mapHeld, false))
+        return;
+    Pic1->ResetView();
+    if (m_g.Antennas.rotorNumber() > 0)
+        enableRotorTools(true);
 }
 
 void Form8::homeCommand()

@@ -141,6 +141,35 @@ TEST_F(MapFixture, BadStationSettingsAndScaleAreSkipped)
     EXPECT_DOUBLE_EQ(other->geometry().homeLon, 0);
 }
 
+// The pins' folder choice as stored: a value that is no Boolean is told and
+// read as all spots; the others open without a word.
+TEST_F(MapFixture, TheStoredFolderChoiceIsReadAndABadOneIsTold)
+{
+    const struct
+    {
+        const char *stored;
+        bool selectedOnly;
+        bool told;
+    } cases[] = {{"True", true, false},
+                 {"false", false, false},
+                 {"-1", true, false},
+                 {"0", false, false},
+                 {"folder", false, true}};
+    g.Settings = std::make_shared<SettingsStore>(dir.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        messages.clear();
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMSelectedFolder"),
+                         QString::fromLatin1(c.stored));
+        auto f = open();
+        EXPECT_EQ(f->command(1045)->isChecked(), c.selectedOnly);
+        EXPECT_EQ(f->command(1044)->isChecked(), !c.selectedOnly);
+        EXPECT_EQ(messages.contains(QStringLiteral("Map error Type mismatch at ")), c.told)
+            << messages.join('|').toStdString();
+    }
+}
+
 TEST_F(MapFixture, PinsOfTheNewestSpots)
 {
     for (int i = 0; i < 40; ++i)
@@ -397,20 +426,24 @@ void ChooseFromView(Form8 &f, const char *item)
 
 } // namespace
 
-TEST_F(MapFixture, ACommandThatLetsTheZoomedMapGoShowsItAtItsNormalSize)
+TEST_F(MapFixture, ACommandThatLetsTheZoomedMapGoShowsItAtItsNormalSizeWithItsRotorTools)
 {
     auto f = open();
     f->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
-    for (const char *command : {"tbMapGray", "tbMapSpots", "tbMapBeacons"}) {
+    for (const char *command : {"tbMapGray", "tbMapSpots", "tbMapBeacons", "tbMapClear"}) {
         SCOPED_TRACE(command);
         ChooseFromView(*f, "tbMapZoom");
         ASSERT_TRUE(f->mapHeld());
         ASSERT_EQ(f->Pic1->zoomPercent(), 200);
+        ASSERT_FALSE(f->command(1022)->isEnabled());
         ChooseFromView(*f, command);
         EXPECT_FALSE(f->mapHeld());
         EXPECT_FALSE(f->command(1028)->isChecked());
         EXPECT_EQ(f->Pic1->zoomPercent(), 100);
+        // The rotor is still there: its tools come back with the map.
+        EXPECT_TRUE(f->command(1022)->isEnabled());
+        EXPECT_TRUE(f->item(QStringLiteral("tbRotor"))->isEnabled());
     }
 }
 
