@@ -454,6 +454,7 @@ void Form34::openPicker()
         list->setCurrentIndex(at >= 0 ? list->model()->index(at, 0) : QModelIndex());
     }
     if (picker) {
+        m_pickerRow = row;
         const QRect cell = m_grid->visualRect(m_model->index(row, 1));
         picker->move(m_grid->viewport()->mapTo(this, cell.bottomLeft() + QPoint(0, 1)));
         picker->show();
@@ -470,9 +471,14 @@ void Form34::setCell(int row, const QString &text)
     m_model->setData(m_model->index(row, 1), text);
 }
 
+int Form34::pickerRow() const
+{
+    return m_pickerRow >= 0 && m_pickerRow < aQSOData.size() ? m_pickerRow : currentFieldRow();
+}
+
 void Form34::commitPicker(bool scrolled)
 {
-    const int row = currentFieldRow();
+    const int row = pickerRow();
     const QString cell =
         row >= 0 && row < aQSOData.size() ? aQSOData.at(row).value.toString() : QString();
     if (m_address->isVisible()) {
@@ -503,7 +509,7 @@ void Form34::commitPicker(bool scrolled)
 
 void Form34::listChosen(QListWidget *list)
 {
-    const int row = currentFieldRow();
+    const int row = pickerRow();
     list->hide();
     QListWidgetItem *item = list->currentItem();
     if (!item || row < 0 || row >= aQSOData.size())
@@ -990,7 +996,7 @@ bool Form34::windowKeyPressed(QKeyEvent &event)
         return true;
     if (event.key() == Qt::Key_Escape && m_address->hasFocus()) {
         m_address->hide();
-        setCell(currentFieldRow(), m_address->toPlainText());
+        setCell(pickerRow(), m_address->toPlainText());
         markEdited();
         m_grid->setFocus();
         return true;

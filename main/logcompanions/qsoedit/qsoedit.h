@@ -147,6 +147,10 @@ private:
     QListWidget *m_flags = nullptr;      // List2
     QListWidget *m_counties = nullptr;   // List3
     QPlainTextEdit *m_address = nullptr; // Text2
+    // The row the open picker stands under: its choice goes there, wherever
+    // the grid's current row has moved meanwhile.
+    int m_pickerRow = -1;
+    int pickerRow() const;
     int m_pressedAltKey = 0;
     bool m_loading = false;
     // The contact the rows were loaded from: saves and the single delete go

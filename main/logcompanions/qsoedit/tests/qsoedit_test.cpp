@@ -950,6 +950,49 @@ TEST_F(QsoEditTest, APickerLeftWithoutAChoiceLeavesTheCell)
     EXPECT_FALSE(form->bQSOChanged);
 }
 
+// A list left open while the operator edits another row: its choice goes to
+// the row it opened under, never over the value just typed elsewhere.
+TEST_F(QsoEditTest, AnOpenPickerCommitsIntoItsOwnRowWhenAnotherCellIsEdited)
+{
+    Contact contact = W1aw();
+    contact.mode = "SSB";
+    add(contact);
+    showLog();
+    edit();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTableView *fields = form->grid();
+    auto *button = form->findChild<QToolButton *>(QStringLiteral("CellButton"));
+    auto *modes = form->findChild<QListWidget *>(QStringLiteral("List1"));
+    ASSERT_TRUE(button && modes);
+    const auto cellCentre = [&](const QString &caption) {
+        const QModelIndex cell = fields->model()->index(fieldRow(caption), 1);
+        fields->scrollTo(cell);
+        return fields->visualRect(cell).center();
+    };
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, cellCentre("Mode"));
+    ASSERT_TRUE(QTest::qWaitFor([button] { return button->isVisible(); }, 2000));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([modes] { return modes->isVisible(); }, 2000));
+    const QList<QListWidgetItem *> fm = modes->findItems("FM", Qt::MatchExactly);
+    ASSERT_FALSE(fm.isEmpty());
+    modes->scrollToItem(fm.first());
+    QTest::mouseClick(modes->viewport(), Qt::LeftButton, {},
+                      modes->visualItemRect(fm.first()).center());
+    ASSERT_TRUE(modes->isVisible());
+    // The operator goes on in the Call row, the list still open.
+    QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, cellCentre("Call"));
+    ASSERT_EQ(fields->currentIndex().row(), fieldRow("Call"));
+    QTest::keyClicks(fields, "N"); // the first key opens the cell
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != fields);
+    QTest::keyClicks(editor, "0XYZ");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([modes] { return !modes->isVisible(); }, 2000));
+    EXPECT_EQ(data("Call"), "N0XYZ");
+    EXPECT_EQ(data("Mode"), "FM");
+    EXPECT_TRUE(form->bQSOChanged);
+}
+
 TEST_F(QsoEditTest, PrefixGridChoiceFillsNumberAndCountry)
 {
     add(W1aw());
