@@ -353,8 +353,12 @@ void Form23::buildBoxes()
             if (!m_entryFocus->reportBoxHasFocus(his))
                 return;
             const QString mode = m_mode->currentText();
-            if (ReportComplete(t.size(), IsCwMode(mode), IsPhoneMode(mode)))
-                e->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+            if (ReportComplete(t.size(), IsCwMode(mode), IsPhoneMode(mode))) {
+                // The Tab key itself: it passes the boxes the style hides,
+                // where the next keys would go unseen.
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(e, &tab);
+            }
         });
     }
     m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.Log.style());

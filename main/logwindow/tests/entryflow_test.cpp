@@ -5,6 +5,7 @@
 #include "logwindowfixture.h"
 #include "main/core/focuscall.h"
 #include "main/core/focuscallstate.h"
+#include "main/core/namedlayouts.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tracelog.h"
 #include "main/logbook/logbookschema.h"
@@ -12,6 +13,7 @@
 #include "main/logwindow/calllookup.h"
 #include "main/logwindow/contactsave.h"
 #include "main/logwindow/contacttiming.h"
+#include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggrid.h"
 
 #include <QAbstractItemView>
@@ -119,6 +121,39 @@ TEST_F(EntryFlowTest, ReportsMoveOnByTheModeTablesGroups)
     mode()->setCurrentText(QStringLiteral("HSCW"));
     window->LogNextStation();
     EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
+}
+
+// A full report moves on as Tab does: past the boxes the style hides, so the
+// next keys never land in a box the operator cannot see.
+TEST_F(EntryFlowTest, AFullReportMovesOnPastTheBoxesTheStyleHides)
+{
+    exec(g.Log.path(),
+         QStringLiteral("INSERT INTO LogConfig (style_name, callShow, callLine, modeShow, "
+                        "modeLine, his_rstShow, his_rstLine, CommentShow, GridCommentShow) "
+                        "VALUES ('Short', 1, 1, 1, 1, 1, 2, 0, 0)"));
+    NamedLayoutStore store(g.DataPath + QStringLiteral("/Settings/VelorinLog"));
+    ASSERT_TRUE(store.store(QStringLiteral("All Fields"), BuiltInGridLayout()));
+    ASSERT_TRUE(store.store(QStringLiteral("Short"), BuiltInGridLayout()));
+    exec(g.Log.path(), QStringLiteral("UPDATE LogList SET log_style = 'Short'"));
+    open();
+    ASSERT_EQ(g.Log.style(), QStringLiteral("Short"));
+    QLineEdit *his = edit("His_RSTtext");
+    ASSERT_TRUE(his->isVisible());
+    ASSERT_FALSE(window->entryBox(QStringLiteral("Text1"))->isVisible());
+    mode()->setCurrentText(QStringLiteral("CW"));
+    his->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return his->hasFocus(); }, 5000));
+    QTest::keyClicks(his, QStringLiteral("599"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !his->hasFocus(); }, 5000));
+    QWidget *now = QApplication::focusWidget();
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->isVisible()) << now->objectName().toStdString();
+    EXPECT_TRUE(now->isEnabled()) << now->objectName().toStdString();
+    // Where the operator's own Tab goes from the report box.
+    his->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return his->hasFocus(); }, 5000));
+    QTest::keyClick(his, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), now);
 }
 
 TEST_F(EntryFlowTest, CommentBoxClipboardKeysActOnceEach)
