@@ -1199,6 +1199,8 @@ bool CardPrintingService::OpenQslScript(Form28 &w, bool &force)
         return false;
     if (!QFile::exists(path)) {
         w.notice(QStringLiteral("File not found."), QMessageBox::Warning);
+        // As after an open, no field stays highlighted.
+        w.List1->highlightNone();
         return false;
     }
     QString templatePath = path;

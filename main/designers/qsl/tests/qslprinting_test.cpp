@@ -2025,15 +2025,34 @@ TEST(QslTemplates, AnOpenedTemplateHighlightsNoField)
     w.SaveQslScript();
     const QString file = d.folder.file(QStringLiteral("qsl/mine.qtt"));
     ASSERT_TRUE(QFile::exists(file)) << d.notices.join('|').toStdString();
-    const QRect entry = w.List1->visualItemRect(w.List1->item(ArrlEntry));
-    QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, {}, entry.center());
-    ASSERT_EQ(w.List1->currentRow(), ArrlEntry);
-    d.openPath = file;
-    bool force = true;
-    w.OpenQslScript(force);
-    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
-    EXPECT_EQ(w.List1->currentRow(), -1);
-    EXPECT_TRUE(w.List1->selectedItems().isEmpty());
+    // Opened, or stopped at "File not found.": Open leaves no field
+    // highlighted.
+    const struct
+    {
+        QString path;
+        QStringList notices;
+    } cases[] = {
+        {file, {}},
+        {d.folder.file(QStringLiteral("qsl/gone.qtt")), {QStringLiteral("File not found.")}}};
+    for (const auto &c : cases) {
+        d.notices.clear();
+        w.bDesignChanged = false;
+        const QRect entry = w.List1->visualItemRect(w.List1->item(ArrlEntry));
+        QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, {}, entry.center());
+        ASSERT_EQ(w.List1->currentRow(), ArrlEntry);
+        d.openPath = c.path;
+        // Open... of the canvas's right-button pop-up.
+        QMenu *menu = d.bar().popup(QStringLiteral("RightMouse"));
+        QTest::mousePress(d.canvasView(), Qt::RightButton, {}, QPoint(20, 20));
+        QTest::mouseRelease(d.canvasView(), Qt::RightButton, {}, QPoint(20, 20));
+        ASSERT_TRUE(menu->isVisible());
+        const QRect open = menu->actionGeometry(d.bar().tool(QStringLiteral("puOpen")));
+        ASSERT_TRUE(open.isValid());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, open.center());
+        EXPECT_EQ(d.notices, c.notices) << c.path.toStdString();
+        EXPECT_EQ(w.List1->currentRow(), -1) << c.path.toStdString();
+        EXPECT_TRUE(w.List1->selectedItems().isEmpty()) << c.path.toStdString();
+    }
 }
 
 } // namespace
