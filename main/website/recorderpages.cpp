@@ -402,13 +402,16 @@ void RecorderPages::playKeyer()
     endRecording();
     m_ctx.s.player().stop();
     const int key = selectedKey(9);
-    if (key < 0) {
+    const QString message = key >= 0 ? m_ctx.paths.keyerFile(key + 1) : QString();
+    // A key without a message plays nothing; no end of playback would come
+    // to release Play.
+    if (key < 0 || !QFileInfo::exists(message)) {
         m_keyerPlay->setChecked(false);
         return;
     }
     // Pressed while the message plays; the end of playback releases it.
     m_keyerPlay->setChecked(true);
-    m_ctx.s.player().play(QUrl::fromLocalFile(m_ctx.paths.keyerFile(key + 1)));
+    m_ctx.s.player().play(QUrl::fromLocalFile(message));
 }
 
 void RecorderPages::saveKeyer()

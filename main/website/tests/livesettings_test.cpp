@@ -1448,6 +1448,36 @@ TEST(LiveSettings, PlaybackMovesTheLevelBars)
     player.stop();
 }
 
+// The keyer's Play on a key without a message plays nothing and stays
+// released: no end of playback would come to release it. A key with a
+// message plays it, Play pressed meanwhile.
+TEST(LiveSettings, KeyerPlayOfAKeyWithoutMessageStaysReleased)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Audio Voice Keyer"));
+    auto *play = t.get<QPushButton>("Button10");
+    ASSERT_TRUE(t.get<QPushButton>("Button8_0")->isChecked());
+    ASSERT_TRUE(play->isEnabled());
+    ASSERT_FALSE(QFile::exists(t.home.file(QStringLiteral("audio/F1.mp3"))));
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_FALSE(play->isChecked());
+    EXPECT_TRUE(t.played.isEmpty());
+
+    const QString f2 = t.home.file(QStringLiteral("audio/F2.mp3"));
+    {
+        QFile message(f2);
+        ASSERT_TRUE(message.open(QIODevice::WriteOnly));
+        message.write("ID3");
+    }
+    QTest::mouseClick(t.get<QPushButton>("Button8_1"), Qt::LeftButton);
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(play->isChecked());
+    ASSERT_EQ(t.played.size(), 1);
+    EXPECT_EQ(t.played.last().toLocalFile(), f2);
+}
+
 // Recorder and keyer on a tone: temprec.mp3 decodes as stereo at 11025 Hz;
 // the keyer's copies and deletion; the level display.
 TEST(LiveSettings, RecorderAndKeyer)
