@@ -90,7 +90,7 @@ public:
     virtual qint32 InitRotor(qint32 port, const QString &address) { return 0; }
     virtual qint16 SetRotorStop(qint16 rotor) { return 0; }
     virtual qint16 SetRotorAzimuth(qint16 rotor, qint16 azimuth) { return 0; }
-    virtual QVariant SetTrackRotor(bool track) { return 0; }
+    virtual QVariant SetTrackRotor(bool track) { return QVariant::fromValue<qint16>(0); }
     virtual QString GetRotorName(qint16 which) { return {}; }
     virtual QString GetRotorBearing(qint16 rotor, const QString &data) { return {}; }
     virtual QString GetRotorPosition(qint16 rotor) { return {}; }

@@ -687,7 +687,7 @@ qint16 RigStationLinks::SetBandRelay(const QString &band, qint16 device)
 QVariant RigStationLinks::SetTrackRotor(bool track)
 {
     m_rotors.SetTrackRotor(track);
-    return 0;
+    return QVariant::fromValue<qint16>(0);
 }
 
 QString RigStationLinks::GetRotorName(qint16 which)

@@ -282,7 +282,10 @@ TEST(RotorServer, YaesuOnSecondPortTurnsAndTracks)
 
     rotor.azimuth = 200;
     positions.clear();
-    f.server->SetTrackRotor(true);
+    // The switch answers with a 16-bit 0, as the interface publishes it.
+    const QVariant switched = f.server->SetTrackRotor(true).variant();
+    EXPECT_EQ(switched.typeId(), QMetaType::Short);
+    EXPECT_EQ(switched.value<qint16>(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return spyHasPosition(positions, 200); }, 5000));
     f.server->SetTrackRotor(false);
     const QByteArray log = f.folder.readFile("rclog.txt");

@@ -118,6 +118,17 @@ TEST(TavrixProgram, ServesItsUserOnAPrivateSocketUntilTheLastPeerHangsUp)
                        QStringLiteral("org.quorvane.Tavrix"), QStringLiteral("GetVersion"));
         EXPECT_EQ(version.arguments().value(0).toString(), QStringLiteral("4.10.0"))
             << version.errorMessage().toStdString();
+        // The tracking switch answers a variant holding a 16-bit 0.
+        QDBusMessage track = QDBusMessage::createMethodCall(QString(), QStringLiteral("/clsTavrix"),
+                                                            QStringLiteral("org.quorvane.Tavrix"),
+                                                            QStringLiteral("SetTrackRotor"));
+        track << false;
+        const QDBusMessage switched = peer.call(track, QDBus::Block, 5000);
+        EXPECT_EQ(switched.type(), QDBusMessage::ReplyMessage)
+            << switched.errorMessage().toStdString();
+        const QVariant held = switched.arguments().value(0).value<QDBusVariant>().variant();
+        EXPECT_EQ(held.typeId(), QMetaType::Short) << held.typeName();
+        EXPECT_EQ(held.value<qint16>(), 0);
     }
     QSignalSpy finished(&run.tavrix, &QProcess::finished);
     QDBusConnection::disconnectFromPeer(QStringLiteral("peer"));
