@@ -85,6 +85,11 @@ public:
         if (m_s.radio)
             m_s.radio->SetFrequencyDirect(frequency);
     }
+    void dropParkedFrequency() override
+    {
+        if (m_s.radio)
+            m_s.radio->DropParkedFrequency();
+    }
     void refreshLatestContacts() override { m_s.refreshLatestContacts(m_g.Log.path()); }
     void putTwitter(const QString &text) override { m_w.hooks.web->putTwitter(text, {}); }
     void offerBackup() override

@@ -169,6 +169,10 @@ void Form23::newDxFocus()
                                             "Use new DX Focus for Advanced Log?"),
                              QMessageBox::Information, QMessageBox::Yes | QMessageBox::No);
         }
+        // The frequency that waited with the call is used once: a later
+        // call handed over without one must not tune the radio back to it.
+        const qint32 parked = m_g.Rig().lParkedFrequency;
+        m_s->dropParkedFrequency();
         if (answer != QMessageBox::Yes) {
             m_handOvers->setFocusHandedOver(false);
             return;
@@ -184,9 +188,8 @@ void Form23::newDxFocus()
         ClearEditBoxes();
         SetFocusCallSign(m_g, m_g.focus().latest());
         setBoxText(QStringLiteral("Calltext"), GetFocusCallSign(m_g));
-        // The frequency that waited with the call.
-        if (m_g.Rig().lParkedFrequency > 0)
-            m_s->setFrequencyDirect(m_g.Rig().lParkedFrequency);
+        if (parked > 0)
+            m_s->setFrequencyDirect(parked);
     }
     // The start box no longer holds a started contact back: a contact started
     // before its call was emptied takes the new call as an entry of its own.

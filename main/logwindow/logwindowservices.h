@@ -68,6 +68,9 @@ public:
     virtual bool submitEqsl(qint64 id, std::function<void(const QStringList &messages)> answered);
     // Tunes the current radio (10 Hz units).
     virtual void setFrequencyDirect(qint32 frequency) = 0;
+    // Forgets the frequency held back while a contact ran, once the question
+    // about the waiting call has been answered.
+    virtual void dropParkedFrequency() = 0;
     // The main window's list of the newest contacts.
     virtual void refreshLatestContacts() = 0;
     // The social post of a stored contact.
@@ -141,6 +144,7 @@ public:
     void sendSpot(bool takeFocus, qint32 frequency100Hz, qint16 destinations) override;
     void putNetLog(const NetLogRecord &record) override;
     void setFrequencyDirect(qint32) override {}
+    void dropParkedFrequency() override {}
     void refreshLatestContacts() override {}
     void putTwitter(const QString &text) override;
     void offerBackup() override {}

@@ -501,6 +501,11 @@ void RadioControl::SetLinkText(const QString &text)
 
 // --- Direct tuning ---
 
+void RadioControl::DropParkedFrequency()
+{
+    WritableRig(m_g).lParkedFrequency = 0;
+}
+
 void RadioControl::SetFrequencyDirect(qint32 frequency)
 {
     CurrentRadio &r = WritableRig(m_g);

@@ -150,6 +150,9 @@ public:
 
     // --- Direct tuning ---
     void SetFrequencyDirect(qint32 frequency);
+    // A frequency held back while a contact ran belongs to the call that
+    // waited with it: once the log window has asked about that call, it goes.
+    void DropParkedFrequency();
     void SetFrequencyOnly(qint32 frequency);
     void SetSplitFrequencyDirect(qint32 frequency);
     // The same with the second receiver left off, whatever the setting says

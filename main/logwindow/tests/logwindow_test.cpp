@@ -962,6 +962,53 @@ TEST_F(Form23Test, ANewFocusCallMidContactAsksFirst)
     EXPECT_EQ(internet.liveStatus(), 2);
 }
 
+// A frequency held back with a waiting call belongs to that call: a No
+// drops it and a Yes uses it once, so a later call handed over without a
+// frequency never tunes the radio back to an old spot.
+TEST_F(Form23Test, AFrequencyHeldBackWithACallIsUsedOnce)
+{
+    Form23 &w = openInContact(QStringLiteral("DL1ABC"));
+    auto &s = static_cast<TestLogWindowServices &>(w.services());
+    QList<qint32> tuned;
+    s.on.setFrequencyDirect = [&tuned](qint32 f) { tuned << f; };
+    s.on.dropParkedFrequency = [this] { WritableRig(g).lParkedFrequency = 0; };
+    const auto startAgain = [&] {
+        w.AcceptCallEntry();
+        w.timing().StartContactTiming();
+        w.Timer1_Timer();
+        ASSERT_TRUE(w.bInContact());
+    };
+    // A spot's call and frequency, declined.
+    WritableRig(g).lParkedFrequency = 1410000;
+    SetFocusCallSign(g, QStringLiteral("JA1XYZ"));
+    boxAnswer = 0x10000; // No
+    w.Timer1_Timer();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(w.bInContact());
+    // A call from the history, with no frequency: taken, the radio left alone.
+    SetFocusCallSign(g, QStringLiteral("G3XYZ"));
+    boxAnswer = 0x4000; // Yes
+    w.Timer1_Timer();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("G3XYZ"));
+    EXPECT_EQ(tuned, QList<qint32>{});
+
+    // A spot taken with Yes tunes to its frequency, once.
+    startAgain();
+    WritableRig(g).lParkedFrequency = 2102500;
+    SetFocusCallSign(g, QStringLiteral("VK2ABC"));
+    w.Timer1_Timer();
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(tuned, QList<qint32>{2102500});
+    startAgain();
+    SetFocusCallSign(g, QStringLiteral("ZL1AAA"));
+    w.Timer1_Timer();
+    ASSERT_EQ(boxes.size(), 4);
+    EXPECT_EQ(edit("Calltext")->text(), QStringLiteral("ZL1AAA"));
+    EXPECT_EQ(tuned, QList<qint32>{2102500});
+    EXPECT_EQ(g.Rig().lParkedFrequency, 0);
+}
+
 // A call another window hands over while a contact runs asks once: the
 // window's clock beats on under the question and does not ask again.
 TEST_F(Form23Test, AHandedOverCallMidContactAsksOnceWhileTheClockBeats)

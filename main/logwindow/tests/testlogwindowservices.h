@@ -24,6 +24,7 @@ struct TestLogWindowServices final : DefaultLogWindowServices
         std::function<void(qint64 id, std::function<void(const QStringList &messages)> answered)>
             submitEqsl;
         std::function<void(qint32 frequency)> setFrequencyDirect;
+        std::function<void()> dropParkedFrequency;
         std::function<void()> refreshLatestContacts;
         std::function<void(const QString &text)> putTwitter;
         std::function<void()> offerBackup;
@@ -93,6 +94,11 @@ struct TestLogWindowServices final : DefaultLogWindowServices
     {
         if (on.setFrequencyDirect)
             on.setFrequencyDirect(frequency);
+    }
+    void dropParkedFrequency() override
+    {
+        if (on.dropParkedFrequency)
+            on.dropParkedFrequency();
     }
     void refreshLatestContacts() override
     {
