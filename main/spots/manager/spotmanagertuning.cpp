@@ -160,6 +160,11 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    // The click counts for the row change its press made, not for a later
+    // one by key (a press on the current cell changes no row).
+    if ((watched == m_grid->viewport() && type == QEvent::MouseButtonRelease) ||
+        (watched == m_grid && type == QEvent::KeyPress))
+        m_gridClicked = false;
     return QWidget::eventFilter(watched, event);
 }
 
