@@ -1347,6 +1347,37 @@ TEST_F(Form6Test, ARowChangedByKeyAfterAClickOnTheCurrentCellIsNoClick)
     }
 }
 
+// The right button moves to its row for the menu; it is no click on the
+// keep or call cell.
+TEST_F(Form6Test, ARightPressOnAKeepOrCallCellIsNoClick)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 2102500, QStringLiteral("up"));
+    g.DXSMSingleClick = 1;
+    Form6 &f = open();
+    f.resize(900, 600);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTableView *grid = f.grid();
+    const SpotListModel &m = *f.model();
+    for (const QString field : {QStringLiteral("dx"), QStringLiteral("keep")}) {
+        SCOPED_TRACE(field.toStdString());
+        const int column = m.columnOfField(field);
+        ASSERT_GE(column, 0);
+        grid->setCurrentIndex(m.index(0, column));
+        SetFocusCallSign(g, QString());
+        const QVariant keptBefore = m.value(1, QStringLiteral("keep"));
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {},
+                          grid->visualRect(m.index(1, column)).center());
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {},
+                            grid->visualRect(m.index(1, column)).center());
+        EXPECT_EQ(GetFocusCallSign(g), QString());
+        EXPECT_EQ(m.value(1, QStringLiteral("keep")), keptBefore);
+    }
+}
+
 TEST_F(Form6Test, TuningToASpotEndsTheBeaconFollowing)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
