@@ -9,6 +9,9 @@ namespace velorin {
 ItemChoice::ItemChoice(QAbstractItemView *view) : QObject(view), m_view(view)
 {
     view->viewport()->installEventFilter(this);
+    // A press whose release went elsewhere (a menu the press opened, a
+    // drag) must not keep the keys from choosing.
+    view->installEventFilter(this);
     connect(view, &QAbstractItemView::clicked, this, &ItemChoice::chosen);
     // The selection model is the view's for its life: these views never
     // swap models. The view makes an entry current before it selects it, so an entry
@@ -22,8 +25,13 @@ ItemChoice::ItemChoice(QAbstractItemView *view) : QObject(view), m_view(view)
             });
 }
 
-bool ItemChoice::eventFilter(QObject *, QEvent *event)
+bool ItemChoice::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view) {
+        if (event->type() == QEvent::KeyPress)
+            m_pressed = false;
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

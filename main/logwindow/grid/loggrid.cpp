@@ -74,6 +74,9 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
         bGridClicked = true;
         m_query->highlight(false);
     });
+    // A press on the current row moves nothing: a later row change by key
+    // is no click.
+    connect(m_view, &LogGridView::pressDone, this, [this] { bGridClicked = false; });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RowColChange(); });
     // A query ends the moving of columns.
@@ -588,9 +591,13 @@ QMimeData *LogGridView::dragData() const
 void LogGridView::mousePressEvent(QMouseEvent *event)
 {
     // A right click moves to its row for the menu, but is no click on it.
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    const bool onRow =
+        event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid();
+    if (onRow)
         emit rowPressed();
     QTableView::mousePressEvent(event);
+    if (onRow)
+        emit pressDone();
 }
 
 void LogGridView::startDrag(Qt::DropActions)

@@ -58,6 +58,8 @@ public:
 signals:
     // A left press on a row, told before the press moves the current row.
     void rowPressed();
+    // The press has moved the current row, or found it there already.
+    void pressDone();
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;

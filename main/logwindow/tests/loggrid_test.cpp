@@ -97,6 +97,15 @@ protected:
         query("");
         ASSERT_EQ(grid().model().rowCount(), 4);
     }
+    void openOnTwoCalls()
+    {
+        InsertContacts(g.Log.path(), {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
+                                      {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"}});
+        logView.setAllContacts(true);
+        open();
+        query("");
+        ASSERT_EQ(grid().model().rowCount(), 2);
+    }
     int captionColumn(const QString &caption)
     {
         const auto &cols = grid().model().columns();
@@ -1689,12 +1698,7 @@ TEST_F(LogGridTest, ClickedRowOfAnotherCallShowsThatCallsEntity)
 // found for it as they are.
 TEST_F(LogGridTest, KeyboardRowMoveKeepsTheTypedCallsEntity)
 {
-    InsertContacts(g.Log.path(), {{"DL1ABC", "Main", "2024-01-01T10:00:00Z"},
-                                  {"JA1XYZ", "Main", "2024-01-02T10:00:00Z"}});
-    logView.setAllContacts(true);
-    open();
-    query("");
-    ASSERT_EQ(grid().model().rowCount(), 2);
+    openOnTwoCalls();
     auto *call = qobject_cast<QLineEdit *>(window->entryBox("Calltext"));
     call->setFocus();
     QTest::keyClicks(call, "VK2QQ");
@@ -1710,6 +1714,27 @@ TEST_F(LogGridTest, KeyboardRowMoveKeepsTheTypedCallsEntity)
     EXPECT_EQ(shown.dxcc, typed.dxcc);
     EXPECT_EQ(shown.cq, typed.cq);
     EXPECT_EQ(shown.itu, typed.itu);
+}
+
+// A click on the row the grid stands on moves no row: the arrow key after
+// it moves as a key does and leaves the typed call.
+TEST_F(LogGridTest, AKeyAfterAClickOnTheCurrentRowKeepsTheTypedCall)
+{
+    openOnTwoCalls();
+    QTableView *view = grid().view();
+    view->setFocus();
+    grid().setCurrentRow(0);
+    view->setCurrentIndex(view->model()->index(0, 1));
+    ClickRow(view, 0);
+    ASSERT_EQ(grid().currentRow(), 0);
+    auto *call = qobject_cast<QLineEdit *>(window->entryBox("Calltext"));
+    call->setFocus();
+    call->clear();
+    QTest::keyClicks(call, "VK2QQ");
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(grid().currentRow(), 1);
+    EXPECT_EQ(window->boxText("Calltext"), "VK2QQ");
 }
 
 // A print server slow to list its queues holds up nothing: the window works

@@ -278,6 +278,7 @@ void Form6::buildWindow()
     m_mainArea = new QStackedWidget(picture2);
     m_grid = new SpotGrid(m_g, *m_model, nullptr);
     m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
     m_panes = new IncomingPanes(*m_grid, nullptr);
     m_browser = new QTextBrowser;
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));

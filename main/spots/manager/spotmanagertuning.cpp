@@ -155,11 +155,18 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_grid->viewport() && type == QEvent::MouseButtonPress) {
         if (m_model->rowCount() > 0) {
-            m_gridClicked = true;
+            // The right button moves to its row for the menu: no click on
+            // the keep or call cell.
+            m_gridClicked = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
             m_release->restart();
         }
         return false;
     }
+    // The click counts for the row change its press made, not for a later
+    // one by key (a press on the current cell changes no row).
+    if ((watched == m_grid->viewport() && type == QEvent::MouseButtonRelease) ||
+        (watched == m_grid && type == QEvent::KeyPress))
+        m_gridClicked = false;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -335,6 +335,35 @@ TEST_F(SidePanelTest, AFolderChosenWithTheKeysBecomesCurrentOnceAsByAClick)
     EXPECT_EQ(rebuilt.count(), byKey) << "the key after a click";
 }
 
+// The panel menu takes the right button's release: the keys still choose.
+TEST_F(SidePanelTest, AFolderChosenWithTheKeysAfterThePanelMenuBecomesCurrent)
+{
+    open();
+    showFolders();
+    dxPanelSpots &p = folders();
+    QTreeWidget *tree = p.tree();
+    tree->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->hasFocus(); }, 5000));
+    ASSERT_EQ(p.selectedIndex(), 3);
+    QWindow *window = tree->window()->windowHandle();
+    const QPoint at =
+        tree->viewport()->mapTo(tree->window(), tree->visualItemRect(p.node(3)).center());
+    // As the window system delivers it: the press opens the menu, the
+    // release goes to the menu.
+    QTest::mousePress(window, Qt::RightButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+    QTest::mouseRelease(window, Qt::RightButton, {}, at);
+    QApplication::activePopupWidget()->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+    tree->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->hasFocus(); }, 5000));
+
+    QTest::keyClick(tree, Qt::Key_Down); // Inbox to Deleted Spots
+    EXPECT_EQ(p.selectedIndex(), 4);
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Deleted Spots"));
+    EXPECT_EQ(g.SpotFolders.selected(), 4);
+}
+
 TEST_F(SidePanelTest, RenameAndDeleteKeepSpotsRulesAndSubFoldersTogether)
 {
     const qint64 spot = addSpot(

@@ -1312,6 +1312,72 @@ TEST_F(Form6Test, ANewSpotFontReachesTheGridOnceSpotsAreNotHeld)
 }
 
 // Tuning to a spot ends the beacon following of the tuning dial and the map.
+// In single-click mode a click on the cell the grid already stands on
+// changes no row; the arrow key after it is a key, not that click.
+TEST_F(Form6Test, ARowChangedByKeyAfterAClickOnTheCurrentCellIsNoClick)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 2102500, QStringLiteral("up"));
+    g.DXSMSingleClick = 1;
+    Form6 &f = open();
+    f.resize(900, 600);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTableView *grid = f.grid();
+    const SpotListModel &m = *f.model();
+    const int dx = m.columnOfField(QStringLiteral("dx"));
+    const int keep = m.columnOfField(QStringLiteral("keep"));
+    ASSERT_GE(dx, 0);
+    ASSERT_GE(keep, 0);
+    ASSERT_EQ(m.rowCount(), 2);
+    for (const int column : {dx, keep}) {
+        SCOPED_TRACE(column);
+        grid->setCurrentIndex(m.index(0, column));
+        SetFocusCallSign(g, QString());
+        grid->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->hasFocus(); }, 5000));
+        const QPoint at = grid->visualRect(m.index(0, column)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(grid->currentIndex().row(), 0);
+        const QVariant keptBefore = m.value(1, QStringLiteral("keep"));
+        QTest::keyClick(grid, Qt::Key_Down);
+        ASSERT_EQ(grid->currentIndex().row(), 1);
+        EXPECT_EQ(GetFocusCallSign(g), QString()) << "the key set the focus call";
+        EXPECT_EQ(m.value(1, QStringLiteral("keep")), keptBefore) << "the key kept the spot";
+    }
+}
+
+// The right button moves to its row for the menu; it is no click on the
+// keep or call cell.
+TEST_F(Form6Test, ARightPressOnAKeepOrCallCellIsNoClick)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 2102500, QStringLiteral("up"));
+    g.DXSMSingleClick = 1;
+    Form6 &f = open();
+    f.resize(900, 600);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTableView *grid = f.grid();
+    const SpotListModel &m = *f.model();
+    for (const QString field : {QStringLiteral("dx"), QStringLiteral("keep")}) {
+        SCOPED_TRACE(field.toStdString());
+        const int column = m.columnOfField(field);
+        ASSERT_GE(column, 0);
+        grid->setCurrentIndex(m.index(0, column));
+        SetFocusCallSign(g, QString());
+        const QVariant keptBefore = m.value(1, QStringLiteral("keep"));
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {},
+                          grid->visualRect(m.index(1, column)).center());
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {},
+                            grid->visualRect(m.index(1, column)).center());
+        EXPECT_EQ(GetFocusCallSign(g), QString());
+        EXPECT_EQ(m.value(1, QStringLiteral("keep")), keptBefore);
+    }
+}
+
 TEST_F(Form6Test, TuningToASpotEndsTheBeaconFollowing)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
