@@ -1187,7 +1187,10 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
             return typedInTransmit(*e);
         if (watched == TXWindow && paste)
             return typedInTransmit(*e);
-        return m_links->functionKey(*e);
+        if (m_links->functionKey(*e))
+            return true;
+        // Not typed either: the pane would show a letter that never goes out.
+        return watched == TXWindow && IsAltLetter(*e);
     }
     if (watched == XMMVView && type == QEvent::MouseButtonPress) {
         // The view spans 0 Hz to the scroll bar's width in hertz.

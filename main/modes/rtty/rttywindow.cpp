@@ -978,6 +978,12 @@ bool Form400::typedInTransmit(QKeyEvent &e)
         SendCharToEngine(QChar(13));
         return true;
     }
+    if (IsAltLetter(e))
+        return true;
+    // Control keys are the pane's own (copy, select all): nothing goes on
+    // the air.
+    if (e.modifiers() & Qt::ControlModifier)
+        return false;
     const QString typed = e.text();
     if (typed.isEmpty() || !typed.at(0).isPrint())
         return false;

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QKeySequence>
 #include <QString>
+#include <QTest>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,20 @@ inline std::vector<ModemKeyRow> ModemFunctionKeyRows()
 inline QString ModemMacroText(int macro)
 {
     return QStringLiteral("MACRO") + QChar(u'A' + macro - 1);
+}
+
+// Types "cq", then keys held with Alt (Ctrl+Alt too when `withControl`),
+// then " de" into a transmit pane. The window system gives the Alt keys
+// their letter as text too; none of them is typing.
+inline void TypeAroundAltKeys(QWidget *pane, bool withControl)
+{
+    pane->setFocus();
+    QTest::keyClicks(pane, QStringLiteral("cq"));
+    QTest::keyClick(pane, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(pane, Qt::Key_1, Qt::AltModifier);
+    if (withControl)
+        QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClicks(pane, QStringLiteral(" de"));
 }
 
 } // namespace velorin::modes::testing

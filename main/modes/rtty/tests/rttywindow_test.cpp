@@ -186,6 +186,18 @@ TEST(RttyWindow, TypedTextGoesOutInCapitalsAsItIsTyped)
     EXPECT_EQ(f.handed(), QByteArray("CQ DE\nQA1BC"));
 }
 
+TEST(RttyWindow, KeysWithAltOrControlTypeNothingOnTheAir)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("Text1");
+    modes::testing::TypeAroundAltKeys(tx, true);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ DE"));
+    EXPECT_EQ(f.handed(), QByteArray("CQ DE"));
+}
+
 TEST(RttyWindow, FunctionKeysSendTheirMacros)
 {
     RttyWindowOnPeer f;
