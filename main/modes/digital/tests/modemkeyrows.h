@@ -56,4 +56,16 @@ inline void TypeAroundAltKeys(QWidget *pane, bool withControl)
     QTest::keyClicks(pane, QStringLiteral(" de"));
 }
 
+// Types "cq", takes the caret to the start of the pane with Home, then
+// types "x": what goes on the air follows what was sent before.
+inline void TypeAfterMovingTheCaretHome(QWidget *pane)
+{
+    pane->setFocus();
+    QTest::keyClicks(pane, QStringLiteral("cq"));
+    QTest::keyClick(pane, Qt::Key_Home);
+    QTest::keyClicks(pane, QStringLiteral("x"));
+    QTest::keyClick(pane, Qt::Key_Home);
+    QTest::keyClick(pane, Qt::Key_Return);
+}
+
 } // namespace velorin::modes::testing

@@ -498,6 +498,18 @@ TEST(PskWindow, KeysWithAltShowAndSendNothing)
     EXPECT_EQ(f.handed(), QByteArray("cq de"));
 }
 
+TEST(PskWindow, TypingLandsAtTheEndWhereverTheCaretWas)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    modes::testing::TypeAfterMovingTheCaretHome(tx);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("cqx\n"));
+    EXPECT_EQ(f.handed(), QByteArray("cqx\n"));
+}
+
 TEST(PskWindow, TextTypedInReceiveIsSaidToWaitForTx)
 {
     PskWindowOnPeer f;

@@ -198,6 +198,18 @@ TEST(RttyWindow, KeysWithAltOrControlTypeNothingOnTheAir)
     EXPECT_EQ(f.handed(), QByteArray("CQ DE"));
 }
 
+TEST(RttyWindow, TypingLandsAtTheEndWhereverTheCaretWas)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("Text1");
+    modes::testing::TypeAfterMovingTheCaretHome(tx);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQX\n"));
+    EXPECT_EQ(f.handed(), QByteArray("CQX\n"));
+}
+
 TEST(RttyWindow, FunctionKeysSendTheirMacros)
 {
     RttyWindowOnPeer f;
