@@ -226,7 +226,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
                                               : QStringLiteral("FTP: upload failed: ") + error);
                 m_cancel->setEnabled(false);
                 m_progress->setValue(0);
-                m_start->setEnabled(true);
+                m_start->setEnabled(!m_busy);
                 QApplication::restoreOverrideCursor();
                 // The dated archive stays in the data root as the backup
                 // the upload was made of, whatever the server did with it.
@@ -249,6 +249,9 @@ void vlmuMain::setBusy(bool busy)
 {
     m_busy = busy;
     m_repairGroup->setEnabled(!busy);
+    // An upload cannot start meanwhile: its button says so rather than
+    // taking a press that does nothing.
+    m_start->setEnabled(!busy && !m_upload->isRunning());
     // The pass runs beside the window, which keeps answering: the pointer
     // says busy, the status log says how far it got.
     if (busy)
@@ -504,6 +507,7 @@ void vlmuMain::startUpload()
             return;
         }
         AddStatusLine(QStringLiteral("Prepared ") + name + QStringLiteral(" for upload."));
+        m_start->setEnabled(false);
         QApplication::setOverrideCursor(Qt::BusyCursor);
         m_upload->start(settings, archive, name);
     });

@@ -235,6 +235,17 @@ TEST_F(MaintenanceWindow, CompactAndRepairReportsInOrderAndLeavesNoCopy)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(MaintenanceWindow, NoUploadStartsWhileARepairRuns)
+{
+    auto *start = window->findChild<QPushButton *>(QStringLiteral("Command7"));
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+    ASSERT_TRUE(window->isBusy());
+    EXPECT_FALSE(start->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isBusy(); }, 20000));
+    EXPECT_TRUE(start->isEnabled());
+}
+
 TEST_F(MaintenanceWindow, ARepairFindingErrorsShowsOneBoxForEachAndReplacesNothing)
 {
     station.contact({"Main", "K1ABC", {}, {}, "20M", "05", "08", {}, "K1"});

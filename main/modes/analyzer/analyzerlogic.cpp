@@ -278,10 +278,14 @@ ClickTuneResult TuneToClick(const ClickTuneInput &in)
         result.action = ClickTune::SubOnly;
         result.base = r.split;
     }
+    result.mainRow = result.action == ClickTune::Main;
     result.target = RoundHalfEven(in.reversed ? result.base - d : result.base + d);
     // Nothing is known to tune from, or the click lies below 0 Hz.
-    if (result.base <= 0 || result.target <= 0)
-        return {};
+    if (result.base <= 0 || result.target <= 0) {
+        ClickTuneResult none;
+        none.mainRow = result.mainRow;
+        return none;
+    }
     return result;
 }
 

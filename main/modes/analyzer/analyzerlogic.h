@@ -128,6 +128,9 @@ struct ClickTuneResult
     ClickTune action = ClickTune::Nothing;
     qint32 base = 0;
     qint32 target = 0;
+    // The click took the main frequency's row, whether it tunes or not:
+    // a "Tune Main" request is used up by it.
+    bool mainRow = false;
 };
 ClickTuneResult TuneToClick(const ClickTuneInput &in);
 

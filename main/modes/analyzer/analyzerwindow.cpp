@@ -1184,11 +1184,14 @@ void Form1::TuneToClick(float x, float y)
     in.radio = radioView();
     const ClickTuneResult t = analyzer::TuneToClick(in);
     const qint32 n = t.target;
+    // A refused click still uses the request up: the next click must not
+    // tune the main frequency in its place.
+    if (t.mainRow)
+        bTuneMainRequested = false;
     switch (t.action) {
     case ClickTune::Nothing:
         return;
     case ClickTune::Main:
-        bTuneMainRequested = false;
         lHistoryFrequency = n;
         m_links->setFrequencyDirect(n);
         desk.frequencyChangeSeen();

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -215,6 +216,12 @@ int MacroOfFunctionKey(int key, Qt::KeyboardModifiers modifiers)
         (mods != Qt::NoModifier && mods != Qt::ShiftModifier))
         return 0;
     return key - Qt::Key_F2 + 1 + (mods == Qt::ShiftModifier ? 8 : 0);
+}
+
+bool IsAltLetter(const QKeyEvent &event)
+{
+    const QString text = event.text();
+    return (event.modifiers() & Qt::AltModifier) && !text.isEmpty() && text.at(0).isPrint();
 }
 
 QPushButton *ModemButton(QWidget *parent, const QString &name, const QString &caption,

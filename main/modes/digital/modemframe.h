@@ -10,6 +10,7 @@
 class QAction;
 class QColor;
 class QEvent;
+class QKeyEvent;
 class QLabel;
 class QObject;
 class QPushButton;
@@ -85,6 +86,10 @@ bool IsKeyAtFocus(const QObject *watched, const QWidget *transmitPane);
 // The macro a function key sends: F2 to F9 macros 1 to 8, with Shift 9 to
 // 16; 0 for any other key or with Ctrl or Alt.
 int MacroOfFunctionKey(int key, Qt::KeyboardModifiers modifiers);
+
+// A key held with Alt that the window system gives a letter as text: no
+// shortcut took it, and it is no typing for the transmit pane either.
+bool IsAltLetter(const QKeyEvent &event);
 
 // A push button of a modem window's controls: it never takes the focus,
 // which stays in the transmit pane.

@@ -879,7 +879,8 @@ bool Form401::typedInTransmit(QKeyEvent &e)
     }
     TXWindow->setTextColor(m_settings.txText);
     if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) {
-        TXWindow->textCursor().insertText(QStringLiteral("\n"));
+        // Typing goes on after what went out, wherever the caret was.
+        TypeInPane(*TXWindow, QStringLiteral("\n"), m_settings.txText, true);
         SendTransmitText(QString(QChar(13)));
         return true;
     }
@@ -890,7 +891,7 @@ bool Form401::typedInTransmit(QKeyEvent &e)
     const QString typed = e.text();
     if (typed.isEmpty() || !typed.at(0).isPrint())
         return false;
-    TXWindow->textCursor().insertText(typed);
+    TypeInPane(*TXWindow, typed, m_settings.txText, true);
     SendTransmitText(typed);
     return true;
 }
@@ -1187,7 +1188,10 @@ bool Form401::eventFilter(QObject *watched, QEvent *event)
             return typedInTransmit(*e);
         if (watched == TXWindow && paste)
             return typedInTransmit(*e);
-        return m_links->functionKey(*e);
+        if (m_links->functionKey(*e))
+            return true;
+        // Not typed either: the pane would show a letter that never goes out.
+        return watched == TXWindow && IsAltLetter(*e);
     }
     if (watched == XMMVView && type == QEvent::MouseButtonPress) {
         // The view spans 0 Hz to the scroll bar's width in hertz.

@@ -974,19 +974,22 @@ bool Form400::typedInTransmit(QKeyEvent &e)
         return false;
     }
     if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) {
-        Text1->textCursor().insertText(QStringLiteral("\n"));
+        // Typing goes on after what went out, wherever the caret was.
+        TypeInPane(*Text1, QStringLiteral("\n"), m_settings.txText, true);
         SendCharToEngine(QChar(13));
         return true;
     }
+    if (IsAltLetter(e))
+        return true;
+    // Control keys are the pane's own (copy, select all): nothing goes on
+    // the air.
+    if (e.modifiers() & Qt::ControlModifier)
+        return false;
     const QString typed = e.text();
     if (typed.isEmpty() || !typed.at(0).isPrint())
         return false;
     const QString upper = typed.toUpper();
-    QTextCursor cursor = Text1->textCursor();
-    QTextCharFormat f;
-    f.setForeground(m_settings.txText);
-    cursor.insertText(upper, f);
-    Text1->setTextCursor(cursor);
+    TypeInPane(*Text1, upper, m_settings.txText, true);
     for (const QChar c : upper)
         SendCharToEngine(c);
     return true;

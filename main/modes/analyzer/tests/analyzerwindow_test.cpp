@@ -313,6 +313,34 @@ TEST_F(SpectrumFixture, AClickTunesByTheComputedOffsetAndKeepsNineUndoSteps)
     EXPECT_TRUE(calls.isEmpty());
 }
 
+TEST_F(SpectrumFixture, ARefusedTuneMainLeavesTheNextClickOnTheSplit)
+{
+    open();
+    w->bSplitOn = true;
+    // The radio has not told its frequency yet: "Tune Main" has nothing to
+    // tune from.
+    WritableRig(g).lFrequency = 0;
+    QTest::mousePress(w->Audio1, Qt::RightButton, {}, QPoint(100, 40));
+    QMenu *popup = w->band(QStringLiteral("USBPopup"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 5000));
+    QAction *tuneMain = nullptr;
+    for (QAction *a : popup->actions())
+        if (a->objectName() == QLatin1String("puTuneMain"))
+            tuneMain = a;
+    ASSERT_TRUE(tuneMain);
+    tuneMain->trigger();
+    popup->close();
+    QTest::mouseRelease(w->Audio1, Qt::RightButton, {}, QPoint(100, 40));
+    EXPECT_TRUE(calls.isEmpty()) << calls.join(u',').toStdString();
+
+    // Once it is known, a plain click places the split as always.
+    WritableRig(g).lFrequency = Base;
+    QTest::mouseClick(w->Audio1, Qt::LeftButton, {}, QPoint(100, 40));
+    ASSERT_EQ(calls.size(), 1) << calls.join(u',').toStdString();
+    EXPECT_TRUE(calls.front().startsWith(QLatin1String("split "))) << calls.front().toStdString();
+    EXPECT_FALSE(w->bTuneMainRequested);
+}
+
 TEST_F(SpectrumFixture, StepCommandsOnEachReceiver)
 {
     open();

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QKeySequence>
 #include <QString>
+#include <QTest>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,32 @@ inline std::vector<ModemKeyRow> ModemFunctionKeyRows()
 inline QString ModemMacroText(int macro)
 {
     return QStringLiteral("MACRO") + QChar(u'A' + macro - 1);
+}
+
+// Types "cq", then keys held with Alt (Ctrl+Alt too when `withControl`),
+// then " de" into a transmit pane. The window system gives the Alt keys
+// their letter as text too; none of them is typing.
+inline void TypeAroundAltKeys(QWidget *pane, bool withControl)
+{
+    pane->setFocus();
+    QTest::keyClicks(pane, QStringLiteral("cq"));
+    QTest::keyClick(pane, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(pane, Qt::Key_1, Qt::AltModifier);
+    if (withControl)
+        QTest::keyClick(pane, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClicks(pane, QStringLiteral(" de"));
+}
+
+// Types "cq", takes the caret to the start of the pane with Home, then
+// types "x": what goes on the air follows what was sent before.
+inline void TypeAfterMovingTheCaretHome(QWidget *pane)
+{
+    pane->setFocus();
+    QTest::keyClicks(pane, QStringLiteral("cq"));
+    QTest::keyClick(pane, Qt::Key_Home);
+    QTest::keyClicks(pane, QStringLiteral("x"));
+    QTest::keyClick(pane, Qt::Key_Home);
+    QTest::keyClick(pane, Qt::Key_Return);
 }
 
 } // namespace velorin::modes::testing

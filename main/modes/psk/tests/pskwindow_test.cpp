@@ -486,6 +486,30 @@ TEST(PskWindow, ARadioKeyedForFldigiIsLetGoWhenFldigiFallsSilent)
     EXPECT_EQ(f.child<QPushButton>("BtnTX1")->text(), QStringLiteral("TX"));
 }
 
+TEST(PskWindow, KeysWithAltShowAndSendNothing)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    modes::testing::TypeAroundAltKeys(tx, false);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("cq de"));
+    EXPECT_EQ(f.handed(), QByteArray("cq de"));
+}
+
+TEST(PskWindow, TypingLandsAtTheEndWhereverTheCaretWas)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    modes::testing::TypeAfterMovingTheCaretHome(tx);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("cqx\n"));
+    EXPECT_EQ(f.handed(), QByteArray("cqx\n"));
+}
+
 TEST(PskWindow, TextTypedInReceiveIsSaidToWaitForTx)
 {
     PskWindowOnPeer f;

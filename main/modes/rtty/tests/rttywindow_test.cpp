@@ -186,6 +186,30 @@ TEST(RttyWindow, TypedTextGoesOutInCapitalsAsItIsTyped)
     EXPECT_EQ(f.handed(), QByteArray("CQ DE\nQA1BC"));
 }
 
+TEST(RttyWindow, KeysWithAltOrControlTypeNothingOnTheAir)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("Text1");
+    modes::testing::TypeAroundAltKeys(tx, true);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQ DE"));
+    EXPECT_EQ(f.handed(), QByteArray("CQ DE"));
+}
+
+TEST(RttyWindow, TypingLandsAtTheEndWhereverTheCaretWas)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    f.peer.calls.clear();
+    auto *tx = f.child<QTextEdit>("Text1");
+    modes::testing::TypeAfterMovingTheCaretHome(tx);
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CQX\n"));
+    EXPECT_EQ(f.handed(), QByteArray("CQX\n"));
+}
+
 TEST(RttyWindow, FunctionKeysSendTheirMacros)
 {
     RttyWindowOnPeer f;
