@@ -48,8 +48,12 @@ struct YearTransitions
     QDateTime daylightStart; // wall clock before the change
     QDateTime standardStart;
     qint32 daylightSeconds = 0;
+    qint32 standardOffsetSeconds = 0; // local standard time minus UTC
 };
 
+// Daylight time is the part of the year with the larger offset. The zone
+// files' own daylight flags cannot say it: some zones (Europe/Dublin) keep
+// summer time as their standard and mark the winter as negative daylight.
 YearTransitions transitionsIn(const QTimeZone &zone, int year)
 {
     YearTransitions result;
@@ -59,16 +63,17 @@ YearTransitions transitionsIn(const QTimeZone &zone, int year)
     const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), Qt::UTC);
     for (const QTimeZone::OffsetData &t : zone.transitions(from.addDays(-1), to.addDays(1))) {
         const int before = zone.offsetFromUtc(t.atUtc.addSecs(-1));
-        const bool wasDaylight = zone.isDaylightTime(t.atUtc.addSecs(-1));
+        const int after = t.offsetFromUtc;
         const QDateTime local = t.atUtc.addSecs(before);
         if (local.date().year() != year)
             continue;
         const QDateTime wall = wallClock(local.date(), local.time());
-        if (t.daylightTimeOffset > 0 && !wasDaylight && !result.daylightStart.isValid()) {
+        if (after > before && !result.daylightStart.isValid()) {
             result.daylightStart = wall;
-            result.daylightSeconds = t.daylightTimeOffset;
-        } else if (t.daylightTimeOffset == 0 && wasDaylight && !result.standardStart.isValid()) {
+            result.daylightSeconds = after - before;
+        } else if (after < before && !result.standardStart.isValid()) {
             result.standardStart = wall;
+            result.standardOffsetSeconds = after;
         }
     }
     return result;
@@ -134,7 +139,6 @@ void CTimeZoneInfo::loadFrom(const QTimeZone &zone, int year)
 {
     m_zone = zone;
     const QDateTime reference(QDate(year, 1, 1), QTime(0, 0), Qt::UTC);
-    m_bias = -zone.standardTimeOffset(reference) / 60;
     m_standardBias = 0;
     const YearTransitions t = transitionsIn(zone, year);
     m_daylightBias = -t.daylightSeconds / 60;
@@ -142,6 +146,9 @@ void CTimeZoneInfo::loadFrom(const QTimeZone &zone, int year)
     m_standardDate = ruleFrom(t.standardStart);
     if (m_daylightDate.isNone() || m_standardDate.isNone())
         m_daylightDate = m_standardDate = TransitionRule{};
+    m_bias =
+        -(m_standardDate.isNone() ? zone.standardTimeOffset(reference) : t.standardOffsetSeconds) /
+        60;
 }
 
 void CTimeZoneInfo::Refresh()

@@ -306,6 +306,31 @@ TEST(StartStages, TheBoxOfAStartThatCannotGoOnCarriesItsIcon)
     }
 }
 
+// The system's time zone for one test: TZ as given, the one before again at
+// the end.
+class SystemTimeZoneForTest
+{
+public:
+    explicit SystemTimeZoneForTest(const char *zone)
+        : m_had(qEnvironmentVariableIsSet("TZ")), m_before(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+    }
+    ~SystemTimeZoneForTest()
+    {
+        if (m_had)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+    }
+    SystemTimeZoneForTest(const SystemTimeZoneForTest &) = delete;
+    SystemTimeZoneForTest &operator=(const SystemTimeZoneForTest &) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_before;
+};
+
 // A system that cannot name its time zone: the start goes on, on the clock's
 // own offset, and with tracing on the trace says why the zone was not read.
 TEST(StartStages, ASystemTimeZoneThatCannotBeReadIsTracedAndTheStartGoesOn)
@@ -315,15 +340,7 @@ TEST(StartStages, ASystemTimeZoneThatCannotBeReadIsTracedAndTheStartGoesOn)
     start.skipExpressSetup();
     start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
                            QStringLiteral("False"));
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    const QByteArray zone = qgetenv("TZ");
-    const auto restoreZone = qScopeGuard([&] {
-        if (hadZone)
-            qputenv("TZ", zone);
-        else
-            qunsetenv("TZ");
-    });
-    qputenv("TZ", "Nowhere/Nothing");
+    const SystemTimeZoneForTest zone("Nowhere/Nothing");
     {
         const TracingTo tracing(start.g);
         start.window->load();
@@ -335,6 +352,21 @@ TEST(StartStages, ASystemTimeZoneThatCannotBeReadIsTracedAndTheStartGoesOn)
         " UpdateTimeData error: The system does not know its time zone. Velorin\r\n")))
         << trace.toStdString();
     EXPECT_FALSE(trace.contains(QStringLiteral("UpdateTimeData exit")));
+    start.window->close();
+}
+
+// A zone whose files keep summer time as its standard and mark the winter as
+// negative daylight time (Europe/Dublin): the start takes the offset the
+// clock shows, in winter and in summer.
+TEST(StartStages, AZoneWithNegativeDaylightTimeStartsOnTheClocksOffset)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    const SystemTimeZoneForTest zone("Europe/Dublin");
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    const int clock = QDateTime::currentDateTime().offsetFromUtc();
+    EXPECT_DOUBLE_EQ(start.g.TimeZone.utcOffsetHours(), clock / 3600.0);
+    EXPECT_EQ(start.g.TimeZone.daylightNow(), clock == 3600);
     start.window->close();
 }
 

@@ -35,6 +35,9 @@ TEST(UpdateTimeData, DaylightDecisionAndOffset)
         {"Europe/London", utc(2026, 12, 31, 23, 59), false, 0, ""},
         {"Europe/London", utc(2026, 3, 29, 0, 30), false, 0, ""}, // an hour before the change
         {"Europe/London", utc(2026, 3, 29, 1, 30), true, 1, ""},
+        // Summer time kept as the zone's standard, winter as negative daylight.
+        {"Europe/Dublin", utc(2026, 7, 1), true, 1, "Irish Standard Time"},
+        {"Europe/Dublin", utc(2026, 1, 15), false, 0, "Greenwich Mean Time"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " " + c.now.toString(Qt::ISODate).toStdString());
@@ -69,6 +72,14 @@ TEST(CTimeZoneInfo, TableZonesAndOtherZones)
     // Names differ from the table, but the zone's key still finds it.
     const CTimeZoneInfo london{QTimeZone("Europe/London")};
     EXPECT_EQ(london.TimeZoneID(), 2);
+    // Winter is the standard time also where the zone files call it daylight.
+    const CTimeZoneInfo dublin{QTimeZone("Europe/Dublin")};
+    EXPECT_EQ(dublin.Bias(), 0);
+    EXPECT_EQ(dublin.DaylightBias(), -60);
+    EXPECT_TRUE(dublin.SupportDaylight());
+    year = 2024;
+    EXPECT_EQ(dublin.DaylightStartDate(year), QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC));
+    EXPECT_EQ(dublin.StandardStartDate(year), QDateTime(QDate(2024, 10, 27), QTime(2, 0), Qt::UTC));
 
     const CTimeZoneInfo sydney{QTimeZone("Australia/Sydney")};
     EXPECT_EQ(sydney.TimeZoneID(), -2);

@@ -101,7 +101,7 @@ SheetLayout DrawSheetRun(printing::PrintSurface &prt, const LabelPrintDesign &d,
         return on ? QStringLiteral("True") : QStringLiteral("False");
     };
     DebugTrace(QStringLiteral("Label convert P, PPreview=") + trueFalse(preview) +
-               QStringLiteral(" and pCP-Y=") + trueFalse(g.Reports.ConvertPtoYQSL()));
+               QStringLiteral(" and pCP-Y=") + trueFalse(g.Reports.ConvertPtoYLabel()));
     return layout;
 }
 

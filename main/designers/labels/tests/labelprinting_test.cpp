@@ -1166,7 +1166,9 @@ TEST(LabelPrintingService, DatesInTheOperatorsLanguageAndTheRunsTraceLines)
     }
     const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
     Form32 &w = d.openPrintingTo(pdf);
-    d.g.Reports.setConvertPtoYQSL(true);
+    // The labels' own switch, not the QSL cards'.
+    d.g.Reports.setConvertPtoYQSL(false);
+    d.g.Reports.setConvertPtoYLabel(true);
     const velorin::testing::TraceCapture trace;
     ASSERT_EQ(w.printing().QueryLabelSource(w, false), 2);
     w.PreviewRequested = true;
