@@ -186,10 +186,10 @@ void Form91::ShowInLog()
         ask(QStringLiteral("No contacts found."));
         return;
     }
-    const QListWidgetItem *item = List1->currentItem() ? List1->currentItem() : List1->item(0);
-    const QString call = CallOfLogLine(item->text());
-    if (call.isEmpty())
-        return;
+    // Without a current line, or with a line that names no call, the log
+    // window still opens, on the focus call it had.
+    const QListWidgetItem *item = List1->currentItem();
+    const QString call = item ? CallOfLogLine(item->text()) : QString();
     // The log window shows the call's contacts, not the whole log; a
     // contact being logged there asks before it takes the call.
     SetFocusCallSign(m_g, call);

@@ -1272,19 +1272,34 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
     ASSERT_TRUE(log.close());
     Form91 w(g, logView);
     answer(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QStringList shown;
     QObject::connect(&w, &Form91::showInLog, [&shown](const QString &call) { shown << call; });
+    auto *list = w.findChild<QListWidget *>("List1");
+    auto *showInLog = w.findChild<QPushButton *>("Command5");
+    ASSERT_TRUE(list && showInLog);
     g.focus().setCall(QStringLiteral("DL1ABC"));
+    // No line chosen: the log window opens on the focus call it had.
+    list->setCurrentItem(nullptr);
+    logView.setAllContacts(true);
+    QTest::mouseClick(showInLog, Qt::LeftButton);
+    EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
+    EXPECT_FALSE(logView.allContacts());
+    EXPECT_EQ(shown, QStringList{QString()});
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
     logView.setAllContacts(true);
     g.focus().setContactInProgress(true);
-    w.ShowInLog();
+    QTest::mouseClick(showInLog, Qt::LeftButton);
     EXPECT_EQ(g.focus().call(), QStringLiteral("DL1ABC"));
     EXPECT_EQ(g.focus().latest(), QStringLiteral("K1AB"));
     EXPECT_FALSE(logView.allContacts());
     g.focus().setContactInProgress(false);
-    w.ShowInLog();
+    QTest::mouseClick(showInLog, Qt::LeftButton);
     EXPECT_EQ(g.focus().call(), QStringLiteral("K1AB"));
-    EXPECT_EQ(shown, QStringList({QStringLiteral("K1AB"), QStringLiteral("K1AB")}));
+    EXPECT_EQ(shown, QStringList({QString(), QStringLiteral("K1AB"), QStringLiteral("K1AB")}));
 }
 
 // Enter in the file box or the log box presses no button: the browse dialog
