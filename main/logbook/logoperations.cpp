@@ -74,6 +74,9 @@ bool CheckLogIntegrity(const QString &logbookPath, Globals &g)
                             &received, &styleFound))
             return false;
         if (styleFound) {
+            // Each default follows its own repair: a refused repair of the
+            // sent flag leaves the received one read.
+            g.Log.setQslDefaults(g.Log.qslSent(), received);
             if (!RepairNullText(db, QStringLiteral("LogConfig"), QStringLiteral("style_name"),
                                 g.Log.style(), QStringLiteral("qsl_sent"), QStringLiteral("N"),
                                 &sent, &styleFound))

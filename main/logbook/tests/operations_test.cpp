@@ -163,6 +163,24 @@ TEST_F(Logbook, IntegrityCheckRepairsNullsAndSetsDefaults)
     EXPECT_FALSE(CheckLogIntegrity(dir.file(QStringLiteral("missing.db")), g));
 }
 
+// A repair the logbook refuses ends the check where it stands: the QSL
+// received default read before it is kept.
+TEST_F(Logbook, IntegrityCheckKeepsTheReceivedDefaultWhenTheSentRepairIsRefused)
+{
+    ASSERT_TRUE(Exec(path, {QStringLiteral("INSERT INTO LogConfig (style_name, qsl_received, "
+                                           "qsl_sent) VALUES ('Refusing', 'Y', NULL)"),
+                            QStringLiteral("UPDATE LogList SET log_style = 'Refusing' "
+                                           "WHERE Log_Name = 'Contest'"),
+                            QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF qsl_sent ON "
+                                           "LogConfig BEGIN SELECT RAISE(ABORT, 'no'); END")}));
+    g.Log.setLogName(QStringLiteral("Contest"));
+    g.Log.setQslDefaults(QStringLiteral("old"), QStringLiteral("old"));
+    EXPECT_FALSE(CheckLogIntegrity(path, g));
+    EXPECT_EQ(g.Log.style(), QStringLiteral("Refusing"));
+    EXPECT_EQ(g.Log.qslReceived(), QStringLiteral("Y"));
+    EXPECT_EQ(g.Log.qslSent(), QStringLiteral("old"));
+}
+
 TEST(SpotDeletion, EmptiesSpotsAndResetsCounts)
 {
     velorin::testing::TempFolder dir;

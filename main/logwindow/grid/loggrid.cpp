@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QTimer>
+#include <utility>
 
 namespace velorin {
 
@@ -198,11 +199,15 @@ bool LogGrid::rowChangeIgnored() const
 
 void LogGrid::noContactListed()
 {
+    const bool leftRow = std::exchange(m_onListedRow, false);
     if (rowChangeIgnored())
         return;
     // Comments of a contact no longer listed would stand for none.
     m_w.clearCallComments();
     bGridClicked = false;
+    // Worked by ear, leaving the last listed contact is said as a row is.
+    if (leftRow)
+        SpeakGridRow();
 }
 
 void LogGrid::placed(const QString &callColumn)
@@ -214,6 +219,7 @@ void LogGrid::placed(const QString &callColumn)
 
 void LogGrid::RowColChange()
 {
+    m_onListedRow = currentRow() >= 0 && m_model->rowCount() > 0;
     if (rowChangeIgnored())
         return;
     const int row = currentRow();

@@ -361,6 +361,9 @@ private:
     std::optional<ListingCommands> m_listing;
     EqslAccountCheck m_eqsl;
     bool bGridClicked = false;
+    // Whether the view stands on a listed contact: a result without rows is a
+    // row change only when it takes the view off one.
+    bool m_onListedRow = false;
     bool m_entryAreaPopup = false; // the menu shows over the entry area
     CommandTable m_commandTable;
 };

@@ -1220,6 +1220,40 @@ TEST_F(Form23Test, TypingSpeaksKeysAndKeepsWorkedBeforeInStep)
     EXPECT_EQ(dialogKeys, (QList<std::pair<bool, bool>>{{true, false}}));
 }
 
+// Speech on for the log: the row the grid moves to is read out, and a look-up
+// that lists no contact says so.
+TEST_F(Form23Test, TheGridReadsOutItsRowAndSaysWhenALookUpListsNoContact)
+{
+    g.Sound.setSpeechAvailable(true);
+    g.SpeakControl = QStringLiteral("|al|");
+    g.LogLookupType = 1;
+    QStringList spoken;
+    TestLogWindowServices s = services();
+    s.on.speak = [&spoken](const QString &text, bool) { spoken << text; };
+    Form23 &w = open(std::move(s));
+    for (const char *call : {"DL1ABC", "G4XYZ"}) {
+        w.setBoxText(QStringLiteral("Calltext"), QString::fromLatin1(call));
+        ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+    }
+    w.LogAllContacts();
+    QTableView *view = w.grid()->view();
+    ASSERT_GE(w.grid()->model().rowCount(), 2);
+    view->setFocus();
+    w.grid()->setCurrentRow(0);
+    spoken.clear();
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_FALSE(spoken.isEmpty());
+    EXPECT_TRUE(spoken.last().contains(QStringLiteral(", "))) << spoken.last().toStdString();
+
+    // Space in the call box looks the call up: none of its contacts.
+    spoken.clear();
+    type("Calltext", QStringLiteral("JA1NEW"));
+    QTest::keyClick(edit("Calltext"), Qt::Key_Space);
+    EXPECT_EQ(w.grid()->model().rowCount(), 0);
+    EXPECT_EQ(spoken.count(QStringLiteral("no contacts found")), 1)
+        << spoken.join(QLatin1Char('|')).toStdString();
+}
+
 // A tick within the minute leaves the clock's boxes unread, but whatever
 // else writes into one of them (the operator, a cleared entry) has the
 // next tick put the clock's time back.
