@@ -32,6 +32,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/mainwindow/help/contexthelp.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/radio/config/advanceddialogs.h"
@@ -154,9 +155,10 @@ Form61::Form61(Globals &g, ConfigServer &server, QStringList parallelPorts,
     outer->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &Form61::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        if (item)
-            ShowPanel(item->data(0, Qt::UserRole).toString());
+    // The page follows the node clicked or reached with the keys, so the
+    // page on show is the one Help names.
+    OnItemChosen(m_tree, this, [this](QTreeWidgetItem *item) {
+        ShowPanel(item->data(0, Qt::UserRole).toString());
     });
 
     // The main tick rests while a settings window is open.

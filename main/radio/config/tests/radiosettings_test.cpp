@@ -178,18 +178,51 @@ TEST(Form61, OpensOnTheRequestedPageAndFollowsTreeClicks)
     EXPECT_TRUE(s.server.calls.isEmpty()) << s.server.calls.join(QLatin1Char(',')).toStdString();
 
     auto *tree = Station::find<QTreeWidget>(*w, "TreeV");
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const auto click = [tree](QTreeWidgetItem *item) {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
+    };
     QTreeWidgetItem *lpt = tree->findItems(QStringLiteral("LPT"), Qt::MatchExactly).value(0);
     ASSERT_NE(lpt, nullptr);
-    emit tree->itemClicked(lpt, 0);
+    click(lpt);
     EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("LPT"));
     QTreeWidgetItem *all = tree->findItems(QStringLiteral("All Radios"), Qt::MatchExactly).value(0);
-    emit tree->itemClicked(all, 0);
+    click(all);
     EXPECT_EQ(Station::visiblePage(*w), QString());
 
     Form61::sShowThisPanel() = QStringLiteral("WinKeyer Outputs");
     auto again = s.open();
     EXPECT_EQ(Station::visiblePage(*again), QStringLiteral("WinKeyer Outputs"));
     EXPECT_EQ(Form61::sShowThisPanel(), QString());
+}
+
+// The arrow keys move through the tree as a click does: the page on show
+// follows the node reached, and Help names that page's topic.
+TEST(Form61, TheArrowKeysShowThePageOfTheNodeReached)
+{
+    Station s;
+    QStringList topics;
+    s.hooks.on.showHelp = [&topics](const QString &topic) { topics << topic; };
+    auto w = s.open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *tree = Station::find<QTreeWidget>(*w, "TreeV");
+    tree->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->hasFocus(); }, 5000));
+    ASSERT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Radio"));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem()->data(0, Qt::UserRole).toString(),
+              QStringLiteral("Radio A Port"));
+    EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("Radio A Port"));
+    // To the last node, "LPT": its page and its help topic.
+    QTest::keyClick(tree, Qt::Key_End);
+    EXPECT_EQ(Station::visiblePage(*w), QStringLiteral("LPT"));
+    QTest::mouseClick(Station::find<QPushButton>(*w, "Button3"), Qt::LeftButton);
+    ASSERT_EQ(topics.size(), 1);
+    EXPECT_EQ(topics.value(0), QStringLiteral("::/LPT_Control.htm"));
 }
 
 // The tree as built, root by root: keys, texts and which roots are open;
