@@ -46,4 +46,16 @@ bool ItemChoice::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+QTreeWidgetItem *NodeUnderPointer(const QTreeWidget *tree, const QPoint &viewportPos)
+{
+    QTreeWidgetItem *item = tree->itemAt(viewportPos);
+    if (!item)
+        return nullptr;
+    // The node's own rectangle leaves out the indentation and the arrow.
+    const QRect own = tree->visualItemRect(item);
+    const bool onBranch =
+        tree->isRightToLeft() ? viewportPos.x() > own.right() : viewportPos.x() < own.left();
+    return onBranch ? nullptr : item;
+}
+
 } // namespace velorin

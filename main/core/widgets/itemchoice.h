@@ -31,6 +31,11 @@ private:
     bool m_pressed = false;
 };
 
+// The node of `tree` under the pointer at `viewportPos`, as a click picks
+// it: none over a node's branch area (its expand arrow), which opens or
+// closes the node without choosing it.
+QTreeWidgetItem *NodeUnderPointer(const QTreeWidget *tree, const QPoint &viewportPos);
+
 // `act` gets the entry of `list` the operator chooses.
 template <class Act> void OnItemChosen(QListWidget *list, QObject *context, Act act)
 {

@@ -367,7 +367,7 @@ bool dxPanelSpots::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         auto *m = static_cast<QMouseEvent *>(event);
         m_mouseChose = false;
-        if (QTreeWidgetItem *item = m_tree->itemAt(m->position().toPoint()))
+        if (QTreeWidgetItem *item = NodeUnderPointer(m_tree, m->position().toPoint()))
             m_g.SpotList->setMapFolder(item->data(0, kKeyRole).toString());
         if (m->button() == Qt::RightButton) {
             popupPanelMenu(m->globalPosition().toPoint());
@@ -379,7 +379,7 @@ bool dxPanelSpots::eventFilter(QObject *watched, QEvent *event)
         auto *m = static_cast<QMouseEvent *>(event);
         // The right button's press opened the menu; any other is a click.
         if (m->button() != Qt::RightButton) {
-            nodeClicked(m_tree->itemAt(m->position().toPoint()));
+            nodeClicked(NodeUnderPointer(m_tree, m->position().toPoint()));
             m_mouseChose = true;
         }
         return false;

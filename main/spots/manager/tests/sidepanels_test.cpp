@@ -1500,3 +1500,33 @@ TEST_F(SidePanelTest, EachShortcutBarItemCarriesItsPicture)
                 ++shownWithPicture;
     EXPECT_EQ(shownWithPicture, 10);
 }
+
+// A click on a folder's expand arrow opens it; the list stays on the folder
+// the tree shows selected.
+TEST_F(SidePanelTest, AClickOnAFoldersArrowOpensItWithoutListingIt)
+{
+    open();
+    showFolders();
+    dxPanelSpots &p = folders();
+    p.RefreshFolderList1();
+    QTreeWidget *tree = p.tree();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(p.node(3)).center());
+    ASSERT_EQ(g.SpotList->currentFolder(), QStringLiteral("Inbox"));
+    QTreeWidgetItem *parent = p.node(8); // O'Brien, over Sub
+    ASSERT_GT(parent->childCount(), 0);
+    parent->setExpanded(false);
+    const QRect own = tree->visualItemRect(parent);
+    const QPoint arrow(own.left() - tree->indentation() / 2, own.center().y());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, arrow);
+    EXPECT_TRUE(parent->isExpanded());
+    EXPECT_EQ(tree->currentItem(), p.node(3));
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Inbox"));
+    EXPECT_EQ(g.SpotFolders.selected(), 3);
+    EXPECT_EQ(g.SpotList->mapFolder(), QStringLiteral("Inbox"));
+    // Sub, now shown below it, is picked by a click on its name as before.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(p.node(9)).center());
+    EXPECT_EQ(g.SpotList->currentFolder(), QStringLiteral("Sub"));
+    EXPECT_EQ(g.SpotFolders.selected(), 9);
+}
