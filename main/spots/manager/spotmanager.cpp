@@ -180,7 +180,8 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
             QMetaObject::invokeMethod(this, &Form6::followQuickFilter, Qt::QueuedConnection);
     });
     if (m_s->rules())
-        connect(m_s->rules(), &RuleEngine::passFinished, this, [this] { afterRulePass(); });
+        connect(m_s->rules(), &RuleEngine::passFinished, this,
+                [this](bool, bool heldBack) { afterRulePass(!heldBack); });
 
     BuildSpotListQuery(m_g.SpotGrid.order());
     m_g.SpotList->setGridRefreshOwed(true);

@@ -294,7 +294,8 @@ private:
     void showList(const spots::SpotListQuery &query);
     // The list again with the quick filter as it is, for the radio's band.
     void requeryForQuickFilter();
-    void afterRulePass();
+    // `announcerGoesOn`: false after a pass the spot hold stopped.
+    void afterRulePass(bool announcerGoesOn);
     void showMessage(const QString &text);
     QString setting(const QString &key, const QString &def = {}) const;
     void saveSetting(const QString &key, const QVariant &value) const;

@@ -193,7 +193,7 @@ void Form6::UpdateFolderFilter(QString &folderText)
     FixCaption();
 }
 
-void Form6::afterRulePass()
+void Form6::afterRulePass(bool announcerGoesOn)
 {
     // The list of a completed pass came with its build; the grid returns to
     // the spot of the rule run.
@@ -203,7 +203,8 @@ void Form6::afterRulePass()
         selectRow(m_model->findRow(QStringLiteral("index"), key));
     if (currentRow() < 0)
         selectRow(0);
-    m_announcer->readyAgain();
+    if (announcerGoesOn)
+        m_announcer->readyAgain();
     m_g.SpotList->tell(SpotListState::MapSpots);
 }
 
@@ -226,7 +227,7 @@ void Form6::RerunSpotRules()
     // rebuilt here, so that it shows the rules as they are now.
     if (!passRuns) {
         BuildSpotListQuery(m_g.SpotGrid.order());
-        afterRulePass();
+        afterRulePass(true);
     }
     m_refreshGridNow = true;
 }

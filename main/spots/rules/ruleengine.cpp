@@ -224,7 +224,7 @@ void RuleEngine::finish()
         DebugTrace(QStringLiteral("Rule pass: ") + m_last.error);
     // The list shows what the pass changed and the spots stored meanwhile.
     m_spotList.build(m_g.SpotGrid.order());
-    emit passFinished(m_last.completed);
+    emit passFinished(m_last.completed, m_last.heldBack);
     if (m_again) {
         m_again = false;
         applySpotRules();
@@ -290,7 +290,7 @@ void RuleEngine::apply(const RulePassOutcome &o)
         DebugTrace(QStringLiteral("iPhone to be sent: ") + o.phoneText);
         pushSpotToPhone(o.phoneText);
     }
-    if (!g.SpotList->hold())
+    if (!o.heldBack && !g.SpotList->hold())
         m_hooks->cleanUpSpots();
     // As every alert mail: the spot pump sends it once a connection test answered.
     if (o.alertMailPending)

@@ -93,7 +93,7 @@ public:
     const RulePassOutcome &lastOutcome() const { return m_last; }
 
 signals:
-    void passFinished(bool completed);
+    void passFinished(bool completed, bool heldBack);
     // The Awards panel's tab count, after a list built with its filter.
     void awardCounted(const QString &award, const QString &countText);
     // Cluster lines a pass chose for outside programs.

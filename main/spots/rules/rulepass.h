@@ -73,6 +73,9 @@ struct RulePassOutcome
     bool folderCountsChanged = false;
     bool alertMailPending = false;
     bool trackerPending = false;
+    // The spot hold stopped the pass before its alerts: it neither lets the
+    // announcer go on nor cleans up old spots.
+    bool heldBack = false;
     // Tuning: the first tune-marked spot.
     std::optional<RadioFrequency> tuneFrequency;
     QString tuneCall;

@@ -993,8 +993,10 @@ bool Pass::endOfPass()
     }
     if (!writeSaved())
         return false;
-    if (m_in.spotHold)
+    if (m_in.spotHold) {
+        m_out.heldBack = true;
         return true;
+    }
     // The alert walk: newest row first, as the rule walk went.
     if (m_tunePending || m_out.announcePending || m_mailPending || m_phonePending) {
         QList<Spot> marked;

@@ -1129,6 +1129,43 @@ TEST_F(Form6Test, AnEmptyListLeavesNoRefreshOwed)
     g.SpotList->setHold(false);
 }
 
+// A pass the spot hold stops before its alerts leaves the announcer
+// waiting and the old spots where they are; the next pass without the hold
+// lets both go on.
+TEST_F(Form6Test, APassStoppedByTheSpotHoldNeitherLetsTheAnnouncerOnNorCleansUp)
+{
+    g.NotifyRules.setSpotNotify(true);
+    g.NotifyRules.chooseProfile(QStringLiteral("Test"));
+    db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    auto hooks = std::make_unique<spots::fakes::TestRuleHooks>();
+    int cleanUps = 0;
+    hooks->on.cleanUpSpots = [&cleanUps] { ++cleanUps; };
+    spots::RuleEngine rules(g, filter, queues, std::move(hooks));
+    rules.loadActiveRules();
+    TestServices s = services();
+    s.on.rules = &rules;
+    s.on.callPhone = [] { return true; };
+    Form6 &f = open(s);
+    // The phone's call is placed: the queue waits for the next pass.
+    queues.announce(QStringLiteral("JA1ABC"), AlertQueues::AnnounceDestination::Phone);
+    f.timer2Tick();
+    ASSERT_FALSE(f.announcer().ready());
+    QSignalSpy done(&rules, &spots::RuleEngine::passFinished);
+    g.SpotList->setHold(true);
+    ASSERT_TRUE(rules.applySpotRules());
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(done.first().first().toBool());
+    EXPECT_FALSE(f.announcer().ready());
+    EXPECT_EQ(cleanUps, 0);
+
+    g.SpotList->setHold(false);
+    ASSERT_TRUE(rules.applySpotRules());
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(f.announcer().ready());
+    EXPECT_EQ(cleanUps, 1);
+}
+
 // Rules edited in Notify Rules run over the spots at once, also when the
 // folder on show lists none of them.
 TEST_F(Form6Test, EditedRulesRunAlsoWithAnEmptyList)
