@@ -421,8 +421,10 @@ void Form6::saveSettings()
     saveSetting(QStringLiteral("GridMerge"), Yn(m_gridMerge));
     saveSetting(QStringLiteral("Reverse"), m_reverse);
     saveSetting(QStringLiteral("SpotsWindowState"), 0);
-    saveSetting(QStringLiteral("FolderShows"), Yn(m_shortcutBar->isVisible()));
-    saveSetting(QStringLiteral("StatusShows"), Yn(m_header->isVisible()));
+    // What the window shows, also when it closes unseen (a main window in
+    // the system tray).
+    saveSetting(QStringLiteral("FolderShows"), Yn(m_shortcutBar->isVisibleTo(this)));
+    saveSetting(QStringLiteral("StatusShows"), Yn(m_header->isVisibleTo(this)));
     const bool shown = m_panes->shown();
     saveSetting(QStringLiteral("DXSMText"),
                 FormatDXSMText(m_panes->splitsToKeep(isVisible()), !m_status->isHidden(), shown));

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -545,6 +546,33 @@ TEST_F(Form6Test, CloseIsRefusedWhileABatchRunsAndSettingsComeBack)
     EXPECT_EQ(again.reverse(), QStringLiteral("1"));
     EXPECT_EQ(again.selectedSpotSource(), 1051);
     EXPECT_TRUE(again.command(1051)->isChecked());
+}
+
+// A main window sent to the system tray is hidden with the spot manager in
+// it; the exit from the tray closes the window unseen. What it showed is
+// kept all the same: the side bar, the header strip and the panes.
+TEST_F(Form6Test, ClosedUnseenInAHiddenMainWindowItKeepsWhatItShowed)
+{
+    SettingsStore &st = *g.Settings;
+    const QString S = QStringLiteral("Settings");
+    const std::pair<const char *, const char *> shown[] = {
+        {"FolderShows", "True"}, {"StatusShows", "True"}, {"DXSMText", "40:70:60:Y:Y"}};
+    for (const auto &[key, value] : shown)
+        st.save(S, QLatin1String(key), QLatin1String(value));
+    QMainWindow frame;
+    auto *area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    w = new Form6(g, filter, queues, presence, std::make_unique<TestServices>(services()));
+    QMdiSubWindow *sub = area->addSubWindow(w);
+    frame.show();
+    sub->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_TRUE(w->shortcutBar().isVisible());
+    frame.hide(); // the tray takes the main window
+    ASSERT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->close());
+    for (const auto &[key, value] : shown)
+        EXPECT_EQ(st.get(S, QLatin1String(key)), QLatin1String(value)) << key;
 }
 
 TEST_F(Form6Test, DamagedSettingsAndLayoutGiveTheDefaults)
