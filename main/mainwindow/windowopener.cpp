@@ -25,6 +25,17 @@
 
 namespace velorin {
 
+namespace {
+
+// A window stays open while the main window is hidden (in the system tray):
+// only its own hiding or closing ends it.
+bool IsOpenHost(const QPointer<QWidget> &host)
+{
+    return host && !host->isHidden();
+}
+
+} // namespace
+
 bool IsOutside(const QString &moveOutside, int token)
 {
     return moveOutside.contains(QLatin1Char('|') + QString::number(token) + QLatin1Char('|'));
@@ -159,7 +170,7 @@ const WindowKind *WindowOpener::kind(const QString &opener) const
 QWidget *WindowOpener::loadedForm(const QString &formName) const
 {
     for (const QPointer<QWidget> &w : m_loaded)
-        if (w && w->isVisible() && w->objectName() == formName)
+        if (IsOpenHost(w) && w->objectName() == formName)
             return w;
     return nullptr;
 }
@@ -168,7 +179,7 @@ QStringList WindowOpener::loadedForms() const
 {
     QStringList names;
     for (const QPointer<QWidget> &w : m_loaded)
-        if (w && w->isVisible())
+        if (IsOpenHost(w))
             names << w->objectName();
     return names;
 }
@@ -221,7 +232,7 @@ QList<QWidget *> WindowOpener::loadedHosts() const
 {
     QList<QWidget *> hosts;
     for (const QPointer<QWidget> &w : m_loaded)
-        if (w && w->isVisible())
+        if (IsOpenHost(w))
             hosts << w;
     return hosts;
 }

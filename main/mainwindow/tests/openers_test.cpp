@@ -462,6 +462,27 @@ INSTANTIATE_TEST_SUITE_P(Settings, Reopen,
                              return std::string(i.param.name);
                          });
 
+// The system tray hides the main window with the windows in its frame; the
+// exit from the tray's menu closes it so. The windows open then are the
+// windows open at the exit, in the frame or outside it.
+TEST(Reopen, WindowsInAMainWindowHiddenInTheTrayAreKeptAsOpen)
+{
+    for (const char *moveOutside : {"||", "|8|"}) {
+        MainWindowFixture f;
+        f.setSetting("MyCall", QStringLiteral("K1ABC"));
+        f.setSetting("OpenWindowsOnStart", QStringLiteral("True"));
+        f.setSetting("MoveOutside", QString::fromLatin1(moveOutside));
+        auto w = f.makeWindow();
+        f.start(*w);
+        ASSERT_TRUE(w->OpenMap());
+        w->hide(); // what the tray does with the minimised window
+        w->close();
+        EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("MapOpen")),
+                  QStringLiteral("True"))
+            << moveOutside;
+    }
+}
+
 // Stand-ins for the station web site window and the waiting list window,
 // under their openers and forms; `whileBuilt` runs inside each building.
 void RegisterSiteWindows(MDIForm1 &w, const std::function<void()> &whileBuilt = {})
