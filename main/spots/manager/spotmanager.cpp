@@ -440,13 +440,17 @@ void Form6::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (busy()) {
+    // A rule pass does not hold the window: it ends at its next spot and
+    // leaves the spots as they were for the next pass.
+    if (intakeBusy()) {
         m_header->setBusy(false);
         event->ignore();
         showMessage(QStringLiteral("Spot processing now, please wait."));
         return;
     }
     m_closing = true;
+    if (m_s->rules())
+        m_s->rules()->cancel();
     m_timer2->stop();
     m_header->setClockRunning(false);
     if (m_s->clockBeat())
@@ -477,9 +481,14 @@ void Form6::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+bool Form6::intakeBusy() const
+{
+    return m_s->intake() && m_s->intake()->busy();
+}
+
 bool Form6::busy() const
 {
-    return (m_s->intake() && m_s->intake()->busy()) || (m_s->rules() && m_s->rules()->running());
+    return intakeBusy() || (m_s->rules() && m_s->rules()->running());
 }
 
 void Form6::showEvent(QShowEvent *event)

@@ -192,6 +192,8 @@ public:
     bool hold() const { return m_hold; }
     bool webStopped() const { return m_webStopped; }
     bool busy() const;
+    // Spots of the cluster or the web being filed: the window stays open.
+    bool intakeBusy() const;
     int selectedSpotSource() const { return m_selectedSpotSource; }
     qint64 selectedSpot() const { return m_selectedSpot; }
     bool gridMerge() const { return m_gridMerge; }

@@ -401,7 +401,14 @@ bool Form8::DrawBaseMap(bool saveToCache)
     const BusyPointer busy;
     const data::MapperContents coast = data::DecodeMapperFile(file.readAll());
     ++m_coastlineReads;
-    if (coast.badRecords > 0 || coast.trailingBytes > 0 || coast.points.empty())
+    // A map without coastlines is no base map: it is neither drawn nor kept
+    // in the cache, so the file is read again once it is mended.
+    if (coast.points.empty()) {
+        m_links->message(QStringLiteral("Can't read ") + path +
+                         QStringLiteral(": the file holds no coastline points."));
+        return false;
+    }
+    if (coast.badRecords > 0 || coast.trailingBytes > 0)
         TraceAlways(QStringLiteral("Great circle map: %1 holds %2 usable points; %3 records with "
                                    "a bad line code and %4 trailing bytes skipped")
                         .arg(path)

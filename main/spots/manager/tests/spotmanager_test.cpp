@@ -1089,6 +1089,39 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
     EXPECT_TRUE(stored(QStringLiteral("dx, usecolor, color")).contains("ZS6XY|1|65280"));
 }
 
+// Closing the window in the middle of a rule pass closes it: the pass ends
+// at its next spot and leaves the spots as they were.
+TEST_F(Form6Test, ClosingDuringARulePassEndsThePassAndLeavesTheSpots)
+{
+    g.NotifyRules.setSpotNotify(true);
+    g.NotifyRules.chooseProfile(QStringLiteral("Test"));
+    db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
+    rules.loadActiveRules();
+    TestServices s = services();
+    s.on.rules = &rules;
+    Form6 &f = open(s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rules.running(); }, 10000));
+    const QStringList before = stored(QStringLiteral("dx, tested, usecolor"));
+    // Another writer holds the spot list: the pass waits for it.
+    DbConnection writer(g.SpotListDb);
+    QSqlQuery lock(writer.db());
+    ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QSignalSpy done(&rules, &spots::RuleEngine::passFinished);
+    f.execute(1047);
+    ASSERT_TRUE(rules.running());
+    messages.clear();
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !w; }));
+    EXPECT_FALSE(presence.SpotManagerOpen());
+    ASSERT_TRUE(lock.exec(QStringLiteral("COMMIT")));
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_FALSE(done.first().value(0).toBool());
+    EXPECT_EQ(stored(QStringLiteral("dx, tested, usecolor")), before);
+}
+
 // Every build of the list names its order in the status bar's second
 // panel, also the one a rule pass ends with, and the requests' text beside it
 // stays.

@@ -124,6 +124,30 @@ TEST_F(MapFixture, ATruncatedCoastlineFileDrawsWhatItHolds)
     EXPECT_FALSE(g.Map.drawNewMap());
 }
 
+// A coastline file that holds no usable record is told, and no blank base
+// map takes its place in the cache: the next opening reads the file again.
+TEST_F(MapFixture, ACoastlineFileWithoutPointsIsToldAndNotCached)
+{
+    const QString mapper = dir.file(QStringLiteral("Maps/MAPPER.PNT"));
+    // Empty; one record whose line code is out of range, and a part record.
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("\xE9\x80\x00\x00\x00\x00\x01", 7)}) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        QFile::remove(dir.file(QStringLiteral("BMPs/circlemap.bmp")));
+        QFile file(mapper);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        g.Map.askRedraw();
+        messages.clear();
+        auto f = open();
+        EXPECT_EQ(f->coastlineReads(), 1);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0], "Can't read " + mapper + ": the file holds no coastline points.");
+        EXPECT_FALSE(QFileInfo::exists(f->cachePath()));
+        EXPECT_TRUE(g.Map.drawNewMap());
+    }
+}
+
 TEST_F(MapFixture, BadStationSettingsAndScaleAreSkipped)
 {
     g.MyLatitude = QStringLiteral("52,5");
