@@ -341,6 +341,13 @@ bool Pic::SaveScript(const QString &path, const QStringList &commentLines)
 
 // --- Selection and view ---------------------------------------------------------
 
+void Pic::setEditObjects(bool on)
+{
+    m_editObjects = on;
+    if (!on && (m_drag == Drag::Move || m_drag == Drag::Size))
+        m_drag = Drag::None;
+}
+
 void Pic::SelectObject(const QString &name)
 {
     m_selected = indexOf(name) >= 0 ? name : QString();

@@ -77,7 +77,8 @@ public:
     QString SelectedObject() const { return m_selected; }
     QString ObjectAt(int x, int y) const; // the top object, "" on empty space
     bool EditObjects() const { return m_editObjects; }
-    void setEditObjects(bool on) { m_editObjects = on; }
+    // Turned off, it also ends a move or size the mouse had started.
+    void setEditObjects(bool on);
     int TrackerMode() const { return m_trackerMode; }
     void setTrackerMode(int mode) { m_trackerMode = mode; }
     int TrackerLeft() const { return m_tracker.left(); }

@@ -38,6 +38,8 @@ ConvertPanel::ConvertPanel(PanelCalls host, QWidget *parent)
     m_scroll->setRange(0, UnitCount - 1);
     m_scroll->setSingleStep(1);
     m_scroll->setPageStep(1);
+    // The selector stands against the header, with its top and height.
+    inBand->setHorizontalSpacing(0);
     inBand->addWidget(m_edit, 0, 0, 1, 2);
     inBand->addWidget(m_header, 1, 0);
     inBand->addWidget(m_scroll, 1, 1);

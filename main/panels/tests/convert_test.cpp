@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -81,6 +82,21 @@ TEST(ConvertPanel, OpensAtOneCentimetreAndTheArrowsStayInRange)
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(panel.resultLine(i)->text().isEmpty());
     EXPECT_FALSE(panel.findChild<QPushButton *>(QStringLiteral("Button1")));
+}
+
+TEST(ConvertPanel, TheUnitSelectorStandsRightAgainstTheHeader)
+{
+    ConvertPanel panel({});
+    panel.resize(220, 300);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto *selector = panel.findChild<QScrollBar *>(QStringLiteral("ScrollBar1"));
+    ASSERT_TRUE(selector);
+    const QRect header = panel.header()->geometry();
+    ASSERT_GT(header.width(), 0);
+    EXPECT_EQ(selector->x(), header.x() + header.width());
+    EXPECT_EQ(selector->y(), header.y());
+    EXPECT_EQ(selector->height(), header.height());
 }
 
 TEST(ConvertPanel, ItsCloseButtonOnlyWhereTheHostHasNone)

@@ -172,6 +172,24 @@ TEST(LabelPointer, FillAndPicker)
 
 // A press on the pattern picker takes the cell under the pointer; in the
 // band but on no cell it takes "8", above or below the band nothing.
+TEST(LabelPointer, ADragStartedWhileAnotherWindowIsActiveMovesNothing)
+{
+    Objects d;
+    Form32 &w = *d.w;
+    d.tool("tbQSLSelect");
+    ASSERT_TRUE(d.pic().EditObjects());
+    const QString before = d.object("s1");
+    d.active = false;
+    d.drag({330, 60}, {380, 90});
+    EXPECT_EQ(d.object("s1"), before);
+    EXPECT_FALSE(w.DesignChanged);
+    // Once the designer is active, the same drag moves the square.
+    d.active = true;
+    d.tool("tbQSLSelect");
+    d.drag({330, 60}, {380, 90});
+    EXPECT_NE(d.object("s1"), before);
+}
+
 TEST(LabelPointer, ThePatternPickerTakesTheCellUnderThePointer)
 {
     Objects d;

@@ -271,6 +271,14 @@ TEST(QslTools, PressesMoveThePickerAndTheToolsByKind)
     d.active = false;
     d.click({200, 320});
     EXPECT_TRUE(w.Pic1->SelectedObject().isEmpty());
+    // Nor does a drag started there move what it pressed on.
+    d.active = true;
+    d.tool("tbQSLSelect");
+    ASSERT_TRUE(w.Pic1->EditObjects());
+    d.active = false;
+    const QString line = d.object("linn1");
+    d.drag({425, 275}, {480, 330});
+    EXPECT_EQ(d.object("linn1"), line);
 }
 
 TEST(QslTools, ZoomAndTheRightButton)
