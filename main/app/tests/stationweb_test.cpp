@@ -981,10 +981,9 @@ TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIs
     auto *radio = w.window->findChild<radio::RadioControl *>(QStringLiteral("cmnTavrix"));
     ASSERT_TRUE(radio);
     const QString account = QStringLiteral("/programs/orlimbgetdata.php");
-    // The account: the extension, then no domain of its own (each field is
-    // asked twice).
-    w.site.setAnswers(
-        {{account, {QStringLiteral("1002"), QStringLiteral("1002"), QString(), QString()}}});
+    // The account: the extension, taken at its first answer, then no domain
+    // of its own, asked once more because it came empty.
+    w.site.setAnswers({{account, {QStringLiteral("1002"), QString(), QString()}}});
     w.g.Rigs[2].CurrentRig = QStringLiteral("Velorin VP");
     radio->RadioSelect(QStringLiteral("C"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio->sVoIPExtension == QStringLiteral("1002"); },
@@ -992,6 +991,7 @@ TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIs
         << w.site.requestsTo(account).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(w.g.Rig().iPTTControl, 1);
     const qsizetype asked = w.site.requestsTo(account).size();
+    EXPECT_EQ(asked, 3);
     // Selected again: the extension ends in 2, so no new connection.
     radio->RadioSelect(QStringLiteral("C"));
     QTest::qWait(300);
