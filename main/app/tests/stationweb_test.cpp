@@ -974,6 +974,37 @@ TEST(StationWebWiring, ThePhoneReachesTheLinkOnTheAddressShownInProgramSettings)
     EXPECT_FALSE(outside.waitForConnected(2000));
 }
 
+// The public address is asked once: its answer is what the station keeps
+// and publishes, and no second request can trade it for another.
+TEST(StationWebWiring, ThePhoneLinksPublicAddressIsTheFirstAnswer)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    const QString getIp = QStringLiteral("/programs/getIP.php");
+    w.site.setAnswers({{getIp, {QStringLiteral("203.0.113.5"), QString()}}});
+    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InternetIP"), QString());
+    const quint16 free = velorin::testing::ClaimFreePorts(1, 20000, 32000);
+    ASSERT_GT(free, 0);
+    ProgramSettingsOk(w, [&](QDialog &d) {
+        d.findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(true);
+        d.findChild<QLineEdit *>(QStringLiteral("FlatEdit10"))->setText(QString::number(free));
+        d.findChild<QLineEdit *>(QStringLiteral("MobilePairingCode"))
+            ->setText(QStringLiteral("K1ABC-7Q"));
+    });
+    const QString update = QStringLiteral("/programs/orlimbupdate.php");
+    const auto publishedAddress = [&] {
+        for (const QString &r : w.site.requestsTo(update))
+            if (r.contains(QLatin1String("Field=InternetIP")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(publishedAddress, kSiteWaitMs))
+        << w.site.requestsTo(update).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(w.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("InternetIP")),
+              QStringLiteral("203.0.113.5"));
+    EXPECT_EQ(w.site.requestsTo(getIp).size(), 1);
+}
+
 TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIsTheRemote)
 {
     Wired w;
