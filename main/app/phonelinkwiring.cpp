@@ -125,9 +125,12 @@ public:
     }
     void publicAddress(std::function<void(const QString &)> done) override
     {
-        m_site.siteClient().GetUrlText(QStringLiteral("https://") + m_site.siteAccess().host +
-                                           QStringLiteral("/programs/getIP.php"),
-                                       std::move(done));
+        // Asked once: the answer is the address (the "Y" retry of a field
+        // read would trade it for a second answer).
+        m_site.siteClient().Get(
+            QStringLiteral("https://") + m_site.siteAccess().host +
+                QStringLiteral("/programs/getIP.php"),
+            [done = std::move(done)](const website::SiteAnswer &answer) { done(answer.text()); });
     }
     QString siteHost() override { return m_site.siteAccess().host; }
     QString accountCall() override { return m_site.siteAccess().accountCall; }

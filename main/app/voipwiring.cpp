@@ -39,7 +39,7 @@ public:
         q.addQueryItem(QStringLiteral("Call"), a.accountCall);
         q.addQueryItem(QStringLiteral("Field"), field);
         url.setQuery(q);
-        m_site.siteClient().GetUrlText(url.toString(QUrl::FullyEncoded),
+        m_site.siteClient().GetWebText(url.toString(QUrl::FullyEncoded),
                                        [done](const QString &text) { done(text.trimmed()); });
     }
     void message(const QString &text, const QString &title) override

@@ -330,6 +330,18 @@ void SiteClient::GetUrlText(const QString &address, std::function<void(const QSt
         EndingAtNought<QString>(this, std::move(done)));
 }
 
+void SiteClient::GetWebText(const QString &address, std::function<void(const QString &)> done)
+{
+    run<QString>(
+        [address](const Job &j) {
+            const QString text = FetchText(j.access, address, j.abort, j.report).text();
+            if (!text.isEmpty() || j.abort)
+                return text;
+            return FetchText(j.access, address, j.abort, j.report).text();
+        },
+        EndingAtNought<QString>(this, std::move(done)));
+}
+
 void SiteClient::ReadSiteField(const QString &field, std::function<void(const QString &)> done)
 {
     GetUrlText(m_access.url(QStringLiteral("/programs/orlimbgetdata.php?Call=") +

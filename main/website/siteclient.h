@@ -108,6 +108,9 @@ public:
     // The text of a full address; asked once more unless the first answer
     // is exactly "Y".
     void GetUrlText(const QString &address, std::function<void(const QString &text)> done);
+    // The text of a full address; asked once more only when the first answer
+    // is empty, so a first answer is never traded for a second.
+    void GetWebText(const QString &address, std::function<void(const QString &text)> done);
     // A field of the station's account ("Y" for yes in yes/no fields).
     void ReadSiteField(const QString &field, std::function<void(const QString &value)> done);
     // Stores a field of the station's account; sent once more unless the

@@ -974,6 +974,37 @@ TEST(StationWebWiring, ThePhoneReachesTheLinkOnTheAddressShownInProgramSettings)
     EXPECT_FALSE(outside.waitForConnected(2000));
 }
 
+// The public address is asked once: its answer is what the station keeps
+// and publishes, and no second request can trade it for another.
+TEST(StationWebWiring, ThePhoneLinksPublicAddressIsTheFirstAnswer)
+{
+    Wired w;
+    ASSERT_TRUE(w.site.up());
+    const QString getIp = QStringLiteral("/programs/getIP.php");
+    w.site.setAnswers({{getIp, {QStringLiteral("203.0.113.5"), QString()}}});
+    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("InternetIP"), QString());
+    const quint16 free = velorin::testing::ClaimFreePorts(1, 20000, 32000);
+    ASSERT_GT(free, 0);
+    ProgramSettingsOk(w, [&](QDialog &d) {
+        d.findChild<QCheckBox *>(QStringLiteral("CheckBox"))->setChecked(true);
+        d.findChild<QLineEdit *>(QStringLiteral("FlatEdit10"))->setText(QString::number(free));
+        d.findChild<QLineEdit *>(QStringLiteral("MobilePairingCode"))
+            ->setText(QStringLiteral("K1ABC-7Q"));
+    });
+    const QString update = QStringLiteral("/programs/orlimbupdate.php");
+    const auto publishedAddress = [&] {
+        for (const QString &r : w.site.requestsTo(update))
+            if (r.contains(QLatin1String("Field=InternetIP")))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(publishedAddress, kSiteWaitMs))
+        << w.site.requestsTo(update).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(w.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("InternetIP")),
+              QStringLiteral("203.0.113.5"));
+    EXPECT_EQ(w.site.requestsTo(getIp).size(), 1);
+}
+
 TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIsTheRemote)
 {
     Wired w;
@@ -981,10 +1012,9 @@ TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIs
     auto *radio = w.window->findChild<radio::RadioControl *>(QStringLiteral("cmnTavrix"));
     ASSERT_TRUE(radio);
     const QString account = QStringLiteral("/programs/orlimbgetdata.php");
-    // The account: the extension, then no domain of its own (each field is
-    // asked twice).
-    w.site.setAnswers(
-        {{account, {QStringLiteral("1002"), QStringLiteral("1002"), QString(), QString()}}});
+    // The account: the extension, taken at its first answer, then no domain
+    // of its own, asked once more because it came empty.
+    w.site.setAnswers({{account, {QStringLiteral("1002"), QString(), QString()}}});
     w.g.Rigs[2].CurrentRig = QStringLiteral("Velorin VP");
     radio->RadioSelect(QStringLiteral("C"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return radio->sVoIPExtension == QStringLiteral("1002"); },
@@ -992,6 +1022,7 @@ TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIs
         << w.site.requestsTo(account).join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(w.g.Rig().iPTTControl, 1);
     const qsizetype asked = w.site.requestsTo(account).size();
+    EXPECT_EQ(asked, 3);
     // Selected again: the extension ends in 2, so no new connection.
     radio->RadioSelect(QStringLiteral("C"));
     QTest::qWait(300);

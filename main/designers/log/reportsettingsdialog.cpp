@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -483,8 +484,13 @@ void Form31::load()
         available = {GridTab};
         List1->setEnabled(false);
     }
-    for (int t = 0; t < SSTab1->count(); ++t)
-        SSTab1->setTabEnabled(t, available.contains(t));
+    {
+        // Disabling the current tab moves the page on; that is no change of
+        // tab by the operator, so the Label page's Dymo test must not run.
+        const QSignalBlocker quiet(SSTab1);
+        for (int t = 0; t < SSTab1->count(); ++t)
+            SSTab1->setTabEnabled(t, available.contains(t));
+    }
     m_s->restoreMaximizedWindows();
 
     bLoading = true;

@@ -891,8 +891,11 @@ void Form400::receiveMouse(QEvent *event)
         Text->viewport()->update();
         break;
     case QEvent::MouseButtonRelease: {
-        // Any release ends the pause, in the pane or outside it.
-        if (m_pauseButton == Qt::RightButton &&
+        // The release that ends a double click is no click of its own: the
+        // keyboard stays in the grab box. Any release ends the pause, in the
+        // pane or outside it.
+        const bool click = !std::exchange(m_doubleClicked, false);
+        if (click && m_pauseButton == Qt::RightButton &&
             !m_receivePopup->openOnWord(e->globalPosition().toPoint())) {
             QTextCursor c = Text->textCursor();
             c.movePosition(QTextCursor::End);
@@ -909,10 +912,12 @@ void Form400::receiveMouse(QEvent *event)
         }
         m_link->incomingChar = code;
         m_link->transmitState = state;
-        Text1->setFocus();
+        if (click)
+            Text1->setFocus();
         break;
     }
     case QEvent::MouseButtonDblClick:
+        m_doubleClicked = true;
         ComboBox1->setFocus();
         break;
     default:

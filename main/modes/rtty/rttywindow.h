@@ -142,6 +142,7 @@ private:
     QString m_comment;
     QString m_rememberedFocus;
     Qt::MouseButton m_pauseButton = Qt::NoButton;
+    bool m_doubleClicked = false;             // until the release that ends the double click
     QList<QPair<qint32, qint32>> m_heldChars; // code, transmit state
     // What waits to go to the engine: a character, a request for receive
     // one second later (-1), or a wait of one second on the air (-2).

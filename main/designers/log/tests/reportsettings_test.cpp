@@ -536,3 +536,38 @@ TEST_F(ReportSettingsTest, EnterAfterALayoutIsPickedConfirms)
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(g.Reports.ReportGridFormat(), 2);
 }
+
+// A caller that offers the Label page alone asks the Dymo question once; a
+// caller that hides the Label page asks nothing, so the Dymo label file stays
+// as it was.
+TEST_F(ReportSettingsTest, OnlyTheShownLabelPageTestsForDymo)
+{
+    const QString qsl = dir.makeFolder("QSL");
+    for (const char *name : {"/A.label", "/B.label"}) {
+        QFile label(qsl + name);
+        ASSERT_TRUE(label.open(QIODevice::WriteOnly));
+    }
+    const QString kept = qsl + "/Gone.label";
+    struct Case
+    {
+        const char *caller;
+        qint16 mode;
+        qsizetype questions;
+    } cases[] = {
+        {"Label Designer", 4, 0},
+        {"QSL Card Designer", 4, 0},
+        {"Label Print Preview", 2, 1},
+        {"Log Print Preview", 3, 0},
+    };
+    for (const Case &c : cases) {
+        g.Reports.setQSLDymoLabel(kept);
+        g.Reports.setLabelSheetSize(0);
+        g.Report.openAt(c.mode);
+        auto d = open(QLatin1String(c.caller));
+        EXPECT_EQ(dymoAnswers.size(), c.questions) << c.caller;
+        answerDymo(true);
+        EXPECT_EQ(child<QRadioButton>(*d, "Option10")->isEnabled(), c.questions > 0) << c.caller;
+        if (c.questions == 0)
+            EXPECT_EQ(g.Reports.QSLDymoLabel(), kept) << c.caller;
+    }
+}

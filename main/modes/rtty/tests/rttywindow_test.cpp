@@ -604,6 +604,34 @@ TEST(RttyWindow, HeldCharactersAreKeptAndAnyReleaseEndsThePause)
     EXPECT_EQ(text->toPlainText(), QStringLiteral("RYRY"));
 }
 
+// A double click in the receive pane leaves the keyboard in the grab box; a
+// single click gives it to the transmit pane. The release that ends the
+// double click ends the pause all the same.
+TEST(RttyWindow, DoubleClickInTheReceivePaneGoesToTheGrabBox)
+{
+    RttyWindowOnPeer f;
+    auto *text = f.child<QTextEdit>("Text");
+    auto *grab = f.child<QComboBox>("ComboBox1");
+    auto *tx = f.child<QTextEdit>("Text1");
+    ASSERT_TRUE(text && grab && tx);
+    QWidget *top = text->window();
+    ASSERT_TRUE(top->windowHandle());
+    const QPoint at = text->viewport()->mapTo(top, QPoint(5, 5));
+    // Through the window, as the window system delivers them: a double
+    // click is press, release, press (with its double click), release.
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tx->hasFocus(); }, 2000));
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_FALSE(f.w->paused());
+    EXPECT_TRUE(grab->hasFocus());
+    f.w->link().incomingChar = 'K';
+    f.w->CheckIncomingChar();
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("K"));
+
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(tx->hasFocus());
+}
+
 TEST(RttyWindow, FldigiGoneIsAStatusAndTheWindowWorksOn)
 {
     RttyWindowOnPeer f;
