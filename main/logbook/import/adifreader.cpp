@@ -150,6 +150,10 @@ AdifReader::AdifReader(QByteArray data) : m_data(std::move(data))
         m_headerMissing = true;
         const qint64 lt = m_data.indexOf('<');
         m_pos = lt < 0 ? m_data.size() : lt;
+    } else {
+        // Records with no <EOH> before them are read all the same, but the
+        // missing header is a doubt the check log names.
+        m_headerMissing = IndexOfNoCase(m_data, "<eor") >= 0;
     }
 }
 

@@ -87,7 +87,8 @@ public:
     QString headerText() const { return m_header; }
     // The header's own fields (ADIF_VER, APP_LoTW_LASTQSL, ...).
     const QList<AdifField> &headerFields() const { return m_headerFields; }
-    // Text before the first tag that no <EOH> ends.
+    // No <EOH> ends a header before the records (or before text that
+    // precedes the first tag).
     bool headerMissing() const { return m_headerMissing; }
 
     // The next record; false at the end of the data.

@@ -191,6 +191,7 @@ struct Windows : ::testing::Test
 };
 
 const QByteArray Windows::File =
+    "<adif_ver:5>3.1.4<eoh>\r\n"
     "<call:4>K1AB<qso_date:8>20240115<time_on:4>1O30<mode:2>CW<eor>\r\n"
     "<call:3>K1A<qso_date:8>20240115<time_on:4>1O30<mode:2>CW<eor>\r\n"
     "<call:4>DL1A<mode:2>CW<eor>\r\n";
@@ -213,6 +214,32 @@ TEST_F(Windows, ImportWindowImportsIntoANewLogAndHandsOverToTheEditor)
     EXPECT_TRUE(
         said.contains("5 checks found.\r\n\r\nDo you wish to close this window and view the "
                       "Import Editor to make corrections?"));
+}
+
+// Records that no <EOH> comes before are imported, and the check log says
+// the header was not found whether the file starts with text or a tag.
+TEST_F(Windows, AFileWithoutAHeaderIsImportedAndSaysSo)
+{
+    const QByteArray contact = "<call:4>W1AW<qso_date:8>20240115<time_on:4>1230<mode:2>CW<eor>";
+    const struct
+    {
+        QByteArray bytes;
+        bool named;
+    } cases[] = {
+        {contact + "\r\n" + contact, true},
+        {"Exported by a logger\r\n" + contact, true},
+        {"<adif_ver:5>3.1.0<eoh>\r\n" + contact, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        said.clear();
+        importAdif(c.bytes, "Portable", c.named);
+        const QStringList checks = ReadCheckLogLines(f.checkLog);
+        EXPECT_EQ(checks.contains("N 1 [LO] Header in ADIF file not found."), c.named)
+            << checks.join('|').toStdString();
+        EXPECT_FALSE(said.filter("Import complete: ").isEmpty()) << said.join('|').toStdString();
+    }
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Portable'"), 4);
 }
 
 // A length that runs past the end of the file is a wrong length like any
@@ -484,7 +511,8 @@ TEST_F(Windows, AnImportThatAddsModesTellsTheHoldersOfTheModeTable)
     } cases[] = {{"CW", 0, false}, {"FT4", 1, true}};
     for (const auto &c : cases) {
         QSignalSpy saved(g.Tables.get(), &StoredTables::saved);
-        importAdif("<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<band:3>20m<freq:6>14.080"
+        importAdif("<adif_ver:5>3.1.4<eoh>\r\n"
+                   "<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<band:3>20m<freq:6>14.080"
                    "<mode:" +
                        QByteArray::number(qstrlen(c.mode)) + ">" + c.mode + "<eor>\r\n",
                    "Main", c.checked);
