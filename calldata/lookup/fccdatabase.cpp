@@ -6,6 +6,7 @@
 #include "calldata/lookup/callrecord.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace velorin::calldata {
@@ -26,8 +27,11 @@ int ZipValue(const QString &zip)
 // A column read as text; a null or missing column leaves `slot` as it was.
 void ReadInto(const QSqlQuery &q, const char *column, QString &slot)
 {
-    const QVariant v = q.value(QLatin1String(column));
-    if (v.isValid() && !v.isNull())
+    const int i = q.record().indexOf(QLatin1String(column));
+    if (i < 0)
+        return;
+    const QVariant v = q.value(i);
+    if (!v.isNull())
         slot = v.toString();
 }
 
@@ -80,15 +84,17 @@ bool FccDatabase::locate(const QString &call)
 {
     if (!d->connection.isOpen())
         return false;
+    // Every column by name: a database of an older layout lacks some, and
+    // what it holds is still read.
     QSqlQuery q(d->connection.database());
-    q.prepare(QStringLiteral("SELECT usi, OperatorClass, PreviousCallSign FROM Amateur "
-                             "WHERE callsign = ? ORDER BY rowid DESC LIMIT 1"));
+    q.prepare(
+        QStringLiteral("SELECT * FROM Amateur WHERE callsign = ? ORDER BY rowid DESC LIMIT 1"));
     q.addBindValue(call);
     if (!q.exec() || !q.next())
         return false;
-    d->usi = q.value(0).toLongLong();
-    d->operatorClass = q.value(1).isNull() ? QString() : q.value(1).toString();
-    d->previousCall = q.value(2).isNull() ? QString() : q.value(2).toString();
+    d->usi = q.value(q.record().indexOf(QStringLiteral("usi"))).toLongLong();
+    d->operatorClass = Column(q, "OperatorClass");
+    d->previousCall = Column(q, "PreviousCallSign");
     return true;
 }
 
@@ -145,8 +151,7 @@ void FccDatabase::map(CallRecord &r, const ZipPosition &zipPosition) const
             qth += state + QLatin1Char(' ');
         r.QTH = NormalizePOBox(qth + r.PostalCode);
     }
-    if (const auto n = row("SELECT GrantedDate, ExpirationDate FROM EntityName WHERE usi = ? "
-                           "ORDER BY rowid LIMIT 1")) {
+    if (const auto n = row("SELECT * FROM EntityName WHERE usi = ? ORDER BY rowid LIMIT 1")) {
         ReadInto(*n, "GrantedDate", r.DateFirstIssue);
         ReadInto(*n, "ExpirationDate", r.ExpirationDate);
     }

@@ -129,6 +129,44 @@ TEST_F(LocalSourceTest, FccCallNotFoundAndDatabaseMissing)
     EXPECT_EQ(control->GetDataSource(), QStringLiteral("FCC CD Not Available"));
 }
 
+// A database of an older layout lacks columns: what it holds still answers.
+TEST_F(LocalSourceTest, FccDatabaseWithoutSomeColumnsStillAnswers)
+{
+    QDir().mkpath(velorinFolder() + QStringLiteral("/FCC Data"));
+    const QString name = QStringLiteral("fcc-old-layout");
+    {
+        QSqlDatabase fcc = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        fcc.setDatabaseName(velorinFolder() + QStringLiteral("/FCC Data/FCCData.db"));
+        ASSERT_TRUE(fcc.open());
+        QSqlQuery q(fcc);
+        for (const char *sql :
+             {"CREATE TABLE Amateur (usi INTEGER, callsign VARCHAR(10), OperatorClass VARCHAR(1))",
+              "INSERT INTO Amateur VALUES (300, 'K1OLD', 'E')",
+              "CREATE TABLE Entity (usi INTEGER, firstname VARCHAR(20), mi VARCHAR(1), "
+              "lastname VARCHAR(20), Suffix VARCHAR(3), streetaddress VARCHAR(60), "
+              "city VARCHAR(20), State VARCHAR(2), zipcode VARCHAR(9), pobox VARCHAR(20))",
+              "INSERT INTO Entity VALUES (300, 'ANN', '', 'LEE', '', '', 'BOSTON', 'MA', "
+              "'02134', '')",
+              "CREATE TABLE EntityName (usi INTEGER PRIMARY KEY, entityname VARCHAR(200), "
+              "GrantedDate VARCHAR(10))",
+              "INSERT INTO EntityName VALUES (300, '', '03/04/2015')",
+              "CREATE TABLE Email (usi INTEGER PRIMARY KEY, email VARCHAR(50))"})
+            ASSERT_TRUE(q.exec(QLatin1String(sql))) << q.lastError().text().toStdString();
+        fcc.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    auto control = makeControl();
+    ASSERT_TRUE(control->GetLocalFCCStatus());
+    control->SetCDSource(QStringLiteral("FCC"));
+    EXPECT_EQ(control->GetFullName(QStringLiteral("K1OLD")), QStringLiteral("Ann Lee"));
+    const CallRecord &r = pellumShared().Record;
+    EXPECT_EQ(r.LicenseClass, QStringLiteral("Extra"));
+    EXPECT_TRUE(r.PreviousCall.isEmpty());
+    EXPECT_EQ(r.DateFirstIssue, QStringLiteral("03/04/2015"));
+    EXPECT_TRUE(r.ExpirationDate.isEmpty());
+    EXPECT_EQ(control->GetDataSource(), QStringLiteral("FCC via Velorin"));
+}
+
 TEST_F(LocalSourceTest, CdRomSourcesReportTheirLibraryNotInstalled)
 {
     struct Case
