@@ -140,14 +140,14 @@ void EntryFocus::boxGotFocus(const QString &box)
         sUndoText = EntryBoxText(w);
         m_undoBox = w;
     }
-    // The list boxes, the comment box and the export flag have no entry step:
-    // they neither move the entry area nor start the contact.
+    // The list boxes, the comment box, the export flag and the amplifier box
+    // have no entry step: they neither move the entry area nor start the
+    // contact.
     if (qobject_cast<QComboBox *>(w) || box == QLatin1String("Text1") ||
-        box == QLatin1String("Export_Flagtext"))
+        box == QLatin1String("Export_Flagtext") || box == QLatin1String("Amplifiertext"))
         return;
-    // The entry area follows the focus (not for the amplifier box).
-    if (box != QLatin1String("Amplifiertext"))
-        EnterEditField(w, m_e.labels.value(box));
+    // The entry area follows the focus.
+    EnterEditField(w, m_e.labels.value(box));
     // The start is stamped when the operator moves on from a typed call.
     if (!m_e.call.text().isEmpty() && m_marks.startNow && m_g.LogStartTimeType == 1 &&
         boxText(box) != m_e.call.text()) {

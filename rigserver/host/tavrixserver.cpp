@@ -297,6 +297,8 @@ QDBusVariant clsTavrix::ShutDownRig()
     }
     // Keyer and rotors close whether or not a radio was open.
     m_links->shutDown();
+    // No interval is no tick: a running timer would go on at 0 ms.
+    m_window->winKeyTimer.stop();
     m_window->winKeyTimer.setInterval(0);
     WriteRigLog(QStringLiteral("Closing radio, keyer, rotor ports."));
     return QDBusVariant(QString());

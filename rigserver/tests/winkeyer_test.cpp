@@ -592,6 +592,23 @@ TEST(WinKeyerPort, PortOpenedForTheLineKeyerGetsNoSettingsBlock)
     EXPECT_EQ(keyer.received.toHex(' '), QByteArray("\x00\x02", 2).toHex(' '));
 }
 
+// The radio's shutdown stops the keyer's queue timer: an interval of 0 on a
+// running timer would tick it on every turn of the loop until the release.
+TEST(WinKeyerPort, ShutDownStopsTheQueueTimer)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    FakeWinKeyer keyer(f.far);
+    f.server->SetCWKeyer(1);
+    ASSERT_EQ(
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2), -1);
+    const QTimer &queue = f.server->hiddenWindow().winKeyTimer;
+    ASSERT_TRUE(queue.isActive());
+    f.server->ShutDownRig();
+    EXPECT_EQ(queue.interval(), 0);
+    EXPECT_FALSE(queue.isActive());
+}
+
 // Host close (00 03) reaches the keyer before its port closes, on every way
 // out: radio shut down with no radio port open, the keyer port set up again,
 // the server ending.

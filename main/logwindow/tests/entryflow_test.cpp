@@ -553,8 +553,8 @@ TEST_F(EntryFlowTest, LeavingTheCallBoxForTheGridRunsNoLookup)
 }
 
 // With the start stamped as the call is left, only a box with an entry step
-// of its own starts the contact: the list boxes, the comment box and the
-// export flag take the focus without it.
+// of its own starts the contact: the list boxes, the comment box, the export
+// flag and the amplifier box take the focus without it.
 TEST_F(EntryFlowTest, OnlyTheEntryStepBoxesStartTheContact)
 {
     g.LogStartTimeType = 1; // the start when the call loses the focus
@@ -565,8 +565,9 @@ TEST_F(EntryFlowTest, OnlyTheEntryStepBoxesStartTheContact)
     {
         const char *box;
         bool starts;
-    } cases[] = {{"Modetext", false}, {"Countytext", false},      {"Eventtext", false},
-                 {"Text1", false},    {"Export_Flagtext", false}, {"His_RSTtext", true}};
+    } cases[] = {{"Modetext", false},  {"Countytext", false},      {"Eventtext", false},
+                 {"Text1", false},     {"Export_Flagtext", false}, {"Amplifiertext", false},
+                 {"His_RSTtext", true}};
     for (const auto &c : cases) {
         // A fresh entry each time: a call typed, then the box it is left for.
         call->setFocus(Qt::TabFocusReason);
