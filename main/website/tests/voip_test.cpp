@@ -700,10 +700,12 @@ void ExpectAudioAndKey(CallFixture &f, Baresip &peer, const QString &key)
 // Contact, ours to its own), and no failure is shown.
 void ExpectHangUp(CallFixture &f, Baresip &peer, bool theyHangUp)
 {
-    if (theyHangUp)
+    if (theyHangUp) {
         peer.command("/hangup");
-    else
+    } else {
         f.link->hangUp();
+        EXPECT_FALSE(f.up) << "told at the hang-up, not at the far end's answer";
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.link->lineBusy(); }, kCallWaitMs)) << peer.log();
     EXPECT_FALSE(f.up);
     if (!theyHangUp)

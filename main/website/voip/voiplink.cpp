@@ -469,6 +469,10 @@ void VoipLink::applyLineSwitch(int which, bool on)
 
 void VoipLink::hangUp()
 {
+    // The call is over for the station once it hangs up, whichever command
+    // or selection did it; the far end's answer to the hang-up comes later.
+    if (m_agent->lineBusy())
+        emit callUp(false);
     m_agent->hangUp();
 }
 
