@@ -374,6 +374,8 @@ void WireRadioControl(StationServices &s, MDIForm1 &window, Globals &g)
     window.hooks.radio = std::make_unique<ControlRadioStages>(*radio, window, g, s);
     QObject::connect(&window, &MDIForm1::sendCwMacro, radio,
                      [radio](qint16 message, qint16 shift) { radio->SendCWMacro(message, shift); });
+    QObject::connect(&window, &MDIForm1::playVoiceMacro, radio,
+                     [radio](qint16 message) { radio->playVoice(message); });
     s.ddeLink = new radio::DdeLink(&window);
     QObject::connect(s.ddeLink, &radio::DdeLink::linkTextSet, radio,
                      [radio](const QString &text) { radio->SetLinkText(text); });

@@ -242,6 +242,8 @@ public:
 signals:
     // For the radio control's CW sender; until a radio is set up nothing is sent.
     void sendCwMacro(qint16 message, qint16 shift);
+    // For the radio control's voice messages, which say why one plays nothing.
+    void playVoiceMacro(qint16 message);
     // The voice keyer's message started (true) or ended or was stopped.
     void voicePlaybackChanged(bool playing);
     // The operator closes the program: what holds a line or a transmitter

@@ -38,7 +38,7 @@ void MDIForm1::sendStoredMessage(qint32 message, qint16 shift)
         emit sendCwMacro(action.message, shift);
         break;
     case StoredMessageAction::Kind::PlayVoice:
-        playVoiceMessage(message);
+        emit playVoiceMacro(action.message);
         break;
     case StoredMessageAction::Kind::OutOfRange:
         DebugTrace(

@@ -261,6 +261,8 @@ public:
     // chosen radio: its WinKeyer, keying line or own keyer).
     bool cwKeyerReady() const;
     qint16 SendCWMacro(qint16 message, qint16 shift);
+    // Voice message `message`, or why it plays nothing.
+    void playVoice(qint16 message);
     // A window's key events through the shared handlers; true when used.
     bool keyPressed(const QKeyEvent &event);
     bool keyReleased(const QKeyEvent &event);
@@ -307,7 +309,6 @@ private:
     void changeMessageSpeed(bool raise);
     void sendEscape();
     void stopVoice();
-    void playVoice(qint16 message);
     // Why a message key sent nothing; each reason is told once a radio
     // set-up, after the key's handling (never inside a server event).
     enum class MessageRefusal { NoRadio, RadioSilent, NoKeyer, EmptyMessage, NoRecording };

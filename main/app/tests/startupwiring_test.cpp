@@ -1867,6 +1867,35 @@ TEST(WiredStartup, CwMessageKeysKeyTheRadioByCommandOrSayWhyOnce)
     start.window->close();
 }
 
+// Message 1's key in a phone mode without its recording says so, as the
+// other message keys do: Shift+F1, and plain F1 while it is not the help key.
+TEST(WiredStartup, MessageOneKeyWithoutItsRecordingSaysWhy)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    const struct
+    {
+        bool helpIsF1;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{true, Qt::ShiftModifier}, {false, Qt::NoModifier}};
+    for (const auto &c : cases) {
+        WiredStart start;
+        start.skipExpressSetup();
+        ASSERT_TRUE(start.loadsReady());
+        start.g.HelpIsF1 = c.helpIsF1;
+        WritableRig(start.g).sMode = QStringLiteral("USB");
+        start.window->show();
+        start.window->activateWindow();
+        QWidget *focus = start.window->focusWidget();
+        QTest::keyClick(focus ? focus : start.window.get(), Qt::Key_F1, c.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !start.warnings.isEmpty(); }, kWaitMs))
+            << "help key " << c.helpIsF1;
+        EXPECT_TRUE(start.warnings[0].startsWith(
+            QStringLiteral("F1 played nothing: no voice message is recorded")))
+            << start.warnings[0].toStdString();
+        start.window->close();
+    }
+}
+
 // A linked program's focus call holds the open log window's start time, and
 // its contact takes that time and lands in the log; with the log window
 // closed the contact keeps the program's own time.
