@@ -411,9 +411,13 @@ void CardPrintingService::toolClick(Form28 &w, const QString &id)
         } else {
             m_filter = true;
             g.Report.setUseSelection(w.m_links->logSelectionCount() > 0);
-            // Report Settings opens on its filter page; its choices count when it closes.
-            m_filterPending = true;
+            // Report Settings opens on its filter page; the source below
+            // takes its choices (the window's activation as it closes
+            // must not open a source of its own first).
+            const QPointer<Form28> alive(&w);
             w.reportSettings(0);
+            if (!alive)
+                return;
         }
         m_filterAction->setChecked(m_filter);
         // The switch takes every contact the log window selected, also of

@@ -1076,8 +1076,10 @@ void Form401::LogPskContact()
 void Form401::lookUp()
 {
     QPointer<Form401> self(this);
-    m_links->lookUp(m_g.focus().call(), [self](const QString &name, const QString &qth) {
-        if (!self)
+    const QString call = m_g.focus().call();
+    m_links->lookUp(call, [self, call](const QString &name, const QString &qth) {
+        // An answer for a call no longer in focus belongs to another contact.
+        if (!self || self->m_g.focus().call() != call)
             return;
         // A failed look-up leaves the boxes; an empty answer empties them.
         if (!IsLookupFailure(name))

@@ -266,6 +266,9 @@ void Form21::addGridSquare()
         if (!alive)
             return;
         alive->m_gridAsked = false;
+        // The call changed meanwhile: that grid belongs to another spot.
+        if (alive->m_call->text().compare(call, Qt::CaseInsensitive) != 0)
+            return;
         alive->addGrid(pellum ? pellum->GetGridSquare(call) : QString());
     });
 }

@@ -1864,6 +1864,31 @@ TEST(QslPrinting, TheFilterSwitchTakesTheWholeSelectionOfTheLogWindow)
     EXPECT_EQ(list->count(), 1);
 }
 
+// The Filter switch pressed with only other logs' contacts selected in the
+// log window: those contacts, with no notice of an empty result on the way.
+TEST(QslPrinting, TheFilterSwitchWithOtherLogsSelectedTakesThemWithoutANotice)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    QListWidget *list = PreviewList(w);
+    ASSERT_EQ(list->count(), 7);
+    d.selections = 2;
+    d.selection = {8, 9}; // BB2 and ZZ9 of Other
+    auto *bar = w.findChild<QToolBar *>(QStringLiteral("ActiveBar2"));
+    auto *filter = w.findChild<QAction *>(QStringLiteral("miFilter"));
+    ASSERT_TRUE(bar && filter);
+    QWidget *button = bar->widgetForAction(filter);
+    ASSERT_TRUE(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+    EXPECT_TRUE(filter->isChecked());
+    EXPECT_TRUE(d.g.Report.useSelection());
+    QStringList calls;
+    for (int i = 0; i < list->count(); ++i)
+        calls << list->item(i)->text();
+    EXPECT_EQ(calls, (QStringList{"BB2", "ZZ9"}));
+}
+
 // The layout grid, shown, stays through a template's Save As and its reload.
 TEST(QslTemplates, SaveAsKeepsTheLayoutGridShown)
 {

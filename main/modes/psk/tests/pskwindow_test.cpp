@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -601,6 +603,39 @@ TEST(PskWindow, ALookUpThatFailsSendsNothingOnTheAir)
     f.child<QLineEdit>("FlatEdit2")->setText(QStringLiteral("Joe"));
     f.child<QPushButton>("PushButton2")->click();
     EXPECT_EQ(f.child<QLineEdit>("FlatEdit2")->text(), QStringLiteral("Joe"));
+}
+
+// The callbook answers Look Up later: an answer for a call that is no
+// longer the focus call fills nothing.
+TEST(PskWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
+{
+    PskWindowOnPeer f(0, false);
+    TestModemLinks l = f.links();
+    std::vector<std::function<void(const QString &, const QString &)>> answers;
+    l.on.lookUp = [&answers](const QString &,
+                             std::function<void(const QString &, const QString &)> d) {
+        answers.push_back(std::move(d));
+    };
+    f.w = std::make_unique<Form401>(f.g, std::make_unique<TestModemLinks>(l),
+                                    [](bool input) { return input ? Inputs : Outputs; });
+    f.w->show();
+    f.g.focus().setCall(QStringLiteral("QB2XY"));
+    auto *name = f.child<QLineEdit>("FlatEdit2");
+    auto *qth = f.child<QLineEdit>("FlatEdit1");
+    QPushButton *lookUp = f.child<QPushButton>("PushButton2");
+    ASSERT_TRUE(name && qth && lookUp);
+    QTest::mouseClick(lookUp, Qt::LeftButton);
+    ASSERT_EQ(answers.size(), 1u);
+    f.g.focus().setCall(QStringLiteral("QC3ZZ"));
+    answers.front()(QStringLiteral("joe"), QStringLiteral("boston"));
+    EXPECT_EQ(name->text(), QString());
+    EXPECT_EQ(qth->text(), QString());
+    QTest::mouseClick(lookUp, Qt::LeftButton);
+    ASSERT_EQ(answers.size(), 2u);
+    answers.back()(QStringLiteral("ann"), QStringLiteral("paris"));
+    EXPECT_EQ(name->text(), QStringLiteral("Ann"));
+    EXPECT_EQ(qth->text(), QStringLiteral("Paris"));
+    f.w.reset();
 }
 
 TEST(PskWindow, CwIdGoesOutOnFldigisCwModemWhenInReceive)

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
+#include <vector>
 
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
@@ -51,6 +52,10 @@ struct RttyWindowOnPeer : modes::testing::ModemWindowHome
     std::unique_ptr<Form400> w;
     QStringList messages;
     QString lookedUpName = QStringLiteral("not found"), lookedUpQth = QStringLiteral("not found");
+    // Held, the callbook answers when the test says so.
+    bool holdLookUps = false;
+    QStringList heldLookUps;
+    std::vector<std::function<void(const QString &, const QString &)>> heldAnswers;
 
     // fldigi's port; the recording peer's when none is given.
     // `starter` starts fldigi when it does not answer; without one a real
@@ -68,9 +73,14 @@ struct RttyWindowOnPeer : modes::testing::ModemWindowHome
             EXPECT_EQ(stage, LogRecordStored);
             return stage;
         };
-        l.on.lookUp = [this](const QString &,
+        l.on.lookUp = [this](const QString &call,
                              std::function<void(const QString &, const QString &)> d) {
-            d(lookedUpName, lookedUpQth);
+            if (!holdLookUps) {
+                d(lookedUpName, lookedUpQth);
+                return;
+            }
+            heldLookUps << call;
+            heldAnswers.push_back(std::move(d));
         };
         m_links = l;
         open();
@@ -396,6 +406,32 @@ TEST(RttyWindow, ALookUpThatFailsSendsNothingOnTheAir)
     // The Look Up button still tells the operator.
     f.child<QPushButton>("PushButton3")->click();
     EXPECT_EQ(f.child<QLineEdit>("FlatEdit1")->text(), QStringLiteral("NOT FOUND"));
+}
+
+// The callbook answers Look Up later: an answer for a call that is no
+// longer the focus call fills nothing, so the next contact is not logged
+// with the last station's name and QTH.
+TEST(RttyWindow, ALateLookUpAnswerForAnotherCallFillsNothing)
+{
+    RttyWindowOnPeer f;
+    f.holdLookUps = true;
+    f.g.focus().setCall(QStringLiteral("QB2XY"));
+    auto *name = f.child<QLineEdit>("FlatEdit1");
+    auto *qth = f.child<QLineEdit>("FlatEdit2");
+    QPushButton *lookUp = f.child<QPushButton>("PushButton3");
+    ASSERT_TRUE(name && qth && lookUp);
+    QTest::mouseClick(lookUp, Qt::LeftButton);
+    ASSERT_EQ(f.heldLookUps, QStringList{QStringLiteral("QB2XY")});
+    f.g.focus().setCall(QStringLiteral("QC3ZZ"));
+    f.heldAnswers.front()(QStringLiteral("joe"), QStringLiteral("boston"));
+    EXPECT_EQ(name->text(), QString());
+    EXPECT_EQ(qth->text(), QString());
+    // The answer for the call still in focus fills both boxes.
+    QTest::mouseClick(lookUp, Qt::LeftButton);
+    ASSERT_EQ(f.heldAnswers.size(), 2u);
+    f.heldAnswers.back()(QStringLiteral("ann"), QStringLiteral("paris"));
+    EXPECT_EQ(name->text(), QStringLiteral("ANN"));
+    EXPECT_EQ(qth->text(), QStringLiteral("PARIS"));
 }
 
 TEST(RttyWindow, LogWritesTheMainLogRowLessTheOffset)

@@ -246,6 +246,47 @@ TEST(SendSpotDialog, TheGridAsksTheWebCallbookOnceAndNeverWaits)
     calldata::ResetPellumShared();
 }
 
+// The call changed while the callbook was asked: that call's grid stays out
+// of the new call's note.
+TEST(SendSpotDialog, AGridAnswerForACallNoLongerEnteredAddsNothing)
+{
+    calldata::ResetPellumShared();
+    velorin::testing::TempFolder tmp;
+    auto pellum = velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
+    auto server = velorin::testing::StartWebCallbook(tmp, *pellum);
+    ASSERT_TRUE(server->started());
+    server->route(QStringLiteral("/xml/current/"),
+                  {QStringLiteral("<QRZDatabase><Callsign><call>K1AAA</call><fname>ANN</fname>"
+                                  "<state>MA</state><grid>FN42lh</grid></Callsign><Session>"
+                                  "<Key>k1</Key></Session></QRZDatabase>")});
+    Globals g;
+    g.MyGridSquare = QStringLiteral("FN31pr");
+    {
+        Form21 dialog(g, pellum.get());
+        QStringList told;
+        dialog.tell = [&told](const QString &text, QMessageBox::Icon) { told << text; };
+        Type(dialog, "Text1", QStringLiteral("K1AAA"));
+        Type(dialog, "Text3", QString());
+        dialog.addGridSquare();
+        ASSERT_TRUE(dialog.gridAsked());
+        Type(dialog, "Text1", QStringLiteral("K1BBB"));
+        ASSERT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.gridAsked(); }, 10000));
+        EXPECT_EQ(Box(dialog, "Text3"), QString());
+        EXPECT_TRUE(told.isEmpty()) << told.join(' ').toStdString();
+        // Asked again for the call now entered, the answer counts.
+        Type(dialog, "Text1", QStringLiteral("K1AAA"));
+        dialog.addGridSquare();
+        EXPECT_TRUE(velorin::testing::WaitForEqual([&dialog] { return Box(dialog, "Text3"); },
+                                                   QStringLiteral("FN31<>FN42")));
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !calldata::pellumShared().LookupRequestInFlight; }, 10000));
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    pellum.reset();
+    server.reset();
+    calldata::ResetPellumShared();
+}
+
 // Find over a pane of fixture text: match case, no wrap, restart on edit.
 TEST(FindDialog, FindsEachMatchAndStopsAtTheEnd)
 {
