@@ -151,6 +151,7 @@ struct TestExternalPorts final : ExternalPorts
     {
         return on.createLogRecord ? on.createLogRecord(request) : qint32(RowBegun);
     }
+    void listCallInLog(const QString &) override {}
     qint32 setSpot(const QString &dx, qint32 frequency, const QString &from, const QString &note,
                    qint32 priority) override
     {
