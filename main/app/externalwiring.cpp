@@ -8,6 +8,9 @@
 #include "main/core/globals.h"
 #include "main/core/speechtext.h"
 #include "main/logbook/createlogrecord.h"
+#include "main/logwindow/logwindow.h"
+#include "main/logwindow/logwindowframe.h"
+#include "main/logwindow/logwindowopener.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/serverrotorlink.h"
@@ -118,6 +121,18 @@ public:
     qint32 createLogRecord(LogRecordRequest &request) override
     {
         return m_s.createLogRecord ? m_s.createLogRecord(request) : qint32(RowBegun);
+    }
+    void listCallInLog(const QString &call) override
+    {
+        Form23 *log = LiveLogWindow(m_window);
+        if (!log)
+            return;
+        if (log->frame().showHistory() == 1) {
+            log->CallTree();
+            return;
+        }
+        QString listed = call;
+        log->MakeQuery(m_g.Log.logName(), true, listed);
     }
     qint32 setSpot(const QString &dx, qint32 frequency, const QString &from, const QString &note,
                    qint32 priority) override

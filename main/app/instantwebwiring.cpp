@@ -14,6 +14,7 @@
 #include "main/radio/windowconnectors.h"
 #include "main/website/instantwebwindow.h"
 #include "main/website/siteclient.h"
+#include "nimbrelproxy.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -156,6 +157,10 @@ public:
     void connect() override
     {
         m_w.internet().setOffline(false);
+        // The web server works as online while the dial-up is tried, as at
+        // the start.
+        if (std::shared_ptr<NimbrelProxy> web = WebServer(m_s))
+            web->SetWebConnectionStatus(true);
         m_w.hooks.servers->connectToInternet({});
     }
     // The settings table gives the default; an address the operator emptied stays empty.

@@ -99,9 +99,11 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
         {QStringLiteral("event"), 1},
         {QStringLiteral("tx_frequency"), tx},
         {QStringLiteral("rx_frequency"), rx},
-        // Stored as the log window stores it ("PSK" as PSK31).
-        {QStringLiteral("mode"),
-         r.mode.isEmpty() ? QStringLiteral("UNK") : ConvertModeToLog(c.bandPlanPath, r.mode)},
+        // Stored as the log window stores it ("PSK" as PSK31); an outside
+        // program's mode as it gave it, so it reads back what it wrote.
+        {QStringLiteral("mode"), r.mode.isEmpty() ? QStringLiteral("UNK")
+                                 : r.asGiven      ? r.mode
+                                                  : ConvertModeToLog(c.bandPlanPath, r.mode)},
         {QStringLiteral("his_rst"), sent.isEmpty() && !r.asGiven ? QStringLiteral("599") : sent},
         {QStringLiteral("my_rst"),
          received.isEmpty() && !r.asGiven ? QStringLiteral("599") : received},

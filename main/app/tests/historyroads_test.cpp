@@ -13,6 +13,8 @@
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/website/external/external.h"
+#include "main/website/external/externalhost.h"
 #include "testsupport/modalanswer.h"
 
 #include <QAction>
@@ -130,6 +132,37 @@ TEST(HistoryRoads, TheTreeFollowsEveryRoadThatChangesTheLogsContacts)
         EXPECT_TRUE(QTest::qWaitFor([&] { return TreeCalls(*log) == r.calls; }, kStationWaitMs))
             << TreeCalls(*log).join(u' ').toStdString();
     }
+    station.window->close();
+}
+
+// A contact an outside program logs through SetLogRecord: the open log
+// window lists that call's contacts, as the operator's own entry does.
+TEST(HistoryRoads, AnOutsideProgramsContactListsItsCallInTheLogWindow)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    Station station;
+    ASSERT_TRUE(station.start()) << station.boxes.join('|').toStdString();
+    Globals &g = station.g;
+    AddContacts(g.Log.path(), {"K1HRA", "W1EXT", "K2HRB"});
+    Form23 *log = station.openLog();
+    ASSERT_TRUE(log);
+    // The grid lists another call's contacts, as after the operator's entry.
+    station.window->logView().setAllContacts(false);
+    LogGrid &grid = *log->grid();
+    QString before = QStringLiteral("K1HRA");
+    log->MakeQuery(g.Log.logName(), true, before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 1; }, kStationWaitMs))
+        << grid.model().rowCount();
+
+    external::External *e = station.window->findChild<external::ExternalHost *>()->own();
+    ASSERT_EQ(e->SetLogRecord("W1EXT", "14025000", "14025000", "20M", "CW", "599", "599", "13:00",
+                              "2026-06-02", "", "", "", "", ""),
+              0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.model().rowCount() == 2; }, kStationWaitMs))
+        << grid.model().rowCount();
+    EXPECT_EQ(RowOf(grid, QStringLiteral("K1HRA")), -1);
+    EXPECT_GE(RowOf(grid, QStringLiteral("W1EXT")), 0);
     station.window->close();
 }
 

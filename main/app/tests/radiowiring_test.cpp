@@ -27,6 +27,7 @@
 #include "main/radio/rigconnector.h"
 #include "main/radio/tests/busspy.h"
 #include "main/radio/tuner/tunerwindow.h"
+#include "main/website/instantwebwindow.h"
 #include "tavrixproxy.h"
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/modalanswer.h"
@@ -1197,6 +1198,47 @@ TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)
     EXPECT_EQ(spy.calls(QStringLiteral("RotorInit")), QStringList{QStringLiteral("RotorInit()")});
     EXPECT_EQ(start.g.Antennas.rotorNumber(), 0);
     EXPECT_FALSE(control.bRotorError);
+    start.window->close();
+}
+
+// The Instant Web Page's Weather while offline, its question answered Yes:
+// the web server hears of the connection before it is asked to dial.
+TEST(WiredStartup, TheWeatherConnectTellsTheWebServerBeforeTheDialUp)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    BusSpy web(QStringLiteral("org.quorvane.Nimbrel"));
+    ASSERT_TRUE(web.ready());
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    ASSERT_TRUE(web.waitFor(QStringLiteral("DialInternet")));
+    start.window->messageBox = [&start](const QString &text, int, int) {
+        start.warnings << text;
+        return int(QMessageBox::Yes);
+    };
+    ASSERT_TRUE(start.window->opener().open(QStringLiteral("OpenInstantWebPage")));
+    auto *page = start.window->findChild<website::Form7 *>();
+    ASSERT_TRUE(page);
+    start.window->internet().setOffline(true);
+    const qsizetype seen = web.calls().size();
+    const auto after = [&] {
+        return web.calls().mid(seen).filter(
+            QRegularExpression(QStringLiteral("^(SetWebConnectionStatus|DialInternet)\\(")));
+    };
+    auto *bar = page->findChild<QToolBar *>(QStringLiteral("CommandBars1"));
+    ASSERT_TRUE(bar);
+    QWidget *weather = bar->widgetForAction(page->command(1028));
+    ASSERT_TRUE(weather);
+    QTest::mouseClick(weather, Qt::LeftButton);
+    ASSERT_TRUE(
+        start.warnings.contains(QStringLiteral("Not connected to Web.\r\n\r\nConnect now? ")))
+        << start.warnings.join(u'|').toStdString();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return after().contains(QStringLiteral("DialInternet()")); }, 20000))
+        << web.calls().mid(seen).join(u' ').toStdString();
+    const QStringList calls = after();
+    const qsizetype dial = calls.indexOf(QStringLiteral("DialInternet()"));
+    ASSERT_GE(dial, 1) << calls.join(u' ').toStdString();
+    EXPECT_EQ(calls[dial - 1], QStringLiteral("SetWebConnectionStatus(true)"));
     start.window->close();
 }
 

@@ -21,8 +21,7 @@ ContactFieldFont ContactFieldFontOf(const QString &attributes)
     f.font.setUnderline(on("FontUnderline"));
     const QString size = attribute("FontSize");
     f.font.setPointSizeF(size.isEmpty() ? 20 : std::max(1.0, 0.75 * LeadingNumber(size)));
-    if (const auto colour = canvas::ParseColourText(attribute("ForeColor")))
-        f.colour = canvas::ColourNumber(*colour);
+    f.colour = ParseRgbColour(attribute("ForeColor"));
     return f;
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTime>
 #include <cmath>
+#include <limits>
 
 namespace velorin::designers {
 
@@ -51,6 +52,37 @@ bool FitsShortValue(double value)
         return false;
     const long long n = RoundEven(value);
     return n >= -32768 && n <= 32767;
+}
+
+qint32 ParseRgbColour(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    QString rest = text;
+    rest.remove(QStringLiteral("RGB("));
+    rest.remove(QLatin1Char(')'));
+    rest.remove(QLatin1Char(' '));
+    const auto number = [](const QString &part) -> long long {
+        const double v = LeadingNumber(part);
+        if (!std::isfinite(v) || v < -2147483648.5 || v > 2147483647.5)
+            return 0;
+        return RoundEven(v);
+    };
+    const auto beforeComma = [&rest, &number]() -> long long {
+        const qsizetype comma = rest.indexOf(QLatin1Char(','));
+        if (comma < 0)
+            return 0;
+        const long long n = number(rest.left(comma));
+        rest = rest.mid(comma + 1);
+        return n;
+    };
+    const long long red = beforeComma();
+    const long long green = beforeComma();
+    const long long blue = number(rest);
+    const long long value = blue * 65536 + green * 256 + red;
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return 0;
+    return qint32(value);
 }
 
 QString RgbText(int red, int green, int blue)

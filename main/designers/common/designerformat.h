@@ -38,6 +38,14 @@ QString RgbNumberText(int red, int green, int blue);
 // on); nothing when there is no "(" with a ")" after it.
 std::optional<QString> WithFirstColour(const QString &attributes, int red, int green, int blue);
 
+// The colour value r + 256 g + 65536 b of an attribute's colour text: every
+// "RGB(" (this case only), ")" and blank taken out, red before the first
+// comma, green before the next, blue in the rest; a component whose comma is
+// missing is 0 and leaves the text whole (a lone number is blue). Each is the
+// text's leading number, rounded halves to even and not limited to 0..255;
+// 0 for an empty text or a value beyond 32 bits.
+qint32 ParseRgbColour(const QString &text);
+
 // The pointer read-out "X = " + the position in inches + "''": `pointer`
 // pixels into a control `controlTwips` wide, on a card `inches` long; the
 // value stays within 0 and the card's size.

@@ -739,6 +739,7 @@ qint32 External::SetLogRecord(const QString &callsign, const QString &tx_hz, con
     const qint32 stage = m_p->createLogRecord(r);
     if (stage == LogRecordStored) {
         SetFocusCallSign(m_g, callsign);
+        m_p->listCallInLog(callsign);
         return NoError;
     }
     return stage == CallTooShort ? qint32(InvalidCall) : qint32(InvalidTimeDate);

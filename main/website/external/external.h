@@ -60,6 +60,9 @@ public:
     virtual QWidget *mainWindow() = 0;
     // Stores a contact (the log window's own road); its stage, 7 stored.
     virtual qint32 createLogRecord(LogRecordRequest &request) = 0;
+    // An open log window lists the call's contacts (its grid, or its
+    // history tree when that is what it shows).
+    virtual void listCallInLog(const QString &call) = 0;
     // Spots: stores and runs the rules; the status code.
     virtual qint32 setSpot(const QString &dx, qint32 frequency, const QString &from,
                            const QString &note, qint32 priority) = 0;

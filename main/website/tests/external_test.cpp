@@ -151,6 +151,7 @@ struct TestExternalPorts final : ExternalPorts
     {
         return on.createLogRecord ? on.createLogRecord(request) : qint32(RowBegun);
     }
+    void listCallInLog(const QString &) override {}
     qint32 setSpot(const QString &dx, qint32 frequency, const QString &from, const QString &note,
                    qint32 priority) override
     {
@@ -502,7 +503,8 @@ TEST(External, SetLogRecordStoresWhatTheCallerGave)
         ASSERT_TRUE(q.exec("CREATE TABLE modes (short VARCHAR(20), adifmode VARCHAR(20), "
                            "modes VARCHAR(50), notes VARCHAR(50), awardname VARCHAR(20))"));
         ASSERT_TRUE(q.exec("INSERT INTO modes VALUES ('USB','SSB','','','PHONE'), "
-                           "('CW','CW','','','CW'), ('SSTV','SSTV','','','SSTV')"));
+                           "('CW','CW','','','CW'), ('SSTV','SSTV','','','SSTV'), "
+                           "('PSK','PSK31','','','DIGITAL')"));
     }
     f.g.MyCall = "W1AW";
     External x(f.g, f.ports, nullptr, true);
@@ -540,6 +542,13 @@ TEST(External, SetLogRecordStoresWhatTheCallerGave)
          "59",
          "0",
          QDateTime(day, QTime(23, 59), Qt::UTC)},
+        // The mode the caller gave, not the log's own spelling of it.
+        {{"K1ABH", "", "", "20M", "psk", "", "", "12:00", "2024-01-02", "", "", "", "", ""},
+         "20M",
+         "",
+         "",
+         "0",
+         QDateTime(day, QTime(12, 0), Qt::UTC)},
     };
     for (const Row &r : rows) {
         const QStringList &a = r.args;
@@ -550,7 +559,7 @@ TEST(External, SetLogRecordStoresWhatTheCallerGave)
         DbConnection c(f.g.Log.path());
         QSqlQuery q(c.db());
         ASSERT_TRUE(q.exec("SELECT call, band, his_rst, my_rst, rx_frequency, time_start, my_call, "
-                           "his_name, qth, state, country, source FROM MainLog "
+                           "his_name, qth, state, country, source, mode FROM MainLog "
                            "ORDER BY id DESC LIMIT 1") &&
                     q.next());
         const std::string row = a[0].toStdString();
@@ -566,8 +575,9 @@ TEST(External, SetLogRecordStoresWhatTheCallerGave)
         EXPECT_EQ(q.value(9).toString(), a[11]) << row;
         EXPECT_EQ(q.value(10).toString(), a[12]) << row;
         EXPECT_EQ(q.value(11).toString(), "External") << row;
+        EXPECT_EQ(q.value(12).toString(), a[4].toUpper()) << row;
     }
-    EXPECT_EQ(f.g.focus().call(), "K1ABF");
+    EXPECT_EQ(f.g.focus().call(), "K1ABH");
     // Refused before anything is stored: the caller hears the code at once.
     const int stored = f.logRecords;
     EXPECT_EQ(x.SetLogRecord("K1ABC", "", "", "20M", "CW", "", "", "12:00", "2024-13-45", "", "",

@@ -59,6 +59,33 @@ TEST(DesignerFormat, ColourTextsAndTheFirstBracketedColour)
         EXPECT_FALSE(WithFirstColour(QLatin1String(attributes), 1, 2, 3)) << attributes;
 }
 
+// A colour text is read as the designers write it and as a hand-edited
+// template may hold it.
+TEST(DesignerFormat, RgbColourTextsReadNumberByNumber)
+{
+    const struct
+    {
+        const char *text;
+        qint32 value;
+    } cases[] = {
+        {"", 0},
+        {"RGB(255,0,0)", 255},
+        {"RGB( 0 , 0 , 255 )", 255 * 65536},
+        {"RGB(0, 128, 255)", 16744448},
+        {"RGB(255)", 255 * 65536}, // a lone number is blue
+        {"255", 255 * 65536},
+        {"RGB(10,20)", 10 + 20 * 65536},     // the last number is blue
+        {"rgb(1,2,3)", 2 * 256 + 3 * 65536}, // "rgb(1" reads as 0
+        {"RGB(300,0,0)", 300},               // not limited to 0..255
+        {"RGB(1.5,2.5,0)", 2 + 2 * 256},     // halves to even
+        {"RGB(x,y,z)", 0},
+        {"RGB(0,0,99999)", 0}, // beyond 32 bits
+        {"RGB(99999999999,0,0)", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ParseRgbColour(QLatin1String(c.text)), c.value) << c.text;
+}
+
 TEST(DesignerFormat, PointerReadOutStaysOnTheCard)
 {
     // A landscape card: 7921 twips (528 pixels) for 5.5 inches.

@@ -1829,6 +1829,61 @@ TEST(LabelSheetPrint, ContactFieldsPrintInTheirFontStylesSizeAndColour)
     EXPECT_GT(blue, 20);
 }
 
+// A field's colour text is read number by number as the designer writes
+// it, a hand-edited one too: a lone number is blue, a missing comma leaves
+// its component 0, a lower-case prefix is no prefix.
+TEST(LabelSheetPrint, ContactFieldColourIsReadFromItsRgbTextNumberByNumber)
+{
+    if (!velorin::testing::HavePdfToText() || !velorin::testing::HavePdfToPpm())
+        GTEST_SKIP() << "pdftotext or pdftoppm (poppler-utils) is not installed";
+    const struct
+    {
+        const char *foreColor;
+        QColor expected;
+    } cases[] = {
+        {"RGB(255)", QColor(0, 0, 255)},
+        {"RGB(255,0)", QColor(255, 0, 0)},
+        {"rgb(255,0,255)", QColor(0, 0, 255)},
+        {"RGB( 0 , 200 , 0 )", QColor(0, 200, 0)},
+    };
+    for (const auto &c : cases) {
+        RealDesigner d;
+        d.logbook({});
+        AddContact(d.g.Log.path(), QStringLiteral("K1ABC"), QStringLiteral("IC-7300"));
+        const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
+        d.w = PrintingToPdf(d, pdf);
+        Form32 &w = *d.w;
+        d.tick(13, true); // Rig
+        w.Pic1->SetObjectAttributes(QStringLiteral("Rig"),
+                                    QStringLiteral("FontName=1;FontSize=32;ForeColor=") +
+                                        QLatin1String(c.foreColor) + QStringLiteral(";FontBold=1"),
+                                    0);
+        w.Pic1->SetObjectLeft(QStringLiteral("Rig"), 10);
+        w.Pic1->SetObjectTop(QStringLiteral("Rig"), 70);
+        w.DoPrint();
+        const QList<velorin::testing::PdfWord> words = velorin::testing::ReadPdfWords(pdf);
+        const auto word = std::find_if(words.begin(), words.end(), [](const auto &w) {
+            return w.text == QLatin1String("IC-7300");
+        });
+        ASSERT_NE(word, words.end()) << c.foreColor;
+        const QList<QImage> pages = velorin::testing::RasterisePdf(pdf, 72);
+        ASSERT_FALSE(pages.isEmpty()) << c.foreColor;
+        int matching = 0, dark = 0;
+        const QRect area = word->box.toAlignedRect().adjusted(-2, -2, 2, 4);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor p = pages.first().pixelColor(x, y);
+                const auto near = [](int a, int b) { return std::abs(a - b) < 60; };
+                matching += near(p.red(), c.expected.red()) &&
+                            near(p.green(), c.expected.green()) &&
+                            near(p.blue(), c.expected.blue());
+                dark += p.red() < 60 && p.green() < 60 && p.blue() < 60;
+            }
+        EXPECT_GT(matching, 20) << c.foreColor;
+        EXPECT_LT(dark, matching) << c.foreColor;
+    }
+}
+
 // The designer reads the log when it previews or prints, not when it
 // opens: contacts imported meanwhile are on the labels.
 TEST(LabelPrintingService, TheLogIsReadWhenItPrintsNotWhenItOpens)
