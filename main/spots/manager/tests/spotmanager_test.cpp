@@ -1769,3 +1769,46 @@ TEST_F(Form6Test, TheWatchBoxTakesTheKeyboardAndNoAltLetters)
     QTest::keyClicks(box, QStringLiteral("k1ab"));
     EXPECT_EQ(box->toPlainText(), QStringLiteral("K1AB"));
 }
+
+// Outside the grid, Delete and Space belong to the box being typed in
+// whatever modifier goes with them: Ctrl+Delete there deletes a word, not
+// the selected spot, and Ctrl+Space tunes nothing.
+TEST_F(Form6Test, DeleteAndSpaceWithModifiersInABoxLeaveTheSpotAndTheRadio)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    QList<qint32> tuned;
+    TestServices s = services();
+    s.on.radio.setFrequencyDirect = [&tuned](qint32 frequency) { tuned << frequency; };
+    Form6 &f = open(s);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.execute(1035); // the side bar
+    auto *item = f.findChild<QToolButton *>(QStringLiteral("ShortcutItem408"));
+    ASSERT_TRUE(item);
+    if (item->isVisible())
+        QTest::mouseClick(item, Qt::LeftButton);
+    else
+        f.shortcutBar().runCommand(408);
+    auto *box = f.findChild<QTextEdit *>(QStringLiteral("Text1"));
+    ASSERT_TRUE(box && box->isVisible());
+    ASSERT_EQ(f.model()->rowCount(), 1);
+    f.grid()->selectRow(0);
+    ASSERT_EQ(f.currentRow(), 0);
+    const Qt::KeyboardModifiers modifiers[] = {Qt::ControlModifier, Qt::AltModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier};
+    for (const Qt::KeyboardModifiers m : modifiers) {
+        SCOPED_TRACE(int(m));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space, m);
+        EXPECT_TRUE(tuned.isEmpty());
+        QTest::keyClick(box, Qt::Key_Delete, m);
+        EXPECT_EQ(f.model()->rowCount(), 1);
+        EXPECT_EQ(stored(QStringLiteral("foldername")).value(0), QStringLiteral("Inbox"));
+    }
+    // In the grid the same keys act.
+    f.grid()->setFocus();
+    QTest::keyClick(f.grid(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(tuned.size(), 1);
+    QTest::keyClick(f.grid(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f.model()->rowCount(), 0);
+}
