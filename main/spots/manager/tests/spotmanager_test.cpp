@@ -1738,6 +1738,26 @@ TEST_F(Form6Test, TheWindowsAltKeysComeBeforeTheMenuLetters)
     EXPECT_TRUE(f.webStopped());
 }
 
+namespace {
+
+// The Watch place chosen by its shortcut-bar item, or by the choice of the
+// bar's menu when the bar has no room for the button; its watch box.
+QTextEdit *ChooseWatchPlace(Form6 &f)
+{
+    f.execute(1035); // the side bar
+    auto *item = f.findChild<QToolButton *>(QStringLiteral("ShortcutItem408"));
+    if (!item)
+        return nullptr;
+    if (item->isVisible())
+        QTest::mouseClick(item, Qt::LeftButton);
+    else
+        f.shortcutBar().runCommand(408);
+    auto *box = f.findChild<QTextEdit *>(QStringLiteral("Text1"));
+    return box && box->isVisible() ? box : nullptr;
+}
+
+} // namespace
+
 // Choosing the Watch place by its shortcut-bar item puts the keyboard into
 // the watch box; the window's Alt keys typed there act and leave no letter
 // in the box, while plain typing still enters it.
@@ -1747,17 +1767,8 @@ TEST_F(Form6Test, TheWatchBoxTakesTheKeyboardAndNoAltLetters)
     Form6 &f = open();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.execute(1035); // the side bar
-    // The Watch item by its button, or by the choice of the bar's menu when
-    // the bar has no room for the button.
-    auto *item = f.findChild<QToolButton *>(QStringLiteral("ShortcutItem408"));
-    ASSERT_TRUE(item);
-    if (item->isVisible())
-        QTest::mouseClick(item, Qt::LeftButton);
-    else
-        f.shortcutBar().runCommand(408);
-    auto *box = f.findChild<QTextEdit *>(QStringLiteral("Text1"));
-    ASSERT_TRUE(box && box->isVisible());
+    QTextEdit *box = ChooseWatchPlace(f);
+    ASSERT_TRUE(box);
     EXPECT_EQ(QApplication::focusWidget(), box);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
@@ -1782,15 +1793,8 @@ TEST_F(Form6Test, DeleteAndSpaceWithModifiersInABoxLeaveTheSpotAndTheRadio)
     Form6 &f = open(s);
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.execute(1035); // the side bar
-    auto *item = f.findChild<QToolButton *>(QStringLiteral("ShortcutItem408"));
-    ASSERT_TRUE(item);
-    if (item->isVisible())
-        QTest::mouseClick(item, Qt::LeftButton);
-    else
-        f.shortcutBar().runCommand(408);
-    auto *box = f.findChild<QTextEdit *>(QStringLiteral("Text1"));
-    ASSERT_TRUE(box && box->isVisible());
+    QTextEdit *box = ChooseWatchPlace(f);
+    ASSERT_TRUE(box);
     ASSERT_EQ(f.model()->rowCount(), 1);
     f.grid()->selectRow(0);
     ASSERT_EQ(f.currentRow(), 0);
