@@ -659,6 +659,8 @@ void Form10::removeProfile()
                 QMessageBox::Warning);
         return;
     }
+    // The removed rules must not come back with a profile of the same name.
+    m_list = RuleListData();
     m_g.NotifyRules.forgetProfile();
     FillProfileList();
     selectProfileLine(0);

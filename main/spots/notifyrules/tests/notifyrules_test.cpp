@@ -567,6 +567,28 @@ TEST_F(Form10Test, CopyOfAProfileWithoutRulesTakesNoOtherProfilesRules)
     EXPECT_EQ(column("SELECT count(*) FROM response"), QStringList{"2"});
 }
 
+// A removed profile stays removed when a profile of the same name is made
+// again: its first new rule brings back none of the removed rules.
+TEST_F(Form10Test, ARemovedProfileMadeAgainStartsWithoutItsOldRules)
+{
+    addRule({{"RuleName", "A"}});
+    addRule({{"RuleName", "B"}});
+    addRule({{"RuleName", "X"}}, "Contest");
+    auto w = open();
+    ASSERT_EQ(lines(*w, "List1"), (QStringList{"A+", "B+"}));
+    confirmAnswer = true;
+    button(*w, 12)->click();
+    ASSERT_EQ(column("SELECT count(*) FROM response WHERE Expansion4 = 'Test'"), QStringList{"0"});
+    answers = {"Test"};
+    button(*w, 11)->click();
+    ASSERT_EQ(g.NotifyRules.currentRuleProfile(), "Test");
+    editorWrites();
+    button(*w, 1)->click();
+    EXPECT_EQ(column("SELECT RuleName FROM response WHERE Expansion4 = 'Test' ORDER BY ID1"),
+              QStringList{"New Rule #1"});
+    EXPECT_EQ(lines(*w, "List1"), QStringList{"New Rule #1+"});
+}
+
 TEST_F(Form10Test, ExportThenImportTwiceWithAudioAndFolders)
 {
     tmp.writeFile("sounds/dx.wav", "RIFF-audio");
