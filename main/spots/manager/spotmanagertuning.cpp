@@ -178,6 +178,9 @@ namespace {
 // neither tuned nor deleted while the operator types or picks.
 bool WindowWideKey(const QKeyEvent &k)
 {
+    // With Ctrl or Alt too: Ctrl+Delete deletes a word in a box.
+    if (k.key() == Qt::Key_Space || k.key() == Qt::Key_Delete)
+        return false;
     return (k.key() >= Qt::Key_F1 && k.key() <= Qt::Key_F35) || k.key() == Qt::Key_Escape ||
            (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }

@@ -659,6 +659,8 @@ void Form10::removeProfile()
                 QMessageBox::Warning);
         return;
     }
+    // The removed rules must not come back with a profile of the same name.
+    m_list = RuleListData();
     m_g.NotifyRules.forgetProfile();
     FillProfileList();
     selectProfileLine(0);
@@ -670,7 +672,8 @@ void Form10::removeProfile()
 
 void Form10::copyProfile()
 {
-    const QString name = QStringLiteral("Copy of ") + m_g.NotifyRules.currentRuleProfile();
+    const QString current = m_g.NotifyRules.currentRuleProfile();
+    const QString name = QStringLiteral("Copy of ") + current;
     bool taken = profileLines().contains(name);
     {
         DbConnection c(m_g.SpotListDb);
@@ -685,7 +688,12 @@ void Form10::copyProfile()
     bool ok = false;
     {
         DbConnection c(m_g.SpotListDb);
-        ok = c.isOpen() && CopyProfile(c.db(), m_list.rows, name, &error);
+        // A profile without rules yet copies none.
+        const QVector<RuleRow> none;
+        ok = c.isOpen() &&
+             CopyProfile(c.db(),
+                         m_list.loaded && !HoldsOtherProfile(m_list, current) ? m_list.rows : none,
+                         name, &error);
     }
     if (!ok) {
         message(QStringLiteral("The profile could not be copied: %1").arg(error),

@@ -96,7 +96,7 @@ void Form10::ExportProfile(bool mail)
     }
     QList<ArchiveEntry> entries{{QFileInfo(base).fileName() + QStringLiteral(".tmp"), bytes}};
     QStringList missing;
-    for (const RuleRow &row : m_list.rows) {
+    for (const RuleRow &row : std::as_const(rows)) {
         const QString audio = row.value(rcol::AudioFile).toString();
         if (audio.isEmpty())
             continue;

@@ -131,17 +131,19 @@ bool InsertRuleRows(QSqlDatabase db, const QVector<RuleRow> &rows, const QString
     return true;
 }
 
+bool HoldsOtherProfile(const RuleListData &list, const QString &profile)
+{
+    if (list.rows.isEmpty())
+        return false;
+    const QString owner = list.cell(0, rcol::Expansion4).toString();
+    return !owner.isEmpty() && owner != profile;
+}
+
 bool SaveProfileRules(QSqlDatabase db, const QString &profile, const RuleListData &list,
                       QString *error)
 {
-    if (!list.loaded)
+    if (!list.loaded || HoldsOtherProfile(list, profile))
         return true;
-    // A copy left from a profile with rules while one without is shown.
-    if (!list.rows.isEmpty()) {
-        const QString owner = list.cell(0, rcol::Expansion4).toString();
-        if (!owner.isEmpty() && owner != profile)
-            return true;
-    }
     Transaction t(db);
     if (!t.open())
         return Fail(error, db.lastError().text());

@@ -33,6 +33,10 @@ QVector<RuleRow> ReadProfileRows(const QSqlDatabase &db, const QString &profile,
 // Number of rows of `response`, all profiles; -1 when it cannot be read.
 int ResponseRowCount(const QSqlDatabase &db);
 
+// True when the working copy holds the rules of another profile than
+// `profile`: those it kept from the profile shown before one without rules.
+bool HoldsOtherProfile(const RuleListData &list, const QString &profile);
+
 // Replaces the rows of `profile` by the working copy, in list order, in one
 // transaction: on failure the old rows stay and `error` says why. A copy that
 // is not loaded, or holds another profile's rules, writes nothing.

@@ -1738,6 +1738,26 @@ TEST_F(Form6Test, TheWindowsAltKeysComeBeforeTheMenuLetters)
     EXPECT_TRUE(f.webStopped());
 }
 
+namespace {
+
+// The Watch place chosen by its shortcut-bar item, or by the choice of the
+// bar's menu when the bar has no room for the button; its watch box.
+QTextEdit *ChooseWatchPlace(Form6 &f)
+{
+    f.execute(1035); // the side bar
+    auto *item = f.findChild<QToolButton *>(QStringLiteral("ShortcutItem408"));
+    if (!item)
+        return nullptr;
+    if (item->isVisible())
+        QTest::mouseClick(item, Qt::LeftButton);
+    else
+        f.shortcutBar().runCommand(408);
+    auto *box = f.findChild<QTextEdit *>(QStringLiteral("Text1"));
+    return box && box->isVisible() ? box : nullptr;
+}
+
+} // namespace
+
 // Choosing the Watch place by its shortcut-bar item puts the keyboard into
 // the watch box; the window's Alt keys typed there act and leave no letter
 // in the box, while plain typing still enters it.
@@ -1747,17 +1767,8 @@ TEST_F(Form6Test, TheWatchBoxTakesTheKeyboardAndNoAltLetters)
     Form6 &f = open();
     f.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.execute(1035); // the side bar
-    // The Watch item by its button, or by the choice of the bar's menu when
-    // the bar has no room for the button.
-    auto *item = f.findChild<QToolButton *>(QStringLiteral("ShortcutItem408"));
-    ASSERT_TRUE(item);
-    if (item->isVisible())
-        QTest::mouseClick(item, Qt::LeftButton);
-    else
-        f.shortcutBar().runCommand(408);
-    auto *box = f.findChild<QTextEdit *>(QStringLiteral("Text1"));
-    ASSERT_TRUE(box && box->isVisible());
+    QTextEdit *box = ChooseWatchPlace(f);
+    ASSERT_TRUE(box);
     EXPECT_EQ(QApplication::focusWidget(), box);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
@@ -1768,4 +1779,40 @@ TEST_F(Form6Test, TheWatchBoxTakesTheKeyboardAndNoAltLetters)
     EXPECT_EQ(box->toPlainText(), QString());
     QTest::keyClicks(box, QStringLiteral("k1ab"));
     EXPECT_EQ(box->toPlainText(), QStringLiteral("K1AB"));
+}
+
+// Outside the grid, Delete and Space belong to the box being typed in
+// whatever modifier goes with them: Ctrl+Delete there deletes a word, not
+// the selected spot, and Ctrl+Space tunes nothing.
+TEST_F(Form6Test, DeleteAndSpaceWithModifiersInABoxLeaveTheSpotAndTheRadio)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    QList<qint32> tuned;
+    TestServices s = services();
+    s.on.radio.setFrequencyDirect = [&tuned](qint32 frequency) { tuned << frequency; };
+    Form6 &f = open(s);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTextEdit *box = ChooseWatchPlace(f);
+    ASSERT_TRUE(box);
+    ASSERT_EQ(f.model()->rowCount(), 1);
+    f.grid()->selectRow(0);
+    ASSERT_EQ(f.currentRow(), 0);
+    const Qt::KeyboardModifiers modifiers[] = {Qt::ControlModifier, Qt::AltModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier};
+    for (const Qt::KeyboardModifiers m : modifiers) {
+        SCOPED_TRACE(int(m));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space, m);
+        EXPECT_TRUE(tuned.isEmpty());
+        QTest::keyClick(box, Qt::Key_Delete, m);
+        EXPECT_EQ(f.model()->rowCount(), 1);
+        EXPECT_EQ(stored(QStringLiteral("foldername")).value(0), QStringLiteral("Inbox"));
+    }
+    // In the grid the same keys act.
+    f.grid()->setFocus();
+    QTest::keyClick(f.grid(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(tuned.size(), 1);
+    QTest::keyClick(f.grid(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f.model()->rowCount(), 0);
 }

@@ -546,6 +546,49 @@ TEST_F(Form10Test, ProfilesNewCopyRenameRemoveAndChoose)
     EXPECT_EQ(column("SELECT count(*) FROM response"), QStringList{"3"});
 }
 
+// A profile without rules yet copies to a profile without rules: the rules
+// the working copy still holds belong to the profile shown before.
+TEST_F(Form10Test, CopyOfAProfileWithoutRulesTakesNoOtherProfilesRules)
+{
+    addRule({{"RuleName", "A"}});
+    addRule({{"RuleName", "B"}});
+    auto w = open();
+    ASSERT_EQ(lines(*w, "List1"), (QStringList{"A+", "B+"}));
+    answers = {"Fresh"};
+    button(*w, 11)->click();
+    ASSERT_EQ(lines(*w, "List1"), QStringList{"None defined"});
+    ASSERT_TRUE(button(*w, 13)->isEnabled());
+    button(*w, 13)->click();
+    EXPECT_EQ(g.NotifyRules.currentRuleProfile(), "Copy of Fresh");
+    EXPECT_EQ(lines(*w, "List2").last(), "Copy of Fresh");
+    EXPECT_EQ(column("SELECT count(*) FROM response WHERE Expansion4 = 'Copy of Fresh'"),
+              QStringList{"0"});
+    EXPECT_NE(lines(*w, "List1"), (QStringList{"A+", "B+"}));
+    EXPECT_EQ(column("SELECT count(*) FROM response"), QStringList{"2"});
+}
+
+// A removed profile stays removed when a profile of the same name is made
+// again: its first new rule brings back none of the removed rules.
+TEST_F(Form10Test, ARemovedProfileMadeAgainStartsWithoutItsOldRules)
+{
+    addRule({{"RuleName", "A"}});
+    addRule({{"RuleName", "B"}});
+    addRule({{"RuleName", "X"}}, "Contest");
+    auto w = open();
+    ASSERT_EQ(lines(*w, "List1"), (QStringList{"A+", "B+"}));
+    confirmAnswer = true;
+    button(*w, 12)->click();
+    ASSERT_EQ(column("SELECT count(*) FROM response WHERE Expansion4 = 'Test'"), QStringList{"0"});
+    answers = {"Test"};
+    button(*w, 11)->click();
+    ASSERT_EQ(g.NotifyRules.currentRuleProfile(), "Test");
+    editorWrites();
+    button(*w, 1)->click();
+    EXPECT_EQ(column("SELECT RuleName FROM response WHERE Expansion4 = 'Test' ORDER BY ID1"),
+              QStringList{"New Rule #1"});
+    EXPECT_EQ(lines(*w, "List1"), QStringList{"New Rule #1+"});
+}
+
 TEST_F(Form10Test, ExportThenImportTwiceWithAudioAndFolders)
 {
     tmp.writeFile("sounds/dx.wav", "RIFF-audio");
@@ -597,6 +640,26 @@ TEST_F(Form10Test, ExportThenImportTwiceWithAudioAndFolders)
     EXPECT_EQ(column("SELECT parent FROM folders WHERE foldername = 'Rare Ones'"),
               QStringList{"Inbox"});
     EXPECT_TRUE(g.NotifyRules.spotNotify());
+}
+
+// The sounds that go with an export are those of the exported rules, not of
+// the rules the working copy kept from the profile shown before.
+TEST_F(Form10Test, ExportOfAProfileWithoutRulesCarriesNoOtherProfilesSound)
+{
+    tmp.writeFile("sounds/dx.wav", "RIFF-audio");
+    addRule({{"RuleName", "Loud"}, {"Action1", 1}, {"AudioFile", tmp.file("sounds/dx.wav")}});
+    auto w = open();
+    answers = {"Fresh"};
+    button(*w, 11)->click();
+    ASSERT_EQ(g.NotifyRules.currentRuleProfile(), "Fresh");
+    QAction *exportAction = w->profileMenu()->findChild<QAction *>("puExport");
+    ASSERT_TRUE(exportAction && exportAction->isEnabled());
+    const QString folder = tmp.makeFolder("out");
+    chosenFile = folder + "/fresh.txt";
+    exportAction->trigger();
+    const ProfileArchive zip(folder + "/fresh.zip");
+    for (const auto &entry : zip.entries())
+        EXPECT_NE(entry.name, "dx.wav");
 }
 
 TEST_F(Form10Test, ExportRefusesTextTheFileCannotCarry)
