@@ -105,12 +105,16 @@ bool RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *
         if (finished)
             finished();
     });
+    // A program that never started has ended as well: the waiting caller
+    // goes on once the failure is told (no finished signal comes then).
     QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, tell](QProcess::ProcessError error) {
+                     [process, tell, finished](QProcess::ProcessError error) {
                          if (error != QProcess::FailedToStart)
                              return;
                          tell(process->errorString());
                          process->deleteLater();
+                         if (finished)
+                             finished();
                      });
     const QString program = args.takeFirst();
     process->start(program, args);

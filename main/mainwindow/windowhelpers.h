@@ -25,7 +25,8 @@ QMetaMethod PrintMethodOf(const QObject &window);
 bool PrintWindow(QObject *window);
 
 // Starts a program and returns at once; `finished` runs when it has ended.
-// A program that cannot start is reported in a box. One run per owner at a
+// A program that cannot start is reported in a box and has ended then
+// (`finished` runs; none when false is given back). One run per owner at a
 // time: while one runs, another request starts nothing and gives false.
 bool RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *owner = nullptr,
                        const std::function<void()> &finished = {});

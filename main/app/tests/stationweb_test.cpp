@@ -42,6 +42,7 @@
 #include "testsupport/rotoronpty.h"
 #include "testsupport/sitepeer.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 #include "testsupport/xmlrpcpeer.h"
 
 #include "calldata/lookup/pellumcontrol.h"
@@ -1151,6 +1152,39 @@ TEST(StationWebWiring, AClipTheEditorTookAwayIsNotAnnounced)
     const QStringList clips =
         QDir(folder + QStringLiteral("audio")).entryList(QDir::Files | QDir::NoDotAndDotDot);
     EXPECT_TRUE(clips.isEmpty()) << clips.join(u' ').toStdString();
+}
+
+// An outside editor that cannot start is told, and the save goes on as if
+// the editor had ended: the Flash file is made and the upload is offered.
+TEST(StationWebWiring, AnEditorThatCannotStartIsToldAndTheSaveGoesOn)
+{
+    Wired w;
+    w.g.UseExternalAudioEditor = 1;
+    // There, but no program.
+    w.home.writeFile(QStringLiteral("editor"), "not a program\n");
+    QFile::setPermissions(w.home.file(QStringLiteral("editor")),
+                          QFile::ReadOwner | QFile::WriteOwner);
+    w.g.ExternalAudioEditorPath = w.home.file(QStringLiteral("editor"));
+    ASSERT_NO_FATAL_FAILURE(RecordAToneForTheSite(w));
+    QStringList asked;
+    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askYes =
+        [&](const QString &question) {
+            asked << question;
+            return false;
+        };
+    QSignalSpy streamed(w.web->clipConversion(), &recorder::ClipConversion::uploadAudioStream);
+    w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w.window->findChild<QMessageBox *>(QStringLiteral("RunProgramError")); },
+        kSiteWaitMs));
+    ASSERT_TRUE(streamed.count() == 1 || streamed.wait(kSiteWaitMs));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Upload to Live?")});
+    const QString audio = w.g.DataPath + QStringLiteral("/audio/");
+    EXPECT_TRUE(QFile::exists(audio + QStringLiteral("output.swf")) ||
+                QFile::exists(audio + QStringLiteral("output1.swf")));
+    EXPECT_FALSE(w.web->clipRecorder()->Timer2()->isActive());
+    velorin::testing::DrainPostedEvents();
+    EXPECT_EQ(streamed.count(), 1);
 }
 
 // The stop-and-save command tells its steps on panel 1 of the main window's

@@ -6,6 +6,7 @@
 #include "main/mainwindow/statuspaneclick.h"
 #include "main/mainwindow/windowhelpers.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QFile>
 #include <QImage>
@@ -236,13 +237,21 @@ TEST(RunProgramAndWait, ReturnsAtOnceReportsTheEndAndRunsOneAtATime)
     EXPECT_TRUE(QTest::qWaitFor([&ended] { return ended == 2; }, 10000));
 }
 
+// A program that cannot start is told, and the caller that waits for its
+// end goes on (once); a line with no program gives false and no end.
 TEST(RunProgramAndWait, ProgramThatCannotStartIsReportedInABox)
 {
-    for (const char *commandLine : {"/no/such/program --x", ""}) {
-        SCOPED_TRACE(commandLine);
+    const struct
+    {
+        const char *commandLine;
+        bool started;
+    } cases[] = {{"/no/such/program --x", true}, {"", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.commandLine);
         QWidget owner;
-        bool ended = false;
-        RunProgramAndWait(QLatin1String(commandLine), 1, &owner, [&ended] { ended = true; });
+        int ended = 0;
+        EXPECT_EQ(RunProgramAndWait(QLatin1String(c.commandLine), 1, &owner, [&ended] { ++ended; }),
+                  c.started);
         QMessageBox *box = nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -251,7 +260,9 @@ TEST(RunProgramAndWait, ProgramThatCannotStartIsReportedInABox)
             10000));
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->text().startsWith(QStringLiteral("Error starting task Export Error:\n")));
-        EXPECT_FALSE(ended);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended == (c.started ? 1 : 0); }, 10000));
+        velorin::testing::DrainPostedEvents();
+        EXPECT_EQ(ended, c.started ? 1 : 0);
         box->close();
     }
 }
