@@ -312,7 +312,7 @@ void BM_LotwConfirmations(benchmark::State &state)
         o.checkLogPath = f.data + QStringLiteral("/Logs/ImportLog.TXT");
         LotwImport run(o);
         QString message;
-        if (!run.start([](const QString &) { return true; }, &message))
+        if (!run.start([](const QString &, LotwImport::Asking) { return true; }, &message))
             qFatal("LoTW import did not start");
         run.runToEnd(500);
         if (run.updated() != confirmations)

@@ -367,9 +367,10 @@ void Form26::importLotw(AdifFileRead file, bool downloaded)
     o.downloaded = downloaded;
     auto run = std::make_unique<LotwImport>(o);
     QString message;
-    const auto confirm = [this](const QString &text) {
-        return ask(text, QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) ==
-               QMessageBox::Ok;
+    const auto confirm = [this](const QString &text, LotwImport::Asking kind) {
+        const int icon =
+            kind == LotwImport::Asking::Question ? QMessageBox::Question : QMessageBox::Warning;
+        return ask(text, icon, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
     if (!run->start(std::move(file), confirm, &message)) {
         idle();

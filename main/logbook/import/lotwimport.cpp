@@ -89,16 +89,18 @@ bool LotwImport::start(AdifFileRead file, const Confirm &confirm, QString *messa
         return false;
     }
     if (!file.firstLine.contains(QLatin1String("ARRL Logbook")) &&
-        !confirm(QStringLiteral("The selected file doesn't appear to be a valid LoTW download.")))
+        !confirm(QStringLiteral("The selected file doesn't appear to be a valid LoTW download."),
+                 Asking::Warning))
         return false;
     m_reader = std::move(file.reader);
     m_total = file.records;
     if (m_total > 500) {
         if (!confirm(QStringLiteral("More than 200 QSL confirmations will be imported.") + CrLf +
-                     CrLf +
-                     QStringLiteral("Velorin will create a log of errors but will not provide "
-                                    "interactive log updating.") +
-                     CrLf + CrLf + QStringLiteral("Continue anyway?")))
+                         CrLf +
+                         QStringLiteral("Velorin will create a log of errors but will not provide "
+                                        "interactive log updating.") +
+                         CrLf + CrLf + QStringLiteral("Continue anyway?"),
+                     Asking::Question))
             return false;
         m_large = true;
     }
@@ -107,11 +109,11 @@ bool LotwImport::start(AdifFileRead file, const Confirm &confirm, QString *messa
         const QString last = HeaderValue(*m_reader, QStringLiteral("APP_LoTW_LASTQSL"), &found);
         const QString invalid =
             QStringLiteral("The file doesn't appear to be a valid LoTW download.");
-        if (!found && !confirm(invalid))
+        if (!found && !confirm(invalid, Asking::Warning))
             return false;
         m_startDate = last.section(QLatin1Char(' '), 0, 0);
         const QString count = HeaderValue(*m_reader, QStringLiteral("APP_LoTW_NUMREC"), &found);
-        if ((!found || count.toInt() == 0) && !confirm(invalid))
+        if ((!found || count.toInt() == 0) && !confirm(invalid, Asking::Warning))
             return false;
     }
     if (!openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))

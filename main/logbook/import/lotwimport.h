@@ -32,8 +32,10 @@ AdifFileRequest LotwImportFile(const QString &path);
 class LotwImport : public ImportRun
 {
 public:
-    // Questions with OK and Cancel: true for OK.
-    using Confirm = std::function<bool(const QString &text)>;
+    // Questions with OK and Cancel: true for OK. A question about going on
+    // is asked as one; the others warn of the file.
+    enum class Asking { Warning, Question };
+    using Confirm = std::function<bool(const QString &text, Asking kind)>;
 
     explicit LotwImport(LotwImportOptions options);
     ~LotwImport() override;

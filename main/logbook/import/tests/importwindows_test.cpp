@@ -699,6 +699,33 @@ TEST_F(Windows, LotwImportCountsRecordsReadInTheCaption)
     EXPECT_EQ(w.windowTitle(), "Import: 0 records imported");
 }
 
+// A report of more than 500 confirmations: the window asks whether to go
+// on, with the question icon; Cancel there imports nothing.
+TEST_F(Windows, TheLargeLotwReportIsAskedAsAQuestion)
+{
+    QByteArray report = "ARRL Logbook of the World Status Report\r\n<eoh>\r\n";
+    for (int i = 0; i < 501; ++i)
+        report += "<CALL:4>K9ZZ<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240115<TIME_ON:4>1400<eor>\r\n";
+    const QString path = f.write("large.adi", report);
+    Form26 w(g, entities);
+    QList<std::pair<QString, int>> asked;
+    w.messageBox = [&](const QString &text, int icon, int buttons) {
+        asked.append({text.section(QLatin1Char('\r'), 0, 0), icon});
+        return text.startsWith("More than") && buttons & QMessageBox::Cancel ? QMessageBox::Cancel
+                                                                             : QMessageBox::Ok;
+    };
+    w.show();
+    w.findChild<QListWidget *>("List1")->setCurrentRow(1);
+    w.findChild<QLineEdit *>("Text1")->setText(path);
+    QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() >= 2 && !w.isImporting(); }, 20000));
+    const QList<std::pair<QString, int>> expected = {
+        {"Velorin will import QSL information from ", QMessageBox::Information},
+        {"More than 200 QSL confirmations will be imported.", QMessageBox::Question}};
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE qsl_received = 'Y'"), 0);
+}
+
 TEST_F(Windows, CancelInTheImportWindowLeavesTheLog)
 {
     Form26 w(g, entities);

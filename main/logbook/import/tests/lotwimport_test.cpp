@@ -80,7 +80,8 @@ TEST(LotwImport, ConfirmsWarnsAndListsWhatItFound)
     LotwFolder f;
     LotwImport run(LotwOptions(f, f.write("report.adi", Report(Records)), true));
     QString message;
-    ASSERT_TRUE(run.start([](const QString &) { return true; }, &message)) << message.toStdString();
+    ASSERT_TRUE(run.start([](const QString &, LotwImport::Asking) { return true; }, &message))
+        << message.toStdString();
     run.runToEnd(2);
     ASSERT_EQ(run.status(), LotwImport::Status::Done);
     const QStringList lines = ReadCheckLogLines(f.checkLog);
@@ -173,7 +174,7 @@ TEST(LotwImport, TypesOfAnEarlierConfirmation)
                                                 false)),
                         false));
         QString message;
-        ASSERT_TRUE(run.start([](const QString &) { return true; }, &message));
+        ASSERT_TRUE(run.start([](const QString &, LotwImport::Asking) { return true; }, &message));
         run.runToEnd(10);
         EXPECT_EQ(f.rows()[0]["qsl_received_type"].toString(), c.after);
         EXPECT_EQ(run.updated(), 1);
@@ -198,7 +199,7 @@ void ExpectConfirmed(const QString &stored, const QString &mode, const QByteArra
     }
     LotwImport run(LotwOptions(f, f.write("r.adi", Report(record, false)), false));
     QString message;
-    ASSERT_TRUE(run.start([](const QString &) { return true; }, &message));
+    ASSERT_TRUE(run.start([](const QString &, LotwImport::Asking) { return true; }, &message));
     run.runToEnd(10);
     EXPECT_EQ(run.updated(), found ? 1 : 0);
     EXPECT_EQ(f.rows()[0]["qsl_received"].toString(), found ? "Y" : "N");
@@ -264,7 +265,7 @@ TEST(LotwImport, CancelAndBadReportsChangeNothing)
     const QString ini = f.dir.filePath("Settings/LoTW.ini");
     LotwImport run(LotwOptions(f, f.write("report.adi", Report(Records)), true));
     QString message;
-    ASSERT_TRUE(run.start([](const QString &) { return true; }, &message));
+    ASSERT_TRUE(run.start([](const QString &, LotwImport::Asking) { return true; }, &message));
     run.step(2);
     run.cancel();
     EXPECT_EQ(run.status(), LotwImport::Status::Cancelled);
@@ -275,14 +276,14 @@ TEST(LotwImport, CancelAndBadReportsChangeNothing)
                                 f.write("page.adi", "<html><head><title>Login</title></head>"
                                                     "<body>Username</body></html>"),
                                 true));
-    EXPECT_FALSE(page.start([](const QString &) { return true; }, &message));
+    EXPECT_FALSE(page.start([](const QString &, LotwImport::Asking) { return true; }, &message));
     EXPECT_TRUE(message.contains("web page")) << message.toStdString();
 
     // A download without the service's header fields: Cancel at the question.
     LotwImport foreign(LotwOptions(f, f.write("plain.adi", Report(Records, false)), true));
     QStringList asked;
     EXPECT_FALSE(foreign.start(
-        [&](const QString &q) {
+        [&](const QString &q, LotwImport::Asking) {
             asked << q;
             return false;
         },
@@ -302,7 +303,7 @@ TEST(LotwImport, TheLargeReportQuestionComesBeforeTheDownloadChecks)
     QStringList asked;
     QString message;
     ASSERT_TRUE(run.start(
-        [&](const QString &q) {
+        [&](const QString &q, LotwImport::Asking) {
             asked << q.section('\r', 0, 0);
             return true;
         },
