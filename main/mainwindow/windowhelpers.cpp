@@ -144,6 +144,19 @@ QStringList CommandLineWords(const QString &commandLine, const QString &programF
     // a file as a whole is that program alone.
     if (const QString whole = QDir(programFolder).filePath(commandLine); QFileInfo(whole).isFile())
         return {whole};
+    // An unquoted program path with blanks, followed by its arguments, reads
+    // as the shortest leading part with a blank that names a file.
+    const QString line = commandLine.trimmed();
+    if (!line.startsWith(QLatin1Char('"')))
+        for (qsizetype blank = line.indexOf(QLatin1Char(' ')); blank > 0;
+             blank = line.indexOf(QLatin1Char(' '), blank + 1)) {
+            const QString head = line.left(blank);
+            if (!head.contains(QLatin1Char(' ')))
+                continue;
+            if (const QString program = QDir(programFolder).filePath(head);
+                QFileInfo(program).isFile())
+                return QStringList{program} + QProcess::splitCommand(line.mid(blank + 1));
+        }
     QStringList words = QProcess::splitCommand(commandLine);
     if (!words.isEmpty())
         words.first() = ResolvedProgram(words.first(), programFolder);

@@ -32,7 +32,8 @@ bool RunProgramAndWait(const QString &commandLine, qint32 windowStyle, QWidget *
                        const std::function<void()> &finished = {});
 
 // The words a command line starts: the whole line when it names a file
-// (a path with blanks, as a picker fills it in), otherwise its words
+// (a path with blanks, as a picker fills it in), an unquoted path with
+// blanks that names a file and the words after it, otherwise its words
 // (quotes honoured) with the first resolved as ProgramOfCommandLine says.
 QStringList CommandLineWords(const QString &commandLine, const QString &programFolder);
 

@@ -1187,6 +1187,36 @@ TEST(StationWebWiring, AnEditorThatCannotStartIsToldAndTheSaveGoesOn)
     EXPECT_EQ(streamed.count(), 1);
 }
 
+// An outside editor whose path holds blanks, as the setting names it
+// unquoted, opens the clip; the save goes on when it has ended.
+TEST(StationWebWiring, AnEditorInAFolderWithBlanksOpensTheClip)
+{
+    Wired w;
+    w.g.UseExternalAudioEditor = 1;
+    const QString editor = w.home.file(QStringLiteral("My Editor/edit clip"));
+    w.home.writeFile(QStringLiteral("My Editor/edit clip"),
+                     "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened\"\n");
+    ASSERT_TRUE(
+        QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    w.g.ExternalAudioEditorPath = editor;
+    ASSERT_NO_FATAL_FAILURE(RecordAToneForTheSite(w));
+    QStringList asked;
+    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askYes =
+        [&](const QString &question) {
+            asked << question;
+            return false;
+        };
+    QSignalSpy streamed(w.web->clipConversion(), &recorder::ClipConversion::uploadAudioStream);
+    w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
+    ASSERT_TRUE(streamed.count() == 1 || streamed.wait(kSiteWaitMs));
+    EXPECT_EQ(w.window->findChild<QMessageBox *>(QStringLiteral("RunProgramError")), nullptr);
+    QFile opened(w.home.file(QStringLiteral("My Editor/opened")));
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(opened.readAll()),
+              w.g.DataPath + QStringLiteral("/audio/output.mp3"));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Upload to Live?")});
+}
+
 // The stop-and-save command tells its steps on panel 1 of the main window's
 // own status bar, which stays hidden: the upload question comes while it
 // says converting, and the panel gets its text back once the question is

@@ -211,6 +211,9 @@ TEST(WindowHelpers, ALineThatNamesAFileWithBlanksIsThatProgramAlone)
         << "beside us";
     EXPECT_EQ(CommandLineWords(QLatin1Char('"') + prog + QStringLiteral("\" -x"), folder),
               (QStringList{prog, QStringLiteral("-x")}));
+    EXPECT_EQ(CommandLineWords(prog + QStringLiteral(" \"a b.mp3\" -x"), folder),
+              (QStringList{prog, QStringLiteral("a b.mp3"), QStringLiteral("-x")}))
+        << "unquoted, with its arguments";
     EXPECT_EQ(CommandLineWords(QStringLiteral("sh -c true"), folder),
               (QStringList{QStandardPaths::findExecutable(QStringLiteral("sh")),
                            QStringLiteral("-c"), QStringLiteral("true")}));
