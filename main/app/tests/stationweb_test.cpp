@@ -72,6 +72,7 @@
 #include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace velorin;
 using velorin::testing::Phone;
@@ -1154,26 +1155,46 @@ TEST(StationWebWiring, AClipTheEditorTookAwayIsNotAnnounced)
     EXPECT_TRUE(clips.isEmpty()) << clips.join(u' ').toStdString();
 }
 
+namespace {
+
+// A recorded clip saved through the outside editor at `editor`: the
+// questions of the save are answered No and kept, its stream upload watched.
+struct EditorSave
+{
+    QStringList asked;
+    std::unique_ptr<QSignalSpy> streamed;
+};
+
+void SaveThroughEditor(Wired &w, const QString &editor, EditorSave &save)
+{
+    w.g.UseExternalAudioEditor = 1;
+    w.g.ExternalAudioEditorPath = editor;
+    ASSERT_NO_FATAL_FAILURE(RecordAToneForTheSite(w));
+    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askYes =
+        [&save](const QString &question) {
+            save.asked << question;
+            return false;
+        };
+    save.streamed = std::make_unique<QSignalSpy>(w.web->clipConversion(),
+                                                 &recorder::ClipConversion::uploadAudioStream);
+    w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
+}
+
+} // namespace
+
 // An outside editor that cannot start is told, and the save goes on as if
 // the editor had ended: the Flash file is made and the upload is offered.
 TEST(StationWebWiring, AnEditorThatCannotStartIsToldAndTheSaveGoesOn)
 {
     Wired w;
-    w.g.UseExternalAudioEditor = 1;
     // There, but no program.
     w.home.writeFile(QStringLiteral("editor"), "not a program\n");
     QFile::setPermissions(w.home.file(QStringLiteral("editor")),
                           QFile::ReadOwner | QFile::WriteOwner);
-    w.g.ExternalAudioEditorPath = w.home.file(QStringLiteral("editor"));
-    ASSERT_NO_FATAL_FAILURE(RecordAToneForTheSite(w));
-    QStringList asked;
-    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askYes =
-        [&](const QString &question) {
-            asked << question;
-            return false;
-        };
-    QSignalSpy streamed(w.web->clipConversion(), &recorder::ClipConversion::uploadAudioStream);
-    w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
+    EditorSave save;
+    ASSERT_NO_FATAL_FAILURE(SaveThroughEditor(w, w.home.file(QStringLiteral("editor")), save));
+    QSignalSpy &streamed = *save.streamed;
+    const QStringList &asked = save.asked;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return w.window->findChild<QMessageBox *>(QStringLiteral("RunProgramError")); },
         kSiteWaitMs));
@@ -1192,22 +1213,15 @@ TEST(StationWebWiring, AnEditorThatCannotStartIsToldAndTheSaveGoesOn)
 TEST(StationWebWiring, AnEditorInAFolderWithBlanksOpensTheClip)
 {
     Wired w;
-    w.g.UseExternalAudioEditor = 1;
     const QString editor = w.home.file(QStringLiteral("My Editor/edit clip"));
     w.home.writeFile(QStringLiteral("My Editor/edit clip"),
                      "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/opened\"\n");
     ASSERT_TRUE(
         QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    w.g.ExternalAudioEditorPath = editor;
-    ASSERT_NO_FATAL_FAILURE(RecordAToneForTheSite(w));
-    QStringList asked;
-    velorin::testing::TestDialogsOf(*w.web->clipConversion()).on.askYes =
-        [&](const QString &question) {
-            asked << question;
-            return false;
-        };
-    QSignalSpy streamed(w.web->clipConversion(), &recorder::ClipConversion::uploadAudioStream);
-    w.window->commandBars().action(CommandId::StopAndSaveClip)->trigger();
+    EditorSave save;
+    ASSERT_NO_FATAL_FAILURE(SaveThroughEditor(w, editor, save));
+    QSignalSpy &streamed = *save.streamed;
+    const QStringList &asked = save.asked;
     ASSERT_TRUE(streamed.count() == 1 || streamed.wait(kSiteWaitMs));
     EXPECT_EQ(w.window->findChild<QMessageBox *>(QStringLiteral("RunProgramError")), nullptr);
     QFile opened(w.home.file(QStringLiteral("My Editor/opened")));

@@ -193,22 +193,49 @@ TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
     EXPECT_FALSE(SplitNoteText(1402500, 1402500));
 }
 
+// The shared look-up state, fresh while a test uses it and after.
+struct FreshLookups
+{
+    FreshLookups() { calldata::ResetPellumShared(); }
+    ~FreshLookups() { calldata::ResetPellumShared(); }
+};
+
+// The web callbook on the loopback answering K1AAA with grid FN42lh, the
+// station in FN31pr.
+struct GridCallbook
+{
+    GridCallbook()
+    {
+        server->route(QStringLiteral("/xml/current/"),
+                      {QStringLiteral("<QRZDatabase><Callsign><call>K1AAA</call><fname>ANN</fname>"
+                                      "<state>MA</state><grid>FN42lh</grid></Callsign><Session>"
+                                      "<Key>k1</Key></Session></QRZDatabase>")});
+        g.MyGridSquare = QStringLiteral("FN31pr");
+    }
+    ~GridCallbook()
+    {
+        pellum.reset();
+        server.reset();
+    }
+    FreshLookups fresh;
+    velorin::testing::TempFolder tmp;
+    std::unique_ptr<calldata::PellumControl> pellum =
+        velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
+    std::unique_ptr<calldata::testing::ServiceServer> server =
+        velorin::testing::StartWebCallbook(tmp, *pellum);
+    Globals g;
+};
+
 // The grid square comes from a callbook on the web: the dialog asks and goes
 // on, a second click while the answer is out asks nothing more, and the pair
 // goes into the note once.
 TEST(SendSpotDialog, TheGridAsksTheWebCallbookOnceAndNeverWaits)
 {
-    calldata::ResetPellumShared();
-    velorin::testing::TempFolder tmp;
-    auto pellum = velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
-    auto server = velorin::testing::StartWebCallbook(tmp, *pellum);
-    ASSERT_TRUE(server->started());
-    server->route(QStringLiteral("/xml/current/"),
-                  {QStringLiteral("<QRZDatabase><Callsign><call>K1AAA</call><fname>ANN</fname>"
-                                  "<state>MA</state><grid>FN42lh</grid></Callsign><Session>"
-                                  "<Key>k1</Key></Session></QRZDatabase>")});
-    Globals g;
-    g.MyGridSquare = QStringLiteral("FN31pr");
+    GridCallbook c;
+    ASSERT_TRUE(c.server->started());
+    Globals &g = c.g;
+    auto &pellum = c.pellum;
+    auto &server = c.server;
     {
         Form21 dialog(g, pellum.get());
         QStringList told;
@@ -241,26 +268,16 @@ TEST(SendSpotDialog, TheGridAsksTheWebCallbookOnceAndNeverWaits)
         },
         10000));
     ASSERT_TRUE(velorin::testing::DrainPostedEvents());
-    pellum.reset();
-    server.reset();
-    calldata::ResetPellumShared();
 }
 
 // The call changed while the callbook was asked: that call's grid stays out
 // of the new call's note.
 TEST(SendSpotDialog, AGridAnswerForACallNoLongerEnteredAddsNothing)
 {
-    calldata::ResetPellumShared();
-    velorin::testing::TempFolder tmp;
-    auto pellum = velorin::testing::MakeBandPlanControl(tmp, QStringLiteral(GENERATED_BANDPLAN));
-    auto server = velorin::testing::StartWebCallbook(tmp, *pellum);
-    ASSERT_TRUE(server->started());
-    server->route(QStringLiteral("/xml/current/"),
-                  {QStringLiteral("<QRZDatabase><Callsign><call>K1AAA</call><fname>ANN</fname>"
-                                  "<state>MA</state><grid>FN42lh</grid></Callsign><Session>"
-                                  "<Key>k1</Key></Session></QRZDatabase>")});
-    Globals g;
-    g.MyGridSquare = QStringLiteral("FN31pr");
+    GridCallbook c;
+    ASSERT_TRUE(c.server->started());
+    Globals &g = c.g;
+    auto &pellum = c.pellum;
     {
         Form21 dialog(g, pellum.get());
         QStringList told;
@@ -282,9 +299,6 @@ TEST(SendSpotDialog, AGridAnswerForACallNoLongerEnteredAddsNothing)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !calldata::pellumShared().LookupRequestInFlight; }, 10000));
     ASSERT_TRUE(velorin::testing::DrainPostedEvents());
-    pellum.reset();
-    server.reset();
-    calldata::ResetPellumShared();
 }
 
 // Find over a pane of fixture text: match case, no wrap, restart on edit.

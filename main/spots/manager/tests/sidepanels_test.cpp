@@ -90,6 +90,17 @@ protected:
                                     {QStringLiteral("count"), count}});
     }
     dxPanelSpots &folders() { return *w->foldersPanel(); }
+    // The window open with its folder tree shown and holding the keys, Inbox
+    // selected.
+    void focusFolderTree()
+    {
+        open();
+        showFolders();
+        QTreeWidget *tree = folders().tree();
+        tree->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->hasFocus(); }, 5000));
+        ASSERT_EQ(folders().selectedIndex(), 3);
+    }
     // The expanded state stored for the folder.
     QStringList storedFresh(QString name)
     {
@@ -300,13 +311,9 @@ TEST_F(SidePanelTest, AButtonReleasedOverANodeMakesItsFolderCurrent)
 // The keys choose a folder as a click does, and each choice lists it once.
 TEST_F(SidePanelTest, AFolderChosenWithTheKeysBecomesCurrentOnceAsByAClick)
 {
-    open();
-    showFolders();
+    ASSERT_NO_FATAL_FAILURE(focusFolderTree());
     dxPanelSpots &p = folders();
     QTreeWidget *tree = p.tree();
-    tree->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->hasFocus(); }, 5000));
-    ASSERT_EQ(p.selectedIndex(), 3);
     QSignalSpy rebuilt(w->model(), &QAbstractItemModel::modelReset);
 
     QTest::keyClick(tree, Qt::Key_Down); // Inbox to Deleted Spots
@@ -338,13 +345,9 @@ TEST_F(SidePanelTest, AFolderChosenWithTheKeysBecomesCurrentOnceAsByAClick)
 // The panel menu takes the right button's release: the keys still choose.
 TEST_F(SidePanelTest, AFolderChosenWithTheKeysAfterThePanelMenuBecomesCurrent)
 {
-    open();
-    showFolders();
+    ASSERT_NO_FATAL_FAILURE(focusFolderTree());
     dxPanelSpots &p = folders();
     QTreeWidget *tree = p.tree();
-    tree->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->hasFocus(); }, 5000));
-    ASSERT_EQ(p.selectedIndex(), 3);
     QWindow *window = tree->window()->windowHandle();
     const QPoint at =
         tree->viewport()->mapTo(tree->window(), tree->visualItemRect(p.node(3)).center());

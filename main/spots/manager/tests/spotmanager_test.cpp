@@ -1409,7 +1409,18 @@ TEST_F(Form6Test, ANewSpotFontReachesTheGridOnceSpotsAreNotHeld)
     EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
 }
 
-// Tuning to a spot ends the beacon following of the tuning dial and the map.
+namespace {
+
+// The window shown where the mouse can reach its grid.
+void ShowForClicks(Form6 &f)
+{
+    f.resize(900, 600);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+}
+
+} // namespace
+
 // In single-click mode a click on the cell the grid already stands on
 // changes no row; the arrow key after it is a key, not that click.
 TEST_F(Form6Test, ARowChangedByKeyAfterAClickOnTheCurrentCellIsNoClick)
@@ -1418,9 +1429,7 @@ TEST_F(Form6Test, ARowChangedByKeyAfterAClickOnTheCurrentCellIsNoClick)
     addSpot(QStringLiteral("ZS6XY"), 2102500, QStringLiteral("up"));
     g.DXSMSingleClick = 1;
     Form6 &f = open();
-    f.resize(900, 600);
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_NO_FATAL_FAILURE(ShowForClicks(f));
     QTableView *grid = f.grid();
     const SpotListModel &m = *f.model();
     const int dx = m.columnOfField(QStringLiteral("dx"));
@@ -1453,9 +1462,7 @@ TEST_F(Form6Test, ARightPressOnAKeepOrCallCellIsNoClick)
     addSpot(QStringLiteral("ZS6XY"), 2102500, QStringLiteral("up"));
     g.DXSMSingleClick = 1;
     Form6 &f = open();
-    f.resize(900, 600);
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_NO_FATAL_FAILURE(ShowForClicks(f));
     QTableView *grid = f.grid();
     const SpotListModel &m = *f.model();
     for (const QString field : {QStringLiteral("dx"), QStringLiteral("keep")}) {
@@ -1476,6 +1483,7 @@ TEST_F(Form6Test, ARightPressOnAKeepOrCallCellIsNoClick)
     }
 }
 
+// Tuning to a spot ends the beacon following of the tuning dial and the map.
 TEST_F(Form6Test, TuningToASpotEndsTheBeaconFollowing)
 {
     addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
