@@ -1057,10 +1057,7 @@ TEST_F(Form6Test, FilterResetAndTheQuickFilterPrompt)
 
 TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
 {
-    g.NotifyRules.setSpotNotify(true);
-    g.NotifyRules.chooseProfile(QStringLiteral("Test"));
-    db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
-    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    notifyJaCallsWithOneSpot();
     addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
     spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
     rules.loadActiveRules();
@@ -1093,10 +1090,7 @@ TEST_F(Form6Test, RulesRunAgainAndTheGridKeepsItsSpot)
 // at its next spot and leaves the spots as they were.
 TEST_F(Form6Test, ClosingDuringARulePassEndsThePassAndLeavesTheSpots)
 {
-    g.NotifyRules.setSpotNotify(true);
-    g.NotifyRules.chooseProfile(QStringLiteral("Test"));
-    db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
-    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    notifyJaCallsWithOneSpot();
     spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
     rules.loadActiveRules();
     TestServices s = services();
@@ -1127,10 +1121,7 @@ TEST_F(Form6Test, ClosingDuringARulePassEndsThePassAndLeavesTheSpots)
 // stays.
 TEST_F(Form6Test, EveryBuildOfTheListNamesItsOrderBesideTheRequestsText)
 {
-    g.NotifyRules.setSpotNotify(true);
-    g.NotifyRules.chooseProfile(QStringLiteral("Test"));
-    db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
-    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    notifyJaCallsWithOneSpot();
     spots::RuleEngine rules(g, filter, queues, std::make_unique<spots::fakes::TestRuleHooks>());
     rules.loadActiveRules();
     TestServices s = servicesWithIntake();
@@ -1195,10 +1186,7 @@ TEST_F(Form6Test, AnEmptyListLeavesNoRefreshOwed)
 // lets both go on.
 TEST_F(Form6Test, APassStoppedByTheSpotHoldNeitherLetsTheAnnouncerOnNorCleansUp)
 {
-    g.NotifyRules.setSpotNotify(true);
-    g.NotifyRules.chooseProfile(QStringLiteral("Test"));
-    db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
-    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    notifyJaCallsWithOneSpot();
     auto hooks = std::make_unique<spots::fakes::TestRuleHooks>();
     int cleanUps = 0;
     hooks->on.cleanUpSpots = [&cleanUps] { ++cleanUps; };

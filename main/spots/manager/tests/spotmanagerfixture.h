@@ -111,6 +111,16 @@ protected:
         return fakes::RuleFixture::insert(db.spotList(), QStringLiteral("spots"), v);
     }
 
+    // Spot notification on, profile "Test" colouring JA calls with one rule,
+    // and JA1ABC's spot on 20 m for it to meet.
+    void notifyJaCallsWithOneSpot()
+    {
+        g.NotifyRules.setSpotNotify(true);
+        g.NotifyRules.chooseProfile(QStringLiteral("Test"));
+        db.addRule({{"Used0", 1}, {"Condition0", "JA*"}, {"Action0", 1}, {"ColorNumber", 255}});
+        addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    }
+
     TestServices services()
     {
         TestServices s;
