@@ -538,8 +538,8 @@ TEST(Voip, SippRegistersUsThroughAChallenge)
     QProcess sipp;
     sipp.setWorkingDirectory(f.tmp.path());
     sipp.start("sipp", {"-sf", QStringLiteral(VOIP_TEST_DATA) + "/sipregistrar.xml", "-i",
-                        "127.0.0.1", "-p", QString::number(registrar), "-m", "1", "-nostdin",
-                        "-timeout", "20s", "-trace_err"});
+                        "127.0.0.1", "-p", QString::number(registrar), "-mp", FreeMediaPorts(),
+                        "-m", "1", "-nostdin", "-timeout", "20s", "-trace_err"});
     ASSERT_TRUE(SippListens(sipp, registrar));
     SipAgent *agent = f.link->agent();
     QSignalSpy registered(agent, &SipAgent::registered);
@@ -817,8 +817,8 @@ TEST(Voip, ThroughTheRegistrarOnlyTheStationsOwnPeersAreAnswered)
     QProcess sipp;
     sipp.setWorkingDirectory(f.tmp.path());
     sipp.start("sipp", {"-sf", QStringLiteral(VOIP_TEST_DATA) + "/sipregistrarcontact.xml", "-i",
-                        "127.0.0.1", "-p", QString::number(registrar), "-m", "1", "-nostdin",
-                        "-timeout", "20s", "-trace_err"});
+                        "127.0.0.1", "-p", QString::number(registrar), "-mp", FreeMediaPorts(),
+                        "-m", "1", "-nostdin", "-timeout", "20s", "-trace_err"});
     ASSERT_TRUE(SippListens(sipp, registrar));
     QSignalSpy done(f.link.get(), &VoipLink::connectDone);
     QSignalSpy registered(f.link->agent(), &SipAgent::registered);
@@ -1050,10 +1050,10 @@ TEST(Voip, AMessageOutsideACallIsTraced)
     const quint16 theirs = FreePort();
     QProcess sipp;
     sipp.setWorkingDirectory(f.tmp.path());
-    sipp.start("sipp",
-               {QString("127.0.0.1:%1").arg(f.ours), "-sf",
-                QStringLiteral(VOIP_TEST_DATA "/sipmessage.xml"), "-i", "127.0.0.1", "-p",
-                QString::number(theirs), "-m", "1", "-nostdin", "-timeout", "20s", "-trace_err"});
+    sipp.start("sipp", {QString("127.0.0.1:%1").arg(f.ours), "-sf",
+                        QStringLiteral(VOIP_TEST_DATA "/sipmessage.xml"), "-i", "127.0.0.1", "-p",
+                        QString::number(theirs), "-mp", FreeMediaPorts(), "-m", "1", "-nostdin",
+                        "-timeout", "20s", "-trace_err"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !message.isEmpty(); }, kCallWaitMs));
     EXPECT_EQ(message[0][0].toString().trimmed(), "link check second line");
     EXPECT_EQ(message[0][1].toString(), "127.0.0.1");
@@ -1080,8 +1080,8 @@ TEST(Voip, AMessageFromAStrangerIsRefusedAndNotShown)
     sipp.setWorkingDirectory(f.tmp.path());
     sipp.start("sipp", {QString("127.0.0.1:%1").arg(f.ours), "-sf",
                         QStringLiteral(VOIP_TEST_DATA "/sipmessagestranger.xml"), "-i", "127.0.0.2",
-                        "-p", QString::number(FreePort()), "-m", "1", "-nostdin", "-timeout", "20s",
-                        "-trace_err"});
+                        "-p", QString::number(FreePort()), "-mp", FreeMediaPorts(), "-m", "1",
+                        "-nostdin", "-timeout", "20s", "-trace_err"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
     EXPECT_EQ(sipp.exitCode(), 0) << sipp.readAllStandardError().toStdString();
     EXPECT_TRUE(message.isEmpty());
@@ -1112,8 +1112,8 @@ TEST(Voip, TransfersAndSubscriptionsAreRefusedWithoutNotify)
         sipp.setWorkingDirectory(folder);
         sipp.start("sipp", {QString("127.0.0.1:%1").arg(f.ours), "-sf",
                             QStringLiteral(VOIP_TEST_DATA "/siprefusedmethods.xml"), "-i", source,
-                            "-p", QString::number(FreePort()), "-m", "1", "-nostdin", "-timeout",
-                            "20s", "-trace_err", "-trace_logs"});
+                            "-p", QString::number(FreePort()), "-mp", FreeMediaPorts(), "-m", "1",
+                            "-nostdin", "-timeout", "20s", "-trace_err", "-trace_logs"});
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return sipp.state() == QProcess::NotRunning; }, kCallWaitMs));
         QString log;
