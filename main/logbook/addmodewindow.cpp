@@ -52,6 +52,8 @@ Form46::Form46(const QString &bandPlanPath, const QString &proposedMode, QWidget
     m_notes = NamedChild<QTextEdit>("Text5", this);
     m_notes->setGeometry(Twips(120, 2760, 2295, 735));
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes on to OK as from the other boxes; it is no character of a note.
+    m_notes->setTabChangesFocus(true);
 
     auto *frame = NamedChild<QGroupBox>("Frame1", "Current Modes", this);
     frame->setGeometry(Twips(2520, 120, 1815, 3375));

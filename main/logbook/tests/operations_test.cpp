@@ -7,6 +7,7 @@
 #include "main/logbook/tests/dbtestutil.h"
 #include "testsupport/tempfolder.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -274,6 +275,35 @@ TEST_F(Modes, AddModeWindow)
         EXPECT_EQ(w.sTransfer(), QString());
     }
     EXPECT_EQ(Scalar(path, QStringLiteral("SELECT COUNT(*) FROM modes")).toInt(), 6);
+}
+
+// The keyboard road through the window: Tab leaves the notes box for OK, as
+// from every other box, and Enter there adds the mode with the notes typed.
+TEST_F(Modes, AddModeWindowByKeyboardTabsOutOfTheNotes)
+{
+    Form46 w(path, QString(), nullptr);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *mode = w.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *notes = w.findChild<QWidget *>(QStringLiteral("Text5"));
+    auto *ok = w.findChild<QPushButton *>(QStringLiteral("Command1"));
+    ASSERT_TRUE(mode && notes && ok);
+    mode->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mode->hasFocus(); }, 5000));
+    QTest::keyClicks(mode, QStringLiteral("ft4"));
+    for (int box = 0; box < 4; ++box)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes->hasFocus(); }, 5000));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("weak signals"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ok->hasFocus(); }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(w.sTransfer(), QStringLiteral("FT4"));
+    EXPECT_EQ(
+        Scalar(path, QStringLiteral("SELECT notes FROM modes WHERE short = 'FT4'")).toString(),
+        QStringLiteral("weak signals"));
 }
 
 TEST(SpotCompaction, ReplacesSpotListAndLeavesNoWorkFile)

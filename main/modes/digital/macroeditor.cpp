@@ -42,6 +42,8 @@ Form101::Form101(Globals &g, MacroEditorCaller caller, QWidget *parent)
     setObjectName(QStringLiteral("Form101"));
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("Text1"));
+    // Tab goes on to the name box; macros hold no tab characters.
+    m_text->setTabChangesFocus(true);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("FlatEdit1"));
     m_nameLabel = new QLabel(QStringLiteral("Name"), this);

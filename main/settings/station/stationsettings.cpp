@@ -270,6 +270,8 @@ void frmOptions::buildPages()
         edit(f, "Text15", QStringLiteral("My e-mail address"));
         auto *to = static_cast<QPlainTextEdit *>(keep(new QPlainTextEdit, "Text43"));
         to->setMaximumHeight(48);
+        // Tab goes on to the next box, as from the one-line boxes.
+        to->setTabChangesFocus(true);
         f->addRow(QStringLiteral("To"), to);
         edit(f, "Text200", QStringLiteral("Account user name"));
         edit(f, "Text201", QStringLiteral("Password"))->setEchoMode(QLineEdit::Password);
@@ -350,6 +352,7 @@ void frmOptions::buildPages()
         }
         auto *notes = static_cast<QPlainTextEdit *>(keep(new QPlainTextEdit, "Text17"));
         notes->setMaximumHeight(60);
+        notes->setTabChangesFocus(true);
         f->addRow(QStringLiteral("Notes"), notes);
         connect(notes, &QPlainTextEdit::textChanged, this,
                 [this, notes] { modeBoxEdited(ModeCopy::Notes, notes->toPlainText()); });

@@ -46,6 +46,8 @@ WatchPanel::WatchPanel(Globals &g, PanelHost &host, PanelPrompts &prompts, QWidg
     m_text1->setAcceptRichText(false);
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->setMaximumHeight(80);
+    // Tab goes on to the next control; it is no character of a call.
+    m_text1->setTabChangesFocus(true);
     m_text1->installEventFilter(this);
     m_text1->viewport()->installEventFilter(this);
     m_text1->setAcceptDrops(true);

@@ -152,6 +152,34 @@ TEST(MacroEditor, SavesWhereTheWindowReadsAndRenamesItsButton)
     EXPECT_EQ(store.name(9), QStringLiteral("Reply"));
 }
 
+// By keyboard: Tab leaves the macro text for the name box, Enter there saves.
+TEST(MacroEditor, TabLeavesTheMacroTextForTheName)
+{
+    Station s;
+    s.g.UseMMTTY.choose(1);
+    s.g.DigitalMode->setOpenWindow(1);
+    MacroEditorCaller caller{2};
+    Form101 editor(s.g, caller);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    auto *name = editor.findChild<QLineEdit *>(QStringLiteral("FlatEdit1"));
+    ASSERT_TRUE(name);
+    editor.textBox()->clear();
+    editor.textBox()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.textBox()->hasFocus(); }, 5000));
+    QTest::keyClicks(editor.textBox(), QStringLiteral("CQ"));
+    QTest::keyClick(editor.textBox(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }, 5000));
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("Call"));
+    QTest::keyClick(name, Qt::Key_Return);
+    const ModemMacroStore store(ModemEngine::Rtty,
+                                EngineFilesFolder(ModemEngine::Rtty, s.g.MMTTYPath, s.g.DataPath));
+    EXPECT_EQ(store.storedText(2), QStringLiteral("CQ"));
+    EXPECT_EQ(store.name(2), QStringLiteral("Call"));
+}
+
 TEST(MacroEditor, NoEngineChosenSaysSoAndRenamesNothing)
 {
     Station s;

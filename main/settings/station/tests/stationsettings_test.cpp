@@ -682,6 +682,37 @@ TEST_F(StationSettings, TestEmailAgainstALocalServer)
 
 // OK, Cancel or the close box while the test e-mail is out: the dialog
 // stays until the mail's answer has been shown, then closes as asked.
+// Tab leaves a box of several lines for the next control, as from every
+// other box of the dialog; it is no character of the box's text.
+TEST_F(StationSettings, TabLeavesTheBoxesOfSeveralLines)
+{
+    const struct
+    {
+        const char *page, *box, *next;
+    } cases[] = {
+        {"Station E-mail", "Text43", "Text200"},
+        {"Modes Names", "Text17", "cmdAddMode"},
+    };
+    for (const auto &c : cases) {
+        frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << c.box;
+        d.ShowSettingsPage(QLatin1String(c.page));
+        auto *box = find<QPlainTextEdit>(d, c.box);
+        QWidget *next = find<QWidget>(d, c.next);
+        ASSERT_TRUE(box && next);
+        box->clear();
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 5000)) << c.box;
+        QTest::keyClicks(box, QStringLiteral("dx"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 5000)) << c.box;
+        EXPECT_EQ(box->toPlainText(), QStringLiteral("dx")) << c.box;
+        d.reject();
+    }
+}
+
 TEST_F(StationSettings, ClosingWhileTheTestEmailIsOutShowsItsAnswerFirst)
 {
     const struct

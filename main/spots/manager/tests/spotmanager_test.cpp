@@ -1777,6 +1777,23 @@ TEST_F(Form6Test, TheWatchBoxTakesTheKeyboardAndNoAltLetters)
     EXPECT_EQ(box->toPlainText(), QStringLiteral("K1AB"));
 }
 
+// Tab leaves the watch box for the next control; it is no character of the
+// calls watched.
+TEST_F(Form6Test, TabLeavesTheWatchBox)
+{
+    Form6 &f = open();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTextEdit *box = ChooseWatchPlace(f);
+    ASSERT_TRUE(box);
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 5000));
+    QTest::keyClicks(box, QStringLiteral("k1ab"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }, 5000));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("K1AB"));
+}
+
 // Outside the grid, Delete and Space belong to the box being typed in
 // whatever modifier goes with them: Ctrl+Delete there deletes a word, not
 // the selected spot, and Ctrl+Space tunes nothing.
