@@ -299,8 +299,12 @@ void CardPrintingService::ensurePage(Form28 &w)
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(m_list, &QListWidget::currentRowChanged, m_page,
                      [this, &w](int r) { listSelected(w, r); });
+    // The contact list offers the menu in the preview only.
     QObject::connect(m_list, &QWidget::customContextMenuRequested, m_page,
-                     [this, &w](const QPoint &p) { ShowContactMenu(w, m_list->mapToGlobal(p)); });
+                     [this, &w](const QPoint &p) {
+                         if (w.windowTitle().contains(QLatin1String("Preview")))
+                             ShowContactMenu(w, m_list->mapToGlobal(p));
+                     });
     row->addWidget(m_list);
     m_prt = new printing::PrintSurface(m_page);
     m_prt->setObjectName(QStringLiteral("prt"));
@@ -933,8 +937,9 @@ void CardPrintingService::ShowPrinterDialog(Form28 &w, const QString &)
 
 void CardPrintingService::ShowContactMenu(Form28 &w, const QPoint &globalPosition)
 {
-    if (!w.windowTitle().contains(QLatin1String("Preview")))
-        return;
+    // The window's own right button offers it in design mode too; its
+    // commands work on the print bar, which may not exist yet.
+    ensurePage(w);
     QMenu menu(&w);
     menu.setObjectName(QStringLiteral("RightMouse"));
     for (const auto &[id, caption] : {std::pair{"puQSLSettings", "QSL Settings..."},

@@ -2299,3 +2299,64 @@ TEST(QslPrinting, ThePreviewsZoomToolDropsItsMenuFromItsArrow)
     QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(4, zoom->height() / 2));
     EXPECT_EQ(prt->ZoomPercent(), 220);
 }
+
+namespace velorin::designers::qsl::testing {
+namespace {
+
+// A right press on the designer window itself, beside its controls, offers
+// the contact list's settings menu in design mode as in the preview, and
+// each item opens Report Settings on its page.
+TEST(QslPrinting, TheWindowsOwnRightButtonOffersTheSettingsMenu)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    ASSERT_TRUE(w.windowTitle().contains(QLatin1String("Designer")));
+    QWidget *content = w.content();
+    QPoint spot(-1, -1);
+    for (int y = content->height() - 2; y > 0 && spot.x() < 0; y -= 4)
+        for (int x = content->width() - 2; x > 0; x -= 4)
+            if (!content->childAt(x, y)) {
+                spot = QPoint(x, y);
+                break;
+            }
+    ASSERT_GE(spot.x(), 0) << "no bare spot on the window";
+    const struct
+    {
+        const char *item;
+        qint16 page;
+    } cases[] = {{"puQSLSettings", 1}, {"puFilterSettings", 0}, {"puReportGrid", 4}};
+    int opened = d.reportSettings;
+    for (const auto &c : cases) {
+        d.g.Report.openAt(-1);
+        QStringList offered;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible() || menu->objectName() != QLatin1String("RightMouse"))
+                return;
+            answer.stop();
+            QAction *chosen = nullptr;
+            for (QAction *a : menu->actions()) {
+                offered << a->objectName();
+                if (a->objectName() == QLatin1String(c.item))
+                    chosen = a;
+            }
+            if (chosen)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+            else
+                QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        answer.start(10);
+        QTest::mousePress(content, Qt::RightButton, {}, spot);
+        QTest::mouseRelease(content, Qt::RightButton, {}, spot);
+        answer.stop();
+        EXPECT_EQ(offered, QStringList({"puQSLSettings", "puFilterSettings", "puReportGrid"}))
+            << c.item;
+        EXPECT_EQ(d.reportSettings, ++opened) << c.item;
+        EXPECT_EQ(d.g.Report.ReportMode(), c.page) << c.item;
+    }
+    EXPECT_TRUE(w.windowTitle().contains(QLatin1String("Designer")));
+}
+
+} // namespace
+} // namespace velorin::designers::qsl::testing
