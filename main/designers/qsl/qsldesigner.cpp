@@ -412,7 +412,12 @@ bool Form28::eventFilter(QObject *watched, QEvent *event)
 
 void Form28::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::RightButton)
+    // The window's own right button: on its bare ground, not on a control
+    // that handed the press on.
+    const QWidget *under = childAt(event->position().toPoint());
+    const bool bare =
+        !under || under == m_content || under->objectName() == QLatin1String("PrintPreviewPage");
+    if (event->button() == Qt::RightButton && bare)
         m_printing->ShowContactMenu(*this, event->globalPosition().toPoint());
     QWidget::mousePressEvent(event);
 }

@@ -2355,6 +2355,31 @@ TEST(QslPrinting, TheWindowsOwnRightButtonOffersTheSettingsMenu)
         EXPECT_EQ(d.reportSettings, ++opened) << c.item;
         EXPECT_EQ(d.g.Report.ReportMode(), c.page) << c.item;
     }
+    // The card's frame is a control of its own: its press opens nothing.
+    QWidget *frame = w.findChild<QWidget *>(QStringLiteral("Picture3"));
+    ASSERT_TRUE(frame);
+    QPoint onFrame(-1, -1);
+    for (int y = 1; y < frame->height() && onFrame.x() < 0; y += 2)
+        for (int x = 1; x < frame->width(); x += 2)
+            if (!frame->childAt(x, y)) {
+                onFrame = QPoint(x, y);
+                break;
+            }
+    ASSERT_GE(onFrame.x(), 0);
+    bool popped = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popped = true;
+            QTest::keyClick(popup, Qt::Key_Escape);
+        }
+    });
+    watch.start(10);
+    QTest::mousePress(frame, Qt::RightButton, {}, onFrame);
+    QTest::mouseRelease(frame, Qt::RightButton, {}, onFrame);
+    watch.stop();
+    EXPECT_FALSE(popped);
+    EXPECT_EQ(d.reportSettings, opened);
     EXPECT_TRUE(w.windowTitle().contains(QLatin1String("Designer")));
 }
 
