@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,7 +36,6 @@
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace velorin {
@@ -586,10 +584,13 @@ void Form33::afterEndDate()
             QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, [this, next](int answer) {
                 if (answer == QMessageBox::Yes) {
                     const QString path = m_g.DataPath + QStringLiteral("/Logs/ExportLog.txt");
-                    if (viewFile)
+                    if (viewFile) {
                         viewFile(path);
-                    else
-                        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+                    } else if (!ShellOpenFile(path)) {
+                        ask(QStringLiteral("No program to show the error log was found."),
+                            QMessageBox::Warning, QMessageBox::Ok, [next](int) { next(); });
+                        return;
+                    }
                 }
                 next();
             });

@@ -5,11 +5,11 @@
 #include "main/logbook/export/asyncask.h"
 
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/windowhelpers.h"
 #include "platform/privatefile.h"
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -23,7 +23,6 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QThread>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -118,8 +117,9 @@ vlDupes::vlDupes(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     connect(Button1, &QPushButton::clicked, this, [this] {
         if (viewFile)
             viewFile(reportPath());
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(reportPath()));
+        else if (!ShellOpenFile(reportPath()))
+            ask(QStringLiteral("No program to show the report was found."), QMessageBox::Warning,
+                QMessageBox::Ok, [](int) {});
     });
 }
 

@@ -161,6 +161,23 @@ TEST_F(Dupes, DeletesInOneGoAndCarriesTheOnlyConfirmation)
     EXPECT_TRUE(report.contains("Duplication check ended"));
 }
 
+// View Report with no program to take the file tells the operator.
+TEST_F(Dupes, AReportNoViewerTakesIsTold)
+{
+    addContact(T1, "N", "N");
+    addContact(T2, "N", "N");
+    vlDupes w(g);
+    answer(w);
+    w.findChild<QCheckBox *>("Check1")->setChecked(true);
+    start(w);
+    QPushButton *view = w.findChild<QPushButton *>("Button1");
+    ASSERT_TRUE(view->isEnabled());
+    said.clear();
+    QTest::mouseClick(view, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 10000));
+    EXPECT_EQ(said, QStringList{"No program to show the report was found."});
+}
+
 TEST_F(Dupes, ReportOnlyAndCancelDeleteNothing)
 {
     addContact(T1, "N", "N");

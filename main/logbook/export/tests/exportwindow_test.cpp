@@ -13,6 +13,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,7 +25,9 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -175,6 +178,55 @@ TEST_F(Window, AFinishedExportOffersClose)
     close->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
+// Takes the file the window would show instead of starting a viewer.
+class ErrorLogViewer : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList shown;
+public slots:
+    void show(const QUrl &url) { shown << url.toLocalFile(); }
+};
+
+// Yes to viewing the error list starts the desktop's viewer; when none
+// takes the file the operator is told, and the export's end goes on.
+TEST_F(Window, AnErrorListNoViewerTakesIsTold)
+{
+    f.add({{"call", "K4DD"},
+           {"time_start", "2024-03-06T09:05:00Z"},
+           {"mode", "QQMODE"},
+           {"band", "20M"}});
+    const QString noViewer = QStringLiteral("No program to show the error log was found.");
+    for (const bool viewerThere : {true, false}) {
+        SCOPED_TRACE(viewerThere ? "a viewer takes the file" : "no viewer");
+        said.clear();
+        ErrorLogViewer viewer;
+        // No program on the path: nothing the desktop could start.
+        QTemporaryDir emptyPath;
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray browser = qgetenv("BROWSER");
+        qputenv("PATH", emptyPath.path().toLocal8Bit());
+        qunsetenv("BROWSER");
+        if (viewerThere)
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "show");
+        {
+            Form33 w(g);
+            answer(w);
+            w.findChild<QRadioButton *>("Option7")->setChecked(true);
+            exportTo(w, f.dir.filePath("ADIF/main.adi"));
+        }
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        qputenv("PATH", path);
+        if (!browser.isEmpty())
+            qputenv("BROWSER", browser);
+        EXPECT_TRUE(said.contains("Do you wish to view the error log, ExportLog.txt?"))
+            << said.join('|').toStdString();
+        EXPECT_EQ(said.contains(noViewer), !viewerThere) << said.join('|').toStdString();
+        EXPECT_EQ(viewer.shown, viewerThere ? QStringList{g.DataPath + "/Logs/ExportLog.txt"}
+                                            : QStringList());
+    }
 }
 
 // Enter on the focused Close closes the window; it never runs the export,
@@ -798,3 +850,5 @@ TEST(SigningCommand, NoPasswordOnTheCommandLine)
 
 } // namespace
 } // namespace velorin
+
+#include "exportwindow_test.moc"
