@@ -1,5 +1,7 @@
 #include "main/logbook/export/grids/prefixgrid.h"
 
+#include "main/core/widgets/programmessage.h"
+
 #include <QAtomicInt>
 #include <QBrush>
 #include <QHash>
@@ -12,6 +14,7 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velorin {
 
@@ -30,6 +33,8 @@ public:
     QString connection;
 
     void forgetEdits() { m_edits.clear(); }
+    // Why the last edit was not stored; empty when it was.
+    QString takeRefusal() { return std::exchange(m_refusal, QString()); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -68,6 +73,10 @@ public:
         QVariant where = entity;
         switch (index.column()) {
         case 0:
+            if (stored.toString().isEmpty()) {
+                m_refusal = QStringLiteral("A link needs a prefix; the prefix stays as it was.");
+                return false;
+            }
             sql = QStringLiteral("UPDATE ") + linkTable +
                   QStringLiteral(" SET prefix = ? WHERE rowid = ?");
             where = link;
@@ -75,8 +84,12 @@ public:
         case 1: {
             bool ok = false;
             const int dxcc = stored.toString().toInt(&ok);
-            if (!ok || dxcc < 0 || dxcc > 32767)
+            if (!ok || dxcc < 0 || dxcc > 32767) {
+                m_refusal = QStringLiteral("\"") + stored.toString() +
+                            QStringLiteral("\" is no DXCC number (a whole number from 0 to "
+                                           "32767); the number stays as it was.");
                 return false;
+            }
             stored = dxcc;
             sql = QStringLiteral("UPDATE prefixes SET DXCC = ? WHERE ID = ?");
             break;
@@ -86,12 +99,16 @@ public:
             break;
         }
         QSqlQuery q(QSqlDatabase::database(connection, false));
-        if (!q.prepare(sql))
+        bool ok = q.prepare(sql);
+        if (ok) {
+            q.addBindValue(stored);
+            q.addBindValue(where);
+            ok = q.exec();
+        }
+        if (!ok) {
+            m_refusal = QStringLiteral("The change was not stored: ") + q.lastError().text();
             return false;
-        q.addBindValue(stored);
-        q.addBindValue(where);
-        if (!q.exec())
-            return false;
+        }
         if (index.column() == 0) {
             m_edits.insert(key(index), stored);
             Q_EMIT dataChanged(index, index);
@@ -109,6 +126,7 @@ public:
 private:
     static qint64 key(const QModelIndex &i) { return (qint64(i.row()) << 8) | i.column(); }
     QHash<qint64, QVariant> m_edits;
+    QString m_refusal;
 };
 
 const char *const OrdersOneTable[] = {"l.prefix, p.Country", "p.DXCC, l.prefix, p.Country",
@@ -193,6 +211,19 @@ PrefixGridView::~PrefixGridView()
     m_model->clear();
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
+}
+
+void PrefixGridView::commitData(QWidget *editor)
+{
+    auto *rows = static_cast<PrefixRows *>(m_model);
+    rows->takeRefusal();
+    QTableView::commitData(editor);
+    // Told once the editor has closed, over the grid.
+    if (const QString why = rows->takeRefusal(); !why.isEmpty())
+        QMetaObject::invokeMethod(
+            this,
+            [this, why] { ShowProgramMessage(this, QMessageBox::Warning, why, QMessageBox::Ok); },
+            Qt::QueuedConnection);
 }
 
 void PrefixGridView::sortBy(int column)

@@ -39,6 +39,10 @@ public:
     QSqlQueryModel *rows() const { return m_model; }
     QString errorText() const { return m_error; }
 
+protected:
+    // An edit the grid does not store is told, with the reason.
+    void commitData(QWidget *editor) override;
+
 private:
     void run();
 

@@ -1,17 +1,20 @@
 #include "exportfixture.h"
 #include "main/logbook/export/grids/golistpicker.h"
 #include "main/logbook/export/grids/prefixgrid.h"
+#include "testsupport/modalanswer.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace velorin {
 namespace {
@@ -81,6 +84,8 @@ TEST_F(Grids, ActiveAndInactiveGridsTakeEditsInPlace)
         if (!editor || editor == g)
             return false;
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents(); // the delegate commits queued
@@ -102,9 +107,33 @@ TEST_F(Grids, ActiveAndInactiveGridsTakeEditsInPlace)
     ASSERT_TRUE(edit(g, 0, 0, "DB"));
     EXPECT_EQ(stored("SELECT count(*) FROM plink WHERE prefix = 'DB' AND plink = 2"), "1");
     EXPECT_EQ(column(g, 0), (QStringList{"DB", "DL", "K", "KG4"}));
-    // A DXCC number that is no number is refused.
-    edit(g, 1, 1, "abc");
+    // A DXCC number that is no number, or a prefix emptied, is refused and
+    // the operator told why.
+    for (const auto &[row, col, text, told] :
+         {std::tuple{1, 1, "abc",
+                     "\"abc\" is no DXCC number (a whole number from 0 to 32767); the number "
+                     "stays as it was."},
+          std::tuple{1, 1, "40000",
+                     "\"40000\" is no DXCC number (a whole number from 0 to 32767); the number "
+                     "stays as it was."},
+          std::tuple{0, 0, "", "A link needs a prefix; the prefix stays as it was."}}) {
+        SCOPED_TRACE(text);
+        QString said;
+        const velorin::testing::ModalAnswer<QMessageBox> answer([&said](QMessageBox &box) {
+            said = box.text();
+            box.button(QMessageBox::Ok)->click();
+        });
+        // The message box took the keys; they come back to the grid.
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(edit(g, row, col, QString::fromLatin1(text)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); },
+                                    velorin::testing::kModalBoundMs));
+        EXPECT_EQ(said, QString::fromLatin1(told));
+    }
     EXPECT_EQ(stored("SELECT DXCC FROM prefixes WHERE ID = 2"), "230");
+    EXPECT_EQ(stored("SELECT count(*) FROM plink WHERE prefix = 'DB' AND plink = 2"), "1");
+    EXPECT_EQ(column(g, 0), (QStringList{"DB", "DL", "K", "KG4"}));
+    QApplication::setActiveWindow(&w);
     ASSERT_TRUE(edit(g, 1, 1, "231"));
     EXPECT_EQ(stored("SELECT DXCC FROM prefixes WHERE ID = 2"), "231");
     EXPECT_EQ(column(g, 1), (QStringList{"231", "231", "291", "291"}));
