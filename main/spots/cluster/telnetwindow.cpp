@@ -530,11 +530,9 @@ void Form64::focusTyping()
 
 void Form64::sendTypedLine()
 {
-    const QString all = m_local->toPlainText();
-    if (all.isEmpty()) {
-        send(QString());
+    // Nothing before the caret: nothing to send.
+    if (m_local->textCursor().position() == 0)
         return;
-    }
     const QString line = LineAtCaret(*m_local);
     send(line);
     if (!m_echo)
@@ -621,8 +619,14 @@ bool Form64::eventFilter(QObject *watched, QEvent *event)
     // Enter with Shift still held from a capital letter sends the line too.
     if (watched == m_local && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        sendTypedLine();
-        m_local->clear();
+        if (m_local->toPlainText().isEmpty())
+            send(QString());
+        else
+            sendTypedLine();
+        // The Enter then lands in the emptied pane: one line break, the
+        // caret after it, so the next line sent is what follows it.
+        m_local->setPlainText(QStringLiteral("\n"));
+        m_local->moveCursor(QTextCursor::End);
         return true;
     }
     if (watched == m_remote && RedirectTypingKey(*e, *m_local))

@@ -305,11 +305,11 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
     auto *typing = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
     QTest::keyClicks(typing, QStringLiteral("sh/u"));
     QTest::keyClick(typing, Qt::Key_Return);
-    EXPECT_TRUE(typing->toPlainText().isEmpty());
+    EXPECT_EQ(typing->toPlainText(), QStringLiteral("\n"));
     // Shift still held from the capitals: Enter all the same.
     QTest::keyClicks(typing, QStringLiteral("SH/WWV"));
     QTest::keyClick(typing, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_TRUE(typing->toPlainText().isEmpty());
+    EXPECT_EQ(typing->toPlainText(), QStringLiteral("\n"));
     w.findChild<QAction *>(QStringLiteral("tbTelnetSD"))->trigger();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return Typed(nodeA).endsWith("W1AW\r\nsh/u\r\nSH/WWV\r\nSH/DX\r\n"); }, kWaitMs))
@@ -322,6 +322,44 @@ TEST_F(TelnetWindowTest, SilenceBringsAKeepAliveThenAReconnection)
         [&] { return Typed(nodeA).endsWith("SH/DX\r\nDX ja1abc 14025.3 up 2\r\n"); }, kWaitMs))
         << Typed(nodeA).toStdString();
     EXPECT_EQ(g.SpotDestination, 8);
+}
+
+// Enter leaves one line break in the typing pane, so Enter again sends
+// an empty line (echoed); the line sent is the text before the caret, and
+// with the caret at the very start nothing goes out.
+TEST_F(TelnetWindowTest, EnterLeavesALineBreakAndSendsWhatStandsBeforeTheCaret)
+{
+    Form64 w(g, services());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.connectTelnetNode(1);
+    ASSERT_TRUE(connectedTo(w, nodeA));
+    auto *typing = w.findChild<QTextEdit *>(QStringLiteral("LocalText"));
+    ASSERT_TRUE(typing);
+    typing->setFocus();
+    QTest::keyClicks(typing, QStringLiteral("sh/u"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA) == "sh/u\r\n"; }, kWaitMs))
+        << Typed(nodeA).toStdString();
+    EXPECT_EQ(typing->toPlainText(), QStringLiteral("\n"));
+    EXPECT_EQ(typing->textCursor().position(), 1);
+
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA) == "sh/u\r\n\r\n"; }, kWaitMs))
+        << Typed(nodeA).toStdString();
+    EXPECT_TRUE(pane(w).endsWith(QStringLiteral("sh/u\n"))) << pane(w).toStdString();
+
+    QTest::keyClicks(typing, QStringLiteral("dx"));
+    QTest::keyClick(typing, Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(typing->textCursor().position(), 0);
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_EQ(typing->toPlainText(), QStringLiteral("\n"));
+    QTest::keyClicks(typing, QStringLiteral("sh/dx"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA).endsWith("sh/dx\r\n"); }, kWaitMs))
+        << Typed(nodeA).toStdString();
+    EXPECT_EQ(Typed(nodeA), QByteArray("sh/u\r\n\r\nsh/dx\r\n"));
 }
 
 // The node ends the session: the caption says so, and with keep-alive on
