@@ -220,6 +220,14 @@ bool IsPopupFocusChange(const QEvent *event)
            static_cast<const QFocusEvent *>(event)->reason() == Qt::PopupFocusReason;
 }
 
+bool IsFocusLeaving(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 void MarkPassesItsOwnKeyReleases(QWidget &form)
 {
     form.setProperty(kOwnKeyReleases, true);

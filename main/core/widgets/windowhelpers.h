@@ -39,6 +39,10 @@ bool IsTextEntry(const QWidget *widget);
 // over the widget (or takes it back): the widget is neither left nor entered.
 bool IsPopupFocusChange(const QEvent *event);
 
+// A focus-out that moves the focus inside the window (a message box or
+// another window taking it is no leaving).
+bool IsFocusLeaving(const QEvent *event);
+
 void MarkPassesItsOwnKeyReleases(QWidget &form);
 bool PassesItsOwnKeyReleases(const QWidget *widget);
 

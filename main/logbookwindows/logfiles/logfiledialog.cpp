@@ -164,14 +164,6 @@ QString TrimBox(QLineEdit *box)
     return trimmed;
 }
 
-bool IsFocusLeaving(const QEvent *event)
-{
-    if (event->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 bool ListHolds(const QListWidget *list, const QString &text)
 {
     return !list->findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty();

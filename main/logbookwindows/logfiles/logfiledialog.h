@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/widgets/windowhelpers.h"
 #include "main/logbookwindows/logfiles/logfileservices.h"
 
 #include <QDialog>
@@ -80,10 +81,6 @@ private:
 // Trims a box's text in place (the boxes trim when they lose the focus).
 QString TrimBox(QPlainTextEdit *box);
 QString TrimBox(QLineEdit *box);
-
-// A focus-out that moves the focus inside the window (a message box or
-// another window taking it is no leaving).
-bool IsFocusLeaving(const QEvent *event);
 
 // Whether the list holds the text exactly, letter case and blanks included.
 bool ListHolds(const QListWidget *list, const QString &text);

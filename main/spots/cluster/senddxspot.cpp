@@ -27,8 +27,9 @@ QString TenthsText(qint64 tenths)
     return s.left(s.size() - 1) + QLatin1Char('.') + s.right(1);
 }
 
-// Calls a function when a box loses the focus, and one when it has taken
-// it: after the box's own handling, which may select all of its text.
+// Calls a function when the focus leaves a box for another control of the
+// dialog (a message box taking it is no leaving), and one when the box has
+// taken it: after the box's own handling, which may select all of its text.
 class FocusWatch : public QObject
 {
 public:
@@ -37,7 +38,7 @@ public:
     {}
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (e->type() == QEvent::FocusOut && m_leave)
+        if (IsFocusLeaving(e) && m_leave)
             m_leave();
         if (e->type() == QEvent::FocusIn && m_enter) {
             o->event(e);

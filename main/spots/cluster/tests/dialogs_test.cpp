@@ -11,11 +11,13 @@
 
 #include "calldata/lookup/pellumshared.h"
 #include "calldata/tests/webcallbook.h"
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/rigwrite.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/senddxspot.h"
 #include "testsupport/activationround.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/waitfor.h"
 
 using namespace velorin;
@@ -126,6 +128,36 @@ TEST(SendSpotDialog, SendSaysWhatIsWrongInsteadOfGreyingOut)
     EXPECT_FALSE(dialog.entry());
     Type(dialog, "Text2", QString());
     EXPECT_FALSE(send->isEnabled());
+}
+
+// A box that Send shows takes the focus from the call box without the
+// operator leaving it: the call keeps its letters as typed and does not
+// become the program's focus call.
+TEST(SendSpotDialog, ABoxThatSendShowsIsNoLeavingOfTheCallBox)
+{
+    Globals g;
+    SetFocusCallSign(g, QStringLiteral("W1AW"));
+    Form21 dialog(g, nullptr);
+    auto *call = dialog.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    dialog.findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(QStringLiteral("14025.0"));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    call->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(call->hasFocus());
+    call->clear();
+    QTest::keyClicks(call, QStringLiteral("ja"));
+    QStringList said;
+    velorin::testing::ModalAnswer<QMessageBox> answer([&](QMessageBox &box) {
+        said << box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    QTest::keyClick(call, Qt::Key_Return);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(said, QStringList{QStringLiteral("Valid DX call not entered.")});
+    EXPECT_EQ(call->text(), QStringLiteral("ja"));
+    EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("W1AW"));
+    EXPECT_FALSE(dialog.entry());
 }
 
 // The call box and the note box, taking the focus by the keyboard or the
