@@ -869,7 +869,8 @@ qint32 External::SetSpot(const QString &dx, const QString &freq_hz, const QStrin
     // spot's texts take the contacts' check.
     if (callTooLong(dx) || !IsFitFieldText(dx) || !IsFitFieldText(from) || !IsFitFieldText(note))
         return SpotUndefinedError;
-    const auto units = HzArgumentToUnits(freq_hz);
+    // A text that is no frequency would store a spot at 0 Hz or below.
+    const auto units = IsFrequencyArgument(freq_hz) ? HzArgumentToUnits(freq_hz) : std::nullopt;
     if (!units)
         return SpotUndefinedError;
     return m_p->setSpot(dx, *units, from, note, priority);

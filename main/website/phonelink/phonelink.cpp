@@ -598,8 +598,11 @@ void PhoneLink::serve(QTcpSocket *socket)
 {
     if (m_served && m_served != socket) {
         // The earlier phone is let go; it may have left the transmitter keyed.
-        dropped(m_served);
-        m_served->disconnectFromHost();
+        // Its end, which may come inside the disconnect, is no second drop.
+        QTcpSocket *earlier = m_served;
+        dropped(earlier);
+        m_served = nullptr;
+        earlier->disconnectFromHost();
     }
     forget(socket);
     m_served = socket;

@@ -932,6 +932,37 @@ void Disconnect(QDBusConnection &connection)
     QDBusConnection::disconnectFromBus(name);
 }
 
+// A spot's frequency that is no number (or none above 0) stores no spot at
+// 0 Hz: the outside program hears the spot error.
+TEST(External, SpotWithoutAFrequencyIsRefusedOnTheBus)
+{
+    BusFixture b;
+    ASSERT_TRUE(b.up());
+    QStringList stored;
+    b.f.ports->on.setSpot = [&stored](const QString &dx, qint32 units, const QString &,
+                                      const QString &, qint32) {
+        stored << dx + QString(" %1").arg(units);
+        return 0;
+    };
+    QDBusConnection program = QDBusConnection::connectToBus(b.bus.address(), "spot-program");
+    struct Row
+    {
+        const char *hz;
+        qint32 answer;
+    };
+    for (const Row &r : {Row{"abc", 1010}, Row{"", 1010}, Row{"0", 1010}, Row{"-14025000", 1010},
+                         Row{"14025000", 0}, Row{"7074000 Hz", 0}}) {
+        stored.clear();
+        EXPECT_EQ(AnswerOf(CallOnBus(program, "/External", "SetSpot",
+                                     {"K1ABC", QString(r.hz), "W1AW", "cq", 5})),
+                  r.answer)
+            << r.hz;
+        EXPECT_EQ(stored.size(), r.answer == 0 ? 1 : 0) << r.hz;
+    }
+    EXPECT_EQ(stored, QStringList{"K1ABC 707400"});
+    Disconnect(program);
+}
+
 // A program's object says it closes on the bus, when the program releases
 // it and when the program leaves; a listener beside the program hears both.
 TEST(External, ClosingReachesTheBusOnReleaseAndWhenTheProgramLeaves)

@@ -8,6 +8,7 @@
 #include "testsupport/fakehooks.h"
 #include "testsupport/phonepeer.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QNetworkInterface>
 #include <QSettings>
@@ -652,6 +653,30 @@ TEST(PhoneLink, HoldPushAndDropUnkeys)
     EXPECT_FALSE(f.ptt);
     EXPECT_TRUE(f.calls.contains("pop iPhone is disconnected"));
     EXPECT_FALSE(f.link->connected());
+}
+
+// A second phone that pairs is served from then on: the first one is let go
+// once (one pop-up, one push notice, one PTT off).
+TEST(PhoneLink, ASecondPhoneTakesOverAndTheFirstIsLetGoOnce)
+{
+    PhoneFixture f;
+    Phone first(f.link->port());
+    Phone second(f.link->port());
+    ASSERT_TRUE(first.up() && second.up());
+    first.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(first.hears("^OK;F="));
+    f.g.Settings->save("Settings", "MobileDisconnectAlert", 1);
+    f.calls.clear();
+    second.say("^sync;0;1E=4711=^");
+    ASSERT_TRUE(second.hears("^OK;F="));
+    EXPECT_TRUE(first.closed());
+    velorin::testing::DrainPostedEvents();
+    const std::string calls = f.calls.join('|').toStdString();
+    EXPECT_EQ(f.calls.count("pop iPhone is disconnected"), 1) << calls;
+    EXPECT_EQ(f.calls.filter("post ").size(), 1) << calls;
+    EXPECT_EQ(f.calls.count("ptt 0"), 1) << calls;
+    EXPECT_EQ(f.calls.count("pop iPhone is connected"), 1) << calls;
+    EXPECT_TRUE(f.link->connected());
 }
 
 // The program closes with a keyed phone served and a stranger waiting: the
