@@ -107,11 +107,26 @@ bool LogWindowKeys::windowKey(const QKeyEvent &k, bool down)
         else if (!std::exchange(m_escapeDown, false))
             return false;
     }
+    // Enter and Space held down act once: each repeat would log the contact
+    // again (the entry kept for the next one) or ask for a call. The repeats
+    // are discarded where the key is a command, and typed where it is not.
+    if (down && k.isAutoRepeat() && (code == 13 || code == 32))
+        return repeatDiscarded(code);
     if (down && code == 13)
         emit enterPressed(QApplication::focusWidget());
     if (down)
         return keyDown(code, ShiftState(k)) || IsAltCharacter(k);
     return keyUp(code, ShiftState(k));
+}
+
+bool LogWindowKeys::repeatDiscarded(int keyCode) const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    // A grid cell being typed takes its own Enter; a space outside the call
+    // box is typed.
+    if (keyCode == 13)
+        return !(focus && m_grid.view()->viewport()->isAncestorOf(focus));
+    return focus == &m_call;
 }
 
 bool LogWindowKeys::keyDown(int keyCode, int shift)

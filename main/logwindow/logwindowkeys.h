@@ -36,6 +36,8 @@ public:
     // The window's keys in the key codes and shift state its commands are
     // written in; true when the key is used up.
     bool keyDown(int keyCode, int shift);
+    // Whether a repeat of a held Enter or Space goes no further.
+    bool repeatDiscarded(int keyCode) const;
     bool keyUp(int keyCode, int shift);
     // Ctrl+C, Ctrl+V and Ctrl+X in the comment box are the window's Copy,
     // Paste and Cut; true when the key is one.

@@ -570,7 +570,10 @@ bool Form65::eventFilter(QObject *watched, QEvent *event)
 bool Form65::windowKeyPressed(QKeyEvent &event)
 {
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
-        m_save->click();
+        // Held down, it saves once: a repeat would ask for a second entry
+        // and the next one press that question's OK.
+        if (!event.isAutoRepeat())
+            m_save->click();
         return true;
     }
     const radio::VirtualKey vk = radio::ToVirtualKey(event);

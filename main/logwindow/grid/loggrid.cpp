@@ -262,7 +262,10 @@ bool LogGrid::eventFilter(QObject *watched, QEvent *event)
             return QObject::eventFilter(watched, event);
         const GridKeyAction action = press ? GridKeyPressed(key->key(), key->modifiers())
                                            : GridKeyReleased(key->key(), key->modifiers());
-        runKey(action.command);
+        // A command held down acts once: each repeat would cut, paste or
+        // delete the row the grid landed on after the one before.
+        if (!key->isAutoRepeat())
+            runKey(action.command);
         if (action.consumed)
             return true;
     }

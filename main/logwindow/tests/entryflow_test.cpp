@@ -15,6 +15,7 @@
 #include "main/logwindow/contacttiming.h"
 #include "main/logwindow/entryarrangement.h"
 #include "main/logwindow/grid/loggrid.h"
+#include "testsupport/heldkey.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -793,6 +794,38 @@ TEST_F(EntryFlowTest, APickedModeOutlastsTheLoggedContact)
         window->Timer1_Timer();
         EXPECT_EQ(mode()->currentText(), QStringLiteral("LSB"));
     }
+}
+
+// Enter held down in the call box logs the contact once, also when the
+// entry keeps its data for the next contact.
+TEST_F(EntryFlowTest, AHeldEnterLogsTheContactOnce)
+{
+    openOnAStyleFixingCw();
+    for (const int leaveData : {1, 2}) {
+        SCOPED_TRACE(leaveData);
+        g.LeaveQSOData = leaveData;
+        QLineEdit *call = edit("Calltext");
+        call->setFocus();
+        call->selectAll();
+        QTest::keyClicks(call, QStringLiteral("DL1ABC"));
+        const qsizetype before = rows().size();
+        boxes.clear();
+        velorin::testing::HoldKey(call, Qt::Key_Return, Qt::NoModifier, 3);
+        EXPECT_EQ(rows().size(), before + 1) << boxes.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    }
+    // A space held down in another box is typed with each repeat.
+    QLineEdit *name = edit("His_Nametext");
+    name->setFocus();
+    name->clear();
+    const QString space = QStringLiteral(" ");
+    QTest::simulateEvent(name, true, Qt::Key_Space, Qt::NoModifier, space, false);
+    for (int i = 0; i < 3; ++i) {
+        QTest::simulateEvent(name, false, Qt::Key_Space, Qt::NoModifier, space, true);
+        QTest::simulateEvent(name, true, Qt::Key_Space, Qt::NoModifier, space, true);
+    }
+    QTest::simulateEvent(name, false, Qt::Key_Space, Qt::NoModifier, space, false);
+    EXPECT_EQ(name->text(), QStringLiteral("    "));
 }
 
 // The YL box is black while it has the focus and takes the style's box

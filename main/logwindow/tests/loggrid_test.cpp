@@ -1065,6 +1065,33 @@ TEST_F(LogGridTest, AHeldAltKeyInTheGridActsOnce)
     EXPECT_EQ(g.Log.allLogsView(), !before);
 }
 
+// A contact command held down in the grid acts once: its key's repeats cut,
+// paste or ask to delete nothing more (the row the grid lands on stays).
+TEST_F(LogGridTest, AHeldContactKeyInTheGridActsOnce)
+{
+    openOnFourContacts();
+    const QList<qint64> ids = shown();
+    QTableView *view = grid().view();
+    selectRows({0});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }, 5000));
+    HoldKey(view, Qt::Key_X, Qt::ControlModifier, 3);
+    EXPECT_EQ(HeldContactIds(g.Log.path()), QList<qint64>{ids.at(0)});
+    EXPECT_EQ(shown(), ids.mid(1));
+
+    // A paste held down brings the cut contact back once.
+    view->setFocus();
+    HoldKey(view, Qt::Key_V, Qt::ControlModifier, 3);
+    EXPECT_TRUE(HeldContactIds(g.Log.path()).isEmpty());
+    EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog", {}), 4);
+
+    // Delete held down asks once.
+    selectRows({0});
+    boxAnswer = QMessageBox::Cancel;
+    boxes.clear();
+    HoldKey(view, Qt::Key_Delete, Qt::NoModifier, 3);
+    EXPECT_EQ(boxes, QStringList{"Delete 1 selected records?"});
+}
+
 TEST_F(LogGridTest, PartialCheckWithoutAllLogsSelectionSaysSo)
 {
     add({"K1AAA", "Main", "2024-01-01T10:00:00Z"});

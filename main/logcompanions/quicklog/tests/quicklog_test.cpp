@@ -15,6 +15,7 @@
 #include "main/radio/tests/testradiolinks.h"
 #include "rigserver/host/tavrixserver.h"
 #include "testsupport/contextmenuround.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/waitfor.h"
 
 #include <QAction>
@@ -387,6 +388,24 @@ TEST_F(QuickLogTest, SaveWritesTheRowAndAsksBeforeASecondEntry)
     save(w);
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(rows().size(), 3);
+}
+
+// Enter held down in the call box saves the contact once: its repeats ask
+// for no second entry (whose OK button the next repeat would press).
+TEST_F(QuickLogTest, AHeldEnterSavesTheContactOnce)
+{
+    Form65 &w = openTwin();
+    fill(w, QStringLiteral("DL1ABC"));
+    line(w, "Calltext")->setFocus();
+    boxAnswer = QMessageBox::Ok;
+    velorin::testing::HoldKey(line(w, "Calltext"), Qt::Key_Return, Qt::NoModifier, 3);
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
+    // Pressed again, it asks as a second save does.
+    boxes.clear();
+    QTest::keyClick(line(w, "Calltext"), Qt::Key_Return);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Create a second log entry for DL1ABC?")});
+    EXPECT_EQ(rows().size(), 2);
 }
 
 TEST_F(QuickLogTest, AnAmbiguousPrefixIsResolvedFromTheCallSaved)
