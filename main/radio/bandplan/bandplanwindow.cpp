@@ -154,6 +154,9 @@ BandPlanWindow::BandPlanWindow(Globals &g, const QString &databasePath, QWidget 
         TDBGrid1->setToolTip(QStringLiteral("Band list"));
     connect(TDBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &BandPlanWindow::currentCellChanged);
+    // A refresh (after Delete or New) drops the current cell without telling
+    // the selection: the edge Tune sends goes with it.
+    connect(Data1, &QAbstractItemModel::modelReset, this, &BandPlanWindow::currentCellChanged);
     // Each edit is in the table as the cell is left; the plan's holders
     // read it again before their next use.
     connect(Data1, &QAbstractItemModel::dataChanged, this, [this] { stored(); });

@@ -278,3 +278,21 @@ TEST_F(BandPlanFixture, ClosingWithoutOkKeepsEveryEditWithoutAQuestion)
     }
     g.ShuttingDown = false;
 }
+
+// Tune after a delete sends no edge of the row that is gone.
+TEST_F(BandPlanFixture, TuneAfterADeleteSendsNothingOfTheDeletedRow)
+{
+    auto w = open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // The 20 m CW row, its upper edge.
+    QTest::mouseClick(w->TDBGrid1->viewport(), Qt::LeftButton, {},
+                      w->TDBGrid1->visualRect(cell(*w, 1, "FreqH")).center());
+    ASSERT_EQ(w->TDBGrid1->currentIndex(), cell(*w, 1, "FreqH"));
+    ASSERT_EQ(w->lTuneFrequency, 14150);
+    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(rowsOnDisk(QStringLiteral("WHERE FreqL = 14000")), 0);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(g.Rig().lPendingFrequency, 0) << "the deleted row's edge was sent";
+}
