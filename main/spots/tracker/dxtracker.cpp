@@ -874,11 +874,14 @@ void Form57::movePointer(RadioFrequency reported, RadioFrequency &last, int &row
 
 void Form57::cmnTavrix_NewFrequency(RadioFrequency frequency)
 {
+    // The readings are the bin's while the radio reports the bin: reached
+    // as it comes there, left when the dial or another tune takes it away.
     // The bin is tuned as it stands; in RTTY the report shows it with the
-    // offset on top.
-    if (!bBinReached && iScanPosition >= 1 && iScanPosition <= m_meters.size()) {
+    // offset on top. A bin without a frequency takes the radio as it is.
+    if (iScanPosition >= 1 && iScanPosition <= m_meters.size()) {
         const RadioFrequency bin = m_meters[iScanPosition - 1].frequency;
-        bBinReached = frequency == bin || m_links->shownFrequency(frequency) == bin;
+        if (bin != 0)
+            bBinReached = frequency == bin || m_links->shownFrequency(frequency) == bin;
     }
     if (bHoldFrequency)
         return;

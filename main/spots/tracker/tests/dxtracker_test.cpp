@@ -405,6 +405,28 @@ TEST_F(TrackerFixture, AReadingOfTheBinBeforeIsNotTheNextBinsAlarm)
     EXPECT_FALSE(w->meters()[0].alarm);
 }
 
+// Once the radio has left the bin (the operator turned the dial, or a
+// click on the chart tuned elsewhere), what it reads is no longer the bin's.
+TEST_F(TrackerFixture, AReadingAfterTheRadioLeftTheBinIsNotTheBinsAlarm)
+{
+    add(1402000, QStringLiteral("K1AA"));
+    add(1403000, QStringLiteral("K2BB"));
+    key(Qt::Key_Home);
+    ASSERT_EQ(w->iScanPosition, 1);
+    w->cmnTavrix_NewFrequency(1402000);
+    w->cmnTavrix_RigSignalStrength(20);
+    ASSERT_EQ(w->meters()[0].level, 20) << "on the bin its readings count";
+    w->cmnTavrix_NewFrequency(1405000);
+    w->cmnTavrix_RigSignalStrength(250);
+    EXPECT_EQ(w->meters()[0].level, 20);
+    EXPECT_FALSE(w->meters()[0].alarm);
+    // Back on the bin, the readings are its own again.
+    w->cmnTavrix_NewFrequency(1402000);
+    w->cmnTavrix_RigSignalStrength(250);
+    EXPECT_EQ(w->meters()[0].level, 250);
+    EXPECT_TRUE(w->meters()[0].alarm);
+}
+
 TEST_F(TrackerFixture, AnAlarmPlaysTheShippedToneNotTheBell)
 {
     // Without sound files the bell rings.
