@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <array>
 
 namespace velorin::spots::manager {
 
@@ -30,13 +31,10 @@ SpotHeader::SpotHeader(const Globals &g, QWidget *parent) : QWidget(parent)
     m_busy->hide();
     // The spot's age stands beside the bearings: the entity line below takes
     // the whole width left of the clock, sunrise and sunset included.
-    auto *bearings = new QHBoxLayout;
-    bearings->addWidget(m_label1);
-    bearings->addWidget(m_label5);
-    bearings->addStretch();
-    bearings->addWidget(m_elapsed);
+    m_bearings = new QHBoxLayout;
+    setReversed(false);
     head->addWidget(m_announce, 0, 0);
-    head->addLayout(bearings, 0, 1);
+    head->addLayout(m_bearings, 0, 1);
     head->addWidget(m_clock, 0, 2, 3, 1);
     head->addWidget(m_announce1, 1, 0, 1, 2);
     head->addWidget(m_country, 2, 0, 1, 2);
@@ -107,8 +105,15 @@ void SpotHeader::showCountry()
 
 void SpotHeader::setReversed(bool reversed)
 {
-    m_label1->setAlignment(reversed ? Qt::AlignLeft : Qt::AlignRight);
-    m_elapsed->setAlignment(reversed ? Qt::AlignRight : Qt::AlignLeft);
+    // The age leads and the bearings follow it, or the other way round; the
+    // reciprocal bearing stays right behind the bearing.
+    while (QLayoutItem *item = m_bearings->takeAt(0))
+        delete item;
+    const std::array<QLabel *, 3> order = reversed ? std::array{m_label1, m_label5, m_elapsed}
+                                                   : std::array{m_elapsed, m_label1, m_label5};
+    for (QLabel *l : order)
+        m_bearings->addWidget(l);
+    m_bearings->addStretch();
 }
 
 void SpotHeader::runOwnClock()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 
@@ -47,7 +48,7 @@ public:
     void showCountry();
     // Styles 1..4; others keep the colours.
     void setStyle(int style);
-    // The bearings after the call, or before it.
+    // Swapped: the bearings before the spot's age; else the age first.
     void setReversed(bool reversed);
 
     // The clock, at the main window's beat; without that beat the clock
@@ -65,6 +66,7 @@ private:
     QLabel *m_label5 = nullptr;
     QLabel *m_country = nullptr;
     QLabel *m_elapsed = nullptr;
+    QHBoxLayout *m_bearings = nullptr;
     HeaderClock *m_clock = nullptr;
     QProgressBar *m_busy = nullptr;
 };

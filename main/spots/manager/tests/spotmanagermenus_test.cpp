@@ -295,3 +295,49 @@ TEST_F(Form6Test, TheCaptionNamesTheOldHfPageAsItsSource)
     EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("Spot Source: HF)")))
         << f.windowTitle().toStdString();
 }
+
+// Swap Header Labels changes which of the two the header strip shows first:
+// as stored at first ("0") the spot's age leads and the bearings follow it;
+// swapped, the bearings lead and the age follows. The reciprocal bearing
+// stays right behind the bearing either way, and a window opened with the
+// swap stored starts swapped.
+TEST_F(Form6Test, SwapHeaderLabelsSwapsTheAgeAndTheBearingsOnTheStrip)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    const auto arrangement = [](Form6 &f) {
+        f.layout()->activate();
+        for (QLayout *l : f.findChildren<QLayout *>())
+            l->activate();
+        const auto x = [&f](const char *name) {
+            const auto *l = f.findChild<QLabel *>(QLatin1String(name));
+            return l ? l->mapTo(&f, QPoint(0, 0)).x() : -1;
+        };
+        const auto *bearing = f.findChild<QLabel *>(QStringLiteral("Label1"));
+        const int afterBearing = bearing ? bearing->mapTo(&f, QPoint(bearing->width(), 0)).x() : -1;
+        EXPECT_GE(x("Label5"), afterBearing) << "the reciprocal right behind the bearing";
+        return x("elapsed") < x("Label1") ? QStringLiteral("age first")
+                                          : QStringLiteral("bearings first");
+    };
+    {
+        Form6 &f = open();
+        f.resize(900, 600);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.selectRow(0);
+        EXPECT_EQ(arrangement(f), QStringLiteral("age first"));
+        QAction *swap = OpenedItem(f, 1072);
+        ASSERT_TRUE(swap);
+        swap->trigger();
+        EXPECT_EQ(arrangement(f), QStringLiteral("bearings first"));
+        OpenedItem(f, 1072)->trigger();
+        EXPECT_EQ(arrangement(f), QStringLiteral("age first"));
+        OpenedItem(f, 1072)->trigger();
+        EXPECT_TRUE(f.close());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !w; }));
+    Form6 &again = open();
+    again.resize(900, 600);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(arrangement(again), QStringLiteral("bearings first"));
+}
