@@ -427,9 +427,9 @@ void MDIForm1::Form_Activate()
             messageBox(text, QMessageBox::Information, QMessageBox::Ok);
         }
         hooks.web->checkNewVersion();
-        const QString greeting = setting(QStringLiteral("SpeakGreeting"));
-        if (!greeting.isEmpty() && m_g.Sound.speechAvailable() && !m_options.NoAudio)
-            hooks.speech->speakQueued(greeting);
+        // The settings' greeting, their default when none was ever stored.
+        if (!m_g.SpeakGreeting.isEmpty() && m_g.Sound.speechAvailable() && !m_g.Sound.noAudio())
+            hooks.speech->speakQueued(m_g.SpeakGreeting);
     }
     m_firstActivationDone = true;
     m_tick->s.bWasActivated = true;

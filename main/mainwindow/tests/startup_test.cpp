@@ -108,6 +108,44 @@ TEST(Startup, FirstActivationRunsOnceWhileItsBoxIsOpen)
 // Nothing need activate the shown window (no window manager, the focus kept
 // elsewhere): its first activation runs on the event loop's first turn, once,
 // and an activation that comes as well repeats only the harmless steps.
+
+// The greeting is the one the settings hold, their default too when the
+// operator never set one; the No Audio switch or an emptied greeting keeps
+// the start silent.
+TEST(Startup, FirstActivationSpeaksTheGreetingOfTheSettings)
+{
+    struct Case
+    {
+        const char *name;
+        const char *stored; // nullptr: never stored
+        bool noAudio;
+        QStringList spoken;
+    };
+    const Case cases[] = {
+        {"default", nullptr, false, {QStringLiteral("Hello Ann")}},
+        {"own", "Good evening", false, {QStringLiteral("Good evening")}},
+        {"emptied", "", false, {}},
+        {"no audio", nullptr, true, {}},
+    };
+    for (const Case &c : cases) {
+        MainWindowFixture f;
+        f.setSetting("MyName", QStringLiteral("Ann Lee"));
+        if (c.stored)
+            f.setSetting("SpeakGreeting", QString::fromLatin1(c.stored));
+        if (c.noAudio)
+            f.setSetting("NoAudio", QStringLiteral("True"));
+        auto w = f.makeWindow();
+        QStringList spoken;
+        SpeechFake(*w).on.speakQueued = [&spoken](const QString &text) { spoken << text; };
+        w->load();
+        ASSERT_FALSE(w->startupFailed()) << c.name;
+        f.g.Sound.setSpeechAvailable(true);
+        w->show();
+        w->Form_Activate();
+        ASSERT_TRUE(w->firstActivationDone()) << c.name;
+        EXPECT_EQ(spoken, c.spoken) << c.name;
+    }
+}
 TEST(Startup, ShownWindowActivatesOnTheFirstTurnOnceWhateverActivatesIt)
 {
     for (const bool activationEventToo : {false, true}) {
