@@ -63,7 +63,8 @@ bool MDIForm1::OpenRTTY()
 void MDIForm1::startFldigiUnlessRunning(const QString &program,
                                         std::function<void(bool running)> done)
 {
-    const QString path = program.isEmpty() ? setting(QStringLiteral("FldigiPath")) : program;
+    // The settings as they stand in this run, their defaults included.
+    const QString path = program.isEmpty() ? m_g.FldigiPath : program;
     if (path.isEmpty()) {
         if (done)
             done(false);
@@ -77,7 +78,7 @@ void MDIForm1::startFldigiUnlessRunning(const QString &program,
         return;
     // fldigi's XML-RPC port is asked, not the process list: another fldigi
     // of the user, serving elsewhere or not at all, does not count.
-    const int port = setting(QStringLiteral("FldigiPort")).toInt();
+    const int port = m_g.FldigiPort;
     const int fldigiPort = port > 0 && port <= 65535 ? port : 7362;
     auto *check = new QFutureWatcher<bool>(this);
     check->setObjectName(QStringLiteral("FldigiCheck"));

@@ -145,8 +145,7 @@ void MDIForm1::runStages()
     for (int n = 181; n <= 185; ++n)
         stage(n, m_stage.text);
     QString dxAtlasPath;
-    CheckDXAtlasParms(setting(QStringLiteral("DXAtlasParms")), m_g.DXAtlasEnabled, dxAtlasPath,
-                      &fileExistsSafe);
+    CheckDXAtlasParms(m_g.DXAtlasParms, m_g.DXAtlasEnabled, dxAtlasPath, &fileExistsSafe);
     stage(186, QStringLiteral("Set up log list from logbook.mdb"));
     stage(19, QStringLiteral("Find latest 4 contacts in logbook.mdb"));
     hooks.databases->loadLogList(*this);

@@ -184,6 +184,27 @@ TEST(Startup, StartupValuesAreSetWhateverWasStored)
                                                   "encountered an error.")));
 }
 
+// The DX Atlas link is ready only for an installed DX Atlas; a start that
+// never stored the link's settings has none (their default names none).
+TEST(Startup, DXAtlasIsReadyOnlyForTheProgramOfTheSettings)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "program stored" : "never stored");
+        MainWindowFixture f;
+        const QString program = f.tmp.file(QStringLiteral("DxAtlas.exe"));
+        if (stored) {
+            QFile file(program);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            f.setSetting("DXAtlasParms", QStringLiteral("YNYY|") + program + QLatin1Char('|'));
+        }
+        auto w = f.makeWindow();
+        f.start(*w, 10);
+        // What the DX Atlas command's visibility and the tick's focus
+        // following ask.
+        EXPECT_EQ(f.g.DXAtlasEnabled, stored);
+    }
+}
+
 TEST(Startup, TheAutomationObjectComesFirstOfAll)
 {
     MainWindowFixture f;
@@ -525,6 +546,41 @@ TEST(Startup, FldigiIsLookedForOnItsPortWithoutWaitingAndStartedOnlyWhenSilent)
     }
 }
 
+// The program and port are those of the settings as they stand: their
+// defaults when none was stored, the operator's when the Station Settings
+// changed them in this run.
+TEST(Startup, FldigiIsStartedFromTheSettingsOfThisRun)
+{
+    for (const bool changedInRun : {false, true}) {
+        SCOPED_TRACE(changedInRun ? "changed in this run" : "never stored");
+        const velorin::testing::RefusedPort silent;
+        MainWindowFixture f;
+        f.setSetting("UseMMTTY", QStringLiteral("3"));
+        if (!changedInRun)
+            f.setSetting("FldigiPort", QString::number(silent.port()));
+        auto w = f.makeWindow();
+        QStringList started;
+        velorin::testing::TestDesktopOf(*w).on.startProgramWith =
+            [&started](const QString &path, const QStringList &arguments) {
+                started << path + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+                return true;
+            };
+        f.start(*w, 0);
+        QString program = QStringLiteral("/usr/bin/fldigi");
+        if (changedInRun) {
+            program = QStringLiteral("/home/op/fldigi/fldigi");
+            f.g.FldigiPath = program;
+            f.g.FldigiPort = silent.port();
+        }
+        const QString expected =
+            program + QStringLiteral(" --xmlrpc-server-address 127.0.0.1 --xmlrpc-server-port ") +
+            QString::number(silent.port());
+        w->OpenRTTY();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 10000));
+        EXPECT_EQ(started, QStringList{expected});
+    }
+}
+
 TEST(Startup, EveryCallerOfTheFldigiStarterHearsTheOutcome)
 {
     MainWindowFixture f;
@@ -534,7 +590,8 @@ TEST(Startup, EveryCallerOfTheFldigiStarterHearsTheOutcome)
     velorin::testing::TestDesktopOf(*w).on.startProgramWith =
         [](const QString &, const QStringList &) { return true; };
     QList<bool> heard;
-    // No program: false at once.
+    // No program (the operator emptied the path): false at once.
+    f.g.FldigiPath.clear();
     w->startFldigiUnlessRunning(QString(), [&](bool ok) { heard << ok; });
     EXPECT_EQ(heard, QList<bool>{false});
     heard.clear();
