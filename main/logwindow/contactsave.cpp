@@ -26,8 +26,10 @@ namespace velorin {
 void ContactSave::refuse(const QString &text, const QString &box)
 {
     m_host.message(text, QMessageBox::Warning);
-    if (QWidget *w = box.isEmpty() ? nullptr : m_entry.entryBox(box))
+    if (QWidget *w = box.isEmpty() ? nullptr : m_entry.entryBox(box)) {
         w->setFocus(Qt::OtherFocusReason);
+        m_refusedBox = box;
+    }
 }
 
 void ContactSave::ResolveAmbiguousEntity(const QString &call)
@@ -50,6 +52,7 @@ void ContactSave::ResolveAmbiguousEntity(const QString &call)
 
 std::optional<qint64> ContactSave::SaveEditFields()
 {
+    m_refusedBox.clear();
     radio::RigDesk desk(m_g);
     const QString call = m_entry.boxText(QStringLiteral("Calltext"));
     if (IsNoCall(call)) {

@@ -43,6 +43,8 @@ public:
 
     // The stored contact's id; nullopt when nothing was stored.
     std::optional<qint64> SaveEditFields();
+    // The box the last refused save gave the focus to; empty when none.
+    const QString &refusedBox() const { return m_refusedBox; }
 
 private:
     void ResolveAmbiguousEntity(const QString &call);
@@ -54,6 +56,7 @@ private:
     ContactSaveHost &m_host;
     LogWindowServices &m_s;
     TypedFrequencies &m_typed;
+    QString m_refusedBox;
 };
 
 } // namespace velorin

@@ -125,7 +125,9 @@ bool Form23::AddEntryToLog(std::function<void(bool stored)> after)
                 after(stored);
             return;
         }
-        focusCallBox();
+        // A refused save left the focus in the box to correct.
+        if (stored || m_save->refusedBox().isEmpty())
+            focusCallBox();
         m_panes[0]->setText(QStringLiteral("Log Style: ") + m_g.Log.style());
         if (after)
             after(stored);

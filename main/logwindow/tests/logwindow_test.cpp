@@ -2123,5 +2123,43 @@ TEST_F(WebCallbookTest, ARadioMoveWhileTheLookupIsOutWaitsForTheSave)
     EXPECT_EQ(w.boxText(QStringLiteral("Transmittertext")), QStringLiteral("IC-7300"));
 }
 
+// A save refused for a box's value leaves the focus in that box, as its
+// message asks the operator to correct it; a stored contact hands the focus
+// back to the call box.
+TEST_F(Form23Test, ARefusedSaveLeavesTheFocusInTheBoxToCorrect)
+{
+    g.LogFromRadio = false;
+    Form23 &w = open();
+    w.window()->show();
+    QApplication::setActiveWindow(w.window());
+    const struct
+    {
+        const char *box, *typed, *said;
+    } cases[] = {{"Bandtext", "abc", "is none the log knows"},
+                 {"Rx_Frequencytext", "14025", "lies in no amateur band"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        boxes.clear();
+        type("Calltext", QStringLiteral("dl1abc"));
+        type("Rx_Frequencytext", QStringLiteral("14.025"));
+        edit("Bandtext")->clear();
+        type(c.box, QLatin1String(c.typed));
+        edit("Calltext")->setFocus();
+        enter();
+        EXPECT_TRUE(rows().isEmpty());
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].contains(QLatin1String(c.said))) << boxes[0].toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), edit(c.box));
+    }
+    boxes.clear();
+    edit("Bandtext")->clear();
+    for (const char *box : {"Rx_Frequencytext", "Tx_Frequencytext"})
+        type(box, QStringLiteral("14.025"));
+    edit("Calltext")->setFocus();
+    enter();
+    ASSERT_EQ(rows().size(), 1) << boxes.join('|').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), edit("Calltext"));
+}
+
 } // namespace
 } // namespace velorin::testing
