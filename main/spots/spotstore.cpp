@@ -459,10 +459,11 @@ bool SpotStore::countSpotter(const IncomingSpot &spot, SpotLookups &lookups,
     if (lookUp)
         st = lookups.callbook(call);
     QSqlQuery &add = m_q->spotterInsert;
+    // A spotter not yet located has distance 0: the dialog counts it as new.
     const QVariantList values = {call,
                                  web ? 1 : 0,
                                  web ? 0 : 1,
-                                 lookUp ? QVariant(st.distance) : QVariant(),
+                                 lookUp ? QVariant(st.distance) : QVariant(0.0),
                                  lookUp ? QVariant(st.latitude) : QVariant(),
                                  lookUp ? QVariant(st.longitude) : QVariant(),
                                  lookUp ? QVariant(st.bearing) : QVariant(),

@@ -31,7 +31,7 @@ void UseOwnButtonCaptions(QDialogButtonBox &buttons)
 
 QPushButton *CloseButton(QDialog *dialog)
 {
-    auto *close = new QPushButton(QStringLiteral("C&lose"), dialog);
+    auto *close = new QPushButton(QStringLiteral("Cl&ose"), dialog);
     close->setObjectName(QStringLiteral("cmdClose"));
     close->setAutoDefault(false);
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);

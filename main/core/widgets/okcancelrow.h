@@ -17,8 +17,9 @@ QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *ok, QPushButton *cancel);
 void UseOwnButtonCaptions(QDialogButtonBox &buttons);
 
 // The way out of a window whose Cancel stops a run and is greyed at rest:
-// a "Close" button (objectName "cmdClose") that rejects the dialog. The
-// window greys it while its run goes and the caller places it.
+// a "Close" button (objectName "cmdClose", Alt+O: "C&lose" would take
+// Alt+L from a "&Lookup" or "&LoTW" beside it) that rejects the dialog.
+// The window greys it while its run goes and the caller places it.
 QPushButton *CloseButton(QDialog *dialog);
 
 } // namespace velorin

@@ -7,6 +7,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/spots/spotstore.h"
+#include "main/spots/spotterdata.h"
 #include "main/spots/webspots.h"
 #include "spotlistfixture.h"
 #include "testsupport/tempfolder.h"
@@ -203,4 +204,25 @@ TEST_F(SpotStoreTest, AMissingDatabaseIsReportedAndAFailedBatchLeavesNothing)
     EXPECT_TRUE(next.ok) << next.error.toStdString();
     EXPECT_EQ(next.stored, 2);
     EXPECT_EQ(rows().size(), 2);
+}
+
+// Without automatic updating a cluster line's new spotter is added at
+// distance 0: the Spotter Distance dialog counts it as new and its Start
+// run takes it up.
+TEST_F(SpotStoreTest, ASpotterAddedWithoutItsLocationCountsAsNew)
+{
+    options.spotterAuto = false;
+    {
+        SpotStore store(spotList(), spotters());
+        const StoreOutcome out = store.store(
+            {line(QStringLiteral("DX de W3LPL-2: 14025.0 JA1ABC cq 1200Z"))}, lookups, options);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+    }
+    SpotterDatabase dialogs(spotters());
+    ASSERT_TRUE(dialogs.isOpen());
+    EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.unlocatedCount(), 1);
+    EXPECT_EQ(dialogs.toDoCount(false), 1);
+    ASSERT_EQ(dialogs.rowsToUpdate(false).size(), 1);
+    EXPECT_EQ(dialogs.rowsToUpdate(false).first().call, QStringLiteral("W3LPL"));
 }

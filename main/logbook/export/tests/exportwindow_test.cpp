@@ -250,6 +250,25 @@ TEST_F(Window, EnterOnTheFocusedCloseClosesWithoutExporting)
     EXPECT_FALSE(QFileInfo::exists(f.dir.filePath("ADIF/main.adi")));
 }
 
+// Alt+L is the LoTW export's ("&LoTW export ADI file only"): Close claims
+// no letter a caption of the window has, and Alt+O closes.
+TEST_F(Window, AltKeysReachTheirOwnControls)
+{
+    Form33 w(g);
+    answer(w);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *lotw = w.findChild<QRadioButton *>("Option5");
+    ASSERT_FALSE(lotw->isChecked());
+    QTest::keyClick(&w, Qt::Key_L, Qt::AltModifier);
+    // A mnemonic clicks as a short animation.
+    EXPECT_TRUE(QTest::qWaitFor([lotw] { return lotw->isChecked(); }, 5000));
+    QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 5000));
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
 // A new installation has no export folder yet: the export to the default
 // name makes it; a folder the operator typed is not made.
 TEST_F(Window, ExportToTheDefaultNameMakesTheExportFolder)

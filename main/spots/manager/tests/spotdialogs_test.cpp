@@ -170,6 +170,26 @@ TEST_F(SpotterDialogTest, AFinishedRunOffersClose)
     EXPECT_TRUE(g.LookupSwitches.LookupSpotter());
 }
 
+// Each Alt key of the dialog is one control's: Alt+L ticks "Spotter
+// Lookup On" (the Close button claims no letter of the dialog's), and
+// Alt+O closes once nothing runs.
+TEST_F(SpotterDialogTest, AltKeysReachTheirOwnControls)
+{
+    g.LookupSwitches.setLookupSpotter(false);
+    Dialog25 d(g, services());
+    dialog = &d;
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    auto *lookup = d.findChild<QCheckBox *>(QStringLiteral("Check1"));
+    ASSERT_FALSE(lookup->isChecked());
+    QTest::keyClick(&d, Qt::Key_L, Qt::AltModifier);
+    // A mnemonic clicks as a short animation.
+    EXPECT_TRUE(QTest::qWaitFor([lookup] { return lookup->isChecked(); }, 5000));
+    QTest::keyClick(&d, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }, 5000));
+    EXPECT_TRUE(g.LookupSwitches.LookupSpotter());
+}
+
 // The dialog gives back only the busy pointer of its own run: closing it
 // during a run, or with none, leaves the pointer other work set.
 TEST_F(SpotterDialogTest, ClosingGivesBackOnlyItsOwnRunsPointer)
