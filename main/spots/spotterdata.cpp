@@ -186,7 +186,8 @@ SpotterDatabase::MergeResult SpotterDatabase::merge(const QString &otherPath)
             other.open() ? other.record(QStringLiteral("spotterdata")) : QSqlRecord();
         if (fields.isEmpty()) {
             r.outcome = MergeResult::Outcome::Invalid;
-        } else if (fields.indexOf(QStringLiteral("call")) < 0) {
+        } else if (fields.count() < 2 ||
+                   fields.fieldName(1).compare(QLatin1String("call"), Qt::CaseInsensitive) != 0) {
             r.outcome = MergeResult::Outcome::NotCallsign;
         } else if (!read.exec(QStringLiteral("SELECT call FROM spotterdata"))) {
             r.outcome = MergeResult::Outcome::Invalid;

@@ -418,10 +418,19 @@ TEST_F(SpotterDialogTest, MergeTakesOnlyNewCalls)
         DbConnection c(home.file(QStringLiteral("calls.db")), DbConnection::Mode::CreateIfMissing);
         QSqlQuery(c.db()).exec(QStringLiteral("CREATE TABLE spotterdata (name TEXT, miles REAL)"));
     }
+    {
+        // The call must be the second field, as in every spotter database.
+        DbConnection c(home.file(QStringLiteral("callfirst.db")),
+                       DbConnection::Mode::CreateIfMissing);
+        QSqlQuery(c.db()).exec(
+            QStringLiteral("CREATE TABLE spotterdata (call TEXT, id INTEGER, distance REAL)"));
+        QSqlQuery(c.db()).exec(QStringLiteral("INSERT INTO spotterdata VALUES ('W9XYZ', 1, 0)"));
+    }
     const Case cases[] = {
         {g.Log.path(), ""},
         {g.SpotterDistanceDb.toUpper(), "You can't merge the current database with itself."},
         {home.file(QStringLiteral("calls.db")), "Not a callsign database."},
+        {home.file(QStringLiteral("callfirst.db")), "Not a callsign database."},
         {junk.fileName(), "Invalid Spotter Distance database."},
     };
     for (const Case &c : cases) {
