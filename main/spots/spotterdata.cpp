@@ -159,7 +159,10 @@ bool SpotterDatabase::removeRows(const QList<qint64> &rowids)
             return false;
         }
     }
-    return d.commit();
+    if (d.commit())
+        return true;
+    m_error = d.lastError().text();
+    return false;
 }
 
 bool SpotterDatabase::removeAll()

@@ -271,7 +271,12 @@ void Dialog25::step()
 
 void Dialog25::stored(const SpotterDatabase::Row &row, const SpotterLocation &where)
 {
-    m_db->store(row.rowid, where);
+    if (!m_db->store(row.rowid, where)) {
+        // Not counted as updated: the run ends and says why.
+        m_label3->setText(QStringLiteral("The spotter could not be stored: ") + m_db->errorText());
+        finishRun(false);
+        return;
+    }
     if (where.answer == SpotterLocation::Answer::NotFound)
         m_notFound.append(row.rowid);
     ++m_done;
@@ -285,8 +290,10 @@ void Dialog25::finishRun(bool completed)
     if (completed) {
         // Only spotters the callbook does not know go; with the callbook
         // out of reach every row and its hit counts stay.
-        m_db->removeRows(m_notFound);
-        m_label3->setText(QStringLiteral("Done"));
+        m_label3->setText(m_db->removeRows(m_notFound)
+                              ? QStringLiteral("Done")
+                              : QStringLiteral("The spotters not found could not be deleted: ") +
+                                    m_db->errorText());
     }
     showCounts();
     applyOrder(m_order);

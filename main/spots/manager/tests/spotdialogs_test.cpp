@@ -321,6 +321,57 @@ TEST_F(SpotterDialogTest, AnAnswerOutIsNeverActedOnTwice)
     EXPECT_TRUE(rows(g.SpotterDistanceDb).contains(QStringLiteral("AA1AA 0 1 1 ")));
 }
 
+// A spotter the table refuses to store is not counted as updated: the run
+// ends there, says why, and the row and the later ones wait for the next.
+TEST_F(SpotterDialogTest, ASpotterThatCannotBeStoredEndsTheRunAndIsTold)
+{
+    add(g.SpotterDistanceDb, QStringLiteral("K1TTT"), 0, 3, 4);
+    add(g.SpotterDistanceDb, QStringLiteral("W3LPL"), 0, 5, 6);
+    callbook = {{QStringLiteral("K1TTT"), Answer::Located},
+                {QStringLiteral("W3LPL"), Answer::Located}};
+    {
+        spots::SpotterDatabase d(g.SpotterDistanceDb);
+        ASSERT_TRUE(QSqlQuery(d.db()).exec(
+            QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON spotterdata BEGIN "
+                           "SELECT RAISE(ABORT, 'database or disk is full'); END")));
+    }
+    Dialog25 d(g, services());
+    dialog = &d;
+    d.show();
+    QSignalSpy finished(&d, &Dialog25::runFinished);
+    QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(5000) || finished.size() == 1);
+    EXPECT_FALSE(finished.first().first().toBool()) << "not a complete run";
+    EXPECT_TRUE(label("Label3").startsWith(QStringLiteral("The spotter could not be stored: ")))
+        << label("Label3").toStdString();
+    EXPECT_TRUE(label("Label3").contains(QStringLiteral("disk is full")));
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(label("Label2"), QStringLiteral("New spotters: 2"));
+    EXPECT_TRUE(enabled("OKButton") && enabled("Command1") && !enabled("CancelButton"));
+    EXPECT_EQ(rows(g.SpotterDistanceDb), QStringList({"K1TTT 0 3 4 ", "W3LPL 0 5 6 "}));
+}
+
+// A complete run whose spotters the callbook does not know cannot delete
+// them: it says so instead of "Done", and the rows stay.
+TEST_F(SpotterDialogTest, SpottersNotFoundThatCannotBeDeletedAreTold)
+{
+    add(g.SpotterDistanceDb, QStringLiteral("N0CALL"), 0, 1, 2);
+    callbook = {{QStringLiteral("N0CALL"), Answer::NotFound}};
+    {
+        spots::SpotterDatabase d(g.SpotterDistanceDb);
+        ASSERT_TRUE(QSqlQuery(d.db()).exec(
+            QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON spotterdata BEGIN "
+                           "SELECT RAISE(ABORT, 'database is locked'); END")));
+    }
+    Dialog25 d(g, services());
+    dialog = &d;
+    ASSERT_TRUE(run(&Dialog25::start));
+    EXPECT_TRUE(
+        label("Label3").startsWith(QStringLiteral("The spotters not found could not be deleted: ")))
+        << label("Label3").toStdString();
+    EXPECT_EQ(rows(g.SpotterDistanceDb).size(), 1);
+}
+
 // Start or Redo clicked after Cancel, while the row in hand still waits for
 // its answer: the stopped run stores that row, then the new run goes on.
 TEST_F(SpotterDialogTest, StartOrRedoAfterCancelRunsOnceTheRowInHandIsStored)
