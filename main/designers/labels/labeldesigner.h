@@ -46,6 +46,10 @@ public:
     ~Form32() override;
 
     LabelPrinting &printing() const { return *m_printing; }
+    // The label source read from the log as it now stands (the log window's
+    // selection taken anew; one that finds nothing falls back to the log),
+    // and the QSO list showing it.
+    void openLabelSource();
 
     // --- Controls ---
     // The rest are the common designer's (DesignerForm).
@@ -212,9 +216,6 @@ private:
     void turnPage(const QString &id);
     void showPageCaption();
     bool labelSourceOrFallback(bool fromLogSelection);
-    // The label source read from the log as it now stands, and the QSO list
-    // showing it.
-    void openLabelSource();
     void showQsoList();
 
     const std::unique_ptr<LabelDesignerLinks> m_links;

@@ -128,15 +128,9 @@ public:
     QString lastError() const override { return m_error; }
 
     int OpenLabelSources(Form32 &w) override;
-    void OpenQsoSource(Form32 &w) override
-    {
-        // The log window's selection as it stands now, not as a copy left
-        // in LogTemp by an earlier run.
-        const bool selection = w.globals().Report.useSelection();
-        if (selection)
-            ImportLogSelection(w);
-        QueryLabelSource(w, selection);
-    }
+    // The window's own opening, so that a source that finds nothing falls
+    // back to the log here as on the preview's roads.
+    void OpenQsoSource(Form32 &w) override { w.openLabelSource(); }
     bool ImportLogSelection(Form32 &w) override;
     int QueryLabelSource(Form32 &w, bool fromLogSelection) override;
     QList<LabelContact> Contacts(Form32 &) override;

@@ -2165,6 +2165,37 @@ TEST(LabelPrintingService, AnEmptySelectionFallsBackToTheLogOnEveryRoad)
     }
 }
 
+// Print from the design view opens the source as the preview does: an empty
+// selection is told and the labels are those of the current log.
+TEST(LabelPrintingService, PrintFromTheDesignFallsBackFromAnEmptySelection)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC"), QStringLiteral("W1AW")});
+    const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
+    auto dialogs = std::make_unique<TestLabelPrintingDialogs>();
+    dialogs->on.logSelectionIds = [] { return QList<qint64>{}; };
+    int dialogsShown = 0;
+    dialogs->on.printDialog = [&](QPrinter &printer, int, int, int) {
+        ++dialogsShown;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    d.w = std::make_unique<Form32>(d.g, d.links(), MakeLabelPrinting(std::move(dialogs)));
+    d.w->show();
+    Form32 &w = *d.w;
+    ASSERT_TRUE(w.windowTitle().contains(QLatin1String("Designer")));
+    d.g.Report.setUseSelection(true);
+    d.answer = QMessageBox::No; // no QSLs marked sent
+    d.notices.clear();
+    // The main window's Print command calls the window's DoPrint by name.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&w, "DoPrint"));
+    EXPECT_EQ(d.notices, QStringList{"No records found, filter has been removed."});
+    EXPECT_EQ(ListedCalls(w), (QStringList{"K1ABC", "W1AW"}));
+    EXPECT_EQ(dialogsShown, 1);
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
 // A start row or column beyond the stock is lowered to the stock's last
 // one, in the report settings too, by the preview as by the print run.
 TEST(LabelPrintingService, AStartBeyondTheStockIsLoweredInTheReportSettings)
