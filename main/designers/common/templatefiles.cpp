@@ -7,6 +7,7 @@
 #include "main/designers/common/filedialogs.h"
 #include "main/designers/common/ownertexts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMessageBox>
@@ -35,6 +36,15 @@ QString FileNameOf(const QString &path)
     const qsizetype cut =
         std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
+}
+
+QString FreeNumberedName(const QString &folder, const QString &base, const QString &extension)
+{
+    const QDir dir(folder);
+    QString name = base + QLatin1Char('.') + extension;
+    for (int k = 1; dir.exists(name); ++k)
+        name = base + QString::number(k) + QLatin1Char('.') + extension;
+    return name;
 }
 
 bool AskReplace(DesignerForm &w, const QString &path)

@@ -25,6 +25,9 @@ void AddPictureLines(QStringList &lines, const QStringList &externalFiles, qint3
 
 // The file's name without its folder (either separator).
 QString FileNameOf(const QString &path);
+// A name no file in `folder` has: base.extension, else base1.extension,
+// base2.extension and so on, so that a picture written there replaces none.
+QString FreeNumberedName(const QString &folder, const QString &base, const QString &extension);
 // Whether `path` may be written: a new file, or the operator agrees to
 // replace it.
 bool AskReplace(DesignerForm &w, const QString &path);

@@ -67,11 +67,7 @@ QString FreeLabelPictureName(const QString &call, const QString &extension, cons
     base.replace(QLatin1Char('.'), QLatin1Char('-'));
     if (base.isEmpty())
         base = QStringLiteral("label");
-    const QDir dir(folder);
-    QString name = base + QLatin1Char('.') + extension;
-    for (int k = 1; dir.exists(name); ++k)
-        name = base + QString::number(k) + QLatin1Char('.') + extension;
-    return name;
+    return FreeNumberedName(folder, base, extension);
 }
 
 QByteArray LabelWebPage(const QStringList &pictures)

@@ -1143,8 +1143,11 @@ void CardPrintingService::SaveAsQslScript(Form28 &w)
             w.Pic1->Redraw();
             bool ok = false;
             if (row == 2) {
-                const QString picture = QFileInfo(path).completeBaseName() + QStringLiteral(".jpg");
-                const QString picturePath = QFileInfo(path).dir().filePath(picture);
+                // The card goes beside the page, under a name no picture there has.
+                const QFileInfo pageFile(path);
+                const QString picture = FreeNumberedName(
+                    pageFile.path(), pageFile.completeBaseName(), QStringLiteral("jpg"));
+                const QString picturePath = pageFile.dir().filePath(picture);
                 QFile page(path);
                 ok = card.save(picturePath) &&
                      platform::OpenPrivateFile(page, QIODevice::WriteOnly | QIODevice::Truncate);

@@ -2035,6 +2035,37 @@ TEST(QslTemplates, SaveAsFromThePreviewPacksTheTemplateAndWritesTheCardPage)
     EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("out/page.jpg"))).isNull());
 }
 
+// The card page never writes over a picture beside it: the card takes the
+// next free numbered name and the page shows that one.
+TEST(QslTemplates, TheCardPageKeepsAPictureOfItsName)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    w.printing().DoPrintPreview(w);
+    QDir().mkpath(d.folder.file(QStringLiteral("out")));
+    for (const char *name : {"out/club.jpg", "out/club1.jpg"}) {
+        QFile mine(d.folder.file(QLatin1String(name)));
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("the operator's own");
+    }
+    d.savePath = d.folder.file(QStringLiteral("out/club"));
+    d.saveRow = 2;
+    QAction *save = w.findChild<QToolBar *>(QStringLiteral("ActiveBar2"))
+                        ->findChild<QAction *>(QStringLiteral("save"));
+    ASSERT_TRUE(save);
+    save->trigger();
+    for (const char *name : {"out/club.jpg", "out/club1.jpg"}) {
+        QFile mine(d.folder.file(QLatin1String(name)));
+        ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+        EXPECT_EQ(mine.readAll(), "the operator's own") << name;
+    }
+    EXPECT_FALSE(QImage(d.folder.file(QStringLiteral("out/club2.jpg"))).isNull());
+    QFile page(d.folder.file(QStringLiteral("out/club.htm")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("<img src=\"club2.jpg\">\r\n"));
+}
+
 namespace velorin::designers::qsl::testing {
 namespace {
 
