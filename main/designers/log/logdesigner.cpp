@@ -298,6 +298,10 @@ void Form30::load()
     ActiveBar1->setChecked(QStringLiteral("miPageLayout"), true);
     ActiveBar1->setBandVisible(QStringLiteral("Print"), false);
     ActiveBar1->setChecked(QStringLiteral("miAllLogs"), m_s->bAllLogs);
+    // The filter is the Filter tool's, and a new window shows it off: every
+    // road to the preview prints without the filter of an earlier opening,
+    // which is still kept for the tool to offer.
+    m_s->filterOn = false;
     prt1->setPaperSize(m_s->design.paper);
     prt1->setPageOrientation(m_s->design.orientation);
     prt->setPaperSize(m_s->previewPaper);
@@ -906,9 +910,6 @@ void Form30::toolClick(const QString &id)
             return;
         if (m_builder)
             m_builder->cancel();
-        // The filter is the Filter tool's: a new window shows it off, while
-        // the filter of an earlier opening is still kept.
-        m_s->filterOn = ActiveBar1->isChecked(QStringLiteral("miFilter"));
         PrintPreview();
     } else if (id == QLatin1String("miAllLogs")) {
         m_s->bAllLogs = !m_s->bAllLogs;

@@ -1261,6 +1261,38 @@ TEST_F(LogDesignerTest, TheFilterToolOfANewWindowStartsOff)
     EXPECT_TRUE(f->state().filterOn);
 }
 
+// The main window's Print Preview of a new window prints without the filter
+// of the last opening, as the designer's own tool does.
+TEST_F(LogDesignerTest, TheMainWindowsPreviewOfANewWindowPrintsWithoutTheLastFilter)
+{
+    onSettings = [this] {
+        g.Report.setFilter({}, QStringLiteral("call = ?"), {QStringLiteral("K5AB")});
+    };
+    {
+        auto f = open();
+        item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+        QTest::mouseClick(button(*f, QStringLiteral("Preview"), QStringLiteral("printpreview")),
+                          Qt::LeftButton);
+        waitForBuild(*f);
+        QTest::mouseClick(button(*f, QStringLiteral("Print"), QStringLiteral("miFilter")),
+                          Qt::LeftButton);
+        waitForBuild(*f);
+        const QStringList filtered = f->contactCalls();
+        ASSERT_FALSE(filtered.isEmpty());
+        ASSERT_EQ(filtered.count(QStringLiteral("K5AB")), filtered.size());
+        ASSERT_TRUE(close(*f));
+    }
+    auto f = open();
+    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
+    // The main window's Print Preview calls the window's Printme method by name.
+    ASSERT_TRUE(QMetaObject::invokeMethod(f.get(), "PrintmeLog"));
+    waitForBuild(*f);
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    EXPECT_FALSE(button(*f, QStringLiteral("Print"), QStringLiteral("miFilter"))->isChecked());
+    EXPECT_FALSE(f->state().filterOn);
+    EXPECT_EQ(f->contactCalls().size(), 20);
+}
+
 namespace {
 
 // No log window: nothing selected, no grid to take the columns from.
