@@ -143,8 +143,13 @@ void Form52::selectArchive(const QString &path)
 
 void Form52::import()
 {
-    if (m_watcher.isRunning() || m_zipPath.isEmpty())
+    if (m_watcher.isRunning())
         return;
+    // A browse the operator cancelled leaves Import on but no archive.
+    if (m_zipPath.isEmpty()) {
+        m_prompts.notice(QStringLiteral("ZIP extraction failed."), QMessageBox::Warning);
+        return;
+    }
     *m_stop = false;
     m_import->setEnabled(false);
     m_cancel->setEnabled(true);

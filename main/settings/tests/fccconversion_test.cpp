@@ -3,8 +3,12 @@
 #include "main/settings/fccconversion.h"
 #include "main/settings/fccconversionwindow.h"
 #include "main/settings/tests/fixture.h"
+#include "testsupport/modalanswer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,4 +181,44 @@ TEST(FccConversion, WindowConvertsOffItsThreadAndFinds)
               QStringLiteral("/home/.../l_amat.zip"));
     EXPECT_EQ(velorin::ShortenedPath(QStringLiteral("/tmp/l_amat.zip")),
               QStringLiteral("/tmp/l_amat.zip"));
+}
+
+// The browse button chooses the archive; a later browse the operator cancels
+// leaves none, and Import then says that nothing could be unpacked.
+TEST(FccConversion, ImportAfterACancelledBrowseSaysNothingWasUnpacked)
+{
+    using velorin::testing::ModalAnswer;
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.DataPath = dir.path();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("downloads")));
+    const QString zip = dir.file(QStringLiteral("downloads/l_amat.zip"));
+    WriteZip(zip, {{"AM.dat", Am}, {"EN.dat", En}, {"HD.dat", Hd}});
+    ScriptedOperator op;
+    Form52 w(g, op.prompts());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto *browse = w.findChild<QPushButton *>(QStringLiteral("Command3"));
+    auto *import = w.findChild<QPushButton *>(QStringLiteral("Command1"));
+    {
+        ModalAnswer<QFileDialog> choose([&](QFileDialog &files) {
+            EXPECT_TRUE(velorin::testing::ChooseInFileDialog(files, zip));
+        });
+        QTest::mouseClick(browse, Qt::LeftButton);
+    }
+    ASSERT_TRUE(import->isEnabled());
+    {
+        ModalAnswer<QFileDialog> cancel([](QFileDialog &files) { files.reject(); });
+        QTest::mouseClick(browse, Qt::LeftButton);
+    }
+    EXPECT_TRUE(w.findChild<QLineEdit *>(QStringLiteral("Text1"))->text().isEmpty());
+    ASSERT_TRUE(import->isEnabled()) << "nothing disables Import again";
+    op.shown.clear();
+    QSignalSpy finished(&w, &Form52::conversionFinished);
+    QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_EQ(op.shown, QStringList{QStringLiteral("ZIP extraction failed.")});
+    EXPECT_TRUE(import->isEnabled());
+    EXPECT_FALSE(w.findChild<QPushButton *>(QStringLiteral("Command2"))->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(w.databasePath())) << "nothing was converted";
+    w.reject();
 }
