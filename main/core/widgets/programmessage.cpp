@@ -1,5 +1,7 @@
 #include "main/core/widgets/programmessage.h"
 
+#include "main/core/widgets/heldkeys.h"
+
 #include <QInputDialog>
 
 namespace velorin {
@@ -16,6 +18,7 @@ QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon
                                               QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, title, text, buttons, parent);
+    IgnoreHeldKeys(box);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -1,4 +1,5 @@
 #include "main/settings/selectentity.h"
+#include "testsupport/modalanswer.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -64,4 +65,35 @@ TEST(SelectEntity, ChoicesOfTheCallBeingSavedAreListedAndTheSecondIsKept)
     dialog.reject();
     EXPECT_EQ(dialog.selectedDxcc(), 21);
     EXPECT_EQ(velorin::settings::SelectEntity({}, nullptr), 0);
+}
+
+// Enter held down a moment too long on the save that opened the dialog: its
+// repeats reach the dialog and must not answer it before the operator chose.
+TEST(SelectEntity, TheRepeatsOfAHeldKeyLeaveTheChoiceOpen)
+{
+    const QList<Form55::Choice> choices = {{QStringLiteral("Guantanamo Bay"), 105},
+                                           {QStringLiteral("United States"), 291}};
+    QWidget saving;
+    saving.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&saving));
+    bool stayedOpen = false;
+    velorin::testing::ModalAnswer<Form55> answer([&](Form55 &dialog) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            // Where the window system sends keys: the control with the focus.
+            QWidget *focus = QApplication::focusWidget();
+            if (!dialog.isVisible() || !focus)
+                return;
+            QTest::simulateEvent(focus, false, key, Qt::NoModifier, QString(), true);
+            QTest::simulateEvent(focus, true, key, Qt::NoModifier, QString(), true);
+        }
+        stayedOpen = dialog.isVisible();
+        if (!stayedOpen)
+            return;
+        // The operator's own choice then answers it.
+        QTest::keyClick(dialog.List1(), Qt::Key_Down);
+        QTest::keyClick(dialog.List1(), Qt::Key_Return);
+    });
+    const qint16 chosen = SelectEntity(choices, &saving);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(chosen, 291);
 }

@@ -1,7 +1,9 @@
 #include "main/core/widgets/programmessage.h"
+#include "testsupport/modalanswer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -63,4 +65,32 @@ TEST(ProgramMessage, TitledBoxKeepsItsTitle)
     EXPECT_EQ(title, QStringLiteral("Open Log"));
     EXPECT_EQ(text, QStringLiteral("Open it?"));
     EXPECT_EQ(icon, QMessageBox::Question);
+}
+
+// The key that asked the question may still be held down when the box
+// shows (Enter on a save asking "Create a second log entry?"): its repeats,
+// sent to the box's focused button, answer nothing; a fresh press does.
+TEST(ProgramMessage, TheRepeatsOfAHeldKeyAnswerNothing)
+{
+    QWidget parent;
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    bool stayedOpen = false;
+    velorin::testing::ModalAnswer<QMessageBox> answer([&](QMessageBox &box) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            QWidget *focus = QApplication::focusWidget();
+            if (!box.isVisible() || !focus)
+                return;
+            QTest::simulateEvent(focus, false, key, Qt::NoModifier, QString(), true);
+            QTest::simulateEvent(focus, true, key, Qt::NoModifier, QString(), true);
+        }
+        stayedOpen = box.isVisible();
+        if (stayedOpen)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    const QMessageBox::StandardButton pressed = ShowProgramMessage(
+        &parent, QMessageBox::Question, QStringLiteral("Create a second log entry for DL1ABC?"),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(pressed, QMessageBox::Cancel);
 }
