@@ -27,6 +27,14 @@ Line KeyLines::pttLine() const
     return config.pttLine == 1 ? Line::RTS : Line::DTR;
 }
 
+LinePort KeyLines::pttSerialPort() const
+{
+    const QString p = plainPortName(config.pttPort);
+    if (p == plainPortName(config.cwPort))
+        return LinePort::CW;
+    return p == plainPortName(config.rigPort) ? LinePort::Rig : LinePort::PTT;
+}
+
 quint8 KeyLines::keyingMask(const QString &port) const
 {
     const bool shared = !config.relayPort.isEmpty() && lptNumber(config.relayPort) != 0 &&
@@ -107,7 +115,6 @@ qint16 KeyLines::pttOn()
 {
     const QString p = QString(config.pttPort).remove(QLatin1Char(':'));
     const QString c = QString(config.cwPort).remove(QLatin1Char(':'));
-    const QString r = QString(config.rigPort).remove(QLatin1Char(':'));
     m_pttOnCwPort = p == c;
     m_hw.trace(QStringLiteral("fPTTOn entered for port ") +
                (p.isEmpty() ? QStringLiteral("none") : p));
@@ -120,11 +127,12 @@ qint16 KeyLines::pttOn()
                    QStringLiteral(" via LPT%1").arg(lpt));
         return 0;
     }
-    if (config.pttPort != config.cwPort && p != r) {
+    const LinePort port = pttSerialPort();
+    if (port == LinePort::PTT) {
         const bool ok = m_hw.setLine(LinePort::PTT, pttLine(), true);
         m_hw.trace(QStringLiteral("fPTTOn other port ") + config.pttPort +
                    QStringLiteral(" returns ") + QString::number(ok ? 1 : 0));
-    } else if (config.pttPort != config.cwPort) {
+    } else if (port == LinePort::Rig) {
         if (config.rigLinesAllowed)
             m_hw.setLine(LinePort::Rig, pttLine(), true);
         m_hw.trace(QStringLiteral("fPTTOn rig port ") + config.pttPort +
@@ -151,10 +159,11 @@ qint16 KeyLines::pttOff()
         m_hw.trace(QStringLiteral("LPT%1 PTT off").arg(lpt));
         return 0;
     }
-    if (config.pttPort != config.cwPort && p != r) {
+    const LinePort port = pttSerialPort();
+    if (port == LinePort::PTT) {
         const bool ok = m_hw.setLine(LinePort::PTT, pttLine(), false);
         m_hw.trace(QStringLiteral("fPTTOff other port returned ") + QString::number(ok ? 1 : 0));
-    } else if (config.pttPort != config.cwPort) {
+    } else if (port == LinePort::Rig) {
         if (config.rigLinesAllowed) {
             m_hw.setLine(LinePort::Rig, pttLine(), false);
             m_hw.trace(QStringLiteral("fPTTOff rig port DTR is LOW"));

@@ -77,6 +77,9 @@ private:
     void switchCwLine(bool down);
     Line cwLine() const;
     Line pttLine() const;
+    // The serial port whose line switches PTT, its name compared as the PTT
+    // set-up compares it: the CW port, the rig's port or a port of its own.
+    LinePort pttSerialPort() const;
 
     KeyingHardware &m_hw;
     bool m_keyDownOnPttPort = false;

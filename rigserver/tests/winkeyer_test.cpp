@@ -686,6 +686,40 @@ TEST(KeyAndRelayServer, PttPortOfItsOwnOpensAndTracesItsStatus)
               1);
 }
 
+// PTT named on the CW port or the rig's port in another spelling (lower
+// case, a colon) opens no port of its own, and SetPTT then switches the line
+// of that port, not a separate PTT port that is not there.
+TEST(KeyAndRelayServer, PttOnTheCwOrRigPortInAnotherSpellingSwitchesThatPort)
+{
+    PtyServerFixture f;
+    ASSERT_TRUE(f.pty.ready());
+    const QString cw = f.pty.rigEnd();
+    ASSERT_EQ(f.server->CWSerialInit(cw, QStringLiteral("9600"), QStringLiteral("N"), 1), -1);
+    f.server->state().RigPortName = QStringLiteral("COM3");
+    const struct
+    {
+        QString ptt;
+        QString place;
+    } cases[] = {{cw + QLatin1Char(':'), QStringLiteral("cw port ")},
+                 {cw.toUpper(), QStringLiteral("cw port ")},
+                 {QStringLiteral("com3"), QStringLiteral("rig port ")},
+                 {QStringLiteral("COM3:"), QStringLiteral("rig port ")}};
+    for (const auto &c : cases) {
+        const qsizetype start = f.folder.readFile(QStringLiteral("rclog.txt")).size();
+        f.server->PTTSerialInit(c.ptt, 1);
+        f.server->SetPTT(true);
+        f.server->SetPTT(false);
+        const QString log =
+            QString::fromLatin1(f.folder.readFile(QStringLiteral("rclog.txt")).mid(start));
+        EXPECT_FALSE(log.contains(QStringLiteral("PTT Port Init"))) << c.ptt.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("fPTTOn ") + c.place + c.ptt +
+                                 QStringLiteral(" returns 0")))
+            << c.ptt.toStdString() << "\n"
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("other port"))) << c.ptt.toStdString();
+    }
+}
+
 // A CW line port reports its opening as the port answers it, True or False.
 TEST(CwLinePort, TheOpeningIsTracedWithItsResult)
 {
