@@ -170,6 +170,13 @@ void WinKeyer::close()
         Q_EMIT trace(QStringLiteral("WinKey close not sent in time"));
 }
 
+void WinKeyer::stopWaiting()
+{
+    m_pause.stop();
+    m_answer.stop();
+    m_versionPending = false;
+}
+
 void WinKeyer::timedOut()
 {
     if (!m_versionPending)

@@ -64,6 +64,9 @@ public:
     qint32 write(const QByteArray &bytes, const QString &label, bool expectAnswer);
     void open(const QString &settings);
     void close();
+    // The port keys by its lines now: no answer is awaited and no host open
+    // follows (the port's answer time-out set to 0).
+    void stopWaiting();
     // `keyerOpen`: the port was opened for a WinKeyer, not for a line keyer.
     void sendSettings(int version, int keyerType, bool keyerOpen);
     // One tick of the queue timer.

@@ -355,6 +355,7 @@ qint16 RigStationLinks::CWSerialInit(const QString &port, const QString &baud,
         s.WinKeyerOpen = false;
         s.CWOnParallelPort = false;
         s.CWOnRigPort = false;
+        m_winKeyer.stopWaiting();
         const bool ok = openSerial(m_cwPort, port, baud, parity, stopBits);
         if (ok) {
             m_cwPort.setRequestToSend(false);

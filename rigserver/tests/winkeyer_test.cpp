@@ -326,17 +326,42 @@ TEST(WinKeyerPort, AKeyerSetUpAgainGetsTheSpeedBeforeTheNextText)
         << keyer.received.toHex(' ').constData();
 }
 
+// A WinKeyer port opened and host open sent to a keyer that does not answer.
+bool OpenedToASilentKeyer(KeyerFixture &f)
+{
+    f.server->SetCWKeyer(1);
+    if (f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2) !=
+        -1)
+        return false;
+    f.server->SetCWWinKeyer(Defaults);
+    QByteArray got;
+    return QTest::qWaitFor(
+        [&] { return (got += f.far.readAll()).contains(QByteArray("\x00\x02", 2)); }, 5000);
+}
+
+// A WinKeyer that does not answer is asked again and again; keying moved to
+// the port's lines ends that: nothing is awaited on the port any more, so no
+// host close and host open go out on the line-keyed port.
+TEST(WinKeyerPort, LineKeyingOnThePortEndsTheWaitForASilentKeyer)
+{
+    KeyerFixture f;
+    ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
+    ASSERT_TRUE(OpenedToASilentKeyer(f));
+    ASSERT_TRUE(f.links().winKeyer().initialising());
+
+    EXPECT_EQ(f.server->SetCWKeyer(0), 0);
+    ASSERT_EQ(
+        f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("9600"), QStringLiteral("N"), 1), -1);
+    EXPECT_FALSE(f.links().winKeyer().initialising());
+    EXPECT_FALSE(f.links().winKeyer().versionPending());
+}
+
 TEST(WinKeyerPort, SilenceAndGarbageLeaveNoStuckState)
 {
     KeyerFixture f;
     ASSERT_TRUE(f.pty.ready() && f.far.isOpen());
     QSignalSpy echoes(f.server.get(), &clsTavrix::CWCharacterSent);
-    f.server->SetCWKeyer(1);
-    f.server->CWSerialInit(f.pty.rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2);
-    f.server->SetCWWinKeyer(Defaults);
-    QByteArray got;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (got += f.far.readAll()).contains(QByteArray("\x00\x02", 2)); }, 5000));
+    ASSERT_TRUE(OpenedToASilentKeyer(f));
     EXPECT_TRUE(f.links().winKeyer().versionPending());
     // Out-of-range keyer types are refused.
     EXPECT_EQ(f.server->SetCWKeyer(7), 1);
