@@ -65,6 +65,7 @@ RigStationLinks::RigStationLinks(clsTavrix &server)
             return;
         // Unplugged: release what it held and say so.
         m_cwPort.close();
+        m_winKeyer.stopWaiting();
         this->server().state().WinKeyerOpen = false;
         trace(QStringLiteral("CW port lost: ") + m_cwPortName);
         if (m_morse.running()) {

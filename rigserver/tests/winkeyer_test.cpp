@@ -543,8 +543,12 @@ TEST(KeyAndRelayServer, StopsReachTheSoftwareKeyerWithTheRigClosed)
 }
 
 // An unplugged adapter is reported: found at the next write, or, while
-// nothing is written, by its failed reads, which stop there.
-class WinKeyerUnplugged : public ::testing::TestWithParam<bool>
+// nothing is written, by its failed reads, which stop there. Unplugged while
+// host open still waits for its pause or its answer, the keyer is not asked
+// again on the port that is gone.
+enum class Unplugged { AtTheNextWrite, ByItsReads, WhileHostOpenWaits };
+
+class WinKeyerUnplugged : public ::testing::TestWithParam<Unplugged>
 {};
 
 TEST_P(WinKeyerUnplugged, TheAdapterIsReportedGone)
@@ -556,17 +560,24 @@ TEST_P(WinKeyerUnplugged, TheAdapterIsReportedGone)
     options.logFolder = folder.path();
     options.settingsFile = folder.file(QStringLiteral("Velorin.ini"));
     clsTavrix server(options);
+    const keying::WinKeyer &keyer =
+        dynamic_cast<links::RigStationLinks &>(server.stationLinks()).winKeyer();
     QSignalSpy status(&server, &clsTavrix::WinKeyerStatus);
     server.SetCWKeyer(1);
     ASSERT_EQ(server.CWSerialInit(pty->rigEnd(), QStringLiteral("1200"), QStringLiteral("N"), 2),
               -1);
+    if (GetParam() == Unplugged::WhileHostOpenWaits) {
+        server.SetCWWinKeyer(Defaults);
+        ASSERT_TRUE(keyer.initialising());
+    }
     const qsizetype before = status.size();
     pty.reset();
-    if (GetParam())
+    if (GetParam() == Unplugged::AtTheNextWrite)
         server.SendCW(QStringLiteral("e"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status.size() > before; }, 5000));
     EXPECT_EQ(status.last().at(0).toInt(), 0);
     EXPECT_FALSE(server.state().WinKeyerOpen);
+    EXPECT_FALSE(keyer.initialising());
     EXPECT_TRUE(folder.readFile(QStringLiteral("rclog.txt")).contains("CW port lost: "));
     // Text and keying after the loss go nowhere and harm nothing.
     server.SendCW(QStringLiteral("test"), 0);
@@ -574,9 +585,19 @@ TEST_P(WinKeyerUnplugged, TheAdapterIsReportedGone)
     server.KeyUp();
 }
 
-INSTANTIATE_TEST_SUITE_P(WinKeyerPort, WinKeyerUnplugged, ::testing::Bool(), [](const auto &info) {
-    return std::string(info.param ? "AtTheNextWrite" : "ByItsReads");
-});
+INSTANTIATE_TEST_SUITE_P(WinKeyerPort, WinKeyerUnplugged,
+                         ::testing::Values(Unplugged::AtTheNextWrite, Unplugged::ByItsReads,
+                                           Unplugged::WhileHostOpenWaits),
+                         [](const auto &info) {
+                             switch (info.param) {
+                             case Unplugged::AtTheNextWrite:
+                                 return std::string("AtTheNextWrite");
+                             case Unplugged::ByItsReads:
+                                 return std::string("ByItsReads");
+                             default:
+                                 return std::string("WhileHostOpenWaits");
+                             }
+                         });
 
 TEST(WinKeyerPort, Wk3ModeOnlyForAWinKeyer3AndTheKeyersOwnLineSettings)
 {
