@@ -472,8 +472,15 @@ void Form401::openingSequence()
 
 void Form401::ApplySettingsVARI()
 {
-    m_settings = ModemDisplaySettings::Load(m_g.Settings.get());
+    applyDisplaySettings();
     m_view = ViewOfIndex(ModemSettingNumber(m_g, QStringLiteral("VARIFFT"), 0));
+}
+
+void Form401::applyDisplaySettings()
+{
+    // The view is the session's own choice from here on: only the opening
+    // takes the stored one.
+    m_settings = ModemDisplaySettings::Load(m_g.Settings.get());
     PaintModemPanes(*RXWindow, *TXWindow, *m_receive, m_settings);
 }
 
@@ -754,16 +761,21 @@ void Form401::onCharacter(int channel, const QString &text)
         return;
     if (text.at(0) == QLatin1Char('\n'))
         return;
-    if (text.at(0) == QChar(8)) {
-        RxBackspace();
-        return;
-    }
     if (m_paused) {
-        // Kept until the reader lets go of the pane.
+        // Kept until the reader lets go of the pane, backspaces with them:
+        // one takes back the character held before it, not a shown one.
         m_held << qMakePair(text, iTransmitting == 1);
         return;
     }
-    ShowReceivedCharacter(text, iTransmitting == 1);
+    showCharacter(text, iTransmitting == 1);
+}
+
+void Form401::showCharacter(const QString &text, bool transmitting)
+{
+    if (text.at(0) == QChar(8))
+        RxBackspace();
+    else
+        ShowReceivedCharacter(text, transmitting);
 }
 
 void Form401::RxBackspace()
@@ -846,7 +858,7 @@ void Form401::receiveMouse(QEvent *event)
         m_receivePopup->openOnWord(e->globalPosition().toPoint());
     m_paused = false;
     for (const auto &[text, transmitting] : std::exchange(m_held, {}))
-        ShowReceivedCharacter(text, transmitting);
+        showCharacter(text, transmitting);
     TXWindow->setFocus();
 }
 

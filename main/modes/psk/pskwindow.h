@@ -97,7 +97,7 @@ public:
     bool Form_KeyDown(QKeyEvent &event);
 
 public:
-    void applyDisplaySettings() override { ApplySettingsVARI(); }
+    void applyDisplaySettings() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -107,6 +107,8 @@ protected:
 
 private:
     void routeCommands();
+    // A received character or backspace, as the pane shows it.
+    void showCharacter(const QString &text, bool transmitting);
     class WindowMacroActions;
     void buildControls();
     void buildCommandBars();

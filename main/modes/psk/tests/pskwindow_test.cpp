@@ -314,6 +314,27 @@ TEST(PskWindow, WorkedBeforeFromTheLogbook)
     EXPECT_FALSE(f.w->WasWorkedBefore(QStringLiteral("QX9ZZ' OR '1'='1")));
 }
 
+// OK in Colors and Fonts takes the new looks; the view the operator picked
+// this session stays (the stored one is the opening's).
+TEST(PskWindow, ColorsAndFontsOkKeepsTheViewPickedThisSession)
+{
+    PskWindowOnPeer f;
+    auto *waterfall = f.child<QPushButton>("BtnFFT1");
+    QTest::mouseClick(waterfall, Qt::LeftButton);
+    ASSERT_EQ(f.w->GetViewIndex(), 1);
+    f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("vlMMTTYRXBackColor"), 255);
+    f.dialogs = [](QDialog &d) { d.accept(); };
+    QAction *colours = nullptr;
+    for (QAction *a : f.w->findChildren<QAction *>())
+        if (a->text() == QLatin1String("Colors and Fonts..."))
+            colours = a;
+    ASSERT_NE(colours, nullptr);
+    colours->trigger();
+    EXPECT_EQ(f.child<QTextEdit>("RXWindow")->palette().color(QPalette::Base), QColor(Qt::red));
+    EXPECT_EQ(f.w->GetViewIndex(), 1);
+    EXPECT_TRUE(waterfall->isChecked());
+}
+
 // Station Settings opened from the PSK window, and every plain opening after
 // it, start on the RTTY options, as from the RTTY window.
 TEST(PskWindow, StationSettingsFromTheWindowStartOnTheRttyOptions)
@@ -331,6 +352,21 @@ TEST(PskWindow, StationSettingsFromTheWindowStartOnTheRttyOptions)
     f.w->runCommand(1065);
     EXPECT_EQ(firstPages, QStringList({QStringLiteral("Modes RTTY Options"),
                                        QStringLiteral("Modes RTTY Options")}));
+}
+
+// A backspace received while the pane is held takes back the character held
+// before it; what was shown before the press stays.
+TEST(PskWindow, BackspaceWhileHeldTakesBackTheHeldCharacter)
+{
+    PskWindowOnPeer f;
+    f.receive(QStringLiteral("CQ "));
+    QWidget *view = f.child<QTextEdit>("RXWindow")->viewport();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(5, 5));
+    f.receive(QStringLiteral("DX"));
+    f.w->onCharacter(0, QString(QChar(8)));
+    f.receive(QStringLiteral("E"));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(f.rx(), QStringLiteral("CQ DE"));
 }
 
 TEST(PskWindow, HeldMouseKeepsCharactersAndAnyReleaseEndsThePause)
