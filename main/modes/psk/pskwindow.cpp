@@ -901,7 +901,8 @@ bool Form401::typedInTransmit(QKeyEvent &e)
         return false;
     }
     const QString typed = e.text();
-    if (typed.isEmpty() || !typed.at(0).isPrint())
+    // A tab goes out as it shows; the other control keys edit the pane.
+    if (typed.isEmpty() || (!typed.at(0).isPrint() && typed != QLatin1String("\t")))
         return false;
     TypeInPane(*TXWindow, typed, m_settings.txText, true);
     SendTransmitText(typed);
