@@ -57,8 +57,9 @@ void Form102::insertKeyword()
     QTreeWidgetItem *item = m_list->currentItem();
     if (!item || !m_editor || !item->isSelected() || !(item->flags() & Qt::ItemIsEnabled))
         return;
+    // At the start of a selection, which stays: the keyword goes in before it.
     QTextCursor c = m_editor->textCursor();
-    c.clearSelection();
+    c.setPosition(c.selectionStart());
     c.insertText(item->text(0));
     m_editor->setTextCursor(c);
 }

@@ -155,7 +155,7 @@ void TypeInPane(QTextEdit &pane, const QString &text, const QColor &colour, bool
     if (atEnd)
         c.movePosition(QTextCursor::End);
     else
-        c.clearSelection();
+        c.setPosition(c.selectionStart()); // the selected text stays after it
     QTextCharFormat f;
     f.setForeground(colour);
     c.insertText(text, f);

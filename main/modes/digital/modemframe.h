@@ -60,8 +60,8 @@ struct ModemStatusBar
     explicit ModemStatusBar(QWidget *window);
 };
 
-// Types `text` into a pane in `colour`, at the caret or at the end; the
-// caret follows it.
+// Types `text` into a pane in `colour`, at the caret (the start of a
+// selection, which stays) or at the end; the caret follows it.
 void TypeInPane(QTextEdit &pane, const QString &text, const QColor &colour, bool atEnd);
 
 // The actions of a window's bars and menus that run a command.

@@ -226,6 +226,32 @@ TEST(KeywordList, InsertPutsTheChosenKeywordAtTheEditorsCaret)
     EXPECT_EQ(psk.windowTitle(), QStringLiteral("RTTY Macros"));
 }
 
+// With text selected in the editor, the keyword goes in at the selection's
+// start, whichever way it was made, and the selected text stays.
+TEST(KeywordList, InsertGoesInAtTheStartOfTheEditorsSelection)
+{
+    Station s;
+    s.g.UseMMTTY.choose(1);
+    QPlainTextEdit text;
+    text.setPlainText(QStringLiteral("CQ DE K"));
+    text.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&text));
+    QTest::keyClick(&text, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&text, Qt::Key_Right);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&text, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(text.textCursor().selectedText(), QStringLiteral("Q D"));
+    Form102 list(s.g, &text);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QTreeWidget *rows = list.list();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      rows->visualItemRect(rows->topLevelItem(8)).center());
+    auto *insert = list.findChild<QPushButton *>(QStringLiteral("PushButton1"));
+    QTest::mouseClick(insert, Qt::LeftButton);
+    EXPECT_EQ(text.toPlainText(), QStringLiteral("C%mQ DE K"));
+}
+
 // The engine controls fldigi has no counterpart for stay in the list, say so
 // and cannot be inserted; the wait can.
 TEST(KeywordList, ControlsFldigiCannotCarryAreListedButNotOffered)

@@ -418,6 +418,33 @@ TEST(PskWindow, TypingSendsEachCharacterButNotBackslashOrPaste)
     EXPECT_TRUE(f.peer.calls.isEmpty());
 }
 
+// Paste from the File menu goes in at the start of the pane's selection,
+// which stays; nothing is sent.
+TEST(PskWindow, PasteCommandGoesInAtTheStartOfTheSelection)
+{
+    PskWindowOnPeer f;
+    ASSERT_TRUE(f.opened());
+    auto *tx = f.child<QTextEdit>("TXWindow");
+    tx->setPlainText(QStringLiteral("CQ DE K"));
+    tx->setFocus();
+    QTest::keyClick(tx, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(tx, Qt::Key_Right);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(tx, Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(tx->textCursor().selectedText(), QStringLiteral("Q D"));
+    f.peer.calls.clear();
+    QApplication::clipboard()->setText(QStringLiteral("XY"));
+    QAction *paste = nullptr;
+    for (QAction *a : f.w->findChildren<QAction *>())
+        if (a->text() == QLatin1String("&Paste"))
+            paste = a;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    ASSERT_TRUE(f.settled());
+    EXPECT_EQ(tx->toPlainText(), QStringLiteral("CXYQ DE K"));
+    EXPECT_TRUE(f.handed().isEmpty());
+}
+
 TEST(PskWindow, FunctionKeysSendMacrosAndControls)
 {
     PskWindowOnPeer f;
