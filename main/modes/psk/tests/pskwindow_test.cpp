@@ -110,6 +110,14 @@ struct PskWindowOnPeer : modes::testing::ModemWindowHome
         return modes::testing::ChildOf<T>(*w, name);
     }
     QString rx() const { return child<QTextEdit>("RXWindow")->toPlainText(); }
+    // A command of the window's menus by its caption.
+    QAction *menuCommand(const char *caption) const
+    {
+        for (QAction *a : w->findChildren<QAction *>())
+            if (a->text() == QLatin1String(caption))
+                return a;
+        return nullptr;
+    }
     void receive(const QString &text)
     {
         for (const QChar c : text)
@@ -324,10 +332,7 @@ TEST(PskWindow, ColorsAndFontsOkKeepsTheViewPickedThisSession)
     ASSERT_EQ(f.w->GetViewIndex(), 1);
     f.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("vlMMTTYRXBackColor"), 255);
     f.dialogs = [](QDialog &d) { d.accept(); };
-    QAction *colours = nullptr;
-    for (QAction *a : f.w->findChildren<QAction *>())
-        if (a->text() == QLatin1String("Colors and Fonts..."))
-            colours = a;
+    QAction *colours = f.menuCommand("Colors and Fonts...");
     ASSERT_NE(colours, nullptr);
     colours->trigger();
     EXPECT_EQ(f.child<QTextEdit>("RXWindow")->palette().color(QPalette::Base), QColor(Qt::red));
@@ -434,10 +439,7 @@ TEST(PskWindow, PasteCommandGoesInAtTheStartOfTheSelection)
     ASSERT_EQ(tx->textCursor().selectedText(), QStringLiteral("Q D"));
     f.peer.calls.clear();
     QApplication::clipboard()->setText(QStringLiteral("XY"));
-    QAction *paste = nullptr;
-    for (QAction *a : f.w->findChildren<QAction *>())
-        if (a->text() == QLatin1String("&Paste"))
-            paste = a;
+    QAction *paste = f.menuCommand("&Paste");
     ASSERT_NE(paste, nullptr);
     paste->trigger();
     ASSERT_TRUE(f.settled());
