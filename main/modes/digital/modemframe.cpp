@@ -218,6 +218,11 @@ int MacroOfFunctionKey(int key, Qt::KeyboardModifiers modifiers)
     return key - Qt::Key_F2 + 1 + (mods == Qt::ShiftModifier ? 8 : 0);
 }
 
+bool IsTypedText(const QString &text)
+{
+    return !text.isEmpty() && (text.at(0).isPrint() || text == QLatin1String("\t"));
+}
+
 bool IsAltLetter(const QKeyEvent &event)
 {
     const QString text = event.text();

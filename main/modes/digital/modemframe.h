@@ -87,6 +87,10 @@ bool IsKeyAtFocus(const QObject *watched, const QWidget *transmitPane);
 // 16; 0 for any other key or with Ctrl or Alt.
 int MacroOfFunctionKey(int key, Qt::KeyboardModifiers modifiers);
 
+// Text a key types into a transmit pane and hands to the engine as it
+// shows: a printable character or a tab.
+bool IsTypedText(const QString &text);
+
 // A key held with Alt that the window system gives a letter as text: no
 // shortcut took it, and it is no typing for the transmit pane either.
 bool IsAltLetter(const QKeyEvent &event);

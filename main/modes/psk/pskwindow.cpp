@@ -901,8 +901,7 @@ bool Form401::typedInTransmit(QKeyEvent &e)
         return false;
     }
     const QString typed = e.text();
-    // A tab goes out as it shows; the other control keys edit the pane.
-    if (typed.isEmpty() || (!typed.at(0).isPrint() && typed != QLatin1String("\t")))
+    if (!IsTypedText(typed))
         return false;
     TypeInPane(*TXWindow, typed, m_settings.txText, true);
     SendTransmitText(typed);

@@ -993,7 +993,7 @@ bool Form400::typedInTransmit(QKeyEvent &e)
     if (e.modifiers() & Qt::ControlModifier)
         return false;
     const QString typed = e.text();
-    if (typed.isEmpty() || !typed.at(0).isPrint())
+    if (!IsTypedText(typed))
         return false;
     const QString upper = typed.toUpper();
     TypeInPane(*Text1, upper, m_settings.txText, true);
