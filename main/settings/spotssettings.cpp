@@ -180,6 +180,7 @@ void SpotsSettingsDialog::buildPages()
     m_interval = new QComboBox(p);
     m_interval->setObjectName(QStringLiteral("Combo4"));
     m_interval->setEditable(true);
+    m_interval->setInsertPolicy(QComboBox::NoInsert);
     m_interval->addItems({"1", "2", "3", "5", "10", "15", "20", "25", "30"});
     AddPageRow(p, QStringLiteral("Update Interval"), m_interval);
     m_maxHours = new QLineEdit(p);

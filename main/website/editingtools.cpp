@@ -58,6 +58,7 @@ EditingTools::EditingTools(LiveSettingsContext &ctx, QWidget &window, const Page
     }
     m_style->setObjectName(QStringLiteral("StyleCombo"));
     m_style->setEditable(true);
+    m_style->setInsertPolicy(QComboBox::NoInsert);
     m_font->setObjectName(QStringLiteral("FontCombo"));
     m_size->setObjectName(QStringLiteral("FontSizeCombo"));
     // A style picked from the list goes to the biography; one typed in, to

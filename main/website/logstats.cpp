@@ -316,6 +316,7 @@ LogStatsPages::LogStatsPages(LiveSettingsContext &ctx, QWidget *data, QWidget *l
     m_pie3d->setChecked(true);
     m_transition = Named<QComboBox>(look, "Combo3");
     m_transition->setEditable(true);
+    m_transition->setInsertPolicy(QComboBox::NoInsert);
     m_transition->addItems({QStringLiteral("None"), QStringLiteral("Dissolve"),
                             QStringLiteral("Drop"), QStringLiteral("Spin"), QStringLiteral("Scale"),
                             QStringLiteral("Blink")});

@@ -106,8 +106,10 @@ SmeterPages::SmeterPages(LiveSettingsContext &ctx, QWidget *enable, QWidget *loo
     m_picker = Named<QPushButton>(look, "ColorPicker1", QStringLiteral("Color Picker"));
     m_style = Named<QComboBox>(look, "ComboBox1");
     m_style->setEditable(true);
+    m_style->setInsertPolicy(QComboBox::NoInsert);
     m_style2 = Named<QComboBox>(look, "ComboBox2");
     m_style2->setEditable(true);
+    m_style2->setInsertPolicy(QComboBox::NoInsert);
     m_style2->hide();
     QPushButton *viewLook = Named<QPushButton>(look, "Button56", QStringLiteral("View My Site"));
     QPushButton *save = Named<QPushButton>(look, "Button57", QStringLiteral("Save Design"));

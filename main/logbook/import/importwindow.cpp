@@ -71,6 +71,7 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     auto *Label2 = NamedChild<QLabel>("Label2", "&Add to Logbook", this);
     Combo1 = NamedChild<QComboBox>("Combo1", this);
     Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
     Label2->setBuddy(Combo1);
     Command2 = NamedChild<QPushButton>("Command2", "Import", this);
     Command2->setEnabled(false);

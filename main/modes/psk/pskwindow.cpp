@@ -187,6 +187,7 @@ void Form401::buildControls()
         auto *c = new QComboBox(parent);
         c->setObjectName(name);
         c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
         c->addItems(items);
         return c;
     };

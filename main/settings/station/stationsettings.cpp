@@ -234,6 +234,7 @@ void frmOptions::buildPages()
         edit(f, "Text47", QStringLiteral("County"));
         auto *continent = static_cast<QComboBox *>(keep(new QComboBox, "Combo1"));
         continent->setEditable(true);
+        continent->setInsertPolicy(QComboBox::NoInsert);
         continent->addItems({QStringLiteral("NA"), QStringLiteral("EU"), QStringLiteral("AS"),
                              QStringLiteral("AF")});
         f->addRow(QStringLiteral("Continent"), continent);
@@ -373,11 +374,13 @@ void frmOptions::buildPages()
         auto *f = new QFormLayout(page(QStringLiteral("Modes RTTY Options")));
         auto *rig = static_cast<QComboBox *>(keep(new QComboBox, "Combo11"));
         rig->setEditable(true);
+        rig->setInsertPolicy(QComboBox::NoInsert);
         rig->addItems({QStringLiteral("RTTY"), QStringLiteral("USB"), QStringLiteral("LSB"),
                        QStringLiteral("PKT"), QStringLiteral("LSB-D1"), QStringLiteral("PACKET")});
         f->addRow(QStringLiteral("For RTTY rig uses"), rig);
         auto *logMode = static_cast<QComboBox *>(keep(new QComboBox, "Combo12"));
         logMode->setEditable(true);
+        logMode->setInsertPolicy(QComboBox::NoInsert);
         logMode->addItems({QStringLiteral("Same as rig"), QStringLiteral("MMVARI mode")});
         f->addRow(QStringLiteral("For MMTTY/MMVARI log mode"), logMode);
         edit(f, "Text40", QStringLiteral("RTTY Offset (Hz)"));
@@ -524,9 +527,11 @@ void frmOptions::buildPages()
             page(us ? QStringLiteral("Callbook US") : QStringLiteral("Callbook International")));
         auto *source = static_cast<QComboBox *>(keep(new QComboBox, us ? "Combo6" : "Combo4"));
         source->setEditable(true);
+        source->setInsertPolicy(QComboBox::NoInsert);
         f->addRow(QStringLiteral("Data Source"), source);
         auto *drive = static_cast<QComboBox *>(keep(new QComboBox, us ? "Combo5" : "Combo3"));
         drive->setEditable(true);
+        drive->setInsertPolicy(QComboBox::NoInsert);
         f->addRow(label(us ? "Label56" : "Label57", QStringLiteral("Drive")), drive);
         auto *pwd = static_cast<QLineEdit *>(keep(new QLineEdit, us ? "Pwd1" : "Pwd2"));
         pwd->setEchoMode(QLineEdit::Password);

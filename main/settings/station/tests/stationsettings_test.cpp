@@ -206,6 +206,23 @@ protected:
 
     void TearDown() override { globals() = Globals{}; }
 
+    // The window shown and active on one of its pages.
+    std::unique_ptr<frmOptions> shownOnPage(const char *page)
+    {
+        auto d = std::make_unique<frmOptions>(globals(),
+                                              std::make_unique<TestStationSettingsLinks>(links));
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.get())) << page;
+        d->ShowSettingsPage(QLatin1String(page));
+        return d;
+    }
+    static bool focusIn(QWidget *box)
+    {
+        box->setFocus();
+        return QTest::qWaitFor([&] { return box->hasFocus(); }, 5000);
+    }
+
     template <typename T> T *find(frmOptions &d, const char *name)
     {
         T *w = d.findChild<T *>(QLatin1String(name));
@@ -684,6 +701,33 @@ TEST_F(StationSettings, TestEmailAgainstALocalServer)
 // stays until the mail's answer has been shown, then closes as asked.
 // Tab leaves a box of several lines for the next control, as from every
 // other box of the dialog; it is no character of the box's text.
+// Enter in a list that takes typed text keeps the text and lists nothing new:
+// the list holds the choices the window offers, not what was once typed.
+TEST_F(StationSettings, EnterInATypedListAddsNoEntry)
+{
+    const struct
+    {
+        const char *page, *box, *typed;
+    } cases[] = {
+        {"Station Address", "Combo1", "XX"},
+        {"Modes RTTY Options", "Combo11", "FSK"},
+    };
+    for (const auto &c : cases) {
+        const auto d = shownOnPage(c.page);
+        auto *box = find<QComboBox>(*d, c.box);
+        ASSERT_TRUE(box && box->lineEdit()) << c.box;
+        const int listed = box->count();
+        ASSERT_TRUE(focusIn(box)) << c.box;
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QLatin1String(c.typed));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(box->count(), listed) << c.box;
+        EXPECT_EQ(box->findText(QLatin1String(c.typed)), -1) << c.box;
+        EXPECT_EQ(box->currentText(), QLatin1String(c.typed)) << c.box;
+        d->reject();
+    }
+}
+
 TEST_F(StationSettings, TabLeavesTheBoxesOfSeveralLines)
 {
     const struct
@@ -694,22 +738,17 @@ TEST_F(StationSettings, TabLeavesTheBoxesOfSeveralLines)
         {"Modes Names", "Text17", "cmdAddMode"},
     };
     for (const auto &c : cases) {
-        frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
-        d.show();
-        d.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << c.box;
-        d.ShowSettingsPage(QLatin1String(c.page));
-        auto *box = find<QPlainTextEdit>(d, c.box);
-        QWidget *next = find<QWidget>(d, c.next);
+        const auto d = shownOnPage(c.page);
+        auto *box = find<QPlainTextEdit>(*d, c.box);
+        QWidget *next = find<QWidget>(*d, c.next);
         ASSERT_TRUE(box && next);
         box->clear();
-        box->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 5000)) << c.box;
+        ASSERT_TRUE(focusIn(box)) << c.box;
         QTest::keyClicks(box, QStringLiteral("dx"));
         QTest::keyClick(box, Qt::Key_Tab);
         EXPECT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 5000)) << c.box;
         EXPECT_EQ(box->toPlainText(), QStringLiteral("dx")) << c.box;
-        d.reject();
+        d->reject();
     }
 }
 
