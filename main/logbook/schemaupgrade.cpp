@@ -467,6 +467,10 @@ DatabaseFieldsResult UpdateDatabaseFields(const QString &spotListPath, const QSt
         if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS spots_frequency ON spots "
                                    "(frequency)")))
             DebugTrace(QStringLiteral("UpdateDatabaseFields: ") + q.lastError().text());
+        // Spots stored before new ones were written unmarked: an empty mark
+        // would keep them from the clean-up of old spots for ever.
+        if (!q.exec(QStringLiteral("UPDATE spots SET keep = 0 WHERE keep IS NULL")))
+            DebugTrace(QStringLiteral("UpdateDatabaseFields: ") + q.lastError().text());
     }
     return r;
 }

@@ -101,6 +101,7 @@ qint32 WriteSpotRow(const Globals &g, const SpotRowValues &v, const QString &hhm
         {"index", SpotRowDupeKey(dxu, v.keyFrequency, v.from, v.note, hhmm, v.source)},
         {"foldername", QStringLiteral("Inbox")},
         {"tested", 0},
+        {"keep", 0},
     };
     QString error;
     if (!InsertSpotRow(c.db(), fields, &error)) {

@@ -45,7 +45,7 @@ const char *const kSpotColumns[] = {
     "freqstr",  "from",       "note",     "webtime",    "webdate",    "source",      "datehere",
     "longtime", "longdate",   "latitude", "longitude",  "lotwok",     "dxgrid",      "dxbearing",
     "index",    "band",       "mode",     "Foldername", "dow",        "spottercont", "county",
-    "state",    "dxdistance", "priority", "IOTA",       "tested"};
+    "state",    "dxdistance", "priority", "IOTA",       "tested",     "keep"};
 
 const char *const kStageColumns[] = {
     "dx",      "dxcc",       "dxccnumber", "continent", "latitude", "longitude",
@@ -421,6 +421,8 @@ bool SpotStore::writeRow(const IncomingSpot &spot, SpotLookups &lookups,
         qRound(distance),
         0,
         iota,
+        0,
+        // Not sticky: the clean-up of old spots passes over an empty mark.
         0,
     };
     SqliteStatement &insert = m_q->insert;

@@ -1,7 +1,12 @@
+#include "fakelookups.h"
 #include "main/logbook/dbconnection.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/schemaupgrade.h"
 #include "main/spots/cleanupspots.h"
+#include "main/spots/clusterspotline.h"
+#include "main/spots/spotstore.h"
+#include "main/spots/webspots.h"
+#include "spotlistfixture.h"
 #include "testsupport/tempfolder.h"
 
 #include <QSqlQuery>
@@ -97,4 +102,48 @@ TEST(CleanUpSpots, AMissingDatabaseIsReportedAndChangesNothing)
     QString error;
     EXPECT_EQ(spots::CleanUpSpots(t.file(QStringLiteral("none.db")), {}, kNowSeconds, &error), -1);
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A spot list made as the program makes it at its start.
+using CleanUpStoredSpots = spots::fakes::SpotListFixture;
+
+TEST_F(CleanUpStoredSpots, SpotsTheClusterStoredAgeOutWithoutARulesPass)
+{
+    // As the pump stores them; no rules pass marks them before the clean-up.
+    const QDateTime heard(QDate(2026, 12, 17), QTime(12, 0), Qt::UTC);
+    QList<spots::IncomingSpot> lines;
+    for (int i = 0; i < 30; ++i) {
+        const auto parsed = spots::ParseClusterSpotLine(
+            QStringLiteral("DX de W3LPL: 14025.0 QQ%1ABC cq 1200Z").arg(i), heard);
+        lines << spots::ClusterIncomingSpot(
+            std::get<spots::ClusterSpot>(parsed), QStringLiteral("Telnet"),
+            spots::SpotDupeRule::fromSetting(QString()), heard.date());
+    }
+    {
+        spots::SpotStore store(spotList(), QString());
+        ASSERT_TRUE(store.open());
+        spots::fakes::FakeLookups lookups;
+        ASSERT_TRUE(store.store(lines, lookups, spots::SpotStoreOptions()).ok);
+    }
+    EXPECT_EQ(spots::CleanUpSpots(spotList(), {}, spots::PresentLongTime(heard.addSecs(2 * 3600))),
+              5);
+    EXPECT_EQ(rows(QStringLiteral("dx")).size(), 25);
+}
+
+TEST_F(CleanUpStoredSpots, SpotsLeftUnmarkedByAnEarlierRunAgeOutAfterTheStart)
+{
+    {
+        DbConnection c(spotList());
+        QSqlQuery q(c.db());
+        for (int i = 0; i < 30; ++i)
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO spots (dx, longtime, keep) VALUES "
+                                              "('S%1', %2, NULL)")
+                                   .arg(i)
+                                   .arg(kNowSeconds - 90, 0, 'f', 0)));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE spots SET keep = 1 WHERE dx = 'S0'")));
+    }
+    // The start-up's field check.
+    UpdateDatabaseFields(spotList(), QString());
+    EXPECT_EQ(spots::CleanUpSpots(spotList(), {}, kNowSeconds), 5);
+    EXPECT_EQ(rows(QStringLiteral("dx, keep")).first(), QStringLiteral("S0|1"));
 }

@@ -70,8 +70,9 @@ TEST_F(SpotStoreTest, ANewerDuplicateReplacesTheRowAsANewSpotAndAnOlderOneIsDrop
     EXPECT_EQ(out.replaced, 1);
     EXPECT_EQ(out.dropped, 2);
     // K1TTT's callbook gives no distance ("?"), W3LPL's does (no mark).
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("JA1ABC|?K1TTT|1201|Inbox|0|"),
-                                   QStringLiteral("JA1ABC|W3LPL|1210|Inbox|0|")}));
+    // A new spot is stored not sticky (an empty mark would spare it from the clean-up).
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("JA1ABC|?K1TTT|1201|Inbox|0|0"),
+                                   QStringLiteral("JA1ABC|W3LPL|1210|Inbox|0|0")}));
 }
 
 TEST_F(SpotStoreTest, RowFieldsLookupsAndSpotterBookkeeping)
