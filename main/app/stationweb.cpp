@@ -968,7 +968,8 @@ void StationWeb::bindPacketNode()
         m_g.Cluster->setTncConnected(status);
         if (status && !m_g.MyCall.isEmpty())
             p->InitializeMyCall(m_g.MyCall);
-        bar.setPanePicture(MainStatusBar::Telnet, status ? PanePicture::On : PanePicture::Off);
+        // The packet pane: TNC port available or not (the telnet pane is the cluster's).
+        bar.setPanePicture(MainStatusBar::Tnc, status ? PanePicture::On : PanePicture::Off);
     });
 }
 

@@ -700,7 +700,13 @@ TEST(StationWebWiring, TheTncPaneAndThePacketClusterCommandFollowTheTncsAnswer)
             kSiteWaitMs);
     };
 
+    // The TNC's answer shows on the packet pane; the telnet pane keeps its own state.
+    StatusPane *telnet = w.window->statusPanes().pane(MainStatusBar::Telnet);
+    ASSERT_TRUE(telnet);
+    const PanePicture telnetBefore = telnet->picture();
     emit tnc->IsConnected(true);
+    EXPECT_EQ(pane->picture(), PanePicture::On);
+    EXPECT_EQ(telnet->picture(), telnetBefore);
     EXPECT_TRUE(
         clickSays(QStringLiteral("TNC (KPC3) is online.\n\nConnect to Packet Cluster now?")))
         << w.boxes.join('\n').toStdString();
@@ -724,6 +730,8 @@ TEST(StationWebWiring, TheTncPaneAndThePacketClusterCommandFollowTheTncsAnswer)
 
     // A TNC that has not answered has its server asked first.
     emit tnc->IsConnected(false);
+    EXPECT_EQ(pane->picture(), PanePicture::Off);
+    EXPECT_EQ(telnet->picture(), telnetBefore);
     packet->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, kSiteWaitMs));
 }
