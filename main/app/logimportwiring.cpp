@@ -4,6 +4,7 @@
 #include "main/app/logfileswiring.h"
 #include "main/app/stationservices.h"
 #include "main/core/contactchanges.h"
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
@@ -33,11 +34,11 @@ namespace velorin {
 
 namespace {
 
-// The log window on the call: the focus call is set, the log window shows
+// The log window on the call: the focus call is chosen, the log window shows
 // its contacts when it comes up.
 void ShowCallInLog(MDIForm1 &window, Globals &g, const QString &call)
 {
-    g.focus().setCall(call);
+    SetFocusCallSign(g, call);
     window.opener().open(QStringLiteral("OpenAdvancedLog"));
 }
 

@@ -1,6 +1,7 @@
 #include "main/logbook/import/importeditor.h"
 
 #include "main/core/contactchanges.h"
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
 #include "main/core/widgets/activationwatch.h"
@@ -475,7 +476,8 @@ void Form60::ShowLogbook()
     const QString call = GetCheckCall(Text3->text());
     if (call.isEmpty())
         return;
-    m_g.focus().setCall(call);
+    // As every window chooses it: a contact being entered keeps its call.
+    SetFocusCallSign(m_g, call);
     // Only a log the logbook holds becomes the current log.
     const QString logName = m_file.importLogName();
     ReadFirstRow(

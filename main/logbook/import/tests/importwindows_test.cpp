@@ -1,7 +1,9 @@
 #include "adifwritings.h"
 #include "importfixture.h"
+#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/logbook/import/checkfile.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/import/importeditor.h"
 #include "main/logbook/import/importwindow.h"
@@ -988,6 +990,40 @@ TEST_F(Windows, ImportEditorTakesTheLogWhateverTheLetterCaseTyped)
     EXPECT_EQ(g.Log.logName(), "Main");
     w->close();
     delete w;
+}
+
+// Show Logbook chooses the check's call as every window chooses a focus
+// call: a contact being entered in the log window keeps its call, and the
+// check's call waits as the newest one.
+TEST_F(Windows, ImportEditorShowLogbookChoosesTheFocusCallAsEveryWindowDoes)
+{
+    importAdif(File, "Main");
+    for (const bool entering : {false, true}) {
+        SCOPED_TRACE(entering ? "a contact being entered" : "no contact being entered");
+        g.focus().setContactInProgress(false);
+        SetFocusCallSign(g, QStringLiteral("QQ1OLD"));
+        g.focus().setContactInProgress(entering);
+        QStringList shown;
+        auto services = std::make_unique<TestImportEditorServices>();
+        services->on.prefixOf = [](const QString &) { return QString(); };
+        services->on.entityText = services->on.prefixOf;
+        services->on.showLogbook = [&shown](const QString &call) { shown << call; };
+        Form60 w(g, std::move(services));
+        answer(w);
+        w.show();
+        w.Next();
+        auto *check = w.findChild<QLineEdit *>(QStringLiteral("Text3"));
+        auto *show = w.findChild<QPushButton *>(QStringLiteral("Command3"));
+        ASSERT_TRUE(check && show && show->isEnabled());
+        const QString call = GetCheckCall(check->text());
+        ASSERT_FALSE(call.isEmpty());
+        QTest::mouseClick(show, Qt::LeftButton);
+        EXPECT_EQ(shown, QStringList{call});
+        EXPECT_EQ(g.focus().latest(), call);
+        EXPECT_EQ(g.focus().call(), entering ? QStringLiteral("QQ1OLD") : call);
+        w.close();
+    }
+    g.focus().setContactInProgress(false);
 }
 
 // The entity grid names its columns and orders its rows by the heading
