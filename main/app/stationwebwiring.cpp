@@ -41,7 +41,8 @@ public:
     {
         m_w.commandBars().setPropagationText(caption);
     }
-    void openWindow(const QString &name) override { m_w.opener().open(name); }
+    // As the window's own command opens it (the list manager's 1150).
+    void openWindow(const QString &name) override { m_w.opener().openFocused(name); }
     std::optional<QString> pskWindowMode() const override
     {
         if (const auto *psk = modes::psk::LoadedPskWindow(m_w.opener()))

@@ -37,7 +37,7 @@ public:
     // A command of the frame's bars; null when there is none.
     virtual QAction *command(int id) = 0;
     virtual void setPropagationText(const QString &caption) = 0;
-    // Opens or raises a window by its opener name.
+    // Opens or raises a window by its opener name, with the focus in it.
     virtual void openWindow(const QString &name) = 0;
     // The open PSK window's own mode; none while it is closed.
     virtual std::optional<QString> pskWindowMode() const = 0;

@@ -30,6 +30,7 @@
 #include "main/website/external/external.h"
 #include "main/website/external/externalhost.h"
 #include "main/website/instantwebwindow.h"
+#include "main/website/listmanager.h"
 #include "main/website/phonelink/phonelink.h"
 #include "main/website/recordermeter.h"
 #include "main/website/socialpost.h"
@@ -734,6 +735,32 @@ TEST(StationWebWiring, TheTncPaneAndThePacketClusterCommandFollowTheTncsAnswer)
     EXPECT_EQ(telnet->picture(), telnetBefore);
     packet->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, kSiteWaitMs));
+}
+
+// Working the list opens the list manager as its own command does: with the
+// focus in it, inside the frame and outside, and again while it is open.
+TEST(StationWebWiring, WorkingTheListOpensTheListManagerWithTheFocusInIt)
+{
+    Wired w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.window.get()));
+    QAction *workList = w.window->commandBars().action(1122);
+    ASSERT_TRUE(workList);
+    for (const bool outside : {false, true}) {
+        SCOPED_TRACE(outside ? "outside" : "inside");
+        velorin::testing::CloseFrameWindows(w.window.get());
+        w.g.outside().setText(outside ? QStringLiteral("|100|") : QString());
+        for (int time = 0; time < 2; ++time) {
+            workList->trigger();
+            EXPECT_EQ(w.window->internet().liveStatus(), 10);
+            auto *list = FormContent<website::vlListManager>(w.window->opener().loadedForm(
+                outside ? QStringLiteral("Form100") : QStringLiteral("vlListManager")));
+            ASSERT_TRUE(list);
+            EXPECT_TRUE(list->isAncestorOf(list->window()->focusWidget())) << "time " << time;
+            // The operator goes elsewhere before the next press.
+            list->window()->setFocus();
+        }
+    }
+    velorin::testing::CloseFrameWindows(w.window.get());
 }
 
 // The phone link's words for the operator reach the main window's status
