@@ -64,10 +64,17 @@ bool ActivationWatch::eventFilter(QObject *watched, QEvent *event)
             watchFrame();
         // Outside the frame the top-level window's activation stands for it;
         // it reaches a widget inside that window as well.
-        if (!m_frame && event->type() == QEvent::WindowActivate)
-            emit activated();
-        else if (!m_frame && event->type() == QEvent::WindowDeactivate)
-            emit deactivated();
+        if (!m_frame && event->type() == QEvent::WindowActivate) {
+            if (!std::exchange(m_leftForStep, false))
+                emit activated();
+        } else if (!m_frame && event->type() == QEvent::WindowDeactivate) {
+            // A modal dialog of one of the window's own steps is no leaving.
+            const QWidget *now = QApplication::activeWindow();
+            m_leftForStep =
+                !m_modalDialogsLeave && now && now->isModal() && now != m_content->window();
+            if (!m_leftForStep)
+                emit deactivated();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

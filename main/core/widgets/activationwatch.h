@@ -25,8 +25,9 @@ class ActivationWatch : public QObject
 
 public:
     explicit ActivationWatch(QWidget *content);
-    // False: a modal dialog over the main window (one a step of the window
-    // waits on) is no departure, and its closing no arrival.
+    // False: a modal dialog over the main window or over the window itself
+    // outside it (one a step of the window waits on) is no departure, and its
+    // closing no arrival.
     void setModalDialogsLeave(bool leave) { m_modalDialogsLeave = leave; }
 
 signals:
@@ -43,6 +44,7 @@ private:
     QWidget *m_content;
     QObject *m_frame = nullptr;
     bool m_leftForOwnWindow = false;
+    bool m_leftForStep = false; // outside the frame, for a modal dialog of a step
     bool m_modalDialogsLeave = true;
 };
 

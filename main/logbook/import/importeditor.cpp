@@ -225,7 +225,11 @@ Form60::Form60(Globals &g, std::unique_ptr<ImportEditorServices> services, QWidg
     m_quiet = false;
     // A path typed before the operator went to another window (Notepad, the
     // log window) is not opened by the Open button on return.
-    connect(new ActivationWatch(this), &ActivationWatch::activated, this, [this] {
+    auto *activation = new ActivationWatch(this);
+    // Browse's file dialog and the message boxes are steps of this window:
+    // the file chosen there stays ready for Open.
+    activation->setModalDialogsLeave(false);
+    connect(activation, &ActivationWatch::activated, this, [this] {
         Command2->setEnabled(false);
         m_quiet = false;
     });

@@ -10,10 +10,13 @@
 #include "main/logbook/import/logupdatewindow.h"
 #include "main/logbook/modetable.h"
 #include "testsupport/firstprogress.h"
+#include "testsupport/modalanswer.h"
+#include "testsupport/waitfor.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -990,6 +993,40 @@ TEST_F(Windows, ImportEditorTakesTheLogWhateverTheLetterCaseTyped)
     EXPECT_EQ(g.Log.logName(), "Main");
     w->close();
     delete w;
+}
+
+// Browse's file dialog is a step of the window, no going elsewhere: the
+// check file chosen there opens with Open once the dialog has closed.
+TEST_F(Windows, ImportEditorOpensTheCheckFileChosenByBrowse)
+{
+    importAdif(File, "Main");
+    const QString chosen = f.dir.filePath(QStringLiteral("checks of another import.txt"));
+    ASSERT_TRUE(QFile::rename(CheckLogPath(g.DataPath), chosen));
+    Form60 w(g, usAndGermany());
+    answer(w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *open = w.findChild<QPushButton *>(QStringLiteral("Command2"));
+    auto *check = w.findChild<QLineEdit *>(QStringLiteral("Text3"));
+    ASSERT_TRUE(open && check);
+    EXPECT_TRUE(check->text().isEmpty());
+    {
+        const velorin::testing::ModalAnswer<QFileDialog> files([&](QFileDialog &d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Import Check File"));
+            EXPECT_TRUE(velorin::testing::ChooseInFileDialog(d, chosen));
+        });
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    }
+    // The window system hands the window back once the dialog has gone.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    velorin::testing::DrainPostedEvents();
+    ASSERT_TRUE(open->isEnabled());
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_FALSE(check->text().isEmpty());
+    EXPECT_TRUE(w.findChild<QPushButton *>(QStringLiteral("Command9"))->isEnabled());
+    w.close();
 }
 
 // Show Logbook chooses the check's call as every window chooses a focus
