@@ -172,6 +172,7 @@ void ClipsPage::DeleteSelectedClips()
     const std::optional<QList<int>> rows = ConfirmDeletion(m_ctx, m_grid, QStringLiteral("clip"));
     if (!rows || rows->isEmpty())
         return;
+    m_grid->setFocus();
     const BusyPointer busy;
     QList<qint64> ids;
     for (const int row : *rows) {

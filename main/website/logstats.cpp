@@ -395,6 +395,9 @@ void LogStatsPages::DeleteSelectedStats()
     const std::optional<QList<int>> rows = ConfirmDeletion(m_ctx, m_grid, QStringLiteral("stat"));
     if (!rows)
         return;
+    // After OK the Delete key goes on from the grid.
+    if (!rows->isEmpty())
+        m_grid->setFocus();
     const BusyPointer busy;
     QList<qint64> ids;
     for (const int row : *rows)

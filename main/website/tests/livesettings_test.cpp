@@ -1286,6 +1286,53 @@ TEST(LiveSettings, RowCommandsShowTheBusyPointer)
     EXPECT_FALSE(QApplication::overrideCursor());
 }
 
+// A deletion answered OK by the Delete button leaves the focus in the grid,
+// so the Delete key goes on from there; Cancel leaves it on the button.
+TEST(LiveSettings, ClipAndStatDeletionGiveTheGridTheFocus)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    QApplication::setActiveWindow(t.w.get());
+    const auto fill = [&](const char *page) {
+        if (QLatin1String(page) == QLatin1String("Audio Clips"))
+            t.w->database()->replaceClips(
+                {{QStringLiteral("DL1X"), QStringLiteral("W1AW"), QStringLiteral("old"),
+                  t.site.webHost(), QStringLiteral("audio/old.mp3")}});
+        else
+            t.w->database()->replaceStats(
+                {LogStatRow{0, QStringLiteral("20M"), StatsRow{QStringLiteral("20M"), 50, 0, 3}}});
+    };
+    const struct
+    {
+        const char *page, *grid, *button;
+        int answer;
+        bool gridFocused;
+    } cases[] = {
+        {"Audio Clips", "TDBGrid1", "Button25", QMessageBox::Ok, true},
+        {"Audio Clips", "TDBGrid1", "Button25", QMessageBox::Cancel, false},
+        {"Log Stats Data", "TDBGrid3", "Button38", QMessageBox::Ok, true},
+        {"Log Stats Data", "TDBGrid3", "Button38", QMessageBox::Cancel, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.page) + (c.answer == QMessageBox::Ok ? " OK" : " Cancel"));
+        t.show(QString::fromLatin1(c.page));
+        fill(c.page);
+        auto *grid = t.get<QTableView>(c.grid);
+        auto *button = t.get<QPushButton>(c.button);
+        ASSERT_TRUE(grid && button);
+        grid->selectRow(0);
+        button->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }, kWaitMs));
+        t.asked.clear();
+        t.answers = {c.answer};
+        ASSERT_TRUE(t.click(c.button));
+        EXPECT_EQ(t.asked.size(), 1);
+        EXPECT_EQ(grid->hasFocus(), c.gridFocused);
+        EXPECT_EQ(button->hasFocus(), !c.gridFocused);
+    }
+}
+
 // Clips: the size limit, MP3 only, deletions of uploaded clips queued with
 // encoded names, new clips sent and their paths rewritten, and an error
 // page that leaves the list.
