@@ -281,6 +281,7 @@ void Form60::load(const QString &path)
 {
     m_file = CheckFile(ReadCheckLogLines(path));
     m_path = path;
+    m_loadedFrom = path;
     Text2->setPlainText(m_file.information().join(QStringLiteral("\n")));
     Command9->setEnabled(true);
     if (m_file.lastCheckLine() > 3)
@@ -506,9 +507,11 @@ void Form60::OpenCheckFile()
 
 void Form60::SaveCheckFile()
 {
-    if (!m_changed || !QFileInfo::exists(m_path))
+    // A Browse the operator cancelled leaves no path, but the marks belong
+    // to the file they were made in.
+    if (!m_changed || !QFileInfo::exists(m_loadedFrom))
         return;
-    velorin::platform::PrivateSaveFile file(m_path);
+    velorin::platform::PrivateSaveFile file(m_loadedFrom);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(m_file.text());
         if (file.commit()) {
@@ -517,8 +520,8 @@ void Form60::SaveCheckFile()
         }
     }
     // The marks would be lost unseen: the operator hears where and why.
-    ask(QStringLiteral("The check log ") + m_path + QStringLiteral(" could not be written: ") +
-            file.errorString() +
+    ask(QStringLiteral("The check log ") + m_loadedFrom +
+            QStringLiteral(" could not be written: ") + file.errorString() +
             QStringLiteral(". The checks marked since it was opened are not kept."),
         QMessageBox::Warning);
 }

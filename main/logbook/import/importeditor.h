@@ -86,6 +86,8 @@ private:
     const std::unique_ptr<ImportEditorServices> m_services;
     CheckFile m_file;
     QString m_path;
+    // The file the text in memory came from: it gets the marks back.
+    QString m_loadedFrom;
     qint32 m_current = 0;
     bool m_changed = false;
     bool m_quiet = true;

@@ -1029,6 +1029,34 @@ TEST_F(Windows, ImportEditorOpensTheCheckFileChosenByBrowse)
     w.close();
 }
 
+// A Browse the operator cancels leaves no file to open, but the checks
+// marked in the file on show are still written back to it at the close.
+TEST_F(Windows, ImportEditorKeepsTheMarksWhenBrowseIsCancelled)
+{
+    importAdif(File, "Main");
+    Form60 w(g, usAndGermany());
+    answer(w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *check = w.findChild<QLineEdit *>(QStringLiteral("Text3"));
+    ASSERT_TRUE(check->text().startsWith("N 1 ")) << check->text().toStdString();
+    QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command10")), Qt::LeftButton);
+    ASSERT_TRUE(check->text().startsWith("Y 1 ")) << check->text().toStdString();
+    {
+        const velorin::testing::ModalAnswer<QFileDialog> files([](QFileDialog &d) { d.reject(); });
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    }
+    EXPECT_TRUE(w.findChild<QLineEdit *>(QStringLiteral("Text1"))->text().isEmpty());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
+    const QStringList lines = ReadCheckLogLines(f.checkLog);
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_TRUE(lines[3].startsWith("Y 1 ")) << lines[3].toStdString();
+}
+
 // Show Logbook chooses the check's call as every window chooses a focus
 // call: a contact being entered in the log window keeps its call, and the
 // check's call waits as the newest one.
