@@ -1056,5 +1056,37 @@ TEST_F(EntryFlowTest, TheWindowsKeysActOnceWhereverTheFocusIs)
     }
 }
 
+// The all-contacts view after Next Station stands on the newest contact: the
+// first row when the order runs newest first, else the last. A stored "desc"
+// sorts newest first as well, so it too gives the first row.
+TEST_F(EntryFlowTest, NextStationInTheAllContactsViewStandsOnTheNewestContact)
+{
+    const struct
+    {
+        const char *order;
+        bool first;
+    } cases[] = {{"order by mainlog.time_start DESC", true},
+                 {"order by mainlog.time_start", false},
+                 {"order by mainlog.time_start desc", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.order);
+        g.LogComplexOrder = QString::fromLatin1(c.order);
+        logView.setAllContacts(true);
+        exec(g.Log.path(), QStringLiteral("DELETE FROM MainLog"));
+        for (const char *call : {"K1AA", "K1AB", "K1AC"})
+            addContact(g.Log.logName(), QString::fromLatin1(call));
+        open();
+        window->Form_Activate();
+        LogGrid &grid = *window->grid();
+        ASSERT_EQ(grid.model().rowCount(), 3);
+        grid.setCurrentRow(1);
+        window->LogNextStation();
+        ASSERT_EQ(grid.model().rowCount(), 3);
+        EXPECT_EQ(grid.currentRow(), c.first ? 0 : 2);
+        closeWindow();
+    }
+    logView.setAllContacts(false);
+}
+
 } // namespace
 } // namespace velorin::testing
