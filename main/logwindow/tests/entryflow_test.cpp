@@ -1088,5 +1088,31 @@ TEST_F(EntryFlowTest, NextStationInTheAllContactsViewStandsOnTheNewestContact)
     logView.setAllContacts(false);
 }
 
+// A power typed and left is the radio's power from then on: the next
+// entry's empty power box shows it; an empty box left changes nothing.
+TEST_F(EntryFlowTest, APowerTypedAndLeftIsTheNextEntrysPower)
+{
+    WritableRig(g).sRigModel = QStringLiteral("TS-2000");
+    WritableRig(g).sRigPower = QStringLiteral("100");
+    open();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QLineEdit *power = edit("TX_Powertext");
+    for (const char *typed : {"50", ""}) {
+        SCOPED_TRACE(typed);
+        power->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return power->hasFocus(); }));
+        power->selectAll();
+        QTest::keyClick(power, Qt::Key_Delete);
+        QTest::keyClicks(power, QLatin1String(typed));
+        edit("His_Nametext")->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !power->hasFocus(); }));
+        EXPECT_EQ(g.Rig().sRigPower, QStringLiteral("50"));
+        power->clear();
+        window->lookup().FillEditDefaults();
+        EXPECT_EQ(power->text(), QStringLiteral("50"));
+    }
+}
+
 } // namespace
 } // namespace velorin::testing
