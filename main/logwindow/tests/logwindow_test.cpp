@@ -1532,6 +1532,44 @@ TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("lies in no amateur band")));
 }
 
+// The transmit frequency typed in manual entry and left: the band plan's
+// mode and its reports, the band in red; in satellite mode the band reads
+// SAT whatever the frequency; text that is no frequency changes nothing.
+TEST_F(Form23Test, ATypedTransmitFrequencySetsModeReportsAndBand)
+{
+    g.LogFromRadio = false;
+    Form23 &w = open();
+    for (const bool sat : {false, true}) {
+        SCOPED_TRACE(sat);
+        w.bSatMode = sat;
+        for (const char *box : {"Modetext", "His_RSTtext", "My_RSTtext", "Bandtext"})
+            w.setBoxText(QLatin1String(box), QStringLiteral("x"));
+        // Each pass types another frequency: a box left unchanged is passed over.
+        type("Tx_Frequencytext", sat ? QStringLiteral("14026.00") : QStringLiteral("14025.00"));
+        edit("Calltext")->setFocus();
+        EXPECT_EQ(edit("Tx_Frequencytext")->text(),
+                  FormatFrequency(sat ? 1402600 : 1402500, g.FrequencyFormat));
+        EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("CW"));
+        EXPECT_EQ(edit("His_RSTtext")->text(), QStringLiteral("599"));
+        EXPECT_EQ(edit("My_RSTtext")->text(), QStringLiteral("599"));
+        EXPECT_EQ(edit("Bandtext")->text(), sat ? QStringLiteral("SAT") : QStringLiteral("20M"));
+        EXPECT_EQ(EntryColour(edit("Bandtext")), EntryRed);
+    }
+    w.bSatMode = false;
+    for (const char *typed : {"0", "", "abc"}) {
+        SCOPED_TRACE(typed);
+        w.setBoxText(QStringLiteral("Modetext"), QStringLiteral("USB"));
+        w.setBoxText(QStringLiteral("Bandtext"), QStringLiteral("40M"));
+        edit("Tx_Frequencytext")->setFocus();
+        edit("Tx_Frequencytext")->clear();
+        type("Tx_Frequencytext", QLatin1String(typed));
+        edit("Calltext")->setFocus();
+        EXPECT_EQ(w.boxText(QStringLiteral("Modetext")), QStringLiteral("USB"));
+        EXPECT_EQ(edit("Bandtext")->text(), QStringLiteral("40M"));
+    }
+    g.LogFromRadio = true;
+}
+
 // In manual entry a band typed that reads as none of the log's is said and
 // the contact waits, its boxes kept; an emptied band box takes the band of
 // the frequency.
