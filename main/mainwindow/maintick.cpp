@@ -473,6 +473,7 @@ void MainTick::radioPane()
         return;
     }
     if (iface != QLatin1String("none") && m_g.Rig().bRadioOK && m_g.StationReady) {
+        s.vRigIdleCount = 0;
         // The server polls the radio while nothing else holds the port
         // (the FCC data conversion pauses it); asked only on a change.
         m_hooks.radio->setRadioPolling(m_g.RadioServer->pollingOn());
@@ -525,8 +526,8 @@ void MainTick::radioPane()
             m_bar.setPaneText(MainStatusBar::Radio, QStringLiteral("Rig not selected"));
             m_bar.setPanePicture(MainStatusBar::Radio, PanePicture::Off);
         }
-    } else if (++s.vRigRetryCount > 50) {
-        s.vRigRetryCount = 0;
+    } else if (++s.vRigIdleCount > 50) {
+        s.vRigIdleCount = 0;
         m_hooks.radio->rigNotResponding();
     }
     armRigRetry();
@@ -575,6 +576,7 @@ void MainTick::rigSetUpDone(const QString &iface, const QString &letter, int res
                           QStringLiteral("Rig ") + letter + QStringLiteral(" Waiting"));
         if (rigStatusSpoken())
             speak(QStringLiteral("rig waiting"));
+        s.vRigIdleCount = 0;
         if (++s.vRigRetryCount > 5) {
             s.vRigRetryCount = 0;
             m_hooks.radio->rigNotResponding();

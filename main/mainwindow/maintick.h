@@ -68,7 +68,12 @@ public:
         // The fldigi link finds fldigi silent: the radio pane says so.
         bool bFldigiSilent = false;
         qint64 lRigRetryAt = 0; // on monotonicSeconds
-        int vRigRetryCount = 0;
+        int vRigRetryCount = 0; // failed set-ups in a row
+        // Ticks in a row with a radio chosen that neither sets it up nor
+        // has it online; a failed set-up starts them again, or the ticks
+        // that wait out the retry delay would bring the question after two
+        // failures.
+        int vRigIdleCount = 0;
         bool bRemote = false;
         bool bRigOK = false, bWebOK = false, bTNCOK = false;
         bool bRigOKPending = false;

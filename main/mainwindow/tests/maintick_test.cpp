@@ -221,6 +221,56 @@ TEST(MainTick, RadioThatDoesNotAnswerWaitsAndIsRetriedAfterTheDelay)
     EXPECT_EQ(attempts, 7);
 }
 
+// A radio left switched off, ticked as the program ticks (twice a second):
+// the ticks that wait out the retry delay are no failures, so the
+// not-responding question comes with the sixth failed set-up, not sooner.
+TEST(MainTick, TheWaitsBetweenFailedSetUpsDoNotBringTheQuestionSooner)
+{
+    Started s;
+    int attempts = 0;
+    int dialogs = 0;
+    int attemptsAtDialog = 0;
+    RadioFake(*s.w).on.setUpRig = [&attempts] {
+        ++attempts;
+        return 0;
+    };
+    RadioFake(*s.w).on.rigNotResponding = [&] {
+        ++dialogs;
+        attemptsAtDialog = attempts;
+    };
+    qint64 steady = 1000;
+    TestClockOf(s.w->tick()).on.monotonicSeconds = [&steady] { return steady; };
+    s.w->tick().s.lRigRetryAt = 0;
+    WritableRig(s.f.g).sRadioLetter = QStringLiteral("A");
+    WritableRig(s.f.g).sRigModel = QStringLiteral("IC-7300");
+    WritableRig(s.f.g).sRigPort = QStringLiteral("/dev/ttyUSB0");
+    // The start's own set-up may have failed already: it counts.
+    attempts = s.w->tick().s.vRigRetryCount;
+    while (attempts < 6) {
+        s.tick();
+        s.tick();
+        ++steady;
+    }
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(attemptsAtDialog, 6) << "the sixth failure in a row";
+
+    // A radio that sets up but never answers: the 51st idle tick asks.
+    RadioFake(*s.w).on.setUpRig = [&attempts] {
+        ++attempts;
+        return 1;
+    };
+    dialogs = 0;
+    int ticks = 0;
+    while (dialogs == 0 && ticks < 200) {
+        s.tick();
+        ++ticks;
+        if (ticks % 2 == 0)
+            ++steady;
+    }
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_GT(ticks, 51);
+}
+
 // The set-up waits on the radio server: the tick only starts it, what came
 // in while the server was asked is handled before the result is shown, and
 // a tick in between starts no second set-up.
