@@ -790,7 +790,8 @@ bool Form49::eventFilter(QObject *watched, QEvent *event)
 
 void Form49::Form_QueryUnload()
 {
-    const QRect t = host()->geometry();
+    // The corner the window was moved to at its load, frame included.
+    const QPoint t = host()->pos();
     m_g.places().keepCorner(PlacedWindow::AwardDxcc, t.x() * TwipsPerPixel, t.y() * TwipsPerPixel);
     m_g.AwardLayouts.keepEntityStatusView(m_compact,
                                           qint16(std::min(width() * TwipsPerPixel, 32767)));

@@ -543,6 +543,25 @@ TEST(Form49, ViewsListAndClosingKeepTheirSettings)
         << "the full view keeps the compact width";
 }
 
+// Closed where it opened, the window opens there again: the corner it
+// keeps is the one it was put at, its frame included.
+TEST(Form49, ReopensWhereItWasClosed)
+{
+    EntityWindowSetup s;
+    s.g.places().keepCorner(velorin::PlacedWindow::AwardDxcc, 3000, 2250);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Form49 w(s.g, s.services());
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return w.frameGeometry().topLeft() == QPoint(200, 150); }));
+        w.close();
+        EXPECT_EQ(s.g.places().of(velorin::PlacedWindow::AwardDxcc).left, 3000);
+        EXPECT_EQ(s.g.places().of(velorin::PlacedWindow::AwardDxcc).top, 2250);
+    }
+}
+
 TEST(Form49, OperatorResizeLaysOutOnceAtTheNextTick)
 {
     EntityWindowSetup s;
