@@ -490,6 +490,29 @@ TEST(FrameWiring, AwardViewCommandsOpenTheirWindows)
     outside->close();
 }
 
+// The Entity Status window outside the frame, opened by its command, closed
+// and opened again, comes back to the corner it was closed at.
+TEST(FrameWiring, TheOutsideEntityStatusWindowReopensWhereItWasClosed)
+{
+    LoadedFrame f;
+    f.g.outside().setText(QStringLiteral("||49|"));
+    f.g.places().keepCorner(velorin::PlacedWindow::AwardDxcc, 1500, 1500);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        f.window->executeCommand(1185);
+        QWidget *outside = f.window->opener().loadedForm(QStringLiteral("Form77"));
+        ASSERT_TRUE(outside);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(outside));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return outside->frameGeometry().topLeft() == QPoint(100, 100);
+        })) << outside->frameGeometry().x()
+            << "," << outside->frameGeometry().y();
+        outside->close();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !f.window->opener().loadedForm(QStringLiteral("Form77")); }));
+    }
+}
+
 // The menu sweep of a new operator's first evening: every enabled entry of
 // the main menus shows something (a window, a box, a page, a changed mark
 // or bar) or is one of the entries whose effect is on a radio, a rotor or a
