@@ -185,6 +185,7 @@ void PhotosPage::DeleteSelectedPhotos()
     const std::optional<QList<int>> rows = ConfirmDeletion(m_ctx, m_grid, QStringLiteral("photo"));
     if (!rows || rows->isEmpty())
         return;
+    m_grid->setFocus();
     const BusyPointer busy;
     QList<qint64> ids;
     for (const int row : *rows)

@@ -1288,7 +1288,7 @@ TEST(LiveSettings, RowCommandsShowTheBusyPointer)
 
 // A deletion answered OK by the Delete button leaves the focus in the grid,
 // so the Delete key goes on from there; Cancel leaves it on the button.
-TEST(LiveSettings, ClipAndStatDeletionGiveTheGridTheFocus)
+TEST(LiveSettings, ClipPhotoAndStatDeletionGiveTheGridTheFocus)
 {
     Live t;
     ASSERT_TRUE(t.site.up());
@@ -1299,6 +1299,10 @@ TEST(LiveSettings, ClipAndStatDeletionGiveTheGridTheFocus)
             t.w->database()->replaceClips(
                 {{QStringLiteral("DL1X"), QStringLiteral("W1AW"), QStringLiteral("old"),
                   t.site.webHost(), QStringLiteral("audio/old.mp3")}});
+        else if (QLatin1String(page) == QLatin1String("Photos"))
+            t.w->database()->replaceSlides(
+                {SlideRow{QStringLiteral("photos/a.jpg"), QStringLiteral("a"), QString(), 0},
+                 SlideRow{QStringLiteral("photos/b.jpg"), QStringLiteral("b"), QString(), 1}});
         else
             t.w->database()->replaceStats(
                 {LogStatRow{0, QStringLiteral("20M"), StatsRow{QStringLiteral("20M"), 50, 0, 3}}});
@@ -1311,6 +1315,8 @@ TEST(LiveSettings, ClipAndStatDeletionGiveTheGridTheFocus)
     } cases[] = {
         {"Audio Clips", "TDBGrid1", "Button25", QMessageBox::Ok, true},
         {"Audio Clips", "TDBGrid1", "Button25", QMessageBox::Cancel, false},
+        {"Photos", "TDBGrid2", "Button32", QMessageBox::Ok, true},
+        {"Photos", "TDBGrid2", "Button32", QMessageBox::Cancel, false},
         {"Log Stats Data", "TDBGrid3", "Button38", QMessageBox::Ok, true},
         {"Log Stats Data", "TDBGrid3", "Button38", QMessageBox::Cancel, false},
     };
