@@ -469,6 +469,8 @@ void Form6::closeEvent(QCloseEvent *event)
     disconnect(m_g.SpotList.get(), nullptr, this, nullptr);
     if (QString error; !m_grid->saveLayout(m_layoutPath, &error))
         m_status->showMessage(QStringLiteral("The grid layout was not saved: ") + error);
+    else if (m_s->intake())
+        m_s->intake()->dropRetest();
     m_folders->SaveTreeState();
     QString noteError;
     if (!m_notes->save(&noteError) && !noteError.isEmpty())

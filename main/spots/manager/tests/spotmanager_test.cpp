@@ -1116,6 +1116,27 @@ TEST_F(Form6Test, ClosingDuringARulePassEndsThePassAndLeavesTheSpots)
     EXPECT_EQ(stored(QStringLiteral("dx, tested, usecolor")), before);
 }
 
+// A contact logged under the spot hold leaves its re-test waiting; the
+// spot manager's close drops it, so releasing the hold later runs no rules.
+TEST_F(Form6Test, ClosingDropsAReTestWaitingUnderTheSpotHold)
+{
+    TestServices s = servicesWithIntake();
+    Form6 &f = open(s);
+    int runs = 0;
+    m_intakeHooks->on.applyRules = [&runs] { ++runs; };
+    g.SpotList->setHold(true);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return intake().holdState(); }, 10000));
+    g.SpotList->askRetest();
+    velorin::testing::DrainPostedEvents();
+    ASSERT_EQ(runs, 0);
+    EXPECT_TRUE(f.close());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !w; }));
+    g.SpotList->setHold(false);
+    // The turn that sees the hold released is the one that would run them.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !intake().holdState(); }, 10000));
+    EXPECT_EQ(runs, 0);
+}
+
 // Every build of the list names its order in the status bar's second
 // panel, also the one a rule pass ends with, and the requests' text beside it
 // stays.
