@@ -68,14 +68,14 @@ public:
     }
     bool pushToPhone(const QString &text) override
     {
-        phonelink::PhoneLink *link = phone();
-        return link && m_g.Settings &&
-               StoredSetting(*m_g.Settings, QStringLiteral("MobileEnabled"), 0).toInt() == 1 &&
-               link->Send(text);
+        phonelink::PhoneLink *link = enabledPhone();
+        return link && link->Send(text);
     }
+    // A phone still connected after the link was switched off in Program
+    // Settings takes no reading, and its calibration keeps the last one.
     bool phoneMeterWanted() override
     {
-        phonelink::PhoneLink *link = phone();
+        phonelink::PhoneLink *link = enabledPhone();
         return link && link->meterWanted();
     }
     void connectVoIP() override
@@ -161,6 +161,14 @@ private:
         if (!m_phone)
             m_phone = m_w.findChild<phonelink::PhoneLink *>();
         return m_phone;
+    }
+    // The phone link while it is enabled ("MobileEnabled" 1).
+    phonelink::PhoneLink *enabledPhone()
+    {
+        if (!m_g.Settings ||
+            StoredSetting(*m_g.Settings, QStringLiteral("MobileEnabled"), 0).toInt() != 1)
+            return nullptr;
+        return phone();
     }
     voip::VoipLink *voipLink()
     {

@@ -49,6 +49,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
 #include "nimbrelproxy.h"
+#include "tavrixproxy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -825,6 +826,42 @@ TEST(StationWebWiring, ThePhoneHearsNoPushBeforeTheMainWindowsFirstActivation)
     EXPECT_TRUE(phone.hears(";S=1402700;")) << phone.heard.toStdString();
     phone.socket.disconnectFromHost();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !link.connected(); }, kSiteWaitMs));
+}
+
+// The radio's S-meter reaches the phone only while the phone link is
+// enabled; a phone still connected after it was switched off in Program
+// Settings hears nothing, and the phone meter's calibration keeps its last
+// reading.
+TEST(StationWebWiring, ThePhoneMeterFollowsTheRadioOnlyWhileThePhoneLinkIsEnabled)
+{
+    Wired w;
+    auto *services = w.window->findChild<StationServices *>();
+    ASSERT_TRUE(services && services->radio && RigServer(services));
+    phonelink::PhoneLink &link = w.phoneLinkUp();
+    ASSERT_GT(link.port(), 0);
+    Phone phone(link.port());
+    phone.waitMs = kSiteWaitMs;
+    ASSERT_TRUE(phone.up());
+    phone.say("^sync;0;1E=K1ABC-7Q=^");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.meterWanted(); }, kSiteWaitMs));
+    TavrixProxy *rig = RigServer(services);
+    emit rig->RigSignalStrength(150);
+    ASSERT_TRUE(phone.hears("^S=149")) << phone.heard.toStdString();
+    EXPECT_EQ(w.g.RadioServer->phoneMeter(), 150);
+
+    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobileEnabled"), 0);
+    ASSERT_TRUE(link.meterWanted());
+    phone.heard.clear();
+    emit rig->RigSignalStrength(212);
+    EXPECT_EQ(w.g.RadioServer->phoneMeter(), 150);
+    EXPECT_EQ(services->radio->sMeterScaled, QStringLiteral("149"));
+    EXPECT_EQ(w.g.RadioServer->externalMeter(), 212);
+    // Enabled again: what the link sent meanwhile would come first.
+    w.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MobileEnabled"), 1);
+    emit rig->RigSignalStrength(128);
+    ASSERT_TRUE(phone.hears("^S=128")) << phone.heard.toStdString();
+    EXPECT_FALSE(phone.heard.contains("^S=212")) << phone.heard.toStdString();
+    EXPECT_EQ(w.g.RadioServer->phoneMeter(), 128);
 }
 
 // The 20 m antenna on a Yaesu GS-232B on a serial line, set up as a new band
