@@ -336,6 +336,9 @@ public:
     }
     QString startupCall() override
     {
+        // A first start's express set-up stores the call after the load.
+        if (!m_g.StartCall.isEmpty())
+            return m_g.StartCall;
         return m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("MyCall"), m_g.MyCall)
                             : m_g.MyCall;
     }

@@ -325,6 +325,9 @@ struct Globals
 
     // Station identity, location and e-mail.
     QString MyCall;
+    // MyCall as the settings gave it at start-up: a logbook without an
+    // operator gives it back, whatever a later save stored.
+    QString StartCall;
     QString MailMyName;
     QString MailTo;
     QString MyName;

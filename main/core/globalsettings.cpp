@@ -168,6 +168,8 @@ bool LoadGlobalSettings(SettingsStore &store, Globals &g, MainWindowPlacement &p
         reader.load(key);
     }
 
+    g.StartCall = g.MyCall;
+
     // "DXCall" comes before "RestoreDXCall" in the table, so it is read last.
     g.focus().setCall(QString());
     g.focus().setLatest(QString());

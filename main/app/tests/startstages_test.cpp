@@ -5,6 +5,8 @@
 #include "main/app/tests/wiredstart.h"
 #include "main/core/programstart.h"
 #include "main/core/settingkeys.h"
+#include "main/logbook/dbconnection.h"
+#include "main/logbook/logbookschema.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 #include "main/mainwindow/commandbars.h"
@@ -33,6 +35,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QWindow>
@@ -108,6 +111,21 @@ QString VisiblePage(const QWidget &dialog)
     const auto *tree = dialog.findChild<QTreeWidget *>();
     const QTreeWidgetItem *item = tree ? tree->currentItem() : nullptr;
     return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+// The next file dialog takes `path`, typed into its name box as the operator
+// does: selectFile leaves a name box that has the focus as it is.
+void ChooseInNextFileDialog(const QString &path)
+{
+    OnNextModal([path](QWidget *modal) {
+        auto *files = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(files);
+        files->setDirectory(QFileInfo(path).absolutePath());
+        auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QFileInfo(path).fileName());
+        QMetaObject::invokeMethod(files, &QDialog::accept);
+    });
 }
 
 } // namespace
@@ -538,17 +556,7 @@ TEST(StartStages, ANewMasterLogbooksShortcutGoesIntoTheDesktopsFolder)
                            : QMessageBox::No);
         };
         const QString logbook = start.data("Databases/Contest.db");
-        OnNextModal([&](QWidget *modal) {
-            auto *files = qobject_cast<QFileDialog *>(modal);
-            ASSERT_TRUE(files);
-            // Typed into the name box, as the operator does: selectFile leaves
-            // a name box that has the focus as it is.
-            files->setDirectory(QFileInfo(logbook).absolutePath());
-            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            ASSERT_TRUE(name);
-            name->setText(QFileInfo(logbook).fileName());
-            QMetaObject::invokeMethod(files, &QDialog::accept);
-        });
+        ChooseInNextFileDialog(logbook);
         // The test mode of the standard paths reads no user dirs; the home
         // is the test's own.
         QStandardPaths::setTestModeEnabled(!c.userDirs);
@@ -569,6 +577,42 @@ TEST(StartStages, ANewMasterLogbooksShortcutGoesIntoTheDesktopsFolder)
         }
         start.window->close();
     }
+}
+
+// File > Open Master Logbook...: a logbook without an operator gives back
+// the call the program started with, even when a full settings save after
+// an earlier switch stored that switch's call.
+TEST(StartStages, OpenMasterLogbookWithoutOperatorGivesBackTheStartingCall)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("MyCall"),
+                           QStringLiteral("W1START"));
+    ASSERT_TRUE(start.loadsReadyWithoutWindows());
+    start.window->messageBox = [](const QString &, int, int) { return int(QMessageBox::No); };
+    const auto logbook = [&](const char *name, const QString &op) {
+        const QString path = start.data(name);
+        EXPECT_TRUE(CreateEmptyLogbook(path));
+        DbConnection c(path);
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("UPDATE LogList SET Operator = ?"));
+        q.addBindValue(op);
+        EXPECT_TRUE(q.exec());
+        return path;
+    };
+    const auto open = [&](const QString &path) {
+        ChooseInNextFileDialog(path);
+        start.window->commandBars().action(1055)->trigger();
+        EXPECT_EQ(start.g.Log.path(), path);
+    };
+    const QString club = logbook("Databases/Club.db", QStringLiteral("W9CLUB"));
+    const QString empty = logbook("Databases/Empty.db", QString());
+    open(club);
+    EXPECT_EQ(start.g.MyCall, QStringLiteral("W9CLUB"));
+    ASSERT_TRUE(start.window->SaveGlobalSettings()); // as a settings dialog's OK does
+    open(empty);
+    EXPECT_EQ(start.g.MyCall, QStringLiteral("W1START"));
+    start.window->close();
 }
 
 // Radio > Start MixW: with no program file where "MixWParms" points nothing
