@@ -5,15 +5,21 @@
 
 namespace velorin::testing {
 
-// A key held down as the window system sends it: the press, then for each
-// repeat a release and a press marked as repeats, then the real release.
+// One repeat of a key held down, as the window system sends it: a release
+// and a press, both marked as repeats.
+inline void RepeatHeldKey(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::simulateEvent(to, false, key, modifiers, QString(), true);
+    QTest::simulateEvent(to, true, key, modifiers, QString(), true);
+}
+
+// A key held down as the window system sends it: the press, the repeats,
+// then the real release.
 inline void HoldKey(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats)
 {
     QTest::simulateEvent(to, true, key, modifiers, QString(), false);
-    for (int i = 0; i < repeats; ++i) {
-        QTest::simulateEvent(to, false, key, modifiers, QString(), true);
-        QTest::simulateEvent(to, true, key, modifiers, QString(), true);
-    }
+    for (int i = 0; i < repeats; ++i)
+        RepeatHeldKey(to, key, modifiers);
     QTest::simulateEvent(to, false, key, modifiers, QString(), false);
 }
 

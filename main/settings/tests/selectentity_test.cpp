@@ -1,4 +1,5 @@
 #include "main/settings/selectentity.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 
 #include <QApplication>
@@ -83,8 +84,7 @@ TEST(SelectEntity, TheRepeatsOfAHeldKeyLeaveTheChoiceOpen)
             QWidget *focus = QApplication::focusWidget();
             if (!dialog.isVisible() || !focus)
                 return;
-            QTest::simulateEvent(focus, false, key, Qt::NoModifier, QString(), true);
-            QTest::simulateEvent(focus, true, key, Qt::NoModifier, QString(), true);
+            velorin::testing::RepeatHeldKey(focus, key);
         }
         stayedOpen = dialog.isVisible();
         if (!stayedOpen)

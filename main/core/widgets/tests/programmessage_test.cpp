@@ -1,4 +1,5 @@
 #include "main/core/widgets/programmessage.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 
 #include <QAbstractButton>
@@ -81,8 +82,7 @@ TEST(ProgramMessage, TheRepeatsOfAHeldKeyAnswerNothing)
             QWidget *focus = QApplication::focusWidget();
             if (!box.isVisible() || !focus)
                 return;
-            QTest::simulateEvent(focus, false, key, Qt::NoModifier, QString(), true);
-            QTest::simulateEvent(focus, true, key, Qt::NoModifier, QString(), true);
+            velorin::testing::RepeatHeldKey(focus, key);
         }
         stayedOpen = box.isVisible();
         if (stayedOpen)

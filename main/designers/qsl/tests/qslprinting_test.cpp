@@ -1034,6 +1034,16 @@ QString SavedTemplate(PrintingDesigner &d, Form28 &w)
     return d.savePath;
 }
 
+// The print preview of a saved template, with a folder "out" for Save As.
+Form28 &PreviewOfASavedTemplate(PrintingDesigner &d)
+{
+    Form28 &w = d.openPrinting();
+    SavedTemplate(d, w);
+    w.printing().DoPrintPreview(w);
+    QDir().mkpath(d.folder.file(QStringLiteral("out")));
+    return w;
+}
+
 // Mail to the sink on loopback.
 MailSettings SinkMail(const velorin::testing::SmtpSink &sink)
 {
@@ -2006,10 +2016,7 @@ TEST(QslTemplates, SaveAsFromThePreviewOpensOnTheTypeChosenLast)
 TEST(QslTemplates, SaveAsFromThePreviewPacksTheTemplateAndWritesTheCardPage)
 {
     PrintingDesigner d;
-    Form28 &w = d.openPrinting();
-    SavedTemplate(d, w);
-    w.printing().DoPrintPreview(w);
-    QDir().mkpath(d.folder.file(QStringLiteral("out")));
+    Form28 &w = PreviewOfASavedTemplate(d);
     d.savePath = d.folder.file(QStringLiteral("out/pack"));
     d.saveRow = 5;
     w.SaveAsQslScript();
@@ -2040,10 +2047,7 @@ TEST(QslTemplates, SaveAsFromThePreviewPacksTheTemplateAndWritesTheCardPage)
 TEST(QslTemplates, TheCardPageKeepsAPictureOfItsName)
 {
     PrintingDesigner d;
-    Form28 &w = d.openPrinting();
-    SavedTemplate(d, w);
-    w.printing().DoPrintPreview(w);
-    QDir().mkpath(d.folder.file(QStringLiteral("out")));
+    Form28 &w = PreviewOfASavedTemplate(d);
     for (const char *name : {"out/club.jpg", "out/club1.jpg"}) {
         QFile mine(d.folder.file(QLatin1String(name)));
         ASSERT_TRUE(mine.open(QIODevice::WriteOnly));

@@ -121,6 +121,13 @@ struct Dupes : ::testing::Test
         w.findChild<QPushButton *>("Button2")->click();
         ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
     }
+    // A run that only writes the report ("Check1"), answered.
+    void startReportOnly(vlDupes &w)
+    {
+        answer(w);
+        w.findChild<QCheckBox *>("Check1")->setChecked(true);
+        start(w);
+    }
     // K1ABC on 20M CW at `time` with its QSL flags, and any further fields.
     void addContact(const char *time, const char *sent, const char *received,
                     const QVariantMap &more = {})
@@ -167,9 +174,7 @@ TEST_F(Dupes, AReportNoViewerTakesIsTold)
     addContact(T1, "N", "N");
     addContact(T2, "N", "N");
     vlDupes w(g);
-    answer(w);
-    w.findChild<QCheckBox *>("Check1")->setChecked(true);
-    start(w);
+    startReportOnly(w);
     QPushButton *view = w.findChild<QPushButton *>("Button1");
     ASSERT_TRUE(view->isEnabled());
     said.clear();
@@ -184,9 +189,7 @@ TEST_F(Dupes, ReportOnlyAndCancelDeleteNothing)
     addContact(T2, "N", "N");
     {
         vlDupes w(g);
-        answer(w);
-        w.findChild<QCheckBox *>("Check1")->setChecked(true);
-        start(w);
+        startReportOnly(w);
         EXPECT_EQ(said.first(), "A report will be created without deleting duplicate records.");
         EXPECT_FALSE(said.join('|').contains("Are you sure"));
         EXPECT_TRUE(ExportFolder::read(w.reportPath()).contains("1   ID1   K1ABC"));

@@ -44,6 +44,13 @@ protected:
         g.LookupSwitches.setLookupSpotter(true);
         g.LookupSwitches.setSpotterAuto(true);
     }
+    // The spotter table refuses a kind of change from now on, as a full or
+    // locked disk would.
+    void refuseInSpotterTable(const QString &trigger)
+    {
+        spots::SpotterDatabase d(g.SpotterDistanceDb);
+        ASSERT_TRUE(QSqlQuery(d.db()).exec(trigger));
+    }
     void add(const QString &path, const QString &call, double distance, int web, int other)
     {
         spots::SpotterDatabase d(path);
@@ -329,12 +336,8 @@ TEST_F(SpotterDialogTest, ASpotterThatCannotBeStoredEndsTheRunAndIsTold)
     add(g.SpotterDistanceDb, QStringLiteral("W3LPL"), 0, 5, 6);
     callbook = {{QStringLiteral("K1TTT"), Answer::Located},
                 {QStringLiteral("W3LPL"), Answer::Located}};
-    {
-        spots::SpotterDatabase d(g.SpotterDistanceDb);
-        ASSERT_TRUE(QSqlQuery(d.db()).exec(
-            QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON spotterdata BEGIN "
-                           "SELECT RAISE(ABORT, 'database or disk is full'); END")));
-    }
+    refuseInSpotterTable(QStringLiteral("CREATE TRIGGER full BEFORE UPDATE ON spotterdata BEGIN "
+                                        "SELECT RAISE(ABORT, 'database or disk is full'); END"));
     Dialog25 d(g, services());
     dialog = &d;
     d.show();
@@ -357,12 +360,8 @@ TEST_F(SpotterDialogTest, SpottersNotFoundThatCannotBeDeletedAreTold)
 {
     add(g.SpotterDistanceDb, QStringLiteral("N0CALL"), 0, 1, 2);
     callbook = {{QStringLiteral("N0CALL"), Answer::NotFound}};
-    {
-        spots::SpotterDatabase d(g.SpotterDistanceDb);
-        ASSERT_TRUE(QSqlQuery(d.db()).exec(
-            QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON spotterdata BEGIN "
-                           "SELECT RAISE(ABORT, 'database is locked'); END")));
-    }
+    refuseInSpotterTable(QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON spotterdata BEGIN "
+                                        "SELECT RAISE(ABORT, 'database is locked'); END"));
     Dialog25 d(g, services());
     dialog = &d;
     ASSERT_TRUE(run(&Dialog25::start));
