@@ -20,7 +20,8 @@ public:
                         QStringLiteral("--print-address=1")});
         if (!m_daemon.waitForStarted())
             return;
-        QTest::qWaitFor([this] { return m_daemon.canReadLine(); }, 10000);
+        if (!QTest::qWaitFor([this] { return m_daemon.canReadLine(); }, 10000))
+            return; // no address: up() says so
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
     ~PrivateBus() { end(); }

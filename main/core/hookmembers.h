@@ -140,7 +140,8 @@ template <class S, class Visit, auto... Ms> void VisitAll(S &s, Visit &visit, Me
     (VisitOne<S, Visit, Ms>(s, visit), ...);
 }
 
-template <auto... Ms> constexpr bool IsOptional(std::string_view name, MemberList<Ms...>)
+template <auto... Ms>
+constexpr bool IsOptional([[maybe_unused]] std::string_view name, MemberList<Ms...>)
 {
     return ((MemberName<Ms>() == name) || ...);
 }

@@ -285,12 +285,13 @@ struct RawLaneClient
     // The host's answer to a hello: "Taken", or nothing when it refused.
     QString answer()
     {
-        QTest::qWaitFor(
-            [&] {
-                return socket.bytesAvailable() > 0 ||
-                       socket.state() != QLocalSocket::ConnectedState;
-            },
-            kWaitMs);
+        if (!QTest::qWaitFor(
+                [&] {
+                    return socket.bytesAvailable() > 0 ||
+                           socket.state() != QLocalSocket::ConnectedState;
+                },
+                kWaitMs))
+            return QStringLiteral("(neither an answer nor a close)");
         const platform::LaneFrameRead read = platform::ReadLaneFrame(socket.readAll());
         return read.outcome == platform::LaneFrameRead::Complete && read.messages.size() == 1
                    ? read.messages.first().member

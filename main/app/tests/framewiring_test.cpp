@@ -1781,8 +1781,9 @@ TEST(FrameWiring, TheLogDesignerOffersTheLogGridsColumnsAsTheyStand)
         c.make();
         // A closed window's grid is gone: what it showed last was stored.
         const QStringList expected = c.closes ? before : shown();
-        if (!c.closes)
+        if (!c.closes) {
             ASSERT_NE(expected, before) << c.change;
+        }
         EXPECT_EQ(offered(), expected) << c.change;
         EXPECT_FALSE(f.window->opener().loadedForm(QStringLiteral("Form30"))) << c.change;
     }

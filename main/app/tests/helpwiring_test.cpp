@@ -79,8 +79,9 @@ struct HelpFrame
         g.HelpIsF1 = true;
         // The start is over (the servers answered, last run's windows are
         // back) before a test presses its keys.
-        QTest::qWaitFor([this] { return g.StationReady && !window->tick().startStepWaiting(); },
-                        10000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return g.StationReady && !window->tick().startStepWaiting(); }, 10000))
+            << "the start did not end";
     }
     ~HelpFrame()
     {

@@ -404,7 +404,7 @@ TEST(SpotWiring, ApplyNowRunsTheRulesWhileTheFolderOnShowIsEmpty)
         profiles->setCurrentItem(found.first());
         rules->findChild<QRadioButton *>(QStringLiteral("Option1"))->click();
         rules->findChild<QPushButton *>(QStringLiteral("Command5"))->click();
-        QTest::qWaitFor([&] { return colour() == 255; }, kWaitMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return colour() == 255; }, kWaitMs));
         whileOpen = colour();
         rules->findChild<QPushButton *>(QStringLiteral("Command8"))->click();
     });

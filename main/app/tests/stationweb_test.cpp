@@ -33,6 +33,7 @@
 #include "main/website/listmanager.h"
 #include "main/website/phonelink/phonelink.h"
 #include "main/website/recordermeter.h"
+#include "main/website/siteclient.h"
 #include "main/website/socialpost.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/pcmsource.h"
@@ -1097,9 +1098,12 @@ TEST(StationWebWiring, ARemoteStationsRadioConnectsVoipUntilTheExtensionSaysItIs
     EXPECT_EQ(w.g.Rig().iPTTControl, 1);
     const qsizetype asked = w.site.requestsTo(account).size();
     EXPECT_EQ(asked, 3);
-    // Selected again: the extension ends in 2, so no new connection.
+    // Selected again: the extension ends in 2, so no new connection. A
+    // connection's first request is queued by the selection itself.
+    website::SiteClient &client = w.web->siteClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.busy(); }, kSiteWaitMs));
     radio->RadioSelect(QStringLiteral("C"));
-    QTest::qWait(300);
+    EXPECT_FALSE(client.busy());
     EXPECT_EQ(w.site.requestsTo(account).size(), asked);
 }
 

@@ -1003,7 +1003,7 @@ TEST_F(LogFrameTest, EntryAreaRightClickShowsTheGridMenuWithThreeCommandsOff)
             w.grid()->popup()->close();
         });
         QTest::mouseClick(area, Qt::RightButton, {}, QPoint(2, 2));
-        QTest::qWaitFor([&w] { return !w.grid()->popup()->isVisible(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.grid()->popup()->isVisible(); }, 5000));
         EXPECT_EQ(offWhileShown, QStringList({"puLogHide", "tbLogEditQSO", "puLogTune"}));
         for (const char *item : {"puLogHide", "tbLogEditQSO", "puLogTune"})
             EXPECT_FALSE(w.grid()->popupItem(QLatin1String(item))->isEnabled()) << item;

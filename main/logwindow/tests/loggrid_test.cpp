@@ -1896,7 +1896,7 @@ void RightClickRow(QTableView *view, QMenu *popup, int row)
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
     QApplication::sendEvent(view->viewport(), &menu);
-    QTest::qWaitFor([popup] { return !popup->isVisible(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([popup] { return !popup->isVisible(); }, 5000));
 }
 
 } // namespace

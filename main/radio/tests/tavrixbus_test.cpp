@@ -603,9 +603,10 @@ TEST(TavrixOnTheBus, ThePollsReportsArriveTogetherInOrder)
                         << h.event << " of the poll at " << poll.first().ms << " ms";
             }
         }
-        if (way == RadioRoad::Lane)
+        if (way == RadioRoad::Lane) {
             for (qsizetype i = 1; i < polls.size(); ++i)
                 EXPECT_GT(polls[i].first().frame, polls[i - 1].first().frame);
+        }
 
         // A member's echo between polls is not held for a poll.
         const qsizetype before = station.heard.size();

@@ -766,8 +766,9 @@ TEST(ProgramSettings, FontPickersTakeTheChosenFontAndOkTellsEachOnce)
             picker->click();
             EXPECT_EQ(told.count(), 0) << "a pick alone tells no window " << r.picker;
             EXPECT_EQ(outline, r.outlineOnly) << r.picker;
-            if (!take)
+            if (!take) {
                 EXPECT_EQ(Named<QLineEdit>(&d, r.box)->text(), before) << r.picker;
+            }
         }
     }
     d.accept();
@@ -1652,8 +1653,9 @@ TEST(SpotsSettings, EachTelnetNodeTakesTwoLines)
         for (int i = 0; i < 8; ++i) {
             const auto [row, column] = cell(QString::fromLatin1(node[i]));
             EXPECT_EQ(row, i < 5 ? first : first + 1) << node[i];
-            if (i != 0 && i != 5)
+            if (i != 0 && i != 5) {
                 EXPECT_GT(column, cell(QString::fromLatin1(node[i - 1])).second) << node[i];
+            }
         }
         lastLine = first + 1;
     }

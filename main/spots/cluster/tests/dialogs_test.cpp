@@ -84,8 +84,9 @@ TEST(SendSpotDialog, EntriesMessagesAndTheLinesSent)
         ASSERT_TRUE(dialog.entry());
         EXPECT_EQ(dialog.entry()->telnetLine, QString::fromLatin1(c.line));
         EXPECT_EQ(dialog.entry()->packetLine, QString::fromLatin1(c.line));
-        if (c.query)
+        if (c.query) {
             EXPECT_EQ(dialog.entry()->webClusterQuery, QString::fromLatin1(c.query));
+        }
     }
 }
 

@@ -134,7 +134,8 @@ TEST(ShownSpot, TuneTakesTheModeTheSpotNamesOverTheDataSegment)
         ASSERT_TRUE(FileTuneToLastSpot(g, plan));
         const QString want = QString::fromLatin1(c.mode);
         EXPECT_EQ(g.Rig().bModeCommanded, !want.isEmpty()) << c.lines.back();
-        if (!want.isEmpty())
+        if (!want.isEmpty()) {
             EXPECT_EQ(g.Rig().sNewMode, want) << c.lines.back();
+        }
     }
 }

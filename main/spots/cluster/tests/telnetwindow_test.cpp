@@ -681,8 +681,9 @@ TEST_F(TelnetWindowTest, TheBarsTipsShowOnlyWithToolTipsOn)
         EXPECT_EQ(connectButton->toolTip(),
                   tips ? QStringLiteral("Connect to Packet Cluster") : QString());
         EXPECT_EQ(show->toolTipsVisible(), tips);
-        if (tips)
+        if (tips) {
             EXPECT_EQ(users->toolTip(), QStringLiteral("Show currently connected users"));
+        }
         // What the pointer resting on a tool shows: its tip, or nothing at
         // all (not its caption).
         w.show();

@@ -1042,8 +1042,9 @@ TEST(TrackerPlacement, TheWindowOpensAtItsDesignedPlaceAndSize)
         QWidget *host = opener.loadedForm(QStringLiteral("Form57"));
         ASSERT_TRUE(host);
         EXPECT_EQ(host->size(), QSize(5430 / 15, 3975 / 15)) << stored;
-        if (!*stored)
+        if (!*stored) {
             EXPECT_EQ(host->pos(), QPoint(300, 90));
+        }
         host->close();
         Settle();
     }
