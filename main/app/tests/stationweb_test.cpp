@@ -672,6 +672,97 @@ TEST(StationWebWiring, TheServersWordsReachTheirReaders)
     EXPECT_FALSE(outside->own()->GetPacketConnected());
 }
 
+// The web server's reports as its events bring them: the panes, the
+// program's standing on the internet, the spot hold and a tracked station.
+TEST(StationWebWiring, TheWebServersReportsShowOnThePanesAndTuneTheTrackedStation)
+{
+    Wired w;
+    auto *services = w.window->findChild<StationServices *>();
+    ASSERT_TRUE(services);
+    const std::shared_ptr<NimbrelProxy> web = WebServer(*services);
+    ASSERT_TRUE(web);
+    w.web->bindWebServer();
+    MainStatusBar &bar = w.window->statusPanes();
+    StatusPane *net = bar.pane(MainStatusBar::Net);
+    StatusPane *live = bar.pane(MainStatusBar::Live);
+    StatusPane *telnet = bar.pane(MainStatusBar::Telnet);
+    ASSERT_TRUE(net && live && telnet);
+
+    // A failed connection test; nothing while the program closes.
+    emit web->PingSuccess(true);
+    EXPECT_TRUE(w.window->internet().online());
+    EXPECT_FALSE(w.window->internet().offline());
+    w.g.ShuttingDown = true;
+    emit web->PingSuccess(false);
+    EXPECT_TRUE(w.window->internet().online());
+    EXPECT_NE(net->picture(), PanePicture::Off);
+    w.g.ShuttingDown = false;
+    emit web->PingSuccess(false);
+    EXPECT_FALSE(w.window->internet().online());
+    EXPECT_TRUE(w.window->internet().offline());
+    EXPECT_EQ(net->picture(), PanePicture::Off);
+
+    // The site service's state.
+    w.g.Live.switchOn(true);
+    w.g.ForceOrlimb = true;
+    w.g.SpotList->setHold(true);
+    emit web->LiveStatus(3);
+    EXPECT_EQ(live->text(), QStringLiteral("Connect"));
+    EXPECT_EQ(live->picture(), PanePicture::Off);
+    EXPECT_TRUE(w.g.SpotList->hold());
+    emit web->LiveStatus(2);
+    EXPECT_EQ(live->text(), QStringLiteral("Orlimb"));
+    EXPECT_EQ(live->picture(), PanePicture::On);
+    EXPECT_FALSE(w.g.SpotList->hold());
+    w.g.ForceOrlimb = false;
+    emit web->LiveStatus(1);
+    EXPECT_EQ(live->text(), QStringLiteral("Live"));
+    emit web->LiveStatus(9);
+    EXPECT_EQ(live->text(), QStringLiteral("Live"));
+
+    // The telnet link, by its words in any letter case.
+    emit web->TelnetError(QStringLiteral("Connected"));
+    EXPECT_EQ(telnet->text(), QStringLiteral("Telnet On"));
+    EXPECT_EQ(telnet->picture(), PanePicture::On);
+    emit web->TelnetError(QStringLiteral("refused"));
+    EXPECT_EQ(telnet->text(), QStringLiteral("Telnet On"));
+    emit web->TelnetError(QStringLiteral("CLOSED"));
+    EXPECT_EQ(telnet->text(), QStringLiteral("Telnet Waiting..."));
+    EXPECT_EQ(telnet->picture(), PanePicture::Off);
+
+    // A tracked station: its last line names frequency, split, mode and call.
+    const QString track = w.home.file(QStringLiteral("track.txt"));
+    {
+        QFile f(track);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("0|7.010.00|7.011.00|SSB|OLD1\r\n0|14.025.00|14.027.00|CW|K1TRK\r\n");
+    }
+    emit web->TrackData(track);
+    EXPECT_EQ(GetFocusCallSign(w.g), QStringLiteral("K1TRK"));
+    EXPECT_EQ(w.g.Rig().lPendingFrequency, 1402500);
+    EXPECT_EQ(w.g.Rig().lFrequency, 1402500);
+    EXPECT_EQ(w.g.Rig().lPendingSplit, 1402700);
+    EXPECT_EQ(w.g.Rig().lSplitFrequency, 1402700);
+    EXPECT_EQ(w.g.Rig().sNewMode, QStringLiteral("CW"));
+    // A last line left empty, an empty file and a missing one change
+    // nothing: no older line stands in for the last.
+    for (const QByteArray &text : {QByteArray("0|7.010.00|7.011.00|SSB|OLD1\r\n\r\n"),
+                                   QByteArray("0|7.010.00||LSB|OLD1\n \n"), QByteArray()}) {
+        SCOPED_TRACE(text.toStdString());
+        QFile f(track);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        f.close();
+        emit web->TrackData(track);
+        EXPECT_EQ(GetFocusCallSign(w.g), QStringLiteral("K1TRK"));
+        EXPECT_EQ(w.g.Rig().lFrequency, 1402500);
+        EXPECT_EQ(w.g.Rig().sNewMode, QStringLiteral("CW"));
+    }
+    emit web->TrackData(w.home.file(QStringLiteral("none.txt")));
+    EXPECT_EQ(GetFocusCallSign(w.g), QStringLiteral("K1TRK"));
+    EXPECT_EQ(w.g.Rig().lFrequency, 1402500);
+}
+
 // The TNC's answer on its port is what the TNC pane and the Packet Cluster
 // command go by: a TNC that answered is online (its node may still be
 // unconnected), and the command does not ask its server again, which would

@@ -148,14 +148,17 @@ std::optional<qint32> TrackFrequency(const QString &field)
 
 std::optional<TrackData> ParseTrackData(const QString &fileText)
 {
+    // The line the server wrote last: the file's closing line end starts no
+    // line of its own, but an empty line after the data says there is none,
+    // and an older line is not taken in its place.
     QStringList lines = fileText.split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
+    if (lines.size() > 1 && lines.constLast().isEmpty())
         lines.removeLast();
-    if (lines.isEmpty())
-        return std::nullopt;
     QString last = lines.constLast();
     if (last.endsWith(QLatin1Char('\r')))
         last.chop(1);
+    if (last.isEmpty())
+        return std::nullopt;
     const QStringList f = last.split(QLatin1Char('|'));
     TrackData t;
     if (f.size() > 1)
