@@ -1003,4 +1003,10 @@ bool TakeSaveAsPrintFile(QPrinter &printer)
     return true;
 }
 
+void OfferAllPagesOneCopy(QPrinter &printer)
+{
+    printer.setCopyCount(1);
+    printer.setPrintRange(QPrinter::AllPages);
+}
+
 } // namespace velorin::printing

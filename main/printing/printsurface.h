@@ -219,4 +219,8 @@ private:
 // taken off the printer.
 bool TakeSaveAsPrintFile(QPrinter &printer);
 
+// Each job's printer dialog opens on all pages and one copy: the printer
+// keeps the range and the copies the last job's dialog chose.
+void OfferAllPagesOneCopy(QPrinter &printer);
+
 } // namespace velorin::printing

@@ -1090,6 +1090,7 @@ void Form30::DoPrint()
         return;
     }
     int from = prt->PreviewPage(), to = prt->PageCount();
+    printing::OfferAllPagesOneCopy(prt->printer());
     if (!m_links->printDialog(*prt, &from, &to))
         return;
     // "Print to file" saves the log as a web page or rich text instead.

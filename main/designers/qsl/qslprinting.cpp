@@ -803,6 +803,7 @@ void CardPrintingService::DoPrint(Form28 &w)
               QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     PrintChoice choice = plan.choice;
+    printing::OfferAllPagesOneCopy(printer);
     if (!m_dialogs->printDialog(printer, choice))
         return;
     if (printing::TakeSaveAsPrintFile(printer)) {

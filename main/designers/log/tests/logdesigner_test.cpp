@@ -880,6 +880,41 @@ TEST_F(LogDesignerTest, WithoutAPrinterTheLogGoesToAPdfFile)
     EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
 }
 
+// Each print job's printer dialog opens on all pages and one copy, whatever
+// the dialog of the job before chose (the printer keeps its choice).
+TEST_F(LogDesignerTest, EachPrintDialogOpensOnAllPagesAndOneCopy)
+{
+    auto l = links();
+    const QString pdf = dir.file(QStringLiteral("log.pdf"));
+    QList<std::pair<QPrinter::PrintRange, int>> offered;
+    l->on.printDialog = [&](printing::PrintSurface &prt, int *from, int *to) {
+        QPrinter &printer = prt.printer();
+        offered << std::pair{printer.printRange(), printer.copyCount()};
+        // As the dialog leaves the printer: page 1 only, twice.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setCopyCount(2);
+        *from = *to = 1;
+        return true;
+    };
+    auto f = std::make_unique<Form30>(g, state, std::move(l));
+    f->resize(900, 600);
+    f->show();
+    QTest::mouseClick(button(*f, QStringLiteral("Preview"), QStringLiteral("printpreview")),
+                      Qt::LeftButton);
+    waitForBuild(*f);
+    for (int job = 0; job < 2; ++job)
+        QTest::mouseClick(button(*f, QStringLiteral("Print"), QStringLiteral("print")),
+                          Qt::LeftButton);
+    ASSERT_EQ(offered.size(), 2) << notices.join('|').toStdString();
+    for (const auto &[range, copies] : offered) {
+        EXPECT_EQ(range, QPrinter::AllPages);
+        EXPECT_EQ(copies, 1);
+    }
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
 // Back to Designer returns the window from the print preview, maximised or
 // resized there, to the normal size and place it had when the preview was
 // built; a close from the preview keeps that place too. On its own and

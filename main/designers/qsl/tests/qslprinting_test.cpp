@@ -17,6 +17,7 @@
 #include "main/mainwindow/commands/tests/oneformports.h"
 #include "main/printing/printsurface.h"
 #include "testsupport/hovertip.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/smtpsink.h"
 #include "testsupport/waitfor.h"
@@ -30,11 +31,14 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSemaphore>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -858,6 +862,53 @@ TEST(QslPrinting, WithoutAPrinterTheCardsGoToAPdfFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
     EXPECT_TRUE(w.isVisible());
+}
+
+// Every print job's printer dialog starts afresh, as the job before it did:
+// all sheets and one copy, whatever the operator chose last time.
+TEST(QslPrinting, EachPrintDialogOpensOnAllSheetsAndOneCopy)
+{
+    PrintingDesigner d;
+    d.dialogs.on.printDialog = nullptr; // the program's own printer dialog
+    Form28 &w = d.openPrinting();
+    w.printing().DoPrintPreview(w);
+    d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+    QPrinter &printer = d.prt().printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(d.printFile);
+    const auto child = [](QPrintDialog &dialog, const char *name) {
+        QWidget *c = dialog.findChild<QWidget *>(QLatin1String(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    };
+    {
+        // The first job: the second sheet, twice.
+        const velorin::testing::ModalAnswer<QPrintDialog> print([&](QPrintDialog &dialog) {
+            static_cast<QRadioButton *>(child(dialog, "printRange"))->setChecked(true);
+            static_cast<QSpinBox *>(child(dialog, "from"))->setValue(2);
+            static_cast<QSpinBox *>(child(dialog, "to"))->setValue(2);
+            static_cast<QSpinBox *>(child(dialog, "copies"))->setValue(2);
+            dialog.accept();
+        });
+        ClickPreviewTool(w, "print");
+    }
+    ASSERT_TRUE(QFile::exists(d.printFile));
+    ASSERT_TRUE(QFile::remove(d.printFile));
+    bool all = false, pages = true;
+    int copies = 0;
+    {
+        const velorin::testing::ModalAnswer<QPrintDialog> print([&](QPrintDialog &dialog) {
+            all = static_cast<QRadioButton *>(child(dialog, "printAll"))->isChecked();
+            pages = static_cast<QRadioButton *>(child(dialog, "printRange"))->isChecked();
+            copies = static_cast<QSpinBox *>(child(dialog, "copies"))->value();
+            dialog.reject();
+        });
+        ClickPreviewTool(w, "print");
+    }
+    EXPECT_TRUE(all);
+    EXPECT_FALSE(pages);
+    EXPECT_EQ(copies, 1);
+    EXPECT_FALSE(QFile::exists(d.printFile)) << "Cancel prints nothing";
 }
 
 TEST(QslPrinting, PrintDialogRanges)
