@@ -327,6 +327,12 @@ void Form11::editValue(EditorRow &row, bool condition)
     case ValueKind::Entity: {
         text = row.valueText();
         Form18 dialog(text, m_g.BandPlanDb, tips, this);
+        // An empty country list is told; "Unresolved Entity" still answers.
+        if (!dialog.loadError().isEmpty())
+            ShowProgramMessage(this, QMessageBox::Warning,
+                               QStringLiteral("The country list could not be read: ") +
+                                   dialog.loadError(),
+                               QMessageBox::Ok);
         runDialog(dialog);
         storeAnswer();
         break;

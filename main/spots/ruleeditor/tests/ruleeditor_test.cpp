@@ -2,10 +2,12 @@
 
 #include "main/spots/ruleeditor/actiondialogs.h"
 #include "main/spots/ruleeditor/ruleeditor.h"
+#include "testsupport/modalanswer.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -354,6 +356,32 @@ TEST_F(Form11Test, NewRuleStartsFromFixedValuesAfterAModify)
     EXPECT_EQ(f->state().EditPriority, 0);
     EXPECT_EQ(Child<QListWidget>(*f, "List2")->item(14)->checkState(), Qt::Unchecked);
     EXPECT_EQ(description(*f), QString());
+}
+
+// A band plan that cannot be read is told as the entity chooser opens: its
+// country list is empty for that reason, and the value stays as it was.
+TEST_F(Form11Test, AnUnreadableCountryListIsToldAsTheEntityChooserOpens)
+{
+    rule.isNew = true;
+    auto f = open();
+    Tick(Child<QListWidget>(*f, "List1"), 6);
+    const QString before = description(*f);
+    g.BandPlanDb = tmp.file(QStringLiteral("gone/BandPlan.db"));
+    QString told;
+    const velorin::testing::ModalAnswer<QMessageBox> box([&](QMessageBox &m) {
+        told = m.windowTitle() + QLatin1Char('|') + m.text();
+        m.button(QMessageBox::Ok)->click();
+    });
+    bool chooserEmpty = false;
+    click(*f, Condition(6), [&](QDialog &d) {
+        EXPECT_FALSE(told.isEmpty()) << "told before the chooser shows";
+        chooserEmpty = Child<QTableWidget>(d, "Grid1")->rowCount() == 0;
+        LeaveDialog(d, Leave::Ok);
+    });
+    EXPECT_TRUE(chooserEmpty);
+    EXPECT_TRUE(told.startsWith(u"Velorin|The country list could not be read: "_qs))
+        << told.toStdString();
+    EXPECT_EQ(description(*f), before);
 }
 
 // Enter on a focused Cancel cancels: the changed rule is not written. In the
