@@ -830,8 +830,9 @@ void CardPrintingService::DoPrint(Form28 &w)
                  QMessageBox::Warning);
         return;
     }
-    QList<CardContact> source = m_contacts.mid(0, plan.contacts);
-    m_run = std::make_unique<CardPrintRun>(p, designOf(w), std::move(source), [&w](qint32 f) {
+    // The 5000-card limit bounds the sheets the dialog offers, not the
+    // source: Selection prints the current contact wherever it stands.
+    m_run = std::make_unique<CardPrintRun>(p, designOf(w), m_contacts, [&w](qint32 f) {
         return GetBandFromFrequency(w.globals(), f);
     });
     m_run->Begin(paper, start.start, start.sheets);

@@ -1804,6 +1804,50 @@ TEST(QslPrinting, MoreThan5000CardsAskFirst)
     EXPECT_EQ(SentColumn(d.g.Log.path())[0], QStringLiteral("1P"));
 }
 
+// Beyond the first 5000 cards the warning points to Selection: the current
+// contact's card prints, whatever its place in the source.
+TEST(QslPrinting, SelectionPrintsACurrentContactBeyondTheFirst5000)
+{
+    PrintingDesigner d;
+    {
+        DbConnection c(d.g.Log.path());
+        QSqlDatabase db = c.db();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO MainLog (call, time_start, log_name, qsl_sent) "
+                                 "VALUES (?, '2025-01-01T00:00:00Z', 'Main', 'P')"));
+        for (int i = 0; i < 4994; ++i) {
+            q.addBindValue(QStringLiteral("T%1").arg(i));
+            ASSERT_TRUE(q.exec());
+        }
+        db.commit();
+    }
+    Form28 &w = d.openPrinting();
+    ASSERT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 5001);
+    // The last contact in call order, chosen with the End key.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    ASSERT_EQ(list->currentRow(), 5000);
+    const qint64 last = list->item(5000)->data(Qt::UserRole).toLongLong();
+    d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
+    d.answer = QMessageBox::Ok;
+    d.range = PrintChoice::Range::Selection;
+    ClickPreviewTool(w, "print");
+    ASSERT_EQ(d.questions.size(), 1);
+    EXPECT_TRUE(QFile::exists(d.printFile));
+    DbConnection c(d.g.Log.path());
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT id FROM MainLog WHERE qsl_sent = 'Y' AND "
+                                      "qsl_sent_date IS NOT NULL")));
+    QList<qint64> sent;
+    while (q.next())
+        sent << q.value(0).toLongLong();
+    EXPECT_EQ(sent, QList<qint64>{last});
+}
+
 TEST(QslTemplates, PicturesAreFoundBesideTheTemplate)
 {
     PrintingDesigner d;
