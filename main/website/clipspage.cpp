@@ -96,7 +96,7 @@ void ClipsPage::bindGrid()
     ShowColumns(m_grid, m, m,
                 {{"DXCall", "DX Call"}, {"Description", "Description"}, {"Owner", "Source"}});
     if (m->rowCount() > 0)
-        m_grid->selectRow(0);
+        MoveGridToRow(m_grid, 0);
 }
 
 void ClipsPage::addClip()
@@ -212,7 +212,7 @@ void ClipsPage::GetPlaylistFromSite(std::function<void()> done)
         m_ctx.db->replaceClips(*rows);
         m_deleted.clear();
         if (m_ctx.db->clips()->rowCount() > 0)
-            m_grid->selectRow(0);
+            MoveGridToRow(m_grid, 0);
         finish();
     };
     m_ctx.client.GetSiteText(QStringLiteral("audioPlayer.xml"), [this, read](const QString &text) {
@@ -307,7 +307,7 @@ void ClipsPage::uploadNewClips(QList<qint64> ids, std::function<void(bool)> fini
     m_ctx.setStatus(QStringLiteral("Done"));
     m_ctx.end();
     if (m_ctx.db->clips()->rowCount() > 0)
-        m_grid->selectRow(0);
+        MoveGridToRow(m_grid, 0);
     finish(true);
 }
 

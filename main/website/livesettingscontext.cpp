@@ -197,6 +197,21 @@ void ShowColumns(QTableView *grid, QAbstractItemModel *shown, QSqlTableModel *ta
         h->setSectionResizeMode(description, QHeaderView::Stretch);
 }
 
+void MoveGridToRow(QTableView *grid, int row)
+{
+    const QAbstractItemModel *m = grid->model();
+    if (!m || !grid->selectionModel() || row < 0 || row >= m->rowCount())
+        return;
+    // The first column shown: a hidden one has no cell to stand on.
+    const QHeaderView *h = grid->horizontalHeader();
+    int column = -1;
+    for (int v = 0; v < h->count() && column < 0; ++v)
+        if (!grid->isColumnHidden(h->logicalIndex(v)))
+            column = h->logicalIndex(v);
+    grid->selectionModel()->setCurrentIndex(m->index(row, qMax(column, 0)),
+                                            QItemSelectionModel::Clear);
+}
+
 QToolButton *AddSwatch(QWidget *page, const QString &name)
 {
     auto *swatch = new QToolButton(page);

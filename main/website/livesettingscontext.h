@@ -189,6 +189,10 @@ void ShowColumns(QTableView *grid, QAbstractItemModel *shown, QSqlTableModel *ta
 // A colour box of a page and its colour (0x00BBGGRR).
 QToolButton *AddSwatch(QWidget *page, const QString &name);
 void PaintSwatch(QToolButton *swatch, qint32 color);
+// Makes `row` the grid's current row, as a move of its record set does:
+// the selection is emptied, not set to the row, so a deletion asks about
+// no row the operator did not pick.
+void MoveGridToRow(QTableView *grid, int row);
 // The rows of a grid the operator chose to delete ("photo": "Delete selected
 // photo?", "Delete all selected photos?"): nothing, after "No photos
 // selected.", when none is selected; none when the answer was not OK.

@@ -323,7 +323,7 @@ void PhotosPage::GetAlbumFromSite(std::function<void()> done, bool ownAction)
                                   m_ctx.db->replaceSlides(*rows);
                                   m_filling = false;
                                   if (m_ctx.db->slides()->rowCount() > 0)
-                                      m_grid->selectRow(0);
+                                      MoveGridToRow(m_grid, 0);
                               } else {
                                   m_ctx.setProgress(0);
                                   m_ctx.internetError(error);

@@ -1222,6 +1222,72 @@ TEST(LiveSettings, DeleteActsWhereverTheFocusIs)
     }
 }
 
+// The load, a playlist read and a save move the clip and photo grids to
+// their first row without selecting it: Delete then asks about no row the
+// operator did not pick, and the page's own Delete says none is selected.
+TEST(LiveSettings, GridsOpenOnTheirFirstRowWithNothingSelected)
+{
+    const struct
+    {
+        const char *name, *page, *grid, *button, *none;
+        bool saveFirst; // Save Playlist first: its end and the read after it
+    } cases[] = {
+        {"photos of the load", "Photos", "TDBGrid2", "Button32", "No photos selected.", false},
+        {"clips of the load", "Audio Clips", "TDBGrid1", "Button25", "No clips selected.", false},
+        {"clips read back after a save", "Audio Clips", "TDBGrid1", "Button25",
+         "No clips selected.", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Live t;
+        ASSERT_TRUE(t.site.up());
+        t.writeSite(QStringLiteral("templates/pix.xml"),
+                    "<slideshow><slide><image url='photos/a.jpg' duration='6' /><draw_text>"
+                    "<text>1</text><text>Mast</text></draw_text></slide><slide><image "
+                    "url='photos/b.jpg' duration='6' /><draw_text><text>2</text><text>Shack"
+                    "</text></draw_text></slide><control /></slideshow>");
+        {
+            PlaylistDatabase db(t.home.file(QStringLiteral("Databases/playlist.db")));
+            ASSERT_TRUE(db.replaceClips(
+                {{QStringLiteral("DL1X"), QStringLiteral("W1AW"), QStringLiteral("Pileup"),
+                  t.site.webHost(), QStringLiteral("audio/old.mp3")},
+                 {QStringLiteral("K1ABC"), QStringLiteral("W1AW"), QStringLiteral("Contest"),
+                  t.site.webHost(), QStringLiteral("audio/new.mp3")}}));
+        }
+        ASSERT_TRUE(t.open());
+        QApplication::setActiveWindow(t.w.get());
+        t.show(QLatin1String(c.page));
+        auto *grid = t.get<QTableView>(c.grid);
+        ASSERT_TRUE(grid);
+        const auto rows = [&] { return grid->model()->rowCount(); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == 2; }, kWaitMs)) << rows();
+        if (c.saveFirst) {
+            ASSERT_TRUE(t.click("Button23"));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !t.w->context().busy() && t.get<QLabel>("Label6")->text() == "Done"; },
+                kWaitMs));
+            ASSERT_EQ(rows(), 2);
+        }
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+
+        grid->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, kWaitMs));
+        t.asked.clear();
+        t.told.clear();
+        t.answers = {QMessageBox::Ok};
+        QTest::keyClick(grid, Qt::Key_Delete);
+        EXPECT_TRUE(t.asked.isEmpty()) << t.asked.join('|').toStdString();
+        EXPECT_TRUE(t.told.isEmpty()) << t.told.join('|').toStdString();
+        EXPECT_EQ(rows(), 2);
+
+        ASSERT_TRUE(t.click(c.button));
+        EXPECT_TRUE(t.asked.isEmpty()) << t.asked.join('|').toStdString();
+        EXPECT_EQ(t.told, QStringList{QLatin1String(c.none)});
+        EXPECT_EQ(rows(), 2);
+    }
+}
+
 struct BusyAtGridReset
 {
     explicit BusyAtGridReset(QTableView *grid)
