@@ -67,9 +67,13 @@ int Px(double twips)
     return Nearest(twips / Twips);
 }
 
+// A width or height of no pixels (a very small window) is refused: the
+// control keeps the one it had, and what is placed from it follows that.
 void Place(QWidget *w, double left, double top, double width, double height)
 {
-    w->setGeometry(Px(left), Px(top), qMax(1, Px(width)), qMax(1, Px(height)));
+    const int pw = Px(width);
+    const int ph = Px(height);
+    w->setGeometry(Px(left), Px(top), pw > 0 ? pw : w->width(), ph > 0 ? ph : w->height());
 }
 
 // A row placed by the design's twips, then widened where the font needs

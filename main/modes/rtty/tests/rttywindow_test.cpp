@@ -1011,4 +1011,37 @@ TEST(RttyWindow, AStoredNotchSwitchDrawsNoNotchMark)
     EXPECT_EQ(white, 0) << "the notch mark's white lines";
 }
 
+// The window dragged to the design width lays the macro row out by it; one
+// too narrow for the spectrum leaves the spectrum, the waterfall under it
+// and the scope beside it as they were, and places the rest.
+TEST(RttyWindow, AWindowTooNarrowForTheSpectrumKeepsItsWidth)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    const int twips = 15;
+    f.w->resize(13380 / twips, 600);
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return f.w->width() == 13380 / 15; }, 5000));
+    const auto *m1 = f.child<QPushButton>("Btn1M1");
+    const auto *m9 = f.child<QPushButton>("Btn1M9");
+    EXPECT_EQ(m1->width(), 96); // 1445 twips
+    EXPECT_EQ(m9->x(), 398);    // 5965 twips
+    auto *spectrum = f.child<PictureBox>("Picture1");
+    auto *waterfall = f.child<PictureBox>("Pic2");
+    auto *scope = f.child<PictureBox>("Picture2");
+    const int spectrumWidth = spectrum->width();
+    ASSERT_EQ(spectrumWidth, (13380 - 3300) / twips);
+    const QRect waterfallBefore = waterfall->geometry();
+    const int scopeLeft = scope->x();
+    const int groupTop = f.child<QGroupBox>("GroupBox1")->y();
+
+    f.w->resize(3000 / twips, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return f.w->width() == 200; }, 5000));
+    EXPECT_EQ(spectrum->width(), spectrumWidth);
+    EXPECT_EQ(waterfall->geometry(), waterfallBefore);
+    EXPECT_EQ(scope->x(), scopeLeft);
+    // The other rules still ran: the macros follow the new size.
+    EXPECT_EQ(f.child<QPushButton>("Btn1M1")->width(), 22); // 1445 x 3000 / 13380 twips
+    EXPECT_GT(f.child<QGroupBox>("GroupBox1")->y(), groupTop);
+}
+
 } // namespace velorin::modes::rtty
