@@ -14,8 +14,8 @@ ClusterLogin::ClusterLogin(ClusterLoginSettings settings) : m_settings(std::move
 
 void ClusterLogin::reset()
 {
-    m_state =
-        m_settings.login.isEmpty() ? State::WaitingForPasswordPrompt : State::WaitingForLoginPrompt;
+    const bool loginStep = !m_settings.login.isEmpty() || !m_settings.loginPrompt.isEmpty();
+    m_state = loginStep ? State::WaitingForLoginPrompt : State::WaitingForPasswordPrompt;
     m_seen.clear();
 }
 
@@ -46,7 +46,9 @@ QStringList ClusterLogin::feed(const QString &received)
         m_state =
             m_settings.password.isEmpty() ? State::CheckedIn : State::WaitingForPasswordPrompt;
     }
-    if (m_state == State::WaitingForPasswordPrompt && holdsPasswordPrompt(m_seen)) {
+    // A node without a password never gets one made up.
+    if (m_state == State::WaitingForPasswordPrompt && !m_settings.password.isEmpty() &&
+        holdsPasswordPrompt(m_seen)) {
         answers << m_settings.password;
         m_seen.clear();
         m_state = State::CheckedIn;

@@ -9,8 +9,10 @@ namespace velorin::netservers {
 // held only in memory and never written anywhere.
 struct ClusterLoginSettings
 {
-    QString loginPrompt;    // empty: answer the node's first text
-    QString login;          // usually the station's call; empty: no login step
+    QString loginPrompt; // empty: answer the node's first text
+    // Usually the station's call. Empty: an empty line answers the login
+    // prompt; with the prompt empty too there is no login step.
+    QString login;
     QString passwordPrompt; // empty: the node's own "password:" prompt
     QString password;       // empty: the node asks for none
 };

@@ -640,6 +640,35 @@ TEST_F(TelnetWindowTest, TheCheckInAnswersBothPromptsOfOneChunk)
     }
 }
 
+// A node whose login is empty (no own call set yet) is answered with an
+// empty line at its login prompt and, having no password, is checked in:
+// the spot request follows, and a later "password:" gets no made-up answer.
+TEST_F(TelnetWindowTest, AnEmptyLoginAnswersThePromptAndChecksIn)
+{
+    g.MyCall.clear();
+    Form64 w(g, services());
+    auto *menu = w.findChild<QMenu *>(QStringLiteral("puConnect"));
+    ASSERT_TRUE(menu);
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, kWaitMs));
+    QAction *nodeEntry = w.findChild<QAction *>(QStringLiteral("puConnectA"));
+    ASSERT_TRUE(nodeEntry && nodeEntry->isEnabled());
+    menu->hide();
+    nodeEntry->trigger();
+    ASSERT_TRUE(connectedTo(w, nodeA));
+
+    nodeA.send("Welcome to NODEA\r\nlogin: ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA) == "\r\n"; }, kWaitMs))
+        << Typed(nodeA).toStdString();
+    EXPECT_TRUE(w.checkedIn());
+    nodeA.send("Hello\r\npassword: ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeA) == "\r\nsh/dx/50\r\n"; }, kWaitMs))
+        << Typed(nodeA).toStdString();
+    nodeA.send("W1AW de NODEA >\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("W1AW de NODEA >"); }, kWaitMs));
+    EXPECT_EQ(Typed(nodeA), QByteArray("\r\nsh/dx/50\r\n"));
+}
+
 // The bar's tips show only while tool tips are on: the Connect button's as
 // the tools', and the Show menu's entries then show theirs on the menu.
 // A font changed in the program settings reaches both panes; the view the
