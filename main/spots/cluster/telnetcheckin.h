@@ -22,6 +22,8 @@ public:
     // Lines to send (without line end) in answer to text shown.
     QStringList feed(const QString &shown, bool autoSend);
     bool checkedIn() const { return m_checkedIn; }
+    // A check-in is under way for a connection (not after stop()).
+    bool started() const { return m_login != nullptr; }
     // The spot request is due again (the node menu opened).
     void allowAutoSend() { m_autoSendDone = false; }
 

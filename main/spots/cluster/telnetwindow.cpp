@@ -394,6 +394,12 @@ void Form64::showTelnetText(const QString &chunk)
                  chunk.contains(QLatin1String("DX de"))
                      ? (m_echo && m_style == 2 ? QColor(255, 0, 0) : QColor(0, 0, 0))
                      : QColor());
+    if (!m_checkIn.checkedIn() && !m_checkIn.started()) {
+        // A link the window did not make (the main window's Telnet pane, or
+        // one made before the window opened) checks in the node in use.
+        if (const auto node = CurrentTelnetNode(m_nodes, m_g.TelnetNode.current()))
+            m_checkIn.start(*node);
+    }
     if (!m_checkIn.checkedIn()) {
         // Neither the password nor the received text goes into the trace.
         DebugTrace(QStringLiteral("Telnet list: ") +

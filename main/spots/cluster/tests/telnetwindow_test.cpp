@@ -669,6 +669,38 @@ TEST_F(TelnetWindowTest, AnEmptyLoginAnswersThePromptAndChecksIn)
     EXPECT_EQ(Typed(nodeA), QByteArray("\r\nsh/dx/50\r\n"));
 }
 
+// A link the window did not make itself (the main window's Telnet pane
+// connects the node in use, then opens the window; or it connects again
+// after the window's own Disconnect) is checked in all the same.
+TEST_F(TelnetWindowTest, ALinkMadeByTheTelnetPaneIsCheckedIn)
+{
+    g.TelnetNode.choose(2);
+    const auto paneConnects = [this] {
+        web.clsWeb()->TelnetConnect(QStringLiteral("127.0.0.1"), short(nodeB.port()));
+    };
+    paneConnects();
+    Form64 w(g, services());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nodeB.hasClient(); }, kWaitMs));
+    nodeB.send("Welcome to NODEB\r\nPlease enter your call: ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeB) == "W1AW\r\n"; }, kWaitMs))
+        << Typed(nodeB).toStdString();
+    nodeB.send("password: ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Typed(nodeB) == "W1AW\r\nsecret\r\n"; }, kWaitMs))
+        << Typed(nodeB).toStdString();
+    EXPECT_TRUE(w.checkedIn());
+
+    w.disconnectTelnet();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeB.hasClient(); }, kWaitMs));
+    EXPECT_FALSE(w.checkedIn());
+    paneConnects();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return nodeB.connections() == 2 && nodeB.hasClient(); }, kWaitMs));
+    nodeB.send("Please enter your call: ");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Typed(nodeB) == "W1AW\r\nsecret\r\nW1AW\r\n"; }, kWaitMs))
+        << Typed(nodeB).toStdString();
+}
+
 // The bar's tips show only while tool tips are on: the Connect button's as
 // the tools', and the Show menu's entries then show theirs on the menu.
 // A font changed in the program settings reaches both panes; the view the
