@@ -560,8 +560,10 @@ void AdifExportRun::end(bool cancelled)
         if (m_targetExisted) {
             m_file->cancelWriting();
             m_endMessage += QStringLiteral("\n\nThe existing file was left unchanged.");
-        } else {
-            m_fileWritten = m_file->commit();
+        } else if (!(m_fileWritten = m_file->commit())) {
+            m_endMessage += QStringLiteral("\n\nThe export file ") + m_o.path +
+                            QStringLiteral(" could not be written: ") + m_file->errorString() +
+                            QStringLiteral(". No file was written.");
         }
         if (m_log)
             m_log->commit();

@@ -332,6 +332,35 @@ TEST_F(Window, AllLogsAsksFirstAndPathRules)
     EXPECT_TRUE(ExportFolder::read(f.dir.filePath("ADIF/all.ADI")).contains("K3CC"));
 }
 
+// Cancel during a new file's export keeps the whole records written so
+// far; when that file cannot be put in place the operator is told so, not
+// only how many records went.
+TEST_F(Window, ACancelledExportThatCannotBePutInPlaceSaysSo)
+{
+    Form33 w(g);
+    answer(w);
+    w.setSliceSize(1);
+    w.show();
+    const QString target = f.dir.filePath("ADIF/cancelled.adi");
+    answerFor = [&target](const QString &text, int) {
+        if (text != QLatin1String("Cancel Eport?"))
+            return 0;
+        // Something else took the file's place meanwhile.
+        EXPECT_TRUE(QDir().mkpath(target + "/held"));
+        return int(QMessageBox::Ok);
+    };
+    OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&w] {
+        QTest::mouseClick(w.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    });
+    exportTo(w, target);
+    ASSERT_TRUE(said.contains("Cancel Eport?")) << said.join('|').toStdString();
+    const QString end = said.at(said.indexOf("Cancel Eport?") + 1);
+    EXPECT_TRUE(end.startsWith("ADIF export cancelled by user: 1 records.")) << end.toStdString();
+    EXPECT_TRUE(end.contains("could not be written")) << end.toStdString();
+    EXPECT_TRUE(end.contains("No file was written.")) << end.toStdString();
+    EXPECT_FALSE(said.join('|').contains("Last QSO exported"));
+}
+
 // A log's contacts are the ones the log window shows under its name,
 // whatever the letter case an import or an older program stored it in.
 TEST_F(Window, LogNamesOfAnyLetterCaseBelongToTheirLog)
