@@ -205,7 +205,7 @@ void CardPrintRun::drawRow(int k, const CardContact &c, int rowsOnCard)
         const double size = m_prt.PrintFontSize();
         m_prt.setPrintFontSize(size * 1.3);
         m_prt.TextAlign = 6;
-        m_prt.DrawTextBox(QStringLiteral("   to radio ") + row.call + QLatin1Char(' '), x,
+        m_prt.DrawTextBox(QStringLiteral("   to radio ") + row.call, x,
                           y - Rnd(m_d.reportHeaderHeight * m_d.tppY), 2 * m_W,
                           Rnd(1.3 * m_rowHeight));
         m_prt.TextAlign = 7;

@@ -670,6 +670,20 @@ TEST(QslPrinting, TheCardRunTracesWithTheSwitchOn)
     EXPECT_EQ(trace.lines().size(), before);
 }
 
+// Report Settings' grid format 2: the preview heads the card with the call,
+// the headline's text as the box shows it, nothing after the call.
+TEST(QslPrinting, GridFormatTwoHeadlineEndsWithTheCall)
+{
+    PrintingDesigner d;
+    Form28 &w = d.openPrinting();
+    d.g.Reports.setReportGridFormat(2);
+    d.g.Tables->tellReportSettingsSaved(d.g.Reports);
+    ASSERT_EQ(w.iReportGrid, 2);
+    w.printing().DoPrintPreview(w);
+    EXPECT_EQ(d.prt().FindText(QStringLiteral("   to radio AA1")), 1);
+    EXPECT_EQ(d.prt().FindText(QStringLiteral("   to radio AA1 ")), 0);
+}
+
 TEST(QslPrinting, EveryToolOfThePreviewIsOneTheWindowActsOn)
 {
     PrintingDesigner d;
@@ -1644,8 +1658,8 @@ TEST(QslPrintRun, GridFormatTwoHeadsEachCardWithItsCall)
     design.grid = 2;
     CardPrintRun run(prt, design, RunContacts({"K1A", "K1A", "W2B"}), {});
     ASSERT_TRUE(run.RunAll(PaperOfCode(1), 0, 10));
-    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio K1A ")), 1);
-    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio W2B ")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio K1A")), 1);
+    EXPECT_EQ(prt.FindText(QStringLiteral("   to radio W2B")), 1);
     EXPECT_EQ(run.result().reportText.left(4), QStringLiteral("K1A|"));
 }
 
