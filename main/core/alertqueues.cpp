@@ -32,7 +32,12 @@ void AlertQueues::queuePopups(const QString &fields)
 {
     if (fields.isEmpty())
         return;
-    m_popups += fields;
+    // The pop-up reads one list of call and frequency pairs behind a single
+    // leading "|": a writer's own leading "|" after pairs already waiting
+    // would read as an empty pair and shift each later call into the
+    // frequency column.
+    const bool joins = m_popups.endsWith(QLatin1Char('|')) && fields.startsWith(QLatin1Char('|'));
+    m_popups += joins ? fields.mid(1) : fields;
     tell(Popups);
 }
 

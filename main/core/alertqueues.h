@@ -38,6 +38,8 @@ public:
     }
 
     const QString &popups() const { return m_popups; }
+    // Appends pop-up fields ("|" call "|" frequency "|" ...) to those waiting,
+    // as one list of pairs.
     void queuePopups(const QString &fields);
     // The waiting pop-up fields, leaving none.
     QString takePopups() { return std::exchange(m_popups, QString()); }

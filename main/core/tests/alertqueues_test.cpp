@@ -59,9 +59,10 @@ TEST(AlertQueues, TakersConsumeAndAnOwnSpotLeadsTheMail)
     });
     EXPECT_EQ(first, QStringLiteral("K1ABC"));
     EXPECT_EQ(queues.announcements(), QStringLiteral("W2XYZ"));
-    queues.queuePopups(QStringLiteral("|A|"));
-    queues.queuePopups(QStringLiteral("|B|"));
-    EXPECT_EQ(queues.takePopups(), QStringLiteral("|A||B|"));
+    // Each writer leads with "|"; waiting pairs and new ones make one list.
+    queues.queuePopups(QStringLiteral("|A|14025.00|"));
+    queues.queuePopups(QStringLiteral("|B|7012.00|"));
+    EXPECT_EQ(queues.takePopups(), QStringLiteral("|A|14025.00|B|7012.00|"));
     EXPECT_TRUE(queues.popups().isEmpty());
 
     queues.queueMail(QStringLiteral("rule\r\n"));

@@ -770,13 +770,14 @@ TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
     watch.responseBox(2)->click();
     watch.responseBox(4)->click();
     EXPECT_EQ(g.SpotManager.WatchResponse(), 7);
-    // A rule alert waits: the watch scan and Test Response add to it.
-    SetPopups(queues, QStringLiteral("|RULE|"));
+    // A rule alert waits: the watch scan and Test Response add to it, one
+    // list of call and frequency pairs.
+    SetPopups(queues, QStringLiteral("|RULE|14.025|"));
     SetMail(queues, QStringLiteral("rule mail"));
     SetAnnouncements(queues, QStringLiteral("r"));
     QSignalSpy mailWaiting(&queues, &AlertQueues::mailWaiting);
     f.BuildSpotListQuery(g.SpotGrid.order());
-    EXPECT_EQ(queues.popups(), QStringLiteral("|RULE||VK0EK|21025.00|JA1ABC|14200.00|"));
+    EXPECT_EQ(queues.popups(), QStringLiteral("|RULE|14.025|VK0EK|21025.00|JA1ABC|14200.00|"));
     EXPECT_TRUE(queues.mail().startsWith(QStringLiteral("rule mailVelorin Watch found:")));
     EXPECT_TRUE(queues.mail().contains(
         QStringLiteral("VK0EK on 21025.00 at 1200 UTC 17-Dec-2026 From: W3LPL Note: cq")));
@@ -784,11 +785,11 @@ TEST_F(QuickFilterPanelsTest, WatchPanelAlertsAppendToTheQueues)
     QCoreApplication::processEvents();
     EXPECT_EQ(mailWaiting.count(), 1);
 
-    SetPopups(queues, QStringLiteral("|RULE|"));
+    SetPopups(queues, QStringLiteral("|RULE|14.025|"));
     SetMail(queues, QString());
     queues.clearAnnouncements();
     watch.testButton()->click();
-    EXPECT_EQ(queues.popups(), QStringLiteral("|RULE||Watch:|Test|"));
+    EXPECT_EQ(queues.popups(), QStringLiteral("|RULE|14.025|Watch:|Test|"));
     EXPECT_EQ(queues.mail(), QStringLiteral("DX Watch Test for VK0EK,JA1ABC,3D2AG."));
     EXPECT_EQ(queues.announcements(), QStringLiteral("|"));
 

@@ -10,6 +10,8 @@
 #include "main/spots/manager/spotmanager.h"
 #include "main/spots/manager/tests/testspotservices.h"
 #include "main/spots/rules/dxtrackermeters.h"
+#include "main/spots/rules/quickfilterstate.h"
+#include "main/spots/rules/watchscan.h"
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"
@@ -181,6 +183,19 @@ protected:
         return *w;
     }
     Form6 &open() { return open(services()); }
+    // The window on a spot of `call`, which the Watch panel watches with the
+    // pop-up response ticked.
+    Form6 &openWatching(const QString &call)
+    {
+        addSpot(call.toUpper(), 702300, QStringLiteral("cq"));
+        Form6 &f = open();
+        g.SpotManager.setWatchResponse(spots::watch::Popup, true);
+        filter.update([&call](SpotQuickFilter &q) {
+            q.watchMode = true;
+            q.watchCalls = call;
+        });
+        return f;
+    }
 
     QString cell(int row, const char *field) const
     {

@@ -493,13 +493,7 @@ TEST_F(Form6Test, BlankClipRowsPlayNothingOnTheWindowsOwnPlayer)
 // none of them.
 TEST_F(Form6Test, WatchAlertsComeWithARebuildAndNotWithARefresh)
 {
-    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("cq"));
-    Form6 &f = open();
-    g.SpotManager.setWatchResponse(spots::watch::Popup, true);
-    filter.update([](SpotQuickFilter &q) {
-        q.watchMode = true;
-        q.watchCalls = QStringLiteral("zs6xy");
-    });
+    Form6 &f = openWatching(QStringLiteral("zs6xy"));
     const auto alerts = [&] {
         return (popups.join(QString()) + queues.popups()).count(QStringLiteral("|zs6xy|"));
     };
@@ -514,4 +508,36 @@ TEST_F(Form6Test, WatchAlertsComeWithARebuildAndNotWithARefresh)
     f.command(1075)->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(alerts(), 2) << "each rebuild alerts again";
+}
+
+// Alerts that wait together reach the pop-up as one list of call and
+// frequency pairs: two rebuilds before the announcement timer's tick, or a
+// rule alert and a watch alert, put no empty pair between them.
+TEST_F(Form6Test, AlertsWaitingTogetherShowAsOneListOfPairs)
+{
+    Form6 &f = openWatching(QStringLiteral("zs6xy"));
+    // The pop-up's columns: calls at the odd fields, frequencies at the even.
+    const auto calls = [](const QString &text) {
+        const QStringList fields = text.split(QLatin1Char('|'));
+        QStringList out;
+        for (qsizetype i = 1; i + 1 < fields.size(); i += 2)
+            out << fields.at(i);
+        return out;
+    };
+    popups.clear();
+    f.command(1075)->trigger();
+    f.command(1075)->trigger();
+    ASSERT_FALSE(queues.popups().isEmpty()) << "both rebuilds queued before any tick";
+    f.timer2Tick();
+    ASSERT_FALSE(popups.isEmpty());
+    EXPECT_EQ(calls(popups.join(QString())), (QStringList{"zs6xy", "zs6xy"}))
+        << popups.join(QString()).toStdString();
+
+    popups.clear();
+    SetPopups(queues, QStringLiteral("|K1RUL|14.025|"));
+    f.command(1075)->trigger();
+    f.timer2Tick();
+    ASSERT_FALSE(popups.isEmpty());
+    EXPECT_EQ(calls(popups.join(QString())), (QStringList{"K1RUL", "zs6xy"}))
+        << popups.join(QString()).toStdString();
 }
