@@ -65,6 +65,8 @@ bool SelectedContactsView::copyToLogTemp() const
     const QString list = cols.join(QStringLiteral(", "));
     db.transaction();
     QSqlQuery q(db);
+    // A table that could not be made anew still holds an earlier selection.
+    q.exec(QStringLiteral("DELETE FROM LogTemp"));
     q.prepare(
         QStringLiteral("INSERT INTO LogTemp (%1) SELECT %1 FROM MainLog WHERE id = ?").arg(list));
     for (const qint64 id : ids) {

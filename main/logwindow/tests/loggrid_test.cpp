@@ -8,6 +8,7 @@
 #include "main/core/griddrag.h"
 #include "main/core/rigwrite.h"
 #include "main/core/tests/tinysmtpserver.h"
+#include "main/core/tests/tracecapture.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/sendemail.h"
 #include "main/core/widgets/sightclock.h"
@@ -34,12 +35,16 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace velorin;
 using namespace velorin::testing;
@@ -1551,6 +1556,50 @@ TEST_F(LogGridTest, ReloadAfterABulkChangeKeepsTheSelection)
     EXPECT_EQ(after, expected);
     EXPECT_EQ(grid().model().idAt(grid().currentRow()), chosen.last());
     EXPECT_EQ(grid().model().value(0, "his_name").toString(), QStringLiteral("Op"));
+}
+
+// Another writer holding the logbook while Show Selected rebuilds the
+// selection table: the old table stays, and once the writer lets go the
+// chosen contacts replace its rows rather than join them.
+TEST_F(LogGridTest, ShowSelectedReplacesTheRowsOfATableThatCouldNotBeMadeAnew)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFourContacts());
+    const QString path = g.Log.path();
+    const qint64 earlier = grid().model().idAt(0);
+    exec(path, "INSERT INTO LogTemp SELECT * FROM MainLog WHERE id = ?", {earlier});
+    selectRows({1, 3});
+    QList<qint64> chosen = grid().selectedIds();
+    ASSERT_EQ(chosen.size(), 2);
+    ASSERT_FALSE(chosen.contains(earlier));
+
+    const velorin::testing::TraceCapture trace;
+    std::atomic<bool> holding = false, gaveUp = false;
+    std::thread writer([&] {
+        const QString name = QStringLiteral("other writer");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            QSqlQuery q(db);
+            holding = db.open() && q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            // Let go once the rebuild has given up, while the copy waits.
+            gaveUp = QTest::qWaitFor(
+                [&] {
+                    return trace.lines().contains(
+                        QStringLiteral("AL copy to LogTemp: LogTemp not made anew"));
+                },
+                60000);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 10000));
+    grid().popupItem(QStringLiteral("puShowSelected"))->trigger();
+    writer.join();
+    ASSERT_TRUE(gaveUp);
+    QList<qint64> listed = shown();
+    std::sort(listed.begin(), listed.end());
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(listed, chosen);
 }
 
 // Show Selected lists only the contacts chosen when it was turned on; without
