@@ -645,6 +645,15 @@ void Form30::importLogSelection()
 
 void Form30::PrintPreview()
 {
+    if (m_builder && m_builder->running())
+        m_builder->cancel();
+    Text2->hide();
+    setWindowTitle(PreviewCaption);
+    prt->setPaperSize(prt1->PaperSize());
+    if (ActiveBar1->isChecked(QStringLiteral("miNormal")))
+        prt->setZoomMode(4);
+    else if (ActiveBar1->isChecked(QStringLiteral("miPageLayout")))
+        prt->setZoomMode(3);
     buildPreview(true);
 }
 
@@ -654,13 +663,6 @@ void Form30::buildPreview(bool askCap)
         m_builder->cancel();
     // Up to the cap of contacts are read before the document is built.
     const BusyPointer busy;
-    Text2->hide();
-    setWindowTitle(PreviewCaption);
-    prt->setPaperSize(prt1->PaperSize());
-    if (ActiveBar1->isChecked(QStringLiteral("miNormal")))
-        prt->setZoomMode(4);
-    else if (ActiveBar1->isChecked(QStringLiteral("miPageLayout")))
-        prt->setZoomMode(3);
     if (m_g.Report.useSelection())
         importLogSelection();
 
@@ -766,7 +768,8 @@ QStringList Form30::contactCalls() const
 
 void Form30::ResizePage()
 {
-    // The same contacts as before: filter, selection and the cap kept.
+    // The same contacts as before: filter, selection and the cap kept. The
+    // page is the one just set up on prt, not the designer's.
     m_s->previewOrientation = prt->PageOrientation();
     buildPreview(false);
 }

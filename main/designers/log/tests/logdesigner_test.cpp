@@ -1202,6 +1202,32 @@ TEST_F(LogDesignerTest, TheDesignersPageOrientationReachesThePrintPreview)
     EXPECT_EQ(f->printDocument()->PageOrientation(), 0);
 }
 
+// A page set-up in the print preview that changes the paper lays the
+// document out again on that paper, and the designer takes it over.
+TEST_F(LogDesignerTest, APageSetUpInThePrintPreviewLaysTheDocumentOutOnTheNewPaper)
+{
+    addContacts(280);
+    auto f = open();
+    const velorin::testing::TestFileEditPorts p =
+        velorin::testing::OneFormPorts(f.get(), QStringLiteral("Form30"));
+    f->toolClick(QStringLiteral("printpreview"));
+    waitForBuild(*f);
+    ASSERT_EQ(f->windowTitle(), QStringLiteral("Log Print Preview"));
+    ASSERT_EQ(f->printDocument()->PaperSize(), 1);
+    const int letterPages = f->printDocument()->PageCount();
+    ASSERT_GT(letterPages, 2);
+    onPageSetup = [](printing::PrintSurface &surface) {
+        surface.setPaperSize(5); // Legal: the same width, three inches taller
+        return true;
+    };
+    RunPrintSetup(p);
+    ASSERT_EQ(asked, QStringList{QStringLiteral("page setup prt")});
+    waitForBuild(*f);
+    EXPECT_EQ(f->printDocument()->PaperSize(), 5);
+    EXPECT_LT(f->printDocument()->PageCount(), letterPages);
+    EXPECT_EQ(f->designerPreview()->PaperSize(), 5);
+}
+
 // The view tools of the print preview's bar show the view, as those of the
 // designer's bar do, and a view chosen there is the designer's on Close.
 TEST_F(LogDesignerTest, TheViewToolsOfEitherBarShowTheViewChosen)
