@@ -654,6 +654,10 @@ void Form30::PrintPreview()
         prt->setZoomMode(4);
     else if (ActiveBar1->isChecked(QStringLiteral("miPageLayout")))
         prt->setZoomMode(3);
+    if (m_g.Report.useSelection()) {
+        const BusyPointer busy;
+        importLogSelection();
+    }
     buildPreview(true);
 }
 
@@ -663,9 +667,6 @@ void Form30::buildPreview(bool askCap)
         m_builder->cancel();
     // Up to the cap of contacts are read before the document is built.
     const BusyPointer busy;
-    if (m_g.Report.useSelection())
-        importLogSelection();
-
     PrintedLogQuery q = query(false);
     if (q.noContacts)
         return;
@@ -768,8 +769,8 @@ QStringList Form30::contactCalls() const
 
 void Form30::ResizePage()
 {
-    // The same contacts as before: filter, selection and the cap kept. The
-    // page is the one just set up on prt, not the designer's.
+    // The same contacts as before: filter, the copied selection and the cap
+    // kept. The page is the one just set up on prt, not the designer's.
     m_s->previewOrientation = prt->PageOrientation();
     buildPreview(false);
 }

@@ -194,6 +194,9 @@ protected:
             if (onQuery)
                 onQuery();
         };
+        l->on.logSelection = [this] {
+            return selection ? selection() : std::optional<QList<qint64>>();
+        };
         return l;
     }
 
@@ -246,6 +249,8 @@ protected:
     std::function<void()> onSettings;
     std::function<void()> onQuery;
     std::function<bool(printing::PrintSurface &surface)> onPageSetup;
+    // The log window's selection; nothing: the log window is closed.
+    std::function<std::optional<QList<qint64>>()> selection;
     QString savePath, openPath;
     int saveFilter = 1;
     std::optional<QJsonObject> gridLayout; // the open log window's grid
@@ -1226,6 +1231,42 @@ TEST_F(LogDesignerTest, APageSetUpInThePrintPreviewLaysTheDocumentOutOnTheNewPap
     EXPECT_EQ(f->printDocument()->PaperSize(), 5);
     EXPECT_LT(f->printDocument()->PageCount(), letterPages);
     EXPECT_EQ(f->designerPreview()->PaperSize(), 5);
+}
+
+// The print preview of the log window's selection: the selected contacts
+// are copied and printed; a page set-up lays the same copy out again, even
+// when the log window's selection moved on since; an empty selection falls
+// back to the whole log without it.
+TEST_F(LogDesignerTest, ThePreviewOfTheLogWindowsSelectionKeepsItsCopyOnAPageSetUp)
+{
+    auto f = open();
+    const velorin::testing::TestFileEditPorts p =
+        velorin::testing::OneFormPorts(f.get(), QStringLiteral("Form30"));
+    QList<qint64> selected{1, 2, 3};
+    selection = [&selected] { return std::optional<QList<qint64>>(selected); };
+    g.Report.setUseSelection(true);
+    f->toolClick(QStringLiteral("printpreview"));
+    waitForBuild(*f);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
+    EXPECT_EQ(f->contactCalls(), (QStringList{"K0AB", "K1AB", "K2AB"}));
+    selected = {4, 5};
+    onPageSetup = [](printing::PrintSurface &surface) {
+        surface.setPageOrientation(1);
+        return true;
+    };
+    RunPrintSetup(p);
+    waitForBuild(*f);
+    EXPECT_EQ(f->printDocument()->PageOrientation(), 1);
+    EXPECT_EQ(f->contactCalls(), (QStringList{"K0AB", "K1AB", "K2AB"}));
+    EXPECT_TRUE(g.Report.useSelection());
+
+    // Nothing selected: told, and the whole log without the selection.
+    selected.clear();
+    f->toolClick(QStringLiteral("miAllLogs"));
+    waitForBuild(*f);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("No records found, filter has been removed.")});
+    EXPECT_FALSE(g.Report.useSelection());
+    EXPECT_EQ(f->contactCalls().size(), 20);
 }
 
 // The view tools of the print preview's bar show the view, as those of the
