@@ -272,6 +272,13 @@ int Form30::ask(const QString &text, int icon, int buttons)
     return m_links->ask(text, icon, buttons);
 }
 
+// Modal: the operator works in it under the normal pointer.
+void Form30::reportSettings(qint16 page)
+{
+    const NormalPointer normal;
+    m_links->openReportSettings(page);
+}
+
 void Form30::status(const QString &text)
 {
     Panel1->setText(text);
@@ -696,7 +703,7 @@ void Form30::buildPreview(bool askCap)
         if (answer == QMessageBox::Cancel)
             return;
         if (answer == QMessageBox::Yes) {
-            m_links->openReportSettings(0);
+            reportSettings(0);
             m_s->filterOn = true;
             ActiveBar1->setChecked(QStringLiteral("miFilter"), true);
             if (m_g.Report.useSelection())
@@ -875,7 +882,7 @@ void Form30::toolClick(const QString &id)
     printing::PrintSurface *shown = windowTitle().contains(QLatin1String("Designer")) ? prt1 : prt;
     const bool preview = windowTitle().contains(QLatin1String("Previe"));
     if (id == QLatin1String("miLogSettings")) {
-        m_links->openReportSettings(3);
+        reportSettings(3);
         if (preview)
             PrintPreview();
     } else if (id == QLatin1String("miDefineFilter") ||
@@ -883,7 +890,7 @@ void Form30::toolClick(const QString &id)
                 !ActiveBar1->isChecked(QStringLiteral("miFilter")))) {
         if (m_builder)
             m_builder->cancel();
-        m_links->openReportSettings(0);
+        reportSettings(0);
         m_s->filterOn = true;
         ActiveBar1->setChecked(QStringLiteral("miFilter"), true);
         if (preview || id == QLatin1String("miFilter"))

@@ -173,6 +173,7 @@ private:
     void status(const QString &text);
     void tell(const QString &text, int icon);
     int ask(const QString &text, int icon, int buttons);
+    void reportSettings(qint16 page);
     int qsoCount() const;
 
     Globals &m_g;

@@ -561,6 +561,26 @@ TEST_F(LogDesignerTest, ThePreviewReadsItsContactsUnderTheWaitPointer)
     }
 }
 
+// The Report Settings dialog that Yes at the cap message opens waits for
+// the operator under the normal pointer; the reading goes on busy after it.
+TEST_F(LogDesignerTest, ReportSettingsFromTheCapMessageShowTheNormalPointer)
+{
+    addContacts(4981);
+    auto f = open();
+    answers = {QMessageBox::Yes};
+    std::optional<int> shape;
+    onSettings = [&shape] {
+        shape = QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape())
+                                               : int(Qt::ArrowCursor);
+    };
+    f->toolClick(QStringLiteral("printpreview"));
+    ASSERT_EQ(settingsOpened, 1);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(*shape, int(Qt::ArrowCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    waitForBuild(*f);
+}
+
 TEST_F(LogDesignerTest, CapYesTakesTheNewFilter)
 {
     addContacts(4981);
