@@ -1,5 +1,6 @@
 #include "main/core/widgets/programmessage.h"
 
+#include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/heldkeys.h"
 
 #include <QInputDialog>
@@ -17,6 +18,8 @@ QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon
                                               const QString &title, const QString &text,
                                               QMessageBox::StandardButtons buttons)
 {
+    // Asked during busy work too: the operator answers under the normal pointer.
+    const NormalPointer normal;
     QMessageBox box(icon, title, text, buttons, parent);
     IgnoreHeldKeys(box);
     return QMessageBox::StandardButton(box.exec());
@@ -24,6 +27,7 @@ QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon
 
 std::optional<QString> AskProgramText(QWidget *parent, const QString &prompt, const QString &start)
 {
+    const NormalPointer normal;
     bool ok = false;
     const QString text = QInputDialog::getText(parent, QStringLiteral("Velorin"), prompt,
                                                QLineEdit::Normal, start, &ok);

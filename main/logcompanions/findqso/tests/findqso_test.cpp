@@ -178,6 +178,33 @@ TEST_F(FindQsoTest, AfterAndBeforeLeaveOutTheGivenDayAndABadDateSearchesNothing)
     EXPECT_EQ(shown(), QList<qint64>{april}); // the grid keeps its contacts
 }
 
+// The program's own box for a refused date waits for the operator under the
+// normal pointer, though the search that refuses it holds the busy one.
+TEST_F(FindQsoTest, TheRefusedDateBoxShowsTheNormalPointer)
+{
+    add({"K1AB", "Main", "2020-05-01T00:00:00Z"});
+    g.Companions.keepSearchAdvanced(true);
+    TestLogWindowServices s = services();
+    s.on.messageBox = nullptr; // the program's own box
+    logView.setAllContacts(true);
+    open(std::move(s));
+    setText("Text2", "1-13-2020");
+    std::optional<int> shape;
+    QString told;
+    const ModalAnswer<QMessageBox> answer([&](QMessageBox &box) {
+        shape = QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape())
+                                               : int(Qt::ArrowCursor);
+        told = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(control<QPushButton>("Command6"), Qt::LeftButton);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(told, "Please check before/after date (dd-mm-yyyy).");
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(*shape, int(Qt::ArrowCursor));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(FindQsoTest, AnEmptiedQslBoxFindsEmptyAndMissingFlags)
 {
     const qint64 yes = add({"K1AB", "Main", "2024-01-01T10:00:00Z", "20M", "CW", "", 291, "Y"});
