@@ -424,6 +424,7 @@ bool CommandBars::saveLayout(SettingsStore &store) const
 
 void CommandBars::setButtonText(bool on)
 {
+    m_largeButtons = on;
     for (QToolBar *tb : m_toolBars)
         tb->setToolButtonStyle(on ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }

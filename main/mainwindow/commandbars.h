@@ -103,8 +103,9 @@ public:
     bool loadLayout(const SettingsStore &store, bool *firstRun = nullptr);
     bool saveLayout(SettingsStore &store) const;
 
-    // Captions beside the icons, and tooltips on or off.
+    // Captions beside the icons (the large buttons), and tooltips on or off.
     void setButtonText(bool on);
+    bool largeButtons() const { return m_largeButtons; }
     void setDisplayToolTips(bool on);
     bool displayToolTips() const { return m_toolTips; }
 
@@ -144,6 +145,7 @@ private:
     QList<QToolBar *> m_toolBars; // bars 2 to 12
     QAction *m_propagation = nullptr;
     bool m_toolTips = true;
+    bool m_largeButtons = false; // as the bars show now
     int m_selected = 0;
 };
 

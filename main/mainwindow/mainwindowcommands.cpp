@@ -179,8 +179,10 @@ void MDIForm1::routeFrameCommands()
             hooks.speech->speakQueued(clip->text());
     });
     t.route(1029, [this](int) {
-        m_g.ButtonText = !m_g.ButtonText;
-        m_bars->setButtonText(m_g.ButtonText);
+        // The bars' own option turns: Program Settings changes the setting
+        // only for the next start.
+        m_bars->setButtonText(!m_bars->largeButtons());
+        m_g.ButtonText = m_bars->largeButtons();
     });
     t.route({1050, CommandId::Exit}, [this](int) { close(); });
     t.route(CommandId::Print, [this](int) { PrintWindow(ContentOf(activeFormHost())); });

@@ -335,7 +335,7 @@ void MDIForm1::stage25()
     // The line is asked for now; its figures come with the site's answer.
     m_bars->setPropagationText(QStringLiteral("Sendora Propagation:"));
     hooks.web->updatePropagationText();
-    // The command toggles the global: it starts from what the bars show.
+    // The bars take the stored option; Large Buttons then turns what they show.
     m_g.ButtonText = m_options.ButtonText;
     m_bars->setButtonText(m_g.ButtonText);
     // The loaded values: with "noinit" they are the defaults the rest of the

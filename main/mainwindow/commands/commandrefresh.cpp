@@ -54,7 +54,7 @@ CommandStateInputs CommandStateRefresh::inputs()
     in.dxAtlasReady = m_links->dxAtlasReady();
     in.activeForm = m_links->activeForm();
     in.activeCaption = m_links->activeCaption();
-    in.largeButtons = m_g.ButtonText;
+    in.largeButtons = m_bars.largeButtons();
     in.iconsToArrange = m_links->iconsToArrange();
     in.subWindowsShown = m_links->subWindowsShown();
     return in;

@@ -4,12 +4,16 @@
 #include "main/mainwindow/commands/tests/testcommandports.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/tests/menukeys.h"
 #include "main/mainwindow/tests/testdesktop.h"
 #include "main/mainwindow/tests/ticktesting.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -42,6 +46,18 @@ QList<int> AllCommandIds()
     return ids;
 }
 
+// The command rows of the radio, the log, the files and the logbook, on
+// ports that only record.
+void AddCommandsWithTestPorts(MDIForm1 &w, MainWindowFixture &f)
+{
+    MainCommandPorts ports;
+    ports.radio = std::make_unique<TestRadioCommandPorts>();
+    ports.log = std::make_unique<TestLogCommandPorts>();
+    ports.logbook = std::make_unique<TestLogbookSwitchPorts>(f.g);
+    ports.backup = std::make_unique<TestManualBackupPorts>();
+    AddMainCommands(w, f.g, std::move(ports));
+}
+
 } // namespace
 
 TEST(CommandTable, EachIdHasOneActionAndUnknownIdsDoNothing)
@@ -63,12 +79,7 @@ TEST(CommandDispatcher, EveryCommandIdIsRoutedOnceTheCommandsAreAdded)
 {
     MainWindowFixture f;
     auto w = f.makeWindow();
-    MainCommandPorts ports;
-    ports.radio = std::make_unique<TestRadioCommandPorts>();
-    ports.log = std::make_unique<TestLogCommandPorts>();
-    ports.logbook = std::make_unique<TestLogbookSwitchPorts>(f.g);
-    ports.backup = std::make_unique<TestManualBackupPorts>();
-    AddMainCommands(*w, f.g, std::move(ports));
+    AddCommandsWithTestPorts(*w, f);
     f.start(*w, 1);
     ASSERT_FALSE(w->commandBars().allActions().isEmpty());
     // The award windows' commands are routed by the awards' own wiring (the
@@ -89,6 +100,45 @@ TEST(CommandDispatcher, EveryCommandIdIsRoutedOnceTheCommandsAreAdded)
     // An unknown id does nothing.
     w->executeCommand(4242);
     EXPECT_TRUE(f.boxes.isEmpty());
+}
+
+// Program Settings' "Large Buttons" box changes the setting for the next
+// start; the View menu's Large Buttons shows and turns the bars as they are.
+TEST(CommandDispatcher, LargeButtonsTurnsTheBarsAsTheyShowNow)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    AddCommandsWithTestPorts(*w, f);
+    f.start(*w, 2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QToolBar *standard = w->commandBars().toolBar(3);
+    ASSERT_NE(standard, nullptr);
+    ASSERT_EQ(standard->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    auto *view = w->findChild<QMenu *>(QStringLiteral("mnuView"));
+    ASSERT_NE(view, nullptr);
+    QAction *item = nullptr;
+    for (QAction *a : w->commandBars().actions(1029))
+        if (view->actions().contains(a))
+            item = a;
+    ASSERT_NE(item, nullptr);
+
+    f.g.ButtonText = false; // the Program Settings box, at its click
+    velorin::testing::ChooseFromMenuByKeys(*w, *view, item);
+    EXPECT_EQ(standard->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_FALSE(f.g.ButtonText);
+    // The menu shows the mark as the bars hold it, whatever the setting says.
+    f.g.ButtonText = true;
+    view->popup(w->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    EXPECT_FALSE(item->isChecked());
+    view->hide();
+    velorin::testing::ChooseFromMenuByKeys(*w, *view, item);
+    EXPECT_EQ(standard->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_TRUE(f.g.ButtonText);
+    view->popup(w->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    EXPECT_TRUE(item->isChecked());
+    view->hide();
 }
 
 TEST(CommandDispatcher, WindowsReachTheirOpenersAndDeferredOnesComeOnTheThirdTick)

@@ -4,6 +4,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/tests/fixture.h"
+#include "main/mainwindow/tests/menukeys.h"
 #include "main/mainwindow/windowopener.h"
 
 #include <QAction>
@@ -56,12 +57,7 @@ void ChooseFromViewMenu(MDIForm1 &w, QAction *item)
 {
     auto *view = w.findChild<QMenu *>(QStringLiteral("mnuView"));
     ASSERT_NE(view, nullptr);
-    view->popup(w.mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-    for (int step = 0; step < 30 && view->activeAction() != item; ++step)
-        QTest::keyClick(view, Qt::Key_Down);
-    ASSERT_EQ(view->activeAction(), item);
-    QTest::keyClick(view, Qt::Key_Return);
+    velorin::testing::ChooseFromMenuByKeys(w, *view, item);
 }
 
 void ClickToolButton(MDIForm1 &w, QAction *item)
