@@ -503,6 +503,7 @@ void WireFrame(MDIForm1 &window, Globals &g, StationServices &s)
                                        QStringLiteral("Form107"), QStringLiteral("107"),
                                        QStringLiteral("Form106"));
     clock.placementKey = QStringLiteral("Clock");
+    clock.ownedOutside = true;
     // ClockLeft, ClockTop, ClockWidth, ClockHeight of a first start (twips).
     clock.defaultPlacement = QRect(1000, 1000, 4000, 1000);
     clock.create = [&g]() -> QWidget * {

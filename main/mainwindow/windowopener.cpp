@@ -201,7 +201,7 @@ void WindowOpener::forgetClosed(QWidget *host)
     // A closed window outside the frame goes at the next turn of the event
     // loop; until then it is still this opener's to take down with it.
     m_closedOutside.removeAll(QPointer<QWidget>());
-    if (host && !host->parentWidget())
+    if (host && host->isWindow())
         m_closedOutside.append(host);
 }
 
@@ -215,11 +215,11 @@ void WindowOpener::closeAll()
 
 void WindowOpener::destroyOutsideHosts()
 {
-    // Windows outside the frame have no owner but this opener: they go
-    // before the state they read, and without reporting to it on their way.
+    // Windows outside the frame, also those the main window owns, go before
+    // the state they read, and without reporting to it on their way.
     const QList<QPointer<QWidget>> loaded = m_loaded + std::exchange(m_closedOutside, {});
     for (const QPointer<QWidget> &host : loaded)
-        if (host && !host->parentWidget()) {
+        if (host && host->isWindow()) {
             m_loaded.removeAll(host);
             host->removeEventFilter(this);
             if (QWidget *content = ContentOf(host))
@@ -362,7 +362,7 @@ QWidget *WindowOpener::createForm(const WindowKind &k, bool outside, const QStri
         GiveEnterToDefaultButton(content);
     QWidget *host = nullptr;
     if (outside) {
-        host = new QWidget(nullptr, Qt::Window);
+        host = new QWidget(k.ownedOutside ? m_mdi->window() : nullptr, Qt::Window);
         auto *layout = new QVBoxLayout(host);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(content);

@@ -40,6 +40,9 @@ struct WindowKind
     bool placementFollowsNoInit = false;
     // Always a window of its own (`insideForm`), never in the frame.
     bool topLevel = false;
+    // Outside the frame it belongs to the main window: it stays above it
+    // and goes with it.
+    bool ownedOutside = false;
     std::function<QWidget *()> create;
     // Opens the window its own way (several numbered windows of one kind),
     // given the side the outside-window set wants; empty: the common opener.

@@ -37,6 +37,7 @@
 #include "main/mainwindow/programicon.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/stretchplayer.h"
+#include "main/mainwindow/tests/menukeys.h"
 #include "main/mainwindow/tests/testdesktop.h"
 #include "main/mainwindow/windowopener.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
@@ -90,6 +91,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QWhatsThis>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -778,6 +780,37 @@ TEST(FrameWiring, WasAwardPreviewAltKeysOpenNoMenu)
     EXPECT_EQ(QApplication::activePopupWidget(), form->band(QStringLiteral("puView")));
     if (QApplication::activePopupWidget())
         QApplication::activePopupWidget()->hide();
+}
+
+// The UTC clock outside the frame belongs to the main window: it stays above
+// it and goes with it.
+TEST(FrameWiring, TheClockOutsideTheFrameIsOwnedByTheMainWindow)
+{
+    LoadedFrame f;
+    f.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.window.get()));
+    f.g.outside().setText(QStringLiteral("|107|"));
+    auto *view = f.window->findChild<QMenu *>(QStringLiteral("mnuView"));
+    ASSERT_TRUE(view);
+    const auto item = [&](int id) {
+        for (QAction *a : f.window->commandBars().actions(id))
+            if (view->actions().contains(a))
+                return a;
+        return static_cast<QAction *>(nullptr);
+    };
+    velorin::testing::ChooseFromMenuByKeys(*f.window, *view, item(1209));
+    QWidget *clock = f.window->opener().loadedForm(QStringLiteral("Form106"));
+    ASSERT_TRUE(clock);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(clock));
+    EXPECT_TRUE(clock->isWindow());
+    EXPECT_EQ(clock->parentWidget(), f.window.get());
+    ASSERT_TRUE(clock->windowHandle());
+    EXPECT_EQ(clock->windowHandle()->transientParent(), f.window->windowHandle());
+    clock->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.window->opener().loadedForm(QStringLiteral("Form106")));
+    velorin::testing::ChooseFromMenuByKeys(*f.window, *view, item(1209));
+    EXPECT_TRUE(f.window->opener().loadedForm(QStringLiteral("Form106")));
 }
 
 // A first start places the UTC clock at 1000, 1000 twips, 4000 x 1000, and
