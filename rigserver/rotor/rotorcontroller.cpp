@@ -352,7 +352,16 @@ QString RotorController::GetRotorPosition(qint16 rotor)
         return {};
     if (rotor == Heath)
         trace(QStringLiteral("Interrogate Heath with ") + QString::fromLatin1(query).trimmed());
+    // A query that cannot go out is told as its failure, not as a status.
+    if (!port->serial.isOpen()) {
+        trace(QStringLiteral("GetRotorPosition error: the rotor port is not open"));
+        return {};
+    }
     const qint64 n = write(port, query);
+    if (n < 0) {
+        trace(QStringLiteral("GetRotorPosition error: ") + port->serial.errorString());
+        return {};
+    }
     startRead(port, rotorReadLength(rotor, selectedNumber()));
     trace(QStringLiteral("Rotor GetRotorPosition status: ") + QString::number(n));
     return {};

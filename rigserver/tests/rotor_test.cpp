@@ -623,6 +623,22 @@ TEST(RotorServer, TheOlderOpeningRecordsItsOutcomeOnlyOnPortOne)
               1);
 }
 
+// A position query to a rotor port that is not open is traced as the
+// query's failure, not as a status of nothing written.
+TEST(RotorServer, AQueryToAClosedPortIsTracedAsItsError)
+{
+    RotorFixture f;
+    const auto trace = [&f] { return QString::fromUtf8(f.folder.readFile("rclog.txt")); };
+    f.server->SetRotorPortNumber(1);
+    f.server->RotorInit(QStringLiteral("Yaesu 'A'"));
+    f.server->SetTrackRotor(true);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return trace().contains(QStringLiteral("GetRotorPosition error: ")); }, 5000));
+    f.server->SetTrackRotor(false);
+    EXPECT_FALSE(trace().contains(QStringLiteral("Rotor GetRotorPosition status: ")));
+    EXPECT_FALSE(f.links().rotors().busy());
+}
+
 // Each azimuth command reports itself by its model; Rotor-EZ says nothing.
 TEST(RotorServer, AzimuthTracesNameTheRotorModel)
 {
