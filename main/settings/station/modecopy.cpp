@@ -10,6 +10,7 @@ namespace velorin::station {
 bool ModeCopy::load(const QString &bandPlanPath, QString *error)
 {
     m_rows.clear();
+    m_loaded = false;
     m_changed = false;
     DbConnection c(bandPlanPath);
     if (!c.isOpen()) {
@@ -31,6 +32,7 @@ bool ModeCopy::load(const QString &bandPlanPath, QString *error)
             r[f] = q.value(f);
         m_rows.append(r);
     }
+    m_loaded = true;
     return true;
 }
 
@@ -94,6 +96,8 @@ bool ModeCopy::writeBack(const QString &bandPlanPath, QString *error) const
             *error = why;
         return false;
     };
+    if (!m_loaded)
+        return fail(QStringLiteral("The mode list was not read when the dialog opened."));
     if (!c.isOpen())
         return fail(c.errorText());
     if (!db.transaction())

@@ -41,11 +41,13 @@ public:
     void markChanged() { m_changed = true; }
 
     // Replaces the table's rows with the copy's rows that have a short name,
-    // in one transaction: on any failure the table stays as it was.
+    // in one transaction: on any failure the table stays as it was. A copy
+    // whose load failed is no copy of the table and never replaces it.
     bool writeBack(const QString &bandPlanPath, QString *error = nullptr) const;
 
 private:
     QList<Row> m_rows;
+    bool m_loaded = false;
     bool m_changed = false;
 };
 

@@ -1305,3 +1305,34 @@ TEST_F(StationSettings, ANewPositionTakenByUpdateComputedRedrawsTheMapAfterOk)
     ASSERT_TRUE(again.Apply());
     EXPECT_FALSE(g.Map.drawNewMap());
 }
+
+TEST_F(StationSettings, AModeTableThatCouldNotBeReadIsNotReplacedByOk)
+{
+    Globals &g = globals();
+    // Another writer holds the band plan while the dialog opens, so the
+    // mode list cannot be read; it lets go before the operator's edits.
+    std::optional<DbConnection> writer(std::in_place, g.BandPlanDb);
+    QSqlQuery lock(writer->db());
+    ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    const auto d = shownOnPage("Modes Names");
+    ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK")));
+    lock.finish();
+    writer.reset();
+    EXPECT_EQ(find<QListWidget>(*d, "List1")->count(), 0);
+    typed = QStringLiteral("ft8");
+    QTest::mouseClick(find<QPushButton>(*d, "cmdAddMode"), Qt::LeftButton);
+    ASSERT_EQ(find<QListWidget>(*d, "List1")->count(), 1);
+    find<QListWidget>(*d, "List2")->item(1)->setSelected(true);
+    QTest::mouseClick(find<QPushButton>(*d, "Button2"), Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("Velorin Error: The mode list could not be saved")));
+    DbConnection c(g.BandPlanDb);
+    QSqlQuery q(c.db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT short FROM modes WHERE short IS NOT NULL "
+                                      "ORDER BY rowid")));
+    QStringList kept;
+    while (q.next())
+        kept << q.value(0).toString();
+    EXPECT_EQ(kept, (QStringList{"CW", "USB", "RTTY"}));
+}
