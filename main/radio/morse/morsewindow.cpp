@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -48,6 +49,16 @@ QLabel *StatusLabel(const QString &text, QWidget *parent, int points = 0)
     return l;
 }
 
+// A white line across the window.
+QFrame *WhiteRule(const QString &name, int thickness, QWidget *parent)
+{
+    auto *rule = new QFrame(parent);
+    rule->setObjectName(name);
+    rule->setFixedHeight(thickness);
+    rule->setStyleSheet(QStringLiteral("background: white;"));
+    return rule;
+}
+
 } // namespace
 
 MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget *parent)
@@ -76,9 +87,14 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
         a->setCheckable(id == 1032 || id == 1040);
         connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
-    layout->addWidget(CommandBars1);
+    // Toolbar, thick rule, status panel and thin rule sit edge to edge.
+    auto *head = new QVBoxLayout;
+    head->setSpacing(0);
+    head->addWidget(CommandBars1);
+    head->addWidget(WhiteRule(QStringLiteral("Line1"), 3, this));
 
     auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Shape1"));
     panel->setStyleSheet(QStringLiteral("background: black;"));
     auto *status = new QHBoxLayout(panel);
     ToneLabel = StatusLabel(QStringLiteral("Tone On"), panel);
@@ -109,7 +125,9 @@ MorseWindow::MorseWindow(Globals &g, std::unique_ptr<MorseLinks> links, QWidget 
     status->addWidget(Label2);
     status->addWidget(Label4);
     status->addWidget(Label3);
-    layout->addWidget(panel);
+    head->addWidget(panel);
+    head->addWidget(WhiteRule(QStringLiteral("Line2"), 1, this));
+    layout->addLayout(head);
 
     // Said while nothing would send what is typed.
     auto *notice = new QHBoxLayout;

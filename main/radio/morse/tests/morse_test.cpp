@@ -9,10 +9,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -280,6 +282,35 @@ TEST_F(MorseFixture, NeverSmallerThanItsLayoutNeeds)
     w->show();
     w->resize(400 / 15, 2500 / 15);
     EXPECT_EQ(w->size(), QSize(500 / 15, 3000 / 15));
+}
+
+// White rules frame the black status panel: a thick one under the toolbar,
+// a thin one between the panel and the message buttons.
+TEST_F(MorseFixture, TheStatusPanelHasItsWhiteRulesAboveAndBelow)
+{
+    w->resize(600, 400);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto *bar = w->findChild<QToolBar *>(QStringLiteral("CommandBars1"));
+    auto *line1 = w->findChild<QWidget *>(QStringLiteral("Line1"));
+    auto *panel = w->findChild<QWidget *>(QStringLiteral("Shape1"));
+    auto *line2 = w->findChild<QWidget *>(QStringLiteral("Line2"));
+    ASSERT_TRUE(bar && line1 && panel && line2);
+    EXPECT_EQ(line1->height(), 3);
+    EXPECT_EQ(line2->height(), 1);
+    EXPECT_EQ(line1->y(), bar->geometry().bottom() + 1);
+    EXPECT_EQ(panel->y(), line1->geometry().bottom() + 1);
+    EXPECT_EQ(line2->y(), panel->geometry().bottom() + 1);
+    EXPECT_LT(line2->geometry().bottom(), w->button(1)->y());
+    for (QWidget *line : {line1, line2})
+        EXPECT_EQ(line->width(), w->width()) << line->objectName().toStdString();
+    // As the window shows them.
+    const QImage shown = w->grab().toImage();
+    for (QWidget *line : {line1, line2})
+        EXPECT_EQ(shown.pixelColor(line->geometry().center()), QColor(Qt::white))
+            << line->objectName().toStdString();
+    EXPECT_EQ(shown.pixelColor(panel->geometry().left() + 1, panel->geometry().center().y()),
+              QColor(Qt::black));
 }
 
 // The echo and type-ahead boxes start half and half; the divider stays
