@@ -568,3 +568,26 @@ TEST(MorseWindowTune, ClosingTheWindowLetsTheKeyUp)
         EXPECT_EQ(down, 1);
     }
 }
+// The right button on a message button, as the window system delivers it,
+// opens the menu at the pointer; its entry opens the message editor.
+TEST(MorseWindowMenu, TheRightButtonOnAMessageOffersTheMessageEditor)
+{
+    Globals g;
+    int edits = 0;
+    TestMorseLinks links;
+    links.on.editCWMessages = [&edits] { ++edits; };
+    MorseWindow w(g, std::make_unique<TestMorseLinks>(links));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QPoint at = w.button(3)->mapTo(&w, QPoint(5, 5));
+    QTest::mousePress(w.windowHandle(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.EditCWMessages->isVisible(); }, 5000));
+    QTest::mouseRelease(w.windowHandle(), Qt::RightButton, {}, at);
+    EXPECT_EQ(w.EditCWMessages->pos(), w.mapToGlobal(at));
+    QAction *edit = w.EditCWMessages->actions().value(0);
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(w.EditCWMessages, Qt::LeftButton, {},
+                      w.EditCWMessages->actionGeometry(edit).center());
+    EXPECT_TRUE(QTest::qWaitFor([&edits] { return edits == 1; }, 5000));
+    EXPECT_FALSE(w.EditCWMessages->isVisible());
+}
