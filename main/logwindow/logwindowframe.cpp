@@ -175,9 +175,13 @@ void LogWindowFrame::placeHost()
         return;
     int left = m_logLeft;
     if (left == 0) {
-        // A fifth of the main window's width.
+        // A fifth of the main window's width, as the main window measured
+        // itself: an outside twin has no main window above it to ask.
         const QWidget *main = host->parentWidget() ? host->parentWidget()->window() : nullptr;
-        left = main ? pixelsToTwips(main->width()) / 5 : 0;
+        const int mainWidth = m_g.MainWindowWidth > 0 ? m_g.MainWindowWidth
+                              : main                  ? pixelsToTwips(main->width())
+                                                      : 0;
+        left = mainWidth / 5;
     }
     QRect r(m_w.twipsToPixels(left), m_w.twipsToPixels(m_logTop, true),
             m_w.twipsToPixels(m_logWidth == 0 ? 7800 : m_logWidth),

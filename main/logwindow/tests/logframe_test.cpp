@@ -1091,6 +1091,34 @@ TEST_F(LogFrameTest, OutsideTwinIsPlacedAndClosedLikeTheChild)
     EXPECT_EQ(setting("LogWidth"), QStringLiteral("9600"));
 }
 
+// A stored left of 0 puts the window a fifth of the main window's width
+// in, inside the main window and as an outside twin alike.
+TEST_F(LogFrameTest, StoredLeftOfZeroIsAFifthOfTheMainWindowInsideAndOutside)
+{
+    g.MainWindowWidth = 18000; // twips (1200 pixels), as the main window measured itself
+    for (const bool outside : {true, false}) {
+        SCOPED_TRACE(outside ? "outside" : "inside");
+        set("LogLeft", 0);
+        set("LogTop", 300);
+        set("LogWidth", 6000);
+        set("LogHeight", 4500);
+        g.outside().setText(outside ? QStringLiteral("|23|") : QString());
+        QMdiArea mdi;
+        mdi.resize(1200, 800);
+        mdi.show();
+        WindowOpener opener(g, &mdi);
+        opener.registerWindow(LogWindowKind(g, logView, [this] { return ownServices(); }));
+        ASSERT_TRUE(opener.open(QStringLiteral("OpenAdvancedLog")));
+        const QString form = outside ? QStringLiteral("Form85") : QStringLiteral("Form23");
+        QWidget *host = opener.loadedForm(form);
+        ASSERT_TRUE(host);
+        EXPECT_EQ(host->geometry().topLeft(), QPoint(240, 20)); // 3600 and 300 twips
+        const QPointer<QWidget> closed(host);
+        ASSERT_TRUE(opener.closeForm(form));
+        EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed.isNull(); }, 5000));
+    }
+}
+
 } // namespace
 } // namespace velorin::testing
 
