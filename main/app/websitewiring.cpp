@@ -40,6 +40,17 @@ private:
     StationWeb &m_site;
 };
 
+// The station's account as the station's web link makes it at each ask.
+class StationSiteAccess final : public website::SiteAccessSource
+{
+public:
+    explicit StationSiteAccess(const StationWeb &web) : m_site(web) {}
+    website::SiteAccess siteAccess() const override { return m_site.siteAccess(); }
+
+private:
+    const StationWeb &m_site;
+};
+
 } // namespace
 
 void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
@@ -61,7 +72,8 @@ void WireWebsite(MDIForm1 &window, StationWeb &web, Globals &g)
     test.topLevel = true;
     test.create = [site, &g]() -> QWidget * {
         auto *client = new website::SiteClient(site->siteAccess());
-        auto *form = new website::Form97(*client, g.DataPath + QStringLiteral("/html"));
+        auto *form = new website::Form97(*client, std::make_unique<StationSiteAccess>(*site),
+                                         g.DataPath + QStringLiteral("/html"));
         client->setParent(form);
         return form;
     };

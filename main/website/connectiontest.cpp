@@ -51,8 +51,9 @@ QString AccountTestReport(const SiteAnswer &answer)
            QString::number(*code);
 }
 
-Form97::Form97(SiteClient &client, const QString &localSiteFolder, QWidget *parent)
-    : QWidget(parent), m_client(client), m_folder(localSiteFolder)
+Form97::Form97(SiteClient &client, std::unique_ptr<const SiteAccessSource> account,
+               const QString &localSiteFolder, QWidget *parent)
+    : QWidget(parent), m_client(client), m_account(std::move(account)), m_folder(localSiteFolder)
 {
     setObjectName(QStringLiteral("Form97"));
     setWindowTitle(QStringLiteral("VelorinLive Connection Test"));
@@ -62,23 +63,25 @@ Form97::Form97(SiteClient &client, const QString &localSiteFolder, QWidget *pare
     m_log->setReadOnly(true);
     m_log->setPlainText(QStringLiteral("Press Test Account to check your VelorinLive account, "
                                        "Test Site to time the site's answer."));
-    m_account = NamedChild<QPushButton>("Button2", "Test Account", this);
+    m_accountButton = NamedChild<QPushButton>("Button2", "Test Account", this);
     m_site = NamedChild<QPushButton>("Button4", "Test Site", this);
     m_copy = NamedChild<QPushButton>("Button3", "Copy Log to Clipboard", this);
     m_exit = NamedChild<QPushButton>("Button1", "Exit", this);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {m_account, m_site, m_copy, m_exit})
+    for (QPushButton *b : {m_accountButton, m_site, m_copy, m_exit})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(caption);
     layout->addWidget(m_log);
     layout->addLayout(buttons);
-    connect(m_account, &QPushButton::clicked, this, &Form97::testAccount);
+    connect(m_accountButton, &QPushButton::clicked, this, &Form97::testAccount);
     connect(m_site, &QPushButton::clicked, this, &Form97::testSite);
     connect(m_copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(m_log->toPlainText()); });
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
 }
+
+Form97::~Form97() = default;
 
 QString Form97::logText() const
 {
@@ -87,8 +90,11 @@ QString Form97::logText() const
 
 void Form97::setRunning(bool running)
 {
-    m_account->setEnabled(!running);
+    m_accountButton->setEnabled(!running);
     m_site->setEnabled(!running);
+    // Each test asks for the account as it stands when it starts.
+    if (running && m_account)
+        m_client.setAccess(m_account->siteAccess());
 }
 
 void Form97::append(const QString &text)

@@ -42,6 +42,19 @@ SiteAccess WindowAccessTo(const QString &host)
     return W1awAccess(host, QStringLiteral("id"), 3000);
 }
 
+// The station's account as the operator leaves it between two tests.
+struct TestSiteAccess final : SiteAccessSource
+{
+    explicit TestSiteAccess(SiteAccess a) : access(std::make_shared<SiteAccess>(std::move(a))) {}
+    SiteAccess siteAccess() const override { return *access; }
+    std::shared_ptr<SiteAccess> access;
+};
+
+std::unique_ptr<const SiteAccessSource> AccessOf(const SiteClient &client)
+{
+    return std::make_unique<TestSiteAccess>(client.access());
+}
+
 QString RunTest(Form97 &form, const char *button)
 {
     bool ended = false;
@@ -63,7 +76,7 @@ TEST(ConnectionTest, AccountTexts)
     ASSERT_TRUE(site.up());
     TempFolder local;
     SiteClient client(WindowAccessTo(site.webHost()));
-    Form97 form(client, local.file(QStringLiteral("html")));
+    Form97 form(client, AccessOf(client), local.file(QStringLiteral("html")));
     const struct
     {
         Reply reply;
@@ -95,6 +108,29 @@ TEST(ConnectionTest, AccountTexts)
     EXPECT_EQ(posts.first().field(QStringLiteral("fol")).value, QStringLiteral("templates"));
 }
 
+// The operator corrects the station's call after a test that found no
+// account: the next test asks the service for the corrected one.
+TEST(ConnectionTest, EachTestTakesTheAccountAsItStandsThen)
+{
+    SitePeer site;
+    ASSERT_TRUE(site.up());
+    site.setReplies({{QStringLiteral("/w1aw/up_file.php"), {Reply{200, "0"}}},
+                     {QStringLiteral("/k1abc/up_file.php"), {Reply{404, "<html>No</html>"}}}});
+    TempFolder local;
+    SiteAccess typo = WindowAccessTo(site.webHost());
+    typo.accountCall = typo.myCall = QStringLiteral("K1ABC");
+    SiteClient client(typo);
+    auto account = std::make_unique<TestSiteAccess>(typo);
+    const std::shared_ptr<SiteAccess> station = account->access;
+    Form97 form(client, std::move(account), local.file(QStringLiteral("html")));
+    EXPECT_EQ(RunTest(form, "Button2").split(QStringLiteral("\n\n")).value(1),
+              QStringLiteral("User account not found."));
+    *station = WindowAccessTo(site.webHost());
+    EXPECT_EQ(RunTest(form, "Button2").split(QStringLiteral("\n\n")).value(1),
+              QStringLiteral("Velorin found your Live site."));
+    EXPECT_EQ(site.postsTo(QStringLiteral("/w1aw/up_file.php")).size(), 1);
+}
+
 TEST(ConnectionTest, SiteTimeAndFailure)
 {
     SitePeer site;
@@ -103,7 +139,7 @@ TEST(ConnectionTest, SiteTimeAndFailure)
         {{QStringLiteral("/programs/CkOrlimbVer.php"), {QStringLiteral("Version: 4.1")}}});
     TempFolder local;
     SiteClient client(WindowAccessTo(site.webHost()));
-    Form97 form(client, local.file(QStringLiteral("html")));
+    Form97 form(client, AccessOf(client), local.file(QStringLiteral("html")));
     const QString ok = RunTest(form, "Button4");
     EXPECT_TRUE(ok.startsWith(QStringLiteral("Connecting to VelorinLive...\nSuccess! Time = ")))
         << ok.toStdString();
@@ -112,7 +148,7 @@ TEST(ConnectionTest, SiteTimeAndFailure)
     const velorin::testing::RefusedPort closed;
     ASSERT_NE(closed.port(), 0);
     SiteClient nowhere(WindowAccessTo(QStringLiteral("127.0.0.1:%1").arg(closed.port())));
-    Form97 failing(nowhere, local.file(QStringLiteral("html")));
+    Form97 failing(nowhere, AccessOf(nowhere), local.file(QStringLiteral("html")));
     const QString failed = RunTest(failing, "Button4");
     EXPECT_FALSE(failed.contains(QStringLiteral("Success!")));
     EXPECT_TRUE(failed.contains(QStringLiteral("No answer from VelorinLive")))
