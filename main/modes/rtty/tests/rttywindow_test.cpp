@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -598,6 +599,66 @@ TEST(RttyWindow, PopupCommandsTakeTheSelectedReceivedWord)
     select(QStringLiteral("99"));
     f.w->runCommand(1094, 1089);
     EXPECT_EQ(rst->currentText(), QStringLiteral("599"));
+}
+
+// The operator's roads: a right click on a received word and a choice in
+// the menu it opens; the Edit menu's Paste and the View menu's XY Scope.
+TEST(RttyWindow, ThePopupOfAReceivedWordAndTheMenusRunTheirCommands)
+{
+    RttyWindowOnPeer f;
+    ASSERT_TRUE(f.linked());
+    auto *text = f.child<QTextEdit>("Text");
+    for (const char c : QByteArray("NAME JOE QTH ROME \r\n")) {
+        f.w->link().incomingChar = c;
+        f.w->CheckIncomingChar();
+    }
+    QTextCursor at = text->document()->find(QStringLiteral("JOE"));
+    ASSERT_FALSE(at.isNull());
+    at.setPosition(at.selectionStart() + 1);
+    const QPoint word = text->cursorRect(at).center();
+    QTest::mousePress(text->viewport(), Qt::RightButton, {}, word);
+    QTest::mouseRelease(text->viewport(), Qt::RightButton, {}, word);
+    auto *popup = f.w->findChild<QMenu *>(QStringLiteral("Popup1089"));
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000));
+    QAction *name = nullptr;
+    for (QAction *a : popup->actions())
+        if (a->property("commandId").toInt() == 1088)
+            name = a;
+    ASSERT_TRUE(name);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(name).center());
+    EXPECT_TRUE(QTest::qWaitFor([popup] { return !popup->isVisible(); }, 5000));
+    EXPECT_EQ(f.child<QLineEdit>("FlatEdit1")->text(), QStringLiteral("JOE"));
+
+    // Paste from the Edit menu.
+    f.peer.calls.clear();
+    QApplication::clipboard()->setText(QStringLiteral("tu 73"));
+    auto *bar = f.w->findChild<QMenuBar *>(QStringLiteral("CommandBars1"));
+    ASSERT_TRUE(bar);
+    const auto choose = [&](const QString &menuTitle, int id) {
+        QMenu *menu = nullptr;
+        for (QAction *a : bar->actions())
+            if (a->menu() && a->text().remove(QLatin1Char('&')) == menuTitle)
+                menu = a->menu();
+        ASSERT_TRUE(menu) << menuTitle.toStdString();
+        bar->setActiveAction(menu->menuAction());
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+        QAction *item = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->property("commandId").toInt() == id)
+                item = a;
+        ASSERT_TRUE(item);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 5000));
+    };
+    choose(QStringLiteral("Edit"), 1064);
+    EXPECT_TRUE(f.child<QTextEdit>("Text1")->toPlainText().endsWith(QStringLiteral("TU 73")));
+    ASSERT_TRUE(f.settled());
+    EXPECT_TRUE(f.handed().isEmpty()) << "pasted, not sent";
+
+    const bool scope = f.w->xyScope();
+    choose(QStringLiteral("View"), 1051);
+    EXPECT_NE(f.w->xyScope(), scope);
 }
 
 TEST(RttyWindow, PasteInCapitalsScopeTwiceAndHandOver)
