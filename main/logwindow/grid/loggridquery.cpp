@@ -217,7 +217,7 @@ bool LogGridQuery::make(const QString &logName, QString &call)
     if (!wasNew)
         w.FillEntityBoxes(call);
     m_gridReady = count > 0 && !m_dupeFound;
-    m_host.logView.setGridOrder(SortOrderText(q.order).remove(QStringLiteral("mainlog.")));
+    m_host.logView.setGridOrder(GridOrderText(q.order));
     showRecordCount();
     emit placed(currentCallColumnText());
     return true;
@@ -273,7 +273,7 @@ void LogGridQuery::sortBy(int column)
     m_view.horizontalScrollBar()->setValue(across);
     m_positioning = false;
     m_bypass = false;
-    m_host.logView.setGridOrder(SortOrderText(*shown).remove(QStringLiteral("mainlog.")));
+    m_host.logView.setGridOrder(GridOrderText(*shown));
 }
 
 void LogGridQuery::withoutRowEffects(const std::function<void()> &step, bool bypass)

@@ -244,6 +244,11 @@ QString SortOrderText(const SortOrder &order)
     return QStringLiteral("order by ") + terms.join(QStringLiteral(", "));
 }
 
+QString GridOrderText(const SortOrder &order)
+{
+    return SortOrderText(order).toLower().remove(QStringLiteral("mainlog."));
+}
+
 QString SortKeyExpression(const SortKey &key)
 {
     const QString col = MainLogColumnSql(key.column);

@@ -76,6 +76,9 @@ using SortOrder = QList<SortKey>;
 SortOrder ParseSortOrder(const QString &stored, const QStringList &columns);
 // The text that ParseSortOrder reads back ("order by mainlog.call DESC, ...").
 QString SortOrderText(const SortOrder &order);
+// The order as the printed log and the reports follow it: lower case, the
+// table's name left out ("order by call desc").
+QString GridOrderText(const SortOrder &order);
 // The SQL of one key and of the whole ORDER BY list (id last, for a stable order).
 QString SortKeyExpression(const SortKey &key);
 QString OrderByClause(const SortOrder &order, bool reversed = false);

@@ -445,6 +445,31 @@ TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)
     EXPECT_EQ(Count(g.Log.path(), "SELECT COUNT(*) FROM MainLog"), 3);
 }
 
+// The order the printed log follows is the grid's, in lower case and
+// without the table's name, after each header click of the mouse.
+TEST_F(LogGridTest, HeaderClicksGiveThePrintedLogTheGridOrderInLowerCase)
+{
+    for (const char *call : {"K2B", "K1A", "K3C"})
+        add({call, "Main", "2024-01-03T10:00:00Z", "40M"});
+    logView.setAllContacts(true);
+    open();
+    query("");
+    window->resize(600, 500);
+    window->show();
+    QHeaderView *header = grid().view()->horizontalHeader();
+    const auto click = [&](const char *caption) {
+        const int c = captionColumn(caption);
+        grid().view()->scrollTo(grid().model().index(0, c));
+        const int x = header->sectionViewportPosition(c) + header->sectionSize(c) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+        return logView.gridOrder();
+    };
+    EXPECT_EQ(click("Call"), "order by call");
+    EXPECT_EQ(click("Call"), "order by call desc");
+    EXPECT_EQ(click("Band"), "order by (band)");
+    EXPECT_EQ(click("Date"), "order by time_start desc");
+}
+
 // A header click with no contact to keep current sorts nothing and stores
 // no clause; the trace tells of it.
 TEST_F(LogGridTest, AHeaderClickOnAnEmptyGridChangesNoOrder)
