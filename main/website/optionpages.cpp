@@ -221,6 +221,9 @@ OptionPages::OptionPages(LiveSettingsContext &ctx,
     g->setRowStretch(3, 1);
     connect(m_note, &QLineEdit::textChanged, this,
             [this](const QString &t) { m_noteCounter->setText(NoteCounterText(t)); });
+    // What the operator types is his, also where the load did not fill it.
+    connect(m_note, &QLineEdit::textEdited, this, [this] { m_noteLoaded = true; });
+    connect(m_address, &QLineEdit::textEdited, this, [this] { m_addressLoaded = true; });
     connect(updateNote, &QPushButton::clicked, this, &OptionPages::updateNote);
     connect(viewMap, &QPushButton::clicked, this,
             [this] { m_ctx.openWeb(ActivityMapUrl(m_ctx.client.access().host)); });
@@ -383,7 +386,7 @@ void OptionPages::storeOptions() const
     g.AudioSpectrum = m_spectrum->isChecked();
     g.CalendarEnabled = m_calendar->isChecked();
     g.GmailAddress = m_calendarAddress->text();
-    // A box the load never filled holds no address of the operator's.
+    // A box neither the load nor the operator filled holds no address of his.
     if (m_addressLoaded)
         g.MailMyAddress = m_address->text();
 }

@@ -55,9 +55,10 @@ public:
     void loadPrivacyImage();
 
     // OK: the boxes into the settings (the e-mail address only when the
-    // load filled its box).
+    // load filled its box or the operator typed in it).
     void storeOptions() const;
-    // The close: the note (when the load filled it) and the Twitter switch.
+    // The close: the note (when the load filled it or the operator typed in
+    // it) and the Twitter switch.
     void storeOnClose() const;
 
     void saveMaps();

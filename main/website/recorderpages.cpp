@@ -78,6 +78,8 @@ RecorderPages::RecorderPages(LiveSettingsContext &ctx, QWidget *page, QWidget *k
     connect(m_play, &QPushButton::clicked, this, &RecorderPages::playRecorder);
     connect(m_card, &QComboBox::activated, this, &RecorderPages::chooseCard);
     connect(m_fileType, &QComboBox::activated, this, &RecorderPages::chooseFileType);
+    // The operator's own choice is one OK keeps, also after a stopped load.
+    connect(m_format, &QComboBox::activated, this, [this] { m_formatsLoaded = true; });
     connect(m_level, &QScrollBar::valueChanged, this, [this](int v) { m_rec->setLevel(v); });
 
     // Audio Voice Keyer
@@ -190,7 +192,8 @@ void RecorderPages::storeOptions() const
     Globals &g = m_ctx.g;
     g.Recorder.setLevel(m_level->value());
     g.Recorder.chooseLine(m_line->currentIndex());
-    // A format list the load did not fill says nothing of the operator's choice.
+    // A format list the load did not fill and the operator did not use says
+    // nothing of his choice.
     if (m_formatsLoaded)
         g.Recorder.chooseFormat(m_format->currentIndex());
     g.Recorder.chooseCard(m_card->currentIndex() >= 0 ? m_card->currentData().toInt() : 0);

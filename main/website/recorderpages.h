@@ -81,6 +81,7 @@ private:
     std::array<QPushButton *, 10> m_key{};
     std::array<QLabel *, 9> m_caption{};
     QPushButton *m_keyerRecord, *m_keyerStop, *m_keyerPlay, *m_keyerSave;
+    // The format list shows the stored format or the operator chose in it.
     bool m_formatsLoaded = false;
 };
 

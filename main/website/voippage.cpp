@@ -115,6 +115,8 @@ VoipPage::VoipPage(LiveSettingsContext &ctx, QWidget *page)
         m_ctx.g.Live.enableVoip(on);
         SaveSetting(QStringLiteral("VoIPEnabled"), on);
     });
+    // A port the operator types is his, also where the load did not fill it.
+    connect(m_port, &QLineEdit::textEdited, this, [this] { m_portLoaded = true; });
     connect(m_port, &QLineEdit::editingFinished, this, [this] {
         if (VoipPort(m_port->text())) {
             m_lastGoodPort = m_port->text().trimmed();

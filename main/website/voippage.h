@@ -32,7 +32,8 @@ public:
     void FillVoIPPage();
     // The load's port (the setting "VoIPPort").
     void loadPort();
-    // The close: the port, when the load filled it and it is a port.
+    // The close: the port, when the load filled it or the operator typed it,
+    // and it is a port.
     void storeOnClose() const;
     // GetOption on the radio options: the first chosen, 0 when none.
     int GetOption() const;

@@ -553,12 +553,10 @@ TEST(LiveSettings, LoadFillsEveryPage)
     EXPECT_TRUE(QFile::exists(t.home.file(QStringLiteral("Databases/playlist.db"))));
 }
 
-// A site that does not answer stops the load at the option record; the
-// controls it did not fill leave their settings alone at OK and at the close.
-TEST(LiveSettings, SilentSiteStopsAtTheOptionRecord)
+// The site does not answer for the option record; the note, the port and
+// the format are stored where the load does not reach.
+void SilenceTheOptionRecord(Live &t)
 {
-    Live t;
-    ASSERT_TRUE(t.site.up());
     t.site.setReplies(
         {{QStringLiteral("/w1aw/templates/layout.txt"), {Reply{200, "", -1, 0, true}}}});
     SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
@@ -566,6 +564,15 @@ TEST(LiveSettings, SilentSiteStopsAtTheOptionRecord)
     SaveSettingValue(QStringLiteral("Velorin"), QStringLiteral("Settings"),
                      QStringLiteral("VoIPPort"), 5070);
     globals().Recorder.chooseFormat(2);
+}
+
+// A site that does not answer stops the load at the option record; the
+// controls it did not fill leave their settings alone at OK and at the close.
+TEST(LiveSettings, SilentSiteStopsAtTheOptionRecord)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    SilenceTheOptionRecord(t);
     EXPECT_FALSE(t.open());
     ASSERT_FALSE(t.told.isEmpty());
     EXPECT_TRUE(t.told.last().startsWith(QStringLiteral("Error at 10: ")))
@@ -581,6 +588,50 @@ TEST(LiveSettings, SilentSiteStopsAtTheOptionRecord)
     EXPECT_EQ(globals().Recorder.format(), 2);
     EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 20m"));
     EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5070"));
+}
+
+// After a stopped load what the operator enters himself in a box the load
+// did not fill is what OK keeps: the format, the address, the note, the port.
+TEST(LiveSettings, WhatTheOperatorEntersAfterAStoppedLoadIsKeptByOk)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    SilenceTheOptionRecord(t);
+    EXPECT_FALSE(t.open());
+    const auto focus = [&t](QWidget *box) {
+        box->setFocus();
+        return QTest::qWaitFor([box] { return box->hasFocus(); }, kWaitMs);
+    };
+    t.show(QStringLiteral("Audio Recorder"));
+    auto *format = t.get<QComboBox>("Combo9");
+    ASSERT_GE(format->count(), 2);
+    ASSERT_EQ(format->currentIndex(), 0);
+    ASSERT_TRUE(focus(format));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(format->currentIndex(), 1);
+    const struct
+    {
+        const char *box;
+        const char *page;
+        const char *typed;
+    } boxes[] = {{"Text5", "E-mail", "k1zz@example.org"},
+                 {"Text3", "Sendora Message", "QRV 40m"},
+                 {"Text2000", "Audio VoIP", "5080"}};
+    for (const auto &b : boxes) {
+        t.show(QLatin1String(b.page));
+        auto *box = t.get<QLineEdit>(b.box);
+        ASSERT_TRUE(focus(box)) << b.box;
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QLatin1String(b.typed));
+        QTest::keyClick(box, Qt::Key_Tab);
+        ASSERT_EQ(box->text(), QLatin1String(b.typed)) << b.box;
+    }
+    QTest::mouseClick(t.get<QPushButton>("Button17"), Qt::LeftButton);
+    EXPECT_EQ(t.w->result(), QDialog::Accepted);
+    EXPECT_EQ(globals().Recorder.format(), 1);
+    EXPECT_EQ(globals().MailMyAddress, QStringLiteral("k1zz@example.org"));
+    EXPECT_EQ(t.setting("UserNote"), QStringLiteral("QRV 40m"));
+    EXPECT_EQ(t.setting("VoIPPort"), QStringLiteral("5080"));
 }
 
 // A new station's site holds no option record yet: the load goes on with
