@@ -119,6 +119,35 @@ protected:
                 return i;
         return -1;
     }
+    // Three contacts of one time and band, all listed, in a shown window.
+    void openShownOnThreeCalls()
+    {
+        for (const char *call : {"K2B", "K1A", "K3C"})
+            add({call, "Main", "2024-01-03T10:00:00Z", "40M"});
+        logView.setAllContacts(true);
+        open();
+        query("");
+        window->resize(600, 500);
+        window->show();
+    }
+    // A click on the header of the column captioned so, scrolled into view
+    // first; a right click is followed by the menu request the window system
+    // sends with it.
+    void clickHeader(const QString &caption, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const int c = captionColumn(caption);
+        ASSERT_GE(c, 0) << caption.toStdString();
+        grid().view()->scrollTo(grid().model().index(0, c));
+        QHeaderView *header = grid().view()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), button, {}, at);
+        if (button == Qt::RightButton) {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at,
+                                   header->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(header->viewport(), &menu);
+        }
+    }
 };
 
 TEST_F(LogGridTest, CallQueryLandsOnTheLastContactAndFlagsTheDuplicate)
@@ -449,25 +478,42 @@ TEST_F(LogGridTest, SortClicksAreKeptAcrossQueriesAndRestarts)
 // without the table's name, after each header click of the mouse.
 TEST_F(LogGridTest, HeaderClicksGiveThePrintedLogTheGridOrderInLowerCase)
 {
-    for (const char *call : {"K2B", "K1A", "K3C"})
-        add({call, "Main", "2024-01-03T10:00:00Z", "40M"});
-    logView.setAllContacts(true);
-    open();
-    query("");
-    window->resize(600, 500);
-    window->show();
-    QHeaderView *header = grid().view()->horizontalHeader();
+    openShownOnThreeCalls();
     const auto click = [&](const char *caption) {
-        const int c = captionColumn(caption);
-        grid().view()->scrollTo(grid().model().index(0, c));
-        const int x = header->sectionViewportPosition(c) + header->sectionSize(c) / 2;
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+        clickHeader(QLatin1String(caption));
         return logView.gridOrder();
     };
     EXPECT_EQ(click("Call"), "order by call");
     EXPECT_EQ(click("Call"), "order by call desc");
     EXPECT_EQ(click("Band"), "order by (band)");
     EXPECT_EQ(click("Date"), "order by time_start desc");
+}
+
+// A right click on the header band starts a composite sort, which the next
+// header click ends; while columns move it only tells how to leave.
+TEST_F(LogGridTest, TheHeaderBandsRightClickStartsACompositeSortOrTellsOfMovingColumns)
+{
+    openShownOnThreeCalls();
+    QTableView *view = grid().view();
+    clickHeader("Call");
+    ASSERT_EQ(g.LogComplexOrder, "order by mainlog.call");
+    boxAnswer = QMessageBox::Ok;
+    boxes.clear();
+    clickHeader("Mode", Qt::RightButton);
+    EXPECT_EQ(boxes, QStringList{"Click Header to add column to composite sort."});
+    EXPECT_EQ(view->cursor().shape(), Qt::WhatsThisCursor);
+    EXPECT_TRUE(grid().popup()->isHidden());
+    clickHeader("Mode");
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call, mainlog.mode");
+    EXPECT_NE(view->cursor().shape(), Qt::WhatsThisCursor);
+
+    grid().popupChosen(QStringLiteral("puMoveColumns"));
+    boxes.clear();
+    clickHeader("Call", Qt::RightButton);
+    EXPECT_EQ(boxes, QStringList{"Right-click over grid to leave Move Column mode."});
+    EXPECT_NE(view->cursor().shape(), Qt::WhatsThisCursor);
+    clickHeader("Date");
+    EXPECT_EQ(g.LogComplexOrder, "order by mainlog.call, mainlog.mode");
 }
 
 // A header click with no contact to keep current sorts nothing and stores
