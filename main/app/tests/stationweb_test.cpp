@@ -50,6 +50,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "dunmereproxy.h"
 #include "nimbrelproxy.h"
+#include "platform/httpclient.h"
 #include "tavrixproxy.h"
 
 #include <QAction>
@@ -287,7 +288,14 @@ TEST(StationWebWiring, TheFirstActivationOffersANewerVersionOnly)
             EXPECT_EQ(w.opened.last(), QUrl(QStringLiteral("https://") + w.site.webHost() +
                                             QStringLiteral("/vlldownloads.php")));
         } else {
-            QTest::qWait(200);
+            // Each request is a child of the site until its answer is taken.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return w.web->site()
+                        .findChildren<platform::HttpClient *>(QString(), Qt::FindDirectChildrenOnly)
+                        .isEmpty();
+                },
+                kSiteWaitMs));
             EXPECT_TRUE(w.opened.isEmpty());
             EXPECT_TRUE(w.boxes.filter(QStringLiteral("version")).isEmpty())
                 << w.boxes.join('|').toStdString();
