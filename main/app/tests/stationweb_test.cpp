@@ -207,6 +207,14 @@ struct Wired
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Each request of the site is its child until its answer is taken.
+    bool siteIdle() const
+    {
+        return web->site()
+            .findChildren<platform::HttpClient *>(QString(), Qt::FindDirectChildrenOnly)
+            .isEmpty();
+    }
+
     bool boxSays(const QString &text) const
     {
         return std::any_of(boxes.begin(), boxes.end(),
@@ -288,14 +296,7 @@ TEST(StationWebWiring, TheFirstActivationOffersANewerVersionOnly)
             EXPECT_EQ(w.opened.last(), QUrl(QStringLiteral("https://") + w.site.webHost() +
                                             QStringLiteral("/vlldownloads.php")));
         } else {
-            // Each request is a child of the site until its answer is taken.
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    return w.web->site()
-                        .findChildren<platform::HttpClient *>(QString(), Qt::FindDirectChildrenOnly)
-                        .isEmpty();
-                },
-                kSiteWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.siteIdle(); }, kSiteWaitMs));
             EXPECT_TRUE(w.opened.isEmpty());
             EXPECT_TRUE(w.boxes.filter(QStringLiteral("version")).isEmpty())
                 << w.boxes.join('|').toStdString();
@@ -493,7 +494,7 @@ TEST(StationWebWiring, AContactOfAModemWindowOrAnOutsideProgramReachesTheWebLog)
     w.g.MirrorLog = false;
     r.call = QStringLiteral("DL2XYZ");
     ASSERT_EQ(services->createLogRecord(r), LogRecordStored);
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.siteIdle(); }, kSiteWaitMs));
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/programs/log.php")).size(), 1);
 }
 
