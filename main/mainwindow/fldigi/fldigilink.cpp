@@ -244,10 +244,13 @@ void FldigiLink::logContact()
     r.mode = m_services->logMode(f.mode);
     r.rstSent = f.rstOut;
     r.rstReceived = f.rstIn;
-    r.timeHhmm = FldigiTimeOn(f.timeOn);
-    r.date = m_g.UtcDateText.isEmpty()
-                 ? QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate)
-                 : m_g.UtcDateText;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // fldigi fills its start time on its own window thread, so a contact
+    // logged straight after the call was entered can come without one: it
+    // is kept at the time fldigi logged it rather than refused.
+    r.timeHhmm = f.timeOn.trimmed().isEmpty() ? now.toString(QStringLiteral("HH:mm"))
+                                              : FldigiTimeOn(f.timeOn);
+    r.date = m_g.UtcDateText.isEmpty() ? now.date().toString(Qt::ISODate) : m_g.UtcDateText;
     r.name = f.name;
     r.secondQth = f.qth;
     r.state = f.state;

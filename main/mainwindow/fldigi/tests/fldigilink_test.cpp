@@ -334,6 +334,54 @@ TEST(FldigiLogging, AContactTheLogbookRefusesIsTold)
         << told.first().toStdString();
 }
 
+// fldigi has not filled its start time when the contact is logged (it does
+// so on its own window thread): the contact is stored at the time it was
+// logged, not refused for a time it never had.
+TEST(FldigiLogging, AContactWithoutFldigisStartTimeIsStoredAtItsLoggingTime)
+{
+    TempFolder tmp;
+    Globals g;
+    g.Log.setLogName(QStringLiteral("Main"));
+    const QString logbook = tmp.file(QStringLiteral("Logbook.db"));
+    ASSERT_TRUE(CreateEmptyLogbook(logbook));
+    ScriptedServer server;
+    server.replies["fldigi.name"] = Value("fldigi");
+    server.replies["fldigi.config_dir"] = Value(tmp.path().toUtf8() + "/");
+    server.replies["log.get_call"] = Value("K1ABC");
+    server.replies["log.get_frequency"] = Value("14070.150");
+    server.replies["log.get_time_on"] = Value("");
+    server.replies["modem.get_name"] = Value("BPSK31");
+    tmp.writeFile(QStringLiteral("logs/logbook.adif"), "<EOH>\n");
+    TestFldigiServices services(g);
+    services.on.logContext = [&] { return LogRecordContext{g, logbook, {}}; };
+    QStringList told;
+    services.on.contactNotStored = [&](const QString &why) { told << why; };
+    FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
+    link.setEndpoint(QStringLiteral("127.0.0.1"), server.serverPort());
+    QSignalSpy done(&link, &FldigiLink::pollDone);
+    QSignalSpy logged(&link, &FldigiLink::contactLogged);
+    link.PollFldigi();
+    ASSERT_TRUE(done.wait(20000));
+    tmp.writeFile(QStringLiteral("logs/logbook.adif"), "<EOH>\n<CALL:5>K1ABC<EOR>\n");
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    link.PollFldigi();
+    ASSERT_TRUE(done.wait(20000));
+    const QDateTime after = QDateTime::currentDateTimeUtc();
+    ASSERT_EQ(logged.count(), 1);
+    EXPECT_EQ(logged.first().at(0).toInt(), qint32(LogRecordStored))
+        << told.join('|').toStdString();
+    EXPECT_TRUE(told.isEmpty());
+    const QDateTime stored = QDateTime::fromString(
+        testing::Scalar(logbook,
+                        QStringLiteral("SELECT time_start FROM MainLog WHERE call = 'K1ABC'"))
+            .toString(),
+        Qt::ISODate);
+    ASSERT_TRUE(stored.isValid());
+    // Minutes as the log keeps them; the seconds come from the clock.
+    EXPECT_GE(stored.toSecsSinceEpoch(), before.toSecsSinceEpoch() / 60 * 60);
+    EXPECT_LE(stored.toSecsSinceEpoch(), after.toSecsSinceEpoch() + 60);
+}
+
 // With tracing on, the status log is read aloud: each line, the stages of
 // the line that names the logbook, and the logbook found.
 TEST(FldigiStatusLog, TheReadingOfTheStatusLogIsTraced)
