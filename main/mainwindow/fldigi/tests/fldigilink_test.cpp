@@ -294,44 +294,65 @@ TEST(FldigiBadReplies, FaultsCutAndHugeRepliesNeverBecomeACallOrAContact)
     EXPECT_EQ(logged, 1);
 }
 
+// fldigi as a script with K1ABC entered at a start time, its logbook still
+// without a contact, and the link polling it; the contact is then logged
+// in fldigi.
+struct ScriptedContact
+{
+    ScriptedContact(const QByteArray &timeOn, const QString &logbook)
+    {
+        g.Log.setLogName(QStringLiteral("Main"));
+        server.replies["fldigi.name"] = Value("fldigi");
+        server.replies["fldigi.config_dir"] = Value(tmp.path().toUtf8() + "/");
+        server.replies["log.get_call"] = Value("K1ABC");
+        server.replies["log.get_frequency"] = Value("14070.150");
+        server.replies["log.get_time_on"] = Value(timeOn);
+        server.replies["modem.get_name"] = Value("BPSK31");
+        tmp.writeFile(QStringLiteral("logs/logbook.adif"), "<EOH>\n");
+        TestFldigiServices services(g);
+        services.on.logContext = [this, path = tmp.file(logbook)] {
+            return LogRecordContext{g, path, {}};
+        };
+        services.on.contactNotStored = [this](const QString &why) { told << why; };
+        link = std::make_unique<FldigiLink>(g, std::make_unique<TestFldigiServices>(services));
+        link->setEndpoint(QStringLiteral("127.0.0.1"), server.serverPort());
+    }
+    bool poll()
+    {
+        QSignalSpy done(link.get(), &FldigiLink::pollDone);
+        link->PollFldigi();
+        return done.wait(20000);
+    }
+    // fldigi's logbook grows by the contact; the next poll sees it.
+    void logInFldigi()
+    {
+        tmp.writeFile(QStringLiteral("logs/logbook.adif"), "<EOH>\n<CALL:5>K1ABC<EOR>\n");
+    }
+
+    TempFolder tmp;
+    Globals g;
+    ScriptedServer server;
+    QStringList told;
+    std::unique_ptr<FldigiLink> link;
+};
+
 // A contact fldigi logged that the logbook does not take is told, naming
 // the call: it is not lost without a word.
 TEST(FldigiLogging, AContactTheLogbookRefusesIsTold)
 {
-    TempFolder tmp;
-    Globals g;
-    g.Log.setLogName(QStringLiteral("Main"));
-    ScriptedServer server;
-    server.replies["fldigi.name"] = Value("fldigi");
-    server.replies["fldigi.config_dir"] = Value(tmp.path().toUtf8() + "/");
-    server.replies["log.get_call"] = Value("K1ABC");
-    server.replies["log.get_frequency"] = Value("14070.150");
-    server.replies["log.get_time_on"] = Value("0427");
-    server.replies["modem.get_name"] = Value("BPSK31");
-    tmp.writeFile(QStringLiteral("logs/logbook.adif"), "<EOH>\n");
+    ScriptedContact f("0427", QStringLiteral("broken.db"));
     // A file that is no logbook: the row cannot be stored.
-    tmp.writeFile(QStringLiteral("broken.db"), "not a database");
-    TestFldigiServices services(g);
-    services.on.logContext = [&] {
-        return LogRecordContext{g, tmp.file(QStringLiteral("broken.db")), {}};
-    };
-    QStringList told;
-    services.on.contactNotStored = [&](const QString &why) { told << why; };
-    FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
-    link.setEndpoint(QStringLiteral("127.0.0.1"), server.serverPort());
-    QSignalSpy done(&link, &FldigiLink::pollDone);
-    QSignalSpy logged(&link, &FldigiLink::contactLogged);
-    link.PollFldigi(); // the logbook's length as it is
-    ASSERT_TRUE(done.wait(20000));
-    EXPECT_TRUE(told.isEmpty());
-    tmp.writeFile(QStringLiteral("logs/logbook.adif"), "<EOH>\n<CALL:5>K1ABC<EOR>\n");
-    link.PollFldigi();
-    ASSERT_TRUE(done.wait(20000));
+    f.tmp.writeFile(QStringLiteral("broken.db"), "not a database");
+    QSignalSpy logged(f.link.get(), &FldigiLink::contactLogged);
+    ASSERT_TRUE(f.poll()); // the logbook's length as it is
+    EXPECT_TRUE(f.told.isEmpty());
+    f.logInFldigi();
+    ASSERT_TRUE(f.poll());
     ASSERT_EQ(logged.count(), 1);
     EXPECT_NE(logged.first().at(0).toInt(), qint32(LogRecordStored));
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told.first().startsWith(QStringLiteral("The contact with K1ABC was not stored")))
-        << told.first().toStdString();
+    ASSERT_EQ(f.told.size(), 1);
+    EXPECT_TRUE(f.told.first().startsWith(QStringLiteral("The contact with K1ABC was not stored")))
+        << f.told.first().toStdString();
 }
 
 // fldigi has not filled its start time when the contact is logged (it does
@@ -339,38 +360,19 @@ TEST(FldigiLogging, AContactTheLogbookRefusesIsTold)
 // logged, not refused for a time it never had.
 TEST(FldigiLogging, AContactWithoutFldigisStartTimeIsStoredAtItsLoggingTime)
 {
-    TempFolder tmp;
-    Globals g;
-    g.Log.setLogName(QStringLiteral("Main"));
-    const QString logbook = tmp.file(QStringLiteral("Logbook.db"));
+    ScriptedContact f("", QStringLiteral("Logbook.db"));
+    const QString logbook = f.tmp.file(QStringLiteral("Logbook.db"));
     ASSERT_TRUE(CreateEmptyLogbook(logbook));
-    ScriptedServer server;
-    server.replies["fldigi.name"] = Value("fldigi");
-    server.replies["fldigi.config_dir"] = Value(tmp.path().toUtf8() + "/");
-    server.replies["log.get_call"] = Value("K1ABC");
-    server.replies["log.get_frequency"] = Value("14070.150");
-    server.replies["log.get_time_on"] = Value("");
-    server.replies["modem.get_name"] = Value("BPSK31");
-    tmp.writeFile(QStringLiteral("logs/logbook.adif"), "<EOH>\n");
-    TestFldigiServices services(g);
-    services.on.logContext = [&] { return LogRecordContext{g, logbook, {}}; };
-    QStringList told;
-    services.on.contactNotStored = [&](const QString &why) { told << why; };
-    FldigiLink link(g, std::make_unique<TestFldigiServices>(services));
-    link.setEndpoint(QStringLiteral("127.0.0.1"), server.serverPort());
-    QSignalSpy done(&link, &FldigiLink::pollDone);
-    QSignalSpy logged(&link, &FldigiLink::contactLogged);
-    link.PollFldigi();
-    ASSERT_TRUE(done.wait(20000));
-    tmp.writeFile(QStringLiteral("logs/logbook.adif"), "<EOH>\n<CALL:5>K1ABC<EOR>\n");
+    QSignalSpy logged(f.link.get(), &FldigiLink::contactLogged);
+    ASSERT_TRUE(f.poll());
+    f.logInFldigi();
     const QDateTime before = QDateTime::currentDateTimeUtc();
-    link.PollFldigi();
-    ASSERT_TRUE(done.wait(20000));
+    ASSERT_TRUE(f.poll());
     const QDateTime after = QDateTime::currentDateTimeUtc();
     ASSERT_EQ(logged.count(), 1);
     EXPECT_EQ(logged.first().at(0).toInt(), qint32(LogRecordStored))
-        << told.join('|').toStdString();
-    EXPECT_TRUE(told.isEmpty());
+        << f.told.join('|').toStdString();
+    EXPECT_TRUE(f.told.isEmpty());
     const QDateTime stored = QDateTime::fromString(
         testing::Scalar(logbook,
                         QStringLiteral("SELECT time_start FROM MainLog WHERE call = 'K1ABC'"))
