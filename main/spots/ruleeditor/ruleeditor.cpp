@@ -126,6 +126,11 @@ void Form11::load()
     m_ageMinutes = 0;
     m_lines = RuleDescriptionLines();
     m_name->setText(m_rule.name);
+    // Also on a rule that could not be read: the tips belong to the window.
+    ShowToolTips(m_g.DisplayToolTips, {{m_conditions, "List of possible conditions"},
+                                       {m_actions, "List of possible actions"},
+                                       {m_text, "Rule details"},
+                                       {m_name, "Rule name"}});
     // A new rule starts from fixed values, never from the rule edited last.
     m_state = RuleEditState();
     const auto conditionPhrases = ConditionPhrases(m_g.KM);
@@ -181,10 +186,6 @@ void Form11::load()
     m_lines.buildActionText();
     showDescription();
 
-    ShowToolTips(m_g.DisplayToolTips, {{m_conditions, "List of possible conditions"},
-                                       {m_actions, "List of possible actions"},
-                                       {m_text, "Rule details"},
-                                       {m_name, "Rule name"}});
 }
 
 void Form11::fillLists()

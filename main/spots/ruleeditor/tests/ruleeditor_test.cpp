@@ -471,6 +471,10 @@ TEST_F(Form11Test, MissingRuleShowsNothingAndChangesNothing)
     EXPECT_FALSE(Child(*f, "Command1")->isEnabled());
     EXPECT_FALSE(Child<QListWidget>(*f, "List1")->isEnabled());
     EXPECT_EQ(row(other).value("RuleName").toString(), u"Other"_qs);
+    // The window's tips are there as on any opening.
+    EXPECT_EQ(Child<QListWidget>(*f, "List1")->toolTip(), u"List of possible conditions"_qs);
+    EXPECT_EQ(Child<QWidget>(*f, "RuleText")->toolTip(), u"Rule details"_qs);
+    EXPECT_EQ(Child<QWidget>(*f, "Text1")->toolTip(), u"Rule name"_qs);
 }
 
 TEST_F(Form11Test, JoinWordsAndActionOrder)
