@@ -185,7 +185,6 @@ void Form11::load()
     m_lines.buildConditionText();
     m_lines.buildActionText();
     showDescription();
-
 }
 
 void Form11::fillLists()
