@@ -2011,3 +2011,53 @@ TEST(LiveSettings, SaveDesignWaitsForTheSiteAction)
     EXPECT_TRUE(after.readAll().contains("//styles>:Column"));
     EXPECT_TRUE(t.readSite(QStringLiteral("subcharts.php")).contains("//styles>:Column"));
 }
+
+// The station note goes out whole from the page, by the button and by its
+// access key, once per press; a refused note is tried again and told nothing.
+TEST(LiveSettings, UpdateSiteSendsTheWholeNoteOncePerPress)
+{
+    Live t;
+    ASSERT_TRUE(t.site.up());
+    ASSERT_TRUE(t.open());
+    t.show(QStringLiteral("Sendora Message"));
+    QApplication::setActiveWindow(t.w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.w.get()));
+    const QString path = QStringLiteral("/programs/orlimbupdate.php");
+    const QString note = QStringLiteral("QRV 20m and 40m CW every evening");
+    ASSERT_EQ(note.size(), 32);
+    auto *box = t.get<QLineEdit>("Text3");
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, note);
+    EXPECT_EQ(t.get<QLabel>("Label26")->text(), QStringLiteral("-2 chars left"));
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Alt+U" : "the button");
+        const qsizetype before = t.site.requestsTo(path).size();
+        if (byKey) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return t.site.requestsTo(path).size() > before; },
+                                        kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !t.w->context().busy(); }, kWaitMs));
+        } else {
+            ASSERT_TRUE(t.click("UpdateSite1"));
+        }
+        const QStringList sent = t.site.requestsTo(path).mid(before);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(SitePeer::values(sent.first()).value("Field"), QStringLiteral("Note"));
+        EXPECT_EQ(SitePeer::values(sent.first()).value("Data"), note);
+        EXPECT_TRUE(sent.first().contains(QStringLiteral("QRV+20m+and+40m")));
+        EXPECT_FALSE(QApplication::overrideCursor());
+    }
+    t.site.setAnswers({{path, {QStringLiteral("ERROR")}}});
+    const qsizetype before = t.site.requestsTo(path).size();
+    const qsizetype toldBefore = t.told.size();
+    ASSERT_TRUE(t.click("UpdateSite1"));
+    EXPECT_EQ(t.site.requestsTo(path).size() - before, 2);
+    EXPECT_EQ(t.told.size(), toldBefore);
+    EXPECT_FALSE(QApplication::overrideCursor());
+
+    ASSERT_TRUE(t.click("Button52"));
+    ASSERT_FALSE(t.opened.isEmpty());
+    EXPECT_EQ(t.opened.last(), QStringLiteral("https://") + t.access.host +
+                                   QStringLiteral("/vllactivity.php"));
+}
