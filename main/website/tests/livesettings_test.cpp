@@ -2035,8 +2035,8 @@ TEST(LiveSettings, UpdateSiteSendsTheWholeNoteOncePerPress)
         const qsizetype before = t.site.requestsTo(path).size();
         if (byKey) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return t.site.requestsTo(path).size() > before; },
-                                        kWaitMs));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return t.site.requestsTo(path).size() > before; }, kWaitMs));
             ASSERT_TRUE(QTest::qWaitFor([&] { return !t.w->context().busy(); }, kWaitMs));
         } else {
             ASSERT_TRUE(t.click("UpdateSite1"));
@@ -2058,6 +2058,6 @@ TEST(LiveSettings, UpdateSiteSendsTheWholeNoteOncePerPress)
 
     ASSERT_TRUE(t.click("Button52"));
     ASSERT_FALSE(t.opened.isEmpty());
-    EXPECT_EQ(t.opened.last(), QStringLiteral("https://") + t.access.host +
-                                   QStringLiteral("/vllactivity.php"));
+    EXPECT_EQ(t.opened.last(),
+              QStringLiteral("https://") + t.access.host + QStringLiteral("/vllactivity.php"));
 }
