@@ -59,8 +59,8 @@ Form11::Form11(Globals &g, const QString &spotListPath, const RuleToEdit &rule, 
         ShowProgramMessage(this, QMessageBox::Question, text, QMessageBox::Ok);
     };
     confirm = [this](const QString &text) {
-        return QMessageBox::warning(this, QStringLiteral("Velorin"), text,
-                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+        return ShowProgramMessage(this, QMessageBox::Warning, text,
+                                  QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
     spotDialogs = RuleEditorSpotDialogs();
 

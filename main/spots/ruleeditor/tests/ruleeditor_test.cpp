@@ -3,6 +3,7 @@
 #include "main/spots/ruleeditor/actiondialogs.h"
 #include "main/spots/ruleeditor/ruleeditor.h"
 #include "testsupport/modalanswer.h"
+#include "testsupport/waitfor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -584,4 +585,35 @@ TEST_F(Form11Test, FailedSaveIsToldAndNotReportedAsOk)
     EXPECT_TRUE(messages.first().startsWith(u"The rule could not be saved: "_qs));
     EXPECT_TRUE(f->isVisible());
     EXPECT_NE(f->result(), QDialog::Accepted);
+}
+
+// Enter on the forward link opens the warning while the key is still down:
+// its repeats do not answer the warning, and Cancel there opens no chooser.
+TEST_F(Form11Test, AHeldEnterDoesNotAnswerTheForwardWarning)
+{
+    rule.isNew = true;
+    // The window's own warning box.
+    auto f = std::make_unique<Form11>(g, spotList(), rule);
+    f->show();
+    Tick(Child<QListWidget>(*f, "List2"), 6);
+    bool chooser = false;
+    f->showModal = [&](QDialog &) { chooser = true; };
+    bool stayed = false;
+    QString told;
+    const velorin::testing::ModalAnswer<QMessageBox> box([&](QMessageBox &m) {
+        told = m.text();
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(focus, &held);
+        velorin::testing::DrainPostedEvents();
+        stayed = m.isVisible();
+        if (stayed)
+            m.button(QMessageBox::Cancel)->click();
+    });
+    ASSERT_TRUE(ClickLink(Child<QTextBrowser>(*f, "RuleText"), Action(6)));
+    ASSERT_TRUE(box.answered());
+    EXPECT_EQ(told, u"IMPORTANT: Do NOT forward a spot back to it's source!"_qs);
+    EXPECT_TRUE(stayed) << "a repeat of the held key answered the warning";
+    EXPECT_FALSE(chooser);
 }
