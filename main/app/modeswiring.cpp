@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/app/stationservices.h"
 #include "main/core/globals.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/modes/psk/pskwindows.h"
@@ -58,7 +59,8 @@ public:
     bool confirm(const QString &question) override
     {
         // Asked of the operator's own press (Log): a modal question is due.
-        return QMessageBox::question(&m_w, QStringLiteral("Velorin"), question) == QMessageBox::Yes;
+        return ShowProgramMessage(&m_w, QMessageBox::Question, question,
+                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
     void setFrequencyDirect(qint32 f) override { m_radio.SetFrequencyDirect(f); }
     void setPTT(bool on) override { m_radio.SetPTT(on); }

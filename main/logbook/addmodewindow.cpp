@@ -1,6 +1,7 @@
 #include "main/logbook/addmodewindow.h"
 
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/modetable.h"
 
 #include <QGroupBox>
@@ -119,7 +120,7 @@ void Form46::message(const QString &text)
     if (m_message)
         m_message(text);
     else
-        QMessageBox::warning(this, QStringLiteral("Velorin"), text);
+        ShowProgramMessage(this, QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 } // namespace velorin

@@ -1,5 +1,6 @@
 #include "main/printing/previewpane.h"
 
+#include "main/core/widgets/programmessage.h"
 #include "main/printing/printsurface.h"
 
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ PreviewPane *MakePreviewWindow(const QString &caption, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pane);
     QObject::connect(pane, &PreviewPane::printFailed, window, [window](const QString &reason) {
-        QMessageBox::warning(window, QStringLiteral("Velorin"), reason);
+        ShowProgramMessage(window, QMessageBox::Warning, reason, QMessageBox::Ok);
     });
     window->resize(900, 650);
     return pane;

@@ -3,6 +3,7 @@
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/core/zipbackup.h"
 
 #include <QApplication>
@@ -159,7 +160,7 @@ private:
             if (m_ui.warn)
                 m_ui.warn(message);
             else
-                QMessageBox::warning(m_parent, kTitle, message);
+                ShowTitledMessage(m_parent, QMessageBox::Warning, kTitle, message, QMessageBox::Ok);
         } else {
             ending.written = true;
             if (m_settings.siteInUse && m_settings.askToUpload && m_ui.offerUpload)
@@ -279,10 +280,10 @@ void OfferLogbookBackup(Globals &g, QWidget *parent, const BackupSettings &setti
             QStringLiteral("Back up logbook and support databases to ") + archive;
         const bool yes = [&] {
             const NormalPointer normal;
-            return ui.ask ? ui.ask(question)
-                          : QMessageBox::question(parent, kTitle, question,
-                                                  QMessageBox::Yes | QMessageBox::No) ==
-                                QMessageBox::Yes;
+            return ui.ask
+                       ? ui.ask(question)
+                       : ShowTitledMessage(parent, QMessageBox::Question, kTitle, question,
+                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
         }();
         g.Backups.restartCount();
         if (yes)

@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/core/workfiles.h"
 #include "main/core/zipbackup.h"
 
@@ -111,7 +112,7 @@ void WarnNotMade(QWidget *parent, const ExitBackupUi &ui, const QString &message
     if (ui.backup.warn)
         ui.backup.warn(message);
     else
-        QMessageBox::warning(parent, kTitle, message);
+        ShowTitledMessage(parent, QMessageBox::Warning, kTitle, message, QMessageBox::Ok);
 }
 
 } // namespace
@@ -190,10 +191,9 @@ void RunExitBackup(Globals &g, QWidget *parent, const ExitBackupUi &ui,
         if (ui.speak)
             ui.speak(plan.question);
         const int answer =
-            ui.ask
-                ? ui.ask(plan.question)
-                : QMessageBox::question(parent, kTitle, plan.question,
-                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            ui.ask ? ui.ask(plan.question)
+                   : ShowTitledMessage(parent, QMessageBox::Question, kTitle, plan.question,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel)
             return done(false);
         if (answer != QMessageBox::Yes)

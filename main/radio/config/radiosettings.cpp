@@ -2,6 +2,7 @@
 
 #include "main/core/settingkeys.h"
 #include "main/core/shownsetting.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/radio/config/heldkeying.h"
 
 #include <QApplication>
@@ -106,9 +107,9 @@ QMessageBox::StandardButton Form61Hooks::message(QWidget *parent, const QString 
                                                  QMessageBox::StandardButtons buttons,
                                                  QMessageBox::Icon icon)
 {
-    return icon == QMessageBox::Warning
-               ? QMessageBox::warning(parent, QStringLiteral("Velorin"), text, buttons)
-               : QMessageBox::information(parent, QStringLiteral("Velorin"), text, buttons);
+    return ShowProgramMessage(
+        parent, icon == QMessageBox::Warning ? QMessageBox::Warning : QMessageBox::Information,
+        text, buttons);
 }
 
 Form61::Form61(Globals &g, ConfigServer &server, QStringList parallelPorts,

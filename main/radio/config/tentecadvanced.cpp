@@ -1,5 +1,7 @@
 #include "main/radio/config/tentecadvanced.h"
 
+#include "main/core/widgets/programmessage.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,8 +42,8 @@ Dialog23::Dialog23(QString &path, std::function<void(const QString &)> warn, QWi
             if (warn)
                 warn(QStringLiteral("Path not found."));
             else
-                QMessageBox::warning(this, QStringLiteral("Velorin"),
-                                     QStringLiteral("Path not found."));
+                ShowProgramMessage(this, QMessageBox::Warning, QStringLiteral("Path not found."),
+                                   QMessageBox::Ok);
             m_box->setFocus();
             return;
         }

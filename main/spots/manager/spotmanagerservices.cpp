@@ -2,6 +2,7 @@
 
 #include "calldata/entity/geometry.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/spots/manager/spotdialogs.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ std::optional<QString> SpotManagerServices::askPriority(const QString &current)
 void SpotManagerServices::message(const QString &text)
 {
     const NormalPointer normal;
-    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Velorin"), text);
+    ShowProgramMessage(QApplication::activeWindow(), QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 void SpotManagerServices::notice(const QString &text)
@@ -44,22 +45,21 @@ void SpotManagerServices::inform(const QString &text)
 void SpotManagerServices::request(const QString &text)
 {
     const NormalPointer normal;
-    QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Velorin"), text,
-                          QMessageBox::Ok);
+    ShowProgramMessage(QApplication::activeWindow(), QMessageBox::Question, text, QMessageBox::Ok);
 }
 
 bool SpotManagerServices::confirmYesNo(const QString &text)
 {
     const NormalPointer normal;
-    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Velorin"), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return ShowProgramMessage(QApplication::activeWindow(), QMessageBox::Question, text,
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool SpotManagerServices::confirm(const QString &text)
 {
     const NormalPointer normal;
-    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Velorin"), text,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return ShowProgramMessage(QApplication::activeWindow(), QMessageBox::Question, text,
+                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 int SpotManagerServices::runDialog(QDialog &dialog)

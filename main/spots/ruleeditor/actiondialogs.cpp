@@ -1,5 +1,6 @@
 #include "main/spots/ruleeditor/actiondialogs.h"
 
+#include "main/core/widgets/programmessage.h"
 #include "main/logbook/dbconnection.h"
 #include "main/mainwindow/help/popuphelp.h"
 #include "main/spots/ruleeditor/valueanswers.h"
@@ -32,7 +33,7 @@ namespace {
 
 void Inform(QWidget *parent, const QString &text)
 {
-    QMessageBox::information(parent, QStringLiteral("Velorin"), text);
+    ShowProgramMessage(parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 // A pin choice: a mouse release on it ticks it and clears the other one;
@@ -365,7 +366,7 @@ Form39::Form39(QString &dialogValueText, const QString &spotListPath, const QStr
     : ValueDialog("Form39", QStringLiteral("Select Folder"), parent), m_shownFolder(shownFolder)
 {
     message = [this](const QString &text) {
-        QMessageBox::warning(this, QStringLiteral("Velorin"), text);
+        ShowProgramMessage(this, QMessageBox::Warning, text, QMessageBox::Ok);
     };
     auto *layout = new QVBoxLayout(this);
     m_tree = Named(new QTreeWidget(this), "TreeV");

@@ -1,6 +1,7 @@
 #include "main/spots/ruleeditor/entitystatusdialogs.h"
 
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/rowgrid.h"
 #include "main/logbook/dbconnection.h"
 
@@ -148,7 +149,7 @@ Form37::Form37(QString &dialogValueText, QWidget *parent)
     : ValueDialog("Form37", QStringLiteral("Contact Status"), parent)
 {
     message = [this](const QString &text) {
-        QMessageBox::information(this, QStringLiteral("Velorin"), text);
+        ShowProgramMessage(this, QMessageBox::Information, text, QMessageBox::Ok);
     };
     auto *outer = new QVBoxLayout(this);
     auto *columns = new QHBoxLayout;
