@@ -37,6 +37,7 @@
 #include "main/core/widgets/backupdialog.h"
 #include "main/core/widgets/exitbackup.h"
 #include "main/core/widgets/pasteguard.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/designers/labels/labeldesigner.h"
 #include "main/designers/labels/labeldesignerwindow.h"
 #include "main/designers/log/logdesignerwindow.h"
@@ -878,8 +879,7 @@ void ShowStartOutcome(const StartOutcome &outcome)
     const QMessageBox::Icon icon = outcome.kind == StartOutcome::Kind::AlreadyRunning
                                        ? QMessageBox::Warning
                                        : QMessageBox::NoIcon;
-    QMessageBox box(icon, QStringLiteral("Velorin"), outcome.message(), QMessageBox::Ok);
-    box.exec();
+    ShowProgramMessage(nullptr, icon, outcome.message(), QMessageBox::Ok);
 }
 
 StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFolders &folders)

@@ -1,5 +1,6 @@
 #include "main/mainwindow/about.h"
 
+#include "main/core/widgets/programmessage.h"
 #include "main/mainwindow/splash.h"
 
 #include <QApplication>
@@ -93,10 +94,9 @@ void frmAbout::StartSysInfo()
         if (!path.isEmpty() && QProcess::startDetached(path, {}))
             return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
-                    QStringLiteral("System Information Is Unavailable At This Time"),
-                    QMessageBox::Ok, this);
-    box.exec();
+    ShowTitledMessage(this, QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+                      QStringLiteral("System Information Is Unavailable At This Time"),
+                      QMessageBox::Ok);
 }
 
 void frmAbout::SendSupportMail()

@@ -3,6 +3,7 @@
 #include "calldata/lookup/pellumcontrol.h"
 #include "main/core/focuscall.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/windowhelpers.h"
 
 #include <QEvent>
@@ -120,8 +121,7 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     setObjectName(QStringLiteral("Form21"));
     setWindowTitle(QStringLiteral("Send DX Spot"));
     tell = [this](const QString &text, QMessageBox::Icon icon) {
-        QMessageBox box(icon, QStringLiteral("Velorin"), text, QMessageBox::Ok, this);
-        box.exec();
+        ShowProgramMessage(this, icon, text, QMessageBox::Ok);
     };
     auto *grid = new QGridLayout(this);
     auto box = [this, grid](const char *name, const char *labelName, const QString &caption,

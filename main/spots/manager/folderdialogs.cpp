@@ -2,6 +2,7 @@
 
 #include "main/core/globals.h"
 #include "main/core/widgets/activationwatch.h"
+#include "main/core/widgets/programmessage.h"
 #include "main/core/widgets/selectonentry.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/managerlogic.h"
@@ -26,8 +27,7 @@ namespace {
 
 void ShowBox(QWidget *parent, const QString &text, QMessageBox::Icon icon)
 {
-    QMessageBox box(icon, QStringLiteral("Velorin"), text, QMessageBox::Ok, parent);
-    box.exec();
+    ShowProgramMessage(parent, icon, text, QMessageBox::Ok);
 }
 
 // The OK and Cancel buttons of both dialogs; Cancel closes without a change.

@@ -32,9 +32,7 @@ void SpotManagerServices::message(const QString &text)
 void SpotManagerServices::notice(const QString &text)
 {
     const NormalPointer normal;
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velorin"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    ShowProgramMessage(QApplication::activeWindow(), QMessageBox::NoIcon, text, QMessageBox::Ok);
 }
 
 void SpotManagerServices::inform(const QString &text)

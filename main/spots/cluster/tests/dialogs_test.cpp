@@ -112,6 +112,39 @@ TEST(SendSpotDialog, EachBoxShowsItsIcon)
     EXPECT_EQ(told, expected);
 }
 
+// Enter on Send brings up the refusal while the key is still down: its
+// repeats do not answer the box.
+TEST(SendSpotDialog, AHeldEnterDoesNotAnswerTheRefusal)
+{
+    Globals g;
+    Form21 dialog(g, nullptr);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Type(dialog, "Text1", QStringLiteral("JA1ABC"));
+    Type(dialog, "Text2", QStringLiteral("abc.0"));
+    auto *frequency = dialog.findChild<QLineEdit *>(QStringLiteral("Text2"));
+    frequency->setFocus();
+    bool stayed = false;
+    QString told;
+    const velorin::testing::ModalAnswer<QMessageBox> box([&](QMessageBox &m) {
+        told = m.text();
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(focus, &held);
+        velorin::testing::DrainPostedEvents();
+        stayed = m.isVisible();
+        if (stayed)
+            m.button(QMessageBox::Ok)->click();
+    });
+    QTest::keyClick(frequency, Qt::Key_Return);
+    ASSERT_TRUE(box.answered());
+    EXPECT_EQ(told, QStringLiteral("Frequency must be a number of kHz."));
+    EXPECT_TRUE(stayed) << "a repeat of the held key answered the box";
+    EXPECT_FALSE(dialog.entry());
+}
+
 // A frequency that is no number leaves Send ready: pressed, it says why.
 TEST(SendSpotDialog, SendSaysWhatIsWrongInsteadOfGreyingOut)
 {
