@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -21,6 +22,18 @@ inline void HoldKey(QWidget *to, Qt::Key key, Qt::KeyboardModifiers modifiers, i
     for (int i = 0; i < repeats; ++i)
         RepeatHeldKey(to, key, modifiers);
     QTest::simulateEvent(to, false, key, modifiers, QString(), false);
+}
+
+// A repeat of Return, still held from the key that opened `dialog`, at the
+// control that has the focus: true when the dialog is still open after it.
+inline bool StaysOpenUnderAHeldReturn(QWidget &dialog)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !dialog.isVisible())
+        return false;
+    RepeatHeldKey(focus, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return dialog.isVisible();
 }
 
 } // namespace velorin::testing

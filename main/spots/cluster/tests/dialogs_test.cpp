@@ -17,6 +17,7 @@
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/senddxspot.h"
 #include "testsupport/activationround.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/waitfor.h"
 
@@ -129,12 +130,7 @@ TEST(SendSpotDialog, AHeldEnterDoesNotAnswerTheRefusal)
     QString told;
     const velorin::testing::ModalAnswer<QMessageBox> box([&](QMessageBox &m) {
         told = m.text();
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus);
-        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(focus, &held);
-        velorin::testing::DrainPostedEvents();
-        stayed = m.isVisible();
+        stayed = velorin::testing::StaysOpenUnderAHeldReturn(m);
         if (stayed)
             m.button(QMessageBox::Ok)->click();
     });

@@ -2,8 +2,8 @@
 
 #include "main/spots/ruleeditor/actiondialogs.h"
 #include "main/spots/ruleeditor/ruleeditor.h"
+#include "testsupport/heldkey.h"
 #include "testsupport/modalanswer.h"
-#include "testsupport/waitfor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -602,12 +602,7 @@ TEST_F(Form11Test, AHeldEnterDoesNotAnswerTheForwardWarning)
     QString told;
     const velorin::testing::ModalAnswer<QMessageBox> box([&](QMessageBox &m) {
         told = m.text();
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus);
-        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(focus, &held);
-        velorin::testing::DrainPostedEvents();
-        stayed = m.isVisible();
+        stayed = velorin::testing::StaysOpenUnderAHeldReturn(m);
         if (stayed)
             m.button(QMessageBox::Cancel)->click();
     });
