@@ -65,6 +65,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +80,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlError>
@@ -93,6 +95,7 @@
 #include <QWhatsThis>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 
 using namespace velorin;
@@ -1864,6 +1867,138 @@ TEST(FrameWiring, ThePhotoViewerShowsTheWholePicture)
             << area->visibleRegion().boundingRect().height();
         EXPECT_LT(viewer->height(), pixels.height() + 40) << "sized to the picture";
     }
+}
+
+// The top-left corner and size of `w` in the coordinates of `form`.
+QRect PlaceIn(const QWidget &w, const QWidget &form)
+{
+    return QRect(w.mapTo(&form, QPoint(0, 0)), w.size());
+}
+
+// Each terminal and the spot manager draw their rules where they belong: each
+// lies below one control and above another, and the long ones grow with the
+// window while the short one keeps its length.
+TEST(FrameWiring, TheClusterWindowsDrawTheirRulesInPlace)
+{
+    LoadedFrame f;
+    f.window->resize(1400, 900);
+    f.g.TelnetAutoStart = false;
+    WindowOpener &opener = f.window->opener();
+    struct Rule
+    {
+        const char *line, *above, *below;
+        bool edgeAbove; // lies right on the lower edge of `above`
+        bool stretches;
+    };
+    const struct
+    {
+        const char *opener, *form;
+        std::vector<Rule> rules;
+    } windows[] = {
+        {"OpenPacketCluster",
+         "Form3",
+         {{"Line2", "ActiveBar1", "Announce", false, true},
+          {"Line1", "Announce", "Announce1", false, false},
+          {"Line3", "Announce1", "SSTab1", false, true}}},
+        {"OpenTelnet",
+         "Form64",
+         {{"Line2", "ActiveBar1", "Announce", false, true},
+          {"Line1", "Announce", "Announce1", false, false},
+          {"Line3", "Announce1", "RemoteText", false, true}}},
+        {"OpenSpotManager",
+         "Form6",
+         {{"Line2", "CommandBars2", "Picture1", true, true},
+          {"Line4", "CountryLabel", "Line1", false, true},
+          {"Line1", "Picture1", "Picture2", true, true}}},
+    };
+    for (const auto &w : windows)
+        [&] {
+            SCOPED_TRACE(w.form);
+            ASSERT_TRUE(opener.open(QString::fromLatin1(w.opener)));
+            QWidget *host = nullptr;
+            ASSERT_TRUE(Eventually([&] {
+                host = opener.loadedForm(QString::fromLatin1(w.form));
+                return host && host->isVisible();
+            }));
+            host->showNormal();
+            host->resize(700, 500);
+            auto *form = host->findChild<QWidget *>(QString::fromLatin1(w.form));
+            if (!form && host->objectName() == QLatin1String(w.form))
+                form = host;
+            ASSERT_TRUE(form);
+            const auto child = [form](const char *name) {
+                return form->findChild<QWidget *>(QString::fromLatin1(name));
+            };
+            QWidget *first = child(w.rules.front().line);
+            ASSERT_TRUE(first) << "no " << w.rules.front().line;
+            ASSERT_TRUE(Eventually([&] { return first->width() > 200; }));
+            std::map<std::string, int> widths;
+            for (const Rule &r : w.rules) {
+                SCOPED_TRACE(r.line);
+                auto *line = qobject_cast<QFrame *>(child(r.line));
+                QWidget *above = child(r.above);
+                QWidget *below = child(r.below);
+                ASSERT_TRUE(line && above && below);
+                EXPECT_TRUE(line->isVisibleTo(form));
+                EXPECT_EQ(line->frameShape(), QFrame::HLine);
+                const QRect at = PlaceIn(*line, *form);
+                if (r.edgeAbove)
+                    EXPECT_EQ(at.top(), PlaceIn(*above, *form).bottom() + 1);
+                else
+                    EXPECT_GT(at.top(), PlaceIn(*above, *form).bottom());
+                EXPECT_LT(at.bottom(), PlaceIn(*below, *form).top());
+                widths[r.line] = line->width();
+            }
+            const int before = form->width();
+            host->resize(host->width() + 150, host->height());
+            ASSERT_TRUE(Eventually([&] { return form->width() == before + 150; }));
+            for (const Rule &r : w.rules) {
+                SCOPED_TRACE(r.line);
+                QWidget *line = child(r.line);
+                EXPECT_TRUE(Eventually([&] {
+                    return line->width() == widths[r.line] + (r.stretches ? 150 : 0);
+                })) << line->width()
+                    << " after " << widths[r.line];
+            }
+            host->close();
+            ASSERT_TRUE(
+                Eventually([&] { return !opener.loadedForm(QString::fromLatin1(w.form)); }));
+        }();
+}
+
+// The Send DX Spot dialog's rule parts the long comment from the buttons.
+TEST(FrameWiring, TheSendSpotDialogsRulePartsTheLongCommentFromTheButtons)
+{
+    LoadedFrame f;
+    f.g.SpotDestination = 8 | 64; // own list and the web site service: the long comment shows
+    bool checked = false;
+    {
+        velorin::testing::ModalAnswer<QDialog> answer(
+            [](QDialog &d) { return d.objectName() == QLatin1String("Form21"); },
+            [&checked](QDialog &d) {
+                const auto done = qScopeGuard([&d] { d.reject(); });
+                const auto child = [&d](const char *name) {
+                    return d.findChild<QWidget *>(QString::fromLatin1(name));
+                };
+                auto *line = qobject_cast<QFrame *>(child("Line1"));
+                QWidget *comment = child("Text5");
+                ASSERT_TRUE(line && comment) << "no rule";
+                EXPECT_TRUE(line->isVisible());
+                EXPECT_EQ(line->frameShape(), QFrame::HLine);
+                EXPECT_GT(line->y(), comment->geometry().bottom());
+                for (const char *button : {"PushButton1", "Command1", "Command2"})
+                    EXPECT_LT(line->geometry().bottom(), child(button)->y()) << button;
+                EXPECT_LE(line->x(), comment->x());
+                EXPECT_GE(line->geometry().right(), child("Command2")->geometry().right());
+                checked = true;
+            });
+        f.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : f.window.get(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(Eventually([&] { return answer.answered(); }));
+    }
+    EXPECT_TRUE(checked);
 }
 
 } // namespace

@@ -104,7 +104,7 @@ void Form3::buildWindow()
     m_hold = WireHoldTool(*this, "tbPacketHold", [this] { toggleHold(); });
 
     auto *strip = NamedChild<QWidget>("Picture1", this);
-    auto *grid = new QGridLayout(strip);
+    QGridLayout *grid = RuledPanelGrid(*strip);
     m_announce = PanelLabel(*strip, "Announce");
     m_announce1 = PanelLabel(*strip, "Announce1");
     m_age = PanelLabel(*strip, "Age");
@@ -124,9 +124,9 @@ void Form3::buildWindow()
     grid->addWidget(m_holdLabel, 0, 2);
     grid->addWidget(m_wwvLabel, 0, 3);
     grid->addWidget(m_privateLabel, 0, 4);
-    grid->addWidget(m_announce1, 1, 0);
-    grid->addWidget(m_age, 1, 1);
-    grid->addWidget(m_linkLabel, 1, 2, 1, 3);
+    grid->addWidget(m_announce1, 2, 0);
+    grid->addWidget(m_age, 2, 1);
+    grid->addWidget(m_linkLabel, 2, 2, 1, 3);
     for (QLabel *l : {m_onFreq, m_holdLabel, m_wwvLabel, m_privateLabel})
         l->hide();
     layout->addWidget(strip);

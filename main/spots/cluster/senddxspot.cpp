@@ -4,6 +4,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/core/widgets/programmessage.h"
+#include "main/core/widgets/separatorline.h"
 #include "main/core/widgets/windowhelpers.h"
 
 #include <QEvent>
@@ -144,9 +145,10 @@ Form21::Form21(Globals &g, calldata::PellumControl *pellum, QWidget *parent)
     m_send = NamedChild<QPushButton>("Command1", "Send", this);
     m_send->setDefault(true);
     auto *cancel = NamedChild<QPushButton>("Command2", "Cancel", this);
-    grid->addWidget(gridButton, 6, 0);
-    grid->addWidget(m_send, 6, 1);
-    grid->addWidget(cancel, 6, 2);
+    grid->addWidget(SeparatorLine("Line1", this), 6, 0, 1, 3);
+    grid->addWidget(gridButton, 7, 0);
+    grid->addWidget(m_send, 7, 1);
+    grid->addWidget(cancel, 7, 2);
 
     // Load.
     m_mode->setText(m_g.Rig().sMode);

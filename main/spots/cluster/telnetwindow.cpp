@@ -193,7 +193,7 @@ void Form64::buildWindow()
             &QAction::triggered, this, &Form64::clearLocalPane);
 
     m_panel = NamedChild<QWidget>("Picture1", this);
-    auto *panel = new QGridLayout(m_panel);
+    QGridLayout *panel = RuledPanelGrid(*m_panel);
     m_onFreq = PanelLabel(*m_panel, "onfreq", QStringLiteral("On Frequency"));
     m_announce = PanelLabel(*m_panel, "Announce");
     m_announce1 = PanelLabel(*m_panel, "Announce1");
@@ -202,8 +202,8 @@ void Form64::buildWindow()
     panel->addWidget(m_announce, 0, 0);
     panel->addWidget(m_onFreq, 0, 1);
     panel->addWidget(m_holdLabel, 0, 2);
-    panel->addWidget(m_announce1, 1, 0);
-    panel->addWidget(m_age, 1, 2);
+    panel->addWidget(m_announce1, 2, 0);
+    panel->addWidget(m_age, 2, 2);
     m_onFreq->hide();
     m_holdLabel->hide();
     layout->addWidget(m_panel);

@@ -8,11 +8,13 @@
 #include "main/core/settingsstore.h"
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/separatorline.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/shownspot.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -146,6 +148,20 @@ void FollowActivation(QWidget &window, std::function<void()> activated,
 QLabel *PanelLabel(QWidget &panel, const char *name, const QString &text)
 {
     return NamedChild<QLabel>(name, text, &panel);
+}
+
+QGridLayout *RuledPanelGrid(QWidget &panel)
+{
+    auto *column = new QVBoxLayout(&panel);
+    column->addWidget(SeparatorLine("Line2", &panel));
+    auto *grid = new QGridLayout;
+    column->addLayout(grid);
+    column->addWidget(SeparatorLine("Line3", &panel));
+    auto *shortRule = SeparatorLine("Line1", &panel);
+    // Short and left-aligned; a narrow window may still shorten it.
+    shortRule->setMaximumWidth(120);
+    grid->addWidget(shortRule, 1, 0, Qt::AlignLeft);
+    return grid;
 }
 
 QString WindowSetting(const Globals &g, const QString &key, const QString &def)

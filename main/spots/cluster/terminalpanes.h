@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QTextEdit;
@@ -75,6 +76,12 @@ void FollowActivation(QWidget &window, std::function<void()> activated,
 
 // A label of a window's info panel, found by `name`.
 QLabel *PanelLabel(QWidget &panel, const char *name, const QString &text = QString());
+
+// The grid of a window's info panel, between the panel's rules "Line2" along
+// its top and "Line3" along its bottom, both as wide as the panel. Row 1 of
+// the grid holds the short rule "Line1" under the first column, which keeps
+// its length as the window grows; the labels go in rows 0 and 2.
+QGridLayout *RuledPanelGrid(QWidget &panel);
 
 // A window's own setting (section "Settings"), or the default.
 QString WindowSetting(const Globals &g, const QString &key, const QString &def);

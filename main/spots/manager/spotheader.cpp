@@ -1,5 +1,6 @@
 #include "main/spots/manager/spotheader.h"
 
+#include "main/core/widgets/separatorline.h"
 #include "main/spots/manager/headerclock.h"
 
 #include <QGridLayout>
@@ -39,6 +40,7 @@ SpotHeader::SpotHeader(const Globals &g, QWidget *parent) : QWidget(parent)
     head->addWidget(m_announce1, 1, 0, 1, 2);
     head->addWidget(m_country, 2, 0, 1, 2);
     head->addWidget(m_busy, 2, 0);
+    head->addWidget(SeparatorLine("Line4", this), 3, 0, 1, 3);
 }
 
 QLabel *SpotHeader::label(const char *name, const QString &text)

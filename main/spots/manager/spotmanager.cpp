@@ -11,6 +11,7 @@
 #include "main/core/widgets/activationwatch.h"
 #include "main/core/widgets/altmenukeys.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/separatorline.h"
 #include "main/core/widgets/textpanes.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
@@ -265,9 +266,11 @@ void Form6::buildWindow()
     m_bars->setObjectName(QStringLiteral("CommandBars2"));
     m_bars->setNativeMenuBar(false);
     layout->setMenuBar(m_bars);
-
+    // Rules at the toolbar's and at the header strip's bottom edge.
+    layout->addWidget(SeparatorLine("Line2", this));
     m_header = new SpotHeader(m_g, this);
     layout->addWidget(m_header);
+    layout->addWidget(SeparatorLine("Line1", this));
 
     auto *picture2 = new QSplitter(Qt::Horizontal, this);
     picture2->setObjectName(QStringLiteral("Picture2"));
