@@ -1,6 +1,10 @@
 #pragma once
 
+#include "testsupport/modalanswer.h"
+
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -35,5 +39,27 @@ inline bool StaysOpenUnderAHeldReturn(QWidget &dialog)
     QCoreApplication::processEvents();
     return dialog.isVisible();
 }
+
+// The next message box, opened by a Return still held: its text, whether a
+// repeat of the key left it open, and then `button` pressed to close it.
+class HeldReturnBox
+{
+public:
+    explicit HeldReturnBox(QMessageBox::StandardButton button)
+        : m_box([this, button](QMessageBox &m) {
+              told = m.text();
+              stayed = StaysOpenUnderAHeldReturn(m);
+              if (stayed)
+                  m.button(button)->click();
+          })
+    {}
+    bool answered() const { return m_box.answered(); }
+
+    QString told;
+    bool stayed = false;
+
+private:
+    ModalAnswer<QMessageBox> m_box;
+};
 
 } // namespace velorin::testing

@@ -1789,22 +1789,30 @@ TEST(QslPrinting, TheFilterSwitchWithSelectedRowsPrintsThoseRows)
     EXPECT_TRUE(d.notices.isEmpty());
 }
 
+namespace {
+
+// `count` more contacts whose card is pending, T0 onwards.
+void AddPendingCards(PrintingDesigner &d, int count)
+{
+    DbConnection c(d.g.Log.path());
+    QSqlDatabase db = c.db();
+    db.transaction();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO MainLog (call, time_start, log_name, qsl_sent) "
+                             "VALUES (?, '2025-01-01T00:00:00Z', 'Main', 'P')"));
+    for (int i = 0; i < count; ++i) {
+        q.addBindValue(QStringLiteral("T%1").arg(i));
+        ASSERT_TRUE(q.exec());
+    }
+    ASSERT_TRUE(db.commit());
+}
+
+} // namespace
+
 TEST(QslPrinting, MoreThan5000CardsAskFirst)
 {
     PrintingDesigner d;
-    {
-        DbConnection c(d.g.Log.path());
-        QSqlDatabase db = c.db();
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO MainLog (call, time_start, log_name, qsl_sent) "
-                                 "VALUES (?, '2025-01-01T00:00:00Z', 'Main', 'P')"));
-        for (int i = 0; i < 4994; ++i) {
-            q.addBindValue(QStringLiteral("T%1").arg(i));
-            ASSERT_TRUE(q.exec());
-        }
-        db.commit();
-    }
+    ASSERT_NO_FATAL_FAILURE(AddPendingCards(d, 4994)); // beside the log's own, 5001 cards
     Form28 &w = d.openPrinting();
     w.printing().DoPrintPreview(w);
     d.printFile = d.folder.file(QStringLiteral("cards.pdf"));
@@ -1823,19 +1831,7 @@ TEST(QslPrinting, MoreThan5000CardsAskFirst)
 TEST(QslPrinting, SelectionPrintsACurrentContactBeyondTheFirst5000)
 {
     PrintingDesigner d;
-    {
-        DbConnection c(d.g.Log.path());
-        QSqlDatabase db = c.db();
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO MainLog (call, time_start, log_name, qsl_sent) "
-                                 "VALUES (?, '2025-01-01T00:00:00Z', 'Main', 'P')"));
-        for (int i = 0; i < 4994; ++i) {
-            q.addBindValue(QStringLiteral("T%1").arg(i));
-            ASSERT_TRUE(q.exec());
-        }
-        db.commit();
-    }
+    ASSERT_NO_FATAL_FAILURE(AddPendingCards(d, 4994)); // beside the log's own, 5001 cards
     Form28 &w = d.openPrinting();
     ASSERT_TRUE(designers::testing::ClickTool(w, *w.ActiveBar1, QStringLiteral("miPrintpreview")));
     auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));

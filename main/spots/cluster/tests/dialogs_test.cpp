@@ -126,18 +126,11 @@ TEST(SendSpotDialog, AHeldEnterDoesNotAnswerTheRefusal)
     Type(dialog, "Text2", QStringLiteral("abc.0"));
     auto *frequency = dialog.findChild<QLineEdit *>(QStringLiteral("Text2"));
     frequency->setFocus();
-    bool stayed = false;
-    QString told;
-    const velorin::testing::ModalAnswer<QMessageBox> box([&](QMessageBox &m) {
-        told = m.text();
-        stayed = velorin::testing::StaysOpenUnderAHeldReturn(m);
-        if (stayed)
-            m.button(QMessageBox::Ok)->click();
-    });
+    velorin::testing::HeldReturnBox box(QMessageBox::Ok);
     QTest::keyClick(frequency, Qt::Key_Return);
     ASSERT_TRUE(box.answered());
-    EXPECT_EQ(told, QStringLiteral("Frequency must be a number of kHz."));
-    EXPECT_TRUE(stayed) << "a repeat of the held key answered the box";
+    EXPECT_EQ(box.told, QStringLiteral("Frequency must be a number of kHz."));
+    EXPECT_TRUE(box.stayed) << "a repeat of the held key answered the box";
     EXPECT_FALSE(dialog.entry());
 }
 

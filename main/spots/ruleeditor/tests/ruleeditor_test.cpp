@@ -598,17 +598,10 @@ TEST_F(Form11Test, AHeldEnterDoesNotAnswerTheForwardWarning)
     Tick(Child<QListWidget>(*f, "List2"), 6);
     bool chooser = false;
     f->showModal = [&](QDialog &) { chooser = true; };
-    bool stayed = false;
-    QString told;
-    const velorin::testing::ModalAnswer<QMessageBox> box([&](QMessageBox &m) {
-        told = m.text();
-        stayed = velorin::testing::StaysOpenUnderAHeldReturn(m);
-        if (stayed)
-            m.button(QMessageBox::Cancel)->click();
-    });
+    velorin::testing::HeldReturnBox box(QMessageBox::Cancel);
     ASSERT_TRUE(ClickLink(Child<QTextBrowser>(*f, "RuleText"), Action(6)));
     ASSERT_TRUE(box.answered());
-    EXPECT_EQ(told, u"IMPORTANT: Do NOT forward a spot back to it's source!"_qs);
-    EXPECT_TRUE(stayed) << "a repeat of the held key answered the warning";
+    EXPECT_EQ(box.told, u"IMPORTANT: Do NOT forward a spot back to it's source!"_qs);
+    EXPECT_TRUE(box.stayed) << "a repeat of the held key answered the warning";
     EXPECT_FALSE(chooser);
 }
