@@ -413,3 +413,46 @@ TEST(SelectionCommands, AreaTakesWhatStartsInsideItAndPlacesFollowTheMainWindow)
 
 } // namespace
 } // namespace velorin::designers
+
+// Keys as the window system sends them: to the control with the focus.
+TEST(TextEditDialog, EnterTabAndEscapeAtTheShownDialog)
+{
+    const auto shown = [](Form29 &d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        return QTest::qWaitForWindowActive(&d) && QApplication::focusWidget() == d.Text1;
+    };
+    {
+        Form29 d(QStringLiteral("QSL de W1AW"), true);
+        ASSERT_TRUE(shown(d));
+        EXPECT_EQ(d.Text1->selectedText(), QStringLiteral("QSL de W1AW"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("TNX"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.text(), QStringLiteral("TNX"));
+    }
+    {
+        Form29 d(QString(1200, QLatin1Char('a')), true);
+        ASSERT_TRUE(shown(d));
+        EXPECT_EQ(d.Text1->selectedText().size(), 1000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+        EXPECT_EQ(d.Text1->text(), QStringLiteral("b") + QString(200, QLatin1Char('a')));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.text(), QString());
+    }
+    {
+        Form29 d(QStringLiteral("x"), true);
+        ASSERT_TRUE(shown(d));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.Command2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.Command1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.Text1);
+        EXPECT_EQ(d.Text1->selectedText(), QStringLiteral("x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(d.text(), QStringLiteral("x"));
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+}
