@@ -1088,3 +1088,23 @@ TEST(WasAwardWindow, AllLogsWithNoLogChosenSaysSoAndSearchesTheCurrentLog)
     EXPECT_EQ(a.messages, QStringList{velorin::NoLogsSelectedMessage()});
     EXPECT_EQ(w.rows().at(texas).call, QStringLiteral("W5NEW"));
 }
+
+TEST(WasAwardWindow, EscapeHidesTheContactListWhereverTheFocusIs)
+{
+    AwardWindow a;
+    Form87 &w = a.open();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // The window sees the key before the box or button that has the focus.
+    for (QWidget *focused :
+         {static_cast<QWidget *>(w.awardBox()), static_cast<QWidget *>(w.endorsementBox()),
+          static_cast<QWidget *>(w.autoSelectButton())}) {
+        SCOPED_TRACE(focused->objectName().toStdString());
+        w.Grid_CellButton(3);
+        ASSERT_TRUE(w.contactList()->isVisible());
+        focused->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(w.contactList()->isVisible());
+    }
+}
