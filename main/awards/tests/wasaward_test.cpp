@@ -17,6 +17,7 @@
 #include "testsupport/modalanswer.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/waitfor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1107,4 +1108,31 @@ TEST(WasAwardWindow, EscapeHidesTheContactListWhereverTheFocusIs)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_FALSE(w.contactList()->isVisible());
     }
+}
+
+TEST(WasAwardWindow, ArrowKeysInTheBoxesSaveAndLoadTheSlots)
+{
+    AwardWindow a;
+    a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
+    Form87 &w = a.open();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    velorin::testing::DrainPostedEvents();
+    const int texas = 42;
+    w.Grid_CellButton(texas);
+    ASSERT_GE(w.contactList()->count(), 2);
+    w.List1_Click(1);
+    ASSERT_TRUE(w.rows().at(texas).hasCall());
+    w.endorsementBox()->setFocus();
+    QTest::keyClick(w.endorsementBox(), Qt::Key_Down);
+    EXPECT_EQ(w.endorsementBox()->currentText(), QStringLiteral("SSB"));
+    EXPECT_FALSE(w.rows().at(texas).hasCall());
+    QTest::keyClick(w.endorsementBox(), Qt::Key_Up);
+    EXPECT_TRUE(w.rows().at(texas).hasCall());
+    w.awardBox()->setFocus();
+    QTest::keyClick(w.awardBox(), Qt::Key_Down);
+    EXPECT_EQ(w.awardBox()->currentText(), QStringLiteral("RTTY"));
+    EXPECT_FALSE(w.rows().at(texas).hasCall());
+    QTest::keyClick(w.awardBox(), Qt::Key_Up);
+    EXPECT_TRUE(w.rows().at(texas).hasCall());
 }
