@@ -424,6 +424,16 @@ struct AwardWindow
         return *w;
     }
 
+    // Opened and made the active window, for keys sent where the window
+    // system sends them.
+    Form87 &openActive()
+    {
+        Form87 &form = open();
+        QApplication::setActiveWindow(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        return form;
+    }
+
     void choose(QComboBox *box, const QString &text)
     {
         box->setCurrentText(text);
@@ -984,9 +994,7 @@ TEST(WasAwardWindow, TheContactListClosesWhenAnotherEndorsementIsChosen)
 {
     AwardWindow a;
     a.f.addContact(StateQso("W5OLD", 291, "TX", "2019-01-01T10:00:00Z"));
-    Form87 &w = a.open();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Form87 &w = a.openActive();
     const int texas = 42;
     w.Grid_CellButton(texas);
     ASSERT_TRUE(w.contactList()->isVisible());
@@ -1038,9 +1046,7 @@ TEST(WasAwardWindow, ContactChosenWithTheArrowKeysIsPickedAsAClickPicksIt)
 {
     AwardWindow a;
     a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
-    Form87 &w = a.open();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Form87 &w = a.openActive();
     const int texas = 42;
     w.Grid_CellButton(texas);
     QListWidget *list = w.contactList();
@@ -1093,9 +1099,7 @@ TEST(WasAwardWindow, AllLogsWithNoLogChosenSaysSoAndSearchesTheCurrentLog)
 TEST(WasAwardWindow, EscapeHidesTheContactListWhereverTheFocusIs)
 {
     AwardWindow a;
-    Form87 &w = a.open();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Form87 &w = a.openActive();
     // The window sees the key before the box or button that has the focus.
     for (QWidget *focused :
          {static_cast<QWidget *>(w.awardBox()), static_cast<QWidget *>(w.endorsementBox()),
@@ -1114,9 +1118,7 @@ TEST(WasAwardWindow, ArrowKeysInTheBoxesSaveAndLoadTheSlots)
 {
     AwardWindow a;
     a.f.addContact(StateQso("W5NEW", 291, "TX", "2021-01-01T10:00:00Z"));
-    Form87 &w = a.open();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Form87 &w = a.openActive();
     velorin::testing::DrainPostedEvents();
     const int texas = 42;
     w.Grid_CellButton(texas);
