@@ -100,9 +100,17 @@ QString SpotDestinationText(qint16 mask)
     return QStringLiteral("Spot will be sent to ") + to.left(to.size() - 1);
 }
 
+namespace {
+// Tenths of a kHz, a half going to the even tenth (the default rounding mode).
+qint64 RadioTenths(qint64 tenHertz)
+{
+    return std::llrint(tenHertz / 10.0);
+}
+} // namespace
+
 QString SpotBoxFrequency(RadioFrequency f)
 {
-    return TenthsText(std::llround(f / 10.0));
+    return TenthsText(RadioTenths(f));
 }
 
 std::optional<QString> SplitNoteText(RadioFrequency receive, RadioFrequency transmit)
@@ -110,7 +118,7 @@ std::optional<QString> SplitNoteText(RadioFrequency receive, RadioFrequency tran
     const qint64 d = qint64(transmit) - receive;
     if (d == 0 || d >= 5000)
         return std::nullopt;
-    const qint64 tenths = std::llround(std::abs(d) / 10.0);
+    const qint64 tenths = RadioTenths(std::abs(d));
     QString s = QString::number(tenths);
     return QString::fromLatin1(d > 0 ? "Up " : "Dn ") + s.left(s.size() - 1) + QLatin1Char('.') +
            s.right(1);

@@ -248,6 +248,25 @@ TEST(SendSpotDialog, FollowsTheRadioAndNamesTheDestinations)
     EXPECT_FALSE(SplitNoteText(1402500, 1402500));
 }
 
+// A radio half-way between two tenths of a kHz shows the even one, when the
+// dialog opens and when its timer follows the radio.
+TEST(SendSpotDialog, AHalfTenthOfTheRadioRoundsToTheEvenTenth)
+{
+    Globals g;
+    WritableRig(g).lFrequency = 1402505;
+    WritableRig(g).lSplitFrequency = 1402530;
+    WritableRig(g).bSplitOn = true;
+    Form21 dialog(g, nullptr);
+    EXPECT_EQ(Box(dialog, "Text2"), QStringLiteral("14025.0"));
+    EXPECT_EQ(Box(dialog, "Text3"), QStringLiteral("Up .2"));
+    WritableRig(g).lFrequency = 705025;
+    WritableRig(g).lSplitFrequency = 705070;
+    EXPECT_TRUE(velorin::testing::WaitForEqual([&] { return Box(dialog, "Text2"); },
+                                               QStringLiteral("7050.2")));
+    EXPECT_TRUE(velorin::testing::WaitForEqual([&] { return Box(dialog, "Text3"); },
+                                               QStringLiteral("Up .4")));
+}
+
 // The shared look-up state, fresh while a test uses it and after.
 struct FreshLookups
 {
