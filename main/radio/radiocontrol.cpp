@@ -241,10 +241,12 @@ void RadioControl::followBand(qint32 frequency, bool switchRelay)
     r.sBand = GetBandFromFrequency(m_g, frequency);
     if (r.sBand == sLastBand)
         return;
+    // Taken first: a box the rotor set-up shows runs the event loop, and the
+    // radio's next reports on this band must not set it up again behind it.
+    sLastBand = r.sBand;
     // The spot manager tuning to a spot sets them itself after its refresh.
     if (!m_g.SpotList->gridRefreshOwed())
         InitRadioRotorAntennas(m_g.Antennas.antennaBand());
-    sLastBand = r.sBand;
     if (switchRelay && BandRelayFollowsBand(m_g.LPTControlParms) && m_rig)
         m_rig->SetBandRelay(r.sBand.trimmed(), 1);
 }

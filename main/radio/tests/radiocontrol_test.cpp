@@ -1053,6 +1053,36 @@ TEST_F(RadioControlTest, BandFollowingWaitsForThePendingSpotGridRefresh)
     EXPECT_EQ(f.g.Antennas.rxAntennaDescription(), QStringLiteral("Dipole"));
 }
 
+// The "ARSWIN is not running." box runs the event loop while it is open: the
+// radio's next reports on the same band must not ask again behind it.
+TEST_F(RadioControlTest, ARotorBoxOfABandChangeIsShownOnce)
+{
+    sql(QStringLiteral("INSERT INTO bands VALUES ('15R', '1')"));
+    sql(QStringLiteral("INSERT INTO antennas (Number, Description, Rotor, \"Offset\") VALUES "
+                       "(1, 'Beam', 1, 0)"));
+    sql(QStringLiteral("INSERT INTO rotors (Number, Description, StopBearing, Port) VALUES "
+                       "(1, 'ARSWIN', 0, 'none')"));
+    startRadio();
+    settle();
+    const QString arswin = QStringLiteral("ARSWIN is not running.");
+    QSignalSpy reports(radio->server(), &TavrixProxy::NewFrequency);
+    QSignalSpy splitReports(radio->server(), &TavrixProxy::NewSplitFrequency);
+    w->messageBox = [&](const QString &text, int, int) {
+        boxes << text;
+        // As a modal box does, wait for the operator while the radio reports.
+        const qsizetype main = reports.size(), split = splitReports.size();
+        QTest::qWaitFor(
+            [&] { return reports.size() >= main + 3 && splitReports.size() >= split + 3; }, Wait);
+        return int(QMessageBox::Ok);
+    };
+    rig->frequencyHz = 21025000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.contains(arswin); }, Wait));
+    const qsizetype after = reports.size();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports.size() >= after + 3; }, Wait));
+    EXPECT_EQ(boxes.count(arswin), 1);
+    EXPECT_FALSE(f.g.Antennas.rotorReady(0));
+}
+
 TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
 {
     sql(QStringLiteral("INSERT INTO bands VALUES ('20R', '1'), ('20T', '2'), ('15T', '2'), "
