@@ -810,7 +810,7 @@ TEST(FrameWiring, TheClockOutsideTheFrameIsOwnedByTheMainWindow)
     ASSERT_TRUE(clock->windowHandle());
     EXPECT_EQ(clock->windowHandle()->transientParent(), f.window->windowHandle());
     clock->close();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_FALSE(f.window->opener().loadedForm(QStringLiteral("Form106")));
     velorin::testing::ChooseFromMenuByKeys(*f.window, *view, item(1209));
     EXPECT_TRUE(f.window->opener().loadedForm(QStringLiteral("Form106")));

@@ -1125,16 +1125,15 @@ TEST(WasAwardWindow, ArrowKeysInTheBoxesSaveAndLoadTheSlots)
     ASSERT_GE(w.contactList()->count(), 2);
     w.List1_Click(1);
     ASSERT_TRUE(w.rows().at(texas).hasCall());
-    w.endorsementBox()->setFocus();
-    QTest::keyClick(w.endorsementBox(), Qt::Key_Down);
-    EXPECT_EQ(w.endorsementBox()->currentText(), QStringLiteral("SSB"));
-    EXPECT_FALSE(w.rows().at(texas).hasCall());
-    QTest::keyClick(w.endorsementBox(), Qt::Key_Up);
-    EXPECT_TRUE(w.rows().at(texas).hasCall());
-    w.awardBox()->setFocus();
-    QTest::keyClick(w.awardBox(), Qt::Key_Down);
-    EXPECT_EQ(w.awardBox()->currentText(), QStringLiteral("RTTY"));
-    EXPECT_FALSE(w.rows().at(texas).hasCall());
-    QTest::keyClick(w.awardBox(), Qt::Key_Up);
-    EXPECT_TRUE(w.rows().at(texas).hasCall());
+    // Down moves the box to a slot without the contact, Up back to it.
+    const std::pair<QComboBox *, QString> boxes[] = {{w.endorsementBox(), QStringLiteral("SSB")},
+                                                     {w.awardBox(), QStringLiteral("RTTY")}};
+    for (const auto &[box, next] : boxes) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        EXPECT_EQ(box->currentText(), next);
+        EXPECT_FALSE(w.rows().at(texas).hasCall()) << next.toStdString();
+        QTest::keyClick(box, Qt::Key_Up);
+        EXPECT_TRUE(w.rows().at(texas).hasCall()) << next.toStdString();
+    }
 }
