@@ -251,12 +251,15 @@ TEST(BusServerLink, AFailedLaneLeavesThePrivateLinkWithATraceLine)
         std::unique_ptr<QObject> served;
         std::unique_ptr<::platform::BusServerHost> host;
         bool published = false;
+        std::atomic<bool> peerGone = false;
         QMetaObject::invokeMethod(
             &context,
             [&] {
                 served = std::make_unique<QObject>();
                 host = std::make_unique<::platform::BusServerHost>(
                     QDBusConnection::connectToBus(QDBusConnection::SessionBus, service));
+                QObject::connect(host.get(), &::platform::BusServerHost::peerGone, &context,
+                                 [&] { peerGone = true; });
                 if (c.offersLane)
                     host->setLaneRequests({QStringLiteral("GetSignalLevel")});
                 QString error;
@@ -286,6 +289,10 @@ TEST(BusServerLink, AFailedLaneLeavesThePrivateLinkWithATraceLine)
 
         QDBusConnection::disconnectFromPeer(peer->connection.name());
         peer.reset();
+        // The host goes once it has heard the link end, as a server does:
+        // Qt's peer server torn down under a hang-up still on its way to
+        // the host crashes now and then.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return peerGone.load(); }, 5000));
         QMetaObject::invokeMethod(
             &context,
             [&] {
