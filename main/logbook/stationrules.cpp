@@ -323,6 +323,11 @@ bool MailGoesToService(const QString &mailHost, const QString &serviceHost)
     return !serviceHost.isEmpty() && mailHost.compare(serviceHost, Qt::CaseInsensitive) == 0;
 }
 
+QString AlertMailRecipient(const QString &mailTo)
+{
+    return mailTo.trimmed();
+}
+
 QString AlertMailAddress(const QString &serviceHost, const QString &mailTo, const QString &text)
 {
     return QStringLiteral("https://") + serviceHost +

@@ -123,6 +123,9 @@ QString AlertMailSubject(const QString &text);
 // Whether an alert mail goes to the station web site service instead of a
 // mail server: the mail host names the service's host, in any letter case.
 bool MailGoesToService(const QString &mailHost, const QString &serviceHost);
+// The address an alert mail goes to by SMTP: the "To" box keeps the blanks
+// and line ends typed around it, which no mail server takes.
+QString AlertMailRecipient(const QString &mailTo);
 // The service's request that mails an alert text to `mailTo`.
 QString AlertMailAddress(const QString &serviceHost, const QString &mailTo, const QString &text);
 

@@ -1091,7 +1091,7 @@ void frmOptions::SendTestEmail()
         finish(0);
         return;
     }
-    QString recipient = g.MailTo.trimmed();
+    QString recipient = station::AlertMailRecipient(g.MailTo);
     if (!recipient.contains(QLatin1Char('@'))) {
         const std::optional<QString> typed =
             ask(QStringLiteral("Please enter the recipient's email address below:"), recipient);

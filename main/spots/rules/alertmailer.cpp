@@ -82,8 +82,10 @@ void AlertMailer::send()
         if (again)
             send();
     });
-    const MailMessage message{
-        m_g.MailTo, QStringLiteral("DX: ") + AlertMailSubject(text), text, {}};
+    const MailMessage message{station::AlertMailRecipient(m_g.MailTo),
+                              QStringLiteral("DX: ") + AlertMailSubject(text),
+                              text,
+                              {}};
     m_sending = QtConcurrent::run([settings, message, abort = m_abort] {
         return MailClient(settings).send(message, abort.get());
     });

@@ -142,3 +142,30 @@ TEST_F(AlertMailerTest, LinesQueuedDuringASendingGoOutAfterIt)
     EXPECT_TRUE(queues.mail().isEmpty());
     EXPECT_TRUE(told.isEmpty());
 }
+
+// The Station E-mail page keeps the "To" box as typed, blanks and line ends
+// included; the alert goes to the address inside them, as the page's test
+// mail does.
+TEST_F(AlertMailerTest, TheRecipientTypedWithBlanksAroundItGetsTheMail)
+{
+    TestMailerHooks *settings = hooks.get();
+    const std::unique_ptr<AlertMailer> mailer = makeMailer();
+    QSignalSpy mailed(mailer.get(), &AlertMailer::finished);
+    const QString typed[] = {QStringLiteral(" op@example.org"), QStringLiteral("op@example.org\n"),
+                             QStringLiteral("\top@example.org \r\n")};
+    for (const QString &to : typed) {
+        SCOPED_TRACE(to.toStdString());
+        TinySmtpServer smtp(TinySmtpServer::Mode::Accept);
+        settings->on.settings = PlainMailSettings(smtp.port());
+        g.MailTo = to;
+        const qsizetype before = mailed.size();
+        SetMail(queues, QStringLiteral("QQ1ABC on 14025.00 at 1200 UTC\r\n"));
+        mailer->send();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mailed.size() > before; }, 10000));
+        EXPECT_TRUE(mailed.last().first().toBool());
+        EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(smtp.transcript().contains("RCPT TO:<op@example.org>"))
+            << smtp.transcript().toStdString();
+        told.clear();
+    }
+}
