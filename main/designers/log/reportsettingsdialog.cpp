@@ -706,7 +706,8 @@ void Form31::confirm()
         g.Reports.setAveryLabel(qint16(LabelStockNumber(List1->currentItem()->text())));
     g.Reports.setConvertPtoYLabel(Check5->isChecked());
     g.Reports.setConvertPtoYQSL(Check4->isChecked());
-    g.Reports.setReportGridFormat(Shape1->isVisibleTo(this) ? 2 : 1);
+    // The frame's own state: its page is hidden while another one is shown.
+    g.Reports.setReportGridFormat(Shape1->isHidden() ? 1 : 2);
 
     if (Option9->isChecked()) {
         g.Report.setRange(1, lLogQSOCount);

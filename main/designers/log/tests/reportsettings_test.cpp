@@ -566,6 +566,33 @@ TEST_F(ReportSettingsTest, EnterAfterALayoutIsPickedConfirms)
     EXPECT_EQ(g.Reports.ReportGridFormat(), 2);
 }
 
+// The chosen layout is stored whichever page is shown when OK is pressed.
+TEST_F(ReportSettingsTest, TheLayoutChosenIsStoredFromEveryPage)
+{
+    for (const qint16 layout : {1, 2}) {
+        for (int page = 0; page < 5; ++page) {
+            SCOPED_TRACE(::testing::Message() << "layout " << layout << " page " << page);
+            g.Reports.setReportGridFormat(layout);
+            auto d = open();
+            auto *tabs = child<QTabWidget>(*d, "SSTab1");
+            tabs->setCurrentIndex(page);
+            ASSERT_EQ(tabs->currentIndex(), page);
+            QTest::mouseClick(child<QPushButton>(*d, "Command1"), Qt::LeftButton);
+            ASSERT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_EQ(g.Reports.ReportGridFormat(), layout);
+        }
+    }
+    // Picked on its page, then OK from another.
+    g.Reports.setReportGridFormat(1);
+    auto d = open();
+    auto *tabs = child<QTabWidget>(*d, "SSTab1");
+    tabs->setCurrentIndex(4);
+    QTest::mouseClick(child<QPushButton>(*d, "Image2"), Qt::LeftButton);
+    tabs->setCurrentIndex(3);
+    QTest::mouseClick(child<QPushButton>(*d, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(g.Reports.ReportGridFormat(), 2);
+}
+
 // A caller that offers the Label page alone asks the Dymo question once; a
 // caller that hides the Label page asks nothing, so the Dymo label file stays
 // as it was.
