@@ -1,6 +1,7 @@
 #include "main/designers/log/reportsettingsdialog.h"
 
 #include "main/core/globals.h"
+#include "main/core/settingkeys.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/programmessage.h"
 #include "main/designers/log/labelstocklist.h"
@@ -696,15 +697,17 @@ void Form31::confirm()
         g.Reports.setQSLIndexCardH(qint16(*h));
     if (v)
         g.Reports.setQSLIndexCardV(qint16(*v));
-    if (const auto row = LeadingNumber(Text4->text(), 32767))
+    // The start boxes take a whole number or leave the field as it was.
+    if (const auto row = SettingToWhole(Text4->text(), -32768, 32767))
         g.Reports.setLabelStartRow(qint16(*row));
-    if (const auto column = LeadingNumber(Text9->text(), 32767))
+    if (const auto column = SettingToWhole(Text9->text(), -32768, 32767))
         g.Reports.setLabelStartColumn(qint16(*column));
     if (List1->isEnabled() && List1->currentItem())
         g.Reports.setAveryLabel(qint16(LabelStockNumber(List1->currentItem()->text())));
     g.Reports.setConvertPtoYLabel(Check5->isChecked());
     g.Reports.setConvertPtoYQSL(Check4->isChecked());
-    g.Reports.setReportGridFormat(Shape1->isVisibleTo(this) ? 2 : 1);
+    // The frame's own state: its page is hidden while another one is shown.
+    g.Reports.setReportGridFormat(Shape1->isHidden() ? 1 : 2);
 
     if (Option9->isChecked()) {
         g.Report.setRange(1, lLogQSOCount);

@@ -762,8 +762,10 @@ bool Form61::eventFilter(QObject *watched, QEvent *event)
 void Form61::takePortChoice(int r)
 {
     Radio &x = m_radio[r];
-    if (x.port->count() == 0 || x.port->currentText() == x.currentPort)
+    if (x.port->count() == 0)
         return;
+    // Left with its choice unchanged too: the ports are listed again, so an
+    // adapter plugged in meanwhile shows.
     x.currentPort = x.port->currentText();
     fillPortLists();
 }

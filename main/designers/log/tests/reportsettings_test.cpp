@@ -288,13 +288,42 @@ TEST_F(ReportSettingsTest, OffsetsAreCappedAndBadOnesKeptOut)
     auto d = open();
     child<QLineEdit>(*d, "Text5")->setText(QStringLiteral("40000"));
     child<QLineEdit>(*d, "Text6")->setText(QStringLiteral("-40000"));
-    child<QLineEdit>(*d, "Text4")->setText(QStringLiteral("abc"));
     d->confirm();
     EXPECT_EQ(messages, QStringList{QStringLiteral("Max Horizontal offset is 30000.")});
     EXPECT_EQ(g.Reports.QSLIndexCardH(), 30000);
     EXPECT_EQ(child<QLineEdit>(*d, "Text5")->text(), QStringLiteral("30000"));
     EXPECT_EQ(g.Reports.QSLIndexCardV(), 100);
-    EXPECT_EQ(g.Reports.LabelStartRow(), 0); // letters read as 0, as number boxes do
+}
+
+// The label start boxes take a whole 16-bit number, rounded halves to even;
+// a box that does not read as one leaves its field as it was.
+TEST_F(ReportSettingsTest, LabelStartBoxesThatAreNoNumberKeepTheField)
+{
+    struct Case
+    {
+        const char *typed;
+        qint16 stored;
+    };
+    const Case cases[] = {{"3", 3},   {" 4 ", 4}, {"2.5", 2},   {"3.5", 4},   {"-2", -2},
+                          {"abc", 7}, {"", 7},    {"12abc", 7}, {"40000", 7}, {"-40000", 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        g.Reports.setLabelStartRow(7);
+        g.Reports.setLabelStartColumn(7);
+        auto d = open(QStringLiteral("Label Designer"));
+        child<QTabWidget>(*d, "SSTab1")->setCurrentIndex(2);
+        for (const char *name : {"Text4", "Text9"}) {
+            QLineEdit *box = child<QLineEdit>(*d, name);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, QLatin1String(c.typed));
+        }
+        QTest::mouseClick(child<QPushButton>(*d, "Command1"), Qt::LeftButton);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(g.Reports.LabelStartRow(), c.stored);
+        EXPECT_EQ(g.Reports.LabelStartColumn(), c.stored);
+    }
 }
 
 TEST_F(ReportSettingsTest, FailedDateCheckAndCancelWriteNothing)
@@ -534,6 +563,33 @@ TEST_F(ReportSettingsTest, EnterAfterALayoutIsPickedConfirms)
     QTest::keyClick(focus, Qt::Key_Return);
     EXPECT_EQ(d->result(), int(QDialog::Accepted));
     EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(g.Reports.ReportGridFormat(), 2);
+}
+
+// The chosen layout is stored whichever page is shown when OK is pressed.
+TEST_F(ReportSettingsTest, TheLayoutChosenIsStoredFromEveryPage)
+{
+    for (const qint16 layout : {1, 2}) {
+        for (int page = 0; page < 5; ++page) {
+            SCOPED_TRACE(::testing::Message() << "layout " << layout << " page " << page);
+            g.Reports.setReportGridFormat(layout);
+            auto d = open();
+            auto *tabs = child<QTabWidget>(*d, "SSTab1");
+            tabs->setCurrentIndex(page);
+            ASSERT_EQ(tabs->currentIndex(), page);
+            QTest::mouseClick(child<QPushButton>(*d, "Command1"), Qt::LeftButton);
+            ASSERT_EQ(d->result(), QDialog::Accepted);
+            EXPECT_EQ(g.Reports.ReportGridFormat(), layout);
+        }
+    }
+    // Picked on its page, then OK from another.
+    g.Reports.setReportGridFormat(1);
+    auto d = open();
+    auto *tabs = child<QTabWidget>(*d, "SSTab1");
+    tabs->setCurrentIndex(4);
+    QTest::mouseClick(child<QPushButton>(*d, "Image2"), Qt::LeftButton);
+    tabs->setCurrentIndex(3);
+    QTest::mouseClick(child<QPushButton>(*d, "Command1"), Qt::LeftButton);
     EXPECT_EQ(g.Reports.ReportGridFormat(), 2);
 }
 

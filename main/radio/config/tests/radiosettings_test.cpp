@@ -138,6 +138,16 @@ struct Station
         return std::make_unique<Form61>(g, server, QStringList{QStringLiteral("LPT1:")},
                                         std::make_unique<TestForm61Hooks>(hooks));
     }
+    // Opened on `panel`, shown and active, as the operator meets it.
+    std::unique_ptr<Form61> openActive(const QString &panel)
+    {
+        Form61::sShowThisPanel() = panel;
+        auto w = open();
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
     template <typename T> static T *find(Form61 &w, const char *name)
     {
         T *t = w.findChild<T *>(QLatin1String(name));
@@ -495,6 +505,23 @@ TEST(Form61, APickedPortMovesTheUsedMarksOfEveryListAndListsThePortsAgain)
     EXPECT_EQ(s.g.Rigs[0].RigPort, QStringLiteral("COM1:"));
 }
 
+// Leaving a port list without a new choice lists the ports again as well.
+TEST(Form61, LeavingAPortListUnchangedListsThePortsAgain)
+{
+    Station s;
+    auto w = s.openActive(QStringLiteral("Radio A Port"));
+    auto *portA = Station::find<QComboBox>(*w, "Combo2A");
+    const QString chosen = portA->currentText();
+    portA->setFocus();
+    ASSERT_TRUE(portA->hasFocus());
+    *s.hooks.on.serialPorts << QStringLiteral("COM7:");
+    Station::find<QTreeWidget>(*w, "TreeV")->setFocus();
+    ASSERT_FALSE(portA->hasFocus());
+    for (const char *name : {"Combo2A", "Combo2B", "Combo2C", "Combo2D"})
+        EXPECT_GE(Station::find<QComboBox>(*w, name)->findText(QStringLiteral("COM7:")), 0) << name;
+    EXPECT_EQ(portA->currentText(), chosen);
+}
+
 // A second Icom that takes the first one's port marks it used in its own
 // list only: the first radio keeps its port, plain, when the lists are
 // built again.
@@ -504,11 +531,7 @@ TEST(Form61, ASharedIcomPortStaysTheFirstRadiosAfterTheListsAreRebuilt)
     RigSetup &c = s.g.Rigs[2];
     c.CurrentRigManufacturer = 3;
     c.CurrentRig = QStringLiteral("IC7300");
-    Form61::sShowThisPanel() = QStringLiteral("Radio C Port");
-    auto w = s.open();
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto w = s.openActive(QStringLiteral("Radio C Port"));
     auto *portA = Station::find<QComboBox>(*w, "Combo2A");
     auto *portC = Station::find<QComboBox>(*w, "Combo2C");
     portC->setFocus();
@@ -793,11 +816,7 @@ TEST(Form61, EveryRoadThatEndsATestPressUnkeysTheRadio)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.road);
         Station s;
-        Form61::sShowThisPanel() = QStringLiteral("Radio A CW");
-        auto w = s.open();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto w = s.openActive(QStringLiteral("Radio A CW"));
         button(*w)->setFocus();
         ASSERT_TRUE(button(*w)->hasFocus());
         s.server.calls.clear();
@@ -1496,11 +1515,7 @@ TEST(Form61, TheRotorPortColumnListsThePortsFoundAndFollowsTheRadios)
         *s.hooks.on.serialPorts << QStringLiteral("COM%1:").arg(n);
     s.g.TNCPort.choose(QStringLiteral("COM5:"));
     s.g.ModemPort = QStringLiteral("COM7:");
-    Form61::sShowThisPanel() = QStringLiteral("Radio B Port");
-    auto w = s.open();
-    w->show();
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto w = s.openActive(QStringLiteral("Radio B Port"));
     auto *rotors = Station::find<QTableView>(*w, "TDBGrid2");
     const auto expected = [](const QStringList &held) {
         QStringList out{QStringLiteral("none")};
