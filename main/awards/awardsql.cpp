@@ -42,6 +42,14 @@ LogScope LogScope::all(const QString &allLogSelected, const QString &currentLog)
     return s;
 }
 
+LogScope LogScope::every(const QString &currentLog)
+{
+    LogScope s;
+    s.currentLog = currentLog;
+    s.allLogs = true;
+    return s;
+}
+
 namespace {
 
 QString Placeholders(qsizetype n)
@@ -52,6 +60,8 @@ QString Placeholders(qsizetype n)
 SqlText InLogs(const QString &column, const QStringList &logs)
 {
     SqlText t;
+    if (logs.isEmpty())
+        return t; // every log
     t << QStringLiteral(" AND ") << column << QStringLiteral(" COLLATE NOCASE IN (")
       << Placeholders(logs.size()) << QStringLiteral(")");
     for (const QString &l : logs)

@@ -43,18 +43,21 @@ struct SqlText
     bool prepare(QSqlQuery &q) const;
 };
 
-// Which logs a table is built for: the current log, or the logs of the
-// All Logs selection. The log names compare without regard to case.
+// Which logs a table is built for: the current log, the logs of the All
+// Logs selection, or every log of the logbook. The log names compare
+// without regard to case.
 struct LogScope
 {
     QString currentLog;
     bool allLogs = false;
-    QStringList logs;          // the All Logs selection (allLogs only)
+    QStringList logs;          // the All Logs selection; empty for every log
     bool noneSelected = false; // the selection was empty: the current log stands in
 
     static LogScope current(const QString &currentLog);
     // The All Logs selection as the program keeps it ("A|B|").
     static LogScope all(const QString &allLogSelected, const QString &currentLog);
+    // Every log, whatever the All Logs selection holds.
+    static LogScope every(const QString &currentLog);
 
     bool operator==(const LogScope &) const = default;
 };

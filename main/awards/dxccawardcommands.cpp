@@ -630,9 +630,7 @@ void Form70::closeSheet()
         QString error;
         if (!marked.isEmpty() && !model->writeRows(marked, &error))
             notice(QStringLiteral("The marks could not be stored: ") + error, QMessageBox::Warning);
-        const LogScope scope = checked("mnuAllLogs")
-                                   ? LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName())
-                                   : LogScope::current(m_g.Log.logName());
+        const LogScope scope = m_award->logScope(checked("mnuAllLogs"));
         const LinkEdit edit = MarkContactsSubmitted(m_g.Log.path(), links, today(), scope);
         if (!edit.ok)
             notice(QStringLiteral("The award links could not be marked submitted: ") + edit.error,

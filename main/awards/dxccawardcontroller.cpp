@@ -11,7 +11,6 @@
 #include "main/awards/logviewgrid.h"
 #include "main/awards/logviewmodel.h"
 #include "main/core/globals.h"
-#include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
 #include "main/core/widgets/programmessage.h"
@@ -171,9 +170,13 @@ AwardContext DxccAwardController::currentContext() const
     c.logbookPath = m_g.Log.path();
     c.bandPlanPath = m_g.BandPlanDb;
     c.view = {m_flags.worked, m_flags.allLogs};
-    c.scope = m_flags.allLogs ? LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName())
-                              : LogScope::current(m_g.Log.logName());
+    c.scope = logScope(m_flags.allLogs);
     return c;
+}
+
+LogScope DxccAwardController::logScope(bool allLogs) const
+{
+    return allLogs ? LogScope::every(m_g.Log.logName()) : LogScope::current(m_g.Log.logName());
 }
 
 AwardContext DxccAwardController::tableContext() const
@@ -373,8 +376,6 @@ bool DxccAwardController::buildEntityTable(bool composite, bool withCounts,
     request.composite = composite;
     request.activeAwards = m_activeAwards;
     request.withCounts = withCounts;
-    if (request.context.scope.noneSelected)
-        m_prompts->notice(NoLogsSelectedMessage(), QMessageBox::Information);
     const bool started = runJob<EntityBuildResult>(
         QStringLiteral("Building the award table..."),
         [request](const Progress &p) { return BuildAwardEntityTable(request, p); },

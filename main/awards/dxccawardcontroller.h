@@ -120,6 +120,9 @@ public:
     const EntityTableState &tableState() const { return m_tableState; }
     // The view the checks stand for now, in the current log.
     AwardContext currentContext() const;
+    // The current log, or with All Logs every log of the logbook: the DXCC
+    // award does not follow the All Logs selection.
+    LogScope logScope(bool allLogs) const;
 
     // The window's load: both work tables made, their rows shown.
     void load();

@@ -251,9 +251,7 @@ void Form70::FillDxccApplicationForm(int choice)
         const AwardLinkCounter count = [this](qint32 base, bool submitted) {
             const bool allLogs = checked("mnuAllLogs");
             const AwardView view{checked("mnuWorkedEntities"), allLogs};
-            const LogScope scope = allLogs
-                                       ? LogScope::all(m_g.Log.allLogSelected(), m_g.Log.logName())
-                                       : LogScope::current(m_g.Log.logName());
+            const LogScope scope = m_award->logScope(allLogs);
             return CountAwardLinks(m_g.Log.path(), base + view.offset(), submitted, scope);
         };
         const std::optional<FormFields> boxes = DxccCategoryFields(sActiveAwards(), count);

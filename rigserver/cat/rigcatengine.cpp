@@ -1159,7 +1159,7 @@ void RigCatEngine::ParseCWPitchReply(const QByteArray &reply)
 // The poll.
 
 // The rig port's handshake and its bytes waiting either way.
-void RigCatEngine::logRigPortCounters()
+void RigCatEngine::TraceRigPortStatus()
 {
     QSerialPort &port = server().rigPort();
     const int lines = port.isOpen() ? int(port.pinoutSignals()) : 0;
@@ -1176,7 +1176,7 @@ void RigCatEngine::busyTick(const RigContext &rig)
     const CatProtocol &p = rig.protocol();
     const int limit = p.missLimit(rig);
     trace(QStringLiteral("*** Timer *** Busy"));
-    logRigPortCounters();
+    TraceRigPortStatus();
     ++m_pollMissCount;
     const QByteArray transmitTest = p.transmitTest(rig);
     if (m_pollMissCount == limit && !transmitTest.isEmpty()) {

@@ -166,7 +166,7 @@ private:
     void fCopyAtoB();
     void pollTickWithoutQueries();
     void applyDualRxRequest();
-    void logRigPortCounters();
+    void TraceRigPortStatus();
     bool icomStatusCheck(const QByteArray &reply, bool checkStatus);
     bool splitUnavailable(const RigContext &rig);
     qint16 fGetSMeter();

@@ -1265,6 +1265,38 @@ TEST(Form70Road, ViewChecksFromTheMenuToggleOnceAndStateTheView)
     EXPECT_EQ(w.child<QLabel>("Panel5")->text(), AwardViewStatus(true, true));
 }
 
+// Use All Logs counts and shows the contacts of every log of the logbook,
+// a log left out of the All Logs selection too, and needs no selection.
+TEST(Form70Road, UseAllLogsTakesEveryLogWhateverTheAllLogsSelection)
+{
+    for (const char *selection : {"Main|Other|", ""}) {
+        SCOPED_TRACE(selection);
+        WindowFixture w;
+        w.g.Log.setAllLogSelected(QLatin1String(selection));
+        qint32 t = 0;
+        for (const auto &[log, call] : {std::pair{"Main", "K1ABC"}, std::pair{"Other", "K1ABC"},
+                                        std::pair{"Third", "K3ZZZ"}}) {
+            Qso q;
+            q.log = QLatin1String(log);
+            q.call = QLatin1String(call);
+            t = w.f.addContact(q);
+        }
+        w.f.addLink({70011, t, QStringLiteral("Third")});
+        w.open();
+        ASSERT_GE(w.rowOf("K"), 0);
+        EXPECT_EQ(w.model()->entityRow(w.rowOf("K")).confirmed.toInt(), 1);
+
+        ClickMenuItem(OpenBarMenu(w, "mnuView"), w.tool("mnuAllLogs"));
+        EXPECT_TRUE(w.waitIdle());
+        ASSERT_TRUE(w.tool("mnuAllLogs")->isChecked());
+        EXPECT_EQ(w.form->award().tableState().slot, 70011);
+        EXPECT_EQ(w.model()->entityRow(w.rowOf("K")).confirmed.toInt(), 3);
+        EXPECT_EQ(w.model()->entityRow(w.rowOf("K")).call, QStringLiteral("K3ZZZ"));
+        EXPECT_FALSE(w.messages.contains(QStringLiteral("No logs selected for All Logs, using "
+                                                        "current log.")));
+    }
+}
+
 TEST(Form70Road, RecordSheetFromTheReportsMenuAndClosedWithAltC)
 {
     WindowFixture w;
