@@ -2002,3 +2002,39 @@ TEST(FrameWiring, TheSendSpotDialogsRulePartsTheLongCommentFromTheButtons)
 }
 
 } // namespace
+
+// Mute 1 and Mute 2 pressed while no call is on the line: the switch fails
+// and the operator is told why, once for each press.
+TEST(FrameWiring, AMuteWithoutACallSaysThatNoCallIsUp)
+{
+    LoadedFrame f;
+    f.window->Form_Activate();
+    f.g.Live.switchOn(true);
+    f.g.Live.enableVoip(true);
+    f.window->internet().setVoipRegistered(true);
+    const auto shown = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w);
+                box && box->isVisible() && box->windowTitle() == QLatin1String("Velorin VoIP") &&
+                box->text() == QLatin1String("Selected line is not in voice session."))
+                ++n;
+        return n;
+    };
+    int expected = 0;
+    for (const int id : {1217, 1218}) {
+        SCOPED_TRACE(id);
+        QAction *mute = f.window->commandBars().action(id);
+        ASSERT_TRUE(mute);
+        for (QObject *o : mute->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(o))
+                emit menu->aboutToShow();
+        ASSERT_TRUE(mute->isEnabled());
+        mute->trigger();
+        ++expected;
+        EXPECT_TRUE(Eventually([&] { return shown() == expected; }));
+    }
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            box->close();
+}

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -961,6 +962,9 @@ bool frmOptions::eventFilter(QObject *watched, QEvent *event)
                 QTimer::singleShot(0, this, [this, box] {
                     if (!box)
                         return;
+                    // The focus coming back leaves the box it had reached:
+                    // that is no leaving by the operator, and goes unchecked.
+                    const QScopedValueRollback<bool> moving(m_checking, true);
                     const QString page = pageKeyOf(box);
                     ShowSettingsPage(page);
                     selectTreeNode(page);

@@ -855,6 +855,8 @@ TEST(Voip, ThroughTheRegistrarOnlyTheStationsOwnPeersAreAnswered)
     EXPECT_GT(registering, keepAlive);
     EXPECT_GT(completed, registering);
     EXPECT_FALSE(trace.contains("failed.")) << trace.toStdString();
+    // Each of the two answered calls ended once.
+    EXPECT_EQ(trace.count("Call on line 0 disconnected."), 2) << trace.toStdString();
 }
 
 // Without a registrar: the allowed addresses, this computer by default.
@@ -986,6 +988,16 @@ TEST(Voip, LevelsAndLineSwitchesKeepTheRadiosLevels)
     f.link->UpdateVoIPLevels();
     EXPECT_DOUBLE_EQ(f.audio()->inputGain(), 1.0);
     EXPECT_DOUBLE_EQ(f.audio()->outputVolume(), 0.2);
+    // Without a call a switch fails, says why and mutes nothing.
+    for (const int line : {1, 2}) {
+        f.messages.clear();
+        f.link->applyLineSwitch(line, true);
+        EXPECT_EQ(f.messages, QStringList{"Velorin VoIP: Selected line is not in voice session."})
+            << line;
+        EXPECT_DOUBLE_EQ(f.audio()->inputGain(), 1.0);
+        EXPECT_DOUBLE_EQ(f.audio()->outputVolume(), 0.2);
+    }
+    f.messages.clear();
     ASSERT_TRUE(f.link->agent()->dial(QString("sip:peer@127.0.0.1:%1").arg(FreePort()), -1, -1));
     ASSERT_TRUE(f.link->lineBusy());
     const struct
@@ -1000,6 +1012,7 @@ TEST(Voip, LevelsAndLineSwitchesKeepTheRadiosLevels)
         EXPECT_DOUBLE_EQ(f.audio()->inputGain(), s.gain) << s.line << s.on;
         EXPECT_DOUBLE_EQ(f.audio()->outputVolume(), s.volume) << s.line << s.on;
     }
+    EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join('\n').toStdString();
     f.link->hangUp();
 }
 

@@ -283,7 +283,6 @@ void SipAgent::Native::callback(nua_event_t event, int status, char const *phras
                 emit agent->connectionLost();
                 break;
             }
-            DebugTrace(QStringLiteral("Call on line 0 disconnected."));
             emit agent->callDisconnected(0);
             if (end == CallEnd::Failed) {
                 DebugTrace(QStringLiteral("VoIP call ended: ") + QString::number(status) +
@@ -668,6 +667,19 @@ void SipAgent::hangUp()
 bool SipAgent::lineBusy() const
 {
     return m_n->call != nullptr;
+}
+
+bool SipAgent::switchLine(int which, bool on)
+{
+    if (!m_n->call) {
+        m_error = NotInVoiceSession;
+        return false;
+    }
+    if (which == 1)
+        m_audio->setInputMuted(on);
+    else
+        m_audio->setOutputMuted(on);
+    return true;
 }
 
 } // namespace velorin::voip

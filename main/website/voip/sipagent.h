@@ -38,7 +38,8 @@ public:
         LineNotValid = 29,
         LineBusy = 30,
         LineNotOpen = 31,
-        InvalidValue = 33
+        InvalidValue = 33,
+        NotInVoiceSession = 34
     };
 
     explicit SipAgent(QObject *parent = nullptr);
@@ -76,6 +77,9 @@ public:
     bool answer(int inDevice, int outDevice);
     void hangUp();
     bool lineBusy() const;
+    // Switch 1 mutes what goes to the far end, switch 2 what comes from it;
+    // false (NotInVoiceSession) while no call is on the line.
+    bool switchLine(int which, bool on);
     bool running() const;
     int lastError() const override { return m_error; }
     quint16 sipPort() const { return m_sipPort; }

@@ -457,14 +457,8 @@ void VoipLink::UpdateVoIPLevels()
 
 void VoipLink::applyLineSwitch(int which, bool on)
 {
-    if (!m_agent->lineBusy()) {
-        DebugTrace(QStringLiteral("VoIP line switch without a call."));
-        return;
-    }
-    if (which == 1)
-        m_agent->audio()->setInputMuted(on);
-    else
-        m_agent->audio()->setOutputMuted(on);
+    if (!m_agent->switchLine(which, on))
+        ShowVoIPError();
 }
 
 void VoipLink::hangUp()

@@ -71,7 +71,8 @@ public:
     void VoIPCallMobile();
     void CallHomeStation();
     void UpdateVoIPLevels();
-    // Line switch 1 mutes what goes to the phone, switch 2 what comes from it.
+    // Line switch 1 mutes what goes to the phone, switch 2 what comes from it;
+    // without a call the agent's error is shown.
     void applyLineSwitch(int which, bool on);
     void hangUp();
     bool lineBusy() const;

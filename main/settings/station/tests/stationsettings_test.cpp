@@ -26,6 +26,7 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -474,7 +475,8 @@ TEST_F(StationSettings, LeaveChecksRefuseAndUpperCase)
 }
 
 // A refused box keeps the focus whatever the operator reaches for: another
-// box of its page, or another page in the tree.
+// box of its page, or another page in the tree; a box it reaches is not
+// checked when the focus goes back.
 TEST_F(StationSettings, ARefusedBoxKeepsTheFocusAndItsPage)
 {
     frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
@@ -526,6 +528,27 @@ TEST_F(StationSettings, ARefusedBoxKeepsTheFocusAndItsPage)
         edit->setText(QLatin1String(c.box) == QLatin1String("Text1") ? QStringLiteral("K1ABC")
                                                                      : QStringLiteral("10"));
     }
+    // Tab into a box that holds a refused text as well: the focus going
+    // back is no leaving of that box, so it is not checked.
+    tree->setCurrentItem(item("Location"));
+    auto *longitude = find<QLineEdit>(d, "Text6");
+    auto *latitude = find<QLineEdit>(d, "Text7");
+    latitude->setText(QStringLiteral("91"));
+    longitude->setText(QStringLiteral("180.5"));
+    longitude->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return longitude->hasFocus(); }, 5000));
+    messages.clear();
+    QTest::keyClick(longitude, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return longitude->hasFocus(); }, 5000));
+    // Whatever the focus going back queued has run by the time this runs.
+    bool drained = false;
+    QTimer::singleShot(0, &d, [&] { drained = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drained; }, 5000));
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Error: Longitude must be between -180 and 180 degrees")});
+    EXPECT_TRUE(longitude->hasFocus());
+    latitude->setText(QStringLiteral("10"));
+    longitude->setText(QStringLiteral("10"));
 }
 
 // Escape is Cancel: it closes the dialog without checking the box left
