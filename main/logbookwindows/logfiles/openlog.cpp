@@ -41,8 +41,6 @@ Form25::Form25(Globals &g, LogFileServices &services, QWidget *parent)
         m_name->setText(item->text());
     restoreSize(5040, 3285);
     setOkReady(false);
-    // The log shown selected opens with OK at once; Enter stays Cancel's.
-    okButton()->setEnabled(!m_name->text().isEmpty());
     if (const std::optional<LogListRow> row = FindLogListRow(m_g.Log.path(), m_name->text())) {
         m_comment->setPlainText(row->comment);
         m_g.Log.setStyle(row->style.isEmpty() ? AllFieldsStyle() : row->style);

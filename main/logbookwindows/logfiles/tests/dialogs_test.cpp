@@ -65,9 +65,14 @@ TEST_F(LogDialogs, OpenLogStartsOnTheCurrentLogWithCancelAsTheDefault)
     EXPECT_EQ(child<QLineEdit>(d, "Text1")->text(), QStringLiteral("O'Brien DX"));
     EXPECT_EQ(child<QPlainTextEdit>(d, "Text2")->toPlainText(), QStringLiteral("the Irish trip"));
     EXPECT_EQ(g.Log.style(), QStringLiteral("Contest Style"));
-    // The selected log opens with OK without being clicked again.
-    EXPECT_TRUE(d.okButton()->isEnabled());
+    // OK waits for a choice: a click on a log, even the one shown selected.
+    EXPECT_FALSE(d.okButton()->isEnabled());
     EXPECT_TRUE(d.cancelButton()->isDefault());
+    show(d, "List1");
+    const QRect r = list->visualItemRect(list->currentItem());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_TRUE(d.okButton()->isEnabled());
+    EXPECT_TRUE(d.okButton()->isDefault());
 
     // A current log without a row: the first log of the list.
     g.Log.setLogName(QStringLiteral("Gone"));
