@@ -166,12 +166,13 @@ QString EntityStatusFilter(const QString &status)
 
 QString EntityStatsOrder(int column, bool ascending)
 {
+    // Names sort without regard to letter case, as the operator reads them.
     static const char *const terms[] = {"prefixes.master_prefix %1",
-                                        "prefixes.country %1",
+                                        "prefixes.country COLLATE NOCASE %1",
                                         "prefixes.dxcc %1",
-                                        "stats.worked %1, prefixes.country",
-                                        "stats.pending %1, prefixes.country",
-                                        "stats.confirmed %1, prefixes.country"};
+                                        "stats.worked %1, prefixes.country COLLATE NOCASE",
+                                        "stats.pending %1, prefixes.country COLLATE NOCASE",
+                                        "stats.confirmed %1, prefixes.country COLLATE NOCASE"};
     if (column < 0 || column > 5)
         return {};
     return QString::fromLatin1(terms[column])
@@ -195,8 +196,9 @@ std::optional<QList<EntityStatsRow>> ReadEntityStats(const QString &bandPlanPath
         sql += QStringLiteral(" AND prefixes.use <> 0");
     if (!loadForm)
         sql += EntityStatusFilter(status);
-    sql += QStringLiteral(" ORDER BY ") +
-           (order.isEmpty() ? QStringLiteral("stats.country, prefixes.rowid") : order);
+    sql +=
+        QStringLiteral(" ORDER BY ") +
+        (order.isEmpty() ? QStringLiteral("stats.country COLLATE NOCASE, prefixes.rowid") : order);
     if (!q.exec(sql)) {
         Fail(error, q.lastError().text());
         return std::nullopt;

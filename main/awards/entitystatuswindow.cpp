@@ -89,7 +89,7 @@ bool EntityListModel::load(const QString &bandPlanPath, int order)
         order == 2 ? QStringLiteral("SELECT country, prefix, dxcc FROM prefixes "
                                     "ORDER BY prefix, rowid")
                    : QStringLiteral("SELECT country, prefix, dxcc FROM prefixes "
-                                    "ORDER BY country, rowid"),
+                                    "ORDER BY country COLLATE NOCASE, rowid"),
         {}, [&](const QSqlQuery &q) {
             rows << Row{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt()};
         });

@@ -87,7 +87,8 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
             *failure = QStringLiteral("%1 was not stored: its date or time (%2 %3) is not valid.")
                            .arg(call, r.date, r.timeHhmm);
         Trace(g, QStringLiteral("Error CreateLogRecord: bad date tag: "));
-        return LookupsDone;
+        // A row without its start is abandoned once all its fields are known.
+        return AllFieldsStored;
     }
 
     const int cqSize = MainLogTextSize(c.logbookPath, QStringLiteral("cqzone"));

@@ -129,9 +129,10 @@ void Form53::reload()
     QStringList fields;
     for (const Column &c : Columns)
         fields << QLatin1String(c.field);
-    // The sort base is one of the fixed column names above.
+    // The sort base is one of the fixed column names above. Names sort
+    // without regard to letter case ("DPR of Korea" after "Denmark").
     const QString sql =
-        QStringLiteral("SELECT %1 FROM prefixes ORDER BY %2 %3, rowid")
+        QStringLiteral("SELECT %1 FROM prefixes ORDER BY %2 COLLATE NOCASE %3, rowid")
             .arg(fields.join(QStringLiteral(", ")), m_sort.base,
                  m_sort.descending ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     m_model->setQuery(sql, QSqlDatabase::database(m_connection, false));

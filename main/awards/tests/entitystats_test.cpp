@@ -8,6 +8,7 @@
 #include "main/logbook/dbconnection.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/headingclick.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
@@ -97,6 +98,14 @@ struct StatsFixture : AwardFixture
         return r;
     }
 
+    // The station logs into the fixture's log "Main".
+    void logInto(velorin::Globals &g) const
+    {
+        g.Log.setPath(logbook);
+        g.BandPlanDb = bandPlan;
+        g.Log.setLogName(QStringLiteral("Main"));
+    }
+
     // "dxcc:worked/pending/confirmed" of the grid as ordered by name.
     QStringList grid(const QString &status = QStringLiteral("All"), bool deleted = false)
     {
@@ -111,6 +120,13 @@ struct StatsFixture : AwardFixture
         return out;
     }
 };
+
+// The grid shown, once its first count is done.
+bool ShownAndCounted(Form54 &w, QSignalSpy &rebuilt)
+{
+    w.show();
+    return QTest::qWaitForWindowExposed(&w) && rebuilt.wait(5000);
+}
 
 } // namespace
 
@@ -335,6 +351,34 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     EXPECT_TRUE(g.AwardLayouts.entityStatusAll());
 }
 
+// Names sort as the operator reads them, "DPR of Korea" after "Denmark",
+// when the grid opens and when its name heading is clicked either way.
+TEST(Form54, NamesSortWithoutRegardToLetterCase)
+{
+    StatsFixture f;
+    f.addEntity(344, QStringLiteral("P5"), QStringLiteral("DPR of Korea"));
+    f.addEntity(221, QStringLiteral("OZ"), QStringLiteral("Denmark"));
+    BandPlanExec(f, QStringLiteral("UPDATE prefixes SET use = 1 WHERE deleted = 0"));
+    velorin::Globals g;
+    f.logInto(g);
+    Form54 w(g, std::make_unique<TestForm54Services>());
+    QSignalSpy rebuilt(&w, &Form54::rebuilt);
+    ASSERT_TRUE(ShownAndCounted(w, rebuilt));
+    const auto names = [&] {
+        QStringList v;
+        for (const EntityStatsRow &r : w.model()->rows())
+            v << r.country;
+        return v;
+    };
+    const auto place = [&](const char *name) { return names().indexOf(QLatin1String(name)); };
+    EXPECT_EQ(place("DPR of Korea"), place("Denmark") + 1) << names().join('|').toStdString();
+    velorin::testing::ClickHeading(*w.grid()->horizontalHeader(), 1);
+    EXPECT_EQ(place("DPR of Korea"), place("Denmark") + 1) << names().join('|').toStdString();
+    velorin::testing::ClickHeading(*w.grid()->horizontalHeader(), 1);
+    EXPECT_EQ(place("DPR of Korea") + 1, place("Denmark")) << names().join('|').toStdString();
+    w.close();
+}
+
 // The bottom row sits half of what the title bar is taller than 19 pixels
 // nearer the status bar; a window of 3000 twips or less keeps it where it is.
 // The counts run off the window thread while the boxes stay usable: a Band
@@ -344,14 +388,10 @@ TEST(Form54, TheCaptionNamesTheBandTheCountsAreFor)
 {
     StatsFixture f;
     velorin::Globals g;
-    g.Log.setPath(f.logbook);
-    g.BandPlanDb = f.bandPlan;
-    g.Log.setLogName(QStringLiteral("Main"));
+    f.logInto(g);
     Form54 w(g, std::make_unique<TestForm54Services>());
     QSignalSpy rebuilt(&w, &Form54::rebuilt);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_TRUE(rebuilt.wait(5000)) << "the first count";
+    ASSERT_TRUE(ShownAndCounted(w, rebuilt)) << "the first count";
     rebuilt.clear();
     auto *refresh = w.findChild<QPushButton *>(QStringLiteral("Command2"));
     ASSERT_NE(refresh, nullptr);

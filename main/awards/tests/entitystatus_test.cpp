@@ -803,6 +803,26 @@ TEST(Form49, TheListRedrawsTheRowsItMovesBetween)
 
 // A letter with Shift held finds no entity: neither the window's search
 // nor the list's own type-ahead moves the list.
+// The list reads names as the operator does: "DPR of Korea" after "Denmark".
+TEST(Form49, TheListSortsNamesWithoutRegardToLetterCase)
+{
+    EntityWindowSetup s;
+    s.f.addEntity(344, QStringLiteral("P5"), QStringLiteral("DPR of Korea"));
+    s.f.addEntity(221, QStringLiteral("OZ"), QStringLiteral("Denmark"));
+    Form49 w(s.g, s.services());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.Timer1_Timer();
+    const EntityListModel *rows = w.entityModel();
+    QStringList names;
+    for (int r = 0; r < rows->rowCount(); ++r)
+        names << rows->row(r).country;
+    ASSERT_TRUE(names.contains(QStringLiteral("DPR of Korea")));
+    EXPECT_EQ(names.indexOf(QStringLiteral("DPR of Korea")),
+              names.indexOf(QStringLiteral("Denmark")) + 1)
+        << names.join(QLatin1Char('|')).toStdString();
+}
+
 TEST(Form49, ALetterWithShiftHeldFindsNoEntity)
 {
     EntityWindowSetup s;

@@ -58,7 +58,7 @@ struct GridColumn
 };
 constexpr GridColumn GridColumns[] = {{2, "Prefix", "ORDER BY prefix"},
                                       {3, "DXCC", "ORDER BY dxcc, prefix"},
-                                      {4, "Country", "ORDER BY country, prefix"}};
+                                      {4, "Country", "ORDER BY country COLLATE NOCASE, prefix"}};
 
 // Links no longer in use are shaded.
 class EntityGridModel : public QSqlQueryModel

@@ -165,8 +165,9 @@ TEST_F(CreateLogRecordTest, ShortCallsAndFailuresStoreNothingAndSaySo)
 
     r.date = QStringLiteral("not a date");
     failure.clear();
-    EXPECT_NE(CreateLogRecord(r, context(), &failure), LogRecordStored);
+    EXPECT_EQ(CreateLogRecord(r, context(), &failure), AllFieldsStored);
     EXPECT_TRUE(failure.contains(QStringLiteral("JA1XYZ")));
+    EXPECT_EQ(Scalar(logbook, QStringLiteral("SELECT count(*) FROM MainLog")).toInt(), 0);
 }
 
 } // namespace

@@ -649,11 +649,17 @@ void Form63::finish()
     RigSetup &a = m_g.Rigs[0];
     QLineEdit *latitude = m_inUs ? m_usLatitude : m_latitude;
     QLineEdit *longitude = m_inUs ? m_usLongitude : m_longitude;
-    // Only a position that passes its check replaces the stored one.
-    if (!latitude->text().trimmed().isEmpty() && !station::CheckLatitudeText(latitude->text()))
-        m_g.MyLatitude = station::StoredDegrees(latitude->text());
-    if (!longitude->text().trimmed().isEmpty() && !station::CheckLongitudeText(longitude->text()))
-        m_g.MyLongitude = station::StoredDegrees(longitude->text());
+    // Only a position that passes its check replaces the stored one, as the
+    // number the box holds: the settings keep that number's own text.
+    const auto degrees = [](const QLineEdit *box, auto check) -> std::optional<double> {
+        if (box->text().trimmed().isEmpty() || check(box->text()))
+            return std::nullopt;
+        return station::DegreesFromText(box->text());
+    };
+    if (const auto at = degrees(latitude, station::CheckLatitudeText))
+        m_g.MyLatitude = *at;
+    if (const auto at = degrees(longitude, station::CheckLongitudeText))
+        m_g.MyLongitude = *at;
     if (const auto zip = station::ZipCodeKey(m_zip->text()); zip && *zip > 0)
         m_g.MyZip = m_zip->text().trimmed();
     // Done takes the radio chosen on the earlier pages, tested or not.

@@ -1,16 +1,35 @@
 #include "main/core/globals.h"
 #include "main/settings/entitygrid.h"
 #include "main/settings/tests/fixture.h"
+#include "testsupport/headingclick.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QPdfWriter>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace velorin::settings;
 using namespace velorin::settings::testing;
+
+namespace {
+
+// The small band plan with more entity rows (ID, DXCC, Country, prefix,
+// deleted, use).
+QString BandPlanWith(const velorin::testing::TempFolder &dir, const char *rows)
+{
+    const QString path = SmallBandPlan(dir);
+    EXPECT_TRUE(Rows(path, QStringLiteral("INSERT INTO prefixes (ID, DXCC, Country, prefix, "
+                                          "deleted, use) VALUES ") +
+                               QLatin1String(rows))
+                    .isEmpty());
+    return path;
+}
+
+} // namespace
 
 TEST(EntityGrid, HeadingClicksToggleTheSort)
 {
@@ -37,13 +56,9 @@ TEST(EntityGrid, CountsOrderEditorAndPrint)
 {
     velorin::testing::TempFolder dir;
     velorin::Globals g;
-    g.BandPlanDb = SmallBandPlan(dir);
     // A deleted row of a number in use counts in both panels; number 0 in none.
-    ASSERT_TRUE(Rows(g.BandPlanDb, QStringLiteral("INSERT INTO prefixes (ID, DXCC, Country, "
-                                                  "prefix, deleted, use) VALUES (5, 1, "
-                                                  "'Old Canada', 'VO', 1, 0), (6, 0, 'Nowhere', "
-                                                  "'ZZ', 0, 1)"))
-                    .isEmpty());
+    g.BandPlanDb = BandPlanWith(dir, "(5, 1, 'Old Canada', 'VO', 1, 0), (6, 0, 'Nowhere', 'ZZ', "
+                                     "0, 1)");
     int editorOpened = 0;
     QString editedPrefix;
     Form53 w(g);
@@ -84,4 +99,33 @@ TEST(EntityGrid, CountsOrderEditorAndPrint)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(4) == "%PDF");
+}
+
+// Entity names sort as the operator reads them, whatever their letter case,
+// and a click on the heading turns the order round.
+TEST(EntityGrid, NamesSortWithoutRegardToLetterCase)
+{
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.BandPlanDb = BandPlanWith(dir, "(7, 344, 'DPR of Korea', 'P5', 0, 1), (8, 221, 'Denmark', "
+                                     "'OZ', 0, 1), (9, 117, 'ITU HQ', '4U1I', 0, 1), (10, 242, "
+                                     "'Iceland', 'TF', 0, 1)");
+    Form53 w(g);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QAbstractItemModel *model = w.grid()->model();
+    const auto names = [&] {
+        QStringList v;
+        for (int r = 0; r < model->rowCount(); ++r)
+            v << model->index(r, 0).data().toString();
+        return v;
+    };
+    const QStringList ascending{"Canada",         "Canal Zone", "Denmark", "DPR of Korea",
+                                "Guantanamo Bay", "Iceland",    "ITU HQ",  "United States"};
+    EXPECT_EQ(names(), ascending);
+
+    velorin::testing::ClickHeading(*w.grid()->horizontalHeader(), 0);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(names(), descending);
 }

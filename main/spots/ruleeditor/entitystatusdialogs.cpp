@@ -82,8 +82,8 @@ Form18::Form18(QString &dialogValueText, const QString &bandPlanPath, bool toolT
         QSqlQuery q(c.db());
         if (!c.isOpen())
             m_error = c.errorText();
-        else if (!q.exec(QStringLiteral(
-                     "SELECT country, prefix, continent, dxcc from prefixes order by country")))
+        else if (!q.exec(QStringLiteral("SELECT country, prefix, continent, dxcc FROM prefixes "
+                                        "ORDER BY country COLLATE NOCASE")))
             m_error = q.lastError().text();
         int row = 0;
         while (m_error.isEmpty() && q.next()) {

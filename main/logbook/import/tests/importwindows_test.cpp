@@ -10,6 +10,7 @@
 #include "main/logbook/import/logupdatewindow.h"
 #include "main/logbook/modetable.h"
 #include "testsupport/firstprogress.h"
+#include "testsupport/headingclick.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/waitfor.h"
 
@@ -1273,6 +1274,34 @@ TEST_F(Windows, ImportEditorFindsThePrefixInAnyLetterCase)
     w.End();
     ASSERT_TRUE(w.findChild<QLineEdit *>("Text3")->text().contains("DL1A"));
     EXPECT_EQ(current(), "DL");
+}
+
+// A click on the Country heading orders the entities as the operator reads
+// their names: "DPR of Korea" after "Denmark".
+TEST_F(Windows, ImportEditorSortsCountriesWithoutRegardToLetterCase)
+{
+    {
+        DbConnection c(f.bandPlan);
+        QSqlQuery q(c.db());
+        for (const char *sql :
+             {"INSERT INTO prefixes VALUES (3, 'P5', 344, 'DPR of Korea', '', '')",
+              "INSERT INTO prefixes VALUES (4, 'OZ', 221, 'Denmark', '', '')",
+              "INSERT INTO plink VALUES ('P5', 3, ''), ('OZ', 4, '')"})
+            ASSERT_TRUE(q.exec(sql)) << sql;
+    }
+    importAdif(File, "Main");
+    Form60 w(g, usAndGermany());
+    answer(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto *grid = w.findChild<QTableView *>("TDBGrid1");
+    velorin::testing::ClickHeading(*grid->horizontalHeader(), 4);
+    QStringList countries;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        countries << grid->model()->index(r, 4).data().toString();
+    countries.removeDuplicates();
+    EXPECT_EQ(countries, (QStringList{"Denmark", "DPR of Korea", "Germany", "United States"}));
+    w.close();
 }
 
 TEST_F(Windows, ImportEditorWorksThroughTheChecks)

@@ -13,7 +13,9 @@
 #include "fakeconfigserver.h"
 #include "main/core/frequency.h"
 #include "main/core/globals.h"
+#include "main/core/globalsettings.h"
 #include "main/core/rigwrite.h"
+#include "main/core/settingsstore.h"
 #include "main/radio/config/expresssetup.h"
 #include "main/radio/config/radioconfigrules.h"
 #include "testrigsetup.h"
@@ -134,14 +136,29 @@ struct Wizard
         l->setCurrentItem(items.first());
     }
     QString shownFrame() { return w->findChild<QStackedWidget *>()->currentWidget()->objectName(); }
-    // Welcome to the radio step, on the US road with a position typed.
-    void toRadioStep()
+    // Welcome to the US location step, the position typed into its boxes.
+    void typeUsPosition(const QString &latitude, const QString &longitude)
     {
         click("Command2");
         click("Command2");
         click("Command4");
-        find<QLineEdit>("Text4")->setText(QStringLiteral("41.7"));
-        find<QLineEdit>("Text5")->setText(QStringLiteral("-72.7"));
+        find<QLineEdit>("Text4")->setText(latitude);
+        find<QLineEdit>("Text5")->setText(longitude);
+    }
+    // From the radio step to the test step: a TS-2000 (of the server's
+    // models of maker 2) on COM3:.
+    void chooseKenwoodOnCom3()
+    {
+        choose("List1", QStringLiteral("Kenwood"));
+        choose("List2", QStringLiteral("TS-2000"));
+        click("Command2");
+        choose("List3", QStringLiteral("COM3:"));
+        click("Command2");
+    }
+    // Welcome to the radio step, on the US road with a position typed.
+    void toRadioStep()
+    {
+        typeUsPosition(QStringLiteral("41.7"), QStringLiteral("-72.7"));
         click("Command2");
     }
 };
@@ -295,11 +312,7 @@ TEST(Form63, DoneWithoutTestStoresTheChosenRadioAndPort)
     t.open();
     t.toRadioStep();
     ASSERT_EQ(t.w->step(), 6);
-    t.choose("List1", QStringLiteral("Kenwood"));
-    t.choose("List2", QStringLiteral("TS-2000"));
-    t.click("Command2");
-    t.choose("List3", QStringLiteral("COM3:"));
-    t.click("Command2");
+    t.chooseKenwoodOnCom3();
     ASSERT_EQ(t.w->step(), 10);
     t.click("Command2"); // on without Test
     EXPECT_EQ(t.shownFrame(), QStringLiteral("Frame12"));
@@ -397,11 +410,7 @@ TEST(Form63, LocationBoxesRefuseBadPositionsAndAskWhenEmpty)
         SCOPED_TRACE(std::string(c.latitude) + " / " + c.longitude);
         Wizard t;
         t.open();
-        t.click("Command2");
-        t.click("Command2");
-        t.click("Command4");
-        t.find<QLineEdit>("Text4")->setText(QLatin1String(c.latitude));
-        t.find<QLineEdit>("Text5")->setText(QLatin1String(c.longitude));
+        t.typeUsPosition(QLatin1String(c.latitude), QLatin1String(c.longitude));
         t.answer = c.answer;
         t.click("Command2");
         EXPECT_EQ(t.w->step(), c.step);
@@ -409,6 +418,44 @@ TEST(Form63, LocationBoxesRefuseBadPositionsAndAskWhenEmpty)
             EXPECT_EQ(t.messages.value(0), QLatin1String(c.message));
         else
             EXPECT_TRUE(t.messages.isEmpty());
+    }
+}
+
+// Done stores the position as the numbers the boxes hold, and the settings
+// file keeps those numbers' own text, not the typing.
+TEST(Form63, DoneStoresThePositionAsNumbers)
+{
+    const struct
+    {
+        const char *latitude, *longitude, *storedLatitude, *storedLongitude;
+    } cases[] = {{"41.50", "-072.70", "41.5", "-72.7"},
+                 {"41,7", "-72,25", "41.7", "-72.25"},
+                 {"41", "-72", "41", "-72"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.latitude) + " / " + c.longitude);
+        Wizard t;
+        t.server->modelsOf[2] = {QStringLiteral("TS-2000")};
+        t.open();
+        t.typeUsPosition(QLatin1String(c.latitude), QLatin1String(c.longitude));
+        t.click("Command2");
+        ASSERT_EQ(t.w->step(), 6);
+        t.chooseKenwoodOnCom3();
+        t.click("Command2");
+        ASSERT_EQ(t.shownFrame(), QStringLiteral("Frame12"));
+        t.click("Command3");
+        ASSERT_FALSE(t.w->cancelled());
+
+        velorin::testing::TempFolder dir;
+        const QString ini = dir.file(QStringLiteral("Velorin.ini"));
+        {
+            SettingsStore store(ini, platform::DataProtection::Backend::KeyFileOnly);
+            ASSERT_TRUE(SaveGlobalSettings(store, t.g, MainWindowPlacement{}));
+        }
+        const SettingsStore stored(ini, platform::DataProtection::Backend::KeyFileOnly);
+        EXPECT_EQ(stored.get(QStringLiteral("Settings"), QStringLiteral("MyLatitude")),
+                  QLatin1String(c.storedLatitude));
+        EXPECT_EQ(stored.get(QStringLiteral("Settings"), QStringLiteral("MyLongitude")),
+                  QLatin1String(c.storedLongitude));
     }
 }
 

@@ -225,6 +225,22 @@ TEST_F(EntityDialogTest, EntityChooser)
     EXPECT_EQ(text, QString());
 }
 
+// The entity list reads names as the operator does: "DPR of Korea" after
+// "Denmark".
+TEST_F(EntityDialogTest, EntityListSortsNamesWithoutRegardToLetterCase)
+{
+    exec(bandPlan(), QStringLiteral("INSERT INTO prefixes VALUES ('DPR of Korea', 'P5', 'AS', "
+                                    "'344'), ('Denmark', 'OZ', 'EU', '221')"));
+    QString text;
+    Form18 d(text, bandPlan(), false, nullptr);
+    const auto *grid = Child<QTableWidget>(d, "Grid1");
+    QStringList names;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        names << grid->item(r, 0)->text();
+    EXPECT_EQ(names, (QStringList{"Austria", "Canada", "Denmark", "DPR of Korea", "Sardinia: IS0",
+                                  "United States"}));
+}
+
 TEST(ValueDialogs, SpotAgeAndForward)
 {
     RunTextCases({{u"4"_qs, {}, Leave::Ok, u"4"_qs},
