@@ -368,7 +368,9 @@ void AdifImport::importRecord(const AdifRecord &record)
             const QString old = row.value(field).toString();
             row.insert(field, old.isEmpty() ? v : old + CrLf + v);
         } else if (field == QLatin1String("log_name")) {
-            if (m_o.useFileLogNames && !v.isEmpty() && m_db->ensureLog(v))
+            // The list of logs names the log as its contacts hold it.
+            const QString name = CutToLength(v, m_columns.value(field).length);
+            if (m_o.useFileLogNames && !name.isEmpty() && m_db->ensureLog(name))
                 row.insert(field, v);
         } else if (field == QLatin1String("band")) {
             // ADIF's UHF names go back to the log's own (".7M" for 70CM).

@@ -1460,6 +1460,53 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
 
 // Enter in the file box or the log box presses no button: the browse dialog
 // and the import start only by their own buttons.
+// A log name longer than the log names hold, typed as the target or carried
+// by the file, names one log: the list of logs and its contacts agree.
+TEST_F(Windows, ALongLogNameNamesTheLogItsContactsAreIn)
+{
+    const QString longName = QString(60, QLatin1Char('P'));
+    const QByteArray byFile = "<adif_ver:5>3.1.4<eoh>\r\n<call:4>K1AB<qso_date:8>20240115"
+                              "<time_on:4>1230<mode:2>CW<app_velorin_logname:60>" +
+                              longName.toLatin1() + "<eor>\r\n";
+    const struct
+    {
+        const char *road;
+        QByteArray bytes;
+        QString typed;
+    } cases[] = {{"typed", File, longName}, {"file", byFile, QStringLiteral("Main")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        {
+            DbConnection db(f.logbook);
+            QSqlQuery q(db.db());
+            ASSERT_TRUE(q.exec("DELETE FROM MainLog"));
+            ASSERT_TRUE(q.exec("DELETE FROM LogList WHERE log_name LIKE 'PPP%'"));
+        }
+        Form26 w(g, entities);
+        answer(w);
+        w.show();
+        w.findChild<QListWidget *>("List1")->setCurrentRow(2);
+        w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", c.bytes));
+        auto *log = w.findChild<QComboBox *>("Combo1");
+        log->clearEditText();
+        QTest::keyClicks(log, c.typed);
+        QSignalSpy finished(&w, &Form26::importFinished);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(20000));
+        const int contacts = f.count("SELECT COUNT(*) FROM MainLog");
+        ASSERT_GT(contacts, 0);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name IN (SELECT log_name "
+                          "FROM LogList)"),
+                  contacts);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name LIKE 'PPP%' AND "
+                          "log_name NOT IN (SELECT log_name FROM MainLog)"),
+                  0);
+        if (QLatin1String(c.road) == QLatin1String("typed")) {
+            EXPECT_EQ(g.Log.logName(), longName.left(50));
+        }
+    }
+}
+
 TEST_F(Windows, EnterInTheImportWindowPressesOnlyAFocusedButton)
 {
     Form26 w(g, entities);
