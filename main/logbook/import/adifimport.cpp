@@ -291,14 +291,16 @@ void AdifImport::importRecord(const AdifRecord &record)
     const auto takeMode = [&](QString v) {
         // "MFSK" with "FT4" is the log's FT4; PSK with PSK31 its PSK31.
         v = LogModeFromAdif(v, submode, &submodeUsed);
+        // The mode list names a new mode as its contacts hold it.
+        const QString listed = CutToLength(v, m_columns.value(QStringLiteral("mode")).length);
         if (v.size() < 2) {
             c.withCall(false, QStringLiteral(": Mode not found in import file, set to 'UNK'."));
             v = QStringLiteral("UNK");
-        } else if (!m_modes.contains(v.toLower())) {
-            c.withCall(false, QStringLiteral(": Mode not in Velorin mode list. Mode '") + v +
+        } else if (!m_modes.contains(listed.toLower())) {
+            c.withCall(false, QStringLiteral(": Mode not in Velorin mode list. Mode '") + listed +
                                   QStringLiteral("' added."));
-            m_modes.insert(v.toLower());
-            m_newModes << v;
+            m_modes.insert(listed.toLower());
+            m_newModes << listed;
         }
         row.insert(QStringLiteral("mode"), v);
     };

@@ -513,8 +513,9 @@ TEST_F(Windows, AnImportThatAddsModesTellsTheHoldersOfTheModeTable)
         const char *mode;
         int tells;
         bool checked; // a new mode is named in the check log
-    } cases[] = {{"CW", 0, false}, {"FT4", 1, true}};
+    } cases[] = {{"CW", 0, false}, {"FT4", 1, true}, {"OLIVIA-32-1000-EXTENDED", 1, true}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
         QSignalSpy saved(g.Tables.get(), &StoredTables::saved);
         importAdif("<adif_ver:5>3.1.4<eoh>\r\n"
                    "<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<band:3>20m<freq:6>14.080"
@@ -524,7 +525,17 @@ TEST_F(Windows, AnImportThatAddsModesTellsTheHoldersOfTheModeTable)
         EXPECT_EQ(saved.count(), c.tells) << c.mode;
         for (const QList<QVariant> &told : saved)
             EXPECT_EQ(told.at(0).value<StoredTable>(), StoredTable::Modes) << c.mode;
-        EXPECT_TRUE(ModeShortNames(f.bandPlan).contains(QLatin1String(c.mode))) << c.mode;
+        // The mode the list offers is the one the contact holds, a mode too
+        // long for the column cut alike.
+        const QString stored = f.rows().constLast().value("mode").toString();
+        EXPECT_EQ(stored, QLatin1String(c.mode).left(20));
+        EXPECT_TRUE(ModeShortNames(f.bandPlan).contains(stored)) << c.mode;
+        if (c.checked) {
+            EXPECT_EQ(ReadCheckLogLines(f.checkLog)
+                          .filter("Mode not in Velorin mode list. Mode '" + stored + "' added.")
+                          .size(),
+                      1);
+        }
     }
 }
 
