@@ -821,8 +821,8 @@ void AdifImport::finish()
         const qint32 checks = m_log.count();
         m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
         m_log.plain(QString::number(checks) + QStringLiteral(" checks found."));
-        m_log.close();
         m_endMessage = closingMessage();
+        closeCheckLog();
     });
 }
 

@@ -562,7 +562,9 @@ void Form26::endImport()
         // The windows that offer the modes offer those the file brought.
         if (run->modesAdded())
             m_g.Tables->tellSaved(StoredTable::Modes);
-        if (stored && (run->checkCount() > 0 || run->frequenciesConverted()) &&
+        // The Import Editor works from the check log.
+        if (stored && run->checkLogWritten() &&
+            (run->checkCount() > 0 || run->frequenciesConverted()) &&
             ask(QString::number(run->checkCount()) + QStringLiteral(" checks found.") + CrLf +
                     CrLf +
                     QStringLiteral("Do you wish to close this window and view the Import Editor "

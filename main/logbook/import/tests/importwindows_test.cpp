@@ -1518,6 +1518,56 @@ TEST_F(Windows, ALongLogNameNamesTheLogItsContactsAreIn)
     }
 }
 
+// A check log that cannot be written at the end is no success: the closing
+// message says its checks are lost, and neither the Import Editor nor the
+// Log Update window is offered for them.
+TEST_F(Windows, ACheckLogThatCannotBeWrittenIsToldAtTheEnd)
+{
+    const QByteArray notInTheLog = "ARRL Logbook of the World Status Report\r\n<eoh>\r\n"
+                                   "<CALL:4>K9ZZ<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240115"
+                                   "<TIME_ON:4>1400<eor>\r\n";
+    const struct
+    {
+        const char *road;
+        int format; // row of List1
+        QByteArray bytes;
+        bool cancel;
+        const char *ended;
+    } cases[] = {{"adif", 2, File + File, false, "Import complete: 6"},
+                 {"adif cancelled", 2, File + File, true, "Import cancelled."},
+                 {"lotw", 1, notInTheLog + notInTheLog, false, "Import complete: 0 of 2"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        said.clear();
+        Form26 w(g, entities);
+        answer(w);
+        w.setSliceSize(1);
+        w.show();
+        w.findChild<QListWidget *>("List1")->setCurrentRow(c.format);
+        w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", c.bytes));
+        // The check log's place is taken once the import runs.
+        OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&] {
+            ASSERT_TRUE(QFile::remove(f.checkLog));
+            ASSERT_TRUE(QDir().mkdir(f.checkLog));
+            if (c.cancel)
+                QTest::mouseClick(w.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+        });
+        QSignalSpy finished(&w, &Form26::importFinished);
+        QSignalSpy updateWanted(&w, &Form26::logUpdateWanted);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(20000));
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_TRUE(said.last().startsWith(c.ended)) << said.last().toStdString();
+        EXPECT_TRUE(said.last().contains("The check log " + f.checkLog + " could not be written"))
+            << said.last().toStdString();
+        EXPECT_TRUE(said.filter("Do you wish to close this window").isEmpty());
+        EXPECT_FALSE(w.importEditorWanted());
+        EXPECT_EQ(updateWanted.count(), 0);
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_TRUE(QDir().rmdir(f.checkLog));
+    }
+}
+
 TEST_F(Windows, EnterInTheImportWindowPressesOnlyAFocusedButton)
 {
     Form26 w(g, entities);
