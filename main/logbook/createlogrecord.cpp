@@ -72,6 +72,9 @@ qint32 CreateLogRecord(LogRecordRequest &r, const LogRecordContext &c, QString *
     if (facts.country.startsWith(QLatin1String("US")))
         facts.country = QStringLiteral("US");
 
+    // The mode list names a new mode as its contact holds it.
+    if (const int modeSize = MainLogTextSize(c.logbookPath, QStringLiteral("mode")); modeSize > 0)
+        r.mode.truncate(modeSize);
     bool modeAdded = false;
     AddModeIfMissing(r.mode, c.bandPlanPath, &modeAdded);
     // The windows that offer the modes offer the new one too.

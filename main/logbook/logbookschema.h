@@ -4,6 +4,9 @@
 
 namespace velorin {
 
+// Log names are stored in 50 characters (LogList and MainLog alike).
+constexpr int MaxLogNameLength = 50;
+
 // Writes an empty logbook of the current layout (MainLog, LogList with the
 // log "Main", LogConfig with the style "All Fields", the award, work and text
 // tables and LogTemp). Refuses to touch a file that exists already.

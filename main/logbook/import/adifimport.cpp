@@ -291,14 +291,16 @@ void AdifImport::importRecord(const AdifRecord &record)
     const auto takeMode = [&](QString v) {
         // "MFSK" with "FT4" is the log's FT4; PSK with PSK31 its PSK31.
         v = LogModeFromAdif(v, submode, &submodeUsed);
+        // The mode list names a new mode as its contacts hold it.
+        const QString listed = CutToLength(v, m_columns.value(QStringLiteral("mode")).length);
         if (v.size() < 2) {
             c.withCall(false, QStringLiteral(": Mode not found in import file, set to 'UNK'."));
             v = QStringLiteral("UNK");
-        } else if (!m_modes.contains(v.toLower())) {
-            c.withCall(false, QStringLiteral(": Mode not in Velorin mode list. Mode '") + v +
+        } else if (!m_modes.contains(listed.toLower())) {
+            c.withCall(false, QStringLiteral(": Mode not in Velorin mode list. Mode '") + listed +
                                   QStringLiteral("' added."));
-            m_modes.insert(v.toLower());
-            m_newModes << v;
+            m_modes.insert(listed.toLower());
+            m_newModes << listed;
         }
         row.insert(QStringLiteral("mode"), v);
     };
@@ -368,7 +370,9 @@ void AdifImport::importRecord(const AdifRecord &record)
             const QString old = row.value(field).toString();
             row.insert(field, old.isEmpty() ? v : old + CrLf + v);
         } else if (field == QLatin1String("log_name")) {
-            if (m_o.useFileLogNames && !v.isEmpty() && m_db->ensureLog(v))
+            // The list of logs names the log as its contacts hold it.
+            const QString name = CutToLength(v, m_columns.value(field).length);
+            if (m_o.useFileLogNames && !name.isEmpty() && m_db->ensureLog(name))
                 row.insert(field, v);
         } else if (field == QLatin1String("band")) {
             // ADIF's UHF names go back to the log's own (".7M" for 70CM).
@@ -817,8 +821,8 @@ void AdifImport::finish()
         const qint32 checks = m_log.count();
         m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
         m_log.plain(QString::number(checks) + QStringLiteral(" checks found."));
-        m_log.close();
         m_endMessage = closingMessage();
+        closeCheckLog();
     });
 }
 

@@ -140,9 +140,19 @@ void ImportRun::cancel()
     releaseQueries();
     m_db.reset(); // rolls back
     m_log.plain(QStringLiteral("Log import cancelled at ") + CheckLogNow());
-    m_log.close();
     m_status = Status::Cancelled;
     m_endMessage = ImportCancelledMessage();
+    closeCheckLog();
+}
+
+void ImportRun::closeCheckLog()
+{
+    // An import without a check log has none to write.
+    if (m_log.path().isEmpty() || m_log.close())
+        return;
+    m_checkLogWritten = false;
+    m_endMessage += CrLf + CrLf + QStringLiteral("The check log ") + m_log.path() +
+                    QStringLiteral(" could not be written: its checks are lost.");
 }
 
 void ImportRun::fail(const QString &error, const QString &prefix)
@@ -151,9 +161,9 @@ void ImportRun::fail(const QString &error, const QString &prefix)
     m_db.reset();
     m_log.plain(QStringLiteral("Log import failed at ") + CheckLogNow() + QStringLiteral(": ") +
                 error);
-    m_log.close();
     m_status = Status::Failed;
     m_endMessage = prefix + error + CrLf + CrLf + NothingImported;
+    closeCheckLog();
 }
 
 bool ImportRun::openOutputs(const QString &checkLogPath, const QString &logbookPath,
@@ -191,8 +201,8 @@ void RowImport::finish()
     commit(QStringLiteral("The import failed: "), [this] {
         m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
         m_log.plain(QString::number(m_log.count()) + QStringLiteral(" checks found."));
-        m_log.close();
         m_endMessage = doneMessage();
+        closeCheckLog();
     });
 }
 

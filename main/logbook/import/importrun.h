@@ -39,6 +39,8 @@ public:
     QStringList checkLines() const { return m_log.lines(); }
     // The message that reports the end (done, cancelled or failed).
     QString endMessage() const { return m_endMessage; }
+    // False when the check log could not be written at the end.
+    bool checkLogWritten() const { return m_checkLogWritten; }
 
 protected:
     // Takes the next record; false at the end of the file.
@@ -52,6 +54,9 @@ protected:
     // target log's row; false with the operator's message.
     bool openOutputs(const QString &checkLogPath, const QString &logbookPath,
                      const QString &targetLog, QString *message);
+    // Writes the check log out after the end message is set; a log that
+    // cannot be written is told in that message.
+    void closeCheckLog();
     // Drops the stage and reports the failure; `prefix` opens the message.
     void fail(const QString &error, const QString &prefix);
     // Starts storing the stage in the logbook; `stored` runs once it is
@@ -68,6 +73,7 @@ protected:
 
 private:
     bool m_cancel = false;
+    bool m_checkLogWritten = true;
     QString m_storeFailurePrefix;
     std::function<void()> m_stored;
 };

@@ -14,6 +14,7 @@
 #include "main/logbook/import/messagebox.h"
 #include "main/logbook/import/scpimport.h"
 #include "main/logbook/import/trximport.h"
+#include "main/logbook/logbookschema.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -72,6 +73,8 @@ Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
     Combo1 = NamedChild<QComboBox>("Combo1", this);
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // The log named here is the one its contacts are stored in.
+    Combo1->lineEdit()->setMaxLength(MaxLogNameLength);
     Label2->setBuddy(Combo1);
     Command2 = NamedChild<QPushButton>("Command2", "Import", this);
     Command2->setEnabled(false);
@@ -559,7 +562,9 @@ void Form26::endImport()
         // The windows that offer the modes offer those the file brought.
         if (run->modesAdded())
             m_g.Tables->tellSaved(StoredTable::Modes);
-        if (stored && (run->checkCount() > 0 || run->frequenciesConverted()) &&
+        // The Import Editor works from the check log.
+        if (stored && run->checkLogWritten() &&
+            (run->checkCount() > 0 || run->frequenciesConverted()) &&
             ask(QString::number(run->checkCount()) + QStringLiteral(" checks found.") + CrLf +
                     CrLf +
                     QStringLiteral("Do you wish to close this window and view the Import Editor "

@@ -153,7 +153,8 @@ bool LotwImport::start(AdifFileRead file, const Confirm &confirm, QString *messa
 
 bool LotwImport::wantsLogUpdate() const
 {
-    return m_status == Status::Done && !m_large &&
+    // The window reads its lists from the check log.
+    return m_status == Status::Done && !m_large && checkLogWritten() &&
            (m_warnings > 0 || m_other > 0 || m_notFound > 0);
 }
 
@@ -339,12 +340,12 @@ void LotwImport::finish()
             WriteIniString(QStringLiteral("LoTW"), QStringLiteral("startdate"), m_startDate,
                            m_o.iniPath);
         m_log.plain(QStringLiteral("Import complete at ") + CheckLogNow());
-        m_log.close();
         m_endMessage = QStringLiteral("Import complete: ") + QString::number(m_updated) +
                        QStringLiteral(" of ") + QString::number(m_total) +
                        QStringLiteral(" records updated.") + CrLf + CrLf +
                        QString::number(m_total - m_updated) +
                        QStringLiteral(" records not found. See importlog.txt in Velorin folder.");
+        closeCheckLog();
     });
 }
 

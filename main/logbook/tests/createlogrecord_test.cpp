@@ -106,6 +106,10 @@ TEST_F(CreateLogRecordTest, EdgeCases)
          {{"band", "20M"}}},
         {"empty mode", req("W1AW", "0", "14025000", "", ""), usa, {{"mode", "UNK"}}},
         {"new mode", req("W1AW", "0", "14025000", "", "jt9x"), usa, {{"mode", "JT9X"}}},
+        {"new mode longer than the column",
+         req("W1AW", "0", "14025000", "", "olivia-32-1000-extended"),
+         usa,
+         {{"mode", "OLIVIA-32-1000-EXTEN"}}},
         {"mode as the log window stores it",
          req("W1AW", "0", "14070000", "", "PSK"),
          usa,
@@ -139,6 +143,16 @@ TEST_F(CreateLogRecordTest, EdgeCases)
     EXPECT_EQ(
         Scalar(bandPlan, QStringLiteral("SELECT count(*) FROM modes WHERE short = 'JT9X'")).toInt(),
         1);
+    // The mode list names a new mode as its contact holds it.
+    EXPECT_EQ(
+        Scalar(bandPlan,
+               QStringLiteral("SELECT count(*) FROM modes WHERE short = 'OLIVIA-32-1000-EXTEN'"))
+            .toInt(),
+        1);
+    EXPECT_EQ(
+        Scalar(bandPlan, QStringLiteral("SELECT count(*) FROM modes WHERE length(short) > 20"))
+            .toInt(),
+        0);
 }
 
 TEST_F(CreateLogRecordTest, ShortCallsAndFailuresStoreNothingAndSaySo)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "main/logbook/logbookschema.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -12,9 +14,6 @@ inline QString AllFieldsStyle()
 {
     return QStringLiteral("All Fields");
 }
-
-// Log names are stored in 50 characters.
-constexpr int MaxLogNameLength = 50;
 
 // Why a (trimmed) name cannot become a new log; empty when it can.
 QString NewLogNameProblem(const QString &name);

@@ -514,8 +514,9 @@ TEST_F(Windows, AnImportThatAddsModesTellsTheHoldersOfTheModeTable)
         const char *mode;
         int tells;
         bool checked; // a new mode is named in the check log
-    } cases[] = {{"CW", 0, false}, {"FT4", 1, true}};
+    } cases[] = {{"CW", 0, false}, {"FT4", 1, true}, {"OLIVIA-32-1000-EXTENDED", 1, true}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
         QSignalSpy saved(g.Tables.get(), &StoredTables::saved);
         importAdif("<adif_ver:5>3.1.4<eoh>\r\n"
                    "<call:4>K1AB<qso_date:8>20240115<time_on:4>1230<band:3>20m<freq:6>14.080"
@@ -525,7 +526,17 @@ TEST_F(Windows, AnImportThatAddsModesTellsTheHoldersOfTheModeTable)
         EXPECT_EQ(saved.count(), c.tells) << c.mode;
         for (const QList<QVariant> &told : saved)
             EXPECT_EQ(told.at(0).value<StoredTable>(), StoredTable::Modes) << c.mode;
-        EXPECT_TRUE(ModeShortNames(f.bandPlan).contains(QLatin1String(c.mode))) << c.mode;
+        // The mode the list offers is the one the contact holds, a mode too
+        // long for the column cut alike.
+        const QString stored = f.rows().constLast().value("mode").toString();
+        EXPECT_EQ(stored, QLatin1String(c.mode).left(20));
+        EXPECT_TRUE(ModeShortNames(f.bandPlan).contains(stored)) << c.mode;
+        if (c.checked) {
+            EXPECT_EQ(ReadCheckLogLines(f.checkLog)
+                          .filter("Mode not in Velorin mode list. Mode '" + stored + "' added.")
+                          .size(),
+                      1);
+        }
     }
 }
 
@@ -1489,6 +1500,103 @@ TEST_F(Windows, LogUpdateShowInLogMakesTheBareCallTheFocusCall)
 
 // Enter in the file box or the log box presses no button: the browse dialog
 // and the import start only by their own buttons.
+// A log name longer than the log names hold, typed as the target or carried
+// by the file, names one log: the list of logs and its contacts agree.
+TEST_F(Windows, ALongLogNameNamesTheLogItsContactsAreIn)
+{
+    const QString longName = QString(60, QLatin1Char('P'));
+    const QByteArray byFile = "<adif_ver:5>3.1.4<eoh>\r\n<call:4>K1AB<qso_date:8>20240115"
+                              "<time_on:4>1230<mode:2>CW<app_velorin_logname:60>" +
+                              longName.toLatin1() + "<eor>\r\n";
+    const struct
+    {
+        const char *road;
+        QByteArray bytes;
+        QString typed;
+    } cases[] = {{"typed", File, longName}, {"file", byFile, QStringLiteral("Main")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        {
+            DbConnection db(f.logbook);
+            QSqlQuery q(db.db());
+            ASSERT_TRUE(q.exec("DELETE FROM MainLog"));
+            ASSERT_TRUE(q.exec("DELETE FROM LogList WHERE log_name LIKE 'PPP%'"));
+        }
+        Form26 w(g, entities);
+        answer(w);
+        w.show();
+        w.findChild<QListWidget *>("List1")->setCurrentRow(2);
+        w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", c.bytes));
+        auto *log = w.findChild<QComboBox *>("Combo1");
+        log->clearEditText();
+        QTest::keyClicks(log, c.typed);
+        QSignalSpy finished(&w, &Form26::importFinished);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(20000));
+        const int contacts = f.count("SELECT COUNT(*) FROM MainLog");
+        ASSERT_GT(contacts, 0);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name IN (SELECT log_name "
+                          "FROM LogList)"),
+                  contacts);
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE log_name LIKE 'PPP%' AND "
+                          "log_name NOT IN (SELECT log_name FROM MainLog)"),
+                  0);
+        if (QLatin1String(c.road) == QLatin1String("typed")) {
+            EXPECT_EQ(g.Log.logName(), longName.left(50));
+        }
+    }
+}
+
+// A check log that cannot be written at the end is no success: the closing
+// message says its checks are lost, and neither the Import Editor nor the
+// Log Update window is offered for them.
+TEST_F(Windows, ACheckLogThatCannotBeWrittenIsToldAtTheEnd)
+{
+    const QByteArray notInTheLog = "ARRL Logbook of the World Status Report\r\n<eoh>\r\n"
+                                   "<CALL:4>K9ZZ<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240115"
+                                   "<TIME_ON:4>1400<eor>\r\n";
+    const struct
+    {
+        const char *road;
+        int format; // row of List1
+        QByteArray bytes;
+        bool cancel;
+        const char *ended;
+    } cases[] = {{"adif", 2, File + File, false, "Import complete: 6"},
+                 {"adif cancelled", 2, File + File, true, "Import cancelled."},
+                 {"lotw", 1, notInTheLog + notInTheLog, false, "Import complete: 0 of 2"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        said.clear();
+        Form26 w(g, entities);
+        answer(w);
+        w.setSliceSize(1);
+        w.show();
+        w.findChild<QListWidget *>("List1")->setCurrentRow(c.format);
+        w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", c.bytes));
+        // The check log's place is taken once the import runs.
+        OnFirstProgress(w.findChild<QProgressBar *>("ProgressBar1"), [&] {
+            ASSERT_TRUE(QFile::remove(f.checkLog));
+            ASSERT_TRUE(QDir().mkdir(f.checkLog));
+            if (c.cancel)
+                QTest::mouseClick(w.findChild<QPushButton *>("Command3"), Qt::LeftButton);
+        });
+        QSignalSpy finished(&w, &Form26::importFinished);
+        QSignalSpy updateWanted(&w, &Form26::logUpdateWanted);
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(20000));
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_TRUE(said.last().startsWith(c.ended)) << said.last().toStdString();
+        EXPECT_TRUE(said.last().contains("The check log " + f.checkLog + " could not be written"))
+            << said.last().toStdString();
+        EXPECT_TRUE(said.filter("Do you wish to close this window").isEmpty());
+        EXPECT_FALSE(w.importEditorWanted());
+        EXPECT_EQ(updateWanted.count(), 0);
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_TRUE(QDir().rmdir(f.checkLog));
+    }
+}
+
 TEST_F(Windows, EnterInTheImportWindowPressesOnlyAFocusedButton)
 {
     Form26 w(g, entities);
