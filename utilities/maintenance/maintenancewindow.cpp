@@ -97,8 +97,8 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     master->setObjectName(QStringLiteral("Label3"));
     m_path = new QLineEdit(this);
     m_path->setObjectName(QStringLiteral("Text2"));
-    auto *browseButton = new QPushButton(QStringLiteral("..."), this);
-    browseButton->setObjectName(QStringLiteral("Command4"));
+    m_browse = new QPushButton(QStringLiteral("..."), this);
+    m_browse->setObjectName(QStringLiteral("Command4"));
     auto *statusLabel = new QLabel(QStringLiteral("Status"), this);
     statusLabel->setObjectName(QStringLiteral("Label1"));
     m_status = new QPlainTextEdit(this);
@@ -110,7 +110,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    QPushButton *clear = button("Command50", "Clear");
+    m_clear = button("Command50", "Clear");
     QPushButton *copy = button("Command41", "Copy");
     QPushButton *compact = button("Command2", "Compact and Repair");
     QPushButton *index = button("Command3", "Repair Index");
@@ -150,7 +150,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     layout->addWidget(master);
     auto *pathRow = new QHBoxLayout;
     pathRow->addWidget(m_path, 1);
-    pathRow->addWidget(browseButton);
+    pathRow->addWidget(m_browse);
     layout->addLayout(pathRow);
     layout->addWidget(statusLabel);
     layout->addWidget(m_status, 1);
@@ -159,7 +159,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     auto *right = new QVBoxLayout;
     auto *logButtons = new QHBoxLayout;
     logButtons->addStretch();
-    logButtons->addWidget(clear);
+    logButtons->addWidget(m_clear);
     logButtons->addWidget(copy);
     right->addLayout(logButtons);
     right->addStretch();
@@ -195,10 +195,10 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     setWindowTitle(QStringLiteral("Velorin Logbook Maintenance Utility ") +
                    QStringLiteral(VELORIN_VERSION_TEXT));
 
-    connect(browseButton, &QPushButton::clicked, this, &vlmuMain::browse);
+    connect(m_browse, &QPushButton::clicked, this, &vlmuMain::browse);
     connect(copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(m_status->toPlainText()); });
-    connect(clear, &QPushButton::clicked, m_status, &QPlainTextEdit::clear);
+    connect(m_clear, &QPushButton::clicked, m_status, &QPlainTextEdit::clear);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
     connect(compact, &QPushButton::clicked, this, &vlmuMain::compactAndRepair);
     connect(index, &QPushButton::clicked, this, &vlmuMain::repairIndex);
@@ -249,6 +249,10 @@ void vlmuMain::setBusy(bool busy)
 {
     m_busy = busy;
     m_repairGroup->setEnabled(!busy);
+    // Nothing else runs meanwhile: a path or a log changed under a pass
+    // would show its lines under another logbook's greeting.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_path, m_browse, m_clear})
+        w->setEnabled(!busy);
     // An upload cannot start meanwhile: its button says so rather than
     // taking a press that does nothing.
     m_start->setEnabled(!busy && !m_upload->isRunning());

@@ -106,7 +106,9 @@ private:
     QString m_compactedCopy;
     QString m_bandPlan;
     QLineEdit *m_path = nullptr;
+    QPushButton *m_browse = nullptr;
     QPlainTextEdit *m_status = nullptr;
+    QPushButton *m_clear = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_cancel = nullptr;
     QProgressBar *m_progress = nullptr;
