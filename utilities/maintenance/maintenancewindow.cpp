@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -122,7 +123,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     m_cancel = button("Command8", "Cancel");
     m_cancel->setEnabled(false);
     m_start = button("Command7", "Start");
-    QPushButton *ok = button("Command1", "OK");
+    m_ok = button("Command1", "OK");
     auto *uploadLabel = new QLabel(QStringLiteral("Upload Progress"), this);
     uploadLabel->setObjectName(QStringLiteral("Label4"));
     m_progress = new QProgressBar(this);
@@ -167,7 +168,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     right->addStretch();
     auto *okRow = new QHBoxLayout;
     okRow->addStretch();
-    okRow->addWidget(ok);
+    okRow->addWidget(m_ok);
     right->addLayout(okRow);
     lower->addLayout(right, 1);
     layout->addLayout(lower);
@@ -199,7 +200,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     connect(copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(m_status->toPlainText()); });
     connect(m_clear, &QPushButton::clicked, m_status, &QPlainTextEdit::clear);
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
     connect(compact, &QPushButton::clicked, this, &vlmuMain::compactAndRepair);
     connect(index, &QPushButton::clicked, this, &vlmuMain::repairIndex);
     connect(records, &QPushButton::clicked, this, &vlmuMain::repairRecords);
@@ -240,6 +241,14 @@ vlmuMain::~vlmuMain()
         m_worker->wait();
 }
 
+void vlmuMain::closeEvent(QCloseEvent *event)
+{
+    if (m_busy)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
 bool vlmuMain::isBusy() const
 {
     return m_busy;
@@ -250,8 +259,10 @@ void vlmuMain::setBusy(bool busy)
     m_busy = busy;
     m_repairGroup->setEnabled(!busy);
     // Nothing else runs meanwhile: a path or a log changed under a pass
-    // would show its lines under another logbook's greeting.
-    for (QWidget *w : std::initializer_list<QWidget *>{m_path, m_browse, m_clear})
+    // would show its lines under another logbook's greeting, and a window
+    // gone while its compaction still ends invites Velorin to open the
+    // logbook about to be replaced.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_path, m_browse, m_clear, m_ok})
         w->setEnabled(!busy);
     // An upload cannot start meanwhile: its button says so rather than
     // taking a press that does nothing.

@@ -72,6 +72,9 @@ public:
 
     void AddStatusLine(const QString &text);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void setPathBox(const QString &path);
     bool takeValidPath(bool fromBox);
@@ -109,6 +112,7 @@ private:
     QPushButton *m_browse = nullptr;
     QPlainTextEdit *m_status = nullptr;
     QPushButton *m_clear = nullptr;
+    QPushButton *m_ok = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_cancel = nullptr;
     QProgressBar *m_progress = nullptr;
