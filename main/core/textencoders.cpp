@@ -131,6 +131,34 @@ QString UrlDecode(const QString &text)
     return out;
 }
 
+namespace {
+
+// The length in code units of the character at `at`.
+qsizetype CharacterUnits(const QString &text, qsizetype at)
+{
+    return text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()
+               ? 2
+               : 1;
+}
+
+} // namespace
+
+QString LeftCharacters(const QString &text, qsizetype count)
+{
+    qsizetype units = 0;
+    for (qsizetype n = 0; n < count && units < text.size(); ++n)
+        units += CharacterUnits(text, units);
+    return text.left(units);
+}
+
+qsizetype CharacterCount(const QString &text)
+{
+    qsizetype n = 0;
+    for (qsizetype at = 0; at < text.size(); at += CharacterUnits(text, at))
+        ++n;
+    return n;
+}
+
 QString UrlEncode(const QString &text)
 {
     QString out;

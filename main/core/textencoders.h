@@ -28,6 +28,12 @@ QString UrlDecode(const QString &text);
 // upper case), characters beyond Latin-1 their UTF-8 bytes so encoded.
 QString UrlEncode(const QString &text);
 
+// The first `count` characters of `text`, and the number of characters of a
+// text: a character beyond the basic plane (an emoji) counts once and is
+// never cut in half.
+QString LeftCharacters(const QString &text, qsizetype count);
+qsizetype CharacterCount(const QString &text);
+
 // Dates in the operator's style: 0 "05 Jan 2017", 1 "Jan 05, 2017",
 // 2 "01/05/2017" (locale's separator), 3 the locale's short date; other
 // styles give the empty text.

@@ -81,9 +81,11 @@ std::optional<WebPageRow> ReadPageRow(const QString &row)
     return r;
 }
 
+// Cut or padded to `width` characters.
 QString Fit(const QString &text, int width)
 {
-    return text.left(width).leftJustified(width, QLatin1Char(' '));
+    const QString kept = LeftCharacters(text, width);
+    return kept + QString(width - CharacterCount(kept), QLatin1Char(' '));
 }
 
 QString PageNote(QString note)

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -97,8 +98,8 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     master->setObjectName(QStringLiteral("Label3"));
     m_path = new QLineEdit(this);
     m_path->setObjectName(QStringLiteral("Text2"));
-    auto *browseButton = new QPushButton(QStringLiteral("..."), this);
-    browseButton->setObjectName(QStringLiteral("Command4"));
+    m_browse = new QPushButton(QStringLiteral("..."), this);
+    m_browse->setObjectName(QStringLiteral("Command4"));
     auto *statusLabel = new QLabel(QStringLiteral("Status"), this);
     statusLabel->setObjectName(QStringLiteral("Label1"));
     m_status = new QPlainTextEdit(this);
@@ -110,7 +111,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    QPushButton *clear = button("Command50", "Clear");
+    m_clear = button("Command50", "Clear");
     QPushButton *copy = button("Command41", "Copy");
     QPushButton *compact = button("Command2", "Compact and Repair");
     QPushButton *index = button("Command3", "Repair Index");
@@ -122,7 +123,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     m_cancel = button("Command8", "Cancel");
     m_cancel->setEnabled(false);
     m_start = button("Command7", "Start");
-    QPushButton *ok = button("Command1", "OK");
+    m_ok = button("Command1", "OK");
     auto *uploadLabel = new QLabel(QStringLiteral("Upload Progress"), this);
     uploadLabel->setObjectName(QStringLiteral("Label4"));
     m_progress = new QProgressBar(this);
@@ -150,7 +151,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     layout->addWidget(master);
     auto *pathRow = new QHBoxLayout;
     pathRow->addWidget(m_path, 1);
-    pathRow->addWidget(browseButton);
+    pathRow->addWidget(m_browse);
     layout->addLayout(pathRow);
     layout->addWidget(statusLabel);
     layout->addWidget(m_status, 1);
@@ -159,7 +160,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     auto *right = new QVBoxLayout;
     auto *logButtons = new QHBoxLayout;
     logButtons->addStretch();
-    logButtons->addWidget(clear);
+    logButtons->addWidget(m_clear);
     logButtons->addWidget(copy);
     right->addLayout(logButtons);
     right->addStretch();
@@ -167,7 +168,7 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     right->addStretch();
     auto *okRow = new QHBoxLayout;
     okRow->addStretch();
-    okRow->addWidget(ok);
+    okRow->addWidget(m_ok);
     right->addLayout(okRow);
     lower->addLayout(right, 1);
     layout->addLayout(lower);
@@ -195,11 +196,11 @@ vlmuMain::vlmuMain(const MaintenancePlaces &places, QWidget *parent)
     setWindowTitle(QStringLiteral("Velorin Logbook Maintenance Utility ") +
                    QStringLiteral(VELORIN_VERSION_TEXT));
 
-    connect(browseButton, &QPushButton::clicked, this, &vlmuMain::browse);
+    connect(m_browse, &QPushButton::clicked, this, &vlmuMain::browse);
     connect(copy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(m_status->toPlainText()); });
-    connect(clear, &QPushButton::clicked, m_status, &QPlainTextEdit::clear);
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_clear, &QPushButton::clicked, m_status, &QPlainTextEdit::clear);
+    connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
     connect(compact, &QPushButton::clicked, this, &vlmuMain::compactAndRepair);
     connect(index, &QPushButton::clicked, this, &vlmuMain::repairIndex);
     connect(records, &QPushButton::clicked, this, &vlmuMain::repairRecords);
@@ -240,6 +241,14 @@ vlmuMain::~vlmuMain()
         m_worker->wait();
 }
 
+void vlmuMain::closeEvent(QCloseEvent *event)
+{
+    if (m_busy)
+        event->ignore();
+    else
+        QWidget::closeEvent(event);
+}
+
 bool vlmuMain::isBusy() const
 {
     return m_busy;
@@ -249,6 +258,12 @@ void vlmuMain::setBusy(bool busy)
 {
     m_busy = busy;
     m_repairGroup->setEnabled(!busy);
+    // Nothing else runs meanwhile: a path or a log changed under a pass
+    // would show its lines under another logbook's greeting, and a window
+    // gone while its compaction still ends invites Velorin to open the
+    // logbook about to be replaced.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_path, m_browse, m_clear, m_ok})
+        w->setEnabled(!busy);
     // An upload cannot start meanwhile: its button says so rather than
     // taking a press that does nothing.
     m_start->setEnabled(!busy && !m_upload->isRunning());

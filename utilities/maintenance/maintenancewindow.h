@@ -72,6 +72,9 @@ public:
 
     void AddStatusLine(const QString &text);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void setPathBox(const QString &path);
     bool takeValidPath(bool fromBox);
@@ -106,7 +109,10 @@ private:
     QString m_compactedCopy;
     QString m_bandPlan;
     QLineEdit *m_path = nullptr;
+    QPushButton *m_browse = nullptr;
     QPlainTextEdit *m_status = nullptr;
+    QPushButton *m_clear = nullptr;
+    QPushButton *m_ok = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_cancel = nullptr;
     QProgressBar *m_progress = nullptr;

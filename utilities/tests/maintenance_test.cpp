@@ -246,6 +246,44 @@ TEST_F(MaintenanceWindow, NoUploadStartsWhileARepairRuns)
     EXPECT_TRUE(start->isEnabled());
 }
 
+// While a pass runs nothing else does: the path box, the browse button and
+// Clear take no input, so the pass's lines stay under its own logbook, and
+// neither OK nor the close box ends the window before the pass has.
+TEST_F(MaintenanceWindow, WhileAPassRunsNothingElseTakesInputNorEndsTheWindow)
+{
+    station.contact({"Main", "K1ABC", {}, {}, "20M", "05", "08", {}, "K1"});
+    window->show();
+    auto *path = window->findChild<QLineEdit *>(QStringLiteral("Text2"));
+    const struct
+    {
+        const char *button;
+        const char *lastLine;
+    } cases[] = {{"Command2", "Done"}, {"Command3", "Done"}, {"Command5", "No bad records found"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        path->clear();
+        path->setText(station.logbook); // the log holds just "Welcome!"
+        QTest::mouseClick(window->findChild<QPushButton *>(QLatin1String(c.button)),
+                          Qt::LeftButton);
+        ASSERT_TRUE(window->isBusy());
+        for (const char *name : {"Text2", "Command4", "Command50", "Command1"})
+            EXPECT_FALSE(window->findChild<QWidget *>(QLatin1String(name))->isEnabled()) << name;
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(window->isVisible());
+        QTest::keyClicks(path, QStringLiteral("x"));
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command50")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isBusy(); }, 20000));
+        EXPECT_EQ(path->text(), station.logbook);
+        EXPECT_EQ(lines().constFirst(), QStringLiteral("Welcome!"));
+        EXPECT_EQ(lines().constLast(), QLatin1String(c.lastLine));
+        for (const char *name : {"Text2", "Command4", "Command50", "Command1"})
+            EXPECT_TRUE(window->findChild<QWidget *>(QLatin1String(name))->isEnabled()) << name;
+    }
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(MaintenanceWindow, ARepairFindingErrorsShowsOneBoxForEachAndReplacesNothing)
 {
     station.contact({"Main", "K1ABC", {}, {}, "20M", "05", "08", {}, "K1"});

@@ -1,6 +1,7 @@
 #include "main/spots/cluster/internetcluster.h"
 
 #include "main/core/internetstate.h"
+#include "main/core/textencoders.h"
 #include "main/core/widgets/namedchild.h"
 #include "main/radio/rigdesk.h"
 #include "main/radio/webconnector.h"
@@ -47,7 +48,8 @@ std::optional<WebSpotSummary> SummariseSpotPane(const QString &t)
     s.announce = t.mid(p + 2, 11).trimmed();
     QString comment = t.mid(p + 4);
     const qsizetype blank = comment.indexOf(QLatin1Char(' '));
-    comment = (blank < 0 ? QString() : comment.mid(blank)).left(t.size() > 75 ? 36 : 30).trimmed();
+    comment = LeftCharacters(blank < 0 ? QString() : comment.mid(blank), t.size() > 75 ? 36 : 30)
+                  .trimmed();
     comment.remove(QLatin1Char('"'));
     QString credit = QStringLiteral(" (tnx ") + trimmed.left(spotterEnd).trimmed();
     if (credit.contains(QLatin1String("-@")))
@@ -296,7 +298,7 @@ void Form5::showPending(bool service)
     if (!lines.isEmpty() && !lines.endsWith(QLatin1Char('\n')))
         lines += QLatin1Char('\n');
     const QString all = lines + m_remote->toPlainText();
-    m_remote->setPlainText(all.left(service ? kServicePaneLimit : kWebPaneLimit));
+    m_remote->setPlainText(LeftCharacters(all, service ? kServicePaneLimit : kWebPaneLimit));
     if (const std::optional<WebSpotSummary> s = SummariseSpotPane(m_remote->toPlainText())) {
         m_announce->setText(s->announce);
         m_announce1->setText(s->announce1);

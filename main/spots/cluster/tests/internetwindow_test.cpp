@@ -19,6 +19,7 @@
 #include "main/core/internetstate.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/settingsfilefixture.h"
+#include "main/core/textencoders.h"
 #include "main/radio/webconnector.h"
 #include "main/spots/cluster/finddialog.h"
 #include "main/spots/cluster/internetcluster.h"
@@ -102,9 +103,20 @@ protected:
         connector->clsWeb()->EnableWebOperation();
     }
 
+    // A window whose web cluster page is the site's "/spots".
+    Form5 &openOnSite()
+    {
+        siteGlobals.SpotManager.chooseWebCluster(site.base() + QStringLiteral("/spots"));
+        window = std::make_unique<Form5>(siteGlobals, siteInternet, Form5::Services{});
+        return *window;
+    }
+
     velorin::testing::TempFolder home;
     std::optional<radio::WebConnector> connector;
     velorin::testing::TestHttpServer site;
+    Globals siteGlobals;
+    InternetState siteInternet;
+    std::unique_ptr<Form5> window;
 };
 
 // Against a local web server through the real web server program: Get DX
@@ -160,10 +172,8 @@ TEST_F(InternetClusterWeb, PagesFromALocalWebServer)
 // it is shown on release. Tune reads the formatted frequency column.
 TEST_F(InternetClusterWeb, TablePagesAndHeldPagesFromALocalWebServer)
 {
-    Globals g;
-    g.SpotManager.chooseWebCluster(site.base() + QStringLiteral("/spots"));
-    InternetState internet;
-    Form5 w(g, internet, Form5::Services{});
+    Globals &g = siteGlobals;
+    Form5 &w = openOnSite();
     auto *pane = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
     NimbrelProxy &web = *connector->clsWeb();
     QSignalSpy delivered(&web, &NimbrelProxy::WebData);
@@ -236,6 +246,71 @@ TEST_F(InternetClusterWeb, TablePagesAndHeldPagesFromALocalWebServer)
     EXPECT_TRUE(inOrder({"W3LPL     14025.5", "W3LPL     14025.5"}))
         << pane->toPlainText().toStdString();
     EXPECT_FALSE(pane->toPlainText().contains(QStringLiteral("<html>")));
+}
+
+// The table's columns count characters: one beyond the basic plane (an
+// emoji in a comment) is one character and is never cut in half.
+TEST_F(InternetClusterWeb, TableColumnsCountCharactersBeyondTheBasicPlaneOnce)
+{
+    Form5 &w = openOnSite();
+    auto *pane = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"));
+    const QString smile = QString::fromUcs4(U"\U0001F600", 1);
+    const auto row = [](const QString &note) {
+        return QStringLiteral("<tr>\n<td class=\"toptd\">W3LPL</td><td class=\"frequency\"><a "
+                              "href=\"/x?frequency=14025.5\">14025.5</a></td><td "
+                              "class=\"toptd\">JA1ABC</td><td class=\"toptd\">%1</td><td "
+                              "class=\"toptd\">930 17.12</td>\n</tr>\n")
+            .arg(note);
+    };
+    const QString atTheCut = QString(29, QLatin1Char('x')) + smile + QStringLiteral("yz");
+    const QString early = QStringLiteral("tnx ") + smile + QLatin1Char(' ') + QString(40, 'a');
+    site.setPage("/spots", (QStringLiteral("<html><body><p>DX-Summit</p><table "
+                                           "id=\"ctl00_content_GridView2\">") +
+                            row(atTheCut) + row(early) + QStringLiteral("</table></body></html>"))
+                               .toUtf8());
+    connector->clsWeb()->GetWebClusterSpots(siteGlobals.SpotManager.WebClusterURL());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->toPlainText().contains("930 17.12"); }, 10000));
+    const QStringList lines = pane->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << pane->toPlainText().toStdString();
+    const QString head = QStringLiteral("W3LPL     14025.5   JA1ABC    ");
+    EXPECT_EQ(lines.at(0), head + QString(29, QLatin1Char('x')) + smile + " 930 17.12");
+    EXPECT_EQ(lines.at(1), head + QStringLiteral("tnx ") + smile + QLatin1Char(' ') +
+                               QString(24, 'a') + " 930 17.12");
+
+    // The summary's comment, the 36 characters after the frequency, ends
+    // with the whole emoji.
+    site.setPage("/spots", (QStringLiteral("<html><body><p>DX-Summit</p><table "
+                                           "id=\"ctl00_content_GridView2\">") +
+                            row(QString(24, QLatin1Char('x')) + smile + QStringLiteral("yz")) +
+                            QStringLiteral("</table></body></html>"))
+                               .toUtf8());
+    connector->clsWeb()->GetWebClusterSpots(siteGlobals.SpotManager.WebClusterURL());
+    auto *summary = w.findChild<QLabel *>(QStringLiteral("Announce1"));
+    ASSERT_TRUE(summary);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return summary->text().contains(smile); }, 10000))
+        << summary->text().toStdString();
+    EXPECT_EQ(summary->text(), QStringLiteral("14025.5 JA1ABC    ") + QString(24, 'x') + smile +
+                                   QStringLiteral(" (tnx W3LPL) "));
+
+    // The pane keeps its first 2000 characters: here the 2000th is the
+    // emoji that begins the last row's comment (a first row of 123
+    // characters, then rows of 71 with their line ends).
+    w.findChild<QAction *>(QStringLiteral("tbWebClear"))->trigger();
+    QString rows =
+        row(QStringLiteral("cq"))
+            .replace(QStringLiteral("930 17.12"), QStringLiteral("930 17.12") + QString(52, 't'));
+    for (int i = 1; i < 27; ++i)
+        rows += row(QStringLiteral("cq"));
+    rows += row(smile + QStringLiteral(" up 2"));
+    site.setPage("/spots", (QStringLiteral("<html><body><p>DX-Summit</p><table "
+                                           "id=\"ctl00_content_GridView2\">") +
+                            rows + QStringLiteral("</table></body></html>"))
+                               .toUtf8());
+    connector->clsWeb()->GetWebClusterSpots(siteGlobals.SpotManager.WebClusterURL());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane->toPlainText().isEmpty(); }, 10000));
+    const QString shown = pane->toPlainText();
+    EXPECT_EQ(CharacterCount(shown), 2000);
+    EXPECT_TRUE(shown.endsWith(head + smile)) << shown.right(80).toStdString();
 }
 
 // A font changed in the settings reaches the panes at the next activation.

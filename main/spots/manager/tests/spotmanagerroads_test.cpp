@@ -381,6 +381,38 @@ TEST_F(Form6Test, TheShortcutBarMenuShowsAndHidesPanelsAndKeepsTheChoice)
     EXPECT_EQ(largeButtons(bar).size(), 2);
 }
 
+// The window opens on the side panel stored by its place; the items stand
+// in their order whatever their ids, and the Watch panel's call box is not
+// given the focus while the window loads.
+TEST_F(Form6Test, TheStoredSidePanelIsSelectedAtOpeningWithoutTakingTheFocus)
+{
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("FolderShows"),
+                     QStringLiteral("True"));
+    const struct
+    {
+        int stored;
+        int selectedId;
+    } cases[] = {{0, 406}, {9, 401}, {6, 408}, {12, 406}, {-1, 406}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        g.SpotManager.selectShortcut(c.stored);
+        Form6 &f = open();
+        auto *bar = f.findChild<velorin::ShortcutBar *>(QStringLiteral("ShortcutBar1"));
+        ASSERT_TRUE(bar);
+        QStringList captions;
+        for (const int id : bar->shownPanes())
+            captions << bar->caption(id);
+        EXPECT_EQ(captions, (QStringList{"Spot Info", "Folders", "Bands", "Continent", "DX Bearing",
+                                         "Awards", "Watch", "Convert", "ID Timer", "Notes"}));
+        EXPECT_EQ(bar->selectedPane(), c.selectedId);
+        EXPECT_EQ(g.SpotManager.DXShortcut(), c.stored);
+        auto *callBox = f.watchPanel()->findChild<QTextEdit *>(QStringLiteral("Text1"));
+        ASSERT_TRUE(callBox);
+        EXPECT_NE(f.focusWidget(), callBox);
+        delete w.data();
+    }
+}
+
 // Hiding the selected panel through the expand menu's "Add or Remove
 // Buttons" hands the bar to the first panel shown; the stored side panel
 // follows that selection like any other.
