@@ -33,7 +33,7 @@ public:
         if (m_w.hooks.stationSettings)
             m_w.hooks.stationSettings(page);
     }
-    QAction *command(int id) override { return m_w.commandBars().action(id); }
+    QList<QAction *> commands(int id) override { return m_w.commandBars().actions(id); }
 
     void sendStoredMessage(qint32 message) override { m_w.SendStoredMessage(message); }
     void sendStoredMessageF1(qint16 shift) override { m_w.SendStoredMessageF1(shift); }

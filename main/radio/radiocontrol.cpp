@@ -801,19 +801,21 @@ void RadioControl::RadioSelect(const QString &radio)
 
 void RadioControl::UpdateRigToolbar(const QString &letter)
 {
+    const auto mark = [this](int id, const auto &set) {
+        for (QAction *a : m_w.commands(id))
+            set(a);
+    };
     for (int id : RadioToolbarIds)
-        if (QAction *a = m_w.command(id))
-            a->setChecked(false);
-    for (size_t x = 0; x < 4; ++x)
-        if (QAction *a = m_w.command(RadioToolbarIds[x]))
-            a->setEnabled(m_g.Rigs[x].CurrentRig != QLatin1String("none") || m_g.Link.remote());
+        mark(id, [](QAction *a) { a->setChecked(false); });
+    for (size_t x = 0; x < 4; ++x) {
+        const bool on = m_g.Rigs[x].CurrentRig != QLatin1String("none") || m_g.Link.remote();
+        mark(RadioToolbarIds[x], [on](QAction *a) { a->setEnabled(on); });
+    }
     if (m_g.Rig().sRigModel == QLatin1String("none"))
-        if (QAction *a = m_w.command(1068))
-            a->setChecked(true);
+        mark(1068, [](QAction *a) { a->setChecked(true); });
     const int x = RigSetupIndex(letter);
     if (x >= 0)
-        if (QAction *a = m_w.command(RadioToolbarIds[x]))
-            a->setChecked(true);
+        mark(RadioToolbarIds[x], [](QAction *a) { a->setChecked(true); });
 }
 
 bool RadioControl::radioCommand(int commandId)

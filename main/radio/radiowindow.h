@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -44,8 +45,9 @@ public:
     virtual void openInside(const QString &name) = 0;
     // The station settings dialog at a page, where there is one.
     virtual void stationSettings(const QString &page) = 0;
-    // A command of the frame's bars; null when there is none.
-    virtual QAction *command(int id) = 0;
+    // The command on every bar of the frame that shows it (a menu and a
+    // tool bar may both); empty when none does.
+    virtual QList<QAction *> commands(int id) = 0;
 
     // The stored messages and the voice keyer of the frame.
     virtual void sendStoredMessage(qint32 message) = 0;

@@ -33,6 +33,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -895,6 +896,40 @@ TEST_F(RadioControlTest, RadioToolbarSelectsAndShowsTheSetups)
     radio->UpdateRigToolbar(QStringLiteral("a"));
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(bars.action(1064 + i)->isChecked());
+}
+
+// The Radio menu and the Rig bar both show the choices: each follows the
+// choice, whichever of them the operator pressed.
+TEST_F(RadioControlTest, BothBarsOfTheRadioChoicesShowTheChoice)
+{
+    f.g.Rigs[0].CurrentRig = QStringLiteral("TS-2000");
+    f.g.Rigs[1].CurrentRig = QStringLiteral("IC-7300");
+    f.g.Rigs[2].CurrentRig = QStringLiteral("none");
+    f.g.Rigs[3].CurrentRig = QStringLiteral("none");
+    CommandBars &bars = w->commandBars();
+    QToolBar *rigBar = bars.toolBar(9);
+    ASSERT_NE(rigBar, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const auto showsOnEveryBar = [&bars](const bool(&checked)[5], const bool(&enabled)[4]) {
+        for (int i = 0; i < 5; ++i) {
+            const QList<QAction *> shown = bars.actions(1064 + i);
+            EXPECT_EQ(shown.size(), 2) << 1064 + i;
+            for (const QAction *a : shown) {
+                EXPECT_EQ(a->isChecked(), checked[i]) << a->objectName().toStdString();
+                if (i < 4)
+                    EXPECT_EQ(a->isEnabled(), enabled[i]) << a->objectName().toStdString();
+            }
+        }
+    };
+    QWidget *rigB = rigBar->widgetForAction(bars.actionNamed(QStringLiteral("rigB")));
+    ASSERT_NE(rigB, nullptr);
+    QTest::mouseClick(rigB, Qt::LeftButton);
+    EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("B"));
+    showsOnEveryBar({false, true, false, false, false}, {true, true, false, false});
+
+    bars.action(1068)->trigger();
+    EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("Z"));
+    showsOnEveryBar({false, false, false, false, true}, {true, true, false, false});
 }
 
 TEST_F(RadioControlTest, UnreadableAnswersAreAFaultThePaneExplainsUntilTheRadioAnswers)
