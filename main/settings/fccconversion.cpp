@@ -57,7 +57,7 @@ QString Unpack(const QString &zipPath, const QString &folder)
     std::unique_ptr<zip_t, ZipCloser> archive(
         zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code));
     if (!archive)
-        return QFileInfo(zipPath).fileName() + QStringLiteral(" is no ZIP archive.");
+        return QStringLiteral("ZIP extraction failed.");
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < entries; ++i) {
         const QString name =

@@ -186,6 +186,9 @@ void Form52::onProgress(int step, qint64 done, qint64 total)
         m_ticks[i]->show();
     if (step < m_steps.size())
         SetBold(m_steps[step], true);
+    // Unpacking has no table and no records to count.
+    if (step == int(FccStep::Unpack))
+        return;
     if (step < int(std::size(TableCaptions)))
         m_table->setText(QLatin1String(TableCaptions[step]));
     // The counter keeps the last table's records.

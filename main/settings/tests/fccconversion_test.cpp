@@ -123,7 +123,8 @@ TEST(FccConversion, FailuresAndCancelLeaveThePreviousData)
         QString zip;
         bool cancel;
         const char *message;
-    } cases[] = {{noZip, false, "is no ZIP archive"}, {missing, false, "HD.dat"}, {good, true, ""}};
+    } cases[] = {
+        {noZip, false, "ZIP extraction failed."}, {missing, false, "HD.dat"}, {good, true, ""}};
     for (const Case &c : cases) {
         cancel = c.cancel;
         const FccConversionResult r = converter.run(c.zip, cancel);
@@ -221,4 +222,37 @@ TEST(FccConversion, ImportAfterACancelledBrowseSaysNothingWasUnpacked)
     EXPECT_FALSE(w.findChild<QPushButton *>(QStringLiteral("Command2"))->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(w.databasePath())) << "nothing was converted";
     w.reject();
+}
+
+// An archive refused at unpacking says so in the window's words, and the
+// status line counts no records it never read.
+TEST(FccConversion, ARefusedArchiveLeavesTheStatusLineAsItWas)
+{
+    velorin::testing::TempFolder dir;
+    velorin::Globals g;
+    g.DataPath = dir.path();
+    dir.writeFile(QStringLiteral("text.zip"), "AM|1|||X|E\n");
+    const QString missing = dir.file(QStringLiteral("missing.zip"));
+    WriteZip(missing, {{"AM.dat", Am}, {"EN.dat", En}});
+    struct Case
+    {
+        QString zip;
+        const char *message;
+    } cases[] = {{dir.file(QStringLiteral("text.zip")), "ZIP extraction failed."},
+                 {missing, "The archive holds no HD.dat file."}};
+    for (const Case &c : cases) {
+        ScriptedOperator op;
+        Form52 w(g, op.prompts());
+        w.selectArchive(c.zip);
+        QSignalSpy finished(&w, &Form52::conversionFinished);
+        QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(10000)) << c.message;
+        EXPECT_FALSE(finished.at(0).at(0).toBool());
+        EXPECT_EQ(op.shown, QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label7"))->text(),
+                  QStringLiteral("Database"));
+        EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label8"))->text(), QStringLiteral("0 of 0"))
+            << c.message;
+        EXPECT_TRUE(w.findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled());
+    }
 }
