@@ -229,6 +229,42 @@ TEST_F(IntakeTest, HoldKeepsEveryWebPageAndReleasesThemInOrder)
     EXPECT_TRUE(intake->webPages().isEmpty());
 }
 
+// The station service's highest spot number of a page counts every row of
+// its table: one whose cells cannot be read, or that holds nothing before its
+// service mark, still raises the number the next request starts after.
+TEST_F(IntakeTest, EveryServiceRowOfAPageRaisesTheHighestServiceNumber)
+{
+    const QString good =
+        QStringLiteral("<td class=toptd>G4ABC</td><td class=frequency>7012.1</td><td "
+                       "class=toptd>OH2BH</td><td class=toptd>tnx</td><td class=toptd>1205 "
+                       "17.12</td><Sendora><SRC>VLL<ID>800</tr>\n");
+    struct Case
+    {
+        const char *name;
+        QString row;
+        qint64 highest;
+    };
+    const QList<Case> cases = {
+        {"cells not read",
+         QStringLiteral(
+             "<td class=toptd>K1TTT</td><td>21025.0</td><Sendora><SRC>VLL<ID>900</tr>\n"),
+         900},
+        {"nothing before the mark", QStringLiteral("<Sendora><SRC>VLL<ID>950</tr>\n"), 950},
+        {"read rows only", QString(), 800},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g.SpotList->setLastWebSpotNumber(0);
+        auto intake = makeIntake(lookups);
+        intake->WebData(QStringLiteral("<html><body><table id=ctl00_content_GridView2><tr>") +
+                        good + c.row + QStringLiteral("</table></body></html>"));
+        intake->tick();
+        intake->drain();
+        EXPECT_EQ(rows(QStringLiteral("dx, source")), QStringList{QStringLiteral("OH2BH|VLL")});
+        EXPECT_EQ(g.SpotList->lastWebSpotNumber(), c.highest);
+    }
+}
+
 // While no notify rule is loaded the web text waits whole, the table page
 // released from a hold as well as a text list that came unheld, turn after
 // turn; packet lines go on as ever. Once rules are loaded the next turn
