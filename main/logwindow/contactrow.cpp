@@ -149,6 +149,10 @@ private:
             add(c, m_s.stationCall.trimmed().toUpper());
             return;
         }
+        if (c == QLatin1String("mode") && raw.trimmed().isEmpty() && m_s.radioAnswers) {
+            add(c, QStringLiteral("UNK"));
+            return;
+        }
         if (raw.trimmed().isEmpty())
             return;
         if (c == QLatin1String("rx_frequency") || c == QLatin1String("tx_frequency")) {

@@ -29,6 +29,8 @@ struct RowSettings
     std::function<QString(const QString &)> convertMode;
     // The station's call: the own call of a contact whose box is empty.
     QString stationCall;
+    // A radio answers: a contact whose mode box is empty logs "UNK".
+    bool radioAnswers = false;
 };
 
 struct RowBuild

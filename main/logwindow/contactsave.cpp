@@ -67,9 +67,9 @@ std::optional<qint64> ContactSave::SaveEditFields()
     ResolveAmbiguousEntity(call);
 
     // Frequency, band and mode from the receive box when no radio reports.
-    const bool radio = m_g.Rig().sRigModel != QLatin1String("none") &&
-                       !m_g.Rig().sRigModel.isEmpty() && m_g.Rig().lFrequency != 0 &&
-                       m_g.LogFromRadio;
+    const bool radioAnswers = m_g.Rig().sRigModel != QLatin1String("none") &&
+                              !m_g.Rig().sRigModel.isEmpty() && m_g.Rig().lFrequency != 0;
+    const bool radio = radioAnswers && m_g.LogFromRadio;
     if (!radio) {
         if (const std::optional<QString> box = m_typed.normalise()) {
             refuse(QStringLiteral("The contact with %1 was not stored.\n\nThe frequency %2 lies "
@@ -129,6 +129,7 @@ std::optional<qint64> ContactSave::SaveEditFields()
     const QString bandPlan = m_g.BandPlanDb;
     rs.convertMode = [bandPlan](const QString &m) { return ConvertModeToLog(bandPlan, m); };
     rs.stationCall = m_g.MyCall;
+    rs.radioAnswers = radioAnswers;
     const RowBuild built = BuildContactRow(m_host.snapshot(), rs);
     const QString notStored = QStringLiteral("The contact with %1 was not stored.\n\n").arg(call);
     if (!built.ok()) {

@@ -709,11 +709,17 @@ int SpotIntake::storePage(const QString &page)
                                        : WebListSpots(page, m_wideColumns, m_rule, utcNow);
     for (const QString &why : parsed.rejected)
         TraceAlways(QStringLiteral("Web spot skipped, ") + why);
-    m_g.SpotList->setLastWebSpotNumber(
-        std::max(m_g.SpotList->lastWebSpotNumber(), parsed.highestServiceNumber));
+    // The service's spots count as had once they are stored: a batch rolled
+    // back is asked for again by the next request.
+    const auto counted = [this, &parsed] {
+        m_g.SpotList->setLastWebSpotNumber(
+            std::max(m_g.SpotList->lastWebSpotNumber(), parsed.highestServiceNumber));
+    };
     m_g.SpotList->setLastUpdate(QDateTime::currentDateTimeUtc());
-    if (parsed.spots.isEmpty())
+    if (parsed.spots.isEmpty()) {
+        counted();
         return 0;
+    }
     const StoreOutcome out = m_store->store(parsed.spots, m_lookups, storeOptions());
     if (!out.ok) {
         TraceAlways(QStringLiteral("Web spots not stored: ") + out.error);
@@ -725,6 +731,7 @@ int SpotIntake::storePage(const QString &page)
                 DebugTrace(line);
         return 0;
     }
+    counted();
     return out.stored;
 }
 

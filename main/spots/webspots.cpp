@@ -4,6 +4,7 @@
 #include "main/spots/spotfields.h"
 #include "netservers/common/clusterlines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -163,11 +164,11 @@ std::optional<WebListSpot> ParseWebListLine(const QString &rawLine, bool wide)
     return s;
 }
 
-QList<WebPageRow> ParseWebClusterPage(const QString &page)
+WebClusterPage ParseWebClusterPage(const QString &page)
 {
-    QList<WebPageRow> rows;
+    WebClusterPage out;
     if (!page.contains(kCellMarker))
-        return rows; // no spot table on this page
+        return out; // no spot table on this page
     QString text = page;
     if (const qsizetype at = text.indexOf(kGridMarker); at >= 0)
         text = text.mid(at);
@@ -184,15 +185,18 @@ QList<WebPageRow> ParseWebClusterPage(const QString &page)
     for (QString row : text.split(QLatin1Char('\n'))) {
         row = DecodeHtmlEntities(row);
         const ServiceTag service = TakeServiceTag(row);
+        // The service's spots up to this one have been sent, read or not:
+        // the next request asks for those after it.
+        out.highestServiceNumber = std::max(out.highestServiceNumber, service.spotNumber);
         if (row.trimmed().isEmpty())
             continue;
         auto parsed = ReadPageRow(row);
         if (!parsed)
             continue;
         parsed->service = service;
-        rows.append(*parsed);
+        out.rows.append(*parsed);
     }
-    return rows;
+    return out;
 }
 
 QString ParseWebSpotTable(const QString &page)
@@ -292,8 +296,9 @@ WebParseOutcome WebPageSpots(const QString &page, const SpotDupeRule &rule, cons
 {
     WebParseOutcome out;
     const QDate today = utcNow.date();
-    for (const WebPageRow &row : ParseWebClusterPage(page)) {
-        out.highestServiceNumber = std::max(out.highestServiceNumber, row.service.spotNumber);
+    const WebClusterPage table = ParseWebClusterPage(page);
+    out.highestServiceNumber = table.highestServiceNumber;
+    for (const WebPageRow &row : table.rows) {
         const QString line = row.spotter + QLatin1Char(' ') + row.dxCall;
         if (!IsPlausibleCall(row.dxCall) || !IsPlausibleSpotter(row.spotter)) {
             Reject(out, QStringLiteral("bad call"), line);

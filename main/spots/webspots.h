@@ -45,8 +45,15 @@ struct WebPageRow
     QString timeAndDate;
     ServiceTag service;
 };
-// The rows of a page, in page order. A page without the table gives none.
-QList<WebPageRow> ParseWebClusterPage(const QString &page);
+// The rows of a page, in page order, and the largest station service spot
+// number of the table, a row that cannot be read included. A page without
+// the table gives none.
+struct WebClusterPage
+{
+    QList<WebPageRow> rows;
+    qint64 highestServiceNumber = 0;
+};
+WebClusterPage ParseWebClusterPage(const QString &page);
 
 // The table as fixed-width text lines for the Internet Cluster window.
 QString ParseWebSpotTable(const QString &page);

@@ -1532,6 +1532,36 @@ TEST_F(Form23Test, TypedFrequencyInMegahertzAndATypedBandWithoutARadio)
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("lies in no amateur band")));
 }
 
+// A contact saved with an empty mode box logs "UNK" while a radio answers,
+// also when the boxes do not follow it; without an answering radio the mode
+// stays empty.
+TEST_F(Form23Test, AnEmptyModeBoxLogsUnknownWhileARadioAnswers)
+{
+    g.LogFromRadio = false;
+    Form23 &w = open();
+    struct Case
+    {
+        const char *model;
+        qint32 frequency;
+        const char *mode;
+    };
+    for (const Case &c : {Case{"IC-7300", 1402500, "UNK"}, Case{"none", 1402500, ""},
+                          Case{"IC-7300", 0, ""}, Case{"", 1402500, ""}}) {
+        SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.frequency));
+        WritableRig(g).sRigModel = QLatin1String(c.model);
+        WritableRig(g).lFrequency = c.frequency;
+        type("Calltext", QStringLiteral("dl1abc"));
+        type("Rx_Frequencytext", QStringLiteral("14025.00"));
+        w.setBoxText(QStringLiteral("Modetext"), QString());
+        const qsizetype before = rows().size();
+        ASSERT_TRUE(w.LogContact()) << boxes.join('|').toStdString();
+        ASSERT_EQ(rows().size(), before + 1);
+        EXPECT_EQ(rows().last()["mode"].toString(), QLatin1String(c.mode));
+    }
+    WritableRig(g).sRigModel.clear();
+    WritableRig(g).lFrequency = 0;
+}
+
 // The transmit frequency typed in manual entry and left: the band plan's
 // mode and its reports, the band in red; in satellite mode the band reads
 // SAT whatever the frequency; text that is no frequency changes nothing.

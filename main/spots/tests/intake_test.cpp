@@ -77,6 +77,29 @@ QString Spot(const QString &spotter, const QString &freq, const QString &dx, con
            QLatin1Char(' ') + time + QStringLiteral("Z\r\n");
 }
 
+// A web cluster page whose spot table holds `rows`.
+QString WebTable(const QString &rows)
+{
+    return QStringLiteral("<html><body><table id=ctl00_content_GridView2><tr>") + rows +
+           QStringLiteral("</table></body></html>");
+}
+
+// The cells of one page row: G4ABC spots OH2BH on 7012.1 kHz.
+QString OH2BHCells()
+{
+    return QStringLiteral("<td class=toptd>G4ABC</td><td class=frequency>7012.1</td><td "
+                          "class=toptd>OH2BH</td><td class=toptd>tnx</td><td class=toptd>1205 "
+                          "17.12</td>");
+}
+
+// One line of a web spot list: W3LPL spots JA1ABC, `tail` before its end.
+QString JA1ABCListLine(const QString &tail = {})
+{
+    return QStringLiteral("W3LPL    14025.0  JA1ABC        ") +
+           QStringLiteral("cq").leftJustified(27, QLatin1Char(' ')) +
+           QStringLiteral("1200  17 Dec") + tail + QLatin1Char('\n');
+}
+
 } // namespace
 
 // Held packet text waits without its flag; the next line after the hold
@@ -229,6 +252,77 @@ TEST_F(IntakeTest, HoldKeepsEveryWebPageAndReleasesThemInOrder)
     EXPECT_TRUE(intake->webPages().isEmpty());
 }
 
+// The station service's highest spot number of a page counts every row of
+// its table: one whose cells cannot be read, or that holds nothing before its
+// service mark, still raises the number the next request starts after.
+TEST_F(IntakeTest, EveryServiceRowOfAPageRaisesTheHighestServiceNumber)
+{
+    const QString good = OH2BHCells() + QStringLiteral("<Sendora><SRC>VLL<ID>800</tr>\n");
+    struct Case
+    {
+        const char *name;
+        QString row;
+        qint64 highest;
+    };
+    const QList<Case> cases = {
+        {"cells not read",
+         QStringLiteral(
+             "<td class=toptd>K1TTT</td><td>21025.0</td><Sendora><SRC>VLL<ID>900</tr>\n"),
+         900},
+        {"nothing before the mark", QStringLiteral("<Sendora><SRC>VLL<ID>950</tr>\n"), 950},
+        {"read rows only", QString(), 800},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g.SpotList->setLastWebSpotNumber(0);
+        auto intake = makeIntake(lookups);
+        intake->WebData(WebTable(good + c.row));
+        intake->tick();
+        intake->drain();
+        EXPECT_EQ(rows(QStringLiteral("dx, source")), QStringList{QStringLiteral("OH2BH|VLL")});
+        EXPECT_EQ(g.SpotList->lastWebSpotNumber(), c.highest);
+    }
+}
+
+// Station service spots that the spot table refuses are not counted as had:
+// the number stays, so the next request asks for them again, a page as well
+// as a list.
+TEST_F(IntakeTest, ServiceSpotsThatCannotBeStoredAreAskedForAgain)
+{
+    const QString tag = QStringLiteral("<Sendora><SRC>VLL<ID>800");
+    const QString page = WebTable(OH2BHCells() + tag + QStringLiteral("</tr>\n"));
+    const QString list = JA1ABCListLine(tag);
+    for (const auto &[text, stored] : {std::pair{page, QStringLiteral("OH2BH|VLL")},
+                                       std::pair{list, QStringLiteral("JA1ABC|VLL")}}) {
+        SCOPED_TRACE(stored.toStdString());
+        g.SpotList->setLastWebSpotNumber(0);
+        const auto run = [&] {
+            auto intake = makeIntake(lookups);
+            intake->WebData(text);
+            intake->tick();
+            intake->drain();
+        };
+        {
+            DbConnection c(spotList());
+            ASSERT_TRUE(QSqlQuery(c.db()).exec(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON spots BEGIN "
+                               "SELECT RAISE(ABORT, 'the spot table refuses'); END")));
+        }
+        run();
+        EXPECT_TRUE(rows(QStringLiteral("dx")).isEmpty());
+        EXPECT_EQ(g.SpotList->lastWebSpotNumber(), 0);
+        {
+            DbConnection c(spotList());
+            ASSERT_TRUE(QSqlQuery(c.db()).exec(QStringLiteral("DROP TRIGGER refuse")));
+        }
+        run();
+        EXPECT_EQ(rows(QStringLiteral("dx, source")), QStringList{stored});
+        EXPECT_EQ(g.SpotList->lastWebSpotNumber(), 800);
+        DbConnection c(spotList());
+        ASSERT_TRUE(QSqlQuery(c.db()).exec(QStringLiteral("DELETE FROM spots")));
+    }
+}
+
 // While no notify rule is loaded the web text waits whole, the table page
 // released from a hold as well as a text list that came unheld, turn after
 // turn; packet lines go on as ever. Once rules are loaded the next turn
@@ -237,14 +331,8 @@ TEST_F(IntakeTest, WebTextWaitsWholeWhileNoNotifyRuleIsLoaded)
 {
     notifyRules.loaded = false;
     auto intake = makeIntake(lookups);
-    const QString table =
-        QStringLiteral("<html><body><table id=ctl00_content_GridView2><tr><td class=toptd>G4ABC"
-                       "</td><td class=frequency>7012.1</td><td class=toptd>OH2BH</td><td "
-                       "class=toptd>tnx</td><td class=toptd>1205 17.12</td></tr>\n</table>"
-                       "</body></html>");
-    const QString list = QStringLiteral("W3LPL    14025.0  JA1ABC        ") +
-                         QStringLiteral("cq").leftJustified(27, QLatin1Char(' ')) +
-                         QStringLiteral("1200  17 Dec\n");
+    const QString table = WebTable(OH2BHCells() + QStringLiteral("</tr>\n"));
+    const QString list = JA1ABCListLine();
     intake->setUserHold(true);
     intake->WebData(table);
     intake->setUserHold(false);
