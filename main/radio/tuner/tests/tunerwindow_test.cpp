@@ -734,11 +734,14 @@ TEST_F(TunerFixture, ToolTipsOffLeaveEveryToolbarWithoutTips)
         open();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        for (QToolBar *bar :
-             {w->padKeyPad, w->padSplit, w->padMode, w->ActiveBar2, w->ActiveBar3}) {
+        for (QWidget *bar : std::initializer_list<QWidget *>{w->padKeyPad, w->padSplit, w->padMode,
+                                                             w->ActiveBar2, w->ActiveBar3}) {
             SCOPED_TRACE(bar->objectName().toStdString());
             for (QAction *a : bar->actions()) {
-                auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+                QToolButton *button = nullptr;
+                for (QToolButton *b : bar->findChildren<QToolButton *>())
+                    if (b->defaultAction() == a)
+                        button = b;
                 ASSERT_NE(button, nullptr);
                 if (button->isVisible())
                     EXPECT_EQ(velorin::testing::HoverTip(*button), tips ? a->toolTip() : QString())
@@ -806,4 +809,53 @@ TEST_F(TunerFixture, OnlyAPressOnTheWindowsOwnSurfaceOpensItsMenu)
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, area->mapTo(w.get(), free));
     EXPECT_TRUE(w->puRightMenu->isVisible());
     w->puRightMenu->close();
+}
+
+// The six overlay tools stand uncovered on the large layout, and a click on
+// each reaches its handler: flags, checked states and the focus box.
+TEST_F(TunerFixture, EveryOverlayToolIsShownAndActsOnItsClick)
+{
+    SessionOverlays() = {};
+    g.Tuner.setForm4HamBands(false);
+    open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const auto button = [this](const char *name) -> QToolButton * {
+        for (QToolButton *b : w->findChildren<QToolButton *>())
+            if (b->defaultAction() == w->tool(QLatin1String(name)) && b->isVisible())
+                return b;
+        return nullptr;
+    };
+    const char *tools[] = {"cHamBands", "cBroadcast", "cAll", "cWWV", "cBeacons", "cClear"};
+    for (const char *name : tools) {
+        QToolButton *b = button(name);
+        ASSERT_TRUE(b) << name;
+        QWidget *area = w->centralWidget();
+        QWidget *top = area->childAt(b->mapTo(area, b->rect().center()));
+        EXPECT_TRUE(top == b || b->isAncestorOf(top)) << name;
+    }
+    struct Step
+    {
+        const char *click;
+        bool hamBands, broadcast, wwv, beacons;
+    } steps[] = {{"cBroadcast", false, true, false, false}, {"cBeacons", false, true, false, true},
+                 {"cWWV", false, true, true, true},         {"cHamBands", true, true, true, true},
+                 {"cClear", false, false, false, false},    {"cAll", true, true, true, true},
+                 {"cBeacons", true, true, true, false}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.click);
+        w->Pic2->setFocus();
+        QTest::mouseClick(button(s.click), Qt::LeftButton);
+        EXPECT_EQ(g.Tuner.form4HamBands(), s.hamBands);
+        EXPECT_EQ(SessionOverlays().broadcast, s.broadcast);
+        EXPECT_EQ(SessionOverlays().wwv, s.wwv);
+        EXPECT_EQ(SessionOverlays().beacons, s.beacons);
+        EXPECT_EQ(checked("cHamBands"), s.hamBands);
+        EXPECT_EQ(checked("cBroadcast"), s.broadcast);
+        EXPECT_EQ(checked("cWWV"), s.wwv);
+        EXPECT_EQ(checked("cBeacons"), s.beacons);
+        EXPECT_EQ(w->Pic2->ObjectIndex(QStringLiteral("beacon14")) > 0, s.beacons);
+        EXPECT_EQ(w->focusWidget(), w->Text1);
+    }
+    SessionOverlays() = {};
 }
