@@ -122,6 +122,25 @@ Qt::ToolBarArea AreaOf(int code)
     }
 }
 
+// A button per tool of `bar`, `columns` to a row, each click handed to
+// `clicked` with its tool.
+void LayToolsInRows(QWidget &bar, int columns, const std::function<void(QAction *)> &clicked)
+{
+    auto *grid = new QGridLayout(&bar);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(1);
+    const QList<QAction *> tools = bar.actions();
+    for (qsizetype i = 0; i < tools.size(); ++i) {
+        QAction *a = tools[i];
+        auto *b = new QToolButton(&bar);
+        b->setDefaultAction(a);
+        b->setAutoRaise(true);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        grid->addWidget(b, int(i / columns), int(i % columns));
+        QObject::connect(a, &QAction::triggered, &bar, [a, clicked] { clicked(a); });
+    }
+}
+
 } // namespace
 
 CoverageOverlays &SessionOverlays()
@@ -294,8 +313,8 @@ void TunerWindow::buildToolbars()
                 ApplyTunerSize(iTunerSize);
         });
     }
-    // Two rows of three tools, as the bar's place beside the dial holds
-    // them: one column would hide the last ones behind an overflow arrow.
+    // The dial's tool bars hold their tools in rows, as their places beside
+    // the dials do: a one-row bar would hide the last ones behind an arrow.
     ActiveBar2 = NamedChild<QWidget>("ActiveBar2", m_area);
     addTools(ActiveBar2, {{"cHamBands", "Ham Bands", "Show ham bands (red line)", true},
                           {"cBroadcast", "Broadcast", "Show broadcast bands (green line)", true},
@@ -303,25 +322,11 @@ void TunerWindow::buildToolbars()
                           {"cWWV", "WWV", "Show WWV stations (yellow clocks)", true},
                           {"cBeacons", "Beacons", "Show DX beacons (yellow markers)", true},
                           {"cClear", "Clear", "Remove all markers", false}});
-    auto *overlayGrid = new QGridLayout(ActiveBar2);
-    overlayGrid->setContentsMargins(0, 0, 0, 0);
-    overlayGrid->setSpacing(1);
-    const QList<QAction *> overlayTools = ActiveBar2->actions();
-    for (qsizetype i = 0; i < overlayTools.size(); ++i) {
-        QAction *a = overlayTools[i];
-        auto *b = new QToolButton(ActiveBar2);
-        b->setDefaultAction(a);
-        b->setAutoRaise(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        overlayGrid->addWidget(b, int(i / 3), int(i % 3));
-        connect(a, &QAction::triggered, this, [this, a] { overlayTool(a->objectName()); });
-    }
-    ActiveBar3 = new QToolBar(m_area);
-    ActiveBar3->setObjectName(QStringLiteral("ActiveBar3"));
+    LayToolsInRows(*ActiveBar2, 3, [this](QAction *a) { overlayTool(a->objectName()); });
+    ActiveBar3 = NamedChild<QWidget>("ActiveBar3", m_area);
     addTools(ActiveBar3, {{"cUp", "Up", "Go to next higher band", false},
                           {"cDown", "Down", "Go to next lower band", false}});
-    connect(ActiveBar3, &QToolBar::actionTriggered, this,
-            [this](QAction *a) { bandStep(a->objectName()); });
+    LayToolsInRows(*ActiveBar3, 1, [this](QAction *a) { bandStep(a->objectName()); });
     for (QWidget *b :
          std::initializer_list<QWidget *>{padKeyPad, padSplit, padMode, ActiveBar2, ActiveBar3})
         ShowBarToolTips(m_g.DisplayToolTips, *b);

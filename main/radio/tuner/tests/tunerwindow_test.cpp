@@ -811,9 +811,10 @@ TEST_F(TunerFixture, OnlyAPressOnTheWindowsOwnSurfaceOpensItsMenu)
     w->puRightMenu->close();
 }
 
-// The six overlay tools stand uncovered on the large layout, and a click on
-// each reaches its handler: flags, checked states and the focus box.
-TEST_F(TunerFixture, EveryOverlayToolIsShownAndActsOnItsClick)
+// The dial's tools stand uncovered in every layout that shows their bar,
+// and a click on each reaches its handler: flags, checked states, the
+// focus box and the band steps.
+TEST_F(TunerFixture, EveryDialToolIsShownAndActsOnItsClick)
 {
     SessionOverlays() = {};
     g.Tuner.setForm4HamBands(false);
@@ -826,14 +827,32 @@ TEST_F(TunerFixture, EveryOverlayToolIsShownAndActsOnItsClick)
                 return b;
         return nullptr;
     };
-    const char *tools[] = {"cHamBands", "cBroadcast", "cAll", "cWWV", "cBeacons", "cClear"};
-    for (const char *name : tools) {
+    const auto uncovered = [&button, this](const char *name) {
         QToolButton *b = button(name);
-        ASSERT_TRUE(b) << name;
+        if (!b)
+            return false;
         QWidget *area = w->centralWidget();
         QWidget *top = area->childAt(b->mapTo(area, b->rect().center()));
-        EXPECT_TRUE(top == b || b->isAncestorOf(top)) << name;
+        return top == b || b->isAncestorOf(top);
+    };
+    for (const qint16 layout : {qint16(2), qint16(1)}) {
+        qint16 size = layout;
+        w->ApplyTunerSize(size);
+        for (const char *name : {"cUp", "cDown"})
+            EXPECT_TRUE(uncovered(name)) << name << " in layout " << layout;
     }
+    for (const char *name : {"cHamBands", "cBroadcast", "cAll", "cWWV", "cBeacons", "cClear"})
+        EXPECT_TRUE(uncovered(name)) << name;
+
+    ASSERT_EQ(w->iBandspreadIndex, 5);
+    QTest::mouseClick(button("cDown"), Qt::LeftButton);
+    EXPECT_EQ(w->iBandspreadIndex, 4);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), 1010000);
+    QTest::mouseClick(button("cUp"), Qt::LeftButton);
+    EXPECT_EQ(w->iBandspreadIndex, 5);
+    EXPECT_EQ(sent.back(), 1400000);
+
     struct Step
     {
         const char *click;
