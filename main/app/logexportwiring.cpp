@@ -120,7 +120,8 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
         }
         auto *dialog = new Form33(g, w);
         QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
-        dialog->showUploadWindow = [&g](QWidget *parent, std::function<void(bool)> answer) {
+        dialog->showUploadWindow = [&g](QWidget *parent,
+                                        std::function<void(std::optional<QString>)> answer) {
             ShowLotwUploadWindow(g.DataPath, parent, std::move(answer));
         };
         dialog->mailTq8 = [&g, dialog](const QString &file,

@@ -606,18 +606,21 @@ void Form33::lotwHandOver()
         finishCommand();
         return;
     }
-    showUploadWindow(this, [this](bool confirmed) {
-        b33gottit = confirmed;
-        if (b33gottit)
-            sign();
-        else
+    showUploadWindow(this, [this](std::optional<QString> location) {
+        b33gottit = location.has_value();
+        if (!b33gottit) {
             finishCommand();
+            return;
+        }
+        // The location confirmed, not what LoTW.ini kept: a file that could
+        // not be written would sign with an older one.
+        s33Location = *location;
+        sign();
     });
 }
 
 void Form33::sign()
 {
-    s33Location = LotwUploadValue(m_lotwIni, QStringLiteral("location"));
     const QString configured = m_g.TQSLPath;
     // The place the operator named is looked at first, then the search path.
     DebugTrace(QStringLiteral("LoTW find1: ") + configured);

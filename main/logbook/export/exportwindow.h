@@ -40,8 +40,10 @@ public:
     // The log window's selected contact ids in selection order; nothing when
     // the log window is not open.
     std::function<std::optional<QList<qint64>>()> selectedIds;
-    // The LoTW Upload window: answers whether the operator confirmed it.
-    std::function<void(QWidget *parent, std::function<void(bool confirmed)> answer)>
+    // The LoTW Upload window: answers the station location the operator
+    // confirmed, nothing when the upload was given up.
+    std::function<void(QWidget *parent,
+                       std::function<void(std::optional<QString> location)> answer)>
         showUploadWindow;
     // Mails the signed file; the answer is "ok" or what went wrong.
     std::function<void(const QString &file, std::function<void(const QString &result)> answer)>

@@ -68,12 +68,13 @@ void Form93::next()
 }
 
 void ShowLotwUploadWindow(const QString &dataPath, QWidget *parent,
-                          std::function<void(bool confirmed)> answer)
+                          std::function<void(std::optional<QString> location)> answer)
 {
     auto *upload = new Form93(dataPath, parent);
     upload->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(upload, &QDialog::finished, upload,
-                     [upload, answer = std::move(answer)](int) { answer(upload->gotIt()); });
+    QObject::connect(upload, &QDialog::finished, upload, [upload, answer = std::move(answer)](int) {
+        answer(upload->gotIt() ? std::optional<QString>(upload->location()) : std::nullopt);
+    });
     upload->open();
 }
 

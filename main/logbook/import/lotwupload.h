@@ -38,9 +38,9 @@ private:
 };
 
 // Shows the LoTW Upload window window-modal, without waiting for it:
-// `answer` tells whether Next confirmed it (the station location is then
-// in LoTW.ini); after Cancel or close the export stops without signing.
+// `answer` gets the station location Next confirmed (also when LoTW.ini
+// could not keep it), nothing after Cancel or close.
 void ShowLotwUploadWindow(const QString &dataPath, QWidget *parent,
-                          std::function<void(bool confirmed)> answer);
+                          std::function<void(std::optional<QString> location)> answer);
 
 } // namespace velorin

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <initializer_list>
@@ -117,6 +119,25 @@ Qt::ToolBarArea AreaOf(int code)
         return Qt::RightToolBarArea;
     default:
         return Qt::TopToolBarArea;
+    }
+}
+
+// A button per tool of `bar`, `columns` to a row, each click handed to
+// `clicked` with its tool.
+void LayToolsInRows(QWidget &bar, int columns, const std::function<void(QAction *)> &clicked)
+{
+    auto *grid = new QGridLayout(&bar);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(1);
+    const QList<QAction *> tools = bar.actions();
+    for (qsizetype i = 0; i < tools.size(); ++i) {
+        QAction *a = tools[i];
+        auto *b = new QToolButton(&bar);
+        b->setDefaultAction(a);
+        b->setAutoRaise(true);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        grid->addWidget(b, int(i / columns), int(i % columns));
+        QObject::connect(a, &QAction::triggered, &bar, [a, clicked] { clicked(a); });
     }
 }
 
@@ -249,7 +270,7 @@ void TunerWindow::buildToolbars()
     auto bar = [this](const char *name, const char *caption) {
         return NamedChild<QToolBar>(name, caption, this);
     };
-    auto addTool = [this](QToolBar *b, const QString &name, const QString &caption,
+    auto addTool = [this](QWidget *b, const QString &name, const QString &caption,
                           const QString &tip, bool checkable) {
         QAction *a = b->addAction(caption);
         a->setObjectName(name);
@@ -258,7 +279,7 @@ void TunerWindow::buildToolbars()
             a->setToolTip(tip);
         return a;
     };
-    auto addTools = [&addTool](QToolBar *b, std::initializer_list<ToolSpec> tools) {
+    auto addTools = [&addTool](QWidget *b, std::initializer_list<ToolSpec> tools) {
         for (const ToolSpec &t : tools)
             addTool(b, QLatin1String(t.name), QLatin1String(t.caption), QLatin1String(t.tip),
                     t.checkable);
@@ -292,24 +313,22 @@ void TunerWindow::buildToolbars()
                 ApplyTunerSize(iTunerSize);
         });
     }
-    ActiveBar2 = new QToolBar(m_area);
-    ActiveBar2->setObjectName(QStringLiteral("ActiveBar2"));
+    // The dial's tool bars hold their tools in rows, as their places beside
+    // the dials do: a one-row bar would hide the last ones behind an arrow.
+    ActiveBar2 = NamedChild<QWidget>("ActiveBar2", m_area);
     addTools(ActiveBar2, {{"cHamBands", "Ham Bands", "Show ham bands (red line)", true},
                           {"cBroadcast", "Broadcast", "Show broadcast bands (green line)", true},
                           {"cAll", "All", "Show all markers", false},
                           {"cWWV", "WWV", "Show WWV stations (yellow clocks)", true},
                           {"cBeacons", "Beacons", "Show DX beacons (yellow markers)", true},
                           {"cClear", "Clear", "Remove all markers", false}});
-    ActiveBar2->setOrientation(Qt::Vertical);
-    connect(ActiveBar2, &QToolBar::actionTriggered, this,
-            [this](QAction *a) { overlayTool(a->objectName()); });
-    ActiveBar3 = new QToolBar(m_area);
-    ActiveBar3->setObjectName(QStringLiteral("ActiveBar3"));
+    LayToolsInRows(*ActiveBar2, 3, [this](QAction *a) { overlayTool(a->objectName()); });
+    ActiveBar3 = NamedChild<QWidget>("ActiveBar3", m_area);
     addTools(ActiveBar3, {{"cUp", "Up", "Go to next higher band", false},
                           {"cDown", "Down", "Go to next lower band", false}});
-    connect(ActiveBar3, &QToolBar::actionTriggered, this,
-            [this](QAction *a) { bandStep(a->objectName()); });
-    for (QToolBar *b : {padKeyPad, padSplit, padMode, ActiveBar2, ActiveBar3})
+    LayToolsInRows(*ActiveBar3, 1, [this](QAction *a) { bandStep(a->objectName()); });
+    for (QWidget *b :
+         std::initializer_list<QWidget *>{padKeyPad, padSplit, padMode, ActiveBar2, ActiveBar3})
         ShowBarToolTips(m_g.DisplayToolTips, *b);
     puRightMenu = new QMenu(QStringLiteral("Context Menu"), this);
     puRightMenu->setObjectName(QStringLiteral("puRightMenu"));
@@ -843,7 +862,7 @@ void TunerWindow::showLayout(TunerLayout layout)
         Pic1->move(0, 0);
         Pic2->move(Px(3578), Px(20));
         Pic3->move(Px(1220), Px(5700));
-        ActiveBar2->setGeometry(0, Px(3735), Px(3495), Px(855) + 60);
+        ActiveBar2->setGeometry(0, Px(3735), Px(3495), Px(855));
         ActiveBar3->setGeometry(0, Px(5700), Px(1200), Px(750));
         Command3->move(Px(9795), Px(5760));
         Command3->setText(QStringLiteral("<<"));

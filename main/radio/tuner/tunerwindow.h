@@ -90,7 +90,8 @@ public:
     QLabel *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
     QLabel *Label6 = nullptr, *Label7 = nullptr; // the beacons before and after
     QToolBar *padKeyPad = nullptr, *padSplit = nullptr, *padMode = nullptr;
-    QToolBar *ActiveBar2 = nullptr, *ActiveBar3 = nullptr;
+    QWidget *ActiveBar2 = nullptr; // overlay tools, two rows of three
+    QWidget *ActiveBar3 = nullptr; // band steps, one above the other
     QMenu *puRightMenu = nullptr;
     QTimer *Timer1 = nullptr;
     QAction *tool(const QString &name) const;

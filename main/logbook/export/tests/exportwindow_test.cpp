@@ -8,6 +8,7 @@
 #include "main/logbook/export/lotwsigning.h"
 #include "main/logbook/export/tabexport.h"
 #include "main/logbook/import/lotwsettings.h"
+#include "main/logbook/import/lotwupload.h"
 #include "testsupport/firstprogress.h"
 #include "testsupport/virtualdisplay.h"
 
@@ -131,9 +132,10 @@ TEST_F(Window, AKindChosenWhileTheWriterRunsIsTheNextExports)
         Form33 w(g);
         answer(w);
         int uploads = 0;
-        w.showUploadWindow = [&uploads](QWidget *, std::function<void(bool)> answer) {
+        w.showUploadWindow = [&uploads](QWidget *,
+                                        std::function<void(std::optional<QString>)> answer) {
             ++uploads;
-            answer(false);
+            answer(std::nullopt);
         };
         w.setSliceSize(1);
         w.show();
@@ -224,8 +226,8 @@ TEST_F(Window, AnErrorListNoViewerTakesIsTold)
         EXPECT_TRUE(said.contains("Do you wish to view the error log, ExportLog.txt?"))
             << said.join('|').toStdString();
         EXPECT_EQ(said.contains(noViewer), !viewerThere) << said.join('|').toStdString();
-        EXPECT_EQ(viewer.shown, viewerThere ? QStringList{g.DataPath + "/Logs/ExportLog.txt"}
-                                            : QStringList());
+        EXPECT_EQ(viewer.shown,
+                  viewerThere ? QStringList{g.DataPath + "/Logs/ExportLog.txt"} : QStringList());
     }
 }
 
@@ -491,6 +493,15 @@ QString FakeTqsl(const QString &folder, const QString &body)
     return path;
 }
 
+// A tqsl that records its arguments in `args` and signs, then runs `more`.
+QString RecordingTqsl(const QString &folder, const QString &args, const QString &more = {})
+{
+    return FakeTqsl(folder, "printf '%s\\n' \"$@\" > '" + args +
+                                "'\nfor a; do case \"$a\" in *.adi) f=\"${a%.adi}.tq8\";; esac; "
+                                "done\necho signed > \"$f\"\n" +
+                                more);
+}
+
 struct Signing : Window
 {
     bool confirmed = true;
@@ -500,7 +511,9 @@ struct Signing : Window
     {
         answer(w);
         g.Settings.reset();
-        w.showUploadWindow = [this](QWidget *, std::function<void(bool)> a) { a(confirmed); };
+        w.showUploadWindow = [this](QWidget *, std::function<void(std::optional<QString>)> a) {
+            a(confirmed ? std::optional<QString>(QStringLiteral("Home QTH")) : std::nullopt);
+        };
         w.mailTq8 = [this](const QString &file, std::function<void(const QString &)> a) {
             mailed = file;
             a("OK");
@@ -520,10 +533,7 @@ TEST_F(Signing, SignsMailsAndMarksAfterTheMail)
 {
     const QString args = f.dir.filePath("args.txt");
     Form33 w(g);
-    setUpSigning(w, FakeTqsl(f.dir.path(), "printf '%s\\n' \"$@\" > '" + args +
-                                               "'\nfor a; do case \"$a\" in *.adi) "
-                                               "f=\"${a%.adi}.tq8\";; esac; done\n"
-                                               "echo signed > \"$f\"\necho 'Signed 2 QSOs' >&2\n"));
+    setUpSigning(w, RecordingTqsl(f.dir.path(), args, "echo 'Signed 2 QSOs' >&2\n"));
     // The run is traced: where tqsl was looked for and found, how it ended
     // and its command once more after the report.
     const QString traceFile = f.dir.filePath("vllog.txt");
@@ -558,16 +568,52 @@ TEST_F(Signing, SignsMailsAndMarksAfterTheMail)
     EXPECT_EQ(f.rows({}, "qsl_sent = 'Y'").size(), 2);
 }
 
+// The operator's own Upload window: the location confirmed with Next is
+// the one signed, also when LoTW.ini could not keep it.
+TEST_F(Signing, TheConfirmedLocationIsSignedWhenTheFileCannotKeepIt)
+{
+    const QString args = f.dir.filePath("args.txt");
+    Form33 w(g);
+    setUpSigning(w, RecordingTqsl(f.dir.path(), args));
+    w.showUploadWindow = [this](QWidget *parent,
+                                std::function<void(std::optional<QString>)> answer) {
+        ShowLotwUploadWindow(g.DataPath, parent, std::move(answer));
+    };
+    // A folder where the file should be: nothing can be read or written.
+    const QString ini = LotwIniPath(g.DataPath);
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkpath(ini));
+    QStringList warned;
+    QSignalSpy ended(&w, &Form33::exportEnded);
+    w.findChild<QLineEdit *>("Text1")->setText(f.dir.filePath("ADIF/located.adi"));
+    w.findChild<QPushButton *>("Command1")->click();
+    Form93 *upload = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            upload = w.findChild<Form93 *>(QStringLiteral("Form93"));
+            return upload && upload->isVisible();
+        },
+        30000));
+    upload->messageBox = [&warned](const QString &text, int, int) {
+        warned << text;
+        return 0;
+    };
+    upload->findChild<QLineEdit *>("Text1")->setText("Portable");
+    QTest::mouseClick(upload->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(30000));
+    EXPECT_EQ(warned.size(), 1);
+    EXPECT_EQ(w.s33Location, "Portable");
+    EXPECT_EQ(QString::fromUtf8(ExportFolder::read(args)).split('\n').mid(0, 4),
+              (QStringList{"-d", "-q", "-l", "Portable"}));
+}
+
 // A path typed while the writer runs names the next export: the file
 // written is the one signed and mailed.
 TEST_F(Signing, APathTypedWhileTheWriterRunsIsNotSigned)
 {
     const QString args = f.dir.filePath("args.txt");
     Form33 w(g);
-    setUpSigning(w, FakeTqsl(f.dir.path(), "printf '%s\\n' \"$@\" > '" + args +
-                                               "'\nfor a; do case \"$a\" in *.adi) "
-                                               "f=\"${a%.adi}.tq8\";; esac; done\n"
-                                               "echo signed > \"$f\"\n"));
+    setUpSigning(w, RecordingTqsl(f.dir.path(), args));
     w.setSliceSize(1);
     w.show();
     auto *box = w.findChild<QLineEdit *>("Text1");

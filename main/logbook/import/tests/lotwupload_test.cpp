@@ -138,9 +138,10 @@ TEST_F(UploadWindow, NextConfirmsAndCancelStopsWithoutAWait)
     ASSERT_TRUE(SetLotwUploadValue(ini, "location", "Field Day"));
     for (const char *button : {"Command1", "Command2"}) {
         SCOPED_TRACE(button);
-        QList<bool> answers;
+        QList<std::optional<QString>> answers;
         QPointer<QWidget> shown;
-        ShowLotwUploadWindow(dir.path(), nullptr, [&](bool confirmed) { answers << confirmed; });
+        ShowLotwUploadWindow(dir.path(), nullptr,
+                             [&](std::optional<QString> location) { answers << location; });
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<Form93 *>(w) && w->isVisible())
                 shown = w;
@@ -148,7 +149,11 @@ TEST_F(UploadWindow, NextConfirmsAndCancelStopsWithoutAWait)
         EXPECT_TRUE(answers.isEmpty()); // the caller goes on while the window is up
         EXPECT_EQ(shown->findChild<QLineEdit *>("Text1")->text(), "Field Day");
         QTest::mouseClick(shown->findChild<QPushButton *>(button), Qt::LeftButton);
-        EXPECT_EQ(answers, QList<bool>{QLatin1String(button) == QLatin1String("Command1")});
+        const std::optional<QString> confirmed =
+            QLatin1String(button) == QLatin1String("Command1")
+                ? std::optional<QString>(QStringLiteral("Field Day"))
+                : std::nullopt;
+        EXPECT_EQ(answers, QList<std::optional<QString>>{confirmed});
         // Gone with its close.
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 10000));
     }

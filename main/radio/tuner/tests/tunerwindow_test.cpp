@@ -734,11 +734,14 @@ TEST_F(TunerFixture, ToolTipsOffLeaveEveryToolbarWithoutTips)
         open();
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        for (QToolBar *bar :
-             {w->padKeyPad, w->padSplit, w->padMode, w->ActiveBar2, w->ActiveBar3}) {
+        for (QWidget *bar : std::initializer_list<QWidget *>{w->padKeyPad, w->padSplit, w->padMode,
+                                                             w->ActiveBar2, w->ActiveBar3}) {
             SCOPED_TRACE(bar->objectName().toStdString());
             for (QAction *a : bar->actions()) {
-                auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+                QToolButton *button = nullptr;
+                for (QToolButton *b : bar->findChildren<QToolButton *>())
+                    if (b->defaultAction() == a)
+                        button = b;
                 ASSERT_NE(button, nullptr);
                 if (button->isVisible())
                     EXPECT_EQ(velorin::testing::HoverTip(*button), tips ? a->toolTip() : QString())
@@ -806,4 +809,72 @@ TEST_F(TunerFixture, OnlyAPressOnTheWindowsOwnSurfaceOpensItsMenu)
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, area->mapTo(w.get(), free));
     EXPECT_TRUE(w->puRightMenu->isVisible());
     w->puRightMenu->close();
+}
+
+// The dial's tools stand uncovered in every layout that shows their bar,
+// and a click on each reaches its handler: flags, checked states, the
+// focus box and the band steps.
+TEST_F(TunerFixture, EveryDialToolIsShownAndActsOnItsClick)
+{
+    SessionOverlays() = {};
+    g.Tuner.setForm4HamBands(false);
+    open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    const auto button = [this](const char *name) -> QToolButton * {
+        for (QToolButton *b : w->findChildren<QToolButton *>())
+            if (b->defaultAction() == w->tool(QLatin1String(name)) && b->isVisible())
+                return b;
+        return nullptr;
+    };
+    const auto uncovered = [&button, this](const char *name) {
+        QToolButton *b = button(name);
+        if (!b)
+            return false;
+        QWidget *area = w->centralWidget();
+        QWidget *top = area->childAt(b->mapTo(area, b->rect().center()));
+        return top == b || b->isAncestorOf(top);
+    };
+    for (const qint16 layout : {qint16(2), qint16(1)}) {
+        qint16 size = layout;
+        w->ApplyTunerSize(size);
+        for (const char *name : {"cUp", "cDown"})
+            EXPECT_TRUE(uncovered(name)) << name << " in layout " << layout;
+    }
+    for (const char *name : {"cHamBands", "cBroadcast", "cAll", "cWWV", "cBeacons", "cClear"})
+        EXPECT_TRUE(uncovered(name)) << name;
+
+    ASSERT_EQ(w->iBandspreadIndex, 5);
+    QTest::mouseClick(button("cDown"), Qt::LeftButton);
+    EXPECT_EQ(w->iBandspreadIndex, 4);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), 1010000);
+    QTest::mouseClick(button("cUp"), Qt::LeftButton);
+    EXPECT_EQ(w->iBandspreadIndex, 5);
+    EXPECT_EQ(sent.back(), 1400000);
+
+    struct Step
+    {
+        const char *click;
+        bool hamBands, broadcast, wwv, beacons;
+    } steps[] = {{"cBroadcast", false, true, false, false}, {"cBeacons", false, true, false, true},
+                 {"cWWV", false, true, true, true},         {"cHamBands", true, true, true, true},
+                 {"cClear", false, false, false, false},    {"cAll", true, true, true, true},
+                 {"cBeacons", true, true, true, false}};
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.click);
+        w->Pic2->setFocus();
+        QTest::mouseClick(button(s.click), Qt::LeftButton);
+        EXPECT_EQ(g.Tuner.form4HamBands(), s.hamBands);
+        EXPECT_EQ(SessionOverlays().broadcast, s.broadcast);
+        EXPECT_EQ(SessionOverlays().wwv, s.wwv);
+        EXPECT_EQ(SessionOverlays().beacons, s.beacons);
+        EXPECT_EQ(checked("cHamBands"), s.hamBands);
+        EXPECT_EQ(checked("cBroadcast"), s.broadcast);
+        EXPECT_EQ(checked("cWWV"), s.wwv);
+        EXPECT_EQ(checked("cBeacons"), s.beacons);
+        EXPECT_EQ(w->Pic2->ObjectIndex(QStringLiteral("beacon14")) > 0, s.beacons);
+        EXPECT_EQ(w->focusWidget(), w->Text1);
+    }
+    SessionOverlays() = {};
 }
