@@ -315,11 +315,14 @@ QVariant RigCatEngine::endSplitFreq()
     const QList<CatWrite> writes = endSplitCommands(rig, s.DualRxOn);
     qint32 written = 0;
     if (t.link == RadioLink::ExchangeFiles) {
-        // The request file then holds the split-off lines.
+        // The request file then holds the split-off lines; split off is
+        // told once, here.
         s.SplitActive = false;
         server().ReportSplitState(0);
         writePegasus(0, {}, 0);
-    } else if (t.splitDelivery == SplitDelivery::Acknowledged) {
+        return 0;
+    }
+    if (t.splitDelivery == SplitDelivery::Acknowledged) {
         m_sequenceTurnsSplitOn = false;
         runAcknowledgedSequence(writes, Job::JobEndSplit1);
         written = writes.isEmpty() ? 0 : int(writes.first().bytes.size());

@@ -1544,6 +1544,27 @@ TEST_F(CatEndToEnd, PegasusBridgeWritesOnlyItsOwnFile)
         Wait));
 }
 
+// The end of split reaches the program once, while the control program has
+// not yet taken the request and still reports split on.
+TEST_F(CatEndToEnd, PegasusEndOfSplitIsReportedOnce)
+{
+    m_folder.writeFile(QStringLiteral("pegasus.out"), "14.025\nusb\n14.030\n");
+    server->SetTenTecControlPath(m_folder.path());
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+    ASSERT_EQ(server->RigInit(6, QStringLiteral("Pegasus")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
+    ASSERT_EQ(split.count(), 1);
+    EXPECT_EQ(split.at(0).value(0), QVariant::fromValue<qint16>(1));
+    server->EndSplitFreq();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split.count() >= 2; }, Wait));
+    // A poll of the unchanged state file after it tells nothing new.
+    frequencies.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
+    ASSERT_EQ(split.count(), 2);
+    EXPECT_EQ(split.at(1).value(0), QVariant::fromValue<qint16>(0));
+}
+
 // The end of split per CI-V family: split off, then VFO A; the dual-receive
 // radios go back to the main receiver and, with dual watch on, turn it off.
 struct EndSplitCase
