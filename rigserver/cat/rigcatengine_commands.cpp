@@ -1,7 +1,7 @@
-#include <QDir>
 #include <QRegularExpression>
 
 #include "rigserver/cat/catcw.h"
+#include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/rigcatengine.h"
 #include "rigserver/cat/tracetext.h"
 
@@ -101,7 +101,7 @@ qint16 RigCatEngine::fSetFreq(qint32 frequency)
         server().ReportFrequency(frequency);
         return 0;
     case RadioLink::ExchangeFiles:
-        if (!s.TenTecControlPath.isEmpty() && QDir(s.TenTecControlPath).exists())
+        if (pegasusFolderExists(s.TenTecControlPath))
             writePegasus(frequency, {}, 0);
         return 0;
     case RadioLink::ProgramLink:
@@ -153,7 +153,8 @@ void RigCatEngine::sendMode(const QString &requested)
         return;
     }
     if (link == RadioLink::ExchangeFiles) {
-        writePegasus(0, name, 0);
+        if (pegasusFolderExists(state().TenTecControlPath))
+            writePegasus(0, name, 0);
         server().raiseRigMode(name);
         return;
     }
@@ -202,7 +203,7 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
         return 0;
     }
     if (t.link == RadioLink::ExchangeFiles) {
-        if (!s.TenTecControlPath.isEmpty() && QDir(s.TenTecControlPath).exists()) {
+        if (pegasusFolderExists(s.TenTecControlPath)) {
             s.SplitActive = true;
             writePegasus(0, {}, frequency);
         }

@@ -1565,6 +1565,27 @@ TEST_F(CatEndToEnd, PegasusEndOfSplitIsReportedOnce)
     EXPECT_EQ(split.at(1).value(0), QVariant::fromValue<qint16>(0));
 }
 
+// A control folder gone while the radio runs: the mode command skips the
+// bridge quietly; only the end of split still says the folder is missing.
+TEST_F(CatEndToEnd, AGonePegasusFolderIsTracedByTheEndOfSplitOnly)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("pegasus")));
+    const QString folder = m_folder.file(QStringLiteral("pegasus"));
+    server->SetTenTecControlPath(folder);
+    ASSERT_EQ(server->RigInit(6, QStringLiteral("Pegasus")), 1);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    const qsizetype before = m_folder.readFile("rclog.txt").size();
+    const QString missing = QStringLiteral("Pegasus folder not found: ") + folder;
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    server->SetMode(QStringLiteral("USB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+    EXPECT_FALSE(QString::fromLatin1(m_folder.readFile("rclog.txt").mid(before)).contains(missing));
+    QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+    server->EndSplitFreq();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split.count() > 0; }, Wait));
+    EXPECT_TRUE(QString::fromLatin1(m_folder.readFile("rclog.txt").mid(before)).contains(missing));
+}
+
 // The end of split per CI-V family: split off, then VFO A; the dual-receive
 // radios go back to the main receiver and, with dual watch on, turn it off.
 struct EndSplitCase
