@@ -1205,11 +1205,13 @@ void LogContacts(LoadedFrame &f, const QList<std::array<const char *, 5>> &conta
     }
 }
 
-// The rows the log window lists: their calls, or calls and bands.
-QStringList LogWindowRows(LoadedFrame &f, bool withBand = false)
+// The rows the log window (or its outside twin) lists: their calls, or
+// calls and bands.
+QStringList LogWindowRows(LoadedFrame &f, bool withBand = false,
+                          const QString &form = QStringLiteral("Form23"))
 {
     QStringList rows;
-    Form23 *log = FormContent<Form23>(f.window->opener().loadedForm(QStringLiteral("Form23")));
+    Form23 *log = FormContent<Form23>(f.window->opener().loadedForm(form));
     if (!log)
         return rows;
     const LogGridModel &m = log->grid()->model();
@@ -2037,4 +2039,52 @@ TEST(FrameWiring, AMuteWithoutACallSaysThatNoCallIsUp)
     for (QWidget *w : QApplication::allWidgets())
         if (auto *box = qobject_cast<QMessageBox *>(w))
             box->close();
+}
+
+// The log window outside the main window, a call in its box: an award
+// window's request is listed once, when the log window comes in front, and
+// stays listed.
+TEST(FrameWiring, AnOutsideLogWindowKeepsTheContactsAnAwardWindowListed)
+{
+    LoadedFrame f;
+    LogContacts(f, {{"DL1ABC", "230", "20M", "CW", "Y"},
+                    {"DL1ABC", "230", "40M", "CW", "N"},
+                    {"DL3AA", "230", "20M", "CW", "N"},
+                    {"K1ABC", "291", "20M", "CW", "N"}});
+    f.g.outside().setText(QStringLiteral("|23|"));
+    awards::AwardContactsRequest confirmed20;
+    confirmed20.dxcc = 230;
+    confirmed20.qslFilter = 3;
+    confirmed20.filter = QStringLiteral("20M,CW");
+    const struct
+    {
+        const char *road;
+        std::function<bool()> ask;
+    } roads[] = {
+        {"an entity's contacts", [&] { return ShowAwardContacts(*f.window, f.g, confirmed20); }},
+        {"one call's contacts",
+         [&] {
+             return ShowAwardCallContacts(*f.window, f.g, QStringLiteral("DL1ABC"),
+                                          QStringLiteral("20M,CW"));
+         }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        f.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+        ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenAdvancedLog")));
+        QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form85"));
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        auto *log = FormContent<Form23>(host);
+        log->setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
+        f.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+        ASSERT_TRUE(road.ask());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        const QStringList rows = LogWindowRows(f, true, QStringLiteral("Form85"));
+        EXPECT_EQ(rows, QStringList{QStringLiteral("DL1ABC 20M")})
+            << rows.join(QLatin1Char(',')).toStdString();
+    }
 }
