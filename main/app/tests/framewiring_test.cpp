@@ -2052,10 +2052,7 @@ TEST(FrameWiring, AnOutsideLogWindowKeepsTheContactsAnAwardWindowListed)
                     {"DL3AA", "230", "20M", "CW", "N"},
                     {"K1ABC", "291", "20M", "CW", "N"}});
     f.g.outside().setText(QStringLiteral("|23|"));
-    awards::AwardContactsRequest confirmed20;
-    confirmed20.dxcc = 230;
-    confirmed20.qslFilter = 3;
-    confirmed20.filter = QStringLiteral("20M,CW");
+    const awards::AwardContactsRequest confirmed20{230, 3, QStringLiteral("20M,CW")};
     const struct
     {
         const char *road;
@@ -2087,4 +2084,26 @@ TEST(FrameWiring, AnOutsideLogWindowKeepsTheContactsAnAwardWindowListed)
         EXPECT_EQ(rows, QStringList{QStringLiteral("DL1ABC 20M")})
             << rows.join(QLatin1Char(',')).toStdString();
     }
+}
+
+// The log window closed and kept outside the main window: the award window's
+// click opens it on the contacts asked for, not on the whole log.
+TEST(FrameWiring, AnAwardClickOpeningTheOutsideLogWindowShowsItsContacts)
+{
+    LoadedFrame f;
+    LogContacts(f, {{"DL1ABC", "230", "20M", "CW", "Y"},
+                    {"DL1ABC", "230", "40M", "CW", "N"},
+                    {"K1ABC", "291", "20M", "CW", "N"}});
+    f.g.outside().setText(QStringLiteral("|23|"));
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    const awards::AwardContactsRequest confirmed20{230, 3, QStringLiteral("20M,CW")};
+    f.g.focus().setCall(QString());
+    ASSERT_TRUE(ShowAwardContacts(*f.window, f.g, confirmed20));
+    QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form85"));
+    ASSERT_TRUE(host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+    EXPECT_EQ(LogWindowRows(f, true, QStringLiteral("Form85")),
+              QStringList{QStringLiteral("DL1ABC 20M")});
 }
