@@ -2041,31 +2041,44 @@ TEST(FrameWiring, AMuteWithoutACallSaysThatNoCallIsUp)
             box->close();
 }
 
+// Two roads from an award window to the log window, each asking for
+// DL1ABC's contact on 20 m in CW among the contacts that `LogAwardContacts`
+// logs: an entity's confirmed contacts, and one call's contacts.
+struct AwardRoad
+{
+    const char *road;
+    std::function<bool(LoadedFrame &)> ask;
+};
+
+const AwardRoad kAwardRoads[] = {
+    {"an entity's contacts",
+     [](LoadedFrame &f) {
+         return ShowAwardContacts(*f.window, f.g, {230, 3, QStringLiteral("20M,CW")});
+     }},
+    {"one call's contacts",
+     [](LoadedFrame &f) {
+         return ShowAwardCallContacts(*f.window, f.g, QStringLiteral("DL1ABC"),
+                                      QStringLiteral("20M,CW"));
+     }},
+};
+
+void LogAwardContacts(LoadedFrame &f)
+{
+    LogContacts(f, {{"DL1ABC", "230", "20M", "CW", "Y"},
+                    {"DL1ABC", "230", "40M", "CW", "N"},
+                    {"DL3AA", "230", "20M", "CW", "N"},
+                    {"K1ABC", "291", "20M", "CW", "N"}});
+}
+
 // The log window outside the main window, a call in its box: an award
 // window's request is listed once, when the log window comes in front, and
 // stays listed.
 TEST(FrameWiring, AnOutsideLogWindowKeepsTheContactsAnAwardWindowListed)
 {
     LoadedFrame f;
-    LogContacts(f, {{"DL1ABC", "230", "20M", "CW", "Y"},
-                    {"DL1ABC", "230", "40M", "CW", "N"},
-                    {"DL3AA", "230", "20M", "CW", "N"},
-                    {"K1ABC", "291", "20M", "CW", "N"}});
+    LogAwardContacts(f);
     f.g.outside().setText(QStringLiteral("|23|"));
-    const awards::AwardContactsRequest confirmed20{230, 3, QStringLiteral("20M,CW")};
-    const struct
-    {
-        const char *road;
-        std::function<bool()> ask;
-    } roads[] = {
-        {"an entity's contacts", [&] { return ShowAwardContacts(*f.window, f.g, confirmed20); }},
-        {"one call's contacts",
-         [&] {
-             return ShowAwardCallContacts(*f.window, f.g, QStringLiteral("DL1ABC"),
-                                          QStringLiteral("20M,CW"));
-         }},
-    };
-    for (const auto &road : roads) {
+    for (const AwardRoad &road : kAwardRoads) {
         SCOPED_TRACE(road.road);
         f.window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
@@ -2073,11 +2086,10 @@ TEST(FrameWiring, AnOutsideLogWindowKeepsTheContactsAnAwardWindowListed)
         QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form85"));
         ASSERT_TRUE(host);
         ASSERT_TRUE(QTest::qWaitForWindowActive(host));
-        auto *log = FormContent<Form23>(host);
-        log->setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
+        FormContent<Form23>(host)->setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
         f.window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
-        ASSERT_TRUE(road.ask());
+        ASSERT_TRUE(road.ask(f));
         ASSERT_TRUE(QTest::qWaitForWindowActive(host));
         ASSERT_TRUE(velorin::testing::DrainPostedEvents());
         const QStringList rows = LogWindowRows(f, true, QStringLiteral("Form85"));
@@ -2090,20 +2102,21 @@ TEST(FrameWiring, AnOutsideLogWindowKeepsTheContactsAnAwardWindowListed)
 // click opens it on the contacts asked for, not on the whole log.
 TEST(FrameWiring, AnAwardClickOpeningTheOutsideLogWindowShowsItsContacts)
 {
-    LoadedFrame f;
-    LogContacts(f, {{"DL1ABC", "230", "20M", "CW", "Y"},
-                    {"DL1ABC", "230", "40M", "CW", "N"},
-                    {"K1ABC", "291", "20M", "CW", "N"}});
-    f.g.outside().setText(QStringLiteral("|23|"));
-    f.window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
-    const awards::AwardContactsRequest confirmed20{230, 3, QStringLiteral("20M,CW")};
-    f.g.focus().setCall(QString());
-    ASSERT_TRUE(ShowAwardContacts(*f.window, f.g, confirmed20));
-    QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form85"));
-    ASSERT_TRUE(host);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
-    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
-    EXPECT_EQ(LogWindowRows(f, true, QStringLiteral("Form85")),
-              QStringList{QStringLiteral("DL1ABC 20M")});
+    for (const AwardRoad &road : kAwardRoads) {
+        SCOPED_TRACE(road.road);
+        LoadedFrame f;
+        LogAwardContacts(f);
+        f.g.outside().setText(QStringLiteral("|23|"));
+        f.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+        f.g.focus().setCall(QString());
+        ASSERT_TRUE(road.ask(f));
+        QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form85"));
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        const QStringList rows = LogWindowRows(f, true, QStringLiteral("Form85"));
+        EXPECT_EQ(rows, QStringList{QStringLiteral("DL1ABC 20M")})
+            << rows.join(QLatin1Char(',')).toStdString();
+    }
 }
