@@ -16,6 +16,7 @@
 #include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/logviewstate.h"
+#include "main/core/widgets/activationwatch.h"
 #include "main/logwindow/grid/loggrid.h"
 #include "main/logwindow/logwindow.h"
 #include "main/logwindow/logwindowopener.h"
@@ -386,9 +387,12 @@ bool ListOnLogWindow(MDIForm1 &window, const Post &post, const Waiting &waiting,
     // A log window opened now was activated while it opened, before it held
     // the request; one already in front is not activated again. Either
     // lists the request here, so no later query finds an old one waiting.
+    // One whose activation is still to come (a window outside the main
+    // window, or the main window itself coming back) lists it then: listed
+    // here too, that activation would query over the listing.
     if (log != before)
         post(*log);
-    if (waiting(*log))
+    if (waiting(*log) && HostIsActive(log))
         list(*log);
     return true;
 }

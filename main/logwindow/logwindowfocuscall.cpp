@@ -74,9 +74,11 @@ void Form23::Form_Activate()
         }
     }
     const bool request = m_activation->textQueryAsked();
+    bool requestListed = false;
     if (black && automatic &&
         ((m_call->text() != sCall && sCall != QLatin1String("new")) || request)) {
         if (request) {
+            requestListed = true;
             sCall = tDXCall = tcall = m_activation->textQuery();
             QString text = m_activation->textQuery();
             MakeQuery(m_g.Log.logName(), true, text);
@@ -93,8 +95,9 @@ void Form23::Form_Activate()
         QString call = focus;
         MakeQuery(m_g.Log.logName(), true, call);
     }
-    // A window that opens on no call shows its log, not an empty grid.
-    if (m_activation->firstShowOfLog()) {
+    // A window that opens on no call shows its log, not an empty grid; one
+    // that opens on an award window's request shows what it asked for.
+    if (m_activation->firstShowOfLog() && !requestListed) {
         const QString call = m_call->text().trimmed();
         if (!m_grid->model().hasQuery() || IsNoCall(call))
             m_grid->ShowCurrentLog();

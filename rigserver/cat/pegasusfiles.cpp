@@ -1,8 +1,14 @@
 #include "rigserver/cat/pegasusfiles.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace tavrix::cat {
+
+bool pegasusFolderExists(const QString &folder)
+{
+    return !folder.isEmpty() && QDir(folder).exists();
+}
 
 QString pegasusFrequencyText(qint32 frequency)
 {

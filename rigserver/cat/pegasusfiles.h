@@ -11,6 +11,10 @@ namespace tavrix::cat {
 constexpr const char *PegasusStateFile = "pegasus.out";
 constexpr const char *PegasusRequestFile = "pegasus.in";
 
+// The control folder is set and there: the bridge's callers ask before they
+// hand it a request.
+bool pegasusFolderExists(const QString &folder);
+
 // A frequency in 10 Hz units as MHz with six decimals (1402500: "14.025000").
 QString pegasusFrequencyText(qint32 frequency);
 

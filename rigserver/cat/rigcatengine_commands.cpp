@@ -1,7 +1,7 @@
-#include <QDir>
 #include <QRegularExpression>
 
 #include "rigserver/cat/catcw.h"
+#include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/rigcatengine.h"
 #include "rigserver/cat/tracetext.h"
 
@@ -101,7 +101,7 @@ qint16 RigCatEngine::fSetFreq(qint32 frequency)
         server().ReportFrequency(frequency);
         return 0;
     case RadioLink::ExchangeFiles:
-        if (!s.TenTecControlPath.isEmpty() && QDir(s.TenTecControlPath).exists())
+        if (pegasusFolderExists(s.TenTecControlPath))
             writePegasus(frequency, {}, 0);
         return 0;
     case RadioLink::ProgramLink:
@@ -153,7 +153,8 @@ void RigCatEngine::sendMode(const QString &requested)
         return;
     }
     if (link == RadioLink::ExchangeFiles) {
-        writePegasus(0, name, 0);
+        if (pegasusFolderExists(state().TenTecControlPath))
+            writePegasus(0, name, 0);
         server().raiseRigMode(name);
         return;
     }
@@ -202,7 +203,7 @@ QVariant RigCatEngine::setSplitFreq(qint32 frequency, bool onlyFrequency)
         return 0;
     }
     if (t.link == RadioLink::ExchangeFiles) {
-        if (!s.TenTecControlPath.isEmpty() && QDir(s.TenTecControlPath).exists()) {
+        if (pegasusFolderExists(s.TenTecControlPath)) {
             s.SplitActive = true;
             writePegasus(0, {}, frequency);
         }
@@ -315,11 +316,14 @@ QVariant RigCatEngine::endSplitFreq()
     const QList<CatWrite> writes = endSplitCommands(rig, s.DualRxOn);
     qint32 written = 0;
     if (t.link == RadioLink::ExchangeFiles) {
-        // The request file then holds the split-off lines.
+        // The request file then holds the split-off lines; split off is
+        // told once, here.
         s.SplitActive = false;
         server().ReportSplitState(0);
         writePegasus(0, {}, 0);
-    } else if (t.splitDelivery == SplitDelivery::Acknowledged) {
+        return 0;
+    }
+    if (t.splitDelivery == SplitDelivery::Acknowledged) {
         m_sequenceTurnsSplitOn = false;
         runAcknowledgedSequence(writes, Job::JobEndSplit1);
         written = writes.isEmpty() ? 0 : int(writes.first().bytes.size());

@@ -180,7 +180,7 @@ void RigCatEngine::writePegasus(qint32 frequency, const QString &mode, qint32 sp
 {
     TavrixState &s = state();
     const QDir folder(s.TenTecControlPath);
-    if (s.TenTecControlPath.isEmpty() || !folder.exists()) {
+    if (!pegasusFolderExists(s.TenTecControlPath)) {
         trace(QStringLiteral("Pegasus folder not found: ") + s.TenTecControlPath);
         return;
     }

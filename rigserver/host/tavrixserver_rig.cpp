@@ -1,10 +1,10 @@
-#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
 #include "platform/serialports.h"
 #include "rigserver/cat/catengine.h"
 #include "rigserver/cat/catprotocol.h"
+#include "rigserver/cat/pegasusfiles.h"
 #include "rigserver/cat/rigport.h"
 #include "rigserver/cat/tracetext.h"
 #include "rigserver/host/portnames.h"
@@ -106,7 +106,7 @@ qint16 clsTavrix::RigInit(qint16 Manufacturer, const QString &RigType)
         m_window->pollTimer.setInterval(400);
         m_window->pollTimer.start();
     } else if (result == 1 && link == cat::RadioLink::ExchangeFiles) {
-        if (!m_state.TenTecControlPath.isEmpty() && QDir(m_state.TenTecControlPath).exists()) {
+        if (cat::pegasusFolderExists(m_state.TenTecControlPath)) {
             Q_EMIT RigStatus(QStringLiteral("0"));
             ReportRigFault(0);
             m_window->pollTimer.setInterval(400);

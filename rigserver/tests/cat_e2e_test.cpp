@@ -1544,6 +1544,48 @@ TEST_F(CatEndToEnd, PegasusBridgeWritesOnlyItsOwnFile)
         Wait));
 }
 
+// The end of split reaches the program once, while the control program has
+// not yet taken the request and still reports split on.
+TEST_F(CatEndToEnd, PegasusEndOfSplitIsReportedOnce)
+{
+    m_folder.writeFile(QStringLiteral("pegasus.out"), "14.025\nusb\n14.030\n");
+    server->SetTenTecControlPath(m_folder.path());
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+    ASSERT_EQ(server->RigInit(6, QStringLiteral("Pegasus")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
+    ASSERT_EQ(split.count(), 1);
+    EXPECT_EQ(split.at(0).value(0), QVariant::fromValue<qint16>(1));
+    server->EndSplitFreq();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split.count() >= 2; }, Wait));
+    // A poll of the unchanged state file after it tells nothing new.
+    frequencies.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(frequencies, 1402500); }, Wait));
+    ASSERT_EQ(split.count(), 2);
+    EXPECT_EQ(split.at(1).value(0), QVariant::fromValue<qint16>(0));
+}
+
+// A control folder gone while the radio runs: the mode command skips the
+// bridge quietly; only the end of split still says the folder is missing.
+TEST_F(CatEndToEnd, AGonePegasusFolderIsTracedByTheEndOfSplitOnly)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("pegasus")));
+    const QString folder = m_folder.file(QStringLiteral("pegasus"));
+    server->SetTenTecControlPath(folder);
+    ASSERT_EQ(server->RigInit(6, QStringLiteral("Pegasus")), 1);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    const qsizetype before = m_folder.readFile("rclog.txt").size();
+    const QString missing = QStringLiteral("Pegasus folder not found: ") + folder;
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    server->SetMode(QStringLiteral("USB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+    EXPECT_FALSE(QString::fromLatin1(m_folder.readFile("rclog.txt").mid(before)).contains(missing));
+    QSignalSpy split(server.get(), &clsTavrix::RigSplit);
+    server->EndSplitFreq();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split.count() > 0; }, Wait));
+    EXPECT_TRUE(QString::fromLatin1(m_folder.readFile("rclog.txt").mid(before)).contains(missing));
+}
+
 // The end of split per CI-V family: split off, then VFO A; the dual-receive
 // radios go back to the main receiver and, with dual watch on, turn it off.
 struct EndSplitCase

@@ -1205,11 +1205,13 @@ void LogContacts(LoadedFrame &f, const QList<std::array<const char *, 5>> &conta
     }
 }
 
-// The rows the log window lists: their calls, or calls and bands.
-QStringList LogWindowRows(LoadedFrame &f, bool withBand = false)
+// The rows the log window (or its outside twin) lists: their calls, or
+// calls and bands.
+QStringList LogWindowRows(LoadedFrame &f, bool withBand = false,
+                          const QString &form = QStringLiteral("Form23"))
 {
     QStringList rows;
-    Form23 *log = FormContent<Form23>(f.window->opener().loadedForm(QStringLiteral("Form23")));
+    Form23 *log = FormContent<Form23>(f.window->opener().loadedForm(form));
     if (!log)
         return rows;
     const LogGridModel &m = log->grid()->model();
@@ -2037,4 +2039,84 @@ TEST(FrameWiring, AMuteWithoutACallSaysThatNoCallIsUp)
     for (QWidget *w : QApplication::allWidgets())
         if (auto *box = qobject_cast<QMessageBox *>(w))
             box->close();
+}
+
+// Two roads from an award window to the log window, each asking for
+// DL1ABC's contact on 20 m in CW among the contacts that `LogAwardContacts`
+// logs: an entity's confirmed contacts, and one call's contacts.
+struct AwardRoad
+{
+    const char *road;
+    std::function<bool(LoadedFrame &)> ask;
+};
+
+const AwardRoad kAwardRoads[] = {
+    {"an entity's contacts",
+     [](LoadedFrame &f) {
+         return ShowAwardContacts(*f.window, f.g, {230, 3, QStringLiteral("20M,CW")});
+     }},
+    {"one call's contacts",
+     [](LoadedFrame &f) {
+         return ShowAwardCallContacts(*f.window, f.g, QStringLiteral("DL1ABC"),
+                                      QStringLiteral("20M,CW"));
+     }},
+};
+
+void LogAwardContacts(LoadedFrame &f)
+{
+    LogContacts(f, {{"DL1ABC", "230", "20M", "CW", "Y"},
+                    {"DL1ABC", "230", "40M", "CW", "N"},
+                    {"DL3AA", "230", "20M", "CW", "N"},
+                    {"K1ABC", "291", "20M", "CW", "N"}});
+}
+
+// The log window outside the main window, a call in its box: an award
+// window's request is listed once, when the log window comes in front, and
+// stays listed.
+TEST(FrameWiring, AnOutsideLogWindowKeepsTheContactsAnAwardWindowListed)
+{
+    LoadedFrame f;
+    LogAwardContacts(f);
+    f.g.outside().setText(QStringLiteral("|23|"));
+    for (const AwardRoad &road : kAwardRoads) {
+        SCOPED_TRACE(road.road);
+        f.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+        ASSERT_TRUE(f.window->opener().open(QStringLiteral("OpenAdvancedLog")));
+        QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form85"));
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        FormContent<Form23>(host)->setBoxText(QStringLiteral("Calltext"), QStringLiteral("K1ABC"));
+        f.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+        ASSERT_TRUE(road.ask(f));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        const QStringList rows = LogWindowRows(f, true, QStringLiteral("Form85"));
+        EXPECT_EQ(rows, QStringList{QStringLiteral("DL1ABC 20M")})
+            << rows.join(QLatin1Char(',')).toStdString();
+    }
+}
+
+// The log window closed and kept outside the main window: the award window's
+// click opens it on the contacts asked for, not on the whole log.
+TEST(FrameWiring, AnAwardClickOpeningTheOutsideLogWindowShowsItsContacts)
+{
+    for (const AwardRoad &road : kAwardRoads) {
+        SCOPED_TRACE(road.road);
+        LoadedFrame f;
+        LogAwardContacts(f);
+        f.g.outside().setText(QStringLiteral("|23|"));
+        f.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+        f.g.focus().setCall(QString());
+        ASSERT_TRUE(road.ask(f));
+        QWidget *host = f.window->opener().loadedForm(QStringLiteral("Form85"));
+        ASSERT_TRUE(host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        const QStringList rows = LogWindowRows(f, true, QStringLiteral("Form85"));
+        EXPECT_EQ(rows, QStringList{QStringLiteral("DL1ABC 20M")})
+            << rows.join(QLatin1Char(',')).toStdString();
+    }
 }

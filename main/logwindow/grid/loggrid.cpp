@@ -104,9 +104,10 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
                            *m_menus->item(QStringLiteral("puShowSelected")));
     m_listing.emplace(m_host, *m_model, *m_selection, *m_query, *m_history, *m_selectedView);
     fillStyleChooser();
-    // The grid shows the current log once the window is up.
+    // The grid shows the current log once the window is up, unless an award
+    // window's request waits for the window's activation to list it.
     QTimer::singleShot(0, this, [this] {
-        if (!m_model->hasQuery())
+        if (!m_model->hasQuery() && !awardQueryWaiting() && !nextQueryCellWaiting())
             m_query->requery();
     });
     m_host.logView.setWindowOpen(true);
