@@ -266,6 +266,7 @@ public:
     void handKeysToEntry() override;
     bool satelliteMode() const override { return bSatMode; }
     bool spotCallWaiting() const override { return m_handOvers->spotHandedOver(); }
+    bool loading() const override { return bLoading || m_changingStyle || !m_activatedOnce; }
     bool entryHeldForSave() const override { return m_savePending || m_storing; }
     // The focus calls and picked contacts other windows hand over.
     FocusHandOvers &handOvers() { return *m_handOvers; }
@@ -344,6 +345,7 @@ private:
     // The style the entry was last arranged for.
     QString m_arrangedStyle;
     bool m_changingStyle = false;
+    bool m_activatedOnce = false;
     std::unique_ptr<SavedContactPosts> m_posts;
     QList<QPointer<QWidget>> m_heldBoxes; // disabled while a save waits
     bool m_savePending = false;           // a save waits for its look-up

@@ -104,6 +104,7 @@ void Form23::Form_Activate()
     }
     m_handOvers->setFocusHandedOver(false);
     bLoading = false;
+    m_activatedOnce = true;
     bSkipStyleChoice = false;
     m_shownLogName.clear();
     // The window is there to work with: no wait pointer is left showing.

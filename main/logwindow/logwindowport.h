@@ -68,6 +68,9 @@ public:
     virtual bool satelliteMode() const = 0;
     // A spot's call waits for the window to take it over.
     virtual bool spotCallWaiting() const = 0;
+    // From the window's load to its first activation, and while a log style
+    // is read and applied.
+    virtual bool loading() const = 0;
     // The side pane: open in the window (the pane's flag, kept with the
     // window's frame), and whether its panels show there or outside.
     virtual bool sidePaneOpen() const = 0;

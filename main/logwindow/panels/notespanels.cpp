@@ -193,8 +193,9 @@ void ImagePanel::showContact(qint64 id, const QString &call)
                                           : QStringLiteral("Image"));
     m_picture = id >= 0 ? ReadContactPicture(m_g.Log.path(), id) : QImage();
     ResizeImage();
-    // An open Photo Viewer follows the current contact.
-    if (!m_picture.isNull())
+    // An open Photo Viewer follows the current contact, not the rows the
+    // window's load or a style's reading passes through.
+    if (!m_picture.isNull() && !m_w.loading())
         m_w.services().showPhoto(m_picture, false);
 }
 

@@ -796,6 +796,28 @@ TEST_F(SidePanelsTest, PictureHandedToThePhotoViewer)
     EXPECT_EQ(handed.last(), std::make_pair(QSize(60, 30), false));
 }
 
+// An open Photo Viewer keeps its picture while the log window loads: the
+// rows the load passes through hand it nothing; the operator's next row does.
+TEST_F(SidePanelsTest, PhotoViewerUntouchedWhileTheWindowLoads)
+{
+    logView.setSidePanel(2);
+    QImage picture(40, 120, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (const qint64 id : ids)
+        ASSERT_TRUE(StoreContactPicture(g.Log.path(), id, picture).isEmpty());
+    TestLogWindowServices s = services();
+    int handed = 0;
+    s.on.showPhoto = [&handed](const QImage &, bool) { ++handed; };
+    open(std::move(s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->loading(); }, 5000));
+    LogGrid *grid = window->grid();
+    ASSERT_GT(grid->model().rowCount(), 1);
+    ASSERT_GE(grid->currentRow(), 0);
+    EXPECT_EQ(handed, 0);
+    grid->setCurrentRow(grid->currentRow() == 0 ? 1 : 0);
+    EXPECT_EQ(handed, 1);
+}
+
 TEST_F(SidePanelsTest, NotesKeptPerLogAndAFailedSaveIsReported)
 {
     logView.setSidePanel(5);
