@@ -1275,10 +1275,19 @@ void Form400::closingSequence(ClosingRoad road)
     const QString iniCopy = inFolder("Mmtty.tmp");
     const QString user = inFolder("USERPARA.ini");
     const QString userCopy = inFolder("USERPARA.tmp");
-    if (QFileInfo(ini).isFile() && !CopyFileOver(ini, iniCopy))
-        DebugTrace(QStringLiteral("Could not copy ") + ini);
-    if (QFileInfo(user).isFile() && !CopyFileOver(user, userCopy))
-        DebugTrace(QStringLiteral("Could not copy ") + user);
+    // A copy that could not be taken now is not put back: one left by an
+    // earlier closing would undo this session's macros and engine settings.
+    const auto takeCopy = [](const QString &from, const QString &to) {
+        if (!QFileInfo(from).isFile())
+            return true;
+        QFile::remove(to);
+        if (CopyFileOver(from, to))
+            return true;
+        DebugTrace(QStringLiteral("Could not copy ") + from);
+        return false;
+    };
+    const bool iniCopied = takeCopy(ini, iniCopy);
+    const bool userCopied = takeCopy(user, userCopy);
     // A transmission of the window's ends with it, at fldigi and at the
     // radio.
     const bool transmitting = radioKeyed() || m_link->transmitState != 0;
@@ -1286,9 +1295,9 @@ void Form400::closingSequence(ClosingRoad road)
         keyRadio(false);
     postEngine(MmttyKind::Close, 0);
     m_link->StopMMTTY(!m_handOver, transmitting);
-    if (QFileInfo(userCopy).isFile() && !CopyFileOver(userCopy, user))
+    if (userCopied && QFileInfo(userCopy).isFile() && !CopyFileOver(userCopy, user))
         DebugTrace(QStringLiteral("Could not restore ") + user);
-    if (!CopyMacrosBack(iniCopy, ini))
+    if (iniCopied && !CopyMacrosBack(iniCopy, ini))
         DebugTrace(QStringLiteral("Could not restore the macros of ") + ini);
     HandOverIfAsked(m_handOver, [this] { m_links->handOver(); });
 }

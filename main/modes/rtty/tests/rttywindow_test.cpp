@@ -16,6 +16,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
+#include <optional>
 #include <vector>
 
 #include "main/core/globals.h"
@@ -37,6 +38,7 @@
 #include "testsupport/realfldigi.h"
 #include "testsupport/refusedport.h"
 #include "testsupport/tempfolder.h"
+#include "testsupport/unwritablefile.h"
 #include "testsupport/waitfor.h"
 #include "testsupport/xmlrpcpeer.h"
 
@@ -1103,6 +1105,47 @@ TEST(RttyWindow, AWindowTooNarrowForTheSpectrumKeepsItsWidth)
     // The other rules still ran: the macros follow the new size.
     EXPECT_EQ(f.child<QPushButton>("Btn1M1")->width(), 22); // 1445 x 3000 / 13380 twips
     EXPECT_GT(f.child<QGroupBox>("GroupBox1")->y(), groupTop);
+}
+
+// The engine's files are copied before fldigi is stopped and put back after;
+// a copy the closing could not take puts no older copy back over them.
+TEST(RttyWindow, ClosingPutsBackOnlyTheCopiesItTook)
+{
+    for (const bool copyFails : {false, true}) {
+        SCOPED_TRACE(copyFails ? "copies refused" : "copies taken");
+        RttyWindowOnPeer f;
+        ASSERT_TRUE(f.linked());
+        ASSERT_TRUE(f.store().setText(1, QStringLiteral("NEW")));
+        const QString folder = f.w->sMMTTYPath;
+        const auto read = [&folder](const char *name) {
+            QFile file(folder + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const auto write = [&folder](const char *name, const QByteArray &bytes) {
+            QFile file(folder + QLatin1String(name));
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        // Copies left by an earlier closing.
+        ASSERT_TRUE(write("Mmtty.tmp", "[Macro]\r\nM1=OLD\r\n"));
+        ASSERT_TRUE(write("USERPARA.tmp", "[Define]\r\nKey=OLD\r\n"));
+        ASSERT_TRUE(write("USERPARA.ini", "[Define]\r\nKey=NEW\r\n"));
+        std::optional<velorin::testing::UnwritableFile> macroCopy, userCopy;
+        if (copyFails) {
+            macroCopy.emplace(folder + QStringLiteral("Mmtty.tmp"));
+            userCopy.emplace(folder + QStringLiteral("USERPARA.tmp"));
+            if (!macroCopy->ok() || !userCopy->ok())
+                GTEST_SKIP() << "no file here can be made unwritable";
+        }
+        f.w->close();
+        macroCopy.reset();
+        userCopy.reset();
+        EXPECT_EQ(f.store().text(1), QStringLiteral("NEW"));
+        EXPECT_EQ(read("USERPARA.ini"), QByteArray("[Define]\r\nKey=NEW\r\n"));
+        EXPECT_EQ(read("USERPARA.tmp").contains("NEW"), !copyFails);
+        QFile copy(folder + QStringLiteral("Mmtty.tmp"));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll().contains("NEW"), !copyFails);
+    }
 }
 
 } // namespace velorin::modes::rtty
