@@ -14,10 +14,12 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace velorin {
 
@@ -98,6 +100,23 @@ const SidePanelHost::Item *SidePanelHost::item(int id) const
     return nullptr;
 }
 
+namespace {
+
+// The Flag panel's picture area and label; nothing fills them yet.
+void AddFlagControls(SidePanel &panel)
+{
+    auto *picture = new QLabel(&panel);
+    picture->setObjectName(QStringLiteral("Image2"));
+    picture->setScaledContents(true);
+    picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    panel.body()->addWidget(picture, 1);
+    auto *label = new QLabel(&panel);
+    label->setObjectName(QStringLiteral("Label2"));
+    panel.body()->addWidget(label);
+}
+
+} // namespace
+
 QWidget *SidePanelHost::createPanel(int id)
 {
     SidePanel *own = nullptr;
@@ -112,6 +131,7 @@ QWidget *SidePanelHost::createPanel(int id)
         break;
     case 416:
         own = new SidePanel(QStringLiteral("alPanelFlag"), QStringLiteral("Flag"), true, this);
+        AddFlagControls(*own);
         break;
     case 401:
         own = new NotesPanel(m_w, m_g, this);

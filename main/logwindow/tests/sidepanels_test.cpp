@@ -98,6 +98,24 @@ TEST_F(SidePanelsTest, HostBuildsTheSevenItemsAndKeepsTheChoice)
     EXPECT_EQ(pane().selectedId(), 401);
 }
 
+// The Flag panel shows its picture area, stretched over the panel, and its
+// label, both empty.
+TEST_F(SidePanelsTest, FlagPanelShowsItsEmptyPictureAndLabel)
+{
+    open();
+    pane().itemButton(416)->click();
+    ASSERT_EQ(pane().selectedId(), 416);
+    QWidget *flag = pane().panel(416);
+    auto *picture = flag->findChild<QLabel *>(QStringLiteral("Image2"));
+    auto *label = flag->findChild<QLabel *>(QStringLiteral("Label2"));
+    ASSERT_TRUE(picture && label);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->isVisible() && label->isVisible(); }, 5000));
+    EXPECT_TRUE(picture->hasScaledContents());
+    EXPECT_TRUE(picture->pixmap().isNull());
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_GT(picture->height(), label->height());
+}
+
 TEST_F(SidePanelsTest, ExpandMenuShowsHidesAndCountsButtons)
 {
     open();

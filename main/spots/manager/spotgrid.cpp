@@ -97,12 +97,12 @@ void SpotGrid::applySpotFont()
     resizeRowsToContents();
 }
 
-QString SpotGrid::tip(int row) const
+std::optional<QString> SpotGrid::tip(int row) const
 {
     const int mode = m_g.SpotManager.TDBGridShift() == 1 ? m_g.SpotManager.AltTooltips() : 1;
     switch (mode) {
     case 0:
-        return {};
+        return QString();
     case 2:
         return RuleNameForColours(m_g.SpotListDb,
                                   m_model.value(row, QStringLiteral("color")).toLongLong(),
@@ -111,11 +111,13 @@ QString SpotGrid::tip(int row) const
         return WorkedStatusText(m_g.Log.path(), m_model.text(row, QStringLiteral("dx")).trimmed(),
                                 m_model.value(row, QStringLiteral("band")).toInt(),
                                 m_model.text(row, QStringLiteral("mode")), LogMatch::Last);
-    default:
+    case 1:
         return m_model.text(row, QStringLiteral("dx")).trimmed() + QLatin1Char(' ') +
                m_model.text(row, QStringLiteral("freqstr")) + QStringLiteral(" tnx ") +
                m_model.text(row, QStringLiteral("from")).trimmed() + QLatin1Char(' ') +
                m_model.text(row, QStringLiteral("note")).trimmed();
+    default:
+        return std::nullopt;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QTableView>
+#include <optional>
 
 class QPrinter;
 
@@ -30,8 +31,9 @@ public:
     void setUncoveredColour(const QColor &colour);
     // The spot font of Program Settings.
     void applySpotFont();
-    // The tip over a row, in the operator's tip style.
-    QString tip(int row) const;
+    // The tip over a row, in the operator's tip style; none for a style the
+    // grid does not know, which keeps the grid's own tip.
+    std::optional<QString> tip(int row) const;
     // The stored column order and widths of `path`; a layout of fewer than
     // 16 columns is taken as damaged and the grid's own stand. False with
     // `error` when the file could not be read or written.

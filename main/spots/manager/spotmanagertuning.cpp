@@ -139,7 +139,10 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex at = m_grid->indexAt(help->pos());
         if (!at.isValid() || !m_g.DisplayToolTips)
             return false;
-        QToolTip::showText(help->globalPos(), m_grid->tip(at.row()), m_grid->viewport());
+        const std::optional<QString> tip = m_grid->tip(at.row());
+        if (!tip)
+            return false;
+        QToolTip::showText(help->globalPos(), *tip, m_grid->viewport());
         return true;
     }
     if (watched == m_grid->viewport() && type == QEvent::MouseMove) {

@@ -54,6 +54,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <optional>
@@ -61,6 +62,45 @@
 using namespace velorin;
 using namespace velorin::spots::manager;
 using velorin::testing::PlantedLink;
+
+// The pointer resting over a row, as the window system asks for its tip:
+// the tip style chosen, and a style the grid does not know keeps the
+// grid's own tip, which is none.
+TEST_F(Form6Test, TipOverARowFollowsTheChosenTipStyle)
+{
+    g.DisplayToolTips = true;
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("up 5"));
+    Form6 &f = open();
+    f.RefreshSpotGrid();
+    ASSERT_EQ(f.model()->rowCount(), 1);
+    QWidget *viewport = f.grid()->viewport();
+    const QPoint at = f.grid()->visualRect(f.model()->index(0, 0)).center();
+    struct Case
+    {
+        int shift, style;
+        QString tip; // empty: no tip shown
+    };
+    const QString details = QStringLiteral("JA1ABC 14025.00 tnx W3LPL up 5");
+    for (const Case &t :
+         {Case{0, 4, details}, Case{1, 1, details}, Case{1, 0, QString()}, Case{1, 4, QString()},
+          Case{1, 2, QStringLiteral("no color based rule")}}) {
+        const std::string name =
+            QStringLiteral("shift %1 style %2").arg(t.shift).arg(t.style).toStdString();
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) << name;
+        if (g.SpotManager.TDBGridShift() != t.shift)
+            g.SpotManager.toggleGridShift();
+        g.SpotManager.chooseAltTooltips(t.style);
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &help);
+        if (t.tip.isEmpty()) {
+            EXPECT_FALSE(QToolTip::isVisible()) << name << " " << QToolTip::text().toStdString();
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible(); }, 5000)) << name;
+            EXPECT_EQ(QToolTip::text(), t.tip) << name;
+        }
+    }
+}
 
 TEST_F(Form6Test, ListsTheFolderNewestFirstInTheRulesColours)
 {
