@@ -20,6 +20,7 @@
 #include "main/core/tracelog.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/export/exportwindow.h"
 #include "main/logbook/import/checklog.h"
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/repairmarks.h"
@@ -645,6 +646,16 @@ TEST(WiredStartup, LogExportCommandsAndWindowsAreWired)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0][0].toString(), QStringLiteral("OpenActivePrefixGrid"));
     EXPECT_FALSE(start.window->hooks.logbook->exportCommand(CommandId::Exit));
+
+    // The Export window it opens can hand a LoTW file on: upload, mail, the
+    // log window's selection.
+    ASSERT_TRUE(start.window->hooks.logbook->exportCommand(CommandId::ExportLog));
+    auto *exportWindow = start.window->findChild<Form33 *>(QStringLiteral("Form33"));
+    ASSERT_TRUE(exportWindow);
+    EXPECT_TRUE(exportWindow->showUploadWindow);
+    EXPECT_TRUE(exportWindow->mailTq8);
+    EXPECT_TRUE(exportWindow->selectedIds);
+    exportWindow->close();
 }
 
 TEST(WiredStartup, LogDesignerAndReportSettingsAreRegistered)

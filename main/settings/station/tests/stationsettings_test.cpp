@@ -540,10 +540,8 @@ TEST_F(StationSettings, ARefusedBoxKeepsTheFocusAndItsPage)
     messages.clear();
     QTest::keyClick(longitude, Qt::Key_Tab);
     EXPECT_TRUE(QTest::qWaitFor([&] { return longitude->hasFocus(); }, 5000));
-    // Whatever the focus going back queued has run by the time this runs.
-    bool drained = false;
-    QTimer::singleShot(0, &d, [&] { drained = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return drained; }, 5000));
+    // Whatever the focus going back queued has run.
+    ASSERT_TRUE(velorin::testing::DrainPostedEvents());
     EXPECT_EQ(messages,
               QStringList{QStringLiteral("Error: Longitude must be between -180 and 180 degrees")});
     EXPECT_TRUE(longitude->hasFocus());
