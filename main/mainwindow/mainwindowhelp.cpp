@@ -79,10 +79,8 @@ void MDIForm1::ShowContextHelp(bool force)
             if (QMdiSubWindow *sub = m_mdi->activeSubWindow())
                 top = sub->widget();
         if (top)
-            if (auto *tree = top->findChild<QTreeWidget *>(); tree && tree->currentItem()) {
-                const QVariant data = tree->currentItem()->data(0, Qt::UserRole);
-                key = data.isValid() ? data.toString() : tree->currentItem()->text(0);
-            }
+            if (auto *tree = top->findChild<QTreeWidget *>())
+                key = ChosenTreeKey(*tree);
     }
     const std::optional<QString> topic = HelpTopicFor(name, key);
     if (!topic)

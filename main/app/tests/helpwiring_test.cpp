@@ -313,12 +313,15 @@ TEST(HelpWiring, F1InTheSettingsWindows)
     {
         int command;
         const char *node, *topic;
+        bool chosen = true;
     } dialogs[] = {
         {CommandId::StationSettings, "CW Hang", "::/Configuring_Velorin.htm#Code"},
         {CommandId::ProgramSettings, "Backup Periodic", "::/Configuring_Velorin.htm#Backup"},
         {CommandId::SpotsSettings, "Telnet URLs", "::/Configuring_Velorin.htm#Telnet"},
         {CommandId::RadioSettings, "All Radios Polling", "::/Configuring_Velorin.htm#AllRadios"},
         {CommandId::ExpressSetup, nullptr, "::/Express_start.htm"},
+        // A node current but not chosen, as the focus leaves it: the general page.
+        {CommandId::StationSettings, "CW Hang", "::/Configuring_Velorin.htm", false},
     };
     QStringList wrong;
     for (const auto &d : dialogs) {
@@ -334,6 +337,8 @@ TEST(HelpWiring, F1InTheSettingsWindows)
                 for (QTreeWidgetItemIterator it(tree); *it; ++it)
                     if ((*it)->data(0, Qt::UserRole).toString() == QLatin1String(d.node))
                         tree->setCurrentItem(*it);
+                if (!d.chosen)
+                    tree->clearSelection();
                 tree->setFocus();
             }
             f.pressF1();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QStringList>
+#include <QTreeWidget>
 
 namespace velorin {
 
@@ -157,6 +158,15 @@ const TreeTable *treeOf(const QString &windowName)
 }
 
 } // namespace
+
+QString ChosenTreeKey(const QTreeWidget &tree)
+{
+    const QList<QTreeWidgetItem *> chosen = tree.selectedItems();
+    if (chosen.isEmpty())
+        return {};
+    const QVariant data = chosen.first()->data(0, Qt::UserRole);
+    return data.isValid() ? data.toString() : chosen.first()->text(0);
+}
 
 bool HelpFollowsTree(const QString &windowName)
 {

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <optional>
 
+class QTreeWidget;
+
 namespace velorin {
 
 // The help topic ("::/Page.htm#anchor") of a window by its form name, and
@@ -12,6 +14,11 @@ namespace velorin {
 // tree. An empty topic opens the help at its default page; nothing means
 // no help is shown.
 std::optional<QString> HelpTopicFor(const QString &windowName, const QString &treeKey);
+
+// The key (else the text) of the node selected in a settings tree; empty
+// when none is: the tree taking the focus makes its first node current
+// without choosing it.
+QString ChosenTreeKey(const QTreeWidget &tree);
 
 // True for the settings windows whose topic follows their tree.
 bool HelpFollowsTree(const QString &windowName);

@@ -187,8 +187,7 @@ Form61::~Form61()
 
 QString Form61::selectedKey() const
 {
-    const QTreeWidgetItem *item = m_tree->currentItem();
-    return item ? item->data(0, Qt::UserRole).toString() : QString();
+    return ChosenTreeKey(*m_tree);
 }
 
 void Form61::helpClicked()

@@ -615,8 +615,7 @@ void frmOptions::selectTreeNode(const QString &key)
 
 QString frmOptions::currentPageKey() const
 {
-    const QTreeWidgetItem *item = TreeV->currentItem();
-    return item ? item->data(0, Qt::UserRole).toString() : QString();
+    return ChosenTreeKey(*TreeV);
 }
 
 // ---------------------------------------------------------------- load

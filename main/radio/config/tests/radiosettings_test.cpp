@@ -332,6 +332,11 @@ TEST(Form61, LogNameRequestsHelpToolTipsAndTheRestingTick)
         Station::find<QPushButton>(*w, "Button3")->click();
         // Help opens the page F1 opens for the node.
         EXPECT_EQ(topics, QStringList{"::/Configuring_Velorin.htm#winkeyer"});
+        // A node current but not chosen, as the tree taking the focus makes
+        // it, has no page: Help opens nothing.
+        tree->clearSelection();
+        Station::find<QPushButton>(*w, "Button3")->click();
+        EXPECT_EQ(topics.size(), 1);
         w->reject();
         EXPECT_FALSE(s.g.SettingsDialogOpen);
     }

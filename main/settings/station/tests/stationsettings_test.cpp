@@ -436,6 +436,35 @@ TEST_F(StationSettings, HelpOpensThePageOfTheChosenNode)
     EXPECT_EQ(topics.size(), 4);
 }
 
+// Shown, the tree takes the focus; a start key no node carries still
+// leaves no node chosen, and Help opens the dialog's general page.
+TEST_F(StationSettings, HelpOfAShownDialogFollowsTheStartKey)
+{
+    QStringList topics;
+    links.on.showHelp = [&topics](const QString &topic) { topics << topic; };
+    const struct
+    {
+        const char *panel, *node, *topic;
+    } cases[] = {
+        {"Radio A Log Name", "", "::/Configuring_Velorin.htm"},
+        {"Log All Logs", "Log All Logs", "::/Configuring_Velorin.htm#Logging"},
+    };
+    for (const auto &c : cases) {
+        frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links),
+                     QString::fromLatin1(c.panel));
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << c.panel;
+        auto *tree = find<QTreeWidget>(d, "TreeV");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->hasFocus(); }, 5000)) << c.panel;
+        EXPECT_EQ(d.currentPageKey(), QLatin1String(c.node)) << c.panel;
+        EXPECT_EQ(shownPage(d), QLatin1String(c.node)) << c.panel;
+        find<QPushButton>(d, "cmdHelp")->click();
+        EXPECT_EQ(topics.value(topics.size() - 1), QLatin1String(c.topic)) << c.panel;
+    }
+    EXPECT_EQ(topics.size(), 2);
+}
+
 TEST_F(StationSettings, LeaveChecksRefuseAndUpperCase)
 {
     frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
