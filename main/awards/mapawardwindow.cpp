@@ -2,6 +2,7 @@
 
 #include "data/awardmaps.h"
 #include "data/worldmaps.h"
+#include "main/awards/awardcategories.h"
 #include "main/awards/awardwindowframe.h"
 #include "main/canvas/canvascontrol.h"
 #include "main/core/contactchanges.h"
@@ -51,7 +52,7 @@ MapAwardWindow::~MapAwardWindow() = default;
 
 void MapAwardWindow::buildControls()
 {
-    const QSize map = m_layout.mapSize;
+    const QSize map = m_layout.canvasSize;
     m_pic = new canvas::Pic(this);
     m_pic->setObjectName(QStringLiteral("Pic1"));
     m_pic->setFrameShape(QFrame::NoFrame);
@@ -166,7 +167,7 @@ void MapAwardWindow::resizeEvent(QResizeEvent *event)
         w->setGeometry(
             laidOut.translated(0, extra.height()).adjusted(0, 0, across ? extra.width() : 0, 0));
     }
-    const QSize map = m_layout.mapSize;
+    const QSize map = m_layout.canvasSize;
     const double scale = qMin(double(map.width() + extra.width()) / map.width(),
                               double(map.height() + extra.height()) / map.height());
     const QSize shown(int(map.width() * scale), int(map.height() * scale));
@@ -266,7 +267,7 @@ void MapAwardWindow::drawTitle(int y)
     setTextFont(QStringLiteral("4"), 18);
     const QString title = m_g.MyCall + QLatin1Char(' ') + m_combo1->currentText();
     const int x =
-        int(std::lround(m_layout.mapSize.width() / 2.0 - m_pic->GetTextWidth(title) / 2.0));
+        RoundHalfEven(m_layout.canvasSize.width() / 2.0 - m_pic->GetTextWidth(title) / 2.0);
     m_pic->DrawText(x, y, title);
     m_pic->ShowBitmap(QString(), 1);
 }
@@ -305,7 +306,7 @@ Form50::Form50(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget 
                      {QStringLiteral("Form50"),
                       QStringLiteral("WAS"),
                       data::WasMapResource(),
-                      QSize(data::WasMapWidth, data::WasMapHeight),
+                      QSize(555, 360),
                       WasMapAwards(),
                       QStringLiteral("Endorsements"),
                       WasMapEndorsements(),
@@ -379,9 +380,9 @@ void Form50::refresh()
 Form51::Form51(Globals &g, std::unique_ptr<MapWindowServices> services, QWidget *parent)
     : MapAwardWindow(g, std::move(services),
                      {QStringLiteral("Form51"), QStringLiteral("WAC"), data::WacMapResource(),
-                      QSize(data::WacMapWidth, data::WacMapHeight), WacMapAwards(),
-                      QStringLiteral("Endorsement"), WacMapEndorsements(), QStringLiteral("5-Band"),
-                      &Globals::AwardWACLeft, &Globals::AwardWACTop, 6840, 1095, TwipsToPixels(150),
+                      QSize(538, 274), WacMapAwards(), QStringLiteral("Endorsement"),
+                      WacMapEndorsements(), QStringLiteral("5-Band"), &Globals::AwardWACLeft,
+                      &Globals::AwardWACTop, 6840, 1095, TwipsToPixels(150),
                       QStringLiteral("C&opy")},
                      parent)
 {

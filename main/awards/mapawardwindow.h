@@ -24,13 +24,15 @@ namespace velorin::awards {
 class AwardWindowFrame;
 
 // What a map window looks like: its form and caption, its picture, its
-// boxes and where "OK" stands (twips).
+// canvas, its boxes and where "OK" stands (twips).
 struct MapWindowLayout
 {
     QString form;
     QString caption;
     QString picture;
-    QSize mapSize;
+    // The canvas the picture is shown on (pixels), a pixel or two larger
+    // than the picture; the title is centred over it.
+    QSize canvasSize;
     QStringList awards;
     QString endorsementCaption;
     QStringList endorsements;

@@ -642,11 +642,11 @@ TEST(MapWindows, WacHeightCountsTheTallerTitleBar)
     {
         qint16 captionDelta;
         int heightTwips;
-    } cases[] = {{0, 273 * 15 + 1200}, {90, 273 * 15 + 1200 + 90}, {-15, 273 * 15 + 1200 - 15}};
+    } cases[] = {{0, 274 * 15 + 1200}, {90, 274 * 15 + 1200 + 90}, {-15, 274 * 15 + 1200 - 15}};
     for (const auto &c : cases) {
         g.CaptionHeightDelta = c.captionDelta;
         Form51 wac(g, s.copy());
-        ASSERT_EQ(wac.pic()->height(), 273);
+        ASSERT_EQ(wac.pic()->size(), QSize(538, 274)) << "the canvas, a little larger than the map";
         EXPECT_EQ(wac.layoutHeightTwips(), c.heightTwips) << c.captionDelta;
     }
 }
@@ -668,6 +668,70 @@ TEST(MapWindows, EachWindowReachesPastOkByItsOwnMargin)
     };
     EXPECT_EQ(reach(was), 15);
     EXPECT_EQ(reach(wac), 10);
+}
+
+// The title is centred over the canvas (555 pixels wide on WAS, 538 on
+// WAC), a half pixel going to the even neighbour.
+TEST(MapWindows, TheTitleStandsCentredOverTheCanvas)
+{
+    AwardFixture f;
+    f.addContact(Was("CA", "20M", "Y"));
+    f.exec(QStringLiteral("UPDATE MainLog SET continent = 'NA'"));
+    velorin::Globals g;
+    OnTheFixture(g, f);
+    const auto s = QuietServices();
+    const auto black = [](const QImage &m, QPoint p) {
+        return m.rect().contains(p) && (m.pixel(p) & 0xFFFFFF) == 0;
+    };
+    bool sawAQuarterWidth = false;
+    for (const char *call : {"W1AW", "K1ABC", "N0XYZ", "WB2Q", "AA1A", "KH6ZZZ", "W9M", "VE3X"}) {
+        g.MyCall = QLatin1String(call);
+        for (const bool was : {true, false}) {
+            SCOPED_TRACE(std::string(call) + (was ? " WAS" : " WAC"));
+            std::unique_ptr<MapAwardWindow> w;
+            if (was)
+                w = std::make_unique<Form50>(g, s.copy());
+            else
+                w = std::make_unique<Form51>(g, s.copy());
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            w->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->refreshCount() >= 1; }));
+            const QImage map = w->pic()->bitmap(QString());
+            const QString title = QLatin1String(call) + QStringLiteral(" Basic Mixed");
+            // The title alone, in the canvas's font, on a blank picture.
+            velorin::canvas::Pic alone;
+            alone.setTextAntialiased(false);
+            QImage blank(map.size(), QImage::Format_RGB32);
+            blank.fill(Qt::white);
+            alone.SetBitmap(QString(), blank);
+            alone.setForeColor(0);
+            alone.setFontName(QStringLiteral("4"));
+            alone.setFontSize(18);
+            alone.setFontBold(false);
+            const int width = alone.GetTextWidth(title);
+            const int canvas = was ? 555 : 538;
+            sawAQuarterWidth |= was && width % 4 == 0;
+            const int x = RoundHalfEven(canvas / 2.0 - width / 2.0);
+            alone.DrawText(x, was ? 7 : 5, title);
+            const QImage ink = alone.bitmap(QString());
+            QList<QPoint> glyphs;
+            for (int py = 0; py < ink.height() / 4; ++py)
+                for (int px = 0; px < ink.width(); ++px)
+                    if (black(ink, {px, py}))
+                        glyphs << QPoint(px, py);
+            ASSERT_GT(glyphs.size(), 50);
+            const auto inked = [&](int dx) {
+                return std::all_of(glyphs.cbegin(), glyphs.cend(),
+                                   [&](QPoint p) { return black(map, p + QPoint(dx, 0)); });
+            };
+            EXPECT_TRUE(inked(0)) << "x " << x << ", width " << width;
+            EXPECT_FALSE(inked(-1));
+            EXPECT_FALSE(inked(1));
+            w->close();
+        }
+    }
+    EXPECT_TRUE(sawAQuarterWidth) << "a title whose half width is even tells the canvases apart";
 }
 
 // A selection without contacts shows zeros, not the totals of the one before.
