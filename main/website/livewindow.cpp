@@ -9,6 +9,7 @@
 #include "main/core/settingsstore.h"
 #include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/spots/tracker/windowhost.h"
 #include "main/website/dialogcontrols.h"
 #include "main/website/frameplacement.h"
@@ -31,6 +32,7 @@
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -103,8 +105,11 @@ Form20::Form20(Globals &g, std::unique_ptr<LiveLinks> links, Options options, QW
     TreeView3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TreeView3->setMouseTracking(true);
     TreeView3->viewport()->installEventFilter(this);
-    connect(TreeView3, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { nodeClicked(item); });
+    // A station reached with the arrow keys is watched as a clicked one.
+    OnItemChosen(TreeView3, this, [this](QTreeWidgetItem *item) {
+        if (!m_buildingTree)
+            nodeClicked(item);
+    });
 
     StatusBar1 = Named<QStatusBar>(this, "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
@@ -449,6 +454,7 @@ void Form20::cmnWeb_WebLiveDir(const QString &DirData)
 
 void Form20::BuildLiveUserTree()
 {
+    const QScopedValueRollback building(m_buildingTree, true);
     TreeView3->clear();
     QTreeWidgetItem *selected = nullptr;
     for (const QString &call : std::as_const(m_liveUsers)) {

@@ -167,6 +167,7 @@ private:
     QStringList m_liveUsers;
     QString m_chatUsers;
     bool m_usersListed = false;
+    bool m_buildingTree = false; // the tree's own selection is no choice
     bool m_placed = false;
     int m_busy = 0;
 };

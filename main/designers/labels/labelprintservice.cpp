@@ -658,15 +658,17 @@ QList<LabelContact> LabelPrintingService::Contacts(Form32 &)
     return out;
 }
 
-qint32 LabelPrintingService::SelectContact(Form32 &, qint64 id)
+qint32 LabelPrintingService::SelectContact(Form32 &w, qint64 id)
 {
     for (int i = 0; i < m_contacts.size(); ++i) {
         if (m_contacts[i].id == id) {
             m_current = i;
-            return i + 1;
+            break;
         }
     }
-    return 0;
+    // The QSO range counts in the whole log's call order, not the source's.
+    const Globals &g = w.globals();
+    return qsl::CallOrderPosition(g.Log.path(), g.Log.logName(), id);
 }
 
 // --- Report block ---------------------------------------------------------------------

@@ -145,6 +145,20 @@ ContactSource LoadCardContacts(const QString &logbookPath, const ContactSourceRe
     return s;
 }
 
+qint32 CallOrderPosition(const QString &logbookPath, const QString &logName, qint64 id)
+{
+    qint32 position = 0;
+    RunSelect(logbookPath,
+              QStringLiteral("SELECT pos FROM (SELECT id, ROW_NUMBER() OVER (") + Order.mid(1) +
+                  QStringLiteral(") AS pos FROM MainLog WHERE log_name = ? COLLATE NOCASE) "
+                                 "WHERE id = ?"),
+              {logName, id}, [&position](QSqlQuery &q) {
+                  if (q.next())
+                      position = q.value(0).toInt();
+              });
+    return position;
+}
+
 bool LogbookWithoutContacts(const QString &logbookPath)
 {
     bool any = true;

@@ -46,6 +46,10 @@ struct ContactSource
 // log's call order, however many contacts share the calls at its ends.
 ContactSource LoadCardContacts(const QString &logbookPath, const ContactSourceRequest &request);
 
+// The contact's position (from 1) in the call order of the log `logName`,
+// the order the QSO range counts in; 0 when that log does not hold it.
+qint32 CallOrderPosition(const QString &logbookPath, const QString &logName, qint64 id);
+
 // The logbook holds no contact of any log (false also when it cannot be read).
 bool LogbookWithoutContacts(const QString &logbookPath);
 

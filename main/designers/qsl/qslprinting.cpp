@@ -360,19 +360,7 @@ void CardPrintingService::listSelected(Form28 &w, int row)
     m_current = row;
     w.lStartRecord = row;
     const Globals &g = w.globals();
-    DbConnection c(g.Log.path());
-    qint32 number = 0;
-    if (c.isOpen()) {
-        QSqlQuery q(c.db());
-        q.prepare(
-            QStringLiteral("SELECT pos FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY call, "
-                           "time_start, id) AS pos FROM MainLog WHERE log_name = ? COLLATE NOCASE) "
-                           "WHERE id = ?"));
-        q.addBindValue(g.Log.logName());
-        q.addBindValue(m_contacts[row].id);
-        if (q.exec() && q.next())
-            number = q.value(0).toInt();
-    }
+    const qint32 number = CallOrderPosition(g.Log.path(), g.Log.logName(), m_contacts[row].id);
     w.globals().Report.pickContact(number);
     w.StatusBar1->showMessage(QStringLiteral("QSO Number %1 in Call order").arg(number));
     if (w.bWasActivated && w.bShowPreviewWindow)

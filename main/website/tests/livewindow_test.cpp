@@ -380,6 +380,14 @@ struct LiveFixture
     }
 
     std::unique_ptr<Form20> window(bool outside = false) { return window(links(), outside); }
+    // The inside window, shown at a size that holds its tree.
+    std::unique_ptr<Form20> shownWindow()
+    {
+        auto w = window();
+        w->resize(600, 400);
+        w->show();
+        return w;
+    }
     std::unique_ptr<Form20> window(std::unique_ptr<TestLiveLinks> l, bool outside = false)
     {
         return std::make_unique<Form20>(g, std::move(l), Form20::Options{outside});
@@ -577,9 +585,7 @@ TEST(LiveWindow, ViewChoicesAddressesAndChecks)
 TEST(LiveWindow, LiveUsersTree)
 {
     LiveFixture f;
-    auto w = f.window();
-    w->resize(600, 400);
-    w->show();
+    auto w = f.shownWindow();
     QTreeWidget *tree = w->liveTree();
     w->cmnWeb_ChatUserList(QStringLiteral("K1ABCD,W1AW"));
     w->cmnWeb_WebLiveDir(QStringLiteral("W1AW;N0CALL;K1ABC;G4XYZ"));
@@ -609,6 +615,31 @@ TEST(LiveWindow, LiveUsersTree)
     EXPECT_EQ(w->requestedPage(), QStringLiteral("https://127.0.0.1:1/k1abc/vlindex.php"));
     w->cmnWeb_WebLiveDir(QStringLiteral("W1AW;K1ABC;"));
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("K1ABC"));
+}
+
+// A station reached with the arrow keys is watched as a clicked one; the
+// tree's own selection of the watched station at a new live list is no
+// choice of the operator's.
+TEST(LiveWindow, TheArrowKeysWatchTheStationReachedInTheLiveTree)
+{
+    LiveFixture f;
+    auto w = f.shownWindow();
+    QTreeWidget *tree = w->liveTree();
+    f.g.LiveSite.watch(QStringLiteral("K1ABC"));
+    w->cmnWeb_WebLiveDir(QStringLiteral("W1AW;K1ABC;N0CALL;"));
+    ASSERT_EQ(tree->currentItem()->text(0), QStringLiteral("K1ABC"));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("N0CALL"));
+    EXPECT_EQ(f.g.LiveSite.watchedCall(), QStringLiteral("N0CALL"));
+    EXPECT_EQ(w->WatchedCall(), QStringLiteral("n0call"));
+    EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("N0CALL"));
+    EXPECT_EQ(w->requestedPage(), QStringLiteral("https://127.0.0.1:1/n0call/vlindex.php"));
+
+    SetFocusCallSign(f.g, QStringLiteral("DL1XYZ"));
+    w->cmnWeb_WebLiveDir(QStringLiteral("W1AW;N0CALL;"));
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("N0CALL"));
+    EXPECT_EQ(GetFocusCallSign(f.g), QStringLiteral("DL1XYZ"));
 }
 
 // Sync My Radio against the site: the watched station's live record, or the

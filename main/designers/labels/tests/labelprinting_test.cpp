@@ -1783,6 +1783,47 @@ TEST(LabelPrintingService, TheSourceFollowsAllLogsAndTheFilter)
     EXPECT_EQ(listed(), (QStringList{"K1ABC", "W1AW"}));
 }
 
+// A contact picked in the QSO list shows its place in the current log's
+// call order, the order the report's QSO range counts in, whatever narrows
+// or widens the labels.
+TEST(LabelPrintingService, APickedContactShowsItsPlaceInTheLogsCallOrder)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("W1AW"), QStringLiteral("K1ABC"), QStringLiteral("N1XX")});
+    AddContactTo(d.g.Log.path(), QStringLiteral("Other"), QStringLiteral("AA1AA"));
+    Form32 &w = d.openReal();
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.StillLoading; }, 5000));
+    w.DesignerToolClick(QStringLiteral("miPrintpreview"));
+    d.g.Report.setFilter({}, QStringLiteral("call = ?"), {QStringLiteral("W1AW")});
+    const struct
+    {
+        const char *name;
+        const char *command; // what narrows or widens the labels first
+        QStringList listed;
+        const char *picked;
+        int number;
+    } cases[] = {
+        {"the whole log", nullptr, {"K1ABC", "N1XX", "W1AW"}, "N1XX", 2},
+        {"filtered", "miFilter", {"W1AW"}, "W1AW", 3},
+        {"filter off", "miFilter", {"K1ABC", "N1XX", "W1AW"}, "W1AW", 3},
+        {"all logs", "miAllLogs", {"AA1AA", "K1ABC", "N1XX", "W1AW"}, "W1AW", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.command)
+            d.sheetCommand(c.command);
+        ASSERT_EQ(ListedCalls(w), c.listed);
+        const QList<QListWidgetItem *> rows =
+            w.DBList1->findItems(QLatin1String(c.picked), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        QTest::mouseClick(w.DBList1->viewport(), Qt::LeftButton, {},
+                          w.DBList1->visualItemRect(rows.first()).center());
+        EXPECT_EQ(d.g.Report.SelectedQSONumber(), c.number);
+        EXPECT_EQ(w.StatusBar1->currentMessage(),
+                  QStringLiteral("QSO Number %1 in Call order").arg(c.number));
+    }
+}
+
 // A contact's field prints in its object's font, styles, size and colour.
 TEST(LabelSheetPrint, ContactFieldsPrintInTheirFontStylesSizeAndColour)
 {
