@@ -17,7 +17,8 @@ bool ScpImport::start(QString *message)
     m_status = Status::Failed;
     QByteArray data;
     if (!ReadImportFile(m_o.filePath, QStringLiteral("Please enter SCP file name."),
-                        QStringLiteral("SCP"), QStringLiteral("SCP"), &data, message) ||
+                        QStringLiteral("SCP"), QStringLiteral("SCP"), &data, message,
+                        EmptyImportFile::NothingToImport) ||
         !openOutputs(QString(), m_o.logbookPath, m_o.targetLog, message))
         return false;
     // The line reader drops NUL and DLE characters.
