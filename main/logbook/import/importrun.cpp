@@ -27,11 +27,16 @@ const QString NothingImported = QStringLiteral("Nothing was imported: the log is
 
 // The reasons a file cannot be imported at all, before anything is written.
 QString RefuseImportFile(const QString &path, const QByteArray &data, const QString &kind,
-                         const QString &checkWord)
+                         const QString &checkWord, EmptyImportFile empty)
 {
     const QString name = QFileInfo(path).fileName();
-    if (data.trimmed().isEmpty())
+    if (empty == EmptyImportFile::NothingToImport) {
+        // No bytes: no header and no line, nothing to refuse.
+        if (data.isEmpty())
+            return {};
+    } else if (data.trimmed().isEmpty()) {
         return QStringLiteral("The file ") + name + QStringLiteral(" is empty: nothing to import.");
+    }
     if (LooksBinary(data))
         return QStringLiteral("The file ") + name + QStringLiteral(" is not an ") + kind +
                QStringLiteral(" file: it holds binary data. Nothing was imported.");
@@ -51,7 +56,8 @@ QString RefuseImportFile(const QString &path, const QByteArray &data, const QStr
 }
 
 bool ReadImportFile(const QString &path, const QString &noPathMessage, const QString &kind,
-                    const QString &checkWord, QByteArray *data, QString *message)
+                    const QString &checkWord, QByteArray *data, QString *message,
+                    EmptyImportFile empty)
 {
     if (path.isEmpty()) {
         *message = noPathMessage;
@@ -64,7 +70,7 @@ bool ReadImportFile(const QString &path, const QString &noPathMessage, const QSt
         return false;
     }
     *data = file.readAll();
-    *message = RefuseImportFile(path, *data, kind, checkWord);
+    *message = RefuseImportFile(path, *data, kind, checkWord, empty);
     return message->isEmpty();
 }
 

@@ -96,17 +96,23 @@ protected:
     qint32 m_stored = 0;
 };
 
+// What an import makes of a file with nothing in it: refused, or a list of
+// no lines that imports nothing (a call list whose header line is blanks).
+enum class EmptyImportFile { Refused, NothingToImport };
+
 // Reads a file to import: false with the operator's message when there is
 // no path (`noPathMessage`), it cannot be read, or it cannot be imported at
 // all (RefuseImportFile).
 bool ReadImportFile(const QString &path, const QString &noPathMessage, const QString &kind,
-                    const QString &checkWord, QByteArray *data, QString *message);
+                    const QString &checkWord, QByteArray *data, QString *message,
+                    EmptyImportFile empty = EmptyImportFile::Refused);
 
 // Why a file cannot be imported at all (empty, binary, a web page, a blank
 // or unprintable first line); empty when it may be read. `kind` names the
 // format ("ADIF"), `checkWord` the file in the first-line messages ("ADI").
 QString RefuseImportFile(const QString &path, const QByteArray &data, const QString &kind,
-                         const QString &checkWord);
+                         const QString &checkWord,
+                         EmptyImportFile empty = EmptyImportFile::Refused);
 
 // "now" as the check log writes it.
 QString CheckLogNow();

@@ -17,7 +17,8 @@ bool ScpImport::start(QString *message)
     m_status = Status::Failed;
     QByteArray data;
     if (!ReadImportFile(m_o.filePath, QStringLiteral("Please enter SCP file name."),
-                        QStringLiteral("SCP"), QStringLiteral("SCP"), &data, message) ||
+                        QStringLiteral("SCP"), QStringLiteral("SCP"), &data, message,
+                        EmptyImportFile::NothingToImport) ||
         !openOutputs(QString(), m_o.logbookPath, m_o.targetLog, message))
         return false;
     // The line reader drops NUL and DLE characters.
@@ -29,7 +30,6 @@ bool ScpImport::start(QString *message)
     m_source = QStringLiteral("SCP Import ") + ShortenedPath(m_o.displayPath);
     if (const int length = columns.value(QStringLiteral("source")).length; length > 0)
         m_source = CutToLength(m_source, length);
-    m_time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     m_insert = std::make_unique<QSqlQuery>(m_db->stage());
     m_insert->prepare(QStringLiteral(
         "INSERT INTO MainLog (call, time_start, log_name, source) VALUES (?, ?, ?, ?)"));
@@ -51,7 +51,9 @@ bool ScpImport::importNext()
     if (line.size() < 2 || line.contains(QLatin1Char('#')) || line.contains(QLatin1String("Error")))
         return true;
     m_insert->addBindValue(CutToLength(line, m_callLength));
-    m_insert->addBindValue(m_time);
+    // Each row carries the moment it is made: a long list takes seconds.
+    m_insert->addBindValue(
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     m_insert->addBindValue(m_o.targetLog);
     m_insert->addBindValue(m_source);
     if (m_insert->exec())

@@ -34,7 +34,6 @@ private:
     ScpImportOptions m_o;
     QStringList m_lines;
     QString m_source;
-    QString m_time;
     int m_callLength = 0;
     bool m_ended = false;
 };

@@ -183,15 +183,24 @@ struct Windows : ::testing::Test
         answer(w);
         if (prepare)
             prepare(w);
+        ASSERT_TRUE(pressImport(w, format, file, log));
+    }
+    QStringList adifChecks;
+
+    // Shows the window, chooses the format in row `format`, the file and the
+    // log, and presses Import; true when the import ran to its end, or, when
+    // it is to be refused (`runs` false), at once.
+    bool pressImport(Form26 &w, int format, const QString &file, const QString &log,
+                     bool runs = true)
+    {
         w.show();
         w.findChild<QListWidget *>("List1")->setCurrentRow(format);
         w.findChild<QLineEdit *>("Text1")->setText(file);
         w.findChild<QComboBox *>("Combo1")->setEditText(log);
         QSignalSpy finished(&w, &Form26::importFinished);
         QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
-        ASSERT_TRUE(finished.wait(20000));
+        return !runs || !finished.isEmpty() || finished.wait(20000);
     }
-    QStringList adifChecks;
 
     static const QByteArray File;
 };
@@ -554,6 +563,34 @@ TEST_F(Windows, AnScpListAddsItsCallsAndLeavesTheLastCheckLog)
     EXPECT_TRUE(said.contains("Import complete: 2 records.")) << said.join('|').toStdString();
     EXPECT_TRUE(said.filter("checks found").isEmpty());
     EXPECT_EQ(ReadCheckLogLines(f.checkLog), adifChecks);
+}
+
+// An SCP list with no call after its header, or no bytes at all, imports
+// nothing and says so in the summary; only a blank first line is refused.
+TEST_F(Windows, AnScpListWithoutCallsEndsWithTheSummaryOfNoRecords)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *said;
+        bool runs;
+    } const cases[] = {
+        {"no bytes", "", "Import complete: 0 records.", true},
+        {"only the header", "SCP list\r\n", "Import complete: 0 records.", true},
+        {"a header of blanks", "   ", "Import complete: 0 records.", true},
+        {"a lone line end", "\n", "Blank first line found.  Please check SCP file.", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        said.clear();
+        Form26 w(g, entities);
+        answer(w);
+        ASSERT_TRUE(pressImport(w, 4, f.write("list.scp", c.bytes), "Calls", c.runs));
+        EXPECT_TRUE(said.contains(c.said)) << said.join('|').toStdString();
+        EXPECT_TRUE(said.filter("is empty").isEmpty());
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog WHERE log_name = 'Calls'"), 0);
+    }
 }
 
 // A TRX Manager log after an ADIF import: its rows go into the chosen log

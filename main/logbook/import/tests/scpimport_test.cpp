@@ -1,6 +1,8 @@
 #include "importfixture.h"
 #include "main/logbook/import/scpimport.h"
 
+#include <QDateTime>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace velorin {
@@ -61,7 +63,10 @@ TEST(ScpImport, LinesAndBadFiles)
         {"CR LF", "header\r\nK1AB\r\nW1AW # club\r\nDL1A\r\nX\r\n", 2, ""},
         {"CR", "K1AB\rW1AW\rDL1A\r", 2, ""},
         {"LF, twice the same call", "#\nK1AB\nK1AB\n", 2, ""},
-        {"empty", "", -1, "is empty"},
+        {"no bytes: no header, no call", "", 0, ""},
+        {"a header of blanks and nothing after it", "   ", 0, ""},
+        {"a lone line end is a blank first line", "\n", -1,
+         "Blank first line found.  Please check SCP file."},
         {"blank first line", "\nK1AB\n", -1, "Blank first line found.  Please check SCP file."},
         {"a first line of blanks is a header", "  \nK1AB\n", 1, ""},
         {"form feed", "\x0c\nK1AB\n", -1, "Please check SCP file."},
@@ -80,6 +85,27 @@ TEST(ScpImport, LinesAndBadFiles)
         EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
         EXPECT_EQ(f.count("SELECT COUNT(*) FROM MainLog"), qMax(0, c.stored));
     }
+}
+
+// A call's contact time is the moment its row is made, not the start of a
+// list that takes seconds to import.
+TEST(ScpImport, EachCallCarriesTheTimeItsRowIsMade)
+{
+    ImportFolder f;
+    ScpImport run(ScpOptions(f, f.write("list.scp", "SCP list\nK1AB\nW1AW\n")));
+    QString message;
+    ASSERT_TRUE(run.start(&message)) << message.toStdString();
+    ASSERT_EQ(run.step(1), ScpImport::Status::Running);
+    auto now = [] {
+        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    const QString afterFirst = now();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return now() != afterFirst; }, 5000));
+    EXPECT_EQ(run.runToEnd(), ScpImport::Status::Done);
+    const QList<QVariantMap> rows = f.rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_LE(rows[0].value("time_start").toString(), afterFirst);
+    EXPECT_GT(rows[1].value("time_start").toString(), afterFirst);
 }
 
 TEST(ScpImport, TheLastImportsCheckLogStaysAndTheCallsAreTheLines)
