@@ -28,7 +28,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -111,20 +110,21 @@ void CallLookup::FillEntityBoxes(const QString &callIn)
                                                              : m_reports.rxFrequency()));
         const QString band = m_entry.boxText(QStringLiteral("Bandtext"));
         if (!band.isEmpty() && !m_g.AntennasDb.isEmpty()) {
-            const QString n = QString::number(LeadingNumber(band), 'g', 6)
-                                  .remove(QRegularExpression("^0(?=\\.)"));
             DbConnection conn(m_g.AntennasDb);
-            for (const auto &[dir, box] :
-                 {std::pair{QStringLiteral("T"), QStringLiteral("TX_Antennatext")},
-                  std::pair{QStringLiteral("R"), QStringLiteral("RX_Antennatext")}}) {
+            // The band's row as the radio's antenna switch finds it.
+            for (const auto &[dir, box] : {std::pair{u'T', QStringLiteral("TX_Antennatext")},
+                                           std::pair{u'R', QStringLiteral("RX_Antennatext")}}) {
                 QSqlQuery q(conn.db());
-                bool read = conn.isOpen() &&
-                            q.prepare(QStringLiteral(
-                                "SELECT a.description FROM bands b JOIN antennas a "
-                                "ON a.number = b.preferred WHERE b.band = ? AND b.preferred > 0"));
-                if (read) {
-                    q.addBindValue(n + dir);
-                    read = q.exec();
+                const qint64 preferred =
+                    conn.isOpen() && radio::FindAntennaBandRow(q, band, QChar(dir))
+                        ? q.value(0).toLongLong()
+                        : 0;
+                bool read = conn.isOpen() && !q.lastError().isValid();
+                if (read && preferred > 0) {
+                    read = q.prepare(
+                        QStringLiteral("SELECT description FROM antennas WHERE number = ?"));
+                    q.addBindValue(preferred);
+                    read = read && q.exec();
                 }
                 if (!read) {
                     DebugTrace(QStringLiteral("AL FEB err: ") +
@@ -134,7 +134,7 @@ void CallLookup::FillEntityBoxes(const QString &callIn)
                         return;
                     break;
                 }
-                if (q.next())
+                if (preferred > 0 && q.next())
                     m_entry.setBoxText(box, q.value(0).toString());
             }
         }

@@ -11,6 +11,7 @@
 #include "tavrixproxy.h"
 
 #include <QMessageBox>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace velorin::radio {
@@ -25,6 +26,21 @@ QString describe(const QVariant &description)
 
 } // namespace
 
+bool FindAntennaBandRow(QSqlQuery &q, const QString &band, QChar direction)
+{
+    const QString key = AntennaBandKey(band, direction);
+    const auto find = [&q](const QString &k) {
+        if (!q.prepare(QStringLiteral("SELECT Preferred FROM bands WHERE Band = ? COLLATE NOCASE")))
+            return false;
+        q.addBindValue(k);
+        return q.exec() && q.next();
+    };
+    // A band below 1 m stands as ".7R"; a table an earlier version filled
+    // holds "0.7R" instead.
+    return find(key) ||
+           (!q.lastError().isValid() && key.startsWith(QLatin1Char('.')) && find(u'0' + key));
+}
+
 // --- Antennas and rotor by band ---
 
 qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
@@ -37,15 +53,11 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
         return 0;
     }
     QSqlQuery q(antennas.db());
-    const QString bandSql =
-        QStringLiteral("SELECT Preferred FROM bands WHERE Band = ? COLLATE NOCASE");
-    // A band below 1 m stands as ".7R"; a table an earlier version filled
-    // holds "0.7R" instead.
     const auto preferred = [&](QChar direction) -> qint16 {
-        const QString key = AntennaBandKey(band, direction);
-        if (firstRow(q, bandSql, key) ||
-            (key.startsWith(QLatin1Char('.')) && firstRow(q, bandSql, QLatin1Char('0') + key)))
+        if (FindAntennaBandRow(q, band, direction))
             return qint16(q.value(0).toInt());
+        if (q.lastError().isValid())
+            DebugTrace(QStringLiteral("Antenna database: ") + q.lastError().text());
         return 0;
     };
     const qint16 rx = preferred(QLatin1Char('R'));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class QSqlQuery;
+
 namespace velorin::radio {
 
 // The number at the start of a text ("12abc" is 12, "abc" is 0, " 3.5" is
@@ -83,6 +85,11 @@ qint32 LongPathHeading(qint32 heading);
 // The antenna database's band key: "20M" and 'R' give "20R", ".7M" ".7R",
 // "UNK" "0R".
 QString AntennaBandKey(const QString &band, QChar direction);
+// Moves `q` to the `bands` row of a band and direction, its preferred
+// antenna in column 0; false when there is none or the read failed
+// (`q.lastError()` tells). The keys compare without letter case, and a
+// band below 1 m is found also as an earlier version wrote it ("0.7R").
+bool FindAntennaBandRow(QSqlQuery &q, const QString &band, QChar direction);
 
 // The radio's status byte: bit 0 split on, bit 1 second receiver on.
 struct RigStatusBits

@@ -53,6 +53,19 @@ protected:
                             "VALUES (?, '', '', '', ?)"),
              {QString::fromLatin1(shortName), QString::fromLatin1(award)});
     }
+    // The window open on a radio, with an antenna database holding these
+    // `bands` and `antennas` rows (SQL value lists).
+    void openWithAntennas(const char *bands, const char *antennas)
+    {
+        g.AntennasDb = tmp.file(QStringLiteral("Quorvane/Velorin/Databases/Antennas.db"));
+        ASSERT_TRUE(CreateAntennas(g.AntennasDb));
+        exec(g.AntennasDb, QStringLiteral("INSERT INTO bands VALUES ") + QLatin1String(bands));
+        exec(g.AntennasDb, QStringLiteral("INSERT INTO antennas (Number, Description) VALUES ") +
+                               QLatin1String(antennas));
+        WritableRig(g).sRigModel = QStringLiteral("TS-2000");
+        open();
+        window->Form_Activate();
+    }
     static void select(LogGrid &grid, int row)
     {
         grid.view()->selectionModel()->select(
@@ -632,14 +645,8 @@ TEST_F(EntryFlowTest, AnOpenModemWindowGivesTheModeToLog)
 // database that cannot be read is traced while tracing is on.
 TEST_F(EntryFlowTest, TheBandsPreferredAntennaFillsItsBox)
 {
-    g.AntennasDb = tmp.file(QStringLiteral("Quorvane/Velorin/Databases/Antennas.db"));
-    ASSERT_TRUE(CreateAntennas(g.AntennasDb));
-    exec(g.AntennasDb, QStringLiteral("INSERT INTO bands VALUES ('20T', '3'), ('20R', '0')"));
-    exec(g.AntennasDb, QStringLiteral("INSERT INTO antennas (Number, Description) VALUES (3, "
-                                      "'Yagi'), (4, 'Beverage')"));
-    WritableRig(g).sRigModel = QStringLiteral("TS-2000");
-    open();
-    window->Form_Activate();
+    openWithAntennas("('20T', '3'), ('20R', '0')", "(3, 'Yagi'), (4, 'Beverage')");
+    ASSERT_FALSE(HasFatalFailure());
     window->setCallAsTyped(QStringLiteral("K1ABC"));
     window->setBoxText(QStringLiteral("Bandtext"), QStringLiteral("20M"));
     window->setBoxText(QStringLiteral("RX_Antennatext"), QStringLiteral("Dipole"));
@@ -663,6 +670,25 @@ TEST_F(EntryFlowTest, TheBandsPreferredAntennaFillsItsBox)
     const QString trace = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(trace.contains(QStringLiteral("AL FEB err: "))) << trace.toStdString();
     EXPECT_TRUE(trace.contains(QStringLiteral("no such table"))) << trace.toStdString();
+}
+
+// The antenna boxes find the band's row as the radio's antenna switch does:
+// a 70 cm row as an earlier version wrote it, a key in another letter case.
+TEST_F(EntryFlowTest, TheAntennaBoxesFindTheBandRowsTheRadioFinds)
+{
+    openWithAntennas("('0.7T', '3'), ('20t', '4')", "(3, 'Collinear'), (4, 'Yagi')");
+    ASSERT_FALSE(HasFatalFailure());
+    const struct
+    {
+        const char *call, *band, *antenna;
+    } cases[] = {{"K1ABC", ".7M", "Collinear"}, {"G3XYZ", "20M", "Yagi"}};
+    for (const auto &c : cases) {
+        window->setCallAsTyped(QLatin1String(c.call));
+        window->setBoxText(QStringLiteral("Bandtext"), QLatin1String(c.band));
+        ASSERT_TRUE(window->LogContact()) << c.band << boxes.join('|').toStdString();
+        ASSERT_FALSE(rows().isEmpty());
+        EXPECT_EQ(rows().last().value("tx_antenna").toString(), QLatin1String(c.antenna)) << c.band;
+    }
 }
 
 // A logbook whose styles cannot be read leaves the next station's boxes as

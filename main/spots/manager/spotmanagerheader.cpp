@@ -51,6 +51,9 @@ void Form6::rowChanged()
         return;
     m_inRowChange = true;
     m_header->clearCountry();
+    // Sun times still out belong to the spot shown before: an emptied list
+    // must not get them back under "waiting for spots...".
+    const quint64 sunAsk = ++m_sunTimesAsked;
     // Until a spot is chosen the list's first is its current one.
     const int row = std::max(currentRow(), 0);
     if (m_model->rowCount() == 0) {
@@ -122,7 +125,6 @@ void Form6::rowChanged()
                   QStringLiteral(") at ") + time + QLatin1Char('Z');
     m_header->showSpot(header);
     // Each station's own sunrise and sunset, once its look-up has its place.
-    const quint64 sunAsk = ++m_sunTimesAsked;
     if (m_g.ShowSunriseSunset && cb && !dxcc.isNull()) {
         const QPointer<Form6> self(this);
         cb->sunTimesLater(

@@ -193,6 +193,35 @@ TEST_F(Form6Test, TheHeadersSunTimesComeWithEachStationsLookUp)
     EXPECT_FALSE(country->text().contains(QLatin1String("Rise")));
 }
 
+// The last spot deleted while its look-up is out: the emptied header keeps
+// its entity line empty when the sun times come.
+TEST_F(Form6Test, SunTimesOfADeletedLastSpotLeaveTheEmptyHeaderEmpty)
+{
+    addSpot(QStringLiteral("OH2BH"), 1402500, QStringLiteral("cq"),
+            {{QStringLiteral("dxcc"), QStringLiteral("Finland")}});
+    TestServices s = services();
+    s.on.callbook.text = [](const QString &, const QString &) { return QString(); };
+    std::function<void(const QString &, const QString &)> sunTimes;
+    s.on.callbook.sunTimesLater = [&](const QString &,
+                                      std::function<void(const QString &, const QString &)> done) {
+        sunTimes = std::move(done);
+    };
+    g.ShowSunriseSunset = true;
+    Form6 &f = open(s);
+    f.selectRow(0);
+    auto *country = f.findChild<QLabel *>(QStringLiteral("CountryLabel"));
+    auto *announce = f.findChild<QLabel *>(QStringLiteral("Announce"));
+    ASSERT_TRUE(country && announce);
+    ASSERT_TRUE(country->text().startsWith(QLatin1String("Finland")));
+    ASSERT_TRUE(sunTimes);
+    QTest::keyRelease(f.grid(), Qt::Key_Delete);
+    ASSERT_EQ(f.model()->rowCount(), 0);
+    EXPECT_EQ(announce->text(), QStringLiteral("waiting for spots..."));
+    EXPECT_EQ(country->text(), QString());
+    sunTimes(QStringLiteral("9:44"), QStringLiteral("15:14"));
+    EXPECT_EQ(country->text(), QString());
+}
+
 // Inside the main window's area at the size it opens at (its default place,
 // 9180 x 5640 twips), the entity line shows whole once sunrise and sunset
 // come, and stays clear of the clock beside it.
