@@ -190,6 +190,8 @@ Form87::Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *pa
         m_model->setRows(EmptyWasRows());
     }
     m_progress->hide();
+    // The fresh table's counts, until the first activation counts the links.
+    showCounts({});
     if (!made)
         notice(QStringLiteral("The WAS work table cannot be made: ") + error);
     LoadWasSelections(GetWasAwardRef());
@@ -618,11 +620,15 @@ void Form87::editRows(void (*edit)(QVector<WasRow> &rows))
     ShowWasCounts();
 }
 
-void Form87::ShowWasCounts()
+void Form87::showCounts(const WasCounts &c)
 {
-    const WasCounts c = CountWasRows(rows());
     m_panels[0]->setText(QStringLiteral("Confirmed: ") + QString::number(c.confirmed));
     m_panels[1]->setText(QStringLiteral("Worked (not confirmed): ") + QString::number(c.worked));
+}
+
+void Form87::ShowWasCounts()
+{
+    showCounts(CountWasRows(rows()));
     m_panels[2]->setText(allLogs() ? QStringLiteral("All Logs Used")
                                    : QStringLiteral("Current Log"));
 }

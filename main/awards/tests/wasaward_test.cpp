@@ -446,6 +446,25 @@ struct AwardWindow
 
 } // namespace
 
+// The fresh work table's counts stand in the status bar from the build on;
+// the first activation counts the links loaded since.
+TEST(WasAwardWindow, TheBuildShowsZeroCountsUntilTheFirstActivation)
+{
+    AwardWindow a;
+    const qint32 tx =
+        a.f.addContact(StateQso("W5A", 291, "TX", "2021-01-01T10:00:00Z", QStringLiteral("Y")));
+    a.f.addLink(Link(87000, tx));
+    Form87 w(a.g, std::make_unique<TestForm87Services>());
+    EXPECT_EQ(StateRow(w.rows(), "TX").call, QStringLiteral("W5A"));
+    EXPECT_EQ(w.panel(1)->text(), QStringLiteral("Confirmed: 0"));
+    EXPECT_EQ(w.panel(2)->text(), QStringLiteral("Worked (not confirmed): 0"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return w.panel(1)->text() == QLatin1String("Confirmed: 1"); }, 5000));
+    EXPECT_EQ(w.panel(2)->text(), QStringLiteral("Worked (not confirmed): 0"));
+}
+
 TEST(WasAwardWindow, FreshWindowAndSlotChanges)
 {
     AwardWindow a;
