@@ -256,6 +256,9 @@ void Form87::buildControls()
     // A press in the grid closes the contact list; the Call cell's button
     // opens it again as its click ends, before the grid reports the click.
     connect(m_grid, &QTableView::pressed, this, [this] { m_list->hide(); });
+    // A press on a column or row heading is a click in the grid too.
+    for (QHeaderView *heading : {m_grid->horizontalHeader(), m_grid->verticalHeader()})
+        connect(heading, &QHeaderView::sectionPressed, this, [this] { m_list->hide(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         const QModelIndex index = m_grid->indexAt(at);
         if (index.isValid())

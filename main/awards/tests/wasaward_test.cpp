@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHash>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -1050,6 +1051,19 @@ TEST(WasAwardWindow, CallCellButtonClickedOpensTheListAndAnItemClickPicks)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       QPoint(cell.left() + 4, cell.center().y()));
     EXPECT_FALSE(w.contactList()->isVisible());
+    // So does a click on a column's or a row's heading.
+    for (QHeaderView *heading : {grid->horizontalHeader(), grid->verticalHeader()}) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
+        ASSERT_TRUE(w.contactList()->isVisible());
+        const int section = heading == grid->verticalHeader() ? texas : 0;
+        const int at =
+            heading->sectionViewportPosition(section) + heading->sectionSize(section) / 2;
+        const QPoint middle = heading->orientation() == Qt::Horizontal
+                                  ? QPoint(at, heading->height() / 2)
+                                  : QPoint(heading->width() / 2, at);
+        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, middle);
+        EXPECT_FALSE(w.contactList()->isVisible()) << int(heading->orientation());
+    }
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
     ASSERT_TRUE(w.contactList()->isVisible());
     QListWidget *list = w.contactList();
