@@ -213,6 +213,10 @@ void Form54::buildControls()
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Form54::HeaderClick);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { EditEntity(); });
     connect(m_grid, &QTableView::pressed, this, [this] { m_list->hide(); });
+    // A press on a heading is a click in the grid too: a sort would move
+    // the row the list was opened for.
+    for (QHeaderView *heading : {m_grid->horizontalHeader(), m_grid->verticalHeader()})
+        connect(heading, &QHeaderView::sectionPressed, this, [this] { m_list->hide(); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { m_list->hide(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this,

@@ -295,6 +295,19 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     w.CellButton(4);
     w.List1_Click(1);
     EXPECT_EQ(calls, QStringList{"W2XYZ All,Mixed"}) << "the call on the band and mode counted";
+    // A click on a heading is a click in the grid: the list closes.
+    // The column's heading last: its click sorts the rows.
+    for (QHeaderView *heading : {w.grid()->verticalHeader(), w.grid()->horizontalHeader()}) {
+        w.grid()->setCurrentIndex(w.model()->index(0, 4));
+        w.CellButton(4);
+        ASSERT_TRUE(w.callsList()->isVisible());
+        velorin::testing::ClickHeading(*heading, 0);
+        EXPECT_FALSE(w.callsList()->isVisible()) << int(heading->orientation());
+    }
+    int us = 0;
+    while (us < w.model()->rows().size() && w.model()->rows().at(us).dxcc != 291)
+        ++us;
+    w.grid()->setCurrentIndex(w.model()->index(us, 4));
     // The list reached with the keys: an arrow key takes the call moved to.
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

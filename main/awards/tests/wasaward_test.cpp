@@ -14,6 +14,7 @@
 #include "main/logbook/modetable.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/headingclick.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
@@ -24,7 +25,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHash>
-#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -1055,13 +1055,7 @@ TEST(WasAwardWindow, CallCellButtonClickedOpensTheListAndAnItemClickPicks)
     for (QHeaderView *heading : {grid->horizontalHeader(), grid->verticalHeader()}) {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
         ASSERT_TRUE(w.contactList()->isVisible());
-        const int section = heading == grid->verticalHeader() ? texas : 0;
-        const int at =
-            heading->sectionViewportPosition(section) + heading->sectionSize(section) / 2;
-        const QPoint middle = heading->orientation() == Qt::Horizontal
-                                  ? QPoint(at, heading->height() / 2)
-                                  : QPoint(heading->width() / 2, at);
-        QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, middle);
+        velorin::testing::ClickHeading(*heading, heading == grid->verticalHeader() ? texas : 0);
         EXPECT_FALSE(w.contactList()->isVisible()) << int(heading->orientation());
     }
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
