@@ -253,9 +253,9 @@ void Form87::buildControls()
     m_grid->setItemDelegateForColumn(
         WasRowsModel::CallColumn,
         new CellButtonDelegate([this](int row) { Grid_CellButton(row); }, m_grid));
-    // A press in the grid closes the contact list; the Call cell's button
-    // opens it again as its click ends, before the grid reports the click.
-    connect(m_grid, &QTableView::pressed, this, [this] { m_list->hide(); });
+    // A press in the grid closes the contact list (eventFilter), below the
+    // last row too; the Call cell's button opens it again as its click ends.
+    m_grid->viewport()->installEventFilter(this);
     // A press on a column or row heading is a click in the grid too.
     for (QHeaderView *heading : {m_grid->horizontalHeader(), m_grid->verticalHeader()})
         connect(heading, &QHeaderView::sectionPressed, this, [this] { m_list->hide(); });
@@ -743,6 +743,8 @@ bool Form87::eventFilter(QObject *watched, QEvent *event)
     if ((watched == m_combo1 && event->type() == QEvent::FocusIn) ||
         (watched == m_combo1->view() && event->type() == QEvent::Show))
         Combo1_GotFocus();
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_list->hide();
     if (watched == this && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         m_list->hide();

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
@@ -295,7 +296,21 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     w.CellButton(4);
     w.List1_Click(1);
     EXPECT_EQ(calls, QStringList{"W2XYZ All,Mixed"}) << "the call on the band and mode counted";
-    // A click on a heading is a click in the grid: the list closes.
+    // A click below the last row is a click in the grid: the list closes.
+    w.grid()->setCurrentIndex(w.model()->index(0, 4));
+    w.CellButton(4);
+    ASSERT_TRUE(w.callsList()->isVisible());
+    const int below = w.grid()->verticalHeader()->length() + 4;
+    ASSERT_LT(below, w.grid()->viewport()->height());
+    QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {}, QPoint(20, below));
+    EXPECT_FALSE(w.callsList()->isVisible());
+    // The cell's button pressed with the mouse opens it again.
+    const QRect cell = w.grid()->visualRect(w.model()->index(0, 4));
+    QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.right() - 3, cell.center().y()));
+    EXPECT_TRUE(w.callsList()->isVisible());
+    w.callsList()->hide();
+    // So is a click on a heading.
     // The column's heading last: its click sorts the rows.
     for (QHeaderView *heading : {w.grid()->verticalHeader(), w.grid()->horizontalHeader()}) {
         w.grid()->setCurrentIndex(w.model()->index(0, 4));

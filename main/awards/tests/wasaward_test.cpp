@@ -32,6 +32,7 @@
 #include <QPrintDialog>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -1051,14 +1052,27 @@ TEST(WasAwardWindow, CallCellButtonClickedOpensTheListAndAnItemClickPicks)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       QPoint(cell.left() + 4, cell.center().y()));
     EXPECT_FALSE(w.contactList()->isVisible());
-    // So does a click on a column's or a row's heading.
+    // So does a click below the last row, in a window tall enough to show it.
+    w.resize(w.width(), w.height() + grid->verticalHeader()->length());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->verticalScrollBar()->maximum() == 0; }, 5000));
+    const auto buttonNow = [&] {
+        const QRect shown = grid->visualRect(grid->model()->index(texas, 2));
+        return QPoint(shown.right() - 4, shown.center().y());
+    };
+    const int below = grid->verticalHeader()->length() + 4;
+    ASSERT_LT(below, grid->viewport()->height());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, buttonNow());
+    ASSERT_TRUE(w.contactList()->isVisible());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(buttonNow().x(), below));
+    EXPECT_FALSE(w.contactList()->isVisible());
+    // And a click on a column's or a row's heading.
     for (QHeaderView *heading : {grid->horizontalHeader(), grid->verticalHeader()}) {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, buttonNow());
         ASSERT_TRUE(w.contactList()->isVisible());
         velorin::testing::ClickHeading(*heading, heading == grid->verticalHeader() ? texas : 0);
         EXPECT_FALSE(w.contactList()->isVisible()) << int(heading->orientation());
     }
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, buttonNow());
     ASSERT_TRUE(w.contactList()->isVisible());
     QListWidget *list = w.contactList();
     const QRect item = list->visualItemRect(list->item(1));
