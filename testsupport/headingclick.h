@@ -1,6 +1,6 @@
 #pragma once
 
-// Clicks a grid's column heading with the mouse, as the operator does.
+// Clicks a grid's column or row heading with the mouse, as the operator does.
 #include <QHeaderView>
 #include <QTest>
 
@@ -8,8 +8,9 @@ namespace velorin::testing {
 
 inline void ClickHeading(QHeaderView &heading, int section)
 {
-    const QPoint at(heading.sectionViewportPosition(section) + heading.sectionSize(section) / 2,
-                    heading.height() / 2);
+    const int middle = heading.sectionViewportPosition(section) + heading.sectionSize(section) / 2;
+    const QPoint at = heading.orientation() == Qt::Horizontal ? QPoint(middle, heading.height() / 2)
+                                                              : QPoint(heading.width() / 2, middle);
     QTest::mouseClick(heading.viewport(), Qt::LeftButton, {}, at);
 }
 

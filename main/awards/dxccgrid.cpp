@@ -212,7 +212,13 @@ void Form54::buildControls()
     m_grid->installEventFilter(this);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Form54::HeaderClick);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { EditEntity(); });
-    connect(m_grid, &QTableView::pressed, this, [this] { m_list->hide(); });
+    // A press anywhere in the grid closes the list (eventFilter), below the
+    // last row too.
+    m_grid->viewport()->installEventFilter(this);
+    // A press on a heading is a click in the grid too: a sort would move
+    // the row the list was opened for.
+    for (QHeaderView *heading : {m_grid->horizontalHeader(), m_grid->verticalHeader()})
+        connect(heading, &QHeaderView::sectionPressed, this, [this] { m_list->hide(); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { m_list->hide(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this,
@@ -559,6 +565,8 @@ void Form54::resizeEvent(QResizeEvent *event)
 
 bool Form54::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_list->hide();
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {

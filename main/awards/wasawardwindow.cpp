@@ -190,6 +190,8 @@ Form87::Form87(Globals &g, std::unique_ptr<Form87Services> services, QWidget *pa
         m_model->setRows(EmptyWasRows());
     }
     m_progress->hide();
+    // The fresh table's counts, until the first activation counts the links.
+    showCounts({});
     if (!made)
         notice(QStringLiteral("The WAS work table cannot be made: ") + error);
     LoadWasSelections(GetWasAwardRef());
@@ -251,9 +253,12 @@ void Form87::buildControls()
     m_grid->setItemDelegateForColumn(
         WasRowsModel::CallColumn,
         new CellButtonDelegate([this](int row) { Grid_CellButton(row); }, m_grid));
-    // A press in the grid closes the contact list; the Call cell's button
-    // opens it again as its click ends, before the grid reports the click.
-    connect(m_grid, &QTableView::pressed, this, [this] { m_list->hide(); });
+    // A press in the grid closes the contact list (eventFilter), below the
+    // last row too; the Call cell's button opens it again as its click ends.
+    m_grid->viewport()->installEventFilter(this);
+    // A press on a column or row heading is a click in the grid too.
+    for (QHeaderView *heading : {m_grid->horizontalHeader(), m_grid->verticalHeader()})
+        connect(heading, &QHeaderView::sectionPressed, this, [this] { m_list->hide(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         const QModelIndex index = m_grid->indexAt(at);
         if (index.isValid())
@@ -618,11 +623,15 @@ void Form87::editRows(void (*edit)(QVector<WasRow> &rows))
     ShowWasCounts();
 }
 
-void Form87::ShowWasCounts()
+void Form87::showCounts(const WasCounts &c)
 {
-    const WasCounts c = CountWasRows(rows());
     m_panels[0]->setText(QStringLiteral("Confirmed: ") + QString::number(c.confirmed));
     m_panels[1]->setText(QStringLiteral("Worked (not confirmed): ") + QString::number(c.worked));
+}
+
+void Form87::ShowWasCounts()
+{
+    showCounts(CountWasRows(rows()));
     m_panels[2]->setText(allLogs() ? QStringLiteral("All Logs Used")
                                    : QStringLiteral("Current Log"));
 }
@@ -734,6 +743,8 @@ bool Form87::eventFilter(QObject *watched, QEvent *event)
     if ((watched == m_combo1 && event->type() == QEvent::FocusIn) ||
         (watched == m_combo1->view() && event->type() == QEvent::Show))
         Combo1_GotFocus();
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_list->hide();
     if (watched == this && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         m_list->hide();

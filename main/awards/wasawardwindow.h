@@ -148,6 +148,7 @@ private:
     void editRows(void (*edit)(QVector<WasRow> &rows));
     void layOut();
     void notice(const QString &text) const;
+    void showCounts(const WasCounts &counts);
 
     Globals &m_g;
     const std::unique_ptr<Form87Services> m_s;

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
@@ -295,6 +296,33 @@ TEST(Form54, FirstCountCallsListEditorAndPrint)
     w.CellButton(4);
     w.List1_Click(1);
     EXPECT_EQ(calls, QStringList{"W2XYZ All,Mixed"}) << "the call on the band and mode counted";
+    // A click below the last row is a click in the grid: the list closes.
+    w.grid()->setCurrentIndex(w.model()->index(0, 4));
+    w.CellButton(4);
+    ASSERT_TRUE(w.callsList()->isVisible());
+    const int below = w.grid()->verticalHeader()->length() + 4;
+    ASSERT_LT(below, w.grid()->viewport()->height());
+    QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {}, QPoint(20, below));
+    EXPECT_FALSE(w.callsList()->isVisible());
+    // The cell's button pressed with the mouse opens it again.
+    const QRect cell = w.grid()->visualRect(w.model()->index(0, 4));
+    QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.right() - 3, cell.center().y()));
+    EXPECT_TRUE(w.callsList()->isVisible());
+    w.callsList()->hide();
+    // So is a click on a heading.
+    // The column's heading last: its click sorts the rows.
+    for (QHeaderView *heading : {w.grid()->verticalHeader(), w.grid()->horizontalHeader()}) {
+        w.grid()->setCurrentIndex(w.model()->index(0, 4));
+        w.CellButton(4);
+        ASSERT_TRUE(w.callsList()->isVisible());
+        velorin::testing::ClickHeading(*heading, 0);
+        EXPECT_FALSE(w.callsList()->isVisible()) << int(heading->orientation());
+    }
+    int us = 0;
+    while (us < w.model()->rows().size() && w.model()->rows().at(us).dxcc != 291)
+        ++us;
+    w.grid()->setCurrentIndex(w.model()->index(us, 4));
     // The list reached with the keys: an arrow key takes the call moved to.
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

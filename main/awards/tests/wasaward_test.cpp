@@ -14,6 +14,7 @@
 #include "main/logbook/modetable.h"
 #include "main/printing/previewpane.h"
 #include "main/printing/printsurface.h"
+#include "testsupport/headingclick.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/pdftools.h"
 #include "testsupport/tempfolder.h"
@@ -31,6 +32,7 @@
 #include <QPrintDialog>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -445,6 +447,25 @@ struct AwardWindow
 };
 
 } // namespace
+
+// The fresh work table's counts stand in the status bar from the build on;
+// the first activation counts the links loaded since.
+TEST(WasAwardWindow, TheBuildShowsZeroCountsUntilTheFirstActivation)
+{
+    AwardWindow a;
+    const qint32 tx =
+        a.f.addContact(StateQso("W5A", 291, "TX", "2021-01-01T10:00:00Z", QStringLiteral("Y")));
+    a.f.addLink(Link(87000, tx));
+    Form87 w(a.g, std::make_unique<TestForm87Services>());
+    EXPECT_EQ(StateRow(w.rows(), "TX").call, QStringLiteral("W5A"));
+    EXPECT_EQ(w.panel(1)->text(), QStringLiteral("Confirmed: 0"));
+    EXPECT_EQ(w.panel(2)->text(), QStringLiteral("Worked (not confirmed): 0"));
+    w.show();
+    QApplication::setActiveWindow(&w);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return w.panel(1)->text() == QLatin1String("Confirmed: 1"); }, 5000));
+    EXPECT_EQ(w.panel(2)->text(), QStringLiteral("Worked (not confirmed): 0"));
+}
 
 TEST(WasAwardWindow, FreshWindowAndSlotChanges)
 {
@@ -1031,7 +1052,27 @@ TEST(WasAwardWindow, CallCellButtonClickedOpensTheListAndAnItemClickPicks)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       QPoint(cell.left() + 4, cell.center().y()));
     EXPECT_FALSE(w.contactList()->isVisible());
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
+    // So does a click below the last row, in a window tall enough to show it.
+    w.resize(w.width(), w.height() + grid->verticalHeader()->length());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->verticalScrollBar()->maximum() == 0; }, 5000));
+    const auto buttonNow = [&] {
+        const QRect shown = grid->visualRect(grid->model()->index(texas, 2));
+        return QPoint(shown.right() - 4, shown.center().y());
+    };
+    const int below = grid->verticalHeader()->length() + 4;
+    ASSERT_LT(below, grid->viewport()->height());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, buttonNow());
+    ASSERT_TRUE(w.contactList()->isVisible());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(buttonNow().x(), below));
+    EXPECT_FALSE(w.contactList()->isVisible());
+    // And a click on a column's or a row's heading.
+    for (QHeaderView *heading : {grid->horizontalHeader(), grid->verticalHeader()}) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, buttonNow());
+        ASSERT_TRUE(w.contactList()->isVisible());
+        velorin::testing::ClickHeading(*heading, heading == grid->verticalHeader() ? texas : 0);
+        EXPECT_FALSE(w.contactList()->isVisible()) << int(heading->orientation());
+    }
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, buttonNow());
     ASSERT_TRUE(w.contactList()->isVisible());
     QListWidget *list = w.contactList();
     const QRect item = list->visualItemRect(list->item(1));

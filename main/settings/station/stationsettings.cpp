@@ -283,8 +283,7 @@ void frmOptions::buildPages()
         connect(button(row, "cmdTestEmail", QStringLiteral("Send Test E-mail")),
                 &QPushButton::clicked, this, &frmOptions::SendTestEmail);
         f->addRow(row);
-        f->addRow(new QLabel(QStringLiteral("VelorinLive users: the Sendora service's host may be "
-                                            "entered\nas the Outgoing Mail Host.")));
+        f->addRow(label("LabelMailService", QString()));
     }
     // CW Macros.
     {
@@ -739,6 +738,10 @@ void frmOptions::load(const QString &showThisPanel)
     c<QLineEdit>("Text14")->setText(g.MailHost);
     c<QLineEdit>("Text15")->setText(g.MailMyAddress);
     c<QPlainTextEdit>("Text43")->setPlainText(g.MailTo);
+    // The host the mailer hands alerts to the service for.
+    c<QLabel>("LabelMailService")
+        ->setText(QStringLiteral("VelorinLive users may enter the Sendora service's host,\n") +
+                  g.StationSiteHost + QStringLiteral(", as the Outgoing Mail Host."));
 
     c<QCheckBox>("Check1")->setChecked(g.FahrnsworthOn);
     // Speeds: the spinners drive their boxes.
@@ -867,15 +870,13 @@ void frmOptions::fillComputed()
     c<QLabel>("Label45")->setText(m_links->gridLocator(m_g.MyLongitude, m_g.MyLatitude));
     c<QLabel>("Label50")->setText(m_links->cqZone(call));
     c<QLabel>("Label51")->setText(m_links->ituZone(call));
-    // A zone the control could not find is no zone: the box stays empty.
-    auto computed = [](const QLabel *caption) {
-        return caption->text() == NotFound ? QString() : caption->text();
-    };
+    // A zone the control could not find shows as its answer; OK stores no
+    // zone for it.
     if (c<QLineEdit>("Text38")->text().isEmpty())
-        c<QLineEdit>("Text38")->setText(computed(c<QLabel>("Label45")));
-    c<QLineEdit>("Text39")->setText(m_g.MyCQZone.isEmpty() ? computed(c<QLabel>("Label50"))
+        c<QLineEdit>("Text38")->setText(c<QLabel>("Label45")->text());
+    c<QLineEdit>("Text39")->setText(m_g.MyCQZone.isEmpty() ? c<QLabel>("Label50")->text()
                                                            : m_g.MyCQZone);
-    c<QLineEdit>("Text41")->setText(m_g.MyITUZone.isEmpty() ? computed(c<QLabel>("Label51"))
+    c<QLineEdit>("Text41")->setText(m_g.MyITUZone.isEmpty() ? c<QLabel>("Label51")->text()
                                                             : m_g.MyITUZone);
 }
 

@@ -645,11 +645,60 @@ TEST_F(StationSettings, ComputeFromZipAndUpdateComputed)
     g.MyCQZone.clear();
     d.UpdateComputed();
     EXPECT_EQ(find<QLabel>(d, "Label50")->text(), QStringLiteral("not found"));
-    EXPECT_TRUE(find<QLineEdit>(d, "Text39")->text().isEmpty());
+    EXPECT_EQ(find<QLineEdit>(d, "Text39")->text(), QStringLiteral("not found"));
     find<QListWidget>(d, "List2")->item(0)->setSelected(true);
     ASSERT_TRUE(d.Apply());
     EXPECT_TRUE(g.MyCQZone.isEmpty());
     EXPECT_TRUE(g.MyITUZone.isEmpty());
+}
+
+// The location boxes at opening: a stored value as it is, else the value
+// the callsign control computed, its "not found" included; OK stores no
+// zone for a "not found".
+TEST_F(StationSettings, LocationBoxesShowTheStoredOrTheComputedValue)
+{
+    Globals &g = globals();
+    const struct
+    {
+        const char *call, *grid, *cqZone;
+        const char *gridBox, *cqBox, *ituBox;
+    } cases[] = {
+        {"K1ABC", "FN20", "", "FN20", "05", "08"},
+        {"K1ABC", "", "04", "-72.7/41.7", "04", "08"},
+        {"XX9XX", "", "", "-72.7/41.7", "not found", "not found"},
+    };
+    for (const auto &c : cases) {
+        g.MyCall = QLatin1String(c.call);
+        g.MyGridSquare = QLatin1String(c.grid);
+        g.MyCQZone = QLatin1String(c.cqZone);
+        g.MyITUZone.clear();
+        g.MyLongitude = QStringLiteral("-72.7");
+        g.MyLatitude = QStringLiteral("41.7");
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+        EXPECT_EQ(find<QLabel>(d, "Label45")->text(), QStringLiteral("-72.7/41.7")) << c.call;
+        EXPECT_EQ(find<QLineEdit>(d, "Text38")->text(), QLatin1String(c.gridBox)) << c.call;
+        EXPECT_EQ(find<QLineEdit>(d, "Text39")->text(), QLatin1String(c.cqBox)) << c.call;
+        EXPECT_EQ(find<QLineEdit>(d, "Text41")->text(), QLatin1String(c.ituBox)) << c.call;
+        find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+        find<QPushButton>(d, "Button2")->click();
+        EXPECT_EQ(d.result(), QDialog::Accepted) << c.call;
+        EXPECT_EQ(g.MyCQZone, QLatin1String(c.cqZone)) << c.call;
+        EXPECT_TRUE(g.MyITUZone.isEmpty()) << c.call;
+    }
+}
+
+// The e-mail page's tip names the host that sends the mail through the service.
+TEST_F(StationSettings, TheMailTipNamesTheServicesHost)
+{
+    globals().StationSiteHost = QStringLiteral("site.example");
+    frmOptions d(globals(), std::make_unique<TestStationSettingsLinks>(links));
+    const auto *label = find<QLabel>(d, "LabelMailService");
+    ASSERT_NE(label, nullptr);
+    const QString tip = label->text();
+    EXPECT_TRUE(tip.contains(QStringLiteral("VelorinLive"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Sendora"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("site.example"))) << tip.toStdString();
+    EXPECT_EQ(tip.count(QLatin1Char('\n')), 1) << tip.toStdString();
 }
 
 TEST_F(StationSettings, TestEmailAgainstALocalServer)
