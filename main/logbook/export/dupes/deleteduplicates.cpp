@@ -35,7 +35,7 @@ struct DupeSearch
     QString logbook, logName;
     bool lastToFirst = false;
     bool ok = false;
-    QString error;
+    DupeReadFailure failure;
     qint32 tested = 0;
     DupeOutcome outcome;
 };
@@ -174,7 +174,7 @@ void vlDupes::startClicked()
         std::shared_ptr<DupeSearch> search = m_search;
         m_worker = QThread::create([search] {
             std::vector<DupeRow> rows;
-            search->ok = LoadDupeRows(search->logbook, search->logName, &rows, &search->error);
+            search->ok = LoadDupeRows(search->logbook, search->logName, &rows, &search->failure);
             search->tested = qint32(rows.size());
             if (search->ok)
                 search->outcome = FindDuplicates(std::move(rows), search->lastToFirst);
@@ -222,9 +222,13 @@ void vlDupes::checkFound()
         return;
     }
     if (!s.ok) {
-        ask(QStringLiteral("Velorin can't proceed: the log could not be read (") + s.error +
-                QStringLiteral(")."),
-            QMessageBox::Warning, QMessageBox::Ok, [this](int) { closeCheck(); });
+        const QString text =
+            s.failure.number.isEmpty()
+                ? QStringLiteral("Velorin can't proceed: ") + s.failure.text
+                : QStringLiteral("Velorin can't proceed because of error number ") +
+                      s.failure.number + QStringLiteral(" (") + s.failure.text +
+                      QStringLiteral(").");
+        ask(text, QMessageBox::Warning, QMessageBox::Ok, [this](int) { closeCheck(); });
         return;
     }
     Label3->setText(QString::number(s.tested));

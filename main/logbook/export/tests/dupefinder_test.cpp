@@ -2,6 +2,7 @@
 #include "main/logbook/export/dupes/deleteduplicates.h"
 #include "main/logbook/export/dupes/dupefinder.h"
 
+#include "main/core/dbconnection.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -286,6 +288,26 @@ TEST_F(Dupes, StatisticsLinesShowWholeAtTheOpeningSize)
     auto *bar = w.findChild<QProgressBar *>("ProgressBar1");
     EXPECT_GE(bar->height(), bar->minimumSizeHint().height());
     EXPECT_TRUE(frame->contentsRect().contains(bar->geometry()));
+}
+
+// A log the database cannot read is told with the database's error number;
+// nothing is deleted and the report keeps its opening lines.
+TEST_F(Dupes, AnUnreadableLogIsToldByItsErrorNumber)
+{
+    addContact(T1, "N", "N");
+    {
+        DbConnection c(g.Log.path());
+        ASSERT_TRUE(QSqlQuery(c.db()).exec("ALTER TABLE MainLog RENAME TO Kept"));
+    }
+    vlDupes w(g);
+    answer(w);
+    start(w);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.first().startsWith("Velorin can't proceed because of error number 1 ("))
+        << said.first().toStdString();
+    EXPECT_FALSE(said.join('|').contains("Are you sure"));
+    EXPECT_TRUE(ExportFolder::read(w.reportPath())
+                    .contains("The following log entries are candidates for being deleted:"));
 }
 
 TEST_F(Dupes, EmptyLog)
