@@ -5,6 +5,7 @@
 #include "main/logbook/export/asyncask.h"
 
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "platform/privatefile.h"
 
@@ -99,6 +100,11 @@ vlDupes::vlDupes(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     buttons->addWidget(Button1);
     buttons->addStretch();
     top->addLayout(buttons);
+    // The window has no default button: Return on an option or the check
+    // box starts no check (and no deletion); a focused button takes it.
+    for (QPushButton *button : {Button1, Button2, Button3})
+        button->setAutoDefault(false);
+    LetReturnPressButtons(this);
     // The counters run to 32 bits.
     const QString widestCount = QString::number(std::numeric_limits<qint32>::max());
     ReserveWidth(Label3, {widestCount});

@@ -310,6 +310,33 @@ TEST_F(Dupes, AnUnreadableLogIsToldByItsErrorNumber)
                     .contains("The following log entries are candidates for being deleted:"));
 }
 
+// The window has no default button: Return on an option starts no check,
+// a focused button takes it.
+TEST_F(Dupes, ReturnPressesOnlyAFocusedButton)
+{
+    addContact(T1, "N", "N");
+    addContact(T2, "N", "N");
+    vlDupes w(g);
+    answer(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto *option = w.findChild<QRadioButton *>("Option2");
+    auto *start = w.findChild<QPushButton *>("Button2");
+    option->setFocus();
+    QTest::keyClick(option, Qt::Key_Return);
+    QTest::keyClick(option, Qt::Key_Enter);
+    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(f.rows().size(), 2);
+
+    QSignalSpy ended(&w, &vlDupes::checkEnded);
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_Return);
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
+    EXPECT_TRUE(said.contains("Are you sure you want to delete 1 duplicate records?"));
+    EXPECT_EQ(f.rows().size(), 1);
+}
+
 TEST_F(Dupes, EmptyLog)
 {
     vlDupes w(g);
