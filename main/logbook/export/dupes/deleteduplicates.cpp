@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace velorin {
 
@@ -151,8 +152,11 @@ void vlDupes::ask(const QString &text, int icon, int buttons, std::function<void
 
 void vlDupes::startClicked()
 {
-    if (m_worker)
+    if (m_worker) {
+        m_startAfterStop = bStopCheck;
+        Button2->setEnabled(!m_startAfterStop);
         return;
+    }
     bStopCheck = false;
     Label5->clear();
     Label3->setText(QStringLiteral("1"));
@@ -299,7 +303,11 @@ void vlDupes::closeCheck()
                              ? QStringLiteral("Duplication processing is finished.")
                              : QStringLiteral("Duplication processing is finished. The report ") +
                                    reportPath() + QStringLiteral(" could not be written.");
-    ask(text, QMessageBox::Information, QMessageBox::Ok, [this](int) { emit checkEnded(); });
+    ask(text, QMessageBox::Information, QMessageBox::Ok, [this](int) {
+        emit checkEnded();
+        if (std::exchange(m_startAfterStop, false))
+            startClicked();
+    });
 }
 
 } // namespace velorin

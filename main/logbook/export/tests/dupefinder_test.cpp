@@ -130,6 +130,16 @@ struct Dupes : ::testing::Test
         w.findChild<QCheckBox *>("Check1")->setChecked(true);
         start(w);
     }
+    // K1ABC twice in one minute, without QSL flags: one duplicate.
+    void addTwins()
+    {
+        addContact(T1, "N", "N");
+        addContact(T2, "N", "N");
+    }
+    static QPushButton *button(vlDupes &w, const char *name)
+    {
+        return w.findChild<QPushButton *>(name);
+    }
     // K1ABC on 20M CW at `time` with its QSL flags, and any further fields.
     void addContact(const char *time, const char *sent, const char *received,
                     const QVariantMap &more = {})
@@ -173,11 +183,10 @@ TEST_F(Dupes, DeletesInOneGoAndCarriesTheOnlyConfirmation)
 // View Report with no program to take the file tells the operator.
 TEST_F(Dupes, AReportNoViewerTakesIsTold)
 {
-    addContact(T1, "N", "N");
-    addContact(T2, "N", "N");
+    addTwins();
     vlDupes w(g);
     startReportOnly(w);
-    QPushButton *view = w.findChild<QPushButton *>("Button1");
+    QPushButton *view = button(w, "Button1");
     ASSERT_TRUE(view->isEnabled());
     said.clear();
     QTest::mouseClick(view, Qt::LeftButton);
@@ -187,8 +196,7 @@ TEST_F(Dupes, AReportNoViewerTakesIsTold)
 
 TEST_F(Dupes, ReportOnlyAndCancelDeleteNothing)
 {
-    addContact(T1, "N", "N");
-    addContact(T2, "N", "N");
+    addTwins();
     {
         vlDupes w(g);
         startReportOnly(w);
@@ -314,14 +322,13 @@ TEST_F(Dupes, AnUnreadableLogIsToldByItsErrorNumber)
 // a focused button takes it.
 TEST_F(Dupes, ReturnPressesOnlyAFocusedButton)
 {
-    addContact(T1, "N", "N");
-    addContact(T2, "N", "N");
+    addTwins();
     vlDupes w(g);
     answer(w);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     auto *option = w.findChild<QRadioButton *>("Option2");
-    auto *start = w.findChild<QPushButton *>("Button2");
+    QPushButton *start = button(w, "Button2");
     option->setFocus();
     QTest::keyClick(option, Qt::Key_Return);
     QTest::keyClick(option, Qt::Key_Enter);
@@ -335,6 +342,29 @@ TEST_F(Dupes, ReturnPressesOnlyAFocusedButton)
     ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
     EXPECT_TRUE(said.contains("Are you sure you want to delete 1 duplicate records?"));
     EXPECT_EQ(f.rows().size(), 1);
+}
+
+// Start clicked after Cancel, while the stopped check still reads, is not
+// lost: the new check runs once the stopped one has closed.
+TEST_F(Dupes, StartAfterCancelRunsOnceTheStoppedCheckHasClosed)
+{
+    addTwins();
+    vlDupes w(g);
+    answer(w);
+    QPushButton *start = button(w, "Button2");
+    QPushButton *cancel = button(w, "Button3");
+    QSignalSpy ended(&w, &vlDupes::checkEnded);
+    start->click();
+    cancel->click();
+    ASSERT_TRUE(w.isChecking());
+    ASSERT_TRUE(start->isEnabled());
+    start->click();
+    EXPECT_FALSE(start->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 2; }, 20000));
+    EXPECT_TRUE(said.contains("Are you sure you want to delete 1 duplicate records?"));
+    EXPECT_EQ(f.rows().size(), 1);
+    EXPECT_FALSE(ExportFolder::read(w.reportPath()).contains("User stopped"));
+    EXPECT_TRUE(start->isEnabled());
 }
 
 TEST_F(Dupes, EmptyLog)
