@@ -65,8 +65,8 @@ void BM_DuplicateFinder(benchmark::State &state)
     size_t found = 0;
     for (auto _ : state) {
         std::vector<DupeRow> rows;
-        QString error;
-        LoadDupeRows(book.path, QStringLiteral("Main"), &rows, &error);
+        DupeReadFailure failure;
+        LoadDupeRows(book.path, QStringLiteral("Main"), &rows, &failure);
         found = FindDuplicates(std::move(rows), false).candidates.size();
     }
     state.counters["candidates"] = double(found);

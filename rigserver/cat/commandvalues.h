@@ -28,6 +28,10 @@ struct CatWrite
     PutBack putBack = PutBack::No;
 };
 
+// How a rig ready without an answer is told to the client: the families
+// differ in the order of the events, and the oldest Yaesus send no status.
+enum class ReadyReport { StatusFirst, FaultFirst, FaultWithoutStatus };
+
 // What start-up sends to a freshly opened rig and what it then waits for.
 struct InitPlan
 {
@@ -38,6 +42,7 @@ struct InitPlan
     bool readyAtOnce = false;    // no answer expected: the rig counts as ready
     bool serialOnAtOnce = false; // CAT traffic is switched on without an answer
     bool startsPoll = false;     // the poll timer starts at once
+    ReadyReport readyReport = ReadyReport::StatusFirst;
     qint32 result = 1;
 };
 

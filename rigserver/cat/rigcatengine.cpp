@@ -290,11 +290,24 @@ void RigCatEngine::SetPollInterval()
     timer.start();
 }
 
-void RigCatEngine::reportRigReady()
+void RigCatEngine::reportRigReady(ReadyReport report)
 {
-    server().raiseRigStatus(QStringLiteral("0"));
-    server().raiseRigStatusAfterInit(true);
-    server().ReportRigFault(0);
+    switch (report) {
+    case ReadyReport::StatusFirst:
+        server().raiseRigStatus(QStringLiteral("0"));
+        server().raiseRigStatusAfterInit(true);
+        server().ReportRigFault(0);
+        break;
+    case ReadyReport::FaultFirst:
+        server().ReportRigFault(0);
+        server().raiseRigStatus(QStringLiteral("0"));
+        server().raiseRigStatusAfterInit(true);
+        break;
+    case ReadyReport::FaultWithoutStatus:
+        server().ReportRigFault(0);
+        server().raiseRigStatusAfterInit(true);
+        break;
+    }
     SetPollInterval();
 }
 
@@ -314,6 +327,7 @@ qint32 RigCatEngine::initRig(int)
     if (civ) {
         s.CIVPreamble = latin(rig.civHeader());
         s.CIVReplyOK = latin(rig.civOk());
+        s.CIVReplyNG = latin(rig.civNg());
     }
     // A start on an open port, the program's own after a loss included.
     if (server().rigPort().isOpen())
@@ -349,7 +363,7 @@ qint32 RigCatEngine::initRig(int)
     if (plan.serialOnAtOnce)
         s.RigSerialOn = true;
     if (plan.readyAtOnce)
-        reportRigReady();
+        reportRigReady(plan.readyReport);
     else if (t.readyWithoutPort)
         server().raiseRigStatusAfterInit(true);
     return plan.result;

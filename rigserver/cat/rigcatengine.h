@@ -202,7 +202,7 @@ private:
     void splitSwitchAnswered(const QByteArray &reply);
     void writeSplitSwitch(const QList<CatWrite> &writes, bool on);
     void SetPollInterval();
-    void reportRigReady();
+    void reportRigReady(ReadyReport report);
     qint32 readPegasus();
     void writePegasus(qint32 frequency, const QString &mode, qint32 splitFrequency);
 

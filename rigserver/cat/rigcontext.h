@@ -48,6 +48,10 @@ struct RigContext
     {
         return QByteArray("\xFE\xFE\xE0", 3) + char(civAddress) + QByteArray("\xFB\xFD", 2);
     }
+    QByteArray civNg() const
+    {
+        return QByteArray("\xFE\xFE\xE0", 3) + char(civAddress) + QByteArray("\xFA\xFD", 2);
+    }
 
 private:
     const RigCaps *m_caps = &noRigCaps();

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "platform/datafolder.h"
@@ -181,6 +182,14 @@ class TavrixPortTest : public TavrixTest
 {
 protected:
     TavrixPortTest() : pty(m_folder.path()) {}
+    // An IC-7300 at CI-V address 5E on the pair.
+    void startIcom()
+    {
+        ASSERT_TRUE(pty.ready());
+        server->setPortNo(pty.rigEnd());
+        server->SetRigAddress(94);
+        ASSERT_EQ(server->RigInit(3, QStringLiteral("IC7300")), 1);
+    }
     velorin::testing::PtyPair pty;
 };
 
@@ -260,10 +269,7 @@ TEST_F(TavrixTest, APortThatCannotBeOpenedIsAFailure)
 
 TEST_F(TavrixPortTest, ModelLookupLeavesTheRunningRigAlone)
 {
-    ASSERT_TRUE(pty.ready());
-    server->setPortNo(pty.rigEnd());
-    server->SetRigAddress(94);
-    ASSERT_EQ(server->RigInit(3, QStringLiteral("IC7300")), 1);
+    ASSERT_NO_FATAL_FAILURE(startIcom());
     EXPECT_EQ(formatHexBytes(server->state().CIVPreamble), QStringLiteral("FE|FE|5E|E0|"));
     ASSERT_EQ(server->GetRigNumber(), 7);
     // A configuration window looks up other models while the rig runs.
@@ -283,6 +289,58 @@ TEST_F(TavrixPortTest, ModelLookupLeavesTheRunningRigAlone)
     // A re-initialisation keeps the rig.
     ASSERT_EQ(server->RigInit(1000, QStringLiteral("0")), 1);
     EXPECT_EQ(server->GetRigArrayPos(), 13);
+}
+
+// A radio whose address was changed gets all three frames of the new one
+// when it is started again.
+TEST_F(TavrixPortTest, TheNextStartFramesTheChangedIcomAddress)
+{
+    ASSERT_NO_FATAL_FAILURE(startIcom());
+    EXPECT_EQ(formatHexBytes(server->state().CIVReplyNG), QStringLiteral("FE|FE|E0|5E|FA|FD|"));
+    server->SetRigAddress(112);
+    ASSERT_EQ(server->RigInit(1000, QStringLiteral("0")), 1);
+    EXPECT_EQ(formatHexBytes(server->state().CIVPreamble), QStringLiteral("FE|FE|70|E0|"));
+    EXPECT_EQ(formatHexBytes(server->state().CIVReplyOK), QStringLiteral("FE|FE|E0|70|FB|FD|"));
+    EXPECT_EQ(formatHexBytes(server->state().CIVReplyNG), QStringLiteral("FE|FE|E0|70|FA|FD|"));
+}
+
+// Radios that are ready without an answer tell the client so in their
+// family's order; the port's opening comes first.
+TEST_F(TavrixPortTest, RadiosReadyAtOnceReportInTheirFamilysOrder)
+{
+    ASSERT_TRUE(pty.ready());
+    QStringList events;
+    QObject::connect(server.get(), &clsTavrix::RigStatus,
+                     [&](const QString &s) { events << QStringLiteral("status ") + s; });
+    QObject::connect(server.get(), &clsTavrix::RigStatusAfterInit, [&](bool ok) {
+        events << (ok ? QStringLiteral("ready") : QStringLiteral("not ready"));
+    });
+    QObject::connect(server.get(), &clsTavrix::RigFault,
+                     [&](qint16 v) { events << QStringLiteral("fault %1").arg(v); });
+    const QStringList statusFirst{"ready", "status 0", "ready", "fault 0"};
+    const struct
+    {
+        qint16 maker;
+        const char *model;
+        QStringList events;
+    } rigs[] = {
+        {1, "FT747GX", {"ready", "fault 0", "ready"}},
+        {1, "FT757GX, II", {"ready", "fault 0", "ready"}},
+        {1, "FT100D", {"ready", "fault 0", "status 0", "ready"}},
+        {1, "FT817/57/97", statusFirst},
+        {3, "IC751", statusFirst},
+        {7, "DX-77", statusFirst},
+    };
+    server->setPortNo(pty.rigEnd());
+    for (const auto &r : rigs) {
+        SCOPED_TRACE(r.model);
+        events.clear();
+        ASSERT_EQ(server->RigInit(r.maker, QString::fromLatin1(r.model)), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return events.size() >= r.events.size(); }, 5000));
+        EXPECT_EQ(events, r.events);
+        EXPECT_TRUE(server->hiddenWindow().pollTimer.isActive());
+        server->CloseRig();
+    }
 }
 
 TEST_F(TavrixTest, SetFreqEchoesAndParksTheFrequency)

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QObject>
+#include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
 
@@ -26,7 +27,10 @@ protected:
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
-        auto *button = qobject_cast<QAbstractButton *>(m_bar->focusWidget());
+        // An option or a check box is no command: Return leaves it as it is.
+        QAbstractButton *button = qobject_cast<QPushButton *>(m_bar->focusWidget());
+        if (!button)
+            button = qobject_cast<QToolButton *>(m_bar->focusWidget());
         if (!button || !m_bar->isAncestorOf(button) || !button->isEnabled())
             return false;
         if (QMenu *menu = menuOf(qobject_cast<QToolButton *>(button)))

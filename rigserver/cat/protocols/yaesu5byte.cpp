@@ -95,6 +95,8 @@ public:
             break;
         default:
             plan.readyAtOnce = plan.startsPoll = true;
+            plan.readyReport =
+                m_radios == C::Ft100 ? ReadyReport::FaultFirst : ReadyReport::FaultWithoutStatus;
             break;
         }
         return plan;

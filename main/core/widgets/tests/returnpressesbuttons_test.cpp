@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -38,4 +40,26 @@ TEST(ReturnPressesButtons, ReturnAndEnterPressTheFocusedButton)
     QTest::keyClick(menuButton, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return options.isVisible(); }, 5000));
     options.close();
+}
+
+// In a window without a default button Return presses a focused push
+// button but leaves a check box as it is.
+TEST(ReturnPressesButtons, ACheckBoxKeepsItsStateAPushButtonIsPressed)
+{
+    QWidget window;
+    auto *box = new QCheckBox(QStringLiteral("Report Only"), &window);
+    auto *button = new QPushButton(QStringLiteral("Start"), &window);
+    button->move(0, 40);
+    button->setAutoDefault(false);
+    LetReturnPressButtons(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&pressed] { ++pressed; });
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(box->isChecked());
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(pressed, 1);
 }

@@ -5,6 +5,7 @@
 #include "main/logbook/export/asyncask.h"
 
 #include "main/core/widgets/namedchild.h"
+#include "main/core/widgets/returnpressesbuttons.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "platform/privatefile.h"
 
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace velorin {
 
@@ -35,7 +37,7 @@ struct DupeSearch
     QString logbook, logName;
     bool lastToFirst = false;
     bool ok = false;
-    QString error;
+    DupeReadFailure failure;
     qint32 tested = 0;
     DupeOutcome outcome;
 };
@@ -99,6 +101,11 @@ vlDupes::vlDupes(Globals &g, QWidget *parent) : QDialog(parent), m_g(g)
     buttons->addWidget(Button1);
     buttons->addStretch();
     top->addLayout(buttons);
+    // The window has no default button: Return on an option or the check
+    // box starts no check (and no deletion); a focused button takes it.
+    for (QPushButton *button : {Button1, Button2, Button3})
+        button->setAutoDefault(false);
+    LetReturnPressButtons(this);
     // The counters run to 32 bits.
     const QString widestCount = QString::number(std::numeric_limits<qint32>::max());
     ReserveWidth(Label3, {widestCount});
@@ -145,8 +152,11 @@ void vlDupes::ask(const QString &text, int icon, int buttons, std::function<void
 
 void vlDupes::startClicked()
 {
-    if (m_worker)
+    if (m_worker) {
+        m_startAfterStop = bStopCheck;
+        Button2->setEnabled(!m_startAfterStop);
         return;
+    }
     bStopCheck = false;
     Label5->clear();
     Label3->setText(QStringLiteral("1"));
@@ -174,7 +184,7 @@ void vlDupes::startClicked()
         std::shared_ptr<DupeSearch> search = m_search;
         m_worker = QThread::create([search] {
             std::vector<DupeRow> rows;
-            search->ok = LoadDupeRows(search->logbook, search->logName, &rows, &search->error);
+            search->ok = LoadDupeRows(search->logbook, search->logName, &rows, &search->failure);
             search->tested = qint32(rows.size());
             if (search->ok)
                 search->outcome = FindDuplicates(std::move(rows), search->lastToFirst);
@@ -222,9 +232,13 @@ void vlDupes::checkFound()
         return;
     }
     if (!s.ok) {
-        ask(QStringLiteral("Velorin can't proceed: the log could not be read (") + s.error +
-                QStringLiteral(")."),
-            QMessageBox::Warning, QMessageBox::Ok, [this](int) { closeCheck(); });
+        const QString text =
+            s.failure.number.isEmpty()
+                ? QStringLiteral("Velorin can't proceed: ") + s.failure.text
+                : QStringLiteral("Velorin can't proceed because of error number ") +
+                      s.failure.number + QStringLiteral(" (") + s.failure.text +
+                      QStringLiteral(").");
+        ask(text, QMessageBox::Warning, QMessageBox::Ok, [this](int) { closeCheck(); });
         return;
     }
     Label3->setText(QString::number(s.tested));
@@ -289,7 +303,11 @@ void vlDupes::closeCheck()
                              ? QStringLiteral("Duplication processing is finished.")
                              : QStringLiteral("Duplication processing is finished. The report ") +
                                    reportPath() + QStringLiteral(" could not be written.");
-    ask(text, QMessageBox::Information, QMessageBox::Ok, [this](int) { emit checkEnded(); });
+    ask(text, QMessageBox::Information, QMessageBox::Ok, [this](int) {
+        emit checkEnded();
+        if (std::exchange(m_startAfterStop, false))
+            startClicked();
+    });
 }
 
 } // namespace velorin

@@ -61,6 +61,9 @@ private:
     QThread *m_worker = nullptr;
     QStringList m_report;
     bool m_reportOnly = false;
+    // Start was clicked while a stopped check was still reading: the new
+    // check runs once the stopped one has closed.
+    bool m_startAfterStop = false;
     // Filled by the worker, read once it has finished.
     std::shared_ptr<struct DupeSearch> m_search;
 };

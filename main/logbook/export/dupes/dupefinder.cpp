@@ -203,22 +203,22 @@ DupeOutcome FindDuplicates(std::vector<DupeRow> rows, bool lastToFirst)
 }
 
 bool LoadDupeRows(const QString &logbookPath, const QString &logName, std::vector<DupeRow> *rows,
-                  QString *error)
+                  DupeReadFailure *failure)
 {
     DbConnection c(logbookPath);
     if (!c.isOpen()) {
-        *error = c.errorText();
+        *failure = {QString(), c.errorText()};
         return false;
     }
     QSqlQuery q(c.db());
     q.setForwardOnly(true);
-    q.prepare(
+    const bool prepared = q.prepare(
         QStringLiteral("SELECT id, call, band, mode, time_start, rx_frequency, qsl_sent, "
                        "qsl_received, sat_name FROM MainLog WHERE log_name = ? COLLATE NOCASE "
                        "ORDER BY id"));
     q.addBindValue(logName);
-    if (!q.exec()) {
-        *error = q.lastError().text();
+    if (!prepared || !q.exec()) {
+        *failure = {q.lastError().nativeErrorCode(), q.lastError().text()};
         return false;
     }
     rows->clear();
@@ -236,7 +236,7 @@ bool LoadDupeRows(const QString &logbookPath, const QString &logName, std::vecto
         rows->push_back(std::move(r));
     }
     if (q.lastError().isValid()) {
-        *error = q.lastError().text();
+        *failure = {q.lastError().nativeErrorCode(), q.lastError().text()};
         return false;
     }
     return true;

@@ -47,9 +47,17 @@ DupeOutcome FindDuplicates(std::vector<DupeRow> rows, bool lastToFirst);
 // multiple of 14, then time, frequency, band, mode and the QSL flags.
 QString DupeReportLine(int number, const DupeRow &candidate, const DupeRow &start, bool combined);
 
-// Reads the rows of one log ordered by id; false with the database's message.
+// Why the log could not be read: the database's error number, where it
+// gave one, and its message.
+struct DupeReadFailure
+{
+    QString number;
+    QString text;
+};
+
+// Reads the rows of one log ordered by id; false with the failure.
 bool LoadDupeRows(const QString &logbookPath, const QString &logName, std::vector<DupeRow> *rows,
-                  QString *error);
+                  DupeReadFailure *failure);
 
 // Deletes the candidates in one transaction; a combined candidate's QSL
 // flag, date and type go to the row that stays first, so no confirmation

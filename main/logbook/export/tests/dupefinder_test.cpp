@@ -2,6 +2,7 @@
 #include "main/logbook/export/dupes/deleteduplicates.h"
 #include "main/logbook/export/dupes/dupefinder.h"
 
+#include "main/core/dbconnection.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,16 @@ struct Dupes : ::testing::Test
         w.findChild<QCheckBox *>("Check1")->setChecked(true);
         start(w);
     }
+    // K1ABC twice in one minute, without QSL flags: one duplicate.
+    void addTwins()
+    {
+        addContact(T1, "N", "N");
+        addContact(T2, "N", "N");
+    }
+    static QPushButton *button(vlDupes &w, const char *name)
+    {
+        return w.findChild<QPushButton *>(name);
+    }
     // K1ABC on 20M CW at `time` with its QSL flags, and any further fields.
     void addContact(const char *time, const char *sent, const char *received,
                     const QVariantMap &more = {})
@@ -171,11 +183,10 @@ TEST_F(Dupes, DeletesInOneGoAndCarriesTheOnlyConfirmation)
 // View Report with no program to take the file tells the operator.
 TEST_F(Dupes, AReportNoViewerTakesIsTold)
 {
-    addContact(T1, "N", "N");
-    addContact(T2, "N", "N");
+    addTwins();
     vlDupes w(g);
     startReportOnly(w);
-    QPushButton *view = w.findChild<QPushButton *>("Button1");
+    QPushButton *view = button(w, "Button1");
     ASSERT_TRUE(view->isEnabled());
     said.clear();
     QTest::mouseClick(view, Qt::LeftButton);
@@ -185,8 +196,7 @@ TEST_F(Dupes, AReportNoViewerTakesIsTold)
 
 TEST_F(Dupes, ReportOnlyAndCancelDeleteNothing)
 {
-    addContact(T1, "N", "N");
-    addContact(T2, "N", "N");
+    addTwins();
     {
         vlDupes w(g);
         startReportOnly(w);
@@ -286,6 +296,75 @@ TEST_F(Dupes, StatisticsLinesShowWholeAtTheOpeningSize)
     auto *bar = w.findChild<QProgressBar *>("ProgressBar1");
     EXPECT_GE(bar->height(), bar->minimumSizeHint().height());
     EXPECT_TRUE(frame->contentsRect().contains(bar->geometry()));
+}
+
+// A log the database cannot read is told with the database's error number;
+// nothing is deleted and the report keeps its opening lines.
+TEST_F(Dupes, AnUnreadableLogIsToldByItsErrorNumber)
+{
+    addContact(T1, "N", "N");
+    {
+        DbConnection c(g.Log.path());
+        ASSERT_TRUE(QSqlQuery(c.db()).exec("ALTER TABLE MainLog RENAME TO Kept"));
+    }
+    vlDupes w(g);
+    answer(w);
+    start(w);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.first().startsWith("Velorin can't proceed because of error number 1 ("))
+        << said.first().toStdString();
+    EXPECT_FALSE(said.join('|').contains("Are you sure"));
+    EXPECT_TRUE(ExportFolder::read(w.reportPath())
+                    .contains("The following log entries are candidates for being deleted:"));
+}
+
+// The window has no default button: Return on an option starts no check,
+// a focused button takes it.
+TEST_F(Dupes, ReturnPressesOnlyAFocusedButton)
+{
+    addTwins();
+    vlDupes w(g);
+    answer(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto *option = w.findChild<QRadioButton *>("Option2");
+    QPushButton *start = button(w, "Button2");
+    option->setFocus();
+    QTest::keyClick(option, Qt::Key_Return);
+    QTest::keyClick(option, Qt::Key_Enter);
+    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+    EXPECT_TRUE(start->isEnabled());
+    EXPECT_EQ(f.rows().size(), 2);
+
+    QSignalSpy ended(&w, &vlDupes::checkEnded);
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_Return);
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(20000));
+    EXPECT_TRUE(said.contains("Are you sure you want to delete 1 duplicate records?"));
+    EXPECT_EQ(f.rows().size(), 1);
+}
+
+// Start clicked after Cancel, while the stopped check still reads, is not
+// lost: the new check runs once the stopped one has closed.
+TEST_F(Dupes, StartAfterCancelRunsOnceTheStoppedCheckHasClosed)
+{
+    addTwins();
+    vlDupes w(g);
+    answer(w);
+    QPushButton *start = button(w, "Button2");
+    QPushButton *cancel = button(w, "Button3");
+    QSignalSpy ended(&w, &vlDupes::checkEnded);
+    start->click();
+    cancel->click();
+    ASSERT_TRUE(w.isChecking());
+    ASSERT_TRUE(start->isEnabled());
+    start->click();
+    EXPECT_FALSE(start->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 2; }, 20000));
+    EXPECT_TRUE(said.contains("Are you sure you want to delete 1 duplicate records?"));
+    EXPECT_EQ(f.rows().size(), 1);
+    EXPECT_FALSE(ExportFolder::read(w.reportPath()).contains("User stopped"));
+    EXPECT_TRUE(start->isEnabled());
 }
 
 TEST_F(Dupes, EmptyLog)
