@@ -11,6 +11,7 @@
 #include "main/core/storedtables.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/busypointer.h"
+#include "main/core/widgets/itemchoice.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/designers/common/designerbar.h"
 #include "main/designers/common/designerformat.h"
@@ -50,6 +51,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -210,6 +212,7 @@ private:
     bool m_filter = false;
     bool m_listPreviewRequest = false;
     bool m_ignoreListSelect = false;
+    bool m_markingRow = false; // the preview marks its own contact: no pick
     bool m_cardPaper = false;
     int m_headerHeight = 0;
     QString m_reportText;
@@ -297,8 +300,12 @@ void CardPrintingService::ensurePage(Form28 &w)
     m_list->setObjectName(QStringLiteral("DBList1"));
     m_list->setFixedWidth(150);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(m_list, &QListWidget::currentRowChanged, m_page,
-                     [this, &w](int r) { listSelected(w, r); });
+    // A click, the arrow keys or a row selected from code pick the contact;
+    // the focus arriving in a list without a current row picks none.
+    OnItemChosen(m_list, m_page, [this, &w](QListWidgetItem *item) {
+        if (!m_markingRow)
+            listSelected(w, m_list->row(item));
+    });
     // The contact list offers the menu in the preview only.
     QObject::connect(m_list, &QWidget::customContextMenuRequested, m_page,
                      [this, &w](const QPoint &p) {
@@ -702,7 +709,7 @@ void CardPrintingService::PrintPreview(Form28 &w)
         if (!m_list->hasFocus())
             m_list->setFocus();
         {
-            QSignalBlocker block(m_list);
+            const QScopedValueRollback marking(m_markingRow, true);
             m_list->setCurrentRow(m_current);
         }
         return;

@@ -2525,3 +2525,29 @@ TEST(QslPrinting, TheWindowsOwnRightButtonOffersTheSettingsMenu)
 
 } // namespace
 } // namespace velorin::designers::qsl::testing
+
+// The log window asks for one contact's card: the preview opens on it, and
+// the list taking the focus does not jump to its first contact.
+TEST(QslPrinting, ACardRequestPreviewsItsContactAndTheKeysPickTheNext)
+{
+    PrintingDesigner d;
+    d.cardRequest = {QStringLiteral("BB2"), 4};
+    Form28 &w = d.openPrinting();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bShowPreviewWindow; }, 5000));
+    auto *list = w.findChild<QListWidget *>(QStringLiteral("DBList1"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->hasFocus());
+    // Call order of Main: AA1, AA1, BB2, CC3, CC3, CC3, DD4.
+    EXPECT_EQ(w.lStartRecord, 2);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(d.g.Report.SelectedQSONumber(), 0);
+    EXPECT_GT(d.prt().FindText(QStringLiteral("BB2")), 0);
+
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(w.lStartRecord, 3);
+    EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral("QSO Number 4 in Call order"));
+    EXPECT_EQ(d.g.Report.SelectedQSONumber(), 4);
+}
