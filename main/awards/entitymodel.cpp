@@ -381,16 +381,18 @@ bool EntityTableModel::setData(const QModelIndex &index, const QVariant &value, 
     const int c = index.column();
     EntityRow r = entityRow(index.row());
     if (role == Qt::CheckStateRole && IsCheckColumn(c)) {
-        emit selectionsChanged();
         const bool on = value.toInt() == Qt::Checked;
         if (c == MultiColumn) {
+            emit selectionsChanged();
             r.multiQso = on;
             r.dupeCall = on ? r.call : QString();
             return writeOne(index.row(), r);
         }
-        // A card is only submitted or checked for a chosen contact.
+        // A card is only submitted or checked for a chosen contact; a
+        // refused tick leaves nothing to save.
         if (r.call.isEmpty())
             return false;
+        emit selectionsChanged();
         const QVariant remembered = c == SubColumn ? m_submitDate : m_checkDate;
         const QVariant date =
             on ? (remembered.isNull() ? StoredDate(today()) : remembered) : QVariant();
@@ -404,9 +406,9 @@ bool EntityTableModel::setData(const QModelIndex &index, const QVariant &value, 
         return writeOne(index.row(), r);
     }
     if (role == Qt::EditRole && IsDateEditColumn(c)) {
-        emit selectionsChanged();
         if (r.call.isEmpty())
             return false;
+        emit selectionsChanged();
         const QDate d = ParseEntryDate(value.toString());
         if (!d.isValid()) {
             emit warning(QStringLiteral("Invalid date found."));

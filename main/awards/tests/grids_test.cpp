@@ -12,8 +12,11 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressDialog>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
@@ -464,6 +467,60 @@ TEST(DxccAwardController, ContactListChoosesTheRowsContact)
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(m->entityRow(k).link(), w1aw);
+}
+
+TEST(DxccAwardController, ATickOrDateRefusedForWantOfAContactLeavesNothingToSave)
+{
+    ControllerFixture c;
+    c.f.addLink({70010, c.f.addContact(Qso{})});
+    c.load();
+    ASSERT_TRUE(c.award.buildEntityTable(false, true));
+    ASSERT_TRUE(c.waitIdle());
+    ASSERT_FALSE(c.award.selectionsChanged());
+    EntityTableModel *m = c.award.entityModel();
+    EntityGrid *grid = c.entityGrid;
+    const QStringList calls = Column(*m, EntityTableModel::CallColumn);
+    const int empty = int(calls.indexOf(QString()));
+    const int chosen = int(calls.indexOf(QStringLiteral("K1ABC")));
+    ASSERT_GE(empty, 0);
+    ASSERT_GE(chosen, 0);
+    const auto tick = [&](int row, int column) {
+        const QModelIndex cell = m->index(row, column);
+        grid->scrollTo(cell);
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.rect = grid->visualRect(cell);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box =
+            grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+        return cell.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    };
+    const auto type = [&](int row, int column, const QString &text) {
+        const QModelIndex cell = m->index(row, column);
+        grid->scrollTo(cell);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        if (!editor)
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        return true;
+    };
+    for (int column : {EntityTableModel::SubColumn, EntityTableModel::ChkColumn}) {
+        EXPECT_FALSE(tick(empty, column)) << column;
+        EXPECT_FALSE(c.award.selectionsChanged()) << column;
+    }
+    for (int column : {EntityTableModel::SubDateColumn, EntityTableModel::ChkDateColumn}) {
+        ASSERT_TRUE(type(empty, column, QStringLiteral("2023-02-01"))) << column;
+        EXPECT_TRUE(m->index(empty, column).data().toString().isEmpty()) << column;
+        EXPECT_FALSE(c.award.selectionsChanged()) << column;
+    }
+    EXPECT_TRUE(c.messages.isEmpty());
+    EXPECT_TRUE(tick(chosen, EntityTableModel::SubColumn));
+    EXPECT_TRUE(c.award.selectionsChanged());
 }
 
 TEST(DxccAwardController, AutoSelectRunsFourPassesWithTheirMessages)
