@@ -50,12 +50,18 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
+#include <utility>
 
 namespace velorin {
 
 using namespace stationweb;
 
 namespace {
+
+// The web server's work tick comes once a second; the site answers well
+// within the rest.
+constexpr int ClosingFlashWaitMs = 2500;
 
 QString Setting(const Globals &g, const char *key, const QString &def = {})
 {
@@ -478,20 +484,57 @@ FlashInputs StationWeb::flashInputs() const
 
 void StationWeb::SendFlash()
 {
-    if (m_w.remoteStation() || !m_g.Live.enabled())
+    postFlash(flashInputs());
+}
+
+void StationWeb::SendClosingFlash(std::function<void()> sent)
+{
+    FlashInputs in = flashInputs();
+    in.spotHold = false;
+    const std::shared_ptr<NimbrelProxy> web = WebServer(m_s);
+    if (!web || !postFlash(in)) {
+        sent();
         return;
+    }
+    // The web server sends the record on its next work tick (3 when it
+    // starts, 1 when it is done); its web work is stopped only after that,
+    // or the record would be dropped unsent.
+    auto *wait = new QObject(this);
+    auto once = std::make_shared<std::function<void()>>(std::move(sent));
+    auto finish = [this, wait, once] {
+        if (!*once)
+            return;
+        wait->deleteLater();
+        // Not from within the server's signal or the timer: the closing
+        // goes on to the exit backup and its question.
+        QMetaObject::invokeMethod(this, std::exchange(*once, {}), Qt::QueuedConnection);
+    };
+    auto started = std::make_shared<bool>(false);
+    connect(web.get(), &NimbrelProxy::LiveStatus, wait, [started, finish](int status) {
+        if (status == 3)
+            *started = true;
+        else if (status == 1 && *started)
+            finish();
+    });
+    QTimer::singleShot(ClosingFlashWaitMs, wait, finish);
+}
+
+bool StationWeb::postFlash(const FlashInputs &in)
+{
+    if (m_w.remoteStation() || !m_g.Live.enabled())
+        return false;
     // The trace names the status text the previous flash carried.
     const QString lastStatus = m_flash.statusText;
-    const std::optional<FlashRecord> r = PlanFlash(flashInputs(), m_flash);
+    const std::optional<FlashRecord> r = PlanFlash(in, m_flash);
     if (!r)
-        return;
+        return false;
     DebugTrace(r->dxbearing + QLatin1Char('|') + r->rotorbearing + QLatin1Char('|') +
                QString::number(r->rxfreq) + QLatin1Char('|') + r->mode + QLatin1Char('|') +
                lastStatus + QLatin1Char('|') + r->contacts.at(0).startText + QLatin1Char('|') +
                QString::number(m_w.internet().liveStatus()) + QLatin1Char('|') + r->record);
     const std::shared_ptr<NimbrelProxy> web = WebServer(m_s);
     if (!web)
-        return;
+        return false;
     const auto &k = r->contacts;
     // In each group of four the mode's place carries the start time and the
     // date's the band, as the site reads them.
@@ -501,6 +544,7 @@ void StationWeb::SendFlash()
                    k[1].startText, k[1].band, k[1].mode, k[2].call, k[2].startText, k[2].band,
                    k[2].mode, k[3].call, k[3].startText, k[3].band, k[3].mode, r->utcoffset,
                    r->antenna, r->rig, r->version, r->record);
+    return true;
 }
 
 void StationWeb::SendOrlimb()

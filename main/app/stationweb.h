@@ -67,6 +67,11 @@ public:
     void CreateRecorder();
     void CheckNewVersion(bool quietWhenCurrent);
     void SendFlash();
+    // The closing's flash (QRT), sent whatever the hold: no later tick
+    // would send it. `sent` runs in a turn of its own once the web server
+    // has sent the record, or after a short bound; at once when no record
+    // went to it.
+    void SendClosingFlash(std::function<void()> sent);
     void SendOrlimb();
     void ShowPropagation();
     void PutNetLog(const NetLogRecord &record);
@@ -121,6 +126,8 @@ public:
 
     // What the live status flash carries of the station at this moment.
     stationweb::FlashInputs flashInputs() const;
+    // The flash of `in` to the web server; false when none went to it.
+    bool postFlash(const stationweb::FlashInputs &in);
 
 signals:
     // The clip recorder began or ended a recording.

@@ -80,6 +80,10 @@ public:
     void createRecorder() override { m_web.CreateRecorder(); }
     void checkNewVersion() override { m_web.CheckNewVersion(true); }
     void sendFlash() override { m_web.SendFlash(); }
+    void sendClosingFlash(std::function<void()> sent) override
+    {
+        m_web.SendClosingFlash(std::move(sent));
+    }
     void sendOrlimb() override { m_web.SendOrlimb(); }
     void updatePropagationText() override { m_web.ShowPropagation(); }
     void putNetLog(const NetLogRecord &record) override { m_web.PutNetLog(record); }

@@ -266,6 +266,9 @@ protected:
     // The closing after the exit backup: the radio, the trace lines, the
     // settings and the radio server; `closed` once it is done.
     void finishClosing(std::function<void()> closed);
+    // The closing once the site has the QRT: the windows, the web work,
+    // the exit backup, then the rest; `closed` once it is done.
+    void closeWindowsAndGoOn(std::function<void()> closed);
     void closeRadioAndSave();
     // The closing's trace lines, while tracing is on.
     void traceClosing();
@@ -360,6 +363,7 @@ private:
     // Everything of the closing is done: the next close event is accepted.
     bool m_closingDone = false;
     bool m_closingRadioWait = false; // the closing waits for the radio's USB
+    bool m_closingFlashWait = false; // the closing waits for the site's QRT
     QPointer<QObject> m_fldigiCheck;
     std::vector<std::function<void(bool running)>> m_fldigiWaiters;
     int m_connectorError = 0;

@@ -67,9 +67,9 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    // A second close while the exit backup or the radio runs waits for the
-    // same end.
-    if (m_exitBackupRunning || m_closingRadioWait) {
+    // A second close while the site, the exit backup or the radio is
+    // waited for waits for the same end.
+    if (m_closingFlashWait || m_exitBackupRunning || m_closingRadioWait) {
         event->ignore();
         return;
     }
@@ -80,25 +80,9 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     // A voice message must not leave the transmitter keyed.
     stopVoiceMessage();
     EnableScreenSaver();
-    // The link as it is now (the Live pane and Program Settings switch it).
-    if (m_g.VelorinLive) {
-        m_internet->setLiveStatus(7); // QRT
-        if (!m_tick->s.bRemote)
-            hooks.web->sendFlash();
-    }
-    if (!SaveOpenWindows()) {
-        event->ignore();
-        cancelClosing();
-        return;
-    }
-    emit closingWindowsClosed();
-    if (m_g.Settings && !m_g.LoadErrorDetected)
-        m_bars->saveLayout(*m_g.Settings);
-    hooks.servers->stopWebWork();
-    RestoreDefaultPointer();
-    // The backup and the radio run without holding the window; a closing
-    // that ends at once closes within this event, a later one closes the
-    // window again.
+    // The flash, the backup and the radio run without holding the window; a
+    // closing that ends at once closes within this event, a later one
+    // closes the window again.
     auto state = std::make_shared<int>(0); // 0 waiting, 1 ended now, 2 later
     QPointer<MDIForm1> self(this);
     auto closed = [self, state] {
@@ -109,33 +93,37 @@ void MDIForm1::closeEvent(QCloseEvent *event)
         if (self)
             QTimer::singleShot(0, self, &QWidget::close);
     };
-    if (!hooks.exitBackup) {
-        finishClosing(closed);
+    // The site hears the QRT before the windows close and the web work
+    // stops (the Telnet window's close shuts the web server's work down):
+    // the rest of the closing waits for it.
+    struct SiteFlash
+    {
+        bool sent = true;
+        std::function<void()> then;
+    };
+    auto flash = std::make_shared<SiteFlash>();
+    // The link as it is now (the Live pane and Program Settings switch it).
+    if (m_g.VelorinLive) {
+        m_internet->setLiveStatus(7); // QRT
+        if (!m_tick->s.bRemote) {
+            flash->sent = false;
+            hooks.web->sendClosingFlash([flash] {
+                flash->sent = true;
+                if (flash->then)
+                    std::exchange(flash->then, {})();
+            });
+        }
+    }
+    if (flash->sent) {
+        closeWindowsAndGoOn(closed);
     } else {
-        m_exitBackupRunning = true;
-        hooks.exitBackup([self, state, closed](bool goOn) {
+        m_closingFlashWait = true;
+        flash->then = [self, closed] {
             if (!self)
                 return;
-            self->m_exitBackupRunning = false;
-            if (!goOn) {
-                *state = -1;
-                self->cancelClosing();
-                return;
-            }
-            // A backup that ends later ends in its own timer's slot: the
-            // rest of the closing (servers asked, settings saved) runs in a
-            // turn of its own.
-            if (*state == 0)
-                self->finishClosing(closed);
-            else
-                QMetaObject::invokeMethod(
-                    self,
-                    [self, closed] {
-                        if (self)
-                            self->finishClosing(closed);
-                    },
-                    Qt::QueuedConnection);
-        });
+            self->m_closingFlashWait = false;
+            self->closeWindowsAndGoOn(closed);
+        };
     }
     if (*state == 1) {
         endClosing();
@@ -145,6 +133,49 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     if (*state == 0)
         *state = 2;
     event->ignore();
+}
+
+void MDIForm1::closeWindowsAndGoOn(std::function<void()> closed)
+{
+    if (!SaveOpenWindows()) {
+        cancelClosing();
+        return;
+    }
+    emit closingWindowsClosed();
+    if (m_g.Settings && !m_g.LoadErrorDetected)
+        m_bars->saveLayout(*m_g.Settings);
+    hooks.servers->stopWebWork();
+    RestoreDefaultPointer();
+    if (!hooks.exitBackup) {
+        finishClosing(closed);
+        return;
+    }
+    m_exitBackupRunning = true;
+    // Ended within this call: the rest follows at once; later, in a turn
+    // of its own (the backup ends in its own timer's slot), so the servers
+    // are asked and the settings saved outside it.
+    auto now = std::make_shared<bool>(true);
+    QPointer<MDIForm1> self(this);
+    hooks.exitBackup([self, now, closed](bool goOn) {
+        if (!self)
+            return;
+        self->m_exitBackupRunning = false;
+        if (!goOn) {
+            self->cancelClosing();
+            return;
+        }
+        if (*now)
+            self->finishClosing(closed);
+        else
+            QMetaObject::invokeMethod(
+                self,
+                [self, closed] {
+                    if (self)
+                        self->finishClosing(closed);
+                },
+                Qt::QueuedConnection);
+    });
+    *now = false;
 }
 
 void MDIForm1::cancelClosing()

@@ -111,6 +111,7 @@ public:
     void createRecorder() override {}
     void checkNewVersion() override {}
     void sendFlash() override {}
+    void sendClosingFlash(std::function<void()> sent) override { sent(); }
     void sendOrlimb() override {}
     void updatePropagationText() override {}
     void putNetLog(const NetLogRecord &record) override

@@ -215,6 +215,14 @@ struct Wired
             .isEmpty();
     }
 
+    // The operator closes the window: the closing may wait (the site's QRT)
+    // and then closes the window again itself.
+    bool closes()
+    {
+        window->close();
+        return QTest::qWaitFor([this] { return !window->isVisible(); }, kSiteWaitMs);
+    }
+
     bool boxSays(const QString &text) const
     {
         return std::any_of(boxes.begin(), boxes.end(),
@@ -555,6 +563,47 @@ TEST(StationWebWiring, TheLiveStatusReachesTheSiteOnlyWhenItChanged)
     QTest::qWait(300);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/orlimb/suborlimb.php")).size(), 1);
     EXPECT_EQ(w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).size(), 1);
+}
+
+// Closing the program tells the station site that the station went QRT,
+// also while the spots are held (the spot manager's Hold) and when the
+// Telnet window's close shuts the web server's work down: no later tick
+// would tell it.
+TEST(StationWebWiring, ClosingTellsTheSiteTheStationIsQrt)
+{
+    const struct
+    {
+        const char *name;
+        bool held, telnetOpen;
+    } cases[] = {{"spots flowing", false, false},
+                 {"spots held", true, false},
+                 {"the Telnet window open", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Wired w;
+        ASSERT_TRUE(w.site.up());
+        w.window->internet().setLiveStatus(1);
+        WritableRig(w.g).lFrequency = 1402500;
+        w.window->hooks.setLiveStatus(true);
+        w.window->hooks.web->sendFlash();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).isEmpty(); },
+            kSiteWaitMs));
+        w.g.SpotList->setHold(c.held);
+        if (c.telnetOpen)
+            ASSERT_TRUE(w.window->opener().open(QStringLiteral("OpenTelnet")));
+        const auto qrt = [&w] {
+            for (const QString &r : w.site.requestsTo(QStringLiteral("/incoming/subdata.php")))
+                if (QUrl::fromPercentEncoding(r.toUtf8()).split(QLatin1Char('|')).value(4) ==
+                    QLatin1String("7"))
+                    return true;
+            return false;
+        };
+        ASSERT_FALSE(qrt());
+        EXPECT_TRUE(w.closes());
+        EXPECT_TRUE(qrt())
+            << w.site.requestsTo(QStringLiteral("/incoming/subdata.php")).join('\n').toStdString();
+    }
 }
 
 // The flash's trace line carries, in its fifth field, the status text of
@@ -1077,7 +1126,7 @@ TEST(StationWebWiring, ClosingWithAPhoneServedClosesItsLink)
     waiting.waitMs = kSiteWaitMs;
     ASSERT_TRUE(waiting.up());
 
-    EXPECT_TRUE(w.window->close());
+    EXPECT_TRUE(w.closes());
     EXPECT_TRUE(phone.closed());
     EXPECT_TRUE(waiting.closed());
     EXPECT_FALSE(link.connected());
@@ -1766,13 +1815,20 @@ TEST(StationWebWiring, ClosingStopsTheCycleAndTheRecordingOnlyOnceItGoesOn)
     w.g.BackupOnShutdown = true;
     w.g.BackupLogShutdownPrompt = 1;
     int answer = QMessageBox::Cancel;
-    w.window->messageBox = [&answer](const QString &, int, int) { return answer; };
+    int asked = 0;
+    w.window->messageBox = [&answer, &asked](const QString &, int, int) {
+        ++asked;
+        return answer;
+    };
     EXPECT_FALSE(w.window->close());
+    // The question follows once the site has the QRT.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked == 1 && !w.g.ShuttingDown; }, kSiteWaitMs));
+    EXPECT_TRUE(w.window->isVisible());
     EXPECT_TRUE(rec->RecordingNow());
     EXPECT_FALSE(rec->Timer2()->isActive());
     // No backup: the closing goes on and the recording ends.
     answer = QMessageBox::No;
-    EXPECT_TRUE(w.window->close());
+    EXPECT_TRUE(w.closes());
     EXPECT_FALSE(rec->RecordingNow());
 }
 

@@ -88,15 +88,30 @@ TEST(MDIForm1, LoadsIntoAnMdiFrameAndSavesOnClose)
     EXPECT_TRUE(w.logView().allContacts());
     w.logView().setAllContacts(false);
     w.logView().setSidePanel(3);
-    // The station web site link switched on in this run says QRT at the close.
+    // The station web site link switched on in this run says QRT at the
+    // close; the web work stops, and the settings are saved, only once the
+    // site has it.
     f.g.VelorinLive = true;
     int flashes = 0;
-    WebFake(w).on.sendFlash = [&] {
+    std::function<void()> flashSent;
+    WebFake(w).on.sendClosingFlash = [&](std::function<void()> sent) {
         EXPECT_EQ(w.internet().liveStatus(), 7);
         ++flashes;
+        flashSent = std::move(sent);
     };
-    w.close();
+    bool webStopped = false;
+    ServerFake(w).on.stopWebWork = [&] { webStopped = true; };
+    EXPECT_FALSE(w.close());
     EXPECT_EQ(flashes, 1);
+    EXPECT_FALSE(webStopped);
+    EXPECT_FALSE(w.close()) << "a second close waits for the same end";
+    EXPECT_EQ(flashes, 1);
+    EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("CodeInterval")),
+              QStringLiteral("48"));
+    ASSERT_TRUE(flashSent);
+    flashSent();
+    EXPECT_TRUE(webStopped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 5000));
     EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("DXSMBFilter")),
               QStringLiteral("111111111111110"));
     EXPECT_EQ(f.g.Settings->get(QStringLiteral("Settings"), QStringLiteral("CodeInterval")),

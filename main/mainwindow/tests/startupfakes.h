@@ -486,6 +486,7 @@ struct TestStationWebLinks final : StationWebLinks
         std::function<void()> createRecorder;
         std::function<void()> checkNewVersion;
         std::function<void()> sendFlash;
+        std::function<void(std::function<void()> sent)> sendClosingFlash;
         std::function<void()> sendOrlimb;
         std::function<void()> updatePropagationText;
         std::function<void(const NetLogRecord &record)> putNetLog;
@@ -522,6 +523,13 @@ struct TestStationWebLinks final : StationWebLinks
             on.sendFlash();
         else
             base->sendFlash();
+    }
+    void sendClosingFlash(std::function<void()> sent) override
+    {
+        if (on.sendClosingFlash)
+            on.sendClosingFlash(std::move(sent));
+        else
+            base->sendClosingFlash(std::move(sent));
     }
     void sendOrlimb() override
     {
