@@ -139,12 +139,10 @@ QString Form28::choosePicture()
 {
     const QString path =
         m_links->openPicture(m_g.Reports.PhotoFolder(), QStringLiteral("Pictures (*.bmp *.jpg)"));
-    // A cancelled dialog keeps the folder last used.
-    if (!path.isEmpty()) {
-        const qsizetype cut =
-            std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-        m_g.Reports.setPhotoFolder(path.left(cut + 1));
-    }
+    // Every use replaces the folder: a cancelled dialog leaves it empty.
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    m_g.Reports.setPhotoFolder(path.left(cut + 1));
     return path;
 }
 

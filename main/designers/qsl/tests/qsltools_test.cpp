@@ -166,13 +166,19 @@ TEST(QslTools, APictureIsScaledToTheDraggedWidth)
     EXPECT_FALSE(d.w->bPictureTool);
     EXPECT_EQ(d.pic().RenderImage().pixelColor(80, 100), QColor(Qt::darkYellow));
 
-    // Cancelled: nothing placed, the folder kept, the select tool back.
+    // Cancelled: nothing placed, the remembered folder emptied, the select
+    // tool back.
     d.picture.clear();
     d.tool("tbQSLPicture");
     d.drag({200, 40}, {300, 90});
     EXPECT_EQ(d.pic().ObjectCount(), 1);
-    EXPECT_EQ(d.g.Reports.PhotoFolder(), d.folder.file(QStringLiteral("photos/")));
+    EXPECT_EQ(d.g.Reports.PhotoFolder(), QString());
     EXPECT_TRUE(d.checked("tbQSLSelect"));
+    // The next dialog opens with no folder.
+    d.pictureFolderAsked = QStringLiteral("(not asked)");
+    d.tool("tbQSLPicture");
+    d.drag({200, 40}, {300, 90});
+    EXPECT_EQ(d.pictureFolderAsked, QString());
     // A click without a drag asks for no picture.
     d.pictureFolderAsked.clear();
     d.tool("tbQSLPicture");
