@@ -181,6 +181,11 @@ void Form7::busy(bool on)
 void Form7::ShowPage(const QString &path)
 {
     busy(true);
+    navigate(path);
+}
+
+void Form7::navigate(const QString &path)
+{
     m_browser->stop();
     m_browser->load(QUrl::fromLocalFile(path));
 }
@@ -390,8 +395,9 @@ PageFrame Form7::countryFrame() const
 
 void Form7::ReloadIfShown(const QString &page)
 {
+    // Nothing waits for a page written again later: the pointer stays as it is.
     if (m_browser->url().fileName().compare(page, Qt::CaseInsensitive) == 0)
-        ShowPage(htmlFolder() + QLatin1Char('/') + page);
+        navigate(htmlFolder() + QLatin1Char('/') + page);
 }
 
 void Form7::AskLateCallData(const LateCallData &late)

@@ -123,7 +123,9 @@ private:
     bool onWebPage() const;
     // The key in hand was typed into the call box.
     bool inCallBox() const;
+    // Shows a page with the busy pointer; `navigate` only loads it.
     void ShowPage(const QString &path);
+    void navigate(const QString &path);
     void RefreshCallBox();
     void AddToHistory(const QString &call);
     void StartIntroPage(const QString &call);

@@ -694,6 +694,16 @@ struct WindowFixture
     }
 };
 
+// The intro page loads, two ticks build the pages, the personal page shows.
+void BuildAndShowThePersonalPage(Form7 &w, QSignalSpy &loaded)
+{
+    ASSERT_TRUE(loaded.wait(30000));
+    w.tick();
+    w.tick();
+    ASSERT_TRUE(loaded.wait(30000));
+    ASSERT_TRUE(loaded.last().first().toUrl().path().endsWith("/html/iPersonal.htm"));
+}
+
 TEST(InstantWebWindow, IntroThenBuildTwoTicksLater)
 {
     WindowFixture f;
@@ -749,11 +759,7 @@ TEST(InstantWebWindow, ClipCountHeardAfterTheBuild)
     WindowFixture f;
     auto w = f.window();
     QSignalSpy loaded(w.get(), &Form7::pageLoaded);
-    ASSERT_TRUE(loaded.wait(30000));
-    w->tick();
-    w->tick();
-    ASSERT_TRUE(loaded.wait(30000));
-    ASSERT_TRUE(loaded.last().first().toUrl().path().endsWith("/html/iPersonal.htm"));
+    ASSERT_NO_FATAL_FAILURE(BuildAndShowThePersonalPage(*w, loaded));
     const qsizetype said = f.spoken.size();
     EXPECT_FALSE(f.tmp.readFile("html/iPersonal.htm").contains("audiofile.gif"));
     w->ClipCountHeard(QStringLiteral("W1AW"), 4); // not this page's call
@@ -768,6 +774,65 @@ TEST(InstantWebWindow, ClipCountHeardAfterTheBuild)
     ASSERT_TRUE(loaded.wait(30000));
     EXPECT_TRUE(loaded.last().first().toUrl().path().endsWith("/html/iPersonal.htm"));
     EXPECT_EQ(f.spoken.size(), said);
+}
+
+// What the site and the callbook send after the build is written into the
+// page shown, which loads again: nothing waits then, so the pointer stays
+// normal.
+TEST(InstantWebWindow, APageWrittenAgainLaterLeavesThePointerNormal)
+{
+    const char *answers[] = {"clip count", "DX news", "spot comments", "weather"};
+    for (const char *answer : answers) {
+        SCOPED_TRACE(answer);
+        WindowFixture f;
+        f.g.ShowWeather = true;
+        std::function<void(const QString &)> news, comments;
+        QList<std::function<void()>> weather;
+        auto w = f.window([&](TestInstantWebLinks &l) {
+            l.source.on.dxNewsLater = [&news](std::function<void(const QString &)> done) {
+                news = std::move(done);
+            };
+            l.source.on.spotCommentsLater = [&comments](const QString &,
+                                                        std::function<void(const QString &)> done) {
+                comments = std::move(done);
+            };
+            l.source.on.weatherLater = [&weather](const QString &, std::function<void()> done) {
+                weather.append(std::move(done));
+            };
+            l.on.frame = [] {
+                PageFrame frame;
+                frame.liveActive = true;
+                return frame;
+            };
+        });
+        QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+        ASSERT_NO_FATAL_FAILURE(BuildAndShowThePersonalPage(*w, loaded));
+        ASSERT_TRUE(news && comments);
+        ASSERT_EQ(weather.size(), 1);
+        QString page = QStringLiteral("/html/iPersonal.htm");
+        if (qstrcmp(answer, "weather") == 0) {
+            // The operator's own fetch shows the weather page first.
+            page = QStringLiteral("/html/iWeather.htm");
+            w->execute(1028);
+            ASSERT_EQ(weather.size(), 2);
+            weather[1]();
+            ASSERT_TRUE(loaded.wait(30000));
+            ASSERT_TRUE(loaded.last().first().toUrl().path().endsWith(page));
+        }
+        ASSERT_NE(w->cursor().shape(), Qt::BusyCursor);
+        loaded.clear();
+        if (qstrcmp(answer, "clip count") == 0)
+            w->ClipCountHeard(QStringLiteral("K1ABC"), 2);
+        else if (qstrcmp(answer, "DX news") == 0)
+            news(QStringLiteral("x||K1ABC is QRV||y"));
+        else if (qstrcmp(answer, "spot comments") == 0)
+            comments(QStringLiteral("Loud on 20m"));
+        else
+            weather[0](); // the build's own fetch, answered last
+        ASSERT_TRUE(loaded.wait(30000));
+        EXPECT_TRUE(loaded.last().first().toUrl().path().endsWith(page));
+        EXPECT_NE(w->cursor().shape(), Qt::BusyCursor);
+    }
 }
 
 TEST(InstantWebWindow, FollowsOnlyWithOptionAndGoodLookUp)
@@ -990,6 +1055,8 @@ TEST(InstantWebWindow, WeatherPageWaitsForItsAnswerWithoutHoldingTheWindow)
     asked[0].second();
     asked[1].second();
     EXPECT_FALSE(f.control.asked.contains("GetTemperature"));
+    // The build for G4XYZ gave the pointer back; a stale answer keeps it so.
+    EXPECT_NE(w->cursor().shape(), Qt::BusyCursor);
     EXPECT_FALSE(f.tmp.readFile("html/iWeather.htm").contains("21 C"));
 
     asked[2].second();
