@@ -116,8 +116,10 @@ FccConversionResult FccConverter::run(const QString &zipPath, const std::atomic_
         return r;
     }
     r.message = Unpack(zipPath, unpacked.path());
-    if (!r.message.isEmpty())
+    if (!r.message.isEmpty()) {
+        r.unpackFailed = true;
         return r;
+    }
     const auto file = [&](const char *name) {
         return platform::FindPathAnyCase(unpacked.path() + QLatin1Char('/') + QLatin1String(name));
     };

@@ -18,7 +18,8 @@ struct FccConversionResult
 {
     bool ok = false;
     bool cancelled = false;
-    QString message; // why it failed, for the operator
+    QString message;           // why it failed, for the operator
+    bool unpackFailed = false; // the message is the plain "ZIP extraction failed."
     qint64 amateur = 0, entity = 0, headers = 0, history = 0;
 };
 

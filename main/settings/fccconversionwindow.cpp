@@ -147,7 +147,7 @@ void Form52::import()
         return;
     // A browse the operator cancelled leaves Import on but no archive.
     if (m_zipPath.isEmpty()) {
-        m_prompts.notice(QStringLiteral("ZIP extraction failed."), QMessageBox::Warning);
+        m_prompts.notice(QStringLiteral("ZIP extraction failed."), QMessageBox::NoIcon);
         return;
     }
     *m_stop = false;
@@ -214,7 +214,7 @@ void Form52::onFinished()
     } else if (r.cancelled) {
         m_prompts.notice(QStringLiteral("Conversion stopped."), QMessageBox::Information);
     } else {
-        m_prompts.notice(r.message, QMessageBox::Warning);
+        m_prompts.notice(r.message, r.unpackFailed ? QMessageBox::NoIcon : QMessageBox::Warning);
     }
     emit conversionFinished(r.ok);
 }

@@ -205,6 +205,8 @@ private:
     // Shared with a mail still going out after the window closed.
     const std::shared_ptr<CardPrintingDialogs> m_dialogs;
     QString m_error;
+    // An archive that cannot be unpacked is told without an icon.
+    int m_errorIcon = QMessageBox::Warning;
     QList<CardContact> m_contacts;
     int m_current = 0;
     int m_nextAfterSheet = 0;
@@ -1216,7 +1218,7 @@ bool CardPrintingService::OpenQslScript(Form28 &w, bool &force)
     if (path.contains(QLatin1String(".zip"), Qt::CaseInsensitive)) {
         const std::optional<QString> unpacked = ExtractTemplateZip(w, path);
         if (!unpacked) {
-            w.notice(m_error, QMessageBox::Warning);
+            w.notice(m_error, m_errorIcon);
             return false;
         }
         templatePath = *unpacked;
@@ -1462,6 +1464,7 @@ bool CardPrintingService::CreateTemplateZip(Form28 &w, const QString &zipPath, b
 
 std::optional<QString> CardPrintingService::ExtractTemplateZip(Form28 &w, const QString &zipPath)
 {
+    m_errorIcon = QMessageBox::NoIcon;
     const FileArchive archive(zipPath, ArchiveLimits{64, qint64(64) << 20});
     if (!archive.isOpen()) {
         m_error = QStringLiteral("ZIP extraction failed: ") + archive.error();
@@ -1501,6 +1504,7 @@ std::optional<QString> CardPrintingService::ExtractTemplateZip(Form28 &w, const 
     if (chosen.isEmpty() && templates.size() == 1)
         chosen = templates.first();
     if (chosen.isEmpty()) {
+        m_errorIcon = QMessageBox::Warning;
         m_error = QStringLiteral("QSL Template file not found.");
         return std::nullopt;
     }

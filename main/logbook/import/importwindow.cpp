@@ -49,6 +49,12 @@ QStringList LogNames(const QString &logbookPath)
     return out;
 }
 
+// A refused file warns; a LoTW import that failed is told without an icon.
+int LotwMessageIcon(const QString &message)
+{
+    return IsLotwImportError(message) ? QMessageBox::NoIcon : QMessageBox::Warning;
+}
+
 } // namespace
 
 Form26::Form26(Globals &g, ImportEntitySource &entities, QWidget *parent)
@@ -379,7 +385,7 @@ void Form26::importLotw(AdifFileRead file, bool downloaded)
     if (!run->start(std::move(file), confirm, &message)) {
         idle();
         if (!message.isEmpty())
-            ask(message, QMessageBox::Warning, QMessageBox::Ok);
+            ask(message, LotwMessageIcon(message), QMessageBox::Ok);
         return;
     }
     m_run = std::move(run);
@@ -555,8 +561,8 @@ void Form26::endImport()
         conversionDone(ended->endMessage(), QMessageBox::NoIcon, QMessageBox::Ok);
     else
         ask(ended->endMessage(),
-            ended->status() == ImportRun::Status::Failed ? QMessageBox::Warning
-                                                         : QMessageBox::Information,
+            ended->status() != ImportRun::Status::Failed ? QMessageBox::Information
+                                                         : LotwMessageIcon(ended->endMessage()),
             QMessageBox::Ok);
     if (const auto *run = dynamic_cast<const AdifImport *>(ended.get())) {
         // The windows that offer the modes offer those the file brought.

@@ -45,6 +45,16 @@ QString Normalised(const QString &iota)
 
 } // namespace
 
+QString LotwImportError(const QString &description)
+{
+    return QStringLiteral("LoTW Import error: ") + description;
+}
+
+bool IsLotwImportError(const QString &message)
+{
+    return message.startsWith(LotwImportError(QString()));
+}
+
 QString LotwLineDateTime(const QDateTime &at)
 {
     return QLocale::c().toString(at, QStringLiteral("dd MMM yyyy HHmm"));
@@ -116,8 +126,10 @@ bool LotwImport::start(AdifFileRead file, const Confirm &confirm, QString *messa
         if ((!found || count.toInt() == 0) && !confirm(invalid, Asking::Warning))
             return false;
     }
-    if (!openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message))
+    if (!openOutputs(m_o.checkLogPath, m_o.logbookPath, m_o.targetLog, message)) {
+        *message = LotwImportError(*message);
         return false;
+    }
     m_log.plain(QStringLiteral("Velorin LoTW Confirmation Import started ") + CheckLogNow());
     m_log.plain(m_o.displayPath + QStringLiteral(" confirmations imported into Velorin Log ") +
                 m_o.targetLog);
@@ -246,7 +258,7 @@ void LotwImport::importRecord(const AdifRecord &record)
     }
     q->addBindValue(m_o.targetLog);
     if (!q->exec()) {
-        fail(q->lastError().text(), QStringLiteral("LoTW Import error: "));
+        fail(q->lastError().text(), LotwImportError(QString()));
         return;
     }
     if (!q->next()) {
@@ -334,7 +346,7 @@ void LotwImport::finish()
     m_log.plain(QStringLiteral("Warnings (check data) recorded: ") + QString::number(m_warnings));
     m_log.plain(QStringLiteral("Found in other logs, not changed: ") + QString::number(m_other));
     m_log.plain(QStringLiteral("Not found in any log: ") + QString::number(m_notFound));
-    commit(QStringLiteral("LoTW Import error: "), [this] {
+    commit(LotwImportError(QString()), [this] {
         if (m_o.downloaded && !m_startDate.isEmpty() &&
             QDir().mkpath(QFileInfo(m_o.iniPath).absolutePath()))
             WriteIniString(QStringLiteral("LoTW"), QStringLiteral("startdate"), m_startDate,

@@ -69,6 +69,10 @@ private:
     bool m_large = false;
 };
 
+// The box of a LoTW import that failed begins so; it carries no icon.
+QString LotwImportError(const QString &description);
+bool IsLotwImportError(const QString &message);
+
 // The date-time of a confirmation as the check-log lines show it
 // ("15 Jan 2024 1230").
 QString LotwLineDateTime(const QDateTime &at);

@@ -218,14 +218,16 @@ TEST(FccConversion, ImportAfterACancelledBrowseSaysNothingWasUnpacked)
     QSignalSpy finished(&w, &Form52::conversionFinished);
     QTest::mouseClick(import, Qt::LeftButton);
     EXPECT_EQ(op.shown, QStringList{QStringLiteral("ZIP extraction failed.")});
+    ASSERT_FALSE(op.boxes.isEmpty());
+    EXPECT_EQ(op.boxes.last().second, QMessageBox::NoIcon);
     EXPECT_TRUE(import->isEnabled());
     EXPECT_FALSE(w.findChild<QPushButton *>(QStringLiteral("Command2"))->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(w.databasePath())) << "nothing was converted";
     w.reject();
 }
 
-// An archive refused at unpacking says so in the window's words, and the
-// status line counts no records it never read.
+// An archive refused at unpacking says so in the window's words, in a plain
+// box, and the status line counts no records it never read.
 TEST(FccConversion, ARefusedArchiveLeavesTheStatusLineAsItWas)
 {
     velorin::testing::TempFolder dir;
@@ -238,8 +240,10 @@ TEST(FccConversion, ARefusedArchiveLeavesTheStatusLineAsItWas)
     {
         QString zip;
         const char *message;
-    } cases[] = {{dir.file(QStringLiteral("text.zip")), "ZIP extraction failed."},
-                 {missing, "The archive holds no HD.dat file."}};
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {dir.file(QStringLiteral("text.zip")), "ZIP extraction failed.", QMessageBox::NoIcon},
+        {missing, "The archive holds no HD.dat file.", QMessageBox::Warning}};
     for (const Case &c : cases) {
         ScriptedOperator op;
         Form52 w(g, op.prompts());
@@ -249,6 +253,8 @@ TEST(FccConversion, ARefusedArchiveLeavesTheStatusLineAsItWas)
         ASSERT_TRUE(finished.wait(10000)) << c.message;
         EXPECT_FALSE(finished.at(0).at(0).toBool());
         EXPECT_EQ(op.shown, QStringList{QLatin1String(c.message)});
+        ASSERT_EQ(op.boxes.size(), 1);
+        EXPECT_EQ(op.boxes[0].second, c.icon) << c.message;
         EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label7"))->text(),
                   QStringLiteral("Database"));
         EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label8"))->text(), QStringLiteral("0 of 0"))

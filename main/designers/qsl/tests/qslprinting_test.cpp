@@ -1229,6 +1229,43 @@ TEST(QslTemplates, ArchiveEntriesFromOthersStayInTheirFolder)
     EXPECT_EQ(d.names(), before);
 }
 
+// An archive that cannot be unpacked is told without an icon; one without
+// the design in it warns that the template is not found.
+TEST(QslTemplates, AnArchiveThatCannotBeUnpackedIsToldWithoutAnIcon)
+{
+    const struct
+    {
+        const char *name;
+        bool archive; // a real archive, without a design in it
+        const char *told;
+        int icon;
+    } cases[] = {
+        {"broken.zip", false, "ZIP extraction failed", QMessageBox::NoIcon},
+        {"empty.zip", true, "QSL Template file not found.", QMessageBox::Warning},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        const QString zip = d.folder.file(QLatin1String(c.name));
+        QString error;
+        if (c.archive) {
+            ASSERT_TRUE(WriteArchive(zip, {{QStringLiteral("notes.txt"), "x"}}, &error))
+                << error.toStdString();
+        } else {
+            QFile f(zip);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("no archive at all");
+        }
+        d.openPath = zip;
+        bool force = true;
+        w.OpenQslScript(force);
+        ASSERT_EQ(d.notices.size(), 1) << d.notices.join('|').toStdString();
+        EXPECT_TRUE(d.notices[0].startsWith(QLatin1String(c.told))) << d.notices[0].toStdString();
+        EXPECT_EQ(d.noticeIcons.value(0), c.icon);
+    }
+}
+
 TEST(QslTemplates, TemplateMailGoesToTheNamedRecipientOrSaysWhyNot)
 {
     PrintingDesigner d;

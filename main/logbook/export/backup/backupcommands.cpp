@@ -221,7 +221,8 @@ void RestoreLogFromZip(Globals &g, bool quiet, const QString &startFolder, Resto
     const RestoreResult r = ExtractLogbookArchive(archive, g.DataPath, g.Log.path());
     QApplication::restoreOverrideCursor();
     if (!r.ok) {
-        show(r.message, QMessageBox::Warning, QMessageBox::Ok);
+        show(r.message, r.unpackFailed ? QMessageBox::NoIcon : QMessageBox::Warning,
+             QMessageBox::Ok);
         return;
     }
     if (!r.skipped.isEmpty())

@@ -96,7 +96,10 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
 {
     RestoreResult r;
     const QString backup = ProgramBackupFolder(dataPath);
-    const QString failed = QStringLiteral("ZIP extraction failed.\r\n\r\n");
+    const auto unpackFailed = [&r](const QString &why) {
+        r.unpackFailed = true;
+        r.message = QStringLiteral("ZIP extraction failed.\r\n\r\n") + why;
+    };
     if (!QFileInfo(archivePath).isFile()) {
         r.message = archivePath + QStringLiteral(" not found.");
         return r;
@@ -112,8 +115,8 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
     if (!za) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, code);
-        r.message = failed + archivePath + QStringLiteral(": ") +
-                    QString::fromLocal8Bit(zip_error_strerror(&ze));
+        unpackFailed(archivePath + QStringLiteral(": ") +
+                     QString::fromLocal8Bit(zip_error_strerror(&ze)));
         zip_error_fini(&ze);
         return r;
     }
@@ -122,9 +125,9 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
     // The archive's listing is checked before anything is unpacked.
     const zip_int64_t count = zip_get_num_entries(za, 0);
     if (count > limits.entries) {
-        r.message = failed + QStringLiteral("The archive holds %1 entries; a logbook backup holds "
-                                            "the logbook and its support databases.")
-                                 .arg(count);
+        unpackFailed(QStringLiteral("The archive holds %1 entries; a logbook backup holds "
+                                    "the logbook and its support databases.")
+                         .arg(count));
         return r;
     }
     const QString wanted = RestoreBaseName(logbookPath) + QStringLiteral(".db");
@@ -142,9 +145,9 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString name = QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
         if (!IsSafeEntryName(name)) {
-            r.message = failed + QStringLiteral("The archive entry \"") + name +
-                        QStringLiteral("\" would leave the backup folder; nothing was "
-                                       "restored.");
+            unpackFailed(QStringLiteral("The archive entry \"") + name +
+                         QStringLiteral("\" would leave the backup folder; nothing was "
+                                        "restored."));
             return r;
         }
         if (name.endsWith(QLatin1Char('/')))
@@ -161,27 +164,26 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
         }
         zip_stat_t st;
         if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-            r.message = failed + name + QStringLiteral(": ") + ZipMessage(za);
+            unpackFailed(name + QStringLiteral(": ") + ZipMessage(za));
             return r;
         }
         const qint64 size =
             st.size > zip_uint64_t(limits.totalBytes) ? limits.totalBytes + 1 : qint64(st.size);
         total += size;
         if (total > limits.totalBytes) {
-            r.message = failed + QStringLiteral("The archive unpacks to more than %1 MB; nothing "
-                                                "was restored.")
-                                     .arg(limits.totalBytes >> 20);
+            unpackFailed(QStringLiteral("The archive unpacks to more than %1 MB; nothing "
+                                        "was restored.")
+                             .arg(limits.totalBytes >> 20));
             return r;
         }
         taken.append({zip_uint64_t(i), name, size});
     }
     const QStorageInfo disk(backup);
     if (disk.isValid() && disk.bytesAvailable() >= 0 && total > disk.bytesAvailable()) {
-        r.message =
-            failed + QStringLiteral("The archive needs %1 MB, the backup folder's disk has %2 MB "
+        unpackFailed(QStringLiteral("The archive needs %1 MB, the backup folder's disk has %2 MB "
                                     "free; nothing was restored.")
                          .arg(total >> 20)
-                         .arg(disk.bytesAvailable() >> 20);
+                         .arg(disk.bytesAvailable() >> 20));
         return r;
     }
 
@@ -194,7 +196,7 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
     // Extracted apart: nothing reaches the backup folder before all is read.
     QTemporaryDir work(backup + QStringLiteral("/.restore-XXXXXX"));
     if (!work.isValid()) {
-        r.message = failed + work.errorString();
+        unpackFailed(work.errorString());
         return r;
     }
     QString logbookEntry;
@@ -204,8 +206,7 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
         zip_file_t *zf = zip_fopen_index(za, t.index, 0);
         QFile out(target);
         if (!zf || !out.open(QIODevice::WriteOnly)) {
-            r.message =
-                failed + t.name + QStringLiteral(": ") + (zf ? out.errorString() : ZipMessage(za));
+            unpackFailed(t.name + QStringLiteral(": ") + (zf ? out.errorString() : ZipMessage(za)));
             if (zf)
                 zip_fclose(zf);
             return r;
@@ -228,7 +229,7 @@ RestoreResult ExtractLogbookArchive(const QString &archivePath, const QString &d
                 : !written && read <= t.size ? out.errorString()
                 : read != t.size ? QStringLiteral("the entry does not hold what the archive says")
                                  : out.errorString();
-            r.message = failed + t.name + QStringLiteral(": ") + why;
+            unpackFailed(t.name + QStringLiteral(": ") + why);
             return r;
         }
         out.close();

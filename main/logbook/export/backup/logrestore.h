@@ -19,8 +19,9 @@ bool IsSafeEntryName(const QString &name);
 struct RestoreResult
 {
     bool ok = false;
-    QString message;        // the operator's message when not ok
-    QString pendingLogbook; // the file the next start swaps in
+    QString message;           // the operator's message when not ok
+    bool unpackFailed = false; // the message says "ZIP extraction failed."
+    QString pendingLogbook;    // the file the next start swaps in
     QStringList supportFiles;
     QStringList skipped; // entries that are neither the logbook nor a support database
 };

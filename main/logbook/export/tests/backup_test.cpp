@@ -250,6 +250,30 @@ TEST_F(Restore, TheOperationAsksAndEndsWithTheRestartMessage)
     EXPECT_FALSE(QFile::exists(pending()));
 }
 
+// An archive that cannot be unpacked is told without an icon and restores
+// nothing.
+TEST_F(Restore, AnArchiveThatCannotBeUnpackedIsToldWithoutAnIcon)
+{
+    Globals g;
+    f.globals(g);
+    const QString archive = f.dir.filePath("Logbook.zip");
+    ExportFolder::write(archive, "no archive at all");
+    QStringList said;
+    QList<int> icons;
+    TestRestoreHooks h;
+    h.on.messageBox = [&](const QString &text, int icon, int buttons) {
+        said << text;
+        icons << icon;
+        return buttons & QMessageBox::Yes ? int(QMessageBox::Yes) : int(QMessageBox::Ok);
+    };
+    h.on.openArchive = [&](const QString &) { return archive; };
+    RestoreLogFromZip(g, false, {}, h);
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said.last().startsWith("ZIP extraction failed.")) << said.last().toStdString();
+    EXPECT_EQ(icons.last(), int(QMessageBox::NoIcon));
+    EXPECT_FALSE(QFile::exists(pending()));
+}
+
 // What the spot backup spoke and showed in its progress window.
 struct RecordedSpotFeedback final : SpotBackupFeedback
 {

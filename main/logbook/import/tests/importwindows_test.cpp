@@ -1634,6 +1634,52 @@ TEST_F(Windows, ACheckLogThatCannotBeWrittenIsToldAtTheEnd)
     }
 }
 
+// A LoTW import that fails, before its first record or at one, says so in
+// a box that begins "LoTW Import error: " and carries no icon.
+TEST_F(Windows, ALotwImportThatFailsIsToldWithoutAnIcon)
+{
+    const QByteArray report = "ARRL Logbook of the World Status Report\r\n<eoh>\r\n"
+                              "<CALL:4>K9ZZ<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240115"
+                              "<TIME_ON:4>1400<eor>\r\n";
+    const struct
+    {
+        const char *road;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+    } cases[] = {
+        {"check log cannot be created", [this] { ASSERT_TRUE(QDir().mkpath(f.checkLog)); },
+         [this] { ASSERT_TRUE(QDir().rmdir(f.checkLog)); }},
+        {"logbook refuses the search",
+         [this] {
+             DbConnection c(f.logbook);
+             QSqlQuery q(c.db());
+             ASSERT_TRUE(q.exec("ALTER TABLE MainLog RENAME COLUMN gridsquare TO gone"));
+         },
+         [this] {
+             DbConnection c(f.logbook);
+             QSqlQuery q(c.db());
+             ASSERT_TRUE(q.exec("ALTER TABLE MainLog RENAME COLUMN gone TO gridsquare"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        said.clear();
+        icons.clear();
+        c.breakIt();
+        Form26 w(g, entities);
+        answer(w);
+        w.show();
+        w.findChild<QListWidget *>("List1")->setCurrentRow(1);
+        w.findChild<QLineEdit *>("Text1")->setText(f.write("in.adi", report));
+        QTest::mouseClick(w.findChild<QPushButton *>("Command2"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return said.size() >= 2 && !w.isImporting(); }, 20000));
+        EXPECT_TRUE(said.last().startsWith("LoTW Import error: ")) << said.last().toStdString();
+        EXPECT_EQ(icons.last(), int(QMessageBox::NoIcon));
+        EXPECT_EQ(f.count("SELECT COUNT(*) FROM LogList WHERE comment LIKE '%LoTW Import%'"), 0);
+        c.mendIt();
+    }
+}
+
 TEST_F(Windows, EnterInTheImportWindowPressesOnlyAFocusedButton)
 {
     Form26 w(g, entities);
