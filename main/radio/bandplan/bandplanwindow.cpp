@@ -330,7 +330,10 @@ void BandPlanWindow::newRow()
     // The new row: the remembered band without edges.
     for (int row = Data1->rowCount() - 1; row >= 0; --row) {
         const QSqlRecord r = Data1->record(row);
-        if (r.value(QStringLiteral("Band")) == band && r.isNull(QStringLiteral("FreqL"))) {
+        // A line made with no band to copy has an empty band.
+        const bool sameBand = band.isNull() ? r.isNull(QStringLiteral("Band"))
+                                            : r.value(QStringLiteral("Band")) == band;
+        if (sameBand && r.isNull(QStringLiteral("FreqL"))) {
             TDBGrid1->setCurrentIndex(Data1->index(row, r.indexOf(QStringLiteral("FreqL"))));
             break;
         }

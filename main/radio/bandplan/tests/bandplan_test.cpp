@@ -373,3 +373,32 @@ TEST_F(BandPlanFixture, OkChecksEveryRowOfALongPlanAfterADelete)
     EXPECT_EQ(asked.back(), QStringLiteral("High frequency not found."));
     EXPECT_EQ(w->Data1->record(w->TDBGrid1->currentIndex().row()).value("FreqL").toInt(), 144399);
 }
+
+// New with no line current (a delete leaves none), or from a line without a
+// band, still goes to the line it made: the last one, as an empty band sorts
+// last.
+TEST_F(BandPlanFixture, NewWithoutABandToCopyGoesToTheLineItMade)
+{
+    auto w = open();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::mouseClick(w->TDBGrid1->viewport(), Qt::LeftButton, {},
+                      w->TDBGrid1->visualRect(cell(*w, 0, "Notes")).center());
+    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    asked.clear();
+    ASSERT_EQ(rowsOnDisk(), 2);
+    ASSERT_FALSE(w->TDBGrid1->currentIndex().isValid());
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        ASSERT_EQ(rowsOnDisk(QStringLiteral("WHERE Band IS NULL")), n);
+        const QModelIndex at = w->TDBGrid1->currentIndex();
+        ASSERT_TRUE(at.isValid()) << "no line is current";
+        EXPECT_EQ(at.row(), w->Data1->rowCount() - 1);
+        EXPECT_TRUE(w->Data1->record(at.row()).isNull("Band"));
+        EXPECT_TRUE(w->Data1->record(at.row()).isNull("FreqL"));
+    }
+    EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+}
