@@ -14,7 +14,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QStyledItemDelegate>
@@ -49,6 +52,18 @@ class BandDetailsModel : public QSqlTableModel
 public:
     using QSqlTableModel::QSqlTableModel;
 
+    // The table has no key of its own: a row is told apart by its rowid, so
+    // an edit or a delete reaches the row on show and not an equal one.
+    void keyByRowid()
+    {
+        QSqlIndex key(tableName(), QStringLiteral("rowid"));
+        key.append(QSqlField(QStringLiteral("rowid"), QMetaType(QMetaType::LongLong), tableName()));
+        setPrimaryKey(key);
+    }
+    // Qt reads an edited row back matching the table's own fields, which can
+    // find an equal row first; the row keeps the values it just wrote.
+    bool selectRow(int) override { return true; }
+
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
         const QString field = record().fieldName(index.column());
@@ -65,6 +80,12 @@ public:
     }
 
 protected:
+    QString selectStatement() const override
+    {
+        return QStringLiteral("SELECT rowid, * FROM ") +
+               database().driver()->escapeIdentifier(tableName(), QSqlDriver::TableName) +
+               QLatin1Char(' ') + orderByClause();
+    }
     QString orderByClause() const override
     {
         return QStringLiteral("ORDER BY Band DESC, FreqL ASC");
@@ -127,12 +148,12 @@ BandPlanWindow::BandPlanWindow(Globals &g, const QString &databasePath, QWidget 
     db.setDatabaseName(databasePath);
     m_open = db.open();
 
-    Data1 = new BandDetailsModel(this, db);
+    auto *plan = new BandDetailsModel(this, db);
+    Data1 = plan;
     Data1->setTable(QStringLiteral("BandDetails"));
+    plan->keyByRowid();
     Data1->setEditStrategy(QSqlTableModel::OnFieldChange);
-    Data1->select();
-    while (Data1->canFetchMore())
-        Data1->fetchMore();
+    reselect();
 
     TDBGrid1 = new QTableView(this);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
@@ -226,6 +247,13 @@ void BandPlanWindow::tune()
         WritableRig(m_g).lPendingFrequency = lTuneFrequency * 100;
 }
 
+void BandPlanWindow::reselect()
+{
+    Data1->select();
+    while (Data1->canFetchMore())
+        Data1->fetchMore();
+}
+
 void BandPlanWindow::stored()
 {
     m_g.Tables->tellSaved(StoredTable::BandPlan);
@@ -276,7 +304,7 @@ void BandPlanWindow::deleteRow()
         return;
     if (Data1->removeRow(current.row()))
         stored();
-    Data1->select();
+    reselect();
 }
 
 void BandPlanWindow::newRow()
@@ -294,17 +322,18 @@ void BandPlanWindow::newRow()
     if (!Data1->insertRecord(-1, rec)) {
         ask(QStringLiteral("The new line could not be added: ") + Data1->lastError().text(),
             QMessageBox::Warning, QMessageBox::Ok);
-        Data1->select();
+        reselect();
         return;
     }
     stored();
-    Data1->select();
-    while (Data1->canFetchMore())
-        Data1->fetchMore();
+    reselect();
     // The new row: the remembered band without edges.
     for (int row = Data1->rowCount() - 1; row >= 0; --row) {
         const QSqlRecord r = Data1->record(row);
-        if (r.value(QStringLiteral("Band")) == band && r.isNull(QStringLiteral("FreqL"))) {
+        // A line made with no band to copy has an empty band.
+        const bool sameBand = band.isNull() ? r.isNull(QStringLiteral("Band"))
+                                            : r.value(QStringLiteral("Band")) == band;
+        if (sameBand && r.isNull(QStringLiteral("FreqL"))) {
             TDBGrid1->setCurrentIndex(Data1->index(row, r.indexOf(QStringLiteral("FreqL"))));
             break;
         }

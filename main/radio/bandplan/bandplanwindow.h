@@ -56,6 +56,8 @@ private:
     // OK's checks; false (the row at fault current, its message shown)
     // when a row is not whole.
     bool check();
+    // Reads the plan again, every row of it: OK walks them all.
+    void reselect();
     // An edit is in the table: every copy of the plan is told.
     void stored();
 

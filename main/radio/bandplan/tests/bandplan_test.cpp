@@ -296,3 +296,109 @@ TEST_F(BandPlanFixture, TuneAfterADeleteSendsNothingOfTheDeletedRow)
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(g.Rig().lPendingFrequency, 0) << "the deleted row's edge was sent";
 }
+
+// Two new lines of one band are equal until they are filled in: typing into
+// one, or deleting one, leaves the other as it was.
+TEST_F(BandPlanFixture, AnEditOrDeleteReachesOnlyTheRowOnShow)
+{
+    auto w = open();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto click = [&](int row, const char *field) {
+        QTest::mouseClick(w->TDBGrid1->viewport(), Qt::LeftButton, {},
+                          w->TDBGrid1->visualRect(cell(*w, row, field)).center());
+        return w->TDBGrid1->currentIndex() == cell(*w, row, field);
+    };
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_TRUE(click(0, "Band")); // the band-40 row
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+    }
+    ASSERT_EQ(rowsOnDisk(QStringLiteral("WHERE Band = 40 AND FreqL IS NULL")), 2);
+    const QModelIndex at = w->TDBGrid1->currentIndex();
+    ASSERT_TRUE(at.isValid());
+    w->TDBGrid1->edit(at);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && w->TDBGrid1->isAncestorOf(editor));
+    QTest::keyClicks(editor, QStringLiteral("7040"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE FreqL = 7040")), 1) << "the equal line changed too";
+    EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE Band = 40 AND FreqL IS NULL")), 1);
+
+    // The line still empty goes; the one just filled in stays.
+    int empty = -1;
+    for (int row = 0; row < w->Data1->rowCount(); ++row)
+        if (w->Data1->record(row).value("Band").toInt() == 40 &&
+            w->Data1->record(row).isNull("FreqL"))
+            empty = row;
+    ASSERT_GE(empty, 0);
+    ASSERT_TRUE(click(empty, "Band"));
+    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(rowsOnDisk(), 4) << "the equal line went too";
+    EXPECT_EQ(rowsOnDisk(QStringLiteral("WHERE FreqL = 7040")), 1);
+    EXPECT_EQ(w->Data1->rowCount(), 4);
+}
+
+// OK walks every row of a long plan, after a delete too, not only the rows
+// the grid has read so far.
+TEST_F(BandPlanFixture, OkChecksEveryRowOfALongPlanAfterADelete)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "long");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO BandDetails (Band, FreqL, FreqH, Mode, Rig) VALUES (?, ?, ?, "
+                  "'CW', 'CW')");
+        for (int n = 0; n < 400; ++n) {
+            q.addBindValue(2);
+            q.addBindValue(144000 + n);
+            q.addBindValue(n == 399 ? 0 : 144001 + n); // the last row of all lacks its edge
+            ASSERT_TRUE(q.exec());
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase("long");
+    auto w = open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->TDBGrid1->setCurrentIndex(cell(*w, 0, "Band"));
+    QTest::mouseClick(w->Command4, Qt::LeftButton); // the 40 m line goes
+    ASSERT_EQ(rowsOnDisk(), 402);
+    asked.clear();
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.back(), QStringLiteral("High frequency not found."));
+    EXPECT_EQ(w->Data1->record(w->TDBGrid1->currentIndex().row()).value("FreqL").toInt(), 144399);
+}
+
+// New with no line current (a delete leaves none), or from a line without a
+// band, still goes to the line it made: the last one, as an empty band sorts
+// last.
+TEST_F(BandPlanFixture, NewWithoutABandToCopyGoesToTheLineItMade)
+{
+    auto w = open();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::mouseClick(w->TDBGrid1->viewport(), Qt::LeftButton, {},
+                      w->TDBGrid1->visualRect(cell(*w, 0, "Notes")).center());
+    QTest::mouseClick(w->Command4, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1);
+    asked.clear();
+    ASSERT_EQ(rowsOnDisk(), 2);
+    ASSERT_FALSE(w->TDBGrid1->currentIndex().isValid());
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        ASSERT_EQ(rowsOnDisk(QStringLiteral("WHERE Band IS NULL")), n);
+        const QModelIndex at = w->TDBGrid1->currentIndex();
+        ASSERT_TRUE(at.isValid()) << "no line is current";
+        EXPECT_EQ(at.row(), w->Data1->rowCount() - 1);
+        EXPECT_TRUE(w->Data1->record(at.row()).isNull("Band"));
+        EXPECT_TRUE(w->Data1->record(at.row()).isNull("FreqL"));
+    }
+    EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+}
