@@ -5,7 +5,7 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/startupstage.h"
 
-#include <QLocale>
+#include <limits>
 
 namespace velorin {
 
@@ -16,29 +16,32 @@ QString read(const SettingsStore &s, const char *key, const QString &def)
     return StoredSetting(s, QString::fromLatin1(key), def);
 }
 
+[[noreturn]] void mismatch(const char *key, const QString &text)
+{
+    throw StartupError(TypeMismatch,
+                       QStringLiteral("Type mismatch in ") + QString::fromLatin1(key) +
+                           QStringLiteral(": ") + text,
+                       QStringLiteral("Velorin"));
+}
+
+// Converted as the settings loader converts the same key into its holder.
 qint32 readInt(const SettingsStore &s, const char *key, qint32 def)
 {
     const QString text = read(s, key, QString::number(def)).trimmed();
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text, &ok);
-    if (!ok || v < -2147483648.0 || v > 2147483647.0)
-        throw StartupError(TypeMismatch,
-                           QStringLiteral("Type mismatch in ") + QString::fromLatin1(key) +
-                               QStringLiteral(": ") + text,
-                           QStringLiteral("Velorin"));
-    return qint32(qRound64(v));
+    const auto v = SettingToWhole(text, std::numeric_limits<qint32>::min(),
+                                  std::numeric_limits<qint32>::max());
+    if (!v)
+        mismatch(key, text);
+    return qint32(*v);
 }
 
 bool readBool(const SettingsStore &s, const char *key, bool def)
 {
     const QString text = read(s, key, def ? QStringLiteral("True") : QStringLiteral("False"));
-    bool v = def;
-    if (!ParseStoredBool(text, v))
-        throw StartupError(TypeMismatch,
-                           QStringLiteral("Type mismatch in ") + QString::fromLatin1(key) +
-                               QStringLiteral(": ") + text,
-                           QStringLiteral("Velorin"));
-    return v;
+    const auto v = SettingToBool(text);
+    if (!v)
+        mismatch(key, text);
+    return *v;
 }
 
 } // namespace
@@ -60,20 +63,10 @@ MainWindowOptions::MainWindowOptions()
 
 bool ParseStoredBool(const QString &text, bool &value)
 {
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
-        value = true;
-        return true;
-    }
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
-        value = false;
-        return true;
-    }
-    bool ok = false;
-    const double n = QLocale::c().toDouble(t, &ok);
-    if (ok)
-        value = n != 0;
-    return ok;
+    const auto v = SettingToBool(text);
+    if (v)
+        value = *v;
+    return v.has_value();
 }
 
 void ReadMainWindowOptions(const SettingsStore &s, MainWindowOptions &o)

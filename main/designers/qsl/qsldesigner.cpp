@@ -451,6 +451,11 @@ void Form28::ShowPrinterDialog(const QString &control)
     m_printing->ShowPrinterDialog(*this, control);
 }
 
+int Form28::paperOfPrt()
+{
+    return CardPaperCode(m_printing->PreviewPaperSize(*this));
+}
+
 // The main window's Print Preview takes the designer's own preview road.
 void Form28::PrintmeCard()
 {

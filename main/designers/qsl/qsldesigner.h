@@ -26,6 +26,12 @@ namespace velorin::designers::qsl {
 
 class CardPrintingService;
 
+// The card's print paper: the stored code, Letter (1) while none is stored.
+inline int CardPaperCode(int stored)
+{
+    return stored > 0 ? stored : 1;
+}
+
 // What the QSL card designer asks of the frame and the desktop.
 class QslDesignerLinks : public DesignerLinks
 {
@@ -50,7 +56,9 @@ class Form28 : public DesignerForm
 {
     Q_OBJECT
     friend class CardPrintingService;
-    Q_PROPERTY(int prtPaperSize MEMBER prtPaperSize)
+    // The paper of the print control as it stands or as it will be made, so
+    // that the main window's Print Setup compares like with like.
+    Q_PROPERTY(int prtPaperSize READ paperOfPrt WRITE setPaperOfPrt)
     Q_PROPERTY(bool bShowPreviewWindow MEMBER bShowPreviewWindow)
 
 public:
@@ -66,6 +74,8 @@ public:
     Q_INVOKABLE void OpenQslScript(bool force);
     Q_INVOKABLE void ShowPrinterDialog(const QString &control);
     Q_INVOKABLE void PrintmeCard();
+    int paperOfPrt();
+    void setPaperOfPrt(int code) { prtPaperSize = code; }
 
     // --- Window life ---
     void Form_Activate();

@@ -317,7 +317,7 @@ void CardPrintingService::ensurePage(Form28 &w)
     row->addWidget(m_list);
     m_prt = new printing::PrintSurface(m_page);
     m_prt->setObjectName(QStringLiteral("prt"));
-    m_prt->setPaperSize(w.prtPaperSize > 0 ? w.prtPaperSize : 1);
+    m_prt->setPaperSize(CardPaperCode(w.prtPaperSize));
     if (w.globals().DisplayToolTips)
         m_prt->setToolTip(QStringLiteral("QSL preview"));
     QObject::connect(m_prt, &printing::PrintSurface::ZoomChanged, m_page, [this] {

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QTimeZone>
 
+#include <cmath>
+
 namespace velorin {
 
 namespace {
@@ -27,7 +29,8 @@ std::optional<double> ReadNumber(const QString &text, const QLocale &locale)
     double n = QLocale::c().toDouble(t, &ok);
     if (!ok)
         n = locale.toDouble(t, &ok);
-    return ok ? std::optional<double>(n) : std::nullopt;
+    // "nan" and "inf" read as numbers but are none a contact can hold.
+    return ok && std::isfinite(n) ? std::optional<double>(n) : std::nullopt;
 }
 
 std::optional<QVariant> ReadValue(const LogColumn &c, const QString &text, const QLocale &locale)

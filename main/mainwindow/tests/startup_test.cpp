@@ -250,6 +250,22 @@ struct FailureCase
     const char *traceLine;
 };
 
+// A stored value that the stage reading it cannot convert.
+FailureCase storedValueCase(const char *name, const char *key, const char *value,
+                            const char *traceLine)
+{
+    return {name,
+            [key, value](MainWindowFixture &f, MDIForm1 &) {
+                f.setSetting(key, QString::fromLatin1(value));
+            },
+            traceLine};
+}
+
+constexpr const char *Stage9Line =
+    "9 Set Main window size, position, toolbars. variables Startup 13 ";
+constexpr const char *Stage25Line =
+    "25 Set up speech engine, HTTP, VelorinLive and propagation Startup 13 ";
+
 } // namespace
 
 class StartupFailure : public ::testing::TestWithParam<FailureCase>
@@ -297,16 +313,11 @@ INSTANTIATE_TEST_SUITE_P(
                         };
                     },
                     "4 Open BandPlan.mdb Startup 3024 Could not find BandPlan.db Database"},
-        FailureCase{"LettersInTunerSize",
-                    [](MainWindowFixture &f, MDIForm1 &) {
-                        f.setSetting("TunerSize", QStringLiteral("big"));
-                    },
-                    "9 Set Main window size, position, toolbars. variables Startup 13 "},
-        FailureCase{"LettersInMobilePort",
-                    [](MainWindowFixture &f, MDIForm1 &) {
-                        f.setSetting("MobilePort", QStringLiteral("30x01"));
-                    },
-                    "25 Set up speech engine, HTTP, VelorinLive and propagation Startup 13 "},
+        storedValueCase("LettersInTunerSize", "TunerSize", "big", Stage9Line),
+        storedValueCase("LettersInMobilePort", "MobilePort", "30x01", Stage25Line),
+        // No number at all, though the text reads as one.
+        storedValueCase("NotANumberInMobilePort", "MobilePort", "nan", Stage25Line),
+        storedValueCase("InfinityInAShowFlag", "ShowBandbar", "inf", Stage9Line),
         // Before the first stage the line begins with the empty stage.
         FailureCase{"AutomationObjectThrows",
                     [](MainWindowFixture &, MDIForm1 &w) {
@@ -330,6 +341,25 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "12 Init Tavrix Startup 440 connector broke Velorin"}),
     [](const ::testing::TestParamInfo<FailureCase> &i) { return std::string(i.param.name); });
+
+// A fraction in a stored whole number rounds half to even, as the settings
+// loader rounds it for the same key.
+TEST(Startup, ThePhoneLinkPortRoundsAsTheSettingsLoaderRoundsIt)
+{
+    for (const auto &[stored, port] :
+         {std::pair{"30000.5", 30000}, std::pair{"30001.5", 30002}, std::pair{" 4000 ", 4000}}) {
+        SCOPED_TRACE(stored);
+        MainWindowFixture f;
+        f.setSetting("MobileEnabled", QStringLiteral("1"));
+        f.setSetting("MobilePort", QString::fromLatin1(stored));
+        auto w = f.makeWindow();
+        qint32 started = -1;
+        OutsideFake(*w).on.startMobile = [&started](qint32 p) { started = p; };
+        w->load();
+        EXPECT_FALSE(w->startupFailed());
+        EXPECT_EQ(started, port);
+    }
+}
 
 TEST(Startup, MissingServersLeaveTheStartupRunningAndTheStationComesReady)
 {

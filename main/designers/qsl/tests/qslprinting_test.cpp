@@ -30,6 +30,7 @@
 #include <QFutureWatcher>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -2316,6 +2317,26 @@ TEST(QslPrinting, PrintAndPreviewOfTheFileMenuTakeTheContactsOfEveryLog)
         EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("QSL Card Print Preview"));
         EXPECT_GT(d.prt().FindText(QStringLiteral("AA1")), 0);
+    }
+}
+
+// Print Setup left as it was, by OK or Cancel, draws no new preview: the
+// designer stays where the operator was, also before any preview was made.
+TEST(QslPrinting, PrintSetupLeftAsItWasDrawsNoNewPreview)
+{
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        const QString design = w.windowTitle();
+        const velorin::testing::TestFileEditPorts p =
+            velorin::testing::OneFormPorts(&w, QStringLiteral("Form28"));
+        const velorin::testing::ModalAnswer<QPageSetupDialog> setup(
+            [ok](QPageSetupDialog &dialog) { ok ? dialog.accept() : dialog.reject(); });
+        RunPrintSetup(p);
+        EXPECT_TRUE(setup.answered());
+        EXPECT_FALSE(w.bShowPreviewWindow);
+        EXPECT_EQ(w.windowTitle(), design);
     }
 }
 
