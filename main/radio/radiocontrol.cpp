@@ -153,7 +153,7 @@ QString RadioControl::lookupBandPlan(qint32 frequency)
 
 qint32 RadioControl::rttyOffsetSteps() const
 {
-    return qint32(std::floor(DigitalOffsetHz(m_g) / 10.0));
+    return DigitalOffsetSteps(m_g);
 }
 
 void RadioControl::AssignCurrentRig(const QString &letter)

@@ -494,8 +494,9 @@ int clsTNC::GetLiveOnline()
     const QString user = settings.value(QStringLiteral("LiveFtpUser"));
     const QString password = settings.secret(QStringLiteral("LiveFtpPassword"));
     m_ftpListing = true;
+    // The live-status FTP server is reached in active mode, as it always was.
     const HttpClient::FtpListing listing = m_ftp->listFtpAndWait(
-        host, user, password, QStringLiteral("incoming"), QStringLiteral("*.txt"), true);
+        host, user, password, QStringLiteral("incoming"), QStringLiteral("*.txt"), false);
     m_ftpListing = false;
     if (!listing.error.isEmpty()) {
         m_ftpLoggedIn = false;

@@ -2,6 +2,7 @@
 #include "netservers/dunmere/packetnodeparser.h"
 #include "netservers/dunmere/tncmodels.h"
 #include "testsupport/ptypair.h"
+#include "testsupport/scriptedftpserver.h"
 #include "testsupport/tempfolder.h"
 
 #include <QFileInfo>
@@ -281,4 +282,34 @@ TEST_F(DunmereFixture, TalksToAFakeTncOverAPseudoTerminalPair)
 
     fake.close();
     pty.stop();
+}
+
+namespace {
+
+// Logs anyone in and refuses every data connection.
+QByteArray LiveListFtpReply(const QByteArray &command)
+{
+    if (command.startsWith("USER"))
+        return "230 logged in";
+    if (command.startsWith("PWD"))
+        return "257 \"/\"";
+    if (command.startsWith("CWD") || command.startsWith("TYPE"))
+        return "250 ok";
+    return "500 not here";
+}
+
+} // namespace
+
+TEST_F(DunmereFixture, TheLiveListIsAskedForInActiveFtpMode)
+{
+    velorin::testing::ScriptedFtpServer server(LiveListFtpReply);
+    temp.writeFile(QStringLiteral("Dunmere.ini"), QByteArray("[Settings]\nLiveFtpHost=127.0.0.1:") +
+                                                      QByteArray::number(server.serverPort()) +
+                                                      QByteArray("\nLiveFtpUser=anonymous\n"));
+    clsTNC tnc(setup());
+    EXPECT_EQ(tnc.GetLiveOnline(), 0); // every data connection is refused
+    EXPECT_TRUE(server.sent("CWD incoming"));
+    EXPECT_TRUE(server.sent("EPRT") || server.sent("PORT"));
+    EXPECT_FALSE(server.sent("EPSV"));
+    EXPECT_FALSE(server.sent("PASV"));
 }

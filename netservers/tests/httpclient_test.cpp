@@ -1,6 +1,7 @@
 #include "platform/httpclient.h"
 #include "testservers.h"
 #include "testsupport/loopbackcertificate.h"
+#include "testsupport/scriptedftpserver.h"
 #include "testsupport/tempfolder.h"
 
 #include <QProcess>
@@ -240,35 +241,17 @@ TEST(HttpClient, ABoundedWaitEndsAndALateReplyIsDropped)
 
 namespace {
 
-// An FTP server without TLS that records every command it is sent.
-class PlainFtpServer : public QTcpServer
+// An FTP server without TLS.
+QByteArray PlainFtpReply(const QByteArray &command)
 {
-public:
-    PlainFtpServer()
-    {
-        listen(QHostAddress::LocalHost, 0);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection()) {
-                s->write("220 plain FTP\r\n");
-                connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                    while (s->canReadLine()) {
-                        const QByteArray line = s->readLine().trimmed();
-                        commands << line;
-                        s->write(line.startsWith("USER") ? "331 password please\r\n"
-                                                         : "500 not understood\r\n");
-                    }
-                });
-            }
-        });
-    }
-    QList<QByteArray> commands;
-};
+    return command.startsWith("USER") ? "331 password please" : "500 not understood";
+}
 
 } // namespace
 
 TEST(HttpClient, AnFtpPasswordIsNeverSentWithoutTls)
 {
-    PlainFtpServer server;
+    velorin::testing::ScriptedFtpServer server(PlainFtpReply);
     HttpClient client;
     const HttpClient::FtpListing listing =
         client.listFtpAndWait(QStringLiteral("127.0.0.1:") + QString::number(server.serverPort()),

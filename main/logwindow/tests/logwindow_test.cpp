@@ -710,6 +710,37 @@ TEST_F(Form23Test, BoxesFollowTheRadioInAutomaticEntryOnly)
     EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("3500.00"));
 }
 
+// The RTTY offset is taken in whole 10 Hz steps rounded down, as the radio
+// control stores the frequency, so a negative offset lands on the same step.
+TEST_F(Form23Test, TheRttyOffsetMovesTheShownFrequencyByWholeStepsRoundedDown)
+{
+    tavrix::clsTavrix rig(rigOptions());
+    Form23 &w = open();
+    w.rigReports().bindRigServer(&rig);
+    g.RTTYMode = QStringLiteral("RTTY");
+    WritableRig(g).sMode = QStringLiteral("rtty");
+    struct Case
+    {
+        qint32 offset;
+        const char *shown;
+    };
+    for (const Case c : {Case{2125, "14082.12"}, Case{-2125, "14077.87"}, Case{-2120, "14077.88"},
+                         Case{0, "14080.00"}}) {
+        g.RTTYOffset = c.offset;
+        emit rig.NewFrequency(1408000);
+        EXPECT_EQ(edit("Rx_Frequencytext")->text(), QLatin1String(c.shown)) << c.offset;
+        EXPECT_EQ(edit("Tx_Frequencytext")->text(), QLatin1String(c.shown)) << c.offset;
+    }
+    // An open RTTY window offsets every report, whatever the mode.
+    WritableRig(g).sMode = QStringLiteral("usb");
+    WritableRig(g).iModemWindow = 1;
+    g.RTTYOffset = -2125;
+    emit rig.NewFrequency(702500);
+    EXPECT_EQ(edit("Rx_Frequencytext")->text(), QStringLiteral("7022.87"));
+    WritableRig(g).iModemWindow = 0;
+    g.RTTYOffset = 0;
+}
+
 TEST_F(Form23Test, UndoGivesBackWhatTheBoxHeldWhenEntered)
 {
     Form23 &w = open();
