@@ -773,7 +773,9 @@ void Form62::pointer(int row, int above, int below)
 void Form62::DrawFrequencyPointers()
 {
     const int h = canvasHeight();
-    const int middle = h / 2;
+    // The centre row rounds as every other row does, so the pointer sits on
+    // the centre's tick on a canvas of odd height too.
+    const int middle = int(std::nearbyint(h / 2.0));
     const auto rowOf = [this, h](RadioFrequency reference, RadioFrequency f) {
         return int(std::nearbyint((double(reference) - f) / (iSpan * 200.0) * h + h / 2.0));
     };

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <cmath>
+
 using namespace velorin;
 using namespace velorin::radio::tracker;
 using velorin::testing::Exec;
@@ -440,6 +442,30 @@ TEST_F(SpotterFixture, LicenceMarksOfEmptySegmentsShowNothing)
                                  " at " + std::to_string(c.frequency);
         EXPECT_EQ(red(2, h / 2 - 5) > 0, c.redAbove) << what;
         EXPECT_EQ(red(h / 2 + 5, h - 2) > 0, c.redBelow) << what;
+    }
+}
+
+// The following pointer brackets the centre row, rounded as the scale's rows
+// are, whatever the canvas height.
+TEST_F(SpotterFixture, TheFollowingPointerBracketsTheCentreRowOnEveryHeight)
+{
+    const int start = w->height();
+    for (int extra = 0; extra < 4; ++extra) {
+        w->resize(w->width(), start + extra);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return w->Pic1->CanvasHeight() == height() &&
+                       w->Pic1->RenderImage().height() == height();
+            },
+            5000));
+        w->Pic1->Redraw();
+        const QImage image = w->Pic1->RenderImage();
+        const int h = height();
+        const int row = int(std::nearbyint(h / 2.0));
+        const std::string what = "canvas height " + std::to_string(h);
+        EXPECT_EQ(image.pixelColor(10, row - 1), QColor(255, 0, 0)) << what;
+        EXPECT_EQ(image.pixelColor(10, row), QColor(0, 0, 0)) << what;
+        EXPECT_EQ(image.pixelColor(10, row + 1), QColor(192, 0, 0)) << what;
     }
 }
 
