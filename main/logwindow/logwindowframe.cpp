@@ -116,7 +116,7 @@ void LogWindowFrame::restoreSidePane()
     if (m_g.LogSidebarAttached)
         m_sidePane->BuildSidePanels();
     else
-        SetSplitterPos(m_splitter1, 100);
+        placeSplitter1(100);
     m_sidePane->restoreState(m_logView.shownSidePanels(), m_shortcutCount);
     // An outside bar left from before holds no panels of this window: the
     // pane's opening below shows it afresh.
@@ -126,7 +126,7 @@ void LogWindowFrame::restoreSidePane()
         setSidePaneOpen(true);
     } else {
         m_w.grid()->setSidePanelsShown(false);
-        SetSplitterPos(m_splitter1, 100);
+        placeSplitter1(100);
     }
 }
 
@@ -143,7 +143,21 @@ void LogWindowFrame::unloadSidePane()
 
 void LogWindowFrame::setSidePaneSplit(int percent)
 {
+    placeSplitter1(percent);
+}
+
+void LogWindowFrame::placeSplitter1(int percent)
+{
     SetSplitterPos(m_splitter1, percent);
+    // Qt tells only the operator's drags; the program's moves count too.
+    rememberSplitter1(qBound(0, percent, 100));
+}
+
+void LogWindowFrame::rememberSplitter1(int pos)
+{
+    m_lastSplitterPos = pos;
+    if (pos < 100)
+        m_splitterPos = pos;
 }
 
 void LogWindowFrame::setSidePaneOpen(bool open)
@@ -271,9 +285,9 @@ void LogWindowFrame::resizeme()
     }
     if (widthTw > 5000) {
         if (!m_g.LogSidebarAttached || !bALFolderShows) {
-            SetSplitterPos(m_splitter1, 100);
+            placeSplitter1(100);
         } else {
-            SetSplitterPos(m_splitter1, m_splitterPos);
+            placeSplitter1(m_splitterPos);
             m_w.ShowCallComments(m_boxes->call.text());
         }
     }
@@ -282,9 +296,7 @@ void LogWindowFrame::resizeme()
 void LogWindowFrame::Splitter1_Moved()
 {
     const int pos = SplitterPos(m_splitter1);
-    m_lastSplitterPos = pos;
-    if (pos < 100)
-        m_splitterPos = pos;
+    rememberSplitter1(pos);
     // The pane is as the operator dragged it: the Sidebar command (shown
     // unchecked once it is shut) opens it at its next press, and a new
     // layout does not open it again.

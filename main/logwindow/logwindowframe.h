@@ -103,6 +103,9 @@ private:
     void save(const char *key, const QVariant &value) const;
     // The bar's items and expanded count stored, and its panels unloaded.
     void unloadSidePane();
+    // Splitter1 set by the program, remembered as a drag would be.
+    void placeSplitter1(int percent);
+    void rememberSplitter1(int pos);
     int pixelsToTwips(int pixels, bool vertical = false) const;
 
     Globals &m_g;

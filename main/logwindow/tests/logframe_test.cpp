@@ -390,6 +390,53 @@ TEST_F(LogFrameTest, CloseAndReopenRestoreTheFrame)
     EXPECT_EQ(setting("ALShortcutCount"), QStringLiteral("2"));
 }
 
+// The program shutting the side pane counts as a drag to the edge: the
+// last position kept is 100, the open position stays for the next opening.
+TEST_F(LogFrameTest, APaneShutByTheProgramIsTheLastPositionKept)
+{
+    struct Case
+    {
+        const char *name;
+        bool attached; // the window's own pane, shut by its Sidebar button
+    };
+    const Case cases[] = {
+        {"the Sidebar button shuts the window's pane", true},
+        {"the panels live in the outside bar", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g.LogSidebarAttached = c.attached;
+        set("ALShowHistory", 1);
+        set("ALFolderShows", c.attached ? "True" : "False");
+        set("ALSplitterPos", 60);
+        set("ALSplitter", 90);
+        Form23 &w = open();
+        ASSERT_EQ(splitterPos(w.Splitter1()), c.attached ? 60 : 100);
+        if (c.attached) {
+            // Wide enough for the whole command bar.
+            w.resize(2400, 700);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() == 2400; }, 5000));
+            w.grid()->updateCommands();
+            QAction *sidebar = w.grid()->command(1038);
+            QWidget *button = w.grid()->commandBar()->widgetForAction(sidebar);
+            ASSERT_TRUE(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return splitterPos(w.Splitter1()) == 100; }, 5000));
+        }
+        EXPECT_EQ(w.frame().lSplitterPos(), 60);
+        closeWindow();
+        EXPECT_EQ(setting("ALSplitter"), QStringLiteral("100"));
+        EXPECT_EQ(setting("ALSplitterPos"), QStringLiteral("60"));
+    }
+    // Opened again, the pane comes back where the operator had it.
+    g.LogSidebarAttached = true;
+    set("ALFolderShows", "True");
+    Form23 &w = open();
+    EXPECT_EQ(splitterPos(w.Splitter1()), 60);
+    closeWindow();
+    EXPECT_EQ(setting("ALSplitter"), QStringLiteral("60"));
+}
+
 // A fill of the history tree with rows puts the stored order back to the
 // one order the fill knows.
 TEST_F(LogFrameTest, FilledHistoryTreeStoresTheFirstOrder)
