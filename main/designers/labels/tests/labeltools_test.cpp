@@ -484,6 +484,8 @@ TEST(LabelTools, TheFontBoxSetsTheFaceOfTheSelectedText)
     QTest::keyClicks(font->lineEdit(), QStringLiteral("Courier"));
     QTest::keyClick(font->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(w.CurrentFontName, QStringLiteral("Arial Black"));
+    // The box hands the keys back to the window all the same.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &w; }, 5000));
 }
 
 TEST(LabelTools, PictureToolKeepsProportions)
