@@ -126,12 +126,10 @@ bool RunLogExportCommand(MDIForm1 &window, Globals &g, int id)
         };
         dialog->mailTq8 = [&g, dialog](const QString &file,
                                        std::function<void(const QString &)> answer) {
-            const QString to = g.Settings
-                                   ? StoredSetting(*g.Settings, QStringLiteral("LoTWMailAddress"),
-                                                   QStringLiteral("lotw-logs@arrl.org"))
-                                   : QStringLiteral("lotw-logs@arrl.org");
-            MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress), to, g.MyCall, dialog,
-                           file, std::move(answer));
+            // LoTW's own log-submission address: no setting redirects it.
+            MailSignedFile(MailSettingsFromStore(g.MailHost, g.MailMyAddress),
+                           QStringLiteral("lotw-logs@arrl.org"), g.MyCall, dialog, file,
+                           std::move(answer));
         };
         QObject::connect(dialog, &Form33::logChanged, dialog, [&g] { ContactsWritten(g.Log); });
         QObject::connect(dialog, &Form33::openReportSettings, dialog,

@@ -16,6 +16,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTextCursor>
 
 namespace velorin::miravel {
 
@@ -212,6 +213,8 @@ void formMain::appendOutput(const QString &line)
     else
         m_output->appendPlainText(
             QString(line).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The caret follows the newest line and drops what the operator selected.
+    m_output->moveCursor(QTextCursor::End);
     m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
 }
 

@@ -16,6 +16,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -158,6 +159,39 @@ TEST_F(MiravelWindow, StartsPausedAndEchoesExactly)
     ASSERT_TRUE(clientsBecome(0));
     ASSERT_TRUE(logShows(QStringLiteral("iPhone 1 disconnected")));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// Each new line leaves the caret at the end with nothing selected, also
+// after the log was cut, whatever the operator had selected before.
+TEST_F(MiravelWindow, EachLogLineMovesTheCaretToTheEndAndClearsTheSelection)
+{
+    auto *view = child<QPlainTextEdit>("viewOutput");
+    const auto caretAtEnd = [view] {
+        const QTextCursor c = view->textCursor();
+        return !c.hasSelection() && c.atEnd();
+    };
+    const quint16 port = listen();
+    auto c = connectClient(port);
+    ASSERT_TRUE(logShows(QStringLiteral("Accepted connection from iPhone 1")));
+    c->write("hello");
+    EXPECT_EQ(receive(*c, 5), QByteArray("hello"));
+    ASSERT_TRUE(logShows(QStringLiteral("iPhone says: hello")));
+    EXPECT_TRUE(caretAtEnd());
+
+    view->selectAll();
+    c->write("again");
+    EXPECT_EQ(receive(*c, 5), QByteArray("again"));
+    ASSERT_TRUE(logShows(QStringLiteral("iPhone says: again")));
+    EXPECT_TRUE(caretAtEnd());
+
+    // Enough to pass 30000 characters: the view is rebuilt from the cut log.
+    view->selectAll();
+    const QByteArray big(32000, 'z');
+    c->write(big);
+    EXPECT_EQ(receive(*c, int(big.size())), big);
+    // Every chunk is logged before its echo leaves, so the cut has happened.
+    ASSERT_LT(window.logText().size(), 30000);
+    EXPECT_TRUE(caretAtEnd());
 }
 
 TEST_F(MiravelWindow, LimitRejectsTheEleventhAndSocketsAreReused)

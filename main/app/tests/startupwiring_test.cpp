@@ -16,6 +16,7 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
+#include "main/core/tests/tinysmtpserver.h"
 #include "main/core/textencoders.h"
 #include "main/core/tracelog.h"
 #include "main/core/widgets/windowhelpers.h"
@@ -655,6 +656,41 @@ TEST(WiredStartup, LogExportCommandsAndWindowsAreWired)
     EXPECT_TRUE(exportWindow->showUploadWindow);
     EXPECT_TRUE(exportWindow->mailTq8);
     EXPECT_TRUE(exportWindow->selectedIds);
+    exportWindow->close();
+}
+
+// The signed file goes to LoTW's own submission address, whatever else the
+// settings file holds.
+TEST(WiredStartup, TheSignedFileIsMailedToLotwsOwnAddress)
+{
+    WiredStart start;
+    velorin::testing::TinySmtpServer smtp(velorin::testing::TinySmtpServer::Mode::Accept);
+    const auto savedStore = globals().Settings;
+    const std::shared_ptr<void> restore(nullptr, [&](void *) { globals().Settings = savedStore; });
+    globals().Settings = start.g.Settings;
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eMailPort"), smtp.port());
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("eMailSSL"), 0);
+    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("LoTWMailAddress"),
+                           QStringLiteral("elsewhere@example.org"));
+    start.g.MailHost = QStringLiteral("127.0.0.1");
+    start.g.MailMyAddress = QStringLiteral("op@example.org");
+    start.g.MyCall = QStringLiteral("K1ABC");
+    ASSERT_TRUE(start.window->hooks.logbook->exportCommand(CommandId::ExportLog));
+    auto *exportWindow = start.window->findChild<Form33 *>(QStringLiteral("Form33"));
+    ASSERT_TRUE(exportWindow && exportWindow->mailTq8);
+    const QString file = start.home.file(QStringLiteral("my log.tq8"));
+    QFile signedFile(file);
+    ASSERT_TRUE(signedFile.open(QIODevice::WriteOnly) && signedFile.write("tq8") == 3);
+    signedFile.close();
+
+    QString result;
+    exportWindow->mailTq8(file, [&result](const QString &r) { result = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !result.isEmpty(); }, 20000));
+    EXPECT_EQ(result, QStringLiteral("ok"));
+    EXPECT_TRUE(smtp.transcript().contains("RCPT TO:<lotw-logs@arrl.org>"))
+        << smtp.transcript().toStdString();
+    EXPECT_FALSE(smtp.transcript().contains("elsewhere"));
+    EXPECT_TRUE(smtp.data().contains("Subject: TQ8 Submission de K1ABC"));
     exportWindow->close();
 }
 
