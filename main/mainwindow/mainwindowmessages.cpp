@@ -64,6 +64,9 @@ void MDIForm1::playVoiceMessage(qint32 message)
         DebugTrace(platform::MediaPlaybackProblem());
         return;
     }
+    // A clip played slowly last leaves its rate on the shared player; the
+    // keyer's messages go out at their own speed.
+    player->setPlaybackRate(1.0);
     player->setSource(QUrl::fromLocalFile(file));
     player->play();
     // After the calls: a new source stops what played before.

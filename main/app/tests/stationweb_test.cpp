@@ -64,6 +64,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
@@ -1378,6 +1379,38 @@ TEST(StationWebWiring, AClipTheEditorTookAwayIsNotAnnounced)
     const QStringList clips =
         QDir(folder + QStringLiteral("audio")).entryList(QDir::Files | QDir::NoDotAndDotDot);
     EXPECT_TRUE(clips.isEmpty()) << clips.join(u' ').toStdString();
+}
+
+// The toggle plays the clip slowly on the main window's player; the voice
+// message the operator sends next on that player still goes out at its own
+// speed.
+TEST(StationWebWiring, AVoiceMessageAfterASlowClipPlaysAtItsOwnSpeed)
+{
+    Wired w;
+    const QString audio = w.g.DataPath + QStringLiteral("/audio/");
+    ASSERT_TRUE(QDir().mkpath(audio));
+    for (const char *name : {"temprec.mp3", "F2.mp3"}) {
+        QFile file(audio + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    w.window->commandBars().action(CommandId::PlayClipToggle)->trigger();
+    QMediaPlayer *player = w.window->voicePlayer();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->source(), QUrl::fromLocalFile(audio + QStringLiteral("temprec.mp3")));
+    EXPECT_LT(player->playbackRate(), 1.0);
+
+    // No radio: the mode is empty, so F2 plays voice message 2.
+    QApplication::setActiveWindow(w.window.get());
+    QTest::keyClick(w.window.get(), Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return player->source() == QUrl::fromLocalFile(audio + QStringLiteral("F2.mp3")); },
+        kSiteWaitMs));
+    EXPECT_EQ(player->playbackRate(), 1.0);
+
+    // The toggle goes on from where it was: the clip at its normal speed.
+    w.window->commandBars().action(CommandId::PlayClipToggle)->trigger();
+    EXPECT_EQ(player->source(), QUrl::fromLocalFile(audio + QStringLiteral("temprec.mp3")));
+    EXPECT_EQ(player->playbackRate(), 1.0);
 }
 
 namespace {
