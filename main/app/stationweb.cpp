@@ -487,15 +487,13 @@ void StationWeb::SendFlash()
     postFlash(flashInputs());
 }
 
-void StationWeb::SendClosingFlash(std::function<void()> sent)
+bool StationWeb::SendClosingFlash(std::function<void()> sent)
 {
     FlashInputs in = flashInputs();
     in.spotHold = false;
     const std::shared_ptr<NimbrelProxy> web = WebServer(m_s);
-    if (!web || !postFlash(in)) {
-        sent();
-        return;
-    }
+    if (!web || !postFlash(in))
+        return false;
     // The web server sends the record on its next work tick (3 when it
     // starts, 1 when it is done); its web work is stopped only after that,
     // or the record would be dropped unsent.
@@ -517,6 +515,7 @@ void StationWeb::SendClosingFlash(std::function<void()> sent)
             finish();
     });
     QTimer::singleShot(ClosingFlashWaitMs, wait, finish);
+    return true;
 }
 
 bool StationWeb::postFlash(const FlashInputs &in)

@@ -68,10 +68,10 @@ public:
     void CheckNewVersion(bool quietWhenCurrent);
     void SendFlash();
     // The closing's flash (QRT), sent whatever the hold: no later tick
-    // would send it. `sent` runs in a turn of its own once the web server
-    // has sent the record, or after a short bound; at once when no record
-    // went to it.
-    void SendClosingFlash(std::function<void()> sent);
+    // would send it. True when a record went to the web server: `sent` then
+    // runs in a turn of its own once the server has sent it, or after a
+    // short bound; false when none went, and `sent` never runs.
+    bool SendClosingFlash(std::function<void()> sent);
     void SendOrlimb();
     void ShowPropagation();
     void PutNetLog(const NetLogRecord &record);

@@ -80,9 +80,9 @@ public:
     void createRecorder() override { m_web.CreateRecorder(); }
     void checkNewVersion() override { m_web.CheckNewVersion(true); }
     void sendFlash() override { m_web.SendFlash(); }
-    void sendClosingFlash(std::function<void()> sent) override
+    bool sendClosingFlash(std::function<void()> sent) override
     {
-        m_web.SendClosingFlash(std::move(sent));
+        return m_web.SendClosingFlash(std::move(sent));
     }
     void sendOrlimb() override { m_web.SendOrlimb(); }
     void updatePropagationText() override { m_web.ShowPropagation(); }

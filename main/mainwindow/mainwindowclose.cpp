@@ -96,35 +96,22 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     // The site hears the QRT before the windows close and the web work
     // stops (the Telnet window's close shuts the web server's work down):
     // the rest of the closing waits for it.
-    struct SiteFlash
-    {
-        bool sent = true;
-        std::function<void()> then;
-    };
-    auto flash = std::make_shared<SiteFlash>();
+    bool flashOut = false;
     // The link as it is now (the Live pane and Program Settings switch it).
     if (m_g.VelorinLive) {
         m_internet->setLiveStatus(7); // QRT
-        if (!m_tick->s.bRemote) {
-            flash->sent = false;
-            hooks.web->sendClosingFlash([flash] {
-                flash->sent = true;
-                if (flash->then)
-                    std::exchange(flash->then, {})();
+        if (!m_tick->s.bRemote)
+            flashOut = hooks.web->sendClosingFlash([self, closed] {
+                if (!self)
+                    return;
+                self->m_closingFlashWait = false;
+                self->closeWindowsAndGoOn(closed);
             });
-        }
     }
-    if (flash->sent) {
-        closeWindowsAndGoOn(closed);
-    } else {
+    if (flashOut)
         m_closingFlashWait = true;
-        flash->then = [self, closed] {
-            if (!self)
-                return;
-            self->m_closingFlashWait = false;
-            self->closeWindowsAndGoOn(closed);
-        };
-    }
+    else
+        closeWindowsAndGoOn(closed);
     if (*state == 1) {
         endClosing();
         event->accept();

@@ -111,7 +111,7 @@ public:
     void createRecorder() override {}
     void checkNewVersion() override {}
     void sendFlash() override {}
-    void sendClosingFlash(std::function<void()> sent) override { sent(); }
+    bool sendClosingFlash(std::function<void()>) override { return false; }
     void sendOrlimb() override {}
     void updatePropagationText() override {}
     void putNetLog(const NetLogRecord &record) override

@@ -149,9 +149,10 @@ public:
     virtual void checkNewVersion() = 0;
     // Main tick: the station web site status posts and the propagation line.
     virtual void sendFlash() = 0;
-    // Closing: the QRT flash; `sent` runs once the site has it or a short
-    // bound has passed, at once when nothing was sent.
-    virtual void sendClosingFlash(std::function<void()> sent) = 0;
+    // Closing: the QRT flash. True when it went out: `sent` runs once the
+    // site has it or a short bound has passed; false when nothing went out,
+    // and `sent` never runs.
+    virtual bool sendClosingFlash(std::function<void()> sent) = 0;
     virtual void sendOrlimb() = 0;
     virtual void updatePropagationText() = 0;
     // The station web site's log of a stored contact, and the social post.

@@ -524,12 +524,12 @@ struct TestStationWebLinks final : StationWebLinks
         else
             base->sendFlash();
     }
-    void sendClosingFlash(std::function<void()> sent) override
+    bool sendClosingFlash(std::function<void()> sent) override
     {
-        if (on.sendClosingFlash)
-            on.sendClosingFlash(std::move(sent));
-        else
-            base->sendClosingFlash(std::move(sent));
+        if (!on.sendClosingFlash)
+            return base->sendClosingFlash(std::move(sent));
+        on.sendClosingFlash(std::move(sent));
+        return true;
     }
     void sendOrlimb() override
     {
