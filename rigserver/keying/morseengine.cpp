@@ -65,6 +65,7 @@ void MorseEngine::tick()
 {
     if (m_halted)
         return;
+    m_out.readSettings(timing, macros);
     if (m_abort) {
         m_out.openKey();
         m_out.sidetoneOff();

@@ -6,6 +6,16 @@
 
 namespace tavrix::keying {
 
+// Settings the keyer reads on every tick.
+struct MorseTiming
+{
+    int cwInterval = 0;        // ms per unit at the normal speed
+    int fastInterval = 0;      // ms per unit at the fast speed
+    int farnsworthCharMs = 67; // element time while Farnsworth spacing applies
+    bool farnsworthOn = true;
+    bool sidetoneArmed = false; // no sidetone until the own call is known
+};
+
 // What the software keyer drives and tells.
 class MorseOutput
 {
@@ -23,16 +33,9 @@ public:
     virtual void done() = 0;
     // The run ended: the process may go back to normal priority.
     virtual void runFinished() = 0;
-};
-
-// Settings the keyer reads on every tick.
-struct MorseTiming
-{
-    int cwInterval = 0;        // ms per unit at the normal speed
-    int fastInterval = 0;      // ms per unit at the fast speed
-    int farnsworthCharMs = 67; // element time while Farnsworth spacing applies
-    bool farnsworthOn = true;
-    bool sidetoneArmed = false; // no sidetone until the own call is known
+    // The settings as they stand now, read at every tick so that a speed or
+    // call changed during a run counts from the next unit.
+    virtual void readSettings(MorseTiming &timing, MorseMacros &macros) {}
 };
 
 // The software Morse keyer: one call of tick() is one unit of the element

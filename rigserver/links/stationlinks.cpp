@@ -396,16 +396,21 @@ qint32 RigStationLinks::SetCWWinKeyer(const QString &init)
 
 void RigStationLinks::syncMorse()
 {
+    readSettings(m_morse.timing, m_morse.macros);
+}
+
+void RigStationLinks::readSettings(keying::MorseTiming &timing, keying::MorseMacros &macros)
+{
     const TavrixState &s = server().state();
-    m_morse.timing.cwInterval = s.CWInterval;
-    m_morse.timing.fastInterval = s.FastCWInterval;
-    m_morse.timing.farnsworthCharMs = s.CWElementMs;
-    m_morse.timing.farnsworthOn = s.FarnsworthOn;
-    m_morse.timing.sidetoneArmed = s.ElementSidetone;
-    m_morse.macros.serialNumber = s.CWSerialNumber;
-    m_morse.macros.dxCall = s.DXCall;
-    m_morse.macros.myCall = s.MyCall;
-    m_morse.macros.send0AsT = s.Send0AsT;
+    timing.cwInterval = s.CWInterval;
+    timing.fastInterval = s.FastCWInterval;
+    timing.farnsworthCharMs = s.CWElementMs;
+    timing.farnsworthOn = s.FarnsworthOn;
+    timing.sidetoneArmed = s.ElementSidetone;
+    macros.serialNumber = s.CWSerialNumber;
+    macros.dxCall = s.DXCall;
+    macros.myCall = s.MyCall;
+    macros.send0AsT = s.Send0AsT;
 }
 
 qint16 RigStationLinks::SendCW(const QString &text, qint16 shift)

@@ -130,6 +130,7 @@ private:
     void sending(bool keyDown) override;
     void done() override;
     void runFinished() override;
+    void readSettings(keying::MorseTiming &timing, keying::MorseMacros &macros) override;
 
     void openTone();
     void closeTone();

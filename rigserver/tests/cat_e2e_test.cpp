@@ -467,6 +467,31 @@ TEST_F(CatEndToEnd, ThePollRestsWhileTheSoftwareKeyerSends)
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.indexOf("FA;", ended) >= 0; }, Wait));
 }
 
+// A speed the operator sets while a text is keyed takes over at once, and
+// with it the Farnsworth gap of that speed: at 12 words per minute the
+// characters stand G + G + 67 ms apart, not run together at the old speed's gap.
+TEST_F(CatEndToEnd, ASpeedSetWhileKeyingGivesTheCharacterGapsOfThatSpeed)
+{
+    KenwoodSimulator radio(&far);
+    QSignalSpy frequencies(server.get(), &clsTavrix::NewFrequency);
+    startRig(2, "TS-2000", "9600,N,8,2", frequencies);
+    server->CWParallelInit(QStringLiteral("LPT9"));
+    server->SetFarnsworthOn(true);
+    server->SetCWInterval(50);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> sentAt;
+    const QObject listening;
+    QObject::connect(server.get(), &clsTavrix::CWCharacterSent, &listening,
+                     [&](const QString &) { sentAt.push_back(clock.elapsed()); });
+    server->SendCW(QStringLiteral("EEEEEE"), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentAt.size() >= 2; }, Wait));
+    server->SetCWInterval(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sentAt.size() >= 5; }, 5 * Wait));
+    const int gap = tavrix::keying::MorseEngine::farnsworthGapMs(100);
+    EXPECT_GE(sentAt[4] - sentAt[3], 67 + 2 * gap + 67 - 20);
+}
+
 TEST_F(CatEndToEnd, ARigThatStopsAnsweringIsReportedAndFollowedAgainWhenItReturns)
 {
     KenwoodSimulator radio(&far);
