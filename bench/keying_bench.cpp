@@ -40,6 +40,7 @@ public:
     void sending(bool) override {}
     void done() override {}
     void runFinished() override {}
+    void readSettings(MorseTiming &, MorseMacros &) override {}
     std::vector<qint64> edges; // microseconds
 
 private:

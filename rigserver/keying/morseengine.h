@@ -35,7 +35,7 @@ public:
     virtual void runFinished() = 0;
     // The settings as they stand now, read at every tick so that a speed or
     // call changed during a run counts from the next unit.
-    virtual void readSettings(MorseTiming &timing, MorseMacros &macros) {}
+    virtual void readSettings(MorseTiming &timing, MorseMacros &macros) = 0;
 };
 
 // The software Morse keyer: one call of tick() is one unit of the element

@@ -41,6 +41,8 @@ public:
     void farnsworthState(bool on) override { on ? ++farnsworthOn : ++farnsworthOff; }
     void sending(bool keyDown) override {}
     void done() override { ++doneCount; }
+    // The test sets the engine's timing itself.
+    void readSettings(MorseTiming &, MorseMacros &) override {}
     void runFinished() override { finished = true; }
 
     // Sends `text` and ticks until the run ends.
