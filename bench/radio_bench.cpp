@@ -7,8 +7,8 @@
 #include "main/core/rigwrite.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tracelog.h"
-#include "main/radio/frameradiowindow.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/radio/frameradiowindow.h"
 #include "main/radio/radiocontrol.h"
 #include "main/radio/tests/testradiolinks.h"
 
@@ -28,7 +28,7 @@ std::vector<velorin::BandPlanIndex::Segment> segments()
 {
     std::vector<velorin::BandPlanIndex::Segment> s;
     for (qint32 khz = 1800; khz < 30000; khz += 5)
-        s.push_back({khz, khz % 10 == 0 ? QStringLiteral("CW") : QStringLiteral("USB")});
+        s.push_back({double(khz), khz % 10 == 0 ? QStringLiteral("CW") : QStringLiteral("USB")});
     return s;
 }
 

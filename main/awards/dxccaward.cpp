@@ -537,9 +537,10 @@ void Form70::deleteKey()
 {
     if (m_award->categoryIndex() < 2)
         return;
-    // The order preview holds only part of the table; nothing is taken
-    // out of the award while it is on.
-    if (m_check1->isChecked())
+    // The order preview holds only part of the table, and a record sheet on
+    // show is what goes in; nothing is taken out of the award while either
+    // is on.
+    if (m_check1->isChecked() || m_prt1->isVisible())
         return;
     RemoveSubmittedStatus(false);
 }

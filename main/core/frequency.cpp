@@ -234,7 +234,7 @@ bool BandPlanIndex::load(const QSqlDatabase &db)
         return false;
     std::vector<Segment> segments;
     while (query.next())
-        segments.push_back({query.value(0).toInt(), query.value(1).toString()});
+        segments.push_back({query.value(0).toDouble(), query.value(1).toString()});
     *this = BandPlanIndex(std::move(segments));
     return true;
 }

@@ -58,8 +58,8 @@ class BandPlanIndex
 public:
     struct Segment
     {
-        qint32 lowerKhz = 0;
-        QString mode; // empty for a segment without a mode
+        double lowerKhz = 0; // the editor takes fractions of a kHz
+        QString mode;        // empty for a segment without a mode
     };
 
     BandPlanIndex() = default;

@@ -1375,6 +1375,33 @@ TEST(Form70Road, PopupFromARightClickOnTheGrid)
     EXPECT_TRUE(w.model()->entityRow(w.rowOf("K")).call.isEmpty());
 }
 
+// The sheet on show is what goes in: while it is previewed the Delete key
+// takes no contact out, as "&Remove this Contact" is off; closing it does.
+TEST(Form70Road, DeleteLeavesTheContactsOfARecordSheetOnShow)
+{
+    WindowFixture w;
+    w.f.addLink({70010, w.f.addContact(Qso{})});
+    w.open();
+    w.selectRow(QStringLiteral("K"));
+    w.grid1()->setFocus();
+    w.run("mnuARRLRecordSheet");
+    ASSERT_TRUE(w.child<QWidget>("prt1Pane")->isVisible());
+    EXPECT_FALSE(w.tool("puRemoveThisContact")->isEnabled());
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.form.data();
+    QTest::keyClick(focus, Qt::Key_Delete);
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_EQ(w.links(), 1);
+    EXPECT_EQ(w.model()->entityRow(w.rowOf("K")).call, QStringLiteral("K1ABC"));
+
+    w.answers = {QMessageBox::No};
+    QTest::keyClick(focus, Qt::Key_C, Qt::AltModifier);
+    ASSERT_FALSE(w.child<QWidget>("prt1Pane")->isVisible());
+    w.selectRow(QStringLiteral("K"));
+    QTest::keyClick(w.grid1(), Qt::Key_Delete);
+    EXPECT_TRUE(w.waitIdle());
+    EXPECT_EQ(w.links(), 0);
+}
+
 } // namespace
 
 TEST(Form70Road, TheContactListClosesWhenTheTableItWasOpenedForIsRebuilt)

@@ -160,16 +160,17 @@ TEST(LookupBandPlan, SeeksTheSegmentAtOrBelowInKilohertz)
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral(
-            "CREATE TABLE BandDetails (Band TEXT, FreqL INTEGER, FreqH INTEGER, Mode TEXT)")));
+            "CREATE TABLE BandDetails (Band DOUBLE, FreqL DOUBLE, FreqH DOUBLE, Mode TEXT)")));
         ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO BandDetails VALUES (?, ?, ?, ?)")));
         const struct
         {
-            int low, high;
+            double low, high;
             QVariant mode;
         } rows[] = {{14070, 14099, QStringLiteral("RTTY")},
                     {14000, 14069, QStringLiteral("CW")},
                     {14150, 14350, QStringLiteral("USB")},
-                    {14100, 14101, QVariant()}};
+                    {14100, 14101, QVariant()},
+                    {14120.4, 14121, QStringLiteral("PSK")}};
         for (const auto &r : rows) {
             q.addBindValue(QStringLiteral("20M"));
             q.addBindValue(r.low);
@@ -184,9 +185,21 @@ TEST(LookupBandPlan, SeeksTheSegmentAtOrBelowInKilohertz)
             RadioFrequency f;
             const char *mode;
         } cases[] = {
-            {1402500, "CW"},  {1406999, "CW"},  {1407000, "RTTY"}, {1410050, "UNK"},
-            {1412500, "UNK"}, {1420000, "USB"}, {1500000, "USB"}, // upper edge not tested
-            {1399999, "UNK"}, {0, "UNK"},       {-5, "UNK"},
+            {1402500, "CW"},
+            {1406999, "CW"},
+            {1407000, "RTTY"},
+            {1410050, "UNK"},
+            {1412500, "PSK"},
+            {1420000, "USB"},
+            {1500000, "USB"}, // upper edge not tested
+            {1399999, "UNK"},
+            {0, "UNK"},
+            {-5, "UNK"},
+            // A lower edge with a fraction is compared as it is stored, with
+            // the frequency's whole kHz.
+            {1412030, "UNK"},
+            {1412099, "UNK"},
+            {1412100, "PSK"},
         };
         for (const auto &c : cases)
             EXPECT_EQ(LookupBandPlan(plan, c.f), QLatin1String(c.mode)) << c.f;

@@ -586,7 +586,8 @@ TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
 {
     startRadio();
     QTest::qWait(0);
-    // The band plan for these tests: CW from 14000 kHz, USB from 14150 kHz.
+    // The band plan for these tests: CW from 14000 kHz, RTTY from 14070.4 kHz,
+    // USB from 14150 kHz.
     f.g.Tables->tellSaved(StoredTable::BandPlan);
     f.g.BandPlanDb = f.tmp.file(QStringLiteral("BandPlan.db"));
     {
@@ -597,7 +598,7 @@ TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE BandDetails (FreqL DOUBLE, Mode TEXT)")));
         ASSERT_TRUE(q.exec(QStringLiteral(
             "INSERT INTO BandDetails VALUES (7000, 'CW'), (7125, 'LSB'), (14000, 'CW'), "
-            "(14150, 'USB')")));
+            "(14070.4, 'RTTY'), (14150, 'USB')")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("p"));
     // The first tuning reaches the radio itself.
@@ -605,7 +606,10 @@ TEST_F(RadioControlTest, DirectTuningTakesTheBandPlanModeOrParksWhileLogging)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return rig->frequencyHz == 14030000 && rig->modeDigit == 3; }, Wait))
         << rig->frequencyHz << " mode " << rig->modeDigit;
-    const std::pair<qint32, const char *> cases[] = {{1420000, "USB"}, {720000, "LSB"}};
+    // An edge with a fraction of a kHz starts its segment there, not at
+    // the nearest whole kHz.
+    const std::pair<qint32, const char *> cases[] = {
+        {1420000, "USB"}, {720000, "LSB"}, {1407010, "CW"}, {1407100, "RTTY"}};
     for (const auto &[frequency, mode] : cases) {
         settle();
         radio->SetFrequencyDirect(frequency);
