@@ -446,9 +446,10 @@ void MDIForm1::Form_Activate()
 
 bool MDIForm1::reopenStep()
 {
-    const ReopenChoice c = NextReopen(
-        m_reopen, m_notepadParms,
-        setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt(), m_g.outside().text());
+    const ReopenChoice c =
+        NextReopen(m_reopen, m_notepadParms,
+                   StoredLogPreferred(setting(QStringLiteral("LogPreferred"), QStringLiteral("1"))),
+                   m_g.outside().text());
     if (c.kind == ReopenChoice::Kind::Done)
         return false;
     {
