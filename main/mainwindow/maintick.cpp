@@ -131,7 +131,7 @@ QString MainTick::setting(const QString &key, const QString &def) const
 
 qint32 MainTick::logPreferred() const
 {
-    return setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt();
+    return StoredLogPreferred(setting(QStringLiteral("LogPreferred"), QStringLiteral("1")));
 }
 
 qint64 MainTick::SteadySeconds()

@@ -74,7 +74,7 @@ void MDIForm1::routeFrameCommands()
     t.route(1026, opener("OpenSpectrum"));
     t.route(1030, [this](int) {
         openNamed(PreferredLogOpener(
-            setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt()));
+            StoredLogPreferred(setting(QStringLiteral("LogPreferred"), QStringLiteral("1")))));
     });
     t.route(1031, opener("OpenDXTracker"));
     t.route(1032, opener("OpenBandSpotter"));

@@ -201,8 +201,10 @@ void MDIForm1::prelude()
         traceAlways(QStringLiteral("The settings file could not be written to seal the "
                                    "secrets it holds in clear: ") +
                     m_g.Settings->fileName());
+    // The skin the loader read, as Program Settings shows it; a start that
+    // never chose one keeps the desktop's own look.
     if (m_g.Settings && HasStoredSetting(*m_g.Settings, QStringLiteral("SkinIndex")))
-        ApplySkinStyle(setting(QStringLiteral("SkinIndex")).toInt());
+        ApplySkinStyle(m_g.SkinIndex);
     if (m_g.Settings) {
         // "noinit" starts with no window recorded as open.
         if (!m_bNoInit) {
@@ -444,9 +446,10 @@ void MDIForm1::Form_Activate()
 
 bool MDIForm1::reopenStep()
 {
-    const ReopenChoice c = NextReopen(
-        m_reopen, m_notepadParms,
-        setting(QStringLiteral("LogPreferred"), QStringLiteral("1")).toInt(), m_g.outside().text());
+    const ReopenChoice c =
+        NextReopen(m_reopen, m_notepadParms,
+                   StoredLogPreferred(setting(QStringLiteral("LogPreferred"), QStringLiteral("1"))),
+                   m_g.outside().text());
     if (c.kind == ReopenChoice::Kind::Done)
         return false;
     {

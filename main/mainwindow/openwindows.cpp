@@ -134,6 +134,11 @@ QString PreferredLogOpener(qint32 logPreferred)
     return logPreferred == 1 ? QStringLiteral("OpenAdvancedLog") : QStringLiteral("OpenBasicLog");
 }
 
+qint32 StoredLogPreferred(const QString &stored)
+{
+    return qint32(SettingToWhole(stored, -32768, 32767).value_or(1));
+}
+
 ReopenChoice NextReopen(ReopenFlags &flags, QString &notepadParms, qint32 logPreferred,
                         const QString &moveOutside)
 {

@@ -52,6 +52,9 @@ void KeepOpenWindowFlags(Globals &g, const ReopenFlags &flags);
 // The opener of the operator's preferred log window: the log window when
 // "LogPreferred" is 1, the Quick Log for any other value.
 QString PreferredLogOpener(qint32 logPreferred);
+// "LogPreferred" read back from the store, converted as the settings loader
+// converts it: its default 1 when the text is no whole number.
+qint32 StoredLogPreferred(const QString &stored);
 
 struct ReopenChoice
 {

@@ -435,7 +435,11 @@ TEST(MainTick, PreferredLogWindowForTheOpenDialogsAndForARequestByCommand)
     } cases[] = {{nullptr, "OpenAdvancedLog", "OpenAdvancedLog"},
                  {"1", "OpenAdvancedLog", "OpenAdvancedLog"},
                  {"0", "OpenBasicLog", "OpenBasicLog"},
-                 {"2", "OpenBasicLog", "OpenAdvancedLog"}};
+                 {"2", "OpenBasicLog", "OpenAdvancedLog"},
+                 // Converted as the settings loader converts it.
+                 {"1.0", "OpenAdvancedLog", "OpenAdvancedLog"},
+                 {"1.5", "OpenBasicLog", "OpenAdvancedLog"},
+                 {"many", "OpenAdvancedLog", "OpenAdvancedLog"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "unset");
         if (c.stored)
@@ -447,8 +451,9 @@ TEST(MainTick, PreferredLogWindowForTheOpenDialogsAndForARequestByCommand)
         for (int tick = 0; tick < 3; ++tick)
             s.w->tick().Timer1_Timer();
         EXPECT_EQ(opened, (QStringList{QLatin1String(c.logEdit), QLatin1String(c.byCommand)}));
-        EXPECT_EQ(PreferredLogOpener(QString::fromLatin1(c.stored ? c.stored : "1").toInt()),
-                  QLatin1String(c.logEdit));
+        EXPECT_EQ(
+            PreferredLogOpener(StoredLogPreferred(QString::fromLatin1(c.stored ? c.stored : "1"))),
+            QLatin1String(c.logEdit));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "fixture.h"
 
 #include "main/core/globalsettings.h"
+#include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/windowopener.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -461,6 +463,41 @@ INSTANTIATE_TEST_SUITE_P(Settings, Reopen,
                          [](const ::testing::TestParamInfo<ReopenCase> &i) {
                              return std::string(i.param.name);
                          });
+
+// The log window open at the last exit comes back as the preferred one,
+// "LogPreferred" read as the settings loader reads it.
+TEST(Reopen, TheLogWindowComesBackAsTheOneTheSettingsPrefer)
+{
+    for (const auto &[stored, form] :
+         {std::pair{"1", "Form23"}, std::pair{"1.0", "Form23"}, std::pair{"many", "Form23"},
+          std::pair{"0", "Form65"}, std::pair{"1.5", "Form65"}}) {
+        SCOPED_TRACE(stored);
+        MainWindowFixture f;
+        f.setSetting("MyCall", QStringLiteral("K1ABC"));
+        f.setSetting("OpenWindowsOnStart", QStringLiteral("True"));
+        f.setSetting("LogOpen", QStringLiteral("True"));
+        f.setSetting("LogPreferred", QString::fromLatin1(stored));
+        auto w = f.makeWindow();
+        for (const auto &[opener, inside] :
+             {std::pair{"OpenAdvancedLog", "Form23"}, std::pair{"OpenBasicLog", "Form65"}}) {
+            WindowKind k;
+            k.opener = QLatin1String(opener);
+            k.caption = QLatin1String(opener);
+            k.insideForm = QLatin1String(inside);
+            k.create = [] { return new QLabel(QStringLiteral("log")); };
+            w->opener().registerWindow(k);
+        }
+        f.start(*w, 8);
+        EXPECT_EQ(w->opener().loadedForms(), QStringList{QLatin1String(form)});
+        // The log command opens the same one.
+        w->opener().closeAll();
+        ASSERT_EQ(w->opener().loadedForms(), QStringList());
+        QAction *log = w->commandBars().action(1030);
+        ASSERT_NE(log, nullptr);
+        log->trigger();
+        EXPECT_EQ(w->opener().loadedForms(), QStringList{QLatin1String(form)});
+    }
+}
 
 // The system tray hides the main window with the windows in its frame; the
 // exit from the tray's menu closes it so. The windows open then are the

@@ -9,6 +9,7 @@
 #include "testsupport/refusedport.h"
 #include "testsupport/xmlrpcpeer.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -358,6 +359,26 @@ TEST(Startup, ThePhoneLinkPortRoundsAsTheSettingsLoaderRoundsIt)
         w->load();
         EXPECT_FALSE(w->startupFailed());
         EXPECT_EQ(started, port);
+    }
+}
+
+TEST(Startup, TheSkinIsTheOneTheSettingsLoaderRead)
+{
+    const QString styleBefore = QApplication::style()->name();
+    const QPalette paletteBefore = QApplication::palette();
+    const QColor dark(45, 45, 48); // the window colour of skin 2
+    for (const auto &[stored, dressed] : {std::pair{"2", true}, std::pair{"2.0", true},
+                                          std::pair{"1.5", true}, std::pair{"many", false}}) {
+        SCOPED_TRACE(stored);
+        MainWindowFixture f;
+        f.setSetting("SkinIndex", QString::fromLatin1(stored));
+        auto w = f.makeWindow();
+        w->load();
+        EXPECT_FALSE(w->startupFailed());
+        EXPECT_EQ(f.g.SkinIndex, dressed ? 2 : 0);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window) == dark, dressed);
+        QApplication::setStyle(styleBefore);
+        QApplication::setPalette(paletteBefore);
     }
 }
 
