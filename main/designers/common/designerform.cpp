@@ -360,6 +360,16 @@ void DesignerForm::dropScratchPicture()
         DebugTrace(m_traits.traceName + QStringLiteral(": temp.bmp could not be deleted"));
 }
 
+bool DesignerForm::keepPrintPicture(const QImage &picture, int icon)
+{
+    const QString temp = QDir(dataFolder()).filePath(QStringLiteral("temp.bmp"));
+    picture.save(temp, "BMP");
+    if (canvas::Pic::FileExists(temp))
+        return true;
+    notice(QStringLiteral("Can't find enlarged file."), icon);
+    return false;
+}
+
 void DesignerForm::keepPlace(qint32 &left, qint32 &top) const
 {
     const QWidget *h = host();

@@ -7,6 +7,7 @@
 #include "main/designers/common/keypreview.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QWidget>
@@ -117,6 +118,9 @@ public:
     int ask(const QString &text, int icon, int buttons);
     int askTitled(const QString &title, const QString &text, int icon, int buttons);
     void setCaption(const QString &caption);
+    // The enlarged copy for preview and print, kept as temp.bmp in the data
+    // folder; false, told with `icon`, when no such file is there after it.
+    bool keepPrintPicture(const QImage &picture, int icon);
 
     // The designer's pixels and twips.
     double twipsPerPixelX() const { return m_tppX; }

@@ -732,6 +732,7 @@ LabelPrintDesign LabelPrintingService::designOf(Form32 &w)
     d.picture = EnlargedDesignPicture(*w.Pic1, *w.Pic2, w.iFactor,
                                       QSize(int(w.canvasPixelsWide()), int(w.canvasPixelsHigh())),
                                       w.lBackgroundColour, [&w] { w.BuildPrintCopy(); });
+    w.keepPrintPicture(d.picture, QMessageBox::Warning);
     d.tppX = w.twipsPerPixelX();
     d.tppY = w.twipsPerPixelY();
     canvas::Pic &pic = *w.Pic1;
@@ -909,6 +910,8 @@ void LabelPrintingService::DoPrint(Form32 &w)
         SheetsOfChoice(range, printer.fromPage(), printer.toPage(), current, maxPage, perSheet);
     const int first = chosen.first, last = chosen.last, start = chosen.startContact;
     w.iFactor = 3;
+    // A copy that cannot be kept is told, not passed by last run's file.
+    QFile::remove(QDir(w.dataFolder()).filePath(QStringLiteral("temp.bmp")));
     const LabelPrintDesign d = designOf(w);
     printing::PrintSurface job;
     job.BeginPreview(); // the pages go to the chosen printer below

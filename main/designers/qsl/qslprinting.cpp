@@ -622,12 +622,7 @@ bool CardPrintingService::PreparePrintFile(Form28 &w)
     m_card = EnlargedDesignPicture(*w.Pic1, *w.Pic2, w.iFactor,
                                    QSize(int(w.cardPixelsWide()), int(w.cardPixelsHigh())),
                                    w.lBackgroundColour, [&w] { w.CaptureObjectAttributes(); });
-    const QString temp = QDir(w.dataFolder()).filePath(QStringLiteral("temp.bmp"));
-    if (!m_card.save(temp, "BMP")) {
-        w.notice(QStringLiteral("Can't find enlarged file."), QMessageBox::NoIcon);
-        return !m_card.isNull();
-    }
-    return true;
+    return w.keepPrintPicture(m_card, QMessageBox::NoIcon) || !m_card.isNull();
 }
 
 CardRunDesign CardPrintingService::designOf(Form28 &w) const

@@ -1125,6 +1125,32 @@ TEST(LabelPrintingService, PreviewSavesTheLabelAsPictureAndPage)
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('\n').toStdString();
 }
 
+// The preview and the print run keep the enlarged label as temp.bmp, twice
+// and three times the design; a copy that cannot be kept is told.
+TEST(LabelPrintingService, TheEnlargedLabelIsKeptOrItsLossIsTold)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("DL1ABC")});
+    Form32 &w = d.openPrintingTo(d.folder.file(QStringLiteral("labels.pdf")));
+    ASSERT_EQ(w.printing().QueryLabelSource(w, false), 1);
+    const QString temp = QDir(w.dataFolder()).filePath(QStringLiteral("temp.bmp"));
+    const QSize design(int(w.canvasPixelsWide()), int(w.canvasPixelsHigh()));
+
+    w.PreviewRequested = true;
+    w.PrintPreview();
+    EXPECT_EQ(QImage(temp).size(), design * 2);
+    d.answer = QMessageBox::No;
+    w.DoPrint();
+    EXPECT_EQ(QImage(temp).size(), design * 3);
+    EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+
+    ASSERT_TRUE(QFile::remove(temp));
+    ASSERT_TRUE(QDir(w.dataFolder()).mkpath(QStringLiteral("temp.bmp")));
+    w.DoPrint();
+    ASSERT_EQ(d.notices, QStringList{"Can't find enlarged file."});
+    EXPECT_EQ(d.noticeIcons, QList<int>{int(QMessageBox::Warning)});
+}
+
 // The report block of the label Save Label As writes shows the band as
 // logged, and "UNK" when neither band nor receive frequency is known.
 TEST(LabelPrintingService, TheLabelPictureShowsTheBandAsLogged)
