@@ -161,6 +161,7 @@ TEST(AlertPopups, AClickOnAFrequencyTunesToItInEveryStyle)
         {1, FormatFrequency(1402500, 1), 1402500}, // 14.02500
         {2, FormatFrequency(1402500, 2), 1402500}, // 14.025.00
         {2, FormatFrequency(47500, 2), 47500},     // 475.00
+        {1, QStringLiteral("14.02"), 1402000},     // a rule alert's 14.02500 less 3
         {0, QStringLiteral("14.245"), 1424500},    {1, QStringLiteral("14.245"), 1424500},
         {2, QStringLiteral("14.245"), 1424500},    {2, QStringLiteral("144.300"), 14430000},
     };
