@@ -33,7 +33,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
-#include "main/mainwindow/popups/alertpopups.h"
+#include "main/mainwindow/popups/tests/shownpopup.h"
 #include "main/mainwindow/programicon.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/stretchplayer.h"
@@ -202,10 +202,7 @@ TEST(FrameWiring, DymoWorkedBeforeSidebarPopupsAndTheAwardForm)
 
     // A click on a spot alert's calls makes them the spot list's filter.
     f.window->hooks.frame->popMessage(QStringLiteral("|CALLA|14.025|CALLB|7.012|"));
-    PopupWindow *alert = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *popup = qobject_cast<PopupWindow *>(top); popup && popup->isVisible())
-            alert = popup;
+    PopupWindow *alert = velorin::testing::ShownPopup();
     ASSERT_TRUE(alert);
     QTest::mouseClick(alert, Qt::LeftButton, {}, alert->layout().items.at(2).rect.center());
     EXPECT_EQ(f.services->quickFilter.filter().watchCalls, QStringLiteral("CALLA,CALLB,"));

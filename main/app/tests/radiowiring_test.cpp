@@ -13,6 +13,7 @@
 #include "main/mainwindow/commandbars.h"
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
+#include "main/mainwindow/popups/tests/shownpopup.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/tests/testdesktop.h"
 #include "main/mainwindow/tests/testvoiceoutput.h"
@@ -607,6 +608,40 @@ TEST(WiredStartup, ExternalReportsAndTunesTheRadioForOutsidePrograms)
     }
     monitor.kill();
     monitor.waitForFinished();
+    start.window->close();
+}
+
+// A spot alert shows its frequency in the operator's style; a click on it
+// tunes the radio there, kHz with two decimals as well as MHz.
+TEST(WiredStartup, AClickOnAnAlertsFrequencyTunesTheRadioInTheOperatorsStyle)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    SimulatedKenwood sim(start.home.path());
+    ASSERT_TRUE(sim.ready());
+    KenwoodSimulator &radio = sim.radio();
+    start.radioA(sim.rigEnd());
+    start.window->load();
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    ASSERT_TRUE(start.comesReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return start.g.Rig().bRadioOK; }));
+
+    const struct
+    {
+        qint32 style;
+        RadioFrequency frequency;
+    } cases[] = {{0, 701234}, {1, 1807500}, {2, 2107400}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.style);
+        start.g.FrequencyFormat = c.style;
+        start.window->hooks.frame->popMessage(
+            QStringLiteral("|K1ABC|") + FormatFrequency(c.frequency, c.style) + QLatin1Char('|'));
+        PopupWindow *alert = velorin::testing::ShownPopup();
+        ASSERT_TRUE(alert);
+        QTest::mouseClick(alert, Qt::LeftButton, {}, alert->layout().items.at(3).rect.center());
+        EXPECT_TRUE(start.ticksUntil([&] { return radio.frequencyHz == qint64(c.frequency) * 10; }))
+            << radio.frequencyHz;
+    }
     start.window->close();
 }
 

@@ -236,7 +236,7 @@ void AlertPopups::clicked(int index)
     const PopupItem item = m_popup->layout().items.at(index);
     if (item.role == PopupItem::Role::Other)
         return;
-    if (const std::optional<qint32> f = PopupClickFrequency(item.text)) {
+    if (const std::optional<qint32> f = PopupClickFrequency(item.text, m_g.FrequencyFormat)) {
         emit tune(*f);
         return;
     }

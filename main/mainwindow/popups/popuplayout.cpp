@@ -214,7 +214,7 @@ PopupLayout ComposeStateNotice(const QString &what, const QString &popupInfo,
     return l;
 }
 
-std::optional<qint32> PopupClickFrequency(const QString &itemText)
+std::optional<qint32> PopupClickFrequency(const QString &itemText, qint32 frequencyFormat)
 {
     if (!itemText.contains(QLatin1Char('.')))
         return std::nullopt;
@@ -224,12 +224,15 @@ std::optional<qint32> PopupClickFrequency(const QString &itemText)
     t.remove(QLatin1Char('\n'));
     t = t.trimmed();
     const bool onePoint = t.count(QLatin1Char('.')) == 1;
-    t.remove(QLatin1Char('.'));
+    // The watch alert shows 14025.00 (style 0) or 14.02500 (style 1), the
+    // rule alerts 14.025: each point read as what it stands for.
+    const bool kiloHertz = onePoint && t.size() - t.indexOf(QLatin1Char('.')) == 3 &&
+                           (frequencyFormat == 0 || frequencyFormat == 2);
     bool ok = false;
-    const double n = t.toDouble(&ok);
+    const double n = onePoint ? t.toDouble(&ok) : QString(t).remove(QLatin1Char('.')).toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    const double f = onePoint ? n * 100 : n;
+    const double f = !onePoint ? n : kiloHertz ? n * 100 : n * 100000;
     if (f <= 0 || f > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(std::llround(f));

@@ -49,8 +49,11 @@ PopupLayout ComposeSpotAlert(const QString &what, const QString &popupInfo,
 PopupLayout ComposeStateNotice(const QString &what, const QString &popupInfo,
                                const PopupTextHeight &height);
 
-// A click on an item: a frequency text tunes (10 Hz units) ...
-std::optional<qint32> PopupClickFrequency(const QString &itemText);
+// A click on an item: a frequency text tunes (10 Hz units), read as the
+// program writes frequencies in the operator's style (FormatFrequency):
+// one point before two figures is the kHz point in styles 0 and 2, any
+// other single point the MHz point ...
+std::optional<qint32> PopupClickFrequency(const QString &itemText, qint32 frequencyFormat);
 // ... and the calls column becomes the watch list ("CALLA,CALLB,").
 QString PopupClickCalls(const QString &itemText);
 

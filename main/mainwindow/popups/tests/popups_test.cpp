@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "main/core/frequency.h"
 #include "main/core/globals.h"
 #include "main/mainwindow/popups/alertpopups.h"
 
@@ -97,10 +98,10 @@ TEST(PopupLayout, PositionAndClicks)
         look.moveTo(c.at);
         EXPECT_EQ(look.info(), QLatin1String(c.moved)) << c.info;
     }
-    EXPECT_EQ(PopupClickFrequency(QStringLiteral("14.025\r\n7.012\r\n")), 1402500);
-    EXPECT_EQ(PopupClickFrequency(QStringLiteral("14.025.00")), 1402500);
-    EXPECT_EQ(PopupClickFrequency(QStringLiteral("CALLA\r\n")), std::nullopt);
-    EXPECT_EQ(PopupClickFrequency(QStringLiteral(".\r\n")), std::nullopt);
+    EXPECT_EQ(PopupClickFrequency(QStringLiteral("14.025\r\n7.012\r\n"), 2), 1402500);
+    EXPECT_EQ(PopupClickFrequency(QStringLiteral("14.025.00"), 2), 1402500);
+    EXPECT_EQ(PopupClickFrequency(QStringLiteral("CALLA\r\n"), 2), std::nullopt);
+    EXPECT_EQ(PopupClickFrequency(QStringLiteral(".\r\n"), 2), std::nullopt);
     EXPECT_EQ(PopupClickCalls(QStringLiteral("CALLA\r\nCALLB\r\nPlus\r\n")),
               QStringLiteral("CALLA,CALLB,"));
 }
@@ -143,6 +144,43 @@ TEST(AlertPopups, ClicksTuneOrWatchAndAMoveIsRemembered)
     QTest::mouseClick(popups.current(), Qt::LeftButton, {},
                       popups.current()->layout().items.at(2).rect.center());
     EXPECT_EQ(clickedCalls, QStringList{QStringLiteral("CALLA,CALLB,")});
+}
+
+// The watch alert writes its frequencies in the operator's style, the rule
+// alerts and the settings' test pop-up in MHz: a click on any of them tunes
+// the radio to the frequency shown.
+TEST(AlertPopups, AClickOnAFrequencyTunesToItInEveryStyle)
+{
+    const struct
+    {
+        qint32 style;
+        QString shown;
+        qint32 tuned;
+    } cases[] = {
+        {0, FormatFrequency(1402500, 0), 1402500}, // 14025.00
+        {1, FormatFrequency(1402500, 1), 1402500}, // 14.02500
+        {2, FormatFrequency(1402500, 2), 1402500}, // 14.025.00
+        {2, FormatFrequency(47500, 2), 47500},     // 475.00
+        {1, QStringLiteral("14.02"), 1402000},     // a rule alert's 14.02500 less 3
+        {0, QStringLiteral("14.245"), 1424500},    {1, QStringLiteral("14.245"), 1424500},
+        {2, QStringLiteral("14.245"), 1424500},    {2, QStringLiteral("144.300"), 14430000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        Globals g;
+        g.FrequencyFormat = c.style;
+        g.Popup.restyle(QStringLiteral("||black|255|N|5|"));
+        AlertPopups popups(g);
+        QList<qint32> tuned;
+        QObject::connect(&popups, &AlertPopups::tune, [&](qint32 f) { tuned.append(f); });
+        popups.PopMessage(QStringLiteral("|K1ABC|") + c.shown + QLatin1Char('|'));
+        PopupWindow *w = popups.current();
+        ASSERT_TRUE(w);
+        const PopupItem &frequencies = w->layout().items.at(3);
+        ASSERT_EQ(frequencies.role, PopupItem::Role::Frequencies);
+        QTest::mouseClick(w, Qt::LeftButton, {}, frequencies.rect.center());
+        EXPECT_EQ(tuned, QList<qint32>{c.tuned});
+    }
 }
 
 // Spots Settings writes the opacity as its percentage times 255 / 100, a
