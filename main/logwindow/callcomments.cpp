@@ -17,8 +17,8 @@ std::optional<QString> CallCommentsText(const QString &logbookPath, const QStrin
     if (!call.isEmpty() && !logbookPath.isEmpty() &&
         !ForEachRow(logbookPath,
                     QStringLiteral("SELECT time_start, comment FROM MainLog WHERE call = ? "
-                                   "COLLATE NOCASE AND trim(comment) <> '' ORDER BY time_start "
-                                   "DESC"),
+                                   "COLLATE NOCASE AND trim(comment) <> '' ORDER BY "
+                                   "julianday(time_start) DESC"),
                     {call}, [&](const QSqlQuery &q) {
                         entries << CommentEntry(ParseMainLogDateTime(q.value(0).toString()),
                                                 q.value(1).toString());

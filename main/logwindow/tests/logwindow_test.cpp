@@ -776,12 +776,18 @@ TEST_F(Form23Test, CommentsOfEarlierContactsOfEveryLog)
          QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, comment) VALUES "
                         "('Main', 'o''b1x', '2026-01-01T10:00:00Z', 'first'), "
                         "('Other', 'O''B1X', '2026-02-01T10:00:00Z', 'Tom''s & co'), "
-                        "('Main', 'O''B1X', '2026-03-01T10:00:00Z', '   ')"));
+                        "('Main', 'O''B1X', '2026-03-01T10:00:00Z', '   '), "
+                        // Older logbooks hold start times with a blank for "T".
+                        "('Main', 'K1MIX', '2026-05-01T08:00:00Z', 'morning'), "
+                        "('Main', 'K1MIX', '2026-05-01 14:00:00', 'afternoon')"));
     Form23 &w = open();
     auto *box = w.findChild<QPlainTextEdit *>(QStringLiteral("mK1"));
     w.ShowCallComments(QStringLiteral("O'B1X"));
     EXPECT_EQ(box->toPlainText(),
               QStringLiteral("01-Feb-2026 10:00: Tom`s + co\n\n01-Jan-2026 10:00: first\n\n"));
+    w.ShowCallComments(QStringLiteral("K1MIX"));
+    EXPECT_EQ(box->toPlainText(),
+              QStringLiteral("01-May-2026 14:00: afternoon\n\n01-May-2026 08:00: morning\n\n"));
     w.ShowCallComments(QStringLiteral("K1NONE"));
     EXPECT_EQ(box->toPlainText(), QStringLiteral("No comments found for K1NONE"));
     w.ShowCallComments(QString());

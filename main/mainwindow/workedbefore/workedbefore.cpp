@@ -14,7 +14,7 @@ QList<WorkedBeforeRow> QueryWorkedBefore(const QString &logbookPath, const QStri
                QStringLiteral("SELECT call, time_start, band, mode, qsl_received, "
                               "qsl_received_date, his_name, qth, yl, his_email, id FROM MainLog "
                               "WHERE log_name = ? COLLATE NOCASE AND call = ? "
-                              "ORDER BY time_start DESC"),
+                              "ORDER BY julianday(time_start) DESC"),
                {logName, call}, [&](const QSqlQuery &q) {
                    WorkedBeforeRow r;
                    r.call = q.value(0).toString();

@@ -90,6 +90,23 @@ TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
     EXPECT_GT(picked[0][0].toLongLong(), 0);
 }
 
+// Older logbooks hold start times with a blank instead of "T": the list
+// still comes newest first.
+TEST_F(WorkedBeforeTest, NewestFirstWhateverFormTheStartWasStoredIn)
+{
+    ASSERT_TRUE(testing::Exec(
+        g.Log.path(),
+        {QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode) VALUES "
+                        "('Main', 'K1MIX', '2026-05-01T08:00:00Z', '20M', 'CW'), "
+                        "('Main', 'K1MIX', '2026-05-01 14:00:00', '40M', 'CW')")}));
+    g.focus().showWorkedBefore(QStringLiteral("K1MIX"));
+    Form95 w(g);
+    const QAbstractItemModel *model = w.findChild<QTableView *>("wb1")->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("01 May 2026 1400"));
+    EXPECT_EQ(model->index(1, 1).data().toString(), QStringLiteral("01 May 2026 0800"));
+}
+
 // Dates and times as the log grid shows them, local when the operator's times
 // are; the first opening shows every column.
 TEST_F(WorkedBeforeTest, DatesAndTimesAsTheLogShowsThemAndAllColumnsAtFirst)
