@@ -8,12 +8,16 @@
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace velorin;
@@ -269,3 +273,41 @@ TEST(RunProgramAndWait, ProgramThatCannotStartIsReportedInABox)
         box->close();
     }
 }
+
+namespace {
+// Stands in for the desktop's mail program.
+class MailCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+} // namespace
+
+TEST(About, ClickOnTheSupportAddressHandsTheRequestToTheMailProgram)
+{
+    MailCatcher mail;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+    const auto unset =
+        qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("mailto")); });
+    frmAbout about(QStringLiteral("K1ABC"), QStringLiteral("Icom"), QStringLiteral("IC-7300"));
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    auto *label = about.findChild<QLabel *>(QStringLiteral("Label2"));
+    ASSERT_TRUE(label);
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(5, label->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mail.urls.isEmpty(); }, 5000));
+    EXPECT_EQ(mail.urls.size(), 1);
+    // The line breaks stay encoded on their way to the mail program.
+    const QString sent = mail.urls.first().toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(sent.startsWith(QStringLiteral("mailto:") + frmAbout::supportAddress() +
+                                QStringLiteral("?subject=Tech%20Support%20Request%20from%20K1ABC"
+                                               "&body=Please%20provide%20help")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("%0D%0A%0D%0A%0D%0A%0D%0AMy%20call:%20K1ABC%0D%0A")));
+    EXPECT_TRUE(sent.contains(QStringLiteral("%0D%0ARig:%20Icom%20IC-7300%20%0D%0A")));
+    EXPECT_TRUE(about.isVisible()); // the window stays open
+}
+
+#include "helpers_test.moc"
