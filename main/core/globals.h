@@ -688,6 +688,8 @@ struct Globals
     bool ShuttingDown = false;
     bool StationReady = false;
     bool SettingsDialogOpen = false;
+    // A not-responding prompt waits for the operator: so does the main tick.
+    bool DevicePromptOpen = false;
     bool RigRetryStopped = false;
     bool SpeechAvailable = false;
     // The label designer is loaded (the main tick closes it on a Dymo sheet).

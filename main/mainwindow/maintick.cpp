@@ -176,7 +176,7 @@ void MainTick::radioStep(RadioTickStep step)
 
 void MainTick::MainTickBody()
 {
-    if (!s.bWasActivated || m_g.SettingsDialogOpen)
+    if (!s.bWasActivated || m_g.SettingsDialogOpen || m_g.DevicePromptOpen)
         return;
     m_hooks.servers->followStationLocation();
     radioStep(RadioTickStep::NewDXFocus);

@@ -1203,6 +1203,53 @@ TEST(WiredStartup, TheRadioPromptOpensOnceAndItsTimeOutLeavesNoRadio)
     start.window->close();
 }
 
+// While a not-responding prompt waits for its answer the main tick waits
+// too: no radio set-up is retried behind it. Once answered, the tick and
+// its retries go on.
+TEST(WiredStartup, TheTickWaitsWhileANotRespondingPromptIsOpen)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+    radio::RadioControl &control = *start.services->radio;
+    MainTick &tick = start.window->tick();
+    const TempFolder folder;
+    const QString gone = folder.file(QStringLiteral("ttyGone"));
+    for (const bool rotor : {false, true}) {
+        SCOPED_TRACE(rotor ? "rotor prompt" : "radio prompt");
+        QPointer<radio::config::NotRespondingPrompt> prompt;
+        if (rotor) {
+            control.cmnTavrix_RotorStatus(true, QStringLiteral("Rotor 2 failed."));
+            ASSERT_TRUE(start.ticksUntil([&] {
+                prompt = start.window->findChild<radio::config::Dialog18 *>();
+                return !prompt.isNull();
+            }));
+        } else {
+            start.window->hooks.radio->rigNotResponding();
+            prompt = start.window->findChild<radio::config::Dialog17 *>();
+        }
+        ASSERT_FALSE(prompt.isNull());
+        prompt->timer()->stop(); // the test drives the count-down
+        // Radio A has stopped answering and its retry is due.
+        CurrentRadio &rig = WritableRig(start.g);
+        rig.sRadioLetter = QStringLiteral("A");
+        rig.sRigModel = QStringLiteral("IC-7300");
+        rig.sRigPort = gone;
+        rig.bRadioOK = false;
+        tick.s.lRigRetryAt = 0;
+        QSignalSpy refreshes(&tick, &MainTick::refreshCommandStates);
+        for (int i = 0; i < 12; ++i)
+            tick.Timer1_Timer();
+        EXPECT_FALSE(tick.s.bRadioIniting) << "no set-up behind the prompt";
+        EXPECT_EQ(refreshes.count(), 0);
+        prompt->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
+        tick.Timer1_Timer();
+        EXPECT_TRUE(tick.s.bRadioIniting) << "the retry once it is answered";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tick.s.bRadioIniting; }, 5000));
+    }
+    start.window->close();
+}
+
 // A rotor that stops answering: the tick asks about it, then the rotors
 // are set up again and the band's antenna chooses the rotor anew.
 TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)

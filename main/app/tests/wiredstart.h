@@ -9,6 +9,7 @@
 #include "main/mainwindow/maintick.h"
 #include "main/mainwindow/mainwindow.h"
 #include "main/mainwindow/windowopener.h"
+#include "main/radio/config/notresponding.h"
 #include "testsupport/kenwoodonpty.h"
 #include "testsupport/tempfolder.h"
 
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -155,10 +157,17 @@ struct WiredStart
     QString trace() const { return QString::fromUtf8(home.readFile(QStringLiteral("vllog.txt"))); }
 
     // Main ticks (and `more`, each time) until `done` holds or the time is up.
+    // They come fifty times faster than the program's: a radio between two
+    // states for half a second has waited the fifty ticks after which the
+    // operator is asked whether to keep trying; the answer here is to keep
+    // trying, so the tick, which waits for the answer, goes on.
     bool ticksUntil(const std::function<bool()> &done, const std::function<void()> &more = {})
     {
         return QTest::qWaitFor(
             [&] {
+                if (auto *prompt = window->findChild<velorin::radio::config::Dialog17 *>())
+                    if (!prompt->isHidden())
+                        prompt->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
                 window->tick().Timer1_Timer();
                 if (more)
                     more();

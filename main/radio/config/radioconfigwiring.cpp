@@ -14,6 +14,8 @@
 #include "main/radio/windowconnectors.h"
 #include "tavrixproxy.h"
 
+#include <algorithm>
+
 namespace velorin::radio::config {
 
 namespace {
@@ -26,6 +28,18 @@ QString comDevice(const Globals &g, const QString &com)
 QStringList SerialPortsNow(const Globals &g)
 {
     return SerialPortNames([&g](const QString &com) { return comDevice(g, com); });
+}
+
+// The main tick waits for the operator's answer, set-up retries included,
+// and goes on once no prompt is left open.
+void HoldTickWhileOpen(NotRespondingPrompt &prompt, MDIForm1 &window, Globals &g)
+{
+    g.DevicePromptOpen = true;
+    QObject::connect(&prompt, &QDialog::finished, &window, [&window, &g] {
+        const QList<NotRespondingPrompt *> prompts = window.findChildren<NotRespondingPrompt *>();
+        g.DevicePromptOpen = std::any_of(prompts.cbegin(), prompts.cend(),
+                                         [](const QWidget *p) { return !p->isHidden(); });
+    });
 }
 
 // The radio settings window's hooks in the program: the radio control and
@@ -135,6 +149,7 @@ void PromptRigNotResponding(RadioControl &radio, MDIForm1 &window, Globals &g)
     });
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindowModality(Qt::ApplicationModal);
+    HoldTickWhileOpen(*d, window, g);
     d->open();
 }
 
@@ -152,6 +167,7 @@ void PromptRotorError(RadioControl &radio, MDIForm1 &window, Globals &g)
         g.Antennas.dropRotor();
         radio.bRotorError = false;
     });
+    HoldTickWhileOpen(*d, window, g);
     d->open();
 }
 
