@@ -120,9 +120,10 @@ void WireClusterWindows(MDIForm1 &window, StationServices &s, Globals &g)
     };
     // The terminals with a Tune command take the spot's mode by the radio
     // control's band plan.
-    telnet.create = [linked, services, &g]() -> QWidget * {
+    telnet.create = [linked, services, w, &g]() -> QWidget * {
         auto fs = linked(cluster::Form64::Services{});
         fs.radio = services->radio;
+        fs.telnetPaneText = [w] { return w->statusPanes().paneText(MainStatusBar::Telnet); };
         return new cluster::Form64(g, std::move(fs));
     };
     registerAs(telnet, {"OpenTelnet", "Form64"});

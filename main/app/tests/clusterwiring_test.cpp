@@ -13,6 +13,7 @@
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
+#include <QAction>
 #include <QDBusConnection>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +22,22 @@
 #include <gtest/gtest.h>
 
 using namespace velorin;
+
+namespace {
+
+// A scratch home and the program's state with its settings file there.
+struct ScratchStation
+{
+    ScratchStation()
+    {
+        velorin::testing::UseScratchHome(home);
+        g.Settings = velorin::testing::ScratchSettings(home);
+    }
+    velorin::testing::TempFolder home;
+    Globals g;
+};
+
+} // namespace
 
 // The View command opens the Telnet window through the openers; its first
 // activation connects to the current node and checks in; the main window's
@@ -71,6 +88,56 @@ TEST(ClusterWiring, TheViewCommandOpensTheTelnetWindowWhichConnectsAndChecksIn)
     EXPECT_FALSE(g.Cluster->telnetConnected());
 }
 
+// The Telnet window opens showing the link as the main window's telnet pane
+// last saw it, not as a flag left from before: a link made or lost while no
+// Telnet window was open.
+TEST(ClusterWiring, TheTelnetWindowOpensWithTheLinkTheTelnetPaneShows)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
+    ScratchStation station;
+    Globals &g = station.g;
+    g.TelnetURL = QStringLiteral("127.0.0.1|23@LOOP^");
+    g.TelnetNode.choose(1);
+    g.TelnetAutoStart = false;
+    MDIForm1 window(g);
+    auto *s = new StationServices(&window, window.alertQueues());
+    WireClusterWindows(window, *s, g);
+    window.show();
+    MainStatusBar &bar = window.statusPanes();
+    bar.CreateStatusPanes();
+
+    struct Case
+    {
+        const char *pane;
+        bool flag; // TelnetConnected as the last window left it
+        bool up;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"Telnet On", false, true, "Telnet (LOOP)"},
+        {"Telnet Waiting...", true, false, "Telnet (no connection)"},
+        {"Telnet Closed", false, false, "Telnet (no connection)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pane);
+        bar.setPaneText(MainStatusBar::Telnet, QString::fromLatin1(c.pane));
+        g.Cluster->setTelnetConnected(c.flag);
+        ASSERT_TRUE(window.opener().open(QStringLiteral("OpenTelnet")));
+        QWidget *telnet = window.opener().loadedForm(QStringLiteral("Form64"));
+        ASSERT_TRUE(telnet);
+        EXPECT_EQ(telnet->findChild<QWidget *>(QStringLiteral("tbTelnetConnect"))->isEnabled(),
+                  !c.up);
+        EXPECT_EQ(telnet->findChild<QAction *>(QStringLiteral("tbTelnetDisconnect"))->isEnabled(),
+                  c.up);
+        EXPECT_EQ(telnet->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_FALSE(g.Cluster->telnetConnected());
+        window.opener().closeAll();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !window.opener().loadedForm(QStringLiteral("Form64")); }, 5000));
+    }
+}
+
 // Without a stored place the terminals open a tenth of the main window in
 // from its corner at their own default sizes; the Packet Cluster follows
 // every activation: the terminal flag, and one "TNC connection not found."
@@ -79,10 +146,8 @@ TEST(ClusterWiring, TheTerminalsOpenAtTheirDefaultPlaceAndFollowTheirActivation)
 {
     if (!QDBusConnection::sessionBus().isConnected())
         GTEST_SKIP() << "no session bus (the suite runs under dbus-run-session)";
-    velorin::testing::TempFolder home;
-    velorin::testing::UseScratchHome(home);
-    Globals g;
-    g.Settings = velorin::testing::ScratchSettings(home);
+    ScratchStation station;
+    Globals &g = station.g;
     g.TNCPort.release();
     MDIForm1 window(g);
     auto *s = new StationServices(&window, window.alertQueues());
@@ -147,10 +212,8 @@ TEST(ClusterWiring, TheTerminalsOpenAtTheirDefaultPlaceAndFollowTheirActivation)
 // Prop's "Net Offline"; a failed connection test leaves the pane as it is.
 TEST(ClusterWiring, AnInternetClusterRequestWithoutAConnectionMarksTheNetPane)
 {
-    velorin::testing::TempFolder home;
-    velorin::testing::UseScratchHome(home);
-    Globals g;
-    g.Settings = velorin::testing::ScratchSettings(home);
+    ScratchStation station;
+    Globals &g = station.g;
     MDIForm1 window(g);
     window.show();
     MainStatusBar &bar = window.statusPanes();

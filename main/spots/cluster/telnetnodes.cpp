@@ -1,8 +1,9 @@
 #include "main/spots/cluster/telnetnodes.h"
 
 #include "main/core/tracelog.h"
+#include "main/spots/rules/textmatch.h"
 
-#include <QRegularExpression>
+#include <cmath>
 
 namespace velorin::cluster {
 
@@ -101,12 +102,9 @@ std::optional<TelnetNodeEntry> CurrentTelnetNode(const TelnetNodeTable &table, i
 
 std::optional<quint16> TelnetPortNumber(const QString &portText)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\s*(\\d{1,6})"));
-    const QRegularExpressionMatch m = leading.match(portText);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const int port = m.captured(1).toInt();
-    if (port < 1 || port > 65535)
+    // The number at the start, to the nearest whole one (halves to the even).
+    const double port = std::nearbyint(spots::LeadingNumber(portText));
+    if (!(port >= 1 && port <= 65535))
         return std::nullopt;
     return quint16(port);
 }

@@ -32,8 +32,8 @@ TelnetNodeTable ParseTelnetNodeList(const QString &telnetUrl, const QString &myC
 // The node of "TelnetCurrentURL" (1 to 4); nothing for any other number.
 std::optional<TelnetNodeEntry> CurrentTelnetNode(const TelnetNodeTable &table, int current);
 
-// The port of a node: the number at the start of the text, 1 to 65535;
-// nothing for any other text.
+// The port of a node: the number at the start of the text rounded to a
+// whole one, 1 to 65535; nothing for any other text.
 std::optional<quint16> TelnetPortNumber(const QString &portText);
 
 // The node list with every password left out, for traces.

@@ -72,7 +72,10 @@ Form64::Form64(Globals &g, Services services, QWidget *parent)
     });
     // A connection made before the window opened counts as the automatic start.
     m_autoStarted = m_g.Cluster->telnetConnected();
-    const bool linkUp = m_g.Cluster->telnetConnected();
+    // The bar and caption show what the main window's pane last saw of the
+    // link: the flag misses a link that came or went while no window was open.
+    const bool linkUp =
+        m_services.telnetPaneText && m_services.telnetPaneText() == QLatin1String("Telnet On");
     m_g.Cluster->setTelnetConnected(false);
     m_connected = false;
     m_g.SpotList->setHold(false);

@@ -50,8 +50,10 @@ public:
         radio::KeyHandlers keys;
         // Its band plan decides a spot's mode on Tune.
         QPointer<radio::RadioControl> radio;
-        using Members =
-            MemberList<&Services::sendSpot, &Services::clock, &Services::keys, &Services::radio>;
+        // The main window's telnet pane text: the link the window finds at load.
+        std::function<QString()> telnetPaneText;
+        using Members = MemberList<&Services::sendSpot, &Services::clock, &Services::keys,
+                                   &Services::radio, &Services::telnetPaneText>;
     };
 
     Form64(Globals &g, Services services, QWidget *parent = nullptr);

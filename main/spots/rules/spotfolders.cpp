@@ -15,10 +15,9 @@ bool MoveSpotToEndOfList(QSqlDatabase db, qint64 id, RadioFrequency frequency, q
         return false;
     const qint64 lowest = q.value(0).toLongLong();
     q.finish();
-    if (lowest == id) // already last
-        return true;
+    // A spot already last keeps its key; its frequency text is written anew all the same.
     q.prepare(QStringLiteral("UPDATE spots SET id = ?, freqstr = ? WHERE id = ?"));
-    q.addBindValue(lowest - 1);
+    q.addBindValue(lowest == id ? id : lowest - 1);
     q.addBindValue(FormatFrequency(frequency, style));
     q.addBindValue(id);
     return q.exec();

@@ -389,17 +389,44 @@ TEST_F(RulesTest, ActionsAfterACopyAreStored)
     }
 }
 
+// The moved spot comes last with its frequency text written anew, whether
+// it was the newest, already the oldest or the only spot; every other spot
+// keeps its key.
 TEST_F(RulesTest, EndOfListGivesOnlyTheMovedSpotANewKeyBelowTheLowest)
 {
+    struct Case
+    {
+        const char *name;
+        QStringList calls; // in the order received
+    };
+    const QList<Case> cases = {
+        {"newest of three", {"A1A", "C1C", "LAST"}},
+        {"middle of three", {"A1A", "LAST", "C1C"}},
+        {"already the oldest", {"LAST", "A1A", "C1C"}},
+        {"the only spot", {"LAST"}},
+    };
     addRule({{"Used0", 1}, {"Condition0", "LAST"}, {"Action11", 1}});
-    const qint64 a = addSpot({{"dx", "A1A"}});
-    const qint64 last = addSpot({{"dx", "LAST"}, {"frequency", 702530}});
-    const qint64 c = addSpot({{"dx", "C1C"}});
-    ASSERT_TRUE(fakes::RuleFixture::pass().completed);
-    EXPECT_EQ(column(QStringLiteral("SELECT id, dx, freqstr FROM spots ORDER BY id DESC")),
-              (QStringList{QStringLiteral("%1|C1C|").arg(c), QStringLiteral("%1|A1A|").arg(a),
-                           QStringLiteral("%1|LAST|7025.30").arg(a - 1)}));
-    Q_UNUSED(last);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(spotList(), QStringLiteral("DELETE FROM spots"));
+        QMap<QString, qint64> keys;
+        for (const QString &call : c.calls)
+            keys.insert(call,
+                        addSpot({{"dx", call},
+                                 {"frequency", call == QLatin1String("LAST") ? 702530 : 1402500},
+                                 {"freqstr", "stale"}}));
+        ASSERT_TRUE(fakes::RuleFixture::pass().completed);
+        QStringList expected;
+        qint64 lowest = keys.value(QStringLiteral("LAST"));
+        for (auto it = c.calls.crbegin(); it != c.calls.crend(); ++it)
+            if (*it != QLatin1String("LAST")) {
+                expected << QStringLiteral("%1|%2|stale").arg(keys.value(*it)).arg(*it);
+                lowest = std::min(lowest, keys.value(*it) - 1);
+            }
+        expected << QStringLiteral("%1|LAST|7025.30").arg(lowest);
+        EXPECT_EQ(column(QStringLiteral("SELECT id, dx, freqstr FROM spots ORDER BY id DESC")),
+                  expected);
+    }
 }
 
 TEST_F(RulesTest, MailPhoneTuneForwardAndUploadMarks)

@@ -85,8 +85,10 @@ TEST(TelnetNodeList, EntriesBlocksAndDefaults)
 TEST(TelnetNodeList, PortsAndTheTraceForm)
 {
     const std::pair<const char *, int> ports[] = {
-        {"23", 23},   {"7300", 7300},  {"40000", 40000}, {"65535", 65535}, {"23abc", 23}, {"0", 0},
-        {"65536", 0}, {"99999999", 0}, {"", 0},          {"telnet", 0},    {"-23", 0}};
+        {"23", 23},    {"7300", 7300}, {"40000", 40000},  {"65535", 65535},
+        {"23abc", 23}, {"0", 0},       {"65536", 0},      {"99999999", 0},
+        {"", 0},       {"telnet", 0},  {"-23", 0},        {"23.5", 24},
+        {"24.5", 24},  {"22.6x", 23},  {" 7300.4", 7300}, {"0.4", 0}};
     for (const auto &[text, want] : ports)
         EXPECT_EQ(TelnetPortNumber(QString::fromLatin1(text)).value_or(0), want) << text;
 

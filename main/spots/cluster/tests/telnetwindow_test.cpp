@@ -500,6 +500,11 @@ TEST_F(TelnetWindowTest, BadPortsUnreachableNodeAndTheConnectMenu)
         },
         kWaitMs));
     EXPECT_FALSE(g.Cluster->telnetConnected());
+    // A port written with a fraction is the nearest whole port.
+    g.TelnetURL = QStringLiteral("127.0.0.1|%1.6@NODEA^").arg(nodeA.port() - 1);
+    emit menu->aboutToShow();
+    menu->actions().first()->trigger();
+    EXPECT_TRUE(connectedTo(w, nodeA));
 
     // Hold: the window's tool follows a hold set elsewhere.
     g.SpotList->setHold(true);
