@@ -91,8 +91,10 @@ LogRepair ParseLogRepair(const QString &line)
 }
 
 bool ApplyLogRepairs(const QString &logbookPath, const QString &logName,
-                     const QList<LogRepair> &repairs, QList<qint64> *missing, QString *error)
+                     const QList<LogRepair> &repairs, QList<qint64> *missing, qsizetype *repaired,
+                     QString *error)
 {
+    qsizetype changed = 0;
     ImportTransaction t(logbookPath);
     if (!t.isOpen()) {
         if (error)
@@ -125,12 +127,15 @@ bool ApplyLogRepairs(const QString &logbookPath, const QString &logName,
                 *error = set.lastError().text();
             return false;
         }
+        ++changed;
     }
     if (!t.commit()) {
         if (error)
             *error = t.errorText();
         return false;
     }
+    if (repaired)
+        *repaired = changed;
     return true;
 }
 

@@ -38,10 +38,11 @@ struct LogRepair
 LogRepair ParseLogRepair(const QString &warningLine);
 
 // Writes the repairs into the contacts of the log, in one transaction.
-// Each id not found in that log is returned in `missing`.
+// Each id not found in that log is returned in `missing`, the number of
+// contacts changed in `repaired`.
 bool ApplyLogRepairs(const QString &logbookPath, const QString &logName,
                      const QList<LogRepair> &repairs, QList<qint64> *missing,
-                     QString *error = nullptr);
+                     qsizetype *repaired = nullptr, QString *error = nullptr);
 
 // The call of a check-log line: the text after " for " up to the next
 // blank, without a trailing ":".

@@ -153,12 +153,15 @@ void Form91::Repair()
         return;
     }
     QList<qint64> missing;
+    qsizetype repaired = 0;
     QString error;
-    if (!ApplyLogRepairs(m_g.Log.path(), m_g.Log.logName(), repairs, &missing, &error)) {
+    if (!ApplyLogRepairs(m_g.Log.path(), m_g.Log.logName(), repairs, &missing, &repaired, &error)) {
         ask(QStringLiteral("The contacts could not be repaired: ") + error);
         return;
     }
-    ContactsWritten(m_g.Log);
+    // Lines that repair nothing leave the log as it was backed up.
+    if (repaired > 0)
+        ContactsWritten(m_g.Log);
     for (qsizetype i = 0; i < missing.size(); ++i)
         ask(QStringLiteral("Contact not found in current log."));
     for (QListWidgetItem *item : checked) {

@@ -381,7 +381,9 @@ void Form89::fillSlice()
             // What was looked up so far is kept.
             const std::unique_ptr<CallbookFillRun> run = std::move(m_fillRun);
             const bool stored = run->store();
-            ContactsWritten(m_g.Log);
+            // A store that failed was rolled back: the log is as it was.
+            if (stored)
+                ContactsWritten(m_g.Log);
             endRun(false);
             if (!stored)
                 fillFailed(*run);
@@ -403,12 +405,12 @@ void Form89::fillSlice()
     }
     const std::unique_ptr<CallbookFillRun> run = std::move(m_fillRun);
     const bool stored = run->store();
-    ContactsWritten(m_g.Log);
     if (!stored) {
         endRun(false);
         fillFailed(*run);
         return;
     }
+    ContactsWritten(m_g.Log);
     if (m_window && m_window->resync && run->lastId() >= 0)
         m_window->resync(run->lastId());
     endRun(true);

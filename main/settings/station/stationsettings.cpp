@@ -752,8 +752,9 @@ void frmOptions::load(const QString &showThisPanel)
         const QSignalBlocker block(s);
         if (speed >= s->minimum() && speed <= s->maximum())
             s->setValue(speed);
+        // A speed typed beyond the spinner's range shows as it was kept.
         const QSignalBlocker blockBox(c<QLineEdit>(box));
-        c<QLineEdit>(box)->setText(QString::number(s->value()));
+        c<QLineEdit>(box)->setText(QString::number(speed > 0 ? speed : s->value()));
     }
 
     c<QLabel>("Label68")->setText(QStringLiteral("The Time Offset assumes ") + g.TimeZone.name() +

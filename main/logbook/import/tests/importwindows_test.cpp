@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QThreadPool>
@@ -127,6 +128,27 @@ struct Windows : ::testing::Test
             icons << icon;
             return buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
         };
+    }
+
+    void addContacts(const char *insert)
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QLatin1String(insert))) << insert;
+    }
+    // An import log whose LoTW section holds `section`, closed by the
+    // separator and a summary line.
+    void writeLotwSection(const QStringList &section)
+    {
+        CheckLog log;
+        ASSERT_TRUE(log.open(f.checkLog));
+        log.plain("Velorin LoTW Confirmation Import started now");
+        log.plain(QStringLiteral("LoTW File contains %1 QSL entries.").arg(section.size()));
+        for (const QString &line : section)
+            log.plain(line);
+        log.plain(QString(54, '-'));
+        log.plain("Not found in any log: 1");
+        ASSERT_TRUE(log.close());
     }
 
     // The editor's services for the fixture's entities, K and DL.
@@ -1415,24 +1437,13 @@ TEST_F(Windows, ImportEditorWorksThroughTheChecks)
 
 TEST_F(Windows, LogUpdateRepairsTheCheckedWarnings)
 {
-    {
-        DbConnection c(f.logbook);
-        QSqlQuery q(c.db());
-        ASSERT_TRUE(q.exec("INSERT INTO MainLog (id, log_name, call, state) VALUES (7, 'Main', "
-                           "'K1AB', 'MA')"));
-    }
-    CheckLog log;
-    ASSERT_TRUE(log.open(f.checkLog));
-    log.plain("Velorin LoTW Confirmation Import started now");
-    log.plain("r.adi confirmations imported into Velorin Log Main");
-    log.plain("LoTW File contains 2 QSL entries.");
-    log.plain("QSO newly confirmed via LoTW for K1AB: 15 Jan 2024 1230 20M CW");
-    log.plain("WARNING State mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:MA LoTW:CT) rec#7");
-    log.plain("WARNING Country mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:USA LoTW:X) rec#7");
-    log.plain("QSO not found for W1AW: 15 Jan 2024 1300 20M CW");
-    log.plain(QString(54, '-'));
-    log.plain("Not found in any log: 1");
-    ASSERT_TRUE(log.close());
+    addContacts("INSERT INTO MainLog (id, log_name, call, state) VALUES (7, 'Main', 'K1AB', "
+                "'MA')");
+    writeLotwSection(
+        {"QSO newly confirmed via LoTW for K1AB: 15 Jan 2024 1230 20M CW",
+         "WARNING State mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:MA LoTW:CT) rec#7",
+         "WARNING Country mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:USA LoTW:X) rec#7",
+         "QSO not found for W1AW: 15 Jan 2024 1300 20M CW"});
     Form91 w(g, logView);
     answer(w);
     w.resize(10, 10); // never narrower than 800 or lower than 2500 twips
@@ -1451,6 +1462,34 @@ TEST_F(Windows, LogUpdateRepairsTheCheckedWarnings)
     EXPECT_TRUE(f.rows("id = 7")[0]["country"].isNull());
     w.ShowInLog();
     EXPECT_EQ(said.takeLast(), "No contacts found.");
+}
+
+// Checked lines that repair nothing (no record, a kind the window does not
+// repair, a contact of another log) go from the list, and the log stays as
+// it was backed up.
+TEST_F(Windows, LogUpdateRepairThatChangesNothingLeavesTheLogUnmarked)
+{
+    addContacts("INSERT INTO MainLog (id, log_name, call, country) VALUES (7, 'Main', 'K1AB', "
+                "'USA'), (8, 'Other', 'K1AB', 'USA')");
+    writeLotwSection(
+        {"WARNING Country mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:USA LoTW:X) rec#7",
+         "WARNING State mismatch for K1AB: 15 Jan 2024 1230 20M CW (log:MA LoTW:CT) rec#8",
+         "N 1 K1AB: a note without a record"});
+    Form91 w(g, logView);
+    answer(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy relisted(&g.Log, &OpenLogbook::contactsChanged);
+    auto *warnings = w.findChild<QListWidget *>("List1");
+    ASSERT_EQ(warnings->count(), 3);
+    QTest::mouseClick(w.findChild<QPushButton *>("Command4"), Qt::LeftButton);
+    QTest::mouseClick(w.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(warnings->count(), 0);
+    EXPECT_EQ(said, QStringList{"Contact not found in current log."});
+    EXPECT_EQ(w.findChild<QStatusBar *>("StatusBar1")->currentMessage(), "0 Warnings");
+    EXPECT_FALSE(g.Log.changedSinceBackup());
+    EXPECT_EQ(relisted.count(), 0);
+    EXPECT_TRUE(f.rows("id = 8")[0]["state"].isNull());
 }
 
 // The Import window's bar follows the reading of the import log line by line

@@ -384,6 +384,38 @@ TEST_F(EditorWindow, CallbookFillWithoutAnswersSaysWhatFailed)
     }
 }
 
+// A logbook that refuses the looked-up data keeps the contacts as they were,
+// says which contact stopped it and leaves the log as it was backed up, at
+// the end of the run and when it is cancelled alike.
+TEST_F(EditorWindow, CallbookFillTheLogbookRefusesLeavesTheLogUnmarked)
+{
+    {
+        DbConnection c(logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON MainLog BEGIN "
+                                          "SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "to the end");
+        shown.clear();
+        Form89 f(g, Owned(services()));
+        callbook->onAnswer = [&](const QString &call) {
+            if (cancelled && call == QLatin1String("UA3XYZ"))
+                f.Cancel();
+        };
+        QSignalSpy finished(&f, &Form89::runFinished);
+        f.LookUpCallbookData();
+        ASSERT_TRUE(finished.count() > 0 || finished.wait(10000));
+        EXPECT_FALSE(f.lastRunCompleted());
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown.last().startsWith(QStringLiteral("Velorin found bad data: Record ID")))
+            << shown.last().toStdString();
+        EXPECT_FALSE(g.Log.changedSinceBackup());
+        for (const qint64 id : ids)
+            EXPECT_TRUE(contact(id)["his_name"].isNull());
+    }
+}
+
 // With a callbook on the web the window goes on while it answers, and a
 // second Callbook Lookup meanwhile starts nothing.
 TEST_F(EditorWindow, ASecondCallbookLookupWhileTheCallbookIsAskedStartsNothing)

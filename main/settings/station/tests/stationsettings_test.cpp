@@ -1094,6 +1094,28 @@ TEST_F(StationSettings, CwSpeedsFollowTheirBoxesAndSpinners)
     EXPECT_TRUE(radio[0].send0AsT) << "the radio server keys zeros as T from now on";
 }
 
+// A slow speed above the spinner's top is kept: the dialog opened again
+// shows it, and OK leaves it as it was.
+TEST_F(StationSettings, SlowSpeedBeyondTheSpinnerShowsAsKept)
+{
+    Globals &g = globals();
+    g.MyCall = QStringLiteral("K1ABC");
+    {
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+        find<QLineEdit>(d, "Text7")->setText(QStringLiteral("41.7"));
+        find<QLineEdit>(d, "Text6")->setText(QStringLiteral("-72.7"));
+        find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+        find<QLineEdit>(d, "Text42")->setText(QStringLiteral("35"));
+        ASSERT_TRUE(d.Apply()) << messages.join(QLatin1Char('\n')).toStdString();
+    }
+    ASSERT_EQ(g.Keying.fKeyCodeSlowInterval(), 28);
+    frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+    EXPECT_EQ(find<QLineEdit>(d, "Text42")->text(), QStringLiteral("35"));
+    EXPECT_EQ(find<QSpinBox>(d, "UpDown3")->value(), 10) << "the spinner stops at 30";
+    ASSERT_TRUE(d.Apply()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(g.Keying.fKeyCodeSlowInterval(), 28);
+}
+
 // A macro edit still counts after another window had the focus: the Morse
 // keyboard must show the new messages.
 TEST_F(StationSettings, MacroEditsCountAfterTheDialogIsActivatedAgain)
