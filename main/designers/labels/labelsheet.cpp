@@ -62,6 +62,9 @@ SheetLayout LayOutSheets(const QList<SheetContact> &contacts, const SheetDesign 
         out.labels << label;
         cell.advance();
     };
+    // A station gets one mailing label, also when its contacts fill more
+    // than one report label.
+    QVariant lastMailingCall;
     int i = 0;
     const int n = int(contacts.size());
     while (i < n && !cell.atEnd()) {
@@ -81,7 +84,10 @@ SheetLayout LayOutSheets(const QList<SheetContact> &contacts, const SheetDesign 
             for (int k = i; k < end; ++k)
                 report.contacts << k;
             place(report);
-            if (!address.isEmpty()) {
+            const bool mailed = SameCall(first.call, lastMailingCall);
+            if (!address.isEmpty() && !first.call.isNull())
+                lastMailingCall = first.call;
+            if (!address.isEmpty() && !mailed) {
                 // The pair stays whole: a mailing label without room waits for the next run.
                 if (cell.atEnd()) {
                     out.labels.removeLast();

@@ -48,7 +48,8 @@ struct SheetLayout
 // Lays contacts out on sheets, row by row, left to right. A design with a
 // report block gives each group of contacts of one call a report label, one
 // values line each while the block has room; a group with a mailing address
-// (last one found) gets its mailing label in the next cell. A design without
+// (last one found) gets its mailing label in the next cell, one for each
+// call however many report labels its contacts fill. A design without
 // report block gives each group with an address a mailing label, and each
 // contact without one an empty cell.
 SheetLayout LayOutSheets(const QList<SheetContact> &contacts, const SheetDesign &design);

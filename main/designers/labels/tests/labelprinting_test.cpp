@@ -232,6 +232,14 @@ TEST(LabelSheet, LayoutCases)
          {c("A1", "old"), c("A1", "new")},
          pairs,
          "R0/0/0:0,1 M0/0/1:0,1"},
+        {"one mailing label for a call over two report labels",
+         {c("A1", "addr"), c("A1", "addr"), c("A1", "addr"), c("A1", "addr"), c("B2")},
+         pairs,
+         "R0/0/0:0,1,2 M0/0/1:0,1,2 R0/0/2:3 R0/1/0:4"},
+        {"Null calls with addresses each get a mailing label",
+         {{null, QStringLiteral("a")}, {null, QStringLiteral("b")}},
+         pairs,
+         "R0/0/0:0 M0/0/1:0 R0/0/2:1 M0/1/0:1"},
         {"mailing labels only, empty cells without address",
          {c("A1"), c("B2", "addr"), c("B2", "addr"), c("C3")},
          mailingOnly,
@@ -249,14 +257,14 @@ TEST(LabelSheet, LayoutCases)
         EXPECT_EQ(Describe(LayOutSheets(k.contacts, k.design)), QLatin1String(k.expected))
             << k.name;
 
-    const SheetLayout over = LayOutSheets(cases[9].contacts, tiny);
+    const SheetLayout over = LayOutSheets(cases[11].contacts, tiny);
     EXPECT_EQ(over.next, 4);
     EXPECT_EQ(over.laidOut, (QList<int>{0, 1, 2, 3}));
     EXPECT_EQ(over.sheetsUsed, 2);
-    const SheetLayout mailing = LayOutSheets(cases[5].contacts, mailingOnly);
+    const SheetLayout mailing = LayOutSheets(cases[7].contacts, mailingOnly);
     EXPECT_EQ(mailing.labels.first().address, QStringLiteral("addr"));
     EXPECT_EQ(mailing.laidOut, (QList<int>{1, 2})) << "only contacts on a label are laid out";
-    const SheetLayout cap = LayOutSheets(cases[7].contacts, capped);
+    const SheetLayout cap = LayOutSheets(cases[9].contacts, capped);
     EXPECT_EQ(cap.startRow, 10);
     EXPECT_EQ(cap.startColumn, 1);
 }
@@ -1949,6 +1957,38 @@ TEST(LabelSheetPrint, ContactFieldColourIsReadFromItsRgbTextNumberByNumber)
         EXPECT_GT(matching, 20) << c.foreColor;
         EXPECT_LT(dark, matching) << c.foreColor;
     }
+}
+
+// A station whose contacts fill more than one report label gets one
+// mailing label, printed from the design.
+TEST(LabelPrintingService, OneMailingLabelForACallOverSeveralReportLabels)
+{
+    if (!velorin::testing::HavePdfToText())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    RealDesigner d;
+    d.logbook({});
+    {
+        DbConnection c(d.g.Log.path());
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("INSERT INTO MainLog (call, time_start, log_name, qsl_address) "
+                                 "VALUES ('W1AW', ?, 'Main', '225 Main St Newington')"));
+        for (int i = 0; i < 20; ++i) {
+            q.addBindValue(QStringLiteral("2024-01-02T10:%1:00Z").arg(i, 2, 10, QLatin1Char('0')));
+            ASSERT_TRUE(q.exec());
+        }
+    }
+    const QString pdf = d.folder.file(QStringLiteral("labels.pdf"));
+    d.w = PrintingToPdf(d, pdf);
+    ASSERT_TRUE(d.w->List1->isTicked(ReportEntry));
+    d.tick(MailingLabelEntry, true);
+    d.w->DoPrint();
+    const QList<velorin::testing::PdfWord> words = velorin::testing::ReadPdfWords(pdf);
+    const auto count = [&](const char *text) {
+        return std::count_if(words.begin(), words.end(),
+                             [&](const auto &x) { return x.text == QLatin1String(text); });
+    };
+    EXPECT_EQ(count("Newington"), 1);
+    EXPECT_GT(count("W1AW"), 0);
 }
 
 // The designer reads the log when it previews or prints, not when it
