@@ -167,7 +167,8 @@ public:
 
 private:
     void ensurePage(Form28 &w);
-    // `everyCopiedRow`: the log window's whole selection, of whatever log.
+    // `everyCopiedRow`: the filter switch's road, the log window's whole
+    // selection, of whatever log; a selection that cannot be copied is dropped.
     void openSource(Form28 &w, bool everyCopiedRow);
     // The contacts a preview or print takes before any command chose them.
     void ensureSource(Form28 &w);
@@ -551,8 +552,16 @@ void CardPrintingService::openSource(Form28 &w, bool everyCopiedRow)
         const BusyPointer busy;
         int missing = 0;
         QString error;
-        if (!CopySelectedToLogTemp(g.Log.path(), w.m_links->logSelectionIds(), &missing, &error))
+        if (!CopySelectedToLogTemp(g.Log.path(), w.m_links->logSelectionIds(), &missing, &error)) {
             DebugTrace(QStringLiteral("QSL selection not copied: ") + error);
+            // The filter switch then takes the report filter, as with the
+            // log window closed; an empty LogTemp is no selection.
+            if (everyCopiedRow) {
+                g.Report.setUseSelection(false);
+                r.useSelection = false;
+                r.allLogs = m_allLogs;
+            }
+        }
     }
     // With rows selected in the log those rows are the cards, whatever the
     // report filter (its boxes are off for a selection).

@@ -585,6 +585,26 @@ QListWidget *PreviewList(Form28 &w)
     return w.findChild<QListWidget *>(QStringLiteral("DBList1"));
 }
 
+// The preview's list after the Filter switch with `ids` selected in the log
+// window.
+QListWidget *FilterOnSelection(PrintingDesigner &d, Form28 &w, const QList<qint64> &ids)
+{
+    QListWidget *list = PreviewList(w);
+    EXPECT_EQ(list->count(), 7);
+    d.selections = int(ids.size());
+    d.selection = ids;
+    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    return list;
+}
+
+QStringList ListCalls(const QListWidget &list)
+{
+    QStringList calls;
+    for (int i = 0; i < list.count(); ++i)
+        calls << list.item(i)->text();
+    return calls;
+}
+
 TEST(QslPrinting, PreviewShowsTheSheetOfTheCurrentContact)
 {
     PrintingDesigner d;
@@ -2000,16 +2020,9 @@ TEST(QslPrinting, TheFilterSwitchTakesTheWholeSelectionOfTheLogWindow)
 {
     PrintingDesigner d;
     Form28 &w = d.openPrinting();
-    QListWidget *list = PreviewList(w);
-    ASSERT_EQ(list->count(), 7);
-    d.selections = 3;
-    d.selection = {2, 8, 9};
-    w.findChild<QAction *>(QStringLiteral("miFilter"))->trigger();
+    QListWidget *list = FilterOnSelection(d, w, {2, 8, 9});
     EXPECT_TRUE(d.g.Report.useSelection());
-    QStringList calls;
-    for (int i = 0; i < list->count(); ++i)
-        calls << list->item(i)->text();
-    EXPECT_EQ(calls, (QStringList{"AA1", "BB2", "ZZ9"}));
+    EXPECT_EQ(ListCalls(*list), (QStringList{"AA1", "BB2", "ZZ9"}));
     // All Logs off again: the copied contacts of the current log only.
     auto *allLogs = w.findChild<QAction *>(QStringLiteral("miAllLogs"));
     allLogs->trigger();
@@ -2036,10 +2049,24 @@ TEST(QslPrinting, TheFilterSwitchWithOtherLogsSelectedTakesThemWithoutANotice)
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
     EXPECT_TRUE(filter->isChecked());
     EXPECT_TRUE(d.g.Report.useSelection());
-    QStringList calls;
-    for (int i = 0; i < list->count(); ++i)
-        calls << list->item(i)->text();
-    EXPECT_EQ(calls, (QStringList{"BB2", "ZZ9"}));
+    EXPECT_EQ(ListCalls(*list), (QStringList{"BB2", "ZZ9"}));
+}
+
+// The Filter switch with a selection that cannot be copied (a selected
+// contact deleted since): the selection is dropped and the report filter
+// gives the cards, with no notice of an empty result.
+TEST(QslPrinting, TheFilterSwitchDropsASelectionThatCannotBeCopied)
+{
+    // One selected contact gone, or all of them.
+    for (const QList<qint64> &ids : {QList<qint64>{2, 999}, QList<qint64>{998, 999}}) {
+        PrintingDesigner d;
+        Form28 &w = d.openPrinting();
+        QListWidget *list = FilterOnSelection(d, w, ids);
+        EXPECT_FALSE(d.g.Report.useSelection());
+        EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
+        EXPECT_TRUE(w.findChild<QAction *>(QStringLiteral("miFilter"))->isChecked());
+        EXPECT_EQ(ListCalls(*list), (QStringList{"AA1", "AA1", "BB2", "CC3", "CC3", "CC3", "DD4"}));
+    }
 }
 
 // The layout grid, shown, stays through a template's Save As and its reload.
