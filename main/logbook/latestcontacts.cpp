@@ -12,9 +12,8 @@ QList<LatestContact> ReadLatestContacts(const QString &logbookPath, int count, b
     QList<LatestContact> out;
     const bool read = ForEachRow(
         logbookPath,
-        QStringLiteral("SELECT time_start, call, band, mode FROM MainLog ORDER BY "
-                       "time_start DESC LIMIT ?"),
-        {count}, [&](const QSqlQuery &q) {
+        NewestContactsSql(QStringLiteral("time_start, call, band, mode"), QStringLiteral("1")),
+        {count, count}, [&](const QSqlQuery &q) {
             out.append({ParseMainLogDateTime(q.value(0).toString()), q.value(1).toString(),
                         q.value(2).toString(), q.value(3).toString()});
         });

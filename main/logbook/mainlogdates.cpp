@@ -31,6 +31,18 @@ MainLogTimeRange StoredTimeRange(const QDateTime &from, const QDateTime &to)
     return {isoFrom, isoTo, f, t};
 }
 
+QString NewestContactsSql(const QString &columns, const QString &where, const QString &thenBy)
+{
+    // Text order and time order agree on the day, as both forms begin with
+    // it: the newest contacts by time lie on or after the earliest day
+    // among the newest ones by text.
+    return QStringLiteral("SELECT %1 FROM MainLog WHERE (%2) AND time_start >= (SELECT "
+                          "substr(min(time_start), 1, 10) FROM (SELECT time_start FROM MainLog "
+                          "WHERE (%2) ORDER BY time_start DESC LIMIT ?)) "
+                          "ORDER BY julianday(time_start) DESC%3 LIMIT ?")
+        .arg(columns, where, thenBy.isEmpty() ? QString() : QStringLiteral(", ") + thenBy);
+}
+
 ShownContactTime ShowContactTime(const QString &stored, qint32 dateStyle, bool useLocalTime,
                                  double utcOffsetHours)
 {

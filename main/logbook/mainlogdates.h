@@ -22,6 +22,12 @@ struct MainLogTimeRange
 };
 MainLogTimeRange StoredTimeRange(const QDateTime &from, const QDateTime &to);
 
+// A query of the newest contacts of MainLog by start time, whatever form the
+// times are stored in, that still reads them through the time index.
+// `where` is a condition on MainLog: its binds come twice, then the number
+// of contacts twice. `thenBy` orders contacts of the same time.
+QString NewestContactsSql(const QString &columns, const QString &where, const QString &thenBy = {});
+
 // Reads what MainLogDateTimeText writes (and the plain forms SQLite's own
 // date functions write) as a UTC date and time; invalid when it is neither.
 QDateTime ParseMainLogDateTime(const QString &text);

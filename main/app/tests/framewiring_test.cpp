@@ -1469,8 +1469,10 @@ TEST(FrameWiring, TheMapsBandFilterMenuMarksTheBandChosenInTheDialog)
     EXPECT_FALSE(current->isChecked());
 }
 
-// The live status names the latest contacts as the logbook holds them now:
-// deleting the current log empties them at the next flash.
+// The live status names the latest contacts as the logbook holds them now,
+// newest first whatever form a time is stored in (the blank form older
+// imports stored sorts as text before every ISO time of its day): deleting
+// the current log empties them at the next flash.
 TEST(FrameWiring, TheFlashNamesTheLatestContactsTheLogbookHoldsNow)
 {
     LoadedFrame f;
@@ -1478,10 +1480,15 @@ TEST(FrameWiring, TheFlashNamesTheLatestContactsTheLogbookHoldsNow)
     ASSERT_TRUE(velorin::testing::Exec(
         f.g.Log.path(),
         {QStringLiteral("INSERT INTO MainLog (log_name, call, time_start, band, mode) VALUES "
-                        "('Main', 'DL1ABC', '2026-12-01 10:00:00', '20M', 'CW')")}));
+                        "('Main', 'K1AB', '2026-12-01T09:00:00Z', '20M', 'CW'), "
+                        "('Main', 'DL1ABC', '2026-12-01 10:00:00', '20M', 'CW'), "
+                        "('Main', 'G3XYZ', '2026-11-30T23:00:00Z', '80M', 'CW')")}));
     auto *web = f.window->findChild<StationWeb *>();
     ASSERT_TRUE(web);
-    EXPECT_EQ(web->flashInputs().contacts[0].call, QStringLiteral("DL1ABC"));
+    const auto contacts = web->flashInputs().contacts;
+    EXPECT_EQ(contacts[0].call, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(contacts[1].call, QStringLiteral("K1AB"));
+    EXPECT_EQ(contacts[2].call, QStringLiteral("G3XYZ"));
     f.window->commandBars().action(1082)->trigger();
     EXPECT_TRUE(Eventually([&] { return web->flashInputs().contacts[0].call.isEmpty(); }))
         << f.boxes.join(QLatin1Char('|')).toStdString();

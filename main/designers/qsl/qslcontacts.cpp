@@ -10,7 +10,8 @@ namespace velorin::designers::qsl {
 
 namespace {
 
-const QString Order = QStringLiteral(" ORDER BY call, time_start ASC, id");
+// By time, whatever form a start time is stored in.
+const QString Order = QStringLiteral(" ORDER BY call, julianday(time_start) ASC, id");
 
 QVariant Column(const QSqlRecord &r, const QSqlQuery &q, const char *name)
 {

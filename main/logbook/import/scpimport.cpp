@@ -52,8 +52,8 @@ bool ScpImport::importNext()
         return true;
     m_insert->addBindValue(CutToLength(line, m_callLength));
     // Each row carries the moment it is made: a long list takes seconds.
-    m_insert->addBindValue(
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    const QDateTime now = QDateTime::currentDateTime();
+    m_insert->addBindValue(LogbookDateTimeText(now.date(), now.time()));
     m_insert->addBindValue(m_o.targetLog);
     m_insert->addBindValue(m_source);
     if (m_insert->exec())

@@ -2,6 +2,7 @@
 
 #include "main/logbook/import/importrules.h"
 #include "main/logbook/import/importtext.h"
+#include "main/logbook/mainlogdates.h"
 
 #include <QSqlError>
 #include <QStringList>
@@ -40,6 +41,14 @@ const char *const FieldMap[][2] = {
     {"export_flag", "export"},
     {"band", "band"},
 };
+
+// Jet dates come as "2024-01-15 12:30:00"; the log keeps its own form so
+// that they sort with the logged contacts.
+QVariant StoredTime(const QString &jet)
+{
+    const QDateTime t = ParseMainLogDateTime(jet);
+    return t.isValid() ? QVariant(LogbookDateTimeText(t.date(), t.time())) : QVariant(jet);
+}
 
 class MdbRows : public TrxRowSource
 {
@@ -175,6 +184,8 @@ bool TrxImport::importNext()
             v = QStringLiteral("UNK");
         if (col.kind == LogColumn::Kind::Text && col.length > 0 && !v.isNull())
             v = CutToLength(v.toString(), col.length);
+        if (col.kind == LogColumn::Kind::DateTime && !v.isNull())
+            v = StoredTime(v.toString());
         m_insert->addBindValue(v);
     }
     if (m_insert->exec())

@@ -1,6 +1,7 @@
 #include "main/logwindow/grid/calltree.h"
 
 #include "main/logbook/dbconnection.h"
+#include "main/logbook/mainlogdates.h"
 
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
@@ -45,12 +46,11 @@ QList<CallTreeNode> HistoryNodes(const QString &path, const QStringList &logName
 {
     if (logNames.isEmpty())
         return {};
-    QVariantList binds(logNames.cbegin(), logNames.cend());
-    binds << CallTreeLimit;
+    const QVariantList logs(logNames.cbegin(), logNames.cend());
+    const QVariantList binds = logs + logs + QVariantList{CallTreeLimit, CallTreeLimit};
     return Run(path,
-               QStringLiteral("SELECT call, log_name FROM MainLog WHERE %1 "
-                              "ORDER BY time_start DESC, id DESC LIMIT ?")
-                   .arg(LogCondition(logNames)),
+               NewestContactsSql(QStringLiteral("call, log_name"), LogCondition(logNames),
+                                 QStringLiteral("id DESC")),
                binds);
 }
 

@@ -329,10 +329,16 @@ TEST_F(LogbookTest, HistoryHoldsThe101NewestAndPartialCheckOneNodePerLog)
     add({"W1AW", "Other"});
     add({"W1AW", "Main", "2020-01-01T00:00:00Z"});
     add({"W1A'X", "Main", "2020-01-02T00:00:00Z"});
+    // The blank form older imports stored sorts as text before every ISO
+    // time of its day: the history follows the time, and the limit keeps it.
+    add({"LATE", "Main", "2024-01-01 03:00:00"});
+    add({"MID", "Main", "2024-01-01 02:28:30"});
     const QList<CallTreeNode> h = HistoryNodes(path, {"Main"});
     ASSERT_EQ(h.size(), 101);
-    EXPECT_EQ(h.first().call, "K149ABC");
-    EXPECT_EQ(h.last().call, "K49ABC");
+    const char *const newest[] = {"LATE", "K149ABC", "MID", "K148ABC"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(h.at(i).call, QLatin1String(newest[i])) << i;
+    EXPECT_EQ(h.last().call, "K51ABC");
     const QList<CallTreeNode> p = PartialCheckNodes(path, {"Main", "Other"}, "W1A");
     ASSERT_EQ(p.size(), 3);
     EXPECT_EQ(p.at(0).call, "W1AW");

@@ -63,11 +63,13 @@ struct Row
     const char *call, *time, *log, *band, *sent;
 };
 
-// Main: AA1 twice, BB2, CC3 three times, DD4; Other: BB2, ZZ9.
+// Main: AA1 twice, BB2, CC3 three times, DD4; Other: BB2, ZZ9. The second
+// AA1 has the blank form older imports stored, which sorts as text before
+// the first.
 const Row Contacts[] = {
     {1, "CC3", "2024-01-03T10:00:00Z", "Main", "20M", "P"},
     {2, "AA1", "2024-01-01T10:00:00Z", "Main", "40M", "P"},
-    {3, "AA1", "2024-01-02T10:00:00Z", "Main", "20M", "N"},
+    {3, "AA1", "2024-01-01 12:00:00", "Main", "20M", "N"},
     {4, "BB2", "2024-01-01T11:00:00Z", "Main", "20M", "P"},
     {5, "CC3", "2024-01-01T10:00:00Z", "Main", "40M", "Y"},
     {6, "CC3", "2024-01-02T10:00:00Z", "Main", "20M", "P"},
@@ -211,6 +213,20 @@ TEST(QslContacts, SourcesGiveTheseContacts)
         EXPECT_EQ(s.filterDropped, c.dropped) << c.what;
         EXPECT_TRUE(s.error.isEmpty()) << c.what << s.error.toStdString();
     }
+}
+
+// The number a card shows is the contact's place in the cards' own order.
+TEST(QslContacts, CallOrderPositionFollowsTheStartTime)
+{
+    velorin::testing::TempFolder folder;
+    const QString path = MakeLogbook(folder);
+    const struct
+    {
+        qint64 id;
+        qint32 position;
+    } cases[] = {{2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {1, 6}, {7, 7}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CallOrderPosition(path, QStringLiteral("Main"), c.id), c.position) << c.id;
 }
 
 TEST(QslContacts, RangeOnlyWithAFilterAndWithinTheLog)
@@ -1623,7 +1639,7 @@ TEST(QslTemplates, SaveAsWritesTemplatesPicturesAndCardFiles)
     QFile card(d.folder.file(QStringLiteral("qsl/aa1.qcd")));
     ASSERT_TRUE(card.open(QIODevice::ReadOnly));
     const QByteArray text = card.readAll();
-    EXPECT_TRUE(text.contains("AA1|02-Jan-2024|1000|20M|SSB|59|")) << text.constData();
+    EXPECT_TRUE(text.contains("AA1|01-Jan-2024|1200|20M|SSB|59|")) << text.constData();
     EXPECT_EQ(w.sTemplateFile, card.fileName());
 }
 

@@ -1,5 +1,7 @@
 #include "importfixture.h"
+#include "main/logbook/import/importtext.h"
 #include "main/logbook/import/scpimport.h"
+#include "main/logbook/mainlogdates.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -96,8 +98,10 @@ TEST(ScpImport, EachCallCarriesTheTimeItsRowIsMade)
     QString message;
     ASSERT_TRUE(run.start(&message)) << message.toStdString();
     ASSERT_EQ(run.step(1), ScpImport::Status::Running);
+    // The local time, in the form every contact's times take.
     auto now = [] {
-        return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime t = QDateTime::currentDateTime();
+        return LogbookDateTimeText(t.date(), t.time());
     };
     const QString afterFirst = now();
     ASSERT_TRUE(QTest::qWaitFor([&] { return now() != afterFirst; }, 5000));
@@ -106,6 +110,10 @@ TEST(ScpImport, EachCallCarriesTheTimeItsRowIsMade)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_LE(rows[0].value("time_start").toString(), afterFirst);
     EXPECT_GT(rows[1].value("time_start").toString(), afterFirst);
+    for (const QVariantMap &r : rows) {
+        const QString stored = r.value("time_start").toString();
+        EXPECT_EQ(MainLogDateTimeText(ParseMainLogDateTime(stored)), stored);
+    }
 }
 
 TEST(ScpImport, TheLastImportsCheckLogStaysAndTheCallsAreTheLines)

@@ -38,6 +38,7 @@ TEST(TrxImport, CopiesEveryRowFieldByField)
     QList<QHash<QString, QVariant>> rows = {
         {{"call", "K1AB"},
          {"date_on", "2024-01-15 12:30:00"},
+         {"date_off", "2024-01-15 12:34:56"},
          {"mode", "CW"},
          {"freq", "14.025"},
          {"rst_sent", "599"},
@@ -59,7 +60,9 @@ TEST(TrxImport, CopiesEveryRowFieldByField)
     EXPECT_EQ(stored[0]["his_rst"].toString(), "579");
     EXPECT_EQ(stored[0]["rx_frequency"].toInt(), 1402500);
     EXPECT_EQ(stored[0]["qsl_manager"].toString(), "W1XX");
-    EXPECT_EQ(stored[0]["time_start"].toString(), "2024-01-15 12:30:00");
+    // Jet's dates take the log's own form, to sort with the logged contacts.
+    EXPECT_EQ(stored[0]["time_start"].toString(), "2024-01-15T12:30:00Z");
+    EXPECT_EQ(stored[0]["time_end"].toString(), "2024-01-15T12:34:56Z");
     EXPECT_EQ(stored[0]["source"].toString(), "TRX Manager direct import");
     EXPECT_EQ(stored[1]["mode"].toString(), "UNK");
     EXPECT_TRUE(stored[1]["rx_frequency"].isNull());
