@@ -285,11 +285,12 @@ void SpotIntake::WebData(const QString &text)
         return;
     m_webPending = true;
     m_webGateUntold = true;
-    if (page.at(0).unicode() != 0) {
-        QString &pane = m_panes[int(Pane::Web)];
-        pane = (WithoutBell(page) + pane).left(kWebPaneLimit);
-        emit paneChanged(Pane::Web, pane);
-    }
+    // A page that starts with a NUL waits for the pump, unshown and untraced.
+    if (page.at(0).unicode() == 0)
+        return;
+    QString &pane = m_panes[int(Pane::Web)];
+    pane = (WithoutBell(page) + pane).left(kWebPaneLimit);
+    emit paneChanged(Pane::Web, pane);
     DebugTrace(QStringLiteral("Got DX spots from nimbrel"));
 }
 

@@ -377,10 +377,7 @@ void Form74::toolClicked(const QString &name)
     const int tab = m_tabs->currentIndex();
     QTextEdit *page = m_pages[size_t(tab)];
     if (name == QLatin1String("puTimeAndDate")) {
-        const QLocale locale;
-        const QDateTime now = QDateTime::currentDateTime();
-        appendToPage(tab, locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                              locale.toString(now.time(), QLocale::LongFormat));
+        appendToPage(tab, NoteDateTimeText(QLocale(), QDateTime::currentDateTime()));
     } else if (name == QLatin1String("puCurrentFrequency")) {
         if (m_g.Rig().lFrequency > 0)
             appendToPage(tab, FormatFrequency(m_g.Rig().lFrequency, m_g.FrequencyFormat));

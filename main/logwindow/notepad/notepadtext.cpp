@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -82,6 +84,23 @@ NoteLineAction ParseNoteLine(const QString &line)
             break;
         }
     return a;
+}
+
+QString NoteDateTimeText(const QLocale &locale, const QDateTime &local)
+{
+    // The zone letters ('t') outside quoted text go; the system's long time
+    // of the operator's notes never named the zone.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString time;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            time += c;
+    }
+    return locale.toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           locale.toString(local.time(), time.simplified());
 }
 
 QString JoinSummary(const QString &marker, const QStringList &values)

@@ -3,6 +3,9 @@
 #include <QRect>
 #include <QString>
 
+class QDateTime;
+class QLocale;
+
 namespace velorin {
 
 // "NotepadParms": left|top|width|height|flag|tab, position and size in twips.
@@ -35,6 +38,10 @@ struct NoteLineAction
     qint32 frequency = 0;
 };
 NoteLineAction ParseNoteLine(const QString &line);
+
+// The local date and time as a note takes them: the short date, a blank
+// and the long time, without the time zone Qt's long format adds.
+QString NoteDateTimeText(const QLocale &locale, const QDateTime &local);
 
 // The summaries put into a note: "Log: " + call, receive frequency, time,
 // date; "DX: " + call, frequency, note, time, date; joined by blanks.

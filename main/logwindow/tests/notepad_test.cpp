@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -337,6 +339,31 @@ TEST_F(NotepadTest, TuneOnlyToAFrequencyWordAndEscCloses)
     QApplication::sendEvent(n.page(0), &esc);
     EXPECT_FALSE(notepad->isVisible());
     EXPECT_TRUE(g.Settings->get("Settings", "NotepadParms").contains(QLatin1Char('|')));
+}
+
+// "Time and Date" appends the short date and the long time, as the system
+// writes them, without the time zone Qt's long time format adds.
+TEST_F(NotepadTest, TimeAndDateIsAppendedWithoutATimeZone)
+{
+    const QLocale before;
+    Form74 &n = openNotepad();
+    for (const char *name : {"en_US", "de_DE", "C"}) {
+        QLocale::setDefault(QLocale(QLatin1String(name)));
+        n.page(0)->setPlainText(QStringLiteral("met "));
+        const QDateTime from = QDateTime::currentDateTime();
+        n.toolClicked(QStringLiteral("puTimeAndDate"));
+        const QDateTime to = QDateTime::currentDateTime();
+        const QString text = n.page(0)->toPlainText();
+        ASSERT_TRUE(text.startsWith(QStringLiteral("met "))) << name;
+        const QString stamp = text.mid(4);
+        const QLocale l;
+        const QString format = l.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
+                               l.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+        EXPECT_TRUE(stamp == l.toString(from, format) || stamp == l.toString(to, format))
+            << name << ": " << stamp.toStdString();
+        EXPECT_FALSE(stamp.contains(from.timeZoneAbbreviation())) << name;
+    }
+    QLocale::setDefault(before);
 }
 
 // The operator's road to the context menu: a right click on a page opens it

@@ -553,6 +553,29 @@ TEST_F(IntakeTest, PanesKeepTheirNewestTextWithoutBells)
     EXPECT_EQ(intake->paneText(SpotIntake::Pane::Web), QStringLiteral("page one"));
 }
 
+// A web page is shown on top of the web pane and traced; one that starts
+// with a NUL waits for the pump all the same, but is neither shown nor traced.
+TEST_F(IntakeTest, AWebPageStartingWithNulIsTakenUnshownAndUntraced)
+{
+    struct Case
+    {
+        QString page;
+        bool shown;
+    };
+    const Case cases[] = {{QStringLiteral("page one"), true},
+                          {QString(QChar(0)) + QStringLiteral("page two"), false}};
+    for (const Case &c : cases) {
+        auto intake = makeIntake(lookups);
+        const velorin::testing::TraceCapture trace;
+        intake->WebData(c.page);
+        EXPECT_TRUE(intake->webPending());
+        EXPECT_EQ(intake->webPages(), QStringList{c.page});
+        EXPECT_EQ(intake->paneText(SpotIntake::Pane::Web), c.shown ? c.page : QString());
+        EXPECT_EQ(trace.lines().count(QStringLiteral("Got DX spots from nimbrel")),
+                  c.shown ? 1 : 0);
+    }
+}
+
 namespace {
 
 bool SessionBus()
