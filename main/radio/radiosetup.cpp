@@ -69,6 +69,8 @@ qint16 RadioControl::SetUpRig()
 {
     CurrentRadio &r = WritableRig(m_g);
     DebugTrace(QStringLiteral("Setuprig executed."));
+    // Fixed by the first set-up, even one that selects no radio.
+    m_g.Keying.fixSetUpCWInterval();
     // A set-up starts the server polling the radio of its own accord.
     m_lastRigComm.reset();
     TavrixProxy *rig = m_rig.get();

@@ -311,6 +311,25 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
     EXPECT_FALSE(f.g.Antennas.rotorEnabled());
 }
 
+// The CW interval handed to the server is the message interval of the first
+// set-up, also when that set-up found no radio to select.
+TEST_F(RadioControlTest, TheFirstSetUpFixesTheCwIntervalEvenWithoutARadio)
+{
+    f.g.Keying.setSlowMessageInterval(50);
+    configureRadioA();
+    WritableRig(f.g).iRigManufacturer = 0;
+    EXPECT_EQ(radio->SetUpRig(), 0);
+    QTest::keyClick(w.get(), Qt::Key_F10, Qt::AltModifier);
+    ASSERT_NE(f.g.Keying.fKeyCodeSlowInterval(), 50) << "Alt+F10 raises the message interval";
+    configureRadioA();
+    settle();
+    ASSERT_EQ(radio->SetUpRig(), 1);
+    radio->server()->GetVersion().waitForFinished();
+    ASSERT_TRUE(spy->waitFor(QStringLiteral("GetVersion")));
+    EXPECT_EQ(spy->calls(QStringLiteral("SetCWInterval")),
+              QStringList{QStringLiteral("SetCWInterval(50)")});
+}
+
 // A radio that answered and then lost its port (the cable pulled, the adapter
 // unplugged) stays chosen and answers again once the port is back; a radio
 // whose port fails before it ever answered is a wrong set-up and goes to none.

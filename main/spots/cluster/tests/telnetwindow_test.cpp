@@ -706,6 +706,37 @@ TEST_F(TelnetWindowTest, ALinkMadeByTheTelnetPaneIsCheckedIn)
         << Typed(nodeB).toStdString();
 }
 
+// A spot chunk is red only with the node's echo on in the coloured style;
+// the bell is dropped.
+TEST_F(TelnetWindowTest, SpotTextIsRedOnlyWithEchoInTheColouredStyle)
+{
+    struct Case
+    {
+        bool echo;
+        int style;
+        QColor colour;
+    };
+    g.Settings = velorin::testing::ScratchSettings(home);
+    for (const Case &c : {Case{true, 2, QColor(255, 0, 0)}, Case{false, 2, QColor(0, 0, 0)},
+                          Case{true, 1, QColor(0, 0, 0)}}) {
+        SCOPED_TRACE(QStringLiteral("echo %1 style %2").arg(c.echo).arg(c.style).toStdString());
+        g.Echo1 = c.echo;
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetStyle"), c.style);
+        Form64 w(g, services());
+        w.connectTelnetNode(1);
+        ASSERT_TRUE(connectedTo(w, nodeA));
+        nodeA.send("\aDX de K9ZZ:     14199.0  JA9ABC       CQ             1200Z\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane(w).contains("1200Z"); }, kWaitMs));
+        const QString text = pane(w);
+        EXPECT_FALSE(text.contains(QLatin1Char('\a')));
+        QTextCursor at(w.findChild<QTextEdit *>(QStringLiteral("RemoteText"))->document());
+        at.setPosition(int(text.indexOf(QLatin1String("JA9ABC"))) + 1);
+        EXPECT_EQ(at.charFormat().foreground().color(), c.colour);
+        w.disconnectTelnet();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !nodeA.hasClient(); }, kWaitMs));
+    }
+}
+
 // The bar's tips show only while tool tips are on: the Connect button's as
 // the tools', and the Show menu's entries then show theirs on the menu.
 // A font changed in the program settings reaches both panes; the view the
