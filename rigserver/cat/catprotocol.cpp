@@ -32,6 +32,7 @@ ModeCommand CatProtocol::modeCommand(const RigContext &rig, const QString &reque
     ModeCommand out;
     const QString mode = cwSidebandMode(rig, requested.toLower(), settings);
     out.commandedMode = mode;
+    out.callerMode = settings.againAsCommanded ? mode : requested.toLower();
     const int index = modeIndex(mode);
     if (index >= 0)
         addModeCommand(rig, index, mode, settings, out);

@@ -63,9 +63,13 @@ struct ModeCommand
 {
     QList<CatWrite> writes;
     QString commandedMode; // the mode after the CW-sideband rule
-    int replyLength = 0;   // acknowledgement length where the family sends one
+    // The mode as the caller holds it: the one asked for, or the rule's
+    // result when the commanded mode itself is sent again.
+    QString callerMode;
+    int replyLength = 0; // acknowledgement length where the family sends one
     bool acknowledged = false;
-    QStringList notes;      // trace lines of the building
+    QString statusSource = QStringLiteral("Set Mode"); // names the answer check in the trace
+    QStringList notes;                                 // trace lines of the building
     bool modeError = false; // a known mode that no command could be built for
 };
 

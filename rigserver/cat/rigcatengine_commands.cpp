@@ -148,6 +148,10 @@ void RigCatEngine::sendMode(const QString &requested)
     // The mode asked for, whatever is sent for it below (the family's rule
     // may still change it): the split set-up sends it again.
     m_commandedMode = name;
+    // The radio is there already, whatever link reaches it.
+    if (name == m_lastRigMode)
+        return;
+    trace(QStringLiteral("Setting mode: ") + name);
     if (link == RadioLink::LastWritten) {
         server().raiseRigMode(name);
         return;
@@ -158,10 +162,6 @@ void RigCatEngine::sendMode(const QString &requested)
         server().raiseRigMode(name);
         return;
     }
-    // The radio is there already.
-    if (name == m_lastRigMode)
-        return;
-    trace(QStringLiteral("Setting mode: ") + name);
     m_mode.cwSideband = s.CWSideband;
     m_mode.pendingFrequency = s.PendingFrequency;
     const ModeCommand c = modeCommand(rig, name, m_mode);
@@ -184,7 +184,7 @@ void RigCatEngine::sendMode(const QString &requested)
             m_subRxModeCommand = w.bytes;
         const qint32 n = writeBytes(w.bytes, w.label);
         if (civ)
-            civPending(n, true, QStringLiteral("Set Mode"));
+            civPending(n, true, c.statusSource);
     }
     // The mode sent is the rig's mode until the poll reads it back; sent
     // again, the mode is what the rule made of it.

@@ -217,6 +217,51 @@ TEST(CatCommands, ModeCommands)
     }
 }
 
+// The trace names each mode command as the radio's family does: most by
+// "Set Mode" alone, the larger Yaesus by the mode as the caller holds it.
+TEST(CatCommands, ModeCommandLabels)
+{
+    struct Case
+    {
+        int family;
+        const char *model;
+        const char *mode;
+        const char *sideband;
+        bool again; // the mode last commanded, sent again
+        QStringList labels;
+        const char *statusSource;
+    } cases[] = {
+        {9, "TS-2000", "usb", "usb", false, {"Set Mode"}, "Set Mode"},
+        {8, "K3", "usb", "", false, {"Set Mode", "K3 Dual Mode"}, "Set Mode"},
+        {9, "TS-990", "pkt", "", false, {"Set Mode VFO A", "Set Mode VFO B"}, "Set Mode"},
+        {21, "FT950", "usb", "usb", false, {"Set Mode"}, "Set Mode"},
+        {20, "DX-77", "am", "", false, {"Set Mode"}, "Set Mode"},
+        {27, "DX-SR8", "fm", "", false, {"Set Mode"}, "Set Mode"},
+        {23, "Orion", "lsb", "", false, {"Set Mode"}, "Set Mode"},
+        {26, "Omni VII", "usb", "", false, {"Set Modeusb"}, "Set Mode"},
+        {25, "PowerSDR", "cw", "", false, {"Set Mode: cw"}, "Set Mode"},
+        {1, "FT1000mp", "cw", "lsb", false, {"Set Mode: cw"}, "Set Mode"},
+        {15, "FT100D", "cw", "lsb", true, {"Set Mode: cw"}, "Set Mode"},
+        {4, "FT747GX", "cw", "lsb", false, {"Set Mode: cwr"}, "Set Mode"},
+        {13, "FT847", "usb", "", false, {"Set Mode"}, "Set Mode"},
+        {7, "IC7300", "fm", "", false, {"Set Mode"}, "Set Mode"},
+        {12, "IC761", "usb", "", false, {"Set Mode"}, "Set mode"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.mode);
+        ModeSettings settings;
+        settings.cwSideband = QString::fromLatin1(c.sideband);
+        settings.againAsCommanded = c.again;
+        const ModeCommand m =
+            modeCommand(rig(c.family, c.model, 0x94), QString::fromLatin1(c.mode), settings);
+        QStringList got;
+        for (const auto &w : m.writes)
+            got << w.label;
+        EXPECT_EQ(got, c.labels);
+        EXPECT_EQ(m.statusSource, QString::fromLatin1(c.statusSource));
+    }
+}
+
 TEST(CatCommands, SplitCommands)
 {
     auto all = [](const QList<CatWrite> &writes) {

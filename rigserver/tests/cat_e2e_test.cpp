@@ -631,6 +631,9 @@ TEST_F(CatEndToEnd, ElecraftK3ExchangeReadsSplitAndMode)
 
     server->SetMode(QStringLiteral("USB"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return radio.received.contains("MD2;MD$2;"); }, Wait));
+    const QString rigLog = QString::fromLatin1(m_folder.readFile("rclog.txt"));
+    EXPECT_TRUE(rigLog.contains(QStringLiteral("Set Mode 4D|44|32|3B| to ")));
+    EXPECT_TRUE(rigLog.contains(QStringLiteral("K3 Dual Mode 4D|44|24|32|3B| to ")));
     // The CW buffer is asked after each mode reply; CAT CW goes out in pieces.
     EXPECT_TRUE(radio.received.contains("TB;"));
     engine().queueCATCW(QStringLiteral("CQ CQ DE VELORIN TEST"));
@@ -1567,6 +1570,23 @@ TEST_F(CatEndToEnd, PegasusBridgeWritesOnlyItsOwnFile)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return m_folder.readFile("pegasus.in") == QByteArray("7.025000\r\nUSB\r\n"); },
         Wait));
+}
+
+// The mode asked of the control program is traced as every radio's is.
+TEST_F(CatEndToEnd, PegasusModeRequestsAreTraced)
+{
+    m_folder.writeFile(QStringLiteral("pegasus.out"), "14.025\nusb\n\n");
+    server->SetTenTecControlPath(m_folder.path());
+    QSignalSpy modes(server.get(), &clsTavrix::RigMode);
+    ASSERT_EQ(server->RigInit(6, QStringLiteral("Pegasus")), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spyHas(modes, QStringLiteral("usb")); }, Wait));
+    server->SetFreq(702500);
+    server->SetMode(QStringLiteral("LSB"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_folder.readFile("pegasus.in") == QByteArray("7.025000\r\nLSB\r\n"); },
+        Wait));
+    EXPECT_TRUE(QString::fromLatin1(m_folder.readFile("rclog.txt"))
+                    .contains(QStringLiteral("Setting mode: lsb")));
 }
 
 // The end of split reaches the program once, while the control program has

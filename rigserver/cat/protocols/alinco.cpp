@@ -81,10 +81,10 @@ public:
         return mode;
     }
 
-    void addModeCommand(const RigContext &, int i, const QString &mode, ModeSettings &,
+    void addModeCommand(const RigContext &, int i, const QString &, ModeSettings &,
                         ModeCommand &out) const override
     {
-        const QString label = QStringLiteral("Set Mode: ") + mode;
+        const QString label = QStringLiteral("Set Mode");
         if (dx77()) {
             static const int g[] = {0, 1, 2, 3, 4, -1, 5, 0, 1, 0, 1, -1, -1, -1};
             if (g[i] >= 0)

@@ -203,6 +203,8 @@ public:
             out.writes << CatWrite{rig.civHeader() + char(0x06) + payload + char(0xFD),
                                    QStringLiteral("Set Mode")};
             out.acknowledged = true;
+            if (m_radios == C::Older)
+                out.statusSource = QStringLiteral("Set mode");
         }
     }
 

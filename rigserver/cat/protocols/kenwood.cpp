@@ -103,7 +103,7 @@ public:
         return mode;
     }
 
-    void addModeCommand(const RigContext &rig, int i, const QString &mode, ModeSettings &,
+    void addModeCommand(const RigContext &rig, int i, const QString &, ModeSettings &,
                         ModeCommand &out) const override
     {
         static const char *const md[] = {"MD1;", "MD2;", "MD3;", "MD7;", "MD5;", "MD5;",  "MD4;",
@@ -122,7 +122,7 @@ public:
             }
         } else if (md[i]) {
             QByteArray c(md[i]);
-            out.writes << CatWrite{c, QStringLiteral("Set Mode: ") + mode};
+            out.writes << CatWrite{c, QStringLiteral("Set Mode")};
             if (rig.caps().k3Extensions)
                 out.writes << CatWrite{c.replace("MD", "MD$"), QStringLiteral("K3 Dual Mode")};
         }

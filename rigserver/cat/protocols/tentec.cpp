@@ -88,7 +88,7 @@ public:
                                          '6', '6', '6', '6', 0,   0,   0};
             if (modes[i])
                 out.writes << CatWrite{QByteArray("*RMM") + modes[i] + '\r',
-                                       QStringLiteral("Set Mode: ") + mode};
+                                       QStringLiteral("Set Mode")};
         } else {
             static const char *const modes[] = {"22", "11", "33", "55", "00",    "44",    "44",
                                                 "68", "68", "68", "68", nullptr, nullptr, nullptr};

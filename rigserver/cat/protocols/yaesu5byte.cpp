@@ -200,7 +200,6 @@ public:
     void addModeCommand(const RigContext &, int i, const QString &mode, ModeSettings &,
                         ModeCommand &out) const override
     {
-        const QString label = QStringLiteral("Set Mode: ") + mode;
         if (m_radios == C::Ft817) {
             // The radio's mode code leads; the mode's number in the other
             // families' table goes in the fourth byte.
@@ -211,14 +210,17 @@ public:
         } else if (m_radios == C::Ft747 || m_radios == C::Ft757) {
             static const int m[] = {0, 1, 2, 3, 4, -1, 6, -1, -1, -1, -1, -1, -1, -1};
             if (m[i] >= 0)
-                out.writes << CatWrite{bytes({0, 0, 0, m[i], 0x0C}), label};
+                out.writes << CatWrite{bytes({0, 0, 0, m[i], 0x0C}),
+                                       QStringLiteral("Set Mode: ") + mode};
         } else {
             static const int m[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 0x0A, 0x0B, -1, -1, -1};
             int code = m[i];
             if (m_radios == C::Ft100 && i == 7)
                 code = 5;
+            // These families name the mode as the caller gave it.
             if (code >= 0)
-                out.writes << CatWrite{bytes({0, 0, 0, code, 0x0C}), label};
+                out.writes << CatWrite{bytes({0, 0, 0, code, 0x0C}),
+                                       QStringLiteral("Set Mode: ") + out.callerMode};
         }
     }
 

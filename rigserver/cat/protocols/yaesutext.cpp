@@ -81,14 +81,14 @@ public:
         return yaesuCwMode(mode, settings);
     }
 
-    void addModeCommand(const RigContext &, int i, const QString &mode, ModeSettings &,
+    void addModeCommand(const RigContext &, int i, const QString &, ModeSettings &,
                         ModeCommand &out) const override
     {
         static const char *const md[] = {"MD01;", "MD02;", "MD03;", "MD07;", "MD05;",
                                          "MD05;", "MD04;", "MD06;", "MD09;", "MD08;",
                                          "MD0A;", nullptr, nullptr, nullptr};
         if (md[i])
-            out.writes << CatWrite{md[i], QStringLiteral("Set Mode: ") + mode};
+            out.writes << CatWrite{md[i], QStringLiteral("Set Mode")};
     }
 
     QList<CatWrite> splitFrequencyCommands(const RigContext &rig, qint32 f, bool onlyFrequency,
