@@ -41,7 +41,8 @@ public:
     // A received character: a carriage return is not shown; a line feed
     // starts a new line.
     void receive(QChar c);
-    // A character of the own transmission, shown whatever it is.
+    // A character of the own transmission, shown whatever it is; the
+    // caret goes to the end first.
     void echo(QChar c);
 
     // Whether the pane shows the end of its text.

@@ -402,6 +402,27 @@ TEST(PskWindow, HeldMouseKeepsCharactersAndAnyReleaseEndsThePause)
     EXPECT_EQ(rx->textCursor().position(), int(f.rx().size()));
 }
 
+// A received character keeps the reader's selection; the echo of a sent
+// one goes in at the end with the caret there, the selection ended.
+TEST(PskWindow, AnEchoTakesTheCaretToTheEndAndEndsTheReadersSelection)
+{
+    PskWindowOnPeer f;
+    auto *rx = f.child<QTextEdit>("RXWindow");
+    f.receive(QStringLiteral("DE QA1BC NAME JOE "));
+    QTextCursor at = rx->document()->find(QStringLiteral("JOE"));
+    ASSERT_FALSE(at.isNull());
+    at.setPosition(at.selectionStart() + 1);
+    QTest::mouseDClick(rx->viewport(), Qt::LeftButton, {}, rx->cursorRect(at).center());
+    ASSERT_EQ(rx->textCursor().selectedText(), QStringLiteral("JOE"));
+    f.receive(QStringLiteral("K"));
+    ASSERT_EQ(rx->textCursor().selectedText(), QStringLiteral("JOE"));
+    f.w->onTransmitState(1);
+    f.w->onCharacter(0, QStringLiteral("X"));
+    EXPECT_FALSE(rx->textCursor().hasSelection());
+    EXPECT_EQ(rx->textCursor().position(), int(f.rx().size()));
+    EXPECT_TRUE(f.rx().endsWith(QStringLiteral("KX")));
+}
+
 TEST(PskWindow, TypingSendsEachCharacterButNotBackslashOrPaste)
 {
     PskWindowOnPeer f;

@@ -127,6 +127,14 @@ struct RttyWindowOnPeer : modes::testing::ModemWindowHome
     {
         return modes::testing::ChildOf<T>(*w, name);
     }
+    // Characters as the engine reports them, one by one.
+    void receive(const QByteArray &text)
+    {
+        for (const char c : text) {
+            w->link().incomingChar = c;
+            w->CheckIncomingChar();
+        }
+    }
     void sendMacro(int macro, const QString &text)
     {
         EXPECT_TRUE(store().setText(macro, text));
@@ -565,10 +573,7 @@ TEST(RttyWindow, PopupCommandsTakeTheSelectedReceivedWord)
 {
     RttyWindowOnPeer f;
     auto *text = f.child<QTextEdit>("Text");
-    for (const char c : QByteArray("DE QC3AB NAME JOE QTH ROME 99 \r\n")) {
-        f.w->link().incomingChar = c;
-        f.w->CheckIncomingChar();
-    }
+    f.receive("DE QC3AB NAME JOE QTH ROME 99 \r\n");
     const auto select = [&](const QString &word) {
         QTextCursor c = text->document()->find(word);
         ASSERT_FALSE(c.isNull()) << word.toStdString();
@@ -601,6 +606,23 @@ TEST(RttyWindow, PopupCommandsTakeTheSelectedReceivedWord)
     select(QStringLiteral("99"));
     f.w->runCommand(1094, 1089);
     EXPECT_EQ(rst->currentText(), QStringLiteral("599"));
+}
+
+// The echo of a sent character goes in at the end with the caret there:
+// the reader's selection ends.
+TEST(RttyWindow, AnEchoTakesTheCaretToTheEndAndEndsTheReadersSelection)
+{
+    RttyWindowOnPeer f;
+    auto *text = f.child<QTextEdit>("Text");
+    f.receive("DE QC3AB NAME JOE ");
+    const QTextCursor joe = text->document()->find(QStringLiteral("JOE"));
+    ASSERT_FALSE(joe.isNull());
+    text->setTextCursor(joe);
+    f.w->link().transmitState = 1;
+    f.receive("X");
+    EXPECT_FALSE(text->textCursor().hasSelection());
+    EXPECT_EQ(text->textCursor().position(), int(text->toPlainText().size()));
+    EXPECT_TRUE(text->toPlainText().endsWith(QStringLiteral("JOE X")));
 }
 
 // The operator's roads: a right click on a received word and a choice in
