@@ -51,9 +51,8 @@ void ReceivePane::insert(QChar c, const QColor &colour, bool received)
     m_pane->setUpdatesEnabled(false);
     QTextCursor cursor(m_pane->document());
     cursor.movePosition(QTextCursor::End);
-    // The echo takes the caret to the end: a reader's selection ends there.
-    if (!received && (m_pane->textCursor().hasSelection() ||
-                      m_pane->textCursor().position() != cursor.position()))
+    // New text takes the caret to the end: a reader's selection ends there.
+    if (m_pane->textCursor().hasSelection() || m_pane->textCursor().position() != cursor.position())
         m_pane->setTextCursor(cursor);
     m_format.setForeground(colour);
     // A carriage return makes the new line; the line feed after it is

@@ -38,11 +38,11 @@ public:
     // How near the end (in scroll units) still counts as the end.
     int endSlack = 0;
 
+    // Both take the caret to the end first.
     // A received character: a carriage return is not shown; a line feed
     // starts a new line.
     void receive(QChar c);
-    // A character of the own transmission, shown whatever it is; the
-    // caret goes to the end first.
+    // A character of the own transmission, shown whatever it is.
     void echo(QChar c);
 
     // Whether the pane shows the end of its text.

@@ -608,21 +608,24 @@ TEST(RttyWindow, PopupCommandsTakeTheSelectedReceivedWord)
     EXPECT_EQ(rst->currentText(), QStringLiteral("599"));
 }
 
-// The echo of a sent character goes in at the end with the caret there:
-// the reader's selection ends.
-TEST(RttyWindow, AnEchoTakesTheCaretToTheEndAndEndsTheReadersSelection)
+// A received character and the echo of a sent one go in at the end with
+// the caret there: the reader's selection ends.
+TEST(RttyWindow, NewTextTakesTheCaretToTheEndAndEndsTheReadersSelection)
 {
-    RttyWindowOnPeer f;
-    auto *text = f.child<QTextEdit>("Text");
-    f.receive("DE QC3AB NAME JOE ");
-    const QTextCursor joe = text->document()->find(QStringLiteral("JOE"));
-    ASSERT_FALSE(joe.isNull());
-    text->setTextCursor(joe);
-    f.w->link().transmitState = 1;
-    f.receive("X");
-    EXPECT_FALSE(text->textCursor().hasSelection());
-    EXPECT_EQ(text->textCursor().position(), int(text->toPlainText().size()));
-    EXPECT_TRUE(text->toPlainText().endsWith(QStringLiteral("JOE X")));
+    for (const qint32 state : {0, 1}) {
+        SCOPED_TRACE(state);
+        RttyWindowOnPeer f;
+        auto *text = f.child<QTextEdit>("Text");
+        f.receive("DE QC3AB NAME JOE ");
+        const QTextCursor joe = text->document()->find(QStringLiteral("JOE"));
+        ASSERT_FALSE(joe.isNull());
+        text->setTextCursor(joe);
+        f.w->link().transmitState = state;
+        f.receive("X");
+        EXPECT_FALSE(text->textCursor().hasSelection());
+        EXPECT_EQ(text->textCursor().position(), int(text->toPlainText().size()));
+        EXPECT_TRUE(text->toPlainText().endsWith(QStringLiteral("JOE X")));
+    }
 }
 
 // The operator's roads: a right click on a received word and a choice in
