@@ -51,9 +51,6 @@ void ReceivePane::insert(QChar c, const QColor &colour, bool received)
     m_pane->setUpdatesEnabled(false);
     QTextCursor cursor(m_pane->document());
     cursor.movePosition(QTextCursor::End);
-    // New text takes the caret to the end: a reader's selection ends there.
-    if (m_pane->textCursor().hasSelection() || m_pane->textCursor().position() != cursor.position())
-        m_pane->setTextCursor(cursor);
     m_format.setForeground(colour);
     // A carriage return makes the new line; the line feed after it is
     // part of the same line break.
@@ -69,6 +66,11 @@ void ReceivePane::insert(QChar c, const QColor &colour, bool received)
         front.setPosition(held - KeptCharacters, QTextCursor::KeepAnchor);
         front.removeSelectedText();
     }
+    // The caret ends after the new text: a reader's selection ends there.
+    cursor.movePosition(QTextCursor::End);
+    if (const QTextCursor caret = m_pane->textCursor();
+        caret.hasSelection() || caret.position() != cursor.position())
+        m_pane->setTextCursor(cursor);
     bar->setValue(bottom ? bar->maximum() : saved);
     m_pane->setUpdatesEnabled(true);
 }

@@ -805,7 +805,7 @@ void Form401::ShowReceivedCharacter(const QString &text, bool transmitting)
         span.setPosition(reader.selectionEnd(), QTextCursor::KeepAnchor);
         span.setKeepPositionOnInsert(true);
         m_receive->receive(c);
-        if (span.hasSelection()) {
+        if (reader.hasSelection()) {
             QTextCursor kept(RXWindow->document());
             kept.setPosition(backwards ? span.selectionEnd() : span.selectionStart());
             kept.setPosition(backwards ? span.selectionStart() : span.selectionEnd(),

@@ -402,13 +402,15 @@ TEST(PskWindow, HeldMouseKeepsCharactersAndAnyReleaseEndsThePause)
     EXPECT_EQ(rx->textCursor().position(), int(f.rx().size()));
 }
 
-// A received character keeps the reader's selection; the echo of a sent
-// one goes in at the end with the caret there, the selection ended.
+// A received character keeps the reader's selection and makes none; the
+// echo of a sent one goes in at the end with the caret there, the
+// selection ended.
 TEST(PskWindow, AnEchoTakesTheCaretToTheEndAndEndsTheReadersSelection)
 {
     PskWindowOnPeer f;
     auto *rx = f.child<QTextEdit>("RXWindow");
     f.receive(QStringLiteral("DE QA1BC NAME JOE "));
+    EXPECT_FALSE(rx->textCursor().hasSelection()) << "received text selects nothing itself";
     QTextCursor at = rx->document()->find(QStringLiteral("JOE"));
     ASSERT_FALSE(at.isNull());
     at.setPosition(at.selectionStart() + 1);
