@@ -425,6 +425,26 @@ TEST(PskWindow, AnEchoTakesTheCaretToTheEndAndEndsTheReadersSelection)
     EXPECT_TRUE(f.rx().endsWith(QStringLiteral("KX")));
 }
 
+// The menu of a word holds the received text while it is open, the word
+// selected; the text follows once the menu closes.
+TEST(PskWindow, AWordsMenuHoldsTheTextUntilItCloses)
+{
+    PskWindowOnPeer f;
+    auto *rx = f.child<QTextEdit>("RXWindow");
+    f.receive(QStringLiteral("NAME JOE QTH "));
+    ASSERT_TRUE(modes::testing::RightClickWord(*rx, QStringLiteral("JOE")));
+    QMenu *menu = f.w->popup();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+    f.receive(QStringLiteral("ROME "));
+    EXPECT_TRUE(f.w->paused());
+    EXPECT_EQ(rx->textCursor().selectedText(), QStringLiteral("JOE"));
+    EXPECT_EQ(f.rx(), QStringLiteral("NAME JOE QTH "));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.w->paused(); }, 5000));
+    EXPECT_EQ(f.rx(), QStringLiteral("NAME JOE QTH ROME "));
+    EXPECT_EQ(rx->textCursor().position(), int(f.rx().size()));
+}
+
 TEST(PskWindow, TypingSendsEachCharacterButNotBackslashOrPaste)
 {
     PskWindowOnPeer f;

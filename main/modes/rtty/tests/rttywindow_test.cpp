@@ -127,6 +127,16 @@ struct RttyWindowOnPeer : modes::testing::ModemWindowHome
     {
         return modes::testing::ChildOf<T>(*w, name);
     }
+    // The menu of a received word, opened by a right click on it; null
+    // when it did not open.
+    QMenu *openWordMenu(const QString &word)
+    {
+        auto *menu = w->findChild<QMenu *>(QStringLiteral("Popup1089"));
+        if (!menu || !modes::testing::RightClickWord(*child<QTextEdit>("Text"), word) ||
+            !QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+            return nullptr;
+        return menu;
+    }
     // Characters as the engine reports them, one by one.
     void receive(const QByteArray &text)
     {
@@ -628,6 +638,25 @@ TEST(RttyWindow, NewTextTakesTheCaretToTheEndAndEndsTheReadersSelection)
     }
 }
 
+// The menu of a word holds the received text while it is open, the word
+// selected; the text follows once the menu closes.
+TEST(RttyWindow, AWordsMenuHoldsTheTextUntilItCloses)
+{
+    RttyWindowOnPeer f;
+    auto *text = f.child<QTextEdit>("Text");
+    f.receive("NAME JOE QTH ");
+    QMenu *menu = f.openWordMenu(QStringLiteral("JOE"));
+    ASSERT_TRUE(menu);
+    f.receive("ROME ");
+    EXPECT_TRUE(f.w->paused());
+    EXPECT_EQ(text->textCursor().selectedText(), QStringLiteral("JOE"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("NAME JOE QTH "));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.w->paused(); }, 5000));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("NAME JOE QTH ROME "));
+    EXPECT_EQ(text->textCursor().position(), int(text->toPlainText().size()));
+}
+
 // The operator's roads: a right click on a received word and a choice in
 // the menu it opens; the Edit menu's Paste and the View menu's XY Scope.
 TEST(RttyWindow, ThePopupOfAReceivedWordAndTheMenusRunTheirCommands)
@@ -635,19 +664,9 @@ TEST(RttyWindow, ThePopupOfAReceivedWordAndTheMenusRunTheirCommands)
     RttyWindowOnPeer f;
     ASSERT_TRUE(f.linked());
     auto *text = f.child<QTextEdit>("Text");
-    for (const char c : QByteArray("NAME JOE QTH ROME \r\n")) {
-        f.w->link().incomingChar = c;
-        f.w->CheckIncomingChar();
-    }
-    QTextCursor at = text->document()->find(QStringLiteral("JOE"));
-    ASSERT_FALSE(at.isNull());
-    at.setPosition(at.selectionStart() + 1);
-    const QPoint word = text->cursorRect(at).center();
-    QTest::mousePress(text->viewport(), Qt::RightButton, {}, word);
-    QTest::mouseRelease(text->viewport(), Qt::RightButton, {}, word);
-    auto *popup = f.w->findChild<QMenu *>(QStringLiteral("Popup1089"));
+    f.receive("NAME JOE QTH ROME \r\n");
+    QMenu *popup = f.openWordMenu(QStringLiteral("JOE"));
     ASSERT_TRUE(popup);
-    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000));
     QAction *name = nullptr;
     for (QAction *a : popup->actions())
         if (a->property("commandId").toInt() == 1088)
