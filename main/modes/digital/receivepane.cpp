@@ -66,6 +66,11 @@ void ReceivePane::insert(QChar c, const QColor &colour, bool received)
         front.setPosition(held - KeptCharacters, QTextCursor::KeepAnchor);
         front.removeSelectedText();
     }
+    // The caret ends after the new text: a reader's selection ends there.
+    cursor.movePosition(QTextCursor::End);
+    if (const QTextCursor caret = m_pane->textCursor();
+        caret.hasSelection() || caret.position() != cursor.position())
+        m_pane->setTextCursor(cursor);
     bar->setValue(bottom ? bar->maximum() : saved);
     m_pane->setUpdatesEnabled(true);
 }

@@ -38,6 +38,7 @@ public:
     // How near the end (in scroll units) still counts as the end.
     int endSlack = 0;
 
+    // Both take the caret to the end first.
     // A received character: a carriage return is not shown; a line feed
     // starts a new line.
     void receive(QChar c);

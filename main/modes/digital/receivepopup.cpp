@@ -18,6 +18,8 @@ ReceivePopup::ReceivePopup(QMenu *menu, QTextEdit *pane, const ReceivePane &word
             QTextCursor end = m_pane->textCursor();
             end.movePosition(QTextCursor::End);
             m_pane->setTextCursor(end);
+            if (m_closed)
+                m_closed();
         });
     });
 }

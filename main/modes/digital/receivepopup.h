@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QMenu;
 class QPoint;
@@ -25,6 +26,8 @@ public:
     // The word the menu opened on while it is open; otherwise what the
     // reader selected in the pane.
     QString selectedText() const;
+    // Runs once the menu has closed and the caret is back at the end.
+    void whenClosed(std::function<void()> closed) { m_closed = std::move(closed); }
 
 private:
     QMenu *m_menu;
@@ -32,6 +35,7 @@ private:
     const ReceivePane &m_words;
     QString m_word;
     bool m_open = false;
+    std::function<void()> m_closed;
 };
 
 } // namespace velorin::modes

@@ -427,6 +427,7 @@ void Form401::buildCommandBars()
     for (QMenu *m : {file, macros, view, settings, m_popup})
         wire(m);
     m_receivePopup = new ReceivePopup(m_popup, RXWindow, *m_receive);
+    m_receivePopup->whenClosed([this] { endPause(); });
 }
 
 // ------------------------------------------------------------- opening
@@ -805,7 +806,7 @@ void Form401::ShowReceivedCharacter(const QString &text, bool transmitting)
         span.setPosition(reader.selectionEnd(), QTextCursor::KeepAnchor);
         span.setKeepPositionOnInsert(true);
         m_receive->receive(c);
-        if (span.hasSelection()) {
+        if (reader.hasSelection()) {
             QTextCursor kept(RXWindow->document());
             kept.setPosition(backwards ? span.selectionEnd() : span.selectionStart());
             kept.setPosition(backwards ? span.selectionStart() : span.selectionEnd(),
@@ -854,9 +855,15 @@ void Form401::receiveMouse(QEvent *event)
     }
     if (event->type() != QEvent::MouseButtonRelease)
         return;
-    // Any release ends the pause, inside the pane or outside it.
-    if (e->button() == Qt::RightButton)
-        m_receivePopup->openOnWord(e->globalPosition().toPoint());
+    // Any release ends the pause, inside the pane or outside it; over a
+    // word, once the word's menu has closed.
+    if (e->button() == Qt::RightButton && m_receivePopup->openOnWord(e->globalPosition().toPoint()))
+        return;
+    endPause();
+}
+
+void Form401::endPause()
+{
     m_paused = false;
     for (const auto &[text, transmitting] : std::exchange(m_held, {}))
         showCharacter(text, transmitting);

@@ -122,6 +122,7 @@ private:
     void RxBackspace();
     void ShowReceivedCharacter(const QString &text, bool transmitting);
     void receiveMouse(QEvent *event);
+    void endPause();
     bool typedInTransmit(QKeyEvent &event);
     void startTransmitting();
     void sendMacroText(const MacroText &text) override;

@@ -463,6 +463,7 @@ void Form400::buildCommandBars()
     Command(m_popup, 1095, QStringLiteral("Add to QTH"), 1089);
     Command(m_popup, 1096, QStringLiteral("Copy"), 1089);
     m_receivePopup = new ReceivePopup(m_popup, Text, *m_receive);
+    m_receivePopup->whenClosed([this] { endPause(true); });
 
     const auto route = [this](QAction *a) {
         connect(a, &QAction::triggered, this, [this, a] {
@@ -899,27 +900,14 @@ void Form400::receiveMouse(QEvent *event)
     case QEvent::MouseButtonRelease: {
         // The release that ends a double click is no click of its own: the
         // keyboard stays in the grab box. Any release ends the pause, in the
-        // pane or outside it.
+        // pane or outside it; over a word, once the word's menu has closed.
         const bool click = !std::exchange(m_doubleClicked, false);
-        if (click && m_pauseButton == Qt::RightButton &&
-            !m_receivePopup->openOnWord(e->globalPosition().toPoint())) {
-            QTextCursor c = Text->textCursor();
-            c.movePosition(QTextCursor::End);
-            Text->setTextCursor(c);
+        if (click && m_pauseButton == Qt::RightButton) {
+            m_pauseButton = Qt::NoButton;
+            if (m_receivePopup->openOnWord(e->globalPosition().toPoint()))
+                return;
         }
-        m_paused = false;
-        m_pauseButton = Qt::NoButton;
-        const QList<QPair<qint32, qint32>> held = std::exchange(m_heldChars, {});
-        const qint32 code = m_link->incomingChar, state = m_link->transmitState;
-        for (const auto &[heldCode, heldState] : held) {
-            m_link->incomingChar = heldCode;
-            m_link->transmitState = heldState;
-            CheckIncomingChar();
-        }
-        m_link->incomingChar = code;
-        m_link->transmitState = state;
-        if (click)
-            Text1->setFocus();
+        endPause(click);
         break;
     }
     case QEvent::MouseButtonDblClick:
@@ -929,6 +917,23 @@ void Form400::receiveMouse(QEvent *event)
     default:
         break;
     }
+}
+
+void Form400::endPause(bool click)
+{
+    m_paused = false;
+    m_pauseButton = Qt::NoButton;
+    const QList<QPair<qint32, qint32>> held = std::exchange(m_heldChars, {});
+    const qint32 code = m_link->incomingChar, state = m_link->transmitState;
+    for (const auto &[heldCode, heldState] : held) {
+        m_link->incomingChar = heldCode;
+        m_link->transmitState = heldState;
+        CheckIncomingChar();
+    }
+    m_link->incomingChar = code;
+    m_link->transmitState = state;
+    if (click)
+        Text1->setFocus();
 }
 
 // ------------------------------------------------------------- transmit

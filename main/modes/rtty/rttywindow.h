@@ -121,6 +121,7 @@ private:
     void pumpTransmit();
     bool typedInTransmit(QKeyEvent &event);
     void receiveMouse(QEvent *event);
+    void endPause(bool click);
     void tick1();
     void tick3();
     void updateCommand(QAction *action);

@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QTest>
+#include <QTextEdit>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -189,6 +191,20 @@ struct ModemWindowHome
 template <typename T> T *ChildOf(const QWidget &window, const char *name)
 {
     return window.findChild<T *>(QString::fromLatin1(name));
+}
+
+// A right click inside a word of a pane; false when the pane holds no
+// such word.
+inline bool RightClickWord(QTextEdit &pane, const QString &word)
+{
+    QTextCursor at = pane.document()->find(word);
+    if (at.isNull())
+        return false;
+    at.setPosition(at.selectionStart() + 1);
+    const QPoint inside = pane.cursorRect(at).center();
+    QTest::mousePress(pane.viewport(), Qt::RightButton, {}, inside);
+    QTest::mouseRelease(pane.viewport(), Qt::RightButton, {}, inside);
+    return true;
 }
 
 } // namespace velorin::modes::testing

@@ -402,6 +402,49 @@ TEST(PskWindow, HeldMouseKeepsCharactersAndAnyReleaseEndsThePause)
     EXPECT_EQ(rx->textCursor().position(), int(f.rx().size()));
 }
 
+// A received character keeps the reader's selection and makes none; the
+// echo of a sent one goes in at the end with the caret there, the
+// selection ended.
+TEST(PskWindow, AnEchoTakesTheCaretToTheEndAndEndsTheReadersSelection)
+{
+    PskWindowOnPeer f;
+    auto *rx = f.child<QTextEdit>("RXWindow");
+    f.receive(QStringLiteral("DE QA1BC NAME JOE "));
+    EXPECT_FALSE(rx->textCursor().hasSelection()) << "received text selects nothing itself";
+    QTextCursor at = rx->document()->find(QStringLiteral("JOE"));
+    ASSERT_FALSE(at.isNull());
+    at.setPosition(at.selectionStart() + 1);
+    QTest::mouseDClick(rx->viewport(), Qt::LeftButton, {}, rx->cursorRect(at).center());
+    ASSERT_EQ(rx->textCursor().selectedText(), QStringLiteral("JOE"));
+    f.receive(QStringLiteral("K"));
+    ASSERT_EQ(rx->textCursor().selectedText(), QStringLiteral("JOE"));
+    f.w->onTransmitState(1);
+    f.w->onCharacter(0, QStringLiteral("X"));
+    EXPECT_FALSE(rx->textCursor().hasSelection());
+    EXPECT_EQ(rx->textCursor().position(), int(f.rx().size()));
+    EXPECT_TRUE(f.rx().endsWith(QStringLiteral("KX")));
+}
+
+// The menu of a word holds the received text while it is open, the word
+// selected; the text follows once the menu closes.
+TEST(PskWindow, AWordsMenuHoldsTheTextUntilItCloses)
+{
+    PskWindowOnPeer f;
+    auto *rx = f.child<QTextEdit>("RXWindow");
+    f.receive(QStringLiteral("NAME JOE QTH "));
+    ASSERT_TRUE(modes::testing::RightClickWord(*rx, QStringLiteral("JOE")));
+    QMenu *menu = f.w->popup();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+    f.receive(QStringLiteral("ROME "));
+    EXPECT_TRUE(f.w->paused());
+    EXPECT_EQ(rx->textCursor().selectedText(), QStringLiteral("JOE"));
+    EXPECT_EQ(f.rx(), QStringLiteral("NAME JOE QTH "));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.w->paused(); }, 5000));
+    EXPECT_EQ(f.rx(), QStringLiteral("NAME JOE QTH ROME "));
+    EXPECT_EQ(rx->textCursor().position(), int(f.rx().size()));
+}
+
 TEST(PskWindow, TypingSendsEachCharacterButNotBackslashOrPaste)
 {
     PskWindowOnPeer f;

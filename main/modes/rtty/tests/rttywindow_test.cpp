@@ -127,6 +127,24 @@ struct RttyWindowOnPeer : modes::testing::ModemWindowHome
     {
         return modes::testing::ChildOf<T>(*w, name);
     }
+    // The menu of a received word, opened by a right click on it; null
+    // when it did not open.
+    QMenu *openWordMenu(const QString &word)
+    {
+        auto *menu = w->findChild<QMenu *>(QStringLiteral("Popup1089"));
+        if (!menu || !modes::testing::RightClickWord(*child<QTextEdit>("Text"), word) ||
+            !QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+            return nullptr;
+        return menu;
+    }
+    // Characters as the engine reports them, one by one.
+    void receive(const QByteArray &text)
+    {
+        for (const char c : text) {
+            w->link().incomingChar = c;
+            w->CheckIncomingChar();
+        }
+    }
     void sendMacro(int macro, const QString &text)
     {
         EXPECT_TRUE(store().setText(macro, text));
@@ -565,10 +583,7 @@ TEST(RttyWindow, PopupCommandsTakeTheSelectedReceivedWord)
 {
     RttyWindowOnPeer f;
     auto *text = f.child<QTextEdit>("Text");
-    for (const char c : QByteArray("DE QC3AB NAME JOE QTH ROME 99 \r\n")) {
-        f.w->link().incomingChar = c;
-        f.w->CheckIncomingChar();
-    }
+    f.receive("DE QC3AB NAME JOE QTH ROME 99 \r\n");
     const auto select = [&](const QString &word) {
         QTextCursor c = text->document()->find(word);
         ASSERT_FALSE(c.isNull()) << word.toStdString();
@@ -603,6 +618,45 @@ TEST(RttyWindow, PopupCommandsTakeTheSelectedReceivedWord)
     EXPECT_EQ(rst->currentText(), QStringLiteral("599"));
 }
 
+// A received character and the echo of a sent one go in at the end with
+// the caret there: the reader's selection ends.
+TEST(RttyWindow, NewTextTakesTheCaretToTheEndAndEndsTheReadersSelection)
+{
+    for (const qint32 state : {0, 1}) {
+        SCOPED_TRACE(state);
+        RttyWindowOnPeer f;
+        auto *text = f.child<QTextEdit>("Text");
+        f.receive("DE QC3AB NAME JOE ");
+        const QTextCursor joe = text->document()->find(QStringLiteral("JOE"));
+        ASSERT_FALSE(joe.isNull());
+        text->setTextCursor(joe);
+        f.w->link().transmitState = state;
+        f.receive("X");
+        EXPECT_FALSE(text->textCursor().hasSelection());
+        EXPECT_EQ(text->textCursor().position(), int(text->toPlainText().size()));
+        EXPECT_TRUE(text->toPlainText().endsWith(QStringLiteral("JOE X")));
+    }
+}
+
+// The menu of a word holds the received text while it is open, the word
+// selected; the text follows once the menu closes.
+TEST(RttyWindow, AWordsMenuHoldsTheTextUntilItCloses)
+{
+    RttyWindowOnPeer f;
+    auto *text = f.child<QTextEdit>("Text");
+    f.receive("NAME JOE QTH ");
+    QMenu *menu = f.openWordMenu(QStringLiteral("JOE"));
+    ASSERT_TRUE(menu);
+    f.receive("ROME ");
+    EXPECT_TRUE(f.w->paused());
+    EXPECT_EQ(text->textCursor().selectedText(), QStringLiteral("JOE"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("NAME JOE QTH "));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.w->paused(); }, 5000));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("NAME JOE QTH ROME "));
+    EXPECT_EQ(text->textCursor().position(), int(text->toPlainText().size()));
+}
+
 // The operator's roads: a right click on a received word and a choice in
 // the menu it opens; the Edit menu's Paste and the View menu's XY Scope.
 TEST(RttyWindow, ThePopupOfAReceivedWordAndTheMenusRunTheirCommands)
@@ -610,19 +664,9 @@ TEST(RttyWindow, ThePopupOfAReceivedWordAndTheMenusRunTheirCommands)
     RttyWindowOnPeer f;
     ASSERT_TRUE(f.linked());
     auto *text = f.child<QTextEdit>("Text");
-    for (const char c : QByteArray("NAME JOE QTH ROME \r\n")) {
-        f.w->link().incomingChar = c;
-        f.w->CheckIncomingChar();
-    }
-    QTextCursor at = text->document()->find(QStringLiteral("JOE"));
-    ASSERT_FALSE(at.isNull());
-    at.setPosition(at.selectionStart() + 1);
-    const QPoint word = text->cursorRect(at).center();
-    QTest::mousePress(text->viewport(), Qt::RightButton, {}, word);
-    QTest::mouseRelease(text->viewport(), Qt::RightButton, {}, word);
-    auto *popup = f.w->findChild<QMenu *>(QStringLiteral("Popup1089"));
+    f.receive("NAME JOE QTH ROME \r\n");
+    QMenu *popup = f.openWordMenu(QStringLiteral("JOE"));
     ASSERT_TRUE(popup);
-    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000));
     QAction *name = nullptr;
     for (QAction *a : popup->actions())
         if (a->property("commandId").toInt() == 1088)
