@@ -161,7 +161,7 @@ void MainTick::Timer1_Timer()
 bool MainTick::startStepWaiting() const
 {
     if (m_g.ShuttingDown || s.bNoTimer || !s.bWasActivated || m_g.SettingsDialogOpen ||
-        m_g.SpotList->hold())
+        m_g.DevicePromptOpen || m_g.bExpressSetupOpen || m_g.SpotList->hold())
         return false;
     if (!s.bServersConfirmed)
         return s.bRigOK && s.bTNCOK && s.bWebOK;
@@ -176,7 +176,9 @@ void MainTick::radioStep(RadioTickStep step)
 
 void MainTick::MainTickBody()
 {
-    if (!s.bWasActivated || m_g.SettingsDialogOpen || m_g.DevicePromptOpen)
+    // The express set-up owns radio A while it is open, from either opener:
+    // no set-up is retried on its port behind it.
+    if (!s.bWasActivated || m_g.SettingsDialogOpen || m_g.DevicePromptOpen || m_g.bExpressSetupOpen)
         return;
     m_hooks.servers->followStationLocation();
     radioStep(RadioTickStep::NewDXFocus);
