@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <chrono>
 
@@ -149,6 +150,11 @@ void MainTick::Timer1_Timer()
         return;
     if (s.bNoTimer)
         return;
+    // A step that asks the operator (a backup offer, a port conflict) waits
+    // for the answer; the tick does nothing behind it meanwhile.
+    if (m_inTick)
+        return;
+    const QScopedValueRollback<bool> inTick(m_inTick, true);
     if (m_g.Rig().sRigModel == QLatin1String("fldigi"))
         m_hooks.frame->pollFldigi();
     try {

@@ -1315,6 +1315,39 @@ TEST(WiredStartup, TheTickWaitsWhileTheExpressSetupIsOpen)
     }
 }
 
+// The hourly backup offer asks from the tick and waits for the answer: the
+// tick retries no radio set-up and does nothing else behind the question,
+// and goes on once it is answered.
+TEST(WiredStartup, TheTickWaitsWhileItsHourlyBackupQuestionIsOpen)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithNoWindows());
+    Globals &g = start.g;
+    g.BackupAutoType = 1;
+    g.BackupWhenChanges = false;
+    g.BackupLogAutoPrompt = 1;
+    MainTick &tick = start.window->tick();
+    // A second of its own, two hours after the last offer.
+    const QDateTime now = QDateTime::currentDateTime().addSecs(10);
+    TestClockOf(tick).on.now = [now] { return now; };
+    tick.s.LastBackupOffer = now.addSecs(-7200);
+    const TempFolder folder;
+    const QString gone = folder.file(QStringLiteral("ttyGone"));
+    bool asked = false;
+    ::testing::AssertionResult behind = ::testing::AssertionFailure() << "not asked";
+    const velorin::testing::ModalAnswer<QMessageBox> answer([&](QMessageBox &box) {
+        asked = box.text().startsWith(QStringLiteral("Back up logbook"));
+        behind = TickRestsWithRetryDue(g, tick, gone);
+        box.button(QMessageBox::No)->click();
+    });
+    tick.Timer1_Timer();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(behind) << "behind the question";
+    EXPECT_TRUE(TickRetriesRadioA(g, tick, gone)) << "once it is answered";
+    start.window->close();
+}
+
 // A rotor that stops answering: the tick asks about it, then the rotors
 // are set up again and the band's antenna chooses the rotor anew.
 TEST(WiredStartup, ARotorThatStopsAnsweringIsAskedAboutAndSetUpAgain)

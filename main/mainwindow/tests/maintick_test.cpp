@@ -978,6 +978,32 @@ TEST(MainTick, PacketNodePortIsSetUpUnlessARadioUsesIt)
     }
 }
 
+// The port conflict's warning waits for the operator inside the tick; the
+// ticks its box's own loop delivers meanwhile do nothing, and the port is
+// let go once it is answered.
+TEST(MainTick, APortConflictWarningHoldsTheTickUntilItIsAnswered)
+{
+    Started s;
+    MainTick &t = s.w->tick();
+    const QString port = QStringLiteral("/dev/ttyUSB1");
+    s.f.g.Rigs[0].RigPort = port;
+    s.f.g.TNCPort.choose(port);
+    t.packetNodeAnswered();
+    QSignalSpy refreshes(&t, &MainTick::refreshCommandStates);
+    int warned = 0, refreshesBehind = -1;
+    s.w->messageBox = [&](const QString &, int, int) {
+        ++warned;
+        for (int i = 0; i < 12; ++i)
+            t.Timer1_Timer();
+        refreshesBehind = int(refreshes.count());
+        return int(QMessageBox::Ok);
+    };
+    t.Timer1_Timer();
+    EXPECT_EQ(warned, 1);
+    EXPECT_EQ(refreshesBehind, 0);
+    EXPECT_EQ(s.f.g.TNCPort.port(), QStringLiteral("none"));
+}
+
 // Once every server has answered, the program goes online when the
 // operator wants that at start, and only then.
 TEST(MainTick, ConnectOnStartGoesOnlineOnceTheServersHaveAnswered)
