@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <chrono>
 
@@ -149,6 +150,11 @@ void MainTick::Timer1_Timer()
         return;
     if (s.bNoTimer)
         return;
+    // A step that asks the operator (a backup offer, a port conflict) waits
+    // for the answer; the tick does nothing behind it meanwhile.
+    if (m_inTick)
+        return;
+    const QScopedValueRollback<bool> inTick(m_inTick, true);
     if (m_g.Rig().sRigModel == QLatin1String("fldigi"))
         m_hooks.frame->pollFldigi();
     try {
@@ -161,7 +167,7 @@ void MainTick::Timer1_Timer()
 bool MainTick::startStepWaiting() const
 {
     if (m_g.ShuttingDown || s.bNoTimer || !s.bWasActivated || m_g.SettingsDialogOpen ||
-        m_g.SpotList->hold())
+        m_g.DevicePromptOpen || m_g.bExpressSetupOpen || m_g.SpotList->hold())
         return false;
     if (!s.bServersConfirmed)
         return s.bRigOK && s.bTNCOK && s.bWebOK;
@@ -176,7 +182,9 @@ void MainTick::radioStep(RadioTickStep step)
 
 void MainTick::MainTickBody()
 {
-    if (!s.bWasActivated || m_g.SettingsDialogOpen || m_g.DevicePromptOpen)
+    // The express set-up owns radio A while it is open, from either opener:
+    // no set-up is retried on its port behind it.
+    if (!s.bWasActivated || m_g.SettingsDialogOpen || m_g.DevicePromptOpen || m_g.bExpressSetupOpen)
         return;
     m_hooks.servers->followStationLocation();
     radioStep(RadioTickStep::NewDXFocus);

@@ -192,6 +192,8 @@ private:
         bool allow;
     };
     mutable std::optional<ExpressSettings> m_express;
+    // A step is waiting on the operator in a box of its own.
+    bool m_inTick = false;
     // The clock panes' texts for the minute (UTC), the local offset and the
     // local-time choice they were made for.
     struct ClockPanes

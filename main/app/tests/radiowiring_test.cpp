@@ -1203,6 +1203,48 @@ TEST(WiredStartup, TheRadioPromptOpensOnceAndItsTimeOutLeavesNoRadio)
     start.window->close();
 }
 
+namespace {
+
+// Radio A on `port` has stopped answering and its retry is due.
+void RadioARetryDue(Globals &g, MainTick &tick, const QString &port)
+{
+    CurrentRadio &rig = WritableRig(g);
+    rig.sRadioLetter = QStringLiteral("A");
+    rig.sRigModel = QStringLiteral("IC-7300");
+    rig.sRigPort = port;
+    rig.bRadioOK = false;
+    tick.s.lRigRetryAt = 0;
+}
+
+// With radio A's retry due, twelve ticks start no set-up and refresh no
+// command states: the tick rests.
+::testing::AssertionResult TickRestsWithRetryDue(Globals &g, MainTick &tick, const QString &port)
+{
+    RadioARetryDue(g, tick, port);
+    QSignalSpy refreshes(&tick, &MainTick::refreshCommandStates);
+    for (int i = 0; i < 12; ++i)
+        tick.Timer1_Timer();
+    if (tick.s.bRadioIniting)
+        return ::testing::AssertionFailure() << "a set-up started behind it";
+    if (!refreshes.isEmpty())
+        return ::testing::AssertionFailure() << "the command states were refreshed behind it";
+    return ::testing::AssertionSuccess();
+}
+
+// The next tick starts radio A's due retry, which then ends.
+::testing::AssertionResult TickRetriesRadioA(Globals &g, MainTick &tick, const QString &port)
+{
+    RadioARetryDue(g, tick, port);
+    tick.Timer1_Timer();
+    if (!tick.s.bRadioIniting)
+        return ::testing::AssertionFailure() << "no retry";
+    if (!QTest::qWaitFor([&] { return !tick.s.bRadioIniting; }, 5000))
+        return ::testing::AssertionFailure() << "the retry did not end";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
 // While a not-responding prompt waits for its answer the main tick waits
 // too: no radio set-up is retried behind it. Once answered, the tick and
 // its retries go on.
@@ -1230,23 +1272,79 @@ TEST(WiredStartup, TheTickWaitsWhileANotRespondingPromptIsOpen)
         }
         ASSERT_FALSE(prompt.isNull());
         prompt->timer()->stop(); // the test drives the count-down
-        // Radio A has stopped answering and its retry is due.
-        CurrentRadio &rig = WritableRig(start.g);
-        rig.sRadioLetter = QStringLiteral("A");
-        rig.sRigModel = QStringLiteral("IC-7300");
-        rig.sRigPort = gone;
-        rig.bRadioOK = false;
-        tick.s.lRigRetryAt = 0;
-        QSignalSpy refreshes(&tick, &MainTick::refreshCommandStates);
-        for (int i = 0; i < 12; ++i)
-            tick.Timer1_Timer();
-        EXPECT_FALSE(tick.s.bRadioIniting) << "no set-up behind the prompt";
-        EXPECT_EQ(refreshes.count(), 0);
+        EXPECT_TRUE(TickRestsWithRetryDue(start.g, tick, gone)) << "behind the prompt";
         prompt->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
-        tick.Timer1_Timer();
-        EXPECT_TRUE(tick.s.bRadioIniting) << "the retry once it is answered";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tick.s.bRadioIniting; }, 5000));
+        EXPECT_TRUE(TickRetriesRadioA(start.g, tick, gone)) << "once it is answered";
     }
+    start.window->close();
+}
+
+// The express set-up makes radio A current for its connection test: while
+// it is open, shown by the first start's tick or by its command, the tick
+// retries no set-up on that port behind it and goes on once it has closed.
+TEST(WiredStartup, TheTickWaitsWhileTheExpressSetupIsOpen)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    for (const bool byCommand : {false, true}) {
+        SCOPED_TRACE(byCommand ? "command" : "first start");
+        WiredStart start;
+        if (byCommand) {
+            ASSERT_TRUE(start.loadsReadyWithoutExpressSetup());
+        } else {
+            start.window->load();
+            ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+            ASSERT_TRUE(start.comesReady());
+        }
+        ReplaceTickRequest(start.window->tick(), &MainTick::showHelp, [](const QString &) {});
+        MainTick &tick = start.window->tick();
+        QPointer<radio::config::Form63> setup;
+        if (byCommand)
+            start.window->commandBars().action(CommandId::ExpressSetup)->trigger();
+        ASSERT_TRUE(start.ticksUntil([&] {
+            setup = start.window->findChild<radio::config::Form63 *>();
+            return !setup.isNull() && setup->isVisible();
+        }));
+        const TempFolder folder;
+        const QString gone = folder.file(QStringLiteral("ttyGone"));
+        EXPECT_TRUE(TickRestsWithRetryDue(start.g, tick, gone)) << "behind the express set-up";
+        setup->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return setup.isNull(); }, kWaitMs));
+        EXPECT_FALSE(start.g.bExpressSetupOpen);
+        EXPECT_TRUE(TickRetriesRadioA(start.g, tick, gone)) << "once it has closed";
+        start.window->close();
+    }
+}
+
+// The hourly backup offer asks from the tick and waits for the answer: the
+// tick retries no radio set-up and does nothing else behind the question,
+// and goes on once it is answered.
+TEST(WiredStartup, TheTickWaitsWhileItsHourlyBackupQuestionIsOpen)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    ASSERT_TRUE(start.loadsReadyWithNoWindows());
+    Globals &g = start.g;
+    g.BackupAutoType = 1;
+    g.BackupWhenChanges = false;
+    g.BackupLogAutoPrompt = 1;
+    MainTick &tick = start.window->tick();
+    // A second of its own, two hours after the last offer.
+    const QDateTime now = QDateTime::currentDateTime().addSecs(10);
+    TestClockOf(tick).on.now = [now] { return now; };
+    tick.s.LastBackupOffer = now.addSecs(-7200);
+    const TempFolder folder;
+    const QString gone = folder.file(QStringLiteral("ttyGone"));
+    bool asked = false;
+    ::testing::AssertionResult behind = ::testing::AssertionFailure() << "not asked";
+    const velorin::testing::ModalAnswer<QMessageBox> answer([&](QMessageBox &box) {
+        asked = box.text().startsWith(QStringLiteral("Back up logbook"));
+        behind = TickRestsWithRetryDue(g, tick, gone);
+        box.button(QMessageBox::No)->click();
+    });
+    tick.Timer1_Timer();
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(behind) << "behind the question";
+    EXPECT_TRUE(TickRetriesRadioA(g, tick, gone)) << "once it is answered";
     start.window->close();
 }
 

@@ -42,6 +42,21 @@ struct Started
     QString radioPane() const { return w->statusPanes().paneText(MainStatusBar::Radio); }
     PanePicture radioPicture() const { return w->statusPanes().panePicture(MainStatusBar::Radio); }
     void tick() const { MainWindowFixture::tick(*w); }
+    // The express set-up as the window shows it: open from its showing
+    // until `closed` tells it was closed.
+    void fakeExpressSetup(int &shown, std::function<void(bool cancelled)> *closed = nullptr)
+    {
+        Globals &g = f.g;
+        RadioFake(*w).on.expressSetup = [&g, &shown, closed](std::function<void(bool)> whenClosed) {
+            ++shown;
+            g.bExpressSetupOpen = true;
+            if (closed)
+                *closed = [&g, whenClosed = std::move(whenClosed)](bool cancelled) {
+                    g.bExpressSetupOpen = false;
+                    whenClosed(cancelled);
+                };
+        };
+    }
 };
 
 } // namespace
@@ -626,6 +641,7 @@ TEST(StatusPaneClick, TelnetPaneConnectsOnPort23AndDisconnectsWithQ)
 
 // Closed in any way but by its Done button ("Set Up Later", Cancel, the
 // close box), the express set-up leaves the operator the help's overview.
+// While it is open the tick rests; it goes on once the window has closed.
 TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
 {
     for (const bool cancelled : {false, true}) {
@@ -633,21 +649,24 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
         int shown = 0;
         QString help;
         std::function<void(bool)> closed;
-        RadioFake(*s.w).on.expressSetup = [&](std::function<void(bool)> whenClosed) {
-            ++shown;
-            closed = std::move(whenClosed);
-        };
+        s.fakeExpressSetup(shown, &closed);
         ReplaceTickRequest(s.w->tick(), &MainTick::showHelp,
                            [&help](const QString &topic) { help = topic; });
+        QSignalSpy refreshes(&s.w->tick(), &MainTick::refreshCommandStates);
         WritableRig(s.f.g).sRigModel = QStringLiteral("none");
         s.w->tick().s.bRigOKPending = true;
-        s.w->tick().Timer1_Timer();
-        s.w->tick().Timer1_Timer();
+        for (int i = 0; i < 12; ++i)
+            s.w->tick().Timer1_Timer();
         EXPECT_EQ(shown, 1);
+        EXPECT_EQ(refreshes.count(), 0) << "the tick rests behind the window";
         EXPECT_TRUE(help.isEmpty()) << "nothing before the window closes";
         ASSERT_TRUE(closed);
         closed(cancelled);
         EXPECT_EQ(help, cancelled ? QString() : QStringLiteral("::/Overview.htm"));
+        for (int i = 0; i < 10; ++i)
+            s.w->tick().Timer1_Timer();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(refreshes.count(), 1) << "the tick goes on once it has closed";
     }
 }
 
@@ -665,7 +684,7 @@ TEST(MainTick, ExpressSetupFollowsItsSettingsWrittenBetweenTicks)
         SCOPED_TRACE(c.key);
         Started s;
         int shown = 0;
-        RadioFake(*s.w).on.expressSetup = [&shown](std::function<void(bool)>) { ++shown; };
+        s.fakeExpressSetup(shown);
         WritableRig(s.f.g).sRigModel = QStringLiteral("none");
         s.f.setSetting(c.key, QLatin1String(c.blocking));
         s.w->tick().s.bRigOKPending = true;
@@ -681,7 +700,7 @@ TEST(MainTick, NoExpressSetupWhileTheProgramCloses)
 {
     Started s;
     int shown = 0;
-    RadioFake(*s.w).on.expressSetup = [&shown](std::function<void(bool)>) { ++shown; };
+    s.fakeExpressSetup(shown);
     WritableRig(s.f.g).sRigModel = QStringLiteral("none");
     s.w->tick().s.bRigOKPending = true;
     s.f.g.ShuttingDown = true; // e.g. while the exit backup runs
@@ -959,6 +978,32 @@ TEST(MainTick, PacketNodePortIsSetUpUnlessARadioUsesIt)
     }
 }
 
+// The port conflict's warning waits for the operator inside the tick; the
+// ticks its box's own loop delivers meanwhile do nothing, and the port is
+// let go once it is answered.
+TEST(MainTick, APortConflictWarningHoldsTheTickUntilItIsAnswered)
+{
+    Started s;
+    MainTick &t = s.w->tick();
+    const QString port = QStringLiteral("/dev/ttyUSB1");
+    s.f.g.Rigs[0].RigPort = port;
+    s.f.g.TNCPort.choose(port);
+    t.packetNodeAnswered();
+    QSignalSpy refreshes(&t, &MainTick::refreshCommandStates);
+    int warned = 0, refreshesBehind = -1;
+    s.w->messageBox = [&](const QString &, int, int) {
+        ++warned;
+        for (int i = 0; i < 12; ++i)
+            t.Timer1_Timer();
+        refreshesBehind = int(refreshes.count());
+        return int(QMessageBox::Ok);
+    };
+    t.Timer1_Timer();
+    EXPECT_EQ(warned, 1);
+    EXPECT_EQ(refreshesBehind, 0);
+    EXPECT_EQ(s.f.g.TNCPort.port(), QStringLiteral("none"));
+}
+
 // Once every server has answered, the program goes online when the
 // operator wants that at start, and only then.
 TEST(MainTick, ConnectOnStartGoesOnlineOnceTheServersHaveAnswered)
@@ -1035,8 +1080,9 @@ struct BusyTick
             done << QStringLiteral("band spotter");
             return QStringLiteral("Form23");
         };
-        radio.on.expressSetup = [this](std::function<void(bool)>) {
+        radio.on.expressSetup = [this, &g](std::function<void(bool)>) {
             done << QStringLiteral("express");
+            g.bExpressSetupOpen = true;
         };
         speech.on.speakCurrentRig = [this] { done << QStringLiteral("rig spoken"); };
         radio.on.setUpRig = [this] {
