@@ -426,11 +426,12 @@ void Form28::mousePressEvent(QMouseEvent *event)
 
 bool Form28::Form_QueryUnload()
 {
-    m_g.Reports.setQSLCardPaper(m_printing->PreviewPaperSize(*this));
-    cardRequest().clear();
+    // A designer that stays open keeps its paper and the log window's request.
     if (!savedOrLet(QStringLiteral("Save QSL Design Changes?"),
                     QStringLiteral("The QSL design was not saved, so the designer stays open.")))
         return false;
+    m_g.Reports.setQSLCardPaper(m_printing->PreviewPaperSize(*this));
+    cardRequest().clear();
     m_g.Reports.setQSLDefaultScript(sTemplateFile);
     dropScratchPicture();
     keepPlace(m_g.QSLDesignerLeft, m_g.QSLDesignerTop);

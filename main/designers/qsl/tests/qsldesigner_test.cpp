@@ -180,6 +180,31 @@ TEST(QslDesigner, ClosingAsksAndKeepsWhatTheNextStartNeeds)
     EXPECT_EQ(fresh.questions.size(), 1);
 }
 
+// A close the operator's unfinished save stopped is no closing: the log
+// window's card request and the stored paper stay as they were.
+TEST(QslDesigner, AStoppedCloseKeepsTheCardRequest)
+{
+    Designer d;
+    d.g.Log.setPath(MakeSmallLogbook(d.folder));
+    d.cardRequest = {QStringLiteral("K1ABC"), 8};
+    Form28 &w = d.open();
+    d.tick(8, true);
+    d.answer = QMessageBox::Yes; // no file chosen: the save does not happen
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(d.cardRequest.pending());
+    EXPECT_EQ(d.g.Reports.QSLCardPaper(), 0);
+    d.printing->calls.clear();
+    w.Form_Deactivate();
+    w.Form_Activate();
+    EXPECT_EQ(d.printing->calls, (QStringList{"OpenQsoSource", "PrintPreview"}));
+    EXPECT_EQ(w.lStartRecord, 2);
+
+    d.answer = QMessageBox::No;
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(d.cardRequest.pending());
+    EXPECT_EQ(d.g.Reports.QSLCardPaper(), 9);
+}
+
 // A station without a print queue still designs cards: the designer opens
 // and stays (its prints go to a PDF file).
 TEST(QslDesigner, WithoutAPrinterItOpensAndStays)
