@@ -807,15 +807,15 @@ void LabelPrintingService::PrintPreview(Form32 &w)
     }
     const bool hasReport = w.List1->isTicked(ReportEntry);
     const bool hasMailing = w.List1->isTicked(MailingLabelEntry);
+    // A refusal leaves the request standing: a preview on screen rebuilds
+    // at the next call instead of falling back to the design.
     if (!hasReport && !hasMailing) {
         w.notice(QStringLiteral("Labels must contain a report block or a mailing address."),
                  QMessageBox::Information);
-        w.PreviewRequested = false;
         return;
     }
     if (m_contacts.isEmpty()) {
         w.notice(QStringLiteral("No log entries found."), QMessageBox::Warning);
-        w.PreviewRequested = false;
         return;
     }
     w.iFactor = 2;

@@ -1817,6 +1817,38 @@ TEST(LabelPrintingService, TheSourceFollowsAllLogsAndTheFilter)
     EXPECT_EQ(listed(), (QStringList{"K1ABC", "W1AW"}));
 }
 
+// A preview that finds no contacts when asked to rebuild keeps the window
+// in the preview: the next rebuild shows the sheets again.
+TEST(LabelPrintingService, APreviewThatFindsNothingStaysAPreview)
+{
+    RealDesigner d;
+    d.logbook({QStringLiteral("K1ABC")});
+    AddContactTo(d.g.Log.path(), QStringLiteral("Other"), QStringLiteral("DL1XYZ"));
+    Form32 &w = d.openReal();
+    w.DesignerToolClick(QStringLiteral("miPrintpreview"));
+    ASSERT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    // The current log is emptied elsewhere while the preview is up.
+    {
+        DbConnection c(d.g.Log.path());
+        ASSERT_TRUE(
+            QSqlQuery(c.db()).exec(QStringLiteral("DELETE FROM MainLog WHERE log_name = 'Main'")));
+    }
+    QAction *allLogs = d.sheet().tool(QStringLiteral("miAllLogs"));
+    ASSERT_TRUE(allLogs);
+    allLogs->trigger(); // on: the other log's contact
+    ASSERT_EQ(ListedCalls(w), QStringList{"DL1XYZ"});
+    d.notices.clear();
+    allLogs->trigger(); // off: the current log is empty
+    EXPECT_EQ(d.notices,
+              (QStringList{"No records found, filter has been removed.", "No log entries found."}));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    allLogs->trigger(); // on again
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Label Print Preview"));
+    EXPECT_FALSE(w.prt->isHidden());
+    EXPECT_TRUE(w.Picture3->isHidden());
+    EXPECT_GT(w.printing().FindInPreview(w, QStringLiteral("DL1XYZ")), 0);
+}
+
 // A contact picked in the QSO list shows its place in the current log's
 // call order, the order the report's QSO range counts in, whatever narrows
 // or widens the labels.
