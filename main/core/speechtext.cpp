@@ -83,6 +83,16 @@ QString SpellFrequencyForSpeech(const QString &frequency)
            QStringLiteral(" point ") + charAt(frequency, p + 5) + blank + charAt(frequency, p + 6);
 }
 
+QString SpeechPause()
+{
+    return QStringLiteral("<SILENCE MSEC=\"75\"/>");
+}
+
+QString PlainSpeechText(const QString &markup)
+{
+    return QString(markup).replace(SpeechPause(), QStringLiteral(", "));
+}
+
 VoiceFlags ParseSpeakControl(const QString &speakControl)
 {
     // Each flag is on when its token stands between bars.

@@ -21,6 +21,14 @@ QString EachCharacterSpaced(const QString &text);
 // frequency and for a text without a point.
 QString SpellFrequencyForSpeech(const QString &frequency);
 
+// The pause that marked-up speech texts carry: 75 ms of silence, written
+// as SAPI reads it.
+QString SpeechPause();
+
+// A marked-up text as the desktop's voice takes it: it reads no SAPI
+// markup, so each pause is said as the pause of a comma.
+QString PlainSpeechText(const QString &markup);
+
 // The voice flags named by the tokens of "SpeakControl" ("|dxsm|al|h|").
 VoiceFlags ParseSpeakControl(const QString &speakControl);
 

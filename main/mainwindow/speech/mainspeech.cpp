@@ -4,6 +4,7 @@
 #include "main/core/speechtext.h"
 #include "main/mainwindow/speech/speechphrases.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace velorin {
@@ -27,14 +28,15 @@ VoiceFlags MainSpeech::flags() const
 void MainSpeech::hand(const QString &text)
 {
     m_busy = true;
-    // The desktop's speech service drops a text with nothing to say and
-    // never tells its end: such a text ends here, or it would hold back
-    // every later one.
-    if (text.trimmed().isEmpty()) {
+    const QString said = PlainSpeechText(text);
+    // The desktop's speech service drops a text with nothing to say (no
+    // word, a pause at most) and never tells its end: such a text ends
+    // here, or it would hold back every later one.
+    if (std::none_of(said.cbegin(), said.cend(), [](QChar c) { return c.isLetterOrNumber(); })) {
         onFinished();
         return;
     }
-    m_engine->say(text);
+    m_engine->say(said);
 }
 
 void MainSpeech::SpeakQueued(const QString &text)
@@ -178,7 +180,7 @@ void MainSpeech::PlayPhoneAnnouncement(const ClipPlayer &player)
             });
         });
         if (!phrase.trimmed().isEmpty())
-            SpeakQueued(PlainAnnouncementText(phrase));
+            SpeakQueued(phrase);
         m_stopAfterFile = false;
         return;
     }

@@ -79,15 +79,10 @@ AnnouncementClip TakeAnnouncementClip(QString &queue, bool &stopAfterFile)
     return out;
 }
 
-QString AnnouncementPause()
-{
-    return QStringLiteral("<SILENCE MSEC=\"75\"/>");
-}
-
 QString TakeAnnouncementMarkup(QString &queue, bool &stopAfterFile,
                                const std::function<void(const QString &file)> &playFile)
 {
-    const QString p = AnnouncementPause();
+    const QString p = SpeechPause();
     QString phrase;
     while (!queue.isEmpty()) {
         const QChar c = queue.at(0);
@@ -133,13 +128,6 @@ QString TakeAnnouncementMarkup(QString &queue, bool &stopAfterFile,
     if (!phrase.trimmed().isEmpty())
         phrase.remove(QStringLiteral("beep "));
     return phrase;
-}
-
-QString PlainAnnouncementText(const QString &markup)
-{
-    QString t = markup;
-    t.replace(AnnouncementPause(), QStringLiteral(", "));
-    return t;
 }
 
 } // namespace velorin

@@ -19,15 +19,9 @@ struct AnnouncementClip
 // Takes the next character (or file marker) off the announcement queue.
 AnnouncementClip TakeAnnouncementClip(QString &queue, bool &stopAfterFile);
 
-// The pause of marked-up announcements (75 ms of silence).
-QString AnnouncementPause();
-
 // Takes the whole queue and spells it as one phrase with pauses; a sound
 // file marker is handed to `playFile` when nothing says to stop.
 QString TakeAnnouncementMarkup(QString &queue, bool &stopAfterFile,
                                const std::function<void(const QString &file)> &playFile);
-
-// The phrase as a plain speech engine takes it: pauses become commas.
-QString PlainAnnouncementText(const QString &markup);
 
 } // namespace velorin

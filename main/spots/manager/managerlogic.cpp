@@ -11,7 +11,7 @@ namespace velorin::spots::manager {
 
 namespace {
 
-const QString kPause = QStringLiteral("<SILENCE MSEC=\"75\"/>");
+const QString kPause = SpeechPause();
 
 struct BandWord
 {

@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -397,7 +398,7 @@ private:
     bool m_scanned = false; // the read went through the table, not the open-spot index
     qint64 m_openSpots = 0;
     bool m_workedChecked = false;
-    QSet<QString> m_announced;
+    QStringList m_announced;
     int m_popups = 0;
     QStringList m_mailRuleNames;
     bool m_mailPending = false;
@@ -758,9 +759,12 @@ void Pass::voice(const Rule &rule, Spot &s)
     m_out.announcePending = true;
     m_out.announceDestination = qint32(rule.announceDestination);
     const QString dx = s.dx.toString();
-    if (dx.isEmpty() || m_announced.contains(dx))
+    // A call inside one said before in the pass (its portable form, say)
+    // went with it; calls are not matched across the joins between them.
+    const auto said = [&dx](const QString &before) { return before.contains(dx); };
+    if (dx.isEmpty() || std::any_of(m_announced.cbegin(), m_announced.cend(), said))
         return;
-    m_announced.insert(dx);
+    m_announced.append(dx);
     const qint64 t = rule.announceType;
     QString &q = m_out.announce;
     if (t == 0 && m_in.announceQueueLength + q.size() >= 2)

@@ -65,6 +65,16 @@ protected:
         ASSERT_TRUE(store.store(spots, lookups, SpotStoreOptions()).ok);
     }
 
+    // The engine with the stored rules read and its spot list built.
+    std::unique_ptr<RuleEngine> readyEngine()
+    {
+        auto engine = std::make_unique<RuleEngine>(
+            g, filter, queues, std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
+        engine->loadActiveRules();
+        engine->buildSpotListQuery(0);
+        return engine;
+    }
+
     bool runPass(RuleEngine &engine)
     {
         QSignalSpy done(&engine, &RuleEngine::passFinished);
@@ -149,6 +159,30 @@ TEST_F(RuleEngineTest, IntakeThenAPassColoursFilesAndAlertsByPhoneAndMail)
     EXPECT_TRUE(posted.isEmpty());
 }
 
+// A station said once in a pass is not said again under a shorter call
+// inside the one said (its call without the portable mark); another
+// station is.
+TEST_F(RuleEngineTest, AStationSaidInThePassIsNotSaidAgainUnderAShorterCall)
+{
+    addRule({{"Used0", 1},
+             {"Condition0", "QQ*"},
+             {"Action1", 1},
+             {"AnnounceCall", 1},
+             {"AnnounceType", 8}});
+    const std::unique_ptr<RuleEngine> ready = readyEngine();
+    RuleEngine &engine = *ready;
+    // Walked newest first.
+    storeLines(
+        {QStringLiteral("DX de QQ9ZZ:     14025.0  QQ1AB        up 2                  1200Z"),
+         QStringLiteral("DX de QQ8YY:     14030.0  QQ1AB/P      cq                    1201Z"),
+         QStringLiteral("DX de QQ8YY:      7010.0  QQ7K         tnx                   1202Z")});
+    ASSERT_TRUE(runPass(engine)) << engine.lastOutcome().error.toStdString();
+    EXPECT_EQ(queues.announcements(), QStringLiteral("QQ7KQQ1AB/P"));
+    EXPECT_EQ(queues.popups(), QStringLiteral("|QQ7K|7010|QQ1AB/P|14030|"));
+    EXPECT_EQ(column(QStringLiteral("SELECT dx, voice FROM spots ORDER BY id")),
+              (QStringList{"QQ1AB|1", "QQ1AB/P|1", "QQ7K|1"}));
+}
+
 // A spot marked for the station service goes up at the end of the pass; a
 // line feed of its note reaches the service as the text "<P>", a typed "<"
 // in its encoded form.
@@ -193,10 +227,8 @@ TEST_F(RuleEngineTest, LinesForOutsideProgramsComeOnceBySignal)
              {"Condition0", "QQ2*"},
              {"Action6", 1},
              {"spotforwardtype", 3}});
-    RuleEngine engine(g, filter, queues,
-                      std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
-    engine.loadActiveRules();
-    engine.buildSpotListQuery(0);
+    const std::unique_ptr<RuleEngine> ready = readyEngine();
+    RuleEngine &engine = *ready;
     storeLines(
         {QStringLiteral("DX de QQ9ZZ:     14025.0  QQ2BB        cq                    1400Z"),
          QStringLiteral("DX de QQ8YY:      7010.0  QQ5XYZ       tnx                   1401Z")});

@@ -282,16 +282,18 @@ TEST_F(RulesTest, VoiceAnnouncementsAndPopupsOncePerCall)
              {"AnnounceBand", 1},
              {"AnnounceType", 9},
              {"AnnounceDestination", 1}});
-    // Walked newest first.
-    addSpot({{"dx", "QQ1A"}, {"frequency", 702500}});
+    // Walked newest first; QQ1A is inside QQ1AB, said before it.
+    addSpot({{"dx", "QQ2A"}, {"frequency", 702500}});
+    const qint64 inside = addSpot({{"dx", "QQ1A"}});
     addSpot({{"dx", "QQ1AB"}});
     const qint64 again = addSpot({{"dx", "QQ1AB"}});
     const RulePassOutcome out = fakes::RuleFixture::pass();
     ASSERT_TRUE(out.completed);
-    EXPECT_EQ(out.announce, QStringLiteral("|QQ1AB [14.025  !20 |QQ1A [7.025  !40 "));
-    EXPECT_EQ(out.popups, QStringLiteral("|QQ1AB|14025|QQ1A|7025|"));
+    EXPECT_EQ(out.announce, QStringLiteral("|QQ1AB [14.025  !20 |QQ2A [7.025  !40 "));
+    EXPECT_EQ(out.popups, QStringLiteral("|QQ1AB|14025|QQ2A|7025|"));
     EXPECT_EQ(out.announceDestination, 1);
     EXPECT_TRUE(value(again, "voice").toBool());
+    EXPECT_TRUE(value(inside, "voice").toBool());
 
     exec(spotList(), QStringLiteral("DELETE FROM spots"));
     for (int i = 0; i < 11; ++i)

@@ -2,6 +2,7 @@
 
 #include "main/core/alertqueues.h"
 #include "main/core/rigwrite.h"
+#include "main/core/speechtext.h"
 #include "main/core/tests/filledalertqueues.h"
 #include "main/mainwindow/speech/mainspeech.h"
 #include "main/mainwindow/speech/speechphrases.h"
@@ -177,6 +178,36 @@ TEST_F(SpeechFixture, AModeWithoutAWordDoesNotHoldBackLaterSpeech)
     EXPECT_TRUE(speech.busy());
 }
 
+// The desktop's voice reads no SAPI markup: every text, whoever queued it,
+// reaches it with its pauses as commas, and a text of pauses alone is not
+// handed on, nor does it hold back the next.
+TEST_F(SpeechFixture, PauseMarksReachTheVoiceAsCommas)
+{
+    const QString p = SpeechPause();
+    const struct
+    {
+        QString queued, said;
+    } cases[] = {
+        {QStringLiteral("Keylo  ") + p + QStringLiteral("located in Japan") + p +
+             QStringLiteral(" on 20 meters ") + p + QStringLiteral("cq"),
+         QStringLiteral("Keylo  , located in Japan,  on 20 meters , cq")},
+        {QStringLiteral(" ") + p + QStringLiteral("new DX") + p + QStringLiteral(" Alpha"),
+         QStringLiteral(" , new DX,  Alpha")},
+        {QStringLiteral("no marks"), QStringLiteral("no marks")},
+    };
+    for (const auto &c : cases) {
+        speech.SpeakQueued(c.queued);
+        ASSERT_FALSE(engine.spoken.isEmpty());
+        EXPECT_EQ(engine.spoken.last(), c.said);
+        engine.end();
+    }
+    engine.spoken.clear();
+    speech.SpeakQueued(QStringLiteral(" ") + p + p);
+    EXPECT_FALSE(speech.busy());
+    speech.SpeakQueued(QStringLiteral("next"));
+    EXPECT_EQ(engine.spoken, QStringList{QStringLiteral("next")});
+}
+
 TEST_F(SpeechFixture, PurgeStopsTheTextAndEmptiesQueueAndPendingPhrase)
 {
     bool waveStopped = false;
@@ -240,7 +271,7 @@ TEST(PhoneAnnouncement, MarkupSpellsTheWholeQueue)
 {
     QString queue = QStringLiteral("'AB1!20 ");
     bool stop = false;
-    const QString p = AnnouncementPause();
+    const QString p = SpeechPause();
     EXPECT_EQ(TakeAnnouncementMarkup(queue, stop, {}), QStringLiteral(" ") + p +
                                                            QStringLiteral("new DX") + p +
                                                            QStringLiteral(" Alpha Bravo one ") + p +

@@ -2,7 +2,10 @@
 
 #include "main/core/focuscall.h"
 #include "main/core/rigwrite.h"
+#include "main/core/speechtext.h"
 #include "main/core/widgets/shortcutbar.h"
+#include "main/mainwindow/speech/mainspeech.h"
+#include "main/mainwindow/speech/tests/fakespeechengine.h"
 #include "main/spots/manager/dxpanelnotes.h"
 #include "main/spots/manager/spotannouncer.h"
 #include "main/spots/manager/spotmanagerkeys.h"
@@ -572,4 +575,50 @@ TEST_F(Form6Test, AlertsWaitingTogetherShowAsOneListOfPairs)
     ASSERT_FALSE(popups.isEmpty());
     EXPECT_EQ(calls(popups.join(QString())), (QStringList{"K1RUL", "zs6xy"}))
         << popups.join(QString()).toStdString();
+}
+
+// Moving the grid to another spot reads it out once, through the main
+// window's speech as the program hands it on, with its pauses as pauses;
+// another cell of the same spot says nothing more.
+TEST_F(Form6Test, TheChosenSpotIsReadOnceWithItsPausesAsPauses)
+{
+    g.Sound.setSpeechAvailable(true);
+    g.SpeakControl = QStringLiteral("|dxsm|");
+    g.Voice = ParseSpeakControl(g.SpeakControl);
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("ZS6XY"), 702300, QStringLiteral("up 2"));
+    velorin::testing::FakeSpeechEngine engine;
+    MainSpeech speech(g, queues, &engine);
+    TestServices s = services();
+    s.on.speak = [&speech](const QString &text) { speech.SpeakQueued(text); };
+    s.on.callbook.text = [](const QString &call, const QString &what) {
+        if (what != QLatin1String("QuickPrefixCountry"))
+            return QString();
+        return call.startsWith(QLatin1String("JA")) ? QStringLiteral("Japan")
+                                                    : QStringLiteral("South Africa");
+    };
+    Form6 &f = open(s);
+    // The opening chose the first spot; the test starts from there.
+    f.grid()->setFocus();
+    f.selectRow(0);
+    if (engine.speaking)
+        engine.end();
+    engine.spoken.clear();
+    const bool japanSecond = cell(1, "dx") == QLatin1String("JA1ABC");
+    QTest::keyClick(f.grid(), Qt::Key_Down);
+    ASSERT_EQ(f.currentRow(), 1);
+    ASSERT_EQ(engine.spoken.size(), 1);
+    const QString said = engine.spoken.first();
+    EXPECT_FALSE(said.contains(QLatin1Char('<'))) << said.toStdString();
+    EXPECT_TRUE(said.contains(
+        japanSecond ? QStringLiteral(", located in Japan,  on 20 meters , cq")
+                    : QStringLiteral(", located in South Africa,  on 40 meters , up 2")))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral(",  reported by Whiskey three Leema Pa pa Leema ")))
+        << said.toStdString();
+    engine.end();
+    QTest::keyClick(f.grid(), Qt::Key_Right);
+    EXPECT_EQ(engine.spoken.size(), 1) << "the same spot is not read again";
+    QTest::keyClick(f.grid(), Qt::Key_Up);
+    EXPECT_EQ(engine.spoken.size(), 2);
 }
