@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace velorin {
 
@@ -11,18 +12,28 @@ namespace velorin {
 class TncPortChoice
 {
 public:
-    const QString &port() const { return m_port; }
-    bool none() const { return m_port == QLatin1String("none"); }
+    // "none" while the port is let go to a radio this session.
+    QString port() const { return released() ? QStringLiteral("none") : m_port; }
+    bool none() const { return port() == QLatin1String("none"); }
 
-    void choose(const QString &port) { m_port = port; }
-    // The TNC lets its port go to a radio.
-    void release() { m_port = QStringLiteral("none"); }
+    void choose(const QString &port)
+    {
+        m_port = port;
+        m_released.reset();
+    }
+    // The TNC lets its port go to a radio for this run only: the stored
+    // setting keeps the operator's port for the next start.
+    void release() { m_released = m_port; }
 
 private:
-    // The settings table fills the stored value without telling anyone.
+    bool released() const { return m_released && *m_released == m_port; }
+
+    // The settings table fills and saves the stored value without telling
+    // anyone; a new stored value ends the release.
     friend struct TncPortSettingField;
 
     QString m_port;
+    std::optional<QString> m_released; // the port let go
 };
 
 } // namespace velorin

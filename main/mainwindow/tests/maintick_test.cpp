@@ -975,6 +975,16 @@ TEST(MainTick, PacketNodePortIsSetUpUnlessARadioUsesIt)
         EXPECT_EQ(spoken, c.boxes);
         EXPECT_EQ(s.f.g.TNCPort.port(), c.boxes.isEmpty() ? port : QStringLiteral("none"));
         EXPECT_FALSE(s.w->tick().tncPortPending());
+        // The port is let go for this run only: the exit keeps it stored.
+        ASSERT_TRUE(s.w->SaveGlobalSettings());
+        EXPECT_EQ(StoredSetting(*s.f.g.Settings, QStringLiteral("TNCPort")), port);
+        Globals next;
+        ASSERT_TRUE(SetSettingField(*GlobalSettingKey(QStringLiteral("TNCPort")), next,
+                                    StoredSetting(*s.f.g.Settings, QStringLiteral("TNCPort"))));
+        EXPECT_EQ(next.TNCPort.port(), port) << "the next start opens it again";
+        // A port the operator chooses again counts at once.
+        s.f.g.TNCPort.choose(port);
+        EXPECT_EQ(s.f.g.TNCPort.port(), port);
     }
 }
 

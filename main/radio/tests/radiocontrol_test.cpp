@@ -307,6 +307,13 @@ TEST_F(RadioControlTest, SetUpRigEdgeCases)
         if (c.result == 0) {
             EXPECT_EQ(f.g.Rig().sRadioLetter, QStringLiteral("Z"));
         }
+        if (c.box.startsWith(QLatin1String("TNC"))) {
+            EXPECT_TRUE(f.g.TNCPort.none());
+            // Let go for this run: the exit stores the operator's port.
+            EXPECT_EQ(
+                SettingFieldValue(*GlobalSettingKey(QStringLiteral("TNCPort")), f.g).toString(),
+                port);
+        }
     }
     EXPECT_FALSE(f.g.Antennas.rotorEnabled());
 }
