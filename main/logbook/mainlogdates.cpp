@@ -35,11 +35,13 @@ QString NewestContactsSql(const QString &columns, const QString &where, const QS
 {
     // Text order and time order agree on the day, as both forms begin with
     // it: the newest contacts by time lie on or after the earliest day
-    // among the newest ones by text.
-    return QStringLiteral("SELECT %1 FROM MainLog WHERE (%2) AND time_start >= (SELECT "
-                          "substr(min(time_start), 1, 10) FROM (SELECT time_start FROM MainLog "
-                          "WHERE (%2) ORDER BY time_start DESC LIMIT ?)) "
-                          "ORDER BY julianday(time_start) DESC%3 LIMIT ?")
+    // among the newest ones by text. Contacts without a start time still
+    // come last when the log holds fewer than asked for.
+    return QStringLiteral("SELECT %1 FROM MainLog WHERE (%2) AND (time_start IS NULL OR "
+                          "time_start >= (SELECT substr(min(time_start), 1, 10) FROM (SELECT "
+                          "time_start FROM MainLog WHERE (%2) ORDER BY time_start DESC LIMIT ?))) "
+                          "ORDER BY julianday(time_start) IS NULL, julianday(time_start) DESC%3 "
+                          "LIMIT ?")
         .arg(columns, where, thenBy.isEmpty() ? QString() : QStringLiteral(", ") + thenBy);
 }
 

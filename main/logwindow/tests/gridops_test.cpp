@@ -327,6 +327,7 @@ TEST_F(LogbookTest, HistoryHoldsThe101NewestAndPartialCheckOneNodePerLog)
         c.db().commit();
     }
     add({"W1AW", "Other"});
+    add({"NOTIME", "Other", nullptr});
     add({"W1AW", "Main", "2020-01-01T00:00:00Z"});
     add({"W1A'X", "Main", "2020-01-02T00:00:00Z"});
     // The blank form older imports stored sorts as text before every ISO
@@ -339,6 +340,11 @@ TEST_F(LogbookTest, HistoryHoldsThe101NewestAndPartialCheckOneNodePerLog)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(h.at(i).call, QLatin1String(newest[i])) << i;
     EXPECT_EQ(h.last().call, "K51ABC");
+    // A contact without a start time comes last in a log of fewer contacts.
+    const QList<CallTreeNode> other = HistoryNodes(path, {"Other"});
+    ASSERT_EQ(other.size(), 2);
+    EXPECT_EQ(other.at(0).call, "W1AW");
+    EXPECT_EQ(other.at(1).call, "NOTIME");
     const QList<CallTreeNode> p = PartialCheckNodes(path, {"Main", "Other"}, "W1A");
     ASSERT_EQ(p.size(), 3);
     EXPECT_EQ(p.at(0).call, "W1AW");
