@@ -18,8 +18,7 @@ ReceivePopup::ReceivePopup(QMenu *menu, QTextEdit *pane, const ReceivePane &word
             QTextCursor end = m_pane->textCursor();
             end.movePosition(QTextCursor::End);
             m_pane->setTextCursor(end);
-            if (m_closed)
-                m_closed();
+            emit closed();
         });
     });
 }

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 
 class QMenu;
 class QPoint;
@@ -17,6 +16,8 @@ class ReceivePane;
 // end of the pane, after the chosen command has run.
 class ReceivePopup : public QObject
 {
+    Q_OBJECT
+
 public:
     ReceivePopup(QMenu *menu, QTextEdit *pane, const ReceivePane &words);
 
@@ -26,8 +27,10 @@ public:
     // The word the menu opened on while it is open; otherwise what the
     // reader selected in the pane.
     QString selectedText() const;
-    // Runs once the menu has closed and the caret is back at the end.
-    void whenClosed(std::function<void()> closed) { m_closed = std::move(closed); }
+
+signals:
+    // The menu has closed and the caret is back at the end.
+    void closed();
 
 private:
     QMenu *m_menu;
@@ -35,7 +38,6 @@ private:
     const ReceivePane &m_words;
     QString m_word;
     bool m_open = false;
-    std::function<void()> m_closed;
 };
 
 } // namespace velorin::modes

@@ -427,7 +427,7 @@ void Form401::buildCommandBars()
     for (QMenu *m : {file, macros, view, settings, m_popup})
         wire(m);
     m_receivePopup = new ReceivePopup(m_popup, RXWindow, *m_receive);
-    m_receivePopup->whenClosed([this] { endPause(); });
+    connect(m_receivePopup, &ReceivePopup::closed, this, [this] { endPause(); });
 }
 
 // ------------------------------------------------------------- opening

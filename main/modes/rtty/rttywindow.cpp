@@ -463,7 +463,7 @@ void Form400::buildCommandBars()
     Command(m_popup, 1095, QStringLiteral("Add to QTH"), 1089);
     Command(m_popup, 1096, QStringLiteral("Copy"), 1089);
     m_receivePopup = new ReceivePopup(m_popup, Text, *m_receive);
-    m_receivePopup->whenClosed([this] { endPause(true); });
+    connect(m_receivePopup, &ReceivePopup::closed, this, [this] { endPause(true); });
 
     const auto route = [this](QAction *a) {
         connect(a, &QAction::triggered, this, [this, a] {
