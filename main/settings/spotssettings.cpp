@@ -676,7 +676,10 @@ void SpotsSettingsDialog::accept()
     SetGlobalFlag(m_g, QStringLiteral("CommandCtlc"), m_ctlc->isChecked());
     SetGlobalFlag(m_g, QStringLiteral("CommandEsc"), m_esc->isChecked());
     m_g.TNCModel = sTNCModel;
-    m_g.TNCPort.choose(sTNCPort);
+    // A port left as shown keeps a release to a radio, so the stored port
+    // comes back at the next start.
+    if (sTNCPort != m_g.TNCPort.port())
+        m_g.TNCPort.choose(sTNCPort);
     m_g.TNCBaud = sTNCBaud;
     SetGlobalSetting(m_g, QStringLiteral("TNCParity"), sTNCParity);
     SetGlobalSetting(m_g, QStringLiteral("TNCData"), sTNCData);

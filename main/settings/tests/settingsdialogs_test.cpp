@@ -1317,6 +1317,35 @@ TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)
     }
 }
 
+// A TNC port let go to a radio for this run shows as "none"; OK with the
+// port left so keeps the operator's stored port for the next start.
+TEST(SpotsSettings, OkLeavesATncPortLetGoToARadioStored)
+{
+    Station st;
+    st.g.TelnetURL = QStringLiteral("node.example|7300@Node^");
+    TestSpotsSettingsServices s;
+    s.on.message = st.recordMessages();
+    s.on.serialPorts = [] { return QStringList{QStringLiteral("/dev/ttyTNC")}; };
+    const SettingKey &key = *GlobalSettingKey(QStringLiteral("TNCPort"));
+    ASSERT_TRUE(SetSettingField(key, st.g, QStringLiteral("/dev/ttyTNC:")));
+    st.g.TNCPort.release();
+    {
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
+        EXPECT_EQ(d.sTNCPort, QStringLiteral("none"));
+        d.accept();
+    }
+    EXPECT_TRUE(st.messages.isEmpty()) << st.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(st.g.TNCPort.port(), QStringLiteral("none"));
+    EXPECT_EQ(SettingFieldValue(key, st.g).toString(), QStringLiteral("/dev/ttyTNC:"));
+    // A port the operator picks counts at once.
+    {
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
+        d.sTNCPort = QStringLiteral("/dev/ttyTNC:");
+        d.accept();
+    }
+    EXPECT_EQ(st.g.TNCPort.port(), QStringLiteral("/dev/ttyTNC:"));
+}
+
 TEST(SpotsSettings, OkReopensTheTncPortOnAPtyAndRefusesRadioPorts)
 {
     velorin::testing::TempFolder dir;
