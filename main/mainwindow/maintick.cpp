@@ -150,8 +150,8 @@ void MainTick::Timer1_Timer()
         return;
     if (s.bNoTimer)
         return;
-    // A step that asks the operator (a backup offer, a port conflict) waits
-    // for the answer; the tick does nothing behind it meanwhile.
+    // A step that asks the operator (the backup offer) waits for the answer;
+    // the tick does nothing behind it meanwhile.
     if (m_inTick)
         return;
     const QScopedValueRollback<bool> inTick(m_inTick, true);

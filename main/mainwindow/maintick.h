@@ -24,7 +24,8 @@ public:
     // One step of the reopening; false when no window was left to open.
     virtual bool reopenStep() = 0;
     virtual void closeSplash() = 0;
-    // A warning the operator confirms (a message box titled "Velorin").
+    // A warning box titled "Velorin"; the tick goes on without waiting for
+    // its OK.
     virtual void warn(const QString &text) = 0;
     // The caption and the form name of the window the operator works in.
     virtual QString activeCaption() = 0;

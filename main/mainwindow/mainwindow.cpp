@@ -86,8 +86,8 @@ public:
     void closeSplash() override { m_w.CloseSplash(); }
     void warn(const QString &text) override
     {
-        if (m_w.messageBox)
-            m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+        if (m_w.noticeBox)
+            m_w.noticeBox(text, QMessageBox::Warning);
     }
     QString activeCaption() override { return ActiveFormCaption(&m_w); }
     QString activeFormName() override { return m_w.activeFormName(); }
@@ -171,6 +171,10 @@ MDIForm1::MDIForm1(Globals &g, QWidget *parent)
         CloseSplash();
         return ShowProgramMessage(this, QMessageBox::Icon(icon), text,
                                   QMessageBox::StandardButtons(buttons));
+    };
+    noticeBox = [this](const QString &text, int icon) {
+        CloseSplash();
+        ShowProgramNotice(this, QMessageBox::Icon(icon), text);
     };
 }
 

@@ -173,6 +173,9 @@ public:
     // Every message box of the frame goes through here (title "Velorin");
     // tests answer it.
     std::function<int(const QString &text, int icon, int buttons)> messageBox;
+    // A box that needs no answer, shown without waiting for it (a server
+    // event's or a timer's); tests record it.
+    std::function<void(const QString &text, int icon)> noticeBox;
     // Starts an outside program on its own (tests record it instead).
     bool startProgram(const QString &path) { return m_desktop->startProgram(path); }
     // The same with arguments (fldigi told its XML-RPC port).
@@ -186,7 +189,7 @@ public:
     DesktopLaunch &desktop() { return *m_desktop; }
     std::unique_ptr<DesktopLaunch> replaceDesktop(std::unique_ptr<DesktopLaunch> desktop);
     // The window's hooks, its start-up hooks among them.
-    using Members = MemberList<&MDIForm1::hooks, &MDIForm1::messageBox>;
+    using Members = MemberList<&MDIForm1::hooks, &MDIForm1::messageBox, &MDIForm1::noticeBox>;
     // Opens a page in the desktop's browser; where none opens it, a box
     // says so and names the address. False then.
     bool openPage(const QUrl &url);

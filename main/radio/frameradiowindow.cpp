@@ -21,8 +21,9 @@ public:
     bool activated() const override { return m_w.firstActivationDone(); }
     void messageBox(const QString &text, int icon, int buttons) override
     {
-        if (m_w.messageBox)
-            m_w.messageBox(text, icon, buttons);
+        Q_UNUSED(buttons); // only OK: the control needs no answer
+        if (m_w.noticeBox)
+            m_w.noticeBox(text, icon);
     }
     void closeSplash() override { m_w.CloseSplash(); }
     QString activeFormName() const override { return m_w.activeFormName(); }

@@ -34,7 +34,9 @@ public:
     virtual QMainWindow &frame() = 0;
     // Whether the frame's first activation is done.
     virtual bool activated() const = 0;
-    // A box of the frame; nothing where the frame shows none.
+    // A box of the frame, shown without waiting for the operator's OK: most
+    // come from the server's events and the tick; nothing where the frame
+    // shows none.
     virtual void messageBox(const QString &text, int icon, int buttons) = 0;
     virtual void closeSplash() = 0;
     // The form name of the window the operator works in.

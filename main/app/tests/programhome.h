@@ -85,6 +85,7 @@ inline void NoteWindowOutput(MDIForm1 &window, QStringList &boxes, QList<QUrl> &
         boxes << text;
         return int(QMessageBox::Ok);
     };
+    window.noticeBox = [&boxes](const QString &text, int) { boxes << text; };
     velorin::testing::TestDesktopOf(window).on.openUrl = [&opened](const QUrl &url) {
         opened << url;
         return true;

@@ -148,6 +148,7 @@ struct WiredStart
             warnings << text;
             return int(QMessageBox::Ok);
         };
+        window->noticeBox = [this](const QString &text, int) { warnings << text; };
     }
 
     QString data(const char *relative) const

@@ -25,6 +25,14 @@ QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon
     return QMessageBox::StandardButton(box.exec());
 }
 
+void ShowProgramNotice(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    auto *box = new QMessageBox(icon, QStringLiteral("Velorin"), text, QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    IgnoreHeldKeys(*box);
+    box->open();
+}
+
 std::optional<QString> AskProgramText(QWidget *parent, const QString &prompt, const QString &start)
 {
     const NormalPointer normal;

@@ -18,6 +18,10 @@ QMessageBox::StandardButton ShowTitledMessage(QWidget *parent, QMessageBox::Icon
                                               const QString &title, const QString &text,
                                               QMessageBox::StandardButtons buttons);
 
+// The same box, without waiting: it closes itself when answered, so that
+// a server event or a timer shows it and goes on at once.
+void ShowProgramNotice(QWidget *parent, QMessageBox::Icon icon, const QString &text);
+
 // An input box under the program's name, starting at `start`: nothing
 // after Cancel.
 std::optional<QString> AskProgramText(QWidget *parent, const QString &prompt, const QString &start);

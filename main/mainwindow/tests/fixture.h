@@ -33,6 +33,8 @@ struct MainWindowFixture
     // The texts of the window's message boxes, and the button each answers.
     QStringList boxes;
     int boxAnswer = QMessageBox::Ok;
+    // The last window's own box that needs no answer, before it was recorded.
+    std::function<void(const QString &text, int icon)> windowNotice;
 
     MainWindowFixture()
     {
@@ -66,6 +68,8 @@ struct MainWindowFixture
             boxes << text;
             return boxAnswer;
         };
+        windowNotice = w->noticeBox;
+        w->noticeBox = [this](const QString &text, int) { boxes << text; };
         registerTestMap(*w);
         return w;
     }

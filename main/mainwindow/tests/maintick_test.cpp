@@ -9,6 +9,7 @@
 #include "main/mainwindow/openwindows.h"
 #include "main/mainwindow/statusbar.h"
 #include "main/mainwindow/windowopener.h"
+#include "testsupport/modalanswer.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -988,10 +989,9 @@ TEST(MainTick, PacketNodePortIsSetUpUnlessARadioUsesIt)
     }
 }
 
-// The port conflict's warning waits for the operator inside the tick; the
-// ticks its box's own loop delivers meanwhile do nothing, and the port is
-// let go once it is answered.
-TEST(MainTick, APortConflictWarningHoldsTheTickUntilItIsAnswered)
+// The port conflict's warning does not hold the tick: the port is let go
+// and the next ticks run while the box is still on screen.
+TEST(MainTick, APortConflictWarningDoesNotHoldTheTick)
 {
     Started s;
     MainTick &t = s.w->tick();
@@ -999,19 +999,24 @@ TEST(MainTick, APortConflictWarningHoldsTheTickUntilItIsAnswered)
     s.f.g.Rigs[0].RigPort = port;
     s.f.g.TNCPort.choose(port);
     t.packetNodeAnswered();
+    s.w->noticeBox = s.f.windowNotice;
+    s.w->show();
     QSignalSpy refreshes(&t, &MainTick::refreshCommandStates);
-    int warned = 0, refreshesBehind = -1;
-    s.w->messageBox = [&](const QString &, int, int) {
-        ++warned;
-        for (int i = 0; i < 12; ++i)
-            t.Timer1_Timer();
-        refreshesBehind = int(refreshes.count());
-        return int(QMessageBox::Ok);
-    };
+    QString portWhileShown;
+    int refreshesWhileShown = -1;
+    velorin::testing::ModalAnswer<QMessageBox> answer(
+        [](QMessageBox &box) { return box.text().contains(QStringLiteral("port conflict")); },
+        [&](QMessageBox &box) {
+            portWhileShown = s.f.g.TNCPort.port();
+            for (int i = 0; i < 12; ++i)
+                t.Timer1_Timer();
+            refreshesWhileShown = int(refreshes.count());
+            box.button(QMessageBox::Ok)->click();
+        });
     t.Timer1_Timer();
-    EXPECT_EQ(warned, 1);
-    EXPECT_EQ(refreshesBehind, 0);
-    EXPECT_EQ(s.f.g.TNCPort.port(), QStringLiteral("none"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); }, 5000));
+    EXPECT_EQ(portWhileShown, QStringLiteral("none"));
+    EXPECT_GT(refreshesWhileShown, 0);
 }
 
 // Once every server has answered, the program goes online when the

@@ -16,6 +16,7 @@
 #include "main/radio/tests/testradiolinks.h"
 #include "rigserver/tests/radiosimulators.h"
 #include "tavrixproxy.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/privatebus.h"
 #include "testsupport/ptypair.h"
 #include "testsupport/waitfor.h"
@@ -70,6 +71,7 @@ protected:
             boxes << text;
             return int(QMessageBox::Ok);
         };
+        w->noticeBox = [this](const QString &text, int) { boxes << text; };
         connector = std::make_unique<RigConnector>();
         ASSERT_TRUE(connector->clsTavrix()) << "tavrix did not start";
         auto made = std::make_unique<TestRadioControlLinks>();
@@ -1118,8 +1120,8 @@ TEST_F(RadioControlTest, BandFollowingWaitsForThePendingSpotGridRefresh)
     EXPECT_EQ(f.g.Antennas.rxAntennaDescription(), QStringLiteral("Dipole"));
 }
 
-// The "ARSWIN is not running." box runs the event loop while it is open: the
-// radio's next reports on the same band must not ask again behind it.
+// The "ARSWIN is not running." box of a band change is told once: the
+// radio's next reports on the same band do not ask again.
 TEST_F(RadioControlTest, ARotorBoxOfABandChangeIsShownOnce)
 {
     sql(QStringLiteral("INSERT INTO bands VALUES ('15R', '1')"));
@@ -1131,21 +1133,36 @@ TEST_F(RadioControlTest, ARotorBoxOfABandChangeIsShownOnce)
     settle();
     const QString arswin = QStringLiteral("ARSWIN is not running.");
     QSignalSpy reports(radio->server(), &TavrixProxy::NewFrequency);
-    QSignalSpy splitReports(radio->server(), &TavrixProxy::NewSplitFrequency);
-    w->messageBox = [&](const QString &text, int, int) {
-        boxes << text;
-        // As a modal box does, wait for the operator while the radio reports.
-        const qsizetype main = reports.size(), split = splitReports.size();
-        QTest::qWaitFor(
-            [&] { return reports.size() >= main + 3 && splitReports.size() >= split + 3; }, Wait);
-        return int(QMessageBox::Ok);
-    };
     rig->frequencyHz = 21025000;
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.contains(arswin); }, Wait));
     const qsizetype after = reports.size();
     EXPECT_TRUE(QTest::qWaitFor([&] { return reports.size() >= after + 3; }, Wait));
     EXPECT_EQ(boxes.count(arswin), 1);
     EXPECT_FALSE(f.g.Antennas.rotorReady(0));
+}
+
+// A radio whose port fails before it ever answered goes to none while the
+// warning is still on screen: the server's event does not wait for the OK.
+TEST_F(RadioControlTest, ARadioThatCannotStartIsSetToNoneBehindItsWarning)
+{
+    configureRadioA();
+    // A path that is there but is no serial port: the server's open fails.
+    f.tmp.writeFile(QStringLiteral("notaport"), QByteArray());
+    WritableRig(f.g).sRigPort = f.tmp.file(QStringLiteral("notaport"));
+    w->noticeBox = f.windowNotice;
+    w->show();
+    QString letterWhileShown;
+    velorin::testing::ModalAnswer<QMessageBox> answer(
+        [](QMessageBox &box) { return box.text().contains(QStringLiteral("can't initialize")); },
+        [&](QMessageBox &box) {
+            letterWhileShown = f.g.Rig().sRadioLetter;
+            EXPECT_EQ(box.windowTitle(), QStringLiteral("Velorin"));
+            box.button(QMessageBox::Ok)->click();
+        });
+    EXPECT_EQ(radio->SetUpRig(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); }, Wait));
+    EXPECT_EQ(letterWhileShown, QStringLiteral("Z"));
+    EXPECT_EQ(f.g.Rig().sRigPort, QStringLiteral("none"));
 }
 
 TEST_F(RadioControlTest, AntennasAndRotorFollowTheBand)
