@@ -94,7 +94,8 @@ QString AskAudioDescription(QWidget *owner, Globals &g)
     website::AudioDescrFacts f;
     static_cast<website::AudioDescrMoment &>(f) = clock->now();
     website::FillLastContact(f, g.Log.path());
-    f.focusCall = GetFocusCallSign(g);
+    // The call kept while no contact is entered, not one waiting for the log window.
+    f.focusCall = g.focus().call();
     f.accountCall = g.MyCall;
     f.includeTimeDate = Setting(g, "DescrTimeDate", QStringLiteral("1")) != QLatin1String("0");
     website::vlAudioDescr dialog(f, owner, std::move(clock));

@@ -3,7 +3,6 @@
 #include <QScopedValueRollback>
 
 #include "calldata/lookup/pellumcontrol.h"
-#include "main/core/focuscall.h"
 #include "main/core/globals.h"
 #include "main/core/textencoders.h"
 #include "main/core/timezones.h"
@@ -184,7 +183,8 @@ std::optional<OwnSpotEntry> SendSpot(Globals &g, bool automatic, qint32 frequenc
     const qint16 destination = g.SpotDestination;
     OwnSpotEntry entry;
     if (automatic) {
-        entry.call = GetFocusCallSign(g);
+        // The focus call kept while no contact is entered, not one waiting for the log window.
+        entry.call = g.focus().call();
         const qint32 f = frequency100Hz > 0 ? frequency100Hz : g.Rig().lFrequency / 10;
         entry.frequencyText = QString::number(f);
         entry.note = g.LogAddLocalSpot.size() > 1 ? g.LogAddLocalSpot.mid(1)

@@ -1,5 +1,6 @@
 #include "main/app/startupwiring.h"
 #include "main/app/stationservices.h"
+#include "main/app/stationweb.h"
 #include "main/app/stationwebwiring.h"
 #include "main/app/tests/programhome.h"
 #include "main/app/tests/wiredstart.h"
@@ -27,6 +28,7 @@
 #include "main/mainwindow/windowopener.h"
 #include "main/modes/psk/pskwindows.h"
 #include "main/radio/radiocontrol.h"
+#include "main/website/audiodescription.h"
 #include "main/website/external/external.h"
 #include "main/website/external/externalhost.h"
 #include "main/website/instantwebwindow.h"
@@ -68,6 +70,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -1354,6 +1357,29 @@ TEST(StationWebWiring, AClipFromAToneToTheSite)
     if (!failed && frames > 0) {
         EXPECT_GT(frames, 22050);
     }
+}
+
+// "Heard by" credits the focus call kept outside the contact being entered,
+// not a call that waits meanwhile for the log window.
+TEST(StationWebWiring, AClipHeardByCreditsTheFocusCallNotOneWaitingForTheLogWindow)
+{
+    Wired w;
+    SetFocusCallSign(w.g, QStringLiteral("DL2XY"));
+    w.g.focus().setContactInProgress(true);
+    SetFocusCallSign(w.g, QStringLiteral("K9NEW"));
+    ASSERT_EQ(GetFocusCallSign(w.g), QStringLiteral("K9NEW"));
+    QString heard;
+    const velorin::testing::ModalAnswer<website::vlAudioDescr> answer(
+        [&](website::vlAudioDescr &dialog) {
+            dialog.findChild<QRadioButton *>(QStringLiteral("Option2"))->click();
+            heard = dialog.findChild<QLineEdit *>(QStringLiteral("Text1"))->text();
+            QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button2")),
+                              Qt::LeftButton);
+        });
+    const QString description = AskAudioDescription(w.window.get(), w.g);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(heard, QStringLiteral("DL2XY"));
+    EXPECT_TRUE(description.startsWith(QStringLiteral("DL2XY|"))) << description.toStdString();
 }
 
 // The operator's audio editor took the clip away: the player files went up,

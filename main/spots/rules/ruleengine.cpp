@@ -244,7 +244,8 @@ void RuleEngine::applyTracker(const RulePassOutcome &o, DXTrackerMeters *tracker
     if (m_g.SpotList->hold())
         return;
     tracker->ReDoMeters();
-    const qint16 meter = tracker->GetBinFromFrequency(m_g.Rig().lFrequency, m_g.focus().latest());
+    // The focus call kept while no contact is entered, not one waiting for the log window.
+    const qint16 meter = tracker->GetBinFromFrequency(m_g.Rig().lFrequency, m_g.focus().call());
     tracker->CurrentMeter(meter > 0 ? meter : scanStart, false);
 }
 

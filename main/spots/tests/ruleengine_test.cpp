@@ -336,8 +336,10 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
     hooks.on.spotManagerToBack = [&toBack] { ++toBack; };
     g.DXTracker.activate();
     WritableRig(g).lFrequency = 1402500;
+    // A contact is being entered; another call waits for the log window.
     g.focus().setCall(QStringLiteral("QQ5EE"));
-    g.focus().setLatest(QStringLiteral("QQ5EE"));
+    g.focus().setContactInProgress(true);
+    g.focus().setLatest(QStringLiteral("QQ9ZZ"));
     RuleEngine engine(g, filter, queues,
                       std::make_unique<velorin::spots::fakes::TestRuleHooks>(hooks));
     engine.loadActiveRules();
@@ -347,7 +349,7 @@ TEST_F(RuleEngineTest, TrackerActionsPutSpotsOnTheTrackerAndTuneItsMeter)
               (QStringList{"ZOrder 1", "GetScanPosition", "SetMe 255 0 255 1 1402500 QQ1AA 0",
                            "ReDoMeters", "GetBinFromFrequency 1402500 QQ5EE", "CurrentMeter 4 0",
                            // the tune: the tracker's meter of the tuned spot
-                           "GetBinFromFrequency 701000 QQ5EE", "ReDoMeters", "CurrentMeter 7 0"}));
+                           "GetBinFromFrequency 701000 QQ9ZZ", "ReDoMeters", "CurrentMeter 7 0"}));
     EXPECT_EQ(toBack, 1);
     EXPECT_EQ(g.Rig().lPendingFrequency, 701000);
     EXPECT_EQ(g.SpotList->takeSpotToSelect().call, QStringLiteral("QQ2BB"));

@@ -167,7 +167,10 @@ TEST_F(SendSpotTest, AutomaticModeCancelAndTheTimeEntrySwitch)
     EXPECT_FALSE(SendSpot(g, false, 0, services));
     EXPECT_TRUE(rows(QStringLiteral("dx")).isEmpty());
 
-    // Automatic: the focus call, the frequency in 100 Hz units.
+    // Automatic: the focus call, the frequency in 100 Hz units; a call chosen
+    // elsewhere while a contact is entered waits for the log window.
+    g.focus().setContactInProgress(true);
+    g.focus().choose(QStringLiteral("dl2xy"));
     const auto sent = SendSpot(g, true, 140255, services);
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->frequencyText, QStringLiteral("140255"));
