@@ -164,7 +164,8 @@ public:
                 return true;
         return false;
     }
-    void statusLine(const QString &text) override { m_w.statusBar()->showMessage(text); }
+    // For a while only: the message stands over the frequency pane.
+    void statusLine(const QString &text) override { m_w.statusBar()->showMessage(text, 10000); }
 
 private:
     MDIForm1 &m_w;

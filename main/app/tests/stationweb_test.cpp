@@ -949,6 +949,16 @@ TEST(StationWebWiring, ThePhoneLinkSpeaksOnTheStatusLine)
         },
         kSiteWaitMs))
         << w.window->statusBar()->currentMessage().toStdString();
+    // The message gives the frequency pane back in a while.
+    auto *frequency = w.window->statusBar()->findChild<QWidget *>(QStringLiteral("StatusPane0"));
+    ASSERT_TRUE(frequency);
+    EXPECT_TRUE(frequency->parentWidget()->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return w.window->statusBar()->currentMessage().isEmpty() &&
+                   !frequency->parentWidget()->isHidden();
+        },
+        15000));
 }
 
 // Until the main window's first activation the phone link's tick sends the

@@ -73,12 +73,15 @@ std::function<void(QDialog &dialog)> ModemWindow::showDialogLink() const
     return [links = m_links.get()](QDialog &dialog) { links->showDialog(dialog); };
 }
 
-ModemLogResult ModemWindow::logContactOnce(const ModemContact &contact, const QString &window)
+void ModemWindow::logContactOnce(const ModemContact &contact, const QString &window)
 {
-    return LogModemContactOnce(
+    const ModemLogResult logged = LogModemContactOnce(
         m_g, contact, [this](LogRecordRequest &r) { return m_links->createLogRecord(r); },
         [this](const QString &question) { return m_links->confirm(question); }, m_lastLogged,
         window);
+    // Said in a panel: a status bar message would hide the count and link panels.
+    if (m_linkPanel)
+        m_linkPanel->setText(logged.shown);
 }
 
 void ModemWindow::publishMode(const QString &mode)

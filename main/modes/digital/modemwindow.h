@@ -84,8 +84,9 @@ protected:
     void publishMode(const QString &mode);
     // The links' dialog showing, for the shared dialog helpers.
     std::function<void(QDialog &dialog)> showDialogLink() const;
-    // Logs the contact through the links, asking before a second time.
-    ModemLogResult logContactOnce(const ModemContact &contact, const QString &window);
+    // Logs the contact through the links, asking before a second time, and
+    // says in the link panel what was stored.
+    void logContactOnce(const ModemContact &contact, const QString &window);
     // `trace`: the name the trace log gives the window's macros; `caption`:
     // what stands before the focus call in the window's caption.
     ModemWindow(Globals &g, std::unique_ptr<ModemLinks> links, ModemEngine engine,

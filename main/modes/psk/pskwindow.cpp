@@ -1089,8 +1089,7 @@ void Form401::LogPskContact()
                                FlatEdit2->text(),
                                FlatEdit1->text(),
                                sQsoComment};
-    const ModemLogResult logged = logContactOnce(contact, QStringLiteral("PSK"));
-    StatusBar1->showMessage(logged.shown);
+    logContactOnce(contact, QStringLiteral("PSK"));
 }
 
 void Form401::lookUp()

@@ -1082,8 +1082,7 @@ void Form400::LogRttyContact()
     const ModemContact contact{QStringLiteral("RTTY"),   ComboBox3->currentText(),
                                ComboBox2->currentText(), FlatEdit1->text(),
                                FlatEdit2->text(),        m_comment};
-    const ModemLogResult logged = logContactOnce(contact, QStringLiteral("RTTY"));
-    StatusBar1->showMessage(logged.shown);
+    logContactOnce(contact, QStringLiteral("RTTY"));
 }
 
 // ------------------------------------------------------------- commands

@@ -844,8 +844,19 @@ TEST(PskWindow, LogShowsTheFrequencyInTheOperatorsStyle)
         f.child<QPushButton>("PushButton1")->click();
         auto *status = f.w->findChild<QStatusBar *>();
         ASSERT_TRUE(status);
-        EXPECT_TRUE(status->currentMessage().startsWith(QLatin1String(c.shown)))
-            << status->currentMessage().toStdString();
+        // Said beside the count and link panels, which stay in sight.
+        QStringList shown;
+        for (QLabel *l : status->findChildren<QLabel *>()) {
+            EXPECT_FALSE(l->isHidden()) << l->text().toStdString();
+            shown << l->text();
+        }
+        EXPECT_EQ(shown
+                      .filter(QRegularExpression(QStringLiteral("^") +
+                                                 QRegularExpression::escape(c.shown)))
+                      .size(),
+                  1)
+            << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(status->currentMessage().isEmpty());
     }
 }
 

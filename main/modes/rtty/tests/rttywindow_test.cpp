@@ -154,6 +154,15 @@ struct RttyWindowOnPeer : modes::testing::ModemWindowHome
     }
 };
 
+// Whether a panel of the window's status bar shows `text`.
+bool PanelSays(const QStatusBar &status, const QString &text)
+{
+    for (const QLabel *l : status.findChildren<QLabel *>())
+        if (l->text() == text)
+            return true;
+    return false;
+}
+
 TEST(RttyWindow, OpeningSelectsRttyAndMarksTheWindowOpen)
 {
     RttyWindowOnPeer f;
@@ -502,19 +511,23 @@ TEST(RttyWindow, LogSaysWhatWasStoredAndAsksBeforeTheSameContactAgain)
     f.tuneForContact(2125, 1408000, 1408500);
     WritableRig(f.g).bSplitOn = false;
     QPushButton *log = f.child<QPushButton>("PushButton4");
-    auto *status = f.w->findChild<QStatusBar *>();
+    auto *status = f.child<QStatusBar>("StatusBar1");
+    const auto said = [status](const QString &text) { return PanelSays(*status, text); };
     const auto rows = [&f] {
         return velorin::testing::Column(f.logbook, QStringLiteral("SELECT call FROM MainLog"));
     };
     log->click();
-    EXPECT_EQ(status->currentMessage(), QStringLiteral("Logged QB2XY 14077.87 RTTY 09:05"));
+    EXPECT_TRUE(said(QStringLiteral("Logged QB2XY 14077.87 RTTY 09:05")));
+    // The transmit-buffer count and the link stay in sight.
+    EXPECT_TRUE(status->currentMessage().isEmpty()) << status->currentMessage().toStdString();
+    for (QLabel *l : status->findChildren<QLabel *>())
+        EXPECT_FALSE(l->isHidden()) << l->text().toStdString();
     EXPECT_TRUE(f.questions.isEmpty());
     log->click(); // declined
     EXPECT_EQ(f.questions, QStringList{QStringLiteral(
                                "QB2XY 14077.87 RTTY 09:05 is logged already. Log it again?")});
     EXPECT_EQ(rows().size(), 1);
-    EXPECT_EQ(status->currentMessage(),
-              QStringLiteral("Not logged again: QB2XY 14077.87 RTTY 09:05"));
+    EXPECT_TRUE(said(QStringLiteral("Not logged again: QB2XY 14077.87 RTTY 09:05")));
     f.answerYes = true;
     log->click();
     EXPECT_EQ(rows().size(), 2);
@@ -553,12 +566,7 @@ TEST(RttyWindow, SendFileSendsTextAndRefusesABinaryFile)
     RttyWindowOnPeer f;
     ASSERT_TRUE(f.linked());
     auto *status = f.child<QStatusBar>("StatusBar1");
-    const auto said = [status](const QString &text) {
-        for (QLabel *l : status->findChildren<QLabel *>())
-            if (l->text() == text)
-                return true;
-        return false;
-    };
+    const auto said = [status](const QString &text) { return PanelSays(*status, text); };
     f.home.writeFile(QStringLiteral("photo.bin"), QByteArray("GIF89a\0\x01\x02", 9));
     f.chosenFile = f.home.file(QStringLiteral("photo.bin"));
     f.peer.calls.clear();
