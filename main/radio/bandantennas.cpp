@@ -108,8 +108,8 @@ qint16 RadioControl::InitRadioRotorAntennas(const QString &band)
                             answer(m_rig->IsARSWINOpen(), "IsARSWINOpen").value_or(false)) {
                             initialise();
                         } else {
-                            m_w.messageBox(QStringLiteral("ARSWIN is not running."),
-                                           QMessageBox::Warning, QMessageBox::Ok);
+                            m_w.notice(QStringLiteral("ARSWIN is not running."),
+                                       QMessageBox::Warning);
                             fail();
                         }
                     } else if (SetRotorPort(k)) {

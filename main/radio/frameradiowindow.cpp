@@ -19,9 +19,8 @@ public:
 
     QMainWindow &frame() override { return m_w; }
     bool activated() const override { return m_w.firstActivationDone(); }
-    void messageBox(const QString &text, int icon, int buttons) override
+    void notice(const QString &text, int icon) override
     {
-        Q_UNUSED(buttons); // only OK: the control needs no answer
         if (m_w.noticeBox)
             m_w.noticeBox(text, icon);
     }

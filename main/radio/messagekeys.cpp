@@ -71,8 +71,7 @@ void RadioControl::tellRefusal(MessageRefusal reason, qint16 message)
         return;
     m_refusalsTold << reason;
     // Said after the key's (or the server event's) handling has ended.
-    QTimer::singleShot(
-        0, this, [this, text] { m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok); });
+    QTimer::singleShot(0, this, [this, text] { m_w.notice(text, QMessageBox::Information); });
 }
 
 // Whether message `message` with `text` cannot go out as CW; says why.

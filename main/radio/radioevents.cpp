@@ -181,9 +181,9 @@ void RadioControl::cmnTavrix_RigStatusAfterInit(bool status)
         return;
     }
     CurrentRadio &r = WritableRig(m_g);
-    m_w.messageBox(QStringLiteral("Velorin can't initialize ") + r.sRigPort + QStringLiteral(" (") +
-                       r.sRigModel + QStringLiteral("), radio will be set to 'None.'"),
-                   QMessageBox::Warning, QMessageBox::Ok);
+    m_w.notice(QStringLiteral("Velorin can't initialize ") + r.sRigPort + QStringLiteral(" (") +
+                   r.sRigModel + QStringLiteral("), radio will be set to 'None.'"),
+               QMessageBox::Warning);
     AssignCurrentRig(QStringLiteral("Z"));
     r.sRigPort = QStringLiteral("none");
     r.sRigModel = QStringLiteral("none");
@@ -196,8 +196,7 @@ void RadioControl::cmnTavrix_WinKeyerStatus(qint32 status)
     if (status != 0)
         return;
     m_w.closeSplash();
-    m_w.messageBox(QStringLiteral("WinKeyer initialization Failed."), QMessageBox::NoIcon,
-                   QMessageBox::Ok);
+    m_w.notice(QStringLiteral("WinKeyer initialization Failed."), QMessageBox::NoIcon);
 }
 
 void RadioControl::cmnTavrix_TelnetState(const QString &state)

@@ -122,7 +122,7 @@ void RadioControl::rotorTowardsFocus(qint16 shift, qint16 &result)
     else if (shift == ShiftMask::Alt)
         text = QStringLiteral("Rotor not found.  STOP");
     if (!text.isEmpty())
-        m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
+        m_w.notice(text, QMessageBox::Information);
 }
 
 qint16 RadioControl::HandleGlobalKey(qint16 &keyCode, qint16 shift)

@@ -24,7 +24,7 @@ namespace velorin::radio {
 
 void RadioControl::warn(const QString &text)
 {
-    m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+    m_w.notice(text, QMessageBox::Warning);
 }
 
 void RadioControl::portConflict(const QString &text)

@@ -37,7 +37,7 @@ public:
     // A box of the frame, shown without waiting for the operator's OK: most
     // come from the server's events and the tick; nothing where the frame
     // shows none.
-    virtual void messageBox(const QString &text, int icon, int buttons) = 0;
+    virtual void notice(const QString &text, int icon) = 0;
     virtual void closeSplash() = 0;
     // The form name of the window the operator works in.
     virtual QString activeFormName() const = 0;
