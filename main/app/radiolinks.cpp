@@ -73,10 +73,12 @@ public:
     }
     // A phone still connected after the link was switched off in Program
     // Settings takes no reading, and its calibration keeps the last one.
+    // Asked at every signal report, so the stored switch is read only while
+    // a phone wants the reading.
     bool phoneMeterWanted() override
     {
-        phonelink::PhoneLink *link = enabledPhone();
-        return link && link->meterWanted();
+        phonelink::PhoneLink *link = phone();
+        return link && link->meterWanted() && enabledPhone();
     }
     void connectVoIP() override
     {
