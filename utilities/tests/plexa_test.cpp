@@ -385,3 +385,29 @@ TEST_F(PlexaWindow, TheLabelsCarryTheirNamesAndCaptions)
         EXPECT_TRUE(label->isVisible()) << l.name;
     }
 }
+
+TEST_F(PlexaWindow, TheCompletionLineGroupsTheSizeByThreesWithTheLocaleSeparator)
+{
+    dir.writeFile(QStringLiteral("big.bin"), QByteArray(1048576, 'x'));
+    const QLocale before;
+    const struct
+    {
+        const char *locale;
+        QString size;
+    } cases[] = {{"en_US", QStringLiteral("1,048,576")},
+                 {"de_DE", QStringLiteral("1.048.576")},
+                 // Its own grouping would read 10,48,576.
+                 {"en_IN", QStringLiteral("1,048,576")},
+                 // Plain digits with the locale's separator.
+                 {"ar_EG", QStringLiteral("1\u066C048\u066C576")}};
+    for (const auto &c : cases) {
+        QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        run(dir.file(QStringLiteral("big.bin")), dir.file(QStringLiteral("out.bin")), 0);
+        const bool done = QTest::qWaitFor([&] { return !window.isCopying(); });
+        QLocale::setDefault(before);
+        ASSERT_TRUE(done) << c.locale;
+        EXPECT_EQ(status(), QStringLiteral("Complete: 0 Ctrl-Zs replaced in ") + c.size +
+                                QStringLiteral(" bytes"))
+            << c.locale;
+    }
+}
