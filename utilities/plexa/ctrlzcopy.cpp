@@ -53,11 +53,16 @@ qint16 ProgressValue(qint64 done, qint64 total)
     return qint16(std::nearbyint(100.0 * double(done) / double(total)));
 }
 
-QString GroupedCount(qint64 count)
+QString GroupedCount(qint64 count, const QLocale &locale)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::DefaultNumberOptions);
-    return locale.toString(count);
+    // Groups of three plain digits: the locale gives its separator only, not
+    // its own grouping (10,48,576) or digits.
+    QString text = QString::number(count);
+    const QString separator = locale.groupSeparator();
+    const qsizetype first = count < 0 ? 1 : 0;
+    for (qsizetype i = text.size() - 3; i > first; i -= 3)
+        text.insert(i, separator);
+    return text;
 }
 
 CtrlZCopy::CtrlZCopy(const QString &input, const QString &output, quint8 replaceBy)

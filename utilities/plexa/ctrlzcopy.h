@@ -2,6 +2,7 @@
 
 #include "utilities/plexa/hugebinaryfile.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <optional>
 
@@ -22,8 +23,8 @@ bool SameFile(const QString &input, const QString &output);
 // The copy's progress value: 100 x done / total, halves to even.
 qint16 ProgressValue(qint64 done, qint64 total);
 
-// "12,345" with the locale's thousands separator.
-QString GroupedCount(qint64 count);
+// "12,345,678" with the locale's thousands separator.
+QString GroupedCount(qint64 count, const QLocale &locale = QLocale());
 
 // One copy of an input to an output with each Ctrl-Z replaced, advanced in
 // slices. The output is written beside its name and takes its place only

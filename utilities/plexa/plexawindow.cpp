@@ -81,14 +81,19 @@ MainForm::MainForm(QWidget *parent) : QWidget(parent)
     m_quantum->setObjectName(QStringLiteral("tmrQuantum"));
     m_quantum->setInterval(1);
 
+    auto label = [this](const char *name, const char *text) {
+        auto *l = new QLabel(QLatin1String(text), this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Input file:"), this), 0, 0);
+    grid->addWidget(label("Label2", "Input file:"), 0, 0);
     grid->addWidget(m_input, 0, 1);
     grid->addWidget(browseIn, 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Output file:"), this), 1, 0);
+    grid->addWidget(label("Label3", "Output file:"), 1, 0);
     grid->addWidget(m_output, 1, 1);
     grid->addWidget(browseOut, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Replace by:"), this), 2, 0);
+    grid->addWidget(label("Label4", "Replace by:"), 2, 0);
     grid->addWidget(m_replaceBy, 2, 1, Qt::AlignLeft);
     grid->addWidget(m_start, 3, 1, 1, 2, Qt::AlignRight);
     // The progress bar covers the status line while a copy runs.
@@ -183,11 +188,11 @@ void MainForm::start()
     try {
         m_copy = std::make_unique<CtrlZCopy>(input, output, replaceBy);
     } catch (const CtrlZCopy::OpenError &e) {
+        // The number alone: the box reads the same for every cause.
         const bool in = e.inputFailed;
         showMessage(QStringLiteral("Error &H") + HexNumber(e.error.number) +
                         (in ? QStringLiteral(" opening input file")
-                            : QStringLiteral(" opening output file")) +
-                        QStringLiteral("\n\n") + e.error.description,
+                            : QStringLiteral(" opening output file")),
                     ProgramName() + (in ? QStringLiteral(" input file open error")
                                         : QStringLiteral(" output file open error")),
                     QMessageBox::NoIcon);

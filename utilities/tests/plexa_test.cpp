@@ -313,14 +313,18 @@ TEST_F(PlexaWindow, OpenFailuresAndTheSameFileChangeNothing)
 
     run(dir.file(QStringLiteral("missing.txt")), dir.file(QStringLiteral("out.txt")), 0);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].contains(QStringLiteral("input file open error: Error &HB222 opening "
-                                                    "input file")));
+    // The number alone, without the error's description.
+    EXPECT_TRUE(messages[1].endsWith(QStringLiteral(" input file open error: Error &HB222 opening "
+                                                    "input file")))
+        << messages[1].toStdString();
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("missing.txt"))));
     EXPECT_FALSE(window.isCopying());
 
     run(in, dir.path() + QStringLiteral("/no/such/folder/out.txt"), 0);
     ASSERT_EQ(messages.size(), 3);
-    EXPECT_TRUE(messages[2].contains(QStringLiteral("Error &HB222 opening output file")));
+    EXPECT_TRUE(messages[2].endsWith(
+        QStringLiteral(" output file open error: Error &HB222 opening output file")))
+        << messages[2].toStdString();
     // The same file is a warning; a file that will not open is told without an icon.
     EXPECT_EQ(icons, (QList<QMessageBox::Icon>{QMessageBox::Warning, QMessageBox::NoIcon,
                                                QMessageBox::NoIcon}));
@@ -362,4 +366,48 @@ TEST_F(PlexaWindow, TheStatusLineIsASizeSmallerThanTheLabels)
     const QFont status = child<QLabel>("lblStatus")->font();
     EXPECT_EQ(status.family(), label.family());
     EXPECT_NEAR(status.pointSizeF(), label.pointSizeF() * 8.25 / 9.75, 0.01);
+}
+
+TEST_F(PlexaWindow, TheLabelsCarryTheirNamesAndCaptions)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+    } labels[] = {{"Label1", "Copy Input to Output Replacing All Ctrl-Z Characters"},
+                  {"Label2", "Input file:"},
+                  {"Label3", "Output file:"},
+                  {"Label4", "Replace by:"}};
+    for (const auto &l : labels) {
+        const QLabel *label = child<QLabel>(l.name);
+        ASSERT_NE(label, nullptr) << l.name;
+        EXPECT_EQ(label->text(), QLatin1String(l.text)) << l.name;
+        EXPECT_TRUE(label->isVisible()) << l.name;
+    }
+}
+
+TEST_F(PlexaWindow, TheCompletionLineGroupsTheSizeByThreesWithTheLocaleSeparator)
+{
+    dir.writeFile(QStringLiteral("big.bin"), QByteArray(1048576, 'x'));
+    const QLocale before;
+    const struct
+    {
+        const char *locale;
+        QString size;
+    } cases[] = {{"en_US", QStringLiteral("1,048,576")},
+                 {"de_DE", QStringLiteral("1.048.576")},
+                 // Its own grouping would read 10,48,576.
+                 {"en_IN", QStringLiteral("1,048,576")},
+                 // Plain digits with the locale's separator.
+                 {"ar_EG", QStringLiteral("1\u066C048\u066C576")}};
+    for (const auto &c : cases) {
+        QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        run(dir.file(QStringLiteral("big.bin")), dir.file(QStringLiteral("out.bin")), 0);
+        const bool done = QTest::qWaitFor([&] { return !window.isCopying(); });
+        QLocale::setDefault(before);
+        ASSERT_TRUE(done) << c.locale;
+        EXPECT_EQ(status(), QStringLiteral("Complete: 0 Ctrl-Zs replaced in ") + c.size +
+                                QStringLiteral(" bytes"))
+            << c.locale;
+    }
 }
