@@ -53,6 +53,8 @@ void Form23::attachGrid()
     connect(m_grid, &LogGrid::eqslUploadAsked, this,
             [this](qint64 id) { SubmitEQSLRecord(id, true); });
     connect(m_grid, &LogGrid::dupeAlert, this, &Form23::PlayDupeAlert);
+    // The fill knows one order only, whichever road asked for it.
+    connect(m_grid, &LogGrid::historyListed, this, [this] { m_frame->setTreeOrder(1); });
     connect(m_grid, &LogGrid::satelliteModeToggled, this, &Form23::ToggleSatelliteMode);
     connect(m_grid, &LogGrid::styleSavedAs, this, [this] {
         changeStyle([this] {
@@ -187,9 +189,7 @@ bool Form23::MakeQuery(const QString &logName, bool qsoOnly, QString &call)
 
 void Form23::CallTree()
 {
-    // The fill knows one order only.
-    if (m_grid->CallTree())
-        m_frame->setTreeOrder(1);
+    m_grid->CallTree();
 }
 
 void Form23::LogAllContacts()

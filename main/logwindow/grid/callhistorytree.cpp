@@ -91,7 +91,10 @@ bool CallHistoryTree::fill()
     m_tree->setEnabled(true);
     m_tree->setUpdatesEnabled(true);
     m_held = false;
-    return !nodes.isEmpty();
+    if (nodes.isEmpty())
+        return false;
+    emit listed();
+    return true;
 }
 
 } // namespace velorin

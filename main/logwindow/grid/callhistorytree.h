@@ -37,6 +37,10 @@ public:
     bool panelsShown() const { return m_panelsShown; }
     void setPanelsShown(bool shown) { m_panelsShown = shown; }
 
+signals:
+    // A fill gave rows, whoever asked for it.
+    void listed();
+
 private:
     const LogGridHost &m_host;
     LogWindowPort &m_w;

@@ -88,6 +88,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     connect(&*m_query, &LogGridQuery::orderChanged, this, &LogGrid::storeOrder);
 
     m_history = new CallHistoryTree(m_host, this);
+    connect(m_history, &CallHistoryTree::listed, this, &LogGrid::historyListed);
     m_output.emplace(m_host, *m_model, *m_selection, *m_query);
     m_menus = new LogGridMenus(window.portWidget(), *m_view, this);
     routeCommands();

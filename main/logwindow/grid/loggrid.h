@@ -230,7 +230,7 @@ public:
     void EmailQSOList() { m_output->emailList(); }
     void PrintDymoLabel() { m_output->printDymo(); }
     void PrintBrotherLabel() { m_output->printBrother(); }
-    bool CallTree() { return m_history->fill(); }
+    void CallTree() { m_history->fill(); }
     void SpeakGridRow();
     // Working by ear: the name of the entry box that took the focus.
     void speakFieldName(const QString &controlName) const;
@@ -319,6 +319,8 @@ signals:
     // A query has placed the grid: the text of the current row's Call
     // column (empty without a row or without that column).
     void queryPlaced(const QString &callColumn);
+    // A fill of the history tree gave rows.
+    void historyListed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -8,6 +8,7 @@
 #include "main/logwindow/grid/logstyles.h"
 #include "main/logwindow/logstyleview.h"
 #include "main/logwindow/logwindowopener.h"
+#include "main/logwindow/panels/historypanel.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/windowopener.h"
 
@@ -447,6 +448,31 @@ TEST_F(LogFrameTest, FilledHistoryTreeStoresTheFirstOrder)
     set("TreeOrder", 3);
     Form23 &w = open();
     ASSERT_TRUE(w.sidePane()->history());
+    ASSERT_EQ(w.grid()->historyTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(w.frame().iorder(), 1);
+    closeWindow();
+    EXPECT_EQ(setting("TreeOrder"), QStringLiteral("1"));
+}
+
+// The panel's own button fills the tree without the window's help: the
+// order goes back to the first all the same.
+TEST_F(LogFrameTest, HistoryButtonFillStoresTheFirstOrder)
+{
+    InsertContacts(g.Log.path(), {{"K1AAA", "Main", "2024-01-01T10:00:00Z"}});
+    g.LogSidebarAttached = true;
+    set("ALFolderShows", "True");
+    set("ALUseSPC", "True");
+    set("TreeOrder", 3);
+    Form23 &w = open();
+    HistoryPanel *h = w.sidePane()->history();
+    ASSERT_TRUE(h);
+    // The partial check with an empty call box lists nothing.
+    ASSERT_TRUE(h->spcButton()->isChecked());
+    ASSERT_EQ(w.grid()->historyTree()->topLevelItemCount(), 0);
+    ASSERT_EQ(w.frame().iorder(), 3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseClick(h->spcButton(), Qt::LeftButton);
+    ASSERT_FALSE(h->spcButton()->isChecked());
     ASSERT_EQ(w.grid()->historyTree()->topLevelItemCount(), 1);
     EXPECT_EQ(w.frame().iorder(), 1);
     closeWindow();
