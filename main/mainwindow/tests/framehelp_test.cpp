@@ -1,9 +1,11 @@
 #include "fixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QImage>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -33,18 +35,83 @@ TEST(Background, StretchedOrPlacedByPercent)
     EXPECT_EQ(blank.pixelColor(10, 10), QColor(Qt::white));
 }
 
-TEST(Background, AFileThatIsNoPictureLeavesTheFrameWorking)
+// The background as the frame shows it: its brush's picture, at the size of the client area.
+QImage ShownBackground(MDIForm1 &w)
+{
+    return w.findChild<QMdiArea *>(QStringLiteral("MDIClient"))->background().textureImage();
+}
+
+QSize ClientArea(MDIForm1 &w)
+{
+    return w.findChild<QMdiArea *>(QStringLiteral("MDIClient"))->viewport()->size();
+}
+
+// Resized by the operator: the frame's client area follows before the check.
+bool ResizeTo(MDIForm1 &w, const QSize &size)
+{
+    const QSize before = ClientArea(w);
+    w.resize(size);
+    return QTest::qWaitFor([&] { return ClientArea(w) != before; }, 5000);
+}
+
+TEST(Background, ComposedAgainAtEachResizeOfTheMainWindow)
 {
     MainWindowFixture f;
     auto w = f.makeWindow();
+    f.start(*w, 0);
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(f.tmp.file(QStringLiteral("back.png"))));
+    f.g.DisplayBackgroundPicture = true;
+    f.g.DisplayPicturePath = f.tmp.file(QStringLiteral("back.png"));
+    f.g.DisplayPictureScale = 0;
+    f.g.DisplayPicturePosition = QStringLiteral("50x50y");
+    ASSERT_TRUE(ResizeTo(*w, {500, 400}));
+    QImage shown = ShownBackground(*w);
+    QSize area = ClientArea(*w);
+    ASSERT_EQ(shown.size(), area);
+    // Its corner at the centre of the client area, the rest blank.
+    const QPoint centre(qRound(area.width() * 0.5), qRound(area.height() * 0.5));
+    EXPECT_EQ(shown.pixelColor(centre), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(centre - QPoint(1, 1)), QColor(Qt::white));
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::white));
+
+    // Stretched: the whole area, whatever the position.
+    f.g.DisplayPictureScale = 1;
+    ASSERT_TRUE(ResizeTo(*w, {600, 450}));
+    shown = ShownBackground(*w);
+    area = ClientArea(*w);
+    ASSERT_EQ(shown.size(), area);
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(area.width() - 1, area.height() - 1), QColor(Qt::red));
+
+    // The picture gone: the last background stays.
+    ASSERT_TRUE(QFile::remove(f.g.DisplayPicturePath));
+    ASSERT_TRUE(ResizeTo(*w, {550, 420}));
+    EXPECT_EQ(ShownBackground(*w), shown);
+    // The option off: the same.
+    ASSERT_TRUE(picture.save(f.g.DisplayPicturePath));
+    f.g.DisplayBackgroundPicture = false;
+    ASSERT_TRUE(ResizeTo(*w, {520, 410}));
+    EXPECT_EQ(ShownBackground(*w), shown);
+}
+
+TEST(Background, AFileThatIsNoPictureLeavesABlankBackground)
+{
+    MainWindowFixture f;
+    auto w = f.makeWindow();
+    f.start(*w, 0);
     f.tmp.writeFile(QStringLiteral("fake.jpg"), "not a picture");
     f.g.DisplayBackgroundPicture = true;
     f.g.DisplayPicturePath = f.tmp.file(QStringLiteral("fake.jpg"));
     f.g.DisplayPictureScale = 1;
-    w->resize(300, 200);
-    w->PaintBackground(false);
+    ASSERT_TRUE(ResizeTo(*w, {300, 200}));
+    const QImage shown = ShownBackground(*w);
+    ASSERT_EQ(shown.size(), ClientArea(*w));
+    EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::white));
+    // Cleared: no picture behind the windows.
     w->PaintBackground(true);
-    SUCCEED();
+    EXPECT_TRUE(ShownBackground(*w).isNull());
 }
 
 TEST(SelectAll, ListedWindowsWithText)
