@@ -10,6 +10,8 @@
 #include <QAbstractScrollArea>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QHash>
 #include <QImageReader>
 #include <QPageSetupDialog>
@@ -992,6 +994,32 @@ void PrintSurface::setPreviewPage(int pageNumber)
     if (!m_preview || m_pages.isEmpty())
         return;
     m_preview->setCurrentPage(std::clamp(pageNumber, 1, int(m_pages.size())));
+}
+
+void PrintSurface::showPreviewPlace(int pageNumber, int topTwips)
+{
+    setPreviewPage(pageNumber);
+    auto *view = m_preview ? m_preview->findChild<QGraphicsView *>() : nullptr;
+    if (!view || !view->scene())
+        return;
+    // The preview's pages are its scene's top items, in reading order.
+    QList<QGraphicsItem *> pages;
+    for (QGraphicsItem *item : view->scene()->items())
+        if (!item->parentItem())
+            pages << item;
+    std::sort(pages.begin(), pages.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    const int page = m_preview->currentPage();
+    if (page < 1 || page > pages.size())
+        return;
+    // Page items hold device pixels and draw the page from its printable area.
+    const double pixels = printer().resolution() / 1440.0;
+    const QRect printable = printer().pageLayout().paintRectPixels(printer().resolution());
+    const QPointF at =
+        pages[page - 1]->pos() + QPointF(printable.left(), printable.top() + topTwips * pixels);
+    // A quarter inch below the place: a table row and its neighbour.
+    view->ensureVisible(QRectF(at, QSizeF(1, 1440 * pixels / 4)));
 }
 
 bool TakeSaveAsPrintFile(QPrinter &printer)

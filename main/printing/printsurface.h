@@ -158,6 +158,9 @@ public:
     void setZoomPercent(double percent);
     int PreviewPage() const;
     void setPreviewPage(int page);
+    // The page shown, scrolled so that the place `topTwips` below its top
+    // is in view.
+    void showPreviewPlace(int page, int topTwips);
     // The preview as it stands, drawn first when the document changed while hidden.
     QPrintPreviewWidget *previewWidget();
 

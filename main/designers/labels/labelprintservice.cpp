@@ -1005,7 +1005,7 @@ QString LabelPrintingDialogs::openTemplate(const QString &folder, int *filter)
 {
     return ChooseOpenFile(
         QStringLiteral("Open Label"), folder,
-        {QStringLiteral("Label Template (*.lbt *.lbl)"), QStringLiteral("All files (*)")}, filter);
+        {QStringLiteral("Label Template (*.lbt)"), QStringLiteral("All files (*)")}, filter);
 }
 
 QString LabelPrintingDialogs::saveFile(const QString &title, const QString &folder,

@@ -737,6 +737,7 @@ void Form30::startPrintDocument(LogDocumentContent content)
     }
     previewMode();
     m_rowPages.clear();
+    m_rowTops.clear();
     // The orientation of the last designer refresh or page re-layout.
     prt->setPageOrientation(m_s->previewOrientation);
     content.design.orientation = m_s->previewOrientation;
@@ -748,6 +749,7 @@ void Form30::startPrintDocument(LogDocumentContent content)
     connect(m_builder.get(), &LogDocumentBuilder::finished, this, [this](bool cancelled) {
         ActiveBar1->setEnabled(QStringLiteral("miClose"), true);
         m_rowPages = m_builder->rowPages();
+        m_rowTops = m_builder->rowTops();
         status(cancelled ? QStringLiteral("Preview cancelled")
                          : QStringLiteral("Done (") + QString::number(prt->PageCount()) +
                                QStringLiteral(" pages)"));
@@ -796,13 +798,14 @@ void Form30::contactClicked(int row)
     // document's.
     const bool laying = building();
     const QList<int> &pages = laying ? m_builder->rowPages() : m_rowPages;
+    const QList<int> &tops = laying ? m_builder->rowTops() : m_rowTops;
     if (row >= pages.size()) {
         tell(laying ? QStringLiteral("Please wait, still processing Print Preview.")
                     : DBList1->item(row)->text() + QStringLiteral(" not in this Print Preview."),
              QMessageBox::Information);
         return;
     }
-    prt->setPreviewPage(pages[row]);
+    prt->showPreviewPlace(pages[row], tops.value(row));
     setPageIndicator();
 }
 

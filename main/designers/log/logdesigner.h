@@ -189,6 +189,7 @@ private:
     std::unique_ptr<LogDocumentBuilder> m_builder;
     QList<qint64> m_printedIds;
     QList<int> m_rowPages;
+    QList<int> m_rowTops;
 
     designers::DesignerBar *ActiveBar1 = nullptr;
     QToolBar *PreviewBand = nullptr, *PrintBand = nullptr;

@@ -140,6 +140,7 @@ void LogDocumentBuilder::begin()
     m_cancelled = false;
     m_pagesDone = 0;
     m_rowPages.clear();
+    m_rowTops.clear();
     const LogDesign &d = m_c.design;
     s.HeaderFont = FontOf(d.fntHeader);
     s.HeaderColor = d.fntHeader.lColor;
@@ -225,8 +226,10 @@ bool LogDocumentBuilder::step()
         chunk << cells;
     }
     m_next += count;
-    for (qsizetype r = 0; r < count; ++r)
+    for (qsizetype r = 0; r < count; ++r) {
         m_rowPages << s.PageCount();
+        m_rowTops << s.CurrentY + m_headerHeight + int(r) * m_rowHeight;
+    }
     s.StartTable();
     s.AddTable(m_format, m_header, chunk);
     s.setTableCell(7, m_rowHeight, -1, -1);

@@ -67,6 +67,8 @@ public:
     int pagesDone() const { return m_pagesDone; }
     // The page (from 1) each table row landed on.
     const QList<int> &rowPages() const { return m_rowPages; }
+    // How far (twips) below its page's top each table row stands.
+    const QList<int> &rowTops() const { return m_rowTops; }
 
 signals:
     void status(const QString &text);
@@ -87,6 +89,7 @@ private:
     qsizetype m_next = 0;
     int m_pagesDone = 0;
     QList<int> m_rowPages;
+    QList<int> m_rowTops;
     bool m_running = false;
     bool m_cancelled = false;
     bool m_table = false;

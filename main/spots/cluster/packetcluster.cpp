@@ -312,7 +312,8 @@ void Form3::showSpot(const QString &text)
                       .announce = m_announce,
                       .thanks = m_announce1,
                       .thanksWithTime = true,
-                      .wordAfterCallNeeded = true}))
+                      .wordAfterCallNeeded = true,
+                      .frequencyAsSent = true}))
         m_spotClock = true;
 }
 

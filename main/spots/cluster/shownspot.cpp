@@ -53,11 +53,28 @@ qint32 SplitHint(const QString &body)
     return 0;
 }
 
+// "14025.0 " reads "14.025.0 ": the kHz digits before the last three become
+// the MHz, the decimals and the word's blank stay as sent.
+QString RegroupedFrequencyWord(const QString &word)
+{
+    const qsizetype point = word.indexOf(QLatin1Char('.'));
+    if (point < 3)
+        return {};
+    return word.left(point - 3) + QLatin1Char('.') + word.mid(point - 3, 3) + QLatin1Char('.') +
+           word.mid(point + 1);
+}
+
 } // namespace
 
 QString ShownSpot::announce() const
 {
     return dxCall + QStringLiteral(" on ") + frequencyText;
+}
+
+QString ShownSpot::announceAsSent() const
+{
+    return sentFrequencyText.isEmpty() ? announce()
+                                       : dxCall + QStringLiteral(" on ") + sentFrequencyText;
 }
 
 QString ShownSpot::thanks() const
@@ -99,6 +116,7 @@ std::optional<ShownSpot> ReadShownSpot(const QString &line, qint32 frequencyForm
     const QString b = body.replace(blanks, QStringLiteral(" "));
     spot.frequencyText =
         FormatFrequency(RadioFrequency(std::llround(spot.frequencyKHz * 100)), frequencyFormat);
+    spot.sentFrequencyText = RegroupedFrequencyWord(b.left(b.indexOf(QLatin1Char(' ')) + 1));
     QString rest = b.mid(b.indexOf(QLatin1Char(' '))).trimmed();
     const qsizetype callEnd = rest.indexOf(QLatin1Char(' '));
     if (callEnd < 0) {

@@ -20,6 +20,10 @@ struct ShownSpot
     QString note;          // without the time word
     QString rest;          // the note with the time word, as the line has them
     QString spotter;
+    // The line's frequency word with its blank, regrouped as MHz, kHz and
+    // its decimals ("14.025.0 "); empty without a point or with fewer than
+    // three digits before it.
+    QString sentFrequencyText;
     qint32 splitOffset = 0; // kHz, negative for down; 1000 or more in size: a frequency
     bool mentionsRtty = false;
     bool callOnly = false; // the line ends with the word after the frequency
@@ -28,6 +32,8 @@ struct ShownSpot
     QString thanks() const;   // note + " (tnx W3LPL)"
     // The Packet Cluster credits the note with its time: "up 2 1234Z (tnx W3LPL)".
     QString thanksWithTime() const;
+    // The Packet Cluster names the frequency as the node wrote it, regrouped.
+    QString announceAsSent() const;
 };
 
 // Reads a cluster spot line ("DX de W3LPL:  14025.0  JA1ABC  up 2  1234Z").

@@ -260,7 +260,7 @@ bool ShowSpotLine(Globals &g, const QString &line, const SpotLabels &labels)
     const std::optional<ShownSpot> spot = ReadShownSpot(line, g.FrequencyFormat);
     if (!spot || (labels.wordAfterCallNeeded && spot->callOnly))
         return false;
-    labels.announce->setText(spot->announce());
+    labels.announce->setText(labels.frequencyAsSent ? spot->announceAsSent() : spot->announce());
     labels.thanks->setText(labels.thanksWithTime ? spot->thanksWithTime() : spot->thanks());
     RememberShownSpot(g, *spot);
     return true;

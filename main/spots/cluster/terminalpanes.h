@@ -150,6 +150,7 @@ struct SpotLabels
     // A line with nothing after the word that follows the frequency is no
     // spot here: the panel and the tune keep the spot shown before.
     bool wordAfterCallNeeded = false;
+    bool frequencyAsSent = false; // Announce regroups the line's own frequency word
 };
 
 // A cluster line shown in the info panel and remembered for tuning when it

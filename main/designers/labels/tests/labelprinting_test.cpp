@@ -2357,6 +2357,35 @@ TEST(LabelPrintingService, AStartBeyondTheStockIsLoweredInTheReportSettings)
     }
 }
 
+// The Open tool shows Qt's own dialog titled "Open Label" on the label
+// templates; older .lbl files are found under "All files" only, which
+// leaves their station fields as stored.
+TEST(LabelPrintingService, TheOpenToolOffersLabelTemplatesAndAllFiles)
+{
+    RealDesigner d;
+    d.w = std::make_unique<Form32>(d.g, d.links(),
+                                   MakeLabelPrinting(std::make_unique<TestLabelPrintingDialogs>()));
+    d.w->show();
+    QString title;
+    QStringList filters;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    watch.start(20);
+    QAction *open = d.sheet().tool(QStringLiteral("puOpen"));
+    ASSERT_TRUE(open);
+    open->trigger();
+    EXPECT_EQ(title, QStringLiteral("Open Label"));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Label Template (*.lbt)"),
+                                    QStringLiteral("All files (*)")}));
+}
+
 // Save As over a file asks once, with the designer's own question: Qt's file
 // dialog does not ask first.
 TEST(LabelPrintingService, SaveAsOverAFileAsksOnceInQtsOwnDialog)

@@ -21,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QFontDialog>
+#include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -29,8 +30,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTest>
@@ -1118,6 +1121,40 @@ TEST_F(LogDesignerTest, AClickOnAContactFindsItEvenWhenItIsTheCurrentOne)
     ClickRow(list, last);
     EXPECT_EQ(prt->PreviewPage(), prt->PageCount());
     EXPECT_EQ(g.Report.SelectedQSONumber(), last + 1);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
+}
+
+// A contact low on its page is scrolled into view with its page, whichever
+// page was shown before.
+TEST_F(LogDesignerTest, AContactLowOnItsPageIsScrolledIntoView)
+{
+    addContacts(380);
+    auto f = open();
+    answers = {QMessageBox::No};
+    f->PrintPreview();
+    waitForBuild(*f);
+    f->toolClick(QStringLiteral("puPageWidth"));
+    printing::PrintSurface *prt = f->printDocument();
+    ASSERT_GE(prt->PageCount(), 2);
+    auto *list = f->findChild<QListWidget *>(QStringLiteral("DBList1"));
+    auto *view = prt->previewWidget()->findChild<QGraphicsView *>();
+    ASSERT_TRUE(view);
+    ClickRow(list, 0);
+    ASSERT_EQ(prt->PreviewPage(), 1);
+    const int pageTop = view->verticalScrollBar()->value();
+    // The first page's last contact, then the second page's first.
+    int low = 0;
+    while (low + 1 < list->count()) {
+        ClickRow(list, low + 1);
+        if (prt->PreviewPage() != 1)
+            break;
+        ++low;
+    }
+    ASSERT_GT(low, 10);
+    ASSERT_EQ(prt->PreviewPage(), 2);
+    ClickRow(list, low);
+    EXPECT_EQ(prt->PreviewPage(), 1);
+    EXPECT_GT(view->verticalScrollBar()->value(), pageTop + view->viewport()->height() / 2);
     EXPECT_TRUE(notices.isEmpty()) << notices.join('|').toStdString();
 }
 

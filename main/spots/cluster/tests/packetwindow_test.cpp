@@ -188,6 +188,9 @@ TEST(PacketWindow, ScriptedTncAndNodeOverAPseudoTerminal)
         ASSERT_TRUE(found.currentTable());
         EXPECT_GT(found.currentTable()->format().leftMargin(), 0.0);
     }
+    // The frequency as the node wrote it, regrouped, whatever the display style.
+    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce"))->text(),
+              QStringLiteral("JA1ABC on 14.025.0 "));
     // The note keeps its time word here (the Telnet window leaves it out).
     EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Announce1"))->text(),
               QStringLiteral("up 5 QRZ 1234Z (tnx W3LPL)"));

@@ -76,6 +76,30 @@ TEST(ShownSpot, LinesToPanelAndTuneRequest)
     }
 }
 
+// The Packet Cluster's announcement regroups the line's own frequency word;
+// a word without a point is shown in the display style.
+TEST(ShownSpot, TheFrequencyWordAsSentIsRegroupedWithItsBlank)
+{
+    struct Case
+    {
+        const char *line;
+        const char *announce;
+    };
+    const Case cases[] = {
+        {"DX de W3LPL:     14025.0  JA1ABC  up 2  1234Z", "JA1ABC on 14.025.0 "},
+        {"DX de W3LPL:     7003.5  ZS6ABC  cq  0815Z", "ZS6ABC on 7.003.5 "},
+        {"DX de W3LPL:     1840.55  3B8ABC  cq  2201Z", "3B8ABC on 1.840.55 "},
+        {"DX de W3LPL:     144300.0  G4ABC  ms  2201Z", "G4ABC on 144.300.0 "},
+        {"DX de W3LPL:     14025  JA1ABC  cq  1234Z", "JA1ABC on 14.025.00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto spot = ReadShownSpot(QString::fromLatin1(c.line), 2);
+        ASSERT_TRUE(spot);
+        EXPECT_EQ(spot->announceAsSent(), QLatin1String(c.announce));
+    }
+}
+
 TEST(ShownSpot, RejectedLinesModeHintAndAge)
 {
     for (const char *bad : {"DX de N1MM 14025.0 JA1ABC", "DX de N1MM: JA1ABC",
