@@ -11,6 +11,7 @@
 #include "main/core/widgets/defaultbuttonenter.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include <QCloseEvent>
@@ -379,6 +380,7 @@ QWidget *WindowOpener::createForm(const WindowKind &k, bool outside, const QStri
                                           ? k.placementKey
                                           : QString());
     host->setProperty("outside", outside);
+    host->setProperty("placeOnly", k.placeOnly);
     host->installEventFilter(this);
     content->installEventFilter(this);
     m_loaded.append(host);
@@ -421,9 +423,9 @@ bool WindowOpener::restorePlacement(const WindowKind &k, QWidget *host, bool out
         bool okL = false, okT = false, okW = false, okH = false;
         const int left = twips("Left", d.x(), &okL);
         const int top = twips("Top", d.y(), &okT);
-        const int width = twips("Width", d.width(), &okW, true);
-        const int height = twips("Height", d.height(), &okH, true);
-        sizeStored = readStored && okL && okT &&
+        const int width = k.placeOnly ? 0 : twips("Width", d.width(), &okW, true);
+        const int height = k.placeOnly ? 0 : twips("Height", d.height(), &okH, true);
+        sizeStored = readStored && okL && okT && !k.placeOnly &&
                      StoredSetting(s, k.placementKey + QLatin1String("Width")).toInt() > 0 &&
                      StoredSetting(s, k.placementKey + QLatin1String("Height")).toInt() > 0;
         if (okL && okT)
@@ -472,7 +474,9 @@ void WindowOpener::savePlacement(const QString &placementKey, QWidget *host, boo
                                                    {"Top", r.y() * TwipsPerPixel},
                                                    {"Width", host->width() * TwipsPerPixel},
                                                    {"Height", host->height() * TwipsPerPixel}};
-    for (const auto &[suffix, twips] : values) {
+    // A window that sizes itself keeps its place only.
+    const size_t kept = host->property("placeOnly").toBool() ? 2 : std::size(values);
+    for (const auto &[suffix, twips] : std::span(values).first(kept)) {
         const QString key = placementKey + QLatin1String(suffix);
         StoreSetting(s, key, twips);
         // A placement the station's settings also hold (the map's) goes to

@@ -38,6 +38,9 @@ struct WindowKind
     // Started with "noinit", the window opens at its defaults and keeps no
     // place: the stored one is neither read nor written.
     bool placementFollowsNoInit = false;
+    // The window keeps its size itself (a size per layout): only Left and
+    // Top are read and written here.
+    bool placeOnly = false;
     // Always a window of its own (`insideForm`), never in the frame.
     bool topLevel = false;
     // Outside the frame it belongs to the main window: it stays above it

@@ -14,6 +14,7 @@
 #include "main/core/hookmembers.h"
 #include "main/core/logviewstate.h"
 #include "main/core/rigwrite.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/speechtext.h"
 #include "main/core/tests/filledalertqueues.h"
@@ -2122,5 +2123,39 @@ TEST(FrameWiring, AnAwardClickOpeningTheOutsideLogWindowShowsItsContacts)
         const QStringList rows = LogWindowRows(f, true, QStringLiteral("Form85"));
         EXPECT_EQ(rows, QStringList{QStringLiteral("DL1ABC 20M")})
             << rows.join(QLatin1Char(',')).toStdString();
+    }
+}
+
+// The Tuner opens at its layout's size, frame included, and comes back where
+// it was left at the size it was left with; its size is kept per layout, so
+// the opener keeps its place only.
+TEST(FrameWiring, TheTunerKeepsItsPlaceAndItsLayoutsSize)
+{
+    LoadedFrame f;
+    f.window->resize(1400, 900);
+    const auto open = [&f]() -> QMdiSubWindow * {
+        if (!f.window->opener().open(QStringLiteral("OpenTuner")))
+            return nullptr;
+        return qobject_cast<QMdiSubWindow *>(
+            f.window->opener().loadedForm(QStringLiteral("Form4")));
+    };
+    QMdiSubWindow *tuner = open();
+    ASSERT_TRUE(tuner);
+    EXPECT_EQ(tuner->size(), QSize(10500 / 15, 7350 / 15));
+    for (const QRect &left : {QRect(40, 60, 720, 500), QRect(20, 30, 680, 470)}) {
+        tuner->setGeometry(left);
+        tuner->close();
+        ASSERT_TRUE(velorin::testing::DrainPostedEvents());
+        ASSERT_FALSE(f.window->opener().loadedForm(QStringLiteral("Form4")));
+        const SettingsStore &s = *f.g.Settings;
+        EXPECT_EQ(StoredSetting(s, QStringLiteral("TunerLeft")).toInt(), left.x() * 15);
+        EXPECT_EQ(StoredSetting(s, QStringLiteral("TunerTop")).toInt(), left.y() * 15);
+        EXPECT_FALSE(HasStoredSetting(s, QStringLiteral("TunerWidth")));
+        EXPECT_FALSE(HasStoredSetting(s, QStringLiteral("TunerHeight")));
+        EXPECT_EQ(f.g.Tuner.tunerLargeWidth(), left.width() * 15);
+        EXPECT_EQ(f.g.Tuner.tunerLargeHeight(), left.height() * 15);
+        tuner = open();
+        ASSERT_TRUE(tuner);
+        EXPECT_EQ(tuner->geometry(), left);
     }
 }

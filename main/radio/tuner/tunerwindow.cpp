@@ -840,6 +840,7 @@ void TunerWindow::showLayout(TunerLayout layout)
 {
     const bool large = layout == TunerLayout::Large;
     const bool meter = layout == TunerLayout::Meter;
+    m_layout = layout;
     m_g.Tuner.showLayout(layout == TunerLayout::Small, meter);
     Pic1->setVisible(large || meter);
     Pic2->setVisible(large);
@@ -1099,6 +1100,10 @@ void TunerWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (std::exchange(m_placed, true))
         return;
+    // The load sized the window before it had its frame: the frame takes
+    // the layout's size now.
+    if (m_layout)
+        setWindowSize(*m_layout);
     // A place never kept: centred on the main window's width, 500 twips down.
     QWidget *h = host();
     QPoint at = h->pos();

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -185,6 +186,7 @@ private:
     const std::unique_ptr<TunerLinks> m_links;
     bool m_outside = false;
     bool m_placed = false;
+    std::optional<TunerLayout> m_layout; // the layout shown, none before the first
     QWidget *m_area = nullptr;
 };
 

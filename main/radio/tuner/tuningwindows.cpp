@@ -163,6 +163,8 @@ void RegisterTuningWindows(MDIForm1 &window, Globals &g, RadioControl &radio,
         NamedWindowKind(QStringLiteral("OpenTuner"), QStringLiteral("Tuner"),
                         QStringLiteral("Form4"), QStringLiteral("4"), QStringLiteral("Form83"));
     tunerKind.placementKey = QStringLiteral("Tuner");
+    // Its layouts keep a size each.
+    tunerKind.placeOnly = true;
     tunerKind.trace = {
         .requested = QStringLiteral("Open tuner window"),
         .afterShow = {QStringList{QStringLiteral("Frm4 err: "), QStringLiteral("Open tuner 4")},
