@@ -41,6 +41,9 @@ void ContactSave::ResolveAmbiguousEntity(const QString &call)
         [this, &call](const QList<EntityCandidate> &c) { return m_s.chooseEntity(call, c); });
     if (!r.chosen)
         return;
+    // The look-up filled the boxes for the prefix's first entity; the pick
+    // replaces all three, the continent too (FO: Clipperton lies in NA).
+    m_entry.setBoxText(QStringLiteral("Continenttext"), QString());
     m_entry.SetEditField(QStringLiteral("Continent"), r.chosen->continent);
     m_entry.setBoxText(QStringLiteral("DXCCtext"), QString());
     m_entry.SetEditField(QStringLiteral("dxcc"), QString::number(r.chosen->dxcc));

@@ -163,6 +163,7 @@ NeededSpotQuery CheckSpotsNeeded(QSqlDatabase spotDb, Award award,
                         ? QStringLiteral("Please exit Velorin, run Maintenance, Repair Records.")
                         : QString::number(out.confirmed) + QLatin1String(a.suffix);
 
+    // An empty value confirms nothing: a spot without one stays needed.
     out.sql =
         QStringLiteral(
             "SELECT DISTINCT priority, keep, dx, frequency, webtime, longtime, longdate, "
@@ -170,6 +171,7 @@ NeededSpotQuery CheckSpotsNeeded(QSqlDatabase spotDb, Award award,
             "band, note, webdate, tested, forecolor, pinstyle, color, spots.id, spots.dxcc, "
             "dxccnumber, spots.\"index\", dow, dxdistance, prefix, zone, DXGrid, DXBearing, "
             "spots.continent, spots.lotwok FROM spots LEFT JOIN %1 ON spots.%2 = %1.%3 "
+            "AND %1.%3 <> '' "
             "WHERE %4%5spots.foldername = ? AND %1.%3 IS NULL%6")
             .arg(table, QLatin1String(a.spotColumn), column, spotBandCondition, spotModeCondition,
                  QLatin1String(a.spotExtra));

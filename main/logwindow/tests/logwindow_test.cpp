@@ -444,6 +444,31 @@ TEST_F(Form23Test, AnAmbiguousPrefixStoresTheEntityPicked)
     EXPECT_EQ(r[0]["continent"], QStringLiteral("OC"));
 }
 
+// FO stands for French Polynesia in Oceania and for Clipperton Island in
+// North America: the continent the call's look-up showed gives way to the
+// picked entity's, with its number and country.
+TEST_F(Form23Test, TheEntityPickedAtTheSaveReplacesTheLookedUpContinent)
+{
+    const QString call = QStringLiteral("FO/K1ZZZ");
+    ASSERT_GT(pellum->GetIsAmbiguousPrefix(call), 1);
+    TestLogWindowServices s = services();
+    s.on.chooseEntity = [](const QList<EntityCandidate> &c) {
+        for (qsizetype i = 0; i < c.size(); ++i)
+            if (c.at(i).dxcc == 36)
+                return int(i);
+        return -1;
+    };
+    open(std::move(s));
+    type("Calltext", call);
+    ASSERT_EQ(edit("Continenttext")->text(), QStringLiteral("OC"));
+    enter();
+    const auto r = rows();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0]["dxcc"].toInt(), 36);
+    EXPECT_EQ(r[0]["country"], QStringLiteral("Clipperton Island"));
+    EXPECT_EQ(r[0]["continent"], QStringLiteral("NA"));
+}
+
 // A call another window hands over while the entity of the contact being
 // stored is chosen waits for the save: the contact keeps its call.
 TEST_F(Form23Test, ACallHandedOverWhileTheEntityIsChosenWaitsForTheSave)

@@ -864,6 +864,27 @@ TEST_F(QuickFilterPanelsTest, AwardButtonsFilterNeededStations)
     EXPECT_FALSE(awards.bandButton(0, 5)->isPressedOn());
 }
 
+// An import stored a confirmed contact without its WPX prefix: an empty
+// value confirms nothing, and the spots without a prefix stay needed.
+TEST_F(QuickFilterPanelsTest, AnEmptyAwardValueConfirmsNoSpot)
+{
+    fakes::RuleFixture::exec(
+        db.logbook(), QStringLiteral("INSERT INTO MainLog (call, dxcc, wpx_prefix, qsl_received, "
+                                     "log_name, mode, band) VALUES "
+                                     "('W1AW', 291, '', 'Y', 'Main', 'CW', '20M'), "
+                                     "('JA1XYZ', 339, 'JA1', 'Y', 'Main', 'CW', '20M')"));
+    fakes::RuleFixture::exec(db.spotList(), QStringLiteral("UPDATE spots SET prefix = "
+                                                           "CASE dx WHEN 'JA1ABC' THEN 'JA1' "
+                                                           "ELSE '' END"));
+    Form6 &f = open();
+    AwardsPanel &awards = *f.awardsPanel();
+    g.SpotManager.selectShortcut(5);
+    awards.tabs()->setCurrentIndex(1);                          // WPX
+    QTest::mouseClick(awards.modeButton(1, 0), Qt::LeftButton); // Mixed
+    ASSERT_TRUE(filter.filter().awards[1].mixed);
+    EXPECT_EQ(shown(), Calls("DL1XX K1AB VK0EK ZS6XY"));
+}
+
 // "Ignore ambiguous zones" is the WAZ page's own box: each opening of the
 // spot manager starts with it clear, and so does the list under WAZ.
 TEST_F(QuickFilterPanelsTest, IgnoreAmbiguousZonesStartsClearAtEveryOpening)
