@@ -48,6 +48,10 @@ QLabel *SpotHeader::label(const char *name, const QString &text)
     auto *l = new QLabel(text, this);
     l->setObjectName(QLatin1String(name));
     l->setTextFormat(Qt::PlainText);
+    // The strip's words are in Arial, whatever the window's font.
+    QFont f = l->font();
+    f.setFamily(QStringLiteral("Arial"));
+    l->setFont(f);
     return l;
 }
 

@@ -158,11 +158,12 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
 
     if (m_s->intake()) {
         m_panes->follow(*m_s->intake());
-        // The caption names a cluster source once its spot lines came.
+        // The caption names a cluster source once its spot lines came, and
+        // each batch rewrites it: a profile or web source chosen elsewhere
+        // shows with the next spot lines.
         connect(m_s->intake(), &SpotIntake::sourceSeen, this, [this](SpotIntake::Pane source) {
-            bool &seen = source == SpotIntake::Pane::Telnet ? m_telnetSeen : m_packetSeen;
-            if (!std::exchange(seen, true))
-                FixCaption();
+            (source == SpotIntake::Pane::Telnet ? m_telnetSeen : m_packetSeen) = true;
+            FixCaption();
         });
         // New spots take the keyboard back to the grid when the operator is here.
         connect(m_s->intake(), &SpotIntake::batchStored, this, [this] { ReturnFocusToGrid(); });

@@ -291,6 +291,24 @@ TEST_F(Form6Test, TheIncomingPanesStartInTheirFontWithTheirWord)
     }
 }
 
+// The words of the header strip are in Arial, in every colour scheme; the
+// second scheme makes the headline bold, the first plain again.
+TEST_F(Form6Test, TheHeaderStripsWordsAreInArial)
+{
+    Form6 &f = open();
+    for (const auto &[command, bold] : {std::pair{1070, true}, std::pair{1068, false}}) {
+        OpenedItem(f, command)->trigger();
+        for (const char *name :
+             {"Announce", "Announce1", "CountryLabel", "elapsed", "Label1", "Label5"}) {
+            const auto *l = f.findChild<QLabel *>(QLatin1String(name));
+            ASSERT_TRUE(l) << name;
+            EXPECT_EQ(l->font().family(), QStringLiteral("Arial")) << name << " " << command;
+        }
+        EXPECT_EQ(f.findChild<QLabel *>(QStringLiteral("Announce"))->font().bold(), bold)
+            << command;
+    }
+}
+
 // The clock takes the colour the header strip holds behind its picture:
 // black for the grey picture of the second scheme, white for the pale one of
 // the fourth; on black it shows yellow.

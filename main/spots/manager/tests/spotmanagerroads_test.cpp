@@ -300,6 +300,44 @@ TEST_F(Form6Test, TheCaptionNamesAClusterSourceOnceItsSpotLinesCame)
     EXPECT_TRUE(again.windowTitle().endsWith(QLatin1String("Spot Source: Telnet)")));
 }
 
+// Every batch of spot lines rewrites the caption: a profile or a web source
+// chosen elsewhere (the Notify Rules window of the main window, Spots
+// Settings) shows with the next lines of either cluster.
+TEST_F(Form6Test, EachBatchOfSpotLinesRewritesTheCaption)
+{
+    const struct
+    {
+        bool telnet;
+        const char *call;
+    } sources[] = {{true, "JA1ABC"}, {false, "ZS6XY"}};
+    for (const auto &c : sources) {
+        SCOPED_TRACE(c.telnet ? "telnet" : "packet");
+        delete w.data();
+        g.NotifyRules.chooseProfile(QStringLiteral("Test"));
+        g.AutoSendoraUpdate = false;
+        Form6 &f = open(servicesWithIntake());
+        const auto send = [&](const char *call) {
+            if (c.telnet)
+                intake().TelnetDXSpot(ClusterLine(QLatin1String(call)));
+            else
+                intake().DXFromNode(ClusterLine(QLatin1String(call)));
+        };
+        send(c.call);
+        const QString source = QLatin1String(c.telnet ? "Telnet" : "Packet");
+        EXPECT_TRUE(f.windowTitle().startsWith(QLatin1String("DX Spot Manager   (Profile: Test")))
+            << f.windowTitle().toStdString();
+        g.NotifyRules.chooseProfile(QStringLiteral("Contest"));
+        g.AutoSendoraUpdate = true;
+        send("VK3ABC");
+        EXPECT_TRUE(
+            f.windowTitle().startsWith(QLatin1String("DX Spot Manager   (Profile: Contest")))
+            << f.windowTitle().toStdString();
+        EXPECT_TRUE(f.windowTitle().endsWith(QStringLiteral("Spot Source: Sendora + ") + source +
+                                             QLatin1Char(')')))
+            << f.windowTitle().toStdString();
+    }
+}
+
 // Alt+S stops the web spots in the intake as the stop command does, and
 // the update command renews the time the list counts its age from.
 TEST_F(Form6Test, TheStopKeyStopsTheIntakeAndUpdateRenewsTheQueryTime)
