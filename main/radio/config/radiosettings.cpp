@@ -1118,8 +1118,10 @@ void Form61::load()
     m_dualRx->setEnabled(m_server.rigHasDualRx());
     m_dualRx->setChecked(m_g.EnableDualReceiver);
     m_refresh->setText(m_g.RigRefreshFactor);
-    m_cwr->setChecked(m_g.Settings && StoredSetting(*m_g.Settings, QStringLiteral("CWisCWR"),
-                                                    QStringLiteral("0")) == QLatin1String("1"));
+    // Read as a number: a stored " 1" or "1.0" is on as well.
+    m_cwr->setChecked(m_g.Settings &&
+                      LeadingValue(StoredSetting(*m_g.Settings, QStringLiteral("CWisCWR"),
+                                                 QStringLiteral("0"))) == 1);
     fillWinKeyerPages(m_g.CWWinKeyerA.contains(QLatin1String("ON=1")) ? m_g.CWWinKeyerA
                                                                       : m_g.Link.cwWinKeyer());
     const QString &relay = m_g.LPTControlParms;

@@ -623,6 +623,39 @@ TEST(Form61, DualReceiverBoxFollowsTheServersRadio)
     }
 }
 
+// The CW-R box shows the stored choice by its number, as the radio's set-up
+// reads it, and OK writes it before the other pages are saved.
+TEST(Form61, CwReverseBoxShowsTheStoredNumberAndOkWritesItFirst)
+{
+    const struct
+    {
+        const char *stored; // nullptr: never stored
+        bool ticked;
+    } cases[] = {{nullptr, false}, {"0", false},  {"1", true},  {" 1", true},
+                 {"1 ", true},     {"1.0", true}, {"2", false}, {"abc", false}};
+    for (const auto &c : cases) {
+        velorin::testing::TempFolder folder;
+        Station s;
+        s.g.Settings =
+            std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                            platform::DataProtection::Backend::KeyFileOnly);
+        SettingsStore &store = *s.g.Settings;
+        const QString section = QStringLiteral("Settings"), key = QStringLiteral("CWisCWR");
+        if (c.stored)
+            store.save(section, key, QLatin1String(c.stored));
+        QString storedAtSave;
+        s.hooks.on.saveSettings = [&] {
+            storedAtSave = store.get(section, key);
+            return true;
+        };
+        auto w = s.open();
+        auto *box = Station::find<QCheckBox>(*w, "CheckBox");
+        EXPECT_EQ(box->isChecked(), c.ticked) << c.stored;
+        Station::find<QPushButton>(*w, "Button2")->click();
+        EXPECT_EQ(storedAtSave, c.ticked ? QStringLiteral("1") : QStringLiteral("0")) << c.stored;
+    }
+}
+
 TEST(Form61, EachRadioKeepsItsOwnKeyerAndTheBandRelayIsStoredBeforeSetUp)
 {
     Station s;
