@@ -18,18 +18,21 @@ namespace velorin::website {
 
 namespace {
 
-QString ReadLatin(const QString &path, bool *ok)
+// dx.txt is shared with the spot manager and the rule engine, which keep it
+// in the system's code page, UTF-8 here: quotes, dashes and the euro sign of
+// the news read back as they came, whoever wrote them.
+QString ReadNewsCache(const QString &path, bool *ok)
 {
     QFile f(path);
     *ok = f.open(QIODevice::ReadOnly);
-    return *ok ? QString::fromLatin1(f.readAll()) : QString();
+    return *ok ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-void WriteLatin(const QString &path, const QString &text)
+void WriteNewsCache(const QString &path, const QString &text)
 {
     velorin::platform::PrivateSaveFile f(path);
     if (f.open(QIODevice::WriteOnly)) {
-        f.write(text.toLatin1());
+        f.write(text.toUtf8());
         f.commit();
     }
 }
@@ -54,7 +57,7 @@ QString ActivityFromLastSeen(const QString &lastSeen, const QDateTime &nowLocal,
 void KeepDxNews(IwpCallData &d, const QString &dataFolder, const QString &news)
 {
     QDir().mkpath(dataFolder + QStringLiteral("/html"));
-    WriteLatin(dataFolder + QStringLiteral("/html/dx.txt"), news);
+    WriteNewsCache(dataFolder + QStringLiteral("/html/dx.txt"), news);
     d.DXNews = DxNewsItem(news, d.Call);
 }
 
@@ -148,7 +151,7 @@ LateCallData GatherInstantWebData(IwpCallData &d, const QString &call, const Gat
     bool fresh = false;
     if (info.exists() && info.lastModified().secsTo(in.nowLocal) <= 24 * 3600) {
         bool ok = false;
-        news = ReadLatin(dxFile, &ok);
+        news = ReadNewsCache(dxFile, &ok);
         fresh = ok;
     }
     if (fresh) {

@@ -2,6 +2,7 @@
 
 #include "main/core/conversions.h"
 #include "main/core/speechtext.h"
+#include "main/core/textencoders.h"
 
 #include <cmath>
 
@@ -50,12 +51,12 @@ QString WaitingListText(const QList<WaitingEntry> &rows)
 
 QByteArray WaitingListFileBytes(const QString &listText)
 {
-    return listText.toLatin1() + "\r\n";
+    return EncodeWindows1252(listText) + "\r\n";
 }
 
 QString WaitingListFromBytes(const QByteArray &bytes)
 {
-    return QString::fromLatin1(bytes);
+    return DecodeWindows1252(bytes);
 }
 
 bool BreaksWaitingList(const QString &text)

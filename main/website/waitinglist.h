@@ -34,9 +34,10 @@ inline qsizetype HighestFieldIndex(const QStringList &fields)
 QList<WaitingEntry> WaitingListEntries(const QStringList &fields);
 // The list text to publish: every row's four fields, each closed by "|".
 QString WaitingListText(const QList<WaitingEntry> &rows);
-// What list.txt holds: the text as Latin-1 followed by CR LF.
+// What list.txt holds: the text in the single-byte code page of the page
+// files (Windows-1252) followed by CR LF.
 QByteArray WaitingListFileBytes(const QString &listText);
-// A list as the site serves it (Latin-1).
+// A list as the site serves it, in that code page.
 QString WaitingListFromBytes(const QByteArray &bytes);
 
 // A text that would break the list's fields (it holds "|"): refused.

@@ -354,13 +354,10 @@ qint32 PhoneNumber(const QString &field)
 
 QString MobileStatusMessage(const PhoneStatus &s)
 {
+    // One pass: a "%" in the focus call or the mode is no placeholder.
     return QStringLiteral("^OK;F=%1;S=%2;M=%3;O=%4;C=%5;T=%6")
-        .arg(s.frequency)
-        .arg(s.split)
-        .arg(s.mode)
-        .arg(s.splitOn ? 1 : 0)
-        .arg(s.focusCall)
-        .arg(s.transmit ? 1 : 0);
+        .arg(QString::number(s.frequency), QString::number(s.split), s.mode,
+             QString::number(s.splitOn ? 1 : 0), s.focusCall, QString::number(s.transmit ? 1 : 0));
 }
 
 qint32 SMeterScale(qint32 raw, const QString &calibration)

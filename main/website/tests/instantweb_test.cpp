@@ -1,4 +1,5 @@
 #include "main/core/globals.h"
+#include "main/core/textencoders.h"
 #include "main/website/instantcalldata.h"
 #include "main/website/instantpages.h"
 #include "main/website/instantwebwindow.h"
@@ -422,11 +423,11 @@ TEST(InstantPages, CallDataTreatments)
     };
     for (const auto &a : ages)
         EXPECT_EQ(ActivityText(a.age), QLatin1String(a.text)) << a.age;
-    EXPECT_EQ(SunTimeText("6.25"), "6:15");
-    EXPECT_EQ(SunTimeText("18.5"), "18:30");
-    EXPECT_EQ(SunTimeText("6,75"), "6:45");
-    EXPECT_EQ(SunTimeText("7"), "7:00");
-    EXPECT_EQ(SunTimeText("not found"), "not found");
+    EXPECT_EQ(website::SunTimeText("6.25"), "6:15");
+    EXPECT_EQ(website::SunTimeText("18.5"), "18:30");
+    EXPECT_EQ(website::SunTimeText("6,75"), "6:45");
+    EXPECT_EQ(website::SunTimeText("7"), "7:00");
+    EXPECT_EQ(website::SunTimeText("not found"), "not found");
     EXPECT_EQ(CutAfterFirstDecimal("1234.5678"), "1234.5");
     EXPECT_EQ(CutAfterFirstDecimal("0"), "0");
     EXPECT_EQ(DxNewsItem("A||B names the call C1AB||D", "C1AB"), "B names the call C1AB");
@@ -1105,6 +1106,43 @@ TEST(InstantWebWindow, LateNewsAndSpotCommentsAreWrittenIn)
     comments(QStringLiteral("Loud on 20m"));
     EXPECT_TRUE(f.tmp.readFile("html/iSpotComments.htm").contains("Loud on 20m"));
     EXPECT_EQ(w->callData().SpotComments, SpotCommentsPage("Loud on 20m"));
+}
+
+// The news kept in dx.txt reads back the next time as it came, quotes,
+// dashes and the euro sign included.
+TEST(InstantWebWindow, CachedNewsKeepsItsQuotesDashesAndEuro)
+{
+    WindowFixture f;
+    const auto live = [](TestInstantWebLinks &l) {
+        l.on.frame = [] {
+            PageFrame frame;
+            frame.liveActive = true;
+            return frame;
+        };
+    };
+    const QString item = QStringLiteral("K1ABC \u201cQRV\u201d \u2013 5\u20ac QSL");
+    std::function<void(const QString &)> news;
+    auto w = f.window([&](TestInstantWebLinks &l) {
+        live(l);
+        l.source.on.dxNewsLater = [&news](std::function<void(const QString &)> done) {
+            news = std::move(done);
+        };
+    });
+    QSignalSpy loaded(w.get(), &Form7::pageLoaded);
+    BuildAndShowThePersonalPage(*w, loaded);
+    ASSERT_TRUE(news);
+    news(QStringLiteral("x||") + item + QStringLiteral("||y"));
+    // In the form the spot manager and the rule engine read and write it.
+    EXPECT_EQ(f.tmp.readFile("html/dx.txt"), (QStringLiteral("x||") + item + "||y").toUtf8());
+    w.reset();
+
+    // The next window within the day takes the news from dx.txt.
+    auto again = f.window(live);
+    QSignalSpy loadedAgain(again.get(), &Form7::pageLoaded);
+    BuildAndShowThePersonalPage(*again, loadedAgain);
+    EXPECT_EQ(f.control.newsAsked, 0);
+    EXPECT_EQ(again->callData().DXNews, item);
+    EXPECT_TRUE(DecodeWindows1252(f.tmp.readFile("html/iPersonal.htm")).contains(item));
 }
 
 // What the callbook sends reaches the written page only through the

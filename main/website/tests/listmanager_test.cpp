@@ -322,6 +322,39 @@ TEST(ListManager, PublishesTheOperatorsChanges)
     EXPECT_EQ(w->statusText(), QStringLiteral("none waiting..."));
 }
 
+// Notes stand in the list file in the page files' code page: the site's
+// quotes and the operator's euro sign read and go out as they are.
+TEST(ListManager, NotesKeepTheirQuotesAndEuroSign)
+{
+    ListFixture f;
+    f.setSiteList({f.entry("K1ABC", 60), f.entry("G4AAA", 10)});
+    {
+        // The site's K1ABC row carries a note in curly quotes.
+        const QByteArray list = f.siteList();
+        QFile file(f.listFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const qsizetype note = list.indexOf('|', list.indexOf('|') + 1) + 1;
+        file.write(list.left(note) + "\x93QRV\x94 now" + list.mid(note));
+    }
+    auto w = f.window();
+    w->resize(600, 300);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ASSERT_TRUE(Poll(*w));
+    ASSERT_EQ(w->rows().size(), 2);
+    EXPECT_EQ(w->rows().at(0).note, QStringLiteral("\u201cQRV\u201d now"));
+
+    w->editNote(1);
+    ASSERT_TRUE(w->noteEditor()->isVisible());
+    QTest::keyClicks(w->noteEditor(), QStringLiteral("QSL 2"));
+    QTest::sendKeyEvent(QTest::Click, w->noteEditor(), Qt::Key_unknown, QStringLiteral("\u20ac"),
+                        Qt::NoModifier);
+    QTest::keyClick(w->noteEditor(), Qt::Key_Return);
+    ASSERT_TRUE(Published(*w));
+    EXPECT_TRUE(f.siteList().contains("|\x93QRV\x94 now|0|")) << f.siteList().toStdString();
+    EXPECT_TRUE(f.siteList().contains("|QSL 2\x80|0|\r\n")) << f.siteList().toStdString();
+}
+
 // A row reached with the arrow keys is the operator's as a clicked one is:
 // it becomes the focus call and the row each poll selects again, so
 // "Remove Selected" removes it; the poll's own selection picks no call, and

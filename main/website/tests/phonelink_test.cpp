@@ -566,13 +566,20 @@ TEST(PhoneLink, AShortPairingCodeIsTold)
     EXPECT_EQ(f.status.size(), 1);
 }
 
+// The phone connects and pairs with the fixture's code.
+bool Paired(Phone &phone)
+{
+    if (!phone.up())
+        return false;
+    phone.say("^sync;0;1E=4711=^");
+    return phone.hears("^OK;F=");
+}
+
 TEST(PhoneLink, CommandsOfThePhone)
 {
     PhoneFixture f;
     Phone phone(f.link->port());
-    ASSERT_TRUE(phone.up());
-    phone.say("^sync;0;1E=4711=^");
-    ASSERT_TRUE(phone.hears("^OK;F="));
+    ASSERT_TRUE(Paired(phone));
     phone.heard.clear();
     phone.say("^mobile;1402500;1402700;1;USB;-;K1ABC;Velorin B^");
     ASSERT_TRUE(phone.hears("^OK"));
@@ -613,6 +620,24 @@ TEST(PhoneLink, CommandsOfThePhone)
     phone.heard.clear();
     phone.say("^sync;0^");
     EXPECT_TRUE(phone.hears("^OK;F="));
+}
+
+// The status message carries the focus call as it is, whatever it holds.
+TEST(PhoneLink, StatusCarriesTheFocusCallAsItIs)
+{
+    PhoneFixture f;
+    Phone phone(f.link->port());
+    ASSERT_TRUE(Paired(phone));
+    for (const char *call : {"DL%6X", "A%1B", "K1ABC"}) {
+        phone.heard.clear();
+        phone.say(QByteArray("^mobile;1402500;0;0;CW;-;") + call + ";;^");
+        ASSERT_TRUE(phone.hears("^OK")) << call;
+        ASSERT_EQ(GetFocusCallSign(f.g), QLatin1String(call));
+        phone.heard.clear();
+        phone.say("^sync;0^");
+        EXPECT_TRUE(phone.hears(QByteArray("^OK;F=1402500;S=1402500;M=CW;O=0;C=") + call + ";T=0"))
+            << call << ": " << phone.heard.toStdString();
+    }
 }
 
 TEST(PhoneLink, HoldPushAndDropUnkeys)
