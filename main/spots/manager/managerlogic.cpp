@@ -86,6 +86,11 @@ double LeadingValue(const QString &text)
     return ok && std::isfinite(v) ? v : 0;
 }
 
+qint16 RadioBandNumber(const QString &band)
+{
+    return qint16(std::nearbyint(LeadingValue(band)));
+}
+
 int FindNumberAfterWord(const QString &text, const QString &word, double &hint)
 {
     const qsizetype p = text.indexOf(word);

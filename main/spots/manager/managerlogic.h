@@ -14,6 +14,10 @@ namespace velorin::spots::manager {
 // exponent; 0 when it starts with none.
 double LeadingValue(const QString &text);
 
+// The radio's band as a number, "20M" 20, ".7M" 1, "UNK" 0: rounded as the
+// spot list's band condition rounds it, so the list follows every change.
+qint16 RadioBandNumber(const QString &band);
+
 // 0 when a positive number stands at or after `word` (kept in `hint`), 1 when
 // the word is absent, else the word's 1-based position.
 int FindNumberAfterWord(const QString &text, const QString &word, double &hint);

@@ -6,6 +6,7 @@
 #include "main/core/widgets/sightclock.h"
 #include "main/spots/manager/dxpanelspots.h"
 #include "main/spots/manager/incomingpanes.h"
+#include "main/spots/manager/managerlogic.h"
 #include "main/spots/manager/selectionrelease.h"
 #include "main/spots/manager/spotheader.h"
 #include "main/spots/manager/spotlistmodel.h"
@@ -37,7 +38,7 @@ void Form6::followQuickFilter()
 
 void Form6::requeryForQuickFilter()
 {
-    m_lastSpotListBand = qint16(LeadingValue(m_g.Rig().sBand));
+    m_lastSpotListBand = RadioBandNumber(m_g.Rig().sBand);
     BuildSpotListQuery(m_g.SpotGrid.order());
 }
 
@@ -83,7 +84,7 @@ void Form6::pumpTick()
         return;
     }
     // With the quick filter on, the list follows the radio's band.
-    if (m_filter.filter().engaged && int(LeadingValue(m_g.Rig().sBand)) != m_lastSpotListBand)
+    if (m_filter.filter().engaged && RadioBandNumber(m_g.Rig().sBand) != m_lastSpotListBand)
         requeryForQuickFilter();
     // A spot another window stored (an own spot, the DX tracker, an outside
     // program) shows as a refresh of the list does.

@@ -64,7 +64,7 @@ SpotTuner::Tuned SpotTuner::tune(const TunedSpot &spot, bool keepFrequency)
         // Band, tune history and antennas follow a real tune only: with the
         // frequency kept there is no spot frequency to follow.
         desk.bandKnown(GetBandFromFrequency(m_g, freq));
-        tuned.band = qint16(LeadingValue(r.sBand));
+        tuned.band = RadioBandNumber(r.sBand);
         AddToTuneHistory(m_history, GetFocusCallSign(m_g), freq, r.lPendingSplit);
     }
     m_g.focus().handOver(spot.chosen ? FocusHandOver::ChosenSpot : FocusHandOver::Spot);

@@ -305,6 +305,33 @@ TEST_F(QuickFilterPanelsTest, TheListRequeriesOnceOnTheTurnAfterAChange)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
 
+// Following the radio, the list changes with every band whose rounded
+// number changes: 70 cm counts as band 1, 33 cm as no band.
+TEST_F(QuickFilterPanelsTest, TheListFollowsTheRadioAcrossTheUhfBands)
+{
+    fakes::RuleFixture::insert(db.spotList(), QStringLiteral("spots"),
+                               {{QStringLiteral("dx"), QStringLiteral("W1UHF")},
+                                {QStringLiteral("frequency"), 43210000},
+                                {QStringLiteral("band"), 1},
+                                {QStringLiteral("mode"), QStringLiteral("USB")},
+                                {QStringLiteral("index"), QStringLiteral("W1UHF")},
+                                {QStringLiteral("foldername"), QStringLiteral("Inbox")}});
+    Form6 &f = open();
+    filter.update([](SpotQuickFilter &q) { q.currentBand = true; });
+    if (!filter.filter().engaged)
+        f.ToggleQuickFilter();
+    const std::pair<const char *, const char *> steps[] = {
+        {"20M", "JA1ABC K1AB"},
+        {".7M", "W1UHF"},
+        {".33M", "DL1XX JA1ABC K1AB VK0EK W1UHF ZS6XY"},
+        {".7M", "W1UHF"},
+    };
+    for (const auto &[band, calls] : steps) {
+        WritableRig(g).sBand = QLatin1String(band);
+        EXPECT_EQ(shown(), Calls(calls)) << band;
+    }
+}
+
 // A band button takes the keyboard as a click: Space, Enter and the
 // keypad's Enter each choose its band alone.
 TEST_F(QuickFilterPanelsTest, PanelButtonsTakeSpaceAndBothEnterKeys)
