@@ -8,6 +8,7 @@
 #include "main/awards/dxccaward.h"
 #include "main/awards/dxccgrid.h"
 #include "main/awards/wasawardwindow.h"
+#include "main/canvas/canvascontrol.h"
 #include "main/core/alertqueues.h"
 #include "main/core/globals.h"
 #include "main/core/globalsettings.h"
@@ -60,6 +61,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -693,6 +695,48 @@ TEST(FrameWiring, SelectAllTakesTheInstantWebPage)
         10000))
         << selected().toStdString();
     EXPECT_FALSE(sink->hasSelectedText());
+}
+
+// Edit Paste, Copy and Undo in the QSL card and label designers work on the
+// card's canvas, never on the hidden print canvas beside it.
+TEST(FrameWiring, EditCommandsWorkOnTheDesignersCardCanvas)
+{
+    LoadedFrame f;
+    const struct
+    {
+        const char *opener, *form;
+    } cases[] = {{"OpenQslDesigner", "Form28"}, {"OpenLabelDesigner", "Form32"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.form);
+        ASSERT_TRUE(f.window->opener().open(QLatin1String(c.opener)));
+        auto *sub =
+            qobject_cast<QMdiSubWindow *>(f.window->opener().loadedForm(QLatin1String(c.form)));
+        ASSERT_TRUE(sub);
+        QApplication::setActiveWindow(f.window.get());
+        f.window->mdiArea()->setActiveSubWindow(sub);
+        auto *card = sub->widget()->findChild<canvas::Pic *>(QStringLiteral("Pic1"));
+        auto *print = sub->widget()->findChild<canvas::Pic *>(QStringLiteral("Pic2"));
+        ASSERT_TRUE(card && print);
+        const int cardObjects = card->ObjectCount();
+        const int printObjects = print->ObjectCount();
+
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QGuiApplication::clipboard()->setImage(picture);
+        f.window->executeCommand(57637);
+        ASSERT_EQ(card->ObjectCount(), cardObjects + 1);
+        EXPECT_EQ(print->ObjectCount(), printObjects);
+
+        f.window->executeCommand(57634);
+        EXPECT_EQ(QGuiApplication::clipboard()->image().size(), card->RenderImage().size());
+
+        const QString pasted = card->ObjectName(card->ObjectCount());
+        ASSERT_TRUE(card->DeleteObject(pasted));
+        f.window->executeCommand(57643);
+        EXPECT_GT(card->ObjectIndex(pasted), 0);
+        sub->widget()->setProperty("bDesignChanged", false);
+        sub->close();
+    }
 }
 
 // The links page's home link is the operator's own address as it stands,

@@ -82,9 +82,11 @@ bool activeIsLogWindow(const FileEditPorts &p)
            n == QLatin1String(FormName::LogWindowOutside);
 }
 
+// The window's drawing canvas; a designer's hidden print canvas (Pic2) is
+// nearer the top of its children and must not take the commands.
 Pic *canvasOf(QWidget *w)
 {
-    return w ? w->findChild<Pic *>() : nullptr;
+    return w ? w->findChild<Pic *>(QStringLiteral("Pic1")) : nullptr;
 }
 
 void canvasCopy(QWidget *w)

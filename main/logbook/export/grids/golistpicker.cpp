@@ -22,10 +22,21 @@ qint32 PlatformGoList::GoSetPath(const QString &folder)
     return platform::GoSetPath(folder);
 }
 
+namespace {
+
+// Every call hands the library its answer buffer of 3000 blanks to write into.
+qint32 FindManagers(GoListLibrary &library, const QString &call, QString &answer)
+{
+    answer = QString(3000, QLatin1Char(' '));
+    return library.GoFindMgr(call, answer);
+}
+
+} // namespace
+
 QString PickGoListManager(GoListLibrary &library, const QString &call, QWidget *parent)
 {
     QString answer;
-    if (library.GoFindMgr(call, answer) == 0)
+    if (FindManagers(library, call, answer) == 0)
         return QString();
     QString manager;
     Dialog19 dialog(library, call, manager, parent);
@@ -98,8 +109,8 @@ Dialog19::Dialog19(GoListLibrary &library, const QString &call, QString &sDXMana
     // A fixed border: 6120 by 3675 twips.
     setFixedSize(408, 245);
 
-    QString answer(3000, QLatin1Char(' '));
-    const qint32 count = library.GoFindMgr(call, answer);
+    QString answer;
+    const qint32 count = FindManagers(library, call, answer);
     Label1->setText(GoListResultText(count, call));
     Text1->setPlainText(answer.trimmed());
     List1->addItems(GoListManagerLines(answer, count));

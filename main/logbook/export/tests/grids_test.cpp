@@ -126,8 +126,8 @@ TEST_F(Grids, ActiveAndInactiveGridsTakeEditsInPlace)
         // The message box took the keys; they come back to the grid.
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(edit(g, row, col, QString::fromLatin1(text)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); },
-                                    velorin::testing::kModalBoundMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return answer.answered(); }, velorin::testing::kModalBoundMs));
         EXPECT_EQ(said, QString::fromLatin1(told));
     }
     EXPECT_EQ(stored("SELECT DXCC FROM prefixes WHERE ID = 2"), "230");
@@ -190,8 +190,10 @@ class FakeGoList : public GoListLibrary
 public:
     qint32 count = 0;
     QString text;
+    QStringList buffers; // each call's answer buffer as it was handed over
     qint32 GoFindMgr(const QString &, QString &answer) override
     {
+        buffers << answer;
         answer.replace(0, text.size(), text);
         return count;
     }
@@ -233,7 +235,8 @@ TEST(GoListPicker, LinesAndChoice)
 }
 
 // The callers' road: no manager found opens nothing; otherwise the picker
-// opens, and OK gives the chosen line's call with its blank.
+// opens, and OK gives the chosen line's call with its blank. The library is
+// handed its buffer of 3000 blanks on the first call as on the second.
 TEST(GoListPicker, PickingGivesTheManagersCall)
 {
     FakeGoList list;
@@ -259,6 +262,11 @@ TEST(GoListPicker, PickingGivesTheManagersCall)
     EXPECT_EQ(pick(true), "W1AW ");
     EXPECT_EQ(pick(false), "");
     EXPECT_EQ(opened, 2);
+    ASSERT_EQ(list.buffers.size(), 5);
+    for (const QString &buffer : std::as_const(list.buffers)) {
+        EXPECT_EQ(buffer.size(), 3000);
+        EXPECT_TRUE(buffer.trimmed().isEmpty());
+    }
 }
 
 // The picker opens with OK in the focus, first of its tab order: Enter takes
