@@ -209,15 +209,14 @@ void LabelPrintingService::FollowReportSettings(Form32 &w, const ReportSettings 
 {
     if (w.iReportGrid != saved.ReportGridFormat()) {
         w.iReportGrid = saved.ReportGridFormat();
-        // Only a block the label has is drawn anew; none is added.
-        if (w.Pic1->ObjectIndex(QStringLiteral("report")) > 0) {
-            w.RemoveFieldObject(ReportEntry);
-            w.AddFieldObject(ReportEntry);
-            w.bIgnoreItemCheck = true;
-            w.List1->setTicked(ReportEntry, true);
-            w.bIgnoreItemCheck = false;
-            w.Pic1->Redraw();
-        }
+        // The block is made anew in the new format, and added where the
+        // label has none: a grid format is chosen to be seen.
+        w.RemoveFieldObject(ReportEntry);
+        w.AddFieldObject(ReportEntry);
+        w.bIgnoreItemCheck = true;
+        w.List1->setTicked(ReportEntry, true);
+        w.bIgnoreItemCheck = false;
+        w.Pic1->Redraw();
     }
     const qint16 stock = saved.labelStock();
     if (stock != w.AppliedLabelStock) {

@@ -499,9 +499,8 @@ void CardPrintingService::FollowReportSettings(Form28 &w, const ReportSettings &
     if ((w.iReportGrid == format || format < 1) && !rebuildReport)
         return;
     w.iReportGrid = format;
-    // A card without a report box keeps going without one.
-    if (w.Pic1->ObjectIndex(QStringLiteral("report")) < 1)
-        return;
+    // The box is made anew in the new format, and added where the card has
+    // none: a grid format is chosen to be seen.
     w.RemoveReportObject();
     w.AddReportObject();
     w.bIgnoreItemCheck = true;

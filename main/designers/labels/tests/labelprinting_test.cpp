@@ -1089,13 +1089,25 @@ TEST(LabelPrintingService, FollowsTheGridAndStockReportSettingsSaved)
     EXPECT_FALSE(w.findChild<QTimer *>(QStringLiteral("Timer2")));
     const auto saved = [&d] { d.g.Tables->tellReportSettingsSaved(d.g.Reports); };
 
-    // A label without report block gets none when the grid format changes.
+    // A label without report block gets one when the grid format changes,
+    // where the operator took the last one away.
+    const auto block = [&d] { return d.pic().ObjectIndex(QStringLiteral("report")); };
+    ASSERT_GT(block(), 0);
+    ASSERT_TRUE(d.pic().SetObjectLeft(QStringLiteral("report"), d.pic().ObjectLeft(block()) + 7));
+    const int left = d.pic().ObjectLeft(block());
     d.tick(ReportEntry, false);
-    ASSERT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    ASSERT_EQ(block(), 0);
+    ASSERT_FALSE(d.ticked().contains(ReportEntry));
     d.g.Reports.setReportGridFormat(2);
     saved();
-    EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    ASSERT_GT(block(), 0);
+    EXPECT_EQ(d.pic().ObjectLeft(block()), left);
+    EXPECT_TRUE(d.ticked().contains(ReportEntry));
     EXPECT_EQ(w.AppliedReportGrid, 2);
+    // The same format saved again leaves the design alone.
+    d.tick(ReportEntry, false);
+    saved();
+    EXPECT_EQ(block(), 0);
     // With one, it is drawn anew.
     d.tick(ReportEntry, true);
     d.g.Reports.setReportGridFormat(1);

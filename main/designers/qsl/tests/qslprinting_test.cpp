@@ -1392,7 +1392,7 @@ TEST(QslTemplates, ASubmissionCarriesAPictureOfTheFinishedCard)
     EXPECT_TRUE(d.notices.isEmpty()) << d.notices.join('|').toStdString();
 }
 
-TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOnlyAnExistingBox)
+TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOrAddsTheBox)
 {
     PrintingDesigner d;
     Form28 &w = d.openPrinting();
@@ -1404,12 +1404,22 @@ TEST(QslTemplates, AGridFormatChosenElsewhereRebuildsOnlyAnExistingBox)
     EXPECT_TRUE(w.bDesignChanged);
     EXPECT_TRUE(d.ticked().contains(ReportEntry));
 
-    w.RemoveReportObject();
+    // A card without a box gets one, ticked in the field list.
     d.tick(ReportEntry, false);
+    ASSERT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    ASSERT_FALSE(d.ticked().contains(ReportEntry));
     w.bDesignChanged = false;
     d.g.Reports.setReportGridFormat(w.iReportGrid == 1 ? 2 : 1);
     d.g.Tables->tellReportSettingsSaved(d.g.Reports);
     ASSERT_EQ(w.iReportGrid, d.g.Reports.ReportGridFormat());
+    EXPECT_GT(d.pic().ObjectIndex(QStringLiteral("report")), 0);
+    EXPECT_TRUE(d.ticked().contains(ReportEntry));
+    EXPECT_TRUE(w.bDesignChanged);
+
+    // The same format saved again leaves the card alone.
+    d.tick(ReportEntry, false);
+    w.bDesignChanged = false;
+    d.g.Tables->tellReportSettingsSaved(d.g.Reports);
     EXPECT_EQ(d.pic().ObjectIndex(QStringLiteral("report")), 0);
     EXPECT_FALSE(w.bDesignChanged);
 }
