@@ -342,7 +342,9 @@ void Form30::load()
     DbConnection c(m_g.Log.path());
     if (c.isOpen()) {
         QSqlQuery q(c.db());
-        q.prepare(QStringLiteral("SELECT Comment FROM LogList WHERE Log_Name = ?"));
+        // The log's name in any letter case, as the contact queries take it.
+        q.prepare(QStringLiteral("SELECT Comment FROM LogList WHERE Log_Name = ? COLLATE NOCASE "
+                                 "ORDER BY rowid LIMIT 1"));
         q.addBindValue(m_g.Log.logName());
         if (q.exec() && q.next())
             m_introText = q.value(0).toString();

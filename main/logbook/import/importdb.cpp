@@ -88,7 +88,9 @@ std::optional<QslDefaults> StyleQslDefaults(const QString &logbookPath, const QS
     if (!c.isOpen())
         return std::nullopt;
     QSqlQuery q(c.db());
-    q.prepare(QStringLiteral("SELECT qsl_received, qsl_sent FROM LogConfig WHERE style_name = ?"));
+    // Style names compare without regard to letter case, as the log window's.
+    q.prepare(QStringLiteral("SELECT qsl_received, qsl_sent FROM LogConfig "
+                             "WHERE style_name = ? COLLATE NOCASE ORDER BY rowid LIMIT 1"));
     q.addBindValue(style);
     if (!q.exec())
         return std::nullopt;

@@ -40,12 +40,14 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
+// In the logbook's text order, letter case ignored as in its comparisons.
 QStringList LogNames(const QString &logbookPath)
 {
     QStringList out;
     ForEachRow(logbookPath,
-               QStringLiteral("SELECT DISTINCT log_name FROM LogList ORDER BY log_name"), {},
-               [&](const QSqlQuery &q) { out << q.value(0).toString(); });
+               QStringLiteral("SELECT DISTINCT log_name FROM LogList "
+                              "ORDER BY log_name COLLATE NOCASE, log_name"),
+               {}, [&](const QSqlQuery &q) { out << q.value(0).toString(); });
     return out;
 }
 

@@ -225,6 +225,16 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !f.building(); }, 60000));
     }
 
+    // The preview of the design with these items checked, built.
+    void previewWith(Form30 &f, const QStringList &items)
+    {
+        for (const QString &text : items)
+            item(f, text)->setCheckState(Qt::Checked);
+        answers = {QMessageBox::No};
+        f.PrintPreview();
+        waitForBuild(f);
+    }
+
     // The button of a tool on one of the designer's bands.
     static QToolButton *button(Form30 &f, const QString &band, const QString &id)
     {
@@ -654,11 +664,7 @@ TEST_F(LogDesignerTest, ContactListFindsThePageAndExportsAreWritten)
 {
     addContacts(380);
     auto f = open();
-    item(*f, QStringLiteral("DATA: Call"))->setCheckState(Qt::Checked);
-    item(*f, QStringLiteral("DATA: Frequency R"))->setCheckState(Qt::Checked);
-    answers = {QMessageBox::No};
-    f->PrintPreview();
-    waitForBuild(*f);
+    previewWith(*f, {QStringLiteral("DATA: Call"), QStringLiteral("DATA: Frequency R")});
     ASSERT_GE(f->printDocument()->PageCount(), 2);
     auto *list = f->findChild<QListWidget *>(QStringLiteral("DBList1"));
     list->setCurrentRow(399);
@@ -678,6 +684,31 @@ TEST_F(LogDesignerTest, ContactListFindsThePageAndExportsAreWritten)
     f->toolClick(QStringLiteral("miClose"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Log Designer"));
     EXPECT_EQ(f->printDocument()->PageCount(), 0);
+}
+
+// The introduction is the current log's comment, the log named in any
+// letter case as the designer's contact queries name it.
+TEST_F(LogDesignerTest, TheIntroductionIsTheCommentOfTheLogInAnyLetterCase)
+{
+    {
+        DbConnection c(g.Log.path());
+        QSqlQuery q(c.db());
+        q.prepare(QStringLiteral("UPDATE LogList SET Comment = ? WHERE Log_Name = 'Main'"));
+        q.addBindValue(QStringLiteral("Club station log"));
+        ASSERT_TRUE(q.exec());
+        ASSERT_EQ(q.numRowsAffected(), 1);
+    }
+    addContacts(3);
+    for (const char *log : {"Main", "main"}) {
+        SCOPED_TRACE(log);
+        g.Log.setLogName(QLatin1String(log));
+        auto f = open();
+        previewWith(*f, {QStringLiteral("Introduction"), QStringLiteral("DATA: Call")});
+        saveFilter = 1;
+        savePath = dir.file(QStringLiteral("intro"));
+        f->SaveAsLog();
+        EXPECT_TRUE(dir.readFile(QStringLiteral("intro.htm")).contains("<p>Club station log</p>"));
+    }
 }
 
 TEST_F(LogDesignerTest, PreviewToPdf)

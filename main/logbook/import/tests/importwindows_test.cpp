@@ -653,7 +653,8 @@ TEST_F(Windows, ImportWindowTakesTheStyleQslDefaults)
     {
         const char *style, *received, *sent;
     };
-    const Case cases[] = {{"Contest", "R", "Q"}, {"Bare", "", ""}, {"Missing", "N", "N"}};
+    const Case cases[] = {
+        {"Contest", "R", "Q"}, {"contest", "R", "Q"}, {"Bare", "", ""}, {"Missing", "N", "N"}};
     for (const Case &c : cases) {
         g.Log.setStyle(c.style);
         g.Log.setQslDefaults(QStringLiteral("?"), QStringLiteral("?"));
@@ -661,6 +662,28 @@ TEST_F(Windows, ImportWindowTakesTheStyleQslDefaults)
         EXPECT_EQ(g.Log.qslReceived(), c.received) << c.style;
         EXPECT_EQ(g.Log.qslSent(), c.sent) << c.style;
     }
+}
+
+// The log box lists the logbook's logs as its other lists do: letter case
+// ignored in the order; the current log is chosen whatever its place.
+TEST_F(Windows, ImportWindowListsTheLogsWithoutRegardToLetterCase)
+{
+    {
+        DbConnection c(f.logbook);
+        QSqlQuery q(c.db());
+        ASSERT_TRUE(q.exec("DELETE FROM LogList"));
+        ASSERT_TRUE(q.exec("INSERT INTO LogList (Log_Name, log_style) VALUES ('beta', 'All "
+                           "Fields'), ('Charlie', 'All Fields'), ('alpha', 'All Fields'), "
+                           "('Bravo', 'All Fields')"));
+    }
+    g.Log.setLogName(QStringLiteral("Charlie"));
+    Form26 w(g, entities);
+    auto *log = w.findChild<QComboBox *>("Combo1");
+    QStringList names;
+    for (int i = 0; i < log->count(); ++i)
+        names << log->itemText(i);
+    EXPECT_EQ(names, QStringList({"alpha", "beta", "Bravo", "Charlie"}));
+    EXPECT_EQ(log->currentIndex(), 3);
 }
 
 // The list offers the five formats; the row the list marks when it takes the
