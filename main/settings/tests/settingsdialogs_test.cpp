@@ -1317,6 +1317,34 @@ TEST(TelnetNodeList, FourNodesRoundTripAndTheTelnetWindowReadsThem)
     }
 }
 
+// A hand-typed list whose last record lacks its "^": the nodes after it show
+// the usual check-in values, so one the operator fills in logs in with the
+// station's call.
+TEST(SpotsSettings, NodesAfterAnOpenLastRecordKeepTheirCheckIn)
+{
+    Station st;
+    st.g.TelnetURL = QStringLiteral("a.example|23@A^b.example|7000");
+    TestSpotsSettingsServices s;
+    s.on.message = st.recordMessages();
+    {
+        SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(s));
+        // Node 3: host, name, SSID and PWD Prompt.
+        EXPECT_EQ(Named<QLineEdit>(&d, "Text12")->text(), QString());
+        EXPECT_EQ(Named<QLineEdit>(&d, "Text11")->text(), QString());
+        EXPECT_EQ(Named<QLineEdit>(&d, "Text28")->text(), QStringLiteral("K1XYZ"));
+        EXPECT_EQ(Named<QLineEdit>(&d, "Text301")->text(), QStringLiteral("password:"));
+        Named<QLineEdit>(&d, "Text12")->setText(QStringLiteral("c.example"));
+        Named<QLineEdit>(&d, "Text11")->setText(QStringLiteral("C"));
+        d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    }
+    EXPECT_TRUE(st.messages.isEmpty()) << st.messages.join(QLatin1Char('|')).toStdString();
+    const auto back = cluster::ParseTelnetNodeList(
+        OpenSecret(st.g, QStringLiteral("TelnetURL"), st.g.TelnetURL), QStringLiteral("N0NE"));
+    EXPECT_EQ(back[2].host, QStringLiteral("c.example"));
+    EXPECT_EQ(back[2].login, QStringLiteral("K1XYZ"));
+    EXPECT_EQ(back[2].passwordPrompt, QStringLiteral("password:"));
+}
+
 // A TNC port let go to a radio for this run shows as "none"; OK with the
 // port left so keeps the operator's stored port for the next start.
 TEST(SpotsSettings, OkLeavesATncPortLetGoToARadioStored)

@@ -68,18 +68,21 @@ TelnetNodeTable ParseTelnetNodeList(const QString &url, const QString &myCall)
         {"``", QLatin1Char('%'), &TelnetNodeEntry::password},
     };
     const QString defaults[] = {QString(), myCall, QStringLiteral("password:"), QString()};
-    // A record without its closing "^" is the last: the nodes after it stay empty.
+    // A record without its closing "^" is the last: the nodes after it get
+    // no record of their own, but their check-in values as any other node.
     QString entryText = url;
+    bool pastLastRecord = false;
     for (int k = 0; k < 4; ++k) {
+        TelnetNodeEntry &node = table[size_t(k)];
         if (k > 0) {
-            if (!entryText.contains(QLatin1Char('^')))
-                break;
+            pastLastRecord = pastLastRecord || !entryText.contains(QLatin1Char('^'));
             entryText = after(entryText, QLatin1Char('^'));
         }
-        TelnetNodeEntry &node = table[size_t(k)];
-        node.host = before(entryText, QLatin1Char('|'));
-        node.port = before(after(entryText, QLatin1Char('|')), QLatin1Char('@'));
-        node.name = before(after(entryText, QLatin1Char('@')), QLatin1Char('^'));
+        if (!pastLastRecord) {
+            node.host = before(entryText, QLatin1Char('|'));
+            node.port = before(after(entryText, QLatin1Char('|')), QLatin1Char('@'));
+            node.name = before(after(entryText, QLatin1Char('@')), QLatin1Char('^'));
+        }
         for (int b = 0; b < 4; ++b)
             node.*(blocks[b].field) =
                 BlockValue(url, entryText, blocks[b], k).value_or(defaults[b]);

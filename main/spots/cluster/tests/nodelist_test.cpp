@@ -52,9 +52,11 @@ TEST(TelnetNodeList, EntriesBlocksAndDefaults)
         {"", 1, {"Telnet A", "", "", "", "", "", ""}},
         // The short form without "|": all of it is the port.
         {"nodeone", 1, {"Telnet A", "", "nodeone", "", "", "", ""}},
-        // A record left open is the last: the nodes after it stay empty.
-        {"a|1@x^b|2@y", 3, {"", "", "", "", "", "", ""}},
-        {"a|1@x^b|2@y", 4, {"", "", "", "", "", "", ""}},
+        // A record left open is the last: the nodes after it have no record
+        // but their check-in values, here the defaults.
+        {"a|1@x^b|2@y", 3, {"", "", "", "", "W1AW", "password:", ""}},
+        {"a|1@x^b|2@y", 4, {"", "", "", "", "W1AW", "password:", ""}},
+        {"a|1@x^b|2@y{{p1#p2#p3#p4#", 3, {"", "", "", "p3", "W1AW", "password:", ""}},
         // Without "|" the port is the text before "@"; without "@" the name
         // is the text up to "^".
         {"a23@A^", 1, {"A", "", "a23", "", "W1AW", "password:", ""}},
