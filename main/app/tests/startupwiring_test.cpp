@@ -115,6 +115,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1994,6 +1995,39 @@ TEST(WiredStartup, ALinkedProgramsFocusCallAndContactReachTheLog)
         << q.value(2).toString().toStdString();
     EXPECT_EQ(q.value(5).toString().trimmed(), QStringLiteral("15M"));
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("G4XYZ"));
+    start.window->close();
+}
+
+// A linked program's contact the logbook cannot take is told in a box that
+// does not hold the radio event: the call is the focus while it is shown.
+TEST(WiredStartup, ALinkedProgramsContactNotStoredIsToldWithoutHoldingTheEvent)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    ASSERT_TRUE(start.loadsReady());
+    TavrixProxy *rig = start.services->radio->server();
+    ASSERT_NE(rig, nullptr);
+    start.ownBoxes->restore(*start.window);
+    start.window->show();
+    QString focusWhileShown;
+    int loopLevelWhileShown = -1;
+    velorin::testing::ModalAnswer<QMessageBox> answer(
+        [](QMessageBox &box) { return box.text().contains(QStringLiteral("not stored")); },
+        [&](QMessageBox &box) {
+            focusWhileShown = GetFocusCallSign(start.g);
+            loopLevelWhileShown = QThread::currentThread()->loopLevel();
+            EXPECT_TRUE(box.text().contains(QStringLiteral("DL1ABC"))) << box.text().toStdString();
+            box.button(QMessageBox::Ok)->click();
+        });
+    const QString none;
+    Q_EMIT rig->NewLogRecordPlus(QStringLiteral("DL1ABC"), QStringLiteral("1402500"),
+                                 QStringLiteral("CW"), QStringLiteral("599"), QStringLiteral("579"),
+                                 none, none, none, none, none, none, QStringLiteral("99:99"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); }, kWaitMs))
+        << start.warnings.join('\n').toStdString();
+    EXPECT_EQ(focusWhileShown, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(loopLevelWhileShown, 0);
     start.window->close();
 }
 
