@@ -265,7 +265,7 @@ void Form6::GetInfo(const QString &call)
     // Under the debug switch a look-up that cannot be made ends the fetch
     // at stage 0.
     if (!callbook && m_g.Devel) {
-        m_s->message(QStringLiteral("Number: 0 The callsign data control is not running"));
+        m_s->warningNotice(QStringLiteral("Number: 0 The callsign data control is not running"));
         return;
     }
     auto text = [callbook, &in](const char *what) {
