@@ -14,6 +14,7 @@
 #include "main/core/internetstate.h"
 #include "main/core/logviewstate.h"
 #include "main/core/rigwrite.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
 #include "main/core/tests/tinysmtpserver.h"
@@ -2027,6 +2028,37 @@ TEST(WiredStartup, ALinkedProgramsContactNotStoredIsToldWithoutHoldingTheEvent)
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); }, kWaitMs))
         << start.warnings.join('\n').toStdString();
     EXPECT_EQ(focusWhileShown, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(loopLevelWhileShown, 0);
+    start.window->close();
+}
+
+// The map reopened by the start's tick tells a missing coastline file in a
+// box that does not hold the tick: the map is up while it shows.
+TEST(WiredStartup, TheMapsStartBoxDoesNotHoldTheReopeningTick)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    SettingsStore &store = *start.g.Settings;
+    StoreSetting(store, QStringLiteral("MapOpen"), QStringLiteral("True"));
+    store.sync();
+    // No coastlines to draw the map from.
+    QFile::remove(start.data("Maps/MAPPER.PNT"));
+    start.ownBoxes->restore(*start.window);
+    bool mapUpWhileShown = false;
+    int loopLevelWhileShown = -1;
+    velorin::testing::ModalAnswer<QMessageBox> answer(
+        [](QMessageBox &box) { return box.text().startsWith(QStringLiteral("Can't find")); },
+        [&](QMessageBox &box) {
+            mapUpWhileShown = start.window->opener().loadedForm(QStringLiteral("Form8"));
+            loopLevelWhileShown = QThread::currentThread()->loopLevel();
+            box.button(QMessageBox::Ok)->click();
+        });
+    ASSERT_TRUE(start.loadsReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return answer.answered(); }))
+        << start.warnings.join('\n').toStdString() << " map "
+        << bool(start.window->opener().loadedForm(QStringLiteral("Form8")));
+    EXPECT_TRUE(mapUpWhileShown);
     EXPECT_EQ(loopLevelWhileShown, 0);
     start.window->close();
 }
