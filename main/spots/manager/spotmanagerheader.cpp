@@ -217,8 +217,9 @@ void Form6::personaliseHeaderPage()
                       "spots...</p></body></html>");
             out.commit();
         }
+        // Also opened by the main tick's reopening at start: not waited for.
         if (!f.exists()) {
-            showMessage(QStringLiteral("DX Spot Manager File not found."));
+            m_s->warningNotice(QStringLiteral("DX Spot Manager File not found."));
             return;
         }
     }
