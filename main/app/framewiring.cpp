@@ -207,10 +207,10 @@ public:
     {
         QPointer<MDIForm1> w(m_w);
         QTimer::singleShot(0, m_w, [w, why] {
-            if (!w || !w->messageBox)
+            if (!w || !w->noticeBox)
                 return;
             w->hooks.speech->speakDialog(why, true, false);
-            w->messageBox(why, QMessageBox::Warning, QMessageBox::Ok);
+            w->noticeBox(why, QMessageBox::Warning);
         });
     }
 

@@ -521,6 +521,11 @@ public:
         if (m_w.messageBox)
             m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
     }
+    void warningNotice(const QString &text) override
+    {
+        if (m_w.noticeBox)
+            m_w.noticeBox(text, QMessageBox::Warning);
+    }
     void inform(const QString &text) override
     {
         if (m_w.messageBox)

@@ -973,9 +973,10 @@ StationServices &WireStartupHooks(MDIForm1 &window, Globals &g, const ProgramFol
         const LogRecordContext c = StationLogRecordContext(*s, *w, g);
         QString failure;
         const qint32 stage = CreateLogRecord(r, c, &failure);
-        // An outside program hears its status code instead.
-        if (!failure.isEmpty() && !r.asGiven && w->messageBox)
-            w->messageBox(failure, QMessageBox::Warning, QMessageBox::Ok);
+        // An outside program hears its status code instead. A linked
+        // program's contact arrives as a radio event: the box must not hold it.
+        if (!failure.isEmpty() && !r.asGiven && w->noticeBox)
+            w->noticeBox(failure, QMessageBox::Warning);
         return stage;
     };
 

@@ -678,9 +678,8 @@ void StationWeb::CreateRecorder()
             &StationWeb::recordingChanged);
     m_player = std::make_unique<recorder::ClipPlayer>(
         m_g, std::make_unique<StationClipPlayerHost>(m_w), audioFolder());
-    const auto inform = [this](const QString &text) {
-        m_w.messageBox(text, QMessageBox::Information, QMessageBox::Ok);
-    };
+    // Also told from the auto-record cycle's clock, which goes on under the box.
+    const auto inform = [this](const QString &text) { m_w.notice(text, QMessageBox::Information); };
     connect(m_recorder, &recorder::ClipRecorder::inform, this, inform);
     connect(m_conversion, &recorder::ClipConversion::inform, this, inform);
     connect(m_recorder, &recorder::ClipRecorder::showSeconds, this, [this](const QString &seconds) {

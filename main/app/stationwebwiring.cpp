@@ -28,6 +28,11 @@ public:
     {
         return m_w.messageBox(text, icon, buttons);
     }
+    void notice(const QString &text, int icon) override
+    {
+        if (m_w.noticeBox)
+            m_w.noticeBox(text, icon);
+    }
     void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) override
     {
         m_w.hooks.speech->speakDialog(text, escapeToClose, okToAccept);

@@ -27,6 +27,8 @@ public:
     virtual void closeSplash() = 0;
     // A box of the frame (title "Velorin"); the button pressed.
     virtual int messageBox(const QString &text, int icon, int buttons) = 0;
+    // A box that needs no answer, not waited for (a timer's).
+    virtual void notice(const QString &text, int icon) = 0;
     virtual void speakDialog(const QString &text, bool escapeToClose, bool okToAccept) = 0;
 
     // The program's connection and live status, and the panes showing them.

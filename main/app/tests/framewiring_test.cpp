@@ -91,6 +91,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -118,6 +119,7 @@ struct LoadedFrame
     QList<QUrl> opened;
     QStringList started;
     QStringList startedArguments; // of the last program started with arguments
+    std::optional<velorin::testing::OwnBoxes> ownBoxes;
 
     LoadedFrame()
     {
@@ -130,6 +132,7 @@ struct LoadedFrame
         g.Settings->save(QStringLiteral("Settings"), QStringLiteral("OpenWindowsOnStart"),
                          QStringLiteral("False"));
         services = &velorin::testing::WireProgramWindow(window, g);
+        ownBoxes.emplace(*window);
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
         // Programs the frame would start (fldigi) are only noted.
         velorin::testing::TestDesktopOf(*window).on.startProgram = [this](const QString &path) {
@@ -1068,17 +1071,27 @@ TEST(FrameWiring, FldigiOnItsPortLogsItsContactAndTheLogWindowStartsOver)
 }
 
 // A contact fldigi logged that the logbook cannot take (here its start time
-// does not read) is told in a box naming the call.
+// does not read) is told in a box naming the call; the box, shown from a
+// timer, runs no event loop of its own: the ticks go on under it.
 TEST(FrameWiring, AnFldigiContactThatIsNotStoredIsTold)
 {
     FldigiAsTheRadio r("99");
     ASSERT_NO_FATAL_FAILURE(r.start());
+    r.f.ownBoxes->restore(*r.f.window);
+    QString shown;
+    int loopLevelWhileShown = -1;
+    velorin::testing::ModalAnswer<QMessageBox> answer(
+        [](QMessageBox &box) { return box.text().contains(QStringLiteral("not stored")); },
+        [&](QMessageBox &box) {
+            shown = box.text();
+            loopLevelWhileShown = QThread::currentThread()->loopLevel();
+            box.button(QMessageBox::Ok)->click();
+        });
     ASSERT_NO_FATAL_FAILURE(r.fldigiLogs());
-    ASSERT_TRUE(r.tickUntil([&] {
-        return !r.f.boxes.filter(QStringLiteral("not stored")).isEmpty();
-    })) << r.f.boxes.join('\n').toStdString();
-    EXPECT_TRUE(
-        r.f.boxes.filter(QStringLiteral("not stored")).first().contains(QStringLiteral("K1ABC")));
+    ASSERT_TRUE(r.tickUntil([&] { return answer.answered(); }))
+        << r.f.boxes.join('\n').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("K1ABC"))) << shown.toStdString();
+    EXPECT_EQ(loopLevelWhileShown, 0);
     EXPECT_EQ(r.stored(), 0);
 }
 

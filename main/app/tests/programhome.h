@@ -76,6 +76,21 @@ inline StationServices &WireProgramWindow(std::unique_ptr<MDIForm1> &window, Glo
         ProgramFolders{QCoreApplication::applicationDirPath(), QStringLiteral(SHIPPED_DATABASES)});
 }
 
+// The window's own boxes, kept before a test's recorders take their place,
+// for a test that answers a box on screen.
+struct OwnBoxes
+{
+    explicit OwnBoxes(const MDIForm1 &window) : message(window.messageBox), notice(window.noticeBox)
+    {}
+    void restore(MDIForm1 &window) const
+    {
+        window.messageBox = message;
+        window.noticeBox = notice;
+    }
+    decltype(MDIForm1::messageBox) message;
+    decltype(MDIForm1::noticeBox) notice;
+};
+
 // The window's message boxes and the addresses it opens go to the lists,
 // and ending the program leaves the test running.
 inline void NoteWindowOutput(MDIForm1 &window, QStringList &boxes, QList<QUrl> &opened)

@@ -14,6 +14,7 @@
 #include "main/core/internetstate.h"
 #include "main/core/logviewstate.h"
 #include "main/core/rigwrite.h"
+#include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
 #include "main/core/tests/filledalertqueues.h"
 #include "main/core/tests/tinysmtpserver.h"
@@ -115,6 +116,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1994,6 +1996,70 @@ TEST(WiredStartup, ALinkedProgramsFocusCallAndContactReachTheLog)
         << q.value(2).toString().toStdString();
     EXPECT_EQ(q.value(5).toString().trimmed(), QStringLiteral("15M"));
     EXPECT_EQ(GetFocusCallSign(g), QStringLiteral("G4XYZ"));
+    start.window->close();
+}
+
+// A linked program's contact the logbook cannot take is told in a box that
+// does not hold the radio event: the call is the focus while it is shown.
+TEST(WiredStartup, ALinkedProgramsContactNotStoredIsToldWithoutHoldingTheEvent)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    ASSERT_TRUE(start.loadsReady());
+    TavrixProxy *rig = start.services->radio->server();
+    ASSERT_NE(rig, nullptr);
+    start.ownBoxes->restore(*start.window);
+    start.window->show();
+    QString focusWhileShown;
+    int loopLevelWhileShown = -1;
+    velorin::testing::ModalAnswer<QMessageBox> answer(
+        [](QMessageBox &box) { return box.text().contains(QStringLiteral("not stored")); },
+        [&](QMessageBox &box) {
+            focusWhileShown = GetFocusCallSign(start.g);
+            loopLevelWhileShown = QThread::currentThread()->loopLevel();
+            EXPECT_TRUE(box.text().contains(QStringLiteral("DL1ABC"))) << box.text().toStdString();
+            box.button(QMessageBox::Ok)->click();
+        });
+    const QString none;
+    Q_EMIT rig->NewLogRecordPlus(QStringLiteral("DL1ABC"), QStringLiteral("1402500"),
+                                 QStringLiteral("CW"), QStringLiteral("599"), QStringLiteral("579"),
+                                 none, none, none, none, none, none, QStringLiteral("99:99"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); }, kWaitMs))
+        << start.warnings.join('\n').toStdString();
+    EXPECT_EQ(focusWhileShown, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(loopLevelWhileShown, 0);
+    start.window->close();
+}
+
+// The map reopened by the start's tick tells a missing coastline file in a
+// box that does not hold the tick: the map is up while it shows.
+TEST(WiredStartup, TheMapsStartBoxDoesNotHoldTheReopeningTick)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    SettingsStore &store = *start.g.Settings;
+    StoreSetting(store, QStringLiteral("MapOpen"), QStringLiteral("True"));
+    store.sync();
+    // No coastlines to draw the map from.
+    QFile::remove(start.data("Maps/MAPPER.PNT"));
+    start.ownBoxes->restore(*start.window);
+    bool mapUpWhileShown = false;
+    int loopLevelWhileShown = -1;
+    velorin::testing::ModalAnswer<QMessageBox> answer(
+        [](QMessageBox &box) { return box.text().startsWith(QStringLiteral("Can't find")); },
+        [&](QMessageBox &box) {
+            mapUpWhileShown = start.window->opener().loadedForm(QStringLiteral("Form8"));
+            loopLevelWhileShown = QThread::currentThread()->loopLevel();
+            box.button(QMessageBox::Ok)->click();
+        });
+    ASSERT_TRUE(start.loadsReady());
+    ASSERT_TRUE(start.ticksUntil([&] { return answer.answered(); }))
+        << start.warnings.join('\n').toStdString() << " map "
+        << bool(start.window->opener().loadedForm(QStringLiteral("Form8")));
+    EXPECT_TRUE(mapUpWhileShown);
+    EXPECT_EQ(loopLevelWhileShown, 0);
     start.window->close();
 }
 

@@ -77,10 +77,12 @@
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using namespace velorin;
 using velorin::testing::Phone;
@@ -147,6 +149,7 @@ struct Wired
     TestStationDesk *desk = nullptr;
     QStringList boxes;
     QList<QUrl> opened;
+    std::optional<velorin::testing::OwnBoxes> ownBoxes;
 
     // `answers`: what the site answers from the start on; the version is
     // asked at the first activation only when `versionAtFirstActivation`.
@@ -184,6 +187,7 @@ struct Wired
                                          {"OpenWindowsOnStart", QStringLiteral("False")}})
             g.Settings->save(QStringLiteral("Settings"), QLatin1String(key), value);
         velorin::testing::WireProgramWindow(window, g);
+        ownBoxes.emplace(*window);
         velorin::testing::NoteWindowOutput(*window, boxes, opened);
         // Else the commands' checks alone ask the version here.
         if (!versionAtFirstActivation)
@@ -1593,10 +1597,7 @@ TEST(StationWebWiring, ARecordLevelTheCardRefusesIsToldAndNothingRecords)
         return false;
     };
     QList<std::pair<QString, int>> shown;
-    w.window->messageBox = [&](const QString &text, int icon, int) {
-        shown.append({text, icon});
-        return int(QMessageBox::Ok);
-    };
+    w.window->noticeBox = [&](const QString &text, int icon) { shown.append({text, icon}); };
     w.window->commandBars().action(CommandId::RecordClip)->trigger();
     EXPECT_EQ(asked, QList<int>{150});
     ASSERT_EQ(shown.size(), 1);
@@ -1609,6 +1610,40 @@ TEST(StationWebWiring, ARecordLevelTheCardRefusesIsToldAndNothingRecords)
     rec->pcmBlock(ToneBlock(0));
     EXPECT_EQ(rec->ring().position(), 0);
     EXPECT_FALSE(QFile::exists(rec->recordingFile()));
+}
+
+// In auto-record mode a piece the card refuses to start is told in a box
+// that runs no event loop of its own under the clock that started it: the
+// clock goes on counting while the box is on screen.
+TEST(StationWebWiring, AnAutoRecordPieceTheCardRefusesIsToldWithoutHoldingTheClock)
+{
+    Wired w;
+    w.window->hooks.setLiveStatus(true);
+    recorder::ClipRecorder *rec = w.web->clipRecorder();
+    ASSERT_TRUE(rec);
+    auto &host = velorin::testing::TestHostOf(*rec);
+    host.on.openInput = SilentInput;
+    w.window->commandBars().action(CommandId::RecordAuto)->trigger();
+    ASSERT_TRUE(rec->RecordingNow());
+    host.on.setLevel = [](QIODevice &, int) { return false; };
+    w.ownBoxes->restore(*w.window);
+    QAction *record = w.window->commandBars().action(CommandId::RecordClip);
+    ASSERT_TRUE(record);
+    int loopLevelWhileShown = -1;
+    bool clockWentOn = false;
+    velorin::testing::ModalAnswer<QMessageBox> answer(
+        [](QMessageBox &box) { return box.text().contains(QStringLiteral("record level")); },
+        [&](QMessageBox &box) {
+            loopLevelWhileShown = QThread::currentThread()->loopLevel();
+            const QString before = record->text();
+            clockWentOn = QTest::qWaitFor([&] { return record->text() != before; }, 5000);
+            box.button(QMessageBox::Ok)->click();
+        },
+        15000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); }, 15000));
+    EXPECT_EQ(loopLevelWhileShown, 0);
+    EXPECT_TRUE(clockWentOn);
+    EXPECT_FALSE(rec->RecordingNow());
 }
 
 namespace {

@@ -27,6 +27,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -134,6 +135,7 @@ struct WiredStart
     QStringList warnings;
     std::unique_ptr<MDIForm1> window;
     StationServices *services = nullptr;
+    std::optional<velorin::testing::OwnBoxes> ownBoxes;
 
     explicit WiredStart(std::shared_ptr<TempFolder> earlierHome = {})
         : homeKept(earlierHome ? std::move(earlierHome) : std::make_shared<TempFolder>()),
@@ -144,6 +146,7 @@ struct WiredStart
         velorin::testing::UseProgramHome(home, g);
         services = &velorin::testing::WireProgramWindow(window, g);
         window->hooks.endProgram = [this](int code) { endedWith = code; };
+        ownBoxes.emplace(*window);
         window->messageBox = [this](const QString &text, int, int) {
             warnings << text;
             return int(QMessageBox::Ok);

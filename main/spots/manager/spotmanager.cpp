@@ -119,7 +119,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
         BuildSpotListQuery(m_g.SpotGrid.order());
     });
     connect(m_infoFetch, &StationInfoFetch::failed, this,
-            [this](const QString &text) { m_s->message(text); });
+            [this](const QString &text) { m_s->warningNotice(text); });
     connect(m_infoFetch, &StationInfoFetch::fetched, this, [this](const StationInfo &info) {
         m_info->showStation(info.call, info.card, info.bio, info.comments, info.news, info.activity,
                             ActivityLabel(info.activity), m_selectedTab);
@@ -211,6 +211,7 @@ Form6::Form6(Globals &g, QuickFilterState &filter, AlertQueues &queues,
     m_refreshGridNow = true;
 
     m_timer2 = new QTimer(this);
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
     m_timer2->setInterval(m_outside ? 1000 : 500);
     connect(m_timer2, &QTimer::timeout, this, &Form6::timer2Tick);
     connect(&m_queues, &AlertQueues::announcementsQueued, this, &Form6::followAnnouncements);

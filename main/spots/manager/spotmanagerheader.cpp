@@ -217,8 +217,9 @@ void Form6::personaliseHeaderPage()
                       "spots...</p></body></html>");
             out.commit();
         }
+        // Also opened by the main tick's reopening at start: not waited for.
         if (!f.exists()) {
-            showMessage(QStringLiteral("DX Spot Manager File not found."));
+            m_s->warningNotice(QStringLiteral("DX Spot Manager File not found."));
             return;
         }
     }
@@ -265,7 +266,7 @@ void Form6::GetInfo(const QString &call)
     // Under the debug switch a look-up that cannot be made ends the fetch
     // at stage 0.
     if (!callbook && m_g.Devel) {
-        m_s->message(QStringLiteral("Number: 0 The callsign data control is not running"));
+        m_s->warningNotice(QStringLiteral("Number: 0 The callsign data control is not running"));
         return;
     }
     auto text = [callbook, &in](const char *what) {

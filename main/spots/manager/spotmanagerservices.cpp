@@ -29,6 +29,11 @@ void SpotManagerServices::message(const QString &text)
     ShowProgramMessage(QApplication::activeWindow(), QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
+void SpotManagerServices::warningNotice(const QString &text)
+{
+    ShowProgramNotice(QApplication::activeWindow(), QMessageBox::Warning, text);
+}
+
 void SpotManagerServices::notice(const QString &text)
 {
     const NormalPointer normal;

@@ -121,6 +121,8 @@ public:
     virtual void spotterHelp() = 0;
     // Message boxes of the window (tests answer them).
     virtual void message(const QString &text);
+    // A warning that needs no answer, not waited for (a timer's, a reply's).
+    virtual void warningNotice(const QString &text);
     // A notice with the OK button alone and no icon.
     virtual void notice(const QString &text);
     // Notices of the window (an information box); `message` unless given.

@@ -40,8 +40,8 @@ public:
     {
         const RotorLink link = radio::ServerRotorLink(&m_radio, *m_w.hooks.speech);
         CheckHooksSet(link);
-        TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(), rotor,
-                    azimuth);
+        TurnRotorTo(link, m_g.Link.remote(), m_g.Antennas.rotorEnabled(), m_g.Map.trackRotor(),
+                    rotor, azimuth);
     }
     void setRotorStop(qint16 rotor) override
     {
@@ -70,10 +70,11 @@ public:
         spots::manager::Form68 dialog(m_filter, &m_w);
         dialog.exec();
     }
+    // Also told while the main tick reopens the map at start: not waited for.
     void message(const QString &text) override
     {
-        if (m_w.messageBox)
-            m_w.messageBox(text, QMessageBox::Warning, QMessageBox::Ok);
+        if (m_w.noticeBox)
+            m_w.noticeBox(text, QMessageBox::Warning);
     }
     QString shippedMapsFolder() override
     {

@@ -19,6 +19,7 @@
 #include "main/spots/spotintake.h"
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"
+#include "testsupport/modalanswer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,6 +49,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextTable>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -1440,6 +1443,41 @@ TEST_F(SidePanelTest, TheSpotInfoPanelNamesTheStageOfAFailureUnderTheDebugSwitch
             }
         }
     }
+}
+
+// The window's clock rebuilds the Spot Info page after a row change; under
+// the debug switch its failure box does not hold the clock, which is off
+// again (nothing left to do) while the box is on screen.
+TEST_F(SidePanelTest, TheSpotInfoRefreshsFailureBoxDoesNotHoldTheWindowsClock)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    addSpot(QStringLiteral("K1ABC"), 1402600, QStringLiteral("cq"));
+    TestServices s = services();
+    s.on.callbook.text = nullptr;
+    // The window's own boxes.
+    s.on.message = nullptr;
+    s.on.warningNotice = nullptr;
+    g.Devel = true;
+    g.Settings->save(QStringLiteral("Settings"), QStringLiteral("FolderShows"),
+                     QStringLiteral("True"));
+    open(s);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(w->shortcutBar().isVisible());
+    auto *clock = w->findChild<QTimer *>(QStringLiteral("Timer2"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(clock, nullptr);
+    bool clockOnWhileShown = true;
+    int loopLevelWhileShown = -1;
+    velorin::testing::ModalAnswer<QMessageBox> answer(
+        [](QMessageBox &box) { return box.text().startsWith(QStringLiteral("Number: 0 ")); },
+        [&](QMessageBox &box) {
+            loopLevelWhileShown = QThread::currentThread()->loopLevel();
+            clockOnWhileShown = clock->isActive();
+            box.button(QMessageBox::Ok)->click();
+        });
+    w->selectRow(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); }, 5000));
+    EXPECT_EQ(loopLevelWhileShown, 0);
+    EXPECT_FALSE(clockOnWhileShown);
 }
 
 // A spot row dragged with the mouse carries the row and the grid's "Drag"

@@ -20,6 +20,7 @@
 #include "main/spots/spotstore.h"
 #include "main/spots/tests/fakelookups.h"
 #include "main/spots/tests/rulefixture.h"
+#include "testsupport/modalanswer.h"
 #include "testsupport/plantedlink.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +39,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -52,6 +55,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -586,6 +590,44 @@ TEST_F(Form6Test, CloseIsRefusedWhileABatchRunsAndSettingsComeBack)
     EXPECT_EQ(again.reverse(), QStringLiteral("1"));
     EXPECT_EQ(again.selectedSpotSource(), 1051);
     EXPECT_TRUE(again.command(1051)->isChecked());
+}
+
+// A header page that cannot be written is told in a box the window's
+// opening does not wait on (the main tick reopens it at start): the window
+// is built to its clock while the box is on screen.
+TEST_F(Form6Test, AHeaderPageThatCannotBeWrittenIsToldWithoutHoldingTheOpening)
+{
+    // A file where the page's folder goes.
+    QFile blocker(g.DataPath + QStringLiteral("/html"));
+    QDir(blocker.fileName()).removeRecursively();
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TestServices s = services();
+    // The window's own boxes.
+    s.on.message = nullptr;
+    s.on.warningNotice = nullptr;
+    const auto clockMade = [] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *form = qobject_cast<Form6 *>(widget))
+                return form->findChild<QTimer *>(QStringLiteral("Timer2"),
+                                                 Qt::FindDirectChildrenOnly) != nullptr;
+        return false;
+    };
+    bool builtWhileShown = false;
+    int loopLevelWhileShown = -1;
+    velorin::testing::ModalAnswer<QMessageBox> answer(
+        [](QMessageBox &box) {
+            return box.text() == QStringLiteral("DX Spot Manager File not found.");
+        },
+        [&](QMessageBox &box) {
+            builtWhileShown = clockMade();
+            loopLevelWhileShown = QThread::currentThread()->loopLevel();
+            box.button(QMessageBox::Ok)->click();
+        });
+    open(s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); }, 5000));
+    EXPECT_TRUE(builtWhileShown);
+    EXPECT_EQ(loopLevelWhileShown, 0);
 }
 
 // A main window sent to the system tray is hidden with the spot manager in

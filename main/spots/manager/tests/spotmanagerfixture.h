@@ -131,6 +131,7 @@ protected:
             messages << text;
             boxes << QStringLiteral("warning, OK: ") + text;
         };
+        s.on.warningNotice = s.on.message;
         s.on.request = [this](const QString &text) {
             messages << text;
             boxes << QStringLiteral("question, OK: ") + text;

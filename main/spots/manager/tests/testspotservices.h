@@ -80,6 +80,7 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
         std::function<bool()> callPhone;
         std::function<void()> spotterHelp;
         std::function<void(const QString &text)> message;
+        std::function<void(const QString &text)> warningNotice;
         std::function<void(const QString &text)> inform;
         std::function<bool(const QString &text)> confirm;
         std::function<void(const QString &text)> request;
@@ -173,6 +174,13 @@ struct TestServices final : Form6::Services, Form6::Radio, Form6::Callbook
             on.message(text);
         else
             Form6::Services::message(text);
+    }
+    void warningNotice(const QString &text) override
+    {
+        if (on.warningNotice)
+            on.warningNotice(text);
+        else
+            Form6::Services::warningNotice(text);
     }
     // Notices are told where the messages are.
     void notice(const QString &text) override { message(text); }
