@@ -21,4 +21,11 @@ bool IsTypeAheadKey(const QKeyEvent &key)
            text.at(0).isPrint();
 }
 
+void FitRowsToFont(QTableView &grid)
+{
+    QHeaderView &rows = *grid.verticalHeader();
+    rows.setSectionResizeMode(QHeaderView::Fixed);
+    rows.setDefaultSectionSize(QFontMetrics(grid.font()).height() + 4);
+}
+
 } // namespace velorin

@@ -1458,6 +1458,36 @@ TEST_F(Form6Test, ANewSpotFontReachesTheGridOnceSpotsAreNotHeld)
     EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
 }
 
+// Each row of the grid is one line of the spot font high, the rows of later
+// lists too, and it follows a new spot font: large text is not cut off,
+// small text does not sit in tall rows.
+TEST_F(Form6Test, TheGridsRowsAreAsHighAsALineOfTheSpotFont)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    g.SpotFontSize = 28;
+    Form6 &f = open();
+    auto *grid = f.findChild<QTableView *>(QStringLiteral("TDBGrid1"));
+    ASSERT_TRUE(grid);
+    const auto rowsFit = [grid] {
+        const int line = QFontMetrics(grid->font()).height();
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->rowHeight(r) < line || grid->rowHeight(r) > line + 12)
+                return ::testing::AssertionFailure()
+                       << "row " << r << " is " << grid->rowHeight(r) << " for a line of " << line;
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_EQ(grid->font().pointSize(), 28);
+    EXPECT_TRUE(rowsFit());
+    addSpot(QStringLiteral("ZS6XY"), 2102500, QStringLiteral("up"));
+    g.SpotList->tell(SpotListState::SpotsAddedElsewhere);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model()->rowCount() == 2; }, 5000));
+    EXPECT_TRUE(rowsFit());
+    g.SpotFontSize = 6;
+    g.Fonts->tell(FontUse::Spot);
+    EXPECT_EQ(grid->font().pointSize(), 6);
+    EXPECT_TRUE(rowsFit());
+}
+
 namespace {
 
 // The window shown where the mouse can reach its grid.
