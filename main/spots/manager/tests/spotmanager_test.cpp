@@ -21,6 +21,7 @@
 #include "main/spots/tests/fakelookups.h"
 #include "main/spots/tests/rulefixture.h"
 #include "testsupport/plantedlink.h"
+#include "testsupport/rowsfitfont.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
@@ -1468,24 +1469,16 @@ TEST_F(Form6Test, TheGridsRowsAreAsHighAsALineOfTheSpotFont)
     Form6 &f = open();
     auto *grid = f.findChild<QTableView *>(QStringLiteral("TDBGrid1"));
     ASSERT_TRUE(grid);
-    const auto rowsFit = [grid] {
-        const int line = QFontMetrics(grid->font()).height();
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            if (grid->rowHeight(r) < line || grid->rowHeight(r) > line + 12)
-                return ::testing::AssertionFailure()
-                       << "row " << r << " is " << grid->rowHeight(r) << " for a line of " << line;
-        return ::testing::AssertionSuccess();
-    };
     EXPECT_EQ(grid->font().pointSize(), 28);
-    EXPECT_TRUE(rowsFit());
+    EXPECT_TRUE(velorin::testing::RowsFitFont(*grid));
     addSpot(QStringLiteral("ZS6XY"), 2102500, QStringLiteral("up"));
     g.SpotList->tell(SpotListState::SpotsAddedElsewhere);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model()->rowCount() == 2; }, 5000));
-    EXPECT_TRUE(rowsFit());
+    EXPECT_TRUE(velorin::testing::RowsFitFont(*grid));
     g.SpotFontSize = 6;
     g.Fonts->tell(FontUse::Spot);
     EXPECT_EQ(grid->font().pointSize(), 6);
-    EXPECT_TRUE(rowsFit());
+    EXPECT_TRUE(velorin::testing::RowsFitFont(*grid));
 }
 
 namespace {
