@@ -23,9 +23,7 @@ bool IsTypeAheadKey(const QKeyEvent &key)
 
 void FitRowsToFont(QTableView &grid)
 {
-    QHeaderView &rows = *grid.verticalHeader();
-    rows.setSectionResizeMode(QHeaderView::Fixed);
-    rows.setDefaultSectionSize(QFontMetrics(grid.font()).height() + 4);
+    grid.verticalHeader()->setDefaultSectionSize(QFontMetrics(grid.font()).height() + 4);
 }
 
 } // namespace velorin
