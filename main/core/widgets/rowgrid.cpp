@@ -21,4 +21,9 @@ bool IsTypeAheadKey(const QKeyEvent &key)
            text.at(0).isPrint();
 }
 
+void FitRowsToFont(QTableView &grid)
+{
+    grid.verticalHeader()->setDefaultSectionSize(QFontMetrics(grid.font()).height() + 4);
+}
+
 } // namespace velorin

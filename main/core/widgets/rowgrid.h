@@ -14,4 +14,8 @@ void MakePickOnlyGrid(QTableView &grid);
 // keys drops the ones it does not use, or the view would jump on them.
 bool IsTypeAheadKey(const QKeyEvent &key);
 
+// Every row of the grid, those of later requeries too, as high as a line
+// of the grid's font: call it again after each change of that font.
+void FitRowsToFont(QTableView &grid);
+
 } // namespace velorin

@@ -6,6 +6,7 @@
 #include "main/core/logviewstate.h"
 #include "main/core/settingkeys.h"
 #include "main/core/settingsstore.h"
+#include "main/core/widgets/rowgrid.h"
 #include "main/core/widgets/windowhelpers.h"
 #include "main/logwindow/grid/griddisplay.h"
 #include "main/logwindow/grid/gridkeys.h"
@@ -54,7 +55,7 @@ LogGrid::LogGrid(LogWindowPort &window, Globals &g, LogWindowServices &services)
     // A row dragged onto the Notes panels or the Notepad carries the contact.
     m_view->setDragEnabled(true);
     m_view->setDragDropMode(QAbstractItemView::DragOnly);
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
+    FitRowsToFont(*m_view);
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->horizontalHeader()->setSectionsClickable(true);
     m_view->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -255,6 +256,10 @@ void LogGrid::DblClick()
 
 bool LogGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // Whichever road sets the grid's font (the style, its stored layout, the
+    // program settings), the rows take a line of it.
+    if (watched == m_view && event->type() == QEvent::FontChange)
+        FitRowsToFont(*m_view);
     const bool press = event->type() == QEvent::KeyPress;
     if (watched == m_view && (press || event->type() == QEvent::KeyRelease)) {
         const auto *key = static_cast<QKeyEvent *>(event);

@@ -11,6 +11,7 @@
 #include "main/logwindow/panels/historypanel.h"
 #include "main/logwindow/panels/sidepanelhost.h"
 #include "main/mainwindow/windowopener.h"
+#include "testsupport/rowsfitfont.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -1000,6 +1001,24 @@ TEST_F(LogFrameTest, ActivationWithoutAFocusCallKeepsTheEntryWhileTheLogbookHold
                   otherLogHasContact ? QStringLiteral("Hans") : QString());
         window.reset();
     }
+}
+
+// The grid's rows are one line of the log font high, as the window opens in
+// it and after Program Settings change it: large text is not cut off.
+TEST_F(LogFrameTest, TheGridsRowsAreAsHighAsALineOfTheLogFont)
+{
+    InsertContacts(g.Log.path(), {{"K1AAA", "Main", "2024-01-01T10:00:00Z"},
+                                  {"K1BBB", "Main", "2024-01-01T11:00:00Z"}});
+    g.LogFontSize = 24;
+    Form23 &w = open();
+    QTableView &grid = *w.grid()->view();
+    ASSERT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(grid.font().pointSize(), 24);
+    EXPECT_TRUE(velorin::testing::RowsFitFont(grid));
+    g.LogFontSize = 7;
+    w.logStyle().SetGridFont();
+    EXPECT_EQ(grid.font().pointSize(), 7);
+    EXPECT_TRUE(velorin::testing::RowsFitFont(grid));
 }
 
 TEST_F(LogFrameTest, FontIntoTheStyleLayoutAndColumnWidths)

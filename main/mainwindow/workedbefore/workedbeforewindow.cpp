@@ -59,6 +59,7 @@ Form95::Form95(Globals &g, QWidget *parent) : QWidget(parent), m_g(g)
     font.setBold(m_g.LogFontBold);
     font.setItalic(m_g.LogFontItalic);
     m_grid->setFont(font);
+    FitRowsToFont(*m_grid);
     // The operator's column layout of last time, when it can be read.
     QFile stored(layoutFile());
     if (stored.open(QIODevice::ReadOnly))

@@ -94,7 +94,7 @@ void SpotGrid::applySpotFont()
     f.setBold(m_g.SpotFontBold);
     f.setItalic(m_g.SpotFontItalic);
     setFont(f);
-    resizeRowsToContents();
+    FitRowsToFont(*this);
 }
 
 std::optional<QString> SpotGrid::tip(int row) const

@@ -13,6 +13,7 @@
 #include "main/logbook/logbookschema.h"
 #include "main/logbook/tests/dbtestutil.h"
 #include "main/mainwindow/workedbefore/workedbeforewindow.h"
+#include "testsupport/rowsfitfont.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
@@ -88,6 +89,21 @@ TEST_F(WorkedBeforeTest, CaptionNewestFirstAndWhatItHandsBack)
     EXPECT_EQ(g.focus().call(), QStringLiteral("N0CALL"));
     ASSERT_EQ(picked.size(), 1);
     EXPECT_GT(picked[0][0].toLongLong(), 0);
+}
+
+// The contacts show in rows one line of the log font high, a large font too.
+TEST_F(WorkedBeforeTest, RowsAreAsHighAsALineOfTheLogFont)
+{
+    for (const int size : {24, 7}) {
+        g.LogFontSize = size;
+        g.focus().showWorkedBefore(QStringLiteral("N0CALL"));
+        Form95 w(g);
+        const auto *grid = w.findChild<QTableView *>(QStringLiteral("wb1"));
+        ASSERT_TRUE(grid);
+        ASSERT_EQ(grid->model()->rowCount(), 4);
+        EXPECT_EQ(grid->font().pointSize(), size);
+        EXPECT_TRUE(velorin::testing::RowsFitFont(*grid)) << size;
+    }
 }
 
 // Older logbooks hold start times with a blank instead of "T": the list

@@ -22,6 +22,7 @@
 #include "main/spots/tests/rulefixture.h"
 #include "testsupport/modalanswer.h"
 #include "testsupport/plantedlink.h"
+#include "testsupport/rowsfitfont.h"
 #include "testsupport/tempfolder.h"
 #include "testsupport/waitfor.h"
 
@@ -1498,6 +1499,28 @@ TEST_F(Form6Test, ANewSpotFontReachesTheGridOnceSpotsAreNotHeld)
     g.Fonts->tell(FontUse::Spot);
     EXPECT_EQ(grid->font().pointSize(), 11) << "not held: at once, without the pump";
     EXPECT_EQ(f.currentField(QStringLiteral("dx")), QStringLiteral("JA1ABC"));
+}
+
+// Each row of the grid is one line of the spot font high, the rows of later
+// lists too, and it follows a new spot font: large text is not cut off,
+// small text does not sit in tall rows.
+TEST_F(Form6Test, TheGridsRowsAreAsHighAsALineOfTheSpotFont)
+{
+    addSpot(QStringLiteral("JA1ABC"), 1402500, QStringLiteral("cq"));
+    g.SpotFontSize = 28;
+    Form6 &f = open();
+    auto *grid = f.findChild<QTableView *>(QStringLiteral("TDBGrid1"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->font().pointSize(), 28);
+    EXPECT_TRUE(velorin::testing::RowsFitFont(*grid));
+    addSpot(QStringLiteral("ZS6XY"), 2102500, QStringLiteral("up"));
+    g.SpotList->tell(SpotListState::SpotsAddedElsewhere);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model()->rowCount() == 2; }, 5000));
+    EXPECT_TRUE(velorin::testing::RowsFitFont(*grid));
+    g.SpotFontSize = 6;
+    g.Fonts->tell(FontUse::Spot);
+    EXPECT_EQ(grid->font().pointSize(), 6);
+    EXPECT_TRUE(velorin::testing::RowsFitFont(*grid));
 }
 
 namespace {
