@@ -482,9 +482,8 @@ DatabasePrepResult PrepareDatabases(Globals &g, const DatabasePrepOptions &o)
     g.Voice = ParseSpeakControl(g.SpeakControl);
 
     stage(187, "Check log integrity, modem port, parse filters, assign rig");
+    // The start traces the answer at its own stage, after its version lines.
     r.logCheckPassed = CheckLogIntegrity(g.Log.path(), g);
-    DebugTrace(r.logCheckPassed ? QStringLiteral("Log check passed")
-                                : QStringLiteral("Log check failed"));
     return r;
 }
 

@@ -343,8 +343,8 @@ void MDIForm1::stage25()
     // The loaded values: with "noinit" they are the defaults the rest of the
     // program follows, not what the file holds.
     m_bars->setDisplayToolTips(m_g.DisplayToolTips);
-    bool voip = false;
-    ParseStoredBool(setting(QStringLiteral("VoIPEnabled"), QStringLiteral("False")), voip);
+    // The loaded option, as the link itself reads it: "noinit" keeps it off.
+    const bool voip = m_g.Live.voipEnabled();
     if (m_options.lMobileEnabled == 1 || voip) {
         if (m_options.lMobileEnabled == 1)
             hooks.outside->startMobile(m_options.lPort);

@@ -128,6 +128,15 @@ void ChooseInNextFileDialog(const QString &path)
     });
 }
 
+// Keys of section "Settings" stored before the start reads them.
+void StoreSettings(WiredStart &start,
+                   std::initializer_list<std::pair<const char *, const char *>> values)
+{
+    for (const auto &[key, value] : values)
+        start.g.Settings->save(QStringLiteral("Settings"), QLatin1String(key),
+                               QLatin1String(value));
+}
+
 } // namespace
 
 // Started with "noinit" the settings file is not read: the bars' tips follow
@@ -275,10 +284,7 @@ TEST(StartStages, WithDevelOnAnUnreadableQuickFilterPositionEndsTheStart)
 {
     WiredStart start;
     start.skipExpressSetup();
-    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("Devel"),
-                           QStringLiteral("True"));
-    start.g.Settings->save(QStringLiteral("Settings"), QStringLiteral("DXSMMFilter"),
-                           QStringLiteral("1x1"));
+    StoreSettings(start, {{"Devel", "True"}, {"DXSMMFilter", "1x1"}});
     start.window->load();
     EXPECT_TRUE(start.window->startupFailed());
     EXPECT_TRUE(start.g.LoadErrorDetected);
@@ -370,6 +376,27 @@ TEST(StartStages, ASystemTimeZoneThatCannotBeReadIsTracedAndTheStartGoesOn)
         " UpdateTimeData error: The system does not know its time zone. Velorin\r\n")))
         << trace.toStdString();
     EXPECT_FALSE(trace.contains(QStringLiteral("UpdateTimeData exit")));
+    start.window->close();
+}
+
+// With tracing on, the log check is traced once, at its stage, after the
+// program's version lines.
+TEST(StartStages, TheLogCheckIsTracedOnceAfterTheVersionLines)
+{
+    REQUIRE_CLEAN_SESSION_BUS();
+    WiredStart start;
+    start.skipExpressSetup();
+    StoreSettings(start, {{"OpenWindowsOnStart", "False"}, {"Devel", "True"}});
+    {
+        const TracingTo tracing(start.g);
+        start.window->load();
+    }
+    ASSERT_FALSE(start.window->startupFailed()) << start.trace().toStdString();
+    const QString trace = start.trace();
+    EXPECT_EQ(trace.count(QStringLiteral(" Log check passed\r\n")), 1) << trace.toStdString();
+    const qsizetype version = trace.indexOf(QStringLiteral(" Got Global Settings\r\n"));
+    ASSERT_GE(version, 0) << trace.toStdString();
+    EXPECT_GT(trace.indexOf(QStringLiteral(" Log check passed\r\n")), version);
     start.window->close();
 }
 

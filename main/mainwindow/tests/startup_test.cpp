@@ -362,6 +362,27 @@ TEST(Startup, ThePhoneLinkPortRoundsAsTheSettingsLoaderRoundsIt)
     }
 }
 
+// The VoIP link starts on the VoIP option the settings loader gave the
+// program: with "noinit" it keeps its start value, whatever the file holds.
+TEST(Startup, TheVoipLinkStartsOnTheLoadedVoipOption)
+{
+    for (const bool noInit : {false, true}) {
+        SCOPED_TRACE(noInit);
+        MainWindowFixture f;
+        f.setSetting("VelorinLive", QStringLiteral("True"));
+        f.setSetting("VoIPEnabled", QStringLiteral("True"));
+        f.g.NoInit = noInit;
+        auto w = f.makeWindow();
+        bool started = false;
+        OutsideFake(*w).on.startVoip = [&started] { started = true; };
+        w->load();
+        EXPECT_FALSE(w->startupFailed());
+        ASSERT_TRUE(f.g.VelorinLive);
+        EXPECT_EQ(f.g.Live.voipEnabled(), !noInit);
+        EXPECT_EQ(started, f.g.Live.voipEnabled());
+    }
+}
+
 TEST(Startup, TheSkinIsTheOneTheSettingsLoaderRead)
 {
     const QString styleBefore = QApplication::style()->name();

@@ -214,12 +214,6 @@ void dxPanelSpots::RefreshFolderList1()
             setIcon(item, TrashEmpty);
         }
     }
-    for (QTreeWidgetItem *item : std::as_const(m_nodes)) {
-        if (item->text(0) == kManager)
-            setIcon(item, Manager);
-        else if (!IsTrashNode(item))
-            setIcon(item, item->childCount() > 0 ? (item->isExpanded() ? Open : Closed) : Leaf);
-    }
     if (m_nodes.size() < m_g.SpotFolders.selected())
         m_g.SpotFolders.select(1);
     selectNode(m_g.SpotFolders.selected());
@@ -231,6 +225,14 @@ void dxPanelSpots::RefreshFolderList1()
     for (QTreeWidgetItem *item : std::as_const(m_nodes))
         if (item->data(0, kKeyRole).toString() == kSpotFolders)
             item->setExpanded(true);
+    // The pictures follow the states the build leaves, the second walk's and
+    // the opening of "Spot Folders" included.
+    for (QTreeWidgetItem *item : std::as_const(m_nodes)) {
+        if (item->text(0) == kManager)
+            setIcon(item, Manager);
+        else if (!IsTrashNode(item))
+            setIcon(item, item->childCount() > 0 ? (item->isExpanded() ? Open : Closed) : Leaf);
+    }
     UpdateTrashFolder1();
 }
 

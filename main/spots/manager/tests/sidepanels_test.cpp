@@ -281,6 +281,35 @@ TEST_F(SidePanelTest, ANodeShowingItsCountKeepsItsSavedState)
     EXPECT_EQ(storedFresh(QStringLiteral("O'Brien")), QStringList{QStringLiteral("0")});
 }
 
+// The folder picture follows the state the build leaves a node in: the
+// opening of "Spot Folders" and the closing the second walk gives a node its
+// sub-folder's count had opened.
+TEST_F(SidePanelTest, EveryFolderShowsThePictureOfTheStateTheBuildLeavesItIn)
+{
+    addFolder(QStringLiteral("Mine"), QStringLiteral("DX Spot Manager"));
+    addFolder(QStringLiteral("Mine Sub"), QStringLiteral("Mine"));
+    // A new spot list: nothing stored as open.
+    fakes::RuleFixture::exec(g.SpotListDb, QStringLiteral("UPDATE folders SET fresh = 0"), {});
+    open();
+    dxPanelSpots &p = folders();
+    ASSERT_EQ(p.nodeCount(), 12);
+    QTreeWidgetItem *spotFolders = p.node(2);
+    EXPECT_TRUE(spotFolders->isExpanded());
+    EXPECT_EQ(dxPanelSpots::iconOf(spotFolders), 105);
+    EXPECT_EQ(dxPanelSpots::iconOf(p.node(1)), 103);
+
+    fakes::RuleFixture::exec(g.SpotListDb,
+                             QStringLiteral("UPDATE folders SET count = 2 WHERE foldername = ?"),
+                             {QStringLiteral("Mine Sub")});
+    p.RefreshFolderList1();
+    QTreeWidgetItem *mine = p.node(11);
+    ASSERT_EQ(mine->text(0), QStringLiteral("Mine"));
+    ASSERT_EQ(p.node(12)->text(0), QStringLiteral("Mine Sub (2)"));
+    EXPECT_FALSE(mine->isExpanded());
+    EXPECT_EQ(dxPanelSpots::iconOf(mine), 104);
+    EXPECT_EQ(dxPanelSpots::iconOf(p.node(2)), 105);
+}
+
 // Any mouse button but the menu's, released over a node, makes its folder
 // current and clears its count; every press names the map's folder.
 TEST_F(SidePanelTest, AButtonReleasedOverANodeMakesItsFolderCurrent)
