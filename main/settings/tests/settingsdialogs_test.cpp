@@ -1902,6 +1902,38 @@ TEST(SpotsSettings, MaxHoursStoreTheRoundedMinutesWhenTheyFit)
     }
 }
 
+// The phone-link boxes show their stored choice by its number, as the
+// start-up reads it, so OK writes back what the program was doing.
+TEST(ProgramSettings, PhoneLinkBoxesShowTheStoredNumberAndOkKeepsIt)
+{
+    const struct
+    {
+        const char *stored; // nullptr: never stored
+        bool ticked;
+    } cases[] = {{nullptr, false}, {"0", false},  {"1", true},  {" 1", true},
+                 {"1 ", true},     {"1.0", true}, {"2", false}, {"abc", false}};
+    const char *const boxes[][2] = {{"MobileEnabled", "CheckBox"},
+                                    {"MobileDisconnectAlert", "CheckBox600"},
+                                    {"MobilePwdProt", "Pwd_prot"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        Station st;
+        for (const auto &[key, box] : boxes)
+            if (c.stored)
+                StoreSetting(*st.g.Settings, QLatin1String(key), QLatin1String(c.stored));
+        TestProgramSettingsServices services;
+        services.on.message = st.recordMessages();
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(services));
+        for (const auto &[key, box] : boxes)
+            EXPECT_EQ(Named<QCheckBox>(&d, box)->isChecked(), c.ticked) << key;
+        ClickOk(d);
+        for (const auto &[key, box] : boxes)
+            EXPECT_EQ(StoredSetting(*st.g.Settings, QLatin1String(key)),
+                      c.ticked ? QStringLiteral("1") : QStringLiteral("0"))
+                << key;
+    }
+}
+
 // OK pressed on a dialog the operator only looked at changes no setting,
 // neither in the program nor in the file.
 TEST(SettingsDialogs, OkWithoutAChangeLeavesEverySettingAsItWas)

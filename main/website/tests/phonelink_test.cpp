@@ -681,27 +681,37 @@ TEST(PhoneLink, HoldPushAndDropUnkeys)
 }
 
 // A second phone that pairs is served from then on: the first one is let go
-// once (one pop-up, one push notice, one PTT off).
+// once (one pop-up, one PTT off, and one push notice while
+// "MobileDisconnectAlert" is on, read as the start-up reads it: a "1.0"
+// stored by hand is on as well).
 TEST(PhoneLink, ASecondPhoneTakesOverAndTheFirstIsLetGoOnce)
 {
-    PhoneFixture f;
-    Phone first(f.link->port());
-    Phone second(f.link->port());
-    ASSERT_TRUE(first.up() && second.up());
-    first.say("^sync;0;1E=4711=^");
-    ASSERT_TRUE(first.hears("^OK;F="));
-    f.g.Settings->save("Settings", "MobileDisconnectAlert", 1);
-    f.calls.clear();
-    second.say("^sync;0;1E=4711=^");
-    ASSERT_TRUE(second.hears("^OK;F="));
-    EXPECT_TRUE(first.closed());
-    velorin::testing::DrainPostedEvents();
-    const std::string calls = f.calls.join('|').toStdString();
-    EXPECT_EQ(f.calls.count("pop iPhone is disconnected"), 1) << calls;
-    EXPECT_EQ(f.calls.filter("post ").size(), 1) << calls;
-    EXPECT_EQ(f.calls.count("ptt 0"), 1) << calls;
-    EXPECT_EQ(f.calls.count("pop iPhone is connected"), 1) << calls;
-    EXPECT_TRUE(f.link->connected());
+    const struct
+    {
+        const char *alert;
+        qsizetype posts;
+    } cases[] = {{"0", 0}, {"1", 1}, {" 1", 1}, {"1.0", 1}, {"2", 0}, {"abc", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.alert);
+        PhoneFixture f;
+        Phone first(f.link->port());
+        Phone second(f.link->port());
+        ASSERT_TRUE(first.up() && second.up());
+        first.say("^sync;0;1E=4711=^");
+        ASSERT_TRUE(first.hears("^OK;F="));
+        f.g.Settings->save("Settings", "MobileDisconnectAlert", c.alert);
+        f.calls.clear();
+        second.say("^sync;0;1E=4711=^");
+        ASSERT_TRUE(second.hears("^OK;F="));
+        EXPECT_TRUE(first.closed());
+        velorin::testing::DrainPostedEvents();
+        const std::string calls = f.calls.join('|').toStdString();
+        EXPECT_EQ(f.calls.count("pop iPhone is disconnected"), 1) << calls;
+        EXPECT_EQ(f.calls.filter("post ").size(), c.posts) << calls;
+        EXPECT_EQ(f.calls.count("ptt 0"), 1) << calls;
+        EXPECT_EQ(f.calls.count("pop iPhone is connected"), 1) << calls;
+        EXPECT_TRUE(f.link->connected());
+    }
 }
 
 // The program closes with a keyed phone served and a stranger waiting: the
