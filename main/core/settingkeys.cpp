@@ -1181,6 +1181,11 @@ std::optional<qint32> StoredWhole(const SettingsStore &store, const QString &nam
     return v ? std::optional<qint32>(qint32(*v)) : std::nullopt;
 }
 
+bool StoredFlag(const SettingsStore &store, const QString &name, bool def)
+{
+    return SettingToBool(StoredSetting(store, name, def)).value_or(def);
+}
+
 bool HasStoredSetting(const SettingsStore &store, const QString &name)
 {
     return store.contains(SettingSection(name), name);
