@@ -1566,6 +1566,34 @@ TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
     EXPECT_TRUE(GlobalSettingFlag(st.g, QStringLiteral("CommandEsc")));
 }
 
+// The telnet style shows as the Telnet window draws it, " 1" and "1.0" as
+// Classic too, and a Cancel writes back the style that was shown.
+TEST(SpotsSettings, TelnetStyleShowsTheStoredNumberAndClosingKeepsIt)
+{
+    const struct
+    {
+        const char *stored; // nullptr: never stored
+        bool classic;
+    } cases[] = {{nullptr, true}, {"1", true},  {" 1", true}, {"1.0", true},
+                 {"2", false},    {"0", false}, {"3", false}, {"abc", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        Station st;
+        if (c.stored)
+            StoreSetting(*st.g.Settings, QStringLiteral("TelnetStyle"), QLatin1String(c.stored));
+        TestSpotsSettingsServices services;
+        services.on.message = st.recordMessages();
+        {
+            SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
+            EXPECT_EQ(Captioned<QRadioButton>(&d, "Classic Style")->isChecked(), c.classic);
+            EXPECT_EQ(Captioned<QRadioButton>(&d, "Echo Style")->isChecked(), !c.classic);
+            d.reject();
+        }
+        EXPECT_EQ(StoredSetting(*st.g.Settings, QStringLiteral("TelnetStyle")),
+                  c.classic ? QStringLiteral("1") : QStringLiteral("2"));
+    }
+}
+
 // The continents are options under "Spotter must be from", apart from the
 // All/VelorinLive pair: each pair of choices keeps its own selection.
 TEST(SpotsSettings, SendoraFilterOptionsShowAndStoreTheContinent)
