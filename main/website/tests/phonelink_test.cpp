@@ -1314,29 +1314,34 @@ TEST(PhoneLink, RefusedConnectionsAreCountedNotTracedOneByOne)
     EXPECT_EQ(f.link->pairingVerdict(Stranger(0)), PairingGuard::Verdict::Waiting);
 }
 
-// With the code asked in every piece, a piece of the served phone with a
-// wrong code is traced, without its code, and ends the read unanswered.
+// With the code asked in every piece ("MobilePwdProt" read as the start-up
+// reads it, "1.0" included), a piece of the served phone with a wrong code is
+// traced, without its code, and ends the read unanswered.
 TEST(PhoneLink, APieceWithAWrongCodeIsTracedAndDropped)
 {
-    PhoneFixture f;
-    f.g.Settings->save("Settings", "MobilePwdProt", 1);
-    const std::shared_ptr<void> restore = TraceInto(f.tmp.file("vllog.txt"));
-    ASSERT_TRUE(restore);
-    Phone phone(f.link->port());
-    ASSERT_TRUE(phone.up());
-    phone.say("^sync;0;1E=4711=^");
-    ASSERT_TRUE(phone.hears("^OK;F="));
-    phone.heard.clear();
-    phone.say("^sync;7;1E=0000=^macro;3;1E=4711=^");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return f.tmp.readFile("vllog.txt").contains("Socket data: sync;7"); }, kPhoneWaitMs));
-    phone.say("^sync;8;1E=4711=^");
-    ASSERT_TRUE(phone.hears("^OK;F="));
-    const QByteArray trace = f.tmp.readFile("vllog.txt");
-    EXPECT_FALSE(trace.contains("0000")) << trace.toStdString();
-    EXPECT_FALSE(trace.contains("macro;3")) << trace.toStdString();
-    EXPECT_FALSE(f.calls.contains("message 3"));
-    EXPECT_EQ(phone.heard.count("^OK"), 1) << phone.heard.toStdString();
+    for (const char *protect : {"1", " 1", "1.0"}) {
+        SCOPED_TRACE(protect);
+        PhoneFixture f;
+        f.g.Settings->save("Settings", "MobilePwdProt", protect);
+        const std::shared_ptr<void> restore = TraceInto(f.tmp.file("vllog.txt"));
+        ASSERT_TRUE(restore);
+        Phone phone(f.link->port());
+        ASSERT_TRUE(phone.up());
+        phone.say("^sync;0;1E=4711=^");
+        ASSERT_TRUE(phone.hears("^OK;F="));
+        phone.heard.clear();
+        phone.say("^sync;7;1E=0000=^macro;3;1E=4711=^");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return f.tmp.readFile("vllog.txt").contains("Socket data: sync;7"); },
+            kPhoneWaitMs));
+        phone.say("^sync;8;1E=4711=^");
+        ASSERT_TRUE(phone.hears("^OK;F="));
+        const QByteArray trace = f.tmp.readFile("vllog.txt");
+        EXPECT_FALSE(trace.contains("0000")) << trace.toStdString();
+        EXPECT_FALSE(trace.contains("macro;3")) << trace.toStdString();
+        EXPECT_FALSE(f.calls.contains("message 3"));
+        EXPECT_EQ(phone.heard.count("^OK"), 1) << phone.heard.toStdString();
+    }
 }
 
 // A pairing code put into the settings file by hand is sealed there once
