@@ -767,6 +767,29 @@ TEST_F(TelnetWindowTest, AFontChangeKeepsTheViewTheOperatorSet)
     EXPECT_TRUE(statusBar->isChecked());
 }
 
+// The panes' bold and italic are read as Program Settings' font page reads
+// them: a "1.0" or "2" stored by hand is on as well.
+TEST_F(TelnetWindowTest, ThePaneFontFlagsReadAsTheFontPageShowsThem)
+{
+    const struct
+    {
+        const char *stored;
+        bool on;
+    } cases[] = {{"True", true}, {"true", true},   {"1", true},  {"-1", true},  {"1.0", true},
+                 {"2", true},    {"False", false}, {"0", false}, {"abc", false}};
+    g.Settings = velorin::testing::ScratchSettings(home);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const char *key : {"TelnetFontBold", "TelnetFontItalic"})
+            g.Settings->save(QStringLiteral("Settings"), QLatin1String(key),
+                             QLatin1String(c.stored));
+        Form64 w(g, services());
+        const QFont font = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"))->font();
+        EXPECT_EQ(font.bold(), c.on);
+        EXPECT_EQ(font.italic(), c.on);
+    }
+}
+
 TEST_F(TelnetWindowTest, TheBarsTipsShowOnlyWithToolTipsOn)
 {
     for (const bool tips : {true, false}) {
