@@ -167,8 +167,7 @@ private:
     // The phone link while it is enabled ("MobileEnabled" 1).
     phonelink::PhoneLink *enabledPhone()
     {
-        if (!m_g.Settings ||
-            StoredSetting(*m_g.Settings, QStringLiteral("MobileEnabled"), 0).toInt() != 1)
+        if (!m_g.Settings || StoredWhole(*m_g.Settings, QStringLiteral("MobileEnabled"), 0) != 1)
             return nullptr;
         return phone();
     }

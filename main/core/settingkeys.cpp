@@ -1175,6 +1175,17 @@ bool StoreSetting(SettingsStore &store, const QString &name, const QVariant &val
     return store.save(SettingSection(name), name, value);
 }
 
+std::optional<qint32> StoredWhole(const SettingsStore &store, const QString &name, qint32 def)
+{
+    const auto v = SettingToWhole(StoredSetting(store, name, def), INT32_MIN, INT32_MAX);
+    return v ? std::optional<qint32>(qint32(*v)) : std::nullopt;
+}
+
+bool StoredFlag(const SettingsStore &store, const QString &name, bool def)
+{
+    return SettingToBool(StoredSetting(store, name, def)).value_or(def);
+}
+
 bool HasStoredSetting(const SettingsStore &store, const QString &name)
 {
     return store.contains(SettingSection(name), name);

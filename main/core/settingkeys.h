@@ -87,6 +87,12 @@ QString SettingSection(const QString &name);
 QString StoredSetting(const SettingsStore &store, const QString &name, const QVariant &def = {});
 bool StoreSetting(SettingsStore &store, const QString &name, const QVariant &value);
 bool HasStoredSetting(const SettingsStore &store, const QString &name);
+// A stored key read as a 32-bit whole number, as the settings loader converts
+// it (" 1" and "1.0" are 1); nullopt when the text is not one.
+std::optional<qint32> StoredWhole(const SettingsStore &store, const QString &name, qint32 def);
+// A stored key read as a flag, as the settings loader converts it ("True",
+// "1", "-1" and "2" are on); `def` when missing or neither.
+bool StoredFlag(const SettingsStore &store, const QString &name, bool def);
 // The same over the process's store (GetSettingValue, SaveSettingValue).
 QString GetSetting(const QString &name, const QVariant &def = {});
 bool SaveSetting(const QString &name, const QVariant &value);

@@ -82,7 +82,7 @@ void LogWindowFrame::read()
     m_treeOrder = StoredNumber(m_g, "TreeOrder", 1, 0, 100);
     iWindowState = StoredNumber(m_g, "LogWindowState", 0, 0, 2);
     m_lastSplitterPos = StoredNumber(m_g, "ALSplitter", 90, 0, 100);
-    lShowHistory = StoredNumber(m_g, "ALShowHistory", 0, -Big, Big);
+    readShowHistory();
     lHotTracking = StoredNumber(m_g, "ALHotTracking", 0, -Big, Big);
     m_logTop = StoredNumber(m_g, "LogTop", 0, -Big, Big);
     m_logLeft = StoredNumber(m_g, "LogLeft", 200, -Big, Big);
@@ -101,11 +101,10 @@ void LogWindowFrame::read()
 
 void LogWindowFrame::readShowHistory()
 {
-    bool ok = false;
-    const qint32 v =
-        m_g.Settings ? StoredSetting(*m_g.Settings, QStringLiteral("ALShowHistory"), 0).toInt(&ok)
-                     : 0;
-    lShowHistory = ok ? v : 0;
+    // A number as the settings loader reads one: a stored "1.0" shows the history.
+    lShowHistory = m_g.Settings
+                       ? StoredWhole(*m_g.Settings, QStringLiteral("ALShowHistory"), 0).value_or(0)
+                       : 0;
 }
 
 // SIDE PANE: the load builds the panels into the window's bar (attached

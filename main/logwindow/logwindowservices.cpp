@@ -50,9 +50,8 @@ bool SettingsFlag(const SettingsStore *settings, const char *key)
 {
     if (!settings)
         return false;
-    const QString t = StoredSetting(*settings, QString::fromLatin1(key)).trimmed();
-    return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("1") ||
-           t == QLatin1String("-1");
+    // Read as the start-up reads it: "2" and "1.0" are on as well.
+    return StoredFlag(*settings, QString::fromLatin1(key), false);
 }
 
 bool LogWindowServices::submitEqsl(qint64, std::function<void(const QStringList &)>)

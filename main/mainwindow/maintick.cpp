@@ -402,8 +402,10 @@ bool MainTick::expressSettingsAllow() const
         return false;
     if (m_express && m_express->store == store && m_express->revision == store->revision())
         return m_express->allow;
+    // Read as the start-up reads it: a stored "true", "1" or "-1" is on as well.
     auto on = [this](const char *key) {
-        return setting(QString::fromLatin1(key), QStringLiteral("False")) == QLatin1String("True");
+        return SettingToBool(setting(QString::fromLatin1(key), QStringLiteral("False")))
+            .value_or(false);
     };
     auto noRig = [this](const char *key) {
         return setting(QString::fromLatin1(key), QStringLiteral("none")) == QLatin1String("none");

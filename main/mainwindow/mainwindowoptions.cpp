@@ -5,8 +5,6 @@
 #include "main/core/tracelog.h"
 #include "main/mainwindow/startupstage.h"
 
-#include <limits>
-
 namespace velorin {
 
 namespace {
@@ -27,12 +25,10 @@ QString read(const SettingsStore &s, const char *key, const QString &def)
 // Converted as the settings loader converts the same key into its holder.
 qint32 readInt(const SettingsStore &s, const char *key, qint32 def)
 {
-    const QString text = read(s, key, QString::number(def)).trimmed();
-    const auto v = SettingToWhole(text, std::numeric_limits<qint32>::min(),
-                                  std::numeric_limits<qint32>::max());
+    const auto v = StoredWhole(s, QString::fromLatin1(key), def);
     if (!v)
-        mismatch(key, text);
-    return qint32(*v);
+        mismatch(key, read(s, key, QString::number(def)).trimmed());
+    return *v;
 }
 
 bool readBool(const SettingsStore &s, const char *key, bool def)

@@ -656,9 +656,9 @@ void ProgramSettingsDialog::load(const QString &showThisPanel)
     if (m_g.SkinIndex >= 0 && m_g.SkinIndex < m_skin->count())
         m_skin->setCurrentIndex(int(m_g.SkinIndex));
 
+    // Read as the start-up reads them: a stored " 1" or "1.0" is on as well.
     auto stored1 = [this](const char *key) {
-        return GlobalSettingText(m_g, QString::fromLatin1(key), QStringLiteral("0")) ==
-               QLatin1String("1");
+        return m_g.Settings && StoredWhole(*m_g.Settings, QString::fromLatin1(key), 0) == 1;
     };
     m_mobileEnabled->setChecked(stored1("MobileEnabled"));
     m_disconnectAlert->setChecked(stored1("MobileDisconnectAlert"));

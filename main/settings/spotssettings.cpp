@@ -545,8 +545,9 @@ void SpotsSettingsDialog::load()
         m_fade->setChecked(fields[4] == QLatin1String("Y"));
     m_county->setChecked(m_g.LookupSwitches.SpotWASCountyLookup());
     m_singleClick->setChecked(m_g.DXSMSingleClick != 0);
-    const bool classic = GlobalSettingText(m_g, QStringLiteral("TelnetStyle"),
-                                           QStringLiteral("1")) == QLatin1String("1");
+    // Read as the Telnet window reads it: a stored " 1" or "1.0" is Classic too.
+    const bool classic =
+        !m_g.Settings || StoredWhole(*m_g.Settings, QStringLiteral("TelnetStyle"), 1) == 1;
     (classic ? m_classic : m_echoStyle)->setChecked(true);
     m_loadedNodes = nodesOnPage();
     bLoading = false;

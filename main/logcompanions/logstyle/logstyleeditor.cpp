@@ -324,7 +324,9 @@ void Form35::Form_Load()
     const auto setting = [this](const char *key) {
         return m_g.Settings && StoredSetting(*m_g.Settings, QLatin1String(key), 0).toInt();
     };
-    m_check[3]->setChecked(setting("ALShowHistory"));
+    // Ticked as the log window reads it: it shows the history only at 1.
+    m_check[3]->setChecked(m_g.Settings &&
+                           StoredWhole(*m_g.Settings, QStringLiteral("ALShowHistory"), 0) == 1);
     m_check[4]->setChecked(setting("ALHotTracking"));
     if (LogWindowPort *w = log()) {
         const StyleLook shown = w->styleLook();

@@ -766,6 +766,34 @@ TEST_F(Form23Test, TheRttyOffsetMovesTheShownFrequencyByWholeStepsRoundedDown)
     g.RTTYOffset = 0;
 }
 
+// The contact save reads "logAllCaps" as the start-up reads it, so a "2" or
+// "1.0" stored by hand logs in capitals as the rest of the program shows.
+TEST_F(Form23Test, AllCapsFollowsTheStoredFlagAsTheStartUpReadsIt)
+{
+    const struct
+    {
+        const char *stored, *call;
+        bool caps;
+    } cases[] = {{"True", "DL1AA", true}, {"true", "DL1AB", true},   {"1", "DL1AC", true},
+                 {"-1", "DL1AD", true},   {" 1", "DL1AE", true},     {"1.0", "DL1AF", true},
+                 {"2", "DL1AG", true},    {"False", "DL1AH", false}, {"0", "DL1AI", false},
+                 {"abc", "DL1AJ", false}};
+    Form23 &w = open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("logAllCaps"),
+                         QLatin1String(c.stored));
+        w.setBoxText(QStringLiteral("Calltext"), QLatin1String(c.call));
+        w.setBoxText(QStringLiteral("QTHtext"), QStringLiteral("Paris"));
+        ASSERT_TRUE(w.LogContact()) << boxes.join(QLatin1Char('|')).toStdString();
+        const auto r = rows();
+        ASSERT_FALSE(r.isEmpty());
+        EXPECT_EQ(r.last()["call"].toString(), QLatin1String(c.call));
+        EXPECT_EQ(r.last()["qth"].toString(),
+                  c.caps ? QStringLiteral("PARIS") : QStringLiteral("Paris"));
+    }
+}
+
 TEST_F(Form23Test, UndoGivesBackWhatTheBoxHeldWhenEntered)
 {
     Form23 &w = open();

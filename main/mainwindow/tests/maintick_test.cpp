@@ -673,6 +673,7 @@ TEST(MainTick, ExpressSetupOnceOnAStationWithoutRadiosThenHelpUnlessCancelled)
 
 // The settings of the condition are kept between ticks: a write to the
 // store in between (the settings windows, the express set-up itself) holds.
+// "Don't Show Again" counts in every form the start-up reads as on.
 TEST(MainTick, ExpressSetupFollowsItsSettingsWrittenBetweenTicks)
 {
     struct Case
@@ -680,9 +681,13 @@ TEST(MainTick, ExpressSetupFollowsItsSettingsWrittenBetweenTicks)
         const char *key;
         const char *blocking, *allowing;
     };
-    const Case cases[] = {{"ExpressSetupOff", "True", "False"}, {"CurrentRigB", "IC-7300", "none"}};
+    const Case cases[] = {{"ExpressSetupOff", "True", "False"},
+                          {"ExpressSetupOff", "true", "0"},
+                          {"ExpressSetupOff", "-1", "False"},
+                          {"ExpressSetupOff", "1", "false"},
+                          {"CurrentRigB", "IC-7300", "none"}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(std::string(c.key) + " " + c.blocking);
         Started s;
         int shown = 0;
         s.fakeExpressSetup(shown);

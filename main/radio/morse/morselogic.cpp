@@ -1,5 +1,7 @@
 #include "main/radio/morse/morselogic.h"
 
+#include "main/core/settingkeys.h"
+
 #include <algorithm>
 
 namespace velorin::radio::morse {
@@ -127,10 +129,8 @@ QString FitButtonCaption(const QString &text, int available,
 CodeFont CodeFontFrom(const QString &name, const QString &size, const QString &bold,
                       const QString &italic, bool corrected)
 {
-    auto yes = [](const QString &t) {
-        const QString v = t.trimmed().toLower();
-        return v == QLatin1String("true") || v == QLatin1String("-1") || v == QLatin1String("1");
-    };
+    // Read as Program Settings' font page reads them: "1.0" and "2" are on too.
+    auto yes = [](const QString &t) { return SettingToBool(t).value_or(false); };
     CodeFont f;
     f.name = name.trimmed();
     bool ok = false;

@@ -814,7 +814,8 @@ void frmOptions::load(const QString &showThisPanel)
     c<QLineEdit>("FlatEdit100")->setText(stored(QStringLiteral("eQSLDefaultComment"), QString()));
     c<QLineEdit>("TextTqslPath")->setText(g.TQSLPath);
     c<QCheckBox>("CheckBox100")
-        ->setChecked(stored(QStringLiteral("eQSLSendWhenLogged"), 0).toInt() != 0);
+        ->setChecked(m_g.Settings &&
+                     StoredFlag(*m_g.Settings, QStringLiteral("eQSLSendWhenLogged"), false));
 
     // Station E-mail: the keys the dialog keeps itself.
     const QString ssl = stored(QStringLiteral("eMailSSL"), true);

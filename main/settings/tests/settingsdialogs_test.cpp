@@ -1594,6 +1594,34 @@ TEST(SpotsSettings, PagesShowOddStoredValuesAndOkConvertsThemAsTyped)
     EXPECT_TRUE(GlobalSettingFlag(st.g, QStringLiteral("CommandEsc")));
 }
 
+// The telnet style shows as the Telnet window draws it, " 1" and "1.0" as
+// Classic too, and a Cancel writes back the style that was shown.
+TEST(SpotsSettings, TelnetStyleShowsTheStoredNumberAndClosingKeepsIt)
+{
+    const struct
+    {
+        const char *stored; // nullptr: never stored
+        bool classic;
+    } cases[] = {{nullptr, true}, {"1", true},  {" 1", true}, {"1.0", true},
+                 {"2", false},    {"0", false}, {"3", false}, {"abc", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        Station st;
+        if (c.stored)
+            StoreSetting(*st.g.Settings, QStringLiteral("TelnetStyle"), QLatin1String(c.stored));
+        TestSpotsSettingsServices services;
+        services.on.message = st.recordMessages();
+        {
+            SpotsSettingsDialog d(st.g, std::make_unique<TestSpotsSettingsServices>(services));
+            EXPECT_EQ(Captioned<QRadioButton>(&d, "Classic Style")->isChecked(), c.classic);
+            EXPECT_EQ(Captioned<QRadioButton>(&d, "Echo Style")->isChecked(), !c.classic);
+            d.reject();
+        }
+        EXPECT_EQ(StoredSetting(*st.g.Settings, QStringLiteral("TelnetStyle")),
+                  c.classic ? QStringLiteral("1") : QStringLiteral("2"));
+    }
+}
+
 // The continents are options under "Spotter must be from", apart from the
 // All/VelorinLive pair: each pair of choices keeps its own selection.
 TEST(SpotsSettings, SendoraFilterOptionsShowAndStoreTheContinent)
@@ -1927,6 +1955,38 @@ TEST(SpotsSettings, MaxHoursStoreTheRoundedMinutesWhenTheyFit)
         ClickOk(d);
         EXPECT_EQ(st.messages, QStringList());
         EXPECT_EQ(st.g.MaxDaysRetain, c.stored);
+    }
+}
+
+// The phone-link boxes show their stored choice by its number, as the
+// start-up reads it, so OK writes back what the program was doing.
+TEST(ProgramSettings, PhoneLinkBoxesShowTheStoredNumberAndOkKeepsIt)
+{
+    const struct
+    {
+        const char *stored; // nullptr: never stored
+        bool ticked;
+    } cases[] = {{nullptr, false}, {"0", false},  {"1", true},  {" 1", true},
+                 {"1 ", true},     {"1.0", true}, {"2", false}, {"abc", false}};
+    const char *const boxes[][2] = {{"MobileEnabled", "CheckBox"},
+                                    {"MobileDisconnectAlert", "CheckBox600"},
+                                    {"MobilePwdProt", "Pwd_prot"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        Station st;
+        for (const auto &[key, box] : boxes)
+            if (c.stored)
+                StoreSetting(*st.g.Settings, QLatin1String(key), QLatin1String(c.stored));
+        TestProgramSettingsServices services;
+        services.on.message = st.recordMessages();
+        ProgramSettingsDialog d(st.g, std::make_unique<TestProgramSettingsServices>(services));
+        for (const auto &[key, box] : boxes)
+            EXPECT_EQ(Named<QCheckBox>(&d, box)->isChecked(), c.ticked) << key;
+        ClickOk(d);
+        for (const auto &[key, box] : boxes)
+            EXPECT_EQ(StoredSetting(*st.g.Settings, QLatin1String(key)),
+                      c.ticked ? QStringLiteral("1") : QStringLiteral("0"))
+                << key;
     }
 }
 

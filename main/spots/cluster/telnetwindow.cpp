@@ -57,7 +57,9 @@ Form64::Form64(Globals &g, Services services, QWidget *parent)
 
     // Load.
     m_echo = true;
-    m_style = WindowSetting(m_g, QStringLiteral("TelnetStyle"), QStringLiteral("1")).toInt();
+    // A number as the settings loader reads one: "2.0" is the white style too.
+    m_style =
+        m_g.Settings ? StoredWhole(*m_g.Settings, QStringLiteral("TelnetStyle"), 1).value_or(0) : 1;
     if (m_g.TelnetURL.isEmpty()) {
         m_g.TelnetNode.choose(1);
         m_echo = m_g.Echo1;

@@ -194,9 +194,9 @@ QFont PaneFontFromSettings(const Globals &g, const QString &prefix)
         f.setFamily(QStringLiteral("Courier New"));
     f.setPointSize(qMax(
         1, WindowSetting(g, prefix + QStringLiteral("FontSize"), QStringLiteral("8")).toInt()));
+    // Read as Program Settings' font page reads them: "1.0" is on as well.
     const auto flag = [&](const char *key) {
-        const QString v = WindowSetting(g, prefix + QLatin1String(key), QStringLiteral("False"));
-        return v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || v.toInt() != 0;
+        return g.Settings && StoredFlag(*g.Settings, prefix + QLatin1String(key), false);
     };
     f.setBold(flag("FontBold"));
     f.setItalic(flag("FontItalic"));

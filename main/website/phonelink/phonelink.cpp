@@ -557,8 +557,7 @@ void PhoneLink::summarise()
 void PhoneLink::handlePieces(QTcpSocket *socket, const QStringList &pieces)
 {
     const bool everyPiece =
-        m_g.Settings &&
-        StoredSetting(*m_g.Settings, QStringLiteral("MobilePwdProt"), 0).toInt() == 1;
+        m_g.Settings && StoredWhole(*m_g.Settings, QStringLiteral("MobilePwdProt"), 0) == 1;
     for (const QString &piece : pieces) {
         if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;
@@ -621,8 +620,7 @@ void PhoneLink::dropped(QTcpSocket *socket)
     letGoOfTransmitter();
     m_p->popState(QStringLiteral("iPhone is disconnected"));
     const bool alert =
-        m_g.Settings &&
-        StoredSetting(*m_g.Settings, QStringLiteral("MobileDisconnectAlert"), 0).toInt() == 1;
+        m_g.Settings && StoredWhole(*m_g.Settings, QStringLiteral("MobileDisconnectAlert"), 0) == 1;
     if (alert) {
         const QString url = QStringLiteral("https://") + m_p->siteHost() +
                             QStringLiteral("/pem/Mobile_Push.php?call=") +
@@ -814,7 +812,7 @@ void PhoneLink::tick()
     }
     const bool linked = connected();
     if (linked && m_g.Settings &&
-        StoredSetting(*m_g.Settings, QStringLiteral("MobileEnabled"), 0).toInt() == 1) {
+        StoredWhole(*m_g.Settings, QStringLiteral("MobileEnabled"), 0) == 1) {
         if (m_hold > 0) {
             if (m_hold == 1)
                 m_snapshot = current();

@@ -681,27 +681,37 @@ TEST(PhoneLink, HoldPushAndDropUnkeys)
 }
 
 // A second phone that pairs is served from then on: the first one is let go
-// once (one pop-up, one push notice, one PTT off).
+// once (one pop-up, one PTT off, and one push notice while
+// "MobileDisconnectAlert" is on, read as the start-up reads it: a "1.0"
+// stored by hand is on as well).
 TEST(PhoneLink, ASecondPhoneTakesOverAndTheFirstIsLetGoOnce)
 {
-    PhoneFixture f;
-    Phone first(f.link->port());
-    Phone second(f.link->port());
-    ASSERT_TRUE(first.up() && second.up());
-    first.say("^sync;0;1E=4711=^");
-    ASSERT_TRUE(first.hears("^OK;F="));
-    f.g.Settings->save("Settings", "MobileDisconnectAlert", 1);
-    f.calls.clear();
-    second.say("^sync;0;1E=4711=^");
-    ASSERT_TRUE(second.hears("^OK;F="));
-    EXPECT_TRUE(first.closed());
-    velorin::testing::DrainPostedEvents();
-    const std::string calls = f.calls.join('|').toStdString();
-    EXPECT_EQ(f.calls.count("pop iPhone is disconnected"), 1) << calls;
-    EXPECT_EQ(f.calls.filter("post ").size(), 1) << calls;
-    EXPECT_EQ(f.calls.count("ptt 0"), 1) << calls;
-    EXPECT_EQ(f.calls.count("pop iPhone is connected"), 1) << calls;
-    EXPECT_TRUE(f.link->connected());
+    const struct
+    {
+        const char *alert;
+        qsizetype posts;
+    } cases[] = {{"0", 0}, {"1", 1}, {" 1", 1}, {"1.0", 1}, {"2", 0}, {"abc", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.alert);
+        PhoneFixture f;
+        Phone first(f.link->port());
+        Phone second(f.link->port());
+        ASSERT_TRUE(first.up() && second.up());
+        first.say("^sync;0;1E=4711=^");
+        ASSERT_TRUE(first.hears("^OK;F="));
+        f.g.Settings->save("Settings", "MobileDisconnectAlert", c.alert);
+        f.calls.clear();
+        second.say("^sync;0;1E=4711=^");
+        ASSERT_TRUE(second.hears("^OK;F="));
+        EXPECT_TRUE(first.closed());
+        velorin::testing::DrainPostedEvents();
+        const std::string calls = f.calls.join('|').toStdString();
+        EXPECT_EQ(f.calls.count("pop iPhone is disconnected"), 1) << calls;
+        EXPECT_EQ(f.calls.filter("post ").size(), c.posts) << calls;
+        EXPECT_EQ(f.calls.count("ptt 0"), 1) << calls;
+        EXPECT_EQ(f.calls.count("pop iPhone is connected"), 1) << calls;
+        EXPECT_TRUE(f.link->connected());
+    }
 }
 
 // The program closes with a keyed phone served and a stranger waiting: the
@@ -1304,29 +1314,34 @@ TEST(PhoneLink, RefusedConnectionsAreCountedNotTracedOneByOne)
     EXPECT_EQ(f.link->pairingVerdict(Stranger(0)), PairingGuard::Verdict::Waiting);
 }
 
-// With the code asked in every piece, a piece of the served phone with a
-// wrong code is traced, without its code, and ends the read unanswered.
+// With the code asked in every piece ("MobilePwdProt" read as the start-up
+// reads it, "1.0" included), a piece of the served phone with a wrong code is
+// traced, without its code, and ends the read unanswered.
 TEST(PhoneLink, APieceWithAWrongCodeIsTracedAndDropped)
 {
-    PhoneFixture f;
-    f.g.Settings->save("Settings", "MobilePwdProt", 1);
-    const std::shared_ptr<void> restore = TraceInto(f.tmp.file("vllog.txt"));
-    ASSERT_TRUE(restore);
-    Phone phone(f.link->port());
-    ASSERT_TRUE(phone.up());
-    phone.say("^sync;0;1E=4711=^");
-    ASSERT_TRUE(phone.hears("^OK;F="));
-    phone.heard.clear();
-    phone.say("^sync;7;1E=0000=^macro;3;1E=4711=^");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return f.tmp.readFile("vllog.txt").contains("Socket data: sync;7"); }, kPhoneWaitMs));
-    phone.say("^sync;8;1E=4711=^");
-    ASSERT_TRUE(phone.hears("^OK;F="));
-    const QByteArray trace = f.tmp.readFile("vllog.txt");
-    EXPECT_FALSE(trace.contains("0000")) << trace.toStdString();
-    EXPECT_FALSE(trace.contains("macro;3")) << trace.toStdString();
-    EXPECT_FALSE(f.calls.contains("message 3"));
-    EXPECT_EQ(phone.heard.count("^OK"), 1) << phone.heard.toStdString();
+    for (const char *protect : {"1", " 1", "1.0"}) {
+        SCOPED_TRACE(protect);
+        PhoneFixture f;
+        f.g.Settings->save("Settings", "MobilePwdProt", protect);
+        const std::shared_ptr<void> restore = TraceInto(f.tmp.file("vllog.txt"));
+        ASSERT_TRUE(restore);
+        Phone phone(f.link->port());
+        ASSERT_TRUE(phone.up());
+        phone.say("^sync;0;1E=4711=^");
+        ASSERT_TRUE(phone.hears("^OK;F="));
+        phone.heard.clear();
+        phone.say("^sync;7;1E=0000=^macro;3;1E=4711=^");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return f.tmp.readFile("vllog.txt").contains("Socket data: sync;7"); },
+            kPhoneWaitMs));
+        phone.say("^sync;8;1E=4711=^");
+        ASSERT_TRUE(phone.hears("^OK;F="));
+        const QByteArray trace = f.tmp.readFile("vllog.txt");
+        EXPECT_FALSE(trace.contains("0000")) << trace.toStdString();
+        EXPECT_FALSE(trace.contains("macro;3")) << trace.toStdString();
+        EXPECT_FALSE(f.calls.contains("message 3"));
+        EXPECT_EQ(phone.heard.count("^OK"), 1) << phone.heard.toStdString();
+    }
 }
 
 // A pairing code put into the settings file by hand is sealed there once

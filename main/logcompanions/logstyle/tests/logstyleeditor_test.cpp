@@ -6,6 +6,7 @@
 #include "main/logwindow/tests/logwindowfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -306,6 +307,30 @@ TEST_F(LogStyleEditorTest, OkAndApplyWithoutAChangeKeepTheStyleAndTheEntryArea)
     }
     EXPECT_TRUE(styleValue(kAllFieldsStyle, QStringLiteral("callLine")).isNull());
     EXPECT_EQ(places(), before);
+}
+
+// The history box shows the stored choice as the log window acts on it (the
+// history shows only at 1, "1.0" included), and OK writes back what it showed.
+TEST_F(LogStyleEditorTest, TheHistoryBoxShowsTheStoredChoiceAsTheLogWindowActsOnIt)
+{
+    const struct
+    {
+        const char *stored;
+        bool shown;
+    } cases[] = {{"0", false}, {"1", true},   {" 1", true},  {"1.0", true},
+                 {"2", false}, {"-1", false}, {"abc", false}};
+    const QString section = QStringLiteral("Settings"), key = QStringLiteral("ALShowHistory");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        g.Settings->save(section, key, QLatin1String(c.stored));
+        window->frame().readShowHistory();
+        EXPECT_EQ(window->frame().showHistory() == 1, c.shown);
+        auto e = editor();
+        EXPECT_EQ(e->findChild<QCheckBox *>(QStringLiteral("Check4"))->isChecked(), c.shown);
+        e->Command1_Click(); // OK
+        EXPECT_EQ(g.Settings->get(section, key),
+                  c.shown ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 }
 
 // "Labels to Left" clicked and confirmed, on the style in effect with Apply

@@ -448,6 +448,31 @@ TEST(MorseWindowSettings, LeavingOrClosingTheWindowGivesTheRadioBack)
     EXPECT_TRUE(g.Rig().bServerReady);
 }
 
+// The code font's bold and italic are read as Program Settings' font page
+// reads them: a "1.0" or "2" stored by hand is on as well.
+TEST(MorseWindowSettings, TheCodeFontFlagsReadAsTheFontPageShowsThem)
+{
+    const struct
+    {
+        const char *stored;
+        bool on;
+    } cases[] = {{"True", true}, {"true", true},   {"1", true},  {"-1", true},  {"1.0", true},
+                 {"2", true},    {"False", false}, {"0", false}, {"abc", false}};
+    velorin::testing::TempFolder folder;
+    Globals g;
+    g.Settings = std::make_shared<SettingsStore>(folder.file(QStringLiteral("Velorin.ini")),
+                                                 platform::DataProtection::Backend::KeyFileOnly);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const char *key : {"CodeFontBold", "CodeFontItalic"})
+            g.Settings->save(QStringLiteral("Settings"), QLatin1String(key),
+                             QLatin1String(c.stored));
+        MorseWindow w(g, std::make_unique<TestMorseLinks>());
+        EXPECT_EQ(w.sendmex->font().bold(), c.on);
+        EXPECT_EQ(w.sendmex->font().italic(), c.on);
+    }
+}
+
 TEST(MorseLogic, HangSecondsFontAndCounter)
 {
     EXPECT_EQ(HangSecondsLeft(5, 0, false), 5);

@@ -687,6 +687,32 @@ TEST_F(StationSettings, LocationBoxesShowTheStoredOrTheComputedValue)
     }
 }
 
+// "Submit eQSL when contact logged" shows the stored choice as the log window
+// acts on it ("True" stored by hand included), and OK writes back what it showed.
+TEST_F(StationSettings, TheEqslBoxShowsTheStoredChoiceAsTheLogWindowActsOnIt)
+{
+    Globals &g = globals();
+    const struct
+    {
+        const char *stored; // nullptr: never stored
+        bool ticked;
+    } cases[] = {{nullptr, false}, {"0", false},  {"False", false}, {"abc", false},
+                 {"1", true},      {"-1", true},  {"True", true},   {"true", true},
+                 {" 1", true},     {"1.0", true}, {"2", true}};
+    const QString section = QStringLiteral("Settings"), key = QStringLiteral("eQSLSendWhenLogged");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        if (c.stored)
+            store->save(section, key, QLatin1String(c.stored));
+        frmOptions d(g, std::make_unique<TestStationSettingsLinks>(links));
+        EXPECT_EQ(find<QCheckBox>(d, "CheckBox100")->isChecked(), c.ticked);
+        find<QListWidget>(d, "List2")->item(0)->setSelected(true);
+        find<QPushButton>(d, "Button2")->click();
+        ASSERT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(store->get(section, key), c.ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
 // The e-mail page's tip names the host that sends the mail through the service.
 TEST_F(StationSettings, TheMailTipNamesTheServicesHost)
 {

@@ -706,22 +706,24 @@ TEST_F(TelnetWindowTest, ALinkMadeByTheTelnetPaneIsCheckedIn)
         << Typed(nodeB).toStdString();
 }
 
-// A spot chunk is red only with the node's echo on in the coloured style;
-// the bell is dropped.
+// A spot chunk is red only with the node's echo on in the coloured style
+// (the stored style read as a number: "2.0" is style 2); the bell is dropped.
 TEST_F(TelnetWindowTest, SpotTextIsRedOnlyWithEchoInTheColouredStyle)
 {
     struct Case
     {
         bool echo;
-        int style;
+        const char *style;
         QColor colour;
     };
     g.Settings = velorin::testing::ScratchSettings(home);
-    for (const Case &c : {Case{true, 2, QColor(255, 0, 0)}, Case{false, 2, QColor(0, 0, 0)},
-                          Case{true, 1, QColor(0, 0, 0)}}) {
+    for (const Case &c : {Case{true, "2", QColor(255, 0, 0)}, Case{true, "2.0", QColor(255, 0, 0)},
+                          Case{true, " 2", QColor(255, 0, 0)}, Case{false, "2", QColor(0, 0, 0)},
+                          Case{true, "1", QColor(0, 0, 0)}, Case{true, "0", QColor(0, 0, 0)}}) {
         SCOPED_TRACE(QStringLiteral("echo %1 style %2").arg(c.echo).arg(c.style).toStdString());
         g.Echo1 = c.echo;
-        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetStyle"), c.style);
+        g.Settings->save(QStringLiteral("Settings"), QStringLiteral("TelnetStyle"),
+                         QLatin1String(c.style));
         Form64 w(g, services());
         w.connectTelnetNode(1);
         ASSERT_TRUE(connectedTo(w, nodeA));
@@ -763,6 +765,29 @@ TEST_F(TelnetWindowTest, AFontChangeKeepsTheViewTheOperatorSet)
     EXPECT_FALSE(infoPanel->isChecked());
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(statusBar->isChecked());
+}
+
+// The panes' bold and italic are read as Program Settings' font page reads
+// them: a "1.0" or "2" stored by hand is on as well.
+TEST_F(TelnetWindowTest, ThePaneFontFlagsReadAsTheFontPageShowsThem)
+{
+    const struct
+    {
+        const char *stored;
+        bool on;
+    } cases[] = {{"True", true}, {"true", true},   {"1", true},  {"-1", true},  {"1.0", true},
+                 {"2", true},    {"False", false}, {"0", false}, {"abc", false}};
+    g.Settings = velorin::testing::ScratchSettings(home);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        for (const char *key : {"TelnetFontBold", "TelnetFontItalic"})
+            g.Settings->save(QStringLiteral("Settings"), QLatin1String(key),
+                             QLatin1String(c.stored));
+        Form64 w(g, services());
+        const QFont font = w.findChild<QTextEdit *>(QStringLiteral("RemoteText"))->font();
+        EXPECT_EQ(font.bold(), c.on);
+        EXPECT_EQ(font.italic(), c.on);
+    }
 }
 
 TEST_F(TelnetWindowTest, TheBarsTipsShowOnlyWithToolTipsOn)
