@@ -261,7 +261,9 @@ QString SunTimeText(const QString &decimalHours)
         return decimalHours + QStringLiteral(":00");
     bool ok = false;
     const double fraction = QString(QStringLiteral("0.") + decimalHours.mid(sep + 1)).toDouble(&ok);
-    const int minutes = ok ? static_cast<int>(std::floor(60 * fraction)) : 0;
+    // The control writes 19:32 as "19.5333333333333": the whole part of 60
+    // times the fraction, less the last digit's rounding.
+    const int minutes = ok ? static_cast<int>(std::floor(60 * fraction + 1e-9)) : 0;
     return decimalHours.left(sep) + QLatin1Char(':') +
            QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'));
 }

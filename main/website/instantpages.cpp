@@ -2,6 +2,7 @@
 
 #include "main/core/conversions.h"
 #include "main/core/speechtext.h"
+#include "main/core/textencoders.h"
 #include "main/spots/notifyrules/profileexchange.h"
 #include "main/website/safehtml.h"
 #include "platform/filecase.h"
@@ -818,20 +819,12 @@ QString ActivityText(qint64 age)
 
 QString SunTimeText(const QString &decimalHours)
 {
-    const auto withFraction = [&](QChar mark) {
-        const qsizetype at = decimalHours.indexOf(mark);
-        const double fraction = (QStringLiteral("0.") + decimalHours.mid(at + 1)).toDouble();
-        const int minutes = int(fraction * 60.0 + 1e-9);
-        return decimalHours.left(at) + QLatin1Char(':') +
-               QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'));
-    };
-    if (decimalHours.contains(QLatin1Char('.')))
-        return withFraction(QLatin1Char('.'));
-    if (decimalHours.contains(QLatin1Char(',')))
-        return withFraction(QLatin1Char(','));
-    bool ok = false;
-    decimalHours.trimmed().toDouble(&ok);
-    return ok ? decimalHours + QStringLiteral(":00") : decimalHours;
+    // A text that is no time ("not found") stays as it came.
+    bool number = false;
+    decimalHours.trimmed().toDouble(&number);
+    const bool separated =
+        decimalHours.contains(QLatin1Char('.')) || decimalHours.contains(QLatin1Char(','));
+    return separated || number ? velorin::SunTimeText(decimalHours) : decimalHours;
 }
 
 QString DxNewsItem(const QString &news, const QString &call)

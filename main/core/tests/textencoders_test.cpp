@@ -114,8 +114,15 @@ TEST(SunTimeText, DecimalHours)
     const struct
     {
         const char *in, *out;
-    } cases[] = {{"6.5", "6:30"},  {"18.05", "18:03"}, {"6.99", "6:59"},
-                 {"6,25", "6:15"}, {"6", "6:00"},      {"not found", "not found:00"}};
+    } cases[] = {{"6.5", "6:30"},
+                 {"18.05", "18:03"},
+                 {"6.99", "6:59"},
+                 {"6,25", "6:15"},
+                 {"6", "6:00"},
+                 {"not found", "not found:00"},
+                 // The control's own rounding of a whole minute.
+                 {"19.5333333333333", "19:32"},
+                 {"4.4", "4:24"}};
     for (const auto &c : cases)
         EXPECT_EQ(SunTimeText(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
 }

@@ -428,6 +428,7 @@ TEST(InstantPages, CallDataTreatments)
     EXPECT_EQ(website::SunTimeText("6,75"), "6:45");
     EXPECT_EQ(website::SunTimeText("7"), "7:00");
     EXPECT_EQ(website::SunTimeText("not found"), "not found");
+    EXPECT_EQ(website::SunTimeText("19.5333333333333"), "19:32");
     EXPECT_EQ(CutAfterFirstDecimal("1234.5678"), "1234.5");
     EXPECT_EQ(CutAfterFirstDecimal("0"), "0");
     EXPECT_EQ(DxNewsItem("A||B names the call C1AB||D", "C1AB"), "B names the call C1AB");
