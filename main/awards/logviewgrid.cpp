@@ -35,8 +35,10 @@ void LogViewGrid::headerClicked(int column)
 void LogViewGrid::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if (m_model &&
-        ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) {
+    // The keypad's digits have key codes of their own, which no call starts with.
+    const bool digit =
+        key >= Qt::Key_0 && key <= Qt::Key_9 && !(event->modifiers() & Qt::KeypadModifier);
+    if (m_model && ((key >= Qt::Key_A && key <= Qt::Key_Z) || digit)) {
         // A jump that finds no call leaves the current row where it is.
         goToRow(m_model->rowOfKey(key));
         return;

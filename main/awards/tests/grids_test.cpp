@@ -198,9 +198,31 @@ TEST(EntityGrid, RowColoursBandTextAndTips)
     EXPECT_EQ(g.model.headerData(11, Qt::Horizontal).toString(), QStringLiteral("Date"));
 }
 
-TEST(LogViewGrid, OrderShadingTipsAndKeys)
+// A log view grid over the contacts added to `f`, once shown.
+struct LogViewGridFixture
 {
     AwardFixture f;
+    LogViewModel model;
+    LogViewGrid grid;
+
+    bool show()
+    {
+        const LogViewBuildResult built = BuildLogViewTable(f.context());
+        if (!built.ok)
+            return false;
+        model.setLogbookPath(f.logbook);
+        model.setRows(built.rows, ModeAwards::read(f.bandPlan));
+        grid.setLogViewModel(&model);
+        grid.resize(1200, 300);
+        grid.show();
+        return true;
+    }
+};
+
+TEST(LogViewGrid, OrderShadingTipsAndKeys)
+{
+    LogViewGridFixture v;
+    AwardFixture &f = v.f;
     const struct
     {
         const char *call, *mode, *band, *start;
@@ -216,15 +238,9 @@ TEST(LogViewGrid, OrderShadingTipsAndKeys)
         q.start = QLatin1String(c.start);
         f.addContact(q);
     }
-    const LogViewBuildResult built = BuildLogViewTable(f.context());
-    ASSERT_TRUE(built.ok);
-    LogViewModel model;
-    model.setLogbookPath(f.logbook);
-    model.setRows(built.rows, ModeAwards::read(f.bandPlan));
-    LogViewGrid grid;
-    grid.setLogViewModel(&model);
-    grid.resize(1200, 300);
-    grid.show();
+    ASSERT_TRUE(v.show());
+    LogViewModel &model = v.model;
+    LogViewGrid &grid = v.grid;
     const auto calls = [&] { return Column(model, LogViewModel::CallColumn); };
     ClickHeader(grid, LogViewModel::CallColumn);
     EXPECT_EQ(calls(), (QStringList{"W2BB", "k4dd", "K1AA", "AA3CC"}));
@@ -264,6 +280,35 @@ TEST(LogViewGrid, OrderShadingTipsAndKeys)
     EXPECT_EQ(grid.currentIndex().row(), 3);
     QTest::keyClick(&grid, Qt::Key_Home);
     EXPECT_EQ(grid.currentIndex().row(), 0);
+}
+
+// A digit jumps from the main keys only: the keypad's digits are keys of
+// their own, which no call starts with.
+TEST(LogViewGrid, DigitKeysJumpFromTheMainKeysOnly)
+{
+    LogViewGridFixture v;
+    for (const char *call : {"K1AA", "4X1AB", "W2BB"}) {
+        Qso q;
+        q.call = QLatin1String(call);
+        v.f.addContact(q);
+    }
+    ASSERT_TRUE(v.show());
+    LogViewModel &model = v.model;
+    LogViewGrid &grid = v.grid;
+    grid.setFocus();
+    const int digitRow = int(Column(model, LogViewModel::CallColumn).indexOf("4X1AB"));
+    ASSERT_GE(digitRow, 0);
+    const struct
+    {
+        Qt::KeyboardModifiers modifiers;
+        bool jumps;
+    } cases[] = {{Qt::NoModifier, true}, {Qt::KeypadModifier, false}, {Qt::ShiftModifier, true}};
+    for (const auto &k : cases) {
+        const int away = digitRow == 0 ? 2 : 0;
+        grid.goToRow(away);
+        QTest::keyClick(&grid, Qt::Key_4, k.modifiers);
+        EXPECT_EQ(grid.currentIndex().row(), k.jumps ? digitRow : away) << int(k.modifiers);
+    }
 }
 
 namespace {
