@@ -443,8 +443,12 @@ void Form57::DrawFrequencyScale()
 void Form57::addBall(int meter)
 {
     const Meter &m = m_meters[meter - 1];
-    const canvas::CanvasObject o = BallObject(meter, m, iLabelMargin, chartHeight(),
-                                              BallText(lCenterFrequency, lSpan, m.y, m));
+    addObject(BallObject(meter, m, iLabelMargin, chartHeight(),
+                         BallText(lCenterFrequency, lSpan, m.y, m)));
+}
+
+void Form57::addObject(const canvas::CanvasObject &o)
+{
     Pic1->AddObject(o.name, o.kind, o.left, o.top, o.width, o.height, o.text, o.attributes);
 }
 
@@ -659,7 +663,11 @@ void Form57::SetMe(qint16 red, qint16 green, qint16 blue, bool square, RadioFreq
         CurrentMeter(qint16(m_meters.size()), false);
         return;
     }
-    addBall(int(m_meters.size()));
+    // A new ball off the scale stands on the chart's edge; its row keeps the
+    // true value.
+    const double y = ClampedRow(placed, lCenterFrequency, lSpan, vCenterPixel, chartHeight());
+    addObject(BallObjectAt(int(m_meters.size()), m, iLabelMargin, std::nearbyint(y),
+                           BallText(lCenterFrequency, lSpan, y, m)));
     Pic1->setForeColor(Rgb(255, 0, 0));
     ++iSigMeters;
     DrawMeter(iSigMeters, false);

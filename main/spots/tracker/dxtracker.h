@@ -194,6 +194,7 @@ private:
     void DrawFrequencyScale();
     void ReDoBins(bool force);
     void addBall(int meter);
+    void addObject(const canvas::CanvasObject &o);
     void rebuildBalls();
     void repaintChart();
     void repaintMeters();

@@ -90,15 +90,21 @@ double ChartRow(RadioFrequency f, RadioFrequency center, qint32 halfSpan, double
     return centerPixel - (double(f) - double(center)) * centerPixel / double(halfSpan);
 }
 
-int PointerRow(RadioFrequency f, RadioFrequency center, qint32 halfSpan, double centerPixel,
-               int heightPixels)
+double ClampedRow(RadioFrequency f, RadioFrequency center, qint32 halfSpan, double centerPixel,
+                  int heightPixels)
 {
     const double offset = double(f) - double(center);
     if (offset > halfSpan)
         return 1;
     if (std::abs(offset) > halfSpan)
         return heightPixels - 1;
-    return int(RoundHalfEven(ChartRow(f, center, halfSpan, centerPixel)));
+    return ChartRow(f, center, halfSpan, centerPixel);
+}
+
+int PointerRow(RadioFrequency f, RadioFrequency center, qint32 halfSpan, double centerPixel,
+               int heightPixels)
+{
+    return int(RoundHalfEven(ClampedRow(f, center, halfSpan, centerPixel, heightPixels)));
 }
 
 double DrawHeight(double y, int heightPixels)
@@ -212,7 +218,13 @@ QString BallAttributes(const Meter &m)
 canvas::CanvasObject BallObject(int meter, const Meter &m, int labelMargin, int heightPixels,
                                 const QString &text)
 {
-    const double y = std::clamp(DrawHeight(m.y, heightPixels), -20000.0, 20000.0);
+    return BallObjectAt(meter, m, labelMargin, DrawHeight(m.y, heightPixels), text);
+}
+
+canvas::CanvasObject BallObjectAt(int meter, const Meter &m, int labelMargin, double at,
+                                  const QString &text)
+{
+    const double y = std::clamp(at, -20000.0, 20000.0);
     canvas::CanvasObject o;
     o.name = QStringLiteral("Ball") + QString::number(meter);
     const int x = ColumnLeft(meter, labelMargin);

@@ -48,8 +48,12 @@ std::optional<qint32> HalfSpanOfIndex(int index);
 // Row of frequency `f` on a chart centred on `center` (c = centre pixel).
 double ChartRow(RadioFrequency f, RadioFrequency center, qint32 halfSpan, double centerPixel);
 
-// Row of the receive or transmit pointer: 1 above the chart, H - 1 below it,
-// else the chart row rounded half to even.
+// The chart row held to the chart: 1 above it, H - 1 below it, else the
+// chart row with its fraction.
+double ClampedRow(RadioFrequency f, RadioFrequency center, qint32 halfSpan, double centerPixel,
+                  int heightPixels);
+
+// Row of the receive or transmit pointer: the clamped row rounded half to even.
 int PointerRow(RadioFrequency f, RadioFrequency center, qint32 halfSpan, double centerPixel,
                int heightPixels);
 
@@ -104,6 +108,9 @@ QString BallAttributes(const Meter &meter);
 // The canvas object of a ball drawn for meter n on a chart H pixels high.
 canvas::CanvasObject BallObject(int meter, const Meter &m, int labelMargin, int heightPixels,
                                 const QString &text);
+// The same ball drawn at pixel row `y`.
+canvas::CanvasObject BallObjectAt(int meter, const Meter &m, int labelMargin, double y,
+                                  const QString &text);
 
 // Level bar texts of meter n: placement "x,0,10,h" and specification.
 QString MeterBarPlacement(int meter, int labelMargin, int heightPixels);

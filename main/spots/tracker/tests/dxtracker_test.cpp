@@ -239,7 +239,9 @@ TEST_F(TrackerFixture, MetersTakeTheirFrequencyBallAndBar)
     ASSERT_EQ(w->meters().size(), 1);
     const Meter &m = w->meters().first();
     EXPECT_DOUBLE_EQ(m.y, c - 1000 * c / 300);
-    EXPECT_EQ(w->Pic1->ObjectTop(1), 0) << "drawn at row 5, a square's top 5 above";
+    EXPECT_EQ(w->Pic1->ObjectTop(1), 1 - 5) << "drawn at row 1, a square's top 5 above";
+    const QString scale = QString::number(w->lCenterFrequency) + u'.' + QString::number(w->lSpan);
+    EXPECT_EQ(w->Pic1->ObjectText(1), scale + QStringLiteral(";1:1403500|1403500$K1AA"));
     EXPECT_EQ(m.red + m.green + m.blue, 3 * 255) << "black is drawn white";
     EXPECT_EQ(m.split, m.frequency) << "no split outside split";
     EXPECT_EQ(w->iSigMeters, 1);
@@ -274,6 +276,42 @@ TEST_F(TrackerFixture, MetersTakeTheirFrequencyBallAndBar)
     EXPECT_EQ(w->Pic2->LevelBarCount(), 0);
     EXPECT_EQ(w->lCenterFrequency, 1402600) << "split on: the split frequency";
     EXPECT_EQ(w->windowTitle(), QStringLiteral("DX Tracker"));
+}
+
+TEST_F(TrackerFixture, NewBallsStandOnTheChartEdgesAndTellTheirDrawnRow)
+{
+    const double c = w->vCenterPixel;
+    const int h = int(2 * c);
+    ASSERT_GT(c, 50);
+    const QString scale = QString::number(w->lCenterFrequency) + u'.' + QString::number(w->lSpan);
+    struct Case
+    {
+        RadioFrequency offset;
+        bool square;
+        double drawn;
+    };
+    const Case cases[] = {
+        {1000, true, 1},         // above the scale
+        {-1000, false, h - 1.0}, // below it
+        {-301, true, h - 1.0},   // just below
+        {300, false, 0},         // the top of the scale itself
+        {1, true, c - c / 300},  // inside: with its fraction
+    };
+    int n = 0;
+    for (const Case &k : cases) {
+        const RadioFrequency f = w->lCenterFrequency + k.offset;
+        w->SetMe(1, 2, 3, k.square, f, QStringLiteral("K1AA"), 0);
+        ++n;
+        const QString at = QString::number(k.offset);
+        EXPECT_DOUBLE_EQ(w->meters().last().y, c - k.offset * c / 300)
+            << "row kept true " << at.toStdString();
+        const int top = int(std::nearbyint(k.drawn)) - (k.square ? 5 : 6);
+        EXPECT_EQ(w->Pic1->ObjectTop(n), top) << at.toStdString();
+        EXPECT_EQ(w->Pic1->ObjectText(n), scale + u';' + NumberText(k.drawn) + u':' +
+                                              QString::number(f) + u'|' + QString::number(f) +
+                                              QStringLiteral("$K1AA"))
+            << at.toStdString();
+    }
 }
 
 TEST_F(TrackerFixture, AFullChartDropsTheOldestMeter)
